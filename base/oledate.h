@@ -1,0 +1,16 @@
+#pragma once
+// Dates as the data files store them: days since 30 December 1899, the fraction being the time.
+#include <ctime>
+
+namespace kel {
+
+struct CivilDateTime {
+    int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
+};
+
+double ToOleDate(const CivilDateTime& t);
+CivilDateTime FromOleDate(double d);
+// The current local date and time.
+CivilDateTime NowLocal();
+
+} // namespace kel

@@ -1,0 +1,175 @@
+#include "base/recordfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace kel {
+
+namespace {
+std::string describe(const fs::path& file, const char* what)
+{
+    return std::string(what) + " " + file.filename().string() + ": " + std::strerror(errno);
+}
+
+Status readAt(std::FILE* fp, const fs::path& file, size_t len, long n, std::span<uint8_t> out)
+{
+    if (n < 1)
+        return Status::Error("Bad record number " + std::to_string(n) + " in " + file.filename().string());
+    std::fill(out.begin(), out.end(), 0);
+    size_t want = std::min(out.size(), len);
+    if (std::fseek(fp, static_cast<long>((n - 1) * len), SEEK_SET) != 0)
+        return Status::Error(describe(file, "Cannot read"));
+    size_t got = std::fread(out.data(), 1, want, fp);
+    if (got < want && std::ferror(fp))
+        return Status::Error(describe(file, "Cannot read"));
+    return Status::Ok();
+}
+
+Status writeAt(std::FILE* fp, const fs::path& file, size_t len, long n, std::span<const uint8_t> data)
+{
+    if (n < 1)
+        return Status::Error("Bad record number " + std::to_string(n) + " in " + file.filename().string());
+    std::vector<uint8_t> rec(len, 0);
+    std::copy_n(data.begin(), std::min(data.size(), len), rec.begin());
+    if (std::fseek(fp, 0, SEEK_END) != 0)
+        return Status::Error(describe(file, "Cannot write"));
+    long size = std::ftell(fp);
+    long offset = static_cast<long>((n - 1) * len);
+    if (size < offset) {
+        // Fill the gap with zero records, as the original random-access files do.
+        std::vector<uint8_t> zeros(static_cast<size_t>(offset - size), 0);
+        if (std::fwrite(zeros.data(), 1, zeros.size(), fp) != zeros.size())
+            return Status::Error(describe(file, "Cannot write"));
+    }
+    if (std::fseek(fp, offset, SEEK_SET) != 0 || std::fwrite(rec.data(), 1, len, fp) != len ||
+        std::fflush(fp) != 0)
+        return Status::Error(describe(file, "Cannot write"));
+    return Status::Ok();
+}
+} // namespace
+
+Status ReadRecord(const fs::path& file, size_t len, long n, std::span<uint8_t> out)
+{
+    std::FILE* fp = std::fopen(file.c_str(), "rb");
+    if (!fp) {
+        std::fill(out.begin(), out.end(), 0);
+        if (errno == ENOENT)
+            return Status::Error("File not found: " + file.filename().string());
+        return Status::Error(describe(file, "Cannot open"));
+    }
+    Status s = readAt(fp, file, len, n, out);
+    std::fclose(fp);
+    return s;
+}
+
+Status WriteRecord(const fs::path& file, size_t len, long n, std::span<const uint8_t> data)
+{
+    std::FILE* fp = std::fopen(file.c_str(), "r+b");
+    if (!fp && errno == ENOENT)
+        fp = std::fopen(file.c_str(), "w+b");
+    if (!fp)
+        return Status::Error(describe(file, "Cannot write"));
+    Status s = writeAt(fp, file, len, n, data);
+    if (std::fclose(fp) != 0 && s.ok())
+        return Status::Error(describe(file, "Cannot write"));
+    return s;
+}
+
+long RecordCount(const fs::path& file, size_t len)
+{
+    std::error_code ec;
+    auto size = fs::file_size(file, ec);
+    if (ec || len == 0)
+        return 0;
+    return static_cast<long>(size / len);
+}
+
+Status ReadWholeFile(const fs::path& file, std::string& out)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        out.clear();
+        return Status::Error("File not found: " + file.filename().string());
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return Status::Error("Cannot read " + file.filename().string());
+    return Status::Ok();
+}
+
+Status WriteFileAtomic(const fs::path& file, std::span<const uint8_t> data)
+{
+    fs::path tmp = file;
+    tmp += ".part";
+    {
+        std::FILE* fp = std::fopen(tmp.c_str(), "wb");
+        if (!fp)
+            return Status::Error(describe(file, "Cannot write"));
+        bool ok = std::fwrite(data.data(), 1, data.size(), fp) == data.size();
+        ok = (std::fflush(fp) == 0) && ok;
+        ok = (std::fclose(fp) == 0) && ok;
+        if (!ok) {
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return Status::Error(describe(file, "Cannot write"));
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return Status::Error("Cannot write " + file.filename().string() + ": " + ec.message());
+    }
+    return Status::Ok();
+}
+
+Status WriteFileAtomic(const fs::path& file, const std::string& data)
+{
+    return WriteFileAtomic(file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+}
+
+OpenRecordFile::~OpenRecordFile() { close(); }
+
+Status OpenRecordFile::open(const fs::path& file, size_t recordLength, bool create)
+{
+    close();
+    std::FILE* fp = std::fopen(file.c_str(), "r+b");
+    if (!fp && errno == ENOENT) {
+        if (!create)
+            return Status::Error("File not found: " + file.filename().string());
+        fp = std::fopen(file.c_str(), "w+b");
+    }
+    if (!fp)
+        return Status::Error(describe(file, "Cannot open"));
+    fp_ = fp;
+    path_ = file;
+    length_ = recordLength;
+    return Status::Ok();
+}
+
+void OpenRecordFile::close()
+{
+    if (fp_)
+        std::fclose(fp_);
+    fp_ = nullptr;
+}
+
+Status OpenRecordFile::read(long n, std::span<uint8_t> out)
+{
+    if (!fp_)
+        return Status::Error("File is not open");
+    return readAt(fp_, path_, length_, n, out);
+}
+
+Status OpenRecordFile::write(long n, std::span<const uint8_t> data)
+{
+    if (!fp_)
+        return Status::Error("File is not open");
+    return writeAt(fp_, path_, length_, n, data);
+}
+
+} // namespace kel

@@ -1,0 +1,27 @@
+#pragma once
+// Text fields of the data files are fixed-width Windows-1252. In memory the program uses UTF-8.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kel {
+
+// Decodes Windows-1252 bytes to UTF-8. Code-0 bytes are kept as U+0000; the five undefined
+// codes (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control characters of the same number.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// Encodes UTF-8 to Windows-1252; characters the code page lacks become '?'.
+std::string Utf8ToCp1252(std::string_view utf8);
+
+// Encodes into exactly `width` bytes: cut when longer, padded with blanks when shorter.
+void PutFixedText(uint8_t* dest, size_t width, std::string_view utf8);
+// Decodes `width` bytes as they stand (trailing blanks and code-0 bytes kept).
+std::string GetFixedText(const uint8_t* src, size_t width);
+
+// Trims blanks and code-0 bytes (a never-written field reads as code-0 bytes).
+std::string TrimField(std::string_view s);
+std::string RTrimField(std::string_view s);
+std::string Trim(std::string_view s);
+
+} // namespace kel
