@@ -1,0 +1,1 @@
+// Anchor of the records library; the codecs live in their own files.
