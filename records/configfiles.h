@@ -1,0 +1,67 @@
+#pragma once
+// A configuration on disk: <name>.zra holds the SimParamRecord and <name>.cfa the SimSetupRecord,
+// each as record 1, in the data folder. These functions move both records between memory and
+// disk; copying them to and from the set-up window's controls is the window's business (it calls
+// these around its own getcfg and StoreConfig).
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "base/recordfile.h"
+#include "base/status.h"
+#include "records/simparam.h"
+#include "records/simsetup.h"
+#include "records/usersettings.h"
+
+namespace kel {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kConfigParamExt = ".zra";
+inline constexpr const char* kConfigSetupExt = ".cfa";
+
+// The one-time move of the 16 payoff amounts at 3640 to tenths of the bet: unless the marker at
+// 6225 is already -1, each amount is multiplied by 5 (an amount whose product would not fit 16
+// bits stays as it is) and the marker is set to -1. Returns true when it converted.
+bool UpgradePayoffScale(SimParamRecord& param);
+
+struct ConfigReadResult {
+    // False when the name is not a usable file name or its .zra cannot be opened: then nothing
+    // was read and both records are unchanged.
+    bool opened = false;
+    // A failure to report to the user (the .cfa could not be read, or the settings record could
+    // not be written back).
+    Status status;
+};
+
+// Reads the configuration `name` (blanks around it ignored) into the records: the .zra into
+// `param` with the payoff upgrade, then the .cfa into `setup` when it exists and is not empty
+// (otherwise `setup` keeps what it holds). A missing .zra reads as a new record of zeros and is
+// not created.
+ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view name,
+                                   SimParamRecord& param, SimSetupRecord& setup);
+
+// OpenConfig after the window has saved the configuration that was open: writes the settings
+// record back to the settings file, then reads the configuration named by settings.SimName.
+// When the name cannot be opened it is cleared to "" and the records stay as they are; the
+// caller then skips showing them.
+ConfigReadResult OpenConfig(const fs::path& dataFolder, UserSettingsRecord& settings,
+                            OpenRecordFile& file1, SimParamRecord& param, SimSetupRecord& setup);
+
+// Writes `setup` as record 1 of <name>.cfa, then `param` as record 1 of <name>.zra. Each file is
+// replaced whole through a temporary file, so a failed write never leaves a half-written record;
+// bytes after record 1 in an existing file are kept. The .zra is not written when the .cfa fails.
+Status WriteConfigRecords(const fs::path& dataFolder, std::string_view name,
+                          const SimParamRecord& param, const SimSetupRecord& setup);
+
+// The record side of SaveConfig, after the window's StoreConfig and per-seat stores: copies the
+// settings' shuffle number into the configuration and writes both files of settings.SimName.
+Status SaveConfigRecords(const fs::path& dataFolder, const UserSettingsRecord& settings,
+                         SimParamRecord& param, const SimSetupRecord& setup);
+
+// SaveConfig's rule set of a seat that plays its own tables ("Use specified tables even if not
+// correct for rules"): option flags 0, 6 and 23 from the seat's rule values and the deck class
+// 6 for a shoe strategy, else 1.
+void ApplySeatRulesToSettings(const SimSetupRecord& setup, size_t seat, UserSettingsRecord& settings);
+
+} // namespace kel
