@@ -1,0 +1,397 @@
+#include "base/format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace kel {
+
+namespace {
+
+FormatLocale& localeSlot()
+{
+    static FormatLocale locale;
+    return locale;
+}
+
+// A non-negative value as decimal digits: value = 0.d1d2d3... x 10^point. `digits` has no
+// leading or trailing zeros; it is empty for zero.
+struct Decimal {
+    std::string digits;
+    int point = 0;
+    bool zero() const { return digits.empty(); }
+};
+
+void trimZeros(Decimal& d)
+{
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    size_t lead = 0;
+    while (lead < d.digits.size() && d.digits[lead] == '0')
+        ++lead;
+    if (lead > 0) {
+        d.digits.erase(0, lead);
+        d.point -= static_cast<int>(lead);
+    }
+    if (d.digits.empty())
+        d.point = 0;
+}
+
+Decimal toDecimal(double magnitude, int significant)
+{
+    Decimal d;
+    if (magnitude == 0)
+        return d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, magnitude);
+    // "d.ddddde+XX"
+    std::string s(buf);
+    size_t e = s.find('e');
+    for (size_t i = 0; i < e; ++i)
+        if (std::isdigit(static_cast<unsigned char>(s[i])))
+            d.digits.push_back(s[i]);
+    d.point = std::atoi(s.c_str() + e + 1) + 1;
+    trimZeros(d);
+    return d;
+}
+
+// Rounds to `frac` digits after the decimal point, halves away from zero.
+void roundTo(Decimal& d, int frac)
+{
+    if (d.zero())
+        return;
+    int keep = d.point + frac;
+    if (keep >= static_cast<int>(d.digits.size()))
+        return;
+    if (keep < 0) {
+        d.digits.clear();
+        d.point = 0;
+        return;
+    }
+    bool up = d.digits[keep] >= '5';
+    d.digits.resize(keep);
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[i] == '9') {
+            d.digits[i] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            ++d.digits[i];
+        } else {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.point;
+        }
+    }
+    trimZeros(d);
+}
+
+std::string integerDigits(const Decimal& d)
+{
+    if (d.zero() || d.point <= 0)
+        return {};
+    std::string s = d.digits.substr(0, std::min<size_t>(d.digits.size(), d.point));
+    s.append(d.point - s.size(), '0');
+    return s;
+}
+
+char digitAt(const Decimal& d, int index) // index 0 = first digit after the point
+{
+    int i = d.point + index;
+    if (i < 0 || i >= static_cast<int>(d.digits.size()))
+        return '0';
+    return d.digits[i];
+}
+
+std::string group(const std::string& digits, const std::string& sep)
+{
+    std::string out;
+    int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += sep;
+        out += digits[i];
+    }
+    return out;
+}
+
+// One section of a pattern, read into its parts.
+struct Section {
+    std::string prefix;      // literals before the first digit place
+    std::string suffix;      // literals after the last digit place (and after the exponent)
+    int intPlaces = 0;       // digit places before the point
+    int intMin = 0;          // of which must print (from the first "0" on)
+    bool grouping = false;
+    bool hasPoint = false;
+    int fracPlaces = 0;      // digit places after the point
+    int fracMin = 0;         // up to the last "0"
+    int percents = 0;
+    bool scientific = false;
+    bool expAlwaysSigned = false;
+    char expLetter = 'E';
+    int expMin = 0;
+};
+
+Section parseSection(std::string_view p)
+{
+    Section s;
+    enum { Before, Int, Frac, Exp } state = Before;
+    bool seenDigit = false;
+    std::string pendingLiteral; // literals seen after a digit place, not yet known to be a suffix
+    int fracIndex = 0;
+    int firstZero = -1; // integer place of the first "0"
+    auto literal = [&](const std::string& text) {
+        if (!seenDigit)
+            s.prefix += text;
+        else
+            pendingLiteral += text;
+    };
+    for (size_t i = 0; i < p.size(); ++i) {
+        char c = p[i];
+        if (c == '"') {
+            size_t end = p.find('"', i + 1);
+            if (end == std::string_view::npos)
+                end = p.size();
+            literal(std::string(p.substr(i + 1, end - i - 1)));
+            i = end;
+            continue;
+        }
+        if (c == '\\') {
+            if (i + 1 < p.size())
+                literal(std::string(1, p[++i]));
+            continue;
+        }
+        if (c == '0' || c == '#') {
+            // Literals between digit places print where they stand in a plain pattern; here
+            // they move behind the number, which no pattern of the program relies on.
+            if (state == Exp) {
+                if (c == '0')
+                    ++s.expMin;
+                continue;
+            }
+            seenDigit = true;
+            if (state == Before)
+                state = Int;
+            if (state == Int) {
+                if (c == '0' && firstZero < 0)
+                    firstZero = s.intPlaces;
+                ++s.intPlaces;
+            } else {
+                ++fracIndex;
+                ++s.fracPlaces;
+                if (c == '0')
+                    s.fracMin = fracIndex;
+            }
+            continue;
+        }
+        if (c == '.' && !s.hasPoint && state != Exp) {
+            s.hasPoint = true;
+            seenDigit = true; // a pattern such as ".000" has its number start at the point
+            state = Frac;
+            continue;
+        }
+        if (c == ',' && (state == Int || state == Before) && seenDigit) {
+            s.grouping = true;
+            continue;
+        }
+        if ((c == 'e' || c == 'E') && i + 1 < p.size() && (p[i + 1] == '-' || p[i + 1] == '+') &&
+            seenDigit && state != Exp) {
+            s.scientific = true;
+            s.expLetter = c;
+            s.expAlwaysSigned = p[i + 1] == '+';
+            ++i;
+            state = Exp;
+            pendingLiteral.clear();
+            continue;
+        }
+        if (c == '%')
+            ++s.percents;
+        literal(std::string(1, c));
+    }
+    s.suffix = pendingLiteral;
+    s.intMin = firstZero < 0 ? 0 : s.intPlaces - firstZero;
+    if (s.scientific && s.expMin == 0)
+        s.expMin = 1;
+    return s;
+}
+
+std::vector<std::string_view> splitSections(std::string_view pattern)
+{
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == '\\')
+            ++i;
+        else if (c == ';' && !quoted) {
+            out.push_back(pattern.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    out.push_back(pattern.substr(start));
+    return out;
+}
+
+std::string formatSection(const Section& s, Decimal d, bool negative, const FormatLocale& loc)
+{
+    d.point += 2 * s.percents;
+    std::string number;
+    if (s.scientific) {
+        int intPlaces = std::max(1, s.intPlaces);
+        int exponent = 0;
+        if (!d.zero()) {
+            exponent = d.point - intPlaces;
+            d.point = intPlaces;
+            roundTo(d, s.fracPlaces);
+            if (d.point > intPlaces) { // rounding carried into a new digit
+                ++exponent;
+                d.point = intPlaces;
+            }
+        }
+        std::string ints = integerDigits(d);
+        if (static_cast<int>(ints.size()) < s.intMin)
+            ints.insert(0, s.intMin - ints.size(), '0');
+        number = ints;
+        std::string frac;
+        for (int i = 0; i < s.fracPlaces; ++i)
+            frac += digitAt(d, i);
+        while (static_cast<int>(frac.size()) > s.fracMin && frac.back() == '0')
+            frac.pop_back();
+        if (s.hasPoint)
+            number += loc.decimalPoint + frac;
+        std::string exp = std::to_string(std::abs(exponent));
+        if (static_cast<int>(exp.size()) < s.expMin)
+            exp.insert(0, s.expMin - exp.size(), '0');
+        number += s.expLetter;
+        if (exponent < 0)
+            number += '-';
+        else if (s.expAlwaysSigned)
+            number += '+';
+        number += exp;
+    } else {
+        roundTo(d, s.hasPoint ? s.fracPlaces : 0);
+        std::string ints = integerDigits(d);
+        if (static_cast<int>(ints.size()) < s.intMin)
+            ints.insert(0, s.intMin - ints.size(), '0');
+        if (s.grouping)
+            ints = group(ints, loc.groupSeparator);
+        number = ints;
+        if (s.hasPoint) {
+            std::string frac;
+            for (int i = 0; i < s.fracPlaces; ++i)
+                frac += digitAt(d, i);
+            while (static_cast<int>(frac.size()) > s.fracMin && frac.back() == '0')
+                frac.pop_back();
+            number += loc.decimalPoint + frac;
+        }
+    }
+    // A value that rounds to nothing shows no sign.
+    bool showMinus = negative && !d.zero();
+    return (showMinus ? "-" : "") + s.prefix + number + s.suffix;
+}
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string generalNumber(double value, int significant, const FormatLocale& loc)
+{
+    if (value == 0)
+        return "0";
+    // The shortest form that reads back as the value, at most `significant` digits.
+    char buf[64];
+    for (int digits = 1; digits <= significant; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        if (digits == significant || std::strtod(buf, nullptr) == value)
+            break;
+    }
+    std::string s(buf);
+    size_t e = s.find('e');
+    std::string mant = s.substr(0, e);
+    std::string out;
+    for (char c : mant)
+        out += c == '.' ? loc.decimalPoint : std::string(1, c);
+    if (e != std::string::npos) {
+        int exponent = std::atoi(s.c_str() + e + 1);
+        char ebuf[16];
+        std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        out += ebuf;
+    }
+    return out;
+}
+
+std::string currency(double value, int significant, const FormatLocale& loc)
+{
+    Section s;
+    s.intPlaces = 4;
+    s.intMin = 1;
+    s.grouping = true;
+    s.hasPoint = loc.currencyDigits > 0;
+    s.fracPlaces = s.fracMin = std::max(0, loc.currencyDigits);
+    Decimal d = toDecimal(std::fabs(value), significant);
+    std::string amount = formatSection(s, d, false, loc);
+    roundTo(d, s.fracPlaces);
+    const std::string& form = value < 0 && !d.zero() ? loc.currencyNegative : loc.currencyPositive;
+    std::string out = form;
+    size_t at = out.find("{}");
+    if (at == std::string::npos)
+        return amount;
+    out.replace(at, 2, amount);
+    return out;
+}
+
+std::string formatAny(double value, int significant, std::string_view pattern,
+                      const FormatLocale& loc)
+{
+    if (!std::isfinite(value))
+        return {};
+    std::string name = lower(pattern);
+    if (name.empty() || name == "general number")
+        return generalNumber(value, significant, loc);
+    if (name == "currency")
+        return currency(value, significant, loc);
+    if (name == "fixed")
+        pattern = "0.00";
+    else if (name == "standard")
+        pattern = "#,##0.00";
+    else if (name == "percent")
+        pattern = "0.00%";
+    else if (name == "scientific")
+        pattern = "0.00E+00";
+
+    std::vector<std::string_view> sections = splitSections(pattern);
+    bool negative = value < 0;
+    Decimal d = toDecimal(std::fabs(value), significant);
+    if (negative && sections.size() >= 2 && !sections[1].empty())
+        return formatSection(parseSection(sections[1]), d, false, loc);
+    if (d.zero() && sections.size() >= 3 && !sections[2].empty())
+        return formatSection(parseSection(sections[2]), d, false, loc);
+    return formatSection(parseSection(sections[0]), d, negative, loc);
+}
+
+} // namespace
+
+const FormatLocale& CurrentFormatLocale() { return localeSlot(); }
+void SetCurrentFormatLocale(const FormatLocale& locale) { localeSlot() = locale; }
+
+std::string Format(double value, std::string_view pattern, const FormatLocale& locale)
+{
+    return formatAny(value, 15, pattern, locale);
+}
+
+std::string FormatSingle(float value, std::string_view pattern, const FormatLocale& locale)
+{
+    return formatAny(static_cast<double>(value), 7, pattern, locale);
+}
+
+} // namespace kel
