@@ -67,9 +67,9 @@ public:
 
     static constexpr size_t Cell(int row, int column) { return static_cast<size_t>(row * kColumns + column); }
 
-    std::string ShortName() const { return text(kShortName, kShortNameWidth); }
+    std::string ShortName() const { return textTrim(kShortName, kShortNameWidth); }
     void setShortName(std::string_view s) { setText(kShortName, kShortNameWidth, s); }
-    std::string StratName() const { return text(kStratName, kStratNameWidth); }
+    std::string StratName() const { return textTrim(kStratName, kStratNameWidth); }
     void setStratName(std::string_view s) { setText(kStratName, kStratNameWidth, s); }
 
     int16_t ShuffleBet() const { return i16(kShuffleBet); }

@@ -32,7 +32,7 @@ public:
     int16_t InferenceMethod() const { return i16(kInferenceMethod); }
     void setInferenceMethod(int16_t x) { setI16(kInferenceMethod, x); }
 
-    std::string InferenceName() const { return text(kInferenceName, kInferenceNameWidth); }
+    std::string InferenceName() const { return textTrim(kInferenceName, kInferenceNameWidth); }
     void setInferenceName(std::string_view s) { setText(kInferenceName, kInferenceNameWidth, s); }
 };
 

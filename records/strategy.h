@@ -5,9 +5,9 @@
 // starting counts, multi-depth components and the composition-dependent indexes. Record 2 exists
 // only while `HasRecord2` is non-zero and holds columns 10..22 of every index table.
 //
-// Arrays are stored with their first index fastest. Index values are true-count indexes; 9999 is
-// "always", -9999 "never", 1000..1199 special codes. Point values and insurance indexes are
-// tenths.
+// Arrays are stored with their first index fastest. Index values are true-count indexes; 9999
+// is "always", -9999 "never", 1000..1199 special codes. Point values and insurance indexes are
+// tenths. Text getters return the text without its padding.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,7 +61,7 @@ public:
         return static_cast<size_t>(v + 8 * j + 56 * k + 616 * t);
     }
 
-    std::string StrategyName() const { return text(kName, kNameWidth); }
+    std::string StrategyName() const { return textTrim(kName, kNameWidth); }
     void setStrategyName(std::string_view s) { setText(kName, kNameWidth, s); }
 
     // v table set 0..7, j table 0..6, k row 0..10, t column 0..10.

@@ -1,0 +1,73 @@
+#include "archive/archivesim.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/datafolder.h"
+#include "base/oledate.h"
+#include "platform/zip.h"
+#include "records/archivelog.h"
+#include "records/betstrategy.h"
+#include "records/simarchive.h"
+#include "records/strategyfile.h"
+
+namespace kel {
+
+namespace {
+
+ArchiveLogRecord CatalogueEntry(const ArchiveSimInput& in, const UserSettingsRecord& settings)
+{
+    ArchiveLogRecord log; // reserved bytes stay zero
+    log.setDate(ToOleDate(NowLocal()));
+    log.setTitle(in.setup.ConfigName());
+    log.setSubtitle(in.setup.Title());
+    log.setRounds(static_cast<float>(in.results.Result004));
+    log.setKind(ArchiveLogRecord::kBasicRun);
+    log.setNote("");
+    log.setExtendedRange(0);
+    if (settings.BatchOn() > 0) {
+        log.setTitle(settings.BatchFile());
+        log.setSubtitle(in.setup.ConfigName());
+        log.setKind(ArchiveLogRecord::kBatchRun);
+    }
+    if (in.multiSimCount > 1)
+        log.setKind(ArchiveLogRecord::kMultiSimRun);
+    return log;
+}
+
+} // namespace
+
+Status ArchiveSim(const ArchiveSimInput& in, UserSettingsRecord& settings, OpenRecordFile& settingsFile, int32_t* number)
+{
+    const int32_t n = NextArchiveNumber(in.dataFolder, settings.ArchiveCount());
+    settings.setArchiveCount(n);
+    if (number)
+        *number = n;
+    if (Status s = SaveSettings(settingsFile, settings); !s)
+        return s;
+
+    // Every seat is archived, occupied or not; a missing strategy file gives an empty record.
+    auto seats = std::make_unique<std::array<SimArchiveSeat, kSimArchiveSeats>>();
+    for (size_t s = 0; s < kSimArchiveSeats; ++s) {
+        SimArchiveSeat& seat = (*seats)[s];
+        (void)ReadRecord(BetStrategyPath(in.dataFolder, in.setup.BetStrat(s)), 1, seat.bet);
+        (void)ReadRecord(StrategyPath(in.dataFolder, in.setup.PlayStrat(s)), 1, seat.strategy);
+    }
+    const std::vector<uint8_t> image = BuildSimArchive(in.results, in.setup, in.param, *seats);
+
+    const fs::path temp = ResolveInFolder(in.dataFolder, kSimArchiveMemberName);
+    if (Status s = WriteFileAtomic(temp, image); !s)
+        return s;
+
+    if (Status s = WriteArchiveLog(in.dataFolder, n, CatalogueEntry(in, settings)); !s)
+        return s;
+
+    const ZipMember member = ZipMember::FromBytes(kSimArchiveMemberName, image);
+    if (Status s = WriteZip(in.dataFolder / ("sl" + std::to_string(n) + ".SZP"), {&member, 1}); !s)
+        return Status::Error("Compression error: " + s.message());
+    return Status::Ok();
+}
+
+} // namespace kel

@@ -1,0 +1,133 @@
+#include "platform/zip.h"
+
+#include <zip.h>
+
+#include <memory>
+
+#include "base/datafolder.h"
+#include "base/recordfile.h"
+
+namespace kel {
+
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+std::string archiveError(const fs::path& archive, const std::string& what, const std::string& detail)
+{
+    return what + " " + archive.filename().string() + ": " + detail;
+}
+
+Status openForReading(const fs::path& archive, ZipHandle& out)
+{
+    int code = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+    if (!z) {
+        zip_error_t err;
+        zip_error_init_with_code(&err, code);
+        std::string detail = zip_error_strerror(&err);
+        zip_error_fini(&err);
+        return Status::Error(archiveError(archive, "Cannot open the archive", detail));
+    }
+    out.reset(z);
+    return Status::Ok();
+}
+
+} // namespace
+
+Status WriteZip(const fs::path& archive, std::span<const ZipMember> members)
+{
+    if (members.empty())
+        return Status::Error(archiveError(archive, "Cannot write the archive", "no files to store"));
+    for (const ZipMember& m : members)
+        if (!IsBareName(m.name))
+            return Status::Error(archiveError(archive, "Cannot write the archive", "bad member name \"" + m.name + "\""));
+
+    // Build beside the target and move it into place only when complete.
+    fs::path part = archive;
+    part += ".part";
+    std::error_code ec;
+    fs::remove(part, ec);
+
+    int code = 0;
+    zip_t* raw = zip_open(part.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
+    if (!raw)
+        return Status::Error(archiveError(archive, "Cannot write the archive", "error " + std::to_string(code)));
+    ZipHandle z(raw);
+    for (const ZipMember& m : members) {
+        zip_source_t* src = m.source.empty() ? zip_source_buffer(z.get(), m.bytes.data(), m.bytes.size(), 0)
+                                             : zip_source_file(z.get(), m.source.c_str(), 0, -1);
+        if (!src || zip_file_add(z.get(), m.name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+            std::string detail = zip_strerror(z.get());
+            if (src)
+                zip_source_free(src);
+            return Status::Error(archiveError(archive, "Cannot write the archive", detail));
+        }
+    }
+    if (zip_close(z.get()) != 0) {
+        std::string detail = zip_strerror(z.get());
+        fs::remove(part, ec);
+        return Status::Error(archiveError(archive, "Cannot write the archive", detail));
+    }
+    z.release(); // closed
+    fs::rename(part, archive, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        return Status::Error(archiveError(archive, "Cannot write the archive", ec.message()));
+    }
+    return Status::Ok();
+}
+
+Status ListZipMembers(const fs::path& archive, std::vector<std::string>& names)
+{
+    names.clear();
+    ZipHandle z;
+    if (Status s = openForReading(archive, z); !s)
+        return s;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* name = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        names.emplace_back(name ? name : "");
+    }
+    return Status::Ok();
+}
+
+Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (!IsBareName(name))
+        return Status::Error(archiveError(archive, "Cannot read the archive", "bad member name \"" + std::string(name) + "\""));
+    ZipHandle z;
+    if (Status s = openForReading(archive, z); !s)
+        return s;
+    const std::string wanted(name);
+    const zip_int64_t index = zip_name_locate(z.get(), wanted.c_str(), ZIP_FL_NOCASE);
+    zip_stat_t st;
+    if (index < 0 || zip_stat_index(z.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return Status::Error(archiveError(archive, "Cannot read the archive", wanted + " is not in it"));
+    zip_file_t* f = zip_fopen_index(z.get(), static_cast<zip_uint64_t>(index), 0);
+    if (!f)
+        return Status::Error(archiveError(archive, "Cannot read the archive", zip_strerror(z.get())));
+    out.resize(st.size);
+    const zip_int64_t got = zip_fread(f, out.data(), st.size);
+    std::string detail = got < 0 ? zip_file_strerror(f) : "";
+    zip_fclose(f);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
+        out.clear();
+        return Status::Error(archiveError(archive, "Cannot read the archive", detail.empty() ? wanted + " is damaged" : detail));
+    }
+    return Status::Ok();
+}
+
+Status ExtractZipMember(const fs::path& archive, std::string_view name, const fs::path& target)
+{
+    std::vector<uint8_t> data;
+    if (Status s = ReadZipMember(archive, name, data); !s)
+        return s;
+    return WriteFileAtomic(target, data);
+}
+
+} // namespace kel

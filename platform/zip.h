@@ -1,0 +1,40 @@
+#pragma once
+// The one zip helper of the program (run archives, exported runs, configuration exports).
+// Member names are bare file names: no folder part, no "..". Nothing is ever extracted to a path
+// taken from the archive; the caller names the target of each member it wants.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+
+namespace kel {
+
+namespace fs = std::filesystem;
+
+struct ZipMember {
+    std::string name;               // bare name of the member
+    fs::path source;                // file to store, or
+    std::span<const uint8_t> bytes; // bytes to store when `source` is empty
+
+    static ZipMember FromFile(std::string name, fs::path source) { return {std::move(name), std::move(source), {}}; }
+    static ZipMember FromBytes(std::string name, std::span<const uint8_t> bytes) { return {std::move(name), {}, bytes}; }
+};
+
+// Writes a new archive holding exactly `members`, replacing any file of that name only once the
+// new archive is complete. At least one member is needed.
+Status WriteZip(const fs::path& archive, std::span<const ZipMember> members);
+
+// The member names of an archive, in archive order.
+Status ListZipMembers(const fs::path& archive, std::vector<std::string>& names);
+
+// Reads member `name` (letter case ignored) into `out`.
+Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out);
+
+// Extracts member `name` (letter case ignored) to `target`, written whole or not at all.
+Status ExtractZipMember(const fs::path& archive, std::string_view name, const fs::path& target);
+
+} // namespace kel

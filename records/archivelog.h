@@ -1,0 +1,67 @@
+#pragma once
+// The archive catalogue ARC.LOG: record N (212 bytes) describes archive N, the run archive
+// sl<N>.SZP or, for kind "X", the index generator's report sl<N>.REP.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "base/fixedrecord.h"
+#include "base/status.h"
+
+namespace kel {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kArchiveLogFileName = "ARC.LOG";
+
+class ArchiveLogRecord : public FixedRecord<212> {
+public:
+    static constexpr size_t kTitle = 0, kTitleWidth = 60;
+    static constexpr size_t kSubtitle = 60, kSubtitleWidth = 40;
+    static constexpr size_t kDate = 100;
+    static constexpr size_t kRounds = 108;
+    static constexpr size_t kKind = 112;
+    static constexpr size_t kNote = 113, kNoteWidth = 80;
+    static constexpr size_t kExtendedRange = 193;
+
+    // Archive kinds.
+    static constexpr char kBasicRun = ' ';
+    static constexpr char kBatchRun = 'B';
+    static constexpr char kMultiSimRun = 'M';
+    static constexpr char kImported = 'I';
+    static constexpr char kIndexRun = 'X';
+
+    // Text getters return the text without its padding.
+    std::string Title() const { return textTrim(kTitle, kTitleWidth); }
+    void setTitle(std::string_view s) { setText(kTitle, kTitleWidth, s); }
+    std::string Subtitle() const { return textTrim(kSubtitle, kSubtitleWidth); }
+    void setSubtitle(std::string_view s) { setText(kSubtitle, kSubtitleWidth, s); }
+    // Days since 30 December 1899, the fraction being the time of day.
+    double Date() const { return f64(kDate); }
+    void setDate(double d) { setF64(kDate, d); }
+    float Rounds() const { return f32(kRounds); }
+    void setRounds(float r) { setF32(kRounds, r); }
+    char Kind() const { return ch(kKind); }
+    void setKind(char k) { setCh(kKind, k); }
+    std::string Note() const { return textTrim(kNote, kNoteWidth); }
+    void setNote(std::string_view s) { setText(kNote, kNoteWidth, s); }
+    // Non-zero for a Vantor run stored with the extended count range.
+    int16_t ExtendedRange() const { return i16(kExtendedRange); }
+    void setExtendedRange(int16_t x) { setI16(kExtendedRange, x); }
+};
+
+// Record n of the catalogue in `folder` (found in any letter case). A record past the end of the
+// catalogue reads as zeros; a missing catalogue is an error.
+Status ReadArchiveLog(const fs::path& folder, long n, ArchiveLogRecord& rec);
+Status WriteArchiveLog(const fs::path& folder, long n, const ArchiveLogRecord& rec);
+
+// The first archive number above `last` that no archive uses yet: neither sl<N>.SZP nor the
+// index report sl<N>.REP exists in `folder`.
+int32_t NextArchiveNumber(const fs::path& folder, int32_t last);
+
+// sl<N>.SZP / sl<N>.REP as written (the existing file in any letter case when there is one).
+fs::path ArchivePath(const fs::path& folder, int32_t n);
+fs::path ArchiveReportPath(const fs::path& folder, int32_t n);
+
+} // namespace kel

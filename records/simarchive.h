@@ -1,0 +1,66 @@
+#pragma once
+// An archived run (temp.SZZ, the one member of sl<N>.SZP): the results file, a layout marker, the
+// two configuration records and one block per seat (a betting block, then the seat's playing
+// strategy). Readers accept the current layout and the two before it:
+//   marker -12345679: configuration at 300,004, seat strategies of 17,008 bytes from 317,123;
+//   marker -12345678: the same, with seat strategies of 14,082 bytes;
+//   no marker:        configuration at 254,000, seats from 271,119 with 14,082-byte strategies.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "base/status.h"
+#include "records/betstrategy.h"
+#include "records/results.h"
+#include "records/simparam.h"
+#include "records/simsetup.h"
+#include "records/strategy.h"
+
+namespace kel {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kSimArchiveMemberName = "temp.SZZ";
+inline constexpr int32_t kSimArchiveMarker = -12345679;
+inline constexpr int32_t kSimArchiveMarkerPrevious = -12345678;
+inline constexpr size_t kSimArchiveMarkerOffset = 300000;
+inline constexpr size_t kSimArchiveBetBlockBytes = 5007;
+inline constexpr size_t kSimArchiveOldStrategyBytes = 14082;
+inline constexpr size_t kSimArchiveSeats = 7;
+inline constexpr size_t kSimArchiveBytes = 471228;
+
+enum class SimArchiveLayout { Current, Previous, Oldest };
+
+struct SimArchiveOffsets {
+    size_t setup;          // SimSetupRecord
+    size_t param;          // SimParamRecord
+    size_t seats;          // first seat block
+    size_t strategyBytes;  // playing-strategy part of a seat block
+    size_t seatBlock() const { return kSimArchiveBetBlockBytes + strategyBytes; }
+    size_t strategy(size_t seat) const { return seats + seat * seatBlock() + kSimArchiveBetBlockBytes; }
+};
+
+SimArchiveOffsets SimArchiveOffsetsOf(SimArchiveLayout layout);
+// The layout by the marker; an image too short to hold one is of the oldest layout.
+SimArchiveLayout DetectSimArchiveLayout(std::span<const uint8_t> image);
+
+// What each seat contributes to an archive.
+struct SimArchiveSeat {
+    BetStrategyRecord bet;      // its first 5,007 bytes form the seat's betting block
+    StrategyRecord strategy;    // record 1 of the seat's playing strategy
+};
+
+// The current layout, 471,228 bytes. `seats` holds seats 0..6.
+std::vector<uint8_t> BuildSimArchive(const ResultSet& results, const SimSetupRecord& setup,
+                                     const SimParamRecord& param, std::span<const SimArchiveSeat, 7> seats);
+
+// Readers over an image in memory. A record that the image does not wholly hold is read as far
+// as it goes, the rest zero, and reported.
+Status ReadSimArchiveConfig(std::span<const uint8_t> image, SimSetupRecord& setup, SimParamRecord& param);
+// Seat 0..6; in the older layouts the strategy is 14,082 bytes and the rest of `strategy` is zero.
+Status ReadSimArchiveStrategy(std::span<const uint8_t> image, size_t seat, StrategyRecord& strategy);
+Status ReadSimArchiveResults(std::span<const uint8_t> image, ResultSet& results);
+
+} // namespace kel
