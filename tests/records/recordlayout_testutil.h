@@ -138,11 +138,13 @@ void CheckLayout(const std::vector<FieldCase<Rec>>& table)
             ASSERT_TRUE(std::equal(want.begin(), want.end(), bytes.begin() + at))
                 << f.name << "[" << i << "] not encoded at offset " << at;
             auto bg = background.raw();
-            for (size_t b = 0; b < Rec::kLength; ++b) {
-                if (b >= at && b < at + f.elemWidth)
-                    continue;
-                ASSERT_EQ(bytes[b], bg[b]) << f.name << "[" << i << "] changed byte " << b;
-            }
+            size_t end = at + f.elemWidth;
+            auto firstChange = [&](size_t from, size_t to) {
+                return static_cast<size_t>(std::mismatch(bytes.begin() + from, bytes.begin() + to, bg.begin() + from).first -
+                                           bytes.begin());
+            };
+            ASSERT_EQ(firstChange(0, at), at) << f.name << "[" << i << "] changed a byte before its own";
+            ASSERT_EQ(firstChange(end, Rec::kLength), Rec::kLength) << f.name << "[" << i << "] changed a byte after its own";
             EXPECT_EQ(f.read(rec, i), v) << f.name << "[" << i << "] does not read back";
         }
     }
