@@ -36,7 +36,10 @@ Status writeRecord1(const fs::path& file, std::span<const uint8_t> record)
 {
     std::string content;
     std::error_code ec;
-    if (fs::exists(file, ec)) {
+    auto type = fs::status(file, ec).type();
+    if (type != fs::file_type::not_found && type != fs::file_type::regular)
+        return Status::Error("Cannot write " + file.filename().string() + ": not a file");
+    if (type == fs::file_type::regular) {
         if (Status s = ReadWholeFile(file, content); !s)
             return s;
     }

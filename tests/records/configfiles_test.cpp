@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "records/configfiles.h"
+#include "recordlayout_testutil.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& p, std::span<const uint8_t> bytes, const std::string& tail = {})
+{
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out << tail;
+}
+
+template <typename Rec>
+std::string Bytes(const Rec& rec)
+{
+    return std::string(reinterpret_cast<const char*>(rec.raw().data()), Rec::kLength);
+}
+
+class ConfigFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("kel_config_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    size_t FileCount() const
+    {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ConfigFilesTest, OpenAndSaveKeepEveryByteOfBothRecords)
+{
+    // Random bytes everywhere, reserved stretches included; the marker says the payoffs are
+    // already in tenths and the shuffle number matches, so nothing may change.
+    SimParamRecord param;
+    SimSetupRecord setup;
+    testing::FillRandom(param, 11);
+    testing::FillRandom(setup, 12);
+    param.setPayScaleDone(-1);
+    UserSettingsRecord settings;
+    settings.setSimName("Random");
+    settings.setShuffleNo(4242);
+    param.setShuffleNo(4242);
+    WriteFile(dir / "Random.zra", param.raw());
+    WriteFile(dir / "Random.cfa", setup.raw());
+
+    SimParamRecord p;
+    SimSetupRecord s;
+    auto r = ReadConfigRecords(dir, settings.SimName(), p, s);
+    ASSERT_TRUE(r.opened);
+    ASSERT_TRUE(r.status.ok()) << r.status.message();
+    ASSERT_TRUE(SaveConfigRecords(dir, settings, p, s).ok());
+
+    EXPECT_EQ(ReadFile(dir / "Random.zra"), Bytes(param));
+    EXPECT_EQ(ReadFile(dir / "Random.cfa"), Bytes(setup));
+}
+
+TEST_F(ConfigFilesTest, PayoffUpgradeHappensExactlyOnce)
+{
+    SimParamRecord param;
+    param.setBonusPay(15, 3);   // blackjack pays 3 to 2 in the old scale
+    param.setBonusPay(0, 10);
+    param.setBonusPay(16, 7);   // beyond the 16 amounts: never scaled
+    WriteFile(dir / "Old.zra", param.raw());
+
+    UserSettingsRecord settings;
+    settings.setSimName("Old");
+    SimParamRecord p;
+    SimSetupRecord s;
+    ASSERT_TRUE(ReadConfigRecords(dir, "Old", p, s).opened);
+    EXPECT_EQ(p.BonusPay(15), 15);
+    EXPECT_EQ(p.BonusPay(0), 50);
+    EXPECT_EQ(p.BonusPay(16), 7);
+    EXPECT_EQ(p.PayScaleDone(), -1);
+    // The file itself changes only at the next save.
+    EXPECT_EQ(ReadFile(dir / "Old.zra"), Bytes(param));
+
+    ASSERT_TRUE(SaveConfigRecords(dir, settings, p, s).ok());
+    SimParamRecord again;
+    ASSERT_TRUE(ReadConfigRecords(dir, "Old", again, s).opened);
+    EXPECT_EQ(again.BonusPay(15), 15);
+    EXPECT_EQ(again.BonusPay(0), 50);
+}
+
+TEST(PayoffUpgrade, AnAmountThatWouldOverflowStaysAsItIs)
+{
+    const struct {
+        int16_t before, after;
+    } cases[] = {{3, 15}, {0, 0}, {-4, -20}, {6553, 32765}, {6554, 6554}, {-6553, -32765}, {-6554, -6554}, {32000, 32000}};
+    for (const auto& c : cases) {
+        SimParamRecord p;
+        p.setBonusPay(7, c.before);
+        EXPECT_TRUE(UpgradePayoffScale(p));
+        EXPECT_EQ(p.BonusPay(7), c.after) << c.before;
+        EXPECT_FALSE(UpgradePayoffScale(p));
+        EXPECT_EQ(p.BonusPay(7), c.after) << "scaled twice: " << c.before;
+    }
+}
+
+TEST_F(ConfigFilesTest, AMissingConfigurationIsReadAsNewAndNoFileIsCreated)
+{
+    SimParamRecord p;
+    SimSetupRecord s;
+    testing::FillRandom(p, 1);
+    testing::FillRandom(s, 2);
+    SimSetupRecord setupBefore = s;
+    auto r = ReadConfigRecords(dir, "Nowhere", p, s);
+    EXPECT_TRUE(r.opened);
+    EXPECT_TRUE(r.status.ok());
+    SimParamRecord fresh;
+    fresh.setPayScaleDone(-1);
+    EXPECT_EQ(p, fresh);
+    EXPECT_EQ(s, setupBefore); // no .cfa: the seats in memory stay
+    EXPECT_EQ(FileCount(), 0u);
+}
+
+TEST_F(ConfigFilesTest, AnEmptyOrMissingSeatFileKeepsTheSeatsInMemory)
+{
+    SimParamRecord param;
+    WriteFile(dir / "a.zra", param.raw());
+    WriteFile(dir / "b.zra", param.raw());
+    WriteFile(dir / "b.cfa", {});
+    for (const char* name : {"a", "b"}) {
+        SimParamRecord p;
+        SimSetupRecord s;
+        s.setPlayStratName(0, "Hi-Lo");
+        auto r = ReadConfigRecords(dir, name, p, s);
+        EXPECT_TRUE(r.opened && r.status.ok()) << name;
+        EXPECT_EQ(s.PlayStratName(0), "Hi-Lo") << name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "a.cfa"));
+}
+
+TEST_F(ConfigFilesTest, NamesAreTrimmedAndMatchedWithoutRegardToCase)
+{
+    SimParamRecord param;
+    param.setHandsPerHour(123);
+    SimSetupRecord setup;
+    setup.setConfigName("Mixed");
+    WriteFile(dir / "MiXeD.ZRA", param.raw());
+    WriteFile(dir / "mixed.Cfa", setup.raw());
+    SimParamRecord p;
+    SimSetupRecord s;
+    ASSERT_TRUE(ReadConfigRecords(dir, "  mixed  ", p, s).opened);
+    EXPECT_EQ(p.HandsPerHour(), 123);
+    EXPECT_EQ(s.ConfigName(), "Mixed");
+
+    // Saving writes back into the files found, not into new ones beside them.
+    UserSettingsRecord settings;
+    settings.setSimName("MIXED");
+    p.setHandsPerHour(321);
+    ASSERT_TRUE(SaveConfigRecords(dir, settings, p, s).ok());
+    EXPECT_EQ(FileCount(), 2u);
+    SimParamRecord back;
+    ASSERT_TRUE(ReadRecord(dir / "MiXeD.ZRA", 1, back).ok());
+    EXPECT_EQ(back.HandsPerHour(), 321);
+}
+
+TEST_F(ConfigFilesTest, ANameThatIsNoFileNameOpensNothing)
+{
+    fs::create_directories(dir / "sub");
+    SimParamRecord param;
+    WriteFile(dir / "sub" / "x.zra", param.raw());
+    for (const char* name : {"", "   ", "../x", "sub/x", "sub\\x", ".."}) {
+        SimParamRecord p;
+        SimSetupRecord s;
+        testing::FillRandom(p, 4);
+        SimParamRecord before = p;
+        auto r = ReadConfigRecords(dir, name, p, s);
+        EXPECT_FALSE(r.opened) << "'" << name << "'";
+        EXPECT_EQ(p, before) << "'" << name << "'";
+        EXPECT_FALSE(WriteConfigRecords(dir, name, p, s).ok()) << "'" << name << "'";
+    }
+    EXPECT_EQ(FileCount(), 1u); // only "sub"
+}
+
+TEST_F(ConfigFilesTest, OpenConfigWritesTheSettingsAndClearsABadName)
+{
+    auto settingsPath = dir / kSettingsFileName;
+    OpenRecordFile file1;
+    ASSERT_TRUE(file1.open(settingsPath, UserSettingsRecord::kLength, true).ok());
+
+    UserSettingsRecord settings;
+    settings.setSimName("../escape");
+    settings.setStratNo(17);
+    SimParamRecord p;
+    SimSetupRecord s;
+    auto r = OpenConfig(dir, settings, file1, p, s);
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(settings.SimName(), "");
+
+    // The settings were written before the name was tried (with the name as it stood).
+    UserSettingsRecord onDisk;
+    ASSERT_TRUE(file1.read(SettingsRecNo, onDisk).ok());
+    EXPECT_EQ(onDisk.StratNo(), 17);
+    EXPECT_EQ(onDisk.SimName(), "../escape");
+
+    SimParamRecord param;
+    param.setHandsPerHour(80);
+    WriteFile(dir / "Good.zra", param.raw());
+    settings.setSimName("Good");
+    r = OpenConfig(dir, settings, file1, p, s);
+    EXPECT_TRUE(r.opened);
+    EXPECT_EQ(p.HandsPerHour(), 80);
+    EXPECT_EQ(settings.SimName(), "Good");
+}
+
+TEST_F(ConfigFilesTest, SaveCopiesTheShuffleNumberAndWritesWholeRecords)
+{
+    UserSettingsRecord settings;
+    settings.setSimName("New");
+    settings.setShuffleNo(-2); // widened with its sign
+    SimParamRecord p;
+    SimSetupRecord s;
+    ASSERT_TRUE(SaveConfigRecords(dir, settings, p, s).ok());
+    EXPECT_EQ(p.ShuffleNo(), -2);
+    EXPECT_EQ(fs::file_size(dir / "New.zra"), SimParamRecord::kLength);
+    EXPECT_EQ(fs::file_size(dir / "New.cfa"), SimSetupRecord::kLength);
+    SimParamRecord back;
+    ASSERT_TRUE(ReadRecord(dir / "New.zra", 1, back).ok());
+    EXPECT_EQ(back.i32(6227), -2);
+}
+
+TEST_F(ConfigFilesTest, BytesAfterRecordOneSurviveASave)
+{
+    SimParamRecord param;
+    WriteFile(dir / "Tail.zra", param.raw(), "extra");
+    SimParamRecord p;
+    SimSetupRecord s;
+    ASSERT_TRUE(ReadConfigRecords(dir, "Tail", p, s).opened);
+    ASSERT_TRUE(WriteConfigRecords(dir, "Tail", p, s).ok());
+    std::string disk = ReadFile(dir / "Tail.zra");
+    EXPECT_EQ(disk.size(), SimParamRecord::kLength + 5);
+    EXPECT_EQ(disk.substr(SimParamRecord::kLength), "extra");
+    EXPECT_EQ(disk.substr(0, SimParamRecord::kLength), Bytes(p));
+}
+
+TEST_F(ConfigFilesTest, AFailedSeatFileWriteLeavesTheMainFileUntouched)
+{
+    SimParamRecord param;
+    param.setHandsPerHour(55);
+    WriteFile(dir / "Stuck.zra", param.raw());
+    fs::create_directories(dir / "Stuck.cfa"); // a folder where the seat file should be
+    SimParamRecord p;
+    p.setHandsPerHour(99);
+    SimSetupRecord s;
+    EXPECT_FALSE(WriteConfigRecords(dir, "Stuck", p, s).ok());
+    EXPECT_EQ(ReadFile(dir / "Stuck.zra"), Bytes(param));
+}
+
+TEST(SeatRules, UseTheSeatsOwnRuleSetAndDeckClass)
+{
+    const struct {
+        int16_t das, h17, noHole, multiDeck;
+        char flag0, flag6, flag23;
+        int16_t deckClass;
+    } cases[] = {
+        {-1, 0, 0, -1, 'Y', 'N', 'N', 6},
+        {0, -1, -1, 0, 'N', 'Y', 'Y', 1},
+        {1, 1, 1, 3, 'N', 'N', 'N', 6}, // only -1 sets a flag; any non-zero deck value is a shoe
+    };
+    for (const auto& c : cases) {
+        SimSetupRecord setup;
+        setup.setRuleDAS(4, c.das);
+        setup.setRuleH17(4, c.h17);
+        setup.setRuleNoHole(4, c.noHole);
+        setup.setMultiDeck(4, c.multiDeck);
+        UserSettingsRecord settings;
+        ApplySeatRulesToSettings(setup, 4, settings);
+        EXPECT_EQ(settings.FlagChar(0), c.flag0);
+        EXPECT_EQ(settings.FlagChar(6), c.flag6);
+        EXPECT_EQ(settings.FlagChar(23), c.flag23);
+        EXPECT_EQ(settings.DeckClass(), c.deckClass);
+    }
+}
+
+} // namespace
+} // namespace kel
