@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "base/datafolder.h"
-#include "base/recordfile.h"
+#include "records/strategyfile.h"
 #include "base/vbnum.h"
 
 namespace kel::play {
@@ -292,28 +291,7 @@ void LoadStrategyTables(const StrategyRecord& strat, const MultiParamRecord* ext
 
 std::string StrategyFileName(int n)
 {
-    if (n >= 8 && n <= 17)
-        n += 92;
-    return "RUZ" + std::to_string(n) + ".dat";
-}
-
-Status ReadStrategyFile(const std::filesystem::path& folder, int n, StrategyRecord& rec,
-                        MultiParamRecord& extra, bool& hasExtra)
-{
-    const std::string name = StrategyFileName(n);
-    const auto file = ResolveInFolder(folder, name);
-    hasExtra = false;
-    rec.clear();
-    if (!std::filesystem::exists(file))
-        return Status::Error("Playing strategy file " + name + " not found.");
-    if (Status s = ReadRecord(file, 1, rec); !s)
-        return s;
-    if (rec.HasRecord2() != 0) {
-        if (Status s = ReadRecord(file, 2, extra); !s)
-            return s;
-        hasExtra = true;
-    }
-    return Status::Ok();
+    return "RUZ" + StrategyFileNumber(static_cast<int16_t>(n)) + ".dat";
 }
 
 Status LoadStrategyFromFolder(const std::filesystem::path& folder, int n, const LoadRequest& req,
@@ -321,11 +299,11 @@ Status LoadStrategyFromFolder(const std::filesystem::path& folder, int n, const 
 {
     StrategyRecord rec, basic;
     MultiParamRecord extra, unused;
-    bool hasExtra = false, basicExtra = false;
-    if (Status s = ReadStrategyFile(folder, n, rec, extra, hasExtra); !s)
+    if (Status s = LoadStrategy(folder, static_cast<int16_t>(n), rec, extra); !s)
         return s;
-    if (Status s = ReadStrategyFile(folder, kBasicStrategy, basic, unused, basicExtra); !s)
+    if (Status s = LoadStrategy(folder, kBasicStrategy, basic, unused); !s)
         return s;
+    const bool hasExtra = rec.HasRecord2() != 0;
     LoadStrategyTables(rec, hasExtra ? &extra : nullptr, basic, req, out);
     if (recOut)
         *recOut = rec;

@@ -114,12 +114,8 @@ void LoadStrategyTables(const StrategyRecord& strat, const MultiParamRecord* ext
 // The number part of a strategy file name: strategies 8..17 live in files 100..109.
 std::string StrategyFileName(int n);
 
-// Reads record 1 (and record 2 when the strategy has one) of RUZ<n>.dat from `folder`. A missing
-// file is an error naming the file; nothing is created.
-Status ReadStrategyFile(const std::filesystem::path& folder, int n, StrategyRecord& rec,
-                        MultiParamRecord& extra, bool& hasExtra);
-
-// The whole load from files: strategy n and the basic strategy 5.
+// The whole load from files: strategy n and the basic strategy 5. A missing file is an error
+// naming it; nothing is created.
 Status LoadStrategyFromFolder(const std::filesystem::path& folder, int n, const LoadRequest& req,
                               LoadResult& out, StrategyRecord* recOut = nullptr,
                               MultiParamRecord* extraOut = nullptr);
