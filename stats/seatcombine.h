@@ -1,0 +1,24 @@
+#pragma once
+// The all-seats and multi-hand views of the count and bet-size tables: the per-seat entries of
+// the seats concerned are added into one seat (all seats into seat 0, each multi-hand player's
+// seats into the player's first seat), so the tables read the combined seat like any other.
+//
+// The combination always works on a copy made for the display: the results of the run are never
+// changed by viewing them, and every display combines afresh from the per-seat figures.
+#include <memory>
+
+#include "records/results.h"
+#include "stats/statsinput.h"
+
+namespace kel {
+
+// Adds the seats of `view` into their combined seat, in `results` (a display copy). The arrays
+// combined are the bet-size array Result067 and the count arrays Result069..Result084; nothing
+// else changes. PerSeat changes nothing.
+void CombineSeats(ResultSet& results, SeatView view, const StatsConfig& config);
+
+// A display copy of `results` combined for `view`.
+std::unique_ptr<ResultSet> CombinedCopy(const ResultSet& results, SeatView view,
+                                        const StatsConfig& config);
+
+} // namespace kel

@@ -1,0 +1,63 @@
+#pragma once
+// What a statistics table is built from besides the results: the run's configuration, as far
+// as the tables read it, and the statistics window's view state.
+#include <array>
+#include <string>
+
+#include "stats/cellformat.h"
+
+namespace kel {
+
+class SimParamRecord;
+class SimSetupRecord;
+class UserSettingsRecord;
+
+inline constexpr int kSeats = 7;
+
+struct StatsConfig {
+    int simType = 0;           // 0 Standard, 1 Multi-Tracking, 2 Vantor, 3 index generator, 4 Real Shuffle
+    int seatCount = 1;         // seats in play, 1..7
+    int roundsPerHour = 0;
+    double roundsRequested = 0;
+    std::array<int, kSeats> unitSize{};
+    std::array<int, kSeats> handsPerSeat{};     // hands a player plays, at the player's first seat
+    std::array<bool, kSeats> extraHandSeat{};   // a second or later hand of a multi-hand player
+    std::array<int, 20> hiddenSummaryCols{};    // non-zero hides that Summary column
+
+    // Seats whose rows the Summary fills: all seats in play for the multi-seat simulators,
+    // else the one seat the standard simulators use.
+    int summarySeats() const;
+};
+
+// The configuration fields the tables read, taken from the current records. The extra-hand
+// flags follow from the hands per seat.
+StatsConfig StatsConfigFrom(const SimParamRecord& param, const SimSetupRecord& setup,
+                            const UserSettingsRecord& settings);
+
+// Seats after each player's first seat, for the players' hand counts (a walk that never leaves
+// seats 0..6 and stops at a hand count of 0).
+std::array<bool, kSeats> ExtraHandSeats(const std::array<int, kSeats>& handsPerSeat, int seatCount);
+
+// The seat buttons: one seat, all seats, or the multi-hand players.
+enum class SeatView { PerSeat, AllSeats, MultiHand };
+
+struct StatsView {
+    int tableType = 0;
+    int seat = 0;                 // the seat read, 0..6 (0 for all seats, a player's first seat
+                                  // for the multi-hand view)
+    SeatView seatView = SeatView::PerSeat;
+    bool pending = false;         // no statistics exist yet
+    bool printing = false;        // the report panel is printing the statistics
+    std::string chartKey;         // caption of the table tool chosen last
+    int gridWidthPx = 0;          // width of the main grid
+    int gridHeightPx = 0;         // height of the main grid
+    int windowWidthTwips = 0;     // outer width of the statistics window
+    int twipsPerPixel = 15;
+    int defaultRowHeightTwips = 240;
+    int sortMode = 0;             // 0 none, 3 ascending, 4 descending
+    int sortCol = 0;
+    bool reverseAccumulation = false;
+    const FormatLocale* locale = nullptr; // null: the program's current locale
+};
+
+} // namespace kel

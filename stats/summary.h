@@ -1,0 +1,46 @@
+#pragma once
+// The Summary table (table type 0): one row per seat with hands, money per hour, units won,
+// advantage and its standard error, and the risk columns: standard deviations per round, hour,
+// 100 rounds and shoe, and the performance figures DI, SCORE and N0.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "records/results.h"
+#include "stats/statsinput.h"
+#include "stats/tablemodel.h"
+
+namespace kel {
+
+inline constexpr int kSummaryCols = 17;
+inline constexpr int kSummaryRows = 9; // two heading rows, then seats 1..7
+
+// The risk figures of one seat. Absent parts could not be computed (no rounds per hour, no
+// deviation data).
+struct RiskFigures {
+    double sigmaHand = 0;                // per round played, units
+    std::optional<double> sigmaHour;     // per hour
+    double sigma100 = 0;                 // per 100 rounds played
+    double sigmaShoe = 0;                // per shoe
+    std::optional<double> di;            // 1000 x units won per round dealt / sigmaHand
+    std::optional<double> score;         // DI squared, negative for a losing seat
+    std::optional<double> n0;            // rounds to overcome one standard deviation: (sigma / win per round)^2
+};
+
+// The seat's risk figures, or none when the seat has no figures of its own to show (no rounds
+// played, no shoe finished yet, a later hand of a multi-hand player).
+std::optional<RiskFigures> SummaryRisk(const ResultSet& results, const StatsConfig& config, int seat);
+
+// The Summary as shown in the seat summary grid. In the all-seats view one row "All" holds the
+// seats' figures added together.
+TableModel BuildSummary(const ResultSet& results, const StatsConfig& config, SeatView view,
+                        const StatsFormatContext& fmt);
+
+// Hands played over the seats the Summary shows.
+double SummaryHands(const ResultSet& results, const StatsConfig& config);
+
+// The run's totals for the progress grid: "Rounds: ", "Hands: ", "Shoes: ", "Hours: ".
+std::array<std::string, 4> TotalsLines(const ResultSet& results, double hands,
+                                       const FormatLocale& locale);
+
+} // namespace kel
