@@ -1,0 +1,144 @@
+#pragma once
+// The program's working state: the records in memory, the folders, the modes and the values the
+// windows hand to each other around a modal window. One instance lives for the whole run and is
+// reached through State(); headless code takes the pieces it needs as arguments instead.
+//
+// Integer flags hold -1 for true and 0 for false, as the stored records do.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "base/recordfile.h"
+#include "records/betstrategy.h"
+#include "records/inference.h"
+#include "records/simparam.h"
+#include "records/simsetup.h"
+#include "records/strategy.h"
+#include "records/usersettings.h"
+
+namespace kel {
+
+namespace fs = std::filesystem;
+
+// Page numbers of the start window's page container.
+enum Page : int16_t {
+    PageSetup = 0,
+    PageRules = 1,
+    PagePayoffs = 2,
+    PagePlaying = 3,
+    PageBetting = 4,
+    PageArchive = 5,
+    PageStart = 6,
+    PageLibrary = 7,
+    PageOpening = 8,
+    PageTCCalc = 9,
+    PageIndexes = 10,
+    PageComplex = 11,
+};
+inline constexpr int kPageCount = 12;
+
+struct ProgramState {
+    // Records.
+    UserSettingsRecord UserSettings;
+    SimParamRecord SimParam;
+    SimSetupRecord SimSetup;
+    StrategyRecord Strategy;
+    MultiParamRecord MultiParam;
+    InferenceRecord Inference;
+    BetStrategyRecord BetStrategy;
+    // The batch list being run: entry n (1..200) is a configuration name; entry 0 unused.
+    std::array<std::string, 201> BatchEntries;
+
+    // namessim.dat, open from start-up to the end of the program ("file 1").
+    OpenRecordFile SettingsFile;
+
+    // Folders, files and modes.
+    fs::path DataFolder;
+    fs::path AppFolder;
+    std::string AppTitle;
+    std::string HelpFileName;
+    std::string HelpFilePath;
+    int16_t VantorMode = 0;
+    fs::path ResultsPath;
+    std::array<std::string, 211> ReportPageNames;
+    // Texts of the special index codes 1001..1060, each 53 characters wide; element code - 1001.
+    std::array<std::string, 60> SpecialCodeNames;
+    int32_t ArchiveVersionMarker = 0;
+
+    // Screen and layout.
+    int16_t TwipsPerPixel = 15;
+    float GridScale = 1.25f;
+    int16_t FormOffset = 0;
+    int16_t ScreenClass = 0;
+    int16_t StatsScaleNum = 0;
+    std::array<int16_t, 1> WaitCtl{};
+    int16_t LowColour = 0;
+
+    // Colour scheme, as 24-bit values blue * 65536 + green * 256 + red.
+    uint32_t ColorBack = 0;
+    uint32_t ColorAccent = 0;
+    uint32_t ColorDark = 0;
+    int16_t TransitionTime = 0;
+
+    // Start window and command state.
+    std::string CurrentTool;
+    int16_t ReturnPage = 0;
+    int16_t PlaySeat = 0, BetSeat = 0, TCSeat = 0;
+    intptr_t SetupHwnd = 0;
+    int16_t SkipSimActivate = 0;
+    int16_t ContinueJob = 0;
+    int16_t OpeningDone = 0;
+    int16_t SpreadOpen = 0;
+    int16_t WizardOn = 0, WizardStep = 0;
+    std::string RenameName;
+    int16_t RenameKind = 0;
+    int16_t IndexGenRun = 0, AutoSimAfter = 0;
+    int16_t SimAbort = 0;
+    // Page transition of the start window: the page to show next, the rank of the page shown and
+    // of the one before (0 before the first transition), and the assistant screen of the page.
+    int16_t PageRequested = 0;
+    int16_t PageRank = 0, PreviousRank = 0;
+    int16_t CurrentScreen = 0;
+
+    // Strategy hand-over.
+    std::array<int16_t, 2> PlayStratNo{};
+    std::string CurStratName;
+    int16_t StratDecks = 0;
+    int16_t IndexLimitMode = 0;
+    int16_t SideCountPick = 0, InferencePick = 0;
+    int16_t UserStratTree = 0;
+    int16_t BetStratDirty = 0;
+    int16_t StratListOnly = 0;
+    int16_t DefineFromAttach = 0;
+    std::array<int16_t, 2> LoadedTables{};
+    int16_t TabhnEdit = 0;
+    int16_t ShowStratFiles = 0;
+    int16_t DefBetStratNo = 0;
+
+    // Assistant.
+    int16_t NoAgent = -1;
+    int16_t AgentActive = 0;
+    int16_t AgentPosX = 0;
+    std::array<int16_t, 161> TipShown{};
+
+    // Message windows: the text last shown, the steady-clock second at which the message window
+    // last closed, and the flag the Vantor window sets around its abort question.
+    std::string LastMessage;
+    double MessageClosedAt = 0;
+    bool MessageClosedOnce = false;
+    int16_t VantorAbortQuestion = 0;
+    // The answer of the last abort question: -1 abort, 0 continue. The running windows read it
+    // after the question closed and pass it to their own engine.
+    int32_t AbortAnswer = 0;
+
+    // Writes the settings record back as record 1 of the open settings file.
+    Status SaveSettings();
+    // Closes every file the program keeps open (only the settings file stays open).
+    void CloseAllFiles();
+};
+
+// The one program state of this run.
+ProgramState& State();
+
+} // namespace kel
