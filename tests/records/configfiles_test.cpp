@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "records/configfiles.h"
 #include "recordlayout_testutil.h"
@@ -32,24 +31,12 @@ std::string Bytes(const Rec& rec)
     return std::string(reinterpret_cast<const char*>(rec.raw().data()), Rec::kLength);
 }
 
-class ConfigFilesTest : public ::testing::Test {
+class ConfigFilesTest : public testing::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("kel_config_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     size_t FileCount() const
     {
         return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
     }
-
-    fs::path dir;
 };
 
 TEST_F(ConfigFilesTest, OpenAndSaveKeepEveryByteOfBothRecords)

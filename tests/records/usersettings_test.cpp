@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "records/usersettings.h"
 #include "recordlayout_testutil.h"
@@ -168,19 +167,7 @@ TEST(UserSettingsRecord, ClearingTheLegacyPasswordBlanksOnlyItsField)
         EXPECT_EQ(rec.raw()[b], (b >= 1090 && b < 1140) ? 0 : before.raw()[b]) << b;
 }
 
-class SettingsFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("kel_settings_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
+using SettingsFileTest = testing::TempDirTest;
 
 TEST_F(SettingsFileTest, SaveSettingsWritesRecordOneAndKeepsEveryByteAsRead)
 {
