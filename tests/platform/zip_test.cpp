@@ -1,0 +1,103 @@
+#include "platform/zip.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/recordfile.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ZipTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("kel_zip_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+
+TEST_F(ZipTest, WriteListReadAndExtract)
+{
+    const std::string big(300000, 'z');
+    std::ofstream(dir / "notes.txt") << "from a file";
+    const ZipMember members[] = {ZipMember::FromBytes("temp.SZZ", Bytes(big)),
+                                 ZipMember::FromFile("notes.txt", dir / "notes.txt")};
+    ASSERT_TRUE(WriteZip(dir / "sl1.SZP", members).ok());
+    EXPECT_FALSE(fs::exists(dir / "sl1.SZP.part"));
+    EXPECT_LT(fs::file_size(dir / "sl1.SZP"), big.size());
+
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListZipMembers(dir / "sl1.SZP", names).ok());
+    EXPECT_EQ(names, (std::vector<std::string>{"temp.SZZ", "notes.txt"}));
+
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(ReadZipMember(dir / "sl1.SZP", "TEMP.szz", data).ok()); // letter case ignored
+    EXPECT_EQ(std::string(data.begin(), data.end()), big);
+
+    ASSERT_TRUE(ExtractZipMember(dir / "sl1.SZP", "notes.txt", dir / "out.txt").ok());
+    std::string out;
+    ASSERT_TRUE(ReadWholeFile(dir / "out.txt", out).ok());
+    EXPECT_EQ(out, "from a file");
+}
+
+TEST_F(ZipTest, RewritingReplacesTheWholeArchive)
+{
+    const ZipMember first[] = {ZipMember::FromBytes("a.txt", Bytes("1")), ZipMember::FromBytes("b.txt", Bytes("2"))};
+    const ZipMember second[] = {ZipMember::FromBytes("c.txt", Bytes("3"))};
+    ASSERT_TRUE(WriteZip(dir / "x.zip", first).ok());
+    ASSERT_TRUE(WriteZip(dir / "x.zip", second).ok());
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListZipMembers(dir / "x.zip", names).ok());
+    EXPECT_EQ(names, std::vector<std::string>{"c.txt"});
+}
+
+TEST_F(ZipTest, MemberNamesMustBeBareNames)
+{
+    const ZipMember good[] = {ZipMember::FromBytes("temp.SZZ", Bytes("data"))};
+    ASSERT_TRUE(WriteZip(dir / "ok.zip", good).ok());
+    for (const char* bad : {"../evil.txt", "sub/temp.SZZ", "..", "C:evil", "a\\b", ""}) {
+        SCOPED_TRACE(bad);
+        const ZipMember m[] = {ZipMember::FromBytes(bad, Bytes("x"))};
+        EXPECT_FALSE(WriteZip(dir / "bad.zip", m).ok());
+        std::vector<uint8_t> data;
+        EXPECT_FALSE(ReadZipMember(dir / "ok.zip", bad, data).ok());
+        EXPECT_FALSE(ExtractZipMember(dir / "ok.zip", bad, dir / "out").ok());
+    }
+    EXPECT_FALSE(fs::exists(dir / "bad.zip"));
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST_F(ZipTest, FailuresAreReportedAndLeaveNothingBehind)
+{
+    std::vector<std::string> names;
+    EXPECT_FALSE(ListZipMembers(dir / "missing.zip", names).ok());
+    std::ofstream(dir / "junk.zip") << "not a zip archive";
+    EXPECT_FALSE(ListZipMembers(dir / "junk.zip", names).ok());
+
+    const ZipMember m[] = {ZipMember::FromBytes("a.txt", Bytes("1"))};
+    ASSERT_TRUE(WriteZip(dir / "x.zip", m).ok());
+    std::vector<uint8_t> data;
+    EXPECT_FALSE(ReadZipMember(dir / "x.zip", "b.txt", data).ok());
+    EXPECT_FALSE(ExtractZipMember(dir / "x.zip", "b.txt", dir / "b.txt").ok());
+    EXPECT_FALSE(fs::exists(dir / "b.txt"));
+
+    EXPECT_FALSE(WriteZip(dir / "no-folder" / "y.zip", m).ok());
+    EXPECT_FALSE(WriteZip(dir / "empty.zip", {}).ok());
+    const ZipMember missingSource[] = {ZipMember::FromFile("a.txt", dir / "nope.txt")};
+    EXPECT_FALSE(WriteZip(dir / "z.zip", missingSource).ok());
+    EXPECT_FALSE(fs::exists(dir / "z.zip"));
+    EXPECT_FALSE(fs::exists(dir / "z.zip.part"));
+}
+
+} // namespace
+} // namespace kel

@@ -1,0 +1,137 @@
+#include "records/strategyfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "base/recordfile.h"
+
+namespace kel {
+namespace {
+
+TEST(StrategyFileNumber, MapsEightToSeventeenOntoTheHundreds)
+{
+    const std::pair<int16_t, const char*> cases[] = {
+        {7, "7"}, {8, "100"}, {12, "104"}, {17, "109"}, {18, "18"}, {0, "0"}, {30112, "30112"}, {-5, "-5"}, {20001, "20001"},
+    };
+    for (auto [n, want] : cases)
+        EXPECT_EQ(StrategyFileNumber(n), want) << n;
+}
+
+TEST(ClampIndexCode, SpecialCodesAndLimits)
+{
+    struct Case {
+        int16_t code, upper, lower, want;
+    };
+    const Case cases[] = {
+        {1003, 99, -99, 13},     {1010, 99, -99, 1010},     {1150, 99, -99, 32000},  {10017, 99, -99, -32000},
+        {150, 99, -99, 99},      {-150, 99, -99, -99},      {-32000, 99, -99, -32000}, {32000, 99, -99, 32000},
+        {1006, 99, -99, 15},     {1007, 99, -99, 15},       {1008, 99, -99, 2},      {1009, 99, -99, 32000},
+        {10012, 99, -99, 32000}, {10014, 99, -99, 32000},   {1012, 99, -99, 32000},  {1017, 99, -99, 32000},
+        {1199, 99, -99, 32000},  {1000, 99, -99, 32000},    {1200, 99, -99, 99},     {999, 99, -99, 99},
+        {1040, 99, -99, 1040},   {1047, 99, -99, 1047},     {1042, 99, -99, 32000},  {4, 99, -99, 4},
+        {1003, 5, -5, 5},        {1041, 5, -5, 1041},       {1008, 5, -5, 2},        {-7, 5, -5, -5},
+        {-31000, 5, -5, -31000}, {-30999, 5, -5, -5},       {31999, 5, -5, 5},       {6, 5, -5, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClampIndexCode(c.code, c.upper, c.lower), c.want)
+            << c.code << " within " << c.lower << ".." << c.upper;
+}
+
+class StrategyFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("kel_strat_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        strategy = std::make_unique<StrategyRecord>();
+        multi = std::make_unique<MultiParamRecord>();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+    std::unique_ptr<StrategyRecord> strategy;
+    std::unique_ptr<MultiParamRecord> multi;
+};
+
+TEST_F(StrategyFolder, LookupTakesColumnsTenOnFromRecordTwo)
+{
+    strategy->setIndexTables(7, 6, 10, 9, 41);
+    multi->setIndexTables2(0, 0, 0, 0, 42);
+    multi->setIndexTables2(3, 2, 1, 12, 43);
+    EXPECT_EQ(StrategyLookup(*strategy, *multi, 7, 6, 10, 9), 41);
+    EXPECT_EQ(strategy->i16(StrategyRecord::kIndexTables, 6159), 41);
+    EXPECT_EQ(StrategyLookup(*strategy, *multi, 0, 0, 0, 10), 42);
+    EXPECT_EQ(multi->i16(0), 42);
+    EXPECT_EQ(StrategyLookup(*strategy, *multi, 3, 2, 1, 22), 43);
+}
+
+TEST_F(StrategyFolder, WriteWithoutRecordTwoKeepsTheFileOneRecordLong)
+{
+    strategy->setStrategyName("One record");
+    ASSERT_TRUE(WriteStrategy(dir, 120, *strategy, *multi).ok());
+    EXPECT_EQ(std::filesystem::file_size(dir / "RUZ120.dat"), 17008u);
+}
+
+TEST_F(StrategyFolder, WriteWithRecordTwoAndReadBack)
+{
+    strategy->setStrategyName("Double exposure");
+    strategy->setHasRecord2(-1);
+    multi->setIndexTables2(1, 1, 1, 1, -7);
+    ASSERT_TRUE(WriteStrategy(dir, 9, *strategy, *multi).ok()); // strategy 9 lives in RUZ101.dat
+    EXPECT_EQ(std::filesystem::file_size(dir / "RUZ101.dat"), 2u * 17008u);
+
+    StrategyRecord s;
+    MultiParamRecord m;
+    ASSERT_TRUE(LoadStrategy(dir, 9, s, m).ok());
+    EXPECT_EQ(s.StrategyName(), "Double exposure");
+    EXPECT_EQ(m.IndexTables2(1, 1, 1, 1), -7);
+}
+
+TEST_F(StrategyFolder, RecordTwoIsIgnoredWhileTheFlagIsClear)
+{
+    strategy->setHasRecord2(0);
+    multi->setIndexTables2(0, 0, 0, 0, 5);
+    ASSERT_TRUE(WriteRecord(dir / "RUZ130.dat", 1, *strategy).ok());
+    ASSERT_TRUE(WriteRecord(dir / "RUZ130.dat", 2, *multi).ok());
+
+    MultiParamRecord m;
+    m.setIndexTables2(0, 0, 0, 0, 9);
+    StrategyRecord s;
+    ASSERT_TRUE(LoadStrategy(dir, 130, s, m).ok());
+    EXPECT_EQ(m.IndexTables2(0, 0, 0, 0), 0);
+
+    // Writing without record 2 leaves the old record 2 in place.
+    ASSERT_TRUE(WriteStrategy(dir, 130, *strategy, MultiParamRecord{}).ok());
+    MultiParamRecord onDisk;
+    ASSERT_TRUE(ReadRecord(dir / "RUZ130.dat", 2, onDisk).ok());
+    EXPECT_EQ(onDisk.IndexTables2(0, 0, 0, 0), 5);
+}
+
+TEST_F(StrategyFolder, ReadStrategyUsesThePlainNumber)
+{
+    StrategyRecord plain, mapped;
+    plain.setStrategyName("plain");
+    mapped.setStrategyName("mapped");
+    ASSERT_TRUE(WriteRecord(dir / "ruz8.DAT", 1, plain).ok()); // letter case does not matter
+    ASSERT_TRUE(WriteRecord(dir / "RUZ100.dat", 1, mapped).ok());
+    ASSERT_TRUE(ReadStrategy(dir, 8, *strategy).ok());
+    EXPECT_EQ(strategy->StrategyName(), "plain");
+    StrategyRecord s;
+    MultiParamRecord m;
+    ASSERT_TRUE(LoadStrategy(dir, 8, s, m).ok());
+    EXPECT_EQ(s.StrategyName(), "mapped");
+}
+
+TEST_F(StrategyFolder, MissingFileIsReportedClearedAndNotCreated)
+{
+    strategy->setStrategyName("left over");
+    EXPECT_FALSE(ReadStrategy(dir, 150, *strategy).ok());
+    EXPECT_EQ(strategy->StrategyName(), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "RUZ150.dat"));
+}
+
+} // namespace
+} // namespace kel
