@@ -90,6 +90,11 @@ long RecordCount(const fs::path& file, size_t len)
 
 Status ReadWholeFile(const fs::path& file, std::string& out)
 {
+    std::error_code ec;
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+        out.clear();
+        return Status::Error("Not a file: " + file.filename().string());
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         out.clear();

@@ -76,6 +76,8 @@ TEST(RecordFiles, AtomicWriteReplacesWholeFile)
     EXPECT_EQ(s, "2");
     EXPECT_FALSE(fs::exists(d.path / "w.txt.part"));
     EXPECT_FALSE(WriteFileAtomic(d.path / "no" / "dir.txt", std::string("x")).ok());
+    fs::create_directories(d.path / "folder");
+    EXPECT_FALSE(ReadWholeFile(d.path / "folder", s).ok()); // a folder is no file, and no crash
 }
 
 TEST(DataFolderNames, CaseInsensitiveLookup)
