@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "records/betstrategy.h"
 #include "records/strategy.h"
 #include "strategy/play/playloader.h"
 
@@ -19,7 +20,7 @@ inline constexpr int kMaxTableSets = 6;
 inline constexpr int kPlayCells = 3 * kHoleCardSetCells + 1;  // also holds 6 sets of 300
 static_assert(kPlayCells >= kMaxTableSets * kPlaySetCells + 1);
 
-inline constexpr int kCardPositions = 416;      // card positions 1..415
+inline constexpr int kCardPositions = 471;      // every position the deal reaches, 1..470
 inline constexpr int kPenetrationPositions = 501;
 
 // The true-count table: entry (c, r) at 573 r + c for c - 1 cards dealt and running count r - 70.
@@ -50,6 +51,7 @@ struct LoadedStrategy {
     int16_t ColumnsLimit = 9;
     StrategyRecord strategy;            // record 1 of the strategy last loaded (read by XTables)
     MultiParamRecord extra;             // record 2 of the last strategy that had one
+    bool operator==(const LoadedStrategy&) const = default;
 };
 
 struct SetupTables {
@@ -140,6 +142,7 @@ struct SetupTables {
     int32_t FirstBetAfterShuffle = 0;
     std::array<int32_t, 8> LastHandOptions{};
     int32_t LastHandTableInUse = 0;
+    BetStrategyRecord BetRecord;        // the betting record last read
 
     // --- Inputs of the strategy loader, set by NewSim before each load ---
     int32_t CurrentStrategy = 0, LoaderMode = 0, DeckClass = 1;
@@ -148,6 +151,8 @@ struct SetupTables {
     int32_t CurrentSeat = 0;
 
     LoadedStrategy loaded;
+
+    bool operator==(const SetupTables&) const = default;
 };
 
 } // namespace kel
