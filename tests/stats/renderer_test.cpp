@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "records/simparam.h"
+#include "records/simsetup.h"
+#include "records/usersettings.h"
 #include "stats/renderer.h"
 
 using namespace kel;
@@ -206,4 +209,36 @@ TEST_F(RendererFixture, BandLookCoversRowsTheLayoutAdds)
     EXPECT_EQ(d.main.cell(9, 0).look.back, colour::Silver); // the fixed column
     EXPECT_EQ(d.main.cell(1, 8).look.back, colour::Silver); // the heading rows
     EXPECT_FALSE(d.main.cell(5, 5).look.back);              // the body has no colour of its own
+}
+
+TEST(StatsConfig, ReadFromTheRecords)
+{
+    auto param = std::make_unique<SimParamRecord>();
+    auto setup = std::make_unique<SimSetupRecord>();
+    auto settings = std::make_unique<UserSettingsRecord>();
+    param->setSimType(4);
+    param->setPlayers(5);
+    param->setHandsPerHour(60);
+    param->setRounds(20000000);
+    param->setUnitSize(3, 25);
+    for (int s : {0, 1, 3, 4})
+        setup->setSeatHands(s, 1);
+    setup->setSeatHands(1, 2);
+    settings->setSummaryColumns(11, -1);
+
+    StatsConfig c = StatsConfigFrom(*param, *setup, *settings);
+    EXPECT_EQ(c.simType, 4);
+    EXPECT_EQ(c.seatCount, 5);
+    EXPECT_EQ(c.summarySeats(), 5);
+    EXPECT_EQ(c.roundsPerHour, 60);
+    EXPECT_EQ(c.roundsRequested, 20000000);
+    EXPECT_EQ(c.unitSize[3], 25);
+    EXPECT_EQ(c.handsPerSeat[1], 2);
+    EXPECT_EQ(c.hiddenSummaryCols[11], -1);
+    EXPECT_EQ(c.hiddenSummaryCols[10], 0);
+    // Seat 3 is the second hand of the player at seat 2.
+    EXPECT_EQ(c.extraHandSeat, (std::array<bool, kSeats>{false, false, true, false, false, false, false}));
+
+    param->setSimType(0);
+    EXPECT_EQ(StatsConfigFrom(*param, *setup, *settings).summarySeats(), 1);
 }

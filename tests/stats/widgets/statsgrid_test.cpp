@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 
+#include "stats/widgets/qtlocale.h"
 #include "stats/widgets/statsgridmodel.h"
 
 using namespace kel;
@@ -87,4 +88,18 @@ TEST(StatsGrid, ANewTableReplacesEverything)
     EXPECT_FALSE(m->index(0, 2).data(Qt::BackgroundRole).isValid());
     EXPECT_FALSE(grid.isColumnHidden(2));
     EXPECT_EQ(grid.columnSpan(0, 1), 1);
+}
+
+TEST(StatsGrid, FormatLocaleFromQt)
+{
+    // Amounts are written the way the locale itself writes them.
+    for (QLocale q : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+                      QLocale(QLocale::French, QLocale::Switzerland)})
+        for (double amount : {-98765.25, -0.5, 7.0, 1234567.75}) {
+            FormatLocale f = FormatLocaleFromQt(q);
+            EXPECT_EQ(Format(amount, "currency", f), q.toCurrencyString(amount).toStdString())
+                << q.name().toStdString() << " " << amount;
+        }
+    EXPECT_EQ(Format(12345.678, "#,##0.00", FormatLocaleFromQt(QLocale(QLocale::German, QLocale::Germany))),
+              "12.345,68");
 }
