@@ -1,0 +1,121 @@
+#pragma once
+// The set-up pages' controls without any widgets: every control is kept by its form name and
+// control-array index ("optx" 80, "sp" 0, "Text2"), with the state a window would hold for it.
+// Changing a value raises the control's handler whether the change came from the user or from
+// code, which is what the page logic relies on (a loader sets a box and its Click runs); the Qt
+// pages only mirror this state and feed user edits back through the same setters.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kel::setup {
+
+enum class CtlKind { Check, Option, Spin, Combo, Text, Panel, Grid, Tabs, Button };
+
+struct Control {
+    CtlKind kind = CtlKind::Check;
+    std::string name;
+    int index = -1; // -1: not a member of a control array
+    int page = -1;  // page of vtab1 the control stands on
+    int subTab = -1; // sub-tab of the Complex page's VTABD, -1 none
+    std::string group; // frame the view puts the control in
+    std::string label; // caption of a check box, option or button; the label beside the others
+    bool sameRow = false; // the view puts it on the row of the control declared before it
+
+    bool checked = false; // Check, Option
+    int value = 0;        // Spin: value; Combo: list index (-1 none)
+    int min = 0, max = 32767;
+    std::vector<std::string> items; // Combo entries
+    std::string text;               // Text box text, panel caption, tab caption ("a|b|c")
+    int maxLength = 0;              // Text box; 0 = no limit
+    int currentTab = 0, tabsPerRow = 7; // Tabs
+    int rows = 0, cols = 0;           // Grid
+    std::vector<std::string> cells;   // Grid, row-major
+    std::vector<int> cellCheck;       // Grid check-box state per cell: 0 none, 1 checked, 2 unchecked
+    bool visible = true, enabled = true;
+};
+
+// Key of a control: "name" or "name(index)".
+std::string ControlKey(const std::string& name, int index = -1);
+
+class SetupModel {
+public:
+    using Handler = std::function<void(int index)>;
+    using Observer = std::function<void(const std::string& key)>;
+
+    // Declaration (done once, before the view is built).
+    Control& add(Control c);
+    bool has(const std::string& name, int index = -1) const;
+    const Control& get(const std::string& name, int index = -1) const;
+    const std::vector<std::string>& order() const { return order_; }
+    const Control& byKey(const std::string& key) const { return controls_.at(key); }
+
+    // The handler of a control name (shared by every member of its array): Click of check boxes,
+    // options and buttons, Change of spinners, text boxes and combo boxes, tab change of tabs.
+    void on(const std::string& name, Handler h) { handlers_[name] = std::move(h); }
+    void raise(const std::string& name, int index);
+    // Called with the key of every control whose state changed, for the view.
+    void observe(Observer o) { observers_.push_back(std::move(o)); }
+
+    // Check boxes: Value -1 checked, 0 unchecked.
+    bool checked(const std::string& name, int index = -1) const;
+    int checkValue(const std::string& name, int index = -1) const { return checked(name, index) ? -1 : 0; }
+    bool setChecked(const std::string& name, int index, bool on);
+    bool setChecked(const std::string& name, bool on) { return setChecked(name, -1, on); }
+
+    // Option groups (all members of one name form the group; at most one is selected).
+    bool select(const std::string& name, int index);
+    bool deselect(const std::string& name, int index);
+    int selected(const std::string& name) const; // -1 when none
+
+    // Spinners: a value outside min..max is refused (false, nothing changes).
+    int spin(int index, const std::string& name = "sp") const;
+    bool setSpin(int index, int v, const std::string& name = "sp");
+    int spinMax(int index, const std::string& name = "sp") const;
+    // A new maximum below the value brings the value down to it (which raises Change).
+    void setSpinMax(int index, int max, const std::string& name = "sp");
+
+    // Combo boxes: ListIndex -1 .. items - 1, anything else refused.
+    int listIndex(const std::string& name, int index = -1) const;
+    bool setListIndex(const std::string& name, int index, int listIndex);
+
+    // Text boxes and panel captions.
+    const std::string& text(const std::string& name, int index = -1) const;
+    void setText(const std::string& name, int index, const std::string& t);
+    void setText(const std::string& name, const std::string& t) { setText(name, -1, t); }
+
+    void setVisible(const std::string& name, int index, bool v);
+    void setEnabled(const std::string& name, int index, bool v);
+    bool visible(const std::string& name, int index = -1) const { return get(name, index).visible; }
+    bool enabled(const std::string& name, int index = -1) const { return get(name, index).enabled; }
+
+    // Grids.
+    int rows(const std::string& name) const { return get(name).rows; }
+    void setRows(const std::string& name, int rows);
+    std::string cell(const std::string& name, int row, int col) const;
+    void setCell(const std::string& name, int row, int col, const std::string& t);
+    int cellCheck(const std::string& name, int row, int col) const;
+    void setCellCheck(const std::string& name, int row, int col, int state);
+
+    // Tab rows: the caption lists the tab titles joined by "|".
+    int tabCount(const std::string& name) const;
+    int currentTab(const std::string& name) const { return get(name).currentTab; }
+    // From code: no tab-change event (the handlers are called directly where the logic needs them).
+    void setCurrentTab(const std::string& name, int tab);
+    // A tab chosen by the user: becomes current and raises the tab-change handler.
+    void userSelectTab(const std::string& name, int tab);
+    void setTabsPerRow(const std::string& name, int n);
+
+    // Anything else the view shows (window caption, help context) travels as named properties.
+    void notify(const std::string& key);
+
+private:
+    Control& mut(const std::string& name, int index);
+    std::map<std::string, Control> controls_;
+    std::vector<std::string> order_;
+    std::map<std::string, Handler> handlers_;
+    std::vector<Observer> observers_;
+};
+
+} // namespace kel::setup

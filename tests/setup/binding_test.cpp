@@ -1,0 +1,534 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
+
+#include "base/recordfile.h"
+#include "fixture.h"
+
+using namespace kel;
+using namespace kel::setup;
+using namespace kel::setup::test;
+
+namespace {
+
+struct Field { size_t off, width; };
+
+// Fields every store writes whatever the pages show.
+const Field kForcedP[] = {{8271, 2}, {11237, 10}, {1152, 1}, {1166, 1}, {1168, 1}, {1263, 1}, {1350, 2}, {1362, 4}};
+
+bool InForced(size_t i, std::span<const Field> forced)
+{
+    return std::any_of(forced.begin(), forced.end(), [&](const Field& f) { return i >= f.off && i < f.off + f.width; });
+}
+
+std::vector<size_t> Differences(std::span<const uint8_t> a, std::span<const uint8_t> b, std::span<const Field> skip)
+{
+    std::vector<size_t> diff;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && !InForced(i, skip))
+            diff.push_back(i);
+    return diff;
+}
+
+template <typename Rec>
+Rec ReadBack(const std::filesystem::path& file)
+{
+    Rec r;
+    EXPECT_TRUE(ReadRecord(file, 1, r).ok()) << file;
+    return r;
+}
+
+const ConfigSpec kSpecs[] = {
+    {.seed = 1},
+    {.seed = 2, .simType = 1, .players = 5, .decks = 2, .shufflePoint = 80, .burn = 3, .roundsPerShoe = 5,
+     .surrender = 3, .hole = 1, .peek = 2, .aceJack = 6, .cdRows = 18},
+    {.seed = 3, .simType = 4, .players = 7, .decks = 8, .shufflePoint = 300, .burn = 0, .roundsPerShoe = 0,
+     .surrender = 0, .hole = 0, .peek = 0, .aceJack = 4, .cdRows = 1},
+    {.seed = 4, .simType = 3, .players = 1, .decks = 1, .shufflePoint = 40, .burn = 2, .roundsPerShoe = 3,
+     .surrender = 1, .hole = 1, .peek = 1, .aceJack = 0, .cdRows = 7},
+};
+
+} // namespace
+
+TEST(Binding, LoadAndStoreKeepEveryByteButTheForcedOnes)
+{
+    for (const ConfigSpec& spec : kSpecs) {
+        SCOPED_TRACE("seed " + std::to_string(spec.seed));
+        Env env("rt" + std::to_string(spec.seed));
+        MakeConfig(spec, env.P, env.S);
+        env.P.setI32(1358, 62500);
+        const SimParamRecord p0 = env.P;
+        const SimSetupRecord s0 = env.S;
+
+        env.form.getcfg();
+        ASSERT_TRUE(env.form.StoreConfig());
+        EXPECT_TRUE(env.messages.empty());
+
+        EXPECT_EQ(Differences(p0.raw(), env.P.raw(), kForcedP), std::vector<size_t>{});
+        EXPECT_EQ(Differences(s0.raw(), env.S.raw(), {}), std::vector<size_t>{});
+        // The file holds exactly the record in memory.
+        EXPECT_TRUE(ReadBack<SimParamRecord>(env.file(".zra")) == env.P);
+        EXPECT_FALSE(std::filesystem::exists(env.file(".cfa")));
+    }
+}
+
+TEST(Binding, ForcedFields)
+{
+    Env env("forced");
+    MakeConfig({.seed = 5}, env.P, env.S);
+    env.P.setI16(8271, 77);
+    env.P.setText(11237, 10, "9.9.9");
+    env.P.setByte(1152, 5);
+    env.P.setByte(1166, 3);
+    env.P.setByte(1168, 3);
+    env.P.setByte(1263, 0);
+    env.P.setI16(1350, 99);
+    env.P.setI32(1358, 62500);
+    env.P.setI32(1362, 1);
+    env.form.getcfg();
+    ASSERT_TRUE(env.form.StoreConfig());
+
+    EXPECT_EQ(env.P.i16(8271), 0);
+    EXPECT_EQ(env.P.text(11237, 10), "3.1.121   ");
+    EXPECT_EQ(env.P.byte(1152), 0);
+    EXPECT_EQ(env.P.byte(1166), 0);
+    EXPECT_EQ(env.P.byte(1168), 0);
+    EXPECT_EQ(env.P.byte(1263), 1);
+    EXPECT_EQ(env.P.i16(1350), 50);
+    EXPECT_EQ(env.P.i32(1362), 62500);
+}
+
+TEST(Binding, DefaultsForEmptySettings)
+{
+    Env env("defaults");
+    MakeConfig({.seed = 6}, env.P, env.S);
+    env.P.setI16(5453, 0);
+    env.P.setF32(4451, 0);
+    env.P.setI16(6279, 3, 0);
+    for (size_t off : {6243, 6247, 6251, 6255})
+        env.P.setI32(off, 0);
+    env.P.setI32(8035, 0);
+    env.P.setI32(8039, 7);
+    for (size_t i = 0; i < 5; ++i)
+        env.P.setI16(7959, i, 0);
+    env.P.setI16(5449, 0);
+    env.form.getcfg();
+    SetupModel& m = env.form.model();
+
+    EXPECT_EQ(m.spin(20), 6);
+    EXPECT_EQ(m.text("Text5"), "1.0");
+    EXPECT_EQ(m.spin(3, "spDE"), 1);
+    EXPECT_EQ(m.text("TextShuf"), "50");
+    EXPECT_EQ(m.text("SessText", 0), "500");
+    EXPECT_EQ(m.text("SessText", 1), "600");
+    EXPECT_EQ(m.text("SessText", 2), "400");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m.text("HeatText", i), std::to_string(std::array{100, 5, 300, 25}[i]));
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_EQ(m.cell("G10", 1, c), std::to_string(std::array{20, 50, 10, 0, 20}[c - 1]));
+    EXPECT_EQ(env.P.i16(7953), 6);
+    EXPECT_FLOAT_EQ(env.P.f32(7761, 5), 2.0f);
+    EXPECT_EQ(env.P.i16(7905, 5), 4);
+    // An empty hand list still shows one row, and the record says so.
+    EXPECT_EQ(env.P.i16(5449), 1);
+    EXPECT_EQ(m.rows("GCD"), 2);
+
+    // Defaults apply only to the first heat number and to all-zero team percentages.
+    Env keep("defaults2");
+    MakeConfig({.seed = 6}, keep.P, keep.S);
+    keep.P.setI32(8035, 9);
+    keep.P.setI32(8039, 0);
+    for (size_t i = 0; i < 5; ++i)
+        keep.P.setI16(7959, i, i == 3 ? 5 : 0);
+    keep.form.getcfg();
+    EXPECT_EQ(keep.form.model().text("HeatText", 1), "0");
+    EXPECT_EQ(keep.form.model().cell("G10", 1, 1), "0");
+    EXPECT_EQ(keep.form.model().cell("G10", 1, 4), "5");
+}
+
+TEST(Binding, RoundsText)
+{
+    Env env("rounds");
+    MakeConfig({.seed = 7}, env.P, env.S);
+    env.P.setCurrency(2850, 0);
+    env.form.getcfg();
+    SetupModel& m = env.form.model();
+    EXPECT_EQ(m.text("Text2"), "0");
+    ASSERT_TRUE(env.form.StoreConfig());
+    EXPECT_DOUBLE_EQ(env.P.currency(2850), 5000000);
+    EXPECT_EQ(m.text("Text2"), "0");
+    env.form.getcfg();
+    EXPECT_EQ(m.text("Text2"), "5");
+
+    m.setText("Text2", "400000");
+    ASSERT_TRUE(env.form.StoreConfig());
+    EXPECT_DOUBLE_EQ(env.P.currency(2850), 300000000000.0);
+    EXPECT_EQ(m.text("Text2"), "300000");
+}
+
+TEST(Binding, NonNumericTextsStopTheStore)
+{
+    struct Case { const char* box; const char* message; const char* textAfter; };
+    const Case cases[] = {{"Text2", "Number of hands is not numeric", "12x"},
+                          {"TextShuf", "Shuffles before new decks is not numeric", "1000"}};
+    for (const Case& c : cases) {
+        Env env(std::string("nn") + c.box);
+        MakeConfig({.seed = 8}, env.P, env.S);
+        env.form.getcfg();
+        const int32_t shuffles = env.P.i32(6243);
+        std::string focused;
+        env.form.hooks().setFocus = [&](const std::string& key) { focused = key; };
+        env.form.model().setText(c.box, "12x");
+        EXPECT_FALSE(env.form.StoreConfig());
+        EXPECT_EQ(env.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(env.form.model().text(c.box), c.textAfter);
+        EXPECT_FALSE(std::filesystem::exists(env.file(".zra")));
+        EXPECT_EQ(env.P.i32(6243), shuffles);
+        if (std::string(c.box) == "TextShuf") {
+            EXPECT_EQ(focused, "TextShuf");
+        }
+
+        // SaveConfig does not write a half-copied record either.
+        env.form.ConfigOpen = -1;
+        env.form.model().setText(c.box, "12x");
+        env.form.SaveConfig();
+        EXPECT_FALSE(std::filesystem::exists(env.file(".zra")));
+        EXPECT_FALSE(std::filesystem::exists(env.file(".cfa")));
+    }
+}
+
+TEST(Binding, NonNumericAmountsKeepTheStoredValue)
+{
+    Env env("bonus");
+    MakeConfig({.seed = 9}, env.P, env.S);
+    env.P.setI16(3640, 3, 45);
+    env.P.setI16(3620, 4, 24);
+    env.form.getcfg();
+    SetupModel& m = env.form.model();
+    m.setText("BonusP", 3, "");
+    m.setCell("GShoe", 2, 4, "abc");
+    m.setText("BonusP", 15, "12.5");
+    m.setCell("GShoe", 2, 5, "-8");
+    ASSERT_TRUE(env.form.StoreConfig());
+
+    EXPECT_EQ(env.messages, (std::vector<std::string>{"Non-Numeric Bonus amount for AJ Suited",
+                                                      "Non-numeric in Shoe Contents table"}));
+    EXPECT_EQ(env.P.i16(3640, 3), 45);
+    EXPECT_EQ(m.text("BonusP", 3), "45"); // the next store keeps 45 too
+    EXPECT_EQ(env.P.i16(3620, 4), 24);
+    EXPECT_EQ(m.cell("GShoe", 2, 4), "24");
+    EXPECT_EQ(env.P.i16(3640, 15), 12);
+    EXPECT_EQ(m.text("BonusP", 15), "12");
+    EXPECT_EQ(env.P.i16(3620, 5), 8);
+    EXPECT_EQ(m.cell("GShoe", 2, 5), "8");
+    EXPECT_TRUE(std::filesystem::exists(env.file(".zra")));
+
+    env.messages.clear();
+    ASSERT_TRUE(env.form.StoreConfig());
+    EXPECT_TRUE(env.messages.empty());
+    EXPECT_EQ(env.P.i16(3640, 3), 45);
+}
+
+TEST(Binding, SharedRuleCodesThroughThePages)
+{
+    struct Case { uint8_t surrender, hole, peek, aceJack; uint8_t sur2, hole2, peek2, aj2; };
+    // Codes the pages cannot show come back as the nearest code they can.
+    const Case cases[] = {{2, 2, 1, 7, 0, 1, 1, 7}, {3, 0, 2, 6, 3, 0, 2, 6}, {1, 1, 0, 4, 1, 1, 0, 4},
+                          {9, 0, 3, 5, 0, 0, 1, 0}};
+    for (const Case& c : cases) {
+        Env env("codes");
+        MakeConfig({.seed = 10, .surrender = c.surrender, .hole = c.hole, .peek = c.peek, .aceJack = c.aceJack}, env.P, env.S);
+        env.form.getcfg();
+        ASSERT_TRUE(env.form.StoreConfig());
+        EXPECT_EQ(env.P.byte(1161), c.sur2) << int(c.surrender);
+        EXPECT_EQ(env.P.byte(1163), c.hole2) << int(c.hole);
+        EXPECT_EQ(env.P.byte(1164), c.peek2) << int(c.peek);
+        EXPECT_EQ(env.P.byte(1169), c.aj2) << int(c.aceJack);
+    }
+
+    // "AJ Spades" and "AJ Black" both checked: code 6, both elements kept, only Black on reload.
+    Env env("aj");
+    MakeConfig({.seed = 11, .aceJack = 0}, env.P, env.S);
+    env.form.getcfg();
+    SetupModel& m = env.form.model();
+    m.setChecked("optx", 81, true);
+    m.setChecked("optx", 82, true);
+    m.setChecked("optx", 17, true); // peek on 10 alone is no peek
+    m.setChecked("optx", 18, false);
+    ASSERT_TRUE(env.form.StoreConfig());
+    EXPECT_EQ(env.P.byte(1169), 6);
+    EXPECT_EQ(env.P.i16(3538, 1), -1);
+    EXPECT_EQ(env.P.i16(3538, 2), -1);
+    EXPECT_EQ(env.P.byte(1164), 0);
+    env.form.getcfg();
+    EXPECT_FALSE(m.checked("optx", 81));
+    EXPECT_TRUE(m.checked("optx", 82));
+    EXPECT_FALSE(m.checked("optx", 17));
+}
+
+TEST(Binding, CompositionHandsFromTheGrid)
+{
+    Env env("cd");
+    MakeConfig({.seed = 12, .cdRows = 3}, env.P, env.S);
+    env.P.setI16(5413, 2, 4);
+    env.form.getcfg();
+    SetupModel& m = env.form.model();
+    m.setCell("GCD", 1, 0, "x");
+    m.setCell("GCD", 1, 1, "t,5");
+    m.setCell("GCD", 2, 0, "12");
+    m.setCell("GCD", 2, 1, "a,x");
+    m.setCellCheck("GCD", 2, 3, 1);
+    m.setCell("GCD", 3, 0, "a");
+    m.setCell("GCD", 3, 1, "2,3,4,5,6,7");
+    m.setCell("GCD", 3, 2, "");
+    ASSERT_TRUE(env.form.StoreConfig());
+
+    auto cards = [&](size_t r) {
+        std::array<int16_t, 5> c{};
+        for (size_t j = 0; j < 5; ++j)
+            c[j] = env.P.i16(5197 + 36 * j, r);
+        return c;
+    };
+    EXPECT_EQ(env.P.i16(5161, 0), 10);
+    EXPECT_EQ(cards(0), (std::array<int16_t, 5>{10, 5, 0, 0, 0}));
+    EXPECT_EQ(env.P.i16(5161, 1), 10);
+    EXPECT_EQ(cards(1), (std::array<int16_t, 5>{1, 10, 0, 0, 0}));
+    EXPECT_EQ(env.P.i16(7999, 1), -1);
+    EXPECT_EQ(env.P.i16(5161, 2), 1);
+    EXPECT_EQ(cards(2), (std::array<int16_t, 5>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(env.P.i16(5413, 2), 4); // an empty kind cell keeps the stored kind
+    // The grid is redrawn from the record: aces as letters again.
+    EXPECT_EQ(m.cell("GCD", 3, 0), "A");
+    EXPECT_EQ(m.cell("GCD", 2, 1), "A,10");
+}
+
+TEST(Binding, CompositionRowCountHeldWithinTheList)
+{
+    Env env("cd18");
+    MakeConfig({.seed = 13, .cdRows = 18}, env.P, env.S);
+    const SimParamRecord before = env.P;
+    env.P.setI16(5449, 40);
+    env.form.getcfg();
+    EXPECT_EQ(env.P.i16(5449), 18);
+    EXPECT_EQ(env.form.model().spin(11), 18);
+    EXPECT_EQ(env.form.model().rows("GCD"), 19);
+    ASSERT_TRUE(env.form.StoreConfig());
+    EXPECT_EQ(env.P.i16(5449), 18);
+    // The fields beyond the 18 hands (the suited flags follow at 7999) are untouched.
+    EXPECT_EQ(std::memcmp(before.raw().data() + 5449 + 2, env.P.raw().data() + 5449 + 2, 2), 0);
+    EXPECT_EQ(std::memcmp(before.raw().data() + 7999 + 36, env.P.raw().data() + 7999 + 36, 40), 0);
+}
+
+TEST(Binding, StoreDuringLoadDoesNothing)
+{
+    Env env("guard");
+    MakeConfig({.seed = 14}, env.P, env.S);
+    int stores = 0;
+    env.form.model().on("optx", [&](int) { stores += env.form.StoreConfig() ? 1 : 0; });
+    env.form.getcfg();
+    EXPECT_EQ(stores, 0);
+    EXPECT_FALSE(std::filesystem::exists(env.file(".zra")));
+    // After loading, a click stores.
+    env.form.model().setChecked("optx", 6, !env.form.model().checked("optx", 6));
+    EXPECT_EQ(stores, 1);
+    EXPECT_TRUE(std::filesystem::exists(env.file(".zra")));
+}
+
+TEST(Binding, CaptionAndRuleOfX)
+{
+    Env env("rox");
+    MakeConfig({.seed = 15, .players = 5, .roundsPerShoe = 3}, env.P, env.S);
+    env.S.setText(1008, 50, "Downtown six deck");
+    env.S.setText(1643, 29, "DAS on");
+    env.form.getcfg();
+    EXPECT_EQ(env.form.caption(), "Kelvane High Speed Simulator: Downtown six deck DAS on");
+    SetupModel& m = env.form.model();
+    EXPECT_TRUE(m.checked("optnr"));
+    m.setChecked("optrox", true);
+    m.setSpin(16, 12);
+    ASSERT_TRUE(env.form.StoreConfig());
+    EXPECT_EQ(env.P.i16(1401), 7);
+    m.setSpin(16, 4);
+    ASSERT_TRUE(env.form.StoreConfig());
+    EXPECT_EQ(env.P.i16(1401), 1);
+}
+
+TEST(Binding, ConfigurationNameMustBeAPlainFileName)
+{
+    Env env("name");
+    MakeConfig({.seed = 16}, env.P, env.S);
+    env.U.setText(455, 50, "../escape");
+    env.form.getcfg();
+    EXPECT_FALSE(env.form.StoreConfig());
+    ASSERT_EQ(env.messages.size(), 1u);
+    EXPECT_NE(env.messages[0].find("not a plain file name"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(env.dir.parent_path() / "escape.zra"));
+}
+
+TEST(Binding, SaveConfigWritesBothFiles)
+{
+    for (const ConfigSpec& spec : kSpecs) {
+        SCOPED_TRACE("seed " + std::to_string(spec.seed));
+        Env env("save" + std::to_string(spec.seed));
+        MakeConfig(spec, env.P, env.S);
+        env.P.setI32(1358, 62500);
+        env.U.setI16(1152, 3);
+        const SimParamRecord p0 = env.P;
+        const SimSetupRecord s0 = env.S;
+        env.form.ConfigOpen = -1;
+        env.form.getcfg();
+        env.form.SaveConfig();
+
+        std::vector<Field> forced(std::begin(kForcedP), std::end(kForcedP));
+        forced.push_back({6227, 2});
+        EXPECT_EQ(Differences(p0.raw(), env.P.raw(), forced), std::vector<size_t>{});
+        EXPECT_EQ(Differences(s0.raw(), env.S.raw(), {}), std::vector<size_t>{});
+        EXPECT_EQ(env.P.i16(6227), 3);
+        EXPECT_TRUE(ReadBack<SimParamRecord>(env.file(".zra")) == env.P);
+        EXPECT_TRUE(ReadBack<SimSetupRecord>(env.file(".cfa")) == env.S);
+    }
+}
+
+TEST(Binding, RuleTableFlagsAndDeckClass)
+{
+    struct Case { int simType; int playTab, betTab; bool vary; int decks; int16_t shoe; int deckClass; char dasFlag; };
+    const Case cases[] = {
+        {0, 0, 0, false, 6, 0, 6, 'Y'},
+        {0, 0, 0, false, 1, -1, 1, 'Y'},
+        {0, 0, 0, false, 2, 0, 2, 'Y'},
+        {0, 0, 0, true, 6, 0, 1, 'N'},  // the seat's own tables: single deck whatever the shoe
+        {0, 0, 0, true, 1, -1, 6, 'N'},
+        {1, 2, 1, true, 6, 0, 1, 'N'},  // the Betting page's seat decides
+    };
+    for (const Case& c : cases) {
+        Env env("flags");
+        MakeConfig({.seed = 17, .simType = c.simType, .players = 4, .decks = c.decks, .shufflePoint = 40}, env.P, env.S);
+        env.P.setByte(1155, 1); // double after split on the Rules page
+        for (size_t s = 0; s < 7; ++s) {
+            env.S.setI16(1088, s, 0);
+            env.S.setI16(420, s, 0);
+            env.S.setI16(434, s, -1);
+        }
+        env.S.setI16(1088, c.betTab, c.vary ? -1 : 0);
+        env.S.setI16(434, c.betTab, c.shoe);
+        env.form.model().setCurrentTab("vtab3", c.playTab);
+        env.form.model().setCurrentTab("vtab5", c.betTab);
+        env.form.getcfg();
+        EXPECT_EQ(env.U.i16(346), c.deckClass) << c.vary << " " << c.decks;
+        EXPECT_EQ(env.U.ch(22 + 0), c.dasFlag);
+        EXPECT_TRUE(SetupForm::GetFlag(env.U, 0) == (c.dasFlag == 'Y'));
+    }
+}
+
+namespace {
+
+// Every field of SimParamRecord a store writes (forced ones included), as the pages bind them.
+std::vector<Field> StoredParamFields(int cdRows)
+{
+    std::vector<Field> f = {
+        {8271, 2}, {11237, 10}, {4449, 2}, {6241, 2}, {5453, 2}, {5449, 2}, {4501, 2}, {4427, 12}, {4441, 8},
+        {4455, 40}, {4451, 4}, {4497, 2}, {4499, 2}, {4503, 2}, {4505, 2}, {4507, 2}, {4509, 2}, {5159, 2},
+        {5451, 2}, {5455, 2}, {4439, 2}, {7739, 2}, {6259, 14}, {6279, 14}, {7975, 14}, {1147, 1}, {1148, 2},
+        {7735, 2}, {1151, 1}, {1152, 1}, {3692, 2}, {3530, 8}, {1155, 1}, {1158, 7}, {1264, 1}, {3721, 2},
+        {7741, 2}, {7743, 2}, {7995, 2}, {1166, 1}, {1168, 2}, {1263, 1}, {1348, 2}, {1350, 2}, {1356, 2},
+        {6243, 16}, {8035, 16}, {8051, 4}, {8971, 2}, {8969, 2}, {10583, 4}, {2850, 8}, {1362, 4}, {1367, 2},
+        {3714, 1}, {3694, 2}, {3717, 2}, {11211, 2}, {1401, 2}, {3538, 48}, {3640, 28}, {3670, 2}, {3620, 20},
+        {7955, 4}, {7959, 10}};
+    for (size_t base : {5161, 5413, 7999})
+        f.push_back({base, 2 * static_cast<size_t>(cdRows)});
+    for (size_t j = 0; j < 5; ++j)
+        f.push_back({5197 + 36 * j, 2 * static_cast<size_t>(cdRows)});
+    return f;
+}
+
+// Loads `from`, swaps in a differently patterned record holding only the fields a store reads
+// back, stores, and returns the bytes that did not come out as expected: a bound field must
+// hold the loaded value, every other byte the pattern.
+template <typename Rec>
+std::vector<size_t> UnexpectedBytes(const Rec& loaded, const Rec& pattern, const Rec& result,
+                                    const std::vector<Field>& bound, std::span<const Field> forced)
+{
+    std::vector<size_t> bad;
+    for (size_t i = 0; i < Rec::kLength; ++i) {
+        if (InForced(i, forced))
+            continue;
+        uint8_t want = InForced(i, bound) ? loaded.raw()[i] : pattern.raw()[i];
+        if (result.raw()[i] != want)
+            bad.push_back(i);
+    }
+    return bad;
+}
+
+} // namespace
+
+TEST(Binding, StoreWritesExactlyTheBoundFields)
+{
+    for (const ConfigSpec& spec : kSpecs) {
+        SCOPED_TRACE("seed " + std::to_string(spec.seed));
+        Env env("map" + std::to_string(spec.seed));
+        MakeConfig(spec, env.P, env.S);
+        env.form.getcfg();
+        const SimParamRecord loadedP = env.P;
+        const SimSetupRecord loadedS = env.S;
+
+        SimParamRecord patternP;
+        SimSetupRecord patternS;
+        FillPattern(patternP.raw(), spec.seed + 500);
+        FillPattern(patternS.raw(), spec.seed + 600);
+        for (Field read : {Field{5449, 2}, {1358, 4}, {1117, 1}, {4439, 2}, {6237, 2}, {6239, 2}})
+            std::copy_n(loadedP.raw().data() + read.off, read.width, patternP.raw().data() + read.off);
+        env.P = patternP;
+        env.S = patternS;
+        ASSERT_TRUE(env.form.StoreConfig());
+
+        std::vector<Field> boundP = StoredParamFields(spec.cdRows);
+        boundP.push_back({5449, 2}); // read back as it was
+        EXPECT_EQ(UnexpectedBytes(loadedP, patternP, env.P, boundP, kForcedP), std::vector<size_t>{});
+        const std::vector<Field> boundS = {{1084, 2}, {1493, 2}, {1495, 4}, {1641, 2}};
+        EXPECT_EQ(UnexpectedBytes(loadedS, patternS, env.S, boundS, {}), std::vector<size_t>{});
+    }
+}
+
+TEST(Binding, SaveConfigWritesTheShownSeatOnly)
+{
+    Env env("mapseat");
+    MakeConfig({.seed = 30, .simType = 1, .players = 5}, env.P, env.S);
+    for (const char* tabs : {"vtab3", "vtab5", "VTab9"})
+        env.form.model().setCurrentTab(tabs, 2);
+    env.form.ConfigOpen = -1;
+    env.form.getcfg();
+    const SimParamRecord loadedP = env.P;
+    const SimSetupRecord loadedS = env.S;
+
+    SimParamRecord patternP;
+    SimSetupRecord patternS;
+    FillPattern(patternP.raw(), 700);
+    FillPattern(patternS.raw(), 800);
+    for (Field read : {Field{5449, 2}, {1358, 4}, {1117, 1}, {4439, 2}, {6237, 2}, {6239, 2}})
+        std::copy_n(loadedP.raw().data() + read.off, read.width, patternP.raw().data() + read.off);
+    patternS.setI16(1479, 2, loadedS.i16(1479, 2));
+    patternS.setI16(1497, loadedS.i16(1497)); // stored first, then read by the rule of X
+    env.P = patternP;
+    env.S = patternS;
+    env.form.SaveConfig();
+
+    const size_t s = 2;
+    std::vector<Field> boundP = StoredParamFields(3);
+    for (size_t off : {1385, 7685, 7745, 1334, 1371})
+        boundP.push_back({off + 2 * s, 2});
+    std::vector<Field> forcedP(std::begin(kForcedP), std::end(kForcedP));
+    forcedP.push_back({6227, 2});
+    EXPECT_EQ(UnexpectedBytes(loadedP, patternP, env.P, boundP, forcedP), std::vector<size_t>{});
+
+    std::vector<Field> boundS = {{1084, 2}, {1493, 2}, {1495, 4}, {1641, 2}, {1372 + s, 1}};
+    for (size_t off : {210, 0, 1700, 1910, 784})
+        boundS.push_back({off + 30 * s, 30});
+    for (size_t off : {1088, 2134, 2148, 2162, 1513, 1527, 1541, 1555, 546, 1400, 1569, 1583, 1597, 1611, 1625, 476})
+        boundS.push_back({off + 2 * s, 2});
+    const Field forcedS[] = {{1499 + 2 * s, 2}}; // "Before betting" is always on
+    EXPECT_EQ(UnexpectedBytes(loadedS, patternS, env.S, boundS, forcedS), std::vector<size_t>{});
+    EXPECT_EQ(env.S.i16(1499, s), -1);
+    EXPECT_TRUE(ReadBack<SimSetupRecord>(env.file(".cfa")) == env.S);
+}
