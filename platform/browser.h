@@ -1,0 +1,20 @@
+#pragma once
+// Opening web pages in the user's browser and help pages shipped with the program.
+#include <QString>
+#include <QUrl>
+
+namespace kel {
+
+// The address as a web URL: an address without a scheme is taken as http. Only http and https
+// are accepted; anything else gives an invalid URL.
+QUrl WebUrl(const QString& address);
+
+// Opens a web page in the default browser; false when the address is not a web address or no
+// browser could be started.
+bool OpenWebPage(const QString& address);
+
+// Opens a help page (a local HTML file) in the default browser; false when the file is missing or
+// could not be opened.
+bool OpenHelpFile(const QString& path);
+
+} // namespace kel

@@ -1,0 +1,62 @@
+#include "platform/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kel {
+
+void DialogService::message(QWidget* owner, const QString& text)
+{
+    QMessageBox::information(owner, QStringLiteral("Message"), text);
+}
+
+AbortAnswer DialogService::abortQuestion(QWidget* owner, const QString& text)
+{
+    const auto b = QMessageBox::question(owner, QStringLiteral("Message"), text,
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return b == QMessageBox::Yes ? AbortAnswer::Abort : AbortAnswer::Continue;
+}
+
+void DialogService::information(QWidget* owner, const QString& title, const QString& text)
+{
+    QMessageBox::information(owner, title, text);
+}
+
+void DialogService::warning(QWidget* owner, const QString& title, const QString& text)
+{
+    QMessageBox::warning(owner, title, text);
+}
+
+bool DialogService::question(QWidget* owner, const QString& title, const QString& text)
+{
+    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString DialogService::openFileName(QWidget* owner, const QString& caption, const QString& folder,
+                                    const QString& filter)
+{
+    return QFileDialog::getOpenFileName(owner, caption, folder, filter);
+}
+
+QString DialogService::saveFileName(QWidget* owner, const QString& caption, const QString& suggestedPath,
+                                    const QString& filter)
+{
+    return QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter);
+}
+
+namespace {
+DialogService* g_service = nullptr;
+}
+
+DialogService& Dialogs()
+{
+    static DialogService plain;
+    return g_service ? *g_service : plain;
+}
+
+void SetDialogService(DialogService* service)
+{
+    g_service = service;
+}
+
+} // namespace kel

@@ -1,0 +1,36 @@
+#pragma once
+// The one way the program asks the user something outside its own windows: message boxes,
+// questions and file dialogs. Windows call Dialogs(); a test installs its own service to answer.
+#include <QString>
+
+class QWidget;
+
+namespace kel {
+
+// Answer of the abort question: closing it without a button means continue.
+enum class AbortAnswer { Continue, Abort };
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // The program's one-button message window, modal; returns when the user closed it.
+    virtual void message(QWidget* owner, const QString& text);
+    // The abort question of a running simulation.
+    virtual AbortAnswer abortQuestion(QWidget* owner, const QString& text);
+    // A message box with an OK button.
+    virtual void information(QWidget* owner, const QString& title, const QString& text);
+    virtual void warning(QWidget* owner, const QString& title, const QString& text);
+    // A yes/no question; true for yes.
+    virtual bool question(QWidget* owner, const QString& title, const QString& text);
+    // File dialogs; an empty text when the user cancelled.
+    virtual QString openFileName(QWidget* owner, const QString& caption, const QString& folder,
+                                 const QString& filter);
+    virtual QString saveFileName(QWidget* owner, const QString& caption, const QString& suggestedPath,
+                                 const QString& filter);
+};
+
+// The service in use. Installing nullptr restores the plain one; the caller keeps ownership.
+DialogService& Dialogs();
+void SetDialogService(DialogService* service);
+
+} // namespace kel

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSysInfo>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/assistant.h"
+#include "platform/singleinstance.h"
+#include "platform/usersetting.h"
+
+namespace kel {
+namespace {
+
+TEST(UserSetting, WrittenValueReadsBack)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    WriteUserSetting(QStringLiteral("Loc"), QStringLiteral("/data/kelvane"));
+    EXPECT_EQ(ReadUserSetting(QStringLiteral("Loc")), QStringLiteral("/data/kelvane"));
+    WriteUserSetting(QStringLiteral("Loc"), QStringLiteral("/other"));
+    EXPECT_EQ(ReadUserSetting(QStringLiteral("Loc")), QStringLiteral("/other"));
+}
+
+TEST(SingleInstance, SecondCopyInTheSameFolderIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        SingleInstance first(dir.path());
+        EXPECT_TRUE(first.acquired());
+        SingleInstance second(dir.path());
+        EXPECT_FALSE(second.acquired());
+        QTemporaryDir otherFolder;
+        SingleInstance elsewhere(otherFolder.path());
+        EXPECT_TRUE(elsewhere.acquired());
+    }
+    SingleInstance afterFirstEnded(dir.path());
+    EXPECT_TRUE(afterFirstEnded.acquired());
+}
+
+TEST(SingleInstance, LockLeftByAnEndedProcessIsTakenOver)
+{
+    QTemporaryDir dir;
+    // A lock file naming a process that does not run (pid 2^22 + 1 is above Linux's maximum).
+    QFile f(QDir(dir.path()).filePath(QStringLiteral("kelvane.lock")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("4194305\nKelvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    f.close();
+    SingleInstance copy(dir.path());
+    EXPECT_TRUE(copy.acquired());
+}
+
+TEST(AssistantCharacter, LoadsOnlyOurCharacterFiles)
+{
+    int argc = 1;
+    char name[] = "platform_tests";
+    char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    std::unique_ptr<QApplication> own;
+    if (!app)
+        own = std::make_unique<QApplication>(argc, argv);
+
+    QTemporaryDir dir;
+    auto write = [&](const char* file, const QByteArray& content) {
+        QFile f(QDir(dir.path()).filePath(QString::fromUtf8(file)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    };
+    const QString good = write("good.chr", "KELVANE-CHARACTER\nname=Genie\n");
+    const QString other = write("other.chr", "KELVANE-CHARACTER\nname=Robot\n");
+    const QString foreign = write("foreign.acs", "\x01\x02binary");
+    EXPECT_NE(AssistantCharacter::Load(good, QStringLiteral("Genie")), nullptr);
+    EXPECT_EQ(AssistantCharacter::Load(other, QStringLiteral("Genie")), nullptr);
+    EXPECT_EQ(AssistantCharacter::Load(foreign, QStringLiteral("Genie")), nullptr);
+    EXPECT_EQ(AssistantCharacter::Load(QDir(dir.path()).filePath(QStringLiteral("none")), QStringLiteral("Genie")), nullptr);
+}
+
+} // namespace
+} // namespace kel
