@@ -1,0 +1,371 @@
+// The simulation set-up: table sets, conversion of index tables into cells, rule restrictions,
+// tags, missing files, and a set-up that leaves nothing of the run before it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "base/recordfile.h"
+#include "config_fixture.h"
+#include "engine/compdep.h"
+#include "engine/zrg.h"
+#include "records/betstrategy.h"
+#include "records/strategy.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kel::play;
+
+// Cell of column u (up card - 1, ace 0) and hand value t in set s of 300-cell sets.
+int Cell(int u, int t, int s = 0, int L = 300) { return s * L + 30 * u + t; }
+
+class NewSimTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        z = std::make_unique<ZrG>();
+        z->InitSeeded(1);
+        z->Path = cfg.Path();
+        cfg.sp.setI16(3532, 5);     // any hard hand may double
+        cfg.sp.setI16(3534, 2);     // any soft hand
+        cfg.sp.setByte(1147, 6);    // six decks
+        cfg.ss.setI16(560, 101);    // playing strategy
+        cfg.ss.setI16(994, 1);      // betting strategy
+        WriteStrategy(5, StrategyRecord{});
+        WriteStrategy(101, StrategyRecord{});
+        ASSERT_TRUE(WriteRecord(cfg.dir / "sambet1.zr", 1, BetStrategyRecord{}).ok());
+    }
+    void WriteStrategy(int n, const StrategyRecord& s)
+    {
+        ASSERT_TRUE(WriteRecord(cfg.dir / ("RUZ" + std::to_string(n) + ".dat"), 1, s).ok());
+    }
+    bool Run(ZrG& e, const std::string& name = "conf")
+    {
+        cfg.Write(name);
+        return e.NewSim(name);
+    }
+    test::ConfigFolder cfg;
+    std::unique_ptr<ZrG> z;
+};
+
+TEST_F(NewSimTest, GoldenCellsOfATinyStrategy)
+{
+    StrategyRecord s;
+    s.setIndexTables(0, kHardStand, 1, 8, 0);        // 16 v ten
+    s.setIndexTables(0, kHardStand, 0, 9, 9999);     // 17 v ace: never hit
+    s.setIndexTables(0, kHardStand, 5, 1, 2);        // 12 v 3
+    s.setIndexTables(0, kHardStand, 9, 1, 5);        // hard 8: overwritten by "always hit"
+    s.setIndexTables(0, kSoftStand, 1, 0, -1);       // soft row 1 v 2
+    s.setIndexTables(0, kSplit, 0, 9, -32000);       // aces v ace: always split
+    s.setIndexTables(0, kSplit, 1, 3, 32000);        // tens v 5: never
+    s.setIndexTables(0, kHardDouble, 0, 9, 1);       // 11 v ace
+    s.setIndexTables(0, kHardDouble, 1, 0, 1100);    // a code with no meaning in the cells
+    s.setIndexTables(0, kSoftDouble, 0, 4, 1009);    // code for 99
+    s.setIndexTables(0, kSurrender, 2, 8, -31500);   // reversed: surrender 15 v ten while below 0
+    s.setIndexTables(0, kSurrender, 3, 8, 31503);    // reversed, the other encoding: below 3
+    s.setIndexTables(0, kSurrender, 4, 8, 150);      // pulled into the range 99
+    WriteStrategy(101, s);
+    cfg.sp.setByte(1161, 1);                         // late surrender
+    ASSERT_TRUE(Run(*z)) << z->LastError();
+    const SetupTables& t = z->tables;
+
+    struct Golden { const std::array<int16_t, kPlayCells>* table; int cell; int want; };
+    const Golden golden[] = {
+        {&t.HardHitTable, Cell(9, 16), 40},      {&t.HardHitTable, Cell(0, 17), 139},
+        {&t.HardHitTable, Cell(2, 12), 42},      {&t.HardHitTable, Cell(2, 8), 9999},
+        {&t.HardHitTable, Cell(5, 13), 40},      {&t.HardHitPlainTable, Cell(2, 12), 42},
+        {&t.SoftHitTable, Cell(1, 9), 39},       {&t.SoftHitTable, Cell(1, 1), 9999},
+        {&t.SplitTable, Cell(0, 1), -31960},     {&t.SplitTable, Cell(4, 10), 32040},
+        {&t.SplitTable, Cell(4, 2), 40},         {&t.HardDoubleTable, Cell(0, 11), 41},
+        {&t.HardDoubleTable, Cell(1, 10), 31000}, {&t.HardDoubleTable, Cell(1, 4), 9999},
+        {&t.SoftDoubleTable, Cell(5, 10), 139},  {&t.SurrenderTable, Cell(9, 15), -31460},
+        {&t.SurrenderTable, Cell(9, 14), -31457}, {&t.SurrenderTable, Cell(9, 13), 139},
+        {&t.SurrenderTable, Cell(9, 18), 9999},
+    };
+    for (const Golden& g : golden)
+        EXPECT_EQ((*g.table)[g.cell], g.want) << "cell " << g.cell;
+    EXPECT_EQ(t.TableSets, 1);
+    EXPECT_EQ(t.TableLastCell, 299);
+    EXPECT_EQ(t.SurrenderFloor, 3);
+    EXPECT_EQ(t.CardPointer, 10000);
+    // The strategy state left for the round loop is component 0 loaded afresh.
+    EXPECT_EQ(t.loaded.index.at(kSoftDouble, 0, 4), 1009);
+}
+
+TEST_F(NewSimTest, IndexRangeOfTheSeatAndRunningCountColumns)
+{
+    StrategyRecord s;
+    s.setTrueCountDivisor(2);
+    s.setIndexTables(0, kHardStand, 1, 8, 7);
+    s.setIndexTables(0, kHardStand, 2, 8, -8);
+    WriteStrategy(101, s);
+    cfg.ss.setCh(1458, 'Y');
+    cfg.ss.setI16(504, 5);
+    cfg.ss.setI16(1444, -5);
+    ASSERT_TRUE(Run(*z)) << z->LastError();
+    EXPECT_EQ(z->tables.RunningCountAsTrueCount, -1);
+    EXPECT_EQ(z->tables.HardHitTable[Cell(9, 16)], 32070);   // beyond the range: never hit
+    EXPECT_EQ(z->tables.HardHitTable[Cell(9, 15)], -31930);  // always
+    EXPECT_EQ(z->tables.HardHitTable[Cell(9, 14)], 70);      // index 0 in running-count columns
+}
+
+TEST_F(NewSimTest, TableSets)
+{
+    struct Case { const char* name; int16_t heat, holeCarding, strategy; int sets, lastCell; };
+    const Case cases[] = {
+        {"plain", 0, 0, 101, 1, 299},
+        {"excepted number", 0, 0, 30113, 1, 299},
+        {"heat", 1, 0, 101, 3, 899},
+        {"hole carding", 0, -1, 101, 3, 2069},
+    };
+    StrategyRecord s;
+    s.setIndexTables(0, kHardStand, 1, 8, 3);
+    WriteStrategy(101, s);
+    WriteStrategy(30113, s);
+    for (const Case& c : cases) {
+        auto e = std::make_unique<ZrG>();
+        e->Path = cfg.Path();
+        cfg.ss.setI16(560, c.strategy);
+        cfg.sp.setI16(8051, c.heat);
+        cfg.sp.setI32(8055, 101);
+        cfg.sp.setI16(8971, c.holeCarding);
+        cfg.sp.setI16(8881, 101);
+        cfg.sp.setI16(8883, 101);
+        ASSERT_TRUE(Run(*e)) << c.name << ": " << e->LastError();
+        EXPECT_EQ(e->tables.TableSets, c.sets) << c.name;
+        EXPECT_EQ(e->tables.TableLastCell, c.lastCell) << c.name;
+        EXPECT_EQ(e->tables.HardHitTable[Cell(9, 16)], 43) << c.name; // set 0 is an ordinary set
+    }
+    // A hole-card set reads hard hit/stand row k as total 21 - k, its columns are the strategy's own.
+    auto e = std::make_unique<ZrG>();
+    e->Path = cfg.Path();
+    ASSERT_TRUE(Run(*e));
+    EXPECT_EQ(e->tables.HardHitTable[Cell(8, 20, 1, 690)], 43);
+}
+
+TEST_F(NewSimTest, MultiDepthStrategySetsByCardPosition)
+{
+    StrategyRecord md;
+    const int16_t starts[6] = {1, 120, 9999, 9999, 9999, 9999};
+    for (int j = 0; j < 6; ++j) {
+        md.setDepthStrategies(j, j < 2 ? static_cast<int16_t>(101 + j) : 0);
+        md.setDepthStartCards(j, starts[j]);
+    }
+    WriteStrategy(20001, md);
+    StrategyRecord second;
+    second.setIndexTables(0, kHardStand, 1, 8, 6);
+    WriteStrategy(102, second);
+    cfg.ss.setI16(560, 20001);
+    ASSERT_TRUE(Run(*z)) << z->LastError();
+    const SetupTables& t = z->tables;
+    EXPECT_EQ(t.MultiDepthPlay, -1);
+    EXPECT_EQ(t.TableSets, 5);
+    EXPECT_EQ(t.HardHitTable[Cell(9, 16, 1)], 46);
+    EXPECT_EQ(t.HardHitTable[Cell(9, 16, 2)], -9999); // sets beyond those used keep defaults
+    EXPECT_EQ(t.DepthSetOffsets[119], 0);
+    EXPECT_EQ(t.DepthSetOffsets[120], 300);
+    EXPECT_EQ(t.DepthInsOffsets[120], 22);
+    EXPECT_EQ(t.DepthSetNumbers[415], 1);
+    // 9999 slots are unused: they never take over the last positions, and the map covers every
+    // position the deal can reach.
+    EXPECT_EQ(t.DepthSetOffsets[470], 300);
+    EXPECT_EQ(t.PlayTierThresholds[0], 999999999);
+}
+
+TEST_F(NewSimTest, DoublingRestrictions)
+{
+    StrategyRecord s;
+    s.setIndexTables(0, kHardDouble, 0, 3, 1);
+    s.setIndexTables(0, kHardDouble, 1, 3, 2);
+    WriteStrategy(101, s);
+    cfg.sp.setI16(3532, 2); // "11 or 10"
+    cfg.sp.setI16(3534, 1); // "A8 and A9 only"
+    cfg.sp.setByte(1159, 1); // no ace splits
+    ASSERT_TRUE(Run(*z)) << z->LastError();
+    for (int u = 0; u < 10; ++u) {
+        for (int cell = 2; cell <= 9; ++cell)
+            EXPECT_EQ(z->tables.HardDoubleTable[Cell(u, cell)], 9999) << u << "/" << cell;
+        for (int cell = 2; cell <= 8; ++cell)
+            EXPECT_EQ(z->tables.SoftDoubleTable[Cell(u, cell)], 9999) << u << "/" << cell;
+        EXPECT_EQ(z->tables.SplitTable[Cell(u, 1)], 9999);
+    }
+    EXPECT_EQ(z->tables.HardDoubleTable[Cell(4, 11)], 41);
+    EXPECT_EQ(z->tables.HardDoubleTable[Cell(4, 10)], 42);
+    EXPECT_EQ(z->tables.SoftDoubleTable[Cell(4, 10)], 40);
+}
+
+TEST_F(NewSimTest, CountTagsAndInitialRunningCount)
+{
+    StrategyRecord s;
+    s.setPointValues(2, 10);
+    s.setPointValues(10, -10);
+    s.setPointValues(7, 10000);
+    s.setStartCounts(5, 20);  // six decks
+    WriteStrategy(101, s);
+    z->IRCAdjust = 3;
+    ASSERT_TRUE(Run(*z)) << z->LastError();
+    EXPECT_EQ(z->tables.CountTags[2], 1);
+    EXPECT_EQ(z->tables.CountTags[10], -1);
+    EXPECT_EQ(z->tables.CountTags[7], 0);  // the old half-point code reads as 5 tenths: 0.5 rounds to 0
+    EXPECT_EQ(z->tables.InitialRunningCount, 23);
+
+    cfg.ss.setCh(1372, 'Y');
+    ASSERT_TRUE(Run(*z));
+    EXPECT_EQ(z->tables.CountTags[2], 2);
+    EXPECT_EQ(z->tables.CountTags[10], -2);
+    EXPECT_EQ(z->tables.CountTags[7], 1);
+    EXPECT_EQ(z->tables.HalfUnitCount, -1);
+
+    cfg.ss.setCh(1372, 'N');
+    s.setHalfPoints(-1);
+    WriteStrategy(101, s);
+    ASSERT_TRUE(Run(*z));
+    EXPECT_EQ(z->tables.InitialRunningCount, 46);
+}
+
+TEST_F(NewSimTest, MissingFilesAreReportedAndNeverCreated)
+{
+    for (const char* name : {"RUZ101.dat", "RUZ5.dat", "sambet1.zr"}) {
+        fs::path file = cfg.dir / name;
+        std::string keep;
+        ASSERT_TRUE(ReadWholeFile(file, keep).ok());
+        fs::remove(file);
+        auto e = std::make_unique<ZrG>();
+        e->Path = cfg.Path();
+        EXPECT_FALSE(Run(*e)) << name;
+        EXPECT_NE(e->LastError().find(name), std::string::npos) << e->LastError();
+        EXPECT_FALSE(fs::exists(file)) << name;
+        ASSERT_TRUE(WriteFileAtomic(file, keep).ok());
+    }
+}
+
+// A set-up on an object that ran another configuration builds exactly what a fresh object builds.
+TEST_F(NewSimTest, SetUpAfterAnotherRunEqualsAFreshSetUp)
+{
+    // A: eight decks, running count with half points, hole carding, surrender, a side-count
+    // strategy, betting by a heat ramp and a custom true-count table.
+    StrategyRecord ko;
+    ko.setTrueCountDivisor(2);
+    for (int v = 2; v <= 7; ++v)
+        ko.setPointValues(v, 10);
+    ko.setPointValues(1, -10);
+    ko.setPointValues(10, -10);
+    ko.setSideCountCards(0, -1);
+    for (int k = 0; k < 10; ++k)
+        for (int l = 0; l < 10; ++l)
+            ko.setIndexTables(0, kHardStand, k, l, static_cast<int16_t>(k - l));
+    ko.setCDCount(0, 1);
+    ko.setCDUpCard(0, 0, 6);
+    ko.setCDCards(0, 0, 0, 10);
+    ko.setCDCards(0, 0, 1, 2);
+    ko.setCDIndex(0, 0, 98);
+    ko.setHasRecord2(1);
+    WriteStrategy(150, ko);
+    MultiParamRecord extra;
+    extra.setIndexTables2(0, kHardStand, 1, 5, 12);
+    ASSERT_TRUE(WriteRecord(cfg.dir / "RUZ150.dat", 2, extra).ok());
+    BetStrategyRecord bet;
+    bet.setTablesConverted(-1);
+    bet.setWonTable(3, 4, 9);
+    bet.setStartPlayMode(4);
+    ASSERT_TRUE(WriteRecord(cfg.dir / "sambet2.zr", 1, bet).ok());
+
+    SimParamRecord asp = cfg.sp;
+    SimSetupRecord ass = cfg.ss;
+    for (int v = 1; v <= 9; ++v)
+        asp.setI16(3620 + 2 * (v - 1), 32);
+    asp.setI16(3620 + 18, 128);    // eight decks
+    asp.setByte(1147, 8);
+    asp.setByte(1161, 1);
+    asp.setByte(1160, 1);
+    asp.setI16(8971, -1);
+    asp.setI16(8881, 150);
+    asp.setI16(8883, 101);
+    asp.setI16(8053, 1);
+    asp.setI32(8067, 2);
+    asp.setI16(7685, 1);
+    asp.setI16(7657, 1);
+    asp.setF32(6299, 8.0f);
+    asp.setF32(6971, 1.0f);
+    ass.setI16(560, 150);
+    ass.setI16(994, 2);
+    ass.setI16(1672, 150);
+    ass.setI16(1088, -1);
+    ass.setI16(434, -1);
+    ASSERT_TRUE(WriteRecord(cfg.dir / "A.zra", 1, asp).ok());
+    ASSERT_TRUE(WriteRecord(cfg.dir / "A.cfa", 1, ass).ok());
+
+    ASSERT_TRUE(z->NewSim("A")) << z->LastError();
+    EXPECT_EQ(z->tables.TableSets, 3);
+    ASSERT_TRUE(Run(*z, "B")) << z->LastError();
+    auto fresh = std::make_unique<ZrG>();
+    fresh->Path = cfg.Path();
+    ASSERT_TRUE(fresh->NewSim("B")) << fresh->LastError();
+    EXPECT_TRUE(z->tables == fresh->tables);
+    EXPECT_EQ(z->tables.TrueCountTable, fresh->tables.TrueCountTable);
+    EXPECT_EQ(z->tables.HardHitTable, fresh->tables.HardHitTable);
+    EXPECT_EQ(z->tables.WonBetTable, fresh->tables.WonBetTable);
+}
+
+TEST(CompDepTables, ListsOverCellDefaults)
+{
+    auto t = std::make_unique<SetupTables>();
+    t->InsuranceTable.fill(9995);
+    for (int i = 1; i <= 300; ++i) {
+        t->HardHitTable[i] = 45;
+        t->SurrenderTable[i] = 9999;
+        t->HardDoubleTable[i] = 139;
+    }
+    StrategyRecord s;
+    // Hard hit: 10,2 against 6 at 98; three cards 4,4,4 against 10 at 103.
+    s.setCDCount(0, 2);
+    s.setCDUpCard(0, 0, 6);
+    s.setCDCards(0, 0, 0, 10);
+    s.setCDCards(0, 0, 1, 2);
+    s.setCDIndex(0, 0, 98);
+    s.setCDUpCard(0, 1, 10);
+    for (int c = 0; c < 3; ++c)
+        s.setCDCards(0, 1, c, 4);
+    s.setCDIndex(0, 1, 103);
+    // A damaged entry naming card 11 is skipped.
+    s.setCDCount(1, 1);
+    s.setCDUpCard(1, 0, 11);
+    s.setCDCards(1, 0, 0, 5);
+    s.setCDCards(1, 0, 1, 4);
+    CompDepInputs in;
+    in.insuranceOffered = true;
+    in.insuranceIndex = 30;
+    BuildCompDepTables(*t, s, in);
+    FinishCompDepTables(*t);
+
+    EXPECT_EQ(t->CDHardHit2[CD2(0, 6, 10, 2)], 98);
+    EXPECT_EQ(t->CDHardHit2[CD2(0, 6, 2, 10)], 98);
+    EXPECT_EQ(t->CDHardHit2[CD2(0, 6, 9, 3)], 105);  // from the cell table: column 45 is index 5
+    EXPECT_EQ(t->HardHitTable[30 * 5 + 12], 9876);
+    EXPECT_EQ(t->CDHardHit3[CD3(0, 10, 4, 4, 4)], 103);
+    EXPECT_EQ(t->HardHitTable[30 * 9 + 12], 9876);
+    EXPECT_EQ(t->CDSurrender[CD2(0, 3, 8, 8)], 199);  // "never" defaults to the top threshold
+    EXPECT_EQ(t->CDDouble[CD2(0, 3, 5, 4)], 199);
+    EXPECT_EQ(t->CDDoubleOn, 0);
+    EXPECT_EQ(t->CDHitOn, -1);
+    for (int total = 2; total <= 21; ++total)
+        EXPECT_EQ(t->InsuranceTable[total], 43) << total;
+    EXPECT_EQ(t->InsuranceTable[22 + 12], 9995);  // set 1 untouched
+
+    // Running-count columns: defaults and list entries move up by 30.
+    auto r = std::make_unique<SetupTables>();
+    for (int i = 1; i <= 300; ++i)
+        r->HardHitTable[i] = 75;
+    in.runningCount = true;
+    in.insuranceOffered = false;
+    r->InsuranceTable.fill(9995);
+    BuildCompDepTables(*r, s, in);
+    EXPECT_EQ(r->CDHardHit2[CD2(0, 6, 9, 3)], 135);
+    EXPECT_EQ(r->CDHardHit2[CD2(0, 6, 10, 2)], 128);
+    EXPECT_EQ(r->InsuranceTable[15], 9995);
+}
+
+} // namespace
+} // namespace kel
