@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "fieldcheck.h"
+#include "recordlayout_testutil.h"
 
 namespace kel {
 namespace {
@@ -32,18 +33,9 @@ TEST(ArchiveLogRecord, EveryFieldAtItsOffset)
     test::CheckFields(cases);
 }
 
-class ArchiveFolder : public ::testing::Test {
+class ArchiveFolder : public testing::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("kel_arclog_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     void touch(const std::string& name) { std::ofstream(dir / name) << "x"; }
-    std::filesystem::path dir;
 };
 
 TEST_F(ArchiveFolder, NextNumberSkipsRunArchivesAndIndexReports)

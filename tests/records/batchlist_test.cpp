@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "fieldcheck.h"
+#include "recordlayout_testutil.h"
 
 namespace kel {
 namespace {
@@ -24,11 +25,10 @@ TEST(BatchList, EntriesAtFiftyByteSteps)
     test::CheckFields(cases);
 }
 
-TEST(BatchList, FileRoundTripKeepsGapsBetweenEntries)
+using BatchFile = testing::TempDirTest;
+
+TEST_F(BatchFile, RoundTripKeepsGapsBetweenEntries)
 {
-    auto dir = std::filesystem::temp_directory_path() / "kel_batchlist";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     BatchList list;
     list.setEntry(1, "a");
     list.setEntry(3, "c");
@@ -41,7 +41,6 @@ TEST(BatchList, FileRoundTripKeepsGapsBetweenEntries)
     EXPECT_FALSE(back.EntryUsed(2));
     EXPECT_TRUE(back.EntryUsed(3));
     EXPECT_TRUE(back == list);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

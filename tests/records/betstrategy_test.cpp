@@ -6,6 +6,7 @@
 
 #include "base/recordfile.h"
 #include "fieldcheck.h"
+#include "recordlayout_testutil.h"
 
 namespace kel {
 namespace {
@@ -153,18 +154,7 @@ TEST(BetStrategyRecord, ShuffleCodeOnlyWhenResetAfterShuffle)
     EXPECT_EQ(r.ShuffleCode(), 1010);
 }
 
-class BetFolder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("kel_bet_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
+class BetFolder : public testing::TempDirTest {};
 
 TEST_F(BetFolder, ReadUpgradesInMemoryOnly)
 {

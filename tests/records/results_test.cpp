@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "recordlayout_testutil.h"
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -193,18 +195,7 @@ TEST(ResultsFile, ShortFileZeroesWhatItDoesNotReachAndSaysSo)
     EXPECT_EQ(read->Result151(29), Pattern(151, 29));
 }
 
-class ResultsFolder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("kel_results_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
+class ResultsFolder : public testing::TempDirTest {};
 
 TEST_F(ResultsFolder, WriteThenLoadRoundTrips)
 {

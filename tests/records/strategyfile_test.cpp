@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "recordlayout_testutil.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -39,21 +41,10 @@ TEST(ClampIndexCode, SpecialCodesAndLimits)
             << c.code << " within " << c.lower << ".." << c.upper;
 }
 
-class StrategyFolder : public ::testing::Test {
+class StrategyFolder : public testing::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("kel_strat_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        strategy = std::make_unique<StrategyRecord>();
-        multi = std::make_unique<MultiParamRecord>();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-    std::unique_ptr<StrategyRecord> strategy;
-    std::unique_ptr<MultiParamRecord> multi;
+    std::unique_ptr<StrategyRecord> strategy = std::make_unique<StrategyRecord>();
+    std::unique_ptr<MultiParamRecord> multi = std::make_unique<MultiParamRecord>();
 };
 
 TEST_F(StrategyFolder, LookupTakesColumnsTenOnFromRecordTwo)
