@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/vbnum.h"
+#include "stats/groupb.h"
 #include "stats/seatcombine.h"
 #include "stats/summary.h"
 
@@ -52,6 +53,7 @@ StatsTableRegistry StatsTableRegistry::Core()
 {
     StatsTableRegistry r;
     r.add(kSummaryType, summaryBuilder);
+    AddGroupBTables(r);
     return r;
 }
 

@@ -37,6 +37,39 @@ void addSeatInto(ResultSet& r, int from, int into)
     addSeat(r.Result082, from, into);
     addSeat(r.Result083, from, into);
     addSeat(r.Result084, from, into);
+    // The rest of each seat's count, section and run figures, so that no row of a combined view
+    // sets the combined seats' results against one seat's bets, squares or rounds.
+    addSeat(r.Result011, from, into);
+    addSeat(r.Result024, from, into);
+    addSeat(r.Result085, from, into);
+    addSeat(r.Result086, from, into);
+    addSeat(r.Result087, from, into);
+    addSeat(r.Result088, from, into);
+    addSeat(r.Result089, from, into);
+    addSeat(r.Result090, from, into);
+    addSeat(r.Result091, from, into);
+    addSeat(r.Result092, from, into);
+    addSeat(r.Result093, from, into);
+    addSeat(r.Result094, from, into);
+    addSeat(r.Result095, from, into);
+    addSeat(r.Result096, from, into);
+    addSeat(r.Result097, from, into);
+    addSeat(r.Result098, from, into);
+    addSeat(r.Result099, from, into);
+    addSeat(r.Result100, from, into);
+    addSeat(r.Result101, from, into);
+    addSeat(r.Result102, from, into);
+    addSeat(r.Result103, from, into);
+    addSeat(r.Result104, from, into);
+    addSeat(r.Result105, from, into);
+    addSeat(r.Result106, from, into);
+    addSeat(r.Result107, from, into);
+    addSeat(r.Result108, from, into);
+    addSeat(r.Result109, from, into);
+    for (auto* a : {&r.Result124, &r.Result125, &r.Result126, &r.Result127, &r.Result128,
+                    &r.Result129, &r.Result130, &r.Result131, &r.Result132, &r.Result133})
+        addSeat(*a, from, into);
+    addSeat(r.Result134, from, into);
 }
 
 } // namespace

@@ -13,8 +13,11 @@
 namespace kel {
 
 // Adds the seats of `view` into their combined seat, in `results` (a display copy). The arrays
-// combined are the bet-size array Result067 and the count arrays Result069..Result084; nothing
-// else changes. PerSeat changes nothing.
+// combined are the bet-size array Result067, every count array (Result069..Result098 and
+// Result124..Result133, initial bets and squared results included), the deck-section arrays
+// Result099..Result109 and the seat totals the count tables set beside them (won/lost Result011,
+// total bet Result024, squared results Result088, rounds played Result134); nothing else
+// changes. PerSeat changes nothing.
 void CombineSeats(ResultSet& results, SeatView view, const StatsConfig& config);
 
 // A display copy of `results` combined for `view`.

@@ -40,6 +40,8 @@ StatsConfig StatsConfigFrom(const SimParamRecord& param, const SimSetupRecord& s
     for (int s = 0; s < kSeats; ++s) {
         c.unitSize[s] = param.UnitSize(s);
         c.handsPerSeat[s] = setup.SeatHands(s);
+        c.halfPoints[s] = setup.HalfPoints(s);
+        c.trueEdge[s] = setup.TrueEdge(s);
     }
     for (int i = 0; i < 20; ++i)
         c.hiddenSummaryCols[i] = settings.SummaryColumns(i);

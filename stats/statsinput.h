@@ -22,6 +22,8 @@ struct StatsConfig {
     std::array<int, kSeats> unitSize{};
     std::array<int, kSeats> handsPerSeat{};     // hands a player plays, at the player's first seat
     std::array<bool, kSeats> extraHandSeat{};   // a second or later hand of a multi-hand player
+    std::array<bool, kSeats> halfPoints{};      // the seat's running count moves in half points
+    std::array<bool, kSeats> trueEdge{};        // the seat keeps its true count in half counts
     std::array<int, 20> hiddenSummaryCols{};    // non-zero hides that Summary column
 
     // Seats whose rows the Summary fills: all seats in play for the multi-seat simulators,

@@ -21,8 +21,14 @@ std::unique_ptr<ResultSet> SeatPattern()
         r->Result076(0, s) = v;
         r->Result077(40, s) = v;
         r->Result084(80, s) = v;
-        r->Result085(40, s) = v; // not combined
-        r->Result011(s) = v;     // not combined
+        r->Result085(40, s) = v;
+        r->Result089(0, s) = v;
+        r->Result124(70, s) = v;
+        r->Result099(7, 10, s) = v;
+        r->Result011(s) = v;
+        r->Result134(s) = v;
+        r->Result049(9, 19, s) = v; // not combined
+        r->Result006(s) = v;        // not combined
     }
     return r;
 }
@@ -81,10 +87,16 @@ TEST(SeatCombination, Cases)
             EXPECT_EQ(r->Result076(0, s), c.expected[s]) << c.what << " seat " << s;
             EXPECT_EQ(r->Result077(40, s), c.expected[s]) << c.what << " seat " << s;
             EXPECT_EQ(r->Result084(80, s), c.expected[s]) << c.what << " seat " << s;
+            EXPECT_EQ(r->Result085(40, s), c.expected[s]) << c.what << " seat " << s;
+            EXPECT_EQ(r->Result089(0, s), c.expected[s]) << c.what << " seat " << s;
+            EXPECT_EQ(r->Result124(70, s), c.expected[s]) << c.what << " seat " << s;
+            EXPECT_EQ(r->Result099(7, 10, s), c.expected[s]) << c.what << " seat " << s;
+            EXPECT_EQ(r->Result011(s), c.expected[s]) << c.what << " seat " << s;
+            EXPECT_EQ(r->Result134(s), c.expected[s]) << c.what << " seat " << s;
         }
         auto untouched = SeatPattern();
-        EXPECT_EQ(r->Result085(40, 0), untouched->Result085(40, 0)) << c.what;
-        EXPECT_EQ(r->Result011(0), untouched->Result011(0)) << c.what;
+        EXPECT_EQ(r->Result049(9, 19, 0), untouched->Result049(9, 19, 0)) << c.what;
+        EXPECT_EQ(r->Result006(0), untouched->Result006(0)) << c.what;
     }
 }
 
