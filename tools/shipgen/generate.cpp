@@ -1,0 +1,146 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/recordfile.h"
+#include "data/catalogue.h"
+#include "tools/shipgen/shipgen.h"
+
+namespace kel::shipgen {
+
+namespace {
+
+// ---- short sounds ---------------------------------------------------------------------------
+// Synthesised with plain arithmetic only (no library sine), so every machine writes the same bytes.
+
+constexpr int kRate = 22050;
+
+double Sine(double turns)
+{
+    // sin(2 pi x) by a polynomial on a quarter wave; ample for a sound effect.
+    double x = turns - static_cast<long long>(turns);
+    if (x < 0)
+        x += 1.0;
+    double sign = 1.0;
+    if (x >= 0.5) {
+        x -= 0.5;
+        sign = -1.0;
+    }
+    if (x > 0.25)
+        x = 0.5 - x;
+    const double a = 6.283185307179586 * x;
+    const double a2 = a * a;
+    return sign * a * (1 - a2 / 6 * (1 - a2 / 20 * (1 - a2 / 42 * (1 - a2 / 72))));
+}
+
+std::string Wave(const std::vector<int16_t>& samples)
+{
+    std::string out;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i))); };
+    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) out.push_back(static_cast<char>(v >> (8 * i))); };
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    out += "RIFF";
+    put32(36 + dataBytes);
+    out += "WAVEfmt ";
+    put32(16);
+    put16(1);              // PCM
+    put16(1);              // mono
+    put32(kRate);
+    put32(kRate * 2);
+    put16(2);
+    put16(16);
+    out += "data";
+    put32(dataBytes);
+    for (int16_t s : samples)
+        put16(static_cast<uint16_t>(s));
+    return out;
+}
+
+// A water drop: a short tone gliding upwards and dying away.
+std::string Drip()
+{
+    const int n = kRate * 18 / 100;
+    std::vector<int16_t> s(n);
+    double phase = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        phase += (700.0 + 1100.0 * t) / kRate;
+        const double env = (1 - t) * (1 - t) * (i < 40 ? i / 40.0 : 1.0);
+        s[i] = static_cast<int16_t>(9000.0 * env * Sine(phase));
+    }
+    return Wave(s);
+}
+
+// A page turning: a soft swell of noise.
+std::string Swish()
+{
+    const int n = kRate * 3 / 10;
+    std::vector<int16_t> s(n);
+    uint32_t seed = 12345;
+    double smooth = 0;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = static_cast<double>(seed >> 8) / (1u << 24) * 2.0 - 1.0;
+        smooth = 0.8 * smooth + 0.2 * noise;
+        const double t = static_cast<double>(i) / n;
+        const double env = t < 0.3 ? t / 0.3 : (1 - t) / 0.7;
+        s[i] = static_cast<int16_t>(7000.0 * env * smooth);
+    }
+    return Wave(s);
+}
+
+template <typename Rec>
+Status WriteRecordFile(const fs::path& file, const Rec& rec)
+{
+    return WriteFileAtomic(file, std::span<const uint8_t>(rec.raw().data(), rec.raw().size()));
+}
+
+} // namespace
+
+bjcalc::HoleCardStrategy CalculateHoleCardStrategy()
+{
+    bjcalc::Calculator calc(ComboRules(ComboIndex(true, false, true, false)));
+    return calc.HoleStrategy();
+}
+
+Status GenerateShippedData(const fs::path& folder)
+{
+    return GenerateShippedData(folder, CalculateBasicTables(), CalculateHoleCardStrategy());
+}
+
+Status GenerateShippedData(const fs::path& folder, const ComboTables& basic, const bjcalc::HoleCardStrategy& hole)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        return Status::Error("Cannot create " + folder.string() + ": " + ec.message());
+
+    for (const auto& entry : catalogue::PlayingStrategies()) {
+        StrategyRecord rec;
+        MultiParamRecord extra;
+        if (Status st = BuildPlayingStrategy(entry.number, basic, hole, rec, extra); !st)
+            return st;
+        std::vector<uint8_t> bytes(rec.raw().begin(), rec.raw().end());
+        if (rec.HasRecord2())
+            bytes.insert(bytes.end(), extra.raw().begin(), extra.raw().end());
+        const fs::path file = folder / ("RUZ" + std::to_string(entry.number) + ".dat");
+        if (Status st = WriteFileAtomic(file, bytes); !st)
+            return st;
+    }
+
+    for (const auto& entry : catalogue::BettingStrategies()) {
+        BetStrategyRecord rec;
+        if (Status st = BuildBettingStrategy(entry.number, rec); !st)
+            return st;
+        if (Status st = WriteRecordFile(folder / ("sambet" + std::to_string(entry.number) + ".zr"), rec); !st)
+            return st;
+    }
+
+    if (Status st = WriteFileAtomic(folder / "DRIP2.wav", Drip()); !st)
+        return st;
+    if (Status st = WriteFileAtomic(folder / "fl4.wav", Swish()); !st)
+        return st;
+    return Status::Ok();
+}
+
+} // namespace kel::shipgen

@@ -1,0 +1,77 @@
+#pragma once
+// The generator of the shipped data folder seed (data/shipped): the included playing strategies
+// RUZ<n>.dat, the built-in betting strategies sambet<n>.zr, the sample configurations and the
+// short sounds. Everything is derived from code and the calculator, so the same call always
+// writes the same bytes; a test regenerates the files and compares them with the committed ones.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "base/status.h"
+#include "records/betstrategy.h"
+#include "records/strategy.h"
+#include "tools/bjcalc/bjcalc.h"
+
+namespace kel::shipgen {
+
+namespace fs = std::filesystem;
+
+// Stored codes of fixed plays: in the hit/stand tables the player hits while the count is below
+// the cell, in the others he acts at or above it.
+constexpr int16_t kAlwaysAct = -9999;  // stand, double, split, surrender always
+constexpr int16_t kNeverAct = 9999;    // hit always; never double, split, surrender
+constexpr int16_t kKeep = -32222;      // in a modification set: the earlier table set's cell holds
+
+// The six tables of one rule combination as stored codes: [table kind j][row k][column t], table
+// kinds and rows in the strategy file's order, columns 2..10, ace.
+using TableSet = std::array<std::array<std::array<int16_t, 10>, 10>, 6>;
+
+// The rule combinations the loader tells apart: single or multiple decks, dealer hits soft 17,
+// double after split, no hole card.
+constexpr int kCombos = 16;
+constexpr int ComboIndex(bool multiDeck, bool h17, bool das, bool noHole)
+{
+    return (multiDeck ? 8 : 0) + (h17 ? 4 : 0) + (das ? 2 : 0) + (noHole ? 1 : 0);
+}
+// The deck counts the two deck classes are calculated for.
+constexpr int kSingleDeckDecks = 1;
+constexpr int kMultiDeckDecks = 6;
+bjcalc::Rules ComboRules(int combo);
+
+// Basic strategy as stored codes, one table set per rule combination.
+using ComboTables = std::array<TableSet, kCombos>;
+TableSet ToTableSet(const bjcalc::BasicStrategy& s);
+ComboTables CalculateBasicTables();
+
+// Writes `wanted` (one table set per combination) into the record's table sets 0..6 and the
+// table-set flags, the way the strategy loader chooses among them: sets 0..3 hold the deck class
+// and soft-17 combinations, 4 and 5 modify them for double after split and 6 for no hole card.
+// A modification cell that fits some combinations and not others takes whichever choice fits
+// more of them. Returns how many (combination, cell) pairs the stored sets cannot reproduce.
+int EncodeTableSets(const ComboTables& wanted, StrategyRecord& rec);
+
+// One published count-index play: table kind j, row k, column t and the index.
+struct IndexPlay {
+    int kind, row, column, index;
+};
+// The Hi-Lo multi-deck plays: the eighteen most valuable index plays and the four surrenders.
+std::span<const IndexPlay> HiLoIndexPlays();
+// Puts index plays into a table set where they agree with its fixed play (an index at or below
+// zero where the play is always made, at or above zero where it never is).
+void ApplyIndexPlays(TableSet& t, std::span<const IndexPlay> plays);
+
+// The hole-card strategy: multiple decks, dealer stands on soft 17, doubling after a split.
+bjcalc::HoleCardStrategy CalculateHoleCardStrategy();
+
+// The whole set of files, written into `folder` (created when missing). The second form takes
+// the calculator's results when the caller has them already.
+Status GenerateShippedData(const fs::path& folder);
+Status GenerateShippedData(const fs::path& folder, const ComboTables& basic, const bjcalc::HoleCardStrategy& hole);
+
+// Pieces, for the tests.
+Status BuildPlayingStrategy(int number, const ComboTables& basic, const bjcalc::HoleCardStrategy& hole,
+                            StrategyRecord& rec, MultiParamRecord& extra);
+Status BuildBettingStrategy(int number, BetStrategyRecord& rec);
+
+} // namespace kel::shipgen
