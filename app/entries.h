@@ -40,6 +40,9 @@ struct AppEntries {
     std::function<void()> SaveConfig;
     std::function<void()> OpenConfig;
 
+    // Imports archived runs dropped into the data folder's "autoimport" folder; run once at start-up.
+    std::function<void()> AutoImport;
+
     // The animated assistant speaks the tip of a screen.
     std::function<void(int screen)> AssistantSay;
 };

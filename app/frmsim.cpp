@@ -1,26 +1,773 @@
 #include "app/frmsim.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include "app/colors.h"
+#include "app/entries.h"
+#include "app/helpers.h"
+#include "app/messages.h"
+#include "app/simwindows.h"
+#include "app/startup.h"
+#include "app/theme.h"
+#include "base/datafolder.h"
+#include "base/recordfile.h"
+#include "platform/assistant.h"
+#include "platform/browser.h"
+#include "platform/dialogs.h"
+#include "platform/sound.h"
+#include "platform/transition.h"
+#include "platform/usersetting.h"
 
 namespace kel {
 
-frmsim::frmsim(QWidget* parent) : QMainWindow(parent)
+namespace {
+
+constexpr const char* kVersion = "V3.1";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The caption of a tool on the toolbar: its menu caption without the access-key marker.
+QString ToolbarText(const std::string& caption)
 {
-    setObjectName("frmsim");
-    setWindowTitle(" Simulation Configurator");
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    auto* title = new QLabel(tr("Kelvane"), central);
-    title->setObjectName("lblTitle");
+    return Q(caption).remove(QLatin1Char('&'));
+}
+
+QIcon ToolIcon(QStyle* style, const std::string& name)
+{
+    static const std::map<std::string, QStyle::StandardPixmap> kIcons = {
+        {"Wizard", QStyle::SP_MessageBoxInformation}, {"new", QStyle::SP_FileIcon},
+        {"open", QStyle::SP_DialogOpenButton},         {"Setup", QStyle::SP_FileDialogDetailedView},
+        {"Rules", QStyle::SP_FileDialogListView},      {"Payoffs", QStyle::SP_FileDialogInfoView},
+        {"Playing", QStyle::SP_ArrowForward},          {"Betting", QStyle::SP_ArrowUp},
+        {"TC Calc.", QStyle::SP_BrowserReload},        {"Indexes", QStyle::SP_FileDialogContentsView},
+        {"Complex", QStyle::SP_DriveHDIcon},           {"Find", QStyle::SP_DirOpenIcon},
+        {"Start Sim", QStyle::SP_MediaPlay},           {"Help", QStyle::SP_DialogHelpButton},
+        {"save", QStyle::SP_DialogSaveButton},         {"exit", QStyle::SP_DialogCloseButton},
+    };
+    const auto it = kIcons.find(name);
+    return it == kIcons.end() ? QIcon() : style->standardIcon(it->second);
+}
+
+// The help page of a help context (the page shown) or of the contents.
+QString HelpPage(int command, int context)
+{
+    if (command == 11)
+        return QStringLiteral("index.html");
+    static const std::map<int, const char*> kPages = {
+        {50, "config.html"},  {51, "rules.html"},   {52, "payoffs.html"}, {53, "playing.html"},
+        {54, "betting.html"}, {55, "archive.html"}, {56, "start.html"},   {59, "tccalc.html"},
+        {134, "indexes.html"}, {218, "complex.html"},
+    };
+    const auto it = kPages.find(context);
+    return QString::fromUtf8(it == kPages.end() ? "index.html" : it->second);
+}
+
+QLabel* TitleBar(const QString& text, QWidget* parent)
+{
+    auto* bar = new QLabel(text, parent);
+    bar->setObjectName(QStringLiteral("WebBar"));
+    QFont f = bar->font();
+    f.setPointSizeF(f.pointSizeF() * 1.35);
+    f.setBold(true);
+    bar->setFont(f);
+    bar->setMargin(10);
+    return bar;
+}
+
+} // namespace
+
+frmsim::frmsim(QWidget* parent) : QMainWindow(parent), st_(State()), dispatcher_(st_, Entries(), *this)
+{
+    setObjectName(QStringLiteral("frmsim"));
+    setWindowTitle(QStringLiteral(" Simulation Configurator"));
+    BuildCommandBar();
+    BuildPages();
+    BuildStatusPanel();
+
+    Timer3_ = new QTimer(this);
+    Timer3_->setObjectName(QStringLiteral("Timer3"));
+    Timer3_->setInterval(1000);
+    Timer3_->setSingleShot(true);
+    connect(Timer3_, &QTimer::timeout, this, &frmsim::Timer3_Timer);
+
+    // Ctrl+T anywhere in the window shows the file names in the strategy lists for the rest of the run.
+    auto* ctrlT = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this);
+    ctrlT->setContext(Qt::WindowShortcut);
+    connect(ctrlT, &QShortcut::activated, this, [this] { st_.ShowStratFiles = -1; });
+
+    resize(1000, 700);
+}
+
+frmsim::~frmsim() = default;
+
+void frmsim::BuildCommandBar()
+{
+    for (const BandDef& band : CommandBarLayout()) {
+        if (band.name == "MBar")
+            continue;
+        QWidget* host = nullptr;
+        if (band.name == "SBar") {
+            SBar_ = addToolBar(QStringLiteral("SBar"));
+            SBar_->setObjectName(QStringLiteral("SBar"));
+            SBar_->setMovable(false);
+            SBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            SBar_->setIconSize(QSize(22, 22));
+            host = SBar_;
+        } else {
+            std::string title;
+            for (const ToolDef& header : CommandBarLayout()[1].tools)
+                if (header.subBand == band.name)
+                    title = header.caption;
+            QMenu* menu = menuBar()->addMenu(Q(title));
+            menu->setObjectName(Q(band.name));
+            host = menu;
+        }
+        for (const ToolDef& tool : band.tools) {
+            auto* a = new QAction(band.name == "SBar" ? ToolbarText(tool.caption) : Q(tool.caption), host);
+            a->setObjectName(Q(tool.name));
+            a->setToolTip(Q(tool.tooltip));
+            a->setStatusTip(Q(tool.tooltip));
+            a->setIcon(ToolIcon(style(), tool.name));
+            a->setIconVisibleInMenu(false);
+            a->setVisible(!tool.hidden);
+            const bool page = PageOfTool(tool.name) >= 0;
+            a->setCheckable(page || tool.name == "Balloon Help");
+            host->addAction(a);
+            if (band.name == "SBar" && (tool.name == "Find" || tool.name == "Help" || tool.name == "new"))
+                SBar_->insertSeparator(a);
+            const std::string bandName = band.name, toolName = tool.name;
+            connect(a, &QAction::triggered, this, [this, a, bandName, toolName](bool checked) {
+                // The tick is the dispatcher's to set: undo the toggle the click made.
+                if (a->isCheckable())
+                    a->setChecked(!checked);
+                dispatcher_.SBarCommand(bandName, toolName);
+            });
+            tools_[{band.name, tool.name}] = a;
+        }
+    }
+    menuBar()->setObjectName(QStringLiteral("MBar"));
+    SBar_->widgetForAction(Tool("SBar", "Start Sim"))->setObjectName(QStringLiteral("cmdsim"));
+}
+
+QWidget* frmsim::BuildSplashPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page8"));
+    auto* outer = new QVBoxLayout(page);
+    auto* panel = new QFrame(page);
+    panel->setObjectName(QStringLiteral("SSPanel7"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Plain);
+    panel->setMinimumWidth(460);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(40, 32, 40, 28);
+    auto* title = new QLabel(QStringLiteral("Kelvane"), panel);
+    title->setObjectName(QStringLiteral("lblTitle"));
     QFont f = title->font();
-    f.setPointSize(f.pointSize() * 2);
+    f.setPointSizeF(f.pointSizeF() * 3.2);
     f.setBold(true);
     title->setFont(f);
-    layout->addWidget(title);
-    layout->addStretch(1);
-    setCentralWidget(central);
-    resize(900, 640);
+    title->setAlignment(Qt::AlignCenter);
+    auto* sub = new QLabel(QStringLiteral("Simulation Configurator"), panel);
+    sub->setObjectName(QStringLiteral("lblSubtitle"));
+    QFont fs = sub->font();
+    fs.setPointSizeF(fs.pointSizeF() * 1.4);
+    sub->setFont(fs);
+    sub->setAlignment(Qt::AlignCenter);
+    SSPanel8_ = new QLabel(QString::fromUtf8(kVersion), panel);
+    SSPanel8_->setObjectName(QStringLiteral("SSPanel8"));
+    SSPanel8_->setAlignment(Qt::AlignCenter);
+    v->addWidget(title);
+    v->addWidget(sub);
+    v->addSpacing(12);
+    v->addWidget(SSPanel8_);
+    outer->addStretch(2);
+    outer->addWidget(panel, 0, Qt::AlignHCenter);
+    outer->addStretch(3);
+    return page;
+}
+
+QWidget* frmsim::BuildStartPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page6"));
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(TitleBar(QStringLiteral("     Sim Configurator"), page));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    const struct {
+        int index;
+        const char* text;
+        QStyle::StandardPixmap icon;
+    } kButtons[] = {
+        {0, "Create a new configuration", QStyle::SP_FileIcon},
+        {2, "Open an existing configuration", QStyle::SP_DialogOpenButton},
+        {3, "Ask the assistant", QStyle::SP_MessageBoxQuestion},
+    };
+    for (const auto& b : kButtons) {
+        auto* button = new QPushButton(style()->standardIcon(b.icon), QString::fromUtf8(b.text), page);
+        button->setObjectName(QStringLiteral("cmdDo(%1)").arg(b.index));
+        button->setIconSize(QSize(40, 40));
+        button->setMinimumSize(220, 110);
+        connect(button, &QPushButton::clicked, this, [this, i = b.index] { cmdDo_Click(i); });
+        cmdDo_[b.index] = button;
+        row->addWidget(button);
+        row->addSpacing(18);
+    }
+    row->addStretch();
+    v->addStretch(2);
+    v->addLayout(row);
+    v->addStretch(3);
+    return page;
+}
+
+QWidget* frmsim::BuildPlaceholderPage(const QString& title)
+{
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(TitleBar(title, page));
+    v->addStretch();
+    return page;
+}
+
+void frmsim::BuildPages()
+{
+    vtab1_ = new QStackedWidget(this);
+    vtab1_->setObjectName(QStringLiteral("vtab1(0)"));
+    static const char* const kTitles[kPageCount] = {
+        "Config.", "Rules", "Payoffs", "Playing Strat", "Bet Strat", "History",
+        "Startup", "New/Open", "??", "count", "index", "Shuf",
+    };
+    for (int p = 0; p < kPageCount; ++p) {
+        QWidget* w = p == PageOpening ? BuildSplashPage()
+                   : p == PageStart   ? BuildStartPage()
+                                      : BuildPlaceholderPage(QStringLiteral("     ") + QString::fromUtf8(kTitles[p]));
+        if (w->objectName().isEmpty())
+            w->setObjectName(QStringLiteral("page%1").arg(p));
+        pages_[p] = w;
+        vtab1_->addWidget(w);
+    }
+    setCentralWidget(vtab1_);
+    Tran_ = new PageTransition(vtab1_);
+    connect(Tran_, &PageTransition::switched, this, [this] {
+        if (st_.UserSettings.SoundOff() != -1)
+            PlaySound(Q(ResolveInFolder(st_.DataFolder, "fl4.wav").string()));
+    });
+}
+
+void frmsim::BuildStatusPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("SSPanel3"));
+    auto* h = new QHBoxLayout(panel);
+    h->setContentsMargins(6, 2, 6, 2);
+    cmdball_ = new QPushButton(QStringLiteral("Balloons"), panel);
+    cmdball_->setObjectName(QStringLiteral("cmdball"));
+    cmdball_->setToolTip(QStringLiteral("Switch balloon help on or off"));
+    cmdhelp_ = new QPushButton(QStringLiteral("?"), panel);
+    cmdhelp_->setObjectName(QStringLiteral("cmdhelp"));
+    cmdhelp_->setToolTip(QStringLiteral("Help for the current screen"));
+    cmdhelp_->setFixedWidth(32);
+    KeepOwnColours(cmdball_);
+    KeepOwnColours(cmdhelp_);
+    connect(cmdball_, &QPushButton::clicked, this, &frmsim::cmdball_Click);
+    connect(cmdhelp_, &QPushButton::clicked, this, [this] { ShowHelp(1); });
+    cmdexit_ = new QPushButton(panel);
+    cmdexit_->setObjectName(QStringLiteral("cmdexit"));
+    cmdexit_->hide();
+    connect(cmdexit_, &QPushButton::clicked, this, &frmsim::cmdExit_Click);
+    h->addWidget(cmdball_);
+    h->addWidget(cmdhelp_);
+    h->addStretch();
+    statusBar()->addPermanentWidget(panel, 1);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+QAction* frmsim::Tool(const std::string& band, const std::string& name) const
+{
+    const auto it = tools_.find({band, name});
+    return it == tools_.end() ? nullptr : it->second;
+}
+
+void frmsim::RefreshToolAvailability()
+{
+    for (const auto& [key, action] : tools_)
+        action->setEnabled(dispatcher_.IsAvailable(key.second));
+    cmdDo_[0]->setEnabled(bool(Entries().DoFlip2));
+    cmdDo_[2]->setEnabled(bool(Entries().DoFlip2));
+    cmdDo_[3]->setEnabled(st_.NoAgent == 0);
+}
+
+bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
+{
+    SetProgramMode(st_, commandLine.toStdString());
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    st_.TwipsPerPixel = static_cast<int16_t>(std::lround(1440.0 / dpi)) == 15 ? 15 : 12;
+    st_.GridScale = st_.TwipsPerPixel == 15 ? 1.25f : 1.0f;
+    st_.FormOffset = static_cast<int16_t>(st_.TwipsPerPixel == 15 ? st_.TwipsPerPixel * 28 : 0);
+    st_.ScreenClass = ScreenClassFor(screen ? screen->geometry().height() : 768);
+    SSPanel8_->setText(QString::fromUtf8(kVersion));
+    setWindowTitle(Q(st_.AppTitle) + QStringLiteral(" Simulation Configurator"));
+
+    if (Status s = StartupInit(st_, appFolder.toStdString()); !s) {
+        Dialogs().warning(this, Q(st_.AppTitle), Q(s.message()));
+        return false;
+    }
+
+    // The assistant's character; without it every assistant action is skipped.
+    AgentChar_ = AssistantCharacter::Load(Q(ResolveInFolder(st_.AppFolder, "genie.chr").string()), QStringLiteral("Genie"));
+    st_.NoAgent = AgentChar_ ? 0 : -1;
+    if (AgentChar_) {
+        AgentChar_->setSoundEffects(st_.UserSettings.SoundOff() == 0);
+        connect(AgentChar_.get(), &AssistantCharacter::dismissed, this, [this] { st_.AgentActive = 0; });
+    }
+
+    st_.LowColour = screen && screen->depth() < 16 ? -1 : 0;
+    if (TakeColourWarning(st_))
+        Dialogs().information(this, Q(st_.AppTitle), QString::fromUtf8(kColourWarning));
+    SetColorScheme(st_);
+
+    CompleteStartupState(st_);
+    WriteUserSetting(QStringLiteral("Loc"), Q(LocationValue(QDir::currentPath().toStdString())));
+
+    CenterForm(this);
+    vtab1_->setCurrentWidget(pages_[PageOpening]);
+    st_.PageRequested = PageOpening;
+
+    const bool balloonsOn = st_.UserSettings.GetFlag(165) == 0;
+    Tool("mnuHelp", "Balloon Help")->setChecked(balloonsOn);
+    ColourBalloonButton();
+
+    if (Entries().AutoImport)
+        Entries().AutoImport();
+    DoMainColors();
+    RefreshToolAvailability();
+
+    if (st_.VantorMode) {
+        if (!Entries().frmVantor) {
+            Dialogs().warning(this, Q(st_.AppTitle), QStringLiteral("The Vantor It! window is not part of this program yet."));
+            return false;
+        }
+        hide();
+        Entries().frmVantor();
+    }
+    return true;
+}
+
+void frmsim::InstallSetupPages(QWidget* pages, std::function<void(int)> showPage)
+{
+    setupPages_ = pages;
+    showSetupPage_ = std::move(showPage);
+    vtab1_->addWidget(pages);
+    for (int p : {PageSetup, PageRules, PagePayoffs, PagePlaying, PageBetting, PageTCCalc, PageIndexes, PageComplex}) {
+        if (pages_[p] && pages_[p] != pages) {
+            vtab1_->removeWidget(pages_[p]);
+            pages_[p]->deleteLater();
+        }
+        pages_[p] = pages;
+    }
+    FillSetupLists(pages);
+    ApplyTheme(pages);
+}
+
+void frmsim::InstallPage(int page, QWidget* widget)
+{
+    if (page < 0 || page >= kPageCount || page == PageOpening || page == PageStart)
+        return;
+    vtab1_->addWidget(widget);
+    if (pages_[page] && pages_[page] != setupPages_) {
+        vtab1_->removeWidget(pages_[page]);
+        pages_[page]->deleteLater();
+    }
+    pages_[page] = widget;
+    ApplyTheme(widget);
+}
+
+QWidget* frmsim::PageWidget(int page) const
+{
+    return page >= 0 && page < kPageCount ? pages_[page] : nullptr;
+}
+
+void frmsim::FillSetupLists(QWidget* pages)
+{
+    for (const SetupList& list : SetupLists()) {
+        auto* box = pages->findChild<QComboBox*>(QString::fromUtf8(list.control));
+        if (!box || box->count() > 0)
+            continue;
+        for (const std::string& item : list.items)
+            box->addItem(Q(item));
+        if (list.initial >= 0)
+            box->setCurrentIndex(list.initial);
+    }
+}
+
+int frmsim::CurrentPage() const
+{
+    QWidget* w = vtab1_->currentWidget();
+    if (w == setupPages_ && setupPages_)
+        return st_.PageRequested;
+    for (int p = 0; p < kPageCount; ++p)
+        if (pages_[p] == w)
+            return p;
+    return -1;
+}
+
+int frmsim::HelpContext() const
+{
+    const int page = CurrentPage();
+    if (page == PageIndexes)
+        return 134;
+    if (page == PageComplex)
+        return 218;
+    if (page > 5 && page != PageTCCalc)
+        return 56;
+    return 50 + std::max(page, 0);
+}
+
+void frmsim::DoMainColors()
+{
+    ApplyTheme(this);
+    // The title bars and the splash panel are painted after the generic pass.
+    if (auto* panel = findChild<QFrame*>(QStringLiteral("SSPanel7"))) {
+        QPalette p = panel->palette();
+        p.setColor(QPalette::Window, ToQColor(st_.ColorAccent));
+        panel->setPalette(p);
+    }
+    for (auto* label : findChildren<QLabel*>()) {
+        if (label->objectName() == QLatin1String("lblTitle") || label->objectName() == QLatin1String("lblSubtitle") ||
+            label->objectName() == QLatin1String("SSPanel8")) {
+            label->setAutoFillBackground(false);
+            QPalette p = label->palette();
+            p.setColor(QPalette::WindowText, st_.ColorDark ? ToQColor(st_.ColorDark) : QColor(Qt::black));
+            label->setPalette(p);
+        }
+    }
+    for (auto* tabs : findChildren<QTabWidget*>()) {
+        const QString n = tabs->objectName();
+        if (n == QLatin1String("vtab3") || n == QLatin1String("vtab5") || n == QLatin1String("VTab9")) {
+            QPalette p = tabs->palette();
+            p.setColor(QPalette::Button, ToQColor(ColorMinus(st_.ColorBack, RGB(16, 16, 0))));
+            tabs->setPalette(p);
+        }
+    }
+    ColourBalloonButton();
+}
+
+void frmsim::ColourBalloonButton()
+{
+    // Blue with a cyan text while balloons are on, grey with white text while they are off.
+    const bool off = st_.UserSettings.GetFlag(165) != 0;
+    cmdball_->setStyleSheet(off ? QStringLiteral("QPushButton{background:rgb(192,192,192);color:#ffffff;padding:3px 10px;}")
+                                : QStringLiteral("QPushButton{background:#0000ff;color:#00ffff;padding:3px 10px;}"));
+}
+
+void frmsim::cmdball_Click()
+{
+    UserSettingsRecord& us = st_.UserSettings;
+    us.SetFlag(165, us.GetFlag(165) ? 0 : -1);
+    (void)st_.SaveSettings();
+    ColourBalloonButton();
+    Tool("mnuHelp", "Balloon Help")->setChecked(us.GetFlag(165) == 0);
+}
+
+void frmsim::doactivate()
+{
+    const bool ticked = Tool("mnuHelp", "Balloon Help")->isChecked();
+    const bool flagSet = st_.UserSettings.GetFlag(165) != 0;
+    // The tick wins: the flag follows it.
+    if (ticked == flagSet)
+        cmdball_Click();
+    AttachBalloons();
+    st_.SetupHwnd = static_cast<intptr_t>(winId());
+    ColourBalloonButton();
+}
+
+void frmsim::AttachBalloons() {}
+
+bool frmsim::event(QEvent* e)
+{
+    const bool handled = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+void frmsim::PlaceAgent()
+{
+    if (!AgentChar_)
+        return;
+    const QRect f = frameGeometry();
+    const int y = f.bottom() - AgentChar_->height();
+    AgentChar_->moveTo(st_.AgentPosX, y);
+}
+
+void frmsim::Form_Activate()
+{
+    if (st_.SkipSimActivate)
+        return;
+    if (st_.NoAgent == 0 && AgentChar_) {
+        const QRect f = frameGeometry();
+        st_.AgentPosX = static_cast<int16_t>(f.left() + f.width() + AgentChar_->width());
+        if (screen() && screen()->geometry().width() < 801)
+            st_.AgentPosX = 674;
+    }
+    doactivate();
+    QCoreApplication::processEvents();
+    if (st_.SkipSimActivate)
+        return;
+
+    if (st_.TipShown[40] == 0 && st_.UserSettings.AssistantSeen(40) == 0 && st_.NoAgent == 0) {
+        st_.UserSettings.setAssistantSeen(40, -1);
+        ShowAgent();
+        QCoreApplication::processEvents();
+        if (Entries().AssistantSay)
+            Entries().AssistantSay(40);
+        else
+            (void)st_.SaveSettings();
+    }
+
+    if (st_.ContinueJob) {
+        st_.ContinueJob = 0;
+        if (ReloadConfiguration(st_.UserSettings.SimName())) {
+            if (Entries().getcfg)
+                Entries().getcfg();
+            std::string problem;
+            const int16_t runs = MultiSimCount(st_.SimParam, &problem);
+            if (!problem.empty())
+                kel::ShowMessage(problem, this);
+            if (runs > 1 && st_.UserSettings.BatchIndex() - 1 < runs) {
+                Timer2_Timer();
+                return;
+            }
+            const int16_t entry = st_.UserSettings.BatchOn();
+            if (entry > 0) {
+                if (entry <= 200) {
+                    st_.UserSettings.setSimName(TrimField(st_.BatchEntries[entry]));
+                    ReloadConfiguration(st_.UserSettings.SimName());
+                    Timer2_Timer();
+                }
+                return;
+            }
+            return;
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (st_.OpeningDone == 0)
+        Timer3_->start();
+}
+
+bool frmsim::ReloadConfiguration(const std::string& name)
+{
+    // The name comes from the settings or a batch list: it must stay a plain name in the data folder.
+    if (!IsBareName(name))
+        return false;
+    SimParamRecord param;
+    if (!ReadRecord(ResolveInFolder(st_.DataFolder, name + ".zra"), 1, param))
+        return false;
+    st_.SimParam = param;
+    const fs::path cfa = ResolveInFolder(st_.DataFolder, name + ".cfa");
+    SimSetupRecord setup;
+    if (RecordCount(cfa, 1) > 0 && ReadRecord(cfa, 1, setup))
+        st_.SimSetup = setup;
+    return true;
+}
+
+void frmsim::Timer2_Timer()
+{
+    if (Entries().getcfg)
+        Entries().getcfg();
+    st_.PageRequested = PageSetup;
+    QWidget* w = pages_[PageSetup];
+    if (w == setupPages_ && showSetupPage_)
+        showSetupPage_(PageSetup);
+    vtab1_->setCurrentWidget(w);
+    vtab1_->update();
+    if (!st_.CurrentTool.empty())
+        SetToolChecked("SBar", st_.CurrentTool, false);
+    SetToolChecked("SBar", "Setup", true);
+    st_.CurrentTool = "Setup";
+    if (Entries().cmdsim_click)
+        Entries().cmdsim_click();
+}
+
+void frmsim::Timer3_Timer()
+{
+    Timer3_->stop();
+    st_.OpeningDone = -1;
+    st_.PageRequested = PageStart;
+    DoTran1();
+}
+
+void frmsim::DoTran1()
+{
+    Timer3_->stop();
+    st_.OpeningDone = -1;
+    const int page = st_.PageRequested;
+    st_.PageRank = PageRankFor(page, st_.PageRank);
+    st_.CurrentScreen = ScreenForPage(page, st_.CurrentTool);
+    if (page != PageStart && Entries().AssistantSay)
+        Entries().AssistantSay(st_.CurrentScreen);
+    const TransitionEffect effect = EffectFor(st_.PreviousRank, st_.PageRank);
+    QWidget* target = PageWidget(page);
+    if (target) {
+        if (target == setupPages_ && showSetupPage_)
+            showSetupPage_(page);
+        const Wipe wipe = effect == TransitionEffect::First ? Wipe::Fade
+                        : effect == TransitionEffect::Left  ? Wipe::ToRight
+                                                            : Wipe::ToLeft;
+        Tran_->run(target, st_.TransitionTime, wipe);
+    }
+    st_.PreviousRank = st_.PageRank;
+}
+
+void frmsim::cmdDo_Click(int index)
+{
+    if (index == 1)
+        return;
+    AttachBalloons();
+    if ((index == 0 || index == 2) && Entries().DoFlip2) {
+        dispatcher_.CurrentCommand = index == 0 ? "new" : "open";
+        Entries().DoFlip2(dispatcher_.CurrentCommand);
+    } else if (index == 3) {
+        if (st_.NoAgent)
+            return;
+        dispatcher_.CurrentCommand = "Wizard";
+        ShowAgent();
+        st_.CurrentScreen = 40;
+        st_.TipShown[40] = 0;
+        if (Entries().AssistantSay)
+            Entries().AssistantSay(40);
+    }
+    Finish();
+}
+
+void frmsim::ShowMessage(const std::string& text)
+{
+    kel::ShowMessage(text, this);
+}
+
+void frmsim::SetToolChecked(const std::string& band, const std::string& tool, bool on)
+{
+    if (QAction* a = Tool(band, tool))
+        a->setChecked(on);
+}
+
+void frmsim::ShowPage(int page)
+{
+    st_.PageRequested = static_cast<int16_t>(page);
+    DoTran1();
+}
+
+void frmsim::Finish()
+{
+    QCoreApplication::processEvents();
+    vtab1_->update();
+}
+
+void frmsim::Quit()
+{
+    quitting_ = true;
+    if (AgentChar_)
+        AgentChar_->hide();
+    QCoreApplication::quit();
+}
+
+void frmsim::ShowHelp(int command)
+{
+    const QString file = QDir(Q(st_.AppFolder.string())).filePath(QStringLiteral("help/") + HelpPage(command, HelpContext()));
+    if (!OpenHelpFile(file))
+        kel::ShowMessage("The help page " + file.toStdString() + " could not be opened.", this);
+}
+
+void frmsim::OpenUrl(const std::string& address)
+{
+    if (!OpenWebPage(Q(address)))
+        kel::ShowMessage("Web Page not Opened", this);
+}
+
+void frmsim::ShowAgent()
+{
+    if (!AgentChar_)
+        return;
+    PlaceAgent();
+    AgentChar_->show();
+    st_.AgentActive = -1;
+}
+
+void frmsim::SetAgentSound(bool on)
+{
+    if (AgentChar_)
+        AgentChar_->setSoundEffects(on);
+}
+
+void frmsim::ClearBetSideCountLabel()
+{
+    if (auto* label = findChild<QLabel*>(QStringLiteral("pnlSCB")))
+        label->clear();
+}
+
+int frmsim::BettingSeat()
+{
+    if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("vtab5")))
+        return tabs->currentIndex();
+    if (auto* bar = findChild<QTabBar*>(QStringLiteral("vtab5")))
+        return bar->currentIndex();
+    return 0;
+}
+
+void frmsim::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    // While the spreadsheet window holds a sheet the program goes on running with it.
+    if (quitting_ || st_.SpreadOpen)
+        return;
+    dispatcher_.ExitProgram();
+}
+
+void frmsim::cmdExit_Click()
+{
+    dispatcher_.ExitProgram();
+}
+
+void frmsim::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || st_.NoAgent || !AgentChar_)
+        return;
+    if (isMinimized() && AgentChar_->isVisible()) {
+        agentHiddenByMinimise_ = true;
+        AgentChar_->stopAll();
+        AgentChar_->hide();
+    } else if (windowState() == Qt::WindowNoState && agentHiddenByMinimise_) {
+        agentHiddenByMinimise_ = false;
+        AgentChar_->show();
+    }
 }
 
 } // namespace kel

@@ -1,13 +1,114 @@
 #pragma once
+// The start window: the program's main window. Its load runs the program's start-up; its command
+// bar dispatches every command by the tool's name; its page container holds the splash page, the
+// start page, and the pages that the set-up, library and archive windows install.
 #include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/commandbar.h"
+#include "app/programstate.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
 
 namespace kel {
 
-// The start window: the place every user begins.
-class frmsim : public QMainWindow {
+class AssistantCharacter;
+class PageTransition;
+
+class frmsim : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
     explicit frmsim(QWidget* parent = nullptr);
+    ~frmsim() override;
+
+    // The start-up. `appFolder` is the program's folder. False when the program must end (the
+    // reason has been shown to the user).
+    bool Form_Load(const QString& commandLine, const QString& appFolder);
+
+    // Installs the set-up pages: one widget for pages 0 to 4 and 9 to 11 that shows a page when
+    // asked. Its combo boxes named as the set-up lists get their items.
+    void InstallSetupPages(QWidget* pages, std::function<void(int page)> showPage);
+    // Installs the widget of one page (the library page 7, the archive page 5).
+    void InstallPage(int page, QWidget* widget);
+    QWidget* PageWidget(int page) const;
+    // Enables exactly the tools whose windows are in the program.
+    void RefreshToolAvailability();
+
+    CommandDispatcher& Dispatcher() { return dispatcher_; }
+    QAction* Tool(const std::string& band, const std::string& name) const;
+    int CurrentPage() const;
+    int HelpContext() const;
+
+    // Public procedures other windows call.
+    void doactivate() override;
+    void DoMainColors() override;
+    void DoTran1();
+    void Timer2_Timer();
+    void cmdball_Click();
+    void cmdDo_Click(int index);
+
+    // CommandHost.
+    void AttachBalloons() override;
+    void ShowMessage(const std::string& text) override;
+    void SetToolChecked(const std::string& band, const std::string& tool, bool on) override;
+    void ShowPage(int page) override;
+    void Finish() override;
+    void HideStartWindow() override { hide(); }
+    void ShowStartWindow() override { show(); }
+    void Quit() override;
+    void ShowHelp(int command) override;
+    void OpenUrl(const std::string& address) override;
+    void SwitchBalloonHelp() override { cmdball_Click(); }
+    void ShowAgent() override;
+    void SetAgentSound(bool on) override;
+    void ClearBetSideCountLabel() override;
+    int BettingSeat() override;
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void BuildCommandBar();
+    void BuildPages();
+    QWidget* BuildSplashPage();
+    QWidget* BuildStartPage();
+    QWidget* BuildPlaceholderPage(const QString& title);
+    void BuildStatusPanel();
+    void Form_Activate();
+    void Timer3_Timer();
+    void cmdExit_Click();
+    void ColourBalloonButton();
+    bool ReloadConfiguration(const std::string& name);
+    void FillSetupLists(QWidget* pages);
+    void PlaceAgent();
+
+    ProgramState& st_;
+    CommandDispatcher dispatcher_;
+    std::map<std::pair<std::string, std::string>, QAction*> tools_;
+    QToolBar* SBar_ = nullptr;
+    QStackedWidget* vtab1_ = nullptr;
+    std::array<QWidget*, kPageCount> pages_{};
+    QWidget* setupPages_ = nullptr;
+    std::function<void(int)> showSetupPage_;
+    PageTransition* Tran_ = nullptr;
+    QLabel* SSPanel8_ = nullptr;
+    QPushButton* cmdball_ = nullptr;
+    QPushButton* cmdhelp_ = nullptr;
+    QPushButton* cmdexit_ = nullptr;
+    std::array<QPushButton*, 4> cmdDo_{};
+    QTimer* Timer3_ = nullptr;
+    std::unique_ptr<AssistantCharacter> AgentChar_;
+    bool agentHiddenByMinimise_ = false;
+    bool quitting_ = false;
 };
 
 } // namespace kel

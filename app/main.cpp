@@ -1,12 +1,33 @@
 #include <QApplication>
+#include <QStringList>
 
 #include "app/frmsim.h"
+#include "app/messages.h"
+#include "app/wiring.h"
+#include "platform/singleinstance.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Kelvane");
+    QApplication::setApplicationName(QStringLiteral("Kelvane"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    // One running copy: a second start ends at once.
+    kel::SingleInstance instance(QApplication::applicationDirPath());
+    if (!instance.acquired())
+        return 0;
+
+    kel::AppDialogService dialogs;
+    kel::SetDialogService(&dialogs);
+    kel::WireEntries();
+
     kel::frmsim w;
-    w.show();
-    return app.exec();
+    kel::WireStartWindow(w);
+    if (!w.Form_Load(QApplication::arguments().join(QLatin1Char(' ')), QApplication::applicationDirPath()))
+        return 1;
+    if (!kel::State().VantorMode)
+        w.show();
+    const int rc = app.exec();
+    kel::SetDialogService(nullptr);
+    return rc;
 }

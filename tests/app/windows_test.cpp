@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "app/colors.h"
+#include "app/entries.h"
+#include "app/frmsim.h"
+#include "app/messages.h"
+#include "app/simwindows.h"
+#include "app/startup.h"
+#include "app/theme.h"
+#include "base/recordfile.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "app_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Answers the program's dialogs for a test and remembers what they showed.
+struct FakeDialogs : DialogService {
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    AbortAnswer answer = AbortAnswer::Continue;
+    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    AbortAnswer abortQuestion(QWidget*, const QString& text) override
+    {
+        questions.push_back(text.toStdString());
+        return answer;
+    }
+    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+};
+
+// A fresh program state and no entries for each test.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ProgramState& st = State();
+        st.~ProgramState();
+        new (&st) ProgramState();
+        Entries() = AppEntries{};
+        SetDialogService(&dialogs);
+        SetMessageClock([this] { return now; });
+        dir = fs::temp_directory_path() /
+              (std::string("kelvane-win-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / kProgramFolderMarker) << "<html></html>";
+    }
+    void TearDown() override
+    {
+        SetDialogService(nullptr);
+        State().CloseAllFiles();
+        fs::remove_all(dir);
+    }
+    QString Dir() const { return QString::fromStdString(dir.string()); }
+
+    FakeDialogs dialogs;
+    double now = 1000;
+    fs::path dir;
+};
+
+TEST_F(WindowTest, SameMessageWithinFourTenthsOfASecondIsSwallowed)
+{
+    const struct {
+        double at;
+        const char* text;
+        bool shown;
+    } steps[] = {
+        {1000.0, "Number of hands is not numeric", true},
+        {1000.1, "Number of hands is not numeric", false},
+        {1000.39, "Number of hands is not numeric", false},
+        {1000.2, "Simulation Complete.", true},
+        {1000.6, "Simulation Complete.", true}, // 0.4 s after the last close
+        {1000.7, "Number of hands is not numeric", true},
+    };
+    size_t expected = 0;
+    for (const auto& s : steps) {
+        now = s.at;
+        ShowMessage(s.text);
+        expected += s.shown ? 1 : 0;
+        ASSERT_EQ(dialogs.messages.size(), expected) << s.at << " " << s.text;
+        if (s.shown)
+            EXPECT_EQ(dialogs.messages.back(), s.text);
+    }
+}
+
+TEST_F(WindowTest, AbortQuestionTextAndAnswer)
+{
+    dialogs.answer = AbortAnswer::Abort;
+    EXPECT_EQ(AskAbort(), -1);
+    EXPECT_EQ(State().AbortAnswer, -1);
+    dialogs.answer = AbortAnswer::Continue;
+    State().VantorAbortQuestion = -1;
+    EXPECT_EQ(AskAbort(), 0);
+    EXPECT_EQ(dialogs.questions, (std::vector<std::string>{kAbortQuestion, kVantorAbortQuestion}));
+}
+
+// Closes the modal window that appears next, by a button or without one.
+void CloseNextModal(const char* button)
+{
+    QTimer::singleShot(0, [button] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        if (button)
+            w->findChild<QPushButton*>(QString::fromUtf8(button))->click();
+        else
+            w->close();
+    });
+}
+
+TEST_F(WindowTest, AbortWindowClosedWithoutAButtonMeansContinue)
+{
+    AppDialogService real;
+    SetDialogService(&real);
+    State().AbortAnswer = -1;
+    CloseNextModal(nullptr);
+    EXPECT_EQ(AskAbort(), 0);
+    CloseNextModal("cmdexit");
+    EXPECT_EQ(AskAbort(), -1);
+    CloseNextModal("SSCommand1");
+    EXPECT_EQ(AskAbort(), 0);
+}
+
+TEST_F(WindowTest, MessageWindowShowsTheText)
+{
+    Message m(QStringLiteral("Batch Complete."), nullptr);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Message"));
+    EXPECT_EQ(m.SSPanel1->text(), QStringLiteral("Batch Complete."));
+    EXPECT_TRUE(m.cmdexit->text().isEmpty());
+    Message2 q(QString::fromUtf8(kAbortQuestion), nullptr);
+    EXPECT_EQ(q.answer(), AbortAnswer::Continue);
+}
+
+TEST_F(WindowTest, ThemePaintsEachKindOfControl)
+{
+    ProgramState& st = State();
+    SetColorScheme(st);
+    QWidget form;
+    auto* button = new QPushButton(&form);
+    auto* label = new QLabel(&form);
+    auto* bar = new QLabel(&form);
+    bar->setObjectName(QStringLiteral("WebBar"));
+    auto* combo = new QComboBox(&form);
+    auto* check = new QCheckBox(&form);
+    auto* frame = new QGroupBox(&form);
+    auto* edit = new QLineEdit(&form);
+    const QColor editBase = edit->palette().color(QPalette::Base);
+    const QFont buttonFont = button->font();
+
+    ApplyTheme(&form);
+    EXPECT_EQ(form.palette().color(QPalette::Window), ToQColor(st.ColorBack));
+    EXPECT_EQ(button->palette().color(QPalette::Button), ToQColor(st.ColorBack));
+    EXPECT_EQ(button->font(), buttonFont);
+    EXPECT_EQ(label->palette().color(QPalette::Window), ToQColor(st.ColorAccent));
+    EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(184, 48, 56));
+    EXPECT_EQ(combo->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(check->palette().color(QPalette::Window), ToQColor(st.ColorAccent));
+    EXPECT_EQ(frame->palette().color(QPalette::Window), ToQColor(st.ColorBack));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), editBase);
+    EXPECT_EQ(st.TransitionTime, 800);
+
+    // Large fonts shrink the command buttons; transitions off give a duration of 0.
+    st.TwipsPerPixel = 12;
+    st.UserSettings.setNoTransitions(-1);
+    st.UserSettings.setGreyColours(-1);
+    SetColorScheme(st);
+    ApplyTheme(&form);
+    EXPECT_EQ(button->font().pointSize(), 6);
+    EXPECT_EQ(st.TransitionTime, 0);
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(192, 192, 192));
+    EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(Qt::black));
+}
+
+TEST_F(WindowTest, StatisticsWindowIsModalOnlyForIndexGeneratorRuns)
+{
+    QWidget start;
+    start.show();
+    bool modal = false, startVisibleMeanwhile = true;
+    Entries().frmsimout = [&](bool m) {
+        modal = m;
+        startVisibleMeanwhile = start.isVisible();
+    };
+    ShowSimWindow(&start);
+    EXPECT_FALSE(modal);
+    EXPECT_FALSE(startVisibleMeanwhile);
+    EXPECT_FALSE(start.isVisible());
+
+    State().IndexGenRun = -1;
+    ShowSimWindow(&start);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(startVisibleMeanwhile);
+    EXPECT_TRUE(start.isVisible());
+
+    int16_t skipMeanwhile = 0;
+    Entries().frmInd = [&] { skipMeanwhile = State().SkipSimActivate; };
+    ShowIndexWindow();
+    EXPECT_EQ(skipMeanwhile, -1);
+    EXPECT_EQ(State().SkipSimActivate, 0);
+}
+
+TEST_F(WindowTest, StartWindowLoadsOpensTheSettingsAndOffersOnlyWhatExists)
+{
+    frmsim w;
+    ASSERT_TRUE(w.Form_Load(QStringLiteral("Kelvane"), Dir()));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Kelvane Simulation Configurator"));
+    EXPECT_TRUE(fs::exists(dir / "namessim.dat"));
+    EXPECT_EQ(w.CurrentPage(), PageOpening);
+    EXPECT_TRUE(w.Tool("SBar", "Setup")->isEnabled());
+    EXPECT_TRUE(w.Tool("mnuHelp", "Help")->isEnabled());
+    EXPECT_FALSE(w.Tool("mnuTools", "Calculator")->isEnabled());
+    EXPECT_FALSE(w.Tool("SBar", "Start Sim")->isEnabled());
+    EXPECT_FALSE(w.Tool("SBar", "Indexes")->isVisible());
+    EXPECT_EQ(w.Tool("SBar", "Complex")->text(), QStringLiteral("Nuances"));
+    EXPECT_TRUE(w.Tool("mnuHelp", "Balloon Help")->isChecked());
+
+    // A page command before any configuration is open is refused.
+    w.Tool("SBar", "Rules")->trigger();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{kMustOpen});
+    EXPECT_FALSE(w.Tool("SBar", "Rules")->isChecked());
+
+    // Ctrl+T in any control turns on the strategy file names.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(State().ShowStratFiles, -1);
+}
+
+TEST_F(WindowTest, MissingProgramFolderMarkerEndsTheStart)
+{
+    fs::remove(dir / kProgramFolderMarker);
+    frmsim w;
+    EXPECT_FALSE(w.Form_Load(QStringLiteral("Kelvane"), Dir()));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].find("incomplete"), std::string::npos);
+    EXPECT_EQ(QDir::currentPath().toStdString().find(dir.string()), std::string::npos);
+}
+
+TEST_F(WindowTest, OpeningTimerMovesToTheStartPage)
+{
+    State().UserSettings.setNoTransitions(-1);
+    frmsim w;
+    ASSERT_TRUE(w.Form_Load(QStringLiteral("Kelvane"), Dir()));
+    State().UserSettings.setNoTransitions(-1);
+    w.DoMainColors();
+    State().PageRequested = PageStart;
+    w.DoTran1();
+    EXPECT_EQ(w.CurrentPage(), PageStart);
+    EXPECT_EQ(State().OpeningDone, -1);
+    EXPECT_EQ(State().PreviousRank, 1);
+}
+
+TEST_F(WindowTest, BalloonTickWinsOverTheFlagOnActivation)
+{
+    frmsim w;
+    ASSERT_TRUE(w.Form_Load(QStringLiteral("Kelvane"), Dir()));
+    State().UserSettings.SetFlag(165, -1); // balloons off in the settings
+    w.Tool("mnuHelp", "Balloon Help")->setChecked(true);
+    w.doactivate();
+    EXPECT_EQ(State().UserSettings.GetFlag(165), 0);
+    EXPECT_TRUE(w.Tool("mnuHelp", "Balloon Help")->isChecked());
+    UserSettingsRecord onDisk;
+    ASSERT_TRUE(ReadRecord(dir / "namessim.dat", 1, onDisk).ok());
+    EXPECT_EQ(onDisk.GetFlag(165), 0);
+}
+
+void Activate(QWidget& w)
+{
+    QEvent e(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &e);
+}
+
+TEST_F(WindowTest, ContinuationStartsTheNextMultiSimRunOrBatchEntry)
+{
+    int runs = 0;
+    Entries().cmdsim_click = [&] { ++runs; };
+    frmsim w;
+    ASSERT_TRUE(w.Form_Load(QStringLiteral("Kelvane"), Dir()));
+    ProgramState& st = State();
+    SimParamRecord multi;
+    multi.setMultiSimRule(0, 1);
+    multi.setMultiSimFrom(0, 1);
+    multi.setMultiSimTo(0, 4);
+    multi.setMultiSimStep(0, 1); // four runs
+    ASSERT_TRUE(WriteRecord(dir / "Multi.zra", 1, multi).ok());
+    st.UserSettings.setSimName("Multi");
+
+    // After run k the run driver has raised BatchIndex to k + 1.
+    for (int k = 1; k <= 4; ++k) {
+        st.UserSettings.setBatchIndex(static_cast<int16_t>(k + 1));
+        st.ContinueJob = -1;
+        Activate(w);
+    }
+    EXPECT_EQ(runs, 3); // runs 2, 3 and 4 were started from here
+    EXPECT_EQ(st.ContinueJob, 0);
+
+    // A batch continues with the entry BatchOn names.
+    ASSERT_TRUE(WriteRecord(dir / "Third.zra", 1, SimParamRecord()).ok());
+    st.BatchEntries[3] = "Third";
+    st.UserSettings.setBatchOn(3);
+    st.ContinueJob = -1;
+    Activate(w);
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(st.UserSettings.SimName(), "Third");
+
+    // While another window runs a modal step, activation does nothing.
+    st.SkipSimActivate = -1;
+    st.ContinueJob = -1;
+    Activate(w);
+    EXPECT_EQ(st.ContinueJob, -1);
+}
+
+TEST_F(WindowTest, ScreenshotOfTheStartWindow)
+{
+    State().UserSettings.setNoTransitions(-1);
+    frmsim w;
+    ASSERT_TRUE(w.Form_Load(QStringLiteral("Kelvane"), Dir()));
+    w.resize(1000, 680);
+    w.show();
+    const QString folder = QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../screenshots"));
+    QDir().mkpath(folder);
+    EXPECT_TRUE(w.grab().save(QDir(folder).filePath(QStringLiteral("frmsim-splash.png"))));
+    State().TransitionTime = 0;
+    State().PageRequested = PageStart;
+    w.DoTran1();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QDir(folder).filePath(QStringLiteral("frmsim.png"))));
+}
+
+} // namespace
+} // namespace kel
