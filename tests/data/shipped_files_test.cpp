@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <string>
 
+#include "records/configfiles.h"
 #include "tools/shipgen/shipgen.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +38,7 @@ TEST(ShippedFiles, CommittedFilesMatchTheGenerator)
         EXPECT_TRUE(Bytes(e.path()) == Bytes(committed)) << committed << " differs from the generator's output";
         ++files;
     }
-    EXPECT_EQ(files, 30 + 8 + 2);   // playing strategies, betting strategies, sounds
+    EXPECT_EQ(files, 30 + 8 + 4 + 2);   // playing and betting strategies, two configurations, sounds
     fs::remove_all(dir);
 }
 
@@ -51,4 +52,25 @@ TEST(ShippedFiles, ReportTemplates)
     EXPECT_EQ(head.find("</body>"), std::string::npos);
     EXPECT_NE(tail.find("</body>"), std::string::npos);
     EXPECT_NE(tail.find("</html>"), std::string::npos);
+}
+
+// The included configurations open like any other and name strategies that ship.
+TEST(ShippedFiles, SampleConfigurationsOpen)
+{
+    for (const char* name : {"Simple Sample Configuration", "QVd"}) {
+        SCOPED_TRACE(name);
+        kel::SimParamRecord param;
+        kel::SimSetupRecord setup;
+        const kel::ConfigReadResult r = kel::ReadConfigRecords(kShipped, name, param, setup);
+        ASSERT_TRUE(r.opened);
+        EXPECT_TRUE(r.status.ok()) << r.status.message();
+        EXPECT_EQ(param.Decks(), 6);
+        EXPECT_EQ(param.BonusPay(15), 15);   // blackjack pays 3 to 2
+        EXPECT_EQ(param.PayScaleDone(), -1); // already in tenths: opening converts nothing
+        EXPECT_EQ(setup.ConfigName(), name);
+        for (size_t seat = 0; seat < kel::SimSetupRecord::kSeats; ++seat) {
+            EXPECT_TRUE(fs::exists(kShipped / ("RUZ" + std::to_string(setup.PlayStrat(seat)) + ".dat")));
+            EXPECT_TRUE(fs::exists(kShipped / ("sambet" + std::to_string(setup.BetStrat(seat)) + ".zr")));
+        }
+    }
 }

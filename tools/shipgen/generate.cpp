@@ -136,6 +136,17 @@ Status GenerateShippedData(const fs::path& folder, const ComboTables& basic, con
             return st;
     }
 
+    for (std::string_view name : {kSampleConfiguration, kVantorConfiguration}) {
+        SimParamRecord param;
+        SimSetupRecord setup;
+        if (Status st = BuildConfiguration(name, param, setup); !st)
+            return st;
+        if (Status st = WriteRecordFile(folder / (std::string(name) + ".zra"), param); !st)
+            return st;
+        if (Status st = WriteRecordFile(folder / (std::string(name) + ".cfa"), setup); !st)
+            return st;
+    }
+
     if (Status st = WriteFileAtomic(folder / "DRIP2.wav", Drip()); !st)
         return st;
     if (Status st = WriteFileAtomic(folder / "fl4.wav", Swish()); !st)

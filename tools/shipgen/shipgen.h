@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 #include "base/status.h"
 #include "records/betstrategy.h"
+#include "records/simparam.h"
+#include "records/simsetup.h"
 #include "records/strategy.h"
 #include "tools/bjcalc/bjcalc.h"
 
@@ -73,5 +76,10 @@ Status GenerateShippedData(const fs::path& folder, const ComboTables& basic, con
 Status BuildPlayingStrategy(int number, const ComboTables& basic, const bjcalc::HoleCardStrategy& hole,
                             StrategyRecord& rec, MultiParamRecord& extra);
 Status BuildBettingStrategy(int number, BetStrategyRecord& rec);
+
+// The included configurations, written as <name>.zra and <name>.cfa.
+inline constexpr std::string_view kSampleConfiguration = "Simple Sample Configuration";
+inline constexpr std::string_view kVantorConfiguration = "QVd";
+Status BuildConfiguration(std::string_view name, SimParamRecord& param, SimSetupRecord& setup);
 
 } // namespace kel::shipgen
