@@ -144,7 +144,7 @@ void SetupForm::getcfg()
 
     loadSeatControls();
     loadTeamPlay();
-    setRuleTableFlags();
+    setRuleTableFlags(m.currentTab("vtab5"));
 
     doseats();
     LoadingCfg = 0;
@@ -318,19 +318,21 @@ void SetupForm::loadTeamPlay()
         m.setCell("G10", 1, c, std::to_string(P().i16(7959, c - 1)));
 }
 
-void SetupForm::setRuleTableFlags()
+// Option flags 0, 6 and 23 and the deck class tell strategy loading which rule tables to use:
+// the rules the seat's strategy was attached for when "Use specified tables" is checked, the
+// Rules page otherwise.
+void SetupForm::setRuleTableFlags(int seat)
 {
     SetupModel& m = model_;
     if (m.checked("optvary")) {
-        int b = m.currentTab("vtab5");
-        if (b < 0 || b > 6) {
+        if (seat < 0 || seat > 6) {
             U().setI16(kDeckClass, 6);
             return;
         }
-        SetFlag(U(), 0, S().i16(420, b));
-        SetFlag(U(), 6, S().i16(448, b));
-        SetFlag(U(), 23, S().i16(462, b));
-        U().setI16(kDeckClass, S().i16(434, b) != 0 ? 6 : 1);
+        SetFlag(U(), 0, S().i16(420, seat));
+        SetFlag(U(), 6, S().i16(448, seat));
+        SetFlag(U(), 23, S().i16(462, seat));
+        U().setI16(kDeckClass, S().i16(434, seat) != 0 ? 6 : 1);
     } else {
         SetFlag(U(), 0, m.checkValue("optx", 0));
         SetFlag(U(), 6, m.checkValue("optx", 6));
@@ -627,19 +629,7 @@ void SetupForm::SaveConfig()
         return;
     SetupModel& m = model_;
 
-    // Rule-table flags and deck class for the seat of the Playing tab.
-    int s = std::clamp(m.currentTab("vtab3"), 0, 6);
-    if (m.checked("optvary")) {
-        SetFlag(U(), 0, S().i16(420, s));
-        SetFlag(U(), 6, S().i16(448, s));
-        SetFlag(U(), 23, S().i16(462, s));
-        U().setI16(kDeckClass, S().i16(434, s) != 0 ? 6 : 1);
-    } else {
-        SetFlag(U(), 0, m.checkValue("optx", 0));
-        SetFlag(U(), 6, m.checkValue("optx", 6));
-        SetFlag(U(), 23, m.checkValue("optx", 23));
-        U().setI16(kDeckClass, static_cast<int16_t>(m.spin(0)));
-    }
+    setRuleTableFlags(std::clamp(m.currentTab("vtab3"), 0, 6));
 
     // A store stopped by a bad number leaves the record half copied: nothing is written then.
     bool stored = StoreConfig();

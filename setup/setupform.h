@@ -106,7 +106,7 @@ private:
     void loadComplexDefaultsAndTexts();
     void loadSeatControls();
     void loadTeamPlay();
-    void setRuleTableFlags();
+    void setRuleTableFlags(int seat);
 
     // StoreConfig pieces.
     void storeIndexes();

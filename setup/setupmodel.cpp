@@ -52,9 +52,15 @@ void SetupModel::raise(const std::string& name, int index)
     }
 }
 
+int SetupModel::observe(Observer o)
+{
+    observers_[nextObserver_] = std::move(o);
+    return nextObserver_++;
+}
+
 void SetupModel::notify(const std::string& key)
 {
-    for (auto& o : observers_)
+    for (auto& [id, o] : observers_)
         o(key);
 }
 

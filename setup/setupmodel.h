@@ -56,7 +56,9 @@ public:
     void on(const std::string& name, Handler h) { handlers_[name] = std::move(h); }
     void raise(const std::string& name, int index);
     // Called with the key of every control whose state changed, for the view.
-    void observe(Observer o) { observers_.push_back(std::move(o)); }
+    // Returns an id for unobserve.
+    int observe(Observer o);
+    void unobserve(int id) { observers_.erase(id); }
 
     // Check boxes: Value -1 checked, 0 unchecked.
     bool checked(const std::string& name, int index = -1) const;
@@ -115,7 +117,8 @@ private:
     std::map<std::string, Control> controls_;
     std::vector<std::string> order_;
     std::map<std::string, Handler> handlers_;
-    std::vector<Observer> observers_;
+    std::map<int, Observer> observers_;
+    int nextObserver_ = 1;
 };
 
 } // namespace kel::setup

@@ -93,7 +93,7 @@ SetupPages::SetupPages(SetupForm& form, QWidget* parent) : QWidget(parent), form
 
     // The message panel that covers a seat page on the "Other Players" tab, with the general
     // strategy of the other players in it. It moves to whichever seat page is shown.
-    pnlres_ = new QFrame;
+    pnlres_ = new QFrame(this); // moved onto the seat page it covers when shown
     static_cast<QFrame*>(pnlres_)->setFrameShape(QFrame::StyledPanel);
     auto* resLayout = new QVBoxLayout(pnlres_);
     auto* resText = new QLabel;
@@ -120,10 +120,15 @@ SetupPages::SetupPages(SetupForm& form, QWidget* parent) : QWidget(parent), form
         vtab1_->setTabVisible(p, false);
 
     connect(vtab1_, &QTabWidget::currentChanged, this, [this](int idx) { model_.userSelectTab("vtab1", idx); });
-    model_.observe([this](const std::string& key) { sync(key); });
+    observer_ = model_.observe([this](const std::string& key) { sync(key); });
     for (const std::string& key : model_.order())
         sync(key);
     sync("pnlres");
+}
+
+SetupPages::~SetupPages()
+{
+    model_.unobserve(observer_);
 }
 
 void SetupPages::installPage(int index, QWidget* page, const QString& title)

@@ -20,6 +20,7 @@ class SetupPages : public QWidget {
     Q_OBJECT
 public:
     explicit SetupPages(SetupForm& form, QWidget* parent = nullptr);
+    ~SetupPages() override;
 
     SetupForm& form() { return form_; }
     QTabWidget* pageTabs() const { return vtab1_; }
@@ -45,6 +46,7 @@ private:
     std::map<int, QStackedWidget*> seatStacks_; // Playing, Betting, TC Calc: controls or pnlres
     std::map<int, QWidget*> coverSlots_;
     QWidget* pnlres_ = nullptr;
+    int observer_ = 0;
 };
 
 } // namespace kel::setup

@@ -25,8 +25,9 @@ QApplication& App()
     static int argc = 1;
     static char name[] = "setup_pages_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: a QApplication torn down among the exit-time destructors crashes.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 } // namespace
 
