@@ -70,7 +70,8 @@ QIcon ToolIcon(QStyle* style, const std::string& name)
     return it == kIcons.end() ? QIcon() : style->standardIcon(it->second);
 }
 
-// The help page of a help context (the page shown) or of the contents.
+} // namespace
+
 QString HelpPage(int command, int context)
 {
     if (command == 11)
@@ -83,6 +84,8 @@ QString HelpPage(int command, int context)
     const auto it = kPages.find(context);
     return QString::fromUtf8(it == kPages.end() ? "index.html" : it->second);
 }
+
+namespace {
 
 QLabel* TitleBar(const QString& text, QWidget* parent)
 {

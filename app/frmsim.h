@@ -22,6 +22,10 @@ namespace kel {
 class AssistantCharacter;
 class PageTransition;
 
+// The help page (a file of the help folder) of a help command: 11 the contents, else the topic of
+// the help context of the page shown.
+QString HelpPage(int command, int context);
+
 class frmsim : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:

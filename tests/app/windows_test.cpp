@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 #include "app/colors.h"
@@ -33,6 +35,8 @@ QApplication& App()
     static int argc = 1;
     static char name[] = "app_window_tests";
     static char* argv[] = {name, nullptr};
+    // Settings the start-up writes go to the test area, not the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
@@ -331,6 +335,24 @@ TEST_F(WindowTest, ContinuationStartsTheNextMultiSimRunOrBatchEntry)
     st.ContinueJob = -1;
     Activate(w);
     EXPECT_EQ(st.ContinueJob, -1);
+}
+
+TEST_F(WindowTest, EveryPageHasAShippedHelpPage)
+{
+    frmsim w;
+    ASSERT_TRUE(w.Form_Load(QStringLiteral("Kelvane"), Dir()));
+    const QDir help(QStringLiteral(KELVANE_SOURCE_DIR "/data/shipped/help"));
+    std::set<int> contexts;
+    for (int page = 0; page < kPageCount; ++page) {
+        State().PageRequested = static_cast<int16_t>(page);
+        State().TransitionTime = 0;
+        w.DoTran1();
+        ASSERT_EQ(w.CurrentPage(), page);
+        contexts.insert(w.HelpContext());
+        EXPECT_TRUE(help.exists(HelpPage(1, w.HelpContext()))) << page;
+    }
+    EXPECT_EQ(contexts, (std::set<int>{50, 51, 52, 53, 54, 55, 56, 59, 134, 218}));
+    EXPECT_TRUE(help.exists(HelpPage(11, 50)));
 }
 
 TEST_F(WindowTest, ScreenshotOfTheStartWindow)
