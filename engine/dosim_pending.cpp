@@ -1,14 +1,7 @@
-// Round loops and index searches that are not written yet: each call plays nothing.
+// The multi-seat loop and the index searches that are not written yet: each call plays nothing.
 #include "engine/zrg.h"
 
 namespace kel {
-
-void ZrG::DoSim()
-{
-    xnumshuffle = 0;
-    Rounds = 0;
-    log.EndCall();
-}
 
 void ZrG::DoSimM()
 {
