@@ -16,7 +16,7 @@ int32_t RoundAux(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 // them as a single hand carrying the same total stake.
 int32_t DecodeBet(int32_t value)
 {
-    if (value > 1000)
+    if (value >= 1000)
         value = (value / 1000 + 1) * (value % 1000);
     return value < 1 ? 1 : value;
 }
@@ -81,8 +81,12 @@ void RoundLoop::PlaceBet()
             else if (rs.LastSurrendered != 0)
                 keep = fromCode(code[6 + side], m);
         }
-        if (!keep && m == 0)
-            keep = fromCode(code[side], m);
+        if (!keep && m == 0) {
+            // The tie code: 2 keeps the bet, any other code is the result to bet on ("Won" 0).
+            const int32_t tie = code[side];
+            keep = tie == 2;
+            m = tie == 0 ? 1 : tie;
+        }
         if (!keep) {
             const std::array<int16_t, kBetColumns * kBetRows>& table = m > 0 ? t.WonBetTable : t.LostBetTable;
             const int32_t at = Position(cp_, kCardPositions - 1);

@@ -1,0 +1,173 @@
+// Exact rounds on a stacked shoe: one player in seat 1, so the deal is player, up card, player,
+// hole card, then the draws in order. Each case gives the round's result in tenths per unit of
+// the bet, the cards it used and what it filed.
+#include <gtest/gtest.h>
+
+#include "round_fixture.h"
+
+namespace kel {
+namespace {
+
+using test::Cell;
+using test::kAlways;
+using test::kNever;
+
+struct Scenario {
+    const char* name;
+    void (*rules)(ZrG&);
+    std::initializer_list<int> cards;
+    int result;      // tenths per unit, insurance included
+    int used;        // cards taken from the shoe
+    int wins, pushes, blackjacks, splits, doubles, insured;
+    bool sitOut = false;
+};
+
+void None(ZrG&) {}
+void Insurance(ZrG& z)
+{
+    z.sp.setByte(1160, 1);
+    z.tables.InsuranceTable.fill(kAlways);
+}
+void NoInsuranceButCDList(ZrG& z)
+{
+    z.tables.CDInsuranceOn = -1;
+    z.tables.CDInsurance.fill(1);  // would insure at any count
+}
+void NoInsuranceButTenCount(ZrG& z)
+{
+    z.tables.TenCountOn = z.tables.SideCountsOn = -1;
+    z.config.ShoeSizeScaled = 100000;  // "more than a third are tens" holds
+}
+void InsuranceByTenCount(ZrG& z)
+{
+    NoInsuranceButTenCount(z);
+    z.sp.setByte(1160, 1);
+}
+void Surrender16(ZrG& z)
+{
+    z.tables.SurrenderFloor = 3;
+    z.tables.SurrenderTable[Cell(10, 16)] = kAlways;
+}
+void Surrender16NoPeekTen(ZrG& z)
+{
+    Surrender16(z);
+    z.tables.PeekTen = 0;
+}
+void EarlySurrender16(ZrG& z)
+{
+    Surrender16NoPeekTen(z);
+    z.tables.EarlySurrenderTen = -1;
+}
+void SurrenderPairRow(ZrG& z)
+{
+    Surrender16(z);
+    z.tables.SurrenderTable[Cell(10, 10)] = kAlways;  // the 8-8 row
+}
+void Surrender77(ZrG& z)
+{
+    Surrender16(z);
+    z.tables.SurrenderTable[Cell(10, 14)] = kAlways;
+    z.tables.SurrenderTable[Cell(10, 9)] = kAlways;  // the 7-7 row
+}
+void TiedBlackjackLoses(ZrG& z) { z.config.TiedBJLoses = -1; }
+void ResplitAces(ZrG& z) { z.config.ResplitAces = -1; }
+void NoDoubleAfterSplit(ZrG& z) { z.config.DoubleAfterSplit = 0; }
+void H17(ZrG& z)
+{
+    z.config.DealerSoftStop = 8;
+    test::WriteBasicStrategy(z.tables, true);
+}
+void NoHoleCard(ZrG& z)
+{
+    z.tables.NoHoleCard = -1;
+    z.tables.PeekAce = z.tables.PeekTen = 0;
+}
+void NoHoleCardOriginalBets(ZrG& z)
+{
+    NoHoleCard(z);
+    z.sp.setI16(7739, 2);
+}
+void Backcounting(ZrG& z)
+{
+    z.tables.EntryExitInUse = -1;
+    z.tables.EntryMode[0] = 3;   // enter at a running count of +3
+    z.tables.EntryValue[0] = 3;
+}
+
+const Scenario kScenarios[] = {
+    // name, rules, cards, result, used, wins, pushes, blackjacks, splits, doubles, insured
+    {"BlackjackPaysThreeToTwo", None, {1, 10, 10, 7}, 15, 4, 1, 0, 1, 0, 0, 0},
+    {"BlackjackPushesAPeekedBlackjack", None, {1, 1, 10, 10}, 0, 4, 0, 1, 1, 0, 0, 0},
+    {"TiedBlackjackLoses", TiedBlackjackLoses, {1, 1, 10, 10}, -10, 4, 0, 0, 1, 0, 0, 0},
+    {"PeekedBlackjackBeatsTwenty", None, {10, 10, 10, 1}, -10, 4, 0, 0, 0, 0, 0, 0},
+    {"InsuredTwentyAgainstBlackjack", Insurance, {10, 1, 10, 10}, 0, 4, 0, 1, 0, 0, 0, 1},
+    {"InsuredTwentyAgainstEighteen", Insurance, {10, 1, 10, 7}, 5, 4, 1, 0, 0, 0, 0, 1},
+    {"EvenMoneyAgainstBlackjack", Insurance, {1, 1, 10, 10}, 10, 4, 1, 0, 1, 0, 0, 1},
+    {"EvenMoneyAgainstEighteen", Insurance, {1, 1, 10, 7}, 10, 4, 1, 0, 1, 0, 0, 1},
+    {"NoInsuranceOfferedCompositionList", NoInsuranceButCDList, {10, 1, 10, 10}, -10, 4, 0, 0, 0, 0, 0, 0},
+    {"NoEvenMoneyOfferedCompositionList", NoInsuranceButCDList, {1, 1, 10, 10}, 0, 4, 0, 1, 1, 0, 0, 0},
+    {"NoInsuranceOfferedTenCount", NoInsuranceButTenCount, {10, 1, 10, 10}, -10, 4, 0, 0, 0, 0, 0, 0},
+    {"InsuranceByTenCount", InsuranceByTenCount, {10, 1, 10, 10}, 0, 4, 0, 1, 0, 0, 0, 1},
+    {"LateSurrender16AgainstTen", Surrender16, {10, 10, 6, 7}, -5, 4, 0, 0, 0, 0, 0, 0},
+    {"SurrenderRefusedAgainstBlackjack", Surrender16NoPeekTen, {10, 10, 6, 1, 5}, -10, 5, 0, 0, 0, 0, 0, 0},
+    {"EarlySurrenderAgainstTen", EarlySurrender16, {10, 10, 6, 1}, -5, 4, 0, 0, 0, 0, 0, 0},
+    {"EightsSplitWhenTheirRowRefuses", Surrender16, {8, 10, 8, 7, 10, 10}, 20, 6, 2, 0, 0, 1, 0, 0},
+    {"EightsSurrenderByTheirRow", SurrenderPairRow, {8, 10, 8, 7}, -5, 4, 0, 0, 0, 0, 0, 0},
+    {"SevensSurrenderByTheirRow", Surrender77, {7, 10, 7, 8}, -5, 4, 0, 0, 0, 0, 0, 0},
+    {"SplitEightsBothWin", None, {8, 6, 8, 10, 10, 10, 10}, 20, 7, 2, 0, 0, 1, 0, 0},
+    {"ResplitEights", None, {8, 6, 8, 10, 8, 10, 10, 10, 10}, 30, 9, 3, 0, 0, 2, 0, 0},
+    {"SplitAcesTakeOneCardEach", None, {1, 6, 1, 10, 10, 9, 10}, 20, 7, 2, 0, 0, 1, 0, 0},
+    {"ResplitAces", ResplitAces, {1, 6, 1, 10, 1, 10, 9, 8, 10}, 30, 9, 3, 0, 0, 2, 0, 0},
+    {"DoubleAfterSplit", None, {9, 6, 9, 10, 2, 10, 5, 10}, 30, 8, 2, 0, 0, 1, 1, 0},
+    {"NoDoubleAfterSplit", NoDoubleAfterSplit, {9, 6, 9, 10, 2, 10, 5, 10}, 20, 8, 2, 0, 0, 1, 0, 0},
+    {"DoubleEleven", None, {6, 6, 5, 10, 10, 10}, 20, 6, 1, 0, 0, 0, 1, 0},
+    {"BustAloneDealerDoesNotDraw", None, {10, 10, 2, 10, 10, 5}, -10, 5, 0, 0, 0, 0, 0, 0},
+    {"S17DealerStandsOnSoft17", None, {10, 1, 8, 6, 4}, 10, 4, 1, 0, 0, 0, 0, 0},
+    {"H17DealerHitsSoft17", H17, {10, 1, 8, 6, 4}, -10, 5, 0, 0, 0, 0, 0, 0},
+    {"NoHoleCardAceTakesSecondCard", NoHoleCard, {10, 1, 9, 7}, 10, 4, 1, 0, 0, 0, 0, 0},
+    {"NoHoleCardBlackjackWinsAll", NoHoleCard, {6, 10, 5, 10, 1}, -20, 5, 0, 0, 0, 0, 1, 0},
+    {"NoHoleCardOriginalBetsOnly", NoHoleCardOriginalBets, {6, 10, 5, 10, 1}, -10, 5, 0, 0, 0, 0, 0, 0},
+    {"SitOutWhileBackcounting", Backcounting, {10, 10, 9, 9}, 0, 2, 0, 0, 0, 0, 0, 0, true},
+};
+
+class RoundScenario : public test::RoundTest, public ::testing::WithParamInterface<Scenario> {};
+
+int32_t Sum(const LongTable<kTcSize>& table)
+{
+    int32_t sum = 0;
+    for (size_t i = 0; i < kTrueCountCells; ++i)
+        sum += table[i];
+    return sum;
+}
+
+TEST_P(RoundScenario, PlaysExactly)
+{
+    const Scenario& sc = GetParam();
+    Setup();
+    sc.rules(*z);
+    RoundLoop& loop = Loop();
+    PlayStacked(sc.cards);
+
+    const TrueCountStats& tc = z->stats.tc;
+    EXPECT_EQ(z->tables.CardPointer - 1, sc.used);
+    EXPECT_EQ(z->stats.seat.zxhndskptot1[0], sc.sitOut ? 1 : 0);
+    EXPECT_EQ(Sum(tc.zxsttccntocc), sc.sitOut ? 0 : 1);
+    if (sc.sitOut)
+        return;
+    EXPECT_EQ(loop.RoundResult, sc.result);
+    EXPECT_EQ(Sum(tc.zxsttccnttwl), sc.result);
+    EXPECT_EQ(Sum(tc.zxsttccnthdw), sc.wins);
+    EXPECT_EQ(Sum(tc.zxsttccnthdt), sc.pushes);
+    EXPECT_EQ(Sum(tc.zxsttccntpbj), sc.blackjacks);
+    EXPECT_EQ(Sum(tc.zxsttccntspl), sc.splits);
+    EXPECT_EQ(Sum(tc.zxsttccntDD), sc.doubles);
+    EXPECT_EQ(Sum(tc.zxsttccntINS), sc.insured);
+    // The stake: two half units per hand and double, one per insured unit.
+    EXPECT_EQ(Sum(tc.zxsttccnttub), 2 * (1 + sc.splits + sc.doubles) + sc.insured);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacked, RoundScenario, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+
+} // namespace
+} // namespace kel
