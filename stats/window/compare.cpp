@@ -1,0 +1,96 @@
+#include "stats/window/compare.h"
+
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+#include <span>
+
+#include "base/datafolder.h"
+#include "base/recordfile.h"
+#include "platform/zip.h"
+#include "records/simarchive.h"
+#include "stats/window/commands.h"
+
+namespace kel {
+
+namespace {
+
+bool isGrey(const Cell& c) { return c.look.back && *c.look.back == colour::Silver; }
+
+std::string trimZeros(std::string s)
+{
+    if (s.find('.') == std::string::npos)
+        return s;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
+                       ArchivedRun& out)
+{
+    if (!IsBareName(archiveName))
+        return Status::Error(kCompressionError);
+    const fs::path archive = ResolveInFolder(dataFolder, archiveName);
+    if (!ExtractZipMember(archive, kSimArchiveMemberName, scratch))
+        return Status::Error(kCompressionError);
+
+    std::string bytes;
+    Status read = ReadWholeFile(scratch, bytes);
+    std::error_code ec;
+    fs::remove(scratch, ec);
+    if (!read)
+        return read;
+
+    const std::span<const uint8_t> image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ArchivedRun run;
+    if (Status s = ReadSimArchiveConfig(image, run.setup, run.param); !s)
+        return s;
+    if (Status s = ReadSimArchiveResults(image, *run.results); !s)
+        return s;
+    out = std::move(run);
+    return Status::Ok();
+}
+
+TableModel DifferenceTable(const TableModel& onView, TableModel other)
+{
+    for (int r = 2; r < other.rows() && r < onView.rows(); ++r) {
+        for (int c = 1; c < other.cols() && c < onView.cols(); ++c) {
+            const Cell& mine = onView.cell(r, c);
+            Cell& theirs = other.cell(r, c);
+            if (isGrey(theirs))
+                continue;
+            float captured = isGrey(mine) ? 0.0f : static_cast<float>(CellNumber(mine.text));
+            float own = static_cast<float>(CellNumber(theirs.text));
+            theirs.text = SingleText(captured - own);
+        }
+    }
+    return other;
+}
+
+std::string SingleText(float v)
+{
+    if (!std::isfinite(v))
+        return {};
+    if (v == 0)
+        return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(v));
+    std::string s(buf);
+    const size_t e = s.find('e');
+    const int exponent = std::stoi(s.substr(e + 1));
+    if (exponent < -4 || exponent >= 7) {
+        std::string mantissa = trimZeros(s.substr(0, e));
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return mantissa + exp;
+    }
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 6 - exponent), static_cast<double>(v));
+    return trimZeros(buf);
+}
+
+} // namespace kel
