@@ -143,6 +143,20 @@ void SetupModel::setSpinMax(int index, int max, const std::string& name)
     }
 }
 
+void SetupModel::setSpinMin(int index, int min, const std::string& name)
+{
+    Control& c = mut(name, index);
+    c.min = min;
+    if (c.max < min)
+        c.max = min;
+    notify(ControlKey(name, index));
+    if (c.value < min) {
+        c.value = min;
+        notify(ControlKey(name, index));
+        raise(name, index);
+    }
+}
+
 int SetupModel::listIndex(const std::string& name, int index) const { return get(name, index).value; }
 
 bool SetupModel::setListIndex(const std::string& name, int index, int li)
@@ -198,6 +212,15 @@ void SetupModel::setRows(const std::string& name, int rows)
     c.rows = rows;
     c.cells.resize(static_cast<size_t>(rows * c.cols));
     c.cellCheck.resize(static_cast<size_t>(rows * c.cols), 0);
+    notify(name);
+}
+
+void SetupModel::setCols(const std::string& name, int cols)
+{
+    Control& c = mut(name, -1);
+    c.cols = cols < 0 ? 0 : cols;
+    c.cells.assign(static_cast<size_t>(c.rows * c.cols), "");
+    c.cellCheck.assign(static_cast<size_t>(c.rows * c.cols), 0);
     notify(name);
 }
 

@@ -77,6 +77,8 @@ public:
     int spinMax(int index, const std::string& name = "sp") const;
     // A new maximum below the value brings the value down to it (which raises Change).
     void setSpinMax(int index, int max, const std::string& name = "sp");
+    // A new minimum above the value brings the value up to it (which raises Change).
+    void setSpinMin(int index, int min, const std::string& name = "sp");
 
     // Combo boxes: ListIndex -1 .. items - 1, anything else refused.
     int listIndex(const std::string& name, int index = -1) const;
@@ -95,6 +97,8 @@ public:
     // Grids.
     int rows(const std::string& name) const { return get(name).rows; }
     void setRows(const std::string& name, int rows);
+    // A new column count clears every cell.
+    void setCols(const std::string& name, int cols);
     std::string cell(const std::string& name, int row, int col) const;
     void setCell(const std::string& name, int row, int col, const std::string& t);
     int cellCheck(const std::string& name, int row, int col) const;

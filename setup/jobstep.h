@@ -1,0 +1,50 @@
+#pragma once
+// A MultiSim set or a batch plays as a chain of ordinary runs:
+//   run finished -> statistics window unloaded (ActivatePending) -> set-up window activated ->
+//   next configuration read -> job step -> next run through the start of a run.
+// The run driver decides at the end of each run whether the chain goes on (it counts
+// BatchIndex, moves BatchOn and unloads the statistics window); this file holds the set-up
+// window's side: the activation's continuation and the job step itself.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "setup/setupform.h"
+
+namespace kel::setup {
+
+struct JobChainPorts {
+    // Reads <name>.zra and <name>.cfa of the data folder into the configuration records; false
+    // when the .zra cannot be read (the chain ends there).
+    std::function<bool(const std::string& name)> readConfiguration;
+    // Runs of the MultiSim set of the configuration in the records (1 without MultiSim).
+    std::function<int()> multiSimCount;
+    // Entry n (1..200) of the batch list being run, "" when empty.
+    std::function<std::string(int n)> batchEntry;
+    // Checks or clears a tool of the command bar's band "SBar".
+    std::function<void(const std::string& tool, bool checked)> setToolChecked;
+    // The start of a run (RunStarter::cmdsim_click).
+    std::function<void()> cmdsim_click;
+};
+
+class JobChain {
+public:
+    JobChain(SetupForm& form, JobChainPorts ports);
+
+    // The statistics window has unloaded: the next activation of the set-up window continues.
+    void StatsWindowUnloaded() { ActivatePending = -1; }
+    // The set-up window's activation: continues a MultiSim set or a batch when one is under way.
+    void Form_Activate();
+    // The job step: the configuration page, the "Setup" tool marked, and the next run.
+    void Timer2_Timer();
+
+    int16_t ActivatePending = 0;
+    std::string CurrentPageTool;
+    bool Timer2Enabled = false; // never enabled: the activation calls the step directly
+
+private:
+    SetupForm& form_;
+    JobChainPorts ports_;
+};
+
+} // namespace kel::setup

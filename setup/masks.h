@@ -1,0 +1,37 @@
+#pragma once
+// Which set-up controls each simulator type shows: a Vantor run has no per-player betting, the
+// index generator no payoffs, burn cards or betting units, and so on. One row per control; a
+// row holds the set of simulator types (0 "Standard", 1 "Multi-Tracking", 2 "Vantor It!",
+// 3 "ZeZurir", 4 "Real Shuffle") under which the control is visible.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace kel::setup {
+
+inline constexpr int kSimTypes = 5;
+
+constexpr uint8_t SimTypes(std::initializer_list<int> types)
+{
+    uint8_t bits = 0;
+    for (int t : types)
+        bits = static_cast<uint8_t>(bits | (1u << t));
+    return bits;
+}
+constexpr uint8_t AllSimTypesBut(std::initializer_list<int> types)
+{
+    return static_cast<uint8_t>(~SimTypes(types) & 0x1F);
+}
+
+struct MaskRow {
+    std::string_view name;
+    int index;       // -1: not an array member
+    uint8_t visible; // bit t set: visible under simulator type t
+};
+
+// Every control the simulator type shows or hides, in no particular order.
+std::span<const MaskRow> SimTypeMask();
+// True when the mask shows the control under type t (controls outside the mask: always).
+bool VisibleUnder(std::string_view name, int index, int simType);
+
+} // namespace kel::setup

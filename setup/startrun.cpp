@@ -1,0 +1,389 @@
+// The start of a run.
+#include "setup/startrun.h"
+
+#include <cmath>
+
+#include "base/datafolder.h"
+#include "base/recordfile.h"
+#include "base/text1252.h"
+#include "base/vbnum.h"
+#include "records/betstrategy.h"
+#include "setup/setupconv.h"
+
+namespace kel::setup {
+
+namespace {
+
+constexpr int32_t kShortLimit = 5'000'000, kLongLimit = 10'000'000;
+constexpr double kMaxBoxValue = 2'000'000'000.0;
+
+// The advice names the simulator that plays the rule.
+std::string OnlyStandard(const std::string& rule)
+{
+    return "Sorry, " + rule +
+           " only supported by the Standard simulator in this release. Return to the Setup page and change the "
+           "simulator to Standard.";
+}
+
+bool MultiSeatOrIndexGen(int t) { return t == kSimMultiTracking || t == kSimIndexGen || t == kSimRealShuffle; }
+
+BlockPlan Finish(int32_t first, int32_t limit, bool extending, double done)
+{
+    BlockPlan p{first, first};
+    if (limit == kShortLimit && extending) {
+        // End the first block on a multiple of the limit, so the parts of an extended run line
+        // up with those of the run it extends.
+        double doneWhole = RoundHalfEven(done);
+        double v = RoundHalfEven(std::floor(doneWhole / kShortLimit) * kShortLimit - done + first);
+        std::optional<int32_t> f = std::isfinite(v) ? CLng(v) : std::nullopt;
+        p.first = f ? *f : kShortLimit;
+        if (p.first < 10000)
+            p.first = kShortLimit;
+    }
+    return p;
+}
+
+} // namespace
+
+std::string SimulatorRefusal(int simType, int handsOfSeat0, bool surrenderAfterDouble, bool multiCardSurrender,
+                             bool customBonuses)
+{
+    if (!MultiSeatOrIndexGen(simType) && handsOfSeat0 > 1)
+        return "Sorry, multi-hand betting strategies are only supported by the Multi-Tracking simulator in this "
+               "release. Return to the Setup page and change the simulator to Multi-Tracking.";
+    if (simType != kSimStandard && surrenderAfterDouble)
+        return OnlyStandard("Surrender after Double");
+    if (simType != kSimStandard && multiCardSurrender)
+        return OnlyStandard("Multi-Card Surrender");
+    if (customBonuses && !MultiSeatOrIndexGen(simType))
+        return "Sorry, Custom Bonuses are only supported by the Index Generator, Multi-Tracking and Real Shuffle "
+               "simulators. Return to the Setup page and change the simulator to Multi-Tracking.";
+    return {};
+}
+
+std::string ShoeSizeRefusal(int cards)
+{
+    if (cards > 416)
+        return "Cannot specify more than 416 cards.";
+    if (cards < 36)
+        return "Cannot specify fewer than 36 cards.";
+    return {};
+}
+
+int32_t BlockLimit(uint8_t shortBlockCode, bool pairedSeatFlags)
+{
+    return shortBlockCode == 1 || pairedSeatFlags ? kShortLimit : kLongLimit;
+}
+
+BlockPlan PlanBlocks(double rounds, int32_t limit, bool extending, double roundsDone)
+{
+    int32_t first = rounds <= limit ? static_cast<int32_t>(rounds) : limit;
+    if (extending) {
+        double left = rounds - roundsDone;
+        first = left <= limit ? CLngClamped(left) : limit;
+    }
+    return Finish(first, limit, extending, roundsDone);
+}
+
+BlockPlan PlanBlocksKeepingFirst(int32_t storedFirst, int32_t limit, bool extending, double roundsDone)
+{
+    return Finish(storedFirst, limit, extending, roundsDone);
+}
+
+int MinRoundsPerShoe(int decks, int seatTabs)
+{
+    if (seatTabs < 1)
+        seatTabs = 1;
+    return CIntClamped((52.0 * decks - 240.0) / (2.8 * seatTabs));
+}
+
+std::string RoundsPerShoeRefusal(int decks, int seatTabs, int roundsPerShoe)
+{
+    int x = MinRoundsPerShoe(decks, seatTabs);
+    if (roundsPerShoe > 0 && roundsPerShoe < x)
+        return "For the number of seats and decks specified, you must specify at least " + std::to_string(x) +
+               " rounds of cards dealt or not specify Rounds at all.";
+    return {};
+}
+
+bool PlaysEveryRound(const SeatStartPlay& s)
+{
+    return s.startPlayMode == 0 || (s.startPlayMode == 1 && s.forceShuffleOnExit != 0);
+}
+
+std::optional<SeatStartPlay> BuiltInStartPlay(int number)
+{
+    // 30003 sits in at a true count of +2; the others play every round.
+    switch (number) {
+    case 30000: case 30001: case 30002: case 30004: case 30005: case 30006: case 30007:
+        return SeatStartPlay{0, 0};
+    case 30003:
+        return SeatStartPlay{4, 0};
+    default:
+        return std::nullopt;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+RunStarter::RunStarter(SetupForm& form, LaunchState& state, LaunchHooks hooks)
+    : form_(form), st_(state), hooks_(std::move(hooks))
+{
+}
+
+bool RunStarter::stop(const std::string& message)
+{
+    refusal_ = message;
+    if (form_.context().showMessage)
+        form_.context().showMessage(message);
+    return false;
+}
+
+bool RunStarter::cmdsim_click()
+{
+    SetupModel& m = form_.model();
+    SimParamRecord& P = *form_.context().simParam;
+    SimSetupRecord& S = *form_.context().simSetup;
+    UserSettingsRecord& U = *form_.context().userSettings;
+    refusal_.clear();
+    const bool indexGen = st_.IndexGenRun == -1;
+    const bool modal = indexGen || st_.AutoSimAfter == -1;
+    const bool extending = st_.ExtendingRun == -1;
+
+    st_.DozAvadePath.clear();
+    for (const char* tabs : {"vtab3", "vtab5", "VTab9"})
+        if (m.currentTab(tabs) > 0)
+            m.userSelectTab(tabs, 0);
+    m.setVisible("pnlres", -1, false);
+    if (hooks_.unloadBetWindow)
+        hooks_.unloadBetWindow();
+    st_.SideBySide = 0;
+    S.setI16(1442, static_cast<int16_t>(7 - m.tabCount("vtab3")));
+
+    if (!modal) {
+        // A store stopped by a bad number would leave the launch going on with a substitute
+        // (or stale) value after the user was told the input is wrong: stop here instead.
+        if (!numericTexts())
+            return false;
+        form_.SaveConfig();
+        form_.doseats();
+        form_.SaveConfig();
+    } else {
+        P.setI16(3717, static_cast<int16_t>(m.listIndex("cmbSim")));
+    }
+
+    const int type = P.i16(3717);
+    bool customBonuses = false;
+    for (size_t i = 0; i < 16; ++i)
+        customBonuses = customBonuses || P.i16(5745, i) != 0;
+    std::string no = SimulatorRefusal(type, S.i16(1070, 0), P.i16(7741) != 0, P.i16(7743) != 0, customBonuses);
+    if (!no.empty())
+        return stop(no);
+
+    if (hooks_.multiSimCount && hooks_.multiSimCount() > 1 && hooks_.DoMulti)
+        hooks_.DoMulti();
+
+    const int players = std::min<int>(P.byte(1117), 7);
+    bool paired = false;
+    for (int s = 0; s < players; ++s)
+        paired = paired || (S.i16(1428, static_cast<size_t>(s)) & S.i16(1414, static_cast<size_t>(s))) != 0;
+
+    // Without the modified shoe the run deals the standard shoe of the configured decks,
+    // whatever the shoe grid last held.
+    int cards = 0;
+    if (m.checked("optx", 103)) {
+        for (size_t r = 0; r < 10; ++r)
+            cards += P.i16(3620, r);
+    } else {
+        cards = 52 * m.spin(0);
+    }
+    if (no = ShoeSizeRefusal(cards); !no.empty())
+        return stop(no);
+
+    const int32_t limit = BlockLimit(P.byte(2867), paired);
+
+    if (!checkBoxes())
+        return false;
+    for (int k = 0; k < 4; ++k)
+        S.setI16(2372, static_cast<size_t>(k), U.i16(1276, static_cast<size_t>(k)));
+
+    if (!IsNumeric(m.text("Text2"))) {
+        stop("Number of hands is not numeric");
+        if (form_.hooks().setFocus)
+            form_.hooks().setFocus("Text2");
+        return false;
+    }
+    BlockPlan plan;
+    if (!indexGen) {
+        RoundsParse rounds = ParseRounds(m.text("Text2"));
+        m.setText("Text2", rounds.text);
+        P.setCurrency(2850, rounds.rounds);
+        plan = PlanBlocks(rounds.rounds, limit, extending, st_.Result004);
+    } else {
+        plan = PlanBlocksKeepingFirst(P.i32(1358), limit, extending, st_.Result004);
+    }
+    P.setI32(1358, plan.first);
+    P.setI32(1362, plan.block);
+
+    if (limit == kShortLimit && extending) {
+        // Seats with alternating parts switch on every other limit-sized part of the run.
+        const int part = CIntClamped(st_.Result004 / 1'000'000.0 + 1) / (limit / 1'000'000);
+        for (int s = 0; s < players; ++s) {
+            P.setByte(1032 + static_cast<size_t>(s), P.byte(2860 + static_cast<size_t>(s)));
+            if (part % 2 != 0 && S.i16(1414, static_cast<size_t>(s)) != 0)
+                P.setByte(1032 + static_cast<size_t>(s), 7);
+        }
+    }
+    P.setByte(1370, 1);
+
+    if (!modal) {
+        form_.SaveConfig();
+        form_.doseats();
+        form_.SaveConfig();
+    }
+
+    if (no = RoundsPerShoeRefusal(m.spin(0), m.tabCount("vtab5"), m.spin(13)); !no.empty())
+        return stop(no);
+
+    for (size_t i = 0; i < 8; ++i) {
+        std::string n = std::to_string(i + 1);
+        P.setBetFileName(i, "sambet0" + n + ".bet");
+        P.setBetFileName2(i, "sambet0" + n + ".bet");
+        P.setPlayFileName(i, "samply0" + n + ".ply");
+        P.setPlayFileName2(i, "samply0" + n + ".ply");
+    }
+    P.setI16(1399, P.i16(1352));
+
+    if (!seatsServed(type, players))
+        return false;
+
+    if (!m.checked("optx", 103)) {
+        const int decks = m.spin(0);
+        for (int c = 0; c < 10; ++c)
+            m.setCell("GShoe", 2, c, std::to_string((c == 9 ? 16 : 4) * decks));
+    }
+    if (!modal && form_.StoreConfig() && P.i32(1362) != plan.block) {
+        // The store copies the first part into the part size; an extension keeps its own part
+        // size so every later part ends on a multiple of it.
+        P.setI32(1362, plan.block);
+        if (!rewriteParam())
+            return false;
+    }
+
+    st_.SimRunning = -1;
+    if (hooks_.ShowSimWindow)
+        hooks_.ShowSimWindow();
+    return true;
+}
+
+bool RunStarter::numericTexts()
+{
+    SetupModel& m = form_.model();
+    if (!IsNumeric(m.text("TextShuf"))) {
+        stop("Shuffles before new decks is not numeric");
+        m.setText("TextShuf", "1000");
+        if (form_.hooks().setFocus)
+            form_.hooks().setFocus("TextShuf");
+        return false;
+    }
+    if (!IsNumeric(m.text("Text2"))) {
+        stop("Number of hands is not numeric");
+        if (form_.hooks().setFocus)
+            form_.hooks().setFocus("Text2");
+        return false;
+    }
+    return true;
+}
+
+bool RunStarter::rewriteParam()
+{
+    const UserSettingsRecord& us = *form_.context().userSettings;
+    const std::string name = TrimField(us.SimName());
+    if (name.empty() || !IsBareName(name))
+        return true; // StoreConfig wrote nothing either
+    Status st = WriteRecord(ResolveInFolder(form_.context().dataFolder, name + ".zra"), 1, *form_.context().simParam);
+    if (!st)
+        return stop(st.message());
+    return true;
+}
+
+// The numbers typed into the Complex page's boxes, checked before any reaches the record.
+bool RunStarter::checkBoxes()
+{
+    SetupModel& m = form_.model();
+    SimParamRecord& P = *form_.context().simParam;
+
+    if (!IsNumeric(m.text("TextShuf"))) {
+        stop("Shuffles before new decks is not numeric");
+        m.setText("TextShuf", "1000");
+        if (form_.hooks().setFocus)
+            form_.hooks().setFocus("TextShuf");
+        return false;
+    }
+    std::optional<int32_t> shuffles = CLng(Val(m.text("TextShuf")));
+    if (!shuffles)
+        return stop("Shuffles before new decks is too large");
+    P.setI32(6243, *shuffles);
+
+    struct Box { const char* name; int index; const char* label; size_t off; };
+    static const Box boxes[] = {
+        {"SessText", 0, "Session Bankroll", 6247},
+        {"SessText", 1, "Session Target", 6251},
+        {"SessText", 2, "Max Session Length", 6255},
+        {"HeatText", 0, "Level 1 Heat \"Every x Hands\"", 8035},
+        {"HeatText", 1, "Level 1 Heat \"For y Hands\"", 8039},
+        {"HeatText", 2, "Level 2 Heat \"Every x Hands\"", 8043},
+        {"HeatText", 3, "Level 2 Heat \"For y Hands\"", 8047},
+    };
+    for (const Box& b : boxes) {
+        bool capped = !(b.name == std::string("SessText") && b.index < 2);
+        if (capped && IsNumeric(m.text(b.name, b.index)) && Val(m.text(b.name, b.index)) > kMaxBoxValue)
+            m.setText(b.name, b.index, "2000000000");
+    }
+    int32_t values[7];
+    for (size_t k = 0; k < 7; ++k) {
+        const Box& b = boxes[k];
+        const std::string& t = m.text(b.name, b.index);
+        std::optional<int32_t> v = IsNumeric(t) ? CLng(Val(t)) : std::nullopt;
+        if (!v)
+            return stop(std::string(b.label) + " is not numeric");
+        values[k] = *v;
+    }
+    for (size_t k = 0; k < 7; ++k)
+        P.setI32(boxes[k].off, values[k]);
+    P.setI16(8051, static_cast<int16_t>(m.checkValue("HeatOn", 0)));
+    P.setI16(8053, static_cast<int16_t>(m.checkValue("HeatOn", 1)));
+    return true;
+}
+
+// Back-counting seats sit out until the count is right; some seat must play every round.
+bool RunStarter::seatsServed(int simType, int players)
+{
+    SimSetupRecord& S = *form_.context().simSetup;
+    const bool multiSeat = simType == kSimMultiTracking || simType == kSimRealShuffle;
+    const int seatsRead = multiSeat ? players : std::min(players, 1);
+    bool served = !multiSeat && players > 1;
+    for (int s = 0; s < seatsRead; ++s) {
+        const int n = S.i16(994, static_cast<size_t>(s));
+        SeatStartPlay sp;
+        if (std::optional<SeatStartPlay> builtIn = BuiltInStartPlay(n)) {
+            sp = *builtIn;
+        } else if (hooks_.readBetStrategy) {
+            if (!hooks_.readBetStrategy(n, sp))
+                return stop("The betting strategy of Seat #" + std::to_string(s + 1) + " cannot be read (file sambet" +
+                            std::to_string(n) + ".zr). Attach a betting strategy to the seat and start again.");
+        } else {
+            BetStrategyRecord copy;
+            if (!ReadBetStrategy(form_.context().dataFolder, n, copy))
+                return stop("The betting strategy of Seat #" + std::to_string(s + 1) + " cannot be read (file sambet" +
+                            std::to_string(n) + ".zr). Attach a betting strategy to the seat and start again.");
+            sp = {copy.StartPlayMode(), copy.ForceShuffleOnExit()};
+        }
+        served = served || PlaysEveryRound(sp);
+    }
+    if (!served)
+        return stop(kWongingRefusal);
+    return true;
+}
+
+} // namespace kel::setup

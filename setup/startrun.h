@@ -1,0 +1,99 @@
+#pragma once
+// The start of a run from the set-up window: reset the seat tabs, store the set-up, check it
+// against the simulator type, derive the run's block sizes and per-seat codes, store again, set
+// the run flag and show the statistics window. Every check either passes silently or stops the
+// launch with its message; what earlier steps did stays done.
+//
+// The checks and derivations are plain functions over plain values; RunStarter strings them
+// together over a set-up form, with the statistics window and the MultiSim step injected.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "setup/setupform.h"
+
+namespace kel::setup {
+
+// Simulator types that give every seat its own strategies and seats.
+inline constexpr int kSimStandard = 0, kSimMultiTracking = 1, kSimVantor = 2, kSimIndexGen = 3, kSimRealShuffle = 4;
+
+// Rules the chosen simulator cannot play: the message that stops the launch, or "".
+std::string SimulatorRefusal(int simType, int handsOfSeat0, bool surrenderAfterDouble, bool multiCardSurrender,
+                             bool customBonuses);
+// A shoe of `cards` cards: "" or the refusal.
+std::string ShoeSizeRefusal(int cards);
+// Rounds of one engine block: the shorter limit when the configuration asks for it or a seat
+// has both flags of its pair set.
+int32_t BlockLimit(uint8_t shortBlockCode, bool pairedSeatFlags);
+
+// First block and block of a run of `rounds` rounds; extending a run sizes the first block
+// from the rounds still to play and, under the shorter limit, ends it on a multiple of it.
+struct BlockPlan {
+    int32_t first = 0;
+    int32_t block = 0;
+};
+BlockPlan PlanBlocks(double rounds, int32_t limit, bool extending, double roundsDone);
+// Same, for a run whose first block is already stored (the index generator's runs).
+BlockPlan PlanBlocksKeepingFirst(int32_t storedFirst, int32_t limit, bool extending, double roundsDone);
+
+// The least rounds per shoe a table of `decks` decks and `seatTabs` betting tabs must deal.
+int MinRoundsPerShoe(int decks, int seatTabs);
+std::string RoundsPerShoeRefusal(int decks, int seatTabs, int roundsPerShoe);
+
+// A seat's back-counting start: 0 "Off", 1 "Shuffle", 2 "Hand #", 3 "RC>=", 4 "TC>=".
+struct SeatStartPlay {
+    int16_t startPlayMode = 0;
+    int16_t forceShuffleOnExit = 0;
+};
+bool PlaysEveryRound(const SeatStartPlay& s);
+// The start-play settings of the betting strategies that ship with the program, which the
+// launch takes from here rather than from whatever file the data folder holds under that number.
+std::optional<SeatStartPlay> BuiltInStartPlay(int number);
+inline constexpr const char* kWongingRefusal =
+    "At least one player must not be Wonging. Otherwise the dealer has no one to deal to.";
+
+// Program state the launch reads and writes.
+struct LaunchState {
+    int16_t IndexGenRun = 0;
+    int16_t AutoSimAfter = 0;
+    int16_t ExtendingRun = 0;
+    double Result004 = 0;  // rounds already in the results (extending)
+    int16_t SideBySide = 0;
+    std::string DozAvadePath;
+    int16_t SimRunning = 0; // -1 from the launch until the run driver ends the run
+};
+
+struct LaunchHooks {
+    std::function<void()> unloadBetWindow; // the betting-strategy window
+    std::function<int()> multiSimCount;    // runs of the MultiSim set; unset: 1
+    std::function<void()> DoMulti;         // applies MultiSim run BatchIndex to records and pages
+    std::function<void()> ShowSimWindow;   // the statistics window, which plays the run
+    // A seat's betting strategy; unset: record 1 of sambet<n>.zr in the data folder. False when
+    // it cannot be read.
+    std::function<bool(int number, SeatStartPlay& out)> readBetStrategy;
+};
+
+class RunStarter {
+public:
+    RunStarter(SetupForm& form, LaunchState& state, LaunchHooks hooks = {});
+
+    // The launch. True when the statistics window was shown, false when a check stopped it
+    // (the message shown and kept in lastRefusal()).
+    bool cmdsim_click();
+    const std::string& lastRefusal() const { return refusal_; }
+
+private:
+    bool stop(const std::string& message);
+    bool numericTexts();
+    bool checkBoxes();
+    bool rewriteParam();
+    bool seatsServed(int simType, int players);
+
+    SetupForm& form_;
+    LaunchState& st_;
+    LaunchHooks hooks_;
+    std::string refusal_;
+};
+
+} // namespace kel::setup

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "base/recordfile.h"
+#include "fixture.h"
+#include "setup/jobstep.h"
+#include "setup/pagelogic.h"
+#include "setup/startrun.h"
+
+using namespace kel;
+using namespace kel::setup;
+using namespace kel::setup::test;
+
+namespace {
+
+void MakeRunnable(unsigned seed, SimParamRecord& P, SimSetupRecord& S)
+{
+    MakeConfig(ConfigSpec{.seed = seed}, P, S);
+    for (size_t i = 0; i < 16; ++i)
+        P.setI16(5745, i, 0);
+    P.setI16(7741, 0);
+    P.setI16(7743, 0);
+    P.setI16(3538, 23, 0);
+    for (size_t s = 0; s < 7; ++s) {
+        S.setI16(994, s, 30000);
+        S.setI16(1070, s, 1);
+    }
+    S.setText(1008, 50, "config " + std::to_string(seed));
+}
+
+// The set-up window with the chain around it, and a run driver that ends each run the way the
+// real one does: MultiSim first, then the batch, then unloading the statistics window.
+struct Chain {
+    Env env;
+    PageLogic logic;
+    LaunchState state;
+    int multiSimRuns = 1;
+    std::vector<std::string> batch = std::vector<std::string>(201);
+    std::vector<std::pair<std::string, int>> runs; // configuration title and BatchIndex of each run
+    std::vector<std::pair<std::string, bool>> toolMarks;
+    std::map<int, bool> refuseRun; // BatchIndex whose MultiSim values break a check
+    bool running = false;
+    RunStarter starter;
+    JobChain chain;
+
+    explicit Chain(const std::string& tag)
+        : env(tag), logic(env.form), starter(env.form, state, LaunchHooks{
+                                                                   .unloadBetWindow = {},
+                                                                   .multiSimCount = [this] { return multiSimRuns; },
+                                                                   .DoMulti = [this] { applyMulti(); },
+                                                                   .ShowSimWindow = [this] { started(); },
+                                                                   .readBetStrategy = {},
+                                                               }),
+          chain(env.form, JobChainPorts{
+                              .readConfiguration = [this](const std::string& n) { return read(n); },
+                              .multiSimCount = [this] { return multiSimRuns; },
+                              .batchEntry = [this](int n) { return batch[static_cast<size_t>(n)]; },
+                              .setToolChecked = [this](const std::string& t, bool on) { toolMarks.push_back({t, on}); },
+                              .cmdsim_click = [this] { starter.cmdsim_click(); },
+                          })
+    {
+        env.form.ConfigOpen = -1;
+    }
+
+    void write(const std::string& name, unsigned seed)
+    {
+        SimParamRecord P;
+        SimSetupRecord S;
+        MakeRunnable(seed, P, S);
+        ASSERT_TRUE(WriteRecord(env.dir / (name + ".zra"), 1, P));
+        ASSERT_TRUE(WriteRecord(env.dir / (name + ".cfa"), 1, S));
+    }
+    bool read(const std::string& name)
+    {
+        if (!ReadRecord(env.dir / (name + ".zra"), 1, env.P))
+            return false;
+        return ReadRecord(env.dir / (name + ".cfa"), 1, env.S).ok();
+    }
+    void applyMulti()
+    {
+        if (refuseRun.count(env.U.BatchIndex())) { // a shoe the run cannot deal
+            env.form.model().setChecked("optx", 103, true);
+            env.P.setI16(3620, 9, 400);
+        }
+    }
+    void started()
+    {
+        runs.push_back({TrimField(env.S.text(1008, 50)), env.U.BatchIndex()});
+        running = true;
+    }
+    // The end of the current run, then the user closing nothing: the unloaded statistics
+    // window hands back to the set-up window, whose activation starts the next link.
+    void playOut(int limit = 50)
+    {
+        while (running && limit-- > 0) {
+            running = false;
+            state.SimRunning = 0;
+            bool unload = false;
+            UserSettingsRecord& us = env.U;
+            if (us.BatchIndex() < multiSimRuns) {
+                us.setBatchIndex(static_cast<int16_t>(us.BatchIndex() + 1));
+                unload = true;
+            } else {
+                us.setBatchIndex(static_cast<int16_t>(us.BatchIndex() + 1));
+                if (us.BatchOn() > 0) {
+                    int next = us.BatchOn() + 1;
+                    if (next <= 200 && !batch[static_cast<size_t>(next)].empty() &&
+                        std::filesystem::exists(env.dir / (batch[static_cast<size_t>(next)] + ".zra"))) {
+                        us.setBatchOn(static_cast<int16_t>(next));
+                        unload = true;
+                    } else {
+                        us.setBatchOn(0);
+                        env.messages.push_back("Batch Complete.");
+                    }
+                }
+            }
+            if (unload) {
+                chain.StatsWindowUnloaded();
+                chain.Form_Activate();
+            }
+        }
+    }
+    void startFirst(const std::string& name)
+    {
+        env.U.setSimName(name);
+        ASSERT_TRUE(read(name));
+        env.form.getcfg();
+        env.U.setBatchIndex(1);
+        starter.cmdsim_click();
+        playOut();
+    }
+};
+
+} // namespace
+
+TEST(JobChain, BatchRunsEveryEntryInOrderThenStops)
+{
+    Chain c("job-batch");
+    for (int k = 1; k <= 4; ++k) {
+        c.write("entry" + std::to_string(k), 10 + k);
+        c.batch[static_cast<size_t>(k)] = "entry" + std::to_string(k);
+    }
+    c.env.U.setBatchOn(1);
+    c.startFirst("entry1");
+
+    ASSERT_EQ(c.runs.size(), 4u);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(c.runs[static_cast<size_t>(k)].first, "config " + std::to_string(11 + k));
+    EXPECT_EQ(c.env.U.BatchOn(), 0);
+    EXPECT_EQ(c.env.messages.back(), "Batch Complete.");
+    EXPECT_EQ(c.chain.ActivatePending, 0);
+    EXPECT_FALSE(c.chain.Timer2Enabled);
+    // An activation with nothing under way starts nothing more.
+    c.chain.Form_Activate();
+    EXPECT_EQ(c.runs.size(), 4u);
+}
+
+TEST(JobChain, MultiSimSetPlaysEachRunThenStops)
+{
+    Chain c("job-multi");
+    c.multiSimRuns = 4;
+    c.write("set", 21);
+    c.env.form.model().setCurrentTab("vtab1", kComplexPage);
+    c.startFirst("set");
+
+    ASSERT_EQ(c.runs.size(), 4u);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(c.runs[static_cast<size_t>(k)].second, k + 1);
+    EXPECT_EQ(c.env.U.BatchIndex(), 5);
+    c.chain.StatsWindowUnloaded();
+    c.chain.Form_Activate(); // 5 - 1 is not below 4
+    EXPECT_EQ(c.runs.size(), 4u);
+    // Each step showed the Configuration page and marked "Setup".
+    EXPECT_EQ(c.env.form.page(), kConfigPage);
+    EXPECT_EQ(c.chain.CurrentPageTool, "Setup");
+    ASSERT_FALSE(c.toolMarks.empty());
+    EXPECT_EQ(c.toolMarks.back(), std::make_pair(std::string("Setup"), true));
+}
+
+TEST(JobChain, RefusedRunHaltsTheSet)
+{
+    Chain c("job-refused");
+    c.multiSimRuns = 4;
+    c.refuseRun[2] = true;
+    c.write("set", 31);
+    c.startFirst("set");
+
+    ASSERT_EQ(c.runs.size(), 1u);
+    EXPECT_EQ(c.env.U.BatchIndex(), 2);
+    EXPECT_EQ(c.chain.ActivatePending, 0);
+    EXPECT_EQ(c.state.SimRunning, 0);
+}
+
+// A batch entry that is itself a MultiSim set starts from its first run.
+TEST(JobChain, NextBatchEntryStartsItsSetAtTheFirstRun)
+{
+    Chain c("job-batch-multi");
+    c.multiSimRuns = 2;
+    c.write("a", 41);
+    c.write("b", 42);
+    c.batch[1] = "a";
+    c.batch[2] = "b";
+    c.env.U.setBatchOn(1);
+    c.startFirst("a");
+
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"config 41", 1}, {"config 41", 2}, {"config 42", 1}, {"config 42", 2}};
+    EXPECT_EQ(c.runs, expected);
+}
+
+// The activation reads the configuration again first; when it is gone the chain ends there.
+TEST(JobChain, MissingConfigurationEndsTheChain)
+{
+    Chain c("job-missing");
+    c.multiSimRuns = 3;
+    c.write("set", 51);
+    c.env.U.setSimName("set");
+    c.env.U.setBatchIndex(2);
+    std::filesystem::remove(c.env.dir / "set.zra");
+    c.chain.StatsWindowUnloaded();
+    c.chain.Form_Activate();
+    EXPECT_TRUE(c.runs.empty());
+    EXPECT_EQ(c.chain.ActivatePending, 0);
+}

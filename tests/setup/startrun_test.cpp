@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fixture.h"
+#include "records/betstrategy.h"
+#include "setup/pagelogic.h"
+#include "setup/startrun.h"
+
+using namespace kel;
+using namespace kel::setup;
+using namespace kel::setup::test;
+
+namespace {
+
+// A configuration every check passes: built-in betting strategy on every seat, no custom rules,
+// no rule the Standard simulator lacks, a standard shoe.
+void MakeRunnable(const ConfigSpec& spec, SimParamRecord& P, SimSetupRecord& S)
+{
+    MakeConfig(spec, P, S);
+    for (size_t i = 0; i < 16; ++i)
+        P.setI16(5745, i, 0);
+    P.setI16(7741, 0);
+    P.setI16(7743, 0);
+    P.setByte(2867, 0);
+    P.setI16(3538, 23, 0); // "Use modified shoe" off
+    for (size_t s = 0; s < 7; ++s) {
+        S.setI16(994, s, 30000);
+        S.setI16(1070, s, 1);
+        S.setI16(1414, s, 0);
+        S.setI16(1428, s, 0);
+    }
+    for (size_t k = 0; k < 5; ++k)
+        P.setByte(2868 + k, 0);
+}
+
+struct Launch {
+    Env env;
+    PageLogic logic;
+    LaunchState state;
+    int shown = 0;
+    std::map<int, SeatStartPlay> betFiles; // what the seats' betting files hold
+    RunStarter starter;
+
+    explicit Launch(const std::string& tag, ConfigSpec spec = {}, bool useBetFiles = true)
+        : env(tag), logic(env.form), starter(env.form, state, Hooks(useBetFiles))
+    {
+        MakeRunnable(spec, env.P, env.S);
+        env.form.getcfg();
+        env.form.ConfigOpen = -1;
+    }
+    LaunchHooks Hooks(bool useBetFiles)
+    {
+        LaunchHooks h;
+        h.ShowSimWindow = [this] { ++shown; };
+        if (useBetFiles)
+            h.readBetStrategy = [this](int n, SeatStartPlay& out) {
+                auto it = betFiles.find(n);
+                if (it == betFiles.end())
+                    return false;
+                out = it->second;
+                return true;
+            };
+        return h;
+    }
+    bool run() { return starter.cmdsim_click(); }
+    std::string last() const { return env.messages.empty() ? "" : env.messages.back(); }
+};
+
+} // namespace
+
+TEST(StartChecks, ShoeSize)
+{
+    struct Case { int cards; bool refused; };
+    for (Case c : {Case{416, false}, {417, true}, {36, false}, {35, true}, {52, false}})
+        EXPECT_EQ(!ShoeSizeRefusal(c.cards).empty(), c.refused) << c.cards;
+    EXPECT_EQ(ShoeSizeRefusal(417), "Cannot specify more than 416 cards.");
+    EXPECT_EQ(ShoeSizeRefusal(35), "Cannot specify fewer than 36 cards.");
+}
+
+TEST(StartChecks, RoundsPerShoe)
+{
+    EXPECT_EQ(MinRoundsPerShoe(6, 7), 4); // 72 / 19.6 = 3.67
+    struct Case { int decks, tabs, rounds; bool refused; };
+    for (Case c : {Case{6, 7, 3, true}, {6, 7, 0, false}, {6, 7, 4, false}, {1, 7, 1, false}, {1, 2, 1, false},
+                   {6, 2, 12, true}, {6, 2, 13, false}})
+        EXPECT_EQ(!RoundsPerShoeRefusal(c.decks, c.tabs, c.rounds).empty(), c.refused)
+            << c.decks << " decks, " << c.tabs << " tabs, " << c.rounds;
+    EXPECT_EQ(RoundsPerShoeRefusal(6, 7, 3),
+              "For the number of seats and decks specified, you must specify at least 4 rounds of cards dealt or not "
+              "specify Rounds at all.");
+}
+
+TEST(StartChecks, BlockSizes)
+{
+    struct Case { double rounds; int32_t limit; bool extending; double done; int32_t first, block; };
+    const Case cases[] = {
+        {25e6, 10'000'000, false, 0, 10'000'000, 10'000'000},
+        {7e6, 10'000'000, false, 0, 7'000'000, 7'000'000},
+        {7e6, 5'000'000, false, 0, 5'000'000, 5'000'000},
+        // Extending 12 million rounds to 300,000 million under the shorter limit: the first part
+        // ends at 15 million.
+        {3e11, 5'000'000, true, 12e6, 3'000'000, 5'000'000},
+        // An extension whose first part would end within 10,000 rounds of a boundary plays a full one.
+        {3e11, 5'000'000, true, 14'995'000, 5'000'000, 5'000'000},
+        {20e6, 10'000'000, true, 12e6, 8'000'000, 8'000'000},
+    };
+    for (const Case& c : cases) {
+        BlockPlan p = PlanBlocks(c.rounds, c.limit, c.extending, c.done);
+        EXPECT_EQ(p.first, c.first) << c.rounds << " from " << c.done;
+        EXPECT_EQ(p.block, c.block) << c.rounds << " from " << c.done;
+    }
+    EXPECT_EQ(BlockLimit(1, false), 5'000'000);
+    EXPECT_EQ(BlockLimit(0, true), 5'000'000);
+    EXPECT_EQ(BlockLimit(0, false), 10'000'000);
+}
+
+TEST(StartChecks, SimulatorSupport)
+{
+    struct Case { int type, hands; bool sad, mcs, custom; std::string expectEnd; };
+    const Case cases[] = {
+        {0, 2, false, false, false, "change the simulator to Multi-Tracking."},
+        {1, 2, false, false, false, ""},
+        {4, 3, false, false, false, ""},
+        {0, 1, true, true, false, ""},
+        {1, 1, true, false, false, "Surrender after Double only supported by the Standard simulator in this release. "
+                                   "Return to the Setup page and change the simulator to Standard."},
+        {4, 1, false, true, false, "Multi-Card Surrender only supported by the Standard simulator in this release. "
+                                   "Return to the Setup page and change the simulator to Standard."},
+        {0, 1, false, false, true, "change the simulator to Multi-Tracking."},
+        {3, 1, false, false, true, ""},
+        {2, 1, false, false, true, "change the simulator to Multi-Tracking."},
+    };
+    for (const Case& c : cases) {
+        std::string got = SimulatorRefusal(c.type, c.hands, c.sad, c.mcs, c.custom);
+        if (c.expectEnd.empty())
+            EXPECT_EQ(got, "") << c.type;
+        else
+            EXPECT_TRUE(got.ends_with(c.expectEnd)) << c.type << ": " << got;
+    }
+}
+
+TEST(StartChecks, StartPlay)
+{
+    struct Case { int16_t mode, force; bool every; };
+    for (Case c : {Case{0, 0, true}, {1, -1, true}, {1, 0, false}, {2, -1, false}, {3, 0, false}, {4, 1, false}})
+        EXPECT_EQ(PlaysEveryRound({c.mode, c.force}), c.every) << c.mode << "/" << c.force;
+}
+
+// The start-play settings used for the built-in strategies are those of the files shipped.
+TEST(StartChecks, BuiltInStartPlayMatchesShippedFiles)
+{
+    const std::filesystem::path shipped = std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    for (int n = 30000; n <= 30007; ++n) {
+        BetStrategyRecord rec;
+        ASSERT_TRUE(ReadBetStrategy(shipped, n, rec)) << n;
+        std::optional<SeatStartPlay> b = BuiltInStartPlay(n);
+        ASSERT_TRUE(b) << n;
+        EXPECT_EQ(b->startPlayMode, rec.StartPlayMode()) << n;
+        EXPECT_EQ(b->forceShuffleOnExit, rec.ForceShuffleOnExit()) << n;
+    }
+    EXPECT_FALSE(BuiltInStartPlay(29999));
+    EXPECT_FALSE(BuiltInStartPlay(12));
+}
+
+TEST(StartRun, StandardRunStartsWithDerivedFields)
+{
+    Launch l("sr-ok");
+    l.env.form.model().setText("Text2", "0.5");
+    ASSERT_TRUE(l.run()) << l.last();
+    EXPECT_EQ(l.shown, 1);
+    EXPECT_EQ(l.state.SimRunning, -1);
+    EXPECT_DOUBLE_EQ(l.env.P.currency(2850), 5'000'000.0);
+    EXPECT_EQ(l.env.P.i32(1358), 5'000'000);
+    EXPECT_EQ(l.env.P.i32(1362), 5'000'000);
+    EXPECT_EQ(l.env.P.byte(1370), 1);
+    EXPECT_EQ(l.env.P.i16(1399), l.env.P.i16(1352));
+    EXPECT_EQ(l.env.P.BetFileName(7), "sambet08.bet");
+    EXPECT_EQ(l.env.P.PlayFileName2(0), "samply01.ply");
+    EXPECT_EQ(l.env.P.raw()[1712 + 12], 0); // padded with code 0, not blanks
+    // Stored as the run reads it.
+    SimParamRecord disk;
+    ASSERT_TRUE(ReadRecord(l.env.file(".zra"), 1, disk));
+    EXPECT_EQ(disk.i32(1358), 5'000'000);
+}
+
+TEST(StartRun, RefusalsStopBeforeTheWindow)
+{
+    struct Case {
+        const char* name;
+        void (*prepare)(Launch&);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"multi-hand on Standard", [](Launch& l) { l.env.S.setI16(1070, 0, 2); },
+         "Sorry, multi-hand betting strategies are only supported by the Multi-Tracking simulator in this release. "
+         "Return to the Setup page and change the simulator to Multi-Tracking."},
+        {"custom bonus on Standard", [](Launch& l) { l.env.P.setI16(5745, 3, -1); },
+         "Sorry, Custom Bonuses are only supported by the Index Generator, Multi-Tracking and Real Shuffle "
+         "simulators. Return to the Setup page and change the simulator to Multi-Tracking."},
+        {"modified shoe too big",
+         [](Launch& l) {
+             SetupModel& m = l.env.form.model();
+             m.setChecked("optx", 103, true);
+             for (int col = 0; col < 9; ++col)
+                 m.setCell("GShoe", 2, col, "32");
+             m.setCell("GShoe", 2, 9, "129"); // 417 cards
+         },
+         "Cannot specify more than 416 cards."},
+        {"shuffles text", [](Launch& l) { l.env.form.model().setText("TextShuf", "many"); },
+         "Shuffles before new decks is not numeric"},
+        {"rounds text", [](Launch& l) { l.env.form.model().setText("Text2", "lots"); }, "Number of hands is not numeric"},
+        {"everyone wongs", [](Launch& l) { l.env.S.setI16(994, 0, 30003); l.env.form.model().setSpin(9, 1); },
+         std::string(kWongingRefusal)},
+        {"missing betting file", [](Launch& l) { l.env.S.setI16(994, 0, 12); },
+         "The betting strategy of Seat #1 cannot be read (file sambet12.zr). Attach a betting strategy to the seat "
+         "and start again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch l(std::string("sr-no-") + std::to_string(&c - cases), ConfigSpec{.decks = 8}, false);
+        c.prepare(l);
+        EXPECT_FALSE(l.run());
+        EXPECT_EQ(l.shown, 0);
+        EXPECT_EQ(l.state.SimRunning, 0);
+        EXPECT_EQ(l.starter.lastRefusal(), c.message);
+    }
+}
+
+TEST(StartRun, BackCountingSeats)
+{
+    struct Case {
+        const char* name;
+        int type, players;
+        SeatStartPlay seat0, others;
+        bool starts;
+    };
+    const SeatStartPlay rc{3, 0}, tc{4, -1}, shuffleForced{1, -1}, shuffleOnly{1, 0};
+    const Case cases[] = {
+        {"multi-tracking, every seat by count", 1, 3, rc, tc, false},
+        {"multi-tracking, one seat leaves at the shuffle", 1, 3, rc, shuffleForced, true},
+        {"multi-tracking, shuffle start without forced exit", 1, 3, shuffleOnly, shuffleOnly, false},
+        {"standard with three players", 0, 3, tc, tc, true},
+        {"standard alone", 0, 1, tc, tc, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch l(std::string("sr-bc-") + std::to_string(&c - cases), ConfigSpec{.simType = c.type, .players = c.players});
+        for (size_t s = 0; s < 7; ++s)
+            l.env.S.setI16(994, s, static_cast<int16_t>(s == 0 ? 100 : 101));
+        l.betFiles = {{100, c.seat0}, {101, c.others}};
+        EXPECT_EQ(l.run(), c.starts) << l.starter.lastRefusal();
+        if (!c.starts)
+            EXPECT_EQ(l.starter.lastRefusal(), kWongingRefusal);
+    }
+}
+
+// Built-in strategies answer from their definitions: no file of that number is consulted.
+TEST(StartRun, BuiltInBettingStrategiesNeedNoFile)
+{
+    Launch plays("sr-bi-1", ConfigSpec{.players = 1});
+    plays.env.form.model().setSpin(9, 1);
+    plays.env.S.setI16(994, 0, 30000);
+    EXPECT_TRUE(plays.run()) << plays.starter.lastRefusal();
+
+    Launch wongs("sr-bi-2", ConfigSpec{.players = 1});
+    wongs.env.form.model().setSpin(9, 1);
+    wongs.env.S.setI16(994, 0, 30003);
+    wongs.betFiles = {{30003, SeatStartPlay{0, 0}}}; // a file that says otherwise is not read
+    EXPECT_FALSE(wongs.run());
+    EXPECT_EQ(wongs.starter.lastRefusal(), kWongingRefusal);
+}
+
+// Without "Use modified shoe" the check sees the standard shoe of the configured decks, and the
+// grid shows it when the run starts.
+TEST(StartRun, StandardShoeIgnoresStaleCounts)
+{
+    Launch l("sr-shoe", ConfigSpec{.decks = 6});
+    SetupModel& m = l.env.form.model();
+    ASSERT_FALSE(m.checked("optx", 103));
+    for (int col = 0; col < 10; ++col)
+        m.setCell("GShoe", 2, col, "50"); // 500 cards left over in the grid
+    ASSERT_TRUE(l.run()) << l.starter.lastRefusal();
+    for (int col = 0; col < 9; ++col)
+        EXPECT_EQ(m.cell("GShoe", 2, col), "24");
+    EXPECT_EQ(m.cell("GShoe", 2, 9), "96");
+    EXPECT_EQ(l.env.P.i16(3620, 9), 96);
+}
+
+TEST(StartRun, ExtendingSizesTheFirstPart)
+{
+    Launch l("sr-ext");
+    l.env.P.setByte(2867, 1); // the shorter limit
+    l.env.P.setByte(2860, 2);
+    l.env.P.setByte(2861, 2);
+    l.env.S.setI16(1414, 0, -1);
+    l.state.ExtendingRun = -1;
+    l.state.Result004 = 7e6;
+    l.env.form.model().setText("Text2", "300000");
+    ASSERT_TRUE(l.run()) << l.starter.lastRefusal();
+    EXPECT_EQ(l.env.P.i32(1362), 5'000'000);
+    EXPECT_EQ(l.env.P.i32(1358), 3'000'000); // the first part ends at 10 million
+    // The extension starts in the second 5-million part (an odd one): seat 1, flagged, takes
+    // code 7; seat 2 keeps its base code.
+    EXPECT_EQ(l.env.P.byte(1032), 7);
+    EXPECT_EQ(l.env.P.byte(1033), 2);
+    SimParamRecord disk;
+    ASSERT_TRUE(ReadRecord(l.env.file(".zra"), 1, disk));
+    EXPECT_EQ(disk.i32(1358), 3'000'000);
+    EXPECT_EQ(disk.i32(1362), 5'000'000);
+}
+
+TEST(StartRun, IndexGeneratorKeepsStoredRounds)
+{
+    Launch l("sr-ig");
+    l.env.P.setCurrency(2850, 40e6);
+    l.env.P.setI32(1358, 1'234'567);
+    l.env.form.model().setText("Text2", "99");
+    l.state.IndexGenRun = -1;
+    ASSERT_TRUE(l.run()) << l.starter.lastRefusal();
+    EXPECT_DOUBLE_EQ(l.env.P.currency(2850), 40e6);
+    EXPECT_EQ(l.env.P.i32(1358), 1'234'567);
+    EXPECT_EQ(l.env.P.i32(1362), 1'234'567);
+    EXPECT_FALSE(std::filesystem::exists(l.env.file(".zra"))); // nothing re-stored from the pages
+}
+
+// An emptied session or heat box reaches the launch only when the pages are not re-stored.
+TEST(StartRun, EmptyBoxesAreRefused)
+{
+    Launch l("sr-empty");
+    l.state.AutoSimAfter = -1;
+    l.env.form.model().setText("SessText", 0, "");
+    EXPECT_FALSE(l.run());
+    EXPECT_EQ(l.starter.lastRefusal(), "Session Bankroll is not numeric");
+
+    Launch cap("sr-cap");
+    cap.state.AutoSimAfter = -1;
+    cap.env.form.model().setText("HeatText", 3, "99999999999999");
+    ASSERT_TRUE(cap.run()) << cap.starter.lastRefusal();
+    EXPECT_EQ(cap.env.form.model().text("HeatText", 3), "2000000000");
+    EXPECT_EQ(cap.env.P.i32(8047), 2'000'000'000);
+}
