@@ -155,7 +155,9 @@ void frmsim::BuildCommandBar()
             a->setIcon(ToolIcon(style(), tool.name));
             a->setIconVisibleInMenu(false);
             a->setVisible(!tool.hidden);
-            const bool page = PageOfTool(tool.name) >= 0;
+            // The library's "new" and "open" show as the current tool while their page is shown.
+            const bool page = PageOfTool(tool.name) >= 0 ||
+                              (band.name == "SBar" && (tool.name == "new" || tool.name == "open"));
             a->setCheckable(page || tool.name == "Balloon Help");
             host->addAction(a);
             if (band.name == "SBar" && (tool.name == "Find" || tool.name == "Help" || tool.name == "new"))
@@ -166,6 +168,7 @@ void frmsim::BuildCommandBar()
                 if (a->isCheckable())
                     a->setChecked(!checked);
                 dispatcher_.SBarCommand(bandName, toolName);
+                emit commandFinished();
             });
             tools_[{band.name, tool.name}] = a;
         }
@@ -358,6 +361,8 @@ bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
 
     CompleteStartupState(st_);
     WriteUserSetting(QStringLiteral("Loc"), Q(LocationValue(QDir::currentPath().toStdString())));
+    for (const auto& step : startupSteps_)
+        step();
 
     CenterForm(this);
     vtab1_->setCurrentWidget(pages_[PageOpening]);
@@ -668,6 +673,7 @@ void frmsim::cmdDo_Click(int index)
             Entries().AssistantSay(40);
     }
     Finish();
+    emit commandFinished();
 }
 
 void frmsim::ShowMessage(const std::string& text)

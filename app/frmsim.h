@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/commandbar.h"
 #include "app/programstate.h"
@@ -44,6 +45,9 @@ public:
     QWidget* PageWidget(int page) const;
     // Enables exactly the tools whose windows are in the program.
     void RefreshToolAvailability();
+    // A step of the start-up that needs the settings and the folders: it runs once in Form_Load,
+    // after the settings record is read, before the tools are enabled.
+    void AddStartupStep(std::function<void()> step) { startupSteps_.push_back(std::move(step)); }
 
     CommandDispatcher& Dispatcher() { return dispatcher_; }
     QAction* Tool(const std::string& band, const std::string& name) const;
@@ -75,6 +79,10 @@ public:
     void ClearBetSideCountLabel() override;
     int BettingSeat() override;
 
+signals:
+    // A command of the command bar or of the start page has been carried out.
+    void commandFinished();
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -103,6 +111,7 @@ private:
     std::array<QWidget*, kPageCount> pages_{};
     QWidget* setupPages_ = nullptr;
     std::function<void(int)> showSetupPage_;
+    std::vector<std::function<void()>> startupSteps_;
     PageTransition* Tran_ = nullptr;
     QLabel* SSPanel8_ = nullptr;
     QPushButton* cmdball_ = nullptr;

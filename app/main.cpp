@@ -1,16 +1,21 @@
 #include <QApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include "app/frmsim.h"
 #include "app/messages.h"
 #include "app/wiring.h"
+#include "base/format.h"
 #include "platform/singleinstance.h"
+#include "stats/widgets/qtlocale.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Money and grouped numbers follow the user's regional settings.
+    kel::SetCurrentFormatLocale(kel::FormatLocaleFromQt(QLocale::system()));
 
     // One running copy: a second start ends at once.
     kel::SingleInstance instance(QApplication::applicationDirPath());

@@ -1,0 +1,173 @@
+#include "app/configlibrary.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "app/helpers.h"
+#include "base/datafolder.h"
+#include "base/recordfile.h"
+#include "base/text1252.h"
+#include "records/configfiles.h"
+
+namespace kel {
+
+namespace {
+
+Status InvalidName(std::string_view name)
+{
+    return Status::Error("\"" + std::string(name) + "\" is not a valid configuration name.");
+}
+
+// The name as the settings record keeps it: cut to the width of its field and trimmed.
+std::string FieldName(std::string_view name)
+{
+    UserSettingsRecord tmp;
+    tmp.setSimName(name);
+    return tmp.SimName();
+}
+
+bool HasCfaExtension(const std::string& file)
+{
+    return file.size() > 4 && EqualsNoCase(std::string_view(file).substr(file.size() - 4), kConfigSetupExt);
+}
+
+} // namespace
+
+bool IsReservedConfigName(std::string_view name)
+{
+    return name == kSampleConfigName || name == "Complex Sample Configuration" || name == "QVd";
+}
+
+std::string CleanConfigName(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c == '/' || c == '\\' || c == ':' || c == '&' || c == '>' || c == '<')
+            c = ' ';
+    return TrimField(out);
+}
+
+std::vector<std::string> ListUserConfigurations(const fs::path& dataFolder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc))
+            continue;
+        const std::string file = it->path().filename().string();
+        if (!HasCfaExtension(file))
+            continue;
+        const std::string base = file.substr(0, file.size() - 4);
+        if (IsReservedConfigName(base))
+            continue;
+        std::string shown = TrimField(base);
+        if (!shown.empty())
+            names.push_back(std::move(shown));
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = ToLowerAscii(a), lb = ToLowerAscii(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
+}
+
+Status CreateConfiguration(const fs::path& dataFolder, std::string_view typedName, std::string_view base,
+                           UserSettingsRecord& settings, SimParamRecord& param, SimSetupRecord& setup)
+{
+    const std::string name = TrimField(typedName);
+    if (name.empty())
+        return Status::Error(kMustEnterName);
+    if (!IsBareName(name))
+        return InvalidName(name);
+    if (FileExists(ResolveInFolder(dataFolder, name + kConfigParamExt)))
+        return Status::Error(kConfigExists);
+    const std::string fileName = FieldName(name);
+    if (!IsBareName(fileName))
+        return InvalidName(fileName);
+
+    // The base's records, read before anything changes so a failed read leaves all as it was.
+    const std::string from = base.empty() ? std::string(kSampleConfigName) : TrimField(base);
+    if (!IsBareName(from))
+        return InvalidName(from);
+    SimParamRecord newParam;
+    SimSetupRecord newSetup;
+    if (Status s = ReadRecord(ResolveInFolder(dataFolder, from + kConfigParamExt), 1, newParam); !s)
+        return s;
+    // The included sample is copied as it stands; a chosen base is upgraded as opening it would.
+    if (!base.empty())
+        UpgradePayoffScale(newParam);
+    if (Status s = ReadRecord(ResolveInFolder(dataFolder, from + kConfigSetupExt), 1, newSetup); !s)
+        return s;
+    newSetup.setConfigName(fileName);
+
+    const fs::path cfa = ResolveInFolder(dataFolder, fileName + kConfigSetupExt);
+    std::error_code ec;
+    const bool cfaExisted = fs::exists(cfa, ec);
+    if (Status s = WriteConfigRecords(dataFolder, fileName, newParam, newSetup); !s) {
+        // A .cfa without its .zra would list as a configuration of zeros.
+        if (!cfaExisted)
+            fs::remove(cfa, ec);
+        return s;
+    }
+    settings.setSimName(fileName);
+    param = newParam;
+    setup = newSetup;
+    return Status::Ok();
+}
+
+void DeleteConfiguration(const fs::path& dataFolder, std::string_view name)
+{
+    const std::string base = TrimField(name);
+    if (!IsBareName(base))
+        return;
+    std::error_code ec;
+    fs::remove(ResolveInFolder(dataFolder, base + kConfigSetupExt), ec);
+    fs::remove(ResolveInFolder(dataFolder, base + kConfigParamExt), ec);
+}
+
+Status RenameConfiguration(const fs::path& dataFolder, std::string_view oldName, std::string_view newName,
+                           SimSetupRecord& setup, UserSettingsRecord& settings)
+{
+    const std::string from = TrimField(oldName);
+    const std::string to = FieldName(TrimField(newName));
+    if (!IsBareName(from))
+        return InvalidName(from);
+    if (!IsBareName(to))
+        return InvalidName(to);
+
+    const fs::path fromCfa = ResolveInFolder(dataFolder, from + kConfigSetupExt);
+    const fs::path fromZra = ResolveInFolder(dataFolder, from + kConfigParamExt);
+    std::error_code ec;
+    if (!fs::is_regular_file(fromCfa, ec))
+        return Status::Error("File not found: " + from + kConfigSetupExt);
+    // Renaming never replaces another configuration's files (a change of case only is allowed).
+    if (!EqualsNoCase(from, to) &&
+        (ExistsInFolder(dataFolder, to + kConfigSetupExt) || ExistsInFolder(dataFolder, to + kConfigParamExt)))
+        return Status::Error("File already exists: " + to);
+
+    const fs::path toCfa = dataFolder / (to + kConfigSetupExt);
+    const fs::path toZra = dataFolder / (to + kConfigParamExt);
+    fs::rename(fromCfa, toCfa, ec);
+    if (ec)
+        return Status::Error("Cannot rename " + fromCfa.filename().string() + ": " + ec.message());
+    if (fs::exists(fromZra, ec)) {
+        fs::rename(fromZra, toZra, ec);
+        if (ec) {
+            const std::string why = ec.message();
+            std::error_code undo;
+            fs::rename(toCfa, fromCfa, undo);
+            return Status::Error("Cannot rename " + fromZra.filename().string() + ": " + why);
+        }
+    }
+
+    settings.setSimName("");
+    SimSetupRecord renamed;
+    if (Status s = ReadRecord(toCfa, 1, renamed); !s)
+        return s;
+    renamed.setConfigName(to);
+    setup = renamed;
+    return WriteRecord(toCfa, 1, setup);
+}
+
+} // namespace kel

@@ -1,0 +1,60 @@
+#pragma once
+// The configuration library without widgets: listing the stored configurations of the data
+// folder, creating one as a copy of a base, deleting and renaming one. The library page of the
+// start window shows the list and calls these; opening the created or chosen configuration and
+// showing it on the set-up pages is the window's part.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "records/simparam.h"
+#include "records/simsetup.h"
+#include "records/usersettings.h"
+
+namespace kel {
+
+namespace fs = std::filesystem;
+
+// The included configuration that a new one copies when no base is chosen.
+inline constexpr const char* kSampleConfigName = "Simple Sample Configuration";
+
+inline constexpr const char* kMustSelectConfig = "You must select a Configuration first.";
+inline constexpr const char* kMustEnterName = "You must enter a name in the text box above.";
+inline constexpr const char* kConfigExists = "A configuration with that name already exists.";
+inline constexpr const char* kDeleteConfirmTitle = "Delete Confirm";
+inline constexpr const char* kDeleteConfirmText = "Are you sure you want to delete this configuration ";
+
+// True for the three configurations that are never listed as the user's own (exact case).
+bool IsReservedConfigName(std::string_view name);
+
+// The name box's text made fit for a file name: each "/", "\", ":", "&", ">" and "<" becomes a
+// blank, then the text is trimmed.
+std::string CleanConfigName(std::string_view text);
+
+// The user configurations of the data folder: the base name of every "*.cfa" file (extension
+// in any case) other than the reserved ones, trimmed, in ascending order.
+std::vector<std::string> ListUserConfigurations(const fs::path& dataFolder);
+
+// Creates configuration `typedName` (already cleaned) from `base`, or from the included sample
+// when `base` is empty: the base's records are read (a user base gets the one-time payoff
+// upgrade; the sample is copied as it is), the setup record is given the new name, and both
+// files are written. On success `settings.SimName` is the new name (cut to its field) and
+// `param`/`setup` hold the new configuration. A refusal or failure returns the message to show;
+// then nothing in memory has changed and no file was written.
+Status CreateConfiguration(const fs::path& dataFolder, std::string_view typedName, std::string_view base,
+                           UserSettingsRecord& settings, SimParamRecord& param, SimSetupRecord& setup);
+
+// Deletes `<name>.cfa`, then `<name>.zra`; a file that cannot be deleted is left as it is.
+void DeleteConfiguration(const fs::path& dataFolder, std::string_view name);
+
+// Renames configuration `oldName` to `newName`: both files are renamed, the setup record of the
+// renamed .cfa is read into `setup`, given the new name and written back, and `settings.SimName`
+// is cleared. Refused, with nothing renamed, when the new name cannot name a file of the data
+// folder or a file of that name exists already; when the second rename fails the first is undone,
+// so the two files always keep one name.
+Status RenameConfiguration(const fs::path& dataFolder, std::string_view oldName, std::string_view newName,
+                           SimSetupRecord& setup, UserSettingsRecord& settings);
+
+} // namespace kel

@@ -1,0 +1,333 @@
+#include "app/configlibrarypage.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/configlibrary.h"
+#include "app/entries.h"
+#include "app/frmsim.h"
+#include "app/messages.h"
+#include "app/theme.h"
+#include "base/text1252.h"
+#include "platform/dialogs.h"
+
+namespace kel {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int kKeyRole = Qt::UserRole;
+
+constexpr const char* kOpenText = "Click on the configuration that you wish to modify and hit OPEN.";
+constexpr const char* kOpenWizardText = "Click on the configuration that you wish to modify and hit NEXT.";
+constexpr const char* kNewText =
+    "You may base a new configuration on an existing included or user configuration. Enter a new name "
+    "below, click on a configuration at the right if you wish, and press INIT.";
+constexpr const char* kNewWizardText =
+    "You may base a new configuration on an existing included or user configuration. Enter a new name "
+    "below, click on a configuration at the right if you wish, and press NEXT.";
+
+void Call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+} // namespace
+
+ConfigLibraryPage::ConfigLibraryPage(frmsim& w, std::function<void()> configStateChanged, QWidget* parent)
+    : QWidget(parent), w_(w), configStateChanged_(std::move(configStateChanged))
+{
+    setObjectName(QStringLiteral("page7"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    auto* header = new QLabel(QStringLiteral("     Create/Open Sim Configuration"), this);
+    header->setObjectName(QStringLiteral("WebBar"));
+    QFont f = header->font();
+    f.setPointSizeF(f.pointSizeF() * 1.35);
+    f.setBold(true);
+    header->setFont(f);
+    header->setMargin(10);
+    outer->addWidget(header);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnlW(2)"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(24, 12, 24, 12);
+    row->setSpacing(24);
+
+    auto* left = new QVBoxLayout;
+    instructions_ = new QLabel(panel);
+    instructions_->setObjectName(QStringLiteral("SSPanel1(2)"));
+    instructions_->setWordWrap(true);
+    instructions_->setFrameShape(QFrame::Panel);
+    instructions_->setFrameShadow(QFrame::Sunken);
+    instructions_->setMargin(8);
+    instructions_->setMinimumWidth(300);
+    instructions_->setMaximumWidth(380);
+    left->addWidget(instructions_);
+
+    nameFrame_ = new QGroupBox(QStringLiteral("Sim Name"), panel);
+    nameFrame_->setObjectName(QStringLiteral("Frame3D1(2)"));
+    auto* nameLayout = new QVBoxLayout(nameFrame_);
+    optname_ = new QLineEdit(nameFrame_);
+    optname_->setObjectName(QStringLiteral("optname"));
+    nameLayout->addWidget(optname_);
+    left->addWidget(nameFrame_);
+
+    cmdInit_ = new QPushButton(QStringLiteral("Init"), panel);
+    cmdInit_->setObjectName(QStringLiteral("cmdInit"));
+    CmdDel_ = new QPushButton(QStringLiteral("&Delete"), panel);
+    CmdDel_->setObjectName(QStringLiteral("CmdDel"));
+    cmdRename_ = new QPushButton(QStringLiteral("&Rename"), panel);
+    cmdRename_->setObjectName(QStringLiteral("cmdRename"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdInit_);
+    buttons->addWidget(CmdDel_);
+    buttons->addWidget(cmdRename_);
+    buttons->addStretch();
+    left->addLayout(buttons);
+    left->addStretch();
+    row->addLayout(left);
+
+    SST_ = new QTreeWidget(panel);
+    SST_->setObjectName(QStringLiteral("SST"));
+    SST_->setHeaderHidden(true);
+    SST_->setMinimumWidth(320);
+    row->addWidget(SST_, 1);
+    outer->addWidget(panel, 1);
+
+    connect(cmdInit_, &QPushButton::clicked, this, &ConfigLibraryPage::cmdInit_Click);
+    connect(CmdDel_, &QPushButton::clicked, this, &ConfigLibraryPage::CmdDel_Click);
+    connect(cmdRename_, &QPushButton::clicked, this, &ConfigLibraryPage::cmdRename_Click);
+    connect(SST_, &QTreeWidget::itemDoubleClicked, this, [this] { cmdInit_Click(); });
+    connect(optname_, &QLineEdit::returnPressed, this, &ConfigLibraryPage::cmdInit_Click);
+}
+
+std::string ConfigLibraryPage::mode() const
+{
+    return w_.Dispatcher().CurrentCommand;
+}
+
+void ConfigLibraryPage::setConfigOpen(int16_t value)
+{
+    w_.Dispatcher().ConfigOpen = value;
+    if (configStateChanged_)
+        configStateChanged_();
+}
+
+void ConfigLibraryPage::DoFlip2(const std::string& command)
+{
+    if (command != "new" && command != "open")
+        return;
+    ProgramState& st = State();
+    Call(Entries().SaveConfig);
+
+    const bool wizard = st.WizardOn != 0;
+    if (command == "open") {
+        instructions_->setText(QString::fromUtf8(wizard ? kOpenWizardText : kOpenText));
+        cmdInit_->setText(QStringLiteral("Open"));
+        nameFrame_->hide();
+        CmdDel_->setVisible(!wizard);
+        cmdRename_->setVisible(!wizard);
+    } else {
+        instructions_->setText(QString::fromUtf8(wizard ? kNewWizardText : kNewText));
+        cmdInit_->setText(QStringLiteral("Init"));
+        nameFrame_->show();
+        CmdDel_->hide();
+        cmdRename_->hide();
+    }
+    cmdInit_->setVisible(!wizard);
+    LoadSST2();
+
+    w_.SetToolChecked("SBar", command, true);
+    if (!st.CurrentTool.empty() && st.CurrentTool != command)
+        w_.SetToolChecked("SBar", st.CurrentTool, false);
+    st.CurrentTool = command;
+
+    w_.ShowPage(PageLibrary);
+    if (command == "open") {
+        cmdInit_->setFocus();
+        QCoreApplication::processEvents();
+    } else {
+        optname_->setFocus();
+    }
+}
+
+void ConfigLibraryPage::LoadSST2()
+{
+    const std::string m = mode();
+    SST_->setUpdatesEnabled(false);
+    SST_->clear();
+    const QIcon nodeIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon groupIcon = style()->standardIcon(QStyle::SP_DirIcon);
+
+    auto* root = new QTreeWidgetItem(SST_, {QStringLiteral("Configurations")});
+    root->setData(0, kKeyRole, QStringLiteral("Configurations"));
+    root->setIcon(0, groupIcon);
+    if (m == "new") {
+        auto* included = new QTreeWidgetItem(root, {QStringLiteral("Included Configurations")});
+        included->setData(0, kKeyRole, QStringLiteral("Included Configurations"));
+        included->setIcon(0, groupIcon);
+        auto* sample = new QTreeWidgetItem(included, {QString::fromUtf8(kSampleConfigName)});
+        sample->setData(0, kKeyRole, QStringLiteral("0"));
+        sample->setIcon(0, nodeIcon);
+        included->setExpanded(true);
+    }
+    auto* user = new QTreeWidgetItem(root, {QStringLiteral("User Configurations")});
+    user->setData(0, kKeyRole, QStringLiteral("User Configurations"));
+    user->setIcon(0, groupIcon);
+    int key = 10;
+    for (const std::string& name : ListUserConfigurations(State().DataFolder)) {
+        auto* node = new QTreeWidgetItem(user, {Q(name)});
+        node->setData(0, kKeyRole, QString::number(key++));
+        node->setIcon(0, nodeIcon);
+    }
+    user->sortChildren(0, Qt::AscendingOrder);
+    if (m == "open")
+        user->setExpanded(true);
+
+    if (m == "open") {
+        const QString current = Q(TrimField(State().UserSettings.SimName()));
+        for (int i = 0; i < user->childCount(); ++i) {
+            if (user->child(i)->text(0) == current) {
+                SST_->setCurrentItem(user->child(i));
+                break;
+            }
+        }
+    }
+    root->setExpanded(true);
+    SST_->setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem* ConfigLibraryPage::selectedConfiguration() const
+{
+    const QList<QTreeWidgetItem*> picked = SST_->selectedItems();
+    if (picked.isEmpty())
+        return nullptr;
+    QTreeWidgetItem* item = picked.front();
+    // Configuration nodes are the third level: root, group, configuration.
+    return item->parent() && item->parent()->parent() ? item : nullptr;
+}
+
+void ConfigLibraryPage::cmdInit_Click()
+{
+    ProgramState& st = State();
+    CommandDispatcher& d = w_.Dispatcher();
+    const std::string name = CleanConfigName(optname_->text().toStdString());
+    optname_->setText(Q(name));
+
+    if (mode() == "open") {
+        QTreeWidgetItem* node = selectedConfiguration();
+        if (!node) {
+            ShowMessage(kMustSelectConfig, &w_);
+            return;
+        }
+        st.UserSettings.setSimName(node->text(0).toStdString());
+    } else {
+        QTreeWidgetItem* node = selectedConfiguration();
+        const std::string base = node ? node->text(0).toStdString() : std::string();
+        if (Status s = CreateConfiguration(st.DataFolder, name, base, st.UserSettings, st.SimParam, st.SimSetup); !s) {
+            ShowMessage(s.message(), &w_);
+            return;
+        }
+        w_.setWindowTitle(Q(st.AppTitle + " High Speed Simulator: " + st.SimSetup.ConfigName() + " " +
+                            TrimField(st.SimSetup.text(1643, 29))));
+    }
+
+    d.OpeningConfig = -1;
+    Call(Entries().OpenConfig);
+    d.OpeningConfig = 0;
+    Call(Entries().getcfg);
+
+    w_.ShowPage(PageSetup);
+    setConfigOpen(-1);
+
+    if (!st.CurrentTool.empty())
+        w_.SetToolChecked("SBar", st.CurrentTool, false);
+    w_.SetToolChecked("SBar", "Setup", true);
+    st.CurrentTool = "Setup";
+    st.SimSetup.setConfigName(st.UserSettings.SimName());
+}
+
+void ConfigLibraryPage::CmdDel_Click()
+{
+    QTreeWidgetItem* node = selectedConfiguration();
+    if (!node) {
+        ShowMessage(kMustSelectConfig, &w_);
+        return;
+    }
+    const QString name = node->text(0);
+    if (!Dialogs().question(&w_, QString::fromUtf8(kDeleteConfirmTitle), QString::fromUtf8(kDeleteConfirmText) + name))
+        return;
+    DeleteConfiguration(State().DataFolder, name.toStdString());
+    LoadSST2();
+    setConfigOpen(0);
+}
+
+void ConfigLibraryPage::cmdRename_Click()
+{
+    QTreeWidgetItem* node = selectedConfiguration();
+    if (!node) {
+        ShowMessage(kMustSelectConfig, &w_);
+        return;
+    }
+    ProgramState& st = State();
+    st.RenameName = node->text(0).toStdString();
+    st.RenameKind = 0;
+    frmRename dialog(&w_);
+    dialog.exec();
+    LoadSST2();
+    setConfigOpen(0);
+}
+
+frmRename::frmRename(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRename"));
+    setWindowTitle(QStringLiteral("Rename"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    auto* v = new QVBoxLayout(this);
+    auto* hint = new QLabel(QStringLiteral("Change the name and hit Rename"), this);
+    hint->setObjectName(QStringLiteral("SSPanel1"));
+    v->addWidget(hint);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Name:"), this));
+    Text1_ = new QLineEdit(this);
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setMinimumWidth(280);
+    row->addWidget(Text1_);
+    v->addLayout(row);
+    auto* button = new QPushButton(QStringLiteral("Rename"), this);
+    button->setObjectName(QStringLiteral("cmdRename"));
+    v->addWidget(button, 0, Qt::AlignRight);
+    connect(button, &QPushButton::clicked, this, &frmRename::cmdRename_Click);
+
+    const ProgramState& st = State();
+    if (st.RenameKind == 0)
+        Text1_->setText(Q(st.RenameName));
+    ApplyTheme(this);
+}
+
+void frmRename::cmdRename_Click()
+{
+    ProgramState& st = State();
+    if (st.RenameKind == 0) {
+        if (Status s = RenameConfiguration(st.DataFolder, st.RenameName, Text1_->text().toStdString(), st.SimSetup,
+                                           st.UserSettings);
+            !s)
+            ShowMessage(s.message(), this);
+    }
+    accept();
+}
+
+} // namespace kel

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/configlibrary.h"
+#include "base/recordfile.h"
+#include "base/text1252.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConfigLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              (std::string("kelvane-library-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A stored configuration whose records carry recognisable values.
+    void Store(const std::string& name, int16_t decks, int16_t blackjackPay, int16_t payScaleDone)
+    {
+        SimParamRecord p;
+        p.setDecks(static_cast<uint8_t>(decks));
+        p.setBonusPay(15, blackjackPay);
+        p.setPayScaleDone(payScaleDone);
+        SimSetupRecord s;
+        s.setConfigName(name);
+        s.setText(1643, 29, "label " + name);
+        ASSERT_TRUE(WriteRecord(dir / (name + ".zra"), 1, p).ok());
+        ASSERT_TRUE(WriteRecord(dir / (name + ".cfa"), 1, s).ok());
+    }
+    void Touch(const std::string& file) { std::ofstream(dir / file) << ""; }
+    SimParamRecord ReadParam(const std::string& name)
+    {
+        SimParamRecord p;
+        EXPECT_TRUE(ReadRecord(dir / (name + ".zra"), 1, p).ok());
+        return p;
+    }
+    SimSetupRecord ReadSetup(const std::string& name)
+    {
+        SimSetupRecord s;
+        EXPECT_TRUE(ReadRecord(dir / (name + ".cfa"), 1, s).ok());
+        return s;
+    }
+
+    fs::path dir;
+    UserSettingsRecord settings;
+    SimParamRecord param;
+    SimSetupRecord setup;
+};
+
+TEST(ConfigLibrary, NameBoxIsCleanedOfPathAndMarkupCharacters)
+{
+    const struct {
+        const char* typed;
+        const char* clean;
+    } cases[] = {
+        {"  Six deck  ", "Six deck"},
+        {"a/b\\c:d", "a b c d"},
+        {"H17 & DAS <fast>", "H17   DAS  fast"},
+        {"/ :\\ <>&", ""},
+        {"..", ".."}, // not changed here; refused as a file name later
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanConfigName(c.typed), c.clean) << c.typed;
+}
+
+TEST_F(ConfigLibraryTest, ListsUserConfigurationsWithoutTheReservedOnes)
+{
+    for (const char* f : {"temp.cfa", "Beta.CFA", "alpha.cfa", "Simple Sample Configuration.cfa",
+                          "Complex Sample Configuration.cfa", "QVd.cfa", "qvd.cfa", "notes.txt", "x.zra"})
+        Touch(f);
+    fs::create_directories(dir / "folder.cfa");
+    // Reserved names are compared exactly, so "qvd" is the user's own.
+    EXPECT_EQ(ListUserConfigurations(dir), (std::vector<std::string>{"alpha", "Beta", "qvd", "temp"}));
+    EXPECT_TRUE(ListUserConfigurations(dir / "missing").empty());
+}
+
+TEST_F(ConfigLibraryTest, NewConfigurationCopiesTheSampleOrTheChosenBase)
+{
+    Store(kSampleConfigName, 6, 3, 0);
+    Store("Mine", 2, 3, 0);
+    const struct {
+        const char* base;
+        int16_t decks;
+        int16_t blackjackPay; // the chosen base gets the payoff upgrade; the default sample does not
+    } cases[] = {
+        {"", 6, 3},
+        {kSampleConfigName, 6, 15},
+        {"Mine", 2, 15},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "New " + std::to_string(++n);
+        Status s = CreateConfiguration(dir, name, c.base, settings, param, setup);
+        ASSERT_TRUE(s.ok()) << s.message();
+        EXPECT_EQ(settings.SimName(), name);
+        const SimParamRecord p = ReadParam(name);
+        EXPECT_EQ(p.Decks(), c.decks) << c.base;
+        EXPECT_EQ(p.BonusPay(15), c.blackjackPay) << c.base;
+        EXPECT_TRUE(p == param);
+        const SimSetupRecord s2 = ReadSetup(name);
+        EXPECT_EQ(s2.ConfigName(), name);
+        EXPECT_TRUE(s2 == setup);
+    }
+    // The bases themselves are not changed.
+    EXPECT_EQ(ReadParam("Mine").BonusPay(15), 3);
+    EXPECT_EQ(ReadSetup("Mine").ConfigName(), "Mine");
+}
+
+TEST_F(ConfigLibraryTest, NewConfigurationRefusalsChangeNothing)
+{
+    Store(kSampleConfigName, 6, 15, -1);
+    Touch("OnlyZra.zra");
+    Touch("OnlyCfa.cfa");
+    settings.setSimName("Current");
+    param.setDecks(8);
+    const struct {
+        const char* name;
+        const char* base;
+        const char* message; // nullptr: any message
+    } cases[] = {
+        {"", "", kMustEnterName},
+        {"OnlyZra", "", kConfigExists},
+        {"onlyzra", "", kConfigExists}, // file names are matched in any case
+        {"..", "", nullptr},
+        {"Fine", "No Such Base", nullptr},
+    };
+    for (const auto& c : cases) {
+        Status s = CreateConfiguration(dir, c.name, c.base, settings, param, setup);
+        ASSERT_FALSE(s.ok()) << c.name;
+        if (c.message)
+            EXPECT_EQ(s.message(), c.message);
+        EXPECT_EQ(settings.SimName(), "Current");
+        EXPECT_EQ(param.Decks(), 8);
+    }
+    EXPECT_FALSE(fs::exists(dir / "Fine.cfa"));
+    EXPECT_FALSE(fs::exists(dir / "Fine.zra"));
+
+    // A .cfa without its .zra does not make the name taken: it is replaced.
+    ASSERT_TRUE(CreateConfiguration(dir, "OnlyCfa", "", settings, param, setup).ok());
+    EXPECT_EQ(ReadSetup("OnlyCfa").ConfigName(), "OnlyCfa");
+}
+
+TEST_F(ConfigLibraryTest, LongNamesAreCutToTheFieldWidth)
+{
+    Store(kSampleConfigName, 6, 15, -1);
+    const std::string name(60, 'x');
+    ASSERT_TRUE(CreateConfiguration(dir, name, "", settings, param, setup).ok());
+    const std::string cut(50, 'x');
+    EXPECT_EQ(settings.SimName(), cut);
+    EXPECT_TRUE(fs::exists(dir / (cut + ".zra")));
+    EXPECT_TRUE(fs::exists(dir / (cut + ".cfa")));
+    EXPECT_EQ(ReadSetup(cut).ConfigName(), cut);
+}
+
+TEST_F(ConfigLibraryTest, DeleteRemovesBothFiles)
+{
+    Store("Gone", 1, 15, -1);
+    Store("Kept", 1, 15, -1);
+    DeleteConfiguration(dir, "Gone");
+    DeleteConfiguration(dir, "../Kept"); // never outside the data folder
+    DeleteConfiguration(dir, "Missing");
+    EXPECT_FALSE(fs::exists(dir / "Gone.cfa"));
+    EXPECT_FALSE(fs::exists(dir / "Gone.zra"));
+    EXPECT_TRUE(fs::exists(dir / "Kept.cfa"));
+}
+
+TEST_F(ConfigLibraryTest, RenameMovesBothFilesAndNamesTheRecord)
+{
+    Store("Old", 4, 15, -1);
+    settings.setSimName("Old");
+    ASSERT_TRUE(RenameConfiguration(dir, "Old", "  Fresh  ", setup, settings).ok());
+    EXPECT_FALSE(fs::exists(dir / "Old.cfa"));
+    EXPECT_FALSE(fs::exists(dir / "Old.zra"));
+    EXPECT_EQ(ReadParam("Fresh").Decks(), 4);
+    const SimSetupRecord s = ReadSetup("Fresh");
+    EXPECT_EQ(s.ConfigName(), "Fresh");
+    EXPECT_EQ(TrimField(s.text(1643, 29)), "label Old"); // the rest of the record is kept
+    EXPECT_TRUE(s == setup);
+    EXPECT_EQ(settings.SimName(), "");
+
+    // A change of case only is a rename too.
+    ASSERT_TRUE(RenameConfiguration(dir, "Fresh", "FRESH", setup, settings).ok());
+    EXPECT_EQ(ReadSetup("FRESH").ConfigName(), "FRESH");
+}
+
+TEST_F(ConfigLibraryTest, RenameRefusalsLeaveEveryFileInPlace)
+{
+    Store("A", 1, 15, -1);
+    Store("B", 2, 15, -1);
+    Touch("C.zra"); // a stray .zra of another name is not replaced either
+    settings.setSimName("A");
+    for (const char* target : {"B", "b", "C", "", "../A", "x/y"}) {
+        Status s = RenameConfiguration(dir, "A", target, setup, settings);
+        EXPECT_FALSE(s.ok()) << target;
+        EXPECT_FALSE(s.message().empty());
+    }
+    EXPECT_FALSE(RenameConfiguration(dir, "Missing", "D", setup, settings).ok());
+    EXPECT_EQ(ReadParam("A").Decks(), 1);
+    EXPECT_EQ(ReadParam("B").Decks(), 2);
+    EXPECT_EQ(ReadSetup("A").ConfigName(), "A");
+    EXPECT_EQ(fs::file_size(dir / "C.zra"), 0u);
+    EXPECT_EQ(settings.SimName(), "A");
+}
+
+} // namespace
+} // namespace kel

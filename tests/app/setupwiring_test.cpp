@@ -1,0 +1,276 @@
+// The start window with its set-up pages and configuration library, on a data folder seeded with
+// the shipped files: creating, opening, saving, renaming and deleting configurations the way a
+// user does, and what reaches the files.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "app/configlibrary.h"
+#include "app/entries.h"
+#include "app/frmsim.h"
+#include "app/commandbar.h"
+#include "app/wiring.h"
+#include "base/recordfile.h"
+#include "base/text1252.h"
+#include "platform/dialogs.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "app_setup_tests";
+    static char* argv[] = {name, nullptr};
+    QStandardPaths::setTestModeEnabled(true);
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct FakeDialogs : DialogService {
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    bool yes = true;
+    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    bool question(QWidget*, const QString&, const QString& text) override
+    {
+        questions.push_back(text.toStdString());
+        return yes;
+    }
+};
+
+class SetupWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ProgramState& st = State();
+        st.~ProgramState();
+        new (&st) ProgramState();
+        Entries() = AppEntries{};
+        SetDialogService(&dialogs);
+        dir = fs::temp_directory_path() /
+              (std::string("kelvane-setup-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& entry : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), dir / entry.path().filename());
+    }
+    void TearDown() override
+    {
+        w.reset();
+        SetDialogService(nullptr);
+        State().CloseAllFiles();
+        fs::remove_all(dir);
+    }
+
+    void Start()
+    {
+        w = std::make_unique<frmsim>();
+        WireStartWindow(*w);
+        ASSERT_TRUE(w->Form_Load(QString(), QString::fromStdString(dir.string())));
+        // Stay off the timed move to the start page, and switch pages without the sliding picture
+        // of the page left, so a screenshot shows the page itself.
+        State().OpeningDone = -1;
+        State().UserSettings.setNoTransitions(-1);
+        State().TransitionTime = 0;
+        w->resize(1100, 780);
+        w->show();
+        QApplication::processEvents();
+    }
+    void Click(const char* band, const char* tool)
+    {
+        QAction* a = w->Tool(band, tool);
+        ASSERT_NE(a, nullptr) << tool;
+        ASSERT_TRUE(a->isEnabled()) << tool;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    template <typename T>
+    T* Find(const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QTreeWidgetItem* Node(const QString& text)
+    {
+        const auto found = Find<QTreeWidget>("SST")->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    QStringList UserNodes()
+    {
+        QStringList names;
+        if (QTreeWidgetItem* user = Node(QStringLiteral("User Configurations")))
+            for (int i = 0; i < user->childCount(); ++i)
+                names << user->child(i)->text(0);
+        return names;
+    }
+    SimParamRecord ReadParam(const std::string& name)
+    {
+        SimParamRecord p;
+        EXPECT_TRUE(ReadRecord(dir / (name + ".zra"), 1, p).ok()) << name;
+        return p;
+    }
+    SimSetupRecord ReadSetup(const std::string& name)
+    {
+        SimSetupRecord s;
+        EXPECT_TRUE(ReadRecord(dir / (name + ".cfa"), 1, s).ok()) << name;
+        return s;
+    }
+
+    FakeDialogs dialogs;
+    fs::path dir;
+    std::unique_ptr<frmsim> w;
+};
+
+TEST_F(SetupWiringTest, NewConfigurationFromTheSampleShowsOnThePagesAndSaves)
+{
+    Start();
+    const SimParamRecord sample = ReadParam(kSampleConfigName);
+
+    // Before any configuration is open the pages are refused.
+    Click("SBar", "Rules");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{kMustOpen});
+
+    Click("SBar", "new");
+    EXPECT_EQ(w->CurrentPage(), PageLibrary);
+    EXPECT_TRUE(w->Tool("SBar", "new")->isChecked());
+    EXPECT_FALSE(w->Tool("SBar", "Setup")->isChecked());
+    EXPECT_NE(Node(QString::fromUtf8(kSampleConfigName)), nullptr);
+    EXPECT_TRUE(UserNodes().isEmpty()); // the included files are not the user's own
+
+    Find<QLineEdit>("optname")->setText(QStringLiteral("My: Six Deck"));
+    Find<QTreeWidget>("SST")->setCurrentItem(Node(QString::fromUtf8(kSampleConfigName)));
+    Find<QPushButton>("cmdInit")->click();
+    QApplication::processEvents();
+
+    ASSERT_EQ(dialogs.messages.size(), 1u) << dialogs.messages.back();
+    EXPECT_EQ(w->CurrentPage(), PageSetup);
+    EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
+    EXPECT_EQ(State().UserSettings.SimName(), "My  Six Deck");
+    EXPECT_TRUE(w->Tool("SBar", "Setup")->isChecked());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Kelvane High Speed Simulator: My  Six Deck")))
+        << w->windowTitle().toStdString();
+
+    // The pages show the sample's values.
+    EXPECT_EQ(Find<QSpinBox>("sp(0)")->value(), sample.Decks());
+    EXPECT_EQ(Find<QSpinBox>("sp(10)")->value(), sample.i16(1148));
+    EXPECT_EQ(Find<QSpinBox>("sp(12)")->value(), sample.i16(1356));
+    EXPECT_EQ(Find<QLineEdit>("Text2")->text(), QStringLiteral("10"));
+    EXPECT_EQ(Find<QComboBox>("cmbSim")->currentText(), QStringLiteral("Standard"));
+
+    const QString shots = QStringLiteral(KELVANE_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/frmsim-setup.png")));
+
+    // A change on the page reaches both files with the File menu's Save.
+    Find<QSpinBox>("sp(10)")->setValue(200);
+    Click("mnuFile", "save");
+    const SimParamRecord saved = ReadParam("My  Six Deck");
+    EXPECT_EQ(saved.i16(1148), 200);
+    EXPECT_EQ(saved.Decks(), sample.Decks());
+    EXPECT_EQ(saved.BonusPay(15), sample.BonusPay(15));
+    EXPECT_EQ(ReadSetup("My  Six Deck").ConfigName(), "My  Six Deck");
+    // The sample itself is untouched.
+    EXPECT_EQ(ReadParam(kSampleConfigName).i16(1148), sample.i16(1148));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(SetupWiringTest, OpenPreviousShowsTheLastConfigurationAndAPageChangeSavesIt)
+{
+    SimParamRecord param;
+    SimSetupRecord setup;
+    UserSettingsRecord settings;
+    ASSERT_TRUE(CreateConfiguration(dir, "Last", "", settings, param, setup).ok());
+    Start();
+    State().UserSettings.setSimName("Last");
+
+    Click("mnuFile", "Open Previous");
+    EXPECT_EQ(w->CurrentPage(), PageSetup);
+    EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Simulator: Last")));
+    EXPECT_EQ(Find<QSpinBox>("sp(12)")->value(), param.i16(1356));
+
+    Find<QSpinBox>("sp(12)")->setValue(3);
+    Click("SBar", "Rules");
+    EXPECT_EQ(w->CurrentPage(), PageRules);
+    EXPECT_EQ(ReadParam("Last").i16(1356), 3);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+}
+
+TEST_F(SetupWiringTest, LibraryPageOpensRenamesAndDeletes)
+{
+    SimParamRecord param;
+    SimSetupRecord setup;
+    UserSettingsRecord settings;
+    ASSERT_TRUE(CreateConfiguration(dir, "Alpha", "", settings, param, setup).ok());
+    Start();
+    State().UserSettings.setSimName("Alpha");
+
+    Click("SBar", "open");
+    EXPECT_EQ(w->CurrentPage(), PageLibrary);
+    EXPECT_EQ(Node(QStringLiteral("Included Configurations")), nullptr);
+    EXPECT_EQ(UserNodes(), QStringList{QStringLiteral("Alpha")});
+    ASSERT_NE(Find<QTreeWidget>("SST")->currentItem(), nullptr);
+    EXPECT_EQ(Find<QTreeWidget>("SST")->currentItem()->text(0), QStringLiteral("Alpha"));
+    Find<QPushButton>("cmdInit")->click();
+    EXPECT_EQ(w->CurrentPage(), PageSetup);
+    EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Simulator: Alpha")));
+
+    // Rename through the rename window.
+    Click("SBar", "open");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node(QStringLiteral("Alpha")));
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        auto* text = dlg->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        EXPECT_EQ(text->text(), QStringLiteral("Alpha"));
+        text->setText(QStringLiteral("Beta"));
+        dlg->findChild<QPushButton*>(QStringLiteral("cmdRename"))->click();
+    });
+    Find<QPushButton>("cmdRename")->click();
+    EXPECT_EQ(UserNodes(), QStringList{QStringLiteral("Beta")});
+    EXPECT_EQ(ReadSetup("Beta").ConfigName(), "Beta");
+    EXPECT_FALSE(fs::exists(dir / "Alpha.zra"));
+    EXPECT_EQ(w->Dispatcher().ConfigOpen, 0);
+    EXPECT_EQ(State().UserSettings.SimName(), "");
+    Click("SBar", "Rules");
+    EXPECT_EQ(dialogs.messages.back(), kMustOpen);
+
+    // Delete asks first; "No" keeps the files.
+    Click("SBar", "open");
+    Find<QPushButton>("cmdInit")->click(); // nothing selected
+    EXPECT_EQ(dialogs.messages.back(), kMustSelectConfig);
+    Find<QTreeWidget>("SST")->setCurrentItem(Node(QStringLiteral("Beta")));
+    dialogs.yes = false;
+    Find<QPushButton>("CmdDel")->click();
+    EXPECT_TRUE(fs::exists(dir / "Beta.zra"));
+    dialogs.yes = true;
+    Find<QPushButton>("CmdDel")->click();
+    EXPECT_EQ(dialogs.questions,
+              std::vector<std::string>(2, "Are you sure you want to delete this configuration Beta"));
+    EXPECT_FALSE(fs::exists(dir / "Beta.zra"));
+    EXPECT_FALSE(fs::exists(dir / "Beta.cfa"));
+    EXPECT_TRUE(UserNodes().isEmpty());
+    EXPECT_TRUE(fs::exists(dir / (std::string(kSampleConfigName) + ".zra")));
+}
+
+} // namespace
+} // namespace kel
