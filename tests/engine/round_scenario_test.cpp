@@ -171,3 +171,59 @@ INSTANTIATE_TEST_SUITE_P(Stacked, RoundScenario, ::testing::ValuesIn(kScenarios)
 
 } // namespace
 } // namespace kel
+
+namespace kel {
+namespace {
+
+// Two players, the simulated one in seat 2: seat 1 first, player first, up card, seat 1 second,
+// player second, hole card; seat 1 then plays its fixed strategy before the player.
+class TwoPlayerTable : public test::RoundTest {
+protected:
+    void SetUp() override
+    {
+        RoundTest::SetUp();
+        cfg.ss.setI16(1084, 2);
+        cfg.sp.setI16(3719, 2);
+        Setup();
+        static constexpr int kHiLo[11] = {0, -1, 1, 1, 1, 1, 1, 0, 0, 0, -1};
+        for (int v = 1; v <= 10; ++v)
+            z->tables.CountTags[static_cast<size_t>(v)] = static_cast<int16_t>(kHiLo[v]);
+    }
+};
+
+TEST_F(TwoPlayerTable, OtherSeatPlaysFirstAndEveryCardIsCounted)
+{
+    RoundLoop& l = Loop();
+    // Seat 1: 10, 6 against a ten hits a 5. Player 10, 9 stands; dealer 10, 7 stands.
+    PlayStacked({10, 10, 10, 6, 9, 7, 5});
+    EXPECT_EQ(l.RoundResult, 10);
+    EXPECT_EQ(z->tables.CardPointer - 1, 7);
+    EXPECT_EQ(z->round.RunningCount, 70 - 3 + 2);  // three tens, a six and a five; the hole 7 is 0
+}
+
+TEST_F(TwoPlayerTable, BlackjackLeavesTheDealerOneCard)
+{
+    RoundLoop& l = Loop();
+    // Player ace-ten: done before the dealer's turn, who takes one card and does not draw.
+    PlayStacked({10, 1, 10, 6, 10, 7, 5, 3});
+    EXPECT_EQ(l.RoundResult, 15);
+    EXPECT_TRUE(l.PlayerDone);
+    EXPECT_EQ(z->tables.CardPointer - 1, 8);
+}
+
+TEST_F(TwoPlayerTable, FaceDownCardsCountOnlyAtTheEndOfTheRound)
+{
+    z->config.FaceDownDeal = -1;
+    RoundLoop& l = Loop();
+    // Seat 1 holds 5, 6 face down and doubles hard 11 against a 9: the double card (a 2) is dealt
+    // face down and stays uncounted until the round ends; the double turns the 5 and 6 up.
+    // Player 10, 9 stands; dealer 9, 7 draws a ten and busts.
+    PlayStacked({5, 10, 9, 6, 9, 7, 2, 10});
+    EXPECT_EQ(l.DeferredRunning, 1);
+    EXPECT_EQ(l.RoundResult, 10);
+    EXPECT_EQ(z->tables.CardPointer - 1, 8);
+    EXPECT_EQ(z->round.RunningCount, 70 + 3 - 2);  // 5, 6, 2 against two tens
+}
+
+} // namespace
+} // namespace kel
