@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -11,12 +12,16 @@
 #include "app/frmsim.h"
 #include "app/messages.h"
 #include "records/configfiles.h"
+#include "platform/dialogs.h"
+#include "setup/pagelogic.h"
 #include "setup/setupform.h"
 #include "setup/setuppages.h"
 
 namespace kel {
 
 namespace {
+
+setup::SetupForm* g_form = nullptr;
 
 // The set-up pages and the configuration library of one start window. The form outlives its
 // pages (they observe its model), and the entries it fills are emptied with it.
@@ -34,9 +39,12 @@ private:
     void Sync();
     void OpenConfig();
     void CommandBar(bool copyEnabled, bool multiEnabled);
+    void SimTypeTools(const setup::SimTypeTools& tools);
 
     frmsim& w_;
     std::unique_ptr<setup::SetupForm> form_;
+    // The page logic works on the form: it goes before the form does.
+    std::unique_ptr<setup::PageLogic> logic_;
     QPointer<setup::SetupPages> pages_;
     QPointer<ConfigLibraryPage> library_;
 };
@@ -50,6 +58,9 @@ SetupHost::~SetupHost()
     e.SaveConfig = nullptr;
     e.OpenConfig = nullptr;
     e.DoFlip2 = nullptr;
+    e.DoIndMask = nullptr;
+    if (g_form == form_.get())
+        g_form = nullptr;
 }
 
 void SetupHost::Install()
@@ -59,6 +70,15 @@ void SetupHost::Install()
                             [this](const std::string& text) { ShowMessage(text, &w_); }};
     form_ = std::make_unique<setup::SetupForm>(std::move(ctx));
     form_->hooks().commandBar = [this](bool copyEnabled, bool multiEnabled) { CommandBar(copyEnabled, multiEnabled); };
+    setup::PageLogicHooks logicHooks;
+    logicHooks.simTypeTools = [this](const setup::SimTypeTools& tools) { SimTypeTools(tools); };
+    logicHooks.yield = [] { QCoreApplication::processEvents(); };
+    logicHooks.okBox = [this](const std::string& text) {
+        Dialogs().information(&w_, QString::fromStdString(State().AppTitle), QString::fromStdString(text));
+    };
+    // Before the pages: the logic adds controls that the pages lay out.
+    logic_ = std::make_unique<setup::PageLogic>(*form_, std::move(logicHooks));
+    g_form = form_.get();
 
     pages_ = new setup::SetupPages(*form_);
     // The command bar chooses the page; the pages' own tab row would bypass it.
@@ -92,6 +112,7 @@ void SetupHost::Install()
     };
     e.OpenConfig = [this] { OpenConfig(); };
     e.DoFlip2 = [this](const std::string& command) { library_->DoFlip2(command); };
+    e.DoIndMask = [this] { logic_->DoIndMask(); };
 
     Sync();
     form_->doseats();
@@ -127,7 +148,22 @@ void SetupHost::CommandBar(bool copyEnabled, bool multiEnabled)
         multi->setEnabled(multiEnabled && w_.Dispatcher().IsAvailable("Multi"));
 }
 
+void SetupHost::SimTypeTools(const setup::SimTypeTools& tools)
+{
+    if (QAction* indexes = w_.Tool("SBar", "Indexes"))
+        indexes->setVisible(tools.indexesAvailable);
+    if (QAction* complex = w_.Tool("SBar", "Complex"))
+        complex->setVisible(tools.complexAvailable);
+    if (QAction* start = w_.Tool("SBar", "Start Sim"))
+        start->setText(QString::fromStdString(tools.startCaption));
+}
+
 } // namespace
+
+setup::SetupForm* StartWindowSetupForm()
+{
+    return g_form;
+}
 
 void WireEntries()
 {

@@ -220,8 +220,11 @@ TEST_F(SetupWiringTest, LibraryPageOpensRenamesAndDeletes)
     SimSetupRecord setup;
     UserSettingsRecord settings;
     ASSERT_TRUE(CreateConfiguration(dir, "Alpha", "", settings, param, setup).ok());
+    param.setSimType(3); // the index generator
+    ASSERT_TRUE(WriteRecord(dir / "Alpha.zra", 1, param).ok());
     Start();
     State().UserSettings.setSimName("Alpha");
+    EXPECT_FALSE(w->Tool("SBar", "Indexes")->isVisible());
 
     Click("SBar", "open");
     EXPECT_EQ(w->CurrentPage(), PageLibrary);
@@ -233,6 +236,12 @@ TEST_F(SetupWiringTest, LibraryPageOpensRenamesAndDeletes)
     EXPECT_EQ(w->CurrentPage(), PageSetup);
     EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Simulator: Alpha")));
+    // The command bar follows the simulator type.
+    EXPECT_TRUE(w->Tool("SBar", "Indexes")->isVisible());
+    EXPECT_FALSE(w->Tool("SBar", "Complex")->isVisible());
+    EXPECT_EQ(w->Tool("SBar", "Start Sim")->text(), QStringLiteral("Start Gen"));
+    Click("SBar", "Indexes");
+    EXPECT_EQ(w->CurrentPage(), PageIndexes);
 
     // Rename through the rename window.
     Click("SBar", "open");
