@@ -106,6 +106,19 @@ PageLogic::PageLogic(SetupForm& form, PageLogicHooks hooks) : form_(form), hooks
     h.CopyLit = [this] { CopyLit(); };
 }
 
+PageLogic::~PageLogic()
+{
+    for (const char* name : {"optx", "opte", "optnr", "optrox", "optCalc", "optCustTCOn", "optCut", "optP", "HeatOn",
+                             "OptDlrErr", "optTeam", "SessOpt1", "sp", "optType", "VTabI", "optIndOpt", "optCreate",
+                             "optSets", "optSpeed"})
+        m().on(name, nullptr);
+    SetupHooks& h = form_.hooks();
+    h.DoSimV = nullptr;
+    h.DoIndMask = nullptr;
+    h.DoBlink1 = nullptr;
+    h.CopyLit = nullptr;
+}
+
 void PageLogic::message(const std::string& text)
 {
     if (form_.context().showMessage)

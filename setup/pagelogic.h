@@ -38,7 +38,10 @@ inline constexpr uint32_t kNoTabColour = 0;
 
 class PageLogic {
 public:
+    // Build it before the form's view, so the controls it adds (the index grid) are laid out.
     explicit PageLogic(SetupForm& form, PageLogicHooks hooks = {});
+    // Takes its handlers and hooks off the form again.
+    ~PageLogic();
     PageLogic(const PageLogic&) = delete;
     PageLogic& operator=(const PageLogic&) = delete;
 

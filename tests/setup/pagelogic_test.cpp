@@ -20,11 +20,17 @@ struct Pages {
     SetupModel& m;
 
     explicit Pages(const std::string& tag, ConfigSpec spec = {})
-        : env(tag), logic(env.form, PageLogicHooks{.simTypeTools = [this](const SimTypeTools& t) { tools = t; }}),
+        : env(tag), logic(env.form, Hooks()),
           m(env.form.model())
     {
         MakeConfig(spec, env.P, env.S);
         env.form.getcfg();
+    }
+    PageLogicHooks Hooks()
+    {
+        PageLogicHooks h;
+        h.simTypeTools = [this](const SimTypeTools& t) { tools = t; };
+        return h;
     }
     void simType(int t)
     {
@@ -352,8 +358,9 @@ void ExpectInvariants(Pages& p, bool flag14, int step)
         if (k == 14)
             continue;
         ASSERT_EQ(p.m.enabled("BonusP", k), on(80 + k)) << k;
-        if (k <= 13)
+        if (k <= 13) {
             ASSERT_EQ(p.m.enabled("SSHalf", k), on(80 + k)) << k;
+        }
     }
     if (!on(103)) {
         int d = p.m.spin(0);
@@ -546,8 +553,9 @@ TEST(Interlocks, MultiHandSeatsNeverExceedSeven)
         EXPECT_EQ(p.m.spin(9), c.expect);
         EXPECT_EQ(p.m.text("vtab5"), tabs);
         ASSERT_EQ(p.env.messages.size(), c.refused ? 1u : 0u);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(p.env.messages[0], "You have players using multiple seats. You cannot use more than seven seats.");
+        }
     }
 }
 
@@ -603,7 +611,8 @@ TEST(Interlocks, SessionAndTeamInputs)
         EXPECT_EQ(p.logic.G10_ValidateEdit(1, 2, t), c.ok) << c.in;
         EXPECT_EQ(t, c.out) << c.in;
         EXPECT_EQ(p.env.messages.size(), c.ok ? 0u : 1u) << c.in;
-        if (!c.ok && !p.env.messages.empty())
+        if (!c.ok && !p.env.messages.empty()) {
             EXPECT_EQ(p.env.messages[0], "Non-numeric character");
+        }
     }
 }

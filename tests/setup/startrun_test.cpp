@@ -250,8 +250,9 @@ TEST(StartRun, BackCountingSeats)
             l.env.S.setI16(994, s, static_cast<int16_t>(s == 0 ? 100 : 101));
         l.betFiles = {{100, c.seat0}, {101, c.others}};
         EXPECT_EQ(l.run(), c.starts) << l.starter.lastRefusal();
-        if (!c.starts)
+        if (!c.starts) {
             EXPECT_EQ(l.starter.lastRefusal(), kWongingRefusal);
+        }
     }
 }
 
