@@ -1,0 +1,1252 @@
+#include "stats/window/frmsimout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include "app/helpers.h"
+#include "app/messages.h"
+#include "app/programstate.h"
+#include "app/simwindows.h"
+#include "app/theme.h"
+#include "base/format.h"
+#include "base/vbnum.h"
+#include "platform/browser.h"
+#include "platform/enginelib.h"
+#include "run/rundriver.h"
+#include "stats/summary.h"
+#include "stats/widgets/statsgridmodel.h"
+#include "stats/window/catalogue.h"
+#include "stats/window/commands.h"
+#include "stats/window/frmcols2.h"
+#include "stats/window/message3.h"
+#include "stats/window/windowstate.h"
+
+namespace kel {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+int TPP() { return State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15; }
+int Px(double twips) { return static_cast<int>(RoundHalfEven(twips / TPP())); }
+
+constexpr int kRowPx = 17;
+
+// Bands that may hold a table tool; the previous choice is unchecked in each.
+const char* const kTableBands[] = {"Dealt", "Percent", "Won/Lost", "Cumulative", "Bets", "Hands",
+                                   "MP", "Seat", "Streaks", "Distribution"};
+
+TableModel Heading(int rows, int cols)
+{
+    TableModel t;
+    t.setBandLook(1, 0, HeadingLook());
+    t.resize(rows, cols);
+    t.setFixed(1, 0);
+    return t;
+}
+
+// Fits the summary columns to their contents and hides the empty ones and those switched off.
+void HideSummaryColumns(TableModel& t, const UserSettingsRecord& settings)
+{
+    for (int c = 0; c < t.cols(); ++c) {
+        bool hidden = (c < 20 && settings.SummaryColumns(c) != 0) || t.columnEmpty(c, 2, std::min(8, t.rows() - 1));
+        t.setColWidth(c, hidden ? 0 : TableModel::kAutoWidth);
+    }
+}
+
+// The table built for a view: the table on view, or nothing while no statistics exist.
+std::optional<StatsDisplay> Render(const StatsTableRegistry& registry, const ResultSet& results,
+                                   const StatsConfig& config, const StatsView& view)
+{
+    return ShowStats(registry, results, config, view);
+}
+
+} // namespace
+
+frmsimout::frmsimout(Hooks hooks, QWidget* parent)
+    : QMainWindow(parent), hooks_(std::move(hooks)), registry_(StatsTableRegistry::Core())
+{
+    registry_.setSorter(SortStatsGrid);
+    setObjectName(QStringLiteral("frmsimout"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    Form_Load();
+}
+
+frmsimout::~frmsimout() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Command bar
+
+QMenu* frmsimout::AddPopup(const QString& name, const QString& caption)
+{
+    auto* m = new QMenu(caption, this);
+    m->setObjectName(name);
+    popups_[name] = m;
+    bands_[name] = m;
+    return m;
+}
+
+QAction* frmsimout::AddTool(QWidget* band, const QString& bandName, const QString& name, const QString& caption,
+                            const QString& tip, QMenu* sub)
+{
+    auto* a = new QAction(caption, band);
+    a->setObjectName(name);
+    a->setProperty("band", bandName);
+    if (!tip.isEmpty())
+        a->setToolTip(tip);
+    if (sub)
+        a->setMenu(sub);
+    band->addAction(a);
+    if (auto* tb = qobject_cast<QToolBar*>(band); tb && sub)
+        if (auto* b = qobject_cast<QToolButton*>(tb->widgetForAction(a)))
+            b->setPopupMode(QToolButton::InstantPopup);
+    tools_.emplace(name, a);
+    if (!sub)
+        connect(a, &QAction::triggered, this, [this, a] {
+            clicked_ = a;
+            OBar_ToolClick(a->objectName());
+            clicked_ = nullptr;
+        });
+    return a;
+}
+
+std::vector<QAction*> frmsimout::Tools(const QString& name) const
+{
+    std::vector<QAction*> out;
+    auto [b, e] = tools_.equal_range(name);
+    for (auto it = b; it != e; ++it)
+        out.push_back(it->second);
+    return out;
+}
+
+QAction* frmsimout::Tool(const QString& band, const QString& name) const
+{
+    for (QAction* a : Tools(name))
+        if (a->property("band").toString() == band)
+            return a;
+    return nullptr;
+}
+
+QWidget* frmsimout::Band(const QString& name) const
+{
+    auto it = bands_.find(name);
+    return it == bands_.end() ? nullptr : it->second;
+}
+
+void frmsimout::SetChecked(const QString& name, bool on)
+{
+    for (QAction* a : Tools(name)) {
+        a->setCheckable(true);
+        a->setChecked(on);
+    }
+}
+
+void frmsimout::BuildCommandBar()
+{
+    // Popup bands of table tools first, so the menus and the toolbar can open them.
+    for (const TablePopup& p : TablePopups()) {
+        QMenu* m = AddPopup(QString::fromLatin1(p.band), QString::fromLatin1(p.caption));
+        for (const std::string& tool : p.tools) {
+            QString name = Q(tool);
+            if (tool == "Reverse") {
+                m->addSeparator();
+                AddTool(m, m->objectName(), name, QStringLiteral("Reverse"), QStringLiteral("Reverse Accumulation Data"));
+                continue;
+            }
+            const TableEntry* e = FindTableTool(tool);
+            QAction* a = AddTool(m, m->objectName(), name, name, Q(TableToolTip(tool)));
+            a->setData(e ? e->type : 0);
+            a->setCheckable(true);
+        }
+    }
+    QMenu* sa = AddPopup(QStringLiteral("SA"), QStringLiteral("Sort Ascending"));
+    QMenu* sb = AddPopup(QStringLiteral("SB"), QStringLiteral("Sort Descending"));
+    for (int c = 0; c <= 12; ++c) {
+        QString n = QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
+        AddTool(sa, QStringLiteral("SA"), QStringLiteral("cccc") + n, QStringLiteral("cccc") + n);
+        AddTool(sb, QStringLiteral("SB"), QStringLiteral("dddd") + n, QStringLiteral("dddd") + n);
+    }
+
+    // Menu bar.
+    QMenuBar* menu = menuBar();
+    menu->setObjectName(QStringLiteral("Menu"));
+    bands_[QStringLiteral("Menu")] = menu;
+    QMenu* file = AddPopup(QStringLiteral("File"), QStringLiteral("&File"));
+    file->addSeparator();
+    AddTool(file, "File", "Abort Sim", "Abort Sim");
+    AddTool(file, "File", "Pause Sim", "Pause Sim");
+    AddTool(file, "File", "Parameters", "&Parameters");
+    AddTool(file, "File", "exit", "E&xit", "Exit");
+
+    QMenu* tables = AddPopup(QStringLiteral("mnuTables"), QStringLiteral("Ta&bles"));
+    QAction* sum = AddTool(tables, "mnuTables", "Summary Chart", "&Summary Tables", "Summary Chart");
+    sum->setData(0);
+    sum->setCheckable(true);
+    AddTool(tables, "mnuTables", "Won/Lost Charts", "Won/Lost Tables", {}, popups_["Won/Lost"]);
+    AddTool(tables, "mnuTables", "Percentage Charts", "Percentage Tables", {}, popups_["Percent"]);
+    AddTool(tables, "mnuTables", "Dealt Hands", "Dealt Hands Tables", {}, popups_["Dealt"]);
+    AddTool(tables, "mnuTables", "Streaks", "Miscellaneous Tables", {}, popups_["Streaks"]);
+    AddTool(tables, "mnuTables", "Cumulative Charts", "CumulativeTables", {}, popups_["Cumulative"]);
+
+    QMenu* seat = AddPopup(QStringLiteral("Seat"), QStringLiteral("&Seat"));
+    seat->addSeparator();
+    SeatPlayerx = new QComboBox(seat);
+    SeatPlayerx->setObjectName(QStringLiteral("Seat/Playerx"));
+    SeatPlayerx->setToolTip(QStringLiteral("Seat/Player"));
+    auto* wa = new QWidgetAction(seat);
+    wa->setObjectName(QStringLiteral("Seat/Playerx"));
+    wa->setDefaultWidget(SeatPlayerx);
+    seat->addAction(wa);
+    AddTool(seat, "Seat", "Sum Multi-Hand Players", "Sum Multi-Hand Players")->setVisible(false);
+
+    QMenu* sortsub = AddPopup(QStringLiteral("Sortsub"), QStringLiteral("So&rt"));
+    AddTool(sortsub, "Sortsub", "SortA", "Sort Ascending", {}, sa);
+    AddTool(sortsub, "Sortsub", "SortD", "Sort Descending", {}, sb);
+
+    QMenu* toolsMenu = AddPopup(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
+    AddTool(toolsMenu, "mnuTools", "Reports", "Re&ports");
+    AddTool(toolsMenu, "mnuTools", "Charts", "Charts", "Display Charts");
+    AddTool(toolsMenu, "mnuTools", "Unlock", "Unlock", "Unlock to copy tp VaVized");
+    AddTool(toolsMenu, "mnuTools", "RaVavuvo", "RaVavuvo", "Launch RaVavuvo");
+    AddTool(toolsMenu, "mnuTools", "Calculator", "RoR Calculator");
+    AddTool(toolsMenu, "mnuTools", "View Log", "View Log");
+
+    QMenu* help = AddPopup(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    AddTool(help, "mnuHelp", "Help", "Screen &Help");
+    AddTool(help, "mnuHelp", "miHContents", "&Contents", "Help Contents");
+    AddTool(help, "mnuHelp", "miHSearch", "&Search")->setVisible(false);
+    help->addSeparator();
+    AddTool(help, "mnuHelp", "Show Balloon Help", "Show &Balloon Help");
+
+    AddTool(menu, "Menu", "File", "&File", {}, file);
+    AddTool(menu, "Menu", "Tables", "Ta&bles", {}, tables);
+    AddTool(menu, "Menu", "Seat", "&Seat", {}, seat);
+    AddTool(menu, "Menu", "Sort", "So&rt", "Sort by Column", sortsub);
+    AddTool(menu, "Menu", "mnuTools", "&Tools", {}, toolsMenu);
+    AddTool(menu, "Menu", "Help", "&Help", {}, help);
+    CurrentTable = new QLineEdit(menu);
+    CurrentTable->setObjectName(QStringLiteral("Current Table"));
+    CurrentTable->setReadOnly(true);
+    CurrentTable->setFixedWidth(200);
+    CurrentTable->setFocusPolicy(Qt::NoFocus);
+    menu->setCornerWidget(CurrentTable, Qt::TopRightCorner);
+
+    // Toolbar GBar.
+    auto* gbar = addToolBar(QStringLiteral("GBar"));
+    gbar->setObjectName(QStringLiteral("GBar"));
+    gbar->setMovable(false);
+    bands_[QStringLiteral("GBar")] = gbar;
+    QAction* gsum = AddTool(gbar, "GBar", "Summary Chart", "&Summary", "Summary Chart");
+    gsum->setData(kSummaryTag);
+    gsum->setCheckable(true);
+    for (const TablePopup& p : TablePopups())
+        AddTool(gbar, "GBar", QString::fromLatin1(p.barOpener), QString::fromLatin1(p.barCaption),
+                QString::fromLatin1(p.barOpener), popups_[QString::fromLatin1(p.band)]);
+    gbar->addSeparator();
+    AddTool(gbar, "GBar", "Reverse", "Reverse", "Reverse Accumulation Data");
+    gbar->addSeparator();
+    SeatLabel = new QLabel(QStringLiteral("Seat:"), gbar);
+    SeatLabel->setObjectName(QStringLiteral("Seat"));
+    SeatLabel->setContentsMargins(4, 0, 4, 0);
+    gbar->addWidget(SeatLabel);
+    SeatPlayer = new QComboBox(gbar);
+    SeatPlayer->setObjectName(QStringLiteral("Seat/Player"));
+    SeatPlayer->setToolTip(QStringLiteral("Seat/Player"));
+    gbar->addWidget(SeatPlayer);
+    AddTool(gbar, "GBar", "Sum Multi-Hand Players", "Sum Multi-Hand Players", "Sum Multi-Hand Players")
+        ->setVisible(false);
+    gbar->addSeparator();
+    AddTool(gbar, "GBar", "DozAvade", "DozAvade", "DozAvade");
+
+    // Toolbar SBar.
+    auto* sbar = addToolBar(QStringLiteral("SBar"));
+    sbar->setObjectName(QStringLiteral("SBar"));
+    sbar->setMovable(false);
+    bands_[QStringLiteral("SBar")] = sbar;
+    sbar->addSeparator();
+    AddTool(sbar, "SBar", "SortA", "Sort", "Sort Ascending", sa);
+    AddTool(sbar, "SBar", "SortD", "Sort Col", "Sort Descending", sb);
+    sbar->addSeparator();
+    AddTool(sbar, "SBar", "Abort Sim", "Abort Sim", "Abort Sim");
+    sbar->addSeparator();
+    AddTool(sbar, "SBar", "Reports", "Re&ports", "Reports");
+    AddTool(sbar, "SBar", "Charts", "Charts", "Display Charts");
+    AddTool(sbar, "SBar", "Unlock", "Unlock", "Unlock to copy to RaVavuvo");
+    AddTool(sbar, "SBar", "RaVavuvo", "RaVavuvo", "Launch RaVavuvo");
+    AddTool(sbar, "SBar", "Calculator", "RoR", "RoR Calculator");
+    AddTool(sbar, "SBar", "Link", "Excel", "Link Table to Excel");
+    sbar->addSeparator();
+    AddTool(sbar, "SBar", "sidebyside", "SidebySide", "sidebyside");
+    sbar->addSeparator();
+    AddTool(sbar, "SBar", "Show Balloon Help", "Show &Balloon Help", "Show Balloon Help");
+    AddTool(sbar, "SBar", "Help", "&Help", "Help");
+
+    // The report band belongs to the report options panel and stays hidden with it.
+    auto* pbar = addToolBar(QStringLiteral("PBar"));
+    pbar->setObjectName(QStringLiteral("PBar"));
+    pbar->setMovable(false);
+    bands_[QStringLiteral("PBar")] = pbar;
+    AddTool(pbar, "PBar", "printsetup", "Setup", "Print Setup");
+    AddTool(pbar, "PBar", "Print2", "Print...", "Print");
+    pbar->addSeparator();
+    AddTool(pbar, "PBar", "WWW", "&WWW", "Output in HTML");
+    AddTool(pbar, "PBar", "Post-It", "Post-It", "Post-It");
+    AddTool(pbar, "PBar", "MS Word", "&MS Word", "Copt to MS Word");
+    pbar->addSeparator();
+    AddTool(pbar, "PBar", "Help", "&Help", "Help");
+    pbar->addSeparator();
+    AddTool(pbar, "PBar", "Exit2", "E&xit", "Exit");
+    pbar->hide();
+
+    for (QAction* a : {Tool("GBar", "Reverse"), Tool("Cumulative", "Reverse"), Tool("SBar", "Unlock"),
+                       Tool("mnuTools", "Unlock"), Tool("SBar", "Link"), Tool("SBar", "sidebyside"),
+                       Tool("SBar", "Show Balloon Help"), Tool("mnuHelp", "Show Balloon Help"),
+                       Tool("GBar", "Sum Multi-Hand Players"), Tool("Seat", "Sum Multi-Hand Players")})
+        if (a)
+            a->setCheckable(true);
+
+    connect(SeatPlayer, &QComboBox::textActivated, this, [this] { OBar_ComboChange(QStringLiteral("Seat/Player")); });
+    connect(SeatPlayerx, &QComboBox::textActivated, this, [this] { OBar_ComboChange(QStringLiteral("Seat/Playerx")); });
+    if (TPP() != 15) {
+        QFont f = menu->font();
+        f.setPointSize(8);
+        for (auto* w : std::initializer_list<QWidget*>{menu, gbar, sbar, pbar})
+            w->setFont(f);
+    }
+}
+
+// Tools whose window or service is not in the program are disabled; table tools whose table is
+// not built yet are listed but disabled.
+void frmsimout::RefreshToolAvailability()
+{
+    const std::map<QString, bool> services = {
+        {"Charts", bool(hooks_.frmgraphs)},       {"View Log", bool(hooks_.frmKLog)},
+        {"Calculator", bool(hooks_.frmDS16)},     {"Parameters", bool(hooks_.frmParm)},
+        {"RaVavuvo", bool(hooks_.MainFrame)},     {"Reports", bool(hooks_.ShowReportOptions)},
+        {"Link", false},                          {"printsetup", false},
+        {"Print2", false},                        {"WWW", false},
+        {"Post-It", false},                       {"MS Word", false},
+    };
+    for (const auto& [name, on] : services)
+        for (QAction* a : Tools(name))
+            a->setEnabled(on);
+    const bool detailed = State().SimParam.MassData() == -1;
+    for (const auto& [name, a] : tools_) {
+        if (ClassifyTool(S(name)) != ToolKind::Table || a->menu())
+            continue;
+        const TableEntry* e = FindTableTool(S(name));
+        if (!e)
+            continue;
+        bool built = registry_.find(e->type) != nullptr;
+        bool allowed = !(StatsShared().SimRunning == -1 && e->detailedOnly && !detailed);
+        a->setEnabled(built && allowed);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grids and panels
+
+void frmsimout::BuildGrids()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("client"));
+    setCentralWidget(central);
+    auto grid = [&](QWidget* parent, const char* name) {
+        auto* g = new StatsGrid(parent);
+        g->setObjectName(QString::fromLatin1(name));
+        g->verticalHeader()->setDefaultSectionSize(kRowPx);
+        g->verticalHeader()->setMinimumSectionSize(12);
+        g->setWordWrap(false);
+        KeepOwnColours(g);
+        return g;
+    };
+    auto fixed = [](StatsGrid* g) {
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setFocusPolicy(Qt::NoFocus);
+    };
+    G1 = grid(central, "G1");
+    G1A = grid(central, "G1A");
+    G1A->hide();
+    connect(G1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (StatsShared().SideBySide == 2)
+            G1A->verticalScrollBar()->setValue(v);
+    });
+    connect(G1A->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (StatsShared().SideBySide == 2)
+            G1->verticalScrollBar()->setValue(v);
+    });
+
+    SSPanel1 = new QWidget(central);
+    SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
+    SSPanel1->setAutoFillBackground(true);
+    Panel3D4 = new QFrame(SSPanel1);
+    Panel3D4->setObjectName(QStringLiteral("Panel3D4"));
+    static_cast<QFrame*>(Panel3D4)->setFrameShape(QFrame::Panel);
+    static_cast<QFrame*>(Panel3D4)->setFrameShadow(QFrame::Raised);
+    Panel3D4->resize(Px(10995), Px(5610));
+    Panel3D2 = new QLabel(Panel3D4);
+    Panel3D2->setObjectName(QStringLiteral("Panel3D2_0"));
+    Panel3D2->setAlignment(Qt::AlignCenter);
+    Panel3D2->setFrameShape(QFrame::Panel);
+    Panel3D2->setFrameShadow(QFrame::Sunken);
+    G2b = grid(Panel3D4, "G2b");
+    G4 = grid(Panel3D4, "G4");
+    cmdCustCol = new QPushButton(QStringLiteral("Columns..."), Panel3D4);
+    cmdCustCol->setObjectName(QStringLiteral("cmdCustCol"));
+    connect(cmdCustCol, &QPushButton::clicked, this, &frmsimout::cmdCustCol_Click);
+    G2 = grid(SSPanel1, "G2");
+    G2sbs = grid(SSPanel1, "G2sbs");
+    G2sbs->hide();
+    for (StatsGrid* g : {G2b, G4})
+        fixed(g);
+
+    Panel3D1 = new QWidget(central);
+    Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
+    Panel3D1->setAutoFillBackground(true);
+    G3 = grid(Panel3D1, "G3");
+    fixed(G3);
+    Panel3D1->hide();
+
+    pnlActive = new QLabel(central);
+    pnlActive->setObjectName(QStringLiteral("pnlActive"));
+    pnlActive->resize(Px(6000), Px(300));
+    pnlActive->hide();
+    SSPreSim = new QLabel(central);
+    SSPreSim->setObjectName(QStringLiteral("SSPreSim"));
+    SSPreSim->hide();
+
+    // Seat buttons: seats 1..7, all seats ("T") and the multi-hand players ("+").
+    Frame3D1 = new QFrame(central);
+    Frame3D1->setObjectName(QStringLiteral("Frame3D1"));
+    static_cast<QFrame*>(Frame3D1)->setFrameShape(QFrame::StyledPanel);
+    Frame3D1->setAutoFillBackground(true);
+    for (int i = 0; i < 9; ++i) {
+        auto* b = new QToolButton(Frame3D1);
+        b->setObjectName(QStringLiteral("ppb_%1").arg(i));
+        b->setText(i < 7 ? QString::number(i + 1) : i == 7 ? QStringLiteral("T") : QStringLiteral("+"));
+        b->setToolTip(i < 7 ? QStringLiteral("Seat %1").arg(i + 1)
+                      : i == 7 ? QStringLiteral("All Seats") : QStringLiteral("Sum Multi-Hand Players"));
+        b->setCheckable(true);
+        b->setAutoRaise(false);
+        b->setFixedSize(24, 22);
+        b->move(4 + i * 26, 3);
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            ppb[i]->setChecked(seats_.looks[i] == kLookDown); // the click's own toggle is not the choice
+            ppb_Click(i);
+        });
+        ppb[i] = b;
+    }
+    Frame3D1->resize(4 + 9 * 26, 28);
+
+    for (int i = 0; i < 4; ++i) {
+        auto* p = new QToolButton(central);
+        p->setObjectName(QStringLiteral("Picture1_%1").arg(i));
+        p->setArrowType(i == 0 ? Qt::UpArrow : i == 2 ? Qt::DownArrow : Qt::RightArrow);
+        p->setAutoRaise(true);
+        p->setFixedSize(16, 16);
+        p->hide();
+        connect(p, &QToolButton::clicked, this, [this, i] { Picture1_Click(i); });
+        Picture1[i] = p;
+    }
+}
+
+void frmsimout::FillSeatNames()
+{
+    ProgramState& st = State();
+    const int simType = st.SimParam.SimType();
+    const int n = (simType == 1 || simType == 4) ? std::clamp<int>(st.SimParam.Players(), 1, kSeats) : 1;
+
+    TableModel b = Heading(8, 3);
+    b.setText(0, 0, "Seat");
+    b.setText(0, 1, "Playing Strategy");
+    b.setText(0, 2, "Betting Strategy");
+    b.setColAlign(0, CellAlign::CenterCenter);
+    b.setColAlign(1, CellAlign::LeftCenter);
+    b.setColAlign(2, CellAlign::LeftCenter);
+    for (int s = 1; s <= 7; ++s)
+        b.setText(s, 0, std::to_string(s));
+    TableModel g3 = Heading(n + 1, 2);
+    g3.setText(0, 0, "Playing Strategy");
+    g3.setText(0, 1, "Betting Strategy");
+    g3.setColAlign(0, CellAlign::LeftCenter);
+    g3.setColAlign(1, CellAlign::LeftCenter);
+    for (int s = 1; s <= n; ++s) {
+        b.setText(s, 1, st.SimSetup.PlayStratName(s - 1));
+        b.setText(s, 2, st.SimSetup.BetStratName(s - 1));
+        g3.setText(s, 0, st.SimSetup.PlayStratName(s - 1));
+        g3.setText(s, 1, st.SimSetup.BetStratName(s - 1));
+    }
+    const int wb = Px(7875);
+    const int c0 = Px(6700.0 / 14 - TPP());
+    const int c1 = static_cast<int>(RoundHalfEven((wb - c0) / 2.1));
+    b.setColWidth(0, c0 * TPP());
+    b.setColWidth(1, c1 * TPP());
+    b.setColWidth(2, (wb - c0 - c1 - 4) * TPP());
+    G2b->showTable(std::move(b), TPP());
+    G3->resize(Px(9285), kRowPx * (n + 1) + 4);
+    g3.setColWidth(0, (G3->width() / 2 - 2) * TPP());
+    g3.setColWidth(1, (G3->width() / 2 - 2) * TPP());
+    G3->showTable(std::move(g3), TPP());
+}
+
+void frmsimout::SetCaption()
+{
+    ProgramState& st = State();
+    const std::string stored = st.SimSetup.text(1008, 50);
+    const std::string t = st.SimSetup.ConfigName();
+    std::string caption = "Statistics: " + stored;
+    if (st.UserSettings.BatchOn() != 0)
+        caption = "Statistics: " + t + ": Batch " + std::to_string(st.UserSettings.BatchOn()) + " of " +
+                  std::to_string(st.UserSettings.BatchCount());
+    const int multi = MultiSimCount(st.SimParam);
+    if (multi > 1) {
+        if (StatsShared().SimRunning == -1)
+            caption = "Statistics: " + t + ": MultiSim " + std::to_string(st.UserSettings.BatchIndex()) + " of " +
+                      std::to_string(multi) + ": " + st.SimSetup.Title();
+        else
+            caption = "Statistics: " + t + ": MultiSim: " + st.SimSetup.Title();
+    }
+    setWindowTitle(Q(caption));
+}
+
+// While a run computes its first statistics only the progress panel is shown.
+void frmsimout::SetProgressLook(bool running)
+{
+    for (const char* band : {"GBar", "SBar"})
+        Band(QString::fromLatin1(band))->setVisible(!running);
+    menuBar()->setVisible(!running);
+    Panel3D1->setVisible(running);
+    pnlActive->setVisible(running);
+    if (running) {
+        Frame3D1->hide();
+        Panel3D1->raise();
+        pnlActive->raise();
+    }
+}
+
+void frmsimout::Form_Load()
+{
+    ProgramState& st = State();
+    StatsWindowState& sw = StatsShared();
+    sw.SideBySide = 0;
+    BuildCommandBar();
+    OptionsLoading = -1;
+    st.UserSettings.setReportBySeat(0);
+    BuildGrids();
+    ApplyTheme(this);
+    seats_ = SeatSelection();
+    sw.PrintStatsGrid = 0;
+
+    setWindowTitle(QStringLiteral("VaVER High Speed Simulator - Statistics"));
+    State().SimAbort = 0;
+    seats_.StatsReady = -1;
+
+    FillSeatNames();
+    sw.ChartKey = st.UserSettings.LastChartKey();
+
+    if (sw.SimRunning == -1) {
+        sw.Results->clear();
+    } else {
+        readcfg();
+    }
+    sw.StatsTableShown = st.UserSettings.StatsTableType();
+    SetCaption();
+
+    seats_.seats = std::clamp<int>(st.SimParam.Players(), 1, kSeats);
+    seats_.simType = st.SimParam.SimType();
+    RefreshSeatControls();
+    CurrentTable->setText(Q(st.UserSettings.text(507, 50)));
+    SetChecked(Q(sw.ChartKey), true);
+    SetChecked(QStringLiteral("Unlock"), sw.SpreadLink != 0);
+    if (sw.SpreadLink != 0)
+        UnLockIt();
+    for (QAction* a : Tools(QStringLiteral("SortA")))
+        a->setEnabled(sw.ChartKey != "Summary Chart");
+    for (QAction* a : Tools(QStringLiteral("SortD")))
+        a->setEnabled(sw.ChartKey != "Summary Chart");
+    SetChecked(QStringLiteral("Show Balloon Help"), st.UserSettings.GetFlag(165) == 0);
+    SetChecked(QStringLiteral("Reverse"), sw.AccumReverse != 0);
+    SetChecked(QStringLiteral("sidebyside"), false);
+    RefreshToolAvailability();
+
+    if (sw.SimRunning != 0) {
+        seats_.looks[0] = kLookUp;
+        SetProgressLook(true);
+    } else {
+        SetProgressLook(false);
+    }
+    SSPreSim->setVisible(st.IndexGenRun != 0);
+
+    resize(1000, 680);
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    if (st.UserSettings.GetFlag(162) && screen.width() < 1025 && st.UserSettings.DisplayMode() == st.ScreenClass)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    CenterForm(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void frmsimout::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    Form_Resize();
+}
+
+// Lays the window out without the redraw a resize brings; the caller redraws.
+void frmsimout::Relayout()
+{
+    const int16_t keep = OptionsLoading;
+    OptionsLoading = -1;
+    Form_Resize();
+    OptionsLoading = keep;
+}
+
+void frmsimout::Form_Resize()
+{
+    if (isMinimized() || !G1)
+        return;
+    StatsWindowState& sw = StatsShared();
+    QWidget* client = centralWidget();
+    const int W = client->width();
+    const int H = client->height();
+    const bool sbs = sw.SideBySide == 2;
+
+    G3->move((W - G3->width()) / 2, static_cast<int>(RoundHalfEven(0.6 * H)));
+    const int g2Rows = G2->table().rows() > 0 ? G2->table().rows() : kSummaryRows;
+    const int g2Height = g2Rows * std::max(kRowPx, G2->verticalHeader()->defaultSectionSize()) +
+                         2 * G2->frameWidth() + 5;
+    const int panelHeight = sbs ? g2Height + 379 : 374;
+    if (sbs) {
+        G1->setGeometry(0, 0, W / 2, H);
+        G1A->setGeometry(W / 2, 0, W - W / 2, H);
+        G1A->setVisible(sw.StatsTableShown != kSummaryTable);
+        G1A->raise();
+    } else {
+        G1->setGeometry(0, 0, W, H);
+        G1A->hide();
+    }
+    G2sbs->setVisible(sbs);
+    SSPanel1->setGeometry(0, 0, W, H);
+    Panel3D1->setGeometry(0, 0, W, H);
+
+    const int pw = std::min(W - 8, Px(10995));
+    Panel3D4->resize(pw, panelHeight);
+    Panel3D4->move((W - pw) / 2, std::max(0, (H - panelHeight) / 2));
+    Panel3D2->setGeometry(6, 6, pw - 12, 22);
+    const int row = std::max(kRowPx, G2b->verticalHeader()->defaultSectionSize());
+    G2b->setGeometry(6, 32, std::min(Px(7875), pw - Px(2970) - 18), 8 * row + 2 * G2b->frameWidth());
+    G4->setGeometry(G2b->x() + G2b->width() + 6, 32, pw - G2b->width() - 18, 8 * row + 2 * G4->frameWidth());
+
+    const int g2Width = std::min(W - 3, Px(13895));
+    G2->setGeometry((W - g2Width) / 2, Panel3D4->y() + G2b->y() + G2b->height() + 2, g2Width, g2Height);
+    G2sbs->setGeometry(G2->x(), G2->y() + G2->height() + 5, g2Width, g2Height);
+    cmdCustCol->adjustSize();
+    cmdCustCol->move(pw - cmdCustCol->width() - 8, sbs ? g2Height + 348 - 150 : 348 - 30);
+    if (sbs) {
+        TableModel t = G2sbs->table();
+        HideSummaryColumns(t, State().UserSettings);
+        G2sbs->showTable(std::move(t), TPP());
+        G2sbs->raise();
+    }
+    pnlActive->move((W - pnlActive->width()) / 2, std::max(0, Panel3D4->y() - pnlActive->height()));
+    SSPreSim->move((W - SSPreSim->width()) / 2, 0);
+    Frame3D1->move(std::max(0, W - Frame3D1->width() - 4), std::max(0, H - Frame3D1->height() - 4));
+    Frame3D1->raise();
+    for (QToolButton* p : Picture1)
+        p->move(G1->x() + 2, G1->y() + 2 + (2 * kRowPx - p->height()) / 2);
+
+    if (OptionsLoading == 0)
+        stats_output();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+StatsConfig frmsimout::ConfigOf(const SimParamRecord& param, const SimSetupRecord& setup) const
+{
+    return StatsConfigFrom(param, setup, State().UserSettings);
+}
+
+StatsView frmsimout::CurrentView() const
+{
+    StatsWindowState& sw = StatsShared();
+    StatsView v;
+    v.tableType = sw.StatsTableShown;
+    v.seat = seats_.seat();
+    v.seatView = seats_.view();
+    v.printing = sw.PrintStatsGrid == -1;
+    v.chartKey = sw.ChartKey;
+    v.gridWidthPx = G1->width();
+    v.gridHeightPx = G1->height();
+    v.windowWidthTwips = width() * TPP();
+    v.twipsPerPixel = TPP();
+    v.defaultRowHeightTwips = kRowPx * TPP();
+    v.sortMode = sw.SortKind;
+    v.sortCol = sw.SortColumn;
+    v.reverseAccumulation = sw.AccumReverse != 0;
+    return v;
+}
+
+void frmsimout::ShowDisplay(const StatsDisplay& d)
+{
+    StatsWindowState& sw = StatsShared();
+    const int tpp = TPP();
+    G1->showTable(d.main, tpp);
+    const bool summary = !d.mainVisible;
+    G1->setVisible(!summary);
+    SSPanel1->setVisible(summary);
+    if (summary)
+        SSPanel1->raise();
+    Frame3D1->raise();
+    if (d.summary) {
+        TableModel t = *d.summary;
+        HideSummaryColumns(t, State().UserSettings);
+        G2->showTable(std::move(t), tpp);
+    }
+    const TableEntry* e = FindTableType(sw.StatsTableShown);
+    Panel3D2->setText(e && e->tool && sw.StatsTableShown != 0 ? QString::fromLatin1(e->tool)
+                                                              : QStringLiteral("Summary by Seat or Player"));
+
+    // Status grid.
+    TableModel g4 = Heading(8, 1);
+    g4.setText(0, 0, "Status");
+    g4.setText(1, 0, "Stop at: " + Format(State().SimParam.Rounds(), "###,###,###,###,##0"));
+    for (int i = 0; i < 4; ++i)
+        g4.setText(2 + i, 0, d.totalsLines[i]);
+    g4.setText(6, 0, "Progress");
+    g4.setColours(6, 0, 65536, colour::Green);
+    g4.setText(7, 0, d.progressText);
+    if (d.progressFlood)
+        g4.setColours(7, 0, *d.progressFlood >= 100 ? colour::Green : colour::White, colour::Black);
+    g4.setColAlign(0, CellAlign::CenterCenter);
+    g4.setColWidth(0, (G4->width() - 4) * tpp);
+    G4->showTable(std::move(g4), tpp);
+
+    Frame3D1->setVisible(d.seatPanelVisible && !Panel3D1->isVisible());
+    for (int i = 0; i < 4; ++i)
+        Picture1[i]->setVisible(d.pictures[i] && !summary);
+    for (int c = 0; c < 13; ++c) {
+        const QString n = QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
+        for (const QString& prefix : {QStringLiteral("cccc"), QStringLiteral("dddd")})
+            for (QAction* a : Tools(prefix + n)) {
+                a->setVisible(d.sortTools[c].visible);
+                a->setText(Q(d.sortTools[c].caption).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+            }
+    }
+    if (d.scrollRow && sw.SortKind == 0)
+        G1->scrollTo(G1->model()->index(std::min(*d.scrollRow, G1->model()->rowCount() - 1), 0),
+                     QAbstractItemView::PositionAtTop);
+}
+
+void frmsimout::stats_output()
+{
+    StatsWindowState& sw = StatsShared();
+    if (sw.SideBySide == 0) {
+        ProgramState& st = State();
+        if (auto d = Render(registry_, *sw.Results, ConfigOf(st.SimParam, st.SimSetup), CurrentView()))
+            ShowDisplay(*d);
+        return;
+    }
+    ShowSideBySide();
+}
+
+fs::path frmsimout::ScratchRunFile() const
+{
+    return fs::path(QDir::tempPath().toStdString()) /
+           ("kelvane-compare-" + std::to_string(QCoreApplication::applicationPid()) + ".SZZ");
+}
+
+// The comparison run is drawn from its own records and results into G1A and G2sbs; the run on
+// view stays loaded and is drawn into G1 and G2 as always.
+void frmsimout::ShowSideBySide()
+{
+    StatsWindowState& sw = StatsShared();
+    ProgramState& st = State();
+    if (sw.DozAvadePath.empty()) {
+        Message(kNoComparisonFile);
+        return;
+    }
+    ArchivedRun other;
+    if (Status s = LoadArchivedRun(st.DataFolder, sw.DozAvadePath, ScratchRunFile(), other); !s) {
+        // The run on view alone, and no comparison left over from an earlier redraw.
+        if (auto d = Render(registry_, *sw.Results, ConfigOf(st.SimParam, st.SimSetup), CurrentView()))
+            ShowDisplay(*d);
+        G1A->showTable(TableModel(), TPP());
+        G2sbs->showTable(TableModel(), TPP());
+        Message(s.message());
+        return;
+    }
+    StatsView view = CurrentView();
+    StatsConfig otherConfig = ConfigOf(other.param, other.setup);
+    auto theirs = Render(registry_, *other.results, otherConfig, view);
+    auto mine = Render(registry_, *sw.Results, ConfigOf(st.SimParam, st.SimSetup), view);
+    if (!theirs || !mine)
+        return;
+    ShowDisplay(*mine);
+    G1A->showTable(theirs->main, TPP());
+    if (theirs->summary) {
+        TableModel t = *theirs->summary;
+        HideSummaryColumns(t, st.UserSettings);
+        G2sbs->showTable(std::move(t), TPP());
+    }
+    G1A->verticalScrollBar()->setValue(G1->verticalScrollBar()->value());
+    G1->resizeColumnsToContents();
+    G1A->resizeColumnsToContents();
+    G1A->setVisible(sw.StatsTableShown != kSummaryTable);
+    G2sbs->setVisible(true);
+}
+
+void frmsimout::DoDozAvade()
+{
+    StatsWindowState& sw = StatsShared();
+    ProgramState& st = State();
+    if (sw.DozAvadePath.empty()) {
+        Message(kNoDifferenceFile);
+        return;
+    }
+    ArchivedRun other;
+    if (Status s = LoadArchivedRun(st.DataFolder, sw.DozAvadePath, ScratchRunFile(), other); !s) {
+        Message(s.message());
+        return;
+    }
+    const TableModel onView = G1->table();
+    auto theirs = Render(registry_, *other.results, ConfigOf(other.param, other.setup), CurrentView());
+    if (!theirs)
+        return;
+    // The differences stay until the next redraw of the table.
+    G1->showTable(DifferenceTable(onView, theirs->main), TPP());
+}
+
+void frmsimout::readcfg()
+{
+    ProgramState& st = State();
+    StatsWindowState& sw = StatsShared();
+    if (!st.ResultsPath.empty()) {
+        if (Status s = LoadResults(st.ResultsPath, st.DataFolder, *sw.Results); !s)
+            Message(s.message());
+    }
+    if (sw.Results->Result004 > 0 && seats_.StatsReady != 0) {
+        seats_.StatsReady = 0;
+        SelectSeatPlayer();
+    }
+}
+
+void frmsimout::SaveBatchRecord()
+{
+    ProgramState& st = State();
+    StatsWindowState& sw = StatsShared();
+    st.UserSettings.setStatsTableType(sw.StatsTableShown);
+    st.UserSettings.setLastChartKey(sw.ChartKey);
+    st.SaveSettings();
+    G1->scrollToTop();
+    stats_output();
+}
+
+void frmsimout::UnLockIt()
+{
+    StatsWindowState& sw = StatsShared();
+    sw.SpreadRow = 0;
+    const bool link = sw.SpreadLink != 0;
+    for (StatsGrid* g : {G1, G2}) {
+        g->setSelectionMode(link ? QAbstractItemView::ExtendedSelection : QAbstractItemView::NoSelection);
+        g->setFocusPolicy(link ? Qt::StrongFocus : Qt::NoFocus);
+        g->setProperty("fixedCols", link ? 0 : 1);
+    }
+}
+
+void frmsimout::ApplySummaryColumns()
+{
+    for (StatsGrid* g : {G2, G2sbs}) {
+        TableModel t = g->table();
+        HideSummaryColumns(t, State().UserSettings);
+        g->showTable(std::move(t), TPP());
+    }
+}
+
+void frmsimout::cmdCustCol_Click()
+{
+    frmCols2 chooser(this);
+    chooser.exec();
+    ApplySummaryColumns();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void frmsimout::Message(const std::string& text) { ShowMessage(text, this); }
+
+void frmsimout::Yield() { QCoreApplication::processEvents(); }
+
+void frmsimout::OBar_ToolClick(const QString& qname)
+{
+    QuickPost = 0;
+    const std::string name = S(qname);
+    StatsWindowState& sw = StatsShared();
+    ProgramState& st = State();
+    const bool running = sw.SimRunning == -1;
+    switch (ClassifyTool(name)) {
+    case ToolKind::SortAscending:
+    case ToolKind::SortDescending:
+        Sort(qname);
+        return;
+    case ToolKind::MenuOnly:
+        return;
+    case ToolKind::Table: {
+        QAction* a = clicked_ && clicked_->objectName() == qname ? clicked_.data() : nullptr;
+        if (!a && !Tools(qname).empty())
+            a = Tools(qname).front();
+        if (a)
+            TableChoice(a);
+        return;
+    }
+    case ToolKind::Command:
+        break;
+    }
+
+    if (name == "Pause Sim") {
+        Message3 pause(this);
+        pause.exec();
+    } else if (name == "View Log") {
+        if (hooks_.frmKLog)
+            hooks_.frmKLog();
+    } else if (name == "Calculator") {
+        if (hooks_.frmDS16)
+            hooks_.frmDS16();
+    } else if (name == "exit") {
+        close();
+    } else if (name == "sidebyside") {
+        if (running) {
+            Message("Cannot use Side by Side when sim is running");
+            SetChecked(qname, sw.SideBySide == 2);
+            return;
+        }
+        sw.SideBySide = sw.SideBySide != 0 ? 0 : 2;
+        SetChecked(qname, sw.SideBySide == 2);
+        Relayout();
+        stats_output();
+    } else if (name == "Link") {
+        // The spreadsheet program the link drives is not part of this system.
+        SetChecked(qname, false);
+    } else if (name == "Parameters") {
+        if (hooks_.frmParm)
+            hooks_.frmParm();
+    } else if (name == "RaVavuvo") {
+        if (Panel3D1->isVisible()) {
+            Message("Please wait for first set of stats to display.");
+            return;
+        }
+        if (hooks_.MainFrame)
+            hooks_.MainFrame();
+        if (st.SpreadOpen != -1 && hooks_.NewSheetWindow)
+            hooks_.NewSheetWindow();
+        st.SpreadOpen = -1;
+    } else if (name == "Unlock") {
+        sw.SpreadLink = sw.SpreadLink != 0 ? 0 : -1;
+        SetChecked(qname, sw.SpreadLink != 0);
+        UnLockIt();
+    } else if (name == "Sum Multi-Hand Players") {
+        ppb_Click(kMultiHandButton);
+    } else if (name == "Reports") {
+        if (running) {
+            Message("Cannot print while simulation is running.");
+            return;
+        }
+        if (hooks_.ShowReportOptions)
+            hooks_.ShowReportOptions();
+    } else if (name == "Show Balloon Help") {
+        ToggleBalloonHelp();
+    } else if (name == "Charts") {
+        ShowCharts();
+    } else if (name == "DozAvade") {
+        if (running) {
+            Message("Cannot use DozAvade when sim is running");
+            return;
+        }
+        if (sw.SideBySide == 2) {
+            sw.SideBySide = 0;
+            SetChecked(QStringLiteral("sidebyside"), false);
+            Relayout();
+            stats_output();
+        }
+        DoDozAvade();
+    } else if (name == "Abort Sim") {
+        if (running)
+            AskAbort(this);
+        if (st.AbortAnswer != 0)
+            AbortSim();
+    } else if (name == "Reverse") {
+        sw.AccumReverse = sw.AccumReverse != 0 ? 0 : -1;
+        SetChecked(QStringLiteral("Reverse"), sw.AccumReverse != 0);
+        stats_output();
+    } else if (name == "Help" || name == "miHContents" || name == "miHSearch") {
+        const QString file = QDir(Q(st.AppFolder.string())).filePath(QStringLiteral("help/index.html"));
+        if (!OpenHelpFile(file))
+            Message("The help page " + S(file) + " could not be opened.");
+    }
+}
+
+void frmsimout::Sort(const QString& name)
+{
+    StatsWindowState& sw = StatsShared();
+    auto col = SortToolColumn(S(name));
+    if (!col)
+        return;
+    sw.SortKind = name.startsWith(QStringLiteral("dddd")) ? kSortDescending : kSortAscending;
+    sw.SortColumn = static_cast<int16_t>(*col);
+    stats_output();
+    if (sw.SortKind == kSortDescending)
+        G1->scrollToTop();
+    else
+        G1->scrollToBottom();
+}
+
+void frmsimout::TableChoice(QAction* tool)
+{
+    StatsWindowState& sw = StatsShared();
+    const QString name = tool->objectName();
+    sw.SortKind = 0;
+    const QString previous = Q(sw.ChartKey).trimmed();
+    for (const char* band : kTableBands)
+        if (QAction* a = Tool(QString::fromLatin1(band), previous))
+            a->setChecked(false);
+    SetChecked(previous, false);
+    for (const char* sortTool : {"SortA", "SortD"})
+        for (QAction* a : Tools(QString::fromLatin1(sortTool)))
+            a->setEnabled(name != QStringLiteral("Summary Chart"));
+    sw.StatsTableShown = static_cast<int16_t>(TableTypeOfTag(tool->data().toInt()));
+    CurrentTable->setText(name);
+    sw.ChartKey = S(name);
+    SetChecked(name, true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SaveBatchRecord();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmsimout::AbortSim()
+{
+    StatsWindowState& sw = StatsShared();
+    if (sw.SimRunning != -1) {
+        Message("No simulation is running.");
+        return;
+    }
+    State().SimAbort = -1;
+    if (controller_)
+        controller_->RequestAbort();
+}
+
+void frmsimout::ToggleBalloonHelp()
+{
+    ProgramState& st = State();
+    st.UserSettings.SetFlag(165, st.UserSettings.GetFlag(165) ? 0 : -1);
+    st.SaveSettings();
+    SetChecked(QStringLiteral("Show Balloon Help"), st.UserSettings.GetFlag(165) == 0);
+}
+
+void frmsimout::ShowCharts()
+{
+    StatsWindowState& sw = StatsShared();
+    if (sw.SimRunning == -1) {
+        Message("You must wait until the simulation is complete before displaying graphs.");
+        return;
+    }
+    const std::string key = sw.ChartKey;
+    if (hooks_.frmgraphs)
+        hooks_.frmgraphs();
+    sw.ChartKey = key;
+    const QString text = SeatPlayer->currentText();
+    ppb_Click(text == QStringLiteral("All") ? kAllSeatsButton : std::max(0, text.toInt() - 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Seats
+
+void frmsimout::RefreshSeatControls()
+{
+    const QString remembered = SeatPlayer->currentText();
+    for (QComboBox* c : {SeatPlayer, SeatPlayerx}) {
+        QSignalBlocker block(c);
+        c->clear();
+        for (int i = 1; i <= seats_.comboCount(); ++i)
+            c->addItem(QString::number(i));
+        c->addItem(QStringLiteral("All"));
+        c->setEnabled(seats_.combosEnabled());
+        c->setCurrentText(remembered.isEmpty() ? QStringLiteral("1") : remembered);
+    }
+    for (int i = 0; i < 9; ++i) {
+        ppb[i]->setVisible(seats_.buttonShown(i));
+        QSignalBlocker block(ppb[i]);
+        ppb[i]->setChecked(seats_.looks[i] == kLookDown);
+    }
+    SeatLabel->setText(Q(seats_.seatLabel()));
+    SeatPlayer->setFixedWidth(std::max(seats_.comboWidth(TPP()), 42));
+    SetChecked(QStringLiteral("Sum Multi-Hand Players"), seats_.multiHandChecked());
+}
+
+void frmsimout::ppb_Click(int index)
+{
+    seats_.ppb_Click(index, *this);
+    RefreshSeatControls();
+    for (QComboBox* c : {SeatPlayer, SeatPlayerx}) {
+        QSignalBlocker block(c);
+        c->setCurrentText(Q(seats_.comboText()));
+    }
+}
+
+void frmsimout::SelectSeatPlayer()
+{
+    ProgramState& st = State();
+    seats_.seats = std::clamp<int>(st.SimParam.Players(), 1, kSeats);
+    seats_.simType = st.SimParam.SimType();
+    seats_.SelectSeatPlayer(*this);
+    RefreshSeatControls();
+}
+
+void frmsimout::OBar_ComboChange(const QString& tool)
+{
+    QComboBox* from = tool == QStringLiteral("Seat/Player") ? SeatPlayer : tool == QStringLiteral("Seat/Playerx") ? SeatPlayerx : nullptr;
+    if (!from)
+        return;
+    QComboBox* twin = from == SeatPlayer ? SeatPlayerx : SeatPlayer;
+    const QString text = from->currentText();
+    if (!seats_.ComboChange(S(text), *this))
+        return;
+    RefreshSeatControls();
+    {
+        QSignalBlocker block(twin);
+        twin->setCurrentText(text);
+    }
+    for (QWidget* g : {static_cast<QWidget*>(G2), static_cast<QWidget*>(G3), static_cast<QWidget*>(G1)})
+        if (g->isVisible())
+            g->setFocus();
+}
+
+void frmsimout::Picture1_Click(int index)
+{
+    StatsWindowState& sw = StatsShared();
+    if (index == 0 || index == 2) {
+        sw.AccumReverse = sw.AccumReverse != 0 ? 0 : -1;
+        SetChecked(QStringLiteral("Reverse"), sw.AccumReverse != 0);
+    }
+    stats_output();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation and the run
+
+void frmsimout::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            Form_Activate();
+    });
+}
+
+void frmsimout::Form_Activate()
+{
+    StatsWindowState& sw = StatsShared();
+    sw.HaveResults = -1;
+    OptionsLoading = 0;
+    if (activating_ || controller_)
+        return;
+    activating_ = true;
+    if (sw.SimRunning != -1)
+        stats_output();
+    else
+        RunSimulation();
+    activating_ = false;
+    if (unloadAfterRun_) {
+        unloadAfterRun_ = false;
+        close();
+    }
+}
+
+void frmsimout::OnChunk(const ChunkProgress& p)
+{
+    chunksDrawn_ = p.chunk;
+    if (!firstStatsDrawn_) {
+        firstStatsDrawn_ = true;
+        readcfg(); // fills the seat choice once the run has results
+        SetProgressLook(false);
+        seats_.StatsReady = 0;
+    }
+    stats_output();
+    if (onChunk)
+        onChunk(p);
+}
+
+void frmsimout::RunSimulation()
+{
+    ProgramState& st = State();
+    StatsWindowState& sw = StatsShared();
+    sw.SideBySide = 0;
+    sw.TrackingRun = 0;
+    firstStatsDrawn_ = false;
+    chunksDrawn_ = 0;
+    RefreshToolAvailability();
+
+    RunContext ctx{st.DataFolder, st.UserSettings, st.SettingsFile, st.SimParam, st.SimSetup, *sw.Results,
+                   st.BatchEntries, sw.SimRunning, st.SimAbort, st.IndexGenRun};
+    RunHooks hooks;
+    hooks.engineFor = hooks_.engineFor ? hooks_.engineFor
+                                       : std::function<IZrG*(int, std::string*)>(
+                                             [](int kind, std::string* error) { return EngineObject(kind, error); });
+    hooks.yield = [] { QCoreApplication::processEvents(); };
+    hooks.redraw = [this](const ChunkProgress& p) { OnChunk(p); };
+    hooks.showMessage = [this](const std::string& text) { Message(text); };
+    hooks.unloadWindow = [this] { unloadAfterRun_ = true; };
+    hooks.multiSimCount = [] { return static_cast<int>(MultiSimCount(State().SimParam)); };
+
+    RunController controller(ctx, hooks);
+    controller_ = &controller;
+    RunOutcome out = controller.Run();
+    sw.TrackingRun = controller.UseDravo5() ? -1 : 0;
+    controller_ = nullptr;
+    if (sw.SimRunning == -1)
+        sw.SimRunning = 0;
+    if (!firstStatsDrawn_) {
+        SetProgressLook(false);
+        stats_output();
+    }
+    RefreshToolAvailability();
+    SetCaption();
+}
+
+void frmsimout::closeEvent(QCloseEvent* e)
+{
+    StatsWindowState& sw = StatsShared();
+    if (sw.SimRunning == -1) {
+        // A run in progress is stopped only on the user's word; the window stays.
+        if (AskAbort(this) != 0)
+            AbortSim();
+        e->ignore();
+        return;
+    }
+    State().SaveSettings();
+    QMainWindow::closeEvent(e);
+    if (hooks_.closed)
+        hooks_.closed();
+}
+
+} // namespace kel

@@ -1,0 +1,169 @@
+#pragma once
+// The statistics window: one statistics table at a time in G1 (or the seat summary G2 for the
+// Summary), chosen from the command bar OBar, with the run's status, the seat buttons and the
+// comparison with an archived run. Its first activation for a run plays the simulation through
+// the run driver and redraws after every million rounds.
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stats/renderer.h"
+#include "stats/window/compare.h"
+#include "stats/window/seatselect.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+namespace kel {
+
+class IZrG;
+class RunController;
+class StatsGrid;
+struct ChunkProgress;
+struct RunOutcome;
+
+class frmsimout : public QMainWindow, private SeatSelectionHost {
+    Q_OBJECT
+public:
+    // Windows and services of other parts that the commands open; an unset one leaves its tool
+    // disabled.
+    struct Hooks {
+        std::function<void()> frmgraphs;      // charts, modal
+        std::function<void()> frmKLog;        // win/loss log, modal
+        std::function<void()> frmDS16;        // calculators, modal
+        std::function<void()> frmParm;        // current parameters, modeless
+        std::function<void()> MainFrame;      // spreadsheet window, modeless
+        std::function<void()> NewSheetWindow;
+        std::function<void()> ShowReportOptions;
+        // The engine object of a build kind; unset: the engine libraries beside the program.
+        std::function<IZrG*(int kind, std::string* error)> engineFor;
+        // Called when the window closes (the start window shows itself again).
+        std::function<void()> closed;
+    };
+
+    explicit frmsimout(Hooks hooks = {}, QWidget* parent = nullptr);
+    ~frmsimout() override;
+
+    // The window's activation: plays the run when one is requested, else redraws.
+    void Form_Activate();
+    void Form_Resize();
+    void Relayout();
+    void SaveBatchRecord();
+    void stats_output();
+    void readcfg();
+    void DoDozAvade();
+    void UnLockIt();
+
+    // Command bar.
+    void OBar_ToolClick(const QString& name);
+    void OBar_ComboChange(const QString& tool);
+    void AbortSim();
+    void ToggleBalloonHelp();
+    void ShowCharts();
+    // The tools of that name (a tool may stand on several bands); the one on `band`.
+    std::vector<QAction*> Tools(const QString& name) const;
+    QAction* Tool(const QString& band, const QString& name) const;
+    QWidget* Band(const QString& name) const;
+
+    // Seats.
+    void ppb_Click(int index);
+    void SelectSeatPlayer();
+    void Picture1_Click(int index);
+    const SeatSelection& seatSelection() const { return seats_; }
+
+    // The summary-column chooser; hides the chosen columns of G2 and G2sbs afterwards.
+    void cmdCustCol_Click();
+    // Fits the summary grids' columns to their contents and hides the empty and unwanted ones.
+    void ApplySummaryColumns();
+
+    // The table on view and its comparison copy, as last drawn.
+    StatsGrid* G1 = nullptr;
+    StatsGrid* G1A = nullptr;
+    StatsGrid* G2 = nullptr;
+    StatsGrid* G2sbs = nullptr;
+    StatsGrid* G2b = nullptr;
+    StatsGrid* G3 = nullptr;
+    StatsGrid* G4 = nullptr;
+    QWidget* SSPanel1 = nullptr;
+    QWidget* Panel3D4 = nullptr;
+    QLabel* Panel3D2 = nullptr;
+    QWidget* Panel3D1 = nullptr;
+    QWidget* pnlActive = nullptr;
+    QWidget* SSPreSim = nullptr;
+    QWidget* Frame3D1 = nullptr;
+    QPushButton* cmdCustCol = nullptr;
+    std::array<QToolButton*, 9> ppb{};
+    std::array<QToolButton*, 4> Picture1{};
+    QComboBox* SeatPlayer = nullptr;   // "Seat/Player" on GBar
+    QComboBox* SeatPlayerx = nullptr;  // "Seat/Playerx" on the Seat menu
+    QLabel* SeatLabel = nullptr;       // "Seat" on GBar
+    QLineEdit* CurrentTable = nullptr;
+
+    int16_t OptionsLoading = -1;
+    int16_t QuickPost = 0;
+    // Chunks the last run played and how it ended (for the window's own callers and tests).
+    int64_t chunksDrawn() const { return chunksDrawn_; }
+    // Called after every chunk's redraw, inside the run (a test's window into the run).
+    std::function<void(const ChunkProgress&)> onChunk;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Form_Load();
+    void BuildCommandBar();
+    QAction* AddTool(QWidget* band, const QString& bandName, const QString& name, const QString& caption,
+                     const QString& tip = {}, QMenu* sub = nullptr);
+    QMenu* AddPopup(const QString& name, const QString& caption);
+    void BuildGrids();
+    void SetProgressLook(bool running);
+    void SetCaption();
+    void FillSeatNames();
+    void RefreshSeatControls();
+    void RefreshToolAvailability();
+    void RunSimulation();
+    void OnChunk(const ChunkProgress& p);
+    StatsView CurrentView() const;
+    StatsConfig ConfigOf(const SimParamRecord& param, const SimSetupRecord& setup) const;
+    void ShowDisplay(const StatsDisplay& d);
+    void ShowSideBySide();
+    void TableChoice(QAction* tool);
+    void Sort(const QString& name);
+    void SetChecked(const QString& name, bool on);
+    void Message(const std::string& text);
+    fs::path ScratchRunFile() const;
+
+    // SeatSelectionHost
+    void ReloadResults() override { readcfg(); }
+    void Yield() override;
+    void Redraw() override { stats_output(); }
+
+    Hooks hooks_;
+    StatsTableRegistry registry_;
+    SeatSelection seats_;
+    std::multimap<QString, QAction*> tools_;
+    std::map<QString, QWidget*> bands_;
+    std::map<QString, QMenu*> popups_;
+    QPointer<QAction> clicked_;
+    RunController* controller_ = nullptr;
+    bool activating_ = false;
+    bool firstStatsDrawn_ = false;
+    bool unloadAfterRun_ = false;
+    int64_t chunksDrawn_ = 0;
+    int lastTableShown_ = -1;
+};
+
+} // namespace kel

@@ -1,0 +1,463 @@
+// The statistics window on a real run of the shipped sample configuration (the standard engine
+// linked in statically), and its commands on loaded results.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/colors.h"
+#include "app/messages.h"
+#include "app/programstate.h"
+#include "base/format.h"
+#include "engine/izrg.h"
+#include "platform/dialogs.h"
+#include "platform/zip.h"
+#include "records/simarchive.h"
+#include "run/rundriver.h"
+#include "stats/widgets/statsgridmodel.h"
+#include "stats/window/commands.h"
+#include "stats/window/frmcols2.h"
+#include "stats/window/frmsimout.h"
+#include "stats/window/message3.h"
+#include "stats/window/windowstate.h"
+
+using namespace kel;
+namespace fs = std::filesystem;
+
+namespace kel {
+IZrG* StandardEngineForTest(); // a new engine object of the standard build
+}
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "stats_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+constexpr const char* kSample = "Simple Sample Configuration";
+
+// Answers every question of the program: messages are noted, the abort question gets `abort`.
+struct Answers : DialogService {
+    std::vector<std::string> messages;
+    AbortAnswer abort = AbortAnswer::Continue;
+    int questions = 0;
+    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    AbortAnswer abortQuestion(QWidget*, const QString&) override
+    {
+        ++questions;
+        return abort;
+    }
+    bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }
+};
+
+class StatsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        dir = fs::temp_directory_path() /
+              (std::string("kel_stats_window_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& entry : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), dir / entry.path().filename());
+
+        ProgramState& st = State();
+        st.DataFolder = dir;
+        st.AppFolder = dir;
+        st.ResultsPath = dir / "zrsimout.dat";
+        st.UserSettings = UserSettingsRecord();
+        st.UserSettings.setSimName(kSample);
+        st.UserSettings.setBatchIndex(1);
+        st.UserSettings.setSoundOff(-1);
+        st.UserSettings.setLastChartKey("Summary Chart");
+        st.SettingsFile.close();
+        ASSERT_TRUE(st.SettingsFile.open(dir / "namessim.dat", UserSettingsRecord::kLength, true));
+        ASSERT_TRUE(st.SaveSettings());
+        ASSERT_TRUE(ReadRecord(dir / (std::string(kSample) + ".zra"), 1, st.SimParam));
+        ASSERT_TRUE(ReadRecord(dir / (std::string(kSample) + ".cfa"), 1, st.SimSetup));
+        st.SimParam.setMassData(-1);
+        SetColorScheme(st);
+        st.AbortAnswer = 0;
+        st.SimAbort = 0;
+        st.IndexGenRun = 0;
+        StatsWindowState& sw = StatsShared();
+        sw = StatsWindowState();
+        SetDialogService(&answers);
+    }
+
+    void TearDown() override
+    {
+        SetDialogService(nullptr);
+        State().SettingsFile.close();
+        fs::remove_all(dir);
+    }
+
+    // A window for a run of `rounds` of the sample on the statically linked standard engine.
+    std::unique_ptr<frmsimout> RunWindow(double rounds)
+    {
+        State().SimParam.setRounds(rounds);
+        EXPECT_TRUE(WriteRecord(dir / (std::string(kSample) + ".zra"), 1, State().SimParam).ok());
+        StatsShared().SimRunning = -1;
+        engine = StandardEngineForTest();
+        frmsimout::Hooks hooks;
+        hooks.engineFor = [this](int kind, std::string* error) -> IZrG* {
+            if (kind != kEngineStandard) {
+                *error = "only the standard engine is linked into this test";
+                return nullptr;
+            }
+            return engine;
+        };
+        auto w = std::make_unique<frmsimout>(hooks);
+        w->resize(1100, 720);
+        return w;
+    }
+
+    // The run must have played rounds for a check of the window during the run to mean anything.
+    bool EngineRuns() const { return StatsShared().Results->Result004 > 0; }
+
+    QAction* ToolOn(frmsimout& w, const char* band, const char* name)
+    {
+        QAction* a = w.Tool(QString::fromLatin1(band), QString::fromLatin1(name));
+        EXPECT_NE(a, nullptr) << band << " " << name;
+        return a;
+    }
+
+    fs::path dir;
+    IZrG* engine = nullptr;
+    Answers answers;
+};
+
+} // namespace
+
+TEST_F(StatsWindowTest, ARunToTheEndShowsTheSummaryOfItsResults)
+{
+    auto w = RunWindow(1'500'000);
+    EXPECT_TRUE(w->Panel3D1->isVisibleTo(w.get())); // the progress look until the first statistics
+    w->show();
+    w->Form_Activate();
+    if (!EngineRuns())
+        GTEST_SKIP() << "the standard engine plays no rounds in this build";
+    const ResultSet& r = *StatsShared().Results;
+    EXPECT_EQ(r.Result004, 1'500'000);
+    EXPECT_EQ(w->chunksDrawn(), 2);
+    EXPECT_EQ(StatsShared().SimRunning, 0);
+    EXPECT_FALSE(w->Panel3D1->isVisible());
+    EXPECT_TRUE(w->SSPanel1->isVisible());
+    EXPECT_TRUE(answers.said("Simulation Complete."));
+
+    // The Summary's cells against the result arrays of seat 1.
+    const TableModel& g2 = w->G2->table();
+    ASSERT_GE(g2.rows(), 3);
+    const FormatLocale& loc = CurrentFormatLocale();
+    EXPECT_EQ(g2.text(1, 1), "Played");
+    EXPECT_EQ(g2.text(2, 0), "1");
+    EXPECT_EQ(g2.text(2, 1), Format(r.Result006(0) + r.Result007(0) + r.Result008(0), "###,###,###,##0", loc));
+    ASSERT_GT(r.Result024(0), 0);
+    EXPECT_EQ(g2.text(2, 7), Format(r.Result011(0) / r.Result024(0) * 100, "###0.000", loc));
+    EXPECT_EQ(g2.text(2, 8), Format(r.Result011(0) / r.Result135(0) * 100, "###0.000", loc));
+    EXPECT_TRUE(g2.text(3, 1).empty()); // the standard simulator fills seat 1 only
+    // The status grid counts the rounds played.
+    EXPECT_EQ(w->G4->table().text(2, 0), "Rounds: 1,500,000");
+    EXPECT_EQ(w->G4->table().text(7, 0), "100%");
+
+    // A count table from the menu, then sorted by a column.
+    QAction* tc = ToolOn(*w, "Won/Lost", "True Count Won/Lost");
+    ASSERT_TRUE(tc->isEnabled());
+    tc->trigger();
+    EXPECT_EQ(StatsShared().StatsTableShown, 12);
+    EXPECT_EQ(State().UserSettings.StatsTableType(), 12);
+    EXPECT_EQ(State().UserSettings.LastChartKey(), "True Count Won/Lost");
+    EXPECT_TRUE(w->G1->isVisible());
+    EXPECT_GT(w->G1->table().rows(), 80);
+    EXPECT_TRUE(ToolOn(*w, "SBar", "SortD")->isEnabled());
+    ToolOn(*w, "SB", "dddd01")->trigger();
+    EXPECT_EQ(StatsShared().SortKind, 4);
+    ToolOn(*w, "GBar", "Summary Chart")->trigger();
+    EXPECT_EQ(StatsShared().SortKind, 0);
+    EXPECT_EQ(StatsShared().StatsTableShown, 0);
+    EXPECT_FALSE(ToolOn(*w, "SBar", "SortD")->isEnabled());
+
+    // A table whose builder is not in the program yet is listed but disabled.
+    EXPECT_FALSE(ToolOn(*w, "Streaks", "Miscellaneous Stats")->isEnabled());
+
+    // For review: the window after a run.
+    const QString shots = QString::fromLatin1(KELVANE_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(shots);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout.png"));
+    tc->trigger();
+    QApplication::processEvents();
+    w->grab().save(shots + "/frmsimout-truecount.png");
+}
+
+TEST_F(StatsWindowTest, PauseHoldsTheRunUntilContinue)
+{
+    auto w = RunWindow(1'500'000);
+    int64_t chunksWhilePaused = -1;
+    bool paused = false;
+    w->onChunk = [&](const ChunkProgress& p) {
+        if (p.chunk != 1)
+            return;
+        // The pause arrives through the message loop while the engine yields between blocks.
+        QTimer::singleShot(0, w.get(), [&] { ToolOn(*w, "File", "Pause Sim")->trigger(); });
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<Message3*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* m = qobject_cast<Message3*>(top); m && m->isVisible())
+                        dialog = m;
+            }
+            ASSERT_NE(dialog, nullptr);
+            paused = true;
+            EXPECT_EQ(dialog->SSPanel1->text(), QString::fromLatin1(kPausedText));
+            chunksWhilePaused = w->chunksDrawn();
+            State().AbortAnswer = -1; // an earlier abort answer: Continue replaces it
+            dialog->SSCommand1->click();
+        });
+    };
+    w->show();
+    w->Form_Activate();
+    if (!EngineRuns())
+        GTEST_SKIP() << "the standard engine plays no rounds in this build";
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(chunksWhilePaused, 1);
+    EXPECT_EQ(State().AbortAnswer, 0);
+    EXPECT_EQ(w->chunksDrawn(), 2); // the run went on to its end
+    EXPECT_EQ(StatsShared().Results->Result004, 1'500'000);
+}
+
+TEST_F(StatsWindowTest, AbortStopsTheRunAfterTheCurrentBlock)
+{
+    auto w = RunWindow(3'000'000);
+    answers.abort = AbortAnswer::Abort;
+    w->onChunk = [&](const ChunkProgress& p) {
+        if (p.chunk == 1) {
+            // Commands refused while the run goes on.
+            ToolOn(*w, "SBar", "sidebyside")->trigger();
+            ToolOn(*w, "GBar", "DozAvade")->trigger();
+            ToolOn(*w, "SBar", "Abort Sim")->trigger();
+        }
+    };
+    w->show();
+    w->Form_Activate();
+    if (!EngineRuns())
+        GTEST_SKIP() << "the standard engine plays no rounds in this build";
+    EXPECT_EQ(answers.questions, 1);
+    EXPECT_TRUE(answers.said("Cannot use Side by Side when sim is running"));
+    EXPECT_TRUE(answers.said("Cannot use DozAvade when sim is running"));
+    EXPECT_TRUE(answers.said("Aborted"));
+    EXPECT_EQ(StatsShared().SideBySide, 0);
+    const double rounds = StatsShared().Results->Result004;
+    EXPECT_GE(rounds, 1'000'000);
+    EXPECT_LT(rounds, 3'000'000);
+    EXPECT_EQ(static_cast<int64_t>(rounds) % kRoundsPerBlock, 0);
+    EXPECT_EQ(StatsShared().SimRunning, 0);
+
+    // With no run going on, "Abort Sim" only says so.
+    answers.messages.clear();
+    State().AbortAnswer = -1;
+    ToolOn(*w, "SBar", "Abort Sim")->trigger();
+    EXPECT_EQ(answers.questions, 1);
+    EXPECT_TRUE(answers.said("No simulation is running."));
+}
+
+namespace {
+
+// A results set with a known figure in the cells the tables show.
+std::unique_ptr<ResultSet> Results(double rounds, double scale)
+{
+    auto r = std::make_unique<ResultSet>();
+    r->Result004 = rounds;
+    r->Result003 = rounds / 100;
+    r->Result122 = rounds / 50;
+    for (int i = 30; i <= 50; ++i) {
+        r->Result077(i, 0) = 1000 * scale;
+        r->Result078(i, 0) = 430 * scale;
+        r->Result079(i, 0) = 90 * scale;
+        r->Result080(i, 0) = 480 * scale;
+        r->Result082(i, 0) = 10000 * scale;
+        r->Result083(i, 0) = (i - 40) * 100 * scale;
+    }
+    r->Result006(0) = 21000 * scale;
+    r->Result011(0) = 500 * scale;
+    r->Result024(0) = 200000 * scale;
+    r->Result135(0) = 400000 * scale;
+    return r;
+}
+
+void Archive(const fs::path& file, const ResultSet& results, const SimSetupRecord& setup, const SimParamRecord& param)
+{
+    std::array<SimArchiveSeat, 7> seats{};
+    std::vector<uint8_t> image = BuildSimArchive(results, setup, param, seats);
+    std::vector<ZipMember> members{ZipMember::FromBytes("temp.SZZ", image)};
+    ASSERT_TRUE(WriteZip(file, members));
+}
+
+// Same texts and looks (the widths follow the window's layout).
+void ExpectSameTable(const TableModel& a, const TableModel& b)
+{
+    ASSERT_EQ(a.rows(), b.rows());
+    ASSERT_EQ(a.cols(), b.cols());
+    for (int r = 0; r < a.rows(); ++r)
+        for (int c = 0; c < a.cols(); ++c)
+            ASSERT_EQ(a.cell(r, c), b.cell(r, c)) << r << "," << c << ": " << a.text(r, c) << " / " << b.text(r, c);
+}
+
+} // namespace
+
+TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
+{
+    // The run on view: loaded results; the comparison run: an archive with half of each figure.
+    *StatsShared().Results = *Results(2e6, 2);
+    Archive(dir / "sl7.SZP", *Results(1e6, 1), State().SimSetup, State().SimParam);
+    State().UserSettings.setStatsTableType(12);
+    State().UserSettings.setLastChartKey("True Count Won/Lost");
+    frmsimout w;
+    w.resize(1100, 720);
+    w.show();
+    w.Form_Activate();
+    const TableModel onView = w.G1->table();
+    ASSERT_GT(onView.rows(), 50);
+
+    // Without a comparison archive both comparisons only say so.
+    ToolOn(w, "SBar", "sidebyside")->trigger();
+    EXPECT_TRUE(answers.said("You must set the DozAvade/SidebySide file first on the Archives page."));
+    ToolOn(w, "SBar", "sidebyside")->trigger();
+    ToolOn(w, "GBar", "DozAvade")->trigger();
+    EXPECT_TRUE(answers.said("You must set the DozAvade file first on the Archives page."));
+    ExpectSameTable(w.G1->table(), onView);
+
+    // Side by side: the archived run beside the run on view.
+    StatsShared().DozAvadePath = "SL7.szp";
+    ToolOn(w, "SBar", "sidebyside")->trigger();
+    EXPECT_EQ(StatsShared().SideBySide, 2);
+    EXPECT_TRUE(w.G1A->isVisible());
+    ExpectSameTable(w.G1->table(), onView);
+    const TableModel other = w.G1A->table();
+    ASSERT_EQ(other.rows(), onView.rows());
+    EXPECT_NE(other, onView);
+    EXPECT_EQ(StatsShared().Results->Result004, 2e6); // the run on view stays loaded
+
+    // The difference view: run on view minus the archived run.
+    ToolOn(w, "GBar", "DozAvade")->trigger();
+    EXPECT_EQ(StatsShared().SideBySide, 0);
+    EXPECT_FALSE(w.G1A->isVisible());
+    const TableModel diff = w.G1->table();
+    int compared = 0;
+    for (int r = 2; r < diff.rows(); ++r)
+        for (int c = 1; c < diff.cols(); ++c) {
+            const Cell& cell = diff.cell(r, c);
+            if (cell.look.back && *cell.look.back == colour::Silver)
+                continue;
+            const float expected = static_cast<float>(CellNumber(onView.text(r, c))) -
+                                   static_cast<float>(CellNumber(other.text(r, c)));
+            EXPECT_EQ(cell.text, SingleText(expected)) << r << "," << c;
+            compared += expected != 0;
+        }
+    EXPECT_GT(compared, 20);
+
+    // A comparison archive that cannot be read leaves the run on view on show.
+    fs::remove(dir / "sl7.SZP");
+    answers.messages.clear();
+    ToolOn(w, "SBar", "sidebyside")->trigger();
+    EXPECT_TRUE(answers.said("Compression error: "));
+    EXPECT_EQ(w.G1A->table().rows(), 0); // nothing of a comparison run stays on show
+    ExpectSameTable(w.G1->table(), onView);
+    EXPECT_EQ(StatsShared().Results->Result004, 2e6);
+}
+
+TEST_F(StatsWindowTest, SummaryColumnChooserAndLinkMode)
+{
+    *StatsShared().Results = *Results(2e6, 1);
+    frmsimout w;
+    w.resize(1100, 720);
+    w.show();
+    w.Form_Activate();
+    ASSERT_FALSE(w.G2->isColumnHidden(1));
+    {
+        frmCols2 chooser(&w);
+        chooser.show();
+        EXPECT_TRUE(chooser.OptCol[0]->isChecked());
+        chooser.OptCol[0]->click(); // "Hands Played" off: hidden at once
+        EXPECT_TRUE(w.G2->isColumnHidden(1));
+        EXPECT_EQ(State().UserSettings.SummaryColumns(1), -1);
+        chooser.OptCol[0]->click();
+        EXPECT_FALSE(w.G2->isColumnHidden(1));
+        chooser.OptCol[1]->click(); // "Hands Skipped", empty anyway
+        chooser.OptCol[6]->click(); // "Total Bet Advantage"
+        chooser.close();            // the close box stores the choice too
+    }
+    EXPECT_TRUE(w.G2->isColumnHidden(7));
+    UserSettingsRecord stored;
+    ASSERT_TRUE(State().SettingsFile.read(1, stored));
+    EXPECT_EQ(stored.SummaryColumns(7), -1);
+    EXPECT_EQ(stored.SummaryColumns(2), -1);
+    EXPECT_EQ(stored.SummaryColumns(1), 0);
+    EXPECT_EQ(stored.SummaryColumns(0), 0);
+    {
+        frmCols2 chooser(&w);
+        chooser.show();
+        EXPECT_FALSE(chooser.OptCol[6]->isChecked());
+        EXPECT_TRUE(chooser.OptCol[0]->isChecked());
+        chooser.OptCol[6]->click();
+        chooser.cmdExit->click();
+    }
+    EXPECT_FALSE(w.G2->isColumnHidden(7));
+    EXPECT_TRUE(w.G2->isColumnHidden(2)); // no hands skipped: nothing to show
+
+    // Link mode on and off again restores the locked look of both grids.
+    ToolOn(w, "SBar", "Unlock")->trigger();
+    EXPECT_EQ(StatsShared().SpreadLink, -1);
+    EXPECT_TRUE(ToolOn(w, "SBar", "Unlock")->isChecked());
+    EXPECT_EQ(w.G1->selectionMode(), QAbstractItemView::ExtendedSelection);
+    ToolOn(w, "mnuTools", "Unlock")->trigger();
+    EXPECT_EQ(StatsShared().SpreadLink, 0);
+    EXPECT_EQ(StatsShared().SpreadRow, 0);
+    for (StatsGrid* g : {w.G1, w.G2})
+        EXPECT_EQ(g->selectionMode(), QAbstractItemView::NoSelection);
+}
+
+TEST_F(StatsWindowTest, SeatControlsOfAMultiSeatRun)
+{
+    State().SimParam.setSimType(1);
+    State().SimParam.setPlayers(3);
+    *StatsShared().Results = *Results(2e6, 1);
+    frmsimout w;
+    w.show();
+    w.Form_Activate();
+    EXPECT_TRUE(w.SeatPlayer->isEnabled());
+    EXPECT_EQ(w.SeatPlayer->findText("3"), 2);
+    EXPECT_TRUE(w.ppb[2]->isVisibleTo(&w));
+    EXPECT_FALSE(w.ppb[3]->isVisibleTo(&w));
+    w.SeatPlayerx->setCurrentText("3");
+    w.OBar_ComboChange("Seat/Playerx");
+    EXPECT_EQ(w.seatSelection().seat(), 2);
+    EXPECT_EQ(w.SeatPlayer->currentText(), "3");
+    w.ppb[7]->click();
+    EXPECT_EQ(w.seatSelection().view(), SeatView::AllSeats);
+    EXPECT_TRUE(w.ppb[7]->isChecked());
+    EXPECT_FALSE(w.ppb[2]->isChecked());
+    ToolOn(w, "GBar", "Sum Multi-Hand Players")->trigger();
+    EXPECT_EQ(w.seatSelection().view(), SeatView::MultiHand);
+    EXPECT_EQ(w.SeatLabel->text(), "Player:");
+    EXPECT_TRUE(ToolOn(w, "GBar", "Sum Multi-Hand Players")->isChecked());
+}
