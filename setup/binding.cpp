@@ -672,7 +672,7 @@ void SetupForm::SaveConfig()
         P().setI16(1371, b, static_cast<int16_t>(m.spin(6)));
         S().setI16(476, b, static_cast<int16_t>(m.spin(15)));
     }
-    P().setI16(6227, U().i16(kShuffleNo));
+    P().setI32(6227, U().i16(kShuffleNo)); // widened: the engine reads all four bytes
 
     if (!stored)
         return;

@@ -382,10 +382,10 @@ TEST(Binding, SaveConfigWritesBothFiles)
         env.form.SaveConfig();
 
         std::vector<Field> forced(std::begin(kForcedP), std::end(kForcedP));
-        forced.push_back({6227, 2});
+        forced.push_back({6227, 4});
         EXPECT_EQ(Differences(p0.raw(), env.P.raw(), forced), std::vector<size_t>{});
         EXPECT_EQ(Differences(s0.raw(), env.S.raw(), {}), std::vector<size_t>{});
-        EXPECT_EQ(env.P.i16(6227), 3);
+        EXPECT_EQ(env.P.i32(6227), 3); // all four bytes, so a patterned upper half is cleared
         EXPECT_TRUE(ReadBack<SimParamRecord>(env.file(".zra")) == env.P);
         EXPECT_TRUE(ReadBack<SimSetupRecord>(env.file(".cfa")) == env.S);
     }
@@ -519,7 +519,7 @@ TEST(Binding, SaveConfigWritesTheShownSeatOnly)
     for (size_t off : {1385, 7685, 7745, 1334, 1371})
         boundP.push_back({off + 2 * s, 2});
     std::vector<Field> forcedP(std::begin(kForcedP), std::end(kForcedP));
-    forcedP.push_back({6227, 2});
+    forcedP.push_back({6227, 4});
     EXPECT_EQ(UnexpectedBytes(loadedP, patternP, env.P, boundP, forcedP), std::vector<size_t>{});
 
     std::vector<Field> boundS = {{1084, 2}, {1493, 2}, {1495, 4}, {1641, 2}, {1372 + s, 1}};
