@@ -5,6 +5,7 @@
 #include "engine/roundloop.h"
 #include "engine/roundstats.h"
 #include "engine/settle.h"
+#include "engine/vantor_loop.h"
 
 namespace kel {
 
@@ -307,6 +308,10 @@ void ZrG::DoSim()
 {
     if constexpr (!kStandardBuild && !kVantorBuild) {
         // The multi-seat and index-generator builds have no single-table loop.
+        return;
+    }
+    if constexpr (kVantorBuild) {
+        DoSimVantor(*this);
         return;
     }
     RoundLoop loop(*this);
