@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -22,6 +24,7 @@ constexpr size_t kSpBlackjackPayoff = 3670;
 constexpr size_t kSpVantorFirstIndex = 3723;
 constexpr size_t kSpDecks = 1147;
 constexpr size_t kSsPlayers = 1084;
+constexpr size_t kSpKeepLog = 5455;
 
 class VantorLoopTest : public test::RoundTest {
 protected:
@@ -235,12 +238,31 @@ TEST_F(VantorCallTest, AbortEndsTheCallAfterTheBlockAndSkipsTheBottomSearch)
         z->Abort = c.abortBefore;
         z->QVNTop = 1;
         z->FindBot = -1;
-        DoSimVantor(*z);
+        z->DoSim();  // the Vantor build's DoSim is the Vantor loop
         EXPECT_EQ(z->Rounds, c.rounds);
         EXPECT_EQ(OccTotal(vantor::kCells), c.rounds);
         EXPECT_EQ(z->FindBot, -1);
         z->Abort = 0;
     }
+}
+
+// The Vantor build keeps no win/loss log: neither its set-up nor its calls touch the last
+// standard run's log, even with the configuration's log switch on.
+TEST_F(VantorCallTest, TheLastRunsLogSurvivesAVantorGame)
+{
+    const std::string kept(4000, 'x');
+    {
+        std::ofstream out(cfg.dir / "KLog.ZR", std::ios::binary);
+        out << kept;
+    }
+    cfg.sp.setI16(kSpKeepLog, -1);
+    Setup();
+    z->QVNTop = 1;
+    yl.abortAt = 1;
+    z->DoSim();
+    std::ifstream in(cfg.dir / "KLog.ZR", std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(now, kept);
 }
 
 TEST_F(VantorCallTest, NoBudgetPlaysNothingAndFindsNoBottom)
