@@ -37,9 +37,9 @@ void FinishCall(const Layout& l, StatsTables& st, const CallSums& sums)
         return;  // the other builds keep no Vantor tables
     for (int32_t v = 0; v < l.size; ++v)
         st.qv.zQVNwl[static_cast<size_t>(v)] =
-            static_cast<int32_t>(HalfUnits(sums.cellTenths[static_cast<size_t>(v)]));
+            static_cast<int32_t>(TenthsToHalfUnits(sums.cellTenths[static_cast<size_t>(v)]));
     for (size_t t = 0; t < kTrueCountCells; ++t)
-        st.tc.zxsttccnttwl[t] = static_cast<int32_t>(HalfUnits(sums.bottomTenths[t]));
+        st.tc.zxsttccnttwl[t] = static_cast<int32_t>(TenthsToHalfUnits(sums.bottomTenths[t]));
 }
 
 } // namespace kel::vantor

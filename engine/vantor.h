@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/roundstats_track.h"
 #include "engine/stats_tables.h"
 
 namespace kel {
@@ -59,18 +60,6 @@ constexpr int32_t Column(int32_t position, int32_t zoneStart)
     return c < 0 ? 0 : c > kColumns - 1 ? kColumns - 1 : c;
 }
 
-// Tenths per unit of bet to half units, to the nearest (tenths / 5 never lies halfway).
-constexpr int64_t HalfUnits(int64_t tenths)
-{
-    int64_t q = tenths / 5;
-    const int64_t r = tenths % 5;
-    if (r > 2)
-        ++q;
-    else if (r < -2)
-        --q;
-    return q;
-}
-
 // Bin of a non-zero result of r half units.
 constexpr int32_t FoldBin(int32_t r)
 {
@@ -106,7 +95,7 @@ inline void FileRound(const Layout& l, VantorStats& qv, CallSums& sums, int32_t 
                       int32_t position, int32_t roundInShoe, int32_t tenths)
 {
     const int32_t base = kColumns * Row(t, l.first, l.extended);
-    const auto r = static_cast<int32_t>(HalfUnits(tenths));
+    const auto r = static_cast<int32_t>(TenthsToHalfUnits(tenths));
     const int32_t bin = r != 0 ? l.size * FoldBin(r) : -1;
     auto file = [&](int32_t v) {
         sums.cellTenths[static_cast<size_t>(v)] += tenths;

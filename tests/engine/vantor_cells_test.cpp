@@ -57,7 +57,7 @@ TEST(VantorCells, HalfUnitsAndBins)
         {2, 0}, {-2, 0}, {3, 1}, {-40, -8}, {25, 5}, {0, 0}, {600, 120},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HalfUnits(c.tenths), c.half) << c.tenths << " tenths";
+        EXPECT_EQ(TenthsToHalfUnits(c.tenths), c.half) << c.tenths << " tenths";
 
     struct Bin { int r, bin; };
     const Bin bins[] = {{1, 0}, {-1, 0}, {-3, 2}, {5, 4}, {-8, 7}, {10, 9}, {11, 9}, {-40, 9}};
