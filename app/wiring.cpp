@@ -16,6 +16,7 @@
 #include "setup/pagelogic.h"
 #include "setup/setupform.h"
 #include "setup/setuppages.h"
+#include "stats/window/frmsimout.h"
 
 namespace kel {
 
@@ -172,6 +173,7 @@ void WireEntries()
 
 void WireStartWindow(frmsim& w)
 {
+    Entries().frmsimout = [&w](bool modal) { OpenStatsWindow(modal, &w); };
     auto* setupHost = new SetupHost(w);
     // The form needs the data folder, which the start-up fixes.
     w.AddStartupStep([setupHost] { setupHost->Install(); });

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "app/entries.h"
 #include "app/helpers.h"
 #include "app/messages.h"
 #include "app/programstate.h"
@@ -355,7 +357,8 @@ void frmsimout::RefreshToolAvailability()
         if (!e)
             continue;
         bool built = registry_.find(e->type) != nullptr;
-        bool allowed = !(StatsShared().SimRunning == -1 && e->detailedOnly && !detailed);
+        // A run without the detailed statistics has nothing to show in the detailed tables.
+        bool allowed = !(e->detailedOnly && !detailed && (StatsShared().SimRunning == -1 || ranRun_));
         a->setEnabled(built && allowed);
     }
 }
@@ -368,6 +371,7 @@ void frmsimout::BuildGrids()
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("client"));
     setCentralWidget(central);
+    central->installEventFilter(this);
     auto grid = [&](QWidget* parent, const char* name) {
         auto* g = new StatsGrid(parent);
         g->setObjectName(QString::fromLatin1(name));
@@ -602,6 +606,8 @@ void frmsimout::Form_Load()
     if (st.UserSettings.GetFlag(162) && screen.width() < 1025 && st.UserSettings.DisplayMode() == st.ScreenClass)
         setWindowState(windowState() | Qt::WindowMaximized);
     CenterForm(this);
+    if (Entries().AssistantSay)
+        Entries().AssistantSay(45);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -611,6 +617,14 @@ void frmsimout::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
     Form_Resize();
+}
+
+// The client area also changes size when the bands are shown or hidden.
+bool frmsimout::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == centralWidget() && e->type() == QEvent::Resize)
+        Form_Resize();
+    return QMainWindow::eventFilter(watched, e);
 }
 
 // Lays the window out without the redraw a resize brings; the caller redraws.
@@ -658,9 +672,7 @@ void frmsimout::Form_Resize()
     G2b->setGeometry(6, 32, std::min(Px(7875), pw - Px(2970) - 18), 8 * row + 2 * G2b->frameWidth());
     G4->setGeometry(G2b->x() + G2b->width() + 6, 32, pw - G2b->width() - 18, 8 * row + 2 * G4->frameWidth());
 
-    const int g2Width = std::min(W - 3, Px(13895));
-    G2->setGeometry((W - g2Width) / 2, Panel3D4->y() + G2b->y() + G2b->height() + 2, g2Width, g2Height);
-    G2sbs->setGeometry(G2->x(), G2->y() + G2->height() + 5, g2Width, g2Height);
+    PlaceSummaryGrids();
     cmdCustCol->adjustSize();
     cmdCustCol->move(pw - cmdCustCol->width() - 8, sbs ? g2Height + 348 - 150 : 348 - 30);
     if (sbs) {
@@ -678,6 +690,22 @@ void frmsimout::Form_Resize()
 
     if (OptionsLoading == 0)
         stats_output();
+}
+
+// The seat summary sits under the seat grid, as wide as its columns need, centred.
+void frmsimout::PlaceSummaryGrids()
+{
+    const int W = centralWidget()->width();
+    const int g2Rows = G2->table().rows() > 0 ? G2->table().rows() : kSummaryRows;
+    const int g2Height = g2Rows * std::max(kRowPx, G2->verticalHeader()->defaultSectionSize()) +
+                         2 * G2->frameWidth() + 5;
+    int content = 2 * G2->frameWidth();
+    for (int c = 0; c < G2->model()->columnCount(); ++c)
+        if (!G2->isColumnHidden(c))
+            content += G2->columnWidth(c);
+    const int g2Width = std::min({W - 3, Px(13895), std::max(content, Px(7000))});
+    G2->setGeometry((W - g2Width) / 2, Panel3D4->y() + G2b->y() + G2b->height() + 2, g2Width, g2Height);
+    G2sbs->setGeometry(G2->x(), G2->y() + G2->height() + 5, g2Width, g2Height);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -723,10 +751,9 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
         TableModel t = *d.summary;
         HideSummaryColumns(t, State().UserSettings);
         G2->showTable(std::move(t), tpp);
+        PlaceSummaryGrids();
     }
-    const TableEntry* e = FindTableType(sw.StatsTableShown);
-    Panel3D2->setText(e && e->tool && sw.StatsTableShown != 0 ? QString::fromLatin1(e->tool)
-                                                              : QStringLiteral("Summary by Seat or Player"));
+    Panel3D2->setText(Q(State().SimSetup.ConfigName()));
 
     // Status grid.
     TableModel g4 = Heading(8, 1);
@@ -882,6 +909,7 @@ void frmsimout::ApplySummaryColumns()
         HideSummaryColumns(t, State().UserSettings);
         g->showTable(std::move(t), TPP());
     }
+    PlaceSummaryGrids();
 }
 
 void frmsimout::cmdCustCol_Click()
@@ -1093,11 +1121,20 @@ void frmsimout::RefreshSeatControls()
         c->setEnabled(seats_.combosEnabled());
         c->setCurrentText(remembered.isEmpty() ? QStringLiteral("1") : remembered);
     }
+    int x = 4;
     for (int i = 0; i < 9; ++i) {
         ppb[i]->setVisible(seats_.buttonShown(i));
         QSignalBlocker block(ppb[i]);
         ppb[i]->setChecked(seats_.looks[i] == kLookDown);
+        if (seats_.buttonShown(i)) {
+            ppb[i]->move(x, 3);
+            x += 26;
+        }
     }
+    // The panel holds the buttons shown, at the lower right of the client area.
+    Frame3D1->resize(x + 2, 28);
+    Frame3D1->move(std::max(0, centralWidget()->width() - Frame3D1->width() - 4),
+                   std::max(0, centralWidget()->height() - Frame3D1->height() - 4));
     SeatLabel->setText(Q(seats_.seatLabel()));
     SeatPlayer->setFixedWidth(std::max(seats_.comboWidth(TPP()), 42));
     SetChecked(QStringLiteral("Sum Multi-Hand Players"), seats_.multiHandChecked());
@@ -1204,6 +1241,7 @@ void frmsimout::RunSimulation()
     sw.TrackingRun = 0;
     firstStatsDrawn_ = false;
     chunksDrawn_ = 0;
+    ranRun_ = true;
     RefreshToolAvailability();
 
     RunContext ctx{st.DataFolder, st.UserSettings, st.SettingsFile, st.SimParam, st.SimSetup, *sw.Results,
@@ -1231,6 +1269,27 @@ void frmsimout::RunSimulation()
     }
     RefreshToolAvailability();
     SetCaption();
+}
+
+void OpenStatsWindow(bool modal, QWidget* startWindow, frmsimout::Hooks hooks)
+{
+    QPointer<QWidget> start(startWindow);
+    hooks.closed = [start] {
+        ProgramState& st = State();
+        if (start && st.IndexGenRun != -1 && st.AutoSimAfter != -1)
+            start->showNormal();
+    };
+    auto* w = new frmsimout(std::move(hooks));
+    w->setAttribute(Qt::WA_DeleteOnClose, true);
+    if (!modal) {
+        w->show();
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    loop.exec();
 }
 
 void frmsimout::closeEvent(QCloseEvent* e)

@@ -59,6 +59,7 @@ public:
     void Form_Activate();
     void Form_Resize();
     void Relayout();
+    void PlaceSummaryGrids();
     void SaveBatchRecord();
     void stats_output();
     void readcfg();
@@ -121,6 +122,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Form_Load();
@@ -161,9 +163,15 @@ private:
     RunController* controller_ = nullptr;
     bool activating_ = false;
     bool firstStatsDrawn_ = false;
+    bool ranRun_ = false;
     bool unloadAfterRun_ = false;
     int64_t chunksDrawn_ = 0;
     int lastTableShown_ = -1;
 };
+
+// Loads and shows a statistics window for the run requested (StatsShared().SimRunning = -1) or
+// for the results on view. Modal: returns when it has closed. When it closes the start window
+// shows itself again, unless an index-generator sequence holds it.
+void OpenStatsWindow(bool modal, QWidget* startWindow, frmsimout::Hooks hooks = {});
 
 } // namespace kel

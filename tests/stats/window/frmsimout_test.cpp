@@ -204,6 +204,8 @@ TEST_F(StatsWindowTest, ARunToTheEndShowsTheSummaryOfItsResults)
     QDir().mkpath(shots);
     QApplication::processEvents();
     EXPECT_TRUE(w->grab().save(shots + "/frmsimout.png"));
+    EXPECT_TRUE(w->Frame3D1->isVisible());
+    EXPECT_TRUE(w->centralWidget()->rect().contains(w->Frame3D1->geometry()));
     tc->trigger();
     QApplication::processEvents();
     w->grab().save(shots + "/frmsimout-truecount.png");
@@ -247,10 +249,13 @@ TEST_F(StatsWindowTest, PauseHoldsTheRunUntilContinue)
 
 TEST_F(StatsWindowTest, AbortStopsTheRunAfterTheCurrentBlock)
 {
+    State().SimParam.setMassData(0); // a run without the detailed statistics
     auto w = RunWindow(3'000'000);
     answers.abort = AbortAnswer::Abort;
     w->onChunk = [&](const ChunkProgress& p) {
         if (p.chunk == 1) {
+            EXPECT_FALSE(ToolOn(*w, "Won/Lost", "Running Count Won/Lost")->isEnabled());
+            EXPECT_TRUE(ToolOn(*w, "Won/Lost", "True Count Won/Lost")->isEnabled());
             // Commands refused while the run goes on.
             ToolOn(*w, "SBar", "sidebyside")->trigger();
             ToolOn(*w, "GBar", "DozAvade")->trigger();
@@ -271,6 +276,7 @@ TEST_F(StatsWindowTest, AbortStopsTheRunAfterTheCurrentBlock)
     EXPECT_LT(rounds, 3'000'000);
     EXPECT_EQ(static_cast<int64_t>(rounds) % kRoundsPerBlock, 0);
     EXPECT_EQ(StatsShared().SimRunning, 0);
+    EXPECT_FALSE(ToolOn(*w, "Won/Lost", "Running Count Won/Lost")->isEnabled());
 
     // With no run going on, "Abort Sim" only says so.
     answers.messages.clear();
