@@ -47,8 +47,9 @@ QApplication& App()
     static int argc = 1;
     static char name[] = "stats_window_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: its teardown at exit would race the other static objects of the program.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 constexpr const char* kSample = "Simple Sample Configuration";
