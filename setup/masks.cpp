@@ -130,4 +130,11 @@ void PageLogic::DoSimV()
     mm.setEnabled("TextShuf", -1, t == 4);
 }
 
+void PageLogic::cmbSim_Click()
+{
+    form_.StoreConfig(); // does nothing while a configuration is loading
+    DoSimV();
+    OrangeTabs();
+}
+
 } // namespace kel::setup

@@ -98,6 +98,7 @@ PageLogic::PageLogic(SetupForm& form, PageLogicHooks hooks) : form_(form), hooks
     mm.on("optCreate", [this](int) { optCreate_Click(); });
     mm.on("optSets", [this](int i) { optSets_Click(i); });
     mm.on("optSpeed", [this](int i) { optSpeed_Click(i); });
+    mm.on("cmbSim", [this](int) { cmbSim_Click(); });
 
     SetupHooks& h = form_.hooks();
     h.DoSimV = [this] { DoSimV(); };
@@ -110,7 +111,7 @@ PageLogic::~PageLogic()
 {
     for (const char* name : {"optx", "opte", "optnr", "optrox", "optCalc", "optCustTCOn", "optCut", "optP", "HeatOn",
                              "OptDlrErr", "optTeam", "SessOpt1", "sp", "optType", "VTabI", "optIndOpt", "optCreate",
-                             "optSets", "optSpeed"})
+                             "optSets", "optSpeed", "cmbSim"})
         m().on(name, nullptr);
     SetupHooks& h = form_.hooks();
     h.DoSimV = nullptr;

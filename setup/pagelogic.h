@@ -47,6 +47,8 @@ public:
 
     // Masks by simulator type (the list index of cmbSim).
     void DoSimV();
+    // A simulator type chosen on the page: stored, then masked and the sub-tabs recoloured.
+    void cmbSim_Click();
     void CopyLit() {}
 
     // Index-selection grids and the Indexes page options.

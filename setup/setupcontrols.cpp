@@ -174,7 +174,8 @@ void DeclareSetupControls(SetupModel& m)
         d.check("optx", 80 + k, bonus[k]);
         if (k <= 15 && k != 14) {
             d.text("BonusP", k, "", 0, k == 15 ? "15" : "").sameRow = true;
-            d.panel("SSHalf", k, "", ":10").sameRow = true;
+            // The ":10" labels are numbered without a gap: the one beside BonusP(15) is SSHalf(14).
+            d.panel("SSHalf", k == 15 ? 14 : k, "", ":10").sameRow = true;
         }
     }
     d.grid("GShoe", 3, 10);

@@ -1,5 +1,7 @@
 #include "setup/setuppages.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,6 +22,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "setup/pagelogic.h"
+#include "setup/pagewidgets.h"
 
 namespace kel::setup {
 
@@ -80,9 +85,118 @@ const char* SeatTabsOf(int page)
     return page == kPlayingPage ? "vtab3" : page == kBettingPage ? "vtab5" : "VTab9";
 }
 
+// Tab rows that the pages place themselves rather than as a row of a frame.
+bool IsPageTabs(const Control& c) { return c.kind == CtlKind::Tabs && c.group.empty(); }
+
+struct Key {
+    const char* name;
+    int index;
+};
+
+// Panels of the model that frame a whole group box of the view.
+struct FrameGroup {
+    Key panel;
+    int page;
+    const char* group;
+};
+const FrameGroup kFrameGroups[] = {
+    {{"SSPanel2", 10}, kConfigPage, "Data Collection"},
+    {{"SSPanel2", 6}, kTcCalcPage, "Count Recalculations"},
+    {{"SSPanel2", 5}, kTcCalcPage, "True Count Divisor"},
+    {{"SSPanel2", 8}, kTcCalcPage, "Deck Estimate"},
+    {{"SSPanel2", 4}, kTcCalcPage, "Deck Estimation Resolution"},
+    {{"SSPanel2", 17}, kTcCalcPage, "Custom TC Calc"},
+    {{"Panel3D5", 19}, kIndexesPage, "Index Selection Tables"},
+    {{"Panel3D5", 20}, kIndexesPage, "Strategy"},
+    {{"Panel3D5", 21}, kIndexesPage, "Composition Dependent Indexes"},
+    {{"Panel3D5", 22}, kIndexesPage, "Indexes"},
+    {{"Panel3D5", 29}, kIndexesPage, "Table Sets"},
+};
+
+// Panels that frame part of a group, or carry the label of one control: hidden, they hide the
+// controls they govern.
+struct Governs {
+    Key panel;
+    std::vector<Key> controls;
+};
+const std::vector<Governs>& GovernedControls()
+{
+    static const std::vector<Governs> g = {
+        {{"SSPanel2", 13}, {{"sp", 0}, {"sp", 10}, {"Panel3D8", -1}, {"Panel3D9", -1}, {"optnr", -1}, {"sp", 13},
+                            {"optrox", -1}, {"sp", 16}}},
+        {{"Panel3D5", 16}, {{"optx", 17}, {"optx", 18}}},
+        {{"SSPanel2", 0}, {{"sp", 7}, {"OptTenSC", -1}, {"optPeekRL", 0}, {"optPeekRL", 1}, {"optvary", -1}}},
+        {{"Panel3D5", 0}, {{"sp", 9}}},
+        {{"Panel3D5", 1}, {{"sp", 5}}},
+        {{"Panel3D5", 3}, {{"sp", 82}}},
+        {{"Panel3D5", 5}, {{"sp", 3}}},
+        {{"Panel3D5", 9}, {{"sp", 14}}},
+        {{"Panel3D6", 2}, {{"sp", 6}}},
+        {{"Panel3D6", 3}, {{"sp", 7}}},
+        {{"Panel3D6", 5}, {{"sp", 13}}},
+        {{"Panel3D6", 6}, {{"pnlh", -1}}},
+        {{"Panel3D6", 7}, {{"Panel3D9", -1}}},
+        {{"Panel3D6", 8}, {{"sp", 16}}},
+        {{"Panel3D3", 0}, {{"sp", 10}}},
+        {{"Panel3D3", 1}, {{"Panel3D8", -1}}},
+        {{"Label1", 6}, {{"pnlbbbased", -1}}},
+    };
+    return g;
+}
+
+// Widths in pixels of the boxes that hold a number, a name or a short value.
+int TextWidth(const Control& c)
+{
+    if (c.name == "BonusP")
+        return 70;
+    return c.maxLength > 14 ? 220 : 100;
+}
+
+int PanelWidth(const Control& c)
+{
+    if (c.name == "Panel3D8" || c.name == "Panel3D9" || c.name == "pnlh")
+        return 70;
+    return 240;
+}
+
+bool FramedPanel(const Control& c)
+{
+    return !c.label.empty() || c.name.rfind("pnl", 0) == 0 || c.name == "SSPanel10" || c.name == "Panel3D8" ||
+           c.name == "Panel3D9";
+}
+
+// Twips of the grid's design into pixels, never narrower than its widest text.
+int ColumnPixels(int twips, int textWidth) { return std::max(twips / 15, textWidth + 10); }
+
+QColor FromRgb(uint32_t rgb) { return QColor(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)); }
+
+QColor CellBrush(CellColour c)
+{
+    switch (c) {
+    case CellColour::Green: return FromRgb(kGreenRgb);
+    case CellColour::Red: return FromRgb(kRedRgb);
+    case CellColour::Grey: return FromRgb(kGreyRgb);
+    case CellColour::Plain: break;
+    }
+    return {};
+}
+
+constexpr int kRowHeight = 22;
+
 } // namespace
 
 SetupPages::SetupPages(SetupForm& form, QWidget* parent) : QWidget(parent), form_(form), model_(form.model())
+{
+    build();
+}
+
+SetupPages::SetupPages(SetupForm& form, PageLogic& logic, QWidget* parent)
+    : QWidget(parent), form_(form), model_(form.model()), logic_(&logic)
+{
+    build();
+}
+
+void SetupPages::build()
 {
     setObjectName("SetupPages");
     auto* outer = new QVBoxLayout(this);
@@ -93,7 +207,7 @@ SetupPages::SetupPages(SetupForm& form, QWidget* parent) : QWidget(parent), form
 
     // The message panel that covers a seat page on the "Other Players" tab, with the general
     // strategy of the other players in it. It moves to whichever seat page is shown.
-    pnlres_ = new QFrame(this); // moved onto the seat page it covers when shown
+    pnlres_ = new QFrame(this);
     static_cast<QFrame*>(pnlres_)->setFrameShape(QFrame::StyledPanel);
     auto* resLayout = new QVBoxLayout(pnlres_);
     auto* resText = new QLabel;
@@ -102,7 +216,7 @@ SetupPages::SetupPages(SetupForm& form, QWidget* parent) : QWidget(parent), form
     widgets_["pnlres"] = resText;
     resLayout->addWidget(resText);
     QWidget* other = makeWidget(model_.get("cmbOther"));
-    resLayout->addWidget(other);
+    resLayout->addWidget(other, 0, Qt::AlignLeft);
     resLayout->addStretch(1);
 
     const QStringList titles = Titles(model_.text("vtab1"));
@@ -119,11 +233,30 @@ SetupPages::SetupPages(SetupForm& form, QWidget* parent) : QWidget(parent), form
     for (int p = 6; p <= 8; ++p)
         vtab1_->setTabVisible(p, false);
 
+    // The panels that show or hide controls and frames.
+    for (const Governs& g : GovernedControls()) {
+        if (!model_.has(g.panel.name, g.panel.index))
+            continue;
+        const std::string panel = ControlKey(g.panel.name, g.panel.index);
+        for (const Key& k : g.controls) {
+            const std::string key = ControlKey(k.name, k.index);
+            if (!widgets_.count(key))
+                continue;
+            panelShows_[panel].push_back(key);
+            wrappedBy_[key].push_back(panel);
+        }
+    }
+    for (size_t i = 0; i < frames_.size(); ++i)
+        if (!frames_[i].panel.empty())
+            panelFrames_[frames_[i].panel].push_back(i);
+
     connect(vtab1_, &QTabWidget::currentChanged, this, [this](int idx) { model_.userSelectTab("vtab1", idx); });
     observer_ = model_.observe([this](const std::string& key) { sync(key); });
     for (const std::string& key : model_.order())
         sync(key);
     sync("pnlres");
+    for (size_t i = 0; i < frames_.size(); ++i)
+        refreshFrame(i);
 }
 
 SetupPages::~SetupPages()
@@ -148,15 +281,15 @@ void SetupPages::installPage(int index, QWidget* page, const QString& title)
 void SetupPages::buildPage(int page, QWidget* host)
 {
     auto* pageLayout = new QVBoxLayout(host);
-    QWidget* content = host;
     QVBoxLayout* contentLayout = pageLayout;
 
     if (IsSeatPage(page)) {
         const char* tabsName = SeatTabsOf(page);
         pageLayout->addWidget(makeWidget(model_.get(tabsName)));
         auto* stack = new QStackedWidget;
-        content = new QWidget;
+        auto* content = new QWidget;
         contentLayout = new QVBoxLayout(content);
+        contentLayout->setContentsMargins(0, 0, 0, 0);
         auto* slot = new QWidget;
         new QVBoxLayout(slot);
         stack->addWidget(content);
@@ -167,70 +300,119 @@ void SetupPages::buildPage(int page, QWidget* host)
     }
 
     // Sub-tabs of the Complex page.
-    std::map<int, QWidget*> subPages;
+    std::map<int, QGridLayout*> frameGrids;
     if (page == kComplexPage) {
-        vtabd_ = new QTabWidget;
+        vtabd_ = new ColourTabWidget;
         vtabd_->setObjectName("VTABD");
         widgets_["VTABD"] = vtabd_;
         const QStringList subs = Titles(model_.text("VTABD"));
         for (int i = 0; i < subs.size(); ++i) {
             auto* w = new QWidget;
-            new QGridLayout(w);
+            frameGrids[i] = new QGridLayout(w);
             vtabd_->addTab(w, subs[i]);
-            subPages[i] = w;
         }
-        contentLayout->addWidget(vtabd_);
+        connect(vtabd_, &QTabWidget::currentChanged, this, [this](int i) {
+            if (i >= 0)
+                model_.userSelectTab("VTABD", i);
+        });
+        contentLayout->addWidget(vtabd_, 1);
+    } else {
+        frameGrids[-1] = new QGridLayout;
+        contentLayout->addLayout(frameGrids[-1]);
     }
 
-    // Frames in a grid of two columns (one per sub-tab on the Complex page), rows of controls in each.
-    auto* frames = new QGridLayout;
-    if (page != kComplexPage)
-        contentLayout->addLayout(frames);
-    std::map<std::pair<int, std::string>, QVBoxLayout*> groups;
-    std::map<int, int> framesPlaced;
-    QHBoxLayout* row = nullptr;
+    // The page's controls by frame (in order of first appearance) and by row within a frame.
+    struct Pending {
+        int subTab;
+        std::string group;
+        std::vector<std::vector<std::string>> rows;
+    };
+    std::vector<Pending> pending;
     for (const std::string& key : model_.order()) {
         const Control& c = model_.byKey(key);
-        if (c.page != page || c.kind == CtlKind::Tabs || key == "pnlres" || key == "cmbOther")
+        if (c.page != page || IsPageTabs(c) || key == "pnlres" || key == "cmbOther")
             continue;
-        auto gk = std::make_pair(c.subTab, c.group);
-        QVBoxLayout* box = nullptr;
-        if (auto it = groups.find(gk); it != groups.end()) {
-            box = it->second;
-        } else if (c.group.empty()) {
-            box = new QVBoxLayout;
-            contentLayout->insertLayout(0, box);
-            groups[gk] = box;
-        } else {
-            auto* frame = new QGroupBox(Caption(c.group));
-            box = new QVBoxLayout(frame);
-            groups[gk] = box;
-            QGridLayout* grid = frames;
-            if (page == kComplexPage)
-                grid = static_cast<QGridLayout*>(subPages[c.subTab]->layout());
-            int n = framesPlaced[c.subTab]++;
-            grid->addWidget(frame, n / 2, n % 2, Qt::AlignTop);
+        auto it = std::find_if(pending.begin(), pending.end(),
+                               [&](const Pending& p) { return p.subTab == c.subTab && p.group == c.group; });
+        if (it == pending.end()) {
+            pending.push_back({c.subTab, c.group, {}});
+            it = pending.end() - 1;
         }
-        if (!c.sameRow || !row) {
-            row = new QHBoxLayout;
-            box->addLayout(row);
-        } else {
-            row->takeAt(row->count() - 1); // the stretch closing the row
-        }
-        bool labelled = !c.label.empty() && c.kind != CtlKind::Check && c.kind != CtlKind::Option &&
-                        c.kind != CtlKind::Button;
-        if (labelled) {
-            auto* label = new QLabel(Q(c.label).trimmed());
-            labels_[key] = label;
-            row->addWidget(label);
-        }
-        row->addWidget(makeWidget(c), c.kind == CtlKind::Grid || c.kind == CtlKind::Panel ? 1 : 0);
-        row->addStretch(1);
+        if (!c.sameRow || it->rows.empty())
+            it->rows.emplace_back();
+        it->rows.back().push_back(key);
     }
-    for (auto& [sub, w] : subPages)
-        static_cast<QGridLayout*>(w->layout())->setRowStretch(framesPlaced[sub] / 2 + 1, 1);
-    frames->setRowStretch(framesPlaced[-1] / 2 + 1, 1);
-    contentLayout->addStretch(1);
+
+    std::map<int, int> placed;
+    for (const Pending& p : pending) {
+        Frame f;
+        QWidget* frameWidget = nullptr;
+        if (p.group.empty()) {
+            frameWidget = new QWidget;
+            contentLayout->insertWidget(0, frameWidget);
+        } else {
+            auto* box = new QGroupBox(Caption(p.group));
+            box->setObjectName(Q("frame:" + p.group));
+            f.box = box;
+            frameWidget = box;
+            for (const FrameGroup& g : kFrameGroups)
+                if (g.page == page && p.group == g.group && model_.has(g.panel.name, g.panel.index))
+                    f.panel = ControlKey(g.panel.name, g.panel.index);
+        }
+        for (const auto& row : p.rows)
+            for (const std::string& key : row) {
+                f.members.push_back(key);
+                frameOf_[key] = frames_.size();
+            }
+        frames_.push_back(f);
+        placeRows(frameWidget, p.rows);
+        if (f.box) {
+            QGridLayout* grid = frameGrids.count(p.subTab) ? frameGrids[p.subTab] : frameGrids.begin()->second;
+            int n = placed[p.subTab]++;
+            grid->addWidget(f.box, n / 2, n % 2, Qt::AlignTop);
+        }
+    }
+    for (auto& [sub, grid] : frameGrids) {
+        grid->setRowStretch(placed[sub] / 2 + 1, 1);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+    }
+    if (page != kComplexPage)
+        contentLayout->addStretch(1);
+}
+
+void SetupPages::placeRows(QWidget* frame, const std::vector<std::vector<std::string>>& rows)
+{
+    // A label column, then the controls; controls that share a row go to the columns after it,
+    // so the boxes of a frame line up under one another.
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(8);
+    int usedColumns = 2;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const auto& row = rows[static_cast<size_t>(r)];
+        int col = 0;
+        for (const std::string& key : row) {
+            const Control& c = model_.byKey(key);
+            QWidget* w = makeWidget(c);
+            const bool labelled = !c.label.empty() && c.kind != CtlKind::Check && c.kind != CtlKind::Option &&
+                                  c.kind != CtlKind::Button;
+            if (c.name == "cmbTCR")
+                col = std::max(col, 2); // the resolutions stand in one column
+            if (labelled) {
+                auto* label = new QLabel(Q(c.label).trimmed());
+                label->setBuddy(w);
+                labels_[key] = label;
+                grid->addWidget(label, r, col++);
+            }
+            if (row.size() == 1 && !labelled) {
+                grid->addWidget(w, r, 0, 1, -1, Qt::AlignLeft | Qt::AlignVCenter);
+                continue;
+            }
+            grid->addWidget(w, r, col++, Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        usedColumns = std::max(usedColumns, col);
+    }
+    grid->setColumnStretch(usedColumns, 1);
 }
 
 QWidget* SetupPages::makeWidget(const Control& c)
@@ -261,6 +443,7 @@ QWidget* SetupPages::makeWidget(const Control& c)
     case CtlKind::Spin: {
         auto* s = new QSpinBox;
         s->setRange(c.min, c.max);
+        s->setMinimumWidth(72); // one width for the spinners of a frame, whatever their range
         connect(s, &QSpinBox::valueChanged, this, [this, name, index, key](int v) {
             if (!model_.setSpin(index, v, name))
                 sync(key);
@@ -280,20 +463,25 @@ QWidget* SetupPages::makeWidget(const Control& c)
         auto* e = new QLineEdit;
         if (c.maxLength > 0)
             e->setMaxLength(c.maxLength);
-        e->setMaximumWidth(c.maxLength > 0 && c.maxLength <= 14 ? 110 : 220);
+        e->setFixedWidth(TextWidth(c));
         connect(e, &QLineEdit::textEdited, this, [this, name, index](const QString& t) {
             model_.setText(name, index, t.toStdString());
         });
+        // The session and heat boxes take digits only.
+        if (name == "SessText")
+            e->installEventFilter(new KeyFilter(SessionKeyAccepted, e));
+        else if (name == "HeatText")
+            e->installEventFilter(new KeyFilter(HeatKeyAccepted, e));
         w = e;
         break;
     }
     case CtlKind::Panel: {
         auto* l = new QLabel;
         l->setTextFormat(Qt::PlainText);
-        if (!c.label.empty() || c.name.rfind("pnl", 0) == 0 || c.name == "SSPanel10" || c.name.rfind("Panel3D", 0) == 0) {
+        if (FramedPanel(c)) {
             l->setFrameShape(QFrame::Panel);
             l->setFrameShadow(QFrame::Sunken);
-            l->setMinimumWidth(c.name.rfind("Panel3D", 0) == 0 ? 60 : 180);
+            l->setFixedWidth(PanelWidth(c));
         }
         if (c.name == "SSPanel2" && (c.index == 11 || c.index == 15)) {
             QFont f = l->font();
@@ -307,22 +495,39 @@ QWidget* SetupPages::makeWidget(const Control& c)
         auto* t = new QTableWidget(c.rows, c.cols);
         t->horizontalHeader()->hide();
         t->verticalHeader()->hide();
-        const int colWidth = name == "GCD" ? 110 : 48;
-        t->horizontalHeader()->setDefaultSectionSize(colWidth);
-        t->verticalHeader()->setDefaultSectionSize(22);
-        t->setMinimumWidth(colWidth * c.cols + 4 + (name == "GCD" ? t->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0));
-        if (name == "GCD")
-            t->setItemDelegateForColumn(2, new IndexKindDelegate(t));
-        t->setMinimumHeight(name == "GCD" ? 180 : 22 * c.rows + 4);
-        t->setMaximumHeight(name == "GCD" ? 420 : 22 * c.rows + 4);
-        t->setVerticalScrollBarPolicy(name == "GCD" ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        t->verticalHeader()->setDefaultSectionSize(kRowHeight);
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (name == "GCD") {
+            const int colWidth = 110;
+            t->horizontalHeader()->setDefaultSectionSize(colWidth);
+            t->setItemDelegateForColumn(2, new IndexKindDelegate(t));
+            t->setFixedWidth(colWidth * c.cols + 2 * t->frameWidth() + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+            t->setMinimumHeight(180);
+            t->setMaximumHeight(420);
+            t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        } else {
+            t->horizontalHeader()->setDefaultSectionSize(48);
+            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            int labelWidth = 48;
+            if (name == "G10") {
+                labelWidth = 70; // "Percent"
+                t->setColumnWidth(0, labelWidth);
+            }
+            t->setFixedWidth(labelWidth + 48 * (c.cols - 1) + 2 * t->frameWidth());
+        }
+        if (name == "GI") {
+            // Cells are chosen by clicking, never typed into.
+            t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            t->setSelectionMode(QAbstractItemView::NoSelection);
+            t->setFocusPolicy(Qt::NoFocus);
+            t->horizontalHeader()->setMinimumSectionSize(16);
+        }
+        if (name == "GShoe")
+            t->setSpan(0, 0, 1, c.cols); // the title over every rank
+        connect(t, &QTableWidget::cellClicked, this, [this, name](int r, int col) { gridClicked(name, r, col); });
         connect(t, &QTableWidget::itemChanged, this, [this, name](QTableWidgetItem* item) {
-            int r = item->row(), col = item->column();
-            if (model_.cellCheck(name, r, col) != 0)
-                model_.setCellCheck(name, r, col, item->checkState() == Qt::Checked ? 1 : 2);
-            else
-                model_.setCell(name, r, col, item->text().toStdString());
+            gridEdited(name, item->row(), item->column(), item->text(),
+                       (item->flags() & Qt::ItemIsUserCheckable) != 0, item->checkState() == Qt::Checked);
         });
         w = t;
         break;
@@ -330,6 +535,7 @@ QWidget* SetupPages::makeWidget(const Control& c)
     case CtlKind::Tabs: {
         auto* bar = new QTabBar;
         bar->setExpanding(false);
+        bar->setDrawBase(false);
         connect(bar, &QTabBar::currentChanged, this, [this, name](int i) {
             if (i >= 0)
                 model_.userSelectTab(name, i);
@@ -349,6 +555,95 @@ QWidget* SetupPages::makeWidget(const Control& c)
     return w;
 }
 
+void SetupPages::gridClicked(const std::string& name, int row, int col)
+{
+    if (!logic_)
+        return;
+    if (name == "GI") {
+        logic_->GI_Click(row, col);
+    } else if (name == "GShoe" && row == 2) {
+        // A count typed in makes the shoe a modified one.
+        logic_->GShoe_Click(row, col);
+        auto* t = static_cast<QTableWidget*>(widgets_.at("GShoe"));
+        if (QTableWidgetItem* item = t->item(row, col))
+            t->editItem(item);
+    }
+}
+
+void SetupPages::gridEdited(const std::string& name, int row, int col, const QString& text, bool checkable, bool checked)
+{
+    if (checkable && model_.cellCheck(name, row, col) != 0) {
+        model_.setCellCheck(name, row, col, checked ? 1 : 2);
+        return;
+    }
+    std::string value = text.toStdString();
+    if (name == "G10" && logic_ && !logic_->G10_ValidateEdit(row, col, value)) {
+        sync(name); // refused: the cell shows what it held
+        return;
+    }
+    model_.setCell(name, row, col, value);
+    if (value != text.toStdString())
+        sync(name); // the check rewrote the entry
+}
+
+void SetupPages::syncGrid(QTableWidget* t, const Control& c)
+{
+    t->setRowCount(c.rows);
+    t->setColumnCount(c.cols);
+    const bool gi = c.name == "GI";
+    for (int r = 0; r < c.rows; ++r)
+        for (int col = 0; col < c.cols; ++col) {
+            QTableWidgetItem* item = t->item(r, col);
+            if (!item) {
+                item = new QTableWidgetItem;
+                t->setItem(r, col, item);
+            }
+            item->setText(Q(c.cells[static_cast<size_t>(r * c.cols + col)]));
+            int state = c.cellCheck[static_cast<size_t>(r * c.cols + col)];
+            if (state != 0) {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(state == 1 ? Qt::Checked : Qt::Unchecked);
+            }
+            // Label rows and columns are not edited.
+            bool fixed = (c.name == "GShoe" && r < 2) || ((c.name == "G10" || gi) && (r == 0 || col == 0)) ||
+                         (c.name == "GCD" && r == 0);
+            if (fixed) {
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                item->setBackground(palette().button());
+            }
+            if (gi) {
+                item->setTextAlignment(Qt::AlignCenter);
+                if (!fixed) {
+                    QColor colour = logic_ ? CellBrush(logic_->GIColour(r, col)) : QColor();
+                    item->setBackground(colour.isValid() ? QBrush(colour) : palette().base());
+                }
+            }
+        }
+    if (gi) {
+        const QFontMetrics fm(font());
+        const std::vector<int> noWidths;
+        const std::vector<int>& twips = logic_ ? logic_->GIColumnWidths() : noWidths;
+        // The dealer's columns share one width, so the grid reads as a chart.
+        auto widest = [&](int from, int to) {
+            int w = 0;
+            for (int col = from; col < to; ++col)
+                for (int r = 0; r < c.rows; ++r)
+                    w = std::max(w, fm.horizontalAdvance(Q(c.cells[static_cast<size_t>(r * c.cols + col)])));
+            return w;
+        };
+        const int cardsWide = widest(1, c.cols);
+        int width = 2 * t->frameWidth();
+        for (int col = 0; col < c.cols; ++col) {
+            int tw = col < static_cast<int>(twips.size()) ? twips[static_cast<size_t>(col)] : 330;
+            t->setColumnWidth(col, ColumnPixels(tw, col == 0 ? widest(0, 1) : cardsWide));
+            width += t->columnWidth(col);
+        }
+        t->setFixedWidth(width);
+    }
+    if (c.name != "GCD")
+        t->setFixedHeight(kRowHeight * c.rows + 2 * t->frameWidth());
+}
+
 void SetupPages::sync(const std::string& key)
 {
     if (key == "caption") {
@@ -365,6 +660,12 @@ void SetupPages::sync(const std::string& key)
         syncCover();
         return;
     }
+    if (auto p = panelShows_.find(key); p != panelShows_.end())
+        for (const std::string& k : p->second)
+            applyVisibility(k);
+    if (auto f = panelFrames_.find(key); f != panelFrames_.end())
+        for (size_t i : f->second)
+            refreshFrame(i);
     auto it = widgets_.find(key);
     if (it == widgets_.end())
         return;
@@ -396,36 +697,14 @@ void SetupPages::sync(const std::string& key)
     case CtlKind::Panel:
         static_cast<QLabel*>(w)->setText(Q(c.text));
         break;
-    case CtlKind::Grid: {
-        auto* t = static_cast<QTableWidget*>(w);
-        t->setRowCount(c.rows);
-        t->setColumnCount(c.cols);
-        for (int r = 0; r < c.rows; ++r)
-            for (int col = 0; col < c.cols; ++col) {
-                QTableWidgetItem* item = t->item(r, col);
-                if (!item) {
-                    item = new QTableWidgetItem;
-                    t->setItem(r, col, item);
-                }
-                item->setText(Q(c.cells[static_cast<size_t>(r * c.cols + col)]));
-                int state = c.cellCheck[static_cast<size_t>(r * c.cols + col)];
-                if (state != 0) {
-                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                    item->setCheckState(state == 1 ? Qt::Checked : Qt::Unchecked);
-                }
-                // Label rows and columns are not edited.
-                bool fixed = (c.name == "GShoe" && r < 2) || (c.name == "G10" && (r == 0 || col == 0)) ||
-                             (c.name == "GCD" && r == 0);
-                if (fixed) {
-                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                    item->setBackground(palette().button());
-                }
-            }
+    case CtlKind::Grid:
+        syncGrid(static_cast<QTableWidget*>(w), c);
         break;
-    }
     case CtlKind::Tabs: {
         if (auto* tw = qobject_cast<QTabWidget*>(w)) {
             tw->setCurrentIndex(c.currentTab);
+            if (key == "VTABD")
+                syncComplexTabs();
             break;
         }
         auto* bar = static_cast<QTabBar*>(w);
@@ -444,15 +723,89 @@ void SetupPages::sync(const std::string& key)
         break;
     }
     case CtlKind::Button:
+        if (key == "SSBonus")
+            syncAttention();
         break;
     }
     w->setEnabled(c.enabled);
-    if (key != "pnlres") {
-        w->setVisible(c.visible);
-        if (auto l = labels_.find(key); l != labels_.end())
-            l->second->setVisible(c.visible);
-    } else {
+    if (key != "pnlres")
+        applyVisibility(key);
+    else
         syncCover();
+}
+
+bool SetupPages::shown(const std::string& key) const
+{
+    const Control& c = model_.byKey(key);
+    // A tab row with one untitled tab (no table chosen) has nothing to offer.
+    if (c.kind == CtlKind::Tabs && !IsPageTabs(c) && c.text.empty())
+        return false;
+    if (!c.visible)
+        return false;
+    if (auto it = wrappedBy_.find(key); it != wrappedBy_.end())
+        for (const std::string& panel : it->second)
+            if (!model_.byKey(panel).visible)
+                return false;
+    return true;
+}
+
+void SetupPages::applyVisibility(const std::string& key)
+{
+    auto it = widgets_.find(key);
+    if (it == widgets_.end() || key == "pnlres" || key == "VTABD")
+        return;
+    const bool on = shown(key);
+    it->second->setVisible(on);
+    if (auto l = labels_.find(key); l != labels_.end())
+        l->second->setVisible(on);
+    auto last = lastShown_.find(key);
+    if (last != lastShown_.end() && last->second == on)
+        return;
+    lastShown_[key] = on;
+    if (auto f = frameOf_.find(key); f != frameOf_.end())
+        refreshFrame(f->second);
+}
+
+void SetupPages::refreshFrame(size_t i)
+{
+    const Frame& f = frames_[i];
+    if (!f.box)
+        return;
+    // A frame whose panel is hidden goes, and so does one with nothing left to show.
+    bool on = f.panel.empty() || model_.byKey(f.panel).visible;
+    if (on)
+        on = std::any_of(f.members.begin(), f.members.end(), [this](const std::string& k) {
+            auto it = lastShown_.find(k);
+            return it == lastShown_.end() || it->second;
+        });
+    f.box->setVisible(on);
+}
+
+void SetupPages::syncAttention()
+{
+    auto* b = static_cast<QPushButton*>(widgets_.at("SSBonus"));
+    const int style = logic_ ? logic_->bonusAttention() : 0;
+    if (b->property("attention").toInt() == style && b->property("attention").isValid())
+        return;
+    b->setProperty("attention", style);
+    // Custom rules in force: the button stands out until they are all off again.
+    QFont f = font();
+    f.setBold(style != 0);
+    b->setFont(f);
+    QPalette pal = palette();
+    if (style != 0)
+        pal.setColor(QPalette::Button, FromRgb(kOrange));
+    b->setPalette(pal);
+}
+
+void SetupPages::syncComplexTabs()
+{
+    if (!logic_ || !vtabd_)
+        return;
+    ColourTabBar* bar = vtabd_->colourTabBar();
+    for (int i = 0; i < bar->count() && i < 6; ++i) {
+        const uint32_t rgb = logic_->complexTabColour(i);
+        bar->setTabColour(i, rgb == kNoTabColour ? QColor() : FromRgb(rgb));
     }
 }
 

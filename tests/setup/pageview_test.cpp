@@ -1,0 +1,356 @@
+// The set-up pages over the page logic: what the logic decides (grid colours, masks, frames,
+// tab colours) shows in the widgets, and what a user does in the widgets reaches the logic.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "base/recordfile.h"
+#include "fixture.h"
+#include "setup/indexgrids.h"
+#include "setup/pagelogic.h"
+#include "setup/pagewidgets.h"
+#include "setup/setuppages.h"
+
+using namespace kel;
+using namespace kel::setup;
+using namespace kel::setup::test;
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "setup_view_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv); // never destroyed, see pages_test
+    return *app;
+}
+
+// A configuration with no table chosen but Hard DD and Hard H/S, nothing complex in force and
+// the Standard simulator; `tweak` changes it further before it is loaded.
+struct View {
+    Env env;
+    PageLogic logic;
+    std::unique_ptr<SetupPages> pages;
+    SetupModel& m;
+
+    explicit View(const std::string& tag, const std::function<void(SimParamRecord&)>& tweak = {})
+        : env(tag), logic(env.form), m(env.form.model())
+    {
+        App();
+        MakeConfig({.seed = 77, .simType = 0, .players = 3}, env.P, env.S);
+        for (size_t i = 1; i <= 6; ++i)
+            env.P.setI16(4425, i, i == 1 || i == 6 ? -1 : 0);
+        for (size_t off : {4497, 4505, 8971, 8051, 8053, 7955})
+            env.P.setI16(off, 0);
+        for (size_t i = 0; i < 7; ++i) {
+            env.P.setI16(6259, i, 0);
+            env.P.setI16(7975, i, 0);
+        }
+        for (size_t i = 0; i < 16; ++i)
+            env.P.setI16(5745, i, 0);
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 10; ++c)
+                env.P.setByte(IndexSelectionOffset(false, 1, r, c), (r + c) % 2 ? 0 : 255);
+        if (tweak)
+            tweak(env.P);
+        env.form.ConfigOpen = -1;
+        pages = std::make_unique<SetupPages>(env.form, logic);
+        env.form.getcfg();
+    }
+
+    template <class W>
+    W* find(const char* name) const
+    {
+        W* w = pages->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QGroupBox* frame(const std::string& group) const
+    {
+        return pages->findChild<QGroupBox*>(QString::fromStdString("frame:" + group));
+    }
+    bool hidden(const char* name) const { return find<QWidget>(name)->isHidden(); }
+    void click(QTableWidget* t, int row, int col) const
+    {
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(row, col)).center());
+    }
+};
+
+QColor Background(QTableWidget* t, int row, int col) { return t->item(row, col)->background().color(); }
+
+} // namespace
+
+TEST(SetupView, IndexGridShowsAndTogglesTheRecord)
+{
+    View v("view-gi");
+    auto* gi = v.find<QTableWidget>("GI");
+    auto* tabs = v.find<QTabBar>("VTabI");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Hard DD");
+    EXPECT_EQ(tabs->tabText(1), "Hard H/S");
+    EXPECT_FALSE(gi->isHidden());
+    ASSERT_EQ(gi->rowCount(), 6);
+    ASSERT_EQ(gi->columnCount(), 11);
+    EXPECT_EQ(gi->item(0, 10)->text(), "A");
+    EXPECT_EQ(gi->item(1, 0)->text(), "11");
+    EXPECT_EQ(Background(gi, 1, 1), QColor(0, 255, 0));
+    EXPECT_EQ(Background(gi, 1, 2), QColor(255, 0, 0));
+
+    // A click toggles the cell and its byte together.
+    const size_t byte = IndexSelectionOffset(false, 1, 1, 2);
+    v.pages->resize(1100, 800);
+    v.pages->show();
+    v.pages->pageTabs()->setCurrentIndex(kIndexesPage);
+    QApplication::processEvents();
+    v.click(gi, 1, 2);
+    EXPECT_EQ(v.env.P.byte(byte), 255);
+    EXPECT_EQ(Background(gi, 1, 2), QColor(0, 255, 0));
+    v.click(gi, 1, 0); // a row label is not a choice
+    EXPECT_EQ(gi->item(1, 0)->text(), "11");
+
+    // The tab row picks the table; a new table box adds its tab.
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(v.logic.ShownIndexTable, 6);
+    EXPECT_EQ(gi->rowCount(), 7);
+    v.find<QCheckBox>("optType(3)")->click();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(1), "Split");
+
+    // Hole-carding switched on lays the grid out by the dealer's two-card totals.
+    v.find<QCheckBox>("HeatOn(2)")->click();
+    EXPECT_EQ(gi->columnCount(), 24);
+    EXPECT_EQ(gi->item(0, 18)->text(), "AA");
+    EXPECT_TRUE(v.frame("Indexes")->isHidden());
+
+    // No table chosen: no tab row and no grid.
+    for (int i : {1, 3, 6})
+        v.find<QCheckBox>(("optType(" + std::to_string(i) + ")").c_str())->click();
+    EXPECT_TRUE(tabs->isHidden());
+    EXPECT_TRUE(gi->isHidden());
+}
+
+TEST(SetupView, SimulatorTypeChosenOnThePageMasksAndIsStored)
+{
+    View v("view-mask");
+    auto* sim = v.find<QComboBox>("cmbSim");
+    EXPECT_TRUE(v.pages->findChild<QWidget*>("SSHalf(14)") != nullptr);
+    EXPECT_EQ(v.pages->findChild<QWidget*>("SSHalf(15)"), nullptr);
+
+    struct Case {
+        int type;
+        std::vector<const char*> hidden, shown;
+        std::vector<std::string> hiddenFrames, shownFrames;
+    };
+    const Case cases[] = {
+        {3,
+         {"optx(85)", "BonusP(15)", "SSHalf(14)", "optx(17)", "optx(18)", "sp(3)", "sp(9)"},
+         {"GShoe", "optx(103)", "optx(34)", "sp(0)", "sp(12)"},
+         {"Dealing", "Bonuses", "Payoffs", "Data Collection"},
+         {"Shoe Contents", "Shoe", "Dealer"}},
+        {2,
+         {"GShoe", "SSBonus", "sp(0)", "sp(10)", "optnr", "sp(5)", "pnlbbbased"},
+         {"optx(85)", "BonusP(15)", "SSHalf(14)", "sp(12)", "optx(17)"},
+         {"Data Collection", "Shoe Contents"},
+         {"Shoe", "Bonuses"}},
+        {0,
+         {"opte(255)"},
+         {"GShoe", "sp(0)", "sp(9)", "sp(14)", "optx(17)", "optx(85)", "SSHalf(14)", "sp(5)"},
+         {},
+         {"Dealing", "Data Collection", "Bonuses", "Payoffs", "Shoe"}},
+    };
+    for (const Case& c : cases) {
+        sim->setCurrentIndex(c.type);
+        EXPECT_EQ(v.env.P.i16(3717), c.type);
+        FixedRecord<14443> onDisk;
+        ASSERT_TRUE(ReadRecord(v.env.file(".zra"), 1, onDisk));
+        EXPECT_EQ(onDisk.i16(3717), c.type);
+        for (const char* name : c.hidden)
+            EXPECT_TRUE(v.hidden(name)) << name << " under type " << c.type;
+        for (const char* name : c.shown)
+            EXPECT_FALSE(v.hidden(name)) << name << " under type " << c.type;
+        for (const std::string& g : c.hiddenFrames)
+            EXPECT_TRUE(v.frame(g)->isHidden()) << g << " under type " << c.type;
+        for (const std::string& g : c.shownFrames)
+            EXPECT_FALSE(v.frame(g)->isHidden()) << g << " under type " << c.type;
+    }
+
+    // The label of a masked spinner goes with it.
+    sim->setCurrentIndex(1);
+    auto* yourSeat = v.find<QWidget>("sp(82)");
+    EXPECT_TRUE(yourSeat->isHidden());
+    for (QLabel* l : v.pages->findChildren<QLabel*>()) {
+        if (l->buddy() == yourSeat) {
+            EXPECT_TRUE(l->isHidden());
+        }
+    }
+
+    // Frames the Indexes page options show and hide.
+    v.find<QCheckBox>("optIndOpt(1)")->click();
+    EXPECT_TRUE(v.frame("Index Selection Tables")->isHidden());
+    EXPECT_TRUE(v.frame("Table Sets")->isHidden());
+    EXPECT_FALSE(v.frame("Composition Dependent Indexes")->isHidden());
+    v.find<QCheckBox>("optIndOpt(1)")->click();
+    EXPECT_FALSE(v.frame("Index Selection Tables")->isHidden());
+    EXPECT_TRUE(v.frame("Composition Dependent Indexes")->isHidden());
+}
+
+TEST(SetupView, OptionGroupsKeepTheUsersChoiceThroughAStore)
+{
+    struct Case {
+        const char* button;
+        const char* group;
+        int index;
+        size_t offset;
+    };
+    const Case cases[] = {{"optSpeed(5)", "optSpeed", 5, 4439}, {"optSpeed(0)", "optSpeed", 0, 4439},
+                          {"optCut(3)", "optCut", 3, 6239},     {"optCut(0)", "optCut", 0, 6239},
+                          {"optP(2)", "optP", 2, 6237},         {"optP(1)", "optP", 1, 6237}};
+    View v("view-options", [](SimParamRecord& P) {
+        P.setI16(3717, 4); // the shuffle options are enabled for Real Shuffle only
+        P.setI16(4439, 1);
+        P.setI16(6239, 1);
+        P.setI16(6237, 0);
+    });
+    for (const Case& c : cases) {
+        auto* b = v.find<QRadioButton>(c.button);
+        ASSERT_TRUE(b->isEnabled()) << c.button;
+        b->click();
+        EXPECT_EQ(v.env.P.i16(c.offset), c.index) << "written at once: " << c.button;
+        ASSERT_TRUE(v.env.form.StoreConfig());
+        EXPECT_EQ(v.m.selected(c.group), c.index) << c.button;
+        EXPECT_TRUE(b->isChecked()) << c.button;
+        FixedRecord<14443> onDisk;
+        ASSERT_TRUE(ReadRecord(v.env.file(".zra"), 1, onDisk));
+        EXPECT_EQ(onDisk.i16(c.offset), c.index) << c.button;
+    }
+}
+
+TEST(SetupView, ComplexTabsAndCustomBonusButtonShowWhatIsInForce)
+{
+    View v("view-colours");
+    auto* complex = v.find<ColourTabWidget>("VTABD");
+    ColourTabBar* bar = complex->colourTabBar();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(bar->tabColour(i).isValid()) << i;
+
+    const QColor orange(255, 128, 64);
+    complex->setCurrentIndex(3);
+    v.find<QCheckBox>("optTeam")->click();
+    EXPECT_EQ(bar->tabColour(3), orange);
+    EXPECT_EQ(complex->currentIndex(), 3) << "recolouring keeps the sub-tab the user is on";
+    v.find<QCheckBox>("OptDlrErr(4)")->click();
+    EXPECT_EQ(bar->tabColour(1), orange);
+    v.find<QCheckBox>("SessOpt1(1)")->click(); // not one of the session options that count
+    EXPECT_FALSE(bar->tabColour(0).isValid());
+    v.find<QCheckBox>("SessOpt1(5)")->click();
+    EXPECT_EQ(bar->tabColour(0), orange);
+    v.find<QCheckBox>("optTeam")->click();
+    EXPECT_FALSE(bar->tabColour(3).isValid());
+
+    auto* bonus = v.find<QPushButton>("SSBonus");
+    EXPECT_EQ(bonus->property("attention").toInt(), 0);
+    v.env.P.setI16(5745, 9, 1);
+    v.logic.DoBlink1();
+    EXPECT_EQ(bonus->property("attention").toInt(), 3);
+    EXPECT_TRUE(bonus->font().bold());
+    v.env.P.setI16(5745, 9, 0);
+    v.logic.DoBlink1();
+    EXPECT_EQ(bonus->property("attention").toInt(), 0);
+    EXPECT_FALSE(bonus->font().bold());
+}
+
+TEST(SetupView, TypedInputGoesThroughTheChecks)
+{
+    View v("view-typed");
+    v.pages->show();
+
+    // Digit-only boxes: other characters never arrive.
+    auto* bankroll = v.find<QLineEdit>("SessText(0)");
+    bankroll->setFocus();
+    bankroll->end(false);
+    QTest::keyClicks(bankroll, "2a-.5");
+    EXPECT_EQ(bankroll->text(), "100025");
+    EXPECT_EQ(v.m.text("SessText", 0), "100025");
+    auto* heat = v.find<QLineEdit>("HeatText(0)");
+    heat->end(false);
+    QTest::keyClicks(heat, "7");
+    QTest::keyClick(heat, Qt::Key_Backspace);
+    QTest::keyClicks(heat, "x.");
+    EXPECT_EQ(v.m.text("HeatText", 0), "90");
+
+    // The team-play percentages: rewritten, or refused with the cell kept.
+    auto* g10 = v.find<QTableWidget>("G10");
+    struct Case {
+        const char* typed;
+        const char* kept;
+        bool refused;
+    };
+    const Case cases[] = {{"50%", "50", false}, {"5a", "50", true}, {"-12.7", "12", false}, {"%", "12", true}, {"", "", false}};
+    for (const Case& c : cases) {
+        v.env.messages.clear();
+        g10->item(1, 2)->setText(c.typed);
+        EXPECT_EQ(v.m.cell("G10", 1, 2), c.kept) << c.typed;
+        EXPECT_EQ(g10->item(1, 2)->text(), c.kept) << c.typed;
+        ASSERT_EQ(v.env.messages.size(), c.refused ? 1u : 0u) << c.typed;
+        if (c.refused) {
+            EXPECT_EQ(v.env.messages[0], "Non-numeric character");
+        }
+    }
+
+    // A click on a count of the shoe makes the shoe a modified one.
+    v.m.setChecked("optx", 103, false);
+    v.pages->pageTabs()->setCurrentIndex(kPayoffsPage);
+    QApplication::processEvents();
+    auto* shoe = v.find<QTableWidget>("GShoe");
+    v.click(shoe, 1, 3); // the rank row is a label
+    EXPECT_FALSE(v.m.checked("optx", 103));
+    v.click(shoe, 2, 3);
+    EXPECT_TRUE(v.m.checked("optx", 103));
+    EXPECT_TRUE(v.find<QCheckBox>("optx(103)")->isChecked());
+}
+
+TEST(SetupView, ScreenshotsOfEveryPage)
+{
+    View v("view-shots", [](SimParamRecord& P) {
+        P.setI16(7955, -1); // team play on: its sub-tab is coloured
+        P.setI16(5745, 2, 1);
+    });
+    v.pages->resize(1100, 780);
+    v.pages->show();
+    const QString dir = QString(KELVANE_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    const std::pair<int, const char*> shots[] = {
+        {kConfigPage, "config"}, {kRulesPage, "rules"}, {kPayoffsPage, "payoffs"}, {kPlayingPage, "playing"},
+        {kBettingPage, "betting"}, {kTcCalcPage, "tccalc"}, {kIndexesPage, "indexes"}, {kComplexPage, "complex"}};
+    for (auto [page, name] : shots) {
+        v.pages->pageTabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-" + name + ".png")) << name;
+    }
+    auto* complex = v.find<QTabWidget>("VTABD");
+    const char* subs[] = {"sessions", "dealererrs", "shuffling", "teamplay", "heat", "holecard"};
+    for (int i = 1; i < 6; ++i) {
+        complex->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-complex-" + subs[i] + ".png"));
+    }
+    v.find<QCheckBox>("HeatOn(2)")->click();
+    v.pages->pageTabs()->setCurrentIndex(kIndexesPage);
+    QApplication::processEvents();
+    EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-indexes-holecard.png"));
+}
