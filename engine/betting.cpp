@@ -2,6 +2,7 @@
 // bet after a shuffle, the low-bankroll rule, betting errors and the cap; and after the round the
 // session bankroll with its tiers and components.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/roundloop.h"
@@ -136,7 +137,9 @@ void RoundLoop::BankrollRules()
             rs.ReshuffleRequest = -1;
     };
     if (!sitOut) {
-        t.Bankroll += RoundResult * bet;
+        // The bankroll is held to the 32-bit range: every threshold it is compared with lies in it.
+        const int64_t bankroll = static_cast<int64_t>(t.Bankroll) + static_cast<int64_t>(RoundResult) * bet;
+        t.Bankroll = static_cast<int32_t>(std::clamp<int64_t>(bankroll, INT32_MIN, INT32_MAX));
         if (t.Bankroll <= 0)
             endSession(st.seat.zSessBankrupt, s.shuffleAfterBankruptcy);
         if (t.Bankroll >= t.SessionTarget && !s.noSessionTarget)
@@ -144,7 +147,8 @@ void RoundLoop::BankrollRules()
     }
     if (!s.noMaxSessionLength && (!sitOut || s.countSkippedRounds))
         ++t.SessionRounds;
-    if (t.SessionRounds >= s.maxSessionLength) {
+    // Without a maximum session length no session ends by its length, whatever length is set.
+    if (!s.noMaxSessionLength && t.SessionRounds >= s.maxSessionLength) {
         if (s.mass) {
             if (t.Bankroll < start)
                 ++st.seat.zSessLost[0];

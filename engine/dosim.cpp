@@ -28,6 +28,13 @@ constexpr size_t kSpShoeDepth = 11211;
 constexpr size_t kSsRoundsPlusPlayers = 1495;
 constexpr size_t kSsRoundsPlusPlayersOn = 1497;
 
+// Zeroes statistics tables of any element type.
+template <typename... Tables>
+void ClearAll(Tables*... tables)
+{
+    (tables->clear(), ...);
+}
+
 } // namespace
 
 RoundLoop::RoundLoop(ZrG& engine)
@@ -143,6 +150,12 @@ void RoundLoop::LoadSettings()
     s.thr3 = t.DealerErrorThreshold[3];
     s.thr6 = t.DealerErrorThreshold[6];
 
+    settle = SettleRules::From(c, t);
+    // The session bankroll matters to the detailed statistics and to the rules that read it; in
+    // a run with none of them the session bookkeeping is skipped.
+    bankrollInUse = s.mass || s.bankTiers || s.multiBank || s.lowBankrollRule || s.shuffleAfterBankruptcy ||
+                    s.shuffleAtMaxLength || s.shuffleAfterTarget;
+
     s.roundsPlusPlayers = z.ss.i16(kSsRoundsPlusPlayersOn) != 0 && sp.i16(kSpRoundsPerShoe) >= 1;
     s.roundsPlusPlayersTotal = z.ss.i16(kSsRoundsPlusPlayers);
     s.configuredSeat = sp.i16(kSpPlayerSeat);
@@ -175,56 +188,46 @@ void RoundLoop::BeginCall()
         seat.zSessNum.clear();
         seat.zSessBankrupt.clear();
         DepthStats& dp = st.dp;
-        for (auto* table : {&dp.zxstatspldep, &dp.zxstathndocc, &dp.zxstatuwlhnd, &dp.zxstatbethnd, &dp.zxstatwindep,
-                            &dp.zxstatRCdep, &dp.zxstatTCdep, &dp.zxstattiedep})
-            table->clear();
+        ClearAll(&dp.zxstatspldep, &dp.zxstathndocc, &dp.zxstatuwlhnd, &dp.zxstatbethnd, &dp.zxstatwindep,
+                 &dp.zxstatRCdep, &dp.zxstatTCdep, &dp.zxstattiedep);
         dp.zxstatcrddep.clear();
         dp.zxstathndocc2.clear();
         HandTypeStats& ht = st.ht;
-        for (auto* table : {&ht.zxply1tablup, &ht.zxply1tabdpu, &ht.zxhtvdocctab, &ht.zxspvdocctab, &ht.zxtotunbethd,
-                            &ht.zxtotunbetsp, &ht.zxwnbyhandtp, &ht.zxwnbyhandsp, &ht.zxpsbyhandtp, &ht.zxpsbyhandsp})
-            table->clear();
+        ClearAll(&ht.zxply1tablup, &ht.zxply1tabdpu, &ht.zxhtvdocctab, &ht.zxspvdocctab, &ht.zxtotunbethd,
+                 &ht.zxtotunbetsp, &ht.zxwnbyhandtp, &ht.zxwnbyhandsp, &ht.zxpsbyhandtp, &ht.zxpsbyhandsp);
         st.sk.zxstreakhnds.clear();
         st.sk.zxstreakhurs.clear();
         st.sk.zxstreakunhr.clear();
         st.sk.zxplymdeutab.clear();
         FloatStats& fl = st.fl;
-        for (auto* table : {&fl.zxsttccntoccf, &fl.zxsttccnthdwf, &fl.zxsttccnthdtf, &fl.zxsttccntpbjf,
-                            &fl.zxsttccnttubf, &fl.zxsttccnttwlf, &fl.zxsttccntsplf, &fl.zxsttccntsqhf})
-            table->clear();
+        ClearAll(&fl.zxsttccntoccf, &fl.zxsttccnthdwf, &fl.zxsttccnthdtf, &fl.zxsttccntpbjf,
+                 &fl.zxsttccnttubf, &fl.zxsttccnttwlf, &fl.zxsttccntsplf, &fl.zxsttccntsqhf);
         fl.zxsttccntsqrf.clear();
         fl.zxsttccntsqnf.clear();
         RunningCountStats& rc = st.rc;
-        for (auto* table : {&rc.zxstrccntocc, &rc.zxstrccnthdw, &rc.zxstrccnthdt, &rc.zxstrccntpbj, &rc.zxstrccnttub,
-                            &rc.zxstrccnttwl, &rc.zxstrccntspl})
-            table->clear();
+        ClearAll(&rc.zxstrccntocc, &rc.zxstrccnthdw, &rc.zxstrccnthdt, &rc.zxstrccntpbj, &rc.zxstrccnttub,
+                 &rc.zxstrccnttwl, &rc.zxstrccntspl);
     }
     TrueCountStats& tc = st.tc;
-    for (auto* table : {&tc.zxsttccntocc, &tc.zxsttccnthdw, &tc.zxsttccnthdt, &tc.zxsttccntpbj, &tc.zxsttccnttub,
-                        &tc.zxsttccnttwl, &tc.zxsttccntspl, &tc.zxsttccntsqh, &tc.zxsttccnttubI, &tc.zxsttccntINS,
-                        &tc.zxsttccntDD, &tc.zxsttccntINSub, &tc.zxsttccntDDub, &tc.zxsttccntsplub,
-                        &tc.zxsttccntpbjub, &tc.zxsttccntDDwl, &tc.zxsttccntINSwl, &tc.zxsttccntSPLwl})
-        table->clear();
+    ClearAll(&tc.zxsttccntocc, &tc.zxsttccnthdw, &tc.zxsttccnthdt, &tc.zxsttccntpbj, &tc.zxsttccnttub,
+             &tc.zxsttccnttwl, &tc.zxsttccntspl, &tc.zxsttccntsqh, &tc.zxsttccnttubI, &tc.zxsttccntINS,
+             &tc.zxsttccntDD, &tc.zxsttccntINSub, &tc.zxsttccntDDub, &tc.zxsttccntsplub,
+             &tc.zxsttccntpbjub, &tc.zxsttccntDDwl, &tc.zxsttccntINSwl, &tc.zxsttccntSPLwl);
     tc.zxsttccntsqr.clear();
     tc.zxsttccntsqn.clear();
-    for (auto* table : {&st.bs.zxply1tableu1, &st.bs.zxply1tableu2, &st.bs.zxply1tableu4, &st.bs.zxply1tableu5,
-                        &st.bs.zxply1tableu6})
-        table->clear();
+    ClearAll(&st.bs.zxply1tableu1, &st.bs.zxply1tableu2, &st.bs.zxply1tableu4, &st.bs.zxply1tableu5,
+             &st.bs.zxply1tableu6);
     RunningCountStats& rc = st.rc;
-    for (auto* table : {&rc.zxstrccnttubI, &rc.zxstrccntINS, &rc.zxstrccntDD, &rc.zxstrccntINSub, &rc.zxstrccntDDub,
-                        &rc.zxstrccntsplub, &rc.zxstrccntpbjub, &rc.zxstrccntDDwl, &rc.zxstrccntINSwl,
-                        &rc.zxstrccntSPLwl})
-        table->clear();
+    ClearAll(&rc.zxstrccnttubI, &rc.zxstrccntINS, &rc.zxstrccntDD, &rc.zxstrccntINSub, &rc.zxstrccntDDub,
+             &rc.zxstrccntsplub, &rc.zxstrccntpbjub, &rc.zxstrccntDDwl, &rc.zxstrccntINSwl,
+             &rc.zxstrccntSPLwl);
     SeatStats& seat = st.seat;
-    for (auto* table : {&seat.zxhndskptot1, &seat.zxBonusN1, &seat.zxBonusN2, &seat.zxBonusN3, &seat.zxBonusU1,
-                        &seat.zxBonusU2, &seat.zxBonusU3})
-        table->clear();
+    ClearAll(&seat.zxhndskptot1, &seat.zxBonusN1, &seat.zxBonusN2, &seat.zxBonusN3, &seat.zxBonusU1,
+             &seat.zxBonusU2, &seat.zxBonusU3);
     seat.zMiscPots.clear();
     InferenceStats& inf = st.inf;
-    for (auto* table : {&inf.zxinf, &inf.zxinfn, &inf.zxinfu})
-        table->clear();
-    for (auto* table : {&inf.zxinfb, &inf.zxinfnb, &inf.zxinfub})
-        table->clear();
+    ClearAll(&inf.zxinf, &inf.zxinfn, &inf.zxinfu);
+    ClearAll(&inf.zxinfb, &inf.zxinfnb, &inf.zxinfub);
 
     z.xnumshuffle = 0;
     z.DoCC = -1;
@@ -237,6 +240,7 @@ void RoundLoop::BeginCall()
     firstRoundAfterShuffle = false;
     playTier = 0;
     lastBetPlayed = 0;
+    trackers = CallTrackers{};
 }
 
 void RoundLoop::BeginBlock(int block)
@@ -288,6 +292,7 @@ void RoundLoop::PlayRound()
     } else {
         PlaceBet();
         AfterBetIndexes();
+        FileAfterBet(*this);
     }
     PlayHand();
     if (!sitOut) {
@@ -296,7 +301,8 @@ void RoundLoop::PlayRound()
     }
     FileRound(*this);
     EndOfRoundCounts();
-    BankrollRules();
+    if (bankrollInUse)
+        BankrollRules();
     if (s.burnEachRound) {
         if (s.showBurn)
             rs.RunningCount += tags_[Card(cp_)];

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/roundstats_track.h"
+#include "engine/settle_rules.h"
 #include "engine/zrg.h"
 
 namespace kel {
@@ -227,6 +229,9 @@ public:
     int32_t lowBankrollFloor = 0;
     int32_t playTier = 0;
     int32_t lastBetPlayed = 0;     // bet of the last round played in this call
+    SettleRules settle;            // settlement rules, read once per call
+    CallTrackers trackers;         // streaks, hours and drawdowns of the detailed statistics
+    bool bankrollInUse = true;     // something in this run reads the session bankroll
 
     // ---- Round-local ----
     int32_t countIndex = 0;        // the index the bet and Wonging use
@@ -234,6 +239,7 @@ public:
     int32_t statsIndex = 0;        // t, 0..80
     int32_t rcIndex = 70;          // r, 0..140
     int32_t depthIndex = 0;        // d, 0..79
+    int32_t floatCell = 0;         // f, 0..87, valid while `rs.FloatCellValid`
     int32_t bet = 1;
     bool sitOut = false;
     int32_t TrayCount = 0, Unseen = 0;
@@ -249,6 +255,7 @@ public:
     std::array<int32_t, kMaxSplitHands + 1> HandResult{};  // per hand, tenths per unit, undoubled
     bool MainDoubled = false, MainSoftDoubled = false;
     int32_t FirstHandResult = 0;               // the first hand's result, doubled where it was
+    SettledRound settled;                      // what settlement tells the statistics
     int32_t FinalTotal = 0, RoundResult = 0, InsuranceResult = 0, InsuranceBet = 0;
     bool PlayerDone = false, DealerPeekBJ = false;
     HandEnd handEnd = HandEnd::Played;

@@ -126,6 +126,14 @@ inline int32_t SettleFirstHand(int32_t total, int32_t dealer, bool doubled, cons
     return doubled ? 2 * v : v;
 }
 
+// What the settlement of a round tells its statistics about the first hand.
+struct SettledRound {
+    bool firstFiled = false;      // its won and pushed counts are taken (all but a lone surrender)
+    int32_t firstResult = 0;      // after the dealer errors, with insurance
+    bool doubledSettled = false;  // a doubled first hand settled against the dealer
+    int32_t doubledResult = 0;    // its result before the dealer errors: +20, -20 or 0
+};
+
 // The cards of a hand that the bonuses look at.
 struct BonusHand {
     int32_t finalTotal = 0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 
 #include "engine/build_kind.h"
 
@@ -76,42 +77,63 @@ inline constexpr size_t kTrackingSeats = kTrackingBuild ? kSeats : 0;
 template <size_t N> using LongTable = StatTable<int32_t, N>;
 template <size_t N> using SingleTable = StatTable<float, N>;
 
+// Sums of round results and stakes: a million rounds of large bets can pass the 32-bit range, so
+// they are kept in 64 bits. The accessors hand out a Long; a sum beyond its range reads as the
+// nearest Long instead of wrapping round to the other sign.
+template <size_t N>
+struct WideTable : StatTable<int64_t, N> {
+    int32_t get(int32_t i) const
+    {
+        const int64_t x = StatTable<int64_t, N>::get(i);
+        return x > INT32_MAX ? INT32_MAX : x < INT32_MIN ? INT32_MIN : static_cast<int32_t>(x);
+    }
+};
+
+// Sums of squared results, read as Singles: added in double precision, since a million terms
+// added in single precision lose most of their digits.
+template <size_t N>
+struct SquareTable : StatTable<double, N> {};
+
 // By true count (t), filled every round.
 struct TrueCountStats {
-    LongTable<kTcSize> zxsttccntocc, zxsttccnthdw, zxsttccnthdt, zxsttccntpbj, zxsttccnttub,
-        zxsttccnttwl, zxsttccntspl;
-    SingleTable<kTcSize> zxsttccntsqr;
+    LongTable<kTcSize> zxsttccntocc, zxsttccnthdw, zxsttccnthdt, zxsttccntpbj, zxsttccntspl;
+    WideTable<kTcSize> zxsttccnttub, zxsttccnttwl;
+    SquareTable<kTcSize> zxsttccntsqr;
     LongTable<kTcSize> zxsttccntsqh;
-    SingleTable<kTcSize> zxsttccntsqn;
+    SquareTable<kTcSize> zxsttccntsqn;
     LongTable<kTcSize> zxsttccnttubI, zxsttccntINS, zxsttccntDD, zxsttccntINSub, zxsttccntDDub,
-        zxsttccntsplub, zxsttccntpbjub, zxsttccntDDwl, zxsttccntINSwl, zxsttccntSPLwl;
+        zxsttccntsplub, zxsttccntpbjub, zxsttccntINSwl;
+    WideTable<kTcSize> zxsttccntDDwl, zxsttccntSPLwl;
 };
 
 // By running count (r), filled with the detailed statistics.
 struct RunningCountStats {
-    LongTable<kRcSize> zxstrccntocc, zxstrccnthdw, zxstrccnthdt, zxstrccntpbj, zxstrccnttub,
-        zxstrccnttwl, zxstrccntspl;
+    LongTable<kRcSize> zxstrccntocc, zxstrccnthdw, zxstrccnthdt, zxstrccntpbj, zxstrccntspl;
+    WideTable<kRcSize> zxstrccnttub, zxstrccnttwl;
     LongTable<kRcSize> zxstrccnttubI, zxstrccntINS, zxstrccntDD, zxstrccntINSub, zxstrccntDDub,
-        zxstrccntsplub, zxstrccntpbjub, zxstrccntDDwl, zxstrccntINSwl, zxstrccntSPLwl;
+        zxstrccntsplub, zxstrccntpbjub, zxstrccntINSwl;
+    WideTable<kRcSize> zxstrccntDDwl, zxstrccntSPLwl;
 };
 
 // By the first two cards and the dealer's up card (h).
 struct HandTypeStats {
-    LongTable<kHandSize> zxply1tablup, zxply1tabdpu, zxhtvdocctab, zxspvdocctab, zxtotunbethd,
-        zxtotunbetsp;
+    WideTable<kHandSize> zxply1tablup, zxply1tabdpu;
+    LongTable<kHandSize> zxhtvdocctab, zxspvdocctab;
+    WideTable<kHandSize> zxtotunbethd, zxtotunbetsp;
     LongTable<kHandSize> zxwnbyhandtp, zxpsbyhandtp, zxwnbyhandsp, zxpsbyhandsp;
 };
 
 // By depth in the shoe (d).
 struct DepthStats {
-    LongTable<kDepthSize> zxstatuwlhnd, zxstatbethnd, zxstatwindep, zxstattiedep, zxstatTCdep,
-        zxstatRCdep, zxstatspldep, zxstathndocc;
+    WideTable<kDepthSize> zxstatuwlhnd, zxstatbethnd;
+    LongTable<kDepthSize> zxstatwindep, zxstattiedep, zxstatTCdep, zxstatRCdep, zxstatspldep, zxstathndocc;
     LongTable<kDepthCells> zxstatcrddep, zxstathndocc2;  // one block in every build
 };
 
 // By bet size (b) and the insurance, surrender, split and double rows.
 struct BetSizeStats {
-    LongTable<kBetSize> zxply1tableu1, zxply1tableu2, zxply1tableu4, zxply1tableu5, zxply1tableu6;
+    LongTable<kBetSize> zxply1tableu1, zxply1tableu2, zxply1tableu4;
+    WideTable<kBetSize> zxply1tableu5, zxply1tableu6;
 };
 
 // Streaks, hours and drawdowns, per seat (per player in the multi-seat builds).
@@ -123,8 +145,8 @@ struct StreakStats {
 
 // By floating advantage (f): deck section and count step.
 struct FloatStats {
-    LongTable<kFloatSize> zxsttccntoccf, zxsttccnthdwf, zxsttccnthdtf, zxsttccntpbjf,
-        zxsttccnttubf, zxsttccnttwlf, zxsttccntsplf;
+    LongTable<kFloatSize> zxsttccntoccf, zxsttccnthdwf, zxsttccnthdtf, zxsttccntpbjf, zxsttccntsplf;
+    WideTable<kFloatSize> zxsttccnttubf, zxsttccnttwlf;
     SingleTable<kFloatSize> zxsttccntsqrf;
     LongTable<kFloatSize> zxsttccntsqhf;
     SingleTable<kFloatSize> zxsttccntsqnf;

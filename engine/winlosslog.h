@@ -6,6 +6,7 @@
 // when it fills; `EndCall` writes what is left and closes the file after every engine call, so
 // the log is complete and closed whenever the program has control, including at the end of a run.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,13 +29,15 @@ public:
     // Disarms the log; nothing more is written.
     void Stop();
 
-    // Adds one round's result W (tenths) to the running total and records the total.
-    void Record(int32_t w)
+    // Adds one round's result W (tenths) to the running total and records the total. The total
+    // is kept in 64 bits; a record holds it held to the 32-bit range of the file's field.
+    void Record(int64_t w)
     {
         if (LogRemaining <= 0)
             return;
         LogTotal += w;
-        uint32_t v = static_cast<uint32_t>(LogTotal);
+        const int64_t held = LogTotal > INT32_MAX ? INT32_MAX : LogTotal < INT32_MIN ? INT32_MIN : LogTotal;
+        uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(held));
         uint8_t* p = buffer_.data() + 4 * buffered_;
         p[0] = static_cast<uint8_t>(v);
         p[1] = static_cast<uint8_t>(v >> 8);
@@ -49,7 +52,7 @@ public:
     void EndCall() { Flush(true); }
 
     int32_t LogRemaining = 0;  // records still to write
-    int32_t LogTotal = 0;      // the running total written last
+    int64_t LogTotal = 0;      // the running total of the run, tenths
     bool isOpen() const { return LogFile != nullptr; }
     const std::string& error() const { return error_; }
 

@@ -132,9 +132,10 @@ const Scenario kScenarios[] = {
 
 class RoundScenario : public test::RoundTest, public ::testing::WithParamInterface<Scenario> {};
 
-int32_t Sum(const LongTable<kTcSize>& table)
+template <typename Table>
+int64_t Sum(const Table& table)
 {
-    int32_t sum = 0;
+    int64_t sum = 0;
     for (size_t i = 0; i < kTrueCountCells; ++i)
         sum += table[i];
     return sum;
