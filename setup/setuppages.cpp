@@ -482,6 +482,7 @@ QWidget* SetupPages::makeWidget(const Control& c)
             l->setFrameShape(QFrame::Panel);
             l->setFrameShadow(QFrame::Sunken);
             l->setFixedWidth(PanelWidth(c));
+            l->setContentsMargins(3, 2, 3, 2); // the height of the boxes beside it
         }
         if (c.name == "SSPanel2" && (c.index == 11 || c.index == 15)) {
             QFont f = l->font();

@@ -329,6 +329,12 @@ TEST(SetupView, ScreenshotsOfEveryPage)
     View v("view-shots", [](SimParamRecord& P) {
         P.setI16(7955, -1); // team play on: its sub-tab is coloured
         P.setI16(5745, 2, 1);
+        for (size_t off : {8071, 8171})
+            P.setText(off, 50, "Basic Hi-Lo");
+        for (size_t off : {8121, 8221})
+            P.setText(off, 50, "Ramp 1-8");
+        P.setText(8885, 42, "Hole Card High");
+        P.setText(8927, 42, "Hole Card Low");
     });
     v.pages->resize(1100, 780);
     v.pages->show();
@@ -353,4 +359,8 @@ TEST(SetupView, ScreenshotsOfEveryPage)
     v.pages->pageTabs()->setCurrentIndex(kIndexesPage);
     QApplication::processEvents();
     EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-indexes-holecard.png"));
+    v.pages->pageTabs()->setCurrentIndex(kPlayingPage);
+    v.find<QTabBar>("vtab3")->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-otherplayers.png"));
 }
