@@ -81,7 +81,7 @@ void SetupHost::Install()
     logic_ = std::make_unique<setup::PageLogic>(*form_, std::move(logicHooks));
     g_form = form_.get();
 
-    pages_ = new setup::SetupPages(*form_);
+    pages_ = new setup::SetupPages(*form_, *logic_);
     // The command bar chooses the page; the pages' own tab row would bypass it.
     pages_->pageTabs()->tabBar()->hide();
     connect(pages_, &setup::SetupPages::captionChanged, &w_, [this](const QString& caption) { w_.setWindowTitle(caption); });
