@@ -84,7 +84,13 @@ Status ReadSimArchiveStrategy(std::span<const uint8_t> image, size_t seat, Strat
 
 Status ReadSimArchiveResults(std::span<const uint8_t> image, ResultSet& results)
 {
-    return DecodeResults(image, results);
+    if (DetectSimArchiveLayout(image) != SimArchiveLayout::Oldest)
+        return DecodeResults(image, results);
+    // The oldest layout kept fewer result items: its configuration follows them at 254,000, so
+    // the items that lie beyond are not in the file and read as zero, never as configuration bytes.
+    const size_t held = SimArchiveOffsetsOf(SimArchiveLayout::Oldest).setup;
+    Status s = DecodeResults(image.first(std::min(held, image.size())), results);
+    return image.size() < held ? s : Status::Ok();
 }
 
 } // namespace kel

@@ -78,7 +78,7 @@ public:
     KEL_I16S(RifflePercent, 1182, 4)
     KEL_I32(LastShuffleNo, 1190)
     KEL_I16S(VantorColumns, 1194, 20)
-    KEL_I16S(SummaryColumns, 1234, 20) // -1 = shown
+    KEL_I16S(SummaryColumns, 1234, 20) // -1 = hidden, 0 = shown
     KEL_I16S(RiffleEndPercent, 1276, 4)
 
     // The online service's password is a secret: the program keeps it in the platform's

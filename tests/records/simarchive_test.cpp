@@ -101,6 +101,47 @@ TEST(SimArchive, OlderLayouts)
     }
 }
 
+// The oldest layout's configuration starts at 254,000, inside the span the current results
+// take: its bytes must not turn up in the late result items.
+TEST(SimArchive, OldestLayoutResultsStopWhereItsConfigurationStarts)
+{
+    Fixture f;
+    std::vector<uint8_t> img = EncodeResults(*f.results);
+    img.resize(471228, 0);
+    std::fill(img.begin() + 254000, img.begin() + 300000, uint8_t{0x41});
+    ASSERT_EQ(DetectSimArchiveLayout(img), SimArchiveLayout::Oldest);
+    auto naive = std::make_unique<ResultSet>();
+    (void)DecodeResults(img, *naive);
+
+    auto results = std::make_unique<ResultSet>();
+    results->Result122 = 5; // a stale value from an earlier read
+    ASSERT_TRUE(ReadSimArchiveResults(img, *results).ok());
+    EXPECT_EQ(results->Result004, 1e6);
+    int lateItems = 0;
+    size_t compared = 0;
+    naive->forEachItem([&](const ResultItemInfo& info, auto naiveElements) {
+        results->forEachItem([&](const ResultItemInfo& other, auto elements) {
+            if (other.number != info.number || info.name == std::string("Result004"))
+                return;
+            for (size_t i = 0; i < elements.size(); ++i) {
+                ++compared;
+                EXPECT_EQ(elements[i], 0) << info.name << "[" << i << "]";
+            }
+            for (auto v : naiveElements)
+                if (v != 0) {
+                    ++lateItems;
+                    break;
+                }
+        });
+    });
+    EXPECT_GT(compared, 0u);
+    EXPECT_GT(lateItems, 0); // reading the whole span would have picked up configuration bytes
+
+    // An oldest-layout image cut short of its results is reported.
+    img.resize(200000);
+    EXPECT_FALSE(ReadSimArchiveResults(img, *results).ok());
+}
+
 TEST(SimArchive, ShortImageIsReported)
 {
     Fixture f;
