@@ -1,0 +1,26 @@
+// Entry point of every test program. ctest runs each test case as its own process, many at once,
+// and fixtures make their scratch folders under the temporary directory; giving each process a
+// temporary directory of its own keeps parallel cases from sharing (and deleting) each other's
+// folders. The folder is removed when the program ends.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "kelvane-test-XXXXXX").string();
+    fs::path own;
+    if (char* made = ::mkdtemp(pattern.data())) {
+        own = made;
+        ::setenv("TMPDIR", made, 1);
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    int rc = RUN_ALL_TESTS();
+    if (!own.empty())
+        fs::remove_all(own, ec);
+    return rc;
+}
