@@ -101,7 +101,9 @@ QLabel* TitleBar(const QString& text, QWidget* parent)
 
 } // namespace
 
-frmsim::frmsim(QWidget* parent) : QMainWindow(parent), st_(State()), dispatcher_(st_, Entries(), *this)
+frmsim::frmsim(QWidget* parent)
+    : QMainWindow(parent), st_(State()), dispatcher_(st_, Entries(), *this),
+      jobChain_(st_.UserSettings, st_.ContinueJob, st_.CurrentTool, JobPorts())
 {
     setObjectName(QStringLiteral("frmsim"));
     setWindowTitle(QStringLiteral(" Simulation Configurator"));
@@ -560,31 +562,8 @@ void frmsim::Form_Activate()
             (void)st_.SaveSettings();
     }
 
-    if (st_.ContinueJob) {
-        st_.ContinueJob = 0;
-        if (ReloadConfiguration(st_.UserSettings.SimName())) {
-            if (Entries().getcfg)
-                Entries().getcfg();
-            std::string problem;
-            const int16_t runs = MultiSimCount(st_.SimParam, &problem);
-            if (!problem.empty())
-                kel::ShowMessage(problem, this);
-            if (runs > 1 && st_.UserSettings.BatchIndex() - 1 < runs) {
-                Timer2_Timer();
-                return;
-            }
-            const int16_t entry = st_.UserSettings.BatchOn();
-            if (entry > 0) {
-                if (entry <= 200) {
-                    st_.UserSettings.setSimName(TrimField(st_.BatchEntries[entry]));
-                    ReloadConfiguration(st_.UserSettings.SimName());
-                    Timer2_Timer();
-                }
-                return;
-            }
-            return;
-        }
-    }
+    if (jobChain_.Form_Activate())
+        return;
     QApplication::restoreOverrideCursor();
     if (st_.OpeningDone == 0)
         Timer3_->start();
@@ -606,22 +585,41 @@ bool frmsim::ReloadConfiguration(const std::string& name)
     return true;
 }
 
+setup::JobChainPorts frmsim::JobPorts()
+{
+    setup::JobChainPorts p;
+    p.readConfiguration = [this](const std::string& name) { return ReloadConfiguration(name); };
+    p.getcfg = [] {
+        if (Entries().getcfg)
+            Entries().getcfg();
+    };
+    p.showConfigPage = [this] {
+        st_.PageRequested = PageSetup;
+        QWidget* w = pages_[PageSetup];
+        if (w == setupPages_ && showSetupPage_)
+            showSetupPage_(PageSetup);
+        vtab1_->setCurrentWidget(w);
+        vtab1_->update();
+    };
+    p.multiSimCount = [this] {
+        std::string problem;
+        const int16_t runs = MultiSimCount(st_.SimParam, &problem);
+        if (!problem.empty())
+            kel::ShowMessage(problem, this);
+        return static_cast<int>(runs);
+    };
+    p.batchEntry = [this](int n) { return n >= 1 && n <= 200 ? st_.BatchEntries[static_cast<size_t>(n)] : std::string(); };
+    p.setToolChecked = [this](const std::string& tool, bool on) { SetToolChecked("SBar", tool, on); };
+    p.cmdsim_click = [] {
+        if (Entries().cmdsim_click)
+            Entries().cmdsim_click();
+    };
+    return p;
+}
+
 void frmsim::Timer2_Timer()
 {
-    if (Entries().getcfg)
-        Entries().getcfg();
-    st_.PageRequested = PageSetup;
-    QWidget* w = pages_[PageSetup];
-    if (w == setupPages_ && showSetupPage_)
-        showSetupPage_(PageSetup);
-    vtab1_->setCurrentWidget(w);
-    vtab1_->update();
-    if (!st_.CurrentTool.empty())
-        SetToolChecked("SBar", st_.CurrentTool, false);
-    SetToolChecked("SBar", "Setup", true);
-    st_.CurrentTool = "Setup";
-    if (Entries().cmdsim_click)
-        Entries().cmdsim_click();
+    jobChain_.Timer2_Timer();
 }
 
 void frmsim::Timer3_Timer()

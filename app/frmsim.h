@@ -10,6 +10,7 @@
 
 #include "app/commandbar.h"
 #include "app/programstate.h"
+#include "setup/jobstep.h"
 
 class QAction;
 class QLabel;
@@ -58,6 +59,7 @@ public:
     void doactivate() override;
     void DoMainColors() override;
     void DoTran1();
+    // The job step of a MultiSim set or a batch: the Configuration page and the next run.
     void Timer2_Timer();
     void cmdball_Click();
     void cmdDo_Click(int index);
@@ -100,11 +102,14 @@ private:
     void cmdExit_Click();
     void ColourBalloonButton();
     bool ReloadConfiguration(const std::string& name);
+    setup::JobChainPorts JobPorts();
     void FillSetupLists(QWidget* pages);
     void PlaceAgent();
 
     ProgramState& st_;
     CommandDispatcher dispatcher_;
+    // The continuation of a MultiSim set or a batch after each run.
+    setup::JobChain jobChain_;
     std::map<std::pair<std::string, std::string>, QAction*> tools_;
     QToolBar* SBar_ = nullptr;
     QStackedWidget* vtab1_ = nullptr;

@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "base/recordfile.h"
 #include "records/betstrategy.h"
 #include "records/inference.h"
+#include "records/results.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
 #include "records/strategy.h"
@@ -87,6 +89,8 @@ struct ProgramState {
     int16_t PlaySeat = 0, BetSeat = 0, TCSeat = 0;
     intptr_t SetupHwnd = 0;
     int16_t SkipSimActivate = 0;
+    // -1 once the statistics window has closed; the start window's next activation consumes it
+    // and continues a MultiSim set or a batch when one is under way.
     int16_t ContinueJob = 0;
     int16_t OpeningDone = 0;
     int16_t SpreadOpen = 0;
@@ -100,6 +104,16 @@ struct ProgramState {
     int16_t PageRequested = 0;
     int16_t PageRank = 0, PreviousRank = 0;
     int16_t CurrentScreen = 0;
+
+    // The run and its results, shared by the start of a run, the run driver and the statistics
+    // window.
+    // The result arrays of the run on view or in progress.
+    std::unique_ptr<ResultSet> Results = std::make_unique<ResultSet>();
+    int16_t SimRunning = 0;     // -1 from the launch of a run until the run driver ends it
+    int16_t ExtendingRun = 0;   // -1 while the archive's Extend command re-runs an archived run
+    int16_t SideBySide = 0;     // 2 while an archived run is shown beside the run on view
+    std::string DozAvadePath;   // archive sl<N>.SZP of the comparison run; empty when none chosen
+    std::string SideBySidePath; // archive of the run on view when it came from the archive
 
     // Strategy hand-over.
     std::array<int16_t, 2> PlayStratNo{};

@@ -10,12 +10,16 @@
 #include "app/configlibrarypage.h"
 #include "app/entries.h"
 #include "app/frmsim.h"
+#include "app/helpers.h"
 #include "app/messages.h"
+#include "app/simwindows.h"
 #include "records/configfiles.h"
 #include "platform/dialogs.h"
+#include "run/startsim.h"
 #include "setup/pagelogic.h"
 #include "setup/setupform.h"
 #include "setup/setuppages.h"
+#include "setup/startrun.h"
 #include "stats/window/frmsimout.h"
 
 namespace kel {
@@ -41,11 +45,15 @@ private:
     void OpenConfig();
     void CommandBar(bool copyEnabled, bool multiEnabled);
     void SimTypeTools(const setup::SimTypeTools& tools);
+    // "Start Sim" of the command bar: the start window's checks, then the set-up window's launch.
+    void StartSim();
 
     frmsim& w_;
     std::unique_ptr<setup::SetupForm> form_;
     // The page logic works on the form: it goes before the form does.
     std::unique_ptr<setup::PageLogic> logic_;
+    // The start of a run over the form and the program's run state.
+    std::unique_ptr<setup::RunStarter> starter_;
     QPointer<setup::SetupPages> pages_;
     QPointer<ConfigLibraryPage> library_;
 };
@@ -60,6 +68,8 @@ SetupHost::~SetupHost()
     e.OpenConfig = nullptr;
     e.DoFlip2 = nullptr;
     e.DoIndMask = nullptr;
+    e.StartSim = nullptr;
+    e.cmdsim_click = nullptr;
     if (g_form == form_.get())
         g_form = nullptr;
 }
@@ -115,6 +125,21 @@ void SetupHost::Install()
     e.DoFlip2 = [this](const std::string& command) { library_->DoFlip2(command); };
     e.DoIndMask = [this] { logic_->DoIndMask(); };
 
+    setup::LaunchHooks launch;
+    launch.multiSimCount = [] { return static_cast<int>(MultiSimCount(State().SimParam)); };
+    // The statistics window plays the run: modeless, or modal in an index-generator sequence.
+    launch.ShowSimWindow = [this] { ShowSimWindow(&w_); };
+    starter_ = std::make_unique<setup::RunStarter>(
+        *form_,
+        setup::LaunchState{st.IndexGenRun, st.AutoSimAfter, st.ExtendingRun, st.Results, st.SideBySide,
+                           st.DozAvadePath, st.SimRunning},
+        std::move(launch));
+    e.cmdsim_click = [this] {
+        Sync();
+        starter_->cmdsim_click();
+    };
+    e.StartSim = [this] { StartSim(); };
+
     Sync();
     form_->doseats();
 }
@@ -157,6 +182,34 @@ void SetupHost::SimTypeTools(const setup::SimTypeTools& tools)
         complex->setVisible(tools.complexAvailable);
     if (QAction* start = w_.Tool("SBar", "Start Sim"))
         start->setText(QString::fromStdString(tools.startCaption));
+}
+
+void SetupHost::StartSim()
+{
+    Sync();
+    const setup::SetupModel& m = form_->model();
+    StartSimInput in;
+    in.configOpen = static_cast<int16_t>(w_.Dispatcher().ConfigOpen);
+    for (int c = 1; c <= 5; ++c)
+        in.teamEntry[static_cast<size_t>(c - 1)] = m.cell("G10", 1, c);
+    in.teamPlayOn = m.enabled("optTeam") && m.checked("optTeam");
+    in.useTrackingCut = m.selected("optCut") == 4;
+
+    StartSimHooks hooks;
+    hooks.showMessage = [this](const std::string& text) { ShowMessage(text, &w_); };
+    hooks.restorePreviousCommand = [this] {
+        CommandDispatcher& d = w_.Dispatcher();
+        d.CurrentCommand = d.PreviousCommand;
+    };
+    hooks.clearSeatEffectBox = [this] { form_->model().setChecked("opte", 255, false); };
+    hooks.cmdsim_click = [] {
+        if (Entries().cmdsim_click)
+            Entries().cmdsim_click();
+    };
+    // "Start Gen": the index generator's start comes with the index generator window.
+    hooks.startIndexGenerator = [this] { ShowMessage("The Index Generator is not part of this program yet.", &w_); };
+    ProgramState& st = State();
+    kel::StartSim(in, st.SimParam, st.UserSettings, hooks);
 }
 
 } // namespace

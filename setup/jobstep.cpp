@@ -6,50 +6,54 @@
 
 namespace kel::setup {
 
-JobChain::JobChain(SetupForm& form, JobChainPorts ports) : form_(form), ports_(std::move(ports)) {}
+JobChain::JobChain(UserSettingsRecord& settings, int16_t& activatePending, std::string& currentPageTool,
+                   JobChainPorts ports)
+    : ActivatePending(activatePending), CurrentPageTool(currentPageTool), us_(settings), ports_(std::move(ports))
+{
+}
 
-void JobChain::Form_Activate()
+bool JobChain::Form_Activate()
 {
     if (ActivatePending != -1)
-        return;
+        return false;
     ActivatePending = 0;
-    UserSettingsRecord& us = *form_.context().userSettings;
-    SetupModel& m = form_.model();
 
-    std::string name = TrimField(us.SimName());
+    const std::string name = TrimField(us_.SimName());
     if (!ports_.readConfiguration || !ports_.readConfiguration(name))
-        return;
-    form_.getcfg();
-    form_.PlaySeat = m.currentTab("vtab3");
-    form_.BetSeat = m.currentTab("vtab5");
-    form_.TCSeat = m.currentTab("VTab9");
+        return false;
+    if (ports_.getcfg)
+        ports_.getcfg();
 
     const int runs = ports_.multiSimCount ? ports_.multiSimCount() : 1;
-    if (runs > 1 && us.BatchIndex() - 1 < runs) {
+    if (runs > 1 && us_.BatchIndex() - 1 < runs) {
         Timer2_Timer();
-        return;
+        return true;
     }
-    const int entry = us.BatchOn();
+    const int entry = us_.BatchOn();
     if (entry < 1 || entry > 200)
-        return;
-    std::string next = ports_.batchEntry ? TrimField(ports_.batchEntry(entry)) : std::string();
+        return true;
+    // The name comes from the batch list: it must stay a plain name in the data folder, and a
+    // configuration that cannot be read ends the batch rather than re-running the last one.
+    const std::string next = ports_.batchEntry ? TrimField(ports_.batchEntry(entry)) : std::string();
     if (next.empty() || !IsBareName(next))
-        return;
-    us.setSimName(next);
+        return true;
+    us_.setSimName(next);
     if (!ports_.readConfiguration(next))
-        return;
+        return true;
     // A new entry starts its own MultiSim set from its first run, as the batch start does for
     // the first entry.
-    us.setBatchIndex(1);
+    us_.setBatchIndex(1);
     Timer2_Timer();
+    return true;
 }
 
 void JobChain::Timer2_Timer()
 {
     Timer2Enabled = false;
-    form_.getcfg();
-    form_.model().userSelectTab("vtab1", kConfigPage);
-    form_.model().notify("vtab1");
+    if (ports_.getcfg)
+        ports_.getcfg();
+    if (ports_.showConfigPage)
+        ports_.showConfigPage();
     if (ports_.setToolChecked) {
         if (!CurrentPageTool.empty())
             ports_.setToolChecked(CurrentPageTool, false);

@@ -4,12 +4,14 @@
 //   next configuration read -> job step -> next run through the start of a run.
 // The run driver decides at the end of each run whether the chain goes on (it counts
 // BatchIndex, moves BatchOn and unloads the statistics window); this file holds the set-up
-// window's side: the activation's continuation and the job step itself.
+// window's side: the activation's continuation and the job step itself. The window and the
+// program state are reached through the ports and the references handed in, so the chain runs
+// without either.
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "setup/setupform.h"
+#include "records/usersettings.h"
 
 namespace kel::setup {
 
@@ -17,6 +19,11 @@ struct JobChainPorts {
     // Reads <name>.zra and <name>.cfa of the data folder into the configuration records; false
     // when the .zra cannot be read (the chain ends there).
     std::function<bool(const std::string& name)> readConfiguration;
+    // getcfg: the configuration records into every set-up control, and the seat shown on each
+    // seat tab noted.
+    std::function<void()> getcfg;
+    // Brings the set-up window to its Configuration page.
+    std::function<void()> showConfigPage;
     // Runs of the MultiSim set of the configuration in the records (1 without MultiSim).
     std::function<int()> multiSimCount;
     // Entry n (1..200) of the batch list being run, "" when empty.
@@ -29,21 +36,26 @@ struct JobChainPorts {
 
 class JobChain {
 public:
-    JobChain(SetupForm& form, JobChainPorts ports);
+    // `activatePending` and `currentPageTool` are the program's flag set when the statistics
+    // window unloads and its name of the page tool shown checked.
+    JobChain(UserSettingsRecord& settings, int16_t& activatePending, std::string& currentPageTool,
+             JobChainPorts ports);
 
     // The statistics window has unloaded: the next activation of the set-up window continues.
     void StatsWindowUnloaded() { ActivatePending = -1; }
     // The set-up window's activation: continues a MultiSim set or a batch when one is under way.
-    void Form_Activate();
+    // True when the continuation read the configuration again (the activation ends there), false
+    // when none was pending or the configuration could not be read.
+    bool Form_Activate();
     // The job step: the configuration page, the "Setup" tool marked, and the next run.
     void Timer2_Timer();
 
-    int16_t ActivatePending = 0;
-    std::string CurrentPageTool;
+    int16_t& ActivatePending;
+    std::string& CurrentPageTool;
     bool Timer2Enabled = false; // never enabled: the activation calls the step directly
 
 private:
-    SetupForm& form_;
+    UserSettingsRecord& us_;
     JobChainPorts ports_;
 };
 

@@ -126,7 +126,7 @@ std::optional<SeatStartPlay> BuiltInStartPlay(int number)
 
 // ---------------------------------------------------------------------------------------------
 
-RunStarter::RunStarter(SetupForm& form, LaunchState& state, LaunchHooks hooks)
+RunStarter::RunStarter(SetupForm& form, LaunchState state, LaunchHooks hooks)
     : form_(form), st_(state), hooks_(std::move(hooks))
 {
 }
@@ -149,6 +149,7 @@ bool RunStarter::cmdsim_click()
     const bool indexGen = st_.IndexGenRun == -1;
     const bool modal = indexGen || st_.AutoSimAfter == -1;
     const bool extending = st_.ExtendingRun == -1;
+    const double roundsDone = st_.Results ? st_.Results->Result004 : 0.0;
 
     st_.DozAvadePath.clear();
     for (const char* tabs : {"vtab3", "vtab5", "VTab9"})
@@ -218,16 +219,16 @@ bool RunStarter::cmdsim_click()
         RoundsParse rounds = ParseRounds(m.text("Text2"));
         m.setText("Text2", rounds.text);
         P.setCurrency(2850, rounds.rounds);
-        plan = PlanBlocks(rounds.rounds, limit, extending, st_.Result004);
+        plan = PlanBlocks(rounds.rounds, limit, extending, roundsDone);
     } else {
-        plan = PlanBlocksKeepingFirst(P.i32(1358), limit, extending, st_.Result004);
+        plan = PlanBlocksKeepingFirst(P.i32(1358), limit, extending, roundsDone);
     }
     P.setI32(1358, plan.first);
     P.setI32(1362, plan.block);
 
     if (limit == kShortLimit && extending) {
         // Seats with alternating parts switch on every other limit-sized part of the run.
-        const int part = CIntClamped(st_.Result004 / 1'000'000.0 + 1) / (limit / 1'000'000);
+        const int part = CIntClamped(roundsDone / 1'000'000.0 + 1) / (limit / 1'000'000);
         for (int s = 0; s < players; ++s) {
             P.setByte(1032 + static_cast<size_t>(s), P.byte(2860 + static_cast<size_t>(s)));
             if (part % 2 != 0 && S.i16(1414, static_cast<size_t>(s)) != 0)

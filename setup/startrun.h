@@ -8,9 +8,11 @@
 // together over a set-up form, with the statistics window and the MultiSim step injected.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "records/results.h"
 #include "setup/setupform.h"
 
 namespace kel::setup {
@@ -53,15 +55,16 @@ std::optional<SeatStartPlay> BuiltInStartPlay(int number);
 inline constexpr const char* kWongingRefusal =
     "At least one player must not be Wonging. Otherwise the dealer has no one to deal to.";
 
-// Program state the launch reads and writes.
+// Program state the launch reads and writes: the caller's own fields, referred to.
 struct LaunchState {
-    int16_t IndexGenRun = 0;
-    int16_t AutoSimAfter = 0;
-    int16_t ExtendingRun = 0;
-    double Result004 = 0;  // rounds already in the results (extending)
-    int16_t SideBySide = 0;
-    std::string DozAvadePath;
-    int16_t SimRunning = 0; // -1 from the launch until the run driver ends the run
+    int16_t& IndexGenRun;
+    int16_t& AutoSimAfter;
+    int16_t& ExtendingRun;
+    // The results on view: their rounds (Result004) are the rounds already played when extending.
+    const std::unique_ptr<ResultSet>& Results;
+    int16_t& SideBySide;
+    std::string& DozAvadePath;
+    int16_t& SimRunning; // -1 from the launch until the run driver ends the run
 };
 
 struct LaunchHooks {
@@ -76,7 +79,7 @@ struct LaunchHooks {
 
 class RunStarter {
 public:
-    RunStarter(SetupForm& form, LaunchState& state, LaunchHooks hooks = {});
+    RunStarter(SetupForm& form, LaunchState state, LaunchHooks hooks = {});
 
     // The launch. True when the statistics window was shown, false when a check stopped it
     // (the message shown and kept in lastRefusal()).
@@ -91,7 +94,7 @@ private:
     bool seatsServed(int simType, int players);
 
     SetupForm& form_;
-    LaunchState& st_;
+    LaunchState st_;
     LaunchHooks hooks_;
     std::string refusal_;
 };

@@ -1303,6 +1303,8 @@ void frmsimout::closeEvent(QCloseEvent* e)
         return;
     }
     State().SaveSettings();
+    // The start window's next activation continues a MultiSim set or a batch.
+    State().ContinueJob = -1;
     QMainWindow::closeEvent(e);
     if (hooks_.closed)
         hooks_.closed();

@@ -1,6 +1,14 @@
 #include "stats/window/windowstate.h"
 
+#include "app/programstate.h"
+
 namespace kel {
+
+StatsWindowState::StatsWindowState()
+    : Results(State().Results), SimRunning(State().SimRunning), SideBySide(State().SideBySide),
+      DozAvadePath(State().DozAvadePath), SideBySidePath(State().SideBySidePath)
+{
+}
 
 StatsWindowState& StatsShared()
 {

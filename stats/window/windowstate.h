@@ -1,7 +1,8 @@
 #pragma once
-// The statistics window's state that outlives the window: the results on view, the run flag, the
-// table and sort choice, the display modes and the archived runs chosen for comparison. Other
-// parts of the program set some of it (the archive page names the comparison runs).
+// The statistics window's state that outlives the window: the table and sort choice and the
+// display modes, which only the window uses, and views of the run state the program shares with
+// the start of a run and the run driver (the results on view, the run flag, the comparison runs).
+// Those views refer to the program state's own fields, so there is one copy of each.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,9 +12,18 @@
 namespace kel {
 
 struct StatsWindowState {
-    // The result arrays of the run on view (or in progress).
-    std::unique_ptr<ResultSet> Results = std::make_unique<ResultSet>();
-    int16_t SimRunning = 0;    // -1 while a run is requested or going on
+    StatsWindowState(); // the views refer to the program state of this run
+    StatsWindowState(const StatsWindowState&) = delete;
+    StatsWindowState& operator=(const StatsWindowState&) = delete;
+
+    // Shared with the rest of the program (fields of ProgramState).
+    std::unique_ptr<ResultSet>& Results; // the result arrays of the run on view (or in progress)
+    int16_t& SimRunning;                 // -1 while a run is requested or going on
+    int16_t& SideBySide;                 // 2 while an archived run is shown beside the run on view
+    std::string& DozAvadePath;           // archive sl<N>.SZP of the comparison run; empty when none chosen
+    std::string& SideBySidePath;         // archive of the run on view when it came from the archive
+
+    // The window's own.
     int16_t HaveResults = 0;
     int16_t TrackingRun = 0;   // -1 while the run uses the tracking engine
     int16_t StatsTableShown = 0;
@@ -21,9 +31,6 @@ struct StatsWindowState {
     int16_t SortKind = 0;      // 0 none, 3 ascending, 4 descending
     int16_t SortColumn = 0;
     int16_t AccumReverse = 0;
-    int16_t SideBySide = 0;    // 2 while an archived run is shown beside the run on view
-    std::string DozAvadePath;  // archive sl<N>.SZP of the comparison run; empty when none chosen
-    std::string SideBySidePath; // archive of the run on view when it came from the archive
     int16_t SpreadLink = 0;    // -1 while the grids are in copy mode
     int16_t SpreadRow = 0;
     int16_t ExcelLinkOn = 0;

@@ -5,6 +5,7 @@
 
 #include "base/recordfile.h"
 #include "fixture.h"
+#include "launchvalues.h"
 #include "setup/jobstep.h"
 #include "setup/pagelogic.h"
 #include "setup/startrun.h"
@@ -35,7 +36,8 @@ void MakeRunnable(unsigned seed, SimParamRecord& P, SimSetupRecord& S)
 struct Chain {
     Env env;
     PageLogic logic;
-    LaunchState state;
+    LaunchValues values;
+    LaunchState state{values.refs()};
     int multiSimRuns = 1;
     std::vector<std::string> batch = std::vector<std::string>(201);
     std::vector<std::pair<std::string, int>> runs; // configuration title and BatchIndex of each run
@@ -53,8 +55,11 @@ struct Chain {
                                                                    .ShowSimWindow = [this] { started(); },
                                                                    .readBetStrategy = {},
                                                                }),
-          chain(env.form, JobChainPorts{
+          chain(env.U, values.ActivatePending, values.CurrentPageTool,
+                JobChainPorts{
                               .readConfiguration = [this](const std::string& n) { return read(n); },
+                              .getcfg = [this] { env.form.getcfg(); },
+                              .showConfigPage = [this] { env.form.model().userSelectTab("vtab1", kConfigPage); },
                               .multiSimCount = [this] { return multiSimRuns; },
                               .batchEntry = [this](int n) { return batch[static_cast<size_t>(n)]; },
                               .setToolChecked = [this](const std::string& t, bool on) { toolMarks.push_back({t, on}); },

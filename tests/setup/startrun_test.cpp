@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "fixture.h"
+#include "launchvalues.h"
 #include "records/betstrategy.h"
 #include "setup/pagelogic.h"
 #include "setup/startrun.h"
@@ -37,7 +38,8 @@ void MakeRunnable(const ConfigSpec& spec, SimParamRecord& P, SimSetupRecord& S)
 struct Launch {
     Env env;
     PageLogic logic;
-    LaunchState state;
+    LaunchValues values;
+    LaunchState state{values.refs()};
     int shown = 0;
     std::map<int, SeatStartPlay> betFiles; // what the seats' betting files hold
     RunStarter starter;
@@ -296,7 +298,7 @@ TEST(StartRun, ExtendingSizesTheFirstPart)
     l.env.P.setByte(2861, 2);
     l.env.S.setI16(1414, 0, -1);
     l.state.ExtendingRun = -1;
-    l.state.Result004 = 7e6;
+    l.state.Results->Result004 = 7e6;
     l.env.form.model().setText("Text2", "300000");
     ASSERT_TRUE(l.run()) << l.starter.lastRefusal();
     EXPECT_EQ(l.env.P.i32(1362), 5'000'000);

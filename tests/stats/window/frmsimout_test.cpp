@@ -100,8 +100,16 @@ protected:
         st.AbortAnswer = 0;
         st.SimAbort = 0;
         st.IndexGenRun = 0;
+        // No run and no results, and the window's own choices back at their start.
+        st.Results = std::make_unique<ResultSet>();
+        st.SimRunning = 0;
+        st.SideBySide = 0;
+        st.DozAvadePath.clear();
+        st.SideBySidePath.clear();
         StatsWindowState& sw = StatsShared();
-        sw = StatsWindowState();
+        sw.HaveResults = sw.TrackingRun = sw.StatsTableShown = sw.SortKind = sw.SortColumn = sw.AccumReverse = 0;
+        sw.SpreadLink = sw.SpreadRow = sw.ExcelLinkOn = sw.PrintStatsGrid = 0;
+        sw.ChartKey.clear();
         SetDialogService(&answers);
     }
 
