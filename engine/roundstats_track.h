@@ -60,7 +60,7 @@ inline int64_t TenthsToHalfUnits(int64_t w)
 struct CallTrackers {
     int32_t HandStreak = 0, HourStreak = 0;
     int64_t RunningResult = 0, DrawdownLow = 0, DrawdownPeak = 0;  // tenths
-    int64_t HourResult = 0;                                         // half units
+    int64_t HourResult = 0;                                         // tenths
     int32_t HourRounds = 0;
 
     // Drawdowns: the fall of the running result from a high to its lowest point, recorded when
@@ -81,13 +81,14 @@ struct CallTrackers {
 
     // Hours of `roundsPerHour` rounds: the hour's result in half units by size (element 1 for
     // half a unit won, 1 + w for w whole units, up to 208; 211 and on for losses; 0 for none), and
-    // the streaks of winning and losing hours.
+    // the streaks of winning and losing hours. The hour is summed in tenths and turned into half
+    // units once, so results that are no whole half unit (a 6:5 blackjack) are counted exactly.
     void Hour(int64_t w, int32_t roundsPerHour, HourTable& hours, StreakTable& streaks)
     {
-        HourResult += TenthsToHalfUnits(w);
+        HourResult += w;
         if (++HourRounds != roundsPerHour)
             return;
-        const int64_t h = HourResult;
+        const int64_t h = TenthsToHalfUnits(HourResult);
         if (h > 0) {
             StreakWin(HourStreak, streaks);
             ++hours[static_cast<size_t>(h == 1 ? 1 : 1 + std::min<int64_t>(h / 2, 208))];

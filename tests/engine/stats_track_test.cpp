@@ -96,7 +96,7 @@ TEST(StatsTrack, Hours)
         std::vector<std::pair<int, int>> hours;   // element of the hour table, count
         std::vector<std::pair<int, int>> streaks;
     } cases[] = {
-        {{10, 15}, {{3, 1}}, {}},                       // round(2 + 0), round(3 + 2): 5 half units
+        {{10, 15}, {{3, 1}}, {}},                       // 25 tenths: 5 half units
         {{-5, 0}, {{211, 1}}, {}},                      // a surrendered unit: half a unit lost
         {{5, -5}, {{0, 1}}, {}},                        // an even hour: no streak step
         {{10, 10, -10, -10, 10}, {{3, 1}, {213, 1}}, {{0, 1}}},  // the fifth round's hour is dropped
@@ -118,6 +118,16 @@ TEST(StatsTrack, Hours)
         EXPECT_EQ(streaks.v, wantStreaks.v);
         EXPECT_EQ(hours[210], 0);
     }
+
+    // Five 6:5 blackjacks in an hour of five rounds win 6 units: 12 half units, element 7. Turned
+    // into half units round by round they would give 5 units (2 half units each).
+    HourTable hours;
+    StreakTable streaks;
+    CallTrackers tr;
+    for (int i = 0; i < 5; ++i)
+        tr.Hour(12, 5, hours, streaks);
+    EXPECT_EQ(hours[7], 1);
+    EXPECT_EQ(hours[6], 0);
 }
 
 TEST(StatsTrack, BottomSearch)
