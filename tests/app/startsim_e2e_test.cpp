@@ -1,0 +1,232 @@
+// A run from end to end the way a user makes one: the start window creates a configuration from
+// the shipped sample through the configuration library, the rounds are typed on the set-up page,
+// "Start Sim" launches the run, the statistics window plays it on the engine library beside the
+// program and shows its summary, and the run is archived.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "app/configlibrary.h"
+#include "app/entries.h"
+#include "app/frmsim.h"
+#include "app/wiring.h"
+#include "base/format.h"
+#include "platform/dialogs.h"
+#include "records/archivelog.h"
+#include "setup/setupform.h"
+#include "stats/widgets/statsgridmodel.h"
+#include "stats/window/frmsimout.h"
+#include "stats/window/windowstate.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "app_startsim_tests";
+    static char* argv[] = {name, nullptr};
+    QStandardPaths::setTestModeEnabled(true);
+    // Never destroyed: its teardown at exit would race the other static objects of the program.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct FakeDialogs : DialogService {
+    std::vector<std::string> messages;
+    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    AbortAnswer abortQuestion(QWidget*, const QString&) override { return AbortAnswer::Continue; }
+    bool question(QWidget*, const QString&, const QString&) override { return true; }
+    bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }
+};
+
+frmsimout* StatsWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<frmsimout*>(w); s && s->isVisible())
+            return s;
+    return nullptr;
+}
+
+class StartSimTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ProgramState& st = State();
+        st.~ProgramState();
+        new (&st) ProgramState();
+        Entries() = AppEntries{};
+        SetDialogService(&dialogs);
+        dir = fs::temp_directory_path() /
+              (std::string("kelvane-startsim-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& entry : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), dir / entry.path().filename());
+    }
+    void TearDown() override
+    {
+        if (frmsimout* s = StatsWindow())
+            delete s;
+        w.reset();
+        SetDialogService(nullptr);
+        State().CloseAllFiles();
+        fs::remove_all(dir);
+    }
+
+    void Start()
+    {
+        w = std::make_unique<frmsim>();
+        WireStartWindow(*w);
+        ASSERT_TRUE(w->Form_Load(QString(), QString::fromStdString(dir.string())));
+        State().OpeningDone = -1;
+        State().UserSettings.setNoTransitions(-1);
+        State().TransitionTime = 0;
+        w->resize(1100, 780);
+        w->show();
+        QApplication::processEvents();
+    }
+    void Click(const char* band, const char* tool)
+    {
+        QAction* a = w->Tool(band, tool);
+        ASSERT_NE(a, nullptr) << tool;
+        ASSERT_TRUE(a->isEnabled()) << tool;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    template <typename T>
+    T* Find(const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    // A new configuration made from the shipped sample, open on the set-up page.
+    void NewFromSample(const char* name)
+    {
+        Click("SBar", "new");
+        Find<QLineEdit>("optname")->setText(QString::fromUtf8(name));
+        auto* tree = Find<QTreeWidget>("SST");
+        const auto sample = tree->findItems(QString::fromUtf8(kSampleConfigName), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(sample.isEmpty());
+        tree->setCurrentItem(sample.front());
+        Find<QPushButton>("cmdInit")->click();
+        QApplication::processEvents();
+        ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    }
+    void TypeRounds(const char* millions)
+    {
+        auto* text2 = Find<QLineEdit>("Text2");
+        text2->selectAll();
+        QTest::keyClicks(text2, QString::fromUtf8(millions));
+    }
+
+    FakeDialogs dialogs;
+    fs::path dir;
+    std::unique_ptr<frmsim> w;
+};
+
+TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
+{
+    Start();
+    NewFromSample("Sample Run");
+    TypeRounds("5"); // five million rounds, the least a run plays
+    dialogs.messages.clear();
+
+    Click("SBar", "Start Sim");
+    frmsimout* stats = StatsWindow();
+    ASSERT_NE(stats, nullptr) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_FALSE(w->isVisible()); // the start window steps aside for the run
+    // The run plays inside the statistics window's activation; wait for the run driver to end it.
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
+    QApplication::processEvents();
+
+    const ResultSet& r = *State().Results;
+    ASSERT_EQ(&r, StatsShared().Results.get()); // one copy of the results
+    EXPECT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_TRUE(dialogs.said("Simulation Complete."));
+
+    // The Summary shows the rounds in the results, and seat 1's hands.
+    const FormatLocale& loc = CurrentFormatLocale();
+    EXPECT_EQ(stats->G4->table().text(2, 0), "Rounds: " + Format(r.Result004, "###,###,###,###,##0", loc));
+    const TableModel& g2 = stats->G2->table();
+    ASSERT_GE(g2.rows(), 3);
+    EXPECT_EQ(g2.text(2, 1), Format(r.Result006(0) + r.Result007(0) + r.Result008(0), "###,###,###,##0", loc));
+
+    // The run was archived as archive 1, with its catalogue record.
+    EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
+    ArchiveLogRecord log;
+    ASSERT_TRUE(ReadArchiveLog(dir, 1, log).ok());
+    EXPECT_EQ(log.Title(), "Sample Run");
+    EXPECT_EQ(log.Rounds(), 5'000'000.0f);
+
+    const QString shots = QStringLiteral(KELVANE_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(stats->grab().save(shots + QStringLiteral("/e2e-summary.png")));
+
+    // Closing the statistics window brings the start window back; with no MultiSim set or batch
+    // under way its activation starts nothing more.
+    int launches = 0;
+    const auto launch = Entries().cmdsim_click;
+    Entries().cmdsim_click = [&] {
+        ++launches;
+        launch();
+    };
+    stats->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activate);
+    EXPECT_EQ(State().ContinueJob, 0);
+    EXPECT_EQ(launches, 0);
+}
+
+// The start window's checks come first: no run without an open configuration, and team play
+// entries that do not add up to 100 % stop the launch.
+TEST_F(StartSimTest, StartChecksStopTheLaunch)
+{
+    Start();
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(dialogs.messages.back(), "Must Open or create a New configuration first.");
+    EXPECT_NE(w->Dispatcher().CurrentCommand, "Start Sim"); // the refused command does not count
+    EXPECT_EQ(StatsWindow(), nullptr);
+
+    NewFromSample("Team Run");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    form->model().setEnabled("optTeam", -1, true);
+    form->model().setChecked("optTeam", true);
+    for (int c = 1; c <= 5; ++c)
+        form->model().setCell("G10", 1, c, c == 1 ? "60" : "10"); // 100 %
+    form->model().setCell("G10", 1, 5, "5");                      // 95 %
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(dialogs.messages.back(), "When using Team Play, the Number of Rounds to entry must total 100%");
+    EXPECT_EQ(State().SimParam.TeamGrid(4), 5); // stored all the same
+    EXPECT_EQ(State().SimRunning, 0);
+    EXPECT_EQ(StatsWindow(), nullptr);
+
+    // The index generator's start is not in the program: it says so and runs nothing.
+    form->model().setChecked("optTeam", false);
+    State().SimParam.setSimType(3);
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(dialogs.messages.back(), "The Index Generator is not part of this program yet.");
+    EXPECT_EQ(State().SimRunning, 0);
+    EXPECT_EQ(StatsWindow(), nullptr);
+}
+
+} // namespace
+} // namespace kel
