@@ -195,6 +195,42 @@ TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
     EXPECT_EQ(launches, 0);
 }
 
+// A MultiSim set of two runs: the first run's statistics window closes itself, the start
+// window's activation reads the configuration again and starts the second run.
+TEST_F(StartSimTest, MultiSimSetPlaysOnThroughTheStartWindow)
+{
+    Start();
+    NewFromSample("Set Run");
+    TypeRounds("5");
+    State().SimParam.setMultiSimRule(0, 9); // a rule with two values: two runs
+    int launches = 0;
+    const auto launch = Entries().cmdsim_click;
+    Entries().cmdsim_click = [&] {
+        ++launches;
+        launch();
+    };
+
+    Click("SBar", "Start Sim");
+    // The first run's window unloads itself at its end; the start window's next activation starts
+    // the second run (the whole chain may play inside the click's event processing).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launches == 2 || (State().SimRunning == 0 && !StatsWindow()); }, 600'000));
+    if (launches == 1) { // the platform may not activate the start window by itself
+        EXPECT_EQ(State().ContinueJob, -1);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w.get(), &activate);
+    }
+    ASSERT_EQ(launches, 2);
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0 && State().UserSettings.BatchIndex() == 3; }, 600'000));
+    EXPECT_EQ(State().ContinueJob, 0);
+    EXPECT_EQ(w->CurrentPage(), PageSetup);
+    EXPECT_TRUE(w->Tool("SBar", "Setup")->isChecked());
+    // After the last run the set is done and its window stays for the user.
+    EXPECT_NE(StatsWindow(), nullptr);
+    EXPECT_EQ(State().Results->Result004, 5'000'000);
+    EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
+    EXPECT_TRUE(fs::exists(dir / "sl2.SZP"));
+}
+
 // The start window's checks come first: no run without an open configuration, and team play
 // entries that do not add up to 100 % stop the launch.
 TEST_F(StartSimTest, StartChecksStopTheLaunch)
