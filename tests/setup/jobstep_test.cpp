@@ -158,7 +158,7 @@ TEST(JobChain, BatchRunsEveryEntryInOrderThenStops)
     EXPECT_EQ(c.chain.ActivatePending, 0);
     EXPECT_FALSE(c.chain.Timer2Enabled);
     // An activation with nothing under way starts nothing more.
-    c.chain.Form_Activate();
+    EXPECT_FALSE(c.chain.Form_Activate());
     EXPECT_EQ(c.runs.size(), 4u);
 }
 
@@ -175,7 +175,7 @@ TEST(JobChain, MultiSimSetPlaysEachRunThenStops)
         EXPECT_EQ(c.runs[static_cast<size_t>(k)].second, k + 1);
     EXPECT_EQ(c.env.U.BatchIndex(), 5);
     c.chain.StatsWindowUnloaded();
-    c.chain.Form_Activate(); // 5 - 1 is not below 4
+    EXPECT_TRUE(c.chain.Form_Activate()); // read again, but 5 - 1 is not below 4
     EXPECT_EQ(c.runs.size(), 4u);
     // Each step showed the Configuration page and marked "Setup".
     EXPECT_EQ(c.env.form.page(), kConfigPage);
@@ -225,7 +225,7 @@ TEST(JobChain, MissingConfigurationEndsTheChain)
     c.env.U.setBatchIndex(2);
     std::filesystem::remove(c.env.dir / "set.zra");
     c.chain.StatsWindowUnloaded();
-    c.chain.Form_Activate();
+    EXPECT_FALSE(c.chain.Form_Activate()); // the rest of the activation goes on
     EXPECT_TRUE(c.runs.empty());
     EXPECT_EQ(c.chain.ActivatePending, 0);
 }
