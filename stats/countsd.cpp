@@ -13,8 +13,6 @@ using namespace count_detail;
 namespace {
 
 constexpr int kCols = 9;
-// The squared results are gathered over the first 20 engine calls of a run only.
-constexpr double kSampleRounds = 20000000;
 
 void LayOutDeviations(TableModel& g, const CountScheme& scheme, const StatsView& view,
                       const std::string& title)
@@ -59,9 +57,12 @@ void BuildCountDeviations(const StatsInput& in, StatsDisplay& d)
     const FormatLocale& loc = in.fmt.loc();
     const double exponent = deviations ? 0.5 : 1.0;
     const double hours = r.Result123;
-    const double rounds = r.Result004;
-    // Shoes of the sample: the shoe count scaled down to the rounds the squares cover.
-    const double shoes = rounds > kSampleRounds ? r.Result122 * kSampleRounds / rounds : r.Result122;
+    // Shoes of the sample: the shoe count scaled down to the share of the run's rounds the
+    // squares cover. The run driver keeps the sample's hours beside the run's hours, and the
+    // length of the sample depends on the engine that played the run, so the share is taken
+    // from those two figures rather than from a fixed number of rounds.
+    const double runHours = r.Result003;
+    const double shoes = hours > 0 && hours < runHours ? r.Result122 * (hours / runHours) : r.Result122;
 
     auto cell = [&](int row, int col, double base, const char* pattern) {
         g.setText(row, col, Format(std::pow(base, exponent), pattern, loc));

@@ -437,6 +437,7 @@ TEST_F(CountTablesFixture, StandardDeviationIsTheRootOfTheVariance)
     // 2,000 sampled rounds at count +2 with a mean squared result of 1.44 units squared
     // (1.69 per unit bet); 20 hours and 50 shoes over 5,000,000 rounds.
     r->Result004 = 5000000;
+    r->Result003 = 20; // every round of the run is in the sample
     r->Result123 = 20;
     r->Result122 = 50;
     r->Result085(38, 0) = 1.44 * 100 * 2000;
@@ -478,12 +479,37 @@ TEST_F(CountTablesFixture, DeviationShoesCoverTheSampleOnly)
     r->Result123 = 20;
     for (const Case& c : cases) {
         r->Result004 = c.rounds;
+        r->Result003 = c.rounds / 1000000; // a million rounds an hour: the 20 hours are 20,000,000 rounds
         r->Result122 = c.shoes;
         EXPECT_EQ(Show(28).main.text(40, 4), c.perShoe) << c.rounds;
     }
     EXPECT_EQ(Show(28).main.text(40, 3), "144.00");
     r->Result123 = 0;
     EXPECT_EQ(Show(28).main.text(40, 3), "") << "no hours: the per-hour cell stays empty";
+}
+
+TEST_F(CountTablesFixture, DeviationShoesFollowTheSampleTheRunCollected)
+{
+    // The sample is what the run driver collected, as its hours (Result123) against the run's
+    // hours (Result003) say: every round of a run shorter than the sample window, the window's
+    // rounds of a longer one. 100 rounds an hour; 1.44 x 2,000 units squared in the sample.
+    struct Case {
+        double rounds, sampledRounds, shoes;
+        const char* perShoe;
+    } cases[] = {
+        {30000000, 30000000, 1440, "2.00"},          // every round sampled: every shoe
+        {14000000000, 7000000000, 2880, "2.00"},     // half the run sampled: half the shoes
+        {5000000, 5000000, 2880, "1.00"},
+    };
+    r->Result085(38, 0) = 1.44 * 100 * 2000;
+    r->Result087(38, 0) = 2000;
+    for (const Case& c : cases) {
+        r->Result004 = c.rounds;
+        r->Result003 = c.rounds / 100;
+        r->Result123 = c.sampledRounds / 100;
+        r->Result122 = c.shoes;
+        EXPECT_EQ(Show(28).main.text(40, 4), c.perShoe) << c.rounds;
+    }
 }
 
 TEST_F(CountTablesFixture, CombinedViewAddsEveryFigureOfTheSeats)
