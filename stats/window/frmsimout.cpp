@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,12 +244,20 @@ void frmsimout::BuildCommandBar()
     AddTool(menu, "Menu", "Sort", "So&rt", "Sort by Column", sortsub);
     AddTool(menu, "Menu", "mnuTools", "&Tools", {}, toolsMenu);
     AddTool(menu, "Menu", "Help", "&Help", {}, help);
-    CurrentTable = new QLineEdit(menu);
+    // The menu bar places its corner widget by the widget's size hint, so the field sits in a
+    // holder whose hint is the field's fixed width; otherwise its right part falls off the bar.
+    auto* tableHolder = new QWidget(menu);
+    auto* holderLayout = new QHBoxLayout(tableHolder);
+    holderLayout->setContentsMargins(0, 1, 2, 1);
+    CurrentTable = new QLineEdit(tableHolder);
     CurrentTable->setObjectName(QStringLiteral("Current Table"));
     CurrentTable->setReadOnly(true);
     CurrentTable->setFixedWidth(200);
     CurrentTable->setFocusPolicy(Qt::NoFocus);
-    menu->setCornerWidget(CurrentTable, Qt::TopRightCorner);
+    holderLayout->addWidget(CurrentTable);
+    // The stored name is padded with blanks: keep its start in view, not the padding.
+    connect(CurrentTable, &QLineEdit::textChanged, CurrentTable, [this] { CurrentTable->setCursorPosition(0); });
+    menu->setCornerWidget(tableHolder, Qt::TopRightCorner);
 
     // Toolbar GBar.
     auto* gbar = addToolBar(QStringLiteral("GBar"));
@@ -419,8 +428,11 @@ void frmsimout::BuildGrids()
     G2 = grid(SSPanel1, "G2");
     G2sbs = grid(SSPanel1, "G2sbs");
     G2sbs->hide();
-    for (StatsGrid* g : {G2b, G4})
+    for (StatsGrid* g : {G2b, G4}) {
         fixed(g);
+        // The frame may be wider than the design: the last column takes the room left.
+        g->horizontalHeader()->setStretchLastSection(true);
+    }
 
     Panel3D1 = new QWidget(central);
     Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
@@ -500,7 +512,8 @@ void frmsimout::FillSeatNames()
         g3.setText(s, 1, st.SimSetup.BetStratName(s - 1));
     }
     const int wb = Px(7875);
-    const int c0 = Px(6700.0 / 14 - TPP());
+    // The seat column is at least as wide as its heading in the window's font.
+    const int c0 = std::max(Px(6700.0 / 14 - TPP()), G2b->fontMetrics().horizontalAdvance(QStringLiteral("Seat")) + 10);
     const int c1 = static_cast<int>(RoundHalfEven((wb - c0) / 2.1));
     b.setColWidth(0, c0 * TPP());
     b.setColWidth(1, c1 * TPP());
@@ -647,10 +660,6 @@ void frmsimout::Form_Resize()
     const bool sbs = sw.SideBySide == 2;
 
     G3->move((W - G3->width()) / 2, static_cast<int>(RoundHalfEven(0.6 * H)));
-    const int g2Rows = G2->table().rows() > 0 ? G2->table().rows() : kSummaryRows;
-    const int g2Height = g2Rows * std::max(kRowPx, G2->verticalHeader()->defaultSectionSize()) +
-                         2 * G2->frameWidth() + 5;
-    const int panelHeight = sbs ? g2Height + 379 : 374;
     if (sbs) {
         G1->setGeometry(0, 0, W / 2, H);
         G1A->setGeometry(W / 2, 0, W - W / 2, H);
@@ -664,24 +673,13 @@ void frmsimout::Form_Resize()
     SSPanel1->setGeometry(0, 0, W, H);
     Panel3D1->setGeometry(0, 0, W, H);
 
-    const int pw = std::min(W - 8, Px(10995));
-    Panel3D4->resize(pw, panelHeight);
-    Panel3D4->move((W - pw) / 2, std::max(0, (H - panelHeight) / 2));
-    Panel3D2->setGeometry(6, 6, pw - 12, 22);
-    const int row = std::max(kRowPx, G2b->verticalHeader()->defaultSectionSize());
-    G2b->setGeometry(6, 32, std::min(Px(7875), pw - Px(2970) - 18), 8 * row + 2 * G2b->frameWidth());
-    G4->setGeometry(G2b->x() + G2b->width() + 6, 32, pw - G2b->width() - 18, 8 * row + 2 * G4->frameWidth());
-
     PlaceSummaryGrids();
-    cmdCustCol->adjustSize();
-    cmdCustCol->move(pw - cmdCustCol->width() - 8, sbs ? g2Height + 348 - 150 : 348 - 30);
     if (sbs) {
         TableModel t = G2sbs->table();
         HideSummaryColumns(t, State().UserSettings);
         G2sbs->showTable(std::move(t), TPP());
         G2sbs->raise();
     }
-    pnlActive->move((W - pnlActive->width()) / 2, std::max(0, Panel3D4->y() - pnlActive->height()));
     SSPreSim->move((W - SSPreSim->width()) / 2, 0);
     Frame3D1->move(std::max(0, W - Frame3D1->width() - 4), std::max(0, H - Frame3D1->height() - 4));
     Frame3D1->raise();
@@ -692,20 +690,53 @@ void frmsimout::Form_Resize()
         stats_output();
 }
 
-// The seat summary sits under the seat grid, as wide as its columns need, centred.
+// The summary frame holds, from the top: the title strip, the seat grid with the status grid
+// beside it, the seat summary (and the archived run's summary under it side by side) and the
+// column button. The summary grids belong to the background panel but sit in the frame, which
+// is at least its design size, grows to hold them and stays centred in the client area.
 void frmsimout::PlaceSummaryGrids()
 {
-    const int W = centralWidget()->width();
+    QWidget* client = centralWidget();
+    const int W = client->width();
+    const int H = client->height();
+    const bool sbs = StatsShared().SideBySide == 2;
+    constexpr int kMargin = 6;
+    constexpr int kTitleHeight = 22;
+
+    const int row = std::max(kRowPx, G2->verticalHeader()->defaultSectionSize());
     const int g2Rows = G2->table().rows() > 0 ? G2->table().rows() : kSummaryRows;
-    const int g2Height = g2Rows * std::max(kRowPx, G2->verticalHeader()->defaultSectionSize()) +
-                         2 * G2->frameWidth() + 5;
+    const int g2Height = g2Rows * row + 2 * G2->frameWidth() + 5;
     int content = 2 * G2->frameWidth();
     for (int c = 0; c < G2->model()->columnCount(); ++c)
         if (!G2->isColumnHidden(c))
             content += G2->columnWidth(c);
-    const int g2Width = std::min({W - 3, Px(13895), std::max(content, Px(7000))});
-    G2->setGeometry((W - g2Width) / 2, Panel3D4->y() + G2b->y() + G2b->height() + 2, g2Width, g2Height);
+    const int g2Width = std::max(0, std::min({W - 3, Px(13895), std::max(content, Px(7000))}));
+
+    const int pw = std::max(0, std::min(W - 8, std::max(Px(10995), g2Width + 2 * kMargin)));
+    Panel3D2->setGeometry(kMargin, kMargin, std::max(0, pw - 2 * kMargin), kTitleHeight);
+    const int gridsTop = kMargin + kTitleHeight + 4;
+    const int seatRow = std::max(kRowPx, G2b->verticalHeader()->defaultSectionSize());
+    const int g4Width = std::min(Px(2970), std::max(0, pw - 3 * kMargin) / 3);
+    const int g2bWidth = std::max(0, pw - g4Width - 3 * kMargin);
+    G2b->setGeometry(kMargin, gridsTop, g2bWidth, 8 * seatRow + 2 * G2b->frameWidth());
+    G4->setGeometry(G2b->x() + g2bWidth + kMargin, gridsTop, g4Width, 8 * seatRow + 2 * G4->frameWidth());
+    // The strategy columns share the seat grid's width as at design size; the last one stretches.
+    if (G2b->model()->columnCount() == 3) {
+        const int names = G2b->width() - 2 * G2b->frameWidth() - G2b->columnWidth(0);
+        G2b->setColumnWidth(1, std::max(20, static_cast<int>(RoundHalfEven(names / 2.1))));
+    }
+
+    const int g2Top = G2b->y() + G2b->height() + 2;
+    const int g2Bottom = g2Top + g2Height + (sbs ? 5 + g2Height : 0);
+    cmdCustCol->adjustSize();
+    cmdCustCol->move(pw - cmdCustCol->width() - kMargin - 2, g2Bottom + kMargin);
+    const int designHeight = sbs ? g2Height + 379 : 374;
+    const int ph = std::max(designHeight, cmdCustCol->y() + cmdCustCol->height() + kMargin + 2);
+    Panel3D4->setGeometry((W - pw) / 2, std::max(0, (H - ph) / 2), pw, ph);
+
+    G2->setGeometry((W - g2Width) / 2, Panel3D4->y() + g2Top, g2Width, g2Height);
     G2sbs->setGeometry(G2->x(), G2->y() + G2->height() + 5, g2Width, g2Height);
+    pnlActive->move((W - pnlActive->width()) / 2, std::max(0, Panel3D4->y() - pnlActive->height()));
 }
 
 // ---------------------------------------------------------------------------------------------
