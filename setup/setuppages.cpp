@@ -1,6 +1,7 @@
 #include "setup/setuppages.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -344,6 +345,7 @@ void SetupPages::buildPage(int page, QWidget* host)
     }
 
     std::map<int, int> placed;
+    std::map<int, std::array<QVBoxLayout*, 2>> frameColumns;
     for (const Pending& p : pending) {
         Frame f;
         QWidget* frameWidget = nullptr;
@@ -367,13 +369,25 @@ void SetupPages::buildPage(int page, QWidget* host)
         frames_.push_back(f);
         placeRows(frameWidget, p.rows);
         if (f.box) {
-            QGridLayout* grid = frameGrids.count(p.subTab) ? frameGrids[p.subTab] : frameGrids.begin()->second;
-            int n = placed[p.subTab]++;
-            grid->addWidget(f.box, n / 2, n % 2, Qt::AlignTop);
+            // Frames alternate between two columns; each column stacks its own frames, so a short
+            // frame beside a tall one leaves no gap above the next frame of its column.
+            const int sub = frameGrids.count(p.subTab) ? p.subTab : frameGrids.begin()->first;
+            auto& cols = frameColumns[sub];
+            if (!cols[0]) {
+                for (int i = 0; i < 2; ++i) {
+                    cols[i] = new QVBoxLayout;
+                    frameGrids[sub]->addLayout(cols[i], 0, i);
+                }
+            }
+            const int n = placed[sub]++;
+            cols[n % 2]->addWidget(f.box);
         }
     }
+    for (auto& [sub, cols] : frameColumns)
+        for (QVBoxLayout* col : cols)
+            col->addStretch(1);
     for (auto& [sub, grid] : frameGrids) {
-        grid->setRowStretch(placed[sub] / 2 + 1, 1);
+        grid->setRowStretch(1, 1);
         grid->setColumnStretch(0, 1);
         grid->setColumnStretch(1, 1);
     }
