@@ -23,91 +23,18 @@
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "platform/dialogs.h"
+#include "startwindow_fixture.h"
 
 namespace kel {
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::StartWindowFixture;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "app_setup_tests";
-    static char* argv[] = {name, nullptr};
-    QStandardPaths::setTestModeEnabled(true);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct FakeDialogs : DialogService {
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    bool yes = true;
-    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
-    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    bool question(QWidget*, const QString&, const QString& text) override
-    {
-        questions.push_back(text.toStdString());
-        return yes;
-    }
-};
-
-class SetupWiringTest : public ::testing::Test {
+class SetupWiringTest : public StartWindowFixture {
 protected:
-    void SetUp() override
-    {
-        App();
-        ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        Entries() = AppEntries{};
-        SetDialogService(&dialogs);
-        dir = fs::temp_directory_path() /
-              (std::string("kelvane-setup-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
-            if (entry.is_regular_file())
-                fs::copy_file(entry.path(), dir / entry.path().filename());
-    }
-    void TearDown() override
-    {
-        w.reset();
-        SetDialogService(nullptr);
-        State().CloseAllFiles();
-        fs::remove_all(dir);
-    }
+    SetupWiringTest() : StartWindowFixture("app_setup_tests", "kelvane-setup-") {}
 
-    void Start()
-    {
-        w = std::make_unique<frmsim>();
-        WireStartWindow(*w);
-        ASSERT_TRUE(w->Form_Load(QString(), QString::fromStdString(dir.string())));
-        // Stay off the timed move to the start page, and switch pages without the sliding picture
-        // of the page left, so a screenshot shows the page itself.
-        State().OpeningDone = -1;
-        State().UserSettings.setNoTransitions(-1);
-        State().TransitionTime = 0;
-        w->resize(1100, 780);
-        w->show();
-        QApplication::processEvents();
-    }
-    void Click(const char* band, const char* tool)
-    {
-        QAction* a = w->Tool(band, tool);
-        ASSERT_NE(a, nullptr) << tool;
-        ASSERT_TRUE(a->isEnabled()) << tool;
-        a->trigger();
-        QApplication::processEvents();
-    }
-    template <typename T>
-    T* Find(const char* name)
-    {
-        T* c = w->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     QTreeWidgetItem* Node(const QString& text)
     {
         const auto found = Find<QTreeWidget>("SST")->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -133,10 +60,6 @@ protected:
         EXPECT_TRUE(ReadRecord(dir / (name + ".cfa"), 1, s).ok()) << name;
         return s;
     }
-
-    FakeDialogs dialogs;
-    fs::path dir;
-    std::unique_ptr<frmsim> w;
 };
 
 TEST_F(SetupWiringTest, NewConfigurationFromTheSampleShowsOnThePagesAndSaves)

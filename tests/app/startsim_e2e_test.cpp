@@ -25,32 +25,13 @@
 #include "stats/widgets/statsgridmodel.h"
 #include "stats/window/frmsimout.h"
 #include "stats/window/windowstate.h"
+#include "startwindow_fixture.h"
 
 namespace kel {
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "app_startsim_tests";
-    static char* argv[] = {name, nullptr};
-    QStandardPaths::setTestModeEnabled(true);
-    // Never destroyed: its teardown at exit would race the other static objects of the program.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct FakeDialogs : DialogService {
-    std::vector<std::string> messages;
-    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
-    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    AbortAnswer abortQuestion(QWidget*, const QString&) override { return AbortAnswer::Continue; }
-    bool question(QWidget*, const QString&, const QString&) override { return true; }
-    bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }
-};
+using apptest::StartWindowFixture;
 
 frmsimout* StatsWindow()
 {
@@ -60,61 +41,17 @@ frmsimout* StatsWindow()
     return nullptr;
 }
 
-class StartSimTest : public ::testing::Test {
+class StartSimTest : public StartWindowFixture {
 protected:
-    void SetUp() override
-    {
-        App();
-        ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        Entries() = AppEntries{};
-        SetDialogService(&dialogs);
-        dir = fs::temp_directory_path() /
-              (std::string("kelvane-startsim-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
-            if (entry.is_regular_file())
-                fs::copy_file(entry.path(), dir / entry.path().filename());
-    }
+    StartSimTest() : StartWindowFixture("app_startsim_tests", "kelvane-startsim-") {}
+
     void TearDown() override
     {
         if (frmsimout* s = StatsWindow())
             delete s;
-        w.reset();
-        SetDialogService(nullptr);
-        State().CloseAllFiles();
-        fs::remove_all(dir);
+        StartWindowFixture::TearDown();
     }
 
-    void Start()
-    {
-        w = std::make_unique<frmsim>();
-        WireStartWindow(*w);
-        ASSERT_TRUE(w->Form_Load(QString(), QString::fromStdString(dir.string())));
-        State().OpeningDone = -1;
-        State().UserSettings.setNoTransitions(-1);
-        State().TransitionTime = 0;
-        w->resize(1100, 780);
-        w->show();
-        QApplication::processEvents();
-    }
-    void Click(const char* band, const char* tool)
-    {
-        QAction* a = w->Tool(band, tool);
-        ASSERT_NE(a, nullptr) << tool;
-        ASSERT_TRUE(a->isEnabled()) << tool;
-        a->trigger();
-        QApplication::processEvents();
-    }
-    template <typename T>
-    T* Find(const char* name)
-    {
-        T* c = w->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     // A new configuration made from the shipped sample, open on the set-up page.
     void NewFromSample(const char* name)
     {
@@ -134,10 +71,6 @@ protected:
         text2->selectAll();
         QTest::keyClicks(text2, QString::fromUtf8(millions));
     }
-
-    FakeDialogs dialogs;
-    fs::path dir;
-    std::unique_ptr<frmsim> w;
 };
 
 TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)

@@ -1,0 +1,122 @@
+#pragma once
+// The start window on a data folder of its own seeded with the shipped files, wired as the
+// program wires it, with dialogs answered by a fake that records what was said.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QStandardPaths>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/entries.h"
+#include "app/frmsim.h"
+#include "app/programstate.h"
+#include "app/wiring.h"
+#include "platform/dialogs.h"
+
+namespace kel::apptest {
+
+// The program's one application object, made on first use under `programName`.
+inline QApplication& TestApp(const char* programName)
+{
+    static int argc = 1;
+    static std::string name = programName;
+    static char* argv[] = {name.data(), nullptr};
+    QStandardPaths::setTestModeEnabled(true);
+    // Never destroyed: its teardown at exit would race the other static objects of the program.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct FakeDialogs : DialogService {
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    bool yes = true; // the answer to every question
+    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    AbortAnswer abortQuestion(QWidget*, const QString&) override { return AbortAnswer::Continue; }
+    bool question(QWidget*, const QString&, const QString& text) override
+    {
+        questions.push_back(text.toStdString());
+        return yes;
+    }
+    bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }
+};
+
+class StartWindowFixture : public ::testing::Test {
+protected:
+    // `programName` names the application object; `folderPrefix` the test's data folder.
+    StartWindowFixture(const char* programName, const char* folderPrefix)
+        : programName_(programName), folderPrefix_(folderPrefix)
+    {
+    }
+
+    void SetUp() override
+    {
+        TestApp(programName_);
+        ProgramState& st = State();
+        st.~ProgramState();
+        new (&st) ProgramState();
+        Entries() = AppEntries{};
+        SetDialogService(&dialogs);
+        dir = std::filesystem::temp_directory_path() /
+              (std::string(folderPrefix_) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+    }
+    void TearDown() override
+    {
+        w.reset();
+        SetDialogService(nullptr);
+        State().CloseAllFiles();
+        std::filesystem::remove_all(dir);
+    }
+
+    void Start()
+    {
+        w = std::make_unique<frmsim>();
+        WireStartWindow(*w);
+        ASSERT_TRUE(w->Form_Load(QString(), QString::fromStdString(dir.string())));
+        // Stay off the timed move to the start page, and switch pages without the sliding picture
+        // of the page left, so a screenshot shows the page itself.
+        State().OpeningDone = -1;
+        State().UserSettings.setNoTransitions(-1);
+        State().TransitionTime = 0;
+        w->resize(1100, 780);
+        w->show();
+        QApplication::processEvents();
+    }
+    void Click(const char* band, const char* tool)
+    {
+        QAction* a = w->Tool(band, tool);
+        ASSERT_NE(a, nullptr) << tool;
+        ASSERT_TRUE(a->isEnabled()) << tool;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    template <typename T>
+    T* Find(const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    FakeDialogs dialogs;
+    std::filesystem::path dir;
+    std::unique_ptr<frmsim> w;
+
+private:
+    const char* programName_;
+    const char* folderPrefix_;
+};
+
+} // namespace kel::apptest
