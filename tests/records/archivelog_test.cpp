@@ -5,20 +5,19 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fieldcheck.h"
 #include "recordlayout_testutil.h"
 
 namespace kel {
 namespace {
 
-using test::LE;
-using test::LE16;
-using test::Text;
+using testing::LE;
+using testing::LE16;
+using testing::Text;
 using R = ArchiveLogRecord;
 
 TEST(ArchiveLogRecord, EveryFieldAtItsOffset)
 {
-    std::vector<test::FieldCase<R>> cases = {
+    std::vector<testing::ValueCase<R>> cases = {
         {"Title", 0, Text("Six decks H17", 60), [](R& r) { r.setTitle("Six decks H17"); },
          [](const R& r) { return r.Title() == "Six decks H17"; }},
         {"Subtitle", 60, Text("Spread 1-12", 40), [](R& r) { r.setSubtitle("Spread 1-12"); },
@@ -30,7 +29,7 @@ TEST(ArchiveLogRecord, EveryFieldAtItsOffset)
         {"ExtendedRange", 193, LE16(-1), [](R& r) { r.setExtendedRange(-1); },
          [](const R& r) { return r.ExtendedRange() == -1; }},
     };
-    test::CheckFields(cases);
+    testing::CheckFields(cases);
 }
 
 class ArchiveFolder : public testing::TempDirTest {

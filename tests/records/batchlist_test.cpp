@@ -4,17 +4,16 @@
 
 #include <filesystem>
 
-#include "fieldcheck.h"
 #include "recordlayout_testutil.h"
 
 namespace kel {
 namespace {
 
-using test::Text;
+using testing::Text;
 
 TEST(BatchList, EntriesAtFiftyByteSteps)
 {
-    std::vector<test::FieldCase<BatchList>> cases = {
+    std::vector<testing::ValueCase<BatchList>> cases = {
         {"Entry(1)", 50, Text("sixdeck", 50), [](BatchList& b) { b.setEntry(1, "sixdeck"); },
          [](const BatchList& b) { return b.EntryUsed(1) && !b.EntryUsed(2) && !b.EntryUsed(0); }},
         {"Entry(200)", 10000, Text("last one", 50), [](BatchList& b) { b.setEntry(200, "last one"); },
@@ -22,7 +21,7 @@ TEST(BatchList, EntriesAtFiftyByteSteps)
         {"Entry(3) cut", 150, Text(std::string(60, 'c'), 50), [](BatchList& b) { b.setEntry(3, std::string(60, 'c')); },
          [](const BatchList& b) { return b.Entry(3) == std::string(50, 'c'); }},
     };
-    test::CheckFields(cases);
+    testing::CheckFields(cases);
 }
 
 using BatchFile = testing::TempDirTest;

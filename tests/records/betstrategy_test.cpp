@@ -5,24 +5,23 @@
 #include <filesystem>
 
 #include "base/recordfile.h"
-#include "fieldcheck.h"
 #include "recordlayout_testutil.h"
 
 namespace kel {
 namespace {
 
-using test::LE16;
-using test::LE32;
-using test::Text;
+using testing::LE16;
+using testing::LE32;
+using testing::Text;
 using R = BetStrategyRecord;
 
 #define I16_CASE(Field, Offset, Value)                                                     \
-    test::FieldCase<R>{#Field, Offset, LE16(Value), [](R& r) { r.set##Field(Value); },    \
+    testing::ValueCase<R>{#Field, Offset, LE16(Value), [](R& r) { r.set##Field(Value); },    \
                        [](const R& r) { return r.Field() == (Value); }}
 
 TEST(BetStrategyRecord, EveryFieldAtItsOffset)
 {
-    std::vector<test::FieldCase<R>> cases = {
+    std::vector<testing::ValueCase<R>> cases = {
         {"ShortName", 0, Text("Multi Bet", 12), [](R& r) { r.setShortName("Multi Bet"); },
          [](const R& r) { return r.ShortName() == "Multi Bet"; }},
         {"StratName", 12, Text("Spread 1-8", 26), [](R& r) { r.setStratName("Spread 1-8"); },
@@ -80,7 +79,7 @@ TEST(BetStrategyRecord, EveryFieldAtItsOffset)
          [](const R& r) { return r.LostTable(200, 21) == 6033; }},
         I16_CASE(TablesConverted, 22505, -1),
     };
-    test::CheckFields(cases);
+    testing::CheckFields(cases);
 }
 
 TEST(BetStrategyRecord, NameIsCutTo26Characters)

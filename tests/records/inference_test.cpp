@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "fieldcheck.h"
+#include "recordlayout_testutil.h"
 
 namespace kel {
 namespace {
 
-using test::LE16;
-using test::Text;
+using testing::LE16;
+using testing::Text;
 using R = InferenceRecord;
 
 TEST(InferenceRecord, EveryFieldAtItsOffset)
 {
-    std::vector<test::FieldCase<R>> cases = {
+    std::vector<testing::ValueCase<R>> cases = {
         {"InferenceTableA(1,0)", 0, LE16(-3), [](R& r) { r.setInferenceTableA(1, 0, -3); },
          [](const R& r) { return r.InferenceTableA(0) == -3; }},
         {"InferenceTableA(10,6)", 138, LE16(7), [](R& r) { r.setInferenceTableA(10, 6, 7); },
@@ -29,7 +29,7 @@ TEST(InferenceRecord, EveryFieldAtItsOffset)
         {"InferenceName", 562, Text("Face-down game", 40), [](R& r) { r.setInferenceName("Face-down game"); },
          [](const R& r) { return r.InferenceName() == "Face-down game"; }},
     };
-    test::CheckFields(cases);
+    testing::CheckFields(cases);
 }
 
 TEST(InferenceRecord, NameKeepsTheReservedTextBehindIt)

@@ -1,10 +1,13 @@
 #pragma once
-// Layout checks for the record codecs. A test lists a record's file layout as a table of fields
-// (name, offset, element width, element count, kind, named setter and getter) and reserved
-// stretches; CheckLayout then proves that
-//   - the table covers every byte of the record exactly once, and
-//   - a distinct value written through each named setter lands at its own offset in the file
-//     encoding of its kind, changes no other byte, and reads back through the named getter.
+// Checks for the record codecs, in two forms that share the file encodings below.
+//  - Layout: a test lists a record's file layout as a table of fields (name, offset, element
+//    width, element count, kind, named setter and getter) and reserved stretches; CheckLayout
+//    then proves that the table covers every byte of the record exactly once, and that a
+//    distinct value written through each named setter lands at its own offset in the file
+//    encoding of its kind, changes no other byte, and reads back through the named getter.
+//  - One value per field: each ValueCase sets one field to a sentinel in an empty record, and
+//    CheckFields proves the record then holds exactly the field's bytes at its offset (all other
+//    bytes zero) and reads the sentinel back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -20,6 +24,24 @@
 #include <unistd.h>
 
 namespace kel::testing {
+
+// File encodings: little-endian numbers and blank-padded single-byte text.
+template <typename T>
+std::vector<uint8_t> LE(T v)
+{
+    std::vector<uint8_t> b(sizeof v);
+    std::memcpy(b.data(), &v, sizeof v);
+    return b;
+}
+inline std::vector<uint8_t> LE16(int16_t v) { return LE(v); }
+inline std::vector<uint8_t> LE32(int32_t v) { return LE(v); }
+inline std::vector<uint8_t> Byte(uint8_t v) { return {v}; }
+inline std::vector<uint8_t> Text(const std::string& s, size_t width)
+{
+    std::vector<uint8_t> b(width, ' ');
+    std::memcpy(b.data(), s.data(), std::min(s.size(), width));
+    return b;
+}
 
 enum class Kind { I16, I32, F32, F64, CY, C1, YN, Text, ZText, Reserved };
 
@@ -81,24 +103,23 @@ inline long long DistinctValue(Kind k, size_t elemWidth, long long counter)
 // The bytes the file must hold for value v in one element.
 inline std::vector<uint8_t> Encode(Kind k, size_t elemWidth, long long v)
 {
-    std::vector<uint8_t> out(elemWidth, 0);
-    auto put = [&](auto x) { std::memcpy(out.data(), &x, sizeof x); };
+    std::vector<uint8_t> out;
     switch (k) {
-    case Kind::I16: put(static_cast<int16_t>(v)); break;
-    case Kind::I32: put(static_cast<int32_t>(v)); break;
-    case Kind::F32: put(static_cast<float>(v)); break;
-    case Kind::F64: put(static_cast<double>(v)); break;
-    case Kind::CY: put(static_cast<int64_t>(v) * 10000); break;
-    case Kind::C1: out[0] = static_cast<uint8_t>(v); break;
-    case Kind::YN: out[0] = v ? 'Y' : 'N'; break;
-    case Kind::Text: case Kind::ZText: {
-        std::string s = std::to_string(v);
-        std::fill(out.begin(), out.end(), k == Kind::Text ? uint8_t(' ') : uint8_t(0));
-        std::copy(s.begin(), s.end(), out.begin());
+    case Kind::I16: out = LE(static_cast<int16_t>(v)); break;
+    case Kind::I32: out = LE(static_cast<int32_t>(v)); break;
+    case Kind::F32: out = LE(static_cast<float>(v)); break;
+    case Kind::F64: out = LE(static_cast<double>(v)); break;
+    case Kind::CY: out = LE(static_cast<int64_t>(v) * 10000); break;
+    case Kind::C1: out = Byte(static_cast<uint8_t>(v)); break;
+    case Kind::YN: out = Byte(v ? 'Y' : 'N'); break;
+    case Kind::Text: out = Text(std::to_string(v), elemWidth); break;
+    case Kind::ZText: // zero-padded: the digits never hold a blank
+        out = Text(std::to_string(v), elemWidth);
+        std::replace(out.begin(), out.end(), uint8_t(' '), uint8_t(0));
         break;
-    }
     case Kind::Reserved: break;
     }
+    out.resize(elemWidth, 0);
     return out;
 }
 
@@ -150,6 +171,37 @@ void CheckLayout(const std::vector<FieldCase<Rec>>& table)
             ASSERT_EQ(firstChange(end, Rec::kLength), Rec::kLength) << f.name << "[" << i << "] changed a byte after its own";
             EXPECT_EQ(f.read(rec, i), v) << f.name << "[" << i << "] does not read back";
         }
+    }
+}
+
+// One field set to a sentinel in an empty record: the bytes it must leave at `offset`.
+template <typename R>
+struct ValueCase {
+    const char* name;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+    std::function<void(R&)> set;
+    std::function<bool(const R&)> readsBack;
+};
+
+template <typename R>
+void CheckFields(const std::vector<ValueCase<R>>& cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rec = std::make_unique<R>();
+        c.set(*rec);
+        auto raw = rec->raw();
+        ASSERT_LE(c.offset + c.bytes.size(), raw.size());
+        size_t wrong = 0, firstWrong = 0;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            bool inField = i >= c.offset && i < c.offset + c.bytes.size();
+            uint8_t want = inField ? c.bytes[i - c.offset] : 0;
+            if (raw[i] != want && wrong++ == 0)
+                firstWrong = i;
+        }
+        EXPECT_EQ(wrong, 0u) << "first wrong byte at " << firstWrong;
+        EXPECT_TRUE(c.readsBack(*rec));
     }
 }
 

@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "fieldcheck.h"
+#include "recordlayout_testutil.h"
 
 namespace kel {
 namespace {
 
-using test::Byte;
-using test::LE16;
-using test::LE32;
-using test::Text;
+using testing::Byte;
+using testing::LE16;
+using testing::LE32;
+using testing::Text;
 using R = StrategyRecord;
 
 TEST(StrategyRecord, EveryFieldAtItsOffset)
 {
-    std::vector<test::FieldCase<R>> cases = {
+    std::vector<testing::ValueCase<R>> cases = {
         {"StrategyName", 0, Text("Hi-Lo Test", 30), [](R& r) { r.setStrategyName("Hi-Lo Test"); },
          [](const R& r) { return r.StrategyName() == "Hi-Lo Test"; }},
         {"IndexTables first", 30, LE16(-9999), [](R& r) { r.setIndexTables(0, 0, 0, 0, -9999); },
@@ -84,13 +84,13 @@ TEST(StrategyRecord, EveryFieldAtItsOffset)
         {"HasRecord2", 16006, LE16(-1), [](R& r) { r.setHasRecord2(-1); }, [](const R& r) { return r.HasRecord2() == -1; }},
         {"EngineFlag", 16008, LE16(1), [](R& r) { r.setEngineFlag(1); }, [](const R& r) { return r.EngineFlag() == 1; }},
     };
-    test::CheckFields(cases);
+    testing::CheckFields(cases);
 }
 
 TEST(MultiParamRecord, ColumnsTenToTwentyTwo)
 {
     using M = MultiParamRecord;
-    std::vector<test::FieldCase<M>> cases = {
+    std::vector<testing::ValueCase<M>> cases = {
         {"first", 0, LE16(-32000), [](M& r) { r.setIndexTables2(0, 0, 0, 0, -32000); },
          [](const M& r) { return r.IndexTables2(0, 0, 0, 0) == -32000; }},
         {"last", 16014, LE16(12), [](M& r) { r.setIndexTables2(7, 6, 10, 12, 12); },
@@ -98,7 +98,7 @@ TEST(MultiParamRecord, ColumnsTenToTwentyTwo)
         {"(2,3,4,5)", 2 * (2 + 24 + 224 + 3080), LE16(5), [](M& r) { r.setIndexTables2(2, 3, 4, 5, 5); },
          [](const M& r) { return r.IndexTables2(2, 3, 4, 5) == 5; }},
     };
-    test::CheckFields(cases);
+    testing::CheckFields(cases);
 }
 
 TEST(StrategyRecord, NameIsCutToItsWidthAndReservedBytesSurvive)
