@@ -87,6 +87,23 @@ void NoHoleCardOriginalBets(ZrG& z)
     NoHoleCard(z);
     z.sp.setI16(7739, 2);
 }
+void ThreeCardDouble(ZrG& z) { z.config.MaxDoubleCards = 3; }
+void MultiCardSurrender16(ZrG& z)
+{
+    Surrender16(z);
+    z.sp.setI16(7743, 1);
+}
+void SurrenderAfterDouble16(ZrG& z)
+{
+    Surrender16(z);
+    z.sp.setI16(7741, 1);
+}
+void LongHand21Busts(ZrG& z)
+{
+    z.tables.DealerErrorOn[3] = -1;
+    z.tables.DealerErrorThreshold[3] = -1.0f;  // fires at every occasion
+}
+void SoftDoubleHard(ZrG& z) { z.tables.SoftDoubleHard = -1; }
 void Backcounting(ZrG& z)
 {
     z.tables.EntryExitInUse = -1;
@@ -127,6 +144,13 @@ const Scenario kScenarios[] = {
     {"NoHoleCardAceTakesSecondCard", NoHoleCard, {10, 1, 9, 7}, 10, 4, 1, 0, 0, 0, 0, 0},
     {"NoHoleCardBlackjackWinsAll", NoHoleCard, {6, 10, 5, 10, 1}, -20, 5, 0, 0, 0, 0, 1, 0},
     {"NoHoleCardOriginalBetsOnly", NoHoleCardOriginalBets, {6, 10, 5, 10, 1}, -10, 5, 0, 0, 0, 0, 0, 0},
+    {"ThreeCardHandDoublesOnNine", ThreeCardDouble, {2, 5, 3, 10, 4, 10, 10}, 20, 7, 1, 0, 0, 0, 1, 0},
+    {"MultiCardSurrender", MultiCardSurrender16, {4, 10, 2, 7, 10}, -5, 5, 0, 0, 0, 0, 0, 0},
+    {"SurrenderAfterDouble", SurrenderAfterDouble16, {6, 10, 5, 7, 5}, -10, 5, 0, 0, 0, 0, 0, 0},
+    {"DealerDrawsOnFromSixteenAfterFourAces", None, {10, 10, 10, 2, 1, 1, 1, 1, 5}, -10, 9, 0, 0, 0, 0, 0, 0},
+    {"DealerLongHand21CalledBust", LongHand21Busts, {10, 10, 10, 2, 1, 1, 1, 1, 5}, 10, 9, 1, 0, 0, 0, 0, 0},
+    {"SoftDoubleAceCountsOne", None, {1, 5, 7, 10, 8, 10}, 20, 6, 1, 0, 0, 0, 1, 0},
+    {"SoftDoubleCountsAsHardBusts", SoftDoubleHard, {1, 5, 7, 10, 8, 10}, -20, 5, 0, 0, 0, 0, 1, 0},
     {"SitOutWhileBackcounting", Backcounting, {10, 10, 9, 9}, 0, 2, 0, 0, 0, 0, 0, 0, true},
 };
 
