@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/helpers.h"
+#include "ui/helpers.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"

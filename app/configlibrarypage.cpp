@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "app/configlibrary.h"
-#include "app/entries.h"
+#include "state/entries.h"
 #include "app/frmsim.h"
-#include "app/messages.h"
-#include "app/theme.h"
+#include "ui/messages.h"
+#include "ui/theme.h"
 #include "base/text1252.h"
 #include "platform/dialogs.h"
 

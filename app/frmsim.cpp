@@ -24,13 +24,13 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/colors.h"
-#include "app/entries.h"
-#include "app/helpers.h"
-#include "app/messages.h"
-#include "app/simwindows.h"
+#include "ui/colors.h"
+#include "state/entries.h"
+#include "ui/helpers.h"
+#include "ui/messages.h"
+#include "ui/simwindows.h"
 #include "app/startup.h"
-#include "app/theme.h"
+#include "ui/theme.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "platform/assistant.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/commandbar.h"
-#include "app/programstate.h"
+#include "state/programstate.h"
 #include "setup/jobstep.h"
 
 class QAction;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/helpers.h"
+#include "ui/helpers.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "app/configlibrarypage.h"
-#include "app/entries.h"
+#include "state/entries.h"
 #include "app/frmsim.h"
-#include "app/helpers.h"
-#include "app/messages.h"
-#include "app/simwindows.h"
+#include "ui/helpers.h"
+#include "ui/messages.h"
+#include "ui/simwindows.h"
 #include "records/configfiles.h"
 #include "platform/dialogs.h"
 #include "run/startsim.h"

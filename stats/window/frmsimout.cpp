@@ -21,12 +21,12 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include "app/entries.h"
-#include "app/helpers.h"
-#include "app/messages.h"
-#include "app/programstate.h"
-#include "app/simwindows.h"
-#include "app/theme.h"
+#include "state/entries.h"
+#include "ui/helpers.h"
+#include "ui/messages.h"
+#include "state/programstate.h"
+#include "ui/simwindows.h"
+#include "ui/theme.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "platform/browser.h"

@@ -16,7 +16,7 @@
 #include <filesystem>
 
 #include "app/configlibrary.h"
-#include "app/entries.h"
+#include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/commandbar.h"
 #include "app/wiring.h"

@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "app/configlibrary.h"
-#include "app/entries.h"
+#include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/wiring.h"
 #include "base/format.h"

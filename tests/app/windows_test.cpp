@@ -16,13 +16,13 @@
 #include <set>
 #include <fstream>
 
-#include "app/colors.h"
-#include "app/entries.h"
+#include "ui/colors.h"
+#include "state/entries.h"
 #include "app/frmsim.h"
-#include "app/messages.h"
-#include "app/simwindows.h"
+#include "ui/messages.h"
+#include "ui/simwindows.h"
 #include "app/startup.h"
-#include "app/theme.h"
+#include "ui/theme.h"
 #include "base/recordfile.h"
 
 namespace kel {

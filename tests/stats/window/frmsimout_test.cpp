@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
-#include "app/messages.h"
-#include "app/programstate.h"
+#include "ui/colors.h"
+#include "ui/messages.h"
+#include "state/programstate.h"
 #include "base/format.h"
 #include "engine/izrg.h"
 #include "platform/dialogs.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/colors.h"
-#include "app/helpers.h"
+#include "ui/colors.h"
+#include "ui/helpers.h"
 
 namespace kel {
 namespace {

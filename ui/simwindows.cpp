@@ -1,12 +1,12 @@
-#include "app/simwindows.h"
+#include "ui/simwindows.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-#include "app/entries.h"
-#include "app/helpers.h"
-#include "app/programstate.h"
+#include "state/entries.h"
+#include "ui/helpers.h"
+#include "state/programstate.h"
 
 namespace kel {
 

@@ -1,4 +1,4 @@
-#include "app/helpers.h"
+#include "ui/helpers.h"
 
 #include <cmath>
 #include <fstream>

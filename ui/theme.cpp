@@ -1,4 +1,4 @@
-#include "app/theme.h"
+#include "ui/theme.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -18,8 +18,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-#include "app/colors.h"
-#include "app/programstate.h"
+#include "ui/colors.h"
+#include "state/programstate.h"
 
 namespace kel {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/programstate.h"
+#include "state/programstate.h"
 
 namespace kel {
 

@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 
-#include "app/theme.h"
+#include "ui/theme.h"
 #include "base/datafolder.h"
 #include "platform/sound.h"
 

@@ -1,4 +1,4 @@
-#include "app/colors.h"
+#include "ui/colors.h"
 
 #include <algorithm>
 

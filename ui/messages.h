@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/programstate.h"
+#include "state/programstate.h"
 #include "platform/dialogs.h"
 
 class QLabel;

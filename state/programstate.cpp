@@ -1,6 +1,6 @@
-#include "app/programstate.h"
+#include "state/programstate.h"
 
-#include "app/entries.h"
+#include "state/entries.h"
 
 namespace kel {
 
