@@ -10,6 +10,7 @@
 #include "engine/build_kind.h"
 #include "engine/auxrandom.h"
 #include "engine/config.h"
+#include "engine/index_state.h"
 #include "engine/izrg.h"
 #include "engine/ranmar.h"
 #include "engine/round_state.h"
@@ -98,6 +99,9 @@ public:
     SetupTables tables;
     RoundState round;
     WinLossLog log;
+    // The index generator's settings and the working state of its searches.
+    IndexSettings indexSettings;
+    IndexSearch indexSearch;
 
 private:
     void ResetShoeAndSeedRanmar();
