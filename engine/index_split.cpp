@@ -178,15 +178,12 @@ private:
         int32_t pos = p + 1;
         dealer = dealerBJ ? 21 : DealerTotal(shoe, pos, up, holeCard, f.softLimit);
         if constexpr (CompDep) {
-            // Filed under the count after the split hands' first card, seen by both hands.
+            // The sample belongs to the count at which the pair is split; the hands then play
+            // on by the count after their first card, which both have seen.
             const int32_t q = pos;
             const int32_t v = shoe[q];
-            const int32_t index = rc + 2 * f.tag[static_cast<size_t>(v)];
-            row = f.usesRC ? (index >= 30 && index <= 100 ? index - 30 : -1)
-                           : TrueRow(f, ClampRC(index), q + f.burn);
-            if (row < 0 || s.RowFrozen[static_cast<size_t>(row)] != 0)
-                return;
-            e = row + f.rcOffset;
+            const int32_t index = ClampRC(rc + 2 * f.tag[static_cast<size_t>(v)]);
+            e = f.usesRC ? index : TrueRow(f, index, q + f.burn);
             r = static_cast<size_t>(row);
             pos = q + 1;
             SplitHand(v, 2, pos);
