@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "bench/engine_configs.h"
 #include "engine/zrg.h"
 
@@ -23,30 +24,13 @@ namespace cfg = kel::benchcfg;
 constexpr uint64_t kReferenceSeed = 20240601;
 constexpr int kStandardSpeed = 1;
 
-class Checksum {
-public:
-    void Add(int64_t v)
-    {
-        for (int i = 0; i < 8; ++i) {
-            hash_ ^= static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
-            hash_ *= 0x100000001B3ull;
-        }
-    }
-    uint64_t value() const { return hash_; }
-
-private:
-    uint64_t hash_ = 0xCBF29CE484222325ull;
-};
-
 // The per-row results the index window reads, the index and the passes.
 uint64_t SearchChecksum(const ZrG& z)
 {
-    Checksum h;
-    for (int r = 0; r <= 80; ++r) {
-        h.Add(static_cast<int64_t>(z.GetReport1(r)));
-        h.Add(static_cast<int64_t>(z.GetReport2(r)));
-        h.Add(static_cast<int64_t>(z.GetReport3(r)));
-    }
+    cfg::Checksum h;
+    h.Table(81, [&](int r) { return static_cast<int64_t>(z.GetReport1(r)); });
+    h.Table(81, [&](int r) { return static_cast<int64_t>(z.GetReport2(r)); });
+    h.Table(81, [&](int r) { return static_cast<int64_t>(z.GetReport3(r)); });
     h.Add(z.iIndex);
     h.Add(z.Loops);
     return h.value();
@@ -60,20 +44,9 @@ double Samples(const ZrG& z)
     return n;
 }
 
-struct Engine {
-    std::unique_ptr<ZrG> z;
-    std::filesystem::path dir;
-    ~Engine()
-    {
-        std::error_code ec;
-        if (!dir.empty())
-            std::filesystem::remove_all(dir, ec);
-    }
-};
-
-std::unique_ptr<Engine> SetUp(benchmark::State& state, const char* name, bool surrender, uint64_t seed)
+std::unique_ptr<cfg::ScratchEngine> SetUp(benchmark::State& state, const char* name, bool surrender, uint64_t seed)
 {
-    auto e = std::make_unique<Engine>();
+    auto e = std::make_unique<cfg::ScratchEngine>();
     e->dir = std::filesystem::temp_directory_path() / ("kelvane_bench_" + std::string(name));
     if (kel::Status st = cfg::WriteEngineConfig(KELVANE_SOURCE_DIR, e->dir, "temp2",
                                                 cfg::HiLoIndexes(kStandardSpeed, surrender));

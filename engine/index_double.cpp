@@ -273,12 +273,7 @@ private:
         const int32_t lowest = seventeenVsAce ? 3 : kIndexFirstRow;
         for (int32_t row = kIndexLastRow; row >= lowest; --row) {
             const size_t r = static_cast<size_t>(row);
-            const double w = f.sumWeight[r];
-            if (s.RowHands[r] <= 20000 || w <= 0)
-                continue;
-            if (ps.FirstRow < 0)
-                ps.FirstRow = row;
-            if (std::fabs(f.sumWin1[r] / w) <= 0.002)
+            if (!Qualifies(f, ps, row) || std::fabs(f.sumWin1[r] / f.sumWeight[r]) <= 0.002)
                 continue;
             double diff;
             bool wins;

@@ -34,6 +34,20 @@ Frame::Frame(ZrG& engine)
     tenTag = tag[10];
 }
 
+namespace {
+
+void ClearTallies(IndexSearch& s)
+{
+    s.Sum1.fill(0);
+    s.Sum2Neg.fill(0);
+    s.Samples.fill(0);
+    s.Push1.fill(0);
+    s.Push2.fill(0);
+    s.Stakes1.fill(0);
+}
+
+} // namespace
+
 void BeginSearch(Frame& f, int32_t shoeSizeCut)
 {
     IndexSearch& s = f.s;
@@ -46,12 +60,7 @@ void BeginSearch(Frame& f, int32_t shoeSizeCut)
     s.RowTried.fill(0);
     s.RowHands.fill(0);
     s.RowDiff.fill(0);
-    s.Sum1.fill(0);
-    s.Sum2Neg.fill(0);
-    s.Samples.fill(0);
-    s.Push1.fill(0);
-    s.Push2.fill(0);
-    s.Stakes1.fill(0);
+    ClearTallies(s);
     s.PushWeight1.fill(0);
     s.PushWeight2.fill(0);
     s.StakeWeight1.fill(0);
@@ -152,6 +161,16 @@ double Ev2(const Frame& f, int32_t row)
 {
     const double w = f.sumWeight[row];
     return w != 0 ? f.sumWin2[row] / w : 0.0;
+}
+
+bool Qualifies(const Frame& f, PassState& ps, int32_t row, int64_t minimum, bool usable)
+{
+    const size_t r = static_cast<size_t>(row);
+    if (f.s.RowHands[r] <= minimum || f.sumWeight[r] <= 0 || !usable)
+        return false;
+    if (ps.FirstRow < 0)
+        ps.FirstRow = row;
+    return true;
 }
 
 bool FinishPass(Frame& f, PassState& ps, const PassRules& r, int32_t pass)
@@ -267,12 +286,7 @@ void AddTallies(Frame& f, double w1, double w2, double wCount)
         f.sumWeight[r] += static_cast<double>(s.Samples[r]) * wCount;
         s.RowHands[r] += s.Samples[r];
     }
-    s.Sum1.fill(0);
-    s.Sum2Neg.fill(0);
-    s.Samples.fill(0);
-    s.Push1.fill(0);
-    s.Push2.fill(0);
-    s.Stakes1.fill(0);
+    ClearTallies(s);
 }
 
 } // namespace kel::idx

@@ -238,6 +238,10 @@ struct PassState {
     }
 };
 
+// The scans' test of a row: sampled often enough (more than `minimum` samples, with weight) and
+// `usable`; the first row that passes is the scan's `FirstRow`.
+bool Qualifies(const Frame& f, PassState& ps, int32_t row, int64_t minimum = 20000, bool usable = true);
+
 // The steps after a pass's scan (and after `AdVan` and the default row 40): freezing decided
 // rows, the settled neighbourhood, the stability counters, the edge stops and the confidence
 // tests. Returns true when the search ends; `PrevRow` then holds the result row.

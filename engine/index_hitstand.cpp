@@ -344,10 +344,8 @@ private:
             const size_t r = static_cast<size_t>(row);
             const double w = f.sumWeight[r];
             s.RowDiff[r] = w > 0 ? static_cast<float>((f.sumWin1[r] - f.sumWin2[r]) / w) : 0.0f;
-            if (s.RowHands[r] <= 20000 || w <= 0)
+            if (!Qualifies(f, ps, row))
                 continue;
-            if (ps.FirstRow < 0)
-                ps.FirstRow = row;
             if (std::fabs(f.sumWin1[r] / w) > 0.002) {
                 ps.LowRow = row;
                 if (f.sumWin1[r] > f.sumWin2[r])

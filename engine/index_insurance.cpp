@@ -102,12 +102,9 @@ void ZrG::DoIndexIns()
         ps.StartScan();
         for (int32_t row = kIndexLastRow; row >= kIndexFirstRow; --row) {
             const size_t r = static_cast<size_t>(row);
-            const double w = f.sumWeight[r];
-            if (s.RowHands[r] <= 20000 || w <= 0)
+            if (!Qualifies(f, ps, row))
                 continue;
-            if (ps.FirstRow < 0)
-                ps.FirstRow = row;
-            const double ev = f.sumWin1[r] / w;
+            const double ev = f.sumWin1[r] / f.sumWeight[r];
             if (std::fabs(ev) <= 0.001)
                 continue;
             if (x.RAOn == 0)

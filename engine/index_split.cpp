@@ -304,12 +304,8 @@ private:
             const int64_t minimum = CompDep ? 20000 : 15000;
             for (int32_t row = kIndexFirstRow; row <= kIndexLastRow - 1; ++row) {
                 const size_t i = static_cast<size_t>(row);
-                if (f.sumWeight[i] <= 0 || s.RowHands[i] <= minimum)
+                if (!Qualifies(f, ps, row, minimum, CompDep || x.RAOn == 0 || x.RAVariance[i] != 0))
                     continue;
-                if (!CompDep && x.RAOn != 0 && x.RAVariance[i] == 0)
-                    continue;
-                if (ps.FirstRow < 0)
-                    ps.FirstRow = row;
                 if (std::fabs(S1[i] / f.sumWeight[i]) <= 0.002 || !RowFigures(row, diff, ev1ra, ev2ra))
                     continue;
                 s.RowDiff[i] = static_cast<float>(diff);
@@ -325,12 +321,8 @@ private:
         const size_t ircRow = static_cast<size_t>(std::clamp(f.irc + kIndexPivotRow, 0, kIndexRows - 1));
         for (int32_t row = kIndexLastRow; row >= kIndexFirstRow; --row) {
             const size_t i = static_cast<size_t>(row);
-            if (s.RowHands[i] <= 20000 || f.sumWeight[i] <= 0)
+            if (!Qualifies(f, ps, row, 20000, CompDep || x.RAOn == 0 || x.RAVariance[i] != 0))
                 continue;
-            if (!CompDep && x.RAOn != 0 && x.RAVariance[i] == 0)
-                continue;
-            if (ps.FirstRow < 0)
-                ps.FirstRow = row;
             if (!RowFigures(row, diff, ev1ra, ev2ra))
                 continue;
             s.RowDiff[i] = static_cast<float>(diff);

@@ -5,12 +5,14 @@
 // Also: how precisely a finished search located its index, from its own per-row results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
@@ -71,40 +73,33 @@ struct Crossing {
 inline Crossing LocateCrossing(const ZrG& z, int halfWidth = 4)
 {
     const int centre = std::clamp(z.iIndex + 40, 2 + halfWidth, 78 - halfWidth);
-    double s0 = 0, sx = 0, sxx = 0, sy = 0, sxy = 0;
-    int m = 0;
+    struct Row { double x, d, n; };
+    std::vector<Row> rows;
     for (int r = centre - halfWidth; r <= centre + halfWidth; ++r) {
         const double w = z.GetReport3(r);
         const double n = static_cast<double>(z.indexSearch.RowHands[static_cast<size_t>(r)]);
-        if (w <= 0 || n < 1000)
-            continue;
-        const double d = (z.GetReport1(r) - z.GetReport2(r)) / w;
-        const double x = r - centre;
-        s0 += n;
-        sx += n * x;
-        sxx += n * x * x;
-        sy += n * d;
-        sxy += n * x * d;
-        ++m;
+        if (w > 0 && n >= 1000)
+            rows.push_back({static_cast<double>(r - centre), (z.GetReport1(r) - z.GetReport2(r)) / w, n});
+    }
+    double s0 = 0, sx = 0, sxx = 0, sy = 0, sxy = 0;
+    for (const Row& p : rows) {
+        s0 += p.n;
+        sx += p.n * p.x;
+        sxx += p.n * p.x * p.x;
+        sy += p.n * p.d;
+        sxy += p.n * p.x * p.d;
     }
     Crossing c;
     c.samples = s0;
     const double det = s0 * sxx - sx * sx;
-    if (m < 3 || det <= 0)
+    if (rows.size() < 3 || det <= 0)
         return c;
     const double b = (s0 * sxy - sx * sy) / det;
     const double a = (sy - b * sx) / s0;
     double chi = 0;
-    for (int r = centre - halfWidth; r <= centre + halfWidth; ++r) {
-        const double w = z.GetReport3(r);
-        const double n = static_cast<double>(z.indexSearch.RowHands[static_cast<size_t>(r)]);
-        if (w <= 0 || n < 1000)
-            continue;
-        const double d = (z.GetReport1(r) - z.GetReport2(r)) / w;
-        const double e = d - a - b * (r - centre);
-        chi += n * e * e;
-    }
-    const double sigma2 = chi / (m - 2);
+    for (const Row& p : rows)
+        chi += p.n * (p.d - a - b * p.x) * (p.d - a - b * p.x);
+    const double sigma2 = chi / static_cast<double>(rows.size() - 2);
     // The crossing x0 = -a / b; its variance by the delta method, a and b from the fit.
     const double varA = sigma2 * sxx / det, varB = sigma2 * s0 / det, covAB = -sigma2 * sx / det;
     const double x0 = -a / b;

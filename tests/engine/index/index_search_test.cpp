@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/index_frame.h"
@@ -395,6 +396,8 @@ struct QuickCase {
     void (ZrG::*search)();
     int player, dealer;
 };
+
+void PrintTo(const QuickCase& c, std::ostream* os) { *os << c.name; }
 
 class QuickPublished : public IndexEngine, public ::testing::WithParamInterface<QuickCase> {};
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "index_fixture.h"
@@ -21,6 +23,8 @@ struct PublishedCase {
     bool surrender = false;
     const char* tableSet = "";
 };
+
+void PrintTo(const PublishedCase& c, std::ostream* os) { *os << c.name; }
 
 class PublishedIndex : public test::IndexEngine, public ::testing::WithParamInterface<PublishedCase> {};
 
