@@ -157,7 +157,8 @@ private:
         const int32_t column = f.burn - 1;
         const bool noHole = t.NoHoleCard != 0;
         const bool early10 = t.EarlySurrenderTen != 0, earlyAce = t.EarlySurrenderAce != 0;
-        const bool blackjackHand = c1 + comp.c2 == 11 && (c1 == 1 || comp.c2 == 1);
+        const bool softStart = c1 == 1 || comp.c2 == 1;
+        const bool blackjackHand = softStart && c1 + comp.c2 == 11;
         const bool splitPair = Surrender && c1 == comp.c2 && (c1 == 8 || c1 == 7);
         const int32_t stake = splitPair ? 2 : 1;
         for (int32_t shoeNo = 0; shoeNo < n; ++shoeNo) {
@@ -199,7 +200,7 @@ private:
                             // Doubled: exactly one card.
                             const int32_t c = shoe[pos];
                             int32_t doubled = T + c;
-                            if ((c == 1 || c1 == 1) && doubled < 12)
+                            if ((c == 1 || softStart) && doubled < 12)
                                 doubled += 10;
                             const int32_t vd = Versus(doubled, dealer, tieLoses);
                             s.Sum1[r] += 20 * vd;
@@ -212,9 +213,13 @@ private:
                                 vp = dealerBJ ? 0 : 15;
                                 s.Sum2Neg[r] -= vp;
                             } else {
-                                const int32_t played =
-                                    c1 == 1 ? PlayOn(shoe, pos, f.hardStand, f.softStand, base, T, true, e)
-                                            : (++pos, PlayOn(shoe, pos, f.hardStand, f.softStand, base, T + c, c == 1, e));
+                                int32_t sum = T;
+                                bool ace = true;
+                                if (!softStart) {
+                                    sum = T + shoe[pos++];
+                                    ace = c == 1;
+                                }
+                                const int32_t played = PlayOn(shoe, pos, f.hardStand, f.softStand, base, sum, ace, e);
                                 vp = Versus(played, dealer, tieLoses);
                                 s.Sum2Neg[r] -= 10 * vp;
                             }

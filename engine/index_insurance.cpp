@@ -96,7 +96,9 @@ void ZrG::DoIndexIns()
             s.RowHands[r] += s.Samples[r];
         }
         s.Samples.fill(0);
-        Yield();
+        // A pass may deal fewer than 10,001 hands: the abort is also looked at once a pass.
+        if (YieldAborted(*this))
+            return;
 
         // The lowest row from which insuring pays.
         ps.StartScan();

@@ -43,8 +43,12 @@ TEST_P(PublishedIndex, WithinOneCount)
     RecordProperty("crossing_se", std::to_string(x.se));
     RecordProperty("samples", std::to_string(x.samples));
     RecordProperty("passes", z->Loops);
-    std::printf("%-12s index %+3d  published %+3d  crossing %+6.2f +- %.2f  samples near it %.3g  passes %d\n",
-                c.name, z->iIndex, c.published, x.row - 40, x.se, x.samples, z->Loops);
+    double samples = 0;
+    for (int64_t n : z->indexSearch.RowHands)
+        samples += static_cast<double>(n);
+    // The crossing in rows: row n holds true counts n to n + 1 (counts are rounded down).
+    std::printf("%-15s index %+3d  published %+3d  crossing row %+6.2f +- %.2f  samples %.3g (%.3g near it)  passes %d\n",
+                c.name, z->iIndex, c.published, x.row - 40, x.se, samples, x.samples, z->Loops);
     EXPECT_LT(x.se, 0.34) << "too few samples to place the index within one count";
     EXPECT_LE(std::abs(z->iIndex - c.published), 1) << c.name << ": crossing at " << x.row - 40 << " +- " << x.se;
 }
