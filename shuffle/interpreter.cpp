@@ -103,13 +103,14 @@ private:
         const int dest = sh_.ToHand(s) != 0 ? kHand : sh_.ToPile(s);
         if (!Piles(f, dest))
             return false;
+        if (dest == f)
+            return true; // see Insert
         int n = 0;
         if (!Size(Quantity(sh_.ByCards(s), sh_.Amount(s), p_.size(f)), sh_.PlusMinus(s), n))
             return false;
         n = Clamp(n, p_.size(f));
         // The packet replaces whatever the destination held.
-        if (dest != f)
-            std::copy_n(&p_.card(f, 1), n, &p_.card(dest, 1));
+        std::copy_n(&p_.card(f, 1), n, &p_.card(dest, 1));
         p_.size(dest) = n;
         const int rest = p_.size(f) - n;
         if (rest > 0)
@@ -118,34 +119,33 @@ private:
         return true;
     }
 
+    // Puts the whole of pile f into pile t below its top `depth` cards. A pile put into itself
+    // stays as it is: moved literally it would lose or double cards.
+    bool Insert(int f, int t, int depth)
+    {
+        if (f == t)
+            return true;
+        const int m = p_.size(f);
+        if (!Room(t, m))
+            return false;
+        int16_t* top = &p_.card(t, 1);
+        std::copy_backward(top + depth, top + p_.size(t), top + p_.size(t) + m);
+        std::copy_n(&p_.card(f, 1), m, top + depth);
+        p_.size(t) += m;
+        p_.size(f) = 0;
+        return true;
+    }
+
     bool Top(int s)
     {
         const int f = Source(s), t = sh_.ToPile(s);
-        if (!Piles(f, t))
-            return false;
-        const int n = p_.size(f);
-        if (!Room(t, n))
-            return false;
-        std::copy_backward(&p_.card(t, 1), &p_.card(t, 1) + p_.size(t), &p_.card(t, 1) + p_.size(t) + n);
-        if (f != t)
-            std::copy_n(&p_.card(f, 1), n, &p_.card(t, 1));
-        p_.size(t) += n;
-        p_.size(f) -= n;
-        return true;
+        return Piles(f, t) && Insert(f, t, 0);
     }
 
     bool Bottom(int s)
     {
         const int f = Source(s), t = sh_.ToPile(s);
-        if (!Piles(f, t))
-            return false;
-        const int n = p_.size(f);
-        if (!Room(t, n))
-            return false;
-        std::copy_n(&p_.card(f, 1), n, &p_.card(t, p_.size(t) + 1));
-        p_.size(t) += n;
-        p_.size(f) = 0;
-        return true;
+        return Piles(f, t) && Insert(f, t, p_.size(t));
     }
 
     bool Plug(int s)
@@ -156,17 +156,7 @@ private:
         int depth = 0;
         if (!Size(Quantity(sh_.ByCards(s), sh_.Amount(s), p_.size(t)), sh_.PlusMinus(s), depth))
             return false;
-        depth = Clamp(depth, p_.size(t));
-        const int m = p_.size(f);
-        if (!Room(t, m))
-            return false;
-        int16_t* below = &p_.card(t, depth + 1);
-        std::copy_backward(below, &p_.card(t, 1) + p_.size(t), &p_.card(t, 1) + p_.size(t) + m);
-        if (f != t)
-            std::copy_n(&p_.card(f, 1), m, below);
-        p_.size(t) += m;
-        p_.size(f) = 0;
-        return true;
+        return Insert(f, t, Clamp(depth, p_.size(t)));
     }
 
     // The pile is cut into packets, from the top (and with ByCards alternately from the bottom);
@@ -227,6 +217,10 @@ private:
         const int a = Source(s), t = sh_.ToPile(s);
         if (!Piles(a, t))
             return false;
+        if (a == t)
+            return true; // see Insert
+        if (a == kWork || t == kWork)
+            return Fail(ShuffleResult::BadPile); // the work pile holds the copy of the second half
         float table[4];
         for (int d = 1; d <= 4; ++d)
             table[d - 1] = sh_.RifflePercent(r, d);

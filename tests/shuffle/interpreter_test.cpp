@@ -269,7 +269,7 @@ TEST_F(InterpreterTest, FailuresStopTheRunWhereItStands)
         {"grab onto pile 150", {{'G', 2, 150, 1, 5}}, ShuffleResult::BadPile},
         {"grab from pile -2", {{'G', -2, 3, 1, 5}}, ShuffleResult::BadPile},
         {"a move naming pile 200", {{'G', 2, 3, 1, 5}, {'M', 3, 200}}, ShuffleResult::BadPile},
-        {"a pile of more than 416 cards", {{'B', 2, 2}}, ShuffleResult::TooManyCards},
+        {"a riffle through the work pile", {{'G', 2, 3, 1, 5}, {'R', 3, 0}}, ShuffleResult::BadPile},
         {"a size beyond 16 bits", {{'G', 2, 3, 0, 32000}}, ShuffleResult::Overflow},
         {"a sub-step beyond the piles", {{'&', 2, 149, 0, 0, 0, 0, 3}}, ShuffleResult::BadPile},
     };
@@ -289,6 +289,29 @@ TEST_F(InterpreterTest, FailuresStopTheRunWhereItStands)
         EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), 416);
         EXPECT_TRUE(ShufflePiles::ValidPile(piles->finalPile));
     }
+}
+
+TEST_F(InterpreterTest, APileIntoItselfStaysAsItIs)
+{
+    for (char kind : {'G', 'T', 'B', 'P', 'R'}) {
+        SCOPED_TRACE(kind);
+        piles->Clear();
+        SetPile(2, Range(1, 20));
+        PutStep(sh, 2, {kind, 2, 2, 1, 5});
+        ASSERT_EQ(Run(), ShuffleResult::Done);
+        EXPECT_EQ(Pile(2), Range(1, 20));
+    }
+}
+
+TEST_F(InterpreterTest, NoPileGrowsBeyond416Cards)
+{
+    // A caller that lays out more cards than a shoe holds.
+    SetPile(2, Range(1, 416));
+    SetPile(3, Range(1, 10));
+    PutStep(sh, 2, {'T', 3, 2});
+    EXPECT_EQ(Run(), ShuffleResult::TooManyCards);
+    EXPECT_EQ(piles->size(2), 416);
+    EXPECT_EQ(piles->size(3), 10);
 }
 
 // Run lengths of consecutive cards from the first half (labels 1..half) in a riffled pile.

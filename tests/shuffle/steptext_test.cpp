@@ -4,25 +4,13 @@
 
 #include <functional>
 
+#include "interpreter_fixture.h"
+
 namespace kel {
 namespace {
 
-// One step put into slot `slot`, with whatever the slot before holds.
-struct Step {
-    char kind = 0;
-    int from = 0, to = 0, byCards = 0, amount = 0, grabs = 0, toHand = 0;
-};
-
-void Put(ShuffleRecord& r, int s, const Step& st)
-{
-    r.setStepKind(s, st.kind);
-    r.setFromPile(s, int16_t(st.from));
-    r.setToPile(s, int16_t(st.to));
-    r.setByCards(s, int16_t(st.byCards));
-    r.setAmount(s, int16_t(st.amount));
-    r.setGrabs(s, int16_t(st.grabs));
-    r.setToHand(s, int16_t(st.toHand));
-}
+using shuffletest::PutStep;
+using Step = shuffletest::StepSpec;
 
 struct TextCase {
     const char* what;
@@ -38,14 +26,14 @@ TEST(ShuffleStepText, EveryKind)
         {"start", 1, {'Z', 0, 0, 0, 6}, false, "START "},
         {"grab percent", 3, {'G', 2, 3, 0, 50}, false, "GRAB 50% from pile 2 to 3"},
         {"grab cards", 3, {'G', 2, 3, 1, 26}, false, "GRAB 26 cards from pile 2 to 3"},
-        {"grab into hand", 3, {'G', 1, 4, 1, 26, 0, -1}, false, "GRAB 26 cards from pile 1"},
-        {"grab, hand flag other than -1", 3, {'G', 1, 4, 1, 26, 0, 1}, false, "GRAB 26 cards from pile 1 to 4"},
+        {"grab into hand", 3, {.kind = 'G', .from = 1, .to = 4, .byCards = 1, .amount = 26, .toHand = -1}, false, "GRAB 26 cards from pile 1"},
+        {"grab, hand flag other than -1", 3, {.kind = 'G', .from = 1, .to = 4, .byCards = 1, .amount = 26, .toHand = 1}, false, "GRAB 26 cards from pile 1 to 4"},
         {"riffle", 4, {'R', 4, 3}, false, "RIFFLE pile 4 and pile 3"},
         {"riffle the grab", 4, {'R', 4, 3}, true, "RIFFLE grab and pile 3"},
         {"riffle in slot 2 after slot 1's hand", 2, {'R', 4, 3}, true, "RIFFLE grab and pile 3"},
-        {"riffle and restack", 5, {'&', 2, 5, 0, 0, 4}, false, "RIFFLE & RESTACK 4 Grabs "},
-        {"riffle and restack keeps the sign", 5, {'&', 2, 5, 0, 0, -3}, false, "RIFFLE & RESTACK -3 Grabs "},
-        {"stepladder top first", 5, {'L', 2, 5, 0, 0, -3}, false, "STEPLADDER 3 Grabs "},
+        {"riffle and restack", 5, {.kind = '&', .from = 2, .to = 5, .grabs = 4}, false, "RIFFLE & RESTACK 4 Grabs "},
+        {"riffle and restack keeps the sign", 5, {.kind = '&', .from = 2, .to = 5, .grabs = -3}, false, "RIFFLE & RESTACK -3 Grabs "},
+        {"stepladder top first", 5, {.kind = 'L', .from = 2, .to = 5, .grabs = -3}, false, "STEPLADDER 3 Grabs "},
         {"top", 6, {'T', 4, 5}, false, "TOP pile 4 on pile 5"},
         {"top of the grab", 6, {'T', 4, 5}, true, "TOP grab on pile 5"},
         {"top in slot 2 after slot 1's hand", 2, {'T', 4, 5}, true, "TOP pile 4 on pile 5"},
@@ -67,8 +55,8 @@ TEST(ShuffleStepText, EveryKind)
         SCOPED_TRACE(c.what);
         ShuffleRecord r;
         if (c.afterHandGrab && c.slot >= 2)
-            Put(r, c.slot - 1, {'G', 1, 0, 1, 10, 0, -1});
-        Put(r, c.slot, c.step);
+            PutStep(r, c.slot - 1, {.kind = 'G', .from = 1, .byCards = 1, .amount = 10, .toHand = -1});
+        PutStep(r, c.slot, c.step);
         EXPECT_EQ(ShuffleStepText(r, c.slot), c.text);
     }
 }
@@ -80,11 +68,11 @@ TEST(ShuffleStepText, BlankShuffleShowsNothingAndTheWorkSlotChangesNoListing)
         EXPECT_EQ(ShuffleStepText(blank, s), "") << s;
 
     ShuffleRecord r;
-    Put(r, 1, {'Z', 0, 0, 0, 6});
-    Put(r, 2, {'G', 2, 3, 0, 50});
-    Put(r, 3, {'R', 3, 2});
+    PutStep(r, 1, {'Z', 0, 0, 0, 6});
+    PutStep(r, 2, {'G', 2, 3, 0, 50});
+    PutStep(r, 3, {'R', 3, 2});
     ShuffleRecord withWork = r;
-    Put(withWork, 78, {'X', 2, 4, 0, 50});
+    PutStep(withWork, 78, {'X', 2, 4, 0, 50});
     for (int s = 1; s <= ShuffleRecord::kSlots; ++s)
         EXPECT_EQ(ShuffleStepText(withWork, s), ShuffleStepText(r, s)) << s;
 }
