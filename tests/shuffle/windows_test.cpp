@@ -260,10 +260,10 @@ TEST_F(ShuffleWindows, ExportAndImportThroughTheFileDialogs)
     EXPECT_EQ(dialogs.last(), "Canceled");
     dialogs.savePath = QString::fromStdString((dir / "out" / "mine").string());
     Click(w, "cmdImpExp(1)");
-    std::string exported, original;
+    std::string exported, stored;
     ASSERT_TRUE(ReadWholeFile(dir / "out" / "mine.shf", exported));
-    ASSERT_TRUE(ReadWholeFile(dir / "USH2001.dat", original));
-    EXPECT_EQ(exported, original);
+    ASSERT_TRUE(ReadWholeFile(dir / "USH2001.dat", stored));
+    EXPECT_EQ(exported, stored);
 
     Click(w, "cmdImpExp(0)");
     EXPECT_EQ(dialogs.last(), "Canceled");
@@ -275,7 +275,7 @@ TEST_F(ShuffleWindows, ExportAndImportThroughTheFileDialogs)
     EXPECT_EQ(State().UserSettings.ShuffleNo(), 0); // importing changes no current shuffle
 
     // A file whose steps can't be run is refused and stays where it was.
-    std::string spoiled = original;
+    std::string spoiled = stored;
     spoiled[1136 + 1] = '?';
     ASSERT_TRUE(WriteFileAtomic(dir / "out" / "bad.shf", spoiled));
     dialogs.openPath = QString::fromStdString((dir / "out" / "bad.shf").string());
