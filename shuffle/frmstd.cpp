@@ -18,6 +18,7 @@
 #include "state/programstate.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace kel {
 
@@ -95,7 +96,7 @@ frmstd::frmstd(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
         auto* panel = new QWidget(this);
         auto* v = new QVBoxLayout(panel);
         v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(ShuffleTitleBar(QString::fromUtf8(title), Indexed("WebBar", bar++), panel));
+        v->addWidget(TitleBar(QString::fromUtf8(title), Indexed("WebBar", bar++), panel, 1.2, 6));
         auto* body = new QVBoxLayout;
         body->setContentsMargins(8, 0, 8, 4);
         v->addLayout(body);
@@ -267,17 +268,12 @@ void frmstd::Form_Activate()
 
 void frmstd::ColourBalloonButton()
 {
-    // Blue with a cyan text while balloons are on, grey with white text while they are off.
-    const bool off = st_.UserSettings.GetFlag(165) != 0;
-    cmdball_->setStyleSheet(off ? QStringLiteral("QPushButton{background:rgb(192,192,192);color:#ffffff;padding:3px 10px;}")
-                                : QStringLiteral("QPushButton{background:#0000ff;color:#00ffff;padding:3px 10px;}"));
+    kel::ColourBalloonButton(cmdball_, st_);
 }
 
 void frmstd::cmdball_Click()
 {
-    UserSettingsRecord& us = st_.UserSettings;
-    us.SetFlag(165, us.GetFlag(165) ? 0 : -1);
-    if (Status s = st_.SaveSettings(); !s)
+    if (Status s = ToggleBalloonHelp(st_); !s)
         ShowMessage(s.message(), this);
     ColourBalloonButton();
 }

@@ -19,6 +19,7 @@
 #include "state/programstate.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace kel {
 
@@ -62,7 +63,7 @@ frmSTSel::frmSTSel(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     setModal(true);
 
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(ShuffleTitleBar(QStringLiteral("     Create/Open a Shuffle"), QStringLiteral("WebBar(4)"), this));
+    outer->addWidget(TitleBar(QStringLiteral("     Create/Open a Shuffle"), QStringLiteral("WebBar(4)"), this, 1.2, 6));
     auto* row = new QHBoxLayout;
     outer->addLayout(row, 1);
     auto* side = new QFrame(this);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 
 #include "platform/browser.h"
 #include "state/programstate.h"
@@ -20,17 +19,5 @@ void ShowShuffleHelp(QWidget* owner, ProgramState& st)
         ShowMessage("The help page " + file.toStdString() + " could not be opened.", owner);
 }
 
-QLabel* ShuffleTitleBar(const QString& text, const QString& objectName, QWidget* parent)
-{
-    auto* bar = new QLabel(text, parent);
-    bar->setObjectName(objectName);
-    bar->setTextFormat(Qt::PlainText);
-    QFont f = bar->font();
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    f.setBold(true);
-    bar->setFont(f);
-    bar->setMargin(6);
-    return bar;
-}
 
 } // namespace kel
