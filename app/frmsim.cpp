@@ -316,6 +316,11 @@ void frmsim::RefreshToolAvailability()
     cmdDo_[3]->setEnabled(st_.NoAgent == 0);
 }
 
+void frmsim::ShowNoConfigurationCaption()
+{
+    setWindowTitle(Q(st_.AppTitle) + QStringLiteral(" Simulation Configurator"));
+}
+
 bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
 {
     SetProgramMode(st_, commandLine.toStdString());
@@ -327,7 +332,7 @@ bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
     st_.FormOffset = static_cast<int16_t>(st_.TwipsPerPixel == 15 ? st_.TwipsPerPixel * 28 : 0);
     st_.ScreenClass = ScreenClassFor(screen ? screen->geometry().height() : 768);
     SSPanel8_->setText(QString::fromUtf8(kVersion));
-    setWindowTitle(Q(st_.AppTitle) + QStringLiteral(" Simulation Configurator"));
+    ShowNoConfigurationCaption();
 
     if (Status s = StartupInit(st_, appFolder.toStdString()); !s) {
         Dialogs().warning(this, Q(st_.AppTitle), Q(s.message()));
