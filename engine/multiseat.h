@@ -46,6 +46,8 @@ struct MultiSeatSetup {
     std::array<int16_t, kPenetrationPositions> BPCallTC{};   // true-count index by card position
     std::array<int16_t, kPenetrationPositions> BPEnterTC{};
     std::array<int32_t, 5> BPDelayPct{};
+
+    bool operator==(const MultiSeatSetup&) const = default;
 };
 
 // What the round loop carries from round to round and from call to call, per seat. A new set-up
@@ -71,6 +73,7 @@ struct MultiSeatState {
         *this = MultiSeatState{};
         LastBetRow.fill(1);
     }
+    bool operator==(const MultiSeatState&) const = default;
 };
 
 // The play zone of shuffle tracking (build 5): positions of the tracked stretch in the shoe, 9999
@@ -78,6 +81,7 @@ struct MultiSeatState {
 struct TrackingZone {
     int32_t ZoneStart = 9999;
     int32_t ZoneEnd = 9999;
+    bool operator==(const TrackingZone&) const = default;
 };
 
 } // namespace kel
