@@ -170,6 +170,7 @@ void MultiSeatLoop::BeforeShuffle()
         bpEntryMode = 0;
     }
     frame.BeginShuffle();
+    ++st.seat.zMiscPots[7];  // the shuffles of the call
 }
 
 void MultiSeatLoop::AfterShuffle()
