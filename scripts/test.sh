@@ -6,6 +6,6 @@ bash "$here/scripts/install-deps.sh"
 bash "$here/scripts/build.sh"
 cd "$here/build"
 export QT_QPA_PLATFORM=offscreen
-# The searches against published figures that run for minutes carry the label `long`:
-# run them with `ctest -L long`.
-ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 --label-exclude long
+# Tests that run for minutes (index searches and engine comparisons against published figures)
+# carry the label `long`; a developer can skip them locally with `ctest -LE long`.
+ctest --output-on-failure --parallel "$(nproc)" --timeout 1200
