@@ -59,7 +59,7 @@ TEST_F(TrackingTest, StShufRunsTheProcedureOnTheEnginesPiles)
     auto z = Engine();
     z->track.Shuffle.precision = PrecisionExact;
     for (const Case& c : cases) {
-        PutSteps(z->track.Procedure, c.steps);
+        PutShuffleSteps(z->track.Procedure, c.steps);
         ShufflePiles& piles = z->trackState.Piles;
         piles.Clear();
         SetPile(piles, 1, c.pile1);
@@ -137,7 +137,7 @@ TEST_F(SmallShoe, AShuffleThatIsNotTheShoesCardsFails)
     EXPECT_FALSE(Shuffle(*z, l.loop, {26, 2, 14}));  // 26 + 2 = 27 + 1
     EXPECT_EQ(pots[9], failed + 1);
 
-    PutSteps(z->track.Procedure, {{'G', 2, 3, 1, 3}});  // the result, pile 3, holds 3 of 8 cards
+    PutShuffleSteps(z->track.Procedure, {{'G', 2, 3, 1, 3}});  // the result, pile 3, holds 3 of 8 cards
     EXPECT_FALSE(Shuffle(*z, l.loop, {27, 1, 14}));
     EXPECT_EQ(pots[9], failed + 2);
     EXPECT_EQ(pots[8], real);

@@ -11,43 +11,9 @@
 
 namespace kel::test {
 
-// One step of a hand-shuffle procedure.
-struct Step {
-    char kind = 0;
-    int from = 0, to = 0, byCards = 0, amount = 0, spread = 0, amount2 = 0, pairs = 0, pairsSpread = 0;
-};
-
-inline void PutSteps(ShuffleRecord& r, const std::vector<Step>& steps)
-{
-    r.clear();
-    r.setStepKind(1, 'Z');
-    r.setAmount(1, 6);
-    int slot = 2;
-    for (const Step& s : steps) {
-        r.setStepKind(slot, s.kind);
-        r.setFromPile(slot, static_cast<int16_t>(s.from));
-        r.setToPile(slot, static_cast<int16_t>(s.to));
-        r.setByCards(slot, static_cast<int16_t>(s.byCards));
-        r.setAmount(slot, static_cast<int16_t>(s.amount));
-        r.setPlusMinus(slot, static_cast<int16_t>(s.spread));
-        r.setAmount2(slot, static_cast<int16_t>(s.amount2));
-        r.setGrabs(slot, static_cast<int16_t>(s.pairs));
-        r.setGrabsPlusMinus(slot, static_cast<int16_t>(s.pairsSpread));
-        ++slot;
-    }
-}
-
-// A dealer's shuffle: the undealt cards plugged into the discards, riffled and restacked in four
-// pairs of grabs, stripped, and riffled and restacked again. The result lies in pile 20.
-inline std::vector<Step> CasinoShuffle()
-{
-    return {
-        {'P', 2, 1, 0, 50, 5},
-        {'&', 1, 5, 0, 0, 0, 5, 4, 3},
-        {'S', 5, 0, 0, 8, 2},
-        {'&', 5, 20, 0, 0, 0, 5, 4, 3},
-    };
-}
+using Step = cfg::ShuffleStep;
+using cfg::CasinoShuffle;
+using cfg::PutShuffleSteps;
 
 class TrackingTest : public MultiSeatTest {
 protected:
@@ -55,7 +21,7 @@ protected:
     void RealShuffle(const std::vector<Step>& steps, int16_t precision = 0, int n = 1)
     {
         ShuffleRecord r;
-        PutSteps(r, steps);
+        PutShuffleSteps(r, steps);
         ASSERT_TRUE(WriteShuffleFile(dir / ShuffleFileName(n), r).ok());
         sp.setI16(3717, 4);
         sp.setI32(6227, n);
