@@ -1275,8 +1275,9 @@ void frmsimout::RunSimulation()
     ranRun_ = true;
     RefreshToolAvailability();
 
-    RunContext ctx{st.DataFolder, st.UserSettings, st.SettingsFile, st.SimParam, st.SimSetup, *sw.Results,
-                   st.BatchEntries, sw.SimRunning, st.SimAbort, st.IndexGenRun};
+    RunContext ctx{st.DataFolder, st.UserSettings, st.SettingsFile, st.SimParam,   st.SimSetup,
+                   *sw.Results,   st.ResultsPath,  st.BatchEntries,  sw.SimRunning, st.SimAbort,
+                   st.IndexGenRun};
     RunHooks hooks;
     hooks.engineFor = hooks_.engineFor ? hooks_.engineFor
                                        : std::function<IZrG*(int, std::string*)>(

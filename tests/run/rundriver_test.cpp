@@ -163,7 +163,8 @@ protected:
     {
         simRunning = -1;
         controller = std::make_unique<RunController>(
-            RunContext{dir, settings, settingsFile, param, setup, *results, resultsPath, batch, simRunning, simAbort, indexGenRun},
+            RunContext{dir, settings, settingsFile, param, setup, *results, resultsPath, batch, simRunning, simAbort,
+                       indexGenRun},
             Hooks());
         return controller->Run();
     }
