@@ -341,6 +341,7 @@ TEST_F(AccumulateTest, WithoutMassDataOnlyTheAlwaysGroupsChange)
     EXPECT_EQ(r.Result077(40, 0), AccessorCode("zxsttccntocc", 40));
     EXPECT_EQ(r.Result067(0, 1, 0), AccessorCode("zxply1tableu1", 1));
     EXPECT_EQ(r.Result116(3), AccessorCode("zxBonusN1", 3));
+    EXPECT_EQ(r.Result146(3), AccessorCode("zSessNum", 3));
     const auto allZero = [](auto elements) {
         for (auto v : elements)
             if (v != 0)
