@@ -50,6 +50,9 @@ public:
     // after the settings record is read, before the tools are enabled.
     void AddStartupStep(std::function<void()> step) { startupSteps_.push_back(std::move(step)); }
 
+    // The caption while no configuration is open: the program's name alone.
+    void ShowNoConfigurationCaption();
+
     CommandDispatcher& Dispatcher() { return dispatcher_; }
     QAction* Tool(const std::string& band, const std::string& name) const;
     int CurrentPage() const;

@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTabBar>
@@ -20,6 +21,8 @@
 #include "setup/setupform.h"
 #include "setup/setuppages.h"
 #include "setup/startrun.h"
+#include "shuffle/frmstd.h"
+#include "shuffle/frmstsel.h"
 #include "stats/window/frmsimout.h"
 
 namespace kel {
@@ -222,6 +225,15 @@ setup::SetupForm* StartWindowSetupForm()
 void WireEntries()
 {
     // Each part of the program joins here as its windows land.
+    AppEntries& e = Entries();
+    e.frmstd = [] {
+        frmstd window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmSTSel = [] {
+        frmSTSel window(State(), QApplication::activeWindow());
+        window.exec();
+    };
 }
 
 void WireStartWindow(frmsim& w)

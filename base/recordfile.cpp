@@ -40,7 +40,7 @@ Status writeAt(std::FILE* fp, const fs::path& file, size_t len, long n, std::spa
     long size = std::ftell(fp);
     long offset = static_cast<long>((n - 1) * len);
     if (size < offset) {
-        // Fill the gap with zero records, as the original random-access files do.
+        // Fill the gap with zero records, so the records skipped read back as empty ones.
         std::vector<uint8_t> zeros(static_cast<size_t>(offset - size), 0);
         if (std::fwrite(zeros.data(), 1, zeros.size(), fp) != zeros.size())
             return Status::Error(describe(file, "Cannot write"));

@@ -1,13 +1,8 @@
-// The multi-seat loop and the index searches that are not written yet: each call plays nothing.
+// The index searches and the hand-shuffle interpreter that are not written yet: each call does
+// nothing.
 #include "engine/zrg.h"
 
 namespace kel {
-
-void ZrG::DoSimM()
-{
-    xnumshuffle = 0;
-    Rounds = 0;
-}
 
 void ZrG::DoIndexDouble() {}
 void ZrG::DoIndexSurr() {}

@@ -216,6 +216,12 @@ bool ZrG::PreSim(const std::string& xx)
     // 11. The other players.
     others.Build(sp.i16(kSpOtherStyle));
 
+    // The multi-seat builds seat every player's hands, each with his own counting settings, and
+    // leave out heat and counting by inference.
+    if constexpr (kMultiSeatBuild)
+        if (!PreSimSeats())
+            return false;
+
     // 12. The counting-by-inference record.
     if (CBI != 0) {
         const std::string name = "USC" + std::to_string(ss.i16(kSsInferenceStrategy)) + ".dat";

@@ -3,6 +3,7 @@
 // library hands the program a `ZrG` behind `IZrG`. The state is plain fixed-size data inside the
 // object, grouped by concern; nothing in the round loop allocates or calls through a virtual
 // function (the class is final, so its own calls bind directly).
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/auxrandom.h"
 #include "engine/config.h"
 #include "engine/izrg.h"
+#include "engine/multiseat.h"
 #include "engine/ranmar.h"
 #include "engine/round_state.h"
 #include "engine/setup_tables.h"
@@ -99,8 +101,22 @@ public:
     RoundState round;
     WinLossLog log;
 
+    // The multi-seat builds: every seat's own set-up, the seating and the loop's carried state.
+    std::array<SetupTables, kMultiSeatBuild ? kMaxSeats : 0> seatTables;
+    MultiSeatSetup multi;
+    MultiSeatState seats;
+    TrackingZone zone;
+
 private:
     void ResetShoeAndSeedRanmar();
+
+    // The set-up of one seat (`tables.CurrentSeat`, its player `config.SeatOrder`[seat]) and of
+    // the whole table, in the order `NewSim` runs them; the multi-seat builds run the seat's
+    // part once per seat.
+    bool SetUpSeat();
+    bool SetUpTable();
+    bool NewSimMultiSeat(const std::string& xx);
+    bool PreSimSeats();
     bool Fail(std::string message);
 
     // Set-up helpers of the strategy loaders.

@@ -38,6 +38,15 @@ void SetupForm::message(const std::string& text)
         ctx_.showMessage(text);
 }
 
+bool SetupForm::SpinTyped(const std::string& name, int index, long long typed)
+{
+    const Control& c = model_.get(name, index);
+    if (typed >= c.min && typed <= c.max)
+        return model_.setSpin(index, static_cast<int>(typed), name);
+    message(SpinRangeMessage(c, typed));
+    return false;
+}
+
 int SetupForm::simType() const { return ctx_.simParam->i16(3717); }
 
 bool SetupForm::GetFlag(const UserSettingsRecord& us, int n)

@@ -23,6 +23,12 @@ struct AppEntries {
     std::function<void(bool modal)> frmsimout; // statistics window
     std::function<void()> frmInd;          // index generator window
 
+    // Shuffle windows of the set-up window, modal: "Shuffle Defaults" and the shuffle library.
+    std::function<void()> frmstd;
+    std::function<void()> frmSTSel;
+    // The rename window for the program state's RenameName and RenameKind, modal.
+    std::function<void()> frmRename;
+
     // The configuration library page: acts on "new" and "open", ignores other names.
     std::function<void(const std::string& name)> DoFlip2;
     // Export of the current configuration with its strategies.

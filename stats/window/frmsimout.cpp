@@ -203,11 +203,9 @@ void frmsimout::BuildCommandBar()
     QAction* sum = AddTool(tables, "mnuTables", "Summary Chart", "&Summary Tables", "Summary Chart");
     sum->setData(0);
     sum->setCheckable(true);
-    AddTool(tables, "mnuTables", "Won/Lost Charts", "Won/Lost Tables", {}, popups_["Won/Lost"]);
-    AddTool(tables, "mnuTables", "Percentage Charts", "Percentage Tables", {}, popups_["Percent"]);
-    AddTool(tables, "mnuTables", "Dealt Hands", "Dealt Hands Tables", {}, popups_["Dealt"]);
-    AddTool(tables, "mnuTables", "Streaks", "Miscellaneous Tables", {}, popups_["Streaks"]);
-    AddTool(tables, "mnuTables", "Cumulative Charts", "CumulativeTables", {}, popups_["Cumulative"]);
+    for (const TablePopup& p : TablePopups())
+        AddTool(tables, "mnuTables", QString::fromLatin1(p.menuOpener), QString::fromLatin1(p.menuCaption), {},
+                popups_[QString::fromLatin1(p.band)]);
 
     QMenu* seat = AddPopup(QStringLiteral("Seat"), QStringLiteral("&Seat"));
     seat->addSeparator();
