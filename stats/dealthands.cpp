@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "base/format.h"
-#include "base/vbnum.h"
 #include "stats/seatcombine.h"
 
 namespace kel {
@@ -45,8 +44,6 @@ struct Rule {
     std::function<Out(const Sums&, TotalAt)> total;
     std::function<Out(const Sums&)> grand;
 };
-
-int Twips(double v) { return static_cast<int>(RoundHalfEven(v)); }
 
 // Green for 0 or more; red with yellow text below 0.
 void ColourBySign(TableModel& g, int r, int c, double v)
@@ -94,16 +91,6 @@ void Fill(TableModel& g, const Rule& rule, const std::function<DealtFigures(Deal
     for (const Sums& s : col)
         all += s;
     Put(g, kDealtTotalRow, kDealtTotalCol, rule.grand(all));
-}
-
-// Seats of the view that played a hand: a combined share is taken of their rounds or hours.
-int PlayingSeats(const ResultSet& r, const std::vector<int>& seats)
-{
-    int n = 0;
-    for (int s : seats)
-        if (r.Result006(s) + r.Result007(s) + r.Result008(s) > 0)
-            ++n;
-    return n;
 }
 
 // Number dealt (6) and its share of the rounds played (11).
@@ -309,9 +296,9 @@ void LayOutDealtHands(TableModel& g, const StatsView& view)
 
     const double w = view.gridWidthPx;
     const double t = view.twipsPerPixel;
-    g.setColWidth(0, Twips(w / 23 * t - t));
+    g.setColWidth(0, WidthTwips(w / 23 * t - t));
     for (int c = 1; c < kDealtCols; ++c)
-        g.setColWidth(c, Twips(w / 11.5 * t - (c >= 3 && c <= 6 ? 2 * t : t)));
+        g.setColWidth(c, WidthTwips(w / 11.5 * t - (c >= 3 && c <= 6 ? 2 * t : t)));
 
     g.setText(1, 0, "");
     for (int c = 1; c <= 9; ++c)
@@ -338,7 +325,8 @@ void BuildDealtHands(const StatsInput& in, StatsDisplay& d)
 
     // The dealt-hands arrays are kept per seat: the seats of a combined view are added here.
     const std::vector<int> seats = SeatsOfView(in.view.seatView, in.view.seat, in.config);
-    const double seatFactor = std::max(1, PlayingSeats(in.perSeat, seats));
+    // A combined share is taken of the rounds of every seat that played.
+    const double seatFactor = std::max(1, SeatsThatPlayed(in.perSeat, seats));
     Rule rule;
     switch (type) {
     case NumberDealt: case PercentageDealt:

@@ -51,6 +51,8 @@ CellLook HeadingLook()
     return look;
 }
 
+int WidthTwips(double twips) { return static_cast<int>(RoundHalfEven(twips)); }
+
 StatsTableRegistry StatsTableRegistry::Core()
 {
     StatsTableRegistry r;

@@ -99,6 +99,17 @@ std::vector<int> SeatsOfView(SeatView view, int seat, const StatsConfig& config)
     return seats;
 }
 
+double HandsPlayed(const ResultSet& r, int seat)
+{
+    return r.Result006(seat) + r.Result007(seat) + r.Result008(seat);
+}
+
+int SeatsThatPlayed(const ResultSet& results, const std::vector<int>& seats)
+{
+    return static_cast<int>(std::count_if(seats.begin(), seats.end(),
+                                          [&](int s) { return HandsPlayed(results, s) > 0; }));
+}
+
 void CombineSeats(ResultSet& results, SeatView view, const StatsConfig& config)
 {
     if (view == SeatView::PerSeat)

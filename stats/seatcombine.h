@@ -27,6 +27,10 @@ void CombineSeats(ResultSet& results, SeatView view, const StatsConfig& config);
 // seats themselves.
 std::vector<int> SeatsOfView(SeatView view, int seat, const StatsConfig& config);
 
+// Hands played by a seat (won, lost and pushed), and how many of `seats` played any.
+double HandsPlayed(const ResultSet& results, int seat);
+int SeatsThatPlayed(const ResultSet& results, const std::vector<int>& seats);
+
 // A display copy of `results` combined for `view`.
 std::unique_ptr<ResultSet> CombinedCopy(const ResultSet& results, SeatView view,
                                         const StatsConfig& config);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/format.h"
-#include "base/vbnum.h"
 #include "stats/seatcombine.h"
 
 namespace kel {
@@ -16,14 +15,10 @@ namespace {
 
 using namespace streak_type;
 
-int Twips(double v) { return static_cast<int>(RoundHalfEven(v)); }
-
 void WhiteBody(TableModel& g, int firstRow, int lastCol)
 {
     g.paint(firstRow, 1, g.rows() - 1, lastCol, CellLook{colour::White, colour::Black, std::nullopt});
 }
-
-double HandsPlayed(const ResultSet& r, int s) { return r.Result006(s) + r.Result007(s) + r.Result008(s); }
 
 // A share held in single precision, as a percentage with three decimals.
 std::string StreakShare(double v, const FormatLocale& loc)
@@ -43,8 +38,8 @@ void BuildStreaks(const StatsInput& in, StatsDisplay& d)
 
     const double w = in.view.gridWidthPx;
     const double t = in.view.twipsPerPixel;
-    const int col0 = Twips(w / 15 * t);
-    const int wide = Twips((t * w - col0) / 10 + 6 * t);
+    const int col0 = WidthTwips(w / 15 * t);
+    const int wide = WidthTwips((t * w - col0) / 10 + 6 * t);
     const int narrow = wide - static_cast<int>(10 * t);
     g.setColWidth(0, col0);
     for (int c = 1; c <= 10; ++c)
@@ -69,13 +64,9 @@ void BuildStreaks(const StatsInput& in, StatsDisplay& d)
     const ResultSet& r = in.perSeat;
     const std::vector<int> seats = SeatsOfView(in.view.seatView, in.view.seat, in.config);
     double handsPlayed = 0;
-    int playing = 0;
-    for (int s : seats) {
+    for (int s : seats)
         handsPlayed += HandsPlayed(r, s);
-        if (HandsPlayed(r, s) > 0)
-            ++playing;
-    }
-    const double base = hours ? r.Result003 * std::max(1, playing) : handsPlayed;
+    const double base = hours ? r.Result003 * std::max(1, SeatsThatPlayed(r, seats)) : handsPlayed;
     auto count = [&](int i) {
         double n = 0;
         for (int s : seats)
@@ -127,10 +118,10 @@ void BuildUnitsPerHour(const StatsInput& in, StatsDisplay& d)
 
     const double w = in.view.gridWidthPx;
     const double p = in.view.twipsPerPixel;
-    const int col0 = Twips(w / 12 * p);
+    const int col0 = WidthTwips(w / 12 * p);
     g.setColWidth(0, col0);
     for (int c = 1; c <= 6; ++c)
-        g.setColWidth(c, Twips((w * p - col0 - 23 * p) / 6));
+        g.setColWidth(c, WidthTwips((w * p - col0 - 23 * p) / 6));
 
     static const char* const kHeads[] = {"Units", "Win (Number)", "Win (Percent)", "Cum%",
                                          "Lose (Number)", "Lose (Percent)", "Cum%"};
@@ -197,9 +188,9 @@ void BuildBankrollExcursions(const StatsInput& in, StatsDisplay& d)
 
     const double w = in.view.gridWidthPx;
     const double t = in.view.twipsPerPixel;
-    g.setColWidth(0, Twips(w / 21 * t));
+    g.setColWidth(0, WidthTwips(w / 21 * t));
     for (int c = 1; c <= kExcursionBins; ++c)
-        g.setColWidth(c, Twips(w / 21 * 2 * t));
+        g.setColWidth(c, WidthTwips(w / 21 * 2 * t));
 
     // Each depth column is headed by the lower limit of its bin, in units.
     static const char* const kBins[kExcursionBins] = {"<=50", ">50",  ">100", ">200", ">300",
