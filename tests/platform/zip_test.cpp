@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "base/recordfile.h"
 
@@ -24,7 +25,9 @@ protected:
     fs::path dir;
 };
 
-std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+// A view of the characters, which must outlive the archive writing: a string literal or a named
+// string (a temporary std::string would be gone before WriteZip reads it).
+std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 TEST_F(ZipTest, WriteListReadAndExtract)
 {
