@@ -3,7 +3,6 @@
 // the configuration "conf" (conf.zra and conf.cfa, normally among the input's files).
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,9 +43,24 @@ const std::vector<ShippedFile>& shippedFiles()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const fs::path dir = fuzz::FreshFolder();
-    for (const ShippedFile& f : shippedFiles())
-        fuzz::PutFile(dir, f.name, f.bytes);
+    // The folder holds the shipped files throughout; each input's files are laid over them and
+    // taken away again afterwards, the shipped file they replaced put back.
+    static const fs::path dir = [] {
+        const fs::path d = fuzz::FreshFolder();
+        for (const ShippedFile& f : shippedFiles())
+            fuzz::PutFile(d, f.name, f.bytes);
+        return d;
+    }();
+    // One engine object for every input, as the program keeps one per engine library and sets
+    // up each run on it.
+    static ZrG* const z = [] {
+        auto* e = new ZrG();
+        e->InitSeeded(1);
+        e->Path = dir.string() + "/";
+        return e;
+    }();
+
+    std::vector<std::string> laid;
     fuzz::ForEachPackedFile({data, size}, [&](std::string_view name, std::span<const uint8_t> bytes) {
         if (!IsBareName(name))
             return;
@@ -54,13 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::error_code ec;
         fs::remove(ResolveInFolder(dir, name), ec);
         fuzz::PutFile(dir, std::string(name), bytes);
+        laid.emplace_back(name);
     });
 
-    auto z = std::make_unique<ZrG>();
-    z->InitSeeded(1);
-    z->Path = dir.string() + "/";
     // A set-up that fails must say why.
     if (!z->NewSim("conf") && z->LastError().empty())
         std::abort();
+
+    std::error_code ec;
+    for (const std::string& name : laid)
+        fs::remove(dir / name, ec);
+    for (const ShippedFile& f : shippedFiles())
+        if (!fs::exists(dir / f.name))
+            fuzz::PutFile(dir, f.name, f.bytes);
     return 0;
 }

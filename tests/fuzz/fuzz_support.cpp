@@ -1,9 +1,10 @@
 #include "fuzz_support.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "base/recordfile.h"
 
 namespace kel::fuzz {
 
@@ -41,8 +42,9 @@ fs::path FreshFolder()
 
 void PutFile(const fs::path& folder, const fs::path& name, std::span<const uint8_t> bytes)
 {
-    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // A file that cannot be written would leave the target reading nothing: stop instead.
+    if (!WriteFileAtomic(folder / name, bytes).ok())
+        std::abort();
 }
 
 void ForEachPackedFile(std::span<const uint8_t> input,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kel::fuzz {
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 // the process ends.
 fs::path FreshFolder();
 
-// Writes `bytes` as `folder`/`name`.
+// Writes `bytes` as `folder`/`name`; a failure ends the process.
 void PutFile(const fs::path& folder, const fs::path& name, std::span<const uint8_t> bytes);
 
 // A set of named files in one input: each entry is a name length (1 byte), the name, a content
