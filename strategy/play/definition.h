@@ -26,6 +26,9 @@ using TableSetMapWork = std::array<std::array<int16_t, 7>, 8>;
 // The affecting options in the order of the record's TableSetFlags.
 enum AffectingOption : int { kOptDas = 0, kOptMultiDeck = 1, kOptH17 = 2, kOptNoHole = 3 };
 using AffectingOptions = std::array<bool, 4>;
+// Their check boxes' control-array indexes in both windows that show them (the numbers of the
+// option flags of the rules, 200 for multiple decks).
+inline constexpr std::array<int, 4> kAffectingBoxes{0, 200, 6, 23};
 
 // Insurance rule options 0..3: never, red seven rule, insurance decks table, insurance hand table.
 enum InsuranceOption : int { kNeverInsure = 0, kRedSeven = 1, kDecksTable = 2, kHandsTable = 3 };
