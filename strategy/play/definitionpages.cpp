@@ -53,6 +53,30 @@ QWidget* Page(int number, QWidget* parent)
 
 QString Name(const char* base, int index) { return QStringLiteral("%1(%2)").arg(QString::fromUtf8(base)).arg(index); }
 
+// A grid as high as its rows.
+void FitRows(QTableWidget* g) { g->setFixedHeight(g->rowCount() * 30 + 4); }
+
+// Labels "1" .. "n" of the columns from `from`, after `before`.
+std::vector<std::string> Numbered(int from, int n, std::vector<std::string> before = {})
+{
+    for (int i = from; i <= n; ++i)
+        before.push_back(std::to_string(i));
+    return before;
+}
+
+// Selects option `chosen` of a group (none for -1) without the group's own exclusivity getting in
+// the way of clearing it.
+template <size_t N>
+void SelectOption(const std::array<QRadioButton*, N>& group, int chosen)
+{
+    for (QRadioButton* b : group)
+        b->setAutoExclusive(false);
+    for (size_t i = 0; i < N; ++i)
+        group[i]->setChecked(static_cast<int>(i) == chosen);
+    for (QRadioButton* b : group)
+        b->setAutoExclusive(true);
+}
+
 } // namespace
 
 DefinitionPagesView::DefinitionPagesView(DefinitionPages& model, const StrategyRecord& record, MessageFn message,
@@ -67,9 +91,10 @@ DefinitionPagesView::DefinitionPagesView(DefinitionPages& model, const StrategyR
     render();
 }
 
-QTableWidget* DefinitionPagesView::makeGrid(const QString& name, int rows, int cols, const QString& title,
-                                            int titleFrom, QWidget* parent)
+QTableWidget* DefinitionPagesView::makeGrid(const QString& name, int rows, const std::vector<std::string>& labels,
+                                            const QString& title, int titleFrom, QWidget* parent)
 {
+    const int cols = static_cast<int>(labels.size());
     auto* g = new QTableWidget(rows, cols, parent);
     g->setObjectName(name);
     g->horizontalHeader()->hide();
@@ -77,8 +102,13 @@ QTableWidget* DefinitionPagesView::makeGrid(const QString& name, int rows, int c
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    for (int c = 0; c < titleFrom; ++c)
+        setCell(g, 0, c, "", false);
     g->setSpan(0, titleFrom, 1, cols - titleFrom);
     setCell(g, 0, titleFrom, title.toStdString(), false);
+    for (int c = 0; c < cols; ++c)
+        setCell(g, 1, c, labels[static_cast<size_t>(c)], false);
+    FitRows(g);
     g->setStyleSheet(QStringLiteral("QTableWidget:disabled{color:rgb(192,192,192);}"));
     connect(g, &QTableWidget::itemChanged, this, [this, g](QTableWidgetItem* item) { cellEdited(g, item); });
     return g;
@@ -146,17 +176,9 @@ QWidget* DefinitionPagesView::buildCountsPage(QWidget* parent)
     QWidget* w = Page(kCountsPage, parent);
     auto* v = new QVBoxLayout(w);
     v->addWidget(Instruction(kCountsText, w));
-    G11_ = makeGrid(QStringLiteral("G11"), 3, 8, QStringLiteral("Starting Count by Decks"), 0, w);
-    for (int d = 0; d < 8; ++d)
-        setCell(G11_, 1, d, std::to_string(d + 1), false);
-    G11_->setFixedHeight(3 * 30 + 4);
+    G11_ = makeGrid(QStringLiteral("G11"), 3, Numbered(1, 8), QStringLiteral("Starting Count by Decks"), 0, w);
     v->addWidget(G11_);
-    G10_ = makeGrid(QStringLiteral("G10"), 4, 11, QStringLiteral("Card Point Values"), 1, w);
-    setCell(G10_, 0, 0, "", false);
-    setCell(G10_, 1, 0, "", false);
-    for (int r = 1; r <= 10; ++r)
-        setCell(G10_, 1, r, r == 1 ? "A" : std::to_string(r), false);
-    G10_->setFixedHeight(4 * 30 + 4);
+    G10_ = makeGrid(QStringLiteral("G10"), 4, Numbered(2, 10, {"", "A"}), QStringLiteral("Card Point Values"), 1, w);
     v->addWidget(G10_);
 
     auto* row = new QHBoxLayout;
@@ -228,15 +250,11 @@ QWidget* DefinitionPagesView::buildInsurancePage(QWidget* parent)
     QWidget* w = Page(kInsurancePage, parent);
     auto* v = new QVBoxLayout(w);
     v->addWidget(Instruction(kInsuranceText, w));
-    G12_ = makeGrid(QStringLiteral("G12"), 3, 8, QStringLiteral("Insurance Decks Table"), 0, w);
-    for (int d = 0; d < 8; ++d)
-        setCell(G12_, 1, d, std::to_string(d + 1), false);
-    G12_->setFixedHeight(3 * 30 + 4);
+    G12_ = makeGrid(QStringLiteral("G12"), 3, Numbered(1, 8), QStringLiteral("Insurance Decks Table"), 0, w);
     v->addWidget(G12_);
-    G13_ = makeGrid(QStringLiteral("G13"), 3, 10, QStringLiteral("Insurance Hands Table"), 0, w);
-    for (int j = 0; j < 10; ++j)
-        setCell(G13_, 1, j, j == 0 ? "<13" : j == 9 ? "BJ" : std::to_string(12 + j), false);
-    G13_->setFixedHeight(3 * 30 + 4);
+    std::vector<std::string> hands = Numbered(13, 20, {"<13"});
+    hands.push_back("BJ");
+    G13_ = makeGrid(QStringLiteral("G13"), 3, hands, QStringLiteral("Insurance Hands Table"), 0, w);
     v->addWidget(G13_);
     auto* row = new QHBoxLayout;
     auto* frame = new QGroupBox(QStringLiteral("Insurance Rule"), w);
@@ -269,15 +287,10 @@ QWidget* DefinitionPagesView::buildGroupsPage(QWidget* parent)
     QWidget* w = Page(kGroupsPage, parent);
     auto* v = new QVBoxLayout(w);
     v->addWidget(Instruction(kGroupsText, w));
-    GG_ = makeGrid(QStringLiteral("GG"), 7, 9, QStringLiteral("Number of Decks"), 1, w);
-    setCell(GG_, 0, 0, "", false);
-    setCell(GG_, 1, 0, "Group", false);
-    for (int d = 1; d <= 8; ++d)
-        setCell(GG_, 1, d, std::to_string(d), false);
+    GG_ = makeGrid(QStringLiteral("GG"), 7, Numbered(1, 8, {"Group"}), QStringLiteral("Number of Decks"), 1, w);
     const char* groups[5] = {"I", "II", "III", "IV", "V"};
     for (int g = 0; g < 5; ++g)
         setCell(GG_, g + 2, 0, groups[g], false);
-    GG_->setFixedHeight(7 * 30 + 6);
     v->addWidget(GG_);
     v->addStretch();
     return w;
@@ -348,12 +361,7 @@ void DefinitionPagesView::render()
     }
 
     // Counts.
-    for (int i = 0; i < 4; ++i)
-        optd_[static_cast<size_t>(i)]->setAutoExclusive(false);
-    for (int i = 0; i < 4; ++i)
-        optd_[static_cast<size_t>(i)]->setChecked(m_.divisor == i);
-    for (int i = 0; i < 4; ++i)
-        optd_[static_cast<size_t>(i)]->setAutoExclusive(true);
+    SelectOption(optd_, m_.divisor);
     optHalves_->setChecked(m_.halves);
     optRB_->setChecked(m_.redBlack);
     G10_->setRowCount(m_.pointRows());
@@ -365,7 +373,7 @@ void DefinitionPagesView::render()
         if (m_.redBlack)
             setCell(G10_, 3, r, m_.blackValues[static_cast<size_t>(r - 1)], true);
     }
-    G10_->setFixedHeight(m_.pointRows() * 30 + 4);
+    FitRows(G10_);
     for (int d = 0; d < 8; ++d)
         setCell(G11_, 2, d, m_.startCounts[static_cast<size_t>(d)], true);
 
@@ -374,12 +382,7 @@ void DefinitionPagesView::render()
         OptSC_[static_cast<size_t>(j)]->setChecked(m_.sideCount[static_cast<size_t>(j)]);
 
     // Insurance.
-    for (int i = 0; i < 4; ++i)
-        opti_[static_cast<size_t>(i)]->setAutoExclusive(false);
-    for (int i = 0; i < 4; ++i)
-        opti_[static_cast<size_t>(i)]->setChecked(m_.insuranceRule == i);
-    for (int i = 0; i < 4; ++i)
-        opti_[static_cast<size_t>(i)]->setAutoExclusive(true);
+    SelectOption(opti_, m_.insuranceRule);
     opti_[kHandsTable]->setEnabled(m_.handsTableOffered);
     for (int d = 0; d < 8; ++d)
         setCell(G12_, 2, d, m_.insuranceDecks[static_cast<size_t>(d)], true);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "records/strategy.h"
 #include "strategy/play/definition.h"
@@ -44,8 +45,9 @@ private:
     QWidget* buildSideCountPage(QWidget* parent);
     QWidget* buildInsurancePage(QWidget* parent);
     QWidget* buildGroupsPage(QWidget* parent);
-    QTableWidget* makeGrid(const QString& name, int rows, int cols, const QString& title, int titleFrom,
-                           QWidget* parent);
+    // A grid of `rows` rows: row 0 the title over the columns from `titleFrom`, row 1 the labels.
+    QTableWidget* makeGrid(const QString& name, int rows, const std::vector<std::string>& labels,
+                           const QString& title, int titleFrom, QWidget* parent);
     // A cell of a value row changed by the user.
     void cellEdited(QTableWidget* grid, QTableWidgetItem* item);
     void setCell(QTableWidget* grid, int row, int col, const std::string& text, bool editable);

@@ -90,7 +90,7 @@ frmdefine::frmdefine(ProgramState& st, QWidget* parent) : QDialog(parent), st_(s
     // No close box: the window closes through its Exit command, which saves first.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    resize(644, 478);
+    resize(780, 560);
     if (parent)
         move(parent->pos() + QPoint(st_.FormOffset, st_.FormOffset));
 

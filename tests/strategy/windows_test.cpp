@@ -358,6 +358,8 @@ TEST_F(StrategyWindows, MultiParameterStrategyShowsSideCountCards)
     w.DoFlip("Exit");
     ASSERT_TRUE(play::ReadPlayingStrategy(dir, 160, rec, extra));
     EXPECT_EQ(rec.SideCountCards(0), -1);
+    // Opened from anywhere but the attach window, the selected strategy is not touched.
+    EXPECT_EQ(st.UserSettings.StratNo(), 0);
 }
 
 TEST_F(StrategyWindows, AttachWindowLimitsRangeAndGroups)
