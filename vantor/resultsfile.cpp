@@ -85,6 +85,16 @@ void DecodeOldGame(std::span<const uint8_t> header, std::span<const uint8_t> blo
         }
 }
 
+const char* LayoutName(VantorLayout layout)
+{
+    switch (layout) {
+    case VantorLayout::Extended: return "extended";
+    case VantorLayout::Old: return "old";
+    case VantorLayout::Normal: break;
+    }
+    return "normal";
+}
+
 // What is out of range among the small fields of a header; empty when nothing is.
 std::string HeaderProblem(const VantorHeaderFields& h)
 {
@@ -179,6 +189,14 @@ Status VantorResultsFile::Load(const fs::path& file, VantorLayout layout, Vantor
 
 Status VantorResultsFile::FromImage(std::vector<uint8_t> image, VantorLayout layout, VantorResultsFile& out)
 {
+    // Every set holds all its game records from the start of its run, and at most the two
+    // configuration records after them: a length outside that is a damaged file, or a file of
+    // another layout than its catalogue record names.
+    const VantorLayoutInfo info = InfoOf(layout);
+    const size_t games = static_cast<size_t>(kVantorGameSlots * info.parts);
+    if (image.size() < games * info.recordLength || image.size() > (games + 2) * info.recordLength)
+        return Damaged("its length of " + std::to_string(image.size()) + " bytes does not fit a set of the " +
+                       LayoutName(layout) + " layout");
     out.layout_ = layout;
     out.image_ = std::move(image);
     return Status::Ok();

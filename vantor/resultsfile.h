@@ -70,7 +70,8 @@ struct VantorReadOptions {
 
 class VantorResultsFile {
 public:
-    // The file in `file`, read whole; or a file's bytes, as taken out of an archive.
+    // The file in `file`, read whole; or a file's bytes, as taken out of an archive. A length that
+    // no set of the layout has is refused.
     static Status Load(const fs::path& file, VantorLayout layout, VantorResultsFile& out);
     static Status FromImage(std::vector<uint8_t> image, VantorLayout layout, VantorResultsFile& out);
 
