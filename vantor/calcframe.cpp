@@ -150,13 +150,7 @@ bool PassHead(VantorViewState& s, const VantorGame& game, VantorCalc& c, std::st
     if (s.ruleChoice < 0)
         s.ruleChoice = 0;
 
-    // Simulated when the rule set was not excluded and the deck count was included, tested
-    // bitwise on the header's 16-bit flags.
-    const VantorHeaderFields& h = game.header;
-    const bool known = s.ruleChoice <= kVantorD10Choice && s.deckCount >= 0 &&
-                       s.deckCount < static_cast<int>(h.decks.size());
-    const bool simulated =
-        known && static_cast<int16_t>(~h.rules[static_cast<size_t>(s.ruleChoice)] & h.decks[static_cast<size_t>(s.deckCount)]) != 0;
+    const bool simulated = VantorGameSimulated(game.header, s.deckCount, s.ruleChoice);
     s.view.tables = simulated;
     s.view.notIncluded = !simulated;
     if (!simulated)

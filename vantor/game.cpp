@@ -38,6 +38,14 @@ VantorDepthSums DepthSums(const VantorGame& game, int entryRow)
     return s;
 }
 
+bool VantorGameSimulated(const VantorHeaderFields& h, int deckCount, int ruleChoice)
+{
+    if (deckCount < 0 || deckCount >= static_cast<int>(h.decks.size()) || ruleChoice < 0 || ruleChoice > 8)
+        return false;
+    const int flags = ~h.rules[static_cast<size_t>(ruleChoice)] & h.decks[static_cast<size_t>(deckCount)];
+    return static_cast<int16_t>(flags) != 0;
+}
+
 int VantorTopCount(int16_t lowestTCIndex)
 {
     return lowestTCIndex != 0 ? lowestTCIndex - 43 : -3;

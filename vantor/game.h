@@ -70,6 +70,11 @@ struct VantorDepthSums {
 };
 VantorDepthSums DepthSums(const VantorGame& game, int entryRow);
 
+// Whether the set simulated the game of deck count `deckCount` (1, 2, 4, 6, 8) and rule choice
+// `ruleChoice` (0..8, "H17 D10" 8): its rule set is not marked excluded and its deck count is
+// marked included, tested bitwise on the 16-bit flags as stored.
+bool VantorGameSimulated(const VantorHeaderFields& header, int deckCount, int ruleChoice);
+
 // True count shown two rows above table row 0, the base of the count labels: lowest true count
 // tracked - 2, or -3 in sets without one.
 int VantorTopCount(int16_t lowestTCIndex);
