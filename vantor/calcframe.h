@@ -29,7 +29,7 @@ void BeginPass(VantorViewState& state, VantorCalc& calc);
 // Head of the pass loop (steps 9.2 to 9.14). False ends `docalc`; `message` then holds what to
 // show, if anything.
 bool PassHead(VantorViewState& state, const VantorGame& game, VantorCalc& calc, std::string& message);
-// One calculation pass as far as it is built: the start, the head and the per-count statistics.
+// One calculation pass: its start, its head and the per-count statistics.
 bool CalculationPass(VantorViewState& state, const VantorGame& game, const VantorDepthSums& sums, VantorCalc& calc,
                      std::string& message);
 
