@@ -19,7 +19,9 @@
 #include "app/frmsim.h"
 #include "app/wiring.h"
 #include "base/format.h"
+#include "bench/engine_configs.h"
 #include "platform/dialogs.h"
+#include "platform/enginelib.h"
 #include "records/archivelog.h"
 #include "setup/setupform.h"
 #include "stats/widgets/statsgridmodel.h"
@@ -128,6 +130,48 @@ TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
     QApplication::sendEvent(w.get(), &activate);
     EXPECT_EQ(State().ContinueJob, 0);
     EXPECT_EQ(launches, 0);
+}
+
+// A Real Shuffle run of the sample: the shoes are shuffled by hand with the procedure the user
+// chose (USH1.dat, a dealer's shuffle); the run plays on the shuffle-tracking library to its
+// Summary, and the Miscellaneous counters hold the hand shuffles.
+TEST_F(StartSimTest, RealShuffleRunsToItsSummary)
+{
+    Start();
+    NewFromSample("Hand Shuffled");
+    ShuffleRecord procedure;
+    benchcfg::PutShuffleSteps(procedure, benchcfg::CasinoShuffle());
+    ASSERT_TRUE(WriteShuffleFile(dir / ShuffleFileName(1), procedure).ok());
+    State().UserSettings.setShuffleNo(1);
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    TypeRounds("5");
+    dialogs.messages.clear();
+
+    Click("SBar", "Start Sim");
+    frmsimout* stats = StatsWindow();
+    ASSERT_NE(stats, nullptr) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
+    QApplication::processEvents();
+    EXPECT_EQ(State().SimParam.SimType(), 4);
+
+    const ResultSet& r = *State().Results;
+    ASSERT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_TRUE(dialogs.said("Simulation Complete."));
+    IZrG* tracking = EngineObject(5);
+    ASSERT_NE(tracking, nullptr);
+    EXPECT_EQ(tracking->Rounds, 1'000'000);
+    EXPECT_GT(r.Result151(8), 1000);            // "Real Shuffles"
+    EXPECT_EQ(r.Result151(9), r.Result151(10)); // "Failed Shuffles": only a shoe that ran out
+    EXPECT_GE(r.Result151(7), 5);               // "Random Shuffles": new decks at least once a chunk
+
+    const FormatLocale& loc = CurrentFormatLocale();
+    EXPECT_EQ(stats->G4->table().text(2, 0), "Rounds: " + Format(r.Result004, "###,###,###,###,##0", loc));
+    const TableModel& g2 = stats->G2->table();
+    ASSERT_GE(g2.rows(), 3);
+    EXPECT_EQ(g2.text(2, 1), Format(r.Result006(0) + r.Result007(0) + r.Result008(0), "###,###,###,##0", loc));
+    EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
 }
 
 // A MultiSim set of two runs: the first run's statistics window closes itself, the start
