@@ -56,27 +56,10 @@ uint64_t TablesChecksum(const ZrG& z)
     return h.value();
 }
 
-// A fresh engine on `config`, set up from a scratch data folder; null (with the reason given to
-// the benchmark) when the set-up fails.
 std::unique_ptr<cfg::ScratchEngine> SetUp(benchmark::State& state, const char* name, const cfg::EngineConfig& config,
-                              uint64_t seed)
+                                          uint64_t seed)
 {
-    auto e = std::make_unique<cfg::ScratchEngine>();
-    e->dir = std::filesystem::temp_directory_path() / ("kelvane_bench_" + std::string(name));
-    if (kel::Status st = cfg::WriteEngineConfig(KELVANE_SOURCE_DIR, e->dir, name, config); !st) {
-        state.SkipWithError(st.message().c_str());
-        return nullptr;
-    }
-    e->z = std::make_unique<ZrG>();
-    ZrG& z = *e->z;
-    z.Path = e->dir.string() + "/";
-    z.InitSeeded(seed);
-    if (!z.NewSim(name)) {
-        state.SkipWithError(z.LastError().c_str());
-        return nullptr;
-    }
-    z.SDOn = -1;
-    return e;
+    return cfg::ScratchSetUp(state, name, config, seed);
 }
 
 void RunConfiguration(benchmark::State& state, const char* name, const cfg::EngineConfig& config)

@@ -2,11 +2,16 @@
 // What the engine benchmarks share: the signature of a seeded reference run (FNV-1a over the
 // values the program reads back from the engine, so a change of behaviour shows as a changed
 // checksum) and an engine with the scratch data folder it was set up from.
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <system_error>
 
+#include "bench/engine_configs.h"
 #include "engine/zrg.h"
 
 namespace kel::benchcfg {
@@ -43,5 +48,41 @@ struct ScratchEngine {
             std::filesystem::remove_all(dir, ec);
     }
 };
+
+// Changes the configuration's records (and may write files beside them) before the set-up.
+using ConfigEdit = std::function<bool(SimParamRecord&, SimSetupRecord&, const std::filesystem::path&)>;
+
+// A fresh engine on `config`, set up from a scratch data folder named after it; null (with the
+// reason given to the benchmark) when the set-up fails.
+inline std::unique_ptr<ScratchEngine> ScratchSetUp(benchmark::State& state, const char* name, const EngineConfig& config,
+                                                   uint64_t seed, const ConfigEdit& edit = {})
+{
+    auto e = std::make_unique<ScratchEngine>();
+    e->dir = std::filesystem::temp_directory_path() / ("kelvane_bench_" + std::string(name));
+    if (Status st = WriteEngineConfig(KELVANE_SOURCE_DIR, e->dir, name, config); !st) {
+        state.SkipWithError(st.message().c_str());
+        return nullptr;
+    }
+    if (edit) {
+        SimParamRecord sp;
+        SimSetupRecord ss;
+        const std::filesystem::path zra = e->dir / (std::string(name) + ".zra"), cfa = e->dir / (std::string(name) + ".cfa");
+        if (!ReadRecord(zra, 1, sp).ok() || !ReadRecord(cfa, 1, ss).ok() || !edit(sp, ss, e->dir) ||
+            !WriteRecord(zra, 1, sp).ok() || !WriteRecord(cfa, 1, ss).ok()) {
+            state.SkipWithError("cannot write the configuration");
+            return nullptr;
+        }
+    }
+    e->z = std::make_unique<ZrG>();
+    ZrG& z = *e->z;
+    z.Path = e->dir.string() + "/";
+    z.InitSeeded(seed);
+    if (!z.NewSim(name)) {
+        state.SkipWithError(z.LastError().c_str());
+        return nullptr;
+    }
+    z.SDOn = -1;
+    return e;
+}
 
 } // namespace kel::benchcfg

@@ -44,48 +44,22 @@ inline uint64_t MultiSeatChecksum(const ZrG& z)
 }
 
 // A fresh engine on `config` with `seats` players of one hand each (the Multi-Tracking simulator,
-// unless `edit` changes it), set up from a scratch data folder; null (with the reason given to
-// the benchmark) when the set-up fails. `edit` may change the records and write files beside them.
-inline std::unique_ptr<ScratchEngine> MultiSeatEngine(
-    benchmark::State& state, const char* name, const EngineConfig& config, uint64_t seed, int seats,
-    const std::function<bool(SimParamRecord&, SimSetupRecord&, const std::filesystem::path&)>& edit)
+// unless `edit` changes it), set up from a scratch data folder.
+inline std::unique_ptr<ScratchEngine> MultiSeatEngine(benchmark::State& state, const char* name,
+                                                      const EngineConfig& config, uint64_t seed, int seats,
+                                                      const ConfigEdit& edit)
 {
-    auto e = std::make_unique<ScratchEngine>();
-    e->dir = std::filesystem::temp_directory_path() / ("kelvane_bench_" + std::string(name));
-    if (Status st = WriteEngineConfig(KELVANE_SOURCE_DIR, e->dir, name, config); !st) {
-        state.SkipWithError(st.message().c_str());
-        return nullptr;
-    }
-    SimParamRecord sp;
-    SimSetupRecord ss;
-    const std::filesystem::path zra = e->dir / (std::string(name) + ".zra"), cfa = e->dir / (std::string(name) + ".cfa");
-    if (!ReadRecord(zra, 1, sp).ok() || !ReadRecord(cfa, 1, ss).ok()) {
-        state.SkipWithError("cannot read the configuration");
-        return nullptr;
-    }
-    sp.setI16(3717, 1);
-    sp.setByte(1117, static_cast<uint8_t>(seats));
-    for (size_t p = 0; p < 7; ++p)
-        ss.setI16(1070, p, 1);
-    if ((edit && !edit(sp, ss, e->dir)) || !WriteRecord(zra, 1, sp).ok() || !WriteRecord(cfa, 1, ss).ok()) {
-        state.SkipWithError("cannot write the configuration");
-        return nullptr;
-    }
-    e->z = std::make_unique<ZrG>();
-    ZrG& z = *e->z;
-    z.Path = e->dir.string() + "/";
-    z.InitSeeded(seed);
-    if (!z.NewSim(name)) {
-        state.SkipWithError(z.LastError().c_str());
-        return nullptr;
-    }
-    z.SDOn = -1;
-    return e;
+    return ScratchSetUp(state, name, config, seed,
+                        [&](SimParamRecord& sp, SimSetupRecord& ss, const std::filesystem::path& dir) {
+                            sp.setI16(3717, 1);
+                            sp.setByte(1117, static_cast<uint8_t>(seats));
+                            for (size_t p = 0; p < 7; ++p)
+                                ss.setI16(1070, p, 1);
+                            return !edit || edit(sp, ss, dir);
+                        });
 }
 
 inline constexpr uint64_t kMultiSeatReferenceSeed = 20240601;
-
-using ConfigEdit = std::function<bool(SimParamRecord&, SimSetupRecord&, const std::filesystem::path&)>;
 
 // One benchmark: a seeded reference call whose checksum is printed once, then `DoSimM` calls of a
 // million rounds each, counted as rounds per second and seat rounds per second.

@@ -74,6 +74,15 @@ protected:
         text2->selectAll();
         QTest::keyClicks(text2, QString::fromUtf8(millions));
     }
+    // The Summary shows the rounds in the results, and seat 1's hands.
+    static void ExpectSummaryOfSeatOne(frmsimout& stats, const ResultSet& r)
+    {
+        const FormatLocale& loc = CurrentFormatLocale();
+        EXPECT_EQ(stats.G4->table().text(2, 0), "Rounds: " + Format(r.Result004, "###,###,###,###,##0", loc));
+        const TableModel& g2 = stats.G2->table();
+        ASSERT_GE(g2.rows(), 3);
+        EXPECT_EQ(g2.text(2, 1), Format(r.Result006(0) + r.Result007(0) + r.Result008(0), "###,###,###,##0", loc));
+    }
 };
 
 TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
@@ -96,12 +105,7 @@ TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
     EXPECT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
     EXPECT_TRUE(dialogs.said("Simulation Complete."));
 
-    // The Summary shows the rounds in the results, and seat 1's hands.
-    const FormatLocale& loc = CurrentFormatLocale();
-    EXPECT_EQ(stats->G4->table().text(2, 0), "Rounds: " + Format(r.Result004, "###,###,###,###,##0", loc));
-    const TableModel& g2 = stats->G2->table();
-    ASSERT_GE(g2.rows(), 3);
-    EXPECT_EQ(g2.text(2, 1), Format(r.Result006(0) + r.Result007(0) + r.Result008(0), "###,###,###,##0", loc));
+    ExpectSummaryOfSeatOne(*stats, r);
 
     // The run was archived as archive 1, with its catalogue record.
     EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
@@ -166,11 +170,7 @@ TEST_F(StartSimTest, RealShuffleRunsToItsSummary)
     EXPECT_EQ(r.Result151(9), r.Result151(10)); // "Failed Shuffles": only a shoe that ran out
     EXPECT_GE(r.Result151(7), 5);               // "Random Shuffles": new decks at least once a chunk
 
-    const FormatLocale& loc = CurrentFormatLocale();
-    EXPECT_EQ(stats->G4->table().text(2, 0), "Rounds: " + Format(r.Result004, "###,###,###,###,##0", loc));
-    const TableModel& g2 = stats->G2->table();
-    ASSERT_GE(g2.rows(), 3);
-    EXPECT_EQ(g2.text(2, 1), Format(r.Result006(0) + r.Result007(0) + r.Result008(0), "###,###,###,##0", loc));
+    ExpectSummaryOfSeatOne(*stats, r);
     EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
 }
 
