@@ -23,6 +23,10 @@
 #ifndef KEL_EDGE_CALLS
 #define KEL_EDGE_CALLS 4
 #endif
+// The two builds of this file need test names of their own.
+#ifndef KEL_EDGE_SUITE
+#define KEL_EDGE_SUITE TrackingEngineEdge
+#endif
 
 namespace kel {
 namespace {
@@ -71,7 +75,7 @@ EngineRun Play(IZrG& z, const std::filesystem::path& dir, const std::string& nam
     return run;
 }
 
-TEST(TrackingEngineEdge, TrackingOffAgreesWithTheStandardEngine)
+TEST(KEL_EDGE_SUITE, TrackingOffAgreesWithTheStandardEngine)
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
