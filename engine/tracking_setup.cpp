@@ -136,7 +136,9 @@ bool ZrG::SetUpTracking()
     k.Shuffle.matchUnevenGrabs = sp.i16(kSpMatchUneven);
     for (size_t d = 0; d < 4; ++d)
         k.Shuffle.riffleEndPercent[d] = ss.i16(kSsRiffleEnd, d);
-    k.ShufflesBeforeNewDecks = std::max(sp.i32(kSpShufflesBeforeNewDecks), 0);
+    // More hand shuffles than a run can make mean "never new decks"; held where the count cannot
+    // overflow.
+    k.ShufflesBeforeNewDecks = std::clamp(sp.i32(kSpShufflesBeforeNewDecks), 0, 1'000'000'000);
     k.PickupFromFirstSeat = sp.i16(kSpPickupFromFirst);
     k.DealerPickupInOrder = sp.i16(kSpDealerPickupInOrder);
     if (k.RealShuffleOn != 0) {
