@@ -289,7 +289,8 @@ void WireStartWindow(frmsim& w)
     auto* setupHost = new SetupHost(w);
     // The form needs the data folder, which the start-up fixes.
     w.AddStartupStep([setupHost] { setupHost->Install(); });
-    InstallArchivePage(w);
+    // The page takes the colour scheme, which the start-up reads.
+    w.AddStartupStep([&w] { InstallArchivePage(w); });
 }
 
 } // namespace kel

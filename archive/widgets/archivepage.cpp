@@ -94,6 +94,7 @@ frmArchivePage::frmArchivePage(ArchivePagePorts ports, QWidget* parent) : QWidge
 
     XBar = new QMenuBar(this);
     XBar->setObjectName(QStringLiteral("XBar"));
+    XBar->setAutoFillBackground(true);
     QMenu* help = XBar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     for (const ToolText& t : kHelpMenu) {
@@ -111,6 +112,7 @@ frmArchivePage::frmArchivePage(ArchivePagePorts ports, QWidget* parent) : QWidge
     FBar = new QToolBar(QStringLiteral("FBar"), this);
     FBar->setObjectName(QStringLiteral("FBar"));
     FBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FBar->setAutoFillBackground(true);
     KeepOwnColours(FBar);
     auto* sortMenu = new QMenu(this);
     sortMenu->setObjectName(QStringLiteral("SortBAr"));
