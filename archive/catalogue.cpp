@@ -19,11 +19,6 @@ constexpr std::array<const char*, 10> kCategoryKeys = {
     kArchiveRoot, kCatVantor, kCatIncluded, kCatUser, kCatOld, kCatIndex, kCatMulti, kCatBatch, kCatImported, kCatBasic,
 };
 
-bool EndsWithNoCase(std::string_view s, std::string_view tail)
-{
-    return s.size() >= tail.size() && EqualsNoCase(s.substr(s.size() - tail.size()), tail);
-}
-
 // Reads catalogue records by number from one open ARC.LOG; a missing file or a record past its
 // end reads as an empty record.
 class CatalogueReader {
@@ -58,12 +53,8 @@ struct ArchiveFile {
 std::vector<ArchiveFile> ListArchiveFiles(const fs::path& folder)
 {
     std::vector<ArchiveFile> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fec;
-        if (!it->is_regular_file(fec))
-            continue;
-        const std::string name = it->path().filename().string();
+    for (const fs::path& file : FolderFiles(folder)) {
+        const std::string name = file.filename().string();
         if (const auto n = ArchiveNumberOf(name))
             files.push_back({*n, name, IsReportArchiveName(name)});
     }
@@ -169,6 +160,23 @@ std::string BySort(const ArchiveLogRecord& r, int16_t sort, const std::string& s
 }
 
 } // namespace
+
+std::vector<fs::path> FolderFiles(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (it->is_regular_file(fec))
+            files.push_back(it->path());
+    }
+    return files;
+}
+
+bool EndsWithNoCase(std::string_view s, std::string_view tail)
+{
+    return s.size() >= tail.size() && EqualsNoCase(s.substr(s.size() - tail.size()), tail);
+}
 
 bool IsCategoryKey(std::string_view key)
 {

@@ -45,6 +45,11 @@ std::optional<int32_t> ArchiveNumberOf(std::string_view name);
 bool IsRunArchiveName(std::string_view name);    // sl<N>.SZP
 bool IsReportArchiveName(std::string_view name); // sl<N>.REP
 
+// The regular files of a folder, in listing order; a folder that cannot be read gives none.
+std::vector<fs::path> FolderFiles(const fs::path& folder);
+// True when `s` ends with `tail`, ignoring ASCII case.
+bool EndsWithNoCase(std::string_view s, std::string_view tail);
+
 // Record N of ARC.LOG; a catalogue without record N (or no catalogue at all) gives an empty record.
 ArchiveLogRecord CatalogueEntry(const fs::path& folder, int32_t n);
 

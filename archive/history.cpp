@@ -387,15 +387,9 @@ int PurgeStampedArchives(const fs::path& folder)
 std::vector<fs::path> DroppedHistoryFiles(const fs::path& folder)
 {
     std::vector<fs::path> files;
-    const fs::path drop = ResolveInFolder(folder, kAutoImportFolder);
-    std::error_code ec;
-    if (!fs::is_directory(drop, ec))
-        return files;
-    for (fs::directory_iterator it(drop, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fec;
-        if (it->is_regular_file(fec) && ToLowerAscii(it->path().filename().string()).find(".hst") != std::string::npos)
-            files.push_back(it->path());
-    }
+    for (const fs::path& f : FolderFiles(ResolveInFolder(folder, kAutoImportFolder)))
+        if (ToLowerAscii(f.filename().string()).find(".hst") != std::string::npos)
+            files.push_back(f);
     std::sort(files.begin(), files.end());
     return files;
 }

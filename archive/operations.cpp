@@ -13,11 +13,6 @@ namespace kel {
 
 namespace {
 
-bool EndsWithNoCase(std::string_view s, std::string_view tail)
-{
-    return s.size() >= tail.size() && EqualsNoCase(s.substr(s.size() - tail.size()), tail);
-}
-
 bool RemoveQuietly(const fs::path& file)
 {
     std::error_code ec;
@@ -42,22 +37,15 @@ bool DeleteArchiveFile(const fs::path& folder, const std::string& key, bool only
 
 int DeleteAllArchives(const fs::path& folder, int16_t showArchives)
 {
-    std::vector<fs::path> doomed;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fec;
-        if (!it->is_regular_file(fec))
-            continue;
-        const std::string name = it->path().filename().string();
+    int removed = 0;
+    for (const fs::path& f : FolderFiles(folder)) {
+        const std::string name = f.filename().string();
         const bool match = showArchives == -1 ? EndsWithNoCase(name, ".SZP")
                                               : name.size() >= 6 && EqualsNoCase(name.substr(0, 2), "sl") &&
                                                     EndsWithNoCase(name, ".SZZ");
-        if (match)
-            doomed.push_back(it->path());
+        if (match && RemoveQuietly(f))
+            ++removed;
     }
-    int removed = 0;
-    for (const fs::path& f : doomed)
-        removed += RemoveQuietly(f) ? 1 : 0;
     return removed;
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "base/recordfile.h"
 #include "platform/zip.h"
 #include "records/archivelog.h"
+#include "records/simarchive.h"
 
 namespace kel::archivetest {
 
@@ -27,6 +29,20 @@ inline std::string ReadAll(const fs::path& p)
     std::string s;
     EXPECT_TRUE(ReadWholeFile(p, s).ok()) << p;
     return s;
+}
+
+// The run file of an archived run: its configuration's name, the rounds it played and the
+// rounds it was asked for.
+inline std::vector<uint8_t> RunImage(const std::string& configName, float played, double requested)
+{
+    auto results = std::make_unique<ResultSet>();
+    results->Result004 = played;
+    SimSetupRecord setup;
+    setup.setConfigName(configName);
+    SimParamRecord param;
+    param.setRounds(requested);
+    std::array<SimArchiveSeat, 7> seats{};
+    return BuildSimArchive(*results, setup, param, seats);
 }
 
 struct Entry {

@@ -360,14 +360,7 @@ TEST_F(StartPageTest, ExportAndImportThroughTheDialogs)
 
 TEST_F(StartPageTest, LoadPutsTheArchivedConfigurationInPlace)
 {
-    auto results = std::make_unique<ResultSet>();
-    results->Result004 = 3'000'000;
-    SimSetupRecord setup;
-    setup.setConfigName("From the archive");
-    SimParamRecord param;
-    param.setRounds(9'000'000);
-    std::array<SimArchiveSeat, 7> seats{};
-    const std::vector<uint8_t> image = BuildSimArchive(*results, setup, param, seats);
+    const std::vector<uint8_t> image = archivetest::RunImage("From the archive", 3'000'000, 9'000'000);
     ASSERT_TRUE(WriteArchiveLog(dir, 6, Record({"Archived", ' '})).ok());
     const ZipMember m = ZipMember::FromBytes("temp.SZZ", image);
     ASSERT_TRUE(WriteZip(dir / "sl6.SZP", {&m, 1}).ok());

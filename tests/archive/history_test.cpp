@@ -162,23 +162,25 @@ TEST_F(HistoryTest, ExportThenImportIsByteEqual)
 {
     struct Case {
         Entry entry;
+        int32_t n; // archive numbers are 32-bit: one above 32767 travels like any other
         const char* ext;
         const char* importedAs;
         char kind;
     };
     const Case cases[] = {
-        {{"Basic run ~ with tilde", ' ', {2024, 3, 5, 14, 7, 9}, 4.5e9f, "Config", "My note", 0}, ".SZP", "sl5.SZP", 'I'},
-        {{"Vantor run", 'U', {2023, 1, 2, 3, 4, 5}, 123457, "", "", 1}, ".SZP", "sl5.SZP", 'U'},
-        {{"Index report", 'X', {2022, 6, 7, 8, 9, 10}, 0, "", "rep"}, ".REP", "sl5.REP", 'X'},
+        {{"Basic run ~ with tilde", ' ', {2024, 3, 5, 14, 7, 9}, 4.5e9f, "Config", "My note", 0}, 40000, ".SZP", "sl5.SZP", 'I'},
+        {{"Vantor run", 'U', {2023, 1, 2, 3, 4, 5}, 123457, "", "", 1}, 3, ".SZP", "sl5.SZP", 'U'},
+        {{"Index report", 'X', {2022, 6, 7, 8, 9, 10}, 0, "", "rep"}, 3, ".REP", "sl5.REP", 'X'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.title);
         const fs::path a = Folder("a"), b = Folder("b");
-        Archive(a, 3, c.entry, c.ext);
+        Archive(a, c.n, c.entry, c.ext);
+        const std::string key = "sl" + std::to_string(c.n) + c.ext;
         const fs::path hst = Folder("out") / "run.HST";
-        ASSERT_TRUE(ExportHistory(a, std::string("sl3") + c.ext, hst).ok());
+        ASSERT_TRUE(ExportHistory(a, key, hst).ok());
         EXPECT_TRUE(fs::exists(a / "arc.xxx"));
-        EXPECT_EQ(ReadAll(a / "temp.xxx"), ReadAll(a / ("sl3" + std::string(c.ext))));
+        EXPECT_EQ(ReadAll(a / "temp.xxx"), ReadAll(a / key));
 
         // The two members in their order, and the descriptor again as the zip comment.
         std::vector<std::string> names;
@@ -195,13 +197,13 @@ TEST_F(HistoryTest, ExportThenImportIsByteEqual)
         ImportResult r;
         ASSERT_TRUE(ImportHistory(b, hst, 5, false, r).ok());
         EXPECT_EQ(r.archiveFile, b / c.importedAs);
-        EXPECT_EQ(ReadAll(b / c.importedAs), ReadAll(a / ("sl3" + std::string(c.ext))));
+        EXPECT_EQ(ReadAll(b / c.importedAs), ReadAll(a / key));
         EXPECT_FALSE(fs::exists(hst)); // taken in
         EXPECT_EQ(Listing(b), (std::vector<std::string>{"ARC.LOG", c.importedAs})); // no scratch left
 
         ArchiveLogRecord in;
         ASSERT_TRUE(ReadArchiveLog(b, 5, in).ok());
-        const ArchiveLogRecord orig = CatalogueEntry(a, 3);
+        const ArchiveLogRecord orig = CatalogueEntry(a, c.n);
         EXPECT_EQ(in.text(0, 60), orig.text(0, 60));
         EXPECT_EQ(in.Subtitle(), orig.Subtitle());
         EXPECT_EQ(in.Note(), orig.Note());

@@ -88,14 +88,7 @@ TEST_F(OperationsTest, NotesAreCutToTheirFields)
 
 TEST_F(OperationsTest, UnpackingAnArchivedRunTakesItsRunFileOnly)
 {
-    auto results = std::make_unique<ResultSet>();
-    results->Result004 = 4'000'000;
-    SimSetupRecord setup;
-    setup.setConfigName("Archived config");
-    SimParamRecord param;
-    param.setRounds(100'000'000);
-    std::array<SimArchiveSeat, 7> seats{};
-    const std::vector<uint8_t> image = BuildSimArchive(*results, setup, param, seats);
+    const std::vector<uint8_t> image = archivetest::RunImage("Archived config", 4'000'000, 100'000'000);
     const std::string x = "x";
     const ZipMember members[] = {ZipMember::FromBytes("temp.SZZ", image), ZipMember::FromBytes("notes.txt", Bytes(x))};
     ASSERT_TRUE(WriteZip(dir / "sl2.SZP", members).ok());
