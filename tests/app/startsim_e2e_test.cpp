@@ -294,6 +294,7 @@ TEST_F(StartSimTest, ArchivedRunIsRenamedAndComparedWithASecondRun)
 
     const QString shots = QStringLiteral(KELVANE_BINARY_DIR) + QStringLiteral("/screenshots");
     QDir().mkpath(shots);
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the start window's archive page"));
     EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/e2e-archive.png")));
 
     // Back to the set-up and a second run of the same configuration.
