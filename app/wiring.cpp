@@ -29,6 +29,8 @@
 #include "shuffle/frmstd.h"
 #include "shuffle/frmstsel.h"
 #include "stats/window/frmsimout.h"
+#include "strategy/play/frmdefine.h"
+#include "strategy/play/frmsystems.h"
 
 namespace kel {
 
@@ -280,6 +282,15 @@ void WireEntries()
     e.frmSTSel = [] {
         frmSTSel window(State(), QApplication::activeWindow());
         window.exec();
+    };
+    e.frmdefine = [] {
+        frmdefine window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmsystems = [] {
+        frmsystems window(State(), QApplication::activeWindow());
+        window.exec();
+        return State().UserSettings.StratNo();
     };
 }
 

@@ -2,6 +2,7 @@
 // Entry points of the windows and procedures that other parts of the program build: the start
 // window's commands call them by these names. An empty entry means that part is not in the program
 // yet; the command bar then disables the tools that need it.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,12 @@ struct AppEntries {
     // Shuffle windows of the set-up window, modal: "Shuffle Defaults" and the shuffle library.
     std::function<void()> frmstd;
     std::function<void()> frmSTSel;
+    // The attach window "Attach Playing Strategy", modal, over the strategy hand-over values of the
+    // program state (UserSettings.StratNo, IndexRange, DeckClass, StratDecks, IndexLimitMode,
+    // SideCountPick, InferencePick, UserStratTree). Returns the chosen strategy number; the rest of
+    // the answer stays in the program state for the opener to store.
+    std::function<int16_t()> frmsystems;
+
     // The rename window for the program state's RenameName and RenameKind, modal.
     std::function<void()> frmRename;
 

@@ -504,3 +504,75 @@ TEST_F(StatsWindowTest, SeatControlsOfAMultiSeatRun)
     EXPECT_EQ(w.SeatLabel->text(), "Player:");
     EXPECT_TRUE(ToolOn(w, "GBar", "Sum Multi-Hand Players")->isChecked());
 }
+
+TEST_F(StatsWindowTest, DealtHandsAndStreakTablesOpenAfterARun)
+{
+    auto w = RunWindow(1'000'000);
+    w->show();
+    w->Form_Activate();
+    ASSERT_TRUE(EngineRuns()) << "the standard engine played no rounds";
+    const ResultSet& r = *StatsShared().Results;
+
+    struct Case {
+        const char* band;
+        const char* tool;
+        int type, rows, cols;
+        int row, col; // a cell a run of a million rounds always fills
+    } cases[] = {
+        {"Dealt", "Number Dealt", 6, 42, 12, 41, 11},
+        {"Dealt", "Units Won/Lost", 7, 42, 12, 41, 11},
+        {"Dealt", "Advantage", 8, 42, 12, 41, 11},
+        {"Dealt", "Average Bet", 9, 42, 12, 41, 11},
+        {"Dealt", "Total Bet", 10, 42, 12, 41, 11},
+        {"Dealt", "Percentage of Dealt Hands", 11, 42, 12, 41, 11},
+        {"Dealt", "Win Rate", 25, 42, 12, 41, 11},
+        {"Dealt", "Won/Lost per Hand", 26, 42, 12, 41, 11},
+        {"Dealt", "Hands Won", 200, 42, 12, 41, 11},
+        {"Dealt", "Hands Lost", 201, 42, 12, 41, 11},
+        {"Dealt", "Hands Pushed", 202, 42, 12, 41, 11},
+        {"Dealt", "Won (excluding pushes)", 203, 42, 12, 41, 11},
+        {"Dealt", "Lost (excluding pushes)", 204, 42, 12, 41, 11},
+        {"Streaks", "Hands in a Row", 5, 23, 11, 2, 9},
+        {"Streaks", "Hours in a Row", 30, 23, 11, 2, 9},
+        {"Streaks", "Units per Hour", 24, 212, 7, 2, 6},
+        {"Streaks", "Bankroll Excursions", 16, 9, 11, 2, 1},
+    };
+    for (const Case& c : cases) {
+        QAction* tool = ToolOn(*w, c.band, c.tool);
+        ASSERT_TRUE(tool->isEnabled()) << c.tool;
+        tool->trigger();
+        EXPECT_EQ(StatsShared().StatsTableShown, c.type) << c.tool;
+        EXPECT_TRUE(w->G1->isVisible()) << c.tool;
+        const TableModel& g = w->G1->table();
+        ASSERT_EQ(g.rows(), c.rows) << c.tool;
+        ASSERT_EQ(g.cols(), c.cols) << c.tool;
+        EXPECT_FALSE(g.text(c.row, c.col).empty()) << c.tool;
+        EXPECT_EQ(w->Frame3D1->isVisible(), c.type != 16) << c.tool;
+    }
+
+    // The standard engine deals the seat one hand every round.
+    ToolOn(*w, "Dealt", "Percentage of Dealt Hands")->trigger();
+    EXPECT_EQ(w->G1->table().text(41, 11), "100.0%");
+    ToolOn(*w, "Dealt", "Number Dealt")->trigger();
+    EXPECT_EQ(w->G1->table().text(41, 11), "1,000,000");
+    ToolOn(*w, "Streaks", "Hands in a Row")->trigger();
+    ASSERT_GT(r.Result055(0, 0), 0);
+    EXPECT_EQ(w->G1->table().text(2, 1), Format(r.Result055(0, 0), "###,###,###", CurrentFormatLocale()));
+
+    // Sorted by the totals column, largest first: the column totals lead.
+    ToolOn(*w, "Dealt", "Number Dealt")->trigger();
+    ToolOn(*w, "SB", "dddd11")->trigger();
+    EXPECT_EQ(StatsShared().SortKind, 4);
+    EXPECT_EQ(w->G1->table().text(2, 0), "Tot");
+    EXPECT_EQ(w->G1->table().text(1, 11), "Totals");
+
+    const QString shots = QString::fromLatin1(KELVANE_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(shots);
+    ToolOn(*w, "Dealt", "Advantage")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the advantage table"));
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-dealt.png"));
+    ToolOn(*w, "Streaks", "Hands in a Row")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-streaks.png"));
+}
