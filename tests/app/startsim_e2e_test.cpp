@@ -10,11 +10,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QToolBar>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 
 #include "app/configlibrary.h"
+#include "archive/catalogue.h"
+#include "archive/widgets/frmnotes.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/wiring.h"
@@ -65,6 +71,48 @@ protected:
         Find<QPushButton>("cmdInit")->click();
         QApplication::processEvents();
         ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    }
+    // Starts the run of the open configuration and waits for its end; the statistics window stays.
+    frmsimout* PlayRun()
+    {
+        Click("SBar", "Start Sim");
+        frmsimout* stats = StatsWindow();
+        EXPECT_NE(stats, nullptr) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+        EXPECT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
+        QApplication::processEvents();
+        return stats;
+    }
+    // Closes the statistics window; the start window comes back.
+    void CloseStats(frmsimout* stats)
+    {
+        QPointer<frmsimout> window(stats);
+        stats->close();
+        QApplication::processEvents();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w.get(), &activate);
+        delete window.data();
+        QApplication::processEvents();
+    }
+    QTreeWidgetItem* Node(QTreeWidget* tree, const char* key)
+    {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QString::fromUtf8(key))
+                return *it;
+        return nullptr;
+    }
+    void SelectNode(QTreeWidget* tree, const char* key)
+    {
+        QTreeWidgetItem* item = Node(tree, key);
+        ASSERT_NE(item, nullptr) << key;
+        tree->clearSelection();
+        item->setSelected(true);
+        tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    }
+    QAction* ArchiveTool(const char* name)
+    {
+        QAction* a = Find<QToolBar>("FBar")->findChild<QAction*>(QString::fromUtf8(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
     }
     void TypeRounds(const char* millions)
     {
@@ -206,6 +254,74 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
     EXPECT_EQ(dialogs.messages.back(), "The Index Generator is not part of this program yet.");
     EXPECT_EQ(State().SimRunning, 0);
     EXPECT_EQ(StatsWindow(), nullptr);
+}
+
+// A run is archived and shows in the archive tree; it is renamed there, chosen for comparison, and
+// a second run of the same configuration, opened from the archive, is compared with it side by side.
+TEST_F(StartSimTest, ArchivedRunIsRenamedAndComparedWithASecondRun)
+{
+    Start();
+    NewFromSample("First Run");
+    TypeRounds("5");
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    const std::string firstHands = stats->G2->table().text(2, 1);
+    CloseStats(stats);
+
+    Click("SBar", "Find");
+    EXPECT_EQ(w->CurrentPage(), PageArchive);
+    EXPECT_FALSE(w->findChild<QToolBar*>(QStringLiteral("SBar"))->isVisible());
+    auto* tree = Find<QTreeWidget>("SSTA");
+    QTreeWidgetItem* first = Node(tree, "sl1.SZP");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parent()->text(0), QString::fromUtf8(kCatBasic));
+    EXPECT_TRUE(first->text(0).endsWith(QStringLiteral(" - First Run (5,000,000)"))) << first->text(0).toStdString();
+
+    // Rename in the notes window.
+    SelectNode(tree, "sl1.SZP");
+    QTimer::singleShot(0, [] {
+        auto* notes = qobject_cast<frmNotes*>(QApplication::activeModalWidget());
+        ASSERT_NE(notes, nullptr);
+        notes->Text3->setPlainText(QStringLiteral("Renamed first run"));
+        notes->Text2->setPlainText(QStringLiteral("the baseline"));
+        notes->optcc0->click();
+    });
+    ArchiveTool("Notes")->trigger();
+    first = Node(tree, "sl1.SZP");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->text(0).endsWith(QStringLiteral(" - Renamed first run (5,000,000) [the baseline]")))
+        << first->text(0).toStdString();
+
+    const QString shots = QStringLiteral(KELVANE_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the start window's archive page"));
+    EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/e2e-archive.png")));
+
+    // Back to the set-up and a second run of the same configuration.
+    ArchiveTool("Exit2")->trigger();
+    EXPECT_EQ(w->CurrentPage(), PageSetup);
+    EXPECT_TRUE(w->findChild<QToolBar*>(QStringLiteral("SBar"))->isVisible());
+    stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    const std::string secondHands = stats->G2->table().text(2, 1);
+    EXPECT_NE(secondHands, firstHands); // two runs of their own
+    CloseStats(stats);
+
+    // The first run is the comparison; the second is opened from the archive beside it.
+    Click("SBar", "Find");
+    SelectNode(tree, "sl1.SZP");
+    ArchiveTool("DozAvade")->trigger();
+    EXPECT_EQ(dialogs.messages.back(), "DozAvade file set to Renamed first run.");
+    SelectNode(tree, "sl2.SZP");
+    ArchiveTool("Stats")->trigger();
+    stats = StatsWindow();
+    ASSERT_NE(stats, nullptr) << dialogs.messages.back();
+    EXPECT_EQ(State().ResultsPath, dir / "temp.SZZ");
+    EXPECT_EQ(stats->G2->table().text(2, 1), secondHands);
+    stats->Tool(QStringLiteral("SBar"), QStringLiteral("sidebyside"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(stats->G2sbs->table().text(2, 1), firstHands);
+    EXPECT_EQ(stats->G2->table().text(2, 1), secondHands);
 }
 
 } // namespace
