@@ -127,6 +127,7 @@ void MultiSeatLoop::BeginCall()
     bpEntryMode = 0;
     bpEntryValue = 0;
     firstRoundOfShoe = false;
+    roundStart = z.seats.RoundStart;
 }
 
 void MultiSeatLoop::BeginBlock()
@@ -279,7 +280,7 @@ void MultiSeatLoop::PlayRound()
         r[s] = SeatRound{};
         r[s].countIndex = CountIndex(s);
     }
-    roundStart = cp_;
+    roundStart = z.seats.RoundStart = cp_;
     PlaceBets();
     for (int s = 0; s < n; ++s)
         if (seat[s].countByRound) {

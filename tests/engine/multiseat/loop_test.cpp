@@ -50,6 +50,33 @@ TEST_F(MultiSeatTest, EveryShuffleKeepsTheShoesCards)
     EXPECT_GT(shuffles, 1000);
 }
 
+// Every seat's count at a round start covers exactly the cards dealt since the shuffle, in the
+// first round of a call as in any other: a call plays on in the last call's shoe.
+TEST_F(MultiSeatTest, CountsCarryOnFromCallToCall)
+{
+    Seat({1, 1, 1});
+    sp.setI16(1356, 0);  // no burn card
+    for (size_t p = 0; p < 3; ++p)
+        ss.setI16(560, p, cfg::kBasicHighLow);
+    auto z = Engine();
+    int carried = 0;
+    for (int call = 0; call < 4; ++call) {
+        Loop l(*z);  // each call makes its loop afresh
+        for (int round = 0; round < 5; ++round) {
+            l.loop.PlayRound();
+            const int32_t start = l.loop.roundStart;
+            carried += call > 0 && round == 0 && start > 1;
+            for (int s = 0; s < 3; ++s) {
+                int32_t expected = 70 + l.loop.seat[s].initialRC;
+                for (int32_t p = 1; p < start; ++p)
+                    expected += l.loop.seat[s].tags[l.loop.Card(p)];
+                ASSERT_EQ(z->seats.RCSaved[s], expected) << "call " << call << " round " << round << " seat " << s;
+            }
+        }
+    }
+    EXPECT_GT(carried, 0);  // some call did begin inside a shoe
+}
+
 // Every seat files each round it plays once, on every axis, with the same results and stakes;
 // a main seat plays or sits out every round.
 TEST_F(MultiSeatTest, EverySeatsStatisticsAddUpToItsRounds)
