@@ -3,6 +3,7 @@
 // index arithmetic and factors as the single-table step, every chunk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -441,38 +442,20 @@ INSTANTIATE_TEST_SUITE_P(Seatings, MultiSeatAccumulateTest, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<SeatingCase>& info) { return info.param.name; });
 
 // Without the detailed statistics only the groups collected every round change.
-TEST(MultiSeatAccumulate, WithoutMassDataOnlyTheAlwaysGroupsChange)
+TEST_P(MultiSeatAccumulateTest, WithoutMassDataOnlyTheAlwaysGroupsChange)
 {
-    SimParamRecord param;
-    SimSetupRecord setup;
-    param.setHandsPerHour(kHandsPerHour);
-    param.setPlayers(2);
-    setup.setSeatHands(0, 1);
-    setup.setSeatHands(1, 2);
-    FakeZrG engine;
-    auto results = std::make_unique<ResultSet>();
-    MultiSeatAccumulator acc(param, setup, std::filesystem::temp_directory_path());
-    ASSERT_TRUE(acc.Begin(engine, *results).ok());
-    engine.Rounds = 1'000'000;
-    ASSERT_TRUE(acc.Add(engine, 1, *results).ok());
+    param.setMassData(0);
+    Run(Chunks());
     const ResultSet& r = *results;
-    EXPECT_NE(r.Result077(40, 1), 0.0);
-    EXPECT_NE(r.Result067(0, 1, 1), 0.0);
-    const auto allZero = [](auto elements) {
-        for (auto v : elements)
-            if (v != 0)
-                return false;
-        return true;
-    };
-    EXPECT_TRUE(allZero(r.Result099.elements()));
-    EXPECT_TRUE(allZero(r.Result069.elements()));
-    EXPECT_TRUE(allZero(r.Result058.elements()));
-    EXPECT_TRUE(allZero(r.Result136.elements()));
-    EXPECT_TRUE(allZero(r.Result059.elements()));
-    EXPECT_TRUE(allZero(r.Result049.elements()));
-    EXPECT_TRUE(allZero(r.Result057.elements()));
-    EXPECT_TRUE(allZero(r.Result055.elements()));
-    EXPECT_TRUE(allZero(r.Result047.elements()));
+    EXPECT_NE(r.Result077(40, 0), 0.0);
+    EXPECT_NE(r.Result067(0, 1, 0), 0.0);
+    const auto zero = [](double v) { return v == 0; };
+    for (const auto& item : {r.Result099.elements(), r.Result069.elements(), r.Result059.elements(),
+                             r.Result049.elements(), r.Result055.elements(), r.Result047.elements()})
+        EXPECT_TRUE(std::all_of(item.begin(), item.end(), zero));
+    EXPECT_TRUE(std::all_of(r.Result058.elements().begin(), r.Result058.elements().end(), zero));
+    EXPECT_TRUE(std::all_of(r.Result136.elements().begin(), r.Result136.elements().end(), zero));
+    EXPECT_TRUE(std::all_of(r.Result057.elements().begin(), r.Result057.elements().end(), zero));
 }
 
 // The squared results are collected over the first 20 chunks: chunk 20 still adds its squares and
