@@ -215,7 +215,7 @@ void CompleteStartupState(ProgramState& st)
 {
     st.CurrentTool = "Setup";
     st.WizardOn = 0;
-    st.ResultsPath = st.DataFolder / "zrsimout.dat";
+    st.ResultsPath = DefaultResultsPath(st.DataFolder);
     st.PlaySeat = st.BetSeat = st.TCSeat = -1;
     PrepareSeats(st.SimSetup);
     // A batch cut off by the end of the previous run is not resumed.

@@ -5,6 +5,7 @@
 
 #include "base/datafolder.h"
 #include "base/recordfile.h"
+#include "engine/index_settings.h"
 #include "engine/zrg.h"
 
 namespace kel {
@@ -236,6 +237,8 @@ bool ZrG::PreSim(const std::string& xx)
         if (!log.Start(ResolveInFolder(folder, "KLog.ZR")))
             return Fail(log.error());
     }
+    if constexpr (kIndexGenBuild)
+        idx::ReadSettings(*this);
     return true;
 }
 

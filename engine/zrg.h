@@ -11,6 +11,7 @@
 #include "engine/build_kind.h"
 #include "engine/auxrandom.h"
 #include "engine/config.h"
+#include "engine/index_state.h"
 #include "engine/izrg.h"
 #include "engine/multiseat.h"
 #include "engine/ranmar.h"
@@ -100,6 +101,9 @@ public:
     SetupTables tables;
     RoundState round;
     WinLossLog log;
+    // The index generator's settings and the working state of its searches.
+    IndexSettings indexSettings;
+    IndexSearch indexSearch;
 
     // The multi-seat builds: every seat's own set-up, the seating and the loop's carried state.
     std::array<SetupTables, kMultiSeatBuild ? kMaxSeats : 0> seatTables;

@@ -197,6 +197,11 @@ RunOutcome RunController::Run()
 {
     RunOutcome out;
     running_ = true;
+    // A run starts from its own configuration and zeroed results, whatever was on view before
+    // (an archived run loaded for viewing): reloading the results file on view during the run
+    // must find the run's own results, not read an archive's over them.
+    ctx_.resultsPath = DefaultResultsPath(ctx_.dataFolder);
+    ctx_.results.clear();
     int kind = kEngineStandard;
     std::unique_ptr<ChunkAccumulator> acc;
     Status s = Prepare(kind);

@@ -77,7 +77,8 @@ struct RunContext {
     OpenRecordFile& settingsFile; // namessim.dat, kept open
     SimParamRecord& param;        // the configuration that runs
     SimSetupRecord& setup;
-    ResultSet& results;           // cleared by the window's load; the run adds into it
+    ResultSet& results;           // zeroed at the start of the run; the run adds into it
+    fs::path& resultsPath;        // the results file on view; the run's own from its start
     const std::array<std::string, 201>& batchEntries; // entry n = 1..200
     int16_t& simRunning;          // -1 while a run is requested or in progress
     int16_t& simAbort;            // -1 once the user asked to stop

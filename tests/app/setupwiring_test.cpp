@@ -24,6 +24,7 @@
 #include "base/text1252.h"
 #include "platform/dialogs.h"
 #include "startwindow_fixture.h"
+#include "tests/layoutcheck.h"
 
 namespace kel {
 namespace {
@@ -112,6 +113,7 @@ TEST_F(SetupWiringTest, NewConfigurationFromTheSampleShowsOnThePagesAndSaves)
 
     const QString shots = QStringLiteral(KELVANE_BINARY_DIR) + QStringLiteral("/screenshots");
     QDir().mkpath(shots);
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the set-up page"));
     EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/frmsim-setup.png")));
 
     // A change on the page reaches both files with the File menu's Save.

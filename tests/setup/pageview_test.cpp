@@ -25,6 +25,7 @@
 #include "setup/pagelogic.h"
 #include "setup/pagewidgets.h"
 #include "setup/setuppages.h"
+#include "tests/layoutcheck.h"
 
 using namespace kel;
 using namespace kel::setup;
@@ -409,6 +410,7 @@ TEST(SetupView, ScreenshotsOfEveryPage)
     for (auto [page, name] : shots) {
         v.pages->pageTabs()->setCurrentIndex(page);
         QApplication::processEvents();
+        EXPECT_TRUE(kel::test::LayoutIsWhole(v.pages.get(), name));
         EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-" + name + ".png")) << name;
     }
     auto* complex = v.find<QTabWidget>("VTABD");
@@ -416,14 +418,17 @@ TEST(SetupView, ScreenshotsOfEveryPage)
     for (int i = 1; i < 6; ++i) {
         complex->setCurrentIndex(i);
         QApplication::processEvents();
+        EXPECT_TRUE(kel::test::LayoutIsWhole(v.pages.get(), std::string("complex ") + subs[i]));
         EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-complex-" + subs[i] + ".png"));
     }
     v.find<QCheckBox>("HeatOn(2)")->click();
     v.pages->pageTabs()->setCurrentIndex(kIndexesPage);
     QApplication::processEvents();
+    EXPECT_TRUE(kel::test::LayoutIsWhole(v.pages.get(), "indexes with hole carding"));
     EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-indexes-holecard.png"));
     v.pages->pageTabs()->setCurrentIndex(kPlayingPage);
     v.find<QTabBar>("vtab3")->setCurrentIndex(1);
     QApplication::processEvents();
+    EXPECT_TRUE(kel::test::LayoutIsWhole(v.pages.get(), "other players"));
     EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-otherplayers.png"));
 }

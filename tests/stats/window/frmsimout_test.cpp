@@ -32,6 +32,7 @@
 #include "stats/window/frmsimout.h"
 #include "stats/window/message3.h"
 #include "stats/window/windowstate.h"
+#include "tests/layoutcheck.h"
 
 using namespace kel;
 namespace fs = std::filesystem;
@@ -163,8 +164,7 @@ TEST_F(StatsWindowTest, ARunToTheEndShowsTheSummaryOfItsResults)
     EXPECT_TRUE(w->Panel3D1->isVisibleTo(w.get())); // the progress look until the first statistics
     w->show();
     w->Form_Activate();
-    if (!EngineRuns())
-        GTEST_SKIP() << "the standard engine plays no rounds in this build";
+    ASSERT_TRUE(EngineRuns()) << "the standard engine played no rounds";
     const ResultSet& r = *StatsShared().Results;
     EXPECT_EQ(r.Result004, 1'500'000);
     EXPECT_EQ(w->chunksDrawn(), 2);
@@ -212,12 +212,42 @@ TEST_F(StatsWindowTest, ARunToTheEndShowsTheSummaryOfItsResults)
     const QString shots = QString::fromLatin1(KELVANE_BINARY_DIR) + "/screenshots";
     QDir().mkpath(shots);
     QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the Summary"));
     EXPECT_TRUE(w->grab().save(shots + "/frmsimout.png"));
     EXPECT_TRUE(w->Frame3D1->isVisible());
-    EXPECT_TRUE(w->centralWidget()->rect().contains(w->Frame3D1->geometry()));
+    EXPECT_TRUE(w->rect().contains(QRect(w->Frame3D1->mapTo(w.get(), QPoint(0, 0)), w->Frame3D1->size())));
+    // The seat buttons stay clear of the table.
+    EXPECT_FALSE(QRect(w->Frame3D1->mapTo(w.get(), QPoint(0, 0)), w->Frame3D1->size())
+                     .intersects(QRect(w->centralWidget()->mapTo(w.get(), QPoint(0, 0)), w->centralWidget()->size())));
     tc->trigger();
     QApplication::processEvents();
-    w->grab().save(shots + "/frmsimout-truecount.png");
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the true-count table"));
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-truecount.png"));
+}
+
+TEST_F(StatsWindowTest, ARunStartedWithAnArchivedRunOnViewKeepsOnlyItsOwnResults)
+{
+    // An archived run of 2 million rounds was unpacked for viewing: its temp.SZZ is the results
+    // file on view.
+    auto archived = std::make_unique<ResultSet>();
+    archived->Result004 = 2'000'000;
+    archived->Result077(40, 0) = 2'000'000;
+    auto seats = std::make_unique<std::array<SimArchiveSeat, 7>>();
+    const std::vector<uint8_t> image = BuildSimArchive(*archived, State().SimSetup, State().SimParam, *seats);
+    ASSERT_TRUE(WriteFileAtomic(dir / "temp.SZZ", image).ok());
+    State().ResultsPath = dir / "temp.SZZ";
+
+    auto w = RunWindow(1'000'000);
+    w->show();
+    w->Form_Activate();
+    const ResultSet& r = *StatsShared().Results;
+    EXPECT_EQ(r.Result004, 1'000'000);
+    double dealt = r.Result009(0);
+    for (int i = 0; i <= 80; ++i)
+        dealt += r.Result077(i, 0);
+    EXPECT_EQ(dealt, 1'000'000); // every round once, none of the archive's
+    EXPECT_EQ(State().ResultsPath, DefaultResultsPath(dir));
+    EXPECT_EQ(w->G4->table().text(2, 0), "Rounds: 1,000,000");
 }
 
 TEST_F(StatsWindowTest, PauseHoldsTheRunUntilContinue)
@@ -247,8 +277,7 @@ TEST_F(StatsWindowTest, PauseHoldsTheRunUntilContinue)
     };
     w->show();
     w->Form_Activate();
-    if (!EngineRuns())
-        GTEST_SKIP() << "the standard engine plays no rounds in this build";
+    ASSERT_TRUE(EngineRuns()) << "the standard engine played no rounds";
     EXPECT_TRUE(paused);
     EXPECT_EQ(chunksWhilePaused, 1);
     EXPECT_EQ(State().AbortAnswer, 0);
@@ -273,8 +302,7 @@ TEST_F(StatsWindowTest, AbortStopsTheRunAfterTheCurrentBlock)
     };
     w->show();
     w->Form_Activate();
-    if (!EngineRuns())
-        GTEST_SKIP() << "the standard engine plays no rounds in this build";
+    ASSERT_TRUE(EngineRuns()) << "the standard engine played no rounds";
     EXPECT_EQ(answers.questions, 1);
     EXPECT_TRUE(answers.said("Cannot use Side by Side when sim is running"));
     EXPECT_TRUE(answers.said("Cannot use DozAvade when sim is running"));
