@@ -26,6 +26,7 @@
 #include "app/wiring.h"
 #include "base/format.h"
 #include "platform/dialogs.h"
+#include "platform/enginelib.h"
 #include "records/archivelog.h"
 #include "setup/setupform.h"
 #include "stats/widgets/statsgridmodel.h"
@@ -176,6 +177,64 @@ TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
     QApplication::sendEvent(w.get(), &activate);
     EXPECT_EQ(State().ContinueJob, 0);
     EXPECT_EQ(launches, 0);
+}
+
+// A Multi-Tracking run of three players of one hand each: the run plays on the multi-seat engine
+// library, and every player's seat reaches the Summary with the rounds of the whole run.
+TEST_F(StartSimTest, MultiTrackingRunsEverySeatToTheSummary)
+{
+    Start();
+    NewFromSample("Table Run");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 1)); // Multi-Tracking
+    ASSERT_TRUE(form->model().setSpin(9, 3));                // three players
+    TypeRounds("5");
+    dialogs.messages.clear();
+
+    Click("SBar", "Start Sim");
+    frmsimout* stats = StatsWindow();
+    ASSERT_NE(stats, nullptr) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
+    QApplication::processEvents();
+    EXPECT_EQ(State().SimParam.SimType(), 1);
+    EXPECT_EQ(State().SimParam.Players(), 3);
+
+    const ResultSet& r = *State().Results;
+    ASSERT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_TRUE(dialogs.said("Simulation Complete."));
+    // The chunks were played by the multi-seat library's engine.
+    IZrG* multi = EngineObject(3);
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->Rounds, 1'000'000);
+    EXPECT_GT(multi->xnumshuffle, 0);
+
+    // One Summary row per player: the rounds he played or sat out add up to the run's rounds,
+    // and his hands are at least the rounds he played. Rows past the table stay empty.
+    const FormatLocale& loc = CurrentFormatLocale();
+    const TableModel& g2 = stats->G2->table();
+    ASSERT_GE(g2.rows(), 9);
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE("player " + std::to_string(p + 1));
+        EXPECT_EQ(r.Result134(p) + r.Result009(p), r.Result004);
+        const double hands = r.Result006(p) + r.Result007(p) + r.Result008(p);
+        EXPECT_GE(hands, r.Result134(p));
+        EXPECT_GT(r.Result134(p), 0);
+        EXPECT_EQ(g2.text(p + 2, 0), std::to_string(p + 1));
+        EXPECT_EQ(g2.text(p + 2, 1), Format(hands, "###,###,###,##0", loc));
+        EXPECT_FALSE(g2.text(p + 2, 7).empty()); // the advantage
+    }
+    for (int p = 3; p < 7; ++p) {
+        EXPECT_EQ(r.Result134(p), 0) << "player " << p + 1;
+        EXPECT_TRUE(g2.text(p + 2, 1).empty()) << "player " << p + 1;
+    }
+
+    // The run was archived as archive 1, with its catalogue record.
+    EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
+    ArchiveLogRecord log;
+    ASSERT_TRUE(ReadArchiveLog(dir, 1, log).ok());
+    EXPECT_EQ(log.Title(), "Table Run");
+    EXPECT_EQ(log.Rounds(), 5'000'000.0f);
 }
 
 // A MultiSim set of two runs: the first run's statistics window closes itself, the start
