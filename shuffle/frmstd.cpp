@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "shuffle/defaults.h"
-#include "shuffle/windowhelp.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
@@ -280,7 +279,7 @@ void frmstd::cmdball_Click()
 
 void frmstd::cmdhelp_Click()
 {
-    ShowShuffleHelp(this, st_);
+    ShowHelpPage(this, st_, "shuffle.html");
 }
 
 } // namespace kel

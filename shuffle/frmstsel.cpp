@@ -14,7 +14,6 @@
 
 #include "platform/dialogs.h"
 #include "shuffle/library.h"
-#include "shuffle/windowhelp.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
@@ -145,7 +144,7 @@ frmSTSel::frmSTSel(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImpExp_Click(0); });
     connect(cmdExport, &QPushButton::clicked, this, [this] { cmdImpExp_Click(1); });
     connect(cmdExit2, &QPushButton::clicked, this, [this] { close(); });
-    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowShuffleHelp(this, st_); });
+    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "shuffle.html"); });
 
     // Opening.
     ApplyTheme(this, st_);

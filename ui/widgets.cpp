@@ -1,10 +1,14 @@
 #include "ui/widgets.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/browser.h"
 #include "state/programstate.h"
+#include "ui/messages.h"
 
 namespace kel {
 
@@ -26,6 +30,16 @@ void ColourBalloonButton(QPushButton* button, const ProgramState& st)
     const bool off = st.UserSettings.GetFlag(165) != 0;
     button->setStyleSheet(off ? QStringLiteral("QPushButton{background:rgb(192,192,192);color:#ffffff;padding:3px 10px;}")
                               : QStringLiteral("QPushButton{background:#0000ff;color:#00ffff;padding:3px 10px;}"));
+}
+
+void ShowHelpPage(QWidget* owner, const ProgramState& st, const char* page)
+{
+    const QString file = QDir(QString::fromStdString(st.AppFolder.string())).filePath(QStringLiteral("help/") + QString::fromUtf8(page));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool opened = OpenHelpFile(file);
+    QApplication::restoreOverrideCursor();
+    if (!opened)
+        ShowMessage("The help page " + file.toStdString() + " could not be opened.", owner);
 }
 
 Status ToggleBalloonHelp(ProgramState& st)

@@ -19,6 +19,10 @@ QLabel* TitleBar(const QString& text, const QString& objectName, QWidget* parent
 // Blue with a cyan text while balloons are on, grey with white text while they are off.
 void ColourBalloonButton(QPushButton* button, const ProgramState& st);
 
+// Opens a help page of the program folder's help/ (e.g. "shuffle.html"), with the hourglass while it
+// opens; a page that can't be opened is reported.
+void ShowHelpPage(QWidget* owner, const ProgramState& st, const char* page);
+
 // Switches balloon help on or off (option flag 165 set means off) and saves the settings.
 Status ToggleBalloonHelp(ProgramState& st);
 

@@ -29,7 +29,6 @@
 #include "strategy/play/definitionpages.h"
 #include "strategy/play/library.h"
 #include "strategy/play/strategytree.h"
-#include "strategy/play/windowhelp.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -393,7 +392,7 @@ void frmdefine::DoTran1(int page)
         PlaySound(Q(ResolveInFolder(st_.DataFolder, "fl4.wav").string()));
 }
 
-void frmdefine::ShowHelp() { ShowPlayingHelp(this, st_); }
+void frmdefine::ShowHelp() { ShowHelpPage(this, st_, "playing.html"); }
 
 void frmdefine::SaveStrategy()
 {

@@ -18,9 +18,9 @@
 #include "strategy/play/library.h"
 #include "strategy/play/programload.h"
 #include "strategy/play/strategytree.h"
-#include "strategy/play/windowhelp.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace kel {
 
@@ -177,7 +177,7 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     connect(cmdAttach_, &QPushButton::clicked, this, &frmsystems::cmdAttach_Click);
     connect(cmdBack_, &QPushButton::clicked, this, [this] { cmdStep_Click(-1); });
     connect(cmdNext_, &QPushButton::clicked, this, [this] { cmdStep_Click(1); });
-    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowPlayingHelp(this, st_); });
+    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "playing.html"); });
 
     // Loading.
     if (parent)
