@@ -3,12 +3,10 @@
 // dealer stands on soft 17, double after split. The tracking engine runs with a custom bonus
 // switched on that never pays, so its custom-rule step plays every round too.
 //
-// The two builds hold classes of the same names, so they cannot be linked into one program: the
-// test opens both engine libraries the way the program does. Each plays `KEL_EDGE_CALLS` million
-// rounds, seeded from the clock as the program's runs are; the standard error of each house edge
-// comes from its own run's squared results, and the two must agree within 4 combined standard
-// errors (a chance failure about once in 16,000 runs). Built twice: a short run for every test
-// run and a long one (label `long`) for a tight comparison.
+// Each engine plays `KEL_EDGE_CALLS` million rounds through its library (see engine_edge.h for the
+// standard errors); the two house edges must agree within 4 combined standard errors (a chance
+// failure about once in 16,000 runs). Built twice: a short run for every test run and a long one
+// (label `long`) for a tight comparison.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +17,7 @@
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
 #include "platform/enginelib.h"
+#include "tests/engine/engine_edge.h"
 
 #ifndef KEL_EDGE_CALLS
 #define KEL_EDGE_CALLS 4
@@ -32,55 +31,12 @@ namespace kel {
 namespace {
 
 namespace cfg = benchcfg;
-
-struct EngineRun {
-    double rounds = 0, result = 0, bets = 0, squares = 0;
-
-    void Add(const IZrG& z)
-    {
-        for (int t = 0; t <= 80; ++t) {
-            rounds += z.zxsttccntocc(t);
-            result += z.zxsttccnttwl(t);
-            bets += z.zxsttccnttubI(t);
-            squares += z.zxsttccntsqn(t);
-        }
-    }
-    double Edge() const { return 100.0 * result / (10.0 * bets); }
-    double Deviation() const
-    {
-        const double mean = result / (10.0 * rounds);
-        return std::sqrt(squares / (100.0 * rounds) - mean * mean);
-    }
-    double Error() const { return 100.0 * Deviation() / std::sqrt(rounds); }
-};
-
-EngineRun Play(IZrG& z, const std::filesystem::path& dir, const std::string& name, bool multiSeat, int calls)
-{
-    EngineRun run;
-    z.Path = dir.string() + "/";
-    z.Init();
-    if (!z.NewSim(name)) {
-        ADD_FAILURE() << z.LastError();
-        return run;
-    }
-    z.SDOn = -1;
-    for (int call = 0; call < calls; ++call) {
-        if (multiSeat)
-            z.DoSimM();
-        else
-            z.DoSim();
-        EXPECT_EQ(z.Rounds, 1000000);
-        run.Add(z);
-    }
-    return run;
-}
+using edge::EngineRun;
+using edge::Play;
 
 TEST(KEL_EDGE_SUITE, TrackingOffAgreesWithTheStandardEngine)
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("kelvane_tracking_edge_" + std::to_string(KEL_EDGE_CALLS) + "_" + info->name());
-    std::filesystem::remove_all(dir);
+    const std::filesystem::path dir = edge::ScratchFolder("tracking_" + std::to_string(KEL_EDGE_CALLS));
     ASSERT_TRUE(cfg::WriteEngineConfig(KELVANE_SOURCE_DIR, dir, "standard", cfg::FlatBasic()).ok());
     ASSERT_TRUE(cfg::WriteEngineConfig(KELVANE_SOURCE_DIR, dir, "tracking", cfg::FlatBasic()).ok());
     SimParamRecord sp;
