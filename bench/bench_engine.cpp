@@ -25,17 +25,8 @@ constexpr uint64_t kReferenceSeed = 20240601;
 uint64_t TablesChecksum(const ZrG& z)
 {
     cfg::Checksum h;
+    cfg::AddCoreTables(h, z, 81, 80);
 #define KEL_T(name, n) h.Table(n, [&](int i) { return static_cast<int64_t>(z.name(i)); });
-    // By true count.
-    KEL_T(zxsttccntocc, 81) KEL_T(zxsttccnthdw, 81) KEL_T(zxsttccnthdt, 81) KEL_T(zxsttccntpbj, 81)
-    KEL_T(zxsttccnttub, 81) KEL_T(zxsttccnttwl, 81) KEL_T(zxsttccntspl, 81) KEL_T(zxsttccntsqh, 81)
-    KEL_T(zxsttccntsqn, 81) KEL_T(zxsttccnttubI, 81) KEL_T(zxsttccntINS, 81) KEL_T(zxsttccntDD, 81)
-    KEL_T(zxsttccntINSub, 81) KEL_T(zxsttccntDDub, 81) KEL_T(zxsttccntsplub, 81) KEL_T(zxsttccntpbjub, 81)
-    KEL_T(zxsttccntDDwl, 81) KEL_T(zxsttccntINSwl, 81) KEL_T(zxsttccntSPLwl, 81)
-    // By bet size, per seat and miscellaneous.
-    KEL_T(zxply1tableu1, 80) KEL_T(zxply1tableu2, 80) KEL_T(zxply1tableu4, 80) KEL_T(zxply1tableu5, 80)
-    KEL_T(zxply1tableu6, 80) KEL_T(zxhndskptot1, 7) KEL_T(zMiscPots, 11)
-    KEL_T(zxBonusN1, 7) KEL_T(zxBonusN2, 7) KEL_T(zxBonusN3, 7)
     // The detailed set.
     KEL_T(zxstrccntocc, 141) KEL_T(zxstrccnthdw, 141) KEL_T(zxstrccnthdt, 141) KEL_T(zxstrccntpbj, 141)
     KEL_T(zxstrccnttub, 141) KEL_T(zxstrccnttwl, 141) KEL_T(zxstrccntspl, 141)

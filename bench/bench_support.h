@@ -37,6 +37,26 @@ private:
     uint64_t hash_ = 0xCBF29CE484222325ull;
 };
 
+// The tables every round loop files, in a fixed order: by true count (`countCells` cells each),
+// by bet size (`betCells` cells each), the rounds sat out, the miscellaneous counters and the
+// three bonuses (seven seats each).
+template <typename Engine>
+void AddCoreTables(Checksum& h, const Engine& z, int countCells, int betCells)
+{
+#define KEL_T(name, n) h.Table(n, [&](int i) { return static_cast<int64_t>(z.name(i)); });
+    KEL_T(zxsttccntocc, countCells) KEL_T(zxsttccnthdw, countCells) KEL_T(zxsttccnthdt, countCells)
+    KEL_T(zxsttccntpbj, countCells) KEL_T(zxsttccnttub, countCells) KEL_T(zxsttccnttwl, countCells)
+    KEL_T(zxsttccntspl, countCells) KEL_T(zxsttccntsqh, countCells) KEL_T(zxsttccntsqn, countCells)
+    KEL_T(zxsttccnttubI, countCells) KEL_T(zxsttccntINS, countCells) KEL_T(zxsttccntDD, countCells)
+    KEL_T(zxsttccntINSub, countCells) KEL_T(zxsttccntDDub, countCells) KEL_T(zxsttccntsplub, countCells)
+    KEL_T(zxsttccntpbjub, countCells) KEL_T(zxsttccntDDwl, countCells) KEL_T(zxsttccntINSwl, countCells)
+    KEL_T(zxsttccntSPLwl, countCells)
+    KEL_T(zxply1tableu1, betCells) KEL_T(zxply1tableu2, betCells) KEL_T(zxply1tableu4, betCells)
+    KEL_T(zxply1tableu5, betCells) KEL_T(zxply1tableu6, betCells)
+    KEL_T(zxhndskptot1, 7) KEL_T(zMiscPots, 11) KEL_T(zxBonusN1, 7) KEL_T(zxBonusN2, 7) KEL_T(zxBonusN3, 7)
+#undef KEL_T
+}
+
 // An engine and its scratch data folder, removed with it.
 struct ScratchEngine {
     std::unique_ptr<ZrG> z;

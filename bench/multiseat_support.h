@@ -21,19 +21,8 @@ namespace kel::benchcfg {
 inline uint64_t MultiSeatChecksum(const ZrG& z)
 {
     Checksum h;
-#define KEL_T(name, n) h.Table(n, [&](int i) { return static_cast<int64_t>(z.name(i)); });
-    // By true count.
-    KEL_T(zxsttccntocc, 567) KEL_T(zxsttccnthdw, 567) KEL_T(zxsttccnthdt, 567) KEL_T(zxsttccntpbj, 567)
-    KEL_T(zxsttccnttub, 567) KEL_T(zxsttccnttwl, 567) KEL_T(zxsttccntspl, 567) KEL_T(zxsttccntsqh, 567)
-    KEL_T(zxsttccntsqn, 567) KEL_T(zxsttccnttubI, 567) KEL_T(zxsttccntINS, 567) KEL_T(zxsttccntDD, 567)
-    KEL_T(zxsttccntINSub, 567) KEL_T(zxsttccntDDub, 567) KEL_T(zxsttccntsplub, 567) KEL_T(zxsttccntpbjub, 567)
-    KEL_T(zxsttccntDDwl, 567) KEL_T(zxsttccntINSwl, 567) KEL_T(zxsttccntSPLwl, 567)
-    // By bet size, per seat and miscellaneous.
-    KEL_T(zxply1tableu1, 392) KEL_T(zxply1tableu2, 392) KEL_T(zxply1tableu4, 392) KEL_T(zxply1tableu5, 392)
-    KEL_T(zxply1tableu6, 392) KEL_T(zxhndskptot1, 7) KEL_T(zMiscPots, 11)
-    KEL_T(zxBonusN1, 7) KEL_T(zxBonusN2, 7) KEL_T(zxBonusN3, 7)
-    KEL_T(zSessNum, 7)
-#undef KEL_T
+    AddCoreTables(h, z, 567, 392);  // seven seats
+    h.Table(7, [&](int i) { return static_cast<int64_t>(z.zSessNum(i)); });
     for (int p = 0; p < 7; ++p) {
         h.Table(42, [&](int i) { return static_cast<int64_t>(z.zxstreakhnds(i, p)); });
         h.Table(10, [&](int i) { return static_cast<int64_t>(z.zxplymdeutab(i, p)); });
