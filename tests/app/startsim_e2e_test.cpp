@@ -122,6 +122,12 @@ protected:
         text2->selectAll();
         QTest::keyClicks(text2, QString::fromUtf8(millions));
     }
+    // The run played the five million rounds asked for and said so.
+    void ExpectCompleteRun(const ResultSet& r)
+    {
+        ASSERT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+        EXPECT_TRUE(dialogs.said("Simulation Complete."));
+    }
     // The Summary shows the rounds in the results, and seat 1's hands.
     static void ExpectSummaryOfSeatOne(frmsimout& stats, const ResultSet& r)
     {
@@ -197,17 +203,13 @@ TEST_F(StartSimTest, MultiTrackingRunsEverySeatToTheSummary)
     TypeRounds("5");
     dialogs.messages.clear();
 
-    Click("SBar", "Start Sim");
-    frmsimout* stats = StatsWindow();
-    ASSERT_NE(stats, nullptr) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
-    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
-    QApplication::processEvents();
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
     EXPECT_EQ(State().SimParam.SimType(), 1);
     EXPECT_EQ(State().SimParam.Players(), 3);
 
     const ResultSet& r = *State().Results;
-    ASSERT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
-    EXPECT_TRUE(dialogs.said("Simulation Complete."));
+    ASSERT_NO_FATAL_FAILURE(ExpectCompleteRun(r));
     // The chunks were played by the multi-seat library's engine.
     IZrG* multi = EngineObject(3);
     ASSERT_NE(multi, nullptr);
@@ -259,16 +261,12 @@ TEST_F(StartSimTest, RealShuffleRunsToItsSummary)
     TypeRounds("5");
     dialogs.messages.clear();
 
-    Click("SBar", "Start Sim");
-    frmsimout* stats = StatsWindow();
-    ASSERT_NE(stats, nullptr) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
-    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
-    QApplication::processEvents();
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
     EXPECT_EQ(State().SimParam.SimType(), 4);
 
     const ResultSet& r = *State().Results;
-    ASSERT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
-    EXPECT_TRUE(dialogs.said("Simulation Complete."));
+    ASSERT_NO_FATAL_FAILURE(ExpectCompleteRun(r));
     IZrG* tracking = EngineObject(5);
     ASSERT_NE(tracking, nullptr);
     EXPECT_EQ(tracking->Rounds, 1'000'000);
@@ -278,6 +276,39 @@ TEST_F(StartSimTest, RealShuffleRunsToItsSummary)
 
     ExpectSummaryOfSeatOne(*stats, r);
     EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
+}
+
+// A Multi-Tracking run with a custom bonus (a hand of 20 pays half the bet): a custom rule takes
+// the run to the shuffle-tracking library, whose bonus counts reach the player's row.
+TEST_F(StartSimTest, CustomBonusRunsOnTheTrackingLibrary)
+{
+    Start();
+    NewFromSample("Bonus Run");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 1)); // Multi-Tracking
+    SimParamRecord& sp = State().SimParam;
+    sp.setCustomRuleChecks(0, -1); // "Enable Bonus 1"
+    sp.setI16(5489, 0, 19);        // "Hand Total" exactly 20
+    sp.setI32(5905, 0, 5);         // pays 5 tenths of the bet
+    TypeRounds("5");
+    dialogs.messages.clear();
+
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    const ResultSet& r = *State().Results;
+    ASSERT_NO_FATAL_FAILURE(ExpectCompleteRun(r));
+    IZrG* tracking = EngineObject(5);
+    ASSERT_NE(tracking, nullptr);
+    EXPECT_EQ(tracking->Rounds, 1'000'000);
+    EXPECT_EQ(r.Result151(8), 0); // no hand shuffles: new decks every shoe
+    // Hands of 20 come in more than one round played in ten; each paid half the bet in tenths,
+    // filed divided by 5: at least 1 a payout.
+    EXPECT_GT(r.Result141(0, 0), 0.1 * r.Result134(0));
+    EXPECT_GE(r.Result142(0, 0), r.Result141(0, 0));
+    for (int rule = 1; rule < 16; ++rule)
+        EXPECT_EQ(r.Result141(rule, 0), 0) << rule;
+    ExpectSummaryOfSeatOne(*stats, r);
 }
 
 // A MultiSim set of two runs: the first run's statistics window closes itself, the start
