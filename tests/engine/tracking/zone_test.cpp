@@ -100,6 +100,18 @@ TEST_F(ZoneTest, TheSlugChoosesTheZoneAndItsCut)
             EXPECT_EQ(ts.ZoneMult, -3.0f) << c.what;  // row 3 of the rich panel's count table
         }
     }
+
+    // A fixed-bet row of no units bets one unit: the zone stays a fixed-bet zone instead of
+    // turning into a counting zone on the normal table at its first round.
+    l.loop.ClearZone();
+    z->track.Panel[0].mode = 2;
+    z->track.Panel[1].mode = 0;
+    z->track.Panel[0].skip = 0;
+    z->track.Panel[0].bet[0] = 0;
+    ts.SegmentCount = 0;
+    l.loop.ChooseZone();
+    EXPECT_EQ(ts.ZonePanel, 1);
+    EXPECT_EQ(ts.ZoneFixedBet, 1);
 }
 
 // The tracker gets his cut with the chance of his count difference: 50 % below 4, 90 % from 4.
