@@ -24,7 +24,9 @@
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/wiring.h"
+#include "base/datafolder.h"
 #include "base/format.h"
+#include "base/recordfile.h"
 #include "bench/engine_configs.h"
 #include "platform/dialogs.h"
 #include "platform/enginelib.h"
@@ -455,6 +457,42 @@ TEST_F(StartSimTest, ArchivedRunIsRenamedAndComparedWithASecondRun)
     QApplication::processEvents();
     EXPECT_EQ(stats->G2sbs->table().text(2, 1), firstHands);
     EXPECT_EQ(stats->G2->table().text(2, 1), secondHands);
+}
+
+TEST_F(StartSimTest, StatisticsOfAnArchivedRunLeaveTheOpenConfigurationAsItWas)
+{
+    Start();
+    NewFromSample("Archived Run");
+    TypeRounds("5");
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    CloseStats(stats);
+
+    // Another configuration is open when the archived run's statistics are shown.
+    NewFromSample("Open Config");
+    TypeRounds("7");
+    Click("mnuFile", "save");
+    const SimParamRecord open = State().SimParam;
+
+    Click("SBar", "Find");
+    auto* tree = Find<QTreeWidget>("SSTA");
+    SelectNode(tree, "sl1.SZP");
+    ArchiveTool("Stats")->trigger();
+    stats = StatsWindow();
+    ASSERT_NE(stats, nullptr) << dialogs.messages.back();
+    EXPECT_NE(State().SimParam.Rounds(), open.Rounds()); // the archived run's records are on view
+    // A save while they are on view writes nothing over the open configuration.
+    Click("mnuFile", "save");
+    CloseStats(stats);
+
+    // Back on the start window the open configuration is in memory again, and saving it keeps it.
+    EXPECT_EQ(State().ArchivedConfigOnView, 0);
+    EXPECT_TRUE(State().SimParam == open);
+    Click("mnuFile", "save");
+    SimParamRecord onDisk;
+    ASSERT_TRUE(ReadRecord(ResolveInFolder(dir, "Open Config.zra"), 1, onDisk));
+    EXPECT_EQ(onDisk.Rounds(), open.Rounds());
+    EXPECT_TRUE(onDisk == open);
 }
 
 } // namespace
