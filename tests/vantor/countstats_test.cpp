@@ -58,6 +58,7 @@ Calculated Calculate(const VantorGame& g, bool backCounting = false, bool depart
 {
     Calculated run{test::SixDeckView(g), {}, {}};
     VantorViewState& s = run.view;
+    s.manualMinBet = true;  // the statistics at the unit of 10, not at the Kelly unit
     s.custBets[2] = 10;
     s.custBets[3] = 20;
     s.custBets[4] = 40;
@@ -187,6 +188,7 @@ TEST(VantorCountStats, ChartingRewritesOnlyTheKellyColumn)
 {
     const auto g = FixtureGame();
     VantorViewState s = test::SixDeckView(*g);
+    s.manualMinBet = true;
     for (int r = 2; r < s.ga.rows(); ++r)
         for (int c = 1; c < s.ga.cols(); ++c)
             s.ga.setText(r, c, "kept");
