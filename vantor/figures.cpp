@@ -115,6 +115,14 @@ double RationalChipAmount(double amount, double limit)
     return std::max(y, 0.0);
 }
 
+double VantorRationalRampBet(double money, double prev, bool firstRow)
+{
+    const double limit = 2.5 * prev;
+    if (!firstRow && prev != 0 && limit < money)
+        money = RoundHalfEven(limit);
+    return RationalChipAmount(money, limit);
+}
+
 double VantorSimplifiedBet(double units, VantorSimplifyLevels& levels)
 {
     levels[9] = 1;

@@ -88,6 +88,11 @@ double VantorPlayableBet(double money, double reference, double unit, double chi
 // for hundreds.
 double RationalChipAmount(double amount, double limit = std::numeric_limits<double>::infinity());
 
+// The second "Rational Bets" pass of the alternative calculation: a money bet after the previous
+// count's chip bet `prev` (0 when it has none) is first held to 2.5 x prev (never on the first
+// counted row), then rounded to casino chips under the same limit.
+double VantorRationalRampBet(double money, double prev, bool firstRow);
+
 // The simplify table: `units` becomes the nearest of the 11 levels (the lower level on equal
 // distances), never below 0. Levels 9 and 10 are always 1 and 0; they are set in `levels`.
 double VantorSimplifiedBet(double units, VantorSimplifyLevels& levels);

@@ -99,12 +99,13 @@ void AlternativeOptimalBets(VantorViewState& s, const VantorGame& game, VantorCa
             if (kellyUnitMoney != 0) {
                 const double stepUnit =
                     !s.kellyMode() && c.targetRisk != vantorfig::kKellyRisk ? unit : RoundHalfEven(kellyUnitMoney);
-                double m = RoundHalfEven(stepUnit * x);
-                const double limit = 2.5 * static_cast<double>(prev(r - 1));
-                if (r != c.firstRow && prev(r - 1) != 0 && limit < m)
-                    m = RoundHalfEven(limit);
-                if (m < s.spreadMax * stepUnit && stepUnit != 0) {
-                    const double y = RationalChipAmount(m, limit);
+                const double m = RoundHalfEven(stepUnit * x);
+                const double before = static_cast<double>(prev(r - 1));
+                const bool first = r == c.firstRow;
+                // The denomination rounding applies to the bet as the ramp limit leaves it.
+                const double limited = !first && before != 0 && 2.5 * before < m ? RoundHalfEven(2.5 * before) : m;
+                if (limited < s.spreadMax * stepUnit && stepUnit != 0) {
+                    const double y = VantorRationalRampBet(m, before, first);
                     prev(r) = static_cast<int64_t>(RoundHalfEven(y));
                     x = y / stepUnit;
                 }
