@@ -140,6 +140,7 @@ bool PassHead(VantorViewState& s, const VantorGame& game, VantorCalc& c, std::st
     if (!simulated)
         return false;
 
+    s.gridsRedraw = false;
     if (!s.computedChartMode)
         for (int r = 2; r < s.ga.rows(); ++r)
             for (int col = 1; col < s.ga.cols(); ++col)

@@ -91,8 +91,9 @@ struct VantorBookBet {
 
 // The reference-book table while the book command builds it (`frmPQA3`'s grid and what the
 // calculation keeps between the command's calls). Each block is kept once, however many passes
-// a call makes: a repeated pass overwrites what the same block recorded before, and the table is
-// drawn afresh from what is kept.
+// a call makes: a repeated pass overwrites what the same block recorded before, the calculation
+// that frozen custom bets run inside a call is not recorded, and the table is drawn afresh from
+// what is kept.
 struct VantorBookBuild {
     bool building = false;   // `BookBuilding`
     bool recording = true;   // `BookMode`: false on the trial calls of the entry search
@@ -108,6 +109,7 @@ struct VantorBookBuild {
     // Recorded bets of book rows 3..16: columns 5..8 (play-all optimal and practical, then
     // back-counting), one per spread.
     std::array<std::array<std::array<VantorBookBet, 3>, 4>, 14> bets{};
+    double score = 0;        // c-SCORE of the optimal row of the last pass the book took
     bool finished = false;   // the last block was recorded: the table is complete
     std::string backCountHead;
     TableModel table;
@@ -130,6 +132,9 @@ struct VantorViewState {
     bool firingCustEdit = false;
     // The chart window recomputes the tables: most grid cells are left as they are.
     bool computedChartMode = false;
+    // `GA` and `GB` redraw: off while the passes write them, on again after the last pass
+    // (except while the chart window recomputes, which leaves them off).
+    bool gridsRedraw = true;
     // The hidden option `OptB` is clear (the normal case): element 20 of the Vantor options.
     bool hiddenCalcOff = true;
 

@@ -202,7 +202,9 @@ std::string VantorDoComb(const std::string& text, bool collapse)
 void ReferenceBookStep(VantorViewState& s, const VantorCalc& c)
 {
     VantorBookBuild& b = s.book;
-    if (!b.building || !s.calcOn)
+    // The calculation the frozen custom bets run inside a call recomputes the custom row; the
+    // book keeps what the call itself found, so it is the same with or without the freeze.
+    if (!b.building || !s.calcOn || s.firingCustEdit)
         return;
     const double index = s.XP(vantorxp::BankrollIndex).value;
     const bool optimal = index == kBookOptimalBankIndex && s.passCode == 0;
@@ -212,6 +214,7 @@ void ReferenceBookStep(VantorViewState& s, const VantorCalc& c)
     const int row = b.block + (optimal ? 3 : 4);
     if (row < kFirstLine || row > kLastLine)
         return;
+    b.score = VantorShownValue(c.opt.score, "###0.00");
 
     if (b.block == 0) {
         b.leftRows = std::min(s.ga.rows(), static_cast<int>(b.left.size()));
@@ -410,8 +413,7 @@ VantorBookRun BuildReferenceBook(VantorViewState& s, const VantorGame& game, con
             call();
             ++run.trials;
             s.book.recording = true;
-            s.entryPlayedPct[static_cast<size_t>(k)] =
-                static_cast<float>(VantorShownValue(s.optFigures.score, "###0.00"));
+            s.entryPlayedPct[static_cast<size_t>(k)] = static_cast<float>(s.book.score);
         }
         const auto& score = s.entryPlayedPct;
         int best = 1;

@@ -9,8 +9,9 @@
 // records what the pass found: "Opt." rows and "Optimal $" bets from calls with a bankroll of
 // 1,000,000 under "Only Min Chip Size" (money divided by 100, so it reads as for 10,000),
 // "Pract." rows and "Practical $" bets from the second "Rational Bets" pass at 10,000. Each block
-// is recorded once: a call that repeats its passes (frozen custom bets) overwrites its own
-// record instead of adding to the bet lists. The table is drawn from the record
+// is recorded once: a repeated pass overwrites its own record instead of adding to the bet lists,
+// and the calculation that frozen custom bets run inside a call is left out, so the table does
+// not depend on the freeze. The table is drawn from the record
 // (`RenderReferenceBook`) into `state.book.table`.
 #include <functional>
 #include <optional>

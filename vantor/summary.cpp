@@ -251,6 +251,8 @@ UnitSearch UnitSearchStep(VantorViewState& s, VantorCalc& c)
 
 void SummaryRows(VantorViewState& s, VantorCalc& c)
 {
+    if (!s.computedChartMode)
+        s.gridsRedraw = true;
     const double hands = s.XP(vantorxp::HandsPerHour).value;
     const double unit = s.XP(vantorxp::MinBet).value;
     TableModel& g11 = s.g11;

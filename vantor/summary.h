@@ -30,8 +30,9 @@ void AverageOptimalBet(VantorViewState& state, const VantorGame& game, VantorCal
 enum class UnitSearch { Settled, Again };
 UnitSearch UnitSearchStep(VantorViewState& state, VantorCalc& calc);
 
-// After the last pass: `G11`, and `GB` columns 10 (CE), 11 (CE/WR) and 12 (N0) of both rows; the
-// N0 figures are kept in the calculation's line figures.
+// After the last pass: the grids redraw again (unless the chart window is recomputing), `G11`,
+// and `GB` columns 10 (CE), 11 (CE/WR) and 12 (N0) of both rows; the N0 figures are kept in the
+// calculation's line figures.
 void SummaryRows(VantorViewState& state, VantorCalc& calc);
 
 // The number a cell formatted with `pattern` shows (figures that are read back from what the

@@ -226,8 +226,9 @@ TEST(VantorSummary, KellyUnit)
         EXPECT_EQ(run.view.XP(vantorxp::MinBet).value, c.unit);
         // The figures shown are those of the last pass, at that unit.
         EXPECT_EQ(run.view.bankrollUnits, std::lround(c.bankroll / c.unit));
-        if (!c.manual)
+        if (!c.manual) {
             EXPECT_NEAR(run.view.optFigures.risk, std::exp(-2.0), 0.01);
+        }
     }
 }
 
