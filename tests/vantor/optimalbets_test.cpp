@@ -55,6 +55,20 @@ TEST(VantorOptimalBets, PerCountRuleThroughTheCalculation)
         EXPECT_EQ(run.calc.optBetMoney[static_cast<size_t>(c.gridRow)], std::stoll(c.bet)) << c.what;
     }
     EXPECT_EQ(run.view.ga.text(7, 6), "");  // no rounds, no bet
+
+    // While the chart window recomputes, the bet cells keep their text but the bets are made.
+    const test::CalcRun chart = test::RunDocalc(*g, [](VantorViewState& s) {
+        s.manualMinBet = true;
+        s.XP(vantorxp::MinChip).value = 25;
+        s.spreadMax = 8;
+        s.computedChartMode = true;
+        for (int r = 2; r < s.ga.rows(); ++r)
+            s.ga.setText(r, 6, "kept");
+    });
+    for (const Case& c : cases) {
+        EXPECT_EQ(chart.view.ga.text(c.gridRow, 6), "kept") << c.what;
+        EXPECT_EQ(chart.calc.optBetMoney[static_cast<size_t>(c.gridRow)], std::stoll(c.bet)) << c.what;
+    }
 }
 
 // A unit of 500, chips of 1 and a bankroll of 1,000,000 (2,000 units): 40,000 and 50,000 chips

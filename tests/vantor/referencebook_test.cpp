@@ -204,6 +204,10 @@ TEST(VantorReferenceBook, LayoutByDeckCount)
             }
             for (int row = 9; row <= 14; ++row)
                 EXPECT_EQ(t.text(row, 12), "") << row;
+            // Spreads of 2 lose in this game: the money per 100 hands of the optimal row stays
+            // negative after the division by 100.
+            EXPECT_LT(Val(t.text(3, 16)), 0) << t.text(3, 16);
+            EXPECT_EQ(t.text(3, 16)[0], '-');
         } else {
             EXPECT_NE(t.text(9, 12), "");
         }

@@ -88,6 +88,33 @@ TEST(VantorSummary, FullKellyIdentities)
     }
 }
 
+// "Set Kelly Factor" .5 on the one-row game: the bankroll of 10,000 is bet as 5,000, so the
+// row bets 10 units (its Kelly bet for 500 units) and the Kelly bank of the ramp is 500 units:
+// the unit stays 10. The Kelly unit size shows the full-Kelly unit of the typed bankroll
+// (10,000 / 500), the certainty equivalent uses the halved bankroll (half the money won), and
+// the risk of ruin the typed one: twice the Kelly bankroll, e^-4.
+TEST(VantorSummary, HalfKellyFactor)
+{
+    const auto g = SingleRowGame(false);
+    const test::CalcRun run = test::RunDocalc(*g, [](VantorViewState& s) {
+        s.spreadMax = 32;
+        s.function = VantorFunction::SetKelly;
+        s.kellyFactor = 0.5;
+    });
+    ASSERT_TRUE(run.outcome.completed) << run.outcome.message;
+    const VantorViewState& s = run.view;
+    EXPECT_EQ(s.bankrollMoney, 5000);
+    EXPECT_EQ(s.XP(vantorxp::MinBet).value, 10);
+    EXPECT_EQ(s.ga.text(7, 6), "100");
+    EXPECT_NEAR(s.qvKellyBank, 500, 1e-9);
+    EXPECT_EQ(s.g11.text(1, 1), "$20.00");
+    EXPECT_NEAR(s.optFigures.winRate, 26, 1e-9);
+    EXPECT_EQ(s.gb.text(2, 10), Format(10 * 26 / 2.0, "Currency"));
+    EXPECT_EQ(s.gb.text(2, 11), "0.50");
+    EXPECT_NEAR(s.optFigures.risk, std::exp(-4.0), 1e-12);
+    EXPECT_EQ(s.gb.text(2, 7), "1.8%");
+}
+
 // The count-statistics game at a unit of 10 with chips of 5, a spread of 8 and a bankroll of
 // 2,000 (200 units); custom bets of 1, 2, 4 and 1 units. Optimal bets: 1 unit at -1 (Kelly 0), 8
 // at +1 (Kelly 8.57, held to the spread), 1 at +2 (pushes only).
