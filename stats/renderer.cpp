@@ -4,9 +4,11 @@
 
 #include "base/format.h"
 #include "base/vbnum.h"
+#include "stats/columnsort.h"
 #include "stats/dealthands.h"
 #include "stats/groupb.h"
 #include "stats/seatcombine.h"
+#include "stats/specialhands.h"
 #include "stats/streaktables.h"
 #include "stats/summary.h"
 
@@ -56,10 +58,12 @@ int WidthTwips(double twips) { return static_cast<int>(RoundHalfEven(twips)); }
 StatsTableRegistry StatsTableRegistry::Core()
 {
     StatsTableRegistry r;
+    r.setSorter(SortStatsGrid);
     r.add(kSummaryType, summaryBuilder);
     AddGroupBTables(r);
     AddDealtHandsTables(r);
     AddStreakTables(r);
+    r.add(kSpecialHandsType, BuildSpecialHands);
     return r;
 }
 
@@ -116,7 +120,7 @@ std::optional<StatsDisplay> ShowStats(const StatsTableRegistry& registry, const 
 
     if (view.sortMode > 0) {
         if (registry.sorter())
-            registry.sorter()(g, view.sortMode, view.sortCol, d.headerRow, d.sortBase);
+            registry.sorter()(g, view.sortMode, view.sortCol, d.headerRow, d.sortBase, loc);
     } else if (opensAtMiddle(view.chartKey)) {
         int rowHeight = g.rows() > 0 && g.rowHeight(0) > 0 ? g.rowHeight(0) : view.defaultRowHeightTwips;
         if (rowHeight > 0) {

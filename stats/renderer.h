@@ -49,12 +49,15 @@ struct StatsDisplay {
 };
 
 using TableBuilder = std::function<void(const StatsInput&, StatsDisplay&)>;
-// Sorts the body rows of a table by column (mode 3 ascending, 4 descending).
-using GridSorter = std::function<void(TableModel&, int mode, int col, int headerRow, int sortBase)>;
+// Sorts the body rows of a table by column (mode 3 ascending, 4 descending), reading the cells
+// in the locale the table was written in.
+using GridSorter = std::function<void(TableModel&, int mode, int col, int headerRow, int sortBase,
+                                      const FormatLocale& locale)>;
 
 class StatsTableRegistry {
 public:
-    // The registry with the tables of the core renderer (the Summary among them).
+    // The registry with the tables of the core renderer (the Summary among them) and the
+    // statistics column sort.
     static StatsTableRegistry Core();
 
     void add(int type, TableBuilder builder) { builders_[type] = std::move(builder); }
