@@ -109,10 +109,7 @@ void BuildHandTypesWonLost(const StatsInput& in, StatsDisplay& d)
                                         "Advantage", "Advantage"};
     static const char* const kRow1[] = {"", "Total", "Won", "Lost", "Tied", "Bet", "Won/Lost",
                                         "Percent", "Std. Dev."};
-    for (int c = 0; c <= 8; ++c) {
-        g.setText(0, c, kRow0[c]);
-        g.setText(1, c, kRow1[c]);
-    }
+    WriteHeadingRows(g, kRow0, kRow1);
     writeRowLabels(g, type);
     g.paint(2, 8, last, 8, CellLook{colour::Green, colour::Black, std::nullopt});
 
@@ -180,10 +177,7 @@ void BuildHandTypesPercentages(const StatsInput& in, StatsDisplay& d)
                                         "Excluding Ties", "Dollars per Hour", "Dollars per Hour"};
     static const char* const kRow1[] = {"", "Bets", "Units", "Won", "Lost", "Tied", "Won", "Lost",
                                         "Action", "Win Rate"};
-    for (int c = 0; c <= 9; ++c) {
-        g.setText(0, c, kRow0[c]);
-        g.setText(1, c, kRow1[c]);
-    }
+    WriteHeadingRows(g, kRow0, kRow1);
     writeRowLabels(g, type);
     for (int c = 7; c <= 9; ++c)
         g.setColAlign(c, CellAlign::CenterCenter);

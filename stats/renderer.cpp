@@ -55,6 +55,16 @@ CellLook HeadingLook()
 
 int WidthTwips(double twips) { return static_cast<int>(RoundHalfEven(twips)); }
 
+void WriteHeadingRows(TableModel& g, std::span<const char* const> row0, std::span<const char* const> row1)
+{
+    for (int c = 0; c < g.cols() && g.rows() > 1; ++c) {
+        if (static_cast<size_t>(c) < row0.size())
+            g.setText(0, c, row0[c]);
+        if (static_cast<size_t>(c) < row1.size())
+            g.setText(1, c, row1[c]);
+    }
+}
+
 StatsTableRegistry StatsTableRegistry::Core()
 {
     StatsTableRegistry r;

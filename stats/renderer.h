@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "records/results.h"
@@ -75,6 +76,9 @@ CellLook HeadingLook();
 
 // A column width computed from the grid's width, as whole twips (halves to the even neighbour).
 int WidthTwips(double twips);
+
+// The texts of heading rows 0 and 1, one per column from column 0.
+void WriteHeadingRows(TableModel& g, std::span<const char* const> row0, std::span<const char* const> row1);
 
 // One display of the current table; nullopt while no statistics exist yet (the window keeps
 // what it shows).

@@ -18,15 +18,6 @@ CellLook look(uint32_t back, std::optional<CellAlign> align = std::nullopt)
     return CellLook{back, colour::Black, align};
 }
 
-void writeHeadings(TableModel& g, const char* const* row0, const char* const* row1)
-{
-    for (int c = 0; c < g.cols(); ++c) {
-        g.setText(0, c, row0[c]);
-        g.setText(1, c, row1[c]);
-    }
-    g.setMergeRow(0, true);
-}
-
 // The figures of one deck section and count step of one seat.
 struct SectionFigures {
     double rounds, won, lost, pushed, blackjacks, bet, winLoss, splits;
@@ -58,6 +49,7 @@ void layOutSections(TableModel& g, int cols, const StatsInput& in, Width widths,
     for (int c = 7; c < cols; ++c)
         g.setColAlign(c, CellAlign::CenterCenter);
 
+    g.setMergeRow(0, true);
     g.setMergeCol(0, false);
     for (int s = 0; s < kDeckSections; ++s) {
         const int title = 12 * s + 2;
@@ -97,7 +89,7 @@ void BuildFloatingAdvantage(const StatsInput& in, StatsDisplay& d)
                                         "Dollars/Hour", "Dollars/Hour", "Advantage", "Advantage"};
     static const char* const kRow1[] = {"Pivot+", "Win", "Lose", "Tie", "Total", "Total", "Avg.",
                                         "Action", "Win Rate", "Percent", "S. E."};
-    writeHeadings(g, kRow0, kRow1);
+    WriteHeadingRows(g, kRow0, kRow1);
 
     const ResultSet& r = in.results;
     const int seat = in.view.seat;
@@ -146,7 +138,7 @@ void BuildFloatingAdvantagePercentages(const StatsInput& in, StatsDisplay& d)
                                         "Distribution", "Distribution", ""};
     static const char* const kRow1[] = {"", "Total Bet", "Avg. Bet", "Win/Lose", "Win", "Lose", "Tie",
                                         "Win", "Lose", "Percent", "Units", "Splits"};
-    writeHeadings(g, kRow0, kRow1);
+    WriteHeadingRows(g, kRow0, kRow1);
 
     const ResultSet& r = in.results;
     const int seat = in.view.seat;

@@ -23,10 +23,7 @@ void BuildSpecialHands(const StatsInput& in, StatsDisplay& d)
                                           "Blackjacks", "Blackjacks", "Streaks", "Streaks", "Streaks", "Streaks"};
     static const char* const kHeads[] = {"Seat", "Unbust", "21", "6-7-8", "7-7-7", "Total",
                                          "Suited", "Win", "Lose", "Tie", "BJ"};
-    for (int c = 0; c <= 10; ++c) {
-        g.setText(0, c, kGroups[c]);
-        g.setText(1, c, kHeads[c]);
-    }
+    WriteHeadingRows(g, kGroups, kHeads);
     for (int s = 0; s < kSeats; ++s)
         g.setText(s + 2, 0, std::to_string(s + 1));
     g.setMergeRow(0, true);
