@@ -146,10 +146,13 @@ TEST_F(HandTypesFixture, HandTypesPercentages)
     Put(*r, bet_row::Insurance, 0, {40, 10, 30, 0, 200, 50});
     Put(*r, bet_row::Splits, 0, {40, 20, 20, 0, 800, 0});
     Put(*r, bet_row::SoftDoubles, 0, {5, 0, 0, 5, 100, 0});
+    Put(*r, bet_row::Surrender, 0, {8, 0, 8, 0, 0, -40}); // hands but no units bet
     const TableModel g = Show(HandTypesPercentages).main;
     ASSERT_EQ(g.rows(), 7);
     // Column 2 weighs insurance by half a bet and splits by two bets, over 8,000 units.
     ExpectRow(g, 2, {"Ins.", "0.50%", "0.25%", "25.00%", "75.00%", "", "25.00%", "75.00%", "$50.00", "$12.50"});
+    // Hours played but no units bet: no money per hour, the shares stay.
+    ExpectRow(g, 3, {"Surr.", "0.10%", "0.05%", "", "100%", "", "", "100%", "", ""});
     ExpectRow(g, 4, {"Splits", "0.50%", "1.00%", "50.00%", "50.00%", "", "50.00%", "50.00%"});
     // Every hand tied: 100 % tied, nothing won or lost among the decided hands.
     ExpectRow(g, 5, {"Soft DD", "0.06%", "0.13%", "", "", "100%", "", ""});
