@@ -71,7 +71,9 @@ BetRowFigures BetRowAt(const ResultSet& r, int row, int s)
 //     square q  = (w * xw^2 + l * xl^2) / n
 //     SE        = 100 * sqrt((q - m^2) / n)   (percent of the stake)
 // which is the standard error of the mean of n independent results drawn from the outcome
-// frequencies the engine files for the row.
+// frequencies the engine files for the row. The file keeps no squares of the stakes of a row,
+// so its hands count alike: exact for a flat bet; under a bet spread the advantage (weighted by
+// the stakes) spreads somewhat more than this.
 double HandTypeStandardErrorPct(int betRow, const BetRowFigures& f)
 {
     if (f.hands <= 0 || betRow == bet_row::Surrender)

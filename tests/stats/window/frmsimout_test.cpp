@@ -624,4 +624,11 @@ TEST_F(StatsWindowTest, TheBuiltTablesOpenAfterARun)
     ToolOn(*w, "Streaks", "Hands in a Row")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(w->grab().save(shots + "/frmsimout-streaks.png"));
+    ToolOn(*w, "Won/Lost", "Hand Types Won/Lost")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-handtypes.png"));
+    ToolOn(*w, "Won/Lost", "Floating Advantage")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the floating-advantage table"));
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-floating.png"));
 }
