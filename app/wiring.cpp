@@ -1,5 +1,7 @@
 #include "app/wiring.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,6 +30,10 @@
 #include "setup/startrun.h"
 #include "shuffle/frmstd.h"
 #include "shuffle/frmstsel.h"
+#include "setup/frmbetsc.h"
+#include "setup/frmbonusnew.h"
+#include "setup/frmcusttables.h"
+#include "setup/frmwhich.h"
 #include "stats/window/frmsimout.h"
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
@@ -292,6 +298,35 @@ void WireEntries()
         frmsystems window(State(), QApplication::activeWindow());
         window.exec();
         return State().UserSettings.StratNo();
+    };
+    // The option windows of the set-up pages. The table windows edit the seat of the count
+    // page's seat tabs; the custom rules need to know whether the index generator is chosen.
+    auto countSeat = [] {
+        const int tab = g_form ? g_form->model().currentTab("VTab9") : State().TCSeat;
+        return std::clamp(tab, 0, 6);
+    };
+    e.frmCustTC = [countSeat] {
+        frmCustTC window(State(), countSeat(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmCustBP = [countSeat] {
+        State().ChartSeat = static_cast<int16_t>(countSeat());
+        frmCustBP window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmBetSC = [] {
+        frmBetSC window(State(), State().BetSeat, QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmBonusNew = [] {
+        const int simType = g_form ? g_form->model().listIndex("cmbSim") : State().SimParam.SimType();
+        frmBonusNew window(State(), simType == 3, QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmWhich = [](const std::string& previous, const std::string& fresh) {
+        frmWhich window(previous, fresh, QApplication::activeWindow());
+        window.exec();
+        return window.StratChoice();
     };
 }
 

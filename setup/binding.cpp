@@ -8,6 +8,7 @@
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
+#include "records/customtable.h"
 #include "setup/setupconv.h"
 #include "setup/setupform.h"
 
@@ -310,15 +311,7 @@ void SetupForm::loadTeamPlay()
         for (int i = 0; i < 5; ++i)
             if (i != 3)
                 P().setI16(7959, i, pct[i]);
-        P().setI16(7953, 6);
-        static const float decks[] = {8, 6, 5, 4, 3, 2};
-        static const int16_t col1[] = {2, 3, 4, 5, 6, 7};
-        static const int16_t col2[] = {1, 2, 3, 3, 3, 4};
-        for (int i = 0; i < 6; ++i) {
-            P().setF32(7761, i, decks[i]);
-            P().setI16(7857, i, col1[i]);
-            P().setI16(7905, i, col2[i]);
-        }
+        StoreDefaultBigPlayerTable(P());
     }
     m.setChecked("optTeam", P().i16(7955) != 0);
     if (m.has("optCall", P().i16(7957)))

@@ -87,6 +87,8 @@ struct ProgramState {
     std::string CurrentTool;
     int16_t ReturnPage = 0;
     int16_t PlaySeat = 0, BetSeat = 0, TCSeat = 0;
+    // The seat the custom true-count and big-player windows opened on (the count page's seat tab).
+    int16_t ChartSeat = 0;
     intptr_t SetupHwnd = 0;
     int16_t SkipSimActivate = 0;
     // -1 once the statistics window has closed; the start window's next activation consumes it

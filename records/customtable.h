@@ -1,0 +1,58 @@
+#pragma once
+// The custom table file: one count table kept apart from any configuration, record 1 of a
+// random-access file of 1698-byte records. Two kinds share the record: the big-player entry table
+// of team play (*.cbp, in seat column 0 with Count 2 in TableCount2) and one seat's custom
+// true-count calculation (*.ctc; ctc.def holds one per seat). The engines never read these files:
+// a table reaches them through its copy in the configuration record.
+//
+// 24 x 7 tables hold row r (0..23) of seat s (0..6) at element 7r + s.
+#include <filesystem>
+
+#include "base/fixedrecord.h"
+#include "base/status.h"
+#include "records/recordfields.h"
+#include "records/simparam.h"
+
+namespace kel {
+
+class CustomTableRecord : public FixedRecord<1698> {
+public:
+    KEL_F32S(TableDecks, 0, 168)     // Set Decks per row and seat
+    KEL_F32S(TableValues, 672, 168)  // true count: factor per row and seat; big player: Count 1
+    KEL_I16S(TableMode, 1344, 7)     // true count: 0 Multiply, 1 Divide
+    KEL_I16S(TableRows, 1358, 7)     // rows per seat (big player: element 0)
+    KEL_F32S(TableCount2, 1372, 24)  // big player: Count 2 per row
+    KEL_BYTES(TableText, 1468, 230)  // never filled, never read
+};
+
+inline constexpr int kCustomTableRows = 24;
+inline constexpr int kCustomTableSeats = 7;
+
+// Reads record 1. A missing file is an error (nothing is created), and so is a file shorter than
+// one record: it is not a custom table file or it was cut short.
+Status ReadCustomTable(const std::filesystem::path& file, CustomTableRecord& rec);
+// Writes record 1, creating the file when it is missing; bytes past the record are kept.
+Status WriteCustomTable(const std::filesystem::path& file, const CustomTableRecord& rec);
+
+// The big-player entry table of the configuration (BPDecks, BPCount1, BPCount2, BPRows) into an
+// all-zero record, all 24 rows as they stand.
+CustomTableRecord BigPlayerTable(const SimParamRecord& param);
+// The other way: counts rounded half to even. A record whose table is unusable (no rows, a
+// value that is not a number, a count outside the 16-bit range) is refused with a message and
+// `param` is left as it was. A row count above 24 is taken as 24.
+Status LoadBigPlayerTable(const CustomTableRecord& rec, SimParamRecord& param);
+
+// Seat `seat`'s custom true-count table of the configuration into an all-zero record.
+CustomTableRecord TrueCountTable(const SimParamRecord& param, int seat);
+// The other way, into seat `seat` only. A file holds the column of the seat it was saved from:
+// when the seat's own column is empty and the file has exactly one table, that table is taken.
+// A record without a table for the seat, or with a value that is not a number, is refused with a
+// message and `param` is left as it was. A row count above 24 is taken as 24.
+Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord& param);
+
+// The default tables: seat `seat`'s 10-row Divide table by half decks (divisor 12 at 6 decks down
+// to 0.5 at a quarter deck), and the 6-row big-player entry table (8 to 2 decks).
+void StoreDefaultTrueCountTable(int seat, SimParamRecord& param);
+void StoreDefaultBigPlayerTable(SimParamRecord& param);
+
+} // namespace kel

@@ -1,0 +1,140 @@
+#include "setup/customtables.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "base/format.h"
+#include "base/vbnum.h"
+
+namespace kel::custom {
+
+namespace {
+
+size_t At(int row, int seat) { return static_cast<size_t>(7 * row + seat); }
+
+std::optional<double> Number(const std::string& text)
+{
+    if (!IsNumeric(text))
+        return std::nullopt;
+    return Val(text);
+}
+
+std::string Whole(double v) { return std::to_string(static_cast<long long>(v)); }
+
+// Step 1 of both checks for one cell: empty, then not a number, then too large for a Single.
+std::optional<CheckFailure> CellCheck(const std::string& text, int row, int col)
+{
+    if (text.empty())
+        return CheckFailure{kEmptyCell, row, col};
+    const std::optional<double> v = Number(text);
+    if (!v)
+        return CheckFailure{kNonNumeric, row, col};
+    if (std::fabs(*v) > FLT_MAX)
+        return CheckFailure{kTooLarge, row, col};
+    return std::nullopt;
+}
+
+// Step 2 of both checks: every Set Decks within (0, 8] and lower than the row above.
+template <typename Row>
+std::optional<CheckFailure> DecksCheck(const std::vector<Row>& rows)
+{
+    float last = 100;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const float d = static_cast<float>(Val(rows[i].setDecks));
+        const int row = static_cast<int>(i) + 1;
+        if (d > 8 || d <= 0)
+            return CheckFailure{kDecksRange, row, 0};
+        if (d >= last)
+            return CheckFailure{kDecksDecrease, row, 0};
+        last = d;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string CellText(float v) { return SingleText(v); }
+
+std::vector<DerivedRow> DoStuff(const std::vector<std::string>& setDecks)
+{
+    std::vector<DerivedRow> out(setDecks.size());
+    for (size_t i = 0; i + 1 < setDecks.size(); ++i) {
+        const std::optional<double> d = Number(setDecks[i]);
+        const std::optional<double> n = Number(setDecks[i + 1]);
+        if (!d || !n || !(*n < *d))
+            continue;
+        const double low = Fix(*n * 52 - 1) + 1;
+        const double high = i == 0 ? Fix(*d * 52) : Fix(*d * 52 - 1);
+        out[i].cardRange = Whole(low) + "-" + Whole(high);
+        out[i].deckRange = Format((*n * 52 + 1) / 52, "0.##") + "-" + Format(*d, "0.###");
+    }
+    if (!setDecks.empty())
+        if (const std::optional<double> d = Number(setDecks.back())) {
+            out.back().cardRange = "0-" + Whole(Fix(*d * 52 - 1));
+            out.back().deckRange = "0-" + Format(*d, "0.###");
+        }
+    return out;
+}
+
+std::optional<CheckFailure> ChkSaveTrueCount(const std::vector<TrueCountRow>& rows, bool divide, int seat,
+                                             SimParamRecord& param)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        if (auto f = CellCheck(rows[i].setDecks, row, 0))
+            return f;
+        if (auto f = CellCheck(rows[i].factor, row, 3))
+            return f;
+    }
+    if (auto f = DecksCheck(rows))
+        return f;
+    if (divide)
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (static_cast<float>(Val(rows[i].factor)) == 0)
+                return CheckFailure{kZeroDivisor, static_cast<int>(i) + 1, 3};
+
+    const int s = std::clamp(seat, 0, 6);
+    param.setCustomTCRows(static_cast<size_t>(s), static_cast<int16_t>(rows.size()));
+    param.setCustomTCMode(static_cast<size_t>(s), divide ? 1 : 0);
+    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kMaxRows); ++i) {
+        const int r = static_cast<int>(i);
+        param.setCustomTCDecks(At(r, s), static_cast<float>(Val(rows[i].setDecks)));
+        param.setCustomTCFactor(At(r, s), static_cast<float>(Val(rows[i].factor)));
+    }
+    return std::nullopt;
+}
+
+std::optional<CheckFailure> ChkSaveBigPlayer(std::vector<BigPlayerRow>& rows, SimParamRecord& param)
+{
+    std::vector<int16_t> count1(rows.size()), count2(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        if (auto f = CellCheck(rows[i].setDecks, row, 0))
+            return f;
+        const std::pair<std::string*, int16_t*> counts[] = {{&rows[i].count1, &count1[i]}, {&rows[i].count2, &count2[i]}};
+        int col = 3;
+        for (auto [text, stored] : counts) {
+            if (auto f = CellCheck(*text, row, col))
+                return f;
+            const std::optional<int16_t> v = CInt(Val(*text));
+            if (!v)
+                return CheckFailure{kCountRange, row, col};
+            *text = std::to_string(*v);
+            *stored = *v;
+            ++col;
+        }
+    }
+    if (auto f = DecksCheck(rows))
+        return f;
+
+    param.setBigPlayerRows(static_cast<int16_t>(rows.size()));
+    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kMaxRows); ++i) {
+        param.setBigPlayerDecks(i, static_cast<float>(Val(rows[i].setDecks)));
+        param.setBigPlayerCol3(i, count1[i]);
+        param.setBigPlayerCol4(i, count2[i]);
+    }
+    return std::nullopt;
+}
+
+} // namespace kel::custom

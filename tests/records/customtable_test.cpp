@@ -1,0 +1,213 @@
+// The custom table file: byte layout, round trip, refusals of a damaged or missing file, and the
+// transfers of both table kinds to and from the configuration record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <vector>
+
+#include "records/customtable.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CustomTableFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              (std::string("kelvane-ctc-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    static std::vector<uint8_t> Bytes(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::path dir;
+};
+
+TEST_F(CustomTableFile, FieldsLandAtTheirOffsets)
+{
+    CustomTableRecord rec;
+    rec.setTableDecks(7 * 2 + 3, 2.5f);   // row 2, seat 3
+    rec.setTableValues(7 * 1 + 0, -4.0f); // row 1, seat 0
+    rec.setTableMode(6, 1);
+    rec.setTableRows(2, 10);
+    rec.setTableCount2(23, 7.0f);
+    const auto raw = rec.raw();
+    float f;
+    std::memcpy(&f, raw.data() + 4 * 17, 4);
+    EXPECT_EQ(f, 2.5f);
+    std::memcpy(&f, raw.data() + 672 + 4 * 7, 4);
+    EXPECT_EQ(f, -4.0f);
+    EXPECT_EQ(raw[1344 + 12], 1);
+    EXPECT_EQ(raw[1358 + 4], 10);
+    std::memcpy(&f, raw.data() + 1372 + 4 * 23, 4);
+    EXPECT_EQ(f, 7.0f);
+    EXPECT_EQ(CustomTableRecord::kLength, 1698u);
+}
+
+TEST_F(CustomTableFile, RoundTripIsByteExactAndAnOverwriteKeepsWhatFollowsTheRecord)
+{
+    std::vector<uint8_t> bytes(1698 + 10);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+    const fs::path file = dir / "t.ctc";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    CustomTableRecord rec;
+    ASSERT_TRUE(ReadCustomTable(file, rec));
+    EXPECT_TRUE(std::equal(rec.raw().begin(), rec.raw().end(), bytes.begin()));
+    ASSERT_TRUE(WriteCustomTable(file, rec));
+    EXPECT_EQ(Bytes(file), bytes);
+
+    CustomTableRecord zero;
+    ASSERT_TRUE(WriteCustomTable(file, zero));
+    const std::vector<uint8_t> after = Bytes(file);
+    ASSERT_EQ(after.size(), bytes.size());
+    EXPECT_TRUE(std::all_of(after.begin(), after.begin() + 1698, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::equal(after.begin() + 1698, after.end(), bytes.begin() + 1698));
+}
+
+TEST_F(CustomTableFile, AMissingOrShortFileIsRefusedAndNothingIsCreated)
+{
+    CustomTableRecord rec;
+    rec.setTableRows(0, 5);
+    const CustomTableRecord before = rec;
+    Status s = ReadCustomTable(dir / "none.cbp", rec);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(), "The file none.cbp does not exist.");
+    EXPECT_FALSE(fs::exists(dir / "none.cbp"));
+    {
+        std::ofstream out(dir / "short.ctc", std::ios::binary);
+        out << "abc";
+    }
+    s = ReadCustomTable(dir / "short.ctc", rec);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(), "short.ctc is not a custom table file: it holds 3 bytes, a table needs 1698.");
+    EXPECT_FALSE(ReadCustomTable(dir, rec)); // a folder
+    EXPECT_TRUE(rec == before);
+}
+
+TEST_F(CustomTableFile, BigPlayerSaveAndLoadRoundCountsHalfToEven)
+{
+    SimParamRecord p;
+    StoreDefaultBigPlayerTable(p);
+    p.setBigPlayerDecks(9, 0.5f); // a row of an earlier, longer table travels along
+    CustomTableRecord rec = BigPlayerTable(p);
+    EXPECT_EQ(rec.TableRows(0), 6);
+    EXPECT_EQ(rec.TableDecks(7 * 1), 6.0f);
+    EXPECT_EQ(rec.TableValues(7 * 5), 7.0f);
+    EXPECT_EQ(rec.TableCount2(5), 4.0f);
+    EXPECT_EQ(rec.TableDecks(7 * 9), 0.5f);
+    for (size_t s = 1; s < 7; ++s)
+        EXPECT_EQ(rec.TableRows(s), 0);
+
+    const std::pair<float, int16_t> rounding[] = {{2.5f, 2}, {3.5f, 4}, {-1.5f, -2}, {7.0f, 7}};
+    for (auto [stored, loaded] : rounding) {
+        rec.setTableValues(0, stored);
+        rec.setTableCount2(0, stored);
+        SimParamRecord q;
+        ASSERT_TRUE(LoadBigPlayerTable(rec, q));
+        EXPECT_EQ(q.BigPlayerCol3(0), loaded) << stored;
+        EXPECT_EQ(q.BigPlayerCol4(0), loaded) << stored;
+        EXPECT_EQ(q.BigPlayerRows(), 6);
+        EXPECT_EQ(q.BigPlayerDecks(9), 0.5f);
+    }
+}
+
+TEST_F(CustomTableFile, UnusableBigPlayerTablesAreRefusedAndLeaveTheConfigurationAlone)
+{
+    SimParamRecord p;
+    StoreDefaultBigPlayerTable(p);
+    const SimParamRecord before = p;
+    struct Case {
+        const char* what;
+        void (*damage)(CustomTableRecord&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no rows", [](CustomTableRecord& r) { r.setTableRows(0, 0); }, "The file holds no big-player table."},
+        {"negative rows", [](CustomTableRecord& r) { r.setTableRows(0, -3); }, "The file holds no big-player table."},
+        {"count too large", [](CustomTableRecord& r) { r.setTableValues(7 * 2, 40000.0f); },
+         "The file is damaged: a count of row 3 lies outside -32768 to 32767."},
+        {"not a number", [](CustomTableRecord& r) { r.setTableDecks(0, std::numeric_limits<float>::quiet_NaN()); },
+         "The file is damaged: its table holds a value that is not a number."},
+    };
+    for (const Case& c : cases) {
+        CustomTableRecord rec = BigPlayerTable(p);
+        c.damage(rec);
+        const Status s = LoadBigPlayerTable(rec, p);
+        EXPECT_FALSE(s) << c.what;
+        EXPECT_EQ(s.message(), c.message) << c.what;
+        EXPECT_TRUE(p == before) << c.what;
+    }
+    CustomTableRecord rec = BigPlayerTable(p);
+    rec.setTableRows(0, 30);
+    ASSERT_TRUE(LoadBigPlayerTable(rec, p));
+    EXPECT_EQ(p.BigPlayerRows(), 24);
+}
+
+TEST_F(CustomTableFile, TrueCountTablesTravelForOneSeatAndFallBackToTheFilesOnlyTable)
+{
+    SimParamRecord p;
+    StoreDefaultTrueCountTable(2, p);
+    CustomTableRecord rec = TrueCountTable(p, 2);
+    EXPECT_EQ(rec.TableRows(2), 10);
+    EXPECT_EQ(rec.TableMode(2), 1);
+    EXPECT_EQ(rec.TableDecks(7 * 4 + 2), 2.5f);
+    EXPECT_EQ(rec.TableValues(7 * 9 + 2), 0.5f);
+    for (size_t s : {0u, 1u, 3u, 4u, 5u, 6u})
+        EXPECT_EQ(rec.TableRows(s), 0);
+
+    // Loaded at seat 3: seat 2's table is the file's only one.
+    SimParamRecord q;
+    StoreDefaultTrueCountTable(5, q);
+    ASSERT_TRUE(LoadTrueCountTable(rec, 3, q));
+    EXPECT_EQ(q.CustomTCRows(3), 10);
+    EXPECT_EQ(q.CustomTCMode(3), 1);
+    EXPECT_EQ(q.CustomTCFactor(7 * 0 + 3), 12.0f);
+    EXPECT_EQ(q.CustomTCRows(2), 0);
+    EXPECT_EQ(q.CustomTCRows(5), 10); // other seats untouched
+
+    // Two tables, none for the seat: refused.
+    rec.setTableRows(4, 3);
+    const SimParamRecord before = q;
+    Status s = LoadTrueCountTable(rec, 6, q);
+    EXPECT_EQ(s.message(), "The file holds tables of other seats but none for this seat.");
+    EXPECT_TRUE(q == before);
+    // The seat's own column wins over the others.
+    ASSERT_TRUE(LoadTrueCountTable(rec, 4, q));
+    EXPECT_EQ(q.CustomTCRows(4), 3);
+
+    CustomTableRecord empty;
+    s = LoadTrueCountTable(empty, 0, q);
+    EXPECT_EQ(s.message(), "The file holds no custom true-count table.");
+}
+
+TEST_F(CustomTableFile, ABigPlayerFileLoadsIntoTheTrueCountTableAsMultipliers)
+{
+    SimParamRecord p;
+    StoreDefaultBigPlayerTable(p);
+    SimParamRecord q;
+    ASSERT_TRUE(LoadTrueCountTable(BigPlayerTable(p), 0, q));
+    EXPECT_EQ(q.CustomTCRows(0), 6);
+    EXPECT_EQ(q.CustomTCMode(0), 0);
+    EXPECT_EQ(q.CustomTCDecks(0), 8.0f);
+    EXPECT_EQ(q.CustomTCFactor(7 * 5), 7.0f);
+}
+
+} // namespace
+} // namespace kel
