@@ -1,5 +1,7 @@
 #include "setup/frmbetsc.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -84,7 +86,9 @@ bool frmBetSC::G10_Validate()
     QTableWidgetItem* it = G10_->currentItem();
     if (!it || it->row() != 2)
         return true;
-    G10_->setCurrentItem(it); // ends an edit under way
+    // Leaving the cell ends an edit under way with the text typed so far; the cell stays current.
+    G10_->setCurrentItem(nullptr);
+    G10_->setCurrentItem(it);
     const std::optional<std::string> text = custom::ValidateSideCountCell(it->text().trimmed().toStdString());
     if (!text) {
         ShowMessage(custom::kNonNumericCharacter, this);

@@ -17,6 +17,7 @@
 #include "ui/helpers.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace kel {
 

@@ -1,5 +1,7 @@
 #include "setup/frmcusttables.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +28,14 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.trimmed().toStdString(); }
+
+// Leaving the current cell ends an edit under way with the text typed so far.
+void CommitEdit(QTableWidget* grid)
+{
+    const QModelIndex at = grid->currentIndex();
+    grid->setCurrentItem(nullptr);
+    grid->setCurrentIndex(at);
+}
 
 QString TablePath(const std::filesystem::path& folder)
 {
@@ -269,7 +279,7 @@ void frmCustTC::opttde_Click()
 
 bool frmCustTC::ChkSave()
 {
-    G10_->setCurrentItem(G10_->currentItem()); // ends an edit under way
+    CommitEdit(G10_);
     std::vector<custom::TrueCountRow> rows;
     for (int r = 1; r <= sp_->value(); ++r)
         rows.push_back({S(cell(r, 0)), S(cell(r, 3))});
@@ -334,7 +344,7 @@ void frmCustBP::fill()
 
 bool frmCustBP::ChkSave()
 {
-    G10_->setCurrentItem(G10_->currentItem());
+    CommitEdit(G10_);
     std::vector<custom::BigPlayerRow> rows;
     for (int r = 1; r <= sp_->value(); ++r)
         rows.push_back({S(cell(r, 0)), S(cell(r, 3)), S(cell(r, 4))});
