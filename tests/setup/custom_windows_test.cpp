@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include "setup/frmwhich.h"
 #include "setup/pagewidgets.h"
 #include "state/programstate.h"
+#include "ui/colors.h"
 #include "ui/messages.h"
 
 namespace kel {
@@ -68,6 +70,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         st.DataFolder = dir;
+        SetColorScheme(st);
     }
     void TearDown() override
     {
@@ -82,6 +85,14 @@ protected:
         return c;
     }
     static void Click(QWidget& w, const char* name) { Find<QPushButton>(w, name)->click(); }
+    // For review: the window as shown, in the build's screenshots folder.
+    static void Shot(QWidget& w, const char* name)
+    {
+        const QString folder = QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../screenshots"));
+        QDir().mkpath(folder);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(QDir(folder).filePath(QString::fromUtf8(name) + QStringLiteral(".png"))));
+    }
     static QString Cell(QTableWidget* g, int r, int c) { return g->item(r, c) ? g->item(r, c)->text() : QString(); }
     static void Type(QTableWidget* g, int r, int c, const QString& text)
     {
@@ -101,6 +112,7 @@ TEST_F(CustomWindows, TrueCountWindowOpensOnTheDefaultTableAndStoresOnOk)
     frmCustTC w(st, 3, nullptr);
     w.show();
     EXPECT_TRUE(test::LayoutIsWhole(&w, "frmCustTC"));
+    Shot(w, "frmCustTC");
     EXPECT_EQ(st.SimParam.CustomTCRows(3), 10); // the default is stored at once
     EXPECT_EQ(st.SimParam.CustomTCRows(2), 0);
     EXPECT_EQ(st.ChartSeat, 3);
@@ -195,6 +207,7 @@ TEST_F(CustomWindows, BigPlayerWindowRoundsCountsAndRoundTripsItsFile)
     frmCustBP w(st, nullptr);
     w.show();
     EXPECT_TRUE(test::LayoutIsWhole(&w, "frmCustBP"));
+    Shot(w, "frmCustBP");
     QTableWidget* g = w.grid();
     EXPECT_EQ(g->rowCount(), 7);
     EXPECT_EQ(Cell(g, 1, 2), "312-416");
@@ -242,6 +255,7 @@ TEST_F(CustomWindows, BetSideCountShowsStoresAndRefusesLetters)
         frmBetSC w(st, 5, nullptr);
         w.show();
         EXPECT_TRUE(test::LayoutIsWhole(&w, "frmBetSC"));
+        Shot(w, "frmBetSC");
         QTableWidget* g = w.grid();
         EXPECT_EQ(Cell(g, 1, 1), "A");
         EXPECT_EQ(Cell(g, 1, 11), "IRC");
@@ -272,6 +286,7 @@ TEST_F(CustomWindows, CustomRulesEditOneRuleAtATime)
         frmBonusNew w(st, false, nullptr);
         w.show();
         EXPECT_TRUE(test::LayoutIsWhole(&w, "frmBonusNew"));
+        Shot(w, "frmBonusNew");
         EXPECT_EQ(st.SimParam.SideBetCount(12), -99);
         EXPECT_EQ(st.SimParam.SideBetCountsSet(), -1);
         EXPECT_FALSE(Find<QLineEdit>(w, "TX(200)")->isVisible()); // no stake on a bonus
@@ -343,6 +358,7 @@ TEST_F(CustomWindows, StrategyChoiceTakesTheNewOneUnlessThePreviousIsChosen)
         frmWhich w("Basic & Co", "Hi-Lo", nullptr);
         w.show();
         EXPECT_TRUE(test::LayoutIsWhole(&w, "frmWhich"));
+        Shot(w, "frmWhich");
         EXPECT_EQ(w.option(0)->text(), "Basic && Co");
         EXPECT_TRUE(w.option(1)->isChecked());
         w.close();
