@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "app/configlibrary.h"
+#include "configlib/configlibrary.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/commandbar.h"

@@ -18,7 +18,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "app/configlibrary.h"
+#include "configlib/configlibrary.h"
 #include "archive/catalogue.h"
 #include "archive/widgets/frmnotes.h"
 #include "state/entries.h"
