@@ -16,6 +16,8 @@
 #include <filesystem>
 
 #include "configlib/configlibrary.h"
+#include "configlib/export.h"
+#include "platform/zip.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/commandbar.h"
@@ -253,6 +255,42 @@ TEST_F(SetupWiringTest, DeletingTheOpenConfigurationTakesItsNameOffTheCaption)
     EXPECT_EQ(w->Dispatcher().ConfigOpen, 0);
     EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("Gamma"))) << w->windowTitle().toStdString();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Kelvane Simulation Configurator"));
+}
+
+} // namespace
+} // namespace kel
+
+namespace kel {
+namespace {
+
+// "Export" of the Tools menu: the open configuration with its first seat's strategies and the
+// settings file goes into the zip the user names; cancelling writes nothing.
+TEST_F(SetupWiringTest, ExportWritesTheOpenConfigurationToTheChosenZip)
+{
+    Start();
+    Click("SBar", "new");
+    Find<QLineEdit>("optname")->setText(QStringLiteral("Export Me"));
+    Find<QPushButton>("cmdInit")->click();
+    ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    fs::create_directories(dir / "out");
+
+    dialogs.savePath.clear();
+    Click("mnuTools", "Export2");
+    EXPECT_EQ(dialogs.messages.back(), kCanceled);
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+
+    dialogs.savePath = QString::fromStdString((dir / "out" / "send").string());
+    Click("mnuTools", "Export2");
+    const fs::path zip = dir / "out" / "send.zip";
+    EXPECT_EQ(dialogs.messages.back(), "Zipped into " + zip.string());
+    std::vector<std::string> members;
+    ASSERT_TRUE(ListZipMembers(zip, members).ok());
+    const SimSetupRecord& setup = State().SimSetup;
+    EXPECT_EQ(members, ExportMemberNames("Export Me", setup.PlayStrat(0), setup.BetStrat(0)));
+    EXPECT_EQ(members.front(), "XXExportXXMe.zra");
+    // No copies were left in the data folder.
+    EXPECT_FALSE(fs::exists(dir / "XXExportXXMe.zra"));
+    EXPECT_FALSE(fs::exists(dir / "XXExportXXMe.cfa"));
 }
 
 } // namespace
