@@ -853,8 +853,7 @@ void frmsim::ShowHelp(int command)
 
 void frmsim::OpenUrl(const std::string& address)
 {
-    if (!OpenWebPage(Q(address)))
-        kel::ShowMessage("Web Page not Opened", this);
+    kel::OpenUrl(address, this);
 }
 
 void frmsim::ShowAgent()
