@@ -1,11 +1,11 @@
 #include "configlib/export.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <system_error>
 
 #include "base/datafolder.h"
 #include "base/recordfile.h"
+#include "base/scratchfolder.h"
 #include "base/text1252.h"
 #include "configlib/configlibrary.h"
 #include "platform/zip.h"
@@ -34,30 +34,6 @@ std::string Blanks(std::string_view name)
     }
     return out;
 }
-
-// A folder of its own under the system's temporary folder, removed with its files.
-class StagingFolder {
-public:
-    StagingFolder()
-    {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "kelvane-export-XXXXXX").string();
-        if (!ec && ::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~StagingFolder()
-    {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    StagingFolder(const StagingFolder&) = delete;
-    StagingFolder& operator=(const StagingFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // The settings file as it is stored, with the password field of its settings record blanked.
 Status SettingsWithoutPassword(const fs::path& dataFolder, std::string& bytes)
@@ -104,7 +80,12 @@ Status ExportConfiguration(const fs::path& dataFolder, std::string_view configNa
     const std::vector<std::string> members = ExportMemberNames(name, playStrategy, betStrategy);
     const std::string sources[] = {name + kConfigParamExt, name + kConfigSetupExt, members[2], members[3]};
 
-    StagingFolder staging;
+    // The staging folder holds a copy of the settings file: only its owner may read it.
+    std::error_code tempError;
+    const fs::path temp = fs::temp_directory_path(tempError);
+    ScratchFolder staging(tempError ? dataFolder : temp, "kelvane-export-", "");
+    if (!staging.path().empty())
+        fs::permissions(staging.path(), fs::perms::owner_all, tempError);
     if (staging.path().empty())
         return CompressionError("no scratch folder could be made for the export.");
     std::vector<ZipMember> zipMembers;

@@ -31,17 +31,27 @@ Status NotAnItem(std::string_view renameName)
     return Status::Error("\"" + std::string(renameName) + "\" does not name an item that can be renamed.");
 }
 
-// sambet<n>.zr of the data folder; numbers are 0 or more.
-Status BettingFile(const fs::path& folder, std::string_view renameName, fs::path& file)
+// The item number of a betting strategy or shuffle: 0 or more.
+Status ItemNumber(std::string_view renameName, int32_t& n)
 {
-    const std::optional<int32_t> n = Number(renameName);
-    if (!n || *n < 0)
+    const std::optional<int32_t> parsed = Number(renameName);
+    if (!parsed || *parsed < 0)
         return NotAnItem(renameName);
-    file = ResolveInFolder(folder, "sambet" + std::to_string(*n) + ".zr");
+    n = *parsed;
+    return Status::Ok();
+}
+
+// Record 1 of sambet<n>.zr of the data folder; a missing file is refused, never made.
+Status ReadBetting(const fs::path& folder, std::string_view renameName, fs::path& file, BetStrategyRecord& rec)
+{
+    int32_t n = 0;
+    if (Status s = ItemNumber(renameName, n); !s)
+        return s;
+    file = ResolveInFolder(folder, "sambet" + std::to_string(n) + ".zr");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
         return Status::Error("The betting strategy file " + file.filename().string() + " was not found.");
-    return Status::Ok();
+    return ReadRecord(file, 1, rec);
 }
 
 } // namespace
@@ -73,10 +83,8 @@ Status CurrentName(const fs::path& dataFolder, int kind, std::string_view rename
         return Status::Ok();
     case RenameKindBetting: {
         fs::path file;
-        if (Status s = BettingFile(dataFolder, renameName, file); !s)
-            return s;
         BetStrategyRecord rec;
-        if (Status s = ReadRecord(file, 1, rec); !s)
+        if (Status s = ReadBetting(dataFolder, renameName, file, rec); !s)
             return s;
         name = rec.StratName();
         return Status::Ok();
@@ -100,11 +108,11 @@ Status CurrentName(const fs::path& dataFolder, int kind, std::string_view rename
         return Status::Ok();
     }
     case RenameKindShuffle: {
-        const std::optional<int32_t> n = Number(renameName);
-        if (!n || *n < 0)
-            return NotAnItem(renameName);
+        int32_t n = 0;
+        if (Status s = ItemNumber(renameName, n); !s)
+            return s;
         ShuffleRecord rec;
-        if (Status s = ReadShuffleFile(ResolveInFolder(dataFolder, "USH" + std::to_string(*n) + ".dat"), rec); !s)
+        if (Status s = ReadShuffleFile(ResolveInFolder(dataFolder, "USH" + std::to_string(n) + ".dat"), rec); !s)
             return s;
         name = rec.Name();
         return Status::Ok();
@@ -127,10 +135,8 @@ Status RenameItem(const fs::path& dataFolder, int kind, std::string_view renameN
         return RenameConfiguration(dataFolder, renameName, name, setup, settings);
     case RenameKindBetting: {
         fs::path file;
-        if (Status s = BettingFile(dataFolder, renameName, file); !s)
-            return s;
         BetStrategyRecord rec;
-        if (Status s = ReadRecord(file, 1, rec); !s)
+        if (Status s = ReadBetting(dataFolder, renameName, file, rec); !s)
             return s;
         rec.setStratName(name);
         if (Status s = WriteRecord(file, 1, rec); !s)
@@ -141,10 +147,10 @@ Status RenameItem(const fs::path& dataFolder, int kind, std::string_view renameN
     case RenameKindPlaying:
         return play::RenameStrategy(dataFolder, TrimField(renameName), name);
     default: {
-        const std::optional<int32_t> n = Number(renameName);
-        if (!n || *n < 0)
-            return NotAnItem(renameName);
-        return RenameShuffle(dataFolder, *n, name);
+        int32_t n = 0;
+        if (Status s = ItemNumber(renameName, n); !s)
+            return s;
+        return RenameShuffle(dataFolder, n, name);
     }
     }
 }
