@@ -17,13 +17,13 @@
 #include "configlib/configlibrary.h"
 #include "configlib/frmbatch.h"
 #include "configlib/frmrename.h"
-#include "platform/dialogs.h"
 #include "records/batchlist.h"
 #include "records/strategy.h"
 #include "shuffle/frmstsel.h"
 #include "shuffle/library.h"
 #include "state/entries.h"
 #include "state/programstate.h"
+#include "tests/fakedialogs.h"
 #include "tests/layoutcheck.h"
 #include "ui/messages.h"
 
@@ -40,23 +40,6 @@ QApplication& App()
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
-
-struct FakeDialogs : DialogService {
-    std::vector<std::string> messages, questions;
-    bool yes = true;
-    QString openPath, savePath; // empty: cancelled
-    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
-    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    bool question(QWidget*, const QString&, const QString& text) override
-    {
-        questions.push_back(text.toStdString());
-        return yes;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
-    std::string last() const { return messages.empty() ? std::string() : messages.back(); }
-};
 
 class ConfigLibWindows : public ::testing::Test {
 protected:
@@ -123,7 +106,7 @@ protected:
         return out;
     }
 
-    FakeDialogs dialogs;
+    test::FakeDialogs dialogs;
     double now = 1000;
     fs::path dir;
 };
