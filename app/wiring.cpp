@@ -11,7 +11,10 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "app/configlibrarypage.h"
+#include "configlib/configlibrarypage.h"
+#include "configlib/doexport.h"
+#include "configlib/frmbatch.h"
+#include "configlib/frmrename.h"
 #include "archive/history.h"
 #include "archive/widgets/archivepage.h"
 #include "state/entries.h"
@@ -110,7 +113,23 @@ void SetupHost::Install()
         form_->model().userSelectTab("vtab1", page);
     });
 
-    library_ = new ConfigLibraryPage(w_, [this] { Sync(); });
+    LibraryPagePorts ports;
+    ports.currentCommand = [this] { return w_.Dispatcher().CurrentCommand; };
+    ports.setConfigOpen = [this](int16_t open) {
+        w_.Dispatcher().ConfigOpen = open;
+        // With no configuration open the caption names none (a deleted or renamed one may have
+        // been the one it named).
+        if (open == 0)
+            w_.ShowNoConfigurationCaption();
+        Sync();
+    };
+    ports.setOpeningConfig = [this](int16_t opening) { w_.Dispatcher().OpeningConfig = opening; };
+    ports.setToolChecked = [this](const std::string& band, const std::string& tool, bool on) {
+        w_.SetToolChecked(band, tool, on);
+    };
+    ports.showPage = [this](int page) { w_.ShowPage(page); };
+    ports.setCaption = [this](const std::string& caption) { w_.setWindowTitle(QString::fromStdString(caption)); };
+    library_ = new ConfigLibraryPage(std::move(ports));
     w_.InstallPage(PageLibrary, library_);
     connect(&w_, &frmsim::commandFinished, this, [this] { Sync(); });
 
@@ -298,6 +317,18 @@ void WireEntries()
 void WireStartWindow(frmsim& w)
 {
     Entries().frmsimout = [&w](bool modal) { OpenStatsWindow(modal, &w); };
+    // The configuration library's windows: the rename window serves the strategy and shuffle
+    // libraries too.
+    AppEntries& e = Entries();
+    e.DoExport = [&w] { DoExport(State(), &w); };
+    e.frmRename = [] {
+        frmRename window(State(), QApplication::activeWindow());
+        window.Show();
+    };
+    e.frmBatch = [&w] {
+        frmBatch window(State(), &w);
+        window.exec();
+    };
     auto* setupHost = new SetupHost(w);
     // The form needs the data folder, which the start-up fixes.
     w.AddStartupStep([setupHost] { setupHost->Install(); });

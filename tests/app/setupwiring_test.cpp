@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -15,7 +18,9 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "app/configlibrary.h"
+#include "configlib/configlibrary.h"
+#include "configlib/export.h"
+#include "platform/zip.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/commandbar.h"
@@ -253,6 +258,118 @@ TEST_F(SetupWiringTest, DeletingTheOpenConfigurationTakesItsNameOffTheCaption)
     EXPECT_EQ(w->Dispatcher().ConfigOpen, 0);
     EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("Gamma"))) << w->windowTitle().toStdString();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Kelvane Simulation Configurator"));
+}
+
+} // namespace
+} // namespace kel
+
+namespace kel {
+namespace {
+
+// "Export" of the Tools menu: the open configuration with its first seat's strategies and the
+// settings file goes into the zip the user names; cancelling writes nothing.
+TEST_F(SetupWiringTest, ExportWritesTheOpenConfigurationToTheChosenZip)
+{
+    Start();
+    Click("SBar", "new");
+    Find<QLineEdit>("optname")->setText(QStringLiteral("Export Me"));
+    Find<QPushButton>("cmdInit")->click();
+    ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    fs::create_directories(dir / "out");
+
+    dialogs.savePath.clear();
+    Click("mnuTools", "Export2");
+    EXPECT_EQ(dialogs.messages.back(), kCanceled);
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+
+    dialogs.savePath = QString::fromStdString((dir / "out" / "send").string());
+    Click("mnuTools", "Export2");
+    const fs::path zip = dir / "out" / "send.zip";
+    EXPECT_EQ(dialogs.messages.back(), "Zipped into " + zip.string());
+    std::vector<std::string> members;
+    ASSERT_TRUE(ListZipMembers(zip, members).ok());
+    const SimSetupRecord& setup = State().SimSetup;
+    EXPECT_EQ(members, ExportMemberNames("Export Me", setup.PlayStrat(0), setup.BetStrat(0)));
+    EXPECT_EQ(members.front(), "XXExportXXMe.zra");
+    // No copies were left in the data folder.
+    EXPECT_FALSE(fs::exists(dir / "XXExportXXMe.zra"));
+    EXPECT_FALSE(fs::exists(dir / "XXExportXXMe.cfa"));
+}
+
+} // namespace
+} // namespace kel
+
+namespace kel {
+namespace {
+
+// The guided set-up from the start page: the command bars and the Start button give way to the
+// guidance panel, the library page asks for NEXT and Next does it; Wizard Exit brings the bars
+// back and the library buttons as the page's mode has them.
+TEST_F(SetupWiringTest, GuidedSetUpFromTheStartPage)
+{
+    Start();
+    w->ShowPage(PageStart);
+    auto* sbar = Find<QToolBar>("SBar");
+    Find<QPushButton>("cmdDo(1)")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(State().WizardOn, -1);
+    EXPECT_EQ(State().WizardStep, -1);
+    EXPECT_EQ(w->Dispatcher().CurrentCommand, "Wizard");
+    EXPECT_TRUE(sbar->isHidden());
+    EXPECT_TRUE(w->menuBar()->isHidden());
+    EXPECT_FALSE(w->Tool("SBar", "Start Sim")->isVisible());
+    EXPECT_TRUE(Find<QLabel>("WizTxt")->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("cmdWiz")->isVisible());
+    EXPECT_EQ(Find<QPushButton>("cmdWiz")->text(), QStringLiteral("&Wizard Exit"));
+    EXPECT_TRUE(Find<QPushButton>("wiz(0)")->isVisible());
+    EXPECT_FALSE(Find<QPushButton>("wiz(1)")->isEnabled()); // nothing to step on the start page
+
+    // The library page in its guided variant: no Init button; Next does what it asks.
+    Find<QPushButton>("cmdDo(0)")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w->CurrentPage(), PageLibrary);
+    EXPECT_TRUE(Find<QLabel>("SSPanel1(2)")->text().endsWith(QStringLiteral("press NEXT.")));
+    EXPECT_TRUE(Find<QPushButton>("cmdInit")->isHidden());
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the library page in the guided set-up"));
+    Find<QLineEdit>("optname")->setText(QStringLiteral("Guided"));
+    ASSERT_TRUE(Find<QPushButton>("wiz(1)")->isEnabled());
+    Find<QPushButton>("wiz(1)")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w->CurrentPage(), PageSetup);
+    EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
+    EXPECT_TRUE(fs::exists(dir / "Guided.zra"));
+    EXPECT_FALSE(Find<QPushButton>("wiz(1)")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("wiz(1)")->toolTip().isEmpty());
+
+    // Open in the guided variant hides Delete and Rename; Back at the first strategy step
+    // (WizardStep -2) makes leaving the mode show the start page with the buttons back.
+    Find<QPushButton>("cmdDo(2)")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Find<QPushButton>("CmdDel")->isHidden());
+    State().WizardStep = -2;
+    Find<QPushButton>("cmdWiz")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(State().WizardOn, 0);
+    EXPECT_FALSE(sbar->isHidden());
+    EXPECT_FALSE(w->menuBar()->isHidden());
+    EXPECT_TRUE(w->Tool("SBar", "Start Sim")->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("cmdWiz")->isHidden());
+    EXPECT_EQ(Find<QPushButton>("cmdWiz")->text(), QStringLiteral("Kelvane Wizard"));
+    EXPECT_TRUE(Find<QLabel>("WizTxt")->isHidden());
+    EXPECT_FALSE(Find<QPushButton>("CmdDel")->isHidden());
+    EXPECT_FALSE(Find<QPushButton>("cmdRename")->isHidden());
+    EXPECT_FALSE(Find<QPushButton>("cmdInit")->isHidden());
+    EXPECT_EQ(w->CurrentPage(), PageStart);
+
+    // Leaving the mode in mode "new" keeps Delete and Rename hidden and shows Init.
+    Find<QPushButton>("cmdDo(1)")->click();
+    Find<QPushButton>("cmdDo(0)")->click();
+    State().WizardStep = 0;
+    Find<QPushButton>("cmdWiz")->click();
+    EXPECT_TRUE(Find<QPushButton>("CmdDel")->isHidden());
+    EXPECT_TRUE(Find<QPushButton>("cmdRename")->isHidden());
+    EXPECT_FALSE(Find<QPushButton>("cmdInit")->isHidden());
+    EXPECT_EQ(w->CurrentPage(), PageLibrary);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -18,7 +19,9 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "app/configlibrary.h"
+#include "configlib/batch.h"
+#include "configlib/configlibrary.h"
+#include "configlib/frmbatch.h"
 #include "archive/catalogue.h"
 #include "archive/widgets/frmnotes.h"
 #include "state/entries.h"
@@ -347,6 +350,73 @@ TEST_F(StartSimTest, MultiSimSetPlaysOnThroughTheStartWindow)
     EXPECT_EQ(State().Results->Result004, 5'000'000);
     EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
     EXPECT_TRUE(fs::exists(dir / "sl2.SZP"));
+}
+
+// A batch of three configurations made in the batch window: "Run Batch" closes the window, the
+// start window starts the first entry, and each run's end hands over to the next through the
+// start window's activation until the batch is complete. Each run is archived as a batch run.
+TEST_F(StartSimTest, BatchOfThreeConfigurationsRunsToTheEnd)
+{
+    const char* const names[] = {"Batch One", "Batch Two", "Batch Three"};
+    for (int i = 0; i < 3; ++i) {
+        SimParamRecord param;
+        SimSetupRecord setup;
+        UserSettingsRecord settings;
+        ASSERT_TRUE(CreateConfiguration(dir, names[i], "", settings, param, setup).ok());
+        param.setRounds(5'000'000);
+        param.setDecks(static_cast<uint8_t>(i + 1)); // each run plays its own configuration
+        ASSERT_TRUE(WriteRecord(dir / (std::string(names[i]) + ".zra"), 1, param).ok());
+    }
+    Start();
+    std::vector<int> decksPlayed;
+    const auto launch = Entries().cmdsim_click;
+    Entries().cmdsim_click = [&] {
+        decksPlayed.push_back(State().SimParam.Decks());
+        launch();
+    };
+
+    dialogs.savePath = QString::fromStdString((dir / "three.btc").string());
+    QTimer::singleShot(0, [&] {
+        auto* batch = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
+        ASSERT_NE(batch, nullptr);
+        auto tool = [batch](const char* name) {
+            batch->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
+        };
+        tool("new");
+        auto* list1 = batch->findChild<QListWidget*>(QStringLiteral("List1"));
+        for (const char* name : names)
+            batch->List1_Click(list1->findItems(QString::fromUtf8(name), Qt::MatchExactly).value(0));
+        tool("Run Batch");
+    });
+    Click("mnuTools", "Batch");
+
+    // Each run's statistics window unloads itself; the start window's activation starts the next
+    // entry (sent here should the platform not activate the window by itself).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (State().SimRunning == 0 && State().ContinueJob == -1) {
+                QEvent activate(QEvent::WindowActivate);
+                QApplication::sendEvent(w.get(), &activate);
+            }
+            return dialogs.said("Batch Complete.") && State().SimRunning == 0;
+        },
+        600'000))
+        << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_EQ(decksPlayed, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(State().UserSettings.BatchOn(), 0);
+    EXPECT_FALSE(dialogs.said("Simulation Complete."));
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ArchiveLogRecord log;
+        ASSERT_TRUE(ReadArchiveLog(dir, n, log).ok());
+        EXPECT_EQ(log.Kind(), ArchiveLogRecord::kBatchRun);
+        EXPECT_EQ(log.Subtitle(), names[n - 1]);
+        // The title is the batch file's path, as far as the title field holds it.
+        EXPECT_FALSE(log.Title().empty());
+        EXPECT_EQ((dir / "three.btc").string().rfind(log.Title(), 0), 0u) << log.Title();
+        EXPECT_EQ(log.Rounds(), 5'000'000.0f);
+    }
+    EXPECT_FALSE(fs::exists(dir / "sl4.SZP"));
 }
 
 // The start window's checks come first: no run without an open configuration, and team play
