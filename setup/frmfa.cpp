@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "state/programstate.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -57,6 +58,9 @@ frmFA::frmFA(SimParamRecord& param, QWidget* parent) : QDialog(parent), param_(p
         s->setObjectName(QStringLiteral("sp99(%1)").arg(i));
         s->setRange(FloatingSections::minimum(i), FloatingSections::maximum(i));
         s->setMinimumWidth(80);
+        // A typed number counts once it is complete: its first digits alone would push the
+        // neighbouring sections about.
+        s->setKeyboardTracking(false);
         sp99_[static_cast<size_t>(i)] = s;
         grid->addWidget(s, i + 1, 1);
         connect(s, &QSpinBox::valueChanged, this, [this, i](int v) { sp99_Change(i, v); });
@@ -71,6 +75,15 @@ frmFA::frmFA(SimParamRecord& param, QWidget* parent) : QDialog(parent), param_(p
     outer->addWidget(save, 0, Qt::AlignRight);
 
     ApplyTheme(this);
+    // The section labels stand on the window's own back colour, not the labels' accent.
+    const QColor back = ToQColor(State().ColorBack);
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->objectName().startsWith(QStringLiteral("Label1("))) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::Window, back);
+            l->setPalette(pal);
+            l->setAutoFillBackground(true);
+        }
     ShowStarts();
 }
 

@@ -220,7 +220,6 @@ void Launchers::SSCommand3_Click()
     if (!ports_.frmstd)
         return message(NotAvailableYet("The shuffle defaults window"));
     ports_.frmstd();
-    refreshShuffle();
 }
 
 void Launchers::SSCommand4_Click()
@@ -333,7 +332,8 @@ void Launchers::ChkIt_Click(int index)
     }
     if (index != 2)
         return;
-    if (ports_.confirm && !ports_.confirm("Confirm Clear", "Are you sure you want to clear all entries?"))
+    // Without a way to ask, nothing is cleared.
+    if (!ports_.confirm || !ports_.confirm("Confirm Clear", "Are you sure you want to clear all entries?"))
         return;
     for (size_t r = 0; r < 18; ++r) {
         P().setCDDealer(r, 0);

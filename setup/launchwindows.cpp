@@ -155,7 +155,7 @@ LaunchPorts ProgramLaunchPorts(ProgramState& st, QWidget* owner, std::function<v
     };
 
     p.confirm = [owner](const std::string& title, const std::string& question) {
-        return Dialogs().question(owner, Q(title), Q(question));
+        return Dialogs().questionDefaultNo(owner, Q(title), Q(question));
     };
     p.doactivate = std::move(doactivate);
     return p;

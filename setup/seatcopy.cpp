@@ -39,7 +39,8 @@ void Launchers::cmdCopy_Click()
     SetupModel& mm = m();
     const int page = form_.page();
     auto confirmed = [this](const char* question) {
-        return !ports_.confirm || ports_.confirm("Confirm Copy", question);
+        // Without a way to ask, nothing is copied.
+        return ports_.confirm && ports_.confirm("Confirm Copy", question);
     };
 
     if (page == kPlayingPage) {
