@@ -299,7 +299,7 @@ void Launchers::cmdHC_Click(int index)
     U().setStratNo(P().i16(8881, i));
     U().setIndexRange(0, 99);
     U().setIndexRange(1, -99);
-    ports_.frmsystems(PlayHandOver{playSeat(), U().DeckClass(), 0, PlayPick::Primary});
+    ports_.frmsystems(PlayHandOver{playSeat(), U().DeckClass(), 0, PlayPick::Primary, false});
     const PlayLoad got = load(nullptr, true);
     if (got.ok) {
         m().setText("pnlHC", index, got.name);

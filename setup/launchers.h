@@ -33,6 +33,9 @@ struct PlayHandOver {
     int16_t stratDecks = 1;     // deck class handed to the window: 1 single deck, 6 shoe
     int16_t indexLimitMode = 0; // 0 full, 1 Illustrious 18, 2 Sweet 16, +100 with Fab 4
     PlayPick pick = PlayPick::Primary;
+    // The window is opened from the set-up window, which gives up its handle until doactivate;
+    // the hole-card strategies open it without doing so.
+    bool fromSetup = true;
 };
 
 // The attach window's answer besides the settings record (StratNo, DeckClass, range, flags).

@@ -39,7 +39,8 @@ LaunchPorts ProgramLaunchPorts(ProgramState& st, QWidget* owner, std::function<v
             s->InferencePick = Flag(h.pick == PlayPick::Inference);
             s->UserStratTree = 0;
             s->BetStratDirty = 0;
-            s->SetupHwnd = 0;
+            if (h.fromSetup)
+                s->SetupHwnd = 0;
             Entries().frmsystems();
             s->SideCountPick = 0;
             s->InferencePick = 0;
