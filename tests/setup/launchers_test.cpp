@@ -279,6 +279,23 @@ TEST(SeatAttach, DefineRefusedForCapacityKeepsThePreviousStrategyAndNames)
     EXPECT_EQ(SeatBytes(t.env.S, 3), before);
 }
 
+TEST(SeatAttach, DefinedBuiltInStrategyIsAttachedButItsFileNeverWritten)
+{
+    Seats t("definebet-builtin");
+    t.show(kBettingPage, "vtab5", 0);
+    const fs::path file = BetStrategyPath(t.env.dir, 30002);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(file, old);
+    t.betAttach = 30002;
+    t.betAnswer = {30002, false};
+    t.m.raise("cmddefinebet", -1);
+    EXPECT_TRUE(t.messages().empty()) << t.messages().front();
+    EXPECT_EQ(t.env.S.i16(994, 0), 30002);
+    EXPECT_EQ(t.env.S.i16(1070, 0), 2);
+    EXPECT_EQ(t.m.text("pnlh"), "2");
+    EXPECT_EQ(fs::last_write_time(file), old);
+}
+
 TEST(SeatAttach, IncludedBettingStrategiesAreDisplayedButNotModified)
 {
     Seats t("cmd3d3");
