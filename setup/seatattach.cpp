@@ -76,9 +76,16 @@ PlayLoad Launchers::load(const PlayHandOver* h, bool report)
 
 int16_t Launchers::which(const std::string& previous, const std::string& fresh)
 {
-    // Without the choice window the seat takes the new strategy, as the window does when it is
-    // closed at once.
-    return ports_.frmWhich ? ports_.frmWhich(previous, fresh) : 1;
+    if (ports_.frmWhich)
+        return ports_.frmWhich(previous, fresh);
+    // Until the program has the choice window, the same choice is asked as a plain question; with
+    // no way to ask, the seat keeps what it had.
+    if (!ports_.confirm)
+        return 0;
+    return ports_.confirm("Select", "Use the new strategy \"" + RTrimField(fresh) + "\" instead of \"" +
+                                        RTrimField(previous) + "\"?")
+               ? 1
+               : 0;
 }
 
 bool Launchers::readBet(int16_t n, BetStrategyRecord& rec, bool report)

@@ -52,11 +52,15 @@ struct Seats {
     PlayAnswer answer{"", 1, false};
     int which = 1;
     int whichAsked = 0;
+    bool withWhich = true; // the choice window is in the program
     // The betting window: the number it writes into the seat (0 none), and what it hands back.
     int16_t betAttach = 0;
     BetAnswer betAnswer;
     std::vector<BetHandOver> betOpened;
     bool withFA = false; // the floating-advantage dialog joins the program
+    // The strategy-table, multi-strategy and Modify Tables windows, and the strategy read last.
+    std::vector<std::string> opened;
+    int16_t readBack = -1;
     Launchers launchers;
 
     explicit Seats(const std::string& tag, int simType = 1, int players = 3)
@@ -92,10 +96,11 @@ struct Seats {
                 return PlayLoad{false, "Strategy " + std::to_string(env.U.StratNo()) + " not found.", {}, false};
             return PlayLoad{true, {}, it->second, it->first == 30};
         };
-        p.frmWhich = [this](const std::string&, const std::string&) {
-            ++whichAsked;
-            return static_cast<int16_t>(which);
-        };
+        if (withWhich)
+            p.frmWhich = [this](const std::string&, const std::string&) {
+                ++whichAsked;
+                return static_cast<int16_t>(which);
+            };
         p.FRMSIMBET = [this](const BetHandOver& h) {
             betOpened.push_back(h);
             if (betAttach != 0)
@@ -104,6 +109,13 @@ struct Seats {
         };
         if (withFA)
             p.frmFA = [] {};
+        p.frmtabhn = [this] { opened.push_back("frmtabhn " + std::to_string(env.U.StratNo())); };
+        p.frmMultP = [this](int16_t edit) {
+            opened.push_back("frmMultP " + std::to_string(edit));
+            return int16_t{0};
+        };
+        p.frmmodify = [this](int16_t n) { opened.push_back("frmmodify " + std::to_string(n)); };
+        p.ReadStrategy = [this](int16_t n) { readBack = n; };
         p.confirm = [this](const std::string&, const std::string& q) {
             questions.push_back(q);
             return yes;
@@ -253,6 +265,18 @@ TEST(SeatAttach, StrategyMadeInTheWindowIsOfferedAgainstThePreviousOne)
         EXPECT_EQ(t.env.S.i16(1070, 1), answer == 1 ? 3 : 1);
         EXPECT_EQ(t.m.text("pnlbbbased"), answer == 1 ? "Mine Three" : "1-6 Spread");
     }
+    // Without the choice window the choice is asked as a question.
+    for (bool yes : {false, true}) {
+        Seats t("which-question");
+        t.withWhich = false;
+        t.m.userSelectTab("vtab1", kPlayingPage); // the ports are fetched again
+        t.show(kBettingPage, "vtab5", 1);
+        t.betAnswer = {101, true};
+        t.yes = yes;
+        t.m.raise("SSAttBet", -1);
+        EXPECT_EQ(t.questions, std::vector<std::string>{"Use the new strategy \"Mine Three\" instead of \"Ramp 1-9\"?"});
+        EXPECT_EQ(t.env.S.i16(994, 1), yes ? 101 : 30000);
+    }
 }
 
 TEST(SeatAttach, DefineRefusedForCapacityKeepsThePreviousStrategyAndNames)
@@ -363,6 +387,45 @@ TEST(SeatAttach, PlayingStrategyThatCannotBeLoadedLeavesTheSeat)
     EXPECT_EQ(t.whichAsked, 1);
     EXPECT_EQ(t.env.S.i16(560, 2), 75);
     EXPECT_EQ(t.m.text("pnlbased"), "Basic KO");
+}
+
+TEST(SeatAttach, DisplayTablesOpensTheMultiStrategyWindowOnlyForMultiDepthStrategies)
+{
+    struct Case {
+        int16_t strategy;
+        const char* opened;
+    } cases[] = {{30113, "frmtabhn 30113"}, {20000, "frmtabhn 20000"}, {20001, "frmMultP 20001"}, {75, "frmtabhn 75"}};
+    for (const Case& c : cases) {
+        Seats t("cmddt");
+        t.strategies[20000] = "Twenty";
+        t.strategies[30113] = "Shipped";
+        t.show(kPlayingPage, "vtab3", 1);
+        t.env.S.setI16(560, 1, c.strategy);
+        t.m.raise("cmddt", -1);
+        EXPECT_EQ(t.opened, std::vector<std::string>{c.opened}) << c.strategy;
+    }
+}
+
+TEST(Launchers, ShowFindsTheStrategyByNameAndGoesBackToSeatOnes)
+{
+    Seats t("show");
+    StrategyRecord rec;
+    rec.setStrategyName("My Count");
+    ASSERT_TRUE(WriteRecord(StrategyPath(t.env.dir, 140), 1, rec).ok());
+    t.strategies[140] = "My Count";
+    t.env.S.setI16(560, 0, 30);
+
+    t.m.setText("Text3", "  My Count ");
+    t.m.raise("SSShow", -1);
+    EXPECT_EQ(t.opened, std::vector<std::string>{"frmmodify 140"});
+    EXPECT_EQ(t.env.U.StratNo(), 30);
+    EXPECT_EQ(t.readBack, 30);
+    EXPECT_TRUE(t.messages().empty());
+
+    t.m.setText("Text3", "Nobody");
+    t.m.raise("SSShow", -1);
+    EXPECT_EQ(t.messages(), std::vector<std::string>{"Strategy Nobody not found."});
+    EXPECT_EQ(t.opened.size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -555,8 +618,8 @@ TEST(Launchers, WindowsNotInTheProgramAreOfferedDisabledWithAReason)
     EXPECT_TRUE(t.m.get("SSAttBet").toolTip.empty());
     EXPECT_TRUE(t.m.enabled("SSCommand6", 1));
     for (const auto& [name, index] : std::vector<std::pair<const char*, int>>{
-             {"cmdMultP", -1}, {"cmddt", -1}, {"cmdSCB", -1}, {"cmdCustTC", -1}, {"SSBonus", -1},
-             {"SSCommand1", -1}, {"SSCommand3", -1}, {"SSCommand5", -1}, {"SSShow", -1}, {"cmdFA", -1}}) {
+             {"cmdMultB", -1}, {"cmdSCB", -1}, {"cmdCustTC", -1}, {"SSBonus", -1}, {"SSCommand1", -1},
+             {"SSCommand3", -1}, {"SSCommand5", -1}, {"SSSTSetup", -1}, {"cmdFA", -1}}) {
         EXPECT_FALSE(t.m.enabled(name, index)) << name;
         EXPECT_NE(t.m.get(name, index).toolTip.find("is not available yet"), std::string::npos) << name;
     }
