@@ -25,6 +25,8 @@
 #include "records/configfiles.h"
 #include "platform/dialogs.h"
 #include "run/startsim.h"
+#include "setup/launchers.h"
+#include "setup/launchwindows.h"
 #include "setup/pagelogic.h"
 #include "setup/setupform.h"
 #include "setup/setuppages.h"
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<setup::SetupForm> form_;
     // The page logic works on the form: it goes before the form does.
     std::unique_ptr<setup::PageLogic> logic_;
+    // The buttons that open other windows; they go before the logic does.
+    std::unique_ptr<setup::Launchers> launchers_;
     // The start of a run over the form and the program's run state.
     std::unique_ptr<setup::RunStarter> starter_;
     QPointer<setup::SetupPages> pages_;
@@ -102,6 +106,9 @@ void SetupHost::Install()
     };
     // Before the pages: the logic adds controls that the pages lay out.
     logic_ = std::make_unique<setup::PageLogic>(*form_, std::move(logicHooks));
+    launchers_ = std::make_unique<setup::Launchers>(*form_, *logic_, [this] {
+        return setup::ProgramLaunchPorts(State(), &w_, [this] { w_.doactivate(); });
+    });
     g_form = form_.get();
 
     pages_ = new setup::SetupPages(*form_, *logic_);

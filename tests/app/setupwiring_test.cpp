@@ -15,7 +15,9 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTabBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <filesystem>
 
 #include "configlib/configlibrary.h"
@@ -28,6 +30,8 @@
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "platform/dialogs.h"
+#include "state/programstate.h"
+#include "strategy/play/frmsystems.h"
 #include "startwindow_fixture.h"
 #include "tests/layoutcheck.h"
 
@@ -258,6 +262,102 @@ TEST_F(SetupWiringTest, DeletingTheOpenConfigurationTakesItsNameOffTheCaption)
     EXPECT_EQ(w->Dispatcher().ConfigOpen, 0);
     EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("Gamma"))) << w->windowTitle().toStdString();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Kelvane Simulation Configurator"));
+}
+
+// A user gives seat 1 of a three-player Multi-Tracking table the shipped Hi-Lo strategy (through
+// the attach window) and a built-in two-hand betting strategy, copies both to every seat, saves
+// and opens the configuration again: every seat holds them.
+TEST_F(SetupWiringTest, SeatOneStrategiesCopiedToEverySeatSurviveReopening)
+{
+    SimParamRecord param;
+    SimSetupRecord setup;
+    UserSettingsRecord settings;
+    ASSERT_TRUE(CreateConfiguration(dir, "Seats", "", settings, param, setup).ok());
+    param.setSimType(1);
+    param.setByte(1117, 3);
+    setup.setI16(1084, 3);
+    for (size_t s = 0; s < 7; ++s) {
+        setup.setI16(560, s, 75);
+        setup.setText(210 + 30 * s, 30, "KO Full 1-2 Decks");
+        setup.setI16(994, s, 30006);
+        setup.setText(784 + 30 * s, 30, "Flat Bet");
+        setup.setI16(1070, s, 1);
+    }
+    ASSERT_TRUE(WriteRecord(dir / "Seats.zra", 1, param).ok());
+    ASSERT_TRUE(WriteRecord(dir / "Seats.cfa", 1, setup).ok());
+
+    // The attach window as the user works it: the High-Low node, then "Attach".
+    Entries().frmsystems = [] {
+        frmsystems window(State(), QApplication::activeWindow());
+        QTimer::singleShot(0, &window, [&window] {
+            for (QTreeWidgetItemIterator it(window.Tree()); *it; ++it)
+                if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("30"))
+                    window.SST_NodeClick(*it);
+            window.findChild<QPushButton*>(QStringLiteral("cmdAttach"))->click();
+        });
+        window.exec();
+        return State().UserSettings.StratNo();
+    };
+    // The betting window comes with its own part of the program; attaching there puts the
+    // strategy's number into the seat, which is all the set-up page relies on.
+    int betOpened = 0;
+    Entries().FRMSIMBET = [&betOpened] {
+        ++betOpened;
+        ProgramState& st = State();
+        st.SimSetup.setI16(994, static_cast<size_t>(st.BetSeat), 30002);
+        st.BetStratNo = 30002;
+    };
+    Start();
+    State().UserSettings.setSimName("Seats");
+    Click("mnuFile", "Open Previous");
+    ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+
+    Click("SBar", "Playing");
+    ASSERT_EQ(Find<QTabBar>("vtab3")->count(), 3);
+    ASSERT_TRUE(Find<QPushButton>("cmdsys")->isEnabled());
+    Find<QPushButton>("cmdsys")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Find<QLabel>("pnlbased")->text(), QStringLiteral("Basic High-Low"));
+    Find<QPushButton>("cmdCopy(3)")->click();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the Playing page"));
+
+    Click("SBar", "Betting");
+    Find<QPushButton>("SSAttBet")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(betOpened, 1);
+    EXPECT_EQ(Find<QLabel>("pnlbbbased")->text(), QStringLiteral("Two Hands"));
+    EXPECT_EQ(Find<QLabel>("pnlh")->text(), QStringLiteral("2"));
+    Find<QPushButton>("cmdCopy(1)")->click();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the Betting page"));
+    EXPECT_EQ(dialogs.questions,
+              (std::vector<std::string>{"Are you sure you want to copy this Playing Strategy to all seats?",
+                                        "Are you sure you want to copy this Betting Strategy to all seats?"}));
+    Click("mnuFile", "save");
+
+    const SimSetupRecord saved = ReadSetup("Seats");
+    for (size_t s = 0; s < 7; ++s) {
+        SCOPED_TRACE("seat " + std::to_string(s + 1));
+        EXPECT_EQ(saved.i16(560, s), 30);
+        EXPECT_EQ(RTrimField(saved.text(210 + 30 * s, 30)), "Basic High-Low");
+        EXPECT_EQ(saved.i16(994, s), 30002);
+        EXPECT_EQ(RTrimField(saved.text(784 + 30 * s, 30)), "Two Hands");
+        EXPECT_EQ(saved.i16(1070, s), 2);
+    }
+    // The built-in strategy's file is the one that shipped.
+    EXPECT_EQ(fs::file_size(dir / "sambet30002.zr"),
+              fs::file_size(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "sambet30002.zr"));
+
+    // Opened again, the third seat shows them.
+    Click("mnuFile", "Open Previous");
+    Click("SBar", "Playing");
+    Find<QTabBar>("vtab3")->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(Find<QLabel>("pnlbased")->text(), QStringLiteral("Basic High-Low"));
+    Click("SBar", "Betting");
+    Find<QTabBar>("vtab5")->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(Find<QLabel>("pnlbbbased")->text(), QStringLiteral("Two Hands"));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
 }
 
 } // namespace
