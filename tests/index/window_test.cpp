@@ -15,7 +15,7 @@
 #include "fakeindexengine.h"
 #include "index/indexreport.h"
 #include "index/window/frmind.h"
-#include "layoutcheck.h"
+#include "tests/layoutcheck.h"
 #include "platform/dialogs.h"
 #include "records/archivelog.h"
 #include "state/entries.h"
@@ -160,6 +160,7 @@ TEST_F(IndexWindow, TablesWithoutStrategyAndAbortQuestion)
 {
     State().SimParam.setCreateStrategy(0);
     Choose(ind::kHardHS, 2, 9);
+    ASSERT_TRUE(WriteRecord(dir / "Gen.zra", 1, State().SimParam)); // the run reads it back at its end
     testing::FakeIndexEngine engine;
     frmInd w(State(), nullptr, [&](std::string*) -> IZrG* { return &engine; });
     w.show();
