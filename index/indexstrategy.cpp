@@ -56,8 +56,10 @@ Status StoreIndex(StrategyOutput& out, int set, int tableCode, int row, int col,
     const auto v = static_cast<int16_t>(std::clamp(code, -32768, 32767));
     if (col > 10) {
         out.multi.setIndexTables2(set, tableCode, row - 1, col - 11, v);
-        // The loader reads record 2 only when the strategy says it has one.
-        out.strategy.setHasRecord2(-1);
+        // The loader reads record 2 only when the strategy says it has one (-1 there also means
+        // "double after split changes splits only", so a strategy without it is marked 1).
+        if (out.strategy.HasRecord2() == 0)
+            out.strategy.setHasRecord2(1);
     } else {
         out.strategy.setIndexTables(set, tableCode, row - 1, col - 1, v);
         if (!out.holeCard && (set == 0 || set == 1))
