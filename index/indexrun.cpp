@@ -121,27 +121,26 @@ bool IndexRun::StartEngine()
     return true;
 }
 
-RunEnd IndexRun::Fail(const std::string& why)
+RunEnd IndexRun::Stop(const std::string& message, RunEnd end)
 {
-    failure_ = why;
-    Message(why);
+    Message(message);
     st_.abortVisible = false;
     st_.reportVisible = st_.exitVisible = true;
     st_.tablesVisible = !st_.compDep;
     ctx_.simRunning = 0;
     Changed();
-    return end_ = RunEnd::Failed;
+    return end_ = end;
+}
+
+RunEnd IndexRun::Fail(const std::string& why)
+{
+    failure_ = why;
+    return Stop(why, RunEnd::Failed);
 }
 
 RunEnd IndexRun::Aborted()
 {
-    Message("Aborted.");
-    st_.abortVisible = false;
-    st_.reportVisible = st_.exitVisible = true;
-    st_.tablesVisible = !st_.compDep;
-    ctx_.simRunning = 0;
-    Changed();
-    return end_ = RunEnd::Aborted;
+    return Stop("Aborted.", RunEnd::Aborted);
 }
 
 bool IndexRun::LoadSeatStrategy(std::array<int32_t, 11>& tags, std::array<int32_t, 11>& tags2, bool& redBlack,

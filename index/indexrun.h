@@ -141,6 +141,8 @@ private:
     void SetLegends(const LegendTexts& texts);
     void SetDecks(int decks);
     void Finish();
+    // Ends the run early with a message: Abort hidden, the other buttons shown.
+    RunEnd Stop(const std::string& message, RunEnd end);
     RunEnd Aborted();
     RunEnd Fail(const std::string& why);
     RunEnd RunCompDep();

@@ -14,6 +14,7 @@
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
 #include "index/indexrun.h"
+#include "index_options.h"
 #include "platform/enginelib.h"
 
 namespace kel::ind {
@@ -84,27 +85,14 @@ TEST(HiLoGenerationLong, IllustriousEighteenWithinOneCountAndPlaysLikeTheShipped
     SimSetupRecord setup;
     ASSERT_TRUE(ReadRecord(dir / "Gen.zra", 1, param));
     ASSERT_TRUE(ReadRecord(dir / "Gen.cfa", 1, setup));
-    for (size_t i = 0; i < 700; ++i)
-        param.setIndexSelection(i, 0);
-    for (size_t k = 0; k < 7; ++k)
-        param.setIndexTables(k, 0);
-    for (size_t k = 0; k < 4; ++k)
-        param.setIndexSets(k, 0);
+    test::ClearIndexOptions(param);
     for (const Published& p : kI18) {
         param.setIndexTables(static_cast<size_t>(p.kind), -1);
         param.setIndexSelection(static_cast<size_t>(p.kind + 7 * (p.gridRow - 1) + 70 * (p.col - 1)), 1);
     }
-    param.setSimType(3);
     param.setAddInsurance(-1);
-    param.setAllIndexes(0);
     param.setCreateStrategy(-1);
     param.setIndexStrategyName("Generated Hi-Lo");
-    param.setCompDependent(0);
-    param.setHoleCarding(0);
-    param.setFullReport(0);
-    param.setAutoSim(0);
-    param.setMultiPassRA(0);
-    param.setRAIndexes(0);
     setup.setConfigName("Gen");
     ASSERT_TRUE(WriteRecord(dir / "Gen.zra", 1, param));
     ASSERT_TRUE(WriteRecord(dir / "Gen.cfa", 1, setup));

@@ -9,6 +9,7 @@
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
 #include "fakeindexengine.h"
+#include "index_options.h"
 #include "index/indexrun.h"
 #include "records/archivelog.h"
 #include "records/strategyfile.h"
@@ -32,24 +33,12 @@ protected:
         ASSERT_TRUE(settingsFile.open(dir / "namessim.dat", UserSettingsRecord::kLength, true));
         settings.setSimName("Test");
         setup.setConfigName("Test");
-        param.setSimType(3);
+        test::ClearIndexOptions(param);
         param.setDecks(6);
         param.setShufflePoint(78);
         param.setDAS(1);
         param.setCreateStrategy(-1);
         param.setIndexStrategyName("Generated");
-        for (size_t i = 0; i < 700; ++i)
-            param.setIndexSelection(i, 0);
-        for (size_t k = 0; k < 7; ++k)
-            param.setIndexTables(k, 0);
-        for (size_t k = 0; k < 4; ++k)
-            param.setIndexSets(k, 0);
-        param.setAddInsurance(0);
-        param.setFullReport(0);
-        param.setAutoSim(0);
-        param.setMultiPassRA(0);
-        param.setCompDependent(0);
-        param.setHoleCarding(0);
         ASSERT_TRUE(WriteRecord(dir / "Test.zra", 1, param));
         ASSERT_TRUE(WriteRecord(dir / "Test.cfa", 1, setup));
     }

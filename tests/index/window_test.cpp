@@ -13,6 +13,7 @@
 #include "bench/engine_configs.h"
 #include "engine/zrg.h"
 #include "fakeindexengine.h"
+#include "index_options.h"
 #include "index/indexreport.h"
 #include "index/window/frmind.h"
 #include "tests/layoutcheck.h"
@@ -73,21 +74,9 @@ protected:
         st.UserSettings.setSimName("Gen");
         st.SimSetup.setConfigName("Gen");
         SimParamRecord& p = st.SimParam;
-        p.setSimType(3);
+        test::ClearIndexOptions(p);
         p.setCreateStrategy(-1);
         p.setIndexStrategyName("Window Generated");
-        for (size_t i = 0; i < 700; ++i)
-            p.setIndexSelection(i, 0);
-        for (size_t k = 0; k < 7; ++k)
-            p.setIndexTables(k, 0);
-        for (size_t k = 0; k < 4; ++k)
-            p.setIndexSets(k, 0);
-        p.setAddInsurance(0);
-        p.setFullReport(0);
-        p.setAutoSim(0);
-        p.setMultiPassRA(0);
-        p.setCompDependent(0);
-        p.setHoleCarding(0);
         st.IndexStrategyNumber = 400;
         ASSERT_TRUE(WriteRecord(dir / "Gen.zra", 1, st.SimParam));
         ASSERT_TRUE(WriteRecord(dir / "Gen.cfa", 1, st.SimSetup));
