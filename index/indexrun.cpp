@@ -165,13 +165,14 @@ RunEnd IndexRun::Activate()
 {
     if (activated_)
         return end_;
+    // Once per window, also when the engine cannot be had.
+    activated_ = true;
     if (!StartEngine())
         return Fail(failure_);
     IZrG& z = *z_;
     z.On88 = 0;
     z.On77 = 0;
     ctx_.settings.setDeckClass(ctx_.param.Decks());
-    activated_ = true;
 
     std::array<int32_t, 11> tags{}, tags2{};
     bool redBlack = false;

@@ -58,12 +58,17 @@ protected:
                 param.setIndexSelection(static_cast<size_t>(kind + 7 * r + 70 * c), 1);
     }
 
-    IndexRun& Make()
+    IndexRun& Make(bool withEngine = true)
     {
         IndexRunContext ctx{dir, param, setup, settings, settingsFile, strategy, multi, 321,
                             simRunning, simAbort, 0, lastMessage};
         IndexRunHooks hooks;
-        hooks.engine = [this](std::string*) -> IZrG* { return &engine; };
+        hooks.engine = [this, withEngine](std::string* why) -> IZrG* {
+            if (withEngine)
+                return &engine;
+            *why = "libDravo4.so cannot be opened";
+            return nullptr;
+        };
         hooks.showMessage = [this](const std::string& t) { messages.push_back(t); };
         hooks.closeWindow = [this] { ++closes; };
         hooks.pause = [this](double) { ++pauses; };
@@ -247,6 +252,19 @@ TEST_F(IndexRunTest, CardCountAndStartCardChecks)
     EXPECT_EQ(messages.back(), "The Starting Card is too high.");
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(engine.calls.empty());
+}
+
+TEST_F(IndexRunTest, NoEngineEndsTheRunWithItsReason)
+{
+    ChooseTable(kHardDD);
+    IndexRun& r = Make(false);
+    EXPECT_EQ(r.Activate(), RunEnd::Failed);
+    EXPECT_EQ(messages.back(), "libDravo4.so cannot be opened");
+    EXPECT_TRUE(r.state().exitVisible);
+    EXPECT_FALSE(r.state().abortVisible);
+    EXPECT_EQ(r.Activate(), RunEnd::Failed); // once per window
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir / "RUZ321.dat"));
 }
 
 TEST_F(IndexRunTest, AbortKeepsWhatWasDone)
