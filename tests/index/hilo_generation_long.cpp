@@ -16,6 +16,7 @@
 #include "index/indexrun.h"
 #include "index_options.h"
 #include "platform/enginelib.h"
+#include "tests/engine/engine_edge.h"
 
 namespace kel::ind {
 namespace {
@@ -39,46 +40,16 @@ const Published kI18[] = {
     {kSplit, 2, 4, 5},   {kSplit, 2, 5, 4},
 };
 
-struct RampRun {
-    double rounds = 0, result = 0, bets = 0, squares = 0;
-    void Add(const IZrG& z)
-    {
-        for (int t = 0; t <= 80; ++t) {
-            rounds += z.zxsttccntocc(t);
-            result += z.zxsttccnttwl(t);
-            bets += z.zxsttccnttubI(t);
-            squares += z.zxsttccntsqn(t);
-        }
-    }
-    double Advantage() const { return 100.0 * result / (10.0 * bets); }
-    double Error() const
-    {
-        const double mean = result / (10.0 * rounds);
-        const double sd = std::sqrt(squares / (100.0 * rounds) - mean * mean);
-        return 100.0 * sd / std::sqrt(rounds) / (bets / rounds);
-    }
-};
-
-RampRun Play(IZrG& z, const fs::path& dir, const std::string& name, int calls)
+// The standard error of the advantage per unit bet at a ramp: the run's error per round over the
+// mean bet.
+double RampError(const edge::EngineRun& r)
 {
-    RampRun run;
-    z.Path = dir.string() + "/";
-    z.Init();
-    if (!z.NewSim(name)) {
-        ADD_FAILURE() << z.LastError();
-        return run;
-    }
-    z.SDOn = -1;
-    for (int call = 0; call < calls; ++call) {
-        z.DoSim();
-        run.Add(z);
-    }
-    return run;
+    return r.Error() * r.rounds / r.bets;
 }
 
 TEST(HiLoGenerationLong, IllustriousEighteenWithinOneCountAndPlaysLikeTheShippedStrategy)
 {
-    const fs::path dir = fs::temp_directory_path() / "kelvane_index_hilo_generation";
+    const fs::path dir = edge::ScratchFolder("index_hilo_generation");
     fs::remove_all(dir);
     ASSERT_TRUE(cfg::WriteEngineConfig(KELVANE_SOURCE_DIR, dir, "Gen", cfg::HiLoIndexes(1)).ok());
     SimParamRecord param;
@@ -139,16 +110,16 @@ TEST(HiLoGenerationLong, IllustriousEighteenWithinOneCountAndPlaysLikeTheShipped
     IZrG* standard = EngineObject(1, &error);
     ASSERT_NE(standard, nullptr) << error;
     constexpr int kCalls = 40; // 40 million rounds each
-    const RampRun shipped = Play(*standard, dir, "Shipped", kCalls);
-    const RampRun mine = Play(*standard, dir, "Generated", kCalls);
+    const edge::EngineRun shipped = edge::Play(*standard, dir, "Shipped", false, kCalls);
+    const edge::EngineRun mine = edge::Play(*standard, dir, "Generated", false, kCalls);
     fs::remove_all(dir);
-    const double z = (mine.Advantage() - shipped.Advantage()) / std::hypot(mine.Error(), shipped.Error());
-    std::printf("1-12 ramp: generated %.4f %% (se %.4f), shipped %.4f %% (se %.4f), z %.2f\n", mine.Advantage(),
-                mine.Error(), shipped.Advantage(), shipped.Error(), z);
-    RecordProperty("generated_advantage_percent", std::to_string(mine.Advantage()));
-    RecordProperty("shipped_advantage_percent", std::to_string(shipped.Advantage()));
+    const double z = (mine.Edge() - shipped.Edge()) / std::hypot(RampError(mine), RampError(shipped));
+    std::printf("1-12 ramp: generated %.4f %% (se %.4f), shipped %.4f %% (se %.4f), z %.2f\n", mine.Edge(),
+                RampError(mine), shipped.Edge(), RampError(shipped), z);
+    RecordProperty("generated_advantage_percent", std::to_string(mine.Edge()));
+    RecordProperty("shipped_advantage_percent", std::to_string(shipped.Edge()));
     RecordProperty("z", std::to_string(z));
-    EXPECT_GT(mine.Advantage(), 4 * mine.Error());
+    EXPECT_GT(mine.Edge(), 4 * RampError(mine));
     EXPECT_LT(std::abs(z), 4.0);
 }
 
