@@ -43,6 +43,7 @@ TEST(IndexCode, WorkedCases)
         {"no count, insurance tie", kInsurance, 3, 0, true, 0, 0, 1, kCodeAlways},
         {"no count, insurance pays", kInsurance, 3, 0.2f, true, 0, 0, 1, kCodeNever},
         {"insurance never (engine 9999)", kInsurance, 9999, 0, false, 3, 0, 1, kCodeAlways},
+        {"insurance edge not shifted into a count", kInsurance, 38, 0, false, 2, 0, 1, kCodeAlways},
         {"insurance index", kInsurance, 3, 0, false, -1, 0, 1, 4},
     };
     for (const CodeCase& c : cases) {

@@ -323,6 +323,7 @@ TEST_F(IndexRunTest, CompositionDependentHands)
         param.setCDKind(static_cast<size_t>(i), static_cast<int16_t>(kinds[i]));
     }
     param.setCDDealer(1, 10);
+    param.setShoeCounts(0, 20); // four aces short: the count starts 4 below the strategy's own
     const int results[] = {2, 2, 38};
     engine.index = [&](const std::string&, int32_t, int32_t) { return results[engine.calls.size() - 1]; };
     IndexRun& r = Make();
@@ -332,6 +333,7 @@ TEST_F(IndexRunTest, CompositionDependentHands)
     ASSERT_EQ(engine.calls.size(), 3u);
     EXPECT_EQ(engine.calls[1].search, "Split");
     const int irc = engine.calls[0].irc;
+    EXPECT_EQ(irc, -4);
     const auto& h = r.state().hands;
     EXPECT_EQ(h[0].result, "Hit < " + std::to_string(2 - irc)); // the running-count offset applies here too
     EXPECT_EQ(h[0].colour, CellColour::Cyan);
