@@ -24,6 +24,8 @@
 #include "ui/simwindows.h"
 #include "records/configfiles.h"
 #include "platform/dialogs.h"
+#include "index/window/frmind.h"
+#include "run/indexgenstart.h"
 #include "run/startsim.h"
 #include "setup/launchers.h"
 #include "setup/launchwindows.h"
@@ -62,6 +64,8 @@ private:
     void SimTypeTools(const setup::SimTypeTools& tools);
     // "Start Sim" of the command bar: the start window's checks, then the set-up window's launch.
     void StartSim();
+    // "Start Gen": the index generator over the configuration in the set-up pages.
+    void StartGen();
 
     frmsim& w_;
     std::unique_ptr<setup::SetupForm> form_;
@@ -243,10 +247,46 @@ void SetupHost::StartSim()
         if (Entries().cmdsim_click)
             Entries().cmdsim_click();
     };
-    // "Start Gen": the index generator's start comes with the index generator window.
-    hooks.startIndexGenerator = [this] { ShowMessage("The Index Generator is not part of this program yet.", &w_); };
+    hooks.startIndexGenerator = [this] { StartGen(); };
     ProgramState& st = State();
     kel::StartSim(in, st.SimParam, st.UserSettings, hooks);
+}
+
+void SetupHost::StartGen()
+{
+    ProgramState& st = State();
+    IndexGenContext ctx{st.DataFolder,          st.SimParam,  st.SimSetup,    st.UserSettings,
+                        st.SettingsFile,        st.Strategy,  st.Results,     st.IndexStrategyNumber,
+                        st.IndexGenRun,         st.AutoSimAfter, st.SimAbort, st.MultiPassDone,
+                        st.PlayStratNo[0]};
+    IndexGenHooks hooks;
+    hooks.storeConfig = [this] {
+        Sync();
+        form_->StoreConfig();
+    };
+    hooks.saveConfig = [this] {
+        Sync();
+        form_->SaveConfig();
+    };
+    hooks.doseats = [this] { form_->doseats(); };
+    hooks.getcfg = [] {
+        if (Entries().getcfg)
+            Entries().getcfg();
+    };
+    hooks.processEvents = [] { QCoreApplication::processEvents(); };
+    hooks.showMessage = [this](const std::string& text) { ShowMessage(text, &w_); };
+    hooks.question = [this](const std::string& title, const std::string& text) {
+        return Dialogs().question(&w_, QString::fromStdString(title), QString::fromStdString(text));
+    };
+    // A run of the records as they stand: the pages take them first, since the launch stores the
+    // pages.
+    hooks.launchRun = [this] {
+        Sync();
+        form_->getcfg();
+        starter_->cmdsim_click();
+    };
+    hooks.showIndexWindow = [] { ShowIndexWindow(); };
+    StartIndexGenerator(ctx, hooks);
 }
 
 // The archive page of the start window, the archive commands of its command bar and the
@@ -312,6 +352,10 @@ void WireEntries()
     };
     e.frmdefine = [] {
         frmdefine window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmInd = [] {
+        frmInd window(State(), QApplication::activeWindow());
         window.exec();
     };
     e.frmsystems = [] {

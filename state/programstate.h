@@ -102,6 +102,10 @@ struct ProgramState {
     std::string RenameName;
     int16_t RenameKind = 0;
     int16_t IndexGenRun = 0, AutoSimAfter = 0;
+    // The index generator: the number n of the RUZ<n>.dat it creates, and -1 during the second
+    // pass of a multi-pass risk-averse generation.
+    int16_t IndexStrategyNumber = 0;
+    int16_t MultiPassDone = 0;
     int16_t SimAbort = 0;
     // Page transition of the start window: the page to show next, the rank of the page shown and
     // of the one before (0 before the first transition), and the assistant screen of the page.

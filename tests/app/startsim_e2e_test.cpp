@@ -33,7 +33,9 @@
 #include "bench/engine_configs.h"
 #include "platform/dialogs.h"
 #include "platform/enginelib.h"
+#include "base/recordfile.h"
 #include "records/archivelog.h"
+#include "records/strategy.h"
 #include "setup/setupform.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "stats/window/frmsimout.h"
@@ -450,15 +452,61 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
     EXPECT_EQ(State().SimParam.TeamGrid(0), 60); // the others are stored all the same
     EXPECT_EQ(State().SimRunning, 0);
 
-    // The index generator's start is not in the program: it says so and runs nothing. With Team
-    // Play off its cells are not checked.
+    // "Start Gen", the index generator's start: with Team Play off its cells are not checked; the
+    // set-up is checked, a snapshot of it kept, the strategy number chosen and the index window
+    // shown (here a stand-in that notes what it found; the window has tests of its own).
     form->model().setChecked("optTeam", false);
     form->model().setCell("G10", 1, 4, "x4");
+    for (int i = 0; i <= 7; ++i)
+        form->model().setChecked("optIndOpt", i, false); // no risk-averse pre-simulation
+    int shown = 0;
+    Entries().frmInd = [&] {
+        ++shown;
+        EXPECT_EQ(State().SkipSimActivate, -1);
+        EXPECT_TRUE(fs::exists(dir / "temp.zra"));
+        EXPECT_TRUE(fs::exists(dir / "temp.cfa"));
+    };
+    // A modified shoe cannot be dealt as single deck and shoe.
+    form->model().setChecked("optx", 103, true);
+    form->model().setChecked("optSets", 1, true);
     State().SimParam.setSimType(3);
     Click("SBar", "Start Sim");
-    EXPECT_EQ(dialogs.messages.back(), "The Index Generator is not part of this program yet.");
+    EXPECT_EQ(dialogs.messages.back(), "You cannot specify the Shoe && SD option with a modified deck.");
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(fs::exists(dir / "temp.zra"));
+    form->model().setChecked("optx", 103, false);
+    form->model().setChecked("optSets", 1, false);
+
+    // A strategy of the name to create exists: the user is asked; No ends the start.
+    StrategyRecord taken;
+    taken.setStrategyName("Taken Name");
+    ASSERT_TRUE(WriteRecord(dir / "RUZ150.dat", 1, taken));
+    form->model().setChecked("optCreate", true);
+    form->model().setText("Text3", "Taken Name");
+    dialogs.yes = false;
+    State().SimParam.setSimType(3);
+    Click("SBar", "Start Sim");
+    ASSERT_FALSE(dialogs.questions.empty());
+    EXPECT_EQ(dialogs.questions.back(), "Strategy Taken Name already exists. Do you wish to overwrite it?");
+    EXPECT_EQ(dialogs.messages.back(), "ZeZurir terminated.");
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(fs::exists(dir / "temp.zra"));
+
+    dialogs.yes = true;
+    State().SimParam.setSimType(3);
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(State().IndexStrategyNumber, 150);
+    EXPECT_EQ(State().SkipSimActivate, 0);
     EXPECT_EQ(State().SimRunning, 0);
     EXPECT_EQ(StatsWindow(), nullptr);
+    // A new name takes the next user strategy number.
+    const int16_t last = State().UserSettings.LastUserStratNo();
+    form->model().setText("Text3", "Fresh Name");
+    State().SimParam.setSimType(3);
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(State().IndexStrategyNumber, last + 1);
 }
 
 // A run is archived and shows in the archive tree; it is renamed there, chosen for comparison, and
