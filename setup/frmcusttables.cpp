@@ -80,7 +80,7 @@ void CustomTableWindow::build(const QString& hint, QWidget* extra)
     G10_->horizontalHeader()->hide();
     G10_->verticalHeader()->hide();
     G10_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    G10_->setMinimumSize(420, 350);
+    G10_->setMinimumSize(420, 300);
     outer->addWidget(G10_, 1);
 
     auto* buttons = new QHBoxLayout;
