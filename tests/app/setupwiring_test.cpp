@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -470,6 +471,57 @@ TEST_F(SetupWiringTest, GuidedSetUpFromTheStartPage)
     EXPECT_TRUE(Find<QPushButton>("cmdRename")->isHidden());
     EXPECT_FALSE(Find<QPushButton>("cmdInit")->isHidden());
     EXPECT_EQ(w->CurrentPage(), PageLibrary);
+}
+
+} // namespace
+} // namespace kel
+
+namespace kel {
+namespace {
+
+// The count page's "Set Custom" opens the custom true-count window on the seat its tabs show, and
+// what the window stores reaches the configuration file when the set-up is saved.
+TEST_F(SetupWiringTest, CustomTrueCountTableOfTheCountPagesSeat)
+{
+    SimParamRecord param;
+    SimSetupRecord setup;
+    UserSettingsRecord settings;
+    ASSERT_TRUE(CreateConfiguration(dir, "Custom", "", settings, param, setup).ok());
+    param.setSimType(1);
+    param.setByte(1117, 3);
+    setup.setI16(1084, 3);
+    ASSERT_TRUE(WriteRecord(dir / "Custom.zra", 1, param).ok());
+    ASSERT_TRUE(WriteRecord(dir / "Custom.cfa", 1, setup).ok());
+
+    WireEntries();
+    Start();
+    State().UserSettings.setSimName("Custom");
+    Click("mnuFile", "Open Previous");
+    ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    Click("SBar", "TC Calc.");
+    Find<QTabBar>("VTab9")->setCurrentIndex(2);
+    QApplication::processEvents();
+
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        shown = window->objectName() == QStringLiteral("frmCustTC");
+        auto* spin = window->findChild<QSpinBox*>(QStringLiteral("sp(8)"));
+        spin->setValue(4);
+        window->findChild<QPushButton*>(QStringLiteral("cmdOptOK"))->click();
+    });
+    Find<QPushButton>("cmdCustTC")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(State().ChartSeat, 2);
+    EXPECT_EQ(dialogs.messages.back(), "Set the Custom TC Calc On option on to use your Custom TC Calculation Table.");
+    Click("mnuFile", "save");
+    const SimParamRecord saved = ReadParam("Custom");
+    EXPECT_EQ(saved.CustomTCRows(2), 4);
+    EXPECT_EQ(saved.CustomTCMode(2), 1);
+    EXPECT_EQ(saved.CustomTCDecks(7 * 3 + 2), 3.0f);
+    EXPECT_EQ(saved.CustomTCRows(0), 0);
 }
 
 } // namespace
