@@ -198,8 +198,14 @@ QString CustomTableWindow::choose(bool save)
 void CustomTableWindow::SSLoad_Click()
 {
     const QString path = choose(false);
-    if (path.isEmpty() || !loadFile(path))
+    if (path.isEmpty())
         return;
+    CustomTableRecord rec;
+    Status s = ReadCustomTable(path.toStdString(), rec);
+    if (s)
+        s = loadRecord(rec);
+    if (!s)
+        return ShowMessage(s.message(), this);
     fill();
 }
 
@@ -208,9 +214,10 @@ void CustomTableWindow::SSSave_Click()
     if (!ChkSave())
         return;
     const QString path = choose(true);
-    if (path.isEmpty() || !saveFile(path))
+    if (path.isEmpty())
         return;
-    ShowMessage("Saved", this);
+    const Status s = WriteCustomTable(path.toStdString(), savedRecord());
+    ShowMessage(s ? std::string("Saved") : s.message(), this);
 }
 
 void CustomTableWindow::cmdOptOK_Click()
@@ -290,24 +297,6 @@ bool frmCustTC::ChkSave()
     return true;
 }
 
-bool frmCustTC::loadFile(const QString& path)
-{
-    CustomTableRecord rec;
-    Status s = ReadCustomTable(path.toStdString(), rec);
-    if (s)
-        s = LoadTrueCountTable(rec, seat_, st_.SimParam);
-    if (!s)
-        ShowMessage(s.message(), this);
-    return s.ok();
-}
-
-bool frmCustTC::saveFile(const QString& path)
-{
-    const Status s = WriteCustomTable(path.toStdString(), TrueCountTable(st_.SimParam, seat_));
-    if (!s)
-        ShowMessage(s.message(), this);
-    return s.ok();
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -363,23 +352,13 @@ bool frmCustBP::ChkSave()
     return true;
 }
 
-bool frmCustBP::loadFile(const QString& path)
-{
-    CustomTableRecord rec;
-    Status s = ReadCustomTable(path.toStdString(), rec);
-    if (s)
-        s = LoadBigPlayerTable(rec, st_.SimParam);
-    if (!s)
-        ShowMessage(s.message(), this);
-    return s.ok();
-}
 
-bool frmCustBP::saveFile(const QString& path)
-{
-    const Status s = WriteCustomTable(path.toStdString(), BigPlayerTable(st_.SimParam));
-    if (!s)
-        ShowMessage(s.message(), this);
-    return s.ok();
-}
+Status frmCustTC::loadRecord(const CustomTableRecord& rec) { return LoadTrueCountTable(rec, seat_, st_.SimParam); }
+
+CustomTableRecord frmCustTC::savedRecord() const { return TrueCountTable(st_.SimParam, seat_); }
+
+Status frmCustBP::loadRecord(const CustomTableRecord& rec) { return LoadBigPlayerTable(rec, st_.SimParam); }
+
+CustomTableRecord frmCustBP::savedRecord() const { return BigPlayerTable(st_.SimParam); }
 
 } // namespace kel

@@ -6,6 +6,9 @@
 // the grid there on OK and Save after their checks, and load and save table files (*.ctc, *.cbp).
 #include <QDialog>
 
+#include "base/status.h"
+#include "records/customtable.h"
+
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -41,9 +44,10 @@ protected:
     virtual QString fileKind() const = 0; // "cbp" or "ctc"
     virtual QString openTitle() const = 0;
     virtual QString saveTitle() const = 0;
-    // Reads `path` into the configuration; a refusal is shown and leaves it as it was.
-    virtual bool loadFile(const QString& path) = 0;
-    virtual bool saveFile(const QString& path) = 0;
+    // Takes a table file's record into the configuration, or refuses it and leaves it as it was.
+    virtual Status loadRecord(const CustomTableRecord& rec) = 0;
+    // The record a Save writes, from the configuration.
+    virtual CustomTableRecord savedRecord() const = 0;
 
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString& text);
@@ -74,8 +78,8 @@ protected:
     QString fileKind() const override { return QStringLiteral("ctc"); }
     QString openTitle() const override { return QStringLiteral("Open New Custom TC Calc File"); }
     QString saveTitle() const override { return QStringLiteral("Create New Custom TC Calc File"); }
-    bool loadFile(const QString& path) override;
-    bool saveFile(const QString& path) override;
+    Status loadRecord(const CustomTableRecord& rec) override;
+    CustomTableRecord savedRecord() const override;
 
 private:
     int seat_;
@@ -93,8 +97,8 @@ protected:
     QString fileKind() const override { return QStringLiteral("cbp"); }
     QString openTitle() const override { return QStringLiteral("Open New BP Count File"); }
     QString saveTitle() const override { return QStringLiteral("Create New BP Table File"); }
-    bool loadFile(const QString& path) override;
-    bool saveFile(const QString& path) override;
+    Status loadRecord(const CustomTableRecord& rec) override;
+    CustomTableRecord savedRecord() const override;
 };
 
 } // namespace kel

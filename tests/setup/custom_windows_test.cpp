@@ -245,6 +245,20 @@ TEST_F(CustomWindows, BigPlayerWindowRoundsCountsAndRoundTripsItsFile)
     EXPECT_EQ(Cell(again.grid(), 2, 3), "4");
     EXPECT_EQ(Cell(again.grid(), 5, 0), "2.5");
     EXPECT_EQ(st.SimParam.BigPlayerCol4(2), -2);
+
+    // A file that cannot be written or read is reported, and nothing is taken from it.
+    dialogs.savePath = QString::fromStdString((dir / "no-such-folder" / "team.cbp").string());
+    Click(again, "SSSave");
+    EXPECT_NE(dialogs.last(), "Saved");
+    EXPECT_FALSE(fs::exists(dir / "no-such-folder"));
+    {
+        std::ofstream cut(dir / "cut.cbp", std::ios::binary);
+        cut << "short";
+    }
+    dialogs.openPath = QString::fromStdString((dir / "cut.cbp").string());
+    Click(again, "SSLoad");
+    EXPECT_EQ(dialogs.last(), "cut.cbp is not a custom table file: it holds 5 bytes, a table needs 1698.");
+    EXPECT_EQ(st.SimParam.BigPlayerCol4(2), -2);
 }
 
 TEST_F(CustomWindows, BetSideCountShowsStoresAndRefusesLetters)
