@@ -118,6 +118,7 @@ FRMSIMBET::FRMSIMBET(ProgramState& st, BetSetupLink link, QWidget* parent) : QDi
     auto* warning = Wrapped(kWarning, QStringLiteral("text1(2)"), this);
     ctls_["text1(2)"] = warning;
     bottom->addWidget(warning, 1);
+    bottom->addStretch(1); // keeps the buttons at the right while the warning is hidden
     auto* seat = Label("WizTxt3", QString(), this);
     bottom->addWidget(seat);
     bottom->addWidget(Button("wiz(0)", "< Back", this));
