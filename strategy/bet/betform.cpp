@@ -274,13 +274,7 @@ void BetForm::Form_Activate()
             caption = (st_.BetDisplayOnly != 0 ? "Display Betting Strategy: " : "Define Betting Strategy: ") + name;
         }
     }
-    const BetStrategyRecord& r = st_.BetStrategy;
-    boxes["opta"].checked = r.NoIncreaseAfterLoss() != 0;
-    boxes["optb"].checked = r.NoDecreaseAfterWin() != 0;
-    boxes["opte"].checked = r.SameBetAfterPush() != 0;
-    boxes["optf"].checked = r.NoLargeIncreases() != 0;
-    boxes["optf2"].checked = r.NoLargeDecreases() != 0;
-    boxes["optr"].checked = boxes["optr2"].checked = r.ResetAfterShuffle() != 0;
+    coverBoxesFromRecord();
     Loading = false;
     if (st_.DefBetStratNo != 0)
         ShowStrategy();
@@ -320,6 +314,17 @@ void BetForm::DoFlip2(const std::string& name)
             return true;
         message(play::kMustOpenFirst);
         return false;
+    };
+    // A conversion does nothing while its tool shows the kind already, and needs a strategy open
+    // for editing.
+    auto conversionRefused = [&](const char* tool) {
+        if (tools[tool].pressed)
+            return true;
+        if (st_.BetDisplayOnly != 0) {
+            message(kDisplayRefused);
+            return true;
+        }
+        return !mustBeOpen();
     };
 
     if (is("Help")) {
@@ -362,13 +367,7 @@ void BetForm::DoFlip2(const std::string& name)
         UnCheck();
         press(CurCommand, true);
     } else if (is("Advanced")) {
-        if (tools["Advanced"].pressed)
-            return;
-        if (st_.BetDisplayOnly != 0) {
-            message(kDisplayRefused);
-            return;
-        }
-        if (!mustBeOpen())
+        if (conversionRefused("Advanced"))
             return;
         UnCheck();
         st_.BetStrategy.setIsBasic(static_cast<int16_t>(~st_.BetStrategy.IsBasic()));
@@ -377,13 +376,7 @@ void BetForm::DoFlip2(const std::string& name)
         TargetPage = kBetTablePage;
         DoTran1();
     } else if (is("Basic")) {
-        if (tools["Basic"].pressed)
-            return;
-        if (st_.BetDisplayOnly != 0) {
-            message(kDisplayRefused);
-            return;
-        }
-        if (!mustBeOpen())
+        if (conversionRefused("Basic"))
             return;
         UnCheck();
         if (st_.BetStrategy.IsBasic() != -1 &&

@@ -228,6 +228,7 @@ private:
     void listChanged(int i);
     void setSpin(int i, int v); // silent; a value outside the range is skipped
     void resetLastHand();
+    void coverBoxesFromRecord(); // the cover and reset boxes from the record
     int levels() const;          // count levels of the strategy, 1..22
     int levelColumn(int k) const; // table column of level k (1..levels)
     bool isBasic() const;

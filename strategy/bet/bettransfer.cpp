@@ -208,12 +208,7 @@ void BetForm::ShowStrategy()
         return;
     Showing = true;
     BetStrategyRecord& r = st_.BetStrategy;
-    boxes["opta"].checked = r.NoIncreaseAfterLoss() != 0;
-    boxes["optb"].checked = r.NoDecreaseAfterWin() != 0;
-    boxes["opte"].checked = r.SameBetAfterPush() != 0;
-    boxes["optf"].checked = r.NoLargeIncreases() != 0;
-    boxes["optf2"].checked = r.NoLargeDecreases() != 0;
-    boxes["optr"].checked = boxes["optr2"].checked = r.ResetAfterShuffle() != 0;
+    coverBoxesFromRecord();
 
     SpinBusy = true;
     if (r.ShuffleHands() == 0)
@@ -249,6 +244,17 @@ void BetForm::ShowStrategy()
     }
     Dog1();
     Showing = false;
+}
+
+void BetForm::coverBoxesFromRecord()
+{
+    const BetStrategyRecord& r = st_.BetStrategy;
+    boxes["opta"].checked = r.NoIncreaseAfterLoss() != 0;
+    boxes["optb"].checked = r.NoDecreaseAfterWin() != 0;
+    boxes["opte"].checked = r.SameBetAfterPush() != 0;
+    boxes["optf"].checked = r.NoLargeIncreases() != 0;
+    boxes["optf2"].checked = r.NoLargeDecreases() != 0;
+    boxes["optr"].checked = boxes["optr2"].checked = r.ResetAfterShuffle() != 0;
 }
 
 void BetForm::StoreOnChange()

@@ -3,14 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,7 +88,7 @@ QTableWidget* Grid(const QString& name, QWidget* parent)
 
 } // namespace
 
-FRMSIMBET::FRMSIMBET(ProgramState& st, BetSetupLink link, QWidget* parent) : QDialog(parent), st_(st)
+FRMSIMBET::FRMSIMBET(ProgramState& st, BetSetupLink link, QWidget* parent) : CommandDialog(parent), st_(st)
 {
     setObjectName(QStringLiteral("FRMSIMBET"));
     setWindowTitle(QStringLiteral("Betting Strategy"));
@@ -165,7 +163,7 @@ BetFormHooks FRMSIMBET::Hooks()
     };
     h.playSound = [this] { PlaySound(Q(ResolveInFolder(st_.DataFolder, "fl4.wav").string())); };
     h.yield = [] { QCoreApplication::processEvents(); };
-    h.close = [this] { Finish(); };
+    h.close = [this] { Leave(); };
     if (Entries().frmRename)
         h.rename = [] { Entries().frmRename(); };
     return h;
@@ -489,14 +487,8 @@ void FRMSIMBET::DoFlip2(const std::string& name)
 void FRMSIMBET::Run(const std::function<void()>& action)
 {
     action();
-    if (!closing_)
+    if (!Leaving())
         render();
-}
-
-void FRMSIMBET::Finish()
-{
-    closing_ = true;
-    accept();
 }
 
 void FRMSIMBET::RenderGrid(QTableWidget* table, const TextGrid& grid, int headRows, int headCols)
@@ -643,30 +635,6 @@ void FRMSIMBET::render()
             }
         });
     }
-}
-
-void FRMSIMBET::keyPressEvent(QKeyEvent* e)
-{
-    // Enter never presses a button of this window.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void FRMSIMBET::closeEvent(QCloseEvent* e)
-{
-    if (!closing_)
-        e->ignore();
-    else
-        QDialog::closeEvent(e);
-}
-
-void FRMSIMBET::reject()
-{
-    if (closing_)
-        QDialog::reject();
 }
 
 } // namespace kel

@@ -5,13 +5,13 @@
 // BetAttachFlag, BetDisplayOnly, BetStratNo, UserStratTree, HeatBetSlot, ZoneBetSlot,
 // CallerStratEdit) and shows it modally; the answer is left in the program state and the set-up
 // records. Everything the window decides is in betform.h; this class shows it.
-#include <QDialog>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "strategy/bet/betform.h"
+#include "ui/commanddialog.h"
 
 class QAction;
 class QCheckBox;
@@ -31,7 +31,7 @@ namespace kel {
 struct ProgramState;
 class PageTransition;
 
-class FRMSIMBET : public QDialog {
+class FRMSIMBET : public CommandDialog {
     Q_OBJECT
 public:
     // Loads and activates the window for the mode the program state gives.
@@ -44,11 +44,6 @@ public:
     void DoFlip2(const std::string& name);
     // Shows the form's state again after it was changed from outside the controls.
     void render();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
 private:
     bet::BetFormHooks Hooks();
@@ -66,12 +61,10 @@ private:
     void RenderGrid(QTableWidget* table, const bet::TextGrid& grid, int headRows, int headCols);
     void RenderTree();
     void Run(const std::function<void()>& action);
-    void Finish();
 
     ProgramState& st_;
     std::unique_ptr<bet::BetForm> form_;
     bool rendering_ = false;
-    bool closing_ = false;
 
     QToolBar* SBar_ = nullptr;
     std::map<std::string, QAction*> tools_;

@@ -2,11 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,7 +80,7 @@ bool AssistantAvailable(const ProgramState& st) { return st.NoAgent == 0 && bool
 
 } // namespace
 
-frmdefine::frmdefine(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
+frmdefine::frmdefine(ProgramState& st, QWidget* parent) : CommandDialog(parent), st_(st)
 {
     setObjectName(QStringLiteral("frmdefine"));
     setWindowTitle(QStringLiteral("Define Playing Strategy"));
@@ -347,8 +345,7 @@ void frmdefine::DoFlip(const std::string& command)
     } else if (command == "Exit") {
         SBar_->hide();
         QApplication::processEvents();
-        closing_ = true;
-        accept();
+        Leave();
     }
 }
 
@@ -490,36 +487,11 @@ void frmdefine::cmdRename_Click()
     StrategyOpen_ = false;
 }
 
-void frmdefine::keyPressEvent(QKeyEvent* e)
-{
-    // Enter never presses a button of this window.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void frmdefine::closeEvent(QCloseEvent* e)
-{
-    if (!closing_)
-        e->ignore();
-    else
-        QDialog::closeEvent(e);
-}
-
-void frmdefine::reject()
-{
-    // No cancel: the window is left through its Exit command.
-    if (closing_)
-        QDialog::reject();
-}
-
 void frmdefine::done(int r)
 {
     if (st_.PlayStratNo[0] != 0 && st_.DefineFromAttach != 0)
         st_.UserSettings.setStratNo(st_.PlayStratNo[0]);
-    QDialog::done(r);
+    CommandDialog::done(r);
 }
 
 } // namespace kel
