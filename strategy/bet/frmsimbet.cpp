@@ -65,8 +65,6 @@ const char* const kStopItems[] = {"Off", "Shuffle", "Hand #", "RC<=", "TC<="};
 // Labels whose text the form sets; the others keep their captions.
 const std::set<std::string> kTextFromForm = {"SSPanel1(2)", "WizTxt3", "FCnt(10)", "FCnt(11)"};
 
-bool AssistantAvailable(const ProgramState& st) { return st.NoAgent == 0 && bool(Entries().AssistantSay); }
-
 QLabel* Wrapped(const char* text, const QString& name, QWidget* parent)
 {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -408,34 +406,12 @@ QWidget* FRMSIMBET::BuildLibraryPage()
 
 QWidget* FRMSIMBET::BuildStartPage()
 {
-    auto* w = new QWidget(vtab2_);
-    w->setObjectName(QStringLiteral("pnlStart"));
-    auto* v = new QVBoxLayout(w);
-    auto* title = TitleBar(QStringLiteral("Betting Strategy Configurator"), QStringLiteral("SSPanel5"), w, 1.6, 10);
-    title->setAlignment(Qt::AlignCenter);
-    v->addWidget(title);
-    auto* image = new QLabel(w);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(64, 64));
-    image->setAlignment(Qt::AlignCenter);
-    v->addWidget(image);
-    auto* row = new QHBoxLayout;
-    const std::pair<int, const char*> buttons[] = {
-        {0, "Create a new Betting Strategy"}, {2, "Open an existing Betting Strategy"}, {3, "Invoke the Assistant"}};
-    for (const auto& [index, caption] : buttons) {
-        const std::string name = "cmdDo(" + std::to_string(index) + ")";
-        auto* b = Button(name.c_str(), caption, w);
-        b->setMinimumHeight(48);
-        row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, i = index] { Run([this, i] { form_->cmdDo_Click(i); }); });
-        if (index == 3 && !AssistantAvailable(st_)) {
-            b->setEnabled(false);
-            b->setToolTip(QString::fromUtf8(kAssistantMissing));
-        }
-    }
-    v->addLayout(row);
-    v->addStretch();
-    return w;
+    const QString captions[3] = {QStringLiteral("Create a new Betting Strategy"),
+                                 QStringLiteral("Open an existing Betting Strategy"),
+                                 QStringLiteral("Invoke the Assistant")};
+    return ConfiguratorStartPage(vtab2_, QStringLiteral("pnlStart"), QStringLiteral("Betting Strategy Configurator"),
+                                 QStringLiteral("SSPanel5"), QStyle::SP_FileDialogContentsView, captions, st_,
+                                 [this](int i) { Run([this, i] { form_->cmdDo_Click(i); }); });
 }
 
 QWidget* FRMSIMBET::BuildWongingPage()

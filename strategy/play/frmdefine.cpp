@@ -76,8 +76,6 @@ QPushButton* Button(const QString& caption, const QString& name, QWidget* parent
     return b;
 }
 
-bool AssistantAvailable(const ProgramState& st) { return st.NoAgent == 0 && bool(Entries().AssistantSay); }
-
 } // namespace
 
 frmdefine::frmdefine(ProgramState& st, QWidget* parent) : CommandDialog(parent), st_(st)
@@ -188,40 +186,20 @@ void frmdefine::BuildCommandBar()
 
 QWidget* frmdefine::BuildStartPage()
 {
-    auto* w = new QWidget(Tran_);
-    w->setObjectName(QStringLiteral("pnlW(14)"));
-    auto* v = new QVBoxLayout(w);
-    auto* title = TitleBar(QStringLiteral("Playing Strategy Configurator"), QStringLiteral("SSPanel2"), w, 1.6, 10);
-    title->setAlignment(Qt::AlignCenter);
-    v->addWidget(title);
-    auto* image = new QLabel(w);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(64, 64));
-    image->setAlignment(Qt::AlignCenter);
-    v->addWidget(image);
-    auto* row = new QHBoxLayout;
-    const std::pair<int, const char*> buttons[] = {{0, "New Strategy"}, {2, "Open Strategy"}, {3, "Sim Assistant"}};
-    for (const auto& [index, caption] : buttons) {
-        auto* b = Button(QString::fromUtf8(caption), QStringLiteral("cmdDo(%1)").arg(index), w);
-        b->setMinimumHeight(48);
-        row->addWidget(b);
-        if (index == 0)
-            connect(b, &QPushButton::clicked, this, [this] { DoFlip("new"); });
-        else if (index == 2)
-            connect(b, &QPushButton::clicked, this, [this] { DoFlip("open"); });
-        else {
-            connect(b, &QPushButton::clicked, this, [this] {
-                AssistantScreen_ = 53;
-                DoFlip("Wizard");
-            });
-            b->setEnabled(AssistantAvailable(st_));
-            if (!b->isEnabled())
-                b->setToolTip(QStringLiteral("The assistant is not available."));
-        }
-    }
-    v->addLayout(row);
-    v->addStretch();
-    return w;
+    const QString captions[3] = {QStringLiteral("New Strategy"), QStringLiteral("Open Strategy"),
+                                 QStringLiteral("Sim Assistant")};
+    return ConfiguratorStartPage(Tran_, QStringLiteral("pnlW(14)"), QStringLiteral("Playing Strategy Configurator"),
+                                 QStringLiteral("SSPanel2"), QStyle::SP_FileDialogDetailedView, captions, st_,
+                                 [this](int index) {
+                                     if (index == 0) {
+                                         DoFlip("new");
+                                     } else if (index == 2) {
+                                         DoFlip("open");
+                                     } else {
+                                         AssistantScreen_ = 53;
+                                         DoFlip("Wizard");
+                                     }
+                                 });
 }
 
 QWidget* frmdefine::BuildOpenCreatePage()
