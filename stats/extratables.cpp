@@ -10,10 +10,12 @@ namespace kel {
 
 namespace {
 
-// Green with black text from (row, col) to the last cell.
-void paintBody(TableModel& g, int row, int col)
+// The grid's shape, and a green body with black text from (bodyRow, bodyCol) to the last cell.
+void openGrid(TableModel& g, int fixedRows, int fixedCols, int rows, int cols, int bodyRow, int bodyCol)
 {
-    g.paint(row, col, g.rows() - 1, g.cols() - 1, CellLook{colour::Green, colour::Black, std::nullopt});
+    g.setFixed(fixedRows, fixedCols);
+    g.resize(rows, cols);
+    g.paint(bodyRow, bodyCol, rows - 1, cols - 1, CellLook{colour::Green, colour::Black, std::nullopt});
 }
 
 // Heading row 1: silver, black, centred across the whole row.
@@ -54,9 +56,7 @@ std::string literalPercent(double v, const FormatLocale& loc, bool single)
 void BuildBonuses(const StatsInput& in, StatsDisplay& d)
 {
     TableModel& g = d.main;
-    g.setFixed(2, 1);
-    g.resize(9, 10);
-    paintBody(g, 1, 1);
+    openGrid(g, 2, 1, 9, 10, 1, 1);
     const double w = in.view.gridWidthPx;
     for (int c = 0; c < 10; ++c)
         g.setColWidth(c, WidthTwips(w / 10 * in.view.twipsPerPixel));
@@ -97,9 +97,7 @@ void BuildCustomBonuses(const StatsInput& in, StatsDisplay& d)
 {
     constexpr int kRules = 10;
     TableModel& g = d.main;
-    g.setFixed(2, 2);
-    g.resize(23, 13);
-    paintBody(g, 1, 2);
+    openGrid(g, 2, 2, 23, 13, 1, 2);
     const double w = in.view.gridWidthPx;
     const int t = in.view.twipsPerPixel;
     evenColumns(g, w / 13 + 4, t);
@@ -221,9 +219,7 @@ void BuildCustomSideBets(const StatsInput& in, StatsDisplay& d)
 void BuildSessionData(const StatsInput& in, StatsDisplay& d)
 {
     TableModel& g = d.main;
-    g.setFixed(2, 1);
-    g.resize(9, 10);
-    paintBody(g, 2, 1);
+    openGrid(g, 2, 1, 9, 10, 2, 1);
     const double w = in.view.gridWidthPx;
     const int t = in.view.twipsPerPixel;
     evenColumns(g, w / 10 + 4, t);
@@ -274,9 +270,7 @@ void BuildMiscellaneous(const StatsInput& in, StatsDisplay& d)
         "Ran out of Cards",
     };
     TableModel& g = d.main;
-    g.setFixed(1, 1);
-    g.resize(12, 3);
-    paintBody(g, 1, 1);
+    openGrid(g, 1, 1, 12, 3, 1, 1);
     const int t = in.view.twipsPerPixel;
     g.setColWidth(0, 270 * t);
     g.setColWidth(1, 100 * t);
