@@ -201,7 +201,6 @@ TEST(FreshShoeFrequencies, RunningCountOfAShownBurnCard)
 {
     FreshShoeRun run;
     ASSERT_NO_FATAL_FAILURE(RunFreshShoes(run, [](SimParamRecord& p) {
-        p.setRounds(2'000'000);
         p.setBurnCards(1);
         p.setShowBurn(1);
     }));

@@ -28,6 +28,7 @@
 #include "records/simarchive.h"
 #include "run/rundriver.h"
 #include "stats/widgets/statsgridmodel.h"
+#include "stats/window/catalogue.h"
 #include "stats/window/commands.h"
 #include "stats/window/frmcols2.h"
 #include "stats/window/frmsimout.h"
@@ -231,8 +232,14 @@ TEST_F(StatsWindowTest, ARunToTheEndShowsTheSummaryOfItsResults)
     EXPECT_EQ(StatsShared().StatsTableShown, 0);
     EXPECT_FALSE(ToolOn(*w, "SBar", "SortD")->isEnabled());
 
-    // A table whose builder is not in the program yet is listed but disabled.
-    EXPECT_FALSE(ToolOn(*w, "Streaks", "Miscellaneous Stats")->isEnabled());
+    // Every table of the catalogue has its builder: after a run with the detailed statistics
+    // every table tool is enabled.
+    for (const TableEntry& e : TableCatalogue()) {
+        if (!e.tool || !e.popup)
+            continue;
+        EXPECT_TRUE(ToolOn(*w, e.popup, e.tool)->isEnabled()) << e.tool;
+        EXPECT_NE(StatsTableRegistry::Core().find(e.type), nullptr) << e.tool;
+    }
 
     // For review: the window after a run.
     const QString shots = QString::fromLatin1(KELVANE_BINARY_DIR) + "/screenshots";
