@@ -189,7 +189,7 @@ struct ContributionContext {
 void writeGroup(TableModel& g, int row, Group grp, const GroupFigures& f, const ContributionContext& cx)
 {
     const int c = 1 + 4 * grp;
-    auto amount = [&](double v) { return cx.cumulative ? FmtDbl(v, cx.fmt) : FmtSng(static_cast<float>(v), cx.fmt); };
+    auto amount = [&](double v) { return FmtSng(static_cast<float>(v), cx.fmt); };
     // Insurance keeps the initial bets, so half of it is the insurance stake; the double-down
     // and split bets are kept in units already.
     g.setText(row, c, amount(grp == Insurance ? f.bet * 5 / 10 : f.bet));

@@ -702,6 +702,13 @@ TEST_F(StatsWindowTest, TheGroupCTablesOpenAfterARun)
     ToolOn(*w, "Cumulative", "True Count Cum. Distributions")->trigger();
     EXPECT_EQ(w->G1->table().text(2, 1), "100%");
     EXPECT_TRUE(w->Picture1[0]->isVisible());
+    {
+        // The arrow is centred over the count column.
+        const int tpp = State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15;
+        const int col0 = w->G1->table().colWidth(0) / tpp;
+        const int arrowMiddle = w->Picture1[0]->x() + w->Picture1[0]->width() / 2 - w->G1->x();
+        EXPECT_NEAR(arrowMiddle, col0 / 2, 2);
+    }
     ToolOn(*w, "GBar", "Reverse")->trigger();
     EXPECT_EQ(w->G1->table().text(82, 1), "100%");
     EXPECT_TRUE(w->Picture1[2]->isVisible());
