@@ -81,6 +81,10 @@ bool IsMultiDepthNumber(int32_t n) { return n > 20000 && (n < 30112 || n > 30114
 void ZrG::IndexToColumn(int16_t& cell, int32_t& column)
 {
     const SetupTables& t = tables;
+    // Only a count index is held to the seat's index range. A fixed play (9999, -9999) and the
+    // special codes stand for the same play whatever the range, so they are held to the widest
+    // range instead: "never" stays beyond any count and "always" below every count.
+    const bool countIndex = play::IsCountIndex(cell);
     switch (cell) {
     case 1003: cell = 13; break;
     case 1006: case 1007: cell = 15; break;
@@ -101,10 +105,12 @@ void ZrG::IndexToColumn(int16_t& cell, int32_t& column)
         v = reversed - play::kReversedBase;
         cell = static_cast<int16_t>(v);
     } else {
-        if (t.IndexUpper < v && v < play::kNever)
-            cell = static_cast<int16_t>(v = t.IndexUpper);
-        if (play::kAlways < v && v < t.IndexLower)
-            cell = static_cast<int16_t>(v = t.IndexLower);
+        const int upper = countIndex ? t.IndexUpper : play::kNoRangeUpper;
+        const int lower = countIndex ? t.IndexLower : play::kNoRangeLower;
+        if (upper < v && v < play::kNever)
+            cell = static_cast<int16_t>(v = upper);
+        if (play::kAlways < v && v < lower)
+            cell = static_cast<int16_t>(v = lower);
     }
     column = v + 40 + (t.RunningCountAsTrueCount != 0 ? 30 : 0);
 }

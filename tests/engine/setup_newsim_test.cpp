@@ -2,6 +2,8 @@
 // tags, missing files, and a set-up that leaves nothing of the run before it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 
@@ -109,6 +111,45 @@ TEST_F(NewSimTest, IndexRangeOfTheSeatAndRunningCountColumns)
     EXPECT_EQ(z->tables.HardHitTable[Cell(9, 16)], 32070);   // beyond the range: never hit
     EXPECT_EQ(z->tables.HardHitTable[Cell(9, 15)], -31930);  // always
     EXPECT_EQ(z->tables.HardHitTable[Cell(9, 14)], 70);      // index 0 in running-count columns
+}
+
+// Under a narrow range only count indexes move; fixed plays and special codes keep their play, so
+// a "never" stays beyond every count index (0..80) and an "always" below all of them.
+TEST_F(NewSimTest, FixedPlaysAndCodesKeepTheirPlayUnderANarrowRange)
+{
+    struct Case { const char* what; int column; int16_t stored; int want; };
+    const Case cases[] = {
+        {"never (9999)", 0, 9999, 139},         {"always (-9999)", 1, -9999, -31960},
+        {"never (32000)", 2, 32000, 32040},     {"always (-32000)", 3, -32000, -31960},
+        {"code for 99", 4, 1009, 139},          {"code for -99", 5, 10017, -59},
+        {"code for 13", 6, 1003, 53},           {"index inside the range", 7, 2, 42},
+        {"index above the range", 8, 5, 32040}, {"index below the range", 9, -4, -31960},
+    };
+    StrategyRecord s;
+    for (const Case& c : cases)
+        s.setIndexTables(0, kHardStand, 1, c.column, c.stored);  // hard 16 v 2 .. 10, ace
+    WriteStrategy(101, s);
+    // The lowest count index (0..80) that takes the play; 81 when none does.
+    auto firstActing = [](int column) { return std::clamp(column, 0, 81); };
+    std::array<int, std::size(cases)> unranged{};
+    cfg.ss.setI16(504, 3);
+    cfg.ss.setI16(1444, -3);
+    for (bool rangeOn : {false, true}) {
+        cfg.ss.setCh(1458, rangeOn ? 'Y' : 'N');
+        ASSERT_TRUE(Run(*z)) << z->LastError();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            const int got = z->tables.HardHitTable[Cell(c.column < 9 ? c.column + 1 : 0, 16)];
+            if (!rangeOn) {
+                unranged[i] = got;
+                continue;
+            }
+            EXPECT_EQ(got, c.want) << c.what;
+            if (!IsCountIndex(c.stored)) {
+                EXPECT_EQ(firstActing(got), firstActing(unranged[i])) << c.what << ": the range changed the play";
+            }
+        }
+    }
 }
 
 TEST_F(NewSimTest, TableSets)

@@ -1,0 +1,101 @@
+// The seat's index range on the shipped sample configuration (Basic High-Low, six decks): a range
+// that holds every index of the strategy plays exactly as no range, and a narrow range leaves the
+// fixed plays of the strategy as they are.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/recordfile.h"
+#include "engine/zrg.h"
+#include "records/simsetup.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kShipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+constexpr const char* kSample = "Simple Sample Configuration";
+
+class SampleIndexRange : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("kelvane_index_range_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const auto& e : fs::directory_iterator(kShipped))
+            if (e.is_regular_file())
+                fs::copy_file(e.path(), dir_ / e.path().filename());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // The sample configuration with the seat's index range set (or not), set up with `seed`.
+    std::unique_ptr<ZrG> Engine(bool rangeOn, int upper, int lower, uint64_t seed)
+    {
+        SimSetupRecord ss;
+        EXPECT_TRUE(ReadRecord(dir_ / (std::string(kSample) + ".cfa"), 1, ss).ok());
+        for (size_t seat = 0; seat < SimSetupRecord::kSeats; ++seat) {
+            ss.setIndexSet(seat, rangeOn);
+            ss.setIndexHigh(seat, static_cast<int16_t>(upper));
+            ss.setIndexLow(seat, static_cast<int16_t>(lower));
+        }
+        EXPECT_TRUE(WriteRecord(dir_ / "Ranged.cfa", 1, ss).ok());
+        fs::copy_file(dir_ / (std::string(kSample) + ".zra"), dir_ / "Ranged.zra", fs::copy_options::overwrite_existing);
+        auto z = std::make_unique<ZrG>();
+        z->Path = dir_.string() + "/";
+        z->InitSeeded(seed);
+        EXPECT_TRUE(z->NewSim("Ranged")) << z->LastError();
+        return z;
+    }
+
+    fs::path dir_;
+};
+
+// The cell of hand value t against up card `up` (ace 1) in set 0.
+int Cell(int up, int t) { return 30 * (up - 1) + t; }
+
+TEST_F(SampleIndexRange, ARangeHoldingEveryIndexPlaysAsNoRange)
+{
+    // Basic High-Low keeps its indexes within -2..+5.
+    auto plain = Engine(false, 99, -99, 11);
+    auto ranged = Engine(true, 6, -5, 11);
+    plain->DoSim();
+    ranged->DoSim();
+    ASSERT_EQ(plain->Rounds, ranged->Rounds);
+    for (int i = 0; i < 81; ++i) {
+        ASSERT_EQ(plain->zxsttccntocc(i), ranged->zxsttccntocc(i)) << "rounds at true-count index " << i;
+        ASSERT_EQ(plain->zxsttccnttwl(i), ranged->zxsttccnttwl(i)) << "result at true-count index " << i;
+        ASSERT_EQ(plain->zxsttccntDD(i), ranged->zxsttccntDD(i)) << "doubles at true-count index " << i;
+        ASSERT_EQ(plain->zxsttccntINS(i), ranged->zxsttccntINS(i)) << "insurances at true-count index " << i;
+    }
+}
+
+TEST_F(SampleIndexRange, ANarrowRangeKeepsTheFixedPlays)
+{
+    auto z = Engine(true, 3, -3, 11);
+    const SetupTables& t = z->tables;
+    // Count indexes run 0..80 (true count + 40): a threshold above 80 never acts, below 0 always.
+    struct Case { const char* what; const std::array<int16_t, kPlayCells>* table; int cell; int lowest, highest; };
+    const Case cases[] = {
+        {"hard 8 v 5 never doubles", &t.HardDoubleTable, Cell(5, 8), 81, 32767},
+        {"hard 11 v 6 always doubles", &t.HardDoubleTable, Cell(6, 11), -32768, -1},
+        {"hard 17 v ten always stands", &t.HardHitTable, Cell(10, 17), -32768, -1},
+        {"hard 12 v ten never stands", &t.HardHitTable, Cell(10, 12), 81, 32767},
+        {"16 v ten stands from 0", &t.HardHitTable, Cell(10, 16), 40, 40},
+        {"12 v 5 stands from -2", &t.HardHitTable, Cell(5, 12), 38, 38},
+        {"15 v ten (+4) is out of range: never stands", &t.HardHitTable, Cell(10, 15), 81, 32767},
+        {"16 v 9 (+5) is out of range: never stands", &t.HardHitTable, Cell(9, 16), 81, 32767},
+    };
+    for (const Case& c : cases) {
+        const int v = (*c.table)[static_cast<size_t>(c.cell)];
+        EXPECT_TRUE(v >= c.lowest && v <= c.highest) << c.what << ": threshold " << v;
+    }
+}
+
+} // namespace
+} // namespace kel
