@@ -217,9 +217,14 @@ bool ZrG::NewSim(const std::string& xx)
     } else if (c.HeatOn != 0 || c.HoleCarding != 0) {
         used = 3;
     }
-    // The tables hold every set used.
+    // The tables hold every set used; a strategy that needs more sets than they hold is refused.
     S = std::clamp(std::max(S, used), 1, kMaxTableSets);
     used = std::min(used, S);
+    if (const int fit = (kPlayCells - 1) / L; S > fit)
+        return Fail("Playing strategy " + std::to_string(n) + " needs " + std::to_string(S) + " sets of playing tables" +
+                    (L == kHoleCardSetCells ? " with hole carding" : "") + "; the tables hold " +
+                    std::to_string(fit) + ". Choose a strategy with fewer components" +
+                    (L == kHoleCardSetCells ? " or switch hole carding off." : "."));
     t.TableSets = S;
     t.SetCells = L;
 

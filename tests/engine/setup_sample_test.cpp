@@ -1,15 +1,18 @@
-// The seat's index range on the shipped sample configuration (Basic High-Low, six decks): a range
-// that holds every index of the strategy plays exactly as no range, and a narrow range leaves the
-// fixed plays of the strategy as they are.
+// Set-ups of the shipped sample configuration (Basic High-Low, six decks) with one thing changed:
+// a seat's index range that holds every index of the strategy plays exactly as no range, a narrow
+// range leaves the fixed plays of the strategy as they are, and a strategy that needs more table
+// sets than the playing tables hold is refused with a message.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "base/recordfile.h"
 #include "engine/zrg.h"
+#include "records/simparam.h"
 #include "records/simsetup.h"
 
 namespace kel {
@@ -20,12 +23,12 @@ namespace fs = std::filesystem;
 const fs::path kShipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
 constexpr const char* kSample = "Simple Sample Configuration";
 
-class SampleIndexRange : public ::testing::Test {
+class SampleSetUp : public ::testing::Test {
 protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("kelvane_index_range_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("kelvane_sample_setup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         for (const auto& e : fs::directory_iterator(kShipped))
@@ -34,23 +37,42 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // The sample configuration with the seat's index range set (or not), set up with `seed`.
-    std::unique_ptr<ZrG> Engine(bool rangeOn, int upper, int lower, uint64_t seed)
+    using Change = std::function<void(SimParamRecord&, SimSetupRecord&)>;
+
+    // The sample configuration changed by `change`, written as "Changed"; the engine is seeded with
+    // `seed` and set up from it. `ok` tells whether the set-up succeeded.
+    std::unique_ptr<ZrG> Engine(const Change& change, uint64_t seed, bool* ok = nullptr)
     {
+        SimParamRecord sp;
         SimSetupRecord ss;
+        EXPECT_TRUE(ReadRecord(dir_ / (std::string(kSample) + ".zra"), 1, sp).ok());
         EXPECT_TRUE(ReadRecord(dir_ / (std::string(kSample) + ".cfa"), 1, ss).ok());
-        for (size_t seat = 0; seat < SimSetupRecord::kSeats; ++seat) {
-            ss.setIndexSet(seat, rangeOn);
-            ss.setIndexHigh(seat, static_cast<int16_t>(upper));
-            ss.setIndexLow(seat, static_cast<int16_t>(lower));
-        }
-        EXPECT_TRUE(WriteRecord(dir_ / "Ranged.cfa", 1, ss).ok());
-        fs::copy_file(dir_ / (std::string(kSample) + ".zra"), dir_ / "Ranged.zra", fs::copy_options::overwrite_existing);
+        change(sp, ss);
+        EXPECT_TRUE(WriteRecord(dir_ / "Changed.zra", 1, sp).ok());
+        EXPECT_TRUE(WriteRecord(dir_ / "Changed.cfa", 1, ss).ok());
         auto z = std::make_unique<ZrG>();
         z->Path = dir_.string() + "/";
         z->InitSeeded(seed);
-        EXPECT_TRUE(z->NewSim("Ranged")) << z->LastError();
+        const bool set = z->NewSim("Changed");
+        if (ok)
+            *ok = set;
+        else
+            EXPECT_TRUE(set) << z->LastError();
         return z;
+    }
+
+    // The sample configuration with the seat's index range set (or not).
+    std::unique_ptr<ZrG> Ranged(bool rangeOn, int upper, int lower, uint64_t seed)
+    {
+        return Engine(
+            [&](SimParamRecord&, SimSetupRecord& ss) {
+                for (size_t seat = 0; seat < SimSetupRecord::kSeats; ++seat) {
+                    ss.setIndexSet(seat, rangeOn);
+                    ss.setIndexHigh(seat, static_cast<int16_t>(upper));
+                    ss.setIndexLow(seat, static_cast<int16_t>(lower));
+                }
+            },
+            seed);
     }
 
     fs::path dir_;
@@ -59,11 +81,11 @@ protected:
 // The cell of hand value t against up card `up` (ace 1) in set 0.
 int Cell(int up, int t) { return 30 * (up - 1) + t; }
 
-TEST_F(SampleIndexRange, ARangeHoldingEveryIndexPlaysAsNoRange)
+TEST_F(SampleSetUp, ARangeHoldingEveryIndexPlaysAsNoRange)
 {
     // Basic High-Low keeps its indexes within -2..+5.
-    auto plain = Engine(false, 99, -99, 11);
-    auto ranged = Engine(true, 6, -5, 11);
+    auto plain = Ranged(false, 99, -99, 11);
+    auto ranged = Ranged(true, 6, -5, 11);
     plain->DoSim();
     ranged->DoSim();
     ASSERT_EQ(plain->Rounds, ranged->Rounds);
@@ -75,9 +97,9 @@ TEST_F(SampleIndexRange, ARangeHoldingEveryIndexPlaysAsNoRange)
     }
 }
 
-TEST_F(SampleIndexRange, ANarrowRangeKeepsTheFixedPlays)
+TEST_F(SampleSetUp, ANarrowRangeKeepsTheFixedPlays)
 {
-    auto z = Engine(true, 3, -3, 11);
+    auto z = Ranged(true, 3, -3, 11);
     const SetupTables& t = z->tables;
     // Count indexes run 0..80 (true count + 40): a threshold above 80 never acts, below 0 always.
     struct Case { const char* what; const std::array<int16_t, kPlayCells>* table; int cell; int lowest, highest; };
@@ -95,6 +117,25 @@ TEST_F(SampleIndexRange, ANarrowRangeKeepsTheFixedPlays)
         const int v = (*c.table)[static_cast<size_t>(c.cell)];
         EXPECT_TRUE(v >= c.lowest && v <= c.highest) << c.what << ": threshold " << v;
     }
+}
+
+// Hole carding makes sets of 690 cells, three to the tables. A strategy numbered above 20000 is
+// read as a multi-depth strategy; one whose depth list never ends (a copy of an ordinary strategy)
+// asks for six sets.
+TEST_F(SampleSetUp, MoreTableSetsThanTheTablesHoldAreRefused)
+{
+    fs::copy_file(dir_ / "RUZ30.dat", dir_ / "RUZ20001.dat");
+    bool ok = true;
+    auto z = Engine(
+        [](SimParamRecord& sp, SimSetupRecord& ss) {
+            sp.setHoleCarding(-1);
+            ss.setPlayStrat(0, 20001);
+        },
+        11, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(z->LastError(),
+              "Playing strategy 20001 needs 6 sets of playing tables with hole carding; the tables hold 3. "
+              "Choose a strategy with fewer components or switch hole carding off.");
 }
 
 } // namespace
