@@ -374,7 +374,10 @@ bool ZrG::NewSim(const std::string& xx)
         irc *= 2;
     t.InitialRunningCount = SaturatingLong(irc);
 
-    // 15.
+    // 15. A custom true-count table (which counts without a running-count mode use) must be
+    // there and sound; the set-up never runs on an empty one.
+    if (t.RunningCountAsTrueCount == 0 && t.HalfPointRC == 0 && !CheckCustomTCTable(t.CurrentSeat, xx + ".zra"))
+        return false;
     TCTable(t.CurrentSeat);
 
     // 16. Side counts.

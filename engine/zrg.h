@@ -103,6 +103,10 @@ private:
     void ResetShoeAndSeedRanmar();
     bool Fail(std::string message);
 
+    // The seat's custom true-count table when "Custom TC On" asks for one: present, with every
+    // row it uses in range. False (with the reason naming `configFile`) otherwise.
+    bool CheckCustomTCTable(int32_t ppk, const std::string& configFile);
+
     // Set-up helpers of the strategy loaders.
     void IndexToColumn(int16_t& cell, int32_t& column);
     void ClampIndex(int16_t code, int16_t& result) const;

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "base/recordfile.h"
 #include "config_fixture.h"
@@ -149,6 +152,81 @@ TEST_F(NewSimTest, FixedPlaysAndCodesKeepTheirPlayUnderANarrowRange)
                 EXPECT_EQ(firstActing(got), firstActing(unranged[i])) << c.what << ": the range changed the play";
             }
         }
+    }
+}
+
+// Values a damaged configuration can bring: a custom true-count table that is switched on but
+// missing, or whose rows hold numbers out of range, and heat periods outside what the set-up takes
+// are refused with a message naming the field. The same values pass where nothing reads them.
+TEST_F(NewSimTest, ConfigurationValuesOutOfRangeAreRefused)
+{
+    // Player #1's custom table, dividing: rows k = 0.. at 6, 5.5, .. decks by 12, 11, .. .
+    auto custom = [](SimParamRecord& sp, int rows, int16_t mode = 1) {
+        sp.setCustomTCOn(0, -1);
+        sp.setCustomTCMode(0, mode);
+        sp.setCustomTCRows(0, static_cast<int16_t>(rows));
+        for (int k = 0; k < std::min(rows, 24); ++k) {
+            sp.setCustomTCDecks(7 * static_cast<size_t>(k), 6.0f - 0.25f * static_cast<float>(k));
+            sp.setCustomTCFactor(7 * static_cast<size_t>(k), 12.0f - 0.5f * static_cast<float>(k));
+        }
+    };
+    auto heat = [](SimParamRecord& sp, int level, int32_t every, int32_t forHands) {
+        const size_t l = static_cast<size_t>(level - 1);
+        sp.setHeatOn(l, -1);
+        sp.setHeatPeriods(2 * l, every);
+        sp.setHeatPeriods(2 * l + 1, forHands);
+        sp.setI32(level == 1 ? 8055 : 8063, 101);  // the heat level's playing strategy
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::string table = "The custom true-count table of player #1 in \"conf.zra\"";
+    struct Case {
+        const char* what;
+        std::function<void(SimParamRecord&)> change;
+        std::string message;  // empty: the set-up succeeds
+    };
+    const Case cases[] = {
+        {"a sound custom table", [&](SimParamRecord& sp) { custom(sp, 24); }, ""},
+        {"custom table on without rows", [&](SimParamRecord& sp) { custom(sp, 0); },
+         "\"Custom TC On\" is ticked for player #1, but \"conf.zra\" holds no custom true-count table for that "
+         "player. Untick \"Custom TC On\" on the TC Calc page."},
+        {"too many rows", [&](SimParamRecord& sp) { custom(sp, 25); }, table + " has 25 rows; it can have 1 to 24."},
+        {"negative rows", [&](SimParamRecord& sp) { custom(sp, -3); }, table + " has -3 rows; it can have 1 to 24."},
+        {"NaN decks", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCDecks(14, nan); },
+         table + ": \"Set Decks\" of row 3 is not a number."},
+        {"infinite decks", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCDecks(0, inf); },
+         table + ": \"Set Decks\" of row 1 is not a number."},
+        {"huge decks", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCDecks(0, 1e30f); },
+         table + ": \"Set Decks\" of row 1 is 1e+30; it must be above 0 and at most 8."},
+        {"decks above 8", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCDecks(0, 8.5f); },
+         table + ": \"Set Decks\" of row 1 is 8.5; it must be above 0 and at most 8."},
+        {"no decks", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCDecks(63, 0.0f); },
+         table + ": \"Set Decks\" of row 10 is 0; it must be above 0 and at most 8."},
+        {"infinite divisor", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCFactor(21, -inf); },
+         table + ": \"Divisor\" of row 4 is not a number."},
+        {"NaN multiplier", [&](SimParamRecord& sp) { custom(sp, 10, 0); sp.setCustomTCFactor(7, nan); },
+         table + ": \"Multiplier\" of row 2 is not a number."},
+        {"rows past the table's count are not read",
+         [&](SimParamRecord& sp) { custom(sp, 3); sp.setCustomTCDecks(35, nan); sp.setCustomTCFactor(35, inf); }, ""},
+        {"custom table switched off", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCOn(0, 0); sp.setCustomTCDecks(0, nan); }, ""},
+        {"another player's table", [&](SimParamRecord& sp) { sp.setCustomTCOn(1, -1); }, ""},
+        {"heat periods at the limit", [&](SimParamRecord& sp) { heat(sp, 1, 2000000000, 2000000000); }, ""},
+        {"negative heat period", [&](SimParamRecord& sp) { heat(sp, 1, -1, 5); },
+         "The heat setting \"Every x Hands\" of level 1 is -1; it must lie between 0 and 2,000,000,000."},
+        {"heat period above the limit", [&](SimParamRecord& sp) { heat(sp, 2, 300, 2147483647); },
+         "The heat setting \"For y Hands\" of level 2 is 2147483647; it must lie between 0 and 2,000,000,000."},
+        {"heat level switched off", [&](SimParamRecord& sp) { heat(sp, 2, -5, -5); sp.setHeatOn(1, 0); }, ""},
+    };
+    const SimParamRecord plain = cfg.sp;
+    for (const Case& c : cases) {
+        cfg.sp = plain;
+        c.change(cfg.sp);
+        auto e = std::make_unique<ZrG>();
+        e->Path = cfg.Path();
+        const bool ok = Run(*e);
+        if (c.message.empty())
+            EXPECT_TRUE(ok) << c.what << ": " << e->LastError();
+        else
+            EXPECT_EQ(ok ? std::string("(accepted)") : e->LastError(), c.message) << c.what;
     }
 }
 
