@@ -119,6 +119,22 @@ TEST_F(SampleSetUp, ANarrowRangeKeepsTheFixedPlays)
     }
 }
 
+// The shipped strategies carry the surrender of pairs by their own rows: in a six-deck game whose
+// dealer hits soft 17 the sample strategy surrenders 8,8 against an ace (its total 16 surrenders
+// there too); where he stands on soft 17 the eights are split.
+TEST_F(SampleSetUp, PairSurrenderReachesThePlayingTables)
+{
+    for (bool h17 : {false, true}) {
+        SCOPED_TRACE(h17 ? "H17" : "S17");
+        auto z = Engine([&](SimParamRecord& sp, SimSetupRecord&) { sp.setH17(h17 ? 1 : 0); }, 11);
+        const SetupTables& t = z->tables;
+        EXPECT_LT(t.SurrenderTable[static_cast<size_t>(Cell(1, 16))], 0);  // 16 v A
+        const int pairRow = t.SurrenderTable[static_cast<size_t>(Cell(1, 10))];  // 8,8 v A
+        EXPECT_TRUE(h17 ? pairRow < 0 : pairRow > 80) << pairRow;
+        EXPECT_GT(t.SurrenderTable[static_cast<size_t>(Cell(10, 10))], 80);  // 8,8 v ten: split
+    }
+}
+
 // Hole carding makes sets of 690 cells, three to the tables. A strategy numbered above 20000 is
 // read as a multi-depth strategy; one whose depth list never ends (a copy of an ordinary strategy)
 // asks for six sets.
