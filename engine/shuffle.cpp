@@ -1,6 +1,7 @@
-// The shoe: the shuffle test, the swap shuffle over the shared table of random positions, the
-// wrap-around copy, the burn cards, and the counts starting again.
-#include <cmath>
+// The shoe: the shuffle test, the shuffle of the whole shoe, the wrap-around copy, the burn cards,
+// and the counts starting again.
+#include <algorithm>
+#include <utility>
 
 #include "engine/roundloop.h"
 
@@ -11,17 +12,6 @@ bool RoundLoop::NeedsShuffle() const
     return rs.RoundInShoe + 1 >= c.RoundsPerShoe || cp_ >= rs.WorkingCut || rs.ReshuffleRequest != 0;
 }
 
-void RoundLoop::FillShufflePositions()
-{
-    const double n = s.N;
-    int16_t* pos = z.shoe.ShufflePositions.data();
-    for (int i = 1; i <= kShufflePositions; ++i) {
-        // Halves to even (the default rounding mode); 1..N, the top end lowered to N.
-        auto p = static_cast<int32_t>(std::nearbyint(n * z.ranmar.RanmarNext() + 0.5000001));
-        pos[i] = static_cast<int16_t>(p > s.N ? s.N : p);
-    }
-}
-
 void RoundLoop::ResetCounts()
 {
     rs.RunningCount = s.initialRC + 70;
@@ -30,23 +20,6 @@ void RoundLoop::ResetCounts()
     rs.TensSeen = 0;
     rs.BettingSideCount = t.BettingSideTags[11];
 }
-
-namespace {
-
-// A uniform whole number in 0..n-1 from the auxiliary generator's 24-bit values, by rejection,
-// so no value is favoured.
-int32_t UniformBelow(AuxRandom& aux, int32_t n)
-{
-    constexpr uint32_t kRange = 1u << 24;
-    const uint32_t limit = kRange - kRange % static_cast<uint32_t>(n);
-    for (;;) {
-        auto r = static_cast<uint32_t>(aux() * static_cast<float>(kRange));
-        if (r < limit)
-            return static_cast<int32_t>(r % static_cast<uint32_t>(n));
-    }
-}
-
-} // namespace
 
 void RoundLoop::BeginShuffle()
 {
@@ -62,34 +35,66 @@ void RoundLoop::BeginShuffle()
     rs.RoundInShoe = -1;
 }
 
+namespace {
+
+// Values taken beyond one a step, for the steps whose value is drawn again (about one in a
+// hundred).
+constexpr int32_t kSpareValues = 8;
+
+struct Redrawn {
+    const int32_t* v;    // the values still taken and unread: v .. end - 1
+    const int32_t* end;
+    uint32_t a, b;       // the pair
+};
+
+// The values v .. end - 1 are taken from the generator; `later` more steps will read one each.
+// Draws the pair of a step again until a value serves, taking more values when the spare ones
+// run out. Out of line, so the loop that seldom needs it keeps its values in registers.
+[[gnu::noinline]] Redrawn DrawPairAgain(Ranmar& r, const int32_t* v, const int32_t* end, int32_t later, uint32_t n)
+{
+    Redrawn d{v, end, 0, 0};
+    do {
+        if (d.end - d.v <= later) {
+            const int32_t take = later + 1 + kSpareValues;
+            d.v = r.Take(take);
+            d.end = d.v + take;
+        }
+    } while (!Ranmar::TwoBelow(*d.v++, n, n - 1, d.a, d.b));
+    return d;
+}
+
+} // namespace
+
 void RoundLoop::MixCards()
 {
     int16_t* cards = z.shoe.ShoeCards.data();
     const int32_t N = s.N;
-    if (freshSetup) {
-        // The set-up leaves the shoe in rank order; one full unbiased shuffle starts the run.
-        // It is a shuffle, not a shoe that ran out.
+    // A round that dealt past the end of the shoe ran out of cards. The shuffle after a set-up
+    // finds the card pointer there too, but that shoe was never dealt.
+    if (freshSetup)
         freshSetup = false;
-        for (int32_t i = N; i > 1; --i) {
-            const int32_t j = UniformBelow(z.aux, i) + 1;
-            std::swap(cards[i], cards[j]);
-        }
-        return;
-    }
-    const float u = z.aux();
-    const auto o = static_cast<int32_t>(std::nearbyint(static_cast<double>(u) * kShuffleOffsetSpan + 1.0));
-    int32_t k = cp_ - 1;  // the cards dealt since the last shuffle
-    if (k > N) {
-        k = N;
+    else if (cp_ - 1 > N)
         ++st.seat.zMiscPots[10];
+    // Fisher-Yates over the whole shoe, whatever was dealt: position i, from N down to 2, takes
+    // the card of a uniform position 1..i, so every order of the shoe is equally likely and none
+    // depends on the order before. One value of the generator serves two positions.
+    const int32_t steps = N / 2;
+    const int32_t* v = z.ranmar.Take(steps + kSpareValues);
+    const int32_t* end = v + steps + kSpareValues;
+    for (int32_t k = steps - 1, i = N; k >= 0; --k, i -= 2) {
+        const auto n = static_cast<uint32_t>(i);
+        uint32_t a, b;
+        if (!Ranmar::TwoBelow(*v++, n, n - 1, a, b)) {
+            const Redrawn d = DrawPairAgain(z.ranmar, v, end, k, n);
+            v = d.v;
+            end = d.end;
+            a = d.a;
+            b = d.b;
+        }
+        std::swap(cards[i], cards[a + 1]);
+        std::swap(cards[i - 1], cards[b + 1]);
     }
-    if (s.entryExit)
-        k = N;
-    // Each dealt position swaps with a random one; cards never dealt stay unless a swap reaches
-    // them. The position table is shared by every shuffle until its next refill.
-    const int16_t* pos = z.shoe.ShufflePositions.data() + o;
-    for (int32_t i = 1; i <= k; ++i)
-        std::swap(cards[i], cards[pos[i]]);
+    // An odd shoe leaves position 1, which has nowhere else to go.
 }
 
 void RoundLoop::FinishShuffle()
