@@ -1,6 +1,6 @@
 #include "app/commandbar.h"
 
-#include "app/helpers.h"
+#include "ui/helpers.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/entries.h"
-#include "app/programstate.h"
+#include "state/entries.h"
+#include "state/programstate.h"
 
 namespace kel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/helpers.h"
+#include "ui/helpers.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
@@ -38,13 +38,13 @@ bool IsReservedConfigName(std::string_view name)
     return name == kSampleConfigName || name == "Complex Sample Configuration" || name == "QVd";
 }
 
-std::string CleanConfigName(std::string_view text)
+Status CheckConfigName(std::string_view name)
 {
-    std::string out(text);
-    for (char& c : out)
-        if (c == '/' || c == '\\' || c == ':' || c == '&' || c == '>' || c == '<')
-            c = ' ';
-    return TrimField(out);
+    if (!IsBareName(name) || name.find_first_of("&<>") != std::string_view::npos)
+        return Status::Error("\"" + std::string(name) +
+                             "\" is not a valid configuration name: a name may not hold / \\ : & < >, two dots "
+                             "in a row or control characters.");
+    return Status::Ok();
 }
 
 std::vector<std::string> ListUserConfigurations(const fs::path& dataFolder)
@@ -78,13 +78,13 @@ Status CreateConfiguration(const fs::path& dataFolder, std::string_view typedNam
     const std::string name = TrimField(typedName);
     if (name.empty())
         return Status::Error(kMustEnterName);
-    if (!IsBareName(name))
-        return InvalidName(name);
+    if (Status s = CheckConfigName(name); !s)
+        return s;
     if (FileExists(ResolveInFolder(dataFolder, name + kConfigParamExt)))
         return Status::Error(kConfigExists);
     const std::string fileName = FieldName(name);
-    if (!IsBareName(fileName))
-        return InvalidName(fileName);
+    if (Status s = CheckConfigName(fileName); !s)
+        return s;
 
     // The base's records, read before anything changes so a failed read leaves all as it was.
     const std::string from = base.empty() ? std::string(kSampleConfigName) : TrimField(base);
@@ -133,8 +133,8 @@ Status RenameConfiguration(const fs::path& dataFolder, std::string_view oldName,
     const std::string to = FieldName(TrimField(newName));
     if (!IsBareName(from))
         return InvalidName(from);
-    if (!IsBareName(to))
-        return InvalidName(to);
+    if (Status s = CheckConfigName(to); !s)
+        return s;
 
     const fs::path fromCfa = ResolveInFolder(dataFolder, from + kConfigSetupExt);
     const fs::path fromZra = ResolveInFolder(dataFolder, from + kConfigParamExt);

@@ -29,15 +29,16 @@ inline constexpr const char* kDeleteConfirmText = "Are you sure you want to dele
 // True for the three configurations that are never listed as the user's own (exact case).
 bool IsReservedConfigName(std::string_view name);
 
-// The name box's text made fit for a file name: each "/", "\", ":", "&", ">" and "<" becomes a
-// blank, then the text is trimmed.
-std::string CleanConfigName(std::string_view text);
+// The one rule for a configuration name, new or renamed: a bare file name of the data folder
+// (no "/", "\" or ":", no "..", no control character) without "&", ">" or "<" either. A name
+// that breaks it is refused with the same message wherever it is typed; it is never altered.
+Status CheckConfigName(std::string_view name);
 
 // The user configurations of the data folder: the base name of every "*.cfa" file (extension
 // in any case) other than the reserved ones, trimmed, in ascending order.
 std::vector<std::string> ListUserConfigurations(const fs::path& dataFolder);
 
-// Creates configuration `typedName` (already cleaned) from `base`, or from the included sample
+// Creates configuration `typedName` (trimmed here; refused when it breaks the name rule) from `base`, or from the included sample
 // when `base` is empty: the base's records are read (a user base gets the one-time payoff
 // upgrade; the sample is copied as it is), the setup record is given the new name, and both
 // files are written. On success `settings.SimName` is the new name (cut to its field) and
@@ -51,8 +52,8 @@ void DeleteConfiguration(const fs::path& dataFolder, std::string_view name);
 
 // Renames configuration `oldName` to `newName`: both files are renamed, the setup record of the
 // renamed .cfa is read into `setup`, given the new name and written back, and `settings.SimName`
-// is cleared. Refused, with nothing renamed, when the new name cannot name a file of the data
-// folder or a file of that name exists already; when the second rename fails the first is undone,
+// is cleared. Refused, with nothing renamed, when the new name breaks the name rule or a file of
+// that name exists already; when the second rename fails the first is undone,
 // so the two files always keep one name.
 Status RenameConfiguration(const fs::path& dataFolder, std::string_view oldName, std::string_view newName,
                            SimSetupRecord& setup, UserSettingsRecord& settings);

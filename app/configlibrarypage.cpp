@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "app/configlibrary.h"
-#include "app/entries.h"
+#include "state/entries.h"
 #include "app/frmsim.h"
-#include "app/messages.h"
-#include "app/theme.h"
+#include "ui/messages.h"
+#include "ui/theme.h"
 #include "base/text1252.h"
 #include "platform/dialogs.h"
 
@@ -121,6 +121,10 @@ std::string ConfigLibraryPage::mode() const
 void ConfigLibraryPage::setConfigOpen(int16_t value)
 {
     w_.Dispatcher().ConfigOpen = value;
+    // With no configuration open the caption names none (a deleted or renamed one may have
+    // been the one it named).
+    if (value == 0)
+        w_.ShowNoConfigurationCaption();
     if (configStateChanged_)
         configStateChanged_();
 }
@@ -223,7 +227,7 @@ void ConfigLibraryPage::cmdInit_Click()
 {
     ProgramState& st = State();
     CommandDispatcher& d = w_.Dispatcher();
-    const std::string name = CleanConfigName(optname_->text().toStdString());
+    const std::string name = TrimField(optname_->text().toStdString());
     optname_->setText(Q(name));
 
     if (mode() == "open") {

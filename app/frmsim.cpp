@@ -24,13 +24,14 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/colors.h"
-#include "app/entries.h"
-#include "app/helpers.h"
-#include "app/messages.h"
-#include "app/simwindows.h"
+#include "ui/colors.h"
+#include "state/entries.h"
+#include "ui/helpers.h"
+#include "ui/messages.h"
+#include "ui/simwindows.h"
 #include "app/startup.h"
-#include "app/theme.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "platform/assistant.h"
@@ -85,21 +86,6 @@ QString HelpPage(int command, int context)
     return QString::fromUtf8(it == kPages.end() ? "index.html" : it->second);
 }
 
-namespace {
-
-QLabel* TitleBar(const QString& text, QWidget* parent)
-{
-    auto* bar = new QLabel(text, parent);
-    bar->setObjectName(QStringLiteral("WebBar"));
-    QFont f = bar->font();
-    f.setPointSizeF(f.pointSizeF() * 1.35);
-    f.setBold(true);
-    bar->setFont(f);
-    bar->setMargin(10);
-    return bar;
-}
-
-} // namespace
 
 frmsim::frmsim(QWidget* parent)
     : QMainWindow(parent), st_(State()), dispatcher_(st_, Entries(), *this),
@@ -223,7 +209,7 @@ QWidget* frmsim::BuildStartPage()
     page->setObjectName(QStringLiteral("page6"));
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(TitleBar(QStringLiteral("     Sim Configurator"), page));
+    v->addWidget(TitleBar(QStringLiteral("     Sim Configurator"), QStringLiteral("WebBar"), page));
     auto* row = new QHBoxLayout;
     row->addStretch();
     const struct {
@@ -257,7 +243,7 @@ QWidget* frmsim::BuildPlaceholderPage(const QString& title)
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(TitleBar(title, page));
+    v->addWidget(TitleBar(title, QStringLiteral("WebBar"), page));
     v->addStretch();
     return page;
 }
@@ -330,6 +316,11 @@ void frmsim::RefreshToolAvailability()
     cmdDo_[3]->setEnabled(st_.NoAgent == 0);
 }
 
+void frmsim::ShowNoConfigurationCaption()
+{
+    setWindowTitle(Q(st_.AppTitle) + QStringLiteral(" Simulation Configurator"));
+}
+
 bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
 {
     SetProgramMode(st_, commandLine.toStdString());
@@ -341,7 +332,7 @@ bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
     st_.FormOffset = static_cast<int16_t>(st_.TwipsPerPixel == 15 ? st_.TwipsPerPixel * 28 : 0);
     st_.ScreenClass = ScreenClassFor(screen ? screen->geometry().height() : 768);
     SSPanel8_->setText(QString::fromUtf8(kVersion));
-    setWindowTitle(Q(st_.AppTitle) + QStringLiteral(" Simulation Configurator"));
+    ShowNoConfigurationCaption();
 
     if (Status s = StartupInit(st_, appFolder.toStdString()); !s) {
         Dialogs().warning(this, Q(st_.AppTitle), Q(s.message()));
@@ -491,19 +482,15 @@ void frmsim::DoMainColors()
 
 void frmsim::ColourBalloonButton()
 {
-    // Blue with a cyan text while balloons are on, grey with white text while they are off.
-    const bool off = st_.UserSettings.GetFlag(165) != 0;
-    cmdball_->setStyleSheet(off ? QStringLiteral("QPushButton{background:rgb(192,192,192);color:#ffffff;padding:3px 10px;}")
-                                : QStringLiteral("QPushButton{background:#0000ff;color:#00ffff;padding:3px 10px;}"));
+    kel::ColourBalloonButton(cmdball_, st_);
 }
 
 void frmsim::cmdball_Click()
 {
-    UserSettingsRecord& us = st_.UserSettings;
-    us.SetFlag(165, us.GetFlag(165) ? 0 : -1);
-    (void)st_.SaveSettings();
+    if (Status s = ToggleBalloonHelp(st_); !s)
+        kel::ShowMessage(s.message(), this);
     ColourBalloonButton();
-    Tool("mnuHelp", "Balloon Help")->setChecked(us.GetFlag(165) == 0);
+    Tool("mnuHelp", "Balloon Help")->setChecked(st_.UserSettings.GetFlag(165) == 0);
 }
 
 void frmsim::doactivate()

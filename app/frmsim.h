@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/commandbar.h"
-#include "app/programstate.h"
+#include "state/programstate.h"
 #include "setup/jobstep.h"
 
 class QAction;
@@ -49,6 +49,9 @@ public:
     // A step of the start-up that needs the settings and the folders: it runs once in Form_Load,
     // after the settings record is read, before the tools are enabled.
     void AddStartupStep(std::function<void()> step) { startupSteps_.push_back(std::move(step)); }
+
+    // The caption while no configuration is open: the program's name alone.
+    void ShowNoConfigurationCaption();
 
     CommandDispatcher& Dispatcher() { return dispatcher_; }
     QAction* Tool(const std::string& band, const std::string& name) const;

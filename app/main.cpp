@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "app/frmsim.h"
-#include "app/messages.h"
+#include "ui/messages.h"
 #include "app/wiring.h"
 #include "base/format.h"
 #include "platform/singleinstance.h"

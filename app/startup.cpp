@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/helpers.h"
+#include "ui/helpers.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 
@@ -215,7 +215,7 @@ void CompleteStartupState(ProgramState& st)
 {
     st.CurrentTool = "Setup";
     st.WizardOn = 0;
-    st.ResultsPath = st.DataFolder / "zrsimout.dat";
+    st.ResultsPath = DefaultResultsPath(st.DataFolder);
     st.PlaySeat = st.BetSeat = st.TCSeat = -1;
     PrepareSeats(st.SimSetup);
     // A batch cut off by the end of the previous run is not resumed.

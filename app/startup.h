@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/programstate.h"
+#include "state/programstate.h"
 #include "base/status.h"
 
 namespace kel {

@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTabBar>
@@ -8,11 +9,11 @@
 #include <memory>
 
 #include "app/configlibrarypage.h"
-#include "app/entries.h"
+#include "state/entries.h"
 #include "app/frmsim.h"
-#include "app/helpers.h"
-#include "app/messages.h"
-#include "app/simwindows.h"
+#include "ui/helpers.h"
+#include "ui/messages.h"
+#include "ui/simwindows.h"
 #include "records/configfiles.h"
 #include "platform/dialogs.h"
 #include "run/startsim.h"
@@ -20,7 +21,11 @@
 #include "setup/setupform.h"
 #include "setup/setuppages.h"
 #include "setup/startrun.h"
+#include "shuffle/frmstd.h"
+#include "shuffle/frmstsel.h"
 #include "stats/window/frmsimout.h"
+#include "strategy/play/frmdefine.h"
+#include "strategy/play/frmsystems.h"
 
 namespace kel {
 
@@ -222,6 +227,24 @@ setup::SetupForm* StartWindowSetupForm()
 void WireEntries()
 {
     // Each part of the program joins here as its windows land.
+    AppEntries& e = Entries();
+    e.frmstd = [] {
+        frmstd window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmSTSel = [] {
+        frmSTSel window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmdefine = [] {
+        frmdefine window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmsystems = [] {
+        frmsystems window(State(), QApplication::activeWindow());
+        window.exec();
+        return State().UserSettings.StratNo();
+    };
 }
 
 void WireStartWindow(frmsim& w)

@@ -61,12 +61,27 @@ Status ArchiveSim(const ArchiveSimInput& in, UserSettingsRecord& settings, OpenR
     if (Status s = WriteFileAtomic(temp, image); !s)
         return s;
 
-    if (Status s = WriteArchiveLog(in.dataFolder, n, CatalogueEntry(in, settings)); !s)
-        return s;
-
+    // The catalogue names an archive only once the archive is on disk and reads back whole; a
+    // failure on the way leaves neither the archive nor its catalogue record.
+    const fs::path archive = in.dataFolder / ("sl" + std::to_string(n) + ".SZP");
     const ZipMember member = ZipMember::FromBytes(kSimArchiveMemberName, image);
-    if (Status s = WriteZip(in.dataFolder / ("sl" + std::to_string(n) + ".SZP"), {&member, 1}); !s)
+    if (Status s = WriteZip(archive, {&member, 1}); !s)
         return Status::Error("Compression error: " + s.message());
+    std::vector<uint8_t> back;
+    Status verified = ReadZipMember(archive, kSimArchiveMemberName, back);
+    if (verified && back != image)
+        verified = Status::Error("the archive " + archive.filename().string() + " does not read back as written");
+    if (!verified) {
+        std::error_code ec;
+        fs::remove(archive, ec);
+        return Status::Error("Compression error: " + verified.message());
+    }
+
+    if (Status s = WriteArchiveLog(in.dataFolder, n, CatalogueEntry(in, settings)); !s) {
+        std::error_code ec;
+        fs::remove(archive, ec);
+        return s;
+    }
     return Status::Ok();
 }
 

@@ -53,7 +53,8 @@ public:
         return true;
     }
 
-    // Fixed-width Windows-1252 text, decoded to UTF-8 as stored (padding kept) or trimmed.
+    // Fixed-width Windows-1252 text decoded to UTF-8, ended by a code-0 byte (trailing blanks
+    // kept), or trimmed.
     std::string text(size_t off, size_t width) const { return GetFixedText(at(off, width), width); }
     std::string textTrim(size_t off, size_t width) const { return TrimField(text(off, width)); }
     void setText(size_t off, size_t width, std::string_view utf8) { PutFixedText(at(off, width), width, utf8); }

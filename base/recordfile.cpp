@@ -40,7 +40,7 @@ Status writeAt(std::FILE* fp, const fs::path& file, size_t len, long n, std::spa
     long size = std::ftell(fp);
     long offset = static_cast<long>((n - 1) * len);
     if (size < offset) {
-        // Fill the gap with zero records, as the original random-access files do.
+        // Fill the gap with zero records, so the records skipped read back as empty ones.
         std::vector<uint8_t> zeros(static_cast<size_t>(offset - size), 0);
         if (std::fwrite(zeros.data(), 1, zeros.size(), fp) != zeros.size())
             return Status::Error(describe(file, "Cannot write"));
@@ -68,14 +68,30 @@ Status ReadRecord(const fs::path& file, size_t len, long n, std::span<uint8_t> o
 
 Status WriteRecord(const fs::path& file, size_t len, long n, std::span<const uint8_t> data)
 {
+    if (n < 1)
+        return Status::Error("Bad record number " + std::to_string(n) + " in " + file.filename().string());
     std::FILE* fp = std::fopen(file.c_str(), "r+b");
-    if (!fp && errno == ENOENT)
-        fp = std::fopen(file.c_str(), "w+b");
+    if (!fp && errno == ENOENT) {
+        // A new file is written whole under a temporary name and then given its own, so a write
+        // that fails (a full disk) leaves no empty or half-written file behind.
+        std::vector<uint8_t> bytes(static_cast<size_t>(n) * len, 0);
+        std::copy_n(data.begin(), std::min(data.size(), len), bytes.begin() + static_cast<long>((n - 1) * len));
+        return WriteFileAtomic(file, bytes);
+    }
     if (!fp)
         return Status::Error(describe(file, "Cannot write"));
+    std::error_code sizeError;
+    const auto before = fs::file_size(file, sizeError);
     Status s = writeAt(fp, file, len, n, data);
     if (std::fclose(fp) != 0 && s.ok())
-        return Status::Error(describe(file, "Cannot write"));
+        s = Status::Error(describe(file, "Cannot write"));
+    // A failed write past the end takes back what it appended: no partial record is left.
+    if (!s.ok() && !sizeError) {
+        std::error_code ec;
+        const auto after = fs::file_size(file, ec);
+        if (!ec && after > before)
+            fs::resize_file(file, before, ec);
+    }
     return s;
 }
 

@@ -114,7 +114,12 @@ void PutFixedText(uint8_t* dest, size_t width, std::string_view utf8)
 
 std::string GetFixedText(const uint8_t* src, size_t width)
 {
-    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(src), width));
+    // A field written short holds a code-0 byte after its text (or nothing but code-0 bytes if
+    // never written); what follows it is padding or stale bytes, never text.
+    size_t len = 0;
+    while (len < width && src[len] != 0)
+        ++len;
+    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(src), len));
 }
 
 std::string RTrimField(std::string_view s)

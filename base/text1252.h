@@ -16,7 +16,8 @@ std::string Utf8ToCp1252(std::string_view utf8);
 
 // Encodes into exactly `width` bytes: cut when longer, padded with blanks when shorter.
 void PutFixedText(uint8_t* dest, size_t width, std::string_view utf8);
-// Decodes `width` bytes as they stand (trailing blanks and code-0 bytes kept).
+// Decodes a field of `width` bytes up to its first code-0 byte, which ends the text (the rest
+// is padding); trailing blanks are kept.
 std::string GetFixedText(const uint8_t* src, size_t width);
 
 // Trims blanks and code-0 bytes (a never-written field reads as code-0 bytes).

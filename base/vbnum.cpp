@@ -90,7 +90,7 @@ size_t scanNumber(const std::string& s, double& value)
         }
         if (i == 2)
             return 0;
-        // Like the original, a 16-bit hexadecimal literal reads as a signed Integer.
+        // A hexadecimal or octal literal that fits 16 bits is a signed 16-bit Integer: "&HFFFF" is -1.
         if (v <= 0xFFFF && v > 0x7FFF)
             value = static_cast<double>(static_cast<int16_t>(v));
         else

@@ -1,7 +1,7 @@
 #pragma once
-// Number conversions that behave like the original platform's: whole-number conversion rounds
-// halves to the even neighbour, 16- and 32-bit results are range checked, Fix truncates towards
-// zero and Val reads the leading number of a text.
+// The number conversions every stored or typed number goes through: whole-number conversion
+// rounds halves to the even neighbour, 16- and 32-bit results are range checked, Fix truncates
+// towards zero and Val reads the leading number of a text.
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "bench/engine_configs.h"
 #include "engine/zrg.h"
 
@@ -21,31 +22,9 @@ namespace cfg = kel::benchcfg;
 
 constexpr uint64_t kReferenceSeed = 20240601;
 
-// FNV-1a over the values the accessors hand the program.
-class Checksum {
-public:
-    void Add(int64_t v)
-    {
-        for (int i = 0; i < 8; ++i) {
-            hash_ ^= static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
-            hash_ *= 0x100000001B3ull;
-        }
-    }
-    template <typename Get>
-    void Table(int n, Get get)
-    {
-        for (int i = 0; i < n; ++i)
-            Add(get(i));
-    }
-    uint64_t value() const { return hash_; }
-
-private:
-    uint64_t hash_ = 0xCBF29CE484222325ull;
-};
-
 uint64_t TablesChecksum(const ZrG& z)
 {
-    Checksum h;
+    cfg::Checksum h;
 #define KEL_T(name, n) h.Table(n, [&](int i) { return static_cast<int64_t>(z.name(i)); });
     // By true count.
     KEL_T(zxsttccntocc, 81) KEL_T(zxsttccnthdw, 81) KEL_T(zxsttccnthdt, 81) KEL_T(zxsttccntpbj, 81)
@@ -77,23 +56,12 @@ uint64_t TablesChecksum(const ZrG& z)
     return h.value();
 }
 
-struct Engine {
-    std::unique_ptr<ZrG> z;
-    std::filesystem::path dir;
-    ~Engine()
-    {
-        std::error_code ec;
-        if (!dir.empty())
-            std::filesystem::remove_all(dir, ec);
-    }
-};
-
 // A fresh engine on `config`, set up from a scratch data folder; null (with the reason given to
 // the benchmark) when the set-up fails.
-std::unique_ptr<Engine> SetUp(benchmark::State& state, const char* name, const cfg::EngineConfig& config,
+std::unique_ptr<cfg::ScratchEngine> SetUp(benchmark::State& state, const char* name, const cfg::EngineConfig& config,
                               uint64_t seed)
 {
-    auto e = std::make_unique<Engine>();
+    auto e = std::make_unique<cfg::ScratchEngine>();
     e->dir = std::filesystem::temp_directory_path() / ("kelvane_bench_" + std::string(name));
     if (kel::Status st = cfg::WriteEngineConfig(KELVANE_SOURCE_DIR, e->dir, name, config); !st) {
         state.SkipWithError(st.message().c_str());

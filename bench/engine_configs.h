@@ -32,6 +32,15 @@ struct EngineConfig {
     int roundsPerShoe = 0;    // 0: deal to the cut card
     int shufflePoint = 78;    // cards behind the cut card: 75 % of six decks dealt
     bool keepLog = false;
+    // The decks-remaining estimate of the true count: 0 full decks, 1 half, 2 quarter, 3 exact
+    // (-1: as the sample configuration has it).
+    int deckResolution = -1;
+    // How the true count is rounded: 0 to the nearest, 1 toward zero, 2 down (-1: as stored).
+    int tcRounding = -1;
+    // Index generator: speed and accuracy (0 quickest, 1 standard, 2 greater accuracy, 3 the
+    // quickest of all, 5 beat to death) and the first shoe depth sampled (-1: as stored).
+    int indexSpeed = -1;
+    int startCard = -1;
 };
 
 // The bet of the 1-12 ramp at a true count: 1 unit at +1 or less, then 2, 4, 6, 8, 10, and 12
@@ -68,9 +77,20 @@ inline Status WriteEngineConfig(const std::filesystem::path& sourceDir, const st
     sp.setRoundsPerShoe(static_cast<int16_t>(cfg.roundsPerShoe));
     sp.setMassData(cfg.mass ? -1 : 0);
     sp.setKeepLog(cfg.keepLog ? -1 : 0);
+    if (cfg.indexSpeed >= 0)
+        sp.setIndexSpeed(static_cast<int16_t>(cfg.indexSpeed));
+    if (cfg.startCard >= 0)
+        sp.setIndexStartCard(static_cast<int16_t>(cfg.startCard));
     for (size_t seat = 0; seat < SimSetupRecord::kSeats; ++seat) {
         ss.setPlayStrat(seat, static_cast<int16_t>(cfg.strategy));
         ss.setBetStrat(seat, static_cast<int16_t>(cfg.betting));
+        if (cfg.tcRounding >= 0)
+            ss.setTCRound(seat, static_cast<int16_t>(cfg.tcRounding));
+        if (cfg.deckResolution >= 0) {
+            ss.setTCRes1(seat, static_cast<int16_t>(cfg.deckResolution));
+            ss.setTCRes2(seat, static_cast<int16_t>(cfg.deckResolution));
+            ss.setTCRes3(seat, static_cast<int16_t>(cfg.deckResolution));
+        }
     }
 
     // Every shipped playing strategy: a counting strategy names basic-strategy files of its own.
@@ -112,6 +132,22 @@ inline Status WriteEngineConfig(const std::filesystem::path& sourceDir, const st
 inline EngineConfig FlatBasic()
 {
     return EngineConfig{};
+}
+
+// The index generator's game: Hi-Lo with the true count per deck remaining (exact decks, the
+// count rounded down, so an index n means "from a true count of n up"), six decks dealt to 75 %,
+// dealer stands on soft 17, double after split; surrender only where asked.
+inline EngineConfig HiLoIndexes(int speed, bool surrender = false)
+{
+    EngineConfig c;
+    c.strategy = kBasicHighLow;
+    c.surrender = surrender;
+    c.insurance = true;
+    c.deckResolution = 3;
+    c.tcRounding = 2;
+    c.indexSpeed = speed;
+    c.startCard = 0;
+    return c;
 }
 
 inline EngineConfig HiLoRamp()

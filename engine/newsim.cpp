@@ -121,17 +121,27 @@ bool ZrG::NewSim(const std::string& xx)
     // anything behind (another strategy's cells, a longer shoe's count columns, old marks).
     std::destroy_at(&tables);
     std::construct_at(&tables);
-    SetupTables& t = tables;
 
     // 1., 2.
+    if constexpr (kMultiSeatBuild)
+        return NewSimMultiSeat(xx);
     if (!PreSim(xx))
         return false;
+    return SetUpSeat() && NewSim2() && SetUpTable();
+}
+
+bool ZrG::SetUpSeat()
+{
+    SetupTables& t = tables;
     const SimConfig& c = config;
     const fs::path folder = Path.empty() ? fs::path(".") : fs::path(Path);
-    const size_t seat = static_cast<size_t>(t.CurrentSeat);
+    // The seat being set up keeps its own betting side count and count tags; every other entry
+    // of the seat set-up record is its player's.
+    const size_t seat = static_cast<size_t>(std::clamp(t.CurrentSeat, 0, 6));
+    const size_t player = static_cast<size_t>(std::clamp<int>(c.SeatOrder[seat], 0, 6));
 
     // 3. Multi-depth strategies name their components in a strategy file of their own.
-    const int32_t n = ss.i16(kSsPlayStrategy, seat);
+    const int32_t n = ss.i16(kSsPlayStrategy, player);
     const bool multiDepth = IsMultiDepthNumber(n);
     StrategyRecord md;
     int S = -1;
@@ -235,11 +245,11 @@ bool ZrG::NewSim(const std::string& xx)
     }
 
     // 8. Which table sets of a strategy apply.
-    if (ss.i16(kSsSpecifiedTables, seat) != 0) {
-        t.TableDAS = ss.i16(kSsRuleDas, seat);
-        t.TableH17 = ss.i16(kSsRuleH17, seat);
-        t.TableNoHoleCard = ss.i16(kSsRuleNoHole, seat);
-        t.DeckClass = ss.i16(kSsMultiDeck, seat) != 0 ? 6 : 1;
+    if (ss.i16(kSsSpecifiedTables, player) != 0) {
+        t.TableDAS = ss.i16(kSsRuleDas, player);
+        t.TableH17 = ss.i16(kSsRuleH17, player);
+        t.TableNoHoleCard = ss.i16(kSsRuleNoHole, player);
+        t.DeckClass = ss.i16(kSsMultiDeck, player) != 0 ? 6 : 1;
     } else {
         t.TableDAS = c.DoubleAfterSplit;
         t.TableH17 = c.DealerHitsSoft17;
@@ -248,19 +258,19 @@ bool ZrG::NewSim(const std::string& xx)
     }
 
     // 9.
-    namtcd = ss.i16(kSsTCDivision, seat);
-    t.DeckEstimate = ss.i16(kSsDeckEstimate, seat);
-    t.IndexUpper = ss.i16(kSsIndexUpper, seat);
-    t.IndexLower = ss.i16(kSsIndexLower, seat);
-    t.LoaderMode = ss.i16(kSsLoaderMode, seat);
-    if (ss.ch(kSsIndexRangeOn + seat) != 'Y') {
+    namtcd = ss.i16(kSsTCDivision, player);
+    t.DeckEstimate = ss.i16(kSsDeckEstimate, player);
+    t.IndexUpper = ss.i16(kSsIndexUpper, player);
+    t.IndexLower = ss.i16(kSsIndexLower, player);
+    t.LoaderMode = ss.i16(kSsLoaderMode, player);
+    if (ss.ch(kSsIndexRangeOn + player) != 'Y') {
         t.IndexUpper = 99;
         t.IndexLower = -99;
     }
 
     const bool surrenderOffered =
         sp.byte(kSpSurrender) == 1 || sp.byte(kSpSurrender) == 3 || sp.i16(kSpEarlySurrenderAce) != 0;
-    const bool doroZuru = ss.ch(kSsDoroZuru + seat) == 'Y';
+    const bool doroZuru = ss.ch(kSsDoroZuru + player) == 'Y';
 
     // 10., 11. Load and convert every set.
     for (int s = 0; s < used; ++s) {
@@ -288,7 +298,7 @@ bool ZrG::NewSim(const std::string& xx)
                 t.HalfPointRC = -1;
             }
         }
-        ss.setCh(kSsHalfPoints + seat, halfPoints ? 'Y' : 'N');
+        ss.setCh(kSsHalfPoints + player, halfPoints ? 'Y' : 'N');
         t.CountPivot = {ls.PivotCount + 70, ls.PivotCount + 40};
         t.HalfUnitCount = Flag(doroZuru || halfPoints);
 
@@ -376,17 +386,17 @@ bool ZrG::NewSim(const std::string& xx)
 
     // 15. A custom true-count table (which counts without a running-count mode use) must be
     // there and sound; the set-up never runs on an empty one.
-    if (t.RunningCountAsTrueCount == 0 && t.HalfPointRC == 0 && !CheckCustomTCTable(t.CurrentSeat, xx + ".zra"))
+    if (t.RunningCountAsTrueCount == 0 && t.HalfPointRC == 0 && !CheckCustomTCTable(t.CurrentSeat, configFile_))
         return false;
     TCTable(t.CurrentSeat);
 
     // 16. Side counts.
-    if (const int16_t ace = ss.i16(kSsAceAdjust, seat); ace != 0) {
+    if (const int16_t ace = ss.i16(kSsAceAdjust, player); ace != 0) {
         t.SideCountsOn = -1;
         t.AceAdjustment = ace;
         t.AceCountOn = -1;
     }
-    if (ss.i16(kSsInsuranceSideCount, seat) != 0) {
+    if (ss.i16(kSsInsuranceSideCount, player) != 0) {
         t.SideCountsOn = -1;
         t.TenCountOn = -1;
     }
@@ -400,7 +410,7 @@ bool ZrG::NewSim(const std::string& xx)
     t.BettingSideTags[11] = ss.i16(kSsBetSideInitial, seat);
 
     // 17. Side-count strategy: per-cell multipliers of the side count.
-    t.CurrentStrategy = ss.i16(kSsSideCountStrategy, seat);
+    t.CurrentStrategy = ss.i16(kSsSideCountStrategy, player);
     if (t.CurrentStrategy >= 1 && t.RunningCountAsTrueCount == 0) {
         t.SideCountAOn = t.SideCountsOn = -1;
         for (int i = 1; i <= 500; ++i)
@@ -448,6 +458,13 @@ bool ZrG::NewSim(const std::string& xx)
             if (sp.byte(kSpNoAceSplits) == 1)
                 t.SplitTable[base + 1] = kNeverCell;
         }
+    return true;
+}
+
+bool ZrG::SetUpTable()
+{
+    SetupTables& t = tables;
+    const SimConfig& c = config;
 
     // 19. Rules, errors, deal, Vantor bounds, sessions.
     t.SoftDoubleHard = Flag(sp.byte(kSpSoftDoubleHard) == 1);
@@ -470,8 +487,6 @@ bool ZrG::NewSim(const std::string& xx)
             t.PenetrationBand[p] = static_cast<int16_t>(k);
     }
     t.CardPointer = 10000;
-    if (!NewSim2())
-        return false;
     t.NoHoleCard = Flag(sp.byte(kSpNoHoleCard) == 1);
     t.HoleCardPosition = 2 * c.PlayersNow + 1;
     t.DealLength = t.HoleCardPosition + (t.NoHoleCard == 0 ? 1 : 0);
@@ -494,7 +509,7 @@ bool ZrG::NewSim(const std::string& xx)
         t.DealerErrorThreshold[e] = 1.0f - static_cast<float>(sp.i16(kSpDealerErrorRate + 2 * static_cast<size_t>(e))) / 1000.0f;
     }
     t.DealerPush22 = sp.i16(kSpDealerPush22);
-    t.TableLastCell = S * L - 1;
+    t.TableLastCell = t.TableSets * t.SetCells - 1;
     t.NHDealerChecks = sp.i16(kSpNoHoleSettlement) != 0 ? t.NoHoleCard : 0;
     if (t.EarlySurrenderAce != 0)
         t.PeekAce = t.PeekTen = 0;

@@ -64,9 +64,10 @@ bool ZrG::NewSim2()
             }
     };
 
-    // 1.
+    // 1. The strategy of the seat's player (the only player in the single-table builds).
+    const size_t player = static_cast<size_t>(std::clamp<int>(config.SeatOrder[static_cast<size_t>(std::clamp(t.CurrentSeat, 0, 6))], 0, 6));
     t.MaxBetUnits = 200;
-    t.HalfUnitCount = (ss.ch(kSsDoroZuru) == 'Y' || ss.ch(kSsHalfPoints) == 'Y') ? -1 : 0;
+    t.HalfUnitCount = (ss.ch(kSsDoroZuru + player) == 'Y' || ss.ch(kSsHalfPoints + player) == 'Y') ? -1 : 0;
     const int32_t m = t.HalfUnitCount != 0 ? 2 : 1;
     t.EntryExitInUse = 0;
     t.MultiByBankroll = 0;
@@ -93,7 +94,7 @@ bool ZrG::NewSim2()
     };
 
     // 2.
-    const int32_t n = ss.i16(kSsBetStrategy);
+    const int32_t n = ss.i16(kSsBetStrategy, player);
     if (!read(n, false))
         return false;
     t.BetByRunningCount = t.BetRecord.RunningCount();

@@ -5,6 +5,7 @@
 
 #include "base/datafolder.h"
 #include "base/recordfile.h"
+#include "engine/index_settings.h"
 #include "engine/zrg.h"
 
 namespace kel {
@@ -89,6 +90,7 @@ bool ZrG::PreSim(const std::string& xx)
     // creates one.
     if (!IsBareName(xx))
         return Fail("Not a valid configuration name: \"" + xx + "\"");
+    configFile_ = xx + ".zra";
     const fs::path folder = Path.empty() ? fs::path(".") : fs::path(Path);
     if (Status s = ReadRecord(ResolveInFolder(folder, xx + ".zra"), 1, sp); !s)
         return Fail(s.message());
@@ -230,6 +232,12 @@ bool ZrG::PreSim(const std::string& xx)
     // 11. The other players.
     others.Build(sp.i16(kSpOtherStyle));
 
+    // The multi-seat builds seat every player's hands, each with his own counting settings, and
+    // leave out heat and counting by inference.
+    if constexpr (kMultiSeatBuild)
+        if (!PreSimSeats())
+            return false;
+
     // 12. The counting-by-inference record.
     if (CBI != 0) {
         const std::string name = "USC" + std::to_string(ss.i16(kSsInferenceStrategy)) + ".dat";
@@ -244,6 +252,8 @@ bool ZrG::PreSim(const std::string& xx)
         if (!log.Start(ResolveInFolder(folder, "KLog.ZR")))
             return Fail(log.error());
     }
+    if constexpr (kIndexGenBuild)
+        idx::ReadSettings(*this);
     return true;
 }
 

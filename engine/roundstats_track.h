@@ -18,20 +18,21 @@ using HourTable = StatTable2<int32_t, 420, kSeats>;
 using DrawdownTable = StatTable2<int32_t, 10, kSeats>;
 
 // A streak is +n after n wins in a row, -n after n losses; a push neither ends nor extends it.
-inline void StreakWin(int32_t& streak, StreakTable& table)
+// `base` is the first element of the seat's (or player's) block.
+inline void StreakWin(int32_t& streak, StreakTable& table, size_t base = 0)
 {
     if (streak < 0) {
-        ++table[static_cast<size_t>(20 + std::min(-streak, 21))];
+        ++table[base + static_cast<size_t>(20 + std::min(-streak, 21))];
         streak = 1;
     } else {
         ++streak;
     }
 }
 
-inline void StreakLoss(int32_t& streak, StreakTable& table)
+inline void StreakLoss(int32_t& streak, StreakTable& table, size_t base = 0)
 {
     if (streak > 0) {
-        ++table[static_cast<size_t>(std::min(streak, 21) - 1)];
+        ++table[base + static_cast<size_t>(std::min(streak, 21) - 1)];
         streak = -1;
     } else {
         --streak;
@@ -66,7 +67,7 @@ struct CallTrackers {
     // Drawdowns: the fall of the running result from a high to its lowest point, recorded when
     // the next high is reached. A round that leaves the result at the high with a push does not
     // close the drawdown.
-    void Drawdown(int64_t w, DrawdownTable& table)
+    void Drawdown(int64_t w, DrawdownTable& table, size_t base = 0)
     {
         RunningResult += w;
         if (RunningResult < DrawdownLow) {
@@ -75,7 +76,7 @@ struct CallTrackers {
             const int64_t g = DrawdownPeak - DrawdownLow;
             DrawdownPeak = DrawdownLow = RunningResult;
             if (g > 0)
-                ++table[static_cast<size_t>(DrawdownBin(g))];
+                ++table[base + static_cast<size_t>(DrawdownBin(g))];
         }
     }
 
@@ -83,20 +84,21 @@ struct CallTrackers {
     // half a unit won, 1 + w for w whole units, up to 208; 211 and on for losses; 0 for none), and
     // the streaks of winning and losing hours. The hour is summed in tenths and turned into half
     // units once, so results that are no whole half unit (a 6:5 blackjack) are counted exactly.
-    void Hour(int64_t w, int32_t roundsPerHour, HourTable& hours, StreakTable& streaks)
+    void Hour(int64_t w, int32_t roundsPerHour, HourTable& hours, StreakTable& streaks, size_t hourBase = 0,
+              size_t streakBase = 0)
     {
         HourResult += w;
         if (++HourRounds != roundsPerHour)
             return;
         const int64_t h = TenthsToHalfUnits(HourResult);
         if (h > 0) {
-            StreakWin(HourStreak, streaks);
-            ++hours[static_cast<size_t>(h == 1 ? 1 : 1 + std::min<int64_t>(h / 2, 208))];
+            StreakWin(HourStreak, streaks, streakBase);
+            ++hours[hourBase + static_cast<size_t>(h == 1 ? 1 : 1 + std::min<int64_t>(h / 2, 208))];
         } else if (h < 0) {
-            StreakLoss(HourStreak, streaks);
-            ++hours[static_cast<size_t>(h == -1 ? 211 : 211 + std::min<int64_t>(-h / 2, 208))];
+            StreakLoss(HourStreak, streaks, streakBase);
+            ++hours[hourBase + static_cast<size_t>(h == -1 ? 211 : 211 + std::min<int64_t>(-h / 2, 208))];
         } else {
-            ++hours[0];
+            ++hours[hourBase];
         }
         HourRounds = 0;
         HourResult = 0;

@@ -8,9 +8,12 @@
 namespace kel {
 
 inline constexpr int kShoeSlots = 470;
+inline constexpr int kShufflePositions = 16000;
 
 struct Shoe {
     std::array<int16_t, kShoeSlots + 1> ShoeCards{};  // elements 1..470
+    // Random shoe positions 1..N, drawn in bulk, for the index generator's searches.
+    std::array<int16_t, kShufflePositions + 1> ShufflePositions{};  // elements 1..16,000
     int32_t WrapLength = 0;
 };
 

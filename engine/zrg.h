@@ -3,6 +3,7 @@
 // library hands the program a `ZrG` behind `IZrG`. The state is plain fixed-size data inside the
 // object, grouped by concern; nothing in the round loop allocates or calls through a virtual
 // function (the class is final, so its own calls bind directly).
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,7 +11,9 @@
 #include "engine/build_kind.h"
 #include "engine/auxrandom.h"
 #include "engine/config.h"
+#include "engine/index_state.h"
 #include "engine/izrg.h"
+#include "engine/multiseat.h"
 #include "engine/ranmar.h"
 #include "engine/round_state.h"
 #include "engine/setup_tables.h"
@@ -98,9 +101,26 @@ public:
     SetupTables tables;
     RoundState round;
     WinLossLog log;
+    // The index generator's settings and the working state of its searches.
+    IndexSettings indexSettings;
+    IndexSearch indexSearch;
+
+    // The multi-seat builds: every seat's own set-up, the seating and the loop's carried state.
+    std::array<SetupTables, kMultiSeatBuild ? kMaxSeats : 0> seatTables;
+    MultiSeatSetup multi;
+    MultiSeatState seats;
+    TrackingZone zone;
 
 private:
     void ResetShoeAndSeedRanmar();
+
+    // The set-up of one seat (`tables.CurrentSeat`, its player `config.SeatOrder`[seat]) and of
+    // the whole table, in the order `NewSim` runs them; the multi-seat builds run the seat's
+    // part once per seat.
+    bool SetUpSeat();
+    bool SetUpTable();
+    bool NewSimMultiSeat(const std::string& xx);
+    bool PreSimSeats();
     bool Fail(std::string message);
 
     // The seat's custom true-count table when "Custom TC On" asks for one: present, with every
@@ -113,6 +133,7 @@ private:
     void StrategyFileNumber(int32_t n, std::string& text) const;
 
     mutable std::string lastError_;
+    std::string configFile_;  // the main configuration file of the last set-up, for messages
     YieldFn yieldFn_ = nullptr;
     void* yieldContext_ = nullptr;
 };

@@ -36,6 +36,36 @@ Status openForReading(const fs::path& archive, ZipHandle& out)
     return Status::Ok();
 }
 
+// Deflate expands at most 1032 to 1; a stored member is as long as its data.
+constexpr uint64_t kDeflateMaxRatio = 1032;
+
+// Checks a member's directory entry before anything is allocated for it: the claimed size must be
+// within `maxBytes` and within what the archive's bytes can hold.
+Status checkClaimedSize(const fs::path& archive, const std::string& member, const zip_stat_t& st, uint64_t maxBytes)
+{
+    const auto damaged = [&](const std::string& why) {
+        return Status::Error(archiveError(archive, "Cannot read the archive", member + " is damaged: " + why));
+    };
+    const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+    if ((st.valid & needed) != needed)
+        return damaged("its size is not recorded");
+    if (st.size > maxBytes)
+        return damaged("it claims " + std::to_string(st.size) + " bytes, more than the " + std::to_string(maxBytes) +
+                       " it may hold");
+    std::error_code ec;
+    const uintmax_t archiveBytes = fs::file_size(archive, ec);
+    if (!ec && st.comp_size > archiveBytes)
+        return damaged("it claims " + std::to_string(st.comp_size) + " stored bytes in an archive of " +
+                       std::to_string(archiveBytes));
+    const bool fits = st.comp_method == ZIP_CM_STORE     ? st.size == st.comp_size
+                      : st.comp_method == ZIP_CM_DEFLATE ? st.size <= st.comp_size * kDeflateMaxRatio
+                                                         : true;
+    if (!fits)
+        return damaged("it claims " + std::to_string(st.size) + " bytes from " + std::to_string(st.comp_size) +
+                       " stored bytes");
+    return Status::Ok();
+}
+
 } // namespace
 
 Status WriteZip(const fs::path& archive, std::span<const ZipMember> members)
@@ -95,7 +125,7 @@ Status ListZipMembers(const fs::path& archive, std::vector<std::string>& names)
     return Status::Ok();
 }
 
-Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out)
+Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out, uint64_t maxBytes)
 {
     out.clear();
     if (!IsBareName(name))
@@ -106,26 +136,35 @@ Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector
     const std::string wanted(name);
     const zip_int64_t index = zip_name_locate(z.get(), wanted.c_str(), ZIP_FL_NOCASE);
     zip_stat_t st;
-    if (index < 0 || zip_stat_index(z.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    if (index < 0 || zip_stat_index(z.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0)
         return Status::Error(archiveError(archive, "Cannot read the archive", wanted + " is not in it"));
+    if (Status s = checkClaimedSize(archive, wanted, st, maxBytes); !s)
+        return s;
     zip_file_t* f = zip_fopen_index(z.get(), static_cast<zip_uint64_t>(index), 0);
     if (!f)
         return Status::Error(archiveError(archive, "Cannot read the archive", zip_strerror(z.get())));
     out.resize(st.size);
     const zip_int64_t got = zip_fread(f, out.data(), st.size);
-    std::string detail = got < 0 ? zip_file_strerror(f) : "";
+    // One read past the claimed end: it must find the end of the data, and reaching it makes the
+    // library check the member's checksum.
+    uint8_t extra = 0;
+    const zip_int64_t beyond = got < 0 ? 0 : zip_fread(f, &extra, 1);
+    const std::string detail = got < 0 || beyond < 0 ? zip_file_strerror(f)
+                               : beyond != 0 || static_cast<zip_uint64_t>(got) != st.size
+                                   ? "its data does not match the size its entry gives"
+                                   : "";
     zip_fclose(f);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
+    if (!detail.empty()) {
         out.clear();
-        return Status::Error(archiveError(archive, "Cannot read the archive", detail.empty() ? wanted + " is damaged" : detail));
+        return Status::Error(archiveError(archive, "Cannot read the archive", wanted + " is damaged: " + detail));
     }
     return Status::Ok();
 }
 
-Status ExtractZipMember(const fs::path& archive, std::string_view name, const fs::path& target)
+Status ExtractZipMember(const fs::path& archive, std::string_view name, const fs::path& target, uint64_t maxBytes)
 {
     std::vector<uint8_t> data;
-    if (Status s = ReadZipMember(archive, name, data); !s)
+    if (Status s = ReadZipMember(archive, name, data, maxBytes); !s)
         return s;
     return WriteFileAtomic(target, data);
 }

@@ -31,10 +31,19 @@ Status WriteZip(const fs::path& archive, std::span<const ZipMember> members);
 // The member names of an archive, in archive order.
 Status ListZipMembers(const fs::path& archive, std::vector<std::string>& names);
 
-// Reads member `name` (letter case ignored) into `out`.
-Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out);
+// The largest member a reader accepts unless it names its own limit: the program's members (a run
+// archive's temp.SZZ, results files, records) are well under a megabyte.
+inline constexpr uint64_t kZipMemberLimit = uint64_t{16} << 20;
 
-// Extracts member `name` (letter case ignored) to `target`, written whole or not at all.
-Status ExtractZipMember(const fs::path& archive, std::string_view name, const fs::path& target);
+// Reads member `name` (letter case ignored) into `out`. A member whose directory entry claims more
+// than `maxBytes`, or more than the archive can hold, is refused as damaged before anything is
+// allocated for it; so is one whose data does not match its directory entry.
+Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out,
+                     uint64_t maxBytes = kZipMemberLimit);
+
+// Extracts member `name` (letter case ignored) to `target`, written whole or not at all. The same
+// checks as ReadZipMember.
+Status ExtractZipMember(const fs::path& archive, std::string_view name, const fs::path& target,
+                        uint64_t maxBytes = kZipMemberLimit);
 
 } // namespace kel

@@ -119,9 +119,11 @@ Status ReadResultsFile(const fs::path& file, ResultSet& results)
     return DecodeResults({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, results);
 }
 
+fs::path DefaultResultsPath(const fs::path& dataFolder) { return dataFolder / "zrsimout.dat"; }
+
 Status LoadResults(const fs::path& resultsPath, const fs::path& dataFolder, ResultSet& results)
 {
-    if (resultsPath == dataFolder / "zrsimout.dat")
+    if (resultsPath == DefaultResultsPath(dataFolder))
         return Status::Ok();
     return ReadResultsFile(resultsPath, results);
 }

@@ -305,6 +305,10 @@ Status WriteResultsFile(const fs::path& file, const ResultSet& results);
 // Reads a results file; a missing file is an error and leaves `results` unchanged.
 Status ReadResultsFile(const fs::path& file, ResultSet& results);
 
+// The data folder's zrsimout.dat: the results file of the run held in memory (and of a run in
+// progress), the default results file.
+fs::path DefaultResultsPath(const fs::path& dataFolder);
+
 // Loads the results named by `resultsPath`. When that is the data folder's zrsimout.dat, the
 // results in memory are already the current ones and nothing is read.
 Status LoadResults(const fs::path& resultsPath, const fs::path& dataFolder, ResultSet& results);

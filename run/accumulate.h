@@ -6,12 +6,14 @@
 // neither.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "base/status.h"
 #include "engine/izrg.h"
 #include "records/results.h"
 #include "records/simparam.h"
+#include "records/simsetup.h"
 
 namespace kel {
 
@@ -22,6 +24,8 @@ public:
     virtual ~ChunkAccumulator() = default;
     // Before the first chunk: anything the kind clears or sets up beyond the window's clearing.
     virtual Status Begin(IZrG& engine, ResultSet& results) = 0;
+    // Before the engine plays chunk `chunk` (1-based): the multi-seat kinds move the players.
+    virtual Status BeforeChunk(IZrG&, int64_t) { return Status::Ok(); }
     // Adds the chunk `chunk` (1-based). An error stops the run; what was added stays added.
     virtual Status Add(IZrG& engine, int64_t chunk, ResultSet& results) = 0;
 };
@@ -44,6 +48,70 @@ private:
     bool mass_;
     int32_t handsPerHour_;
     std::array<double, 7> seatSquareSum_{};
+    int64_t sampledRounds_ = 0;
+};
+
+// One engine seat's passes of a chunk (true count, variance, penetration bands, running count,
+// depth, hand type, bet size) into one result row; `mainSeat` takes the depth count sums.
+struct SeatPass {
+    int seat = 0;
+    int row = 0;
+    bool mainSeat = true;
+    bool mass = false;
+    bool inWindow = false;
+};
+Status AddSeatChunk(IZrG& engine, const SeatPass& pass, double& squareSum, ResultSet& results);
+// The seven totals of a row, from its cumulative true-count cells.
+void AddSeatTotals(ResultSet& results, int row);
+
+// Where each engine seat's statistics go at a multi-seat table: players take their hands' seats
+// in player order; after m seat switches the players of the "Temp" set-up are the run's players
+// moved m places, and each engine seat adds into the row of the run's player who sits there.
+struct SeatMap {
+    int players = 1;                     // P
+    std::array<int, 7> hands{};          // hands of the run's players
+    int seatsInUse = 0;
+    std::array<int16_t, 7> multiHandSeat{};   // -1: a further hand, by seat position
+    std::array<int16_t, 7> seatPlayer{};      // run's player by seat position
+    std::array<int16_t, 7> seatPosition{0, 1, 2, 3, 4, 5, 6};  // engine seat -> seat position
+    int playerOffset = 0;                // m mod P
+
+    static SeatMap From(const SimParamRecord& param, const SimSetupRecord& setup);
+    // The run's player of engine seat s, and of the engine's player p.
+    int RowOfSeat(int s) const { return seatPlayer[static_cast<size_t>(seatPosition[static_cast<size_t>(s)])]; }
+    int RowOfPlayer(int p) const { return players > 0 ? (p + playerOffset) % players : 0; }
+    bool MainSeat(int s) const { return multiHandSeat[static_cast<size_t>(seatPosition[static_cast<size_t>(s)])] == 0; }
+    // Moves every player one place on: the seat positions follow the players' hands.
+    void Switch();
+};
+
+// Writes the run's set-up with every player moved `offset` places as Temp.zra and Temp.cfa.
+Status WriteSwitchedSetUp(const std::filesystem::path& folder, const SimParamRecord& param,
+                          const SimSetupRecord& setup, int offset);
+
+// The multi-seat engines (Dravo3, and the multi-seat half of Dravo5): every seat in use adds into
+// its player's row; squared results are collected over the first 20 chunks. With "Remove seat
+// effect" the players move one place before every chunk but the first.
+class MultiSeatAccumulator final : public ChunkAccumulator {
+public:
+    static constexpr int64_t kVarianceChunks = 20;
+
+    MultiSeatAccumulator(const SimParamRecord& param, const SimSetupRecord& setup, std::filesystem::path folder);
+    Status Begin(IZrG& engine, ResultSet& results) override;
+    Status BeforeChunk(IZrG& engine, int64_t chunk) override;
+    Status Add(IZrG& engine, int64_t chunk, ResultSet& results) override;
+
+    const SeatMap& seats() const { return map_; }
+
+private:
+    SimParamRecord param_;
+    SimSetupRecord setup_;
+    std::filesystem::path folder_;
+    bool mass_;
+    int32_t handsPerHour_;
+    bool switchSeats_;
+    SeatMap map_;
+    std::array<double, 7> squareSum_{};
     int64_t sampledRounds_ = 0;
 };
 

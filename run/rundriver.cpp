@@ -81,6 +81,16 @@ int ChooseEngineKind(const SimParamRecord& param)
     return param.SimType() == 1 ? kEngineMultiSeat : kEngineStandard;
 }
 
+std::string NotYetRunnable(const SimParamRecord& param)
+{
+    for (size_t i = 0; i < 16; ++i)
+        if (param.CustomRuleChecks(i) != 0)
+            return "Custom rules, bonuses and side bets cannot be simulated yet.";
+    if (param.SimType() == 4)
+        return "The Real Shuffle simulator (hand shuffles and shuffle tracking) cannot be run yet.";
+    return "This simulator type cannot be run yet.";
+}
+
 ChunkPlan PlanChunks(double roundsRequested)
 {
     ChunkPlan plan;
@@ -103,9 +113,11 @@ RunController::RunController(RunContext context, RunHooks hooks) : ctx_(std::mov
     if (!hooks_.multiSimCount)
         hooks_.multiSimCount = [] { return 1; };
     if (!hooks_.accumulatorFor)
-        hooks_.accumulatorFor = [](int kind, const SimParamRecord& param) -> std::unique_ptr<ChunkAccumulator> {
+        hooks_.accumulatorFor = [this](int kind, const SimParamRecord& param) -> std::unique_ptr<ChunkAccumulator> {
             if (kind == kEngineStandard)
                 return std::make_unique<StandardAccumulator>(param);
+            if (kind == kEngineMultiSeat)
+                return std::make_unique<MultiSeatAccumulator>(param, ctx_.setup, ctx_.dataFolder);
             return nullptr;
         };
 }
@@ -185,13 +197,18 @@ RunOutcome RunController::Run()
 {
     RunOutcome out;
     running_ = true;
+    // A run starts from its own configuration and zeroed results, whatever was on view before
+    // (an archived run loaded for viewing): reloading the results file on view during the run
+    // must find the run's own results, not read an archive's over them.
+    ctx_.resultsPath = DefaultResultsPath(ctx_.dataFolder);
+    ctx_.results.clear();
     int kind = kEngineStandard;
     std::unique_ptr<ChunkAccumulator> acc;
     Status s = Prepare(kind);
     if (s) {
         acc = hooks_.accumulatorFor(kind, ctx_.param);
         if (!acc)
-            s = Status::Error("This simulator type cannot be run yet.");
+            s = Status::Error(NotYetRunnable(ctx_.param));
         else
             s = acc->Begin(*engine_, ctx_.results);
     }
@@ -201,6 +218,9 @@ RunOutcome RunController::Run()
         blocksThisCall_ = 0;
         budgetStop_ = false;
         blockBudget_ = (c == plan.chunks && plan.lastChunkBlocks < kBlocksPerChunk) ? plan.lastChunkBlocks : 0;
+        s = acc->BeforeChunk(*engine_, c);
+        if (!s)
+            break;
         if (kind == kEngineStandard)
             engine_->DoSim();
         else

@@ -44,6 +44,10 @@ bool NeedsTrackingEngine(const SimParamRecord& param);
 // The build kind that runs the configuration: 5, 3 for the Multi-Tracking type (1), else 1.
 int ChooseEngineKind(const SimParamRecord& param);
 
+// Why a configuration that needs an engine this program cannot run yet is refused: the custom
+// rules, or the Real Shuffle simulator.
+std::string NotYetRunnable(const SimParamRecord& param);
+
 // How a request of rounds is played: whole chunks of 16 blocks, the last one possibly shorter.
 // A positive request is always played in full, rounded up to whole blocks of 62,500 rounds.
 struct ChunkPlan {
@@ -73,7 +77,8 @@ struct RunContext {
     OpenRecordFile& settingsFile; // namessim.dat, kept open
     SimParamRecord& param;        // the configuration that runs
     SimSetupRecord& setup;
-    ResultSet& results;           // cleared by the window's load; the run adds into it
+    ResultSet& results;           // zeroed at the start of the run; the run adds into it
+    fs::path& resultsPath;        // the results file on view; the run's own from its start
     const std::array<std::string, 201>& batchEntries; // entry n = 1..200
     int16_t& simRunning;          // -1 while a run is requested or in progress
     int16_t& simAbort;            // -1 once the user asked to stop
@@ -103,8 +108,8 @@ struct RunHooks {
     std::function<void()> unloadWindow;
     // Runs of the current MultiSim set (1 without MultiSim). Unset: 1.
     std::function<int()> multiSimCount;
-    // The accumulation step for an engine kind; unset: the standard one for kind 1, none for the
-    // multi-seat kinds (the run then ends with a message).
+    // The accumulation step for an engine kind; unset: the standard one for kind 1, the multi-seat
+    // one for kind 3, none for kind 5 (the run then ends with a message naming what is missing).
     std::function<std::unique_ptr<ChunkAccumulator>(int kind, const SimParamRecord&)> accumulatorFor;
 };
 

@@ -1,6 +1,7 @@
 #include "run/startsim.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/text1252.h"
 #include "base/vbnum.h"
@@ -28,23 +29,27 @@ StartSimDecision CheckStartSim(const StartSimInput& in, SimParamRecord& param)
         return d;
     }
 
-    // An empty cell is no entry; anything else must be a whole number of percent.
-    std::array<int16_t, 5> team{};
-    for (size_t i = 0; i < team.size(); ++i) {
-        const std::string cell = TrimField(in.teamEntry[i]);
-        if (cell.empty())
-            continue;
-        const std::optional<int16_t> v = IsNumeric(cell) ? CInt(Val(cell)) : std::nullopt;
-        if (!v) {
-            d.message = "Team Play: \"" + cell + "\" is not a whole number of rounds to entry.";
-            return d;
-        }
-        team[i] = *v;
-    }
+    // Each cell that holds a whole number of the field's range is stored, with Team Play on or
+    // off; an empty cell is no entry. Only with Team Play on is a bad cell, or a sum other than
+    // 100, a reason to refuse the run; a bad cell keeps the value stored before.
+    std::string badCell;
     int sum = 0;
-    for (size_t i = 0; i < team.size(); ++i) {
-        param.setTeamGrid(i, team[i]);
-        sum += team[i];
+    for (size_t i = 0; i < in.teamEntry.size(); ++i) {
+        const std::string cell = TrimField(in.teamEntry[i]);
+        std::optional<int16_t> v = int16_t{0};
+        if (!cell.empty())
+            v = IsNumeric(cell) ? CInt(Val(cell)) : std::nullopt;
+        if (v)
+            param.setTeamGrid(i, *v);
+        else if (badCell.empty())
+            badCell = "Team Play: \"" + cell +
+                      (IsNumeric(cell) ? "\" is out of range for the rounds to entry."
+                                       : "\" is not a whole number of rounds to entry.");
+        sum += param.TeamGrid(i);
+    }
+    if (in.teamPlayOn && !badCell.empty()) {
+        d.message = badCell;
+        return d;
     }
     if (in.teamPlayOn && sum != 100) {
         d.message = "When using Team Play, the Number of Rounds to entry must total 100%";

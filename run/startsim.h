@@ -35,9 +35,9 @@ struct StartSimDecision {
     bool clearSeatEffectBox = false;     // "Remove seat effect" was switched off
 };
 
-// The checks. Stores the team-play entry percentages into the record (also when the sum check
-// then refuses) and switches "Remove seat effect" off for a Real Shuffle run cut by the tracking
-// set-up.
+// The checks. Stores every team-play entry percentage that is a number in range into the record
+// (also when a check then refuses); the cells are checked only with Team Play on. Switches
+// "Remove seat effect" off for a Real Shuffle run cut by the tracking set-up.
 StartSimDecision CheckStartSim(const StartSimInput& in, SimParamRecord& param);
 
 struct StartSimHooks {

@@ -6,4 +6,6 @@ bash "$here/scripts/install-deps.sh"
 bash "$here/scripts/build.sh"
 cd "$here/build"
 export QT_QPA_PLATFORM=offscreen
+# Tests that run for minutes (index searches and engine comparisons against published figures)
+# carry the label `long`; a developer can skip them locally with `ctest -LE long`.
 ctest --output-on-failure --parallel "$(nproc)" --timeout 1200

@@ -38,6 +38,15 @@ void SetupForm::message(const std::string& text)
         ctx_.showMessage(text);
 }
 
+bool SetupForm::SpinTyped(const std::string& name, int index, long long typed)
+{
+    const Control& c = model_.get(name, index);
+    if (typed >= c.min && typed <= c.max)
+        return model_.setSpin(index, static_cast<int>(typed), name);
+    message(SpinRangeMessage(c, typed));
+    return false;
+}
+
 int SetupForm::simType() const { return ctx_.simParam->i16(3717); }
 
 bool SetupForm::GetFlag(const UserSettingsRecord& us, int n)
@@ -592,12 +601,15 @@ void SetupForm::storeTeamPlay()
     int call = m.selected("optCall");
     if (call >= 0)
         P().setI16(7957, static_cast<int16_t>(call));
+    // As at the start of a run: an empty cell is 0, and a cell that is no number of the field's
+    // range keeps the stored value (the start of a run names it when Team Play is on).
     for (int c = 1; c <= 5; ++c) {
-        int16_t v;
-        if (ParseInt16(m.cell("G10", 1, c), v))
-            P().setI16(7959, c - 1, v);
-        else
-            m.setCell("G10", 1, c, std::to_string(P().i16(7959, c - 1)));
+        const std::string cell = Trim(m.cell("G10", 1, c));
+        std::optional<int16_t> v = int16_t{0};
+        if (!cell.empty())
+            v = IsNumeric(cell) ? CInt(Val(cell)) : std::nullopt;
+        if (v)
+            P().setI16(7959, c - 1, *v);
     }
 }
 

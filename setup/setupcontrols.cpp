@@ -201,7 +201,7 @@ void DeclareSetupControls(SetupModel& m)
     d.tabs("vtab5", "#1|#2|#3|#4|#5|#6|#7");
     d.panel("SSPanel2", 15, "", "Player #1 Betting Strategy");
     d.panel("pnlbbbased", -1, "Primary Strategy:");
-    d.check("optTrueEdge", -1, "Doro Zuru Zoradid ");
+    d.check("optTrueEdge", -1, "Doro Zuru Zoradid ").visible = false; // kept per seat, never shown
     d.spin(5, " Unit Size:", 0, 500);
     d.spin(6, " Betting Errors per Hour:", 0, 32767);
     d.spin(15, " Ace Side Count Adjustment:", -32768, 32767);

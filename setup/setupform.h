@@ -59,6 +59,11 @@ public:
     // DoIndMaskCD's fill of the composition-dependent hand list from the record.
     void DoIndMaskCD();
 
+    // A number the user typed into a spinner: set as any change of the spinner is, or, outside
+    // the spinner's range, refused with a message that names the range (false; the spinner
+    // keeps its value).
+    bool SpinTyped(const std::string& name, int index, long long typed);
+
     // Seat tabs.
     void doseats();
     void vtab1_Change(); // page change, the new page being the current tab of vtab1

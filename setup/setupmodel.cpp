@@ -9,6 +9,18 @@ std::string ControlKey(const std::string& name, int index)
     return index < 0 ? name : name + "(" + std::to_string(index) + ")";
 }
 
+std::string SpinRangeMessage(const Control& c, long long typed)
+{
+    std::string label = c.label;
+    while (!label.empty() && (label.back() == ' ' || label.back() == ':'))
+        label.pop_back();
+    label.erase(0, label.find_first_not_of(' '));
+    if (label.empty())
+        label = "This box";
+    return label + " takes whole numbers from " + std::to_string(c.min) + " to " + std::to_string(c.max) +
+           "; " + std::to_string(typed) + " was not taken.";
+}
+
 Control& SetupModel::add(Control c)
 {
     std::string key = ControlKey(c.name, c.index);

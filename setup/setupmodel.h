@@ -39,6 +39,10 @@ struct Control {
 // Key of a control: "name" or "name(index)".
 std::string ControlKey(const std::string& name, int index = -1);
 
+// The message for a number typed into a spinner outside its range, naming the spinner by its
+// label and the range it takes.
+std::string SpinRangeMessage(const Control& c, long long typed);
+
 class SetupModel {
 public:
     using Handler = std::function<void(int index)>;

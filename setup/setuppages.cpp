@@ -455,12 +455,16 @@ QWidget* SetupPages::makeWidget(const Control& c)
         break;
     }
     case CtlKind::Spin: {
-        auto* s = new QSpinBox;
+        auto* s = new RangeSpinBox;
         s->setRange(c.min, c.max);
         s->setMinimumWidth(72); // one width for the spinners of a frame, whatever their range
         connect(s, &QSpinBox::valueChanged, this, [this, name, index, key](int v) {
             if (!model_.setSpin(index, v, name))
                 sync(key);
+        });
+        connect(s, &RangeSpinBox::outOfRange, this, [this, name, index, key](qlonglong v) {
+            form_.SpinTyped(name, index, v);
+            sync(key);
         });
         w = s;
         break;

@@ -4,8 +4,10 @@
 
 #include "base/format.h"
 #include "base/vbnum.h"
+#include "stats/dealthands.h"
 #include "stats/groupb.h"
 #include "stats/seatcombine.h"
+#include "stats/streaktables.h"
 #include "stats/summary.h"
 
 namespace kel {
@@ -49,11 +51,15 @@ CellLook HeadingLook()
     return look;
 }
 
+int WidthTwips(double twips) { return static_cast<int>(RoundHalfEven(twips)); }
+
 StatsTableRegistry StatsTableRegistry::Core()
 {
     StatsTableRegistry r;
     r.add(kSummaryType, summaryBuilder);
     AddGroupBTables(r);
+    AddDealtHandsTables(r);
+    AddStreakTables(r);
     return r;
 }
 

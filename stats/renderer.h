@@ -70,6 +70,9 @@ private:
 // The look of headings and the fixed column: silver with black text, centred.
 CellLook HeadingLook();
 
+// A column width computed from the grid's width, as whole twips (halves to the even neighbour).
+int WidthTwips(double twips);
+
 // One display of the current table; nullopt while no statistics exist yet (the window keeps
 // what it shows).
 std::optional<StatsDisplay> ShowStats(const StatsTableRegistry& registry, const ResultSet& results,

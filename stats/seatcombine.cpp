@@ -74,22 +74,49 @@ void addSeatInto(ResultSet& r, int from, int into)
 
 } // namespace
 
-void CombineSeats(ResultSet& results, SeatView view, const StatsConfig& config)
+std::vector<int> SeatsOfView(SeatView view, int seat, const StatsConfig& config)
 {
-    int seats = std::clamp(config.seatCount, 0, kSeats);
+    std::vector<int> seats{seat};
+    const int inPlay = std::clamp(config.seatCount, 0, kSeats);
     if (view == SeatView::AllSeats) {
-        for (int k = 1; k < seats; ++k)
-            addSeatInto(results, k, 0);
+        if (seat == 0)
+            for (int k = 1; k < inPlay; ++k)
+                seats.push_back(k);
     } else if (view == SeatView::MultiHand) {
+        // Walk the players from the first seat; a hand count of 0 keeps the walk where it is.
         int s = 0;
-        for (int turn = 0; turn < seats && s < seats; ++turn) {
-            int h = config.handsPerSeat[s];
-            for (int k = s + 1; k < s + h && k < kSeats; ++k)
-                addSeatInto(results, k, s);
+        for (int turn = 0; turn < inPlay && s < inPlay && s <= seat; ++turn) {
+            const int h = config.handsPerSeat[s];
+            if (s == seat) {
+                for (int k = s + 1; k < s + h && k < kSeats; ++k)
+                    seats.push_back(k);
+                break;
+            }
             if (h > 0)
                 s += h;
         }
     }
+    return seats;
+}
+
+double HandsPlayed(const ResultSet& r, int seat)
+{
+    return r.Result006(seat) + r.Result007(seat) + r.Result008(seat);
+}
+
+int SeatsThatPlayed(const ResultSet& results, const std::vector<int>& seats)
+{
+    return static_cast<int>(std::count_if(seats.begin(), seats.end(),
+                                          [&](int s) { return HandsPlayed(results, s) > 0; }));
+}
+
+void CombineSeats(ResultSet& results, SeatView view, const StatsConfig& config)
+{
+    if (view == SeatView::PerSeat)
+        return;
+    for (int into = 0; into < kSeats; ++into)
+        for (int from : SeatsOfView(view, into, config))
+            addSeatInto(results, from, into);
 }
 
 std::unique_ptr<ResultSet> CombinedCopy(const ResultSet& results, SeatView view,

@@ -6,6 +6,7 @@
 // The combination always works on a copy made for the display: the results of the run are never
 // changed by viewing them, and every display combines afresh from the per-seat figures.
 #include <memory>
+#include <vector>
 
 #include "records/results.h"
 #include "stats/statsinput.h"
@@ -19,6 +20,16 @@ namespace kel {
 // total bet Result024, squared results Result088, rounds played Result134); nothing else
 // changes. PerSeat changes nothing.
 void CombineSeats(ResultSet& results, SeatView view, const StatsConfig& config);
+
+// The seats whose figures make up seat `seat` in `view`, the seat itself first: every seat in
+// play for seat 0 of the all-seats view, a multi-hand player's seats for the player's first
+// seat, else the seat alone. Tables that read arrays the combination leaves per seat add these
+// seats themselves.
+std::vector<int> SeatsOfView(SeatView view, int seat, const StatsConfig& config);
+
+// Hands played by a seat (won, lost and pushed), and how many of `seats` played any.
+double HandsPlayed(const ResultSet& results, int seat);
+int SeatsThatPlayed(const ResultSet& results, const std::vector<int>& seats);
 
 // A display copy of `results` combined for `view`.
 std::unique_ptr<ResultSet> CombinedCopy(const ResultSet& results, SeatView view,

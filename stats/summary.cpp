@@ -138,9 +138,11 @@ std::optional<RiskFigures> SummaryRisk(const ResultSet& r, const StatsConfig& c,
     if (c.roundsPerHour > 0 && share > 0)
         k.sigmaHour = std::sqrt(v / (played / (c.roundsPerHour * share)));
 
-    // Win per round dealt; DI, SCORE and N0 are all per round, so the length of an hour
-    // does not enter them: SCORE = DI^2 and N0 x SCORE = 1,000,000.
-    double winPerRound = r.Result011(s) / 10 / r.Result004;
+    // Win per round played, on the same basis as the deviation: a seat that sits out rounds
+    // neither gains nor loses in them, so counting them would shrink its win rate but not its
+    // deviation. DI, SCORE and N0 are all per round, so the length of an hour does not enter
+    // them: SCORE = DI^2 and N0 x SCORE = 1,000,000.
+    double winPerRound = r.Result011(s) / 10 / played;
     if (k.sigmaHand != 0) {
         double di = 1000 * winPerRound / k.sigmaHand;
         k.di = di;

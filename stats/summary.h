@@ -22,9 +22,9 @@ struct RiskFigures {
     std::optional<double> sigmaHour;     // per hour
     double sigma100 = 0;                 // per 100 rounds played
     double sigmaShoe = 0;                // per shoe
-    std::optional<double> di;            // 1000 x units won per round dealt / sigmaHand
+    std::optional<double> di;            // 1000 x units won per round played / sigmaHand
     std::optional<double> score;         // DI squared, negative for a losing seat
-    std::optional<double> n0;            // rounds to overcome one standard deviation: (sigma / win per round)^2
+    std::optional<double> n0;            // rounds played to overcome one standard deviation: (sigmaHand / win per round played)^2
 };
 
 // The seat's risk figures, or none when the seat has no figures of its own to show (no rounds

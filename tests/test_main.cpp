@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <string>
 
+// With the sanitizers on (KELVANE_SANITIZE): fontconfig, loaded by Qt, keeps a few small blocks
+// to the end of the process on purpose; those are no leak of ours. A finding shows its stack.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;

@@ -2,7 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include "base/vbnum.h"
 
@@ -104,6 +109,165 @@ StatsGrid::StatsGrid(QWidget* parent) : QTableView(parent), model_(new StatsGrid
     verticalHeader()->hide();
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Pixel scrolling lets a body row sit right below the fixed rows whatever their heights.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    leftPane_ = makePane("frozenCols");
+    topPane_ = makePane("frozenRows");
+    cornerPane_ = makePane("frozenCorner");
+
+    // The panes scroll along their free direction with the grid, both ways round so that a
+    // selection dragged inside a pane moves the grid too.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, topPane_->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(topPane_->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, leftPane_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(leftPane_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+            &QScrollBar::setValue);
+    // Sizes set on the grid after a table is shown (fit to contents, a window's own widths).
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
+        for (QTableView* p : {topPane_, leftPane_, cornerPane_})
+            p->setColumnWidth(c, size);
+        placePanes();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int r, int, int size) {
+        for (QTableView* p : {topPane_, leftPane_, cornerPane_})
+            p->setRowHeight(r, size);
+        placePanes();
+    });
+}
+
+QTableView* StatsGrid::makePane(const char* name)
+{
+    auto* p = new QTableView(this);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setModel(model_);
+    p->setSelectionModel(selectionModel());
+    p->horizontalHeader()->hide();
+    p->verticalHeader()->hide();
+    p->setFrameShape(QFrame::NoFrame);
+    p->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    p->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    p->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    p->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    p->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    p->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    p->setFocusPolicy(Qt::NoFocus);
+    p->setAutoScroll(false);
+    // The wheel scrolls the grid, wherever the pointer is.
+    p->viewport()->installEventFilter(this);
+    p->hide();
+    return p;
+}
+
+bool StatsGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel &&
+        (watched == topPane_->viewport() || watched == leftPane_->viewport() ||
+         watched == cornerPane_->viewport())) {
+        QCoreApplication::sendEvent(viewport(), event);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+int StatsGrid::bandHeight() const
+{
+    int h = 0;
+    for (int r = 0; r < std::min(table().fixedRows(), table().rows()); ++r)
+        if (!isRowHidden(r))
+            h += rowHeight(r);
+    return h;
+}
+
+int StatsGrid::bandWidth() const
+{
+    int w = 0;
+    for (int c = 0; c < std::min(table().fixedCols(), table().cols()); ++c)
+        if (!isColumnHidden(c))
+            w += columnWidth(c);
+    return w;
+}
+
+void StatsGrid::syncPanes()
+{
+    const TableModel& t = table();
+    const std::vector<CellSpan> spans = t.mergedSpans();
+    for (QTableView* p : {topPane_, leftPane_, cornerPane_}) {
+        p->setWordWrap(wordWrap());
+        p->setShowGrid(showGrid());
+        p->setGridStyle(gridStyle());
+        p->clearSpans();
+        for (int c = 0; c < t.cols(); ++c) {
+            p->setColumnHidden(c, isColumnHidden(c));
+            p->setColumnWidth(c, columnWidth(c));
+        }
+        for (int r = 0; r < t.rows(); ++r)
+            p->setRowHeight(r, rowHeight(r));
+        for (const CellSpan& s : spans)
+            p->setSpan(s.row, s.col, s.rows, s.cols);
+    }
+    topPane_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    leftPane_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    placePanes();
+}
+
+void StatsGrid::placePanes()
+{
+    if (!cornerPane_)
+        return; // sections resized while the grid is being built
+    const QRect vp = viewport()->geometry();
+    const int h = std::min(bandHeight(), vp.height());
+    const int w = std::min(bandWidth(), vp.width());
+    auto place = [](QTableView* p, const QRect& r) {
+        p->setVisible(!r.isEmpty());
+        if (!r.isEmpty()) {
+            p->setGeometry(r);
+            p->raise();
+        }
+    };
+    place(leftPane_, QRect(vp.x(), vp.y(), w, vp.height()));
+    place(topPane_, QRect(vp.x(), vp.y(), vp.width(), h));
+    place(cornerPane_, QRect(vp.x(), vp.y(), w, h));
+    // A pane shown at a new size takes the grid's scroll position again.
+    topPane_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    leftPane_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void StatsGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placePanes();
+}
+
+void StatsGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    const bool headingRow = index.row() < table().fixedRows();
+    const bool headingCol = index.column() < table().fixedCols();
+    const int across = horizontalScrollBar()->value();
+    const int down = verticalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (headingRow) {
+        verticalScrollBar()->setValue(down);
+    } else {
+        const int top = rowViewportPosition(index.row());
+        const int band = bandHeight();
+        if (hint == PositionAtTop || top < band)
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + top - band);
+    }
+    if (headingCol) {
+        horizontalScrollBar()->setValue(across);
+    } else {
+        const int left = columnViewportPosition(index.column());
+        const int band = bandWidth();
+        if (left < band)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - band);
+    }
 }
 
 void StatsGrid::showTable(TableModel table, int twipsPerPixel)
@@ -125,6 +289,7 @@ void StatsGrid::showTable(TableModel table, int twipsPerPixel)
             setRowHeight(r, toPixels(t.rowHeight(r), twipsPerPixel));
     for (const CellSpan& s : t.mergedSpans())
         setSpan(s.row, s.col, s.rows, s.cols);
+    syncPanes();
     setUpdatesEnabled(true);
 }
 

@@ -26,7 +26,9 @@ private:
 };
 
 // A grid that shows one TableModel at a time. Headings are the table's own fixed rows and
-// columns, so the view's header sections stay hidden.
+// columns, so the view's header sections stay hidden. The fixed rows and columns stay in view
+// while the rest scrolls: three panes over the same model lie over the grid's top band, left
+// band and the corner where they meet, and follow its scrolling, sizes and merged cells.
 class StatsGrid : public QTableView {
     Q_OBJECT
 public:
@@ -36,8 +38,25 @@ public:
     void showTable(TableModel table, int twipsPerPixel);
     const TableModel& table() const { return model_->table(); }
 
+    // Scrolls as a plain grid does, but a body cell is brought into view below and beside the
+    // fixed bands rather than under them, and a heading cell (always in view) scrolls nothing.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QTableView* makePane(const char* name);
+    void syncPanes();  // sections, spans and look of the panes from the grid
+    void placePanes(); // pane sizes from the fixed bands
+    int bandHeight() const;
+    int bandWidth() const;
+
     StatsGridModel* model_;
+    QTableView* topPane_ = nullptr;    // fixed rows, scrolls across with the grid
+    QTableView* leftPane_ = nullptr;   // fixed columns, scrolls up and down with the grid
+    QTableView* cornerPane_ = nullptr; // fixed rows and columns, never scrolls
 };
 
 } // namespace kel

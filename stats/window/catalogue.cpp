@@ -160,7 +160,7 @@ const std::vector<TablePopup>& TablePopups()
         {SK, "Streaks", "Streaks", "Misc.", "Streaks", "Miscellaneous Tables",
          {"Session Data", "Hands in a Row", "Hours in a Row", "Units per Hour", "Bankroll Excursions",
           "Miscellaneous Stats"}},
-        {CU, "Cumulative", "Cumulative Tables", "Cum.", "Cumulative Charts", "CumulativeTables",
+        {CU, "Cumulative", "Cumulative Tables", "Cum.", "Cumulative Charts", "Cumulative Tables",
          {"True Count Cumulative", "Running Count Cumulative", "True Count Cum. Distributions",
           "Running Count Cum. Distributions", "True Count Cum. Contributions", "Running Count Cum. Contributions",
           "Hand Depth Cumulative", "Depth Cum. Percentages", "Reverse"}},

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/programstate.h"
-#include "app/theme.h"
+#include "state/programstate.h"
+#include "ui/theme.h"
 #include "stats/window/frmsimout.h"
 
 namespace kel {

@@ -16,17 +16,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include "app/entries.h"
-#include "app/helpers.h"
-#include "app/messages.h"
-#include "app/programstate.h"
-#include "app/simwindows.h"
-#include "app/theme.h"
+#include "state/entries.h"
+#include "ui/helpers.h"
+#include "ui/messages.h"
+#include "state/programstate.h"
+#include "ui/simwindows.h"
+#include "ui/theme.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "platform/browser.h"
@@ -202,11 +203,9 @@ void frmsimout::BuildCommandBar()
     QAction* sum = AddTool(tables, "mnuTables", "Summary Chart", "&Summary Tables", "Summary Chart");
     sum->setData(0);
     sum->setCheckable(true);
-    AddTool(tables, "mnuTables", "Won/Lost Charts", "Won/Lost Tables", {}, popups_["Won/Lost"]);
-    AddTool(tables, "mnuTables", "Percentage Charts", "Percentage Tables", {}, popups_["Percent"]);
-    AddTool(tables, "mnuTables", "Dealt Hands", "Dealt Hands Tables", {}, popups_["Dealt"]);
-    AddTool(tables, "mnuTables", "Streaks", "Miscellaneous Tables", {}, popups_["Streaks"]);
-    AddTool(tables, "mnuTables", "Cumulative Charts", "CumulativeTables", {}, popups_["Cumulative"]);
+    for (const TablePopup& p : TablePopups())
+        AddTool(tables, "mnuTables", QString::fromLatin1(p.menuOpener), QString::fromLatin1(p.menuCaption), {},
+                popups_[QString::fromLatin1(p.band)]);
 
     QMenu* seat = AddPopup(QStringLiteral("Seat"), QStringLiteral("&Seat"));
     seat->addSeparator();
@@ -425,8 +424,8 @@ void frmsimout::BuildGrids()
     cmdCustCol = new QPushButton(QStringLiteral("Columns..."), Panel3D4);
     cmdCustCol->setObjectName(QStringLiteral("cmdCustCol"));
     connect(cmdCustCol, &QPushButton::clicked, this, &frmsimout::cmdCustCol_Click);
-    G2 = grid(SSPanel1, "G2");
-    G2sbs = grid(SSPanel1, "G2sbs");
+    G2 = grid(Panel3D4, "G2");
+    G2sbs = grid(Panel3D4, "G2sbs");
     G2sbs->hide();
     for (StatsGrid* g : {G2b, G4}) {
         fixed(g);
@@ -449,8 +448,9 @@ void frmsimout::BuildGrids()
     SSPreSim->setObjectName(QStringLiteral("SSPreSim"));
     SSPreSim->hide();
 
-    // Seat buttons: seats 1..7, all seats ("T") and the multi-hand players ("+").
-    Frame3D1 = new QFrame(central);
+    // Seat buttons: seats 1..7, all seats ("T") and the multi-hand players ("+"), in a band at the
+    // foot of the window, so they never cover the table's last cells or its scroll bars.
+    Frame3D1 = new QFrame;
     Frame3D1->setObjectName(QStringLiteral("Frame3D1"));
     static_cast<QFrame*>(Frame3D1)->setFrameShape(QFrame::StyledPanel);
     Frame3D1->setAutoFillBackground(true);
@@ -471,7 +471,9 @@ void frmsimout::BuildGrids()
         });
         ppb[i] = b;
     }
-    Frame3D1->resize(4 + 9 * 26, 28);
+    Frame3D1->setFixedSize(4 + 9 * 26, 28);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addPermanentWidget(Frame3D1);
 
     for (int i = 0; i < 4; ++i) {
         auto* p = new QToolButton(central);
@@ -545,6 +547,13 @@ void frmsimout::SetCaption()
     setWindowTitle(Q(caption));
 }
 
+// The seat buttons and the band that holds them come and go together.
+void frmsimout::ShowSeatPanel(bool shown)
+{
+    Frame3D1->setVisible(shown);
+    statusBar()->setVisible(shown);
+}
+
 // While a run computes its first statistics only the progress panel is shown.
 void frmsimout::SetProgressLook(bool running)
 {
@@ -554,7 +563,7 @@ void frmsimout::SetProgressLook(bool running)
     Panel3D1->setVisible(running);
     pnlActive->setVisible(running);
     if (running) {
-        Frame3D1->hide();
+        ShowSeatPanel(false);
         Panel3D1->raise();
         pnlActive->raise();
     }
@@ -681,8 +690,6 @@ void frmsimout::Form_Resize()
         G2sbs->raise();
     }
     SSPreSim->move((W - SSPreSim->width()) / 2, 0);
-    Frame3D1->move(std::max(0, W - Frame3D1->width() - 4), std::max(0, H - Frame3D1->height() - 4));
-    Frame3D1->raise();
     for (QToolButton* p : Picture1)
         p->move(G1->x() + 2, G1->y() + 2 + (2 * kRowPx - p->height()) / 2);
 
@@ -692,8 +699,8 @@ void frmsimout::Form_Resize()
 
 // The summary frame holds, from the top: the title strip, the seat grid with the status grid
 // beside it, the seat summary (and the archived run's summary under it side by side) and the
-// column button. The summary grids belong to the background panel but sit in the frame, which
-// is at least its design size, grows to hold them and stays centred in the client area.
+// column button. The frame is at least its design size, grows to hold the grids and stays
+// centred in the client area.
 void frmsimout::PlaceSummaryGrids()
 {
     QWidget* client = centralWidget();
@@ -713,6 +720,7 @@ void frmsimout::PlaceSummaryGrids()
     const int g2Width = std::max(0, std::min({W - 3, Px(13895), std::max(content, Px(7000))}));
 
     const int pw = std::max(0, std::min(W - 8, std::max(Px(10995), g2Width + 2 * kMargin)));
+    const int g2Shown = std::max(0, std::min(g2Width, pw - 2 * kMargin)); // a narrow window scrolls it
     Panel3D2->setGeometry(kMargin, kMargin, std::max(0, pw - 2 * kMargin), kTitleHeight);
     const int gridsTop = kMargin + kTitleHeight + 4;
     const int seatRow = std::max(kRowPx, G2b->verticalHeader()->defaultSectionSize());
@@ -734,8 +742,8 @@ void frmsimout::PlaceSummaryGrids()
     const int ph = std::max(designHeight, cmdCustCol->y() + cmdCustCol->height() + kMargin + 2);
     Panel3D4->setGeometry((W - pw) / 2, std::max(0, (H - ph) / 2), pw, ph);
 
-    G2->setGeometry((W - g2Width) / 2, Panel3D4->y() + g2Top, g2Width, g2Height);
-    G2sbs->setGeometry(G2->x(), G2->y() + G2->height() + 5, g2Width, g2Height);
+    G2->setGeometry((pw - g2Shown) / 2, g2Top, g2Shown, g2Height);
+    G2sbs->setGeometry(G2->x(), G2->y() + G2->height() + 5, g2Shown, g2Height);
     pnlActive->move((W - pnlActive->width()) / 2, std::max(0, Panel3D4->y() - pnlActive->height()));
 }
 
@@ -777,7 +785,6 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
     SSPanel1->setVisible(summary);
     if (summary)
         SSPanel1->raise();
-    Frame3D1->raise();
     if (d.summary) {
         TableModel t = *d.summary;
         HideSummaryColumns(t, State().UserSettings);
@@ -801,7 +808,7 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
     g4.setColWidth(0, (G4->width() - 4) * tpp);
     G4->showTable(std::move(g4), tpp);
 
-    Frame3D1->setVisible(d.seatPanelVisible && !Panel3D1->isVisible());
+    ShowSeatPanel(d.seatPanelVisible && !Panel3D1->isVisible());
     for (int i = 0; i < 4; ++i)
         Picture1[i]->setVisible(d.pictures[i] && !summary);
     for (int c = 0; c < 13; ++c) {
@@ -1162,10 +1169,8 @@ void frmsimout::RefreshSeatControls()
             x += 26;
         }
     }
-    // The panel holds the buttons shown, at the lower right of the client area.
-    Frame3D1->resize(x + 2, 28);
-    Frame3D1->move(std::max(0, centralWidget()->width() - Frame3D1->width() - 4),
-                   std::max(0, centralWidget()->height() - Frame3D1->height() - 4));
+    // The panel holds the buttons shown, at the right of the band.
+    Frame3D1->setFixedSize(x + 2, 28);
     SeatLabel->setText(Q(seats_.seatLabel()));
     SeatPlayer->setFixedWidth(std::max(seats_.comboWidth(TPP()), 42));
     SetChecked(QStringLiteral("Sum Multi-Hand Players"), seats_.multiHandChecked());
@@ -1275,8 +1280,9 @@ void frmsimout::RunSimulation()
     ranRun_ = true;
     RefreshToolAvailability();
 
-    RunContext ctx{st.DataFolder, st.UserSettings, st.SettingsFile, st.SimParam, st.SimSetup, *sw.Results,
-                   st.BatchEntries, sw.SimRunning, st.SimAbort, st.IndexGenRun};
+    RunContext ctx{st.DataFolder, st.UserSettings, st.SettingsFile, st.SimParam,   st.SimSetup,
+                   *sw.Results,   st.ResultsPath,  st.BatchEntries,  sw.SimRunning, st.SimAbort,
+                   st.IndexGenRun};
     RunHooks hooks;
     hooks.engineFor = hooks_.engineFor ? hooks_.engineFor
                                        : std::function<IZrG*(int, std::string*)>(

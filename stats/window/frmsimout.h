@@ -132,6 +132,7 @@ private:
     QMenu* AddPopup(const QString& name, const QString& caption);
     void BuildGrids();
     void SetProgressLook(bool running);
+    void ShowSeatPanel(bool shown);
     void SetCaption();
     void FillSeatNames();
     void RefreshSeatControls();

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/programstate.h"
-#include "app/theme.h"
+#include "state/programstate.h"
+#include "ui/theme.h"
 #include "base/datafolder.h"
 #include "platform/sound.h"
 

@@ -1,6 +1,6 @@
 #include "stats/window/windowstate.h"
 
-#include "app/programstate.h"
+#include "state/programstate.h"
 
 namespace kel {
 

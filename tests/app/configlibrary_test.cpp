@@ -56,20 +56,49 @@ protected:
     SimSetupRecord setup;
 };
 
-TEST(ConfigLibrary, NameBoxIsCleanedOfPathAndMarkupCharacters)
+// One name rule for New and Rename: a name that breaks it is refused, never altered, and both
+// give the same message.
+TEST_F(ConfigLibraryTest, NewAndRenameShareOneNameRule)
 {
+    Store(kSampleConfigName, 6, 15, -1);
+    Store("Old", 2, 15, -1);
     const struct {
         const char* typed;
-        const char* clean;
+        bool valid;
     } cases[] = {
-        {"  Six deck  ", "Six deck"},
-        {"a/b\\c:d", "a b c d"},
-        {"H17 & DAS <fast>", "H17   DAS  fast"},
-        {"/ :\\ <>&", ""},
-        {"..", ".."}, // not changed here; refused as a file name later
+        {"Six deck", true},
+        {"H17 DAS (fast) v2.1", true},
+        {"a/b", false},
+        {"a\\b", false},
+        {"c:d", false},
+        {"H17 & DAS", false},
+        {"<fast>", false},
+        {"..", false},
+        {"x..y", false},
+        {"tab\there", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CleanConfigName(c.typed), c.clean) << c.typed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Status rule = CheckConfigName(c.typed);
+        EXPECT_EQ(rule.ok(), c.valid);
+        if (c.valid)
+            continue;
+        EXPECT_NE(rule.message().find(c.typed), std::string::npos);
+        const Status created = CreateConfiguration(dir, c.typed, "", settings, param, setup);
+        const Status renamed = RenameConfiguration(dir, "Old", c.typed, setup, settings);
+        EXPECT_FALSE(created.ok());
+        EXPECT_FALSE(renamed.ok());
+        EXPECT_EQ(created.message(), rule.message());
+        EXPECT_EQ(renamed.message(), rule.message());
+    }
+    // Nothing was made or moved: no cleaned-up look-alike of a refused name exists.
+    EXPECT_EQ(ListUserConfigurations(dir), std::vector<std::string>{"Old"});
+    EXPECT_EQ(ReadParam("Old").Decks(), 2);
+    // A valid name is taken as typed, blanks around it trimmed.
+    ASSERT_TRUE(CreateConfiguration(dir, "  Six deck ", "", settings, param, setup).ok());
+    EXPECT_EQ(settings.SimName(), "Six deck");
+    ASSERT_TRUE(RenameConfiguration(dir, "Old", "H17 DAS (fast) v2.1", setup, settings).ok());
+    EXPECT_EQ(ReadSetup("H17 DAS (fast) v2.1").ConfigName(), "H17 DAS (fast) v2.1");
 }
 
 TEST_F(ConfigLibraryTest, ListsUserConfigurationsWithoutTheReservedOnes)

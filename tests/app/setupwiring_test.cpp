@@ -16,7 +16,7 @@
 #include <filesystem>
 
 #include "app/configlibrary.h"
-#include "app/entries.h"
+#include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/commandbar.h"
 #include "app/wiring.h"
@@ -24,6 +24,7 @@
 #include "base/text1252.h"
 #include "platform/dialogs.h"
 #include "startwindow_fixture.h"
+#include "tests/layoutcheck.h"
 
 namespace kel {
 namespace {
@@ -78,17 +79,29 @@ TEST_F(SetupWiringTest, NewConfigurationFromTheSampleShowsOnThePagesAndSaves)
     EXPECT_NE(Node(QString::fromUtf8(kSampleConfigName)), nullptr);
     EXPECT_TRUE(UserNodes().isEmpty()); // the included files are not the user's own
 
-    Find<QLineEdit>("optname")->setText(QStringLiteral("My: Six Deck"));
+    // A name that breaks the name rule is refused as it stands, with the rule's message, and
+    // nothing is created; it is never altered into another name.
     Find<QTreeWidget>("SST")->setCurrentItem(Node(QString::fromUtf8(kSampleConfigName)));
+    for (const char* bad : {"My: Six Deck", "Six/Deck", "H17 & DAS"}) {
+        Find<QLineEdit>("optname")->setText(QString::fromUtf8(bad));
+        Find<QPushButton>("cmdInit")->click();
+        EXPECT_EQ(dialogs.messages.back(), CheckConfigName(bad).message()) << bad;
+        EXPECT_EQ(Find<QLineEdit>("optname")->text(), QString::fromUtf8(bad));
+        EXPECT_EQ(w->CurrentPage(), PageLibrary);
+    }
+    EXPECT_EQ(dialogs.messages.size(), 4u);
+    EXPECT_TRUE(ListUserConfigurations(dir).empty());
+
+    Find<QLineEdit>("optname")->setText(QStringLiteral("  My Six Deck "));
     Find<QPushButton>("cmdInit")->click();
     QApplication::processEvents();
 
-    ASSERT_EQ(dialogs.messages.size(), 1u) << dialogs.messages.back();
+    ASSERT_EQ(dialogs.messages.size(), 4u) << dialogs.messages.back();
     EXPECT_EQ(w->CurrentPage(), PageSetup);
     EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
-    EXPECT_EQ(State().UserSettings.SimName(), "My  Six Deck");
+    EXPECT_EQ(State().UserSettings.SimName(), "My Six Deck");
     EXPECT_TRUE(w->Tool("SBar", "Setup")->isChecked());
-    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Kelvane High Speed Simulator: My  Six Deck")))
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Kelvane High Speed Simulator: My Six Deck")))
         << w->windowTitle().toStdString();
 
     // The pages show the sample's values.
@@ -100,19 +113,20 @@ TEST_F(SetupWiringTest, NewConfigurationFromTheSampleShowsOnThePagesAndSaves)
 
     const QString shots = QStringLiteral(KELVANE_BINARY_DIR) + QStringLiteral("/screenshots");
     QDir().mkpath(shots);
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the set-up page"));
     EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/frmsim-setup.png")));
 
     // A change on the page reaches both files with the File menu's Save.
     Find<QSpinBox>("sp(10)")->setValue(200);
     Click("mnuFile", "save");
-    const SimParamRecord saved = ReadParam("My  Six Deck");
+    const SimParamRecord saved = ReadParam("My Six Deck");
     EXPECT_EQ(saved.i16(1148), 200);
     EXPECT_EQ(saved.Decks(), sample.Decks());
     EXPECT_EQ(saved.BonusPay(15), sample.BonusPay(15));
-    EXPECT_EQ(ReadSetup("My  Six Deck").ConfigName(), "My  Six Deck");
+    EXPECT_EQ(ReadSetup("My Six Deck").ConfigName(), "My Six Deck");
     // The sample itself is untouched.
     EXPECT_EQ(ReadParam(kSampleConfigName).i16(1148), sample.i16(1148));
-    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.size(), 4u);
 }
 
 TEST_F(SetupWiringTest, OpenPreviousShowsTheLastConfigurationAndAPageChangeSavesIt)
@@ -183,8 +197,22 @@ TEST_F(SetupWiringTest, LibraryPageOpensRenamesAndDeletes)
     EXPECT_FALSE(fs::exists(dir / "Alpha.zra"));
     EXPECT_EQ(w->Dispatcher().ConfigOpen, 0);
     EXPECT_EQ(State().UserSettings.SimName(), "");
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Kelvane Simulation Configurator")); // names none
     Click("SBar", "Rules");
     EXPECT_EQ(dialogs.messages.back(), kMustOpen);
+
+    // The rename window refuses a name that breaks the rule with the message New gives.
+    Click("SBar", "open");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node(QStringLiteral("Beta")));
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("Six/Deck"));
+        dlg->findChild<QPushButton*>(QStringLiteral("cmdRename"))->click();
+    });
+    Find<QPushButton>("cmdRename")->click();
+    EXPECT_EQ(dialogs.messages.back(), CheckConfigName("Six/Deck").message());
+    EXPECT_EQ(UserNodes(), QStringList{QStringLiteral("Beta")});
 
     // Delete asks first; "No" keeps the files.
     Click("SBar", "open");
@@ -202,6 +230,29 @@ TEST_F(SetupWiringTest, LibraryPageOpensRenamesAndDeletes)
     EXPECT_FALSE(fs::exists(dir / "Beta.cfa"));
     EXPECT_TRUE(UserNodes().isEmpty());
     EXPECT_TRUE(fs::exists(dir / (std::string(kSampleConfigName) + ".zra")));
+}
+
+TEST_F(SetupWiringTest, DeletingTheOpenConfigurationTakesItsNameOffTheCaption)
+{
+    SimParamRecord param;
+    SimSetupRecord setup;
+    UserSettingsRecord settings;
+    ASSERT_TRUE(CreateConfiguration(dir, "Gamma", "", settings, param, setup).ok());
+    Start();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Kelvane Simulation Configurator"));
+    Click("SBar", "open");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node(QStringLiteral("Gamma")));
+    Find<QPushButton>("cmdInit")->click();
+    ASSERT_TRUE(w->windowTitle().contains(QStringLiteral("Simulator: Gamma"))) << w->windowTitle().toStdString();
+
+    Click("SBar", "open");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node(QStringLiteral("Gamma")));
+    dialogs.yes = true;
+    Find<QPushButton>("CmdDel")->click();
+    EXPECT_FALSE(fs::exists(dir / "Gamma.cfa"));
+    EXPECT_EQ(w->Dispatcher().ConfigOpen, 0);
+    EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("Gamma"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Kelvane Simulation Configurator"));
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "app/configlibrary.h"
-#include "app/entries.h"
+#include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/wiring.h"
 #include "base/format.h"
@@ -26,6 +26,7 @@
 #include "stats/window/frmsimout.h"
 #include "stats/window/windowstate.h"
 #include "startwindow_fixture.h"
+#include "tests/layoutcheck.h"
 
 namespace kel {
 namespace {
@@ -109,6 +110,7 @@ TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
 
     const QString shots = QStringLiteral(KELVANE_BINARY_DIR) + QStringLiteral("/screenshots");
     QDir().mkpath(shots);
+    EXPECT_TRUE(test::LayoutIsWhole(stats, "the statistics window after the run"));
     EXPECT_TRUE(stats->grab().save(shots + QStringLiteral("/e2e-summary.png")));
 
     // Closing the statistics window brings the start window back; with no MultiSim set or batch
@@ -188,8 +190,17 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
     EXPECT_EQ(State().SimRunning, 0);
     EXPECT_EQ(StatsWindow(), nullptr);
 
-    // The index generator's start is not in the program: it says so and runs nothing.
+    // A cell beyond the field's range is named as such.
+    form->model().setCell("G10", 1, 5, "40000");
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(dialogs.messages.back(), "Team Play: \"40000\" is out of range for the rounds to entry.");
+    EXPECT_EQ(State().SimParam.TeamGrid(0), 60); // the others are stored all the same
+    EXPECT_EQ(State().SimRunning, 0);
+
+    // The index generator's start is not in the program: it says so and runs nothing. With Team
+    // Play off its cells are not checked.
     form->model().setChecked("optTeam", false);
+    form->model().setCell("G10", 1, 4, "x4");
     State().SimParam.setSimType(3);
     Click("SBar", "Start Sim");
     EXPECT_EQ(dialogs.messages.back(), "The Index Generator is not part of this program yet.");

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/entries.h"
+#include "state/entries.h"
 #include "app/frmsim.h"
-#include "app/programstate.h"
+#include "state/programstate.h"
 #include "app/wiring.h"
 #include "platform/dialogs.h"
 

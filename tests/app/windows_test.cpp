@@ -16,14 +16,15 @@
 #include <set>
 #include <fstream>
 
-#include "app/colors.h"
-#include "app/entries.h"
+#include "ui/colors.h"
+#include "state/entries.h"
 #include "app/frmsim.h"
-#include "app/messages.h"
-#include "app/simwindows.h"
+#include "ui/messages.h"
+#include "ui/simwindows.h"
 #include "app/startup.h"
-#include "app/theme.h"
+#include "ui/theme.h"
 #include "base/recordfile.h"
+#include "tests/layoutcheck.h"
 
 namespace kel {
 namespace {
@@ -364,11 +365,13 @@ TEST_F(WindowTest, ScreenshotOfTheStartWindow)
     w.show();
     const QString folder = QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../screenshots"));
     QDir().mkpath(folder);
+    EXPECT_TRUE(test::LayoutIsWhole(&w, "the splash page"));
     EXPECT_TRUE(w.grab().save(QDir(folder).filePath(QStringLiteral("frmsim-splash.png"))));
     State().TransitionTime = 0;
     State().PageRequested = PageStart;
     w.DoTran1();
     QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(&w, "the start page"));
     EXPECT_TRUE(w.grab().save(QDir(folder).filePath(QStringLiteral("frmsim.png"))));
 }
 

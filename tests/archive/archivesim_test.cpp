@@ -165,12 +165,37 @@ TEST_F(ArchiveSimTest, FailuresAreReported)
     EXPECT_FALSE(fs::exists(dir / "sl3.SZP"));
     fs::remove_all(dir / "temp.SZZ");
 
-    // The archive itself cannot be created: reported as a compression error.
+    // The archive itself cannot be created: reported as a compression error, and the catalogue
+    // gets no record for it.
     fs::create_directories(dir / "sl4.SZP.part" / "x");
     s = archive(1, &n);
     EXPECT_EQ(n, 4);
     EXPECT_FALSE(s.ok());
     EXPECT_EQ(s.message().rfind("Compression error: ", 0), 0u) << s.message();
+    EXPECT_FALSE(fs::exists(dir / "sl4.SZP"));
+    EXPECT_FALSE(fs::exists(dir / "ARC.LOG"));
+    fs::remove_all(dir / "sl4.SZP.part");
+
+    // After a good archive, a failed one adds no record past the good one.
+    ASSERT_TRUE(archive(1, &n).ok());
+    EXPECT_EQ(n, 5);
+    fs::create_directories(dir / "sl6.SZP.part" / "x");
+    EXPECT_FALSE(archive(1, &n).ok());
+    EXPECT_EQ(n, 6);
+    EXPECT_EQ(RecordCount(dir / "ARC.LOG", ArchiveLogRecord::kLength), 5);
+    EXPECT_FALSE(fs::exists(dir / "sl6.SZP"));
+    fs::remove_all(dir / "sl6.SZP.part");
+}
+
+TEST_F(ArchiveSimTest, AFailedCatalogueWriteLeavesNoArchive)
+{
+    // The catalogue cannot be written while a folder has its name.
+    fs::create_directories(dir / "ARC.LOG" / "x");
+    int32_t n = 0;
+    EXPECT_FALSE(archive(1, &n).ok());
+    EXPECT_EQ(n, 3);
+    EXPECT_FALSE(fs::exists(dir / "sl3.SZP"));
+    EXPECT_FALSE(fs::exists(dir / "sl3.SZP.part"));
 }
 
 } // namespace

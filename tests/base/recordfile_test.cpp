@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -78,6 +81,65 @@ TEST(RecordFiles, AtomicWriteReplacesWholeFile)
     EXPECT_FALSE(WriteFileAtomic(d.path / "no" / "dir.txt", std::string("x")).ok());
     fs::create_directories(d.path / "folder");
     EXPECT_FALSE(ReadWholeFile(d.path / "folder", s).ok()); // a folder is no file, and no crash
+}
+
+// While it lives, this process may write no file past `bytes`: a write beyond fails as on a
+// full disk (the signal such a write raises is ignored, so the write returns an error).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+TEST(RecordFiles, AFailedWriteLeavesNoNewFileAndNoPartialRecord)
+{
+    TempDir d;
+    FixedRecord<212> rec;
+    rec.setText(0, 50, "catalogue entry");
+    auto part = [](fs::path p) { return p += ".part"; };
+
+    // A new file that cannot be written whole is not created at all.
+    const fs::path fresh = d.path / "ARC.LOG";
+    {
+        FileSizeLimit full(300);
+        ASSERT_TRUE(full.ok());
+        EXPECT_FALSE(WriteRecord(fresh, 2, rec).ok()); // 424 bytes
+    }
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_FALSE(fs::exists(part(fresh)));
+
+    // An existing file keeps its length when a record past its end cannot be written.
+    ASSERT_TRUE(WriteRecord(fresh, 2, rec).ok());
+    {
+        FileSizeLimit full(500);
+        ASSERT_TRUE(full.ok());
+        EXPECT_FALSE(WriteRecord(fresh, 3, rec).ok());
+    }
+    EXPECT_EQ(fs::file_size(fresh), 424u);
+    FixedRecord<212> back;
+    ASSERT_TRUE(ReadRecord(fresh, 2, back).ok());
+    EXPECT_EQ(back, rec);
+    ASSERT_TRUE(ReadRecord(fresh, 1, back).ok());
+    EXPECT_EQ(back, FixedRecord<212>{});
+    EXPECT_FALSE(WriteRecord(d.path / "bad.dat", 0, rec).ok());
+    EXPECT_FALSE(fs::exists(d.path / "bad.dat"));
 }
 
 TEST(DataFolderNames, CaseInsensitiveLookup)

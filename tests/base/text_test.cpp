@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/datafolder.h"
 #include "base/fixedrecord.h"
 #include "base/oledate.h"
@@ -34,6 +36,35 @@ TEST(FixedText, PadsCutsAndTrims)
     // A never-written field holds code-0 bytes; they trim like blanks.
     EXPECT_EQ(r.textTrim(9, 3), "");
     EXPECT_EQ(TrimField(std::string("x\0 \0", 4)), "x");
+}
+
+// A code-0 byte ends a field when it is read: what follows is padding, whatever it holds.
+TEST(FixedText, ACodeZeroByteEndsTheField)
+{
+    struct Case {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {std::string("Basic\0\0\0\0\0", 10), "Basic"},
+        {std::string("\0\0\0\0\0\0\0\0\0\0", 10), ""},
+        {std::string("Hi Lo\0  xy", 10), "Hi Lo"},         // stale bytes after the end
+        {std::string("Half \xBD\0\xBD\xBD\xBD", 10), "Half \xC2\xBD"},
+        {std::string("KO  \0     ", 10), "KO  "},          // blanks before it stay
+        {std::string("Full width", 10), "Full width"},
+        {std::string("Blank pad ", 10), "Blank pad "},
+    };
+    for (const Case& c : cases) {
+        FixedRecord<12> r;
+        std::copy(c.bytes.begin(), c.bytes.end(), r.raw().begin() + 1);
+        EXPECT_EQ(r.text(1, 10), c.text) << c.text;
+        EXPECT_EQ(r.text(1, 10).find('\0'), std::string::npos) << c.text;
+        EXPECT_EQ(r.textTrim(1, 10), TrimField(c.text)) << c.text;
+        // A field read and written back reads the same (blank-padded now).
+        std::string once = r.text(1, 10);
+        r.setText(1, 10, once);
+        EXPECT_EQ(RTrimField(r.text(1, 10)), RTrimField(once)) << c.text;
+        EXPECT_EQ(r.byte(11), 0) << c.text; // the write stays inside the field
+    }
 }
 
 TEST(FixedRecordFields, LittleEndianAtOffsets)

@@ -95,6 +95,28 @@ TEST_F(BetTest, CountColumnsAroundTheBase)
     }
 }
 
+TEST_F(BetTest, RunningCountColumnsAroundTheBase)
+{
+    // Betting by running count with the ramp starting at +3: a running count equal to the base
+    // bets column 1, every count above it one column more, up to column 21 at the base + 20.
+    z->tables.BetByRunningCount = -1;
+    z->tables.BetTableBase = 3;
+    for (int col = 0; col < 22; ++col)
+        z->tables.WonBetTable[BetCell(col, 1)] = static_cast<int16_t>(col + 1);
+    const struct { int runningCount, column; } cases[] = {
+        {3, 1}, {4, 2}, {5, 3}, {12, 10}, {22, 20}, {23, 21}, {30, 21}, {2, 0}, {-20, 0},
+    };
+    RoundLoop& l = Loop();
+    for (const auto& cs : cases) {
+        z->tables.LastBet = 1;
+        z->round.RunningCount = cs.runningCount + 70;
+        l.countIndex = 40;  // the true count would bet column 0
+        l.RoundResult = 10;
+        l.PlaceBet();
+        EXPECT_EQ(l.bet, cs.column + 1) << "running count " << cs.runningCount;
+    }
+}
+
 TEST_F(BetTest, MultiHandCodesAreDecodedAndCapped)
 {
     const struct { int16_t value; int want; } cases[] = {{1003, 6}, {2004, 12}, {250, 200}, {1000, 1}, {0, 1}, {-3, 1}};

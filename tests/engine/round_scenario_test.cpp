@@ -87,6 +87,21 @@ void NoHoleCardOriginalBets(ZrG& z)
     NoHoleCard(z);
     z.sp.setI16(7739, 2);
 }
+// "Original Bets && Busted" (1) and "Busted Bets + 1" (3); with `doubleFourteen` the player
+// doubles a hard 14 against a ten, so a doubled hand can bust before the dealer's blackjack.
+void NoHoleCardRule(ZrG& z, int16_t rule, bool doubleFourteen)
+{
+    NoHoleCard(z);
+    z.sp.setNoHoleOption(rule);
+    z.tables.NHDealerChecks = z.tables.NoHoleCard;
+    if (doubleFourteen)
+        z.tables.HardDoubleTable[Cell(10, 14)] = kAlways;
+}
+void OriginalAndBusted(ZrG& z) { NoHoleCardRule(z, 1, false); }
+void OriginalAndBustedDoubling14(ZrG& z) { NoHoleCardRule(z, 1, true); }
+void BustedPlusOne(ZrG& z) { NoHoleCardRule(z, 3, false); }
+void BustedPlusOneDoubling14(ZrG& z) { NoHoleCardRule(z, 3, true); }
+void SixToFive(ZrG& z) { z.config.BlackjackPayoff = 12; }
 void ThreeCardDouble(ZrG& z) { z.config.MaxDoubleCards = 3; }
 void MultiCardSurrender16(ZrG& z)
 {
@@ -144,6 +159,18 @@ const Scenario kScenarios[] = {
     {"NoHoleCardAceTakesSecondCard", NoHoleCard, {10, 1, 9, 7}, 10, 4, 1, 0, 0, 0, 0, 0},
     {"NoHoleCardBlackjackWinsAll", NoHoleCard, {6, 10, 5, 10, 1}, -20, 5, 0, 0, 0, 0, 1, 0},
     {"NoHoleCardOriginalBetsOnly", NoHoleCardOriginalBets, {6, 10, 5, 10, 1}, -10, 5, 0, 0, 0, 0, 0, 0},
+    // Dealer blackjack without a hole card under rules 1 and 3: the busted hands and the original
+    // bet, told apart by a busted double and by which split hand busted.
+    {"OriginalAndBustedDoubledBust", OriginalAndBustedDoubling14, {10, 10, 4, 10, 1}, -10, 5, 0, 0, 0, 0, 0, 0},
+    {"BustedPlusOneDoubledBust", BustedPlusOneDoubling14, {10, 10, 4, 10, 1}, -20, 5, 0, 0, 0, 0, 0, 0},
+    {"OriginalAndBustedSecondSplitHandBusts", OriginalAndBusted, {8, 10, 8, 10, 6, 10, 1}, -20, 7, 0, 0, 0, 0, 0, 0},
+    {"OriginalAndBustedFirstSplitHandBusts", OriginalAndBusted, {8, 10, 8, 6, 10, 10, 1}, -10, 7, 0, 0, 0, 0, 0, 0},
+    {"BustedPlusOneFirstSplitHandBusts", BustedPlusOne, {8, 10, 8, 6, 10, 10, 1}, -20, 7, 0, 0, 0, 0, 0, 0},
+    {"BustedPlusOneBothSplitHandsBust", BustedPlusOne, {8, 10, 8, 6, 10, 6, 10, 1}, -20, 8, 0, 0, 0, 0, 0, 0},
+    {"BustedPlusOneNoHandBusts", BustedPlusOne, {8, 10, 8, 10, 10, 1}, -10, 6, 0, 0, 0, 0, 0, 0},
+    {"BlackjackPaysSixToFive", SixToFive, {1, 10, 10, 7}, 12, 4, 1, 0, 1, 0, 0, 0},
+    {"DoubleOnTheSecondSplitHandWins", None, {9, 6, 9, 10, 5, 2, 10, 10}, 30, 8, 2, 0, 0, 1, 1, 0},
+    {"DoubleOnTheSecondSplitHandLoses", None, {9, 6, 9, 10, 5, 2, 3, 4}, -30, 8, 0, 0, 0, 1, 1, 0},
     {"ThreeCardHandDoublesOnNine", ThreeCardDouble, {2, 5, 3, 10, 4, 10, 10}, 20, 7, 1, 0, 0, 0, 1, 0},
     {"MultiCardSurrender", MultiCardSurrender16, {4, 10, 2, 7, 10}, -5, 5, 0, 0, 0, 0, 0, 0},
     {"SurrenderAfterDouble", SurrenderAfterDouble16, {6, 10, 5, 7, 5}, -10, 5, 0, 0, 0, 0, 0, 0},

@@ -4,17 +4,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/recordfile.h"
 #include "config_fixture.h"
 #include "engine/compdep.h"
 #include "engine/zrg.h"
 #include "records/betstrategy.h"
+#include "records/inference.h"
 #include "records/strategy.h"
 
 namespace kel {
@@ -484,6 +487,160 @@ TEST(CompDepTables, ListsOverCellDefaults)
     EXPECT_EQ(r->CDHardHit2[CD2(0, 6, 9, 3)], 135);
     EXPECT_EQ(r->CDHardHit2[CD2(0, 6, 10, 2)], 128);
     EXPECT_EQ(r->InsuranceTable[15], 9995);
+}
+
+// Every rule field the engine reads, written through the record's own setters into the
+// configuration files: after NewSim from those files, the engine's setting holds the value the
+// field gives, and without the field it holds something else, so two fields read the wrong way
+// round cannot pass.
+TEST_F(NewSimTest, EveryRuleFieldReachesItsEngineSetting)
+{
+    using Set = std::function<void(SimParamRecord&, SimSetupRecord&)>;
+    using Get = std::function<double(const ZrG&)>;
+    struct Row {
+        std::string field;
+        Set set;
+        Get get;
+        double want;
+    };
+    auto cfgOf = [](auto member) { return [member](const ZrG& e) { return static_cast<double>(e.config.*member); }; };
+    auto tabOf = [](auto member) { return [member](const ZrG& e) { return static_cast<double>(e.tables.*member); }; };
+    const auto faceDownAtSeat3of5 = [](SimParamRecord& p, SimSetupRecord& s) {
+        p.setFaceDown(1);
+        p.setYourSeat(3);
+        s.setPlayers(5);
+    };
+    std::vector<Row> rows = {
+        {"1151 face down", [](auto& p, auto&) { p.setFaceDown(1); }, cfgOf(&SimConfig::FaceDownDeal), -1},
+        {"1155 double after split", [](auto& p, auto&) { p.setDAS(1); }, cfgOf(&SimConfig::DoubleAfterSplit), -1},
+        {"1158 split tens same value", [](auto& p, auto&) { p.setSplitTensSame(1); },
+         cfgOf(&SimConfig::SplitTensSameValue), -1},
+        {"1158 ten pair odds", [](auto& p, auto&) { p.setSplitTensSame(1); }, cfgOf(&SimConfig::TenPairOdds),
+         23.0f / 95},
+        {"1162 dealer hits soft 17", [](auto& p, auto&) { p.setH17(1); }, cfgOf(&SimConfig::DealerHitsSoft17), -1},
+        {"1162 dealer's soft stop", [](auto& p, auto&) { p.setH17(1); }, cfgOf(&SimConfig::DealerSoftStop), 8},
+        {"1264 resplit aces", [](auto& p, auto&) { p.setResplitAces(1); }, cfgOf(&SimConfig::ResplitAces), -1},
+        {"1356 burn cards", [](auto& p, auto&) { p.setBurnCards(5); }, cfgOf(&SimConfig::BurnCards), 5},
+        {"1367 show burn cards", [](auto& p, auto&) { p.setShowBurn(1); }, cfgOf(&SimConfig::ShowBurnCards), -1},
+        {"1401 rounds per shoe", [](auto& p, auto&) { p.setRoundsPerShoe(5); }, cfgOf(&SimConfig::RoundsPerShoe), 5},
+        {"1401 cut with rounds per shoe", [](auto& p, auto&) { p.setRoundsPerShoe(5); },
+         cfgOf(&SimConfig::CutPosition), 313},
+        {"1148 shuffle point", [](auto& p, auto&) { p.setShufflePoint(52); }, cfgOf(&SimConfig::CutPosition), 261},
+        {"3530 split to hands", [](auto& p, auto&) { p.setSplitHands(3); }, cfgOf(&SimConfig::MaxSplits), 2},
+        {"3536 cards to double", [](auto& p, auto&) { p.setDoubleCards(3); }, cfgOf(&SimConfig::MaxDoubleCards), 3},
+        {"3538 bonuses on", [](auto& p, auto&) { p.setPayoffSwitch(2, -1); p.setPayoffSwitch(9, -1); },
+         cfgOf(&SimConfig::BonusesOn), 2},
+        {"3566 bonus must win", [](auto& p, auto&) { p.setPayoffSwitch(14, -1); }, cfgOf(&SimConfig::BonusMustWin), -1},
+        {"3568/3670 blackjack pays 6:5", [](auto& p, auto&) { p.setPayoffSwitch(15, -1); p.setBonusPay(15, 12); },
+         cfgOf(&SimConfig::BlackjackPayoff), 12},
+        {"3570 tied blackjack wins", [](auto& p, auto&) { p.setPayoffSwitch(16, -1); }, cfgOf(&SimConfig::TiedBJWins),
+         -1},
+        {"3572 tied blackjack loses", [](auto& p, auto&) { p.setPayoffSwitch(17, -1); },
+         cfgOf(&SimConfig::TiedBJLoses), -1},
+        {"3574 dealer wins tied 17", [](auto& p, auto&) { p.setPayoffSwitch(18, -1); },
+         cfgOf(&SimConfig::DealerWinsTie17), -1},
+        {"3576 dealer wins tied 18", [](auto& p, auto&) { p.setPayoffSwitch(19, -1); },
+         cfgOf(&SimConfig::DealerWinsTie18), -1},
+        {"3578 dealer wins tied 19", [](auto& p, auto&) { p.setPayoffSwitch(20, -1); },
+         cfgOf(&SimConfig::DealerWinsTie19), -1},
+        {"3580 dealer wins tied 20", [](auto& p, auto&) { p.setPayoffSwitch(21, -1); },
+         cfgOf(&SimConfig::DealerWinsTie20), -1},
+        {"3582 dealer wins tied 21", [](auto& p, auto&) { p.setPayoffSwitch(22, -1); },
+         cfgOf(&SimConfig::DealerWinsTie21), -1},
+        {"3582 any tie rule", [](auto& p, auto&) { p.setPayoffSwitch(22, -1); }, cfgOf(&SimConfig::DealerWinsAnyTie),
+         -1},
+        {"3620 shoe", [](auto& p, auto&) { p.setShoeCounts(9, 32); }, cfgOf(&SimConfig::ShoeSize), 248},
+        {"3620 shoe scaled", [](auto& p, auto&) { p.setShoeCounts(9, 32); }, cfgOf(&SimConfig::ShoeSizeScaled), 229},
+        {"3620 deck class", [](auto& p, auto&) { p.setShoeCounts(9, 32); }, [](const ZrG& e) { return e.Decks; }, 4},
+        {"3693 draw after ace split", [](auto& p, auto&) { p.setAceSplitDraws(1); },
+         cfgOf(&SimConfig::DrawAfterAceSplit), -1},
+        {"3694 massive data", [](auto& p, auto&) { p.setMassData(-1); }, [](const ZrG& e) { return e.Mass; }, -1},
+        {"3714 burn each round", [](auto& p, auto&) { p.setBurnEachRound(1); }, cfgOf(&SimConfig::BurnEachRound), -1},
+        {"3715 players come and go", [](auto& p, auto& s) { s.setPlayers(6); p.setComeAndGo(2); },
+         cfgOf(&SimConfig::MinPlayers), 4},
+        {"3719 player's seat", [](auto& p, auto& s) { s.setPlayers(5); p.setYourSeat(3); },
+         cfgOf(&SimConfig::PlayerSeat), 3},
+        {"3721 other players mimic the dealer", [](auto& p, auto&) { p.setOtherPlayers(1); },
+         [](const ZrG& e) { return e.others.OtherHardHit[30 * 3 + 12]; }, -1},  // 12 against a 4
+        {"5455 keep a log", [](auto& p, auto&) { p.setKeepLog(-1); }, cfgOf(&SimConfig::LogOn), -1},
+        {"7745 count by round", [](auto& p, auto&) { p.setCountByRound(0, -1); }, cfgOf(&SimConfig::CountByRound), -1},
+        {"8035 heat 1 every", [](auto& p, auto&) { p.setHeatPeriods(0, 90); }, cfgOf(&SimConfig::Heat1Every), 90},
+        {"8039 heat 1 for", [](auto& p, auto&) { p.setHeatPeriods(1, 7); }, cfgOf(&SimConfig::Heat1For), 7},
+        {"8043 heat 2 every", [](auto& p, auto&) { p.setHeatPeriods(2, 250); }, cfgOf(&SimConfig::Heat2Every), 250},
+        {"8047 heat 2 for", [](auto& p, auto&) { p.setHeatPeriods(3, 30); }, cfgOf(&SimConfig::Heat2For), 30},
+        {"8051 heat level 1", [](auto& p, auto&) { p.setHeatOn(0, 1); }, cfgOf(&SimConfig::Heat1On), -1},
+        {"8053 heat level 2", [](auto& p, auto&) { p.setHeatOn(1, 1); }, cfgOf(&SimConfig::Heat2On), -1},
+        {"8053 heat", [](auto& p, auto&) { p.setHeatOn(1, 1); }, cfgOf(&SimConfig::HeatOn), -1},
+        {"8971 hole carding", [](auto& p, auto&) { p.setHoleCarding(-1); }, cfgOf(&SimConfig::HoleCarding), -1},
+        {"cfa 1084 players", [](auto&, auto& s) { s.setPlayers(5); }, cfgOf(&SimConfig::MaxPlayers), 5},
+        {"cfa 1084 players now", [](auto&, auto& s) { s.setPlayers(5); }, cfgOf(&SimConfig::PlayersNow), 5},
+        {"cfa 1513 recount before insurance", [](auto&, auto& s) { s.setCalcBeforeInsurance(0, -1); },
+         cfgOf(&SimConfig::RecountBeforeInsurance), -1},
+        {"cfa 1527 recount before the first decision", [](auto&, auto& s) { s.setCalcBeforeFirst(0, -1); },
+         cfgOf(&SimConfig::RecountBeforeFirstDecision), -1},
+        {"cfa 1541 recount before every close decision", [](auto&, auto& s) { s.setCalcBeforeClose(0, -1); },
+         cfgOf(&SimConfig::RecountBeforeCloseDecision), -1},
+        {"cfa 1555 divisor: cards in the tray", [](auto&, auto& s) { s.setTCBasis(0, 1); },
+         cfgOf(&SimConfig::DivisorCardsInTray), -1},
+        {"cfa 1555 divisor: cards dealt", [](auto&, auto& s) { s.setTCBasis(0, 2); },
+         cfgOf(&SimConfig::DivisorCardsSeen), 0},
+        {"cfa 1641 inference data", [](auto& p, auto& s) { p.setFaceDown(1); s.setInferenceData(-1); },
+         cfgOf(&SimConfig::InferenceData), -1},
+        {"cfa 2120 inference strategy", [](auto& p, auto& s) { p.setFaceDown(1); s.setInferenceStrat(0, 7); },
+         [](const ZrG& e) { return e.CBI; }, -1},
+        {"cfa 2148 peek to the right", [=](auto& p, auto& s) { faceDownAtSeat3of5(p, s); s.setPeekRight(0, -1); },
+         cfgOf(&SimConfig::PeekRight), -1},
+        {"cfa 2162 peek to the left", [=](auto& p, auto& s) { faceDownAtSeat3of5(p, s); s.setPeekLeft(0, -1); },
+         cfgOf(&SimConfig::PeekLeft), -1},
+        {"1161 late surrender", [](auto& p, auto&) { p.setSurrender(1); }, tabOf(&SetupTables::SurrenderFloor), 3},
+        {"1161 early surrender against a ten", [](auto& p, auto&) { p.setSurrender(3); },
+         tabOf(&SetupTables::EarlySurrenderTen), -1},
+        {"1163 no hole card", [](auto& p, auto&) { p.setNoHoleCard(1); }, tabOf(&SetupTables::NoHoleCard), -1},
+        {"1164 peek under aces only", [](auto& p, auto&) { p.setPeek(2); },
+         [](const ZrG& e) { return 2.0 * e.tables.PeekAce + e.tables.PeekTen; }, -2},
+        {"3692 soft double counts as hard", [](auto& p, auto&) { p.setSoftDoubleAsHard(1); },
+         tabOf(&SetupTables::SoftDoubleHard), -1},
+        {"6259 dealer error on", [](auto& p, auto&) { p.setDealerErrorOn(3, -1); },
+         [](const ZrG& e) { return e.tables.DealerErrorOn[3]; }, -1},
+        {"6279 dealer error rate", [](auto& p, auto&) { p.setDealerErrorRate(5, 40); },
+         [](const ZrG& e) { return e.tables.DealerErrorThreshold[5]; }, 1.0f - 40 / 1000.0f},
+        {"7739 no-hole-card settlement", [](auto& p, auto&) { p.setNoHoleCard(1); p.setNoHoleOption(1); },
+         tabOf(&SetupTables::NHDealerChecks), -1},
+        {"7995 early surrender against an ace", [](auto& p, auto&) { p.setEarlySurrenderAce(-1); },
+         tabOf(&SetupTables::EarlySurrenderAce), -1},
+    };
+    for (size_t k = 0; k < 14; ++k)
+        rows.push_back({"bonus " + std::to_string(k),
+                        [k](auto& p, auto&) {
+                            p.setPayoffSwitch(k, -1);
+                            p.setBonusPay(k, static_cast<int16_t>(20 + k));
+                        },
+                        [k](const ZrG& e) { return e.config.BonusPay[k]; }, 20.0 + k});
+
+    // The heat and hole-card strategies the set-up loads when they are on, and an inference file.
+    cfg.sp.setHeatStrat(0, 101);
+    cfg.sp.setHeatStrat(1, 1);
+    cfg.sp.setHeatStrat(2, 101);
+    cfg.sp.setHeatStrat(3, 1);
+    cfg.sp.setHoleCardStrat(0, 101);
+    cfg.sp.setHoleCardStrat(1, 101);
+    ASSERT_TRUE(WriteRecord(cfg.dir / "USC7.dat", 1, InferenceRecord{}).ok());
+    const SimParamRecord baseParam = cfg.sp;
+    const SimSetupRecord baseSetup = cfg.ss;
+    auto plain = std::make_unique<ZrG>();
+    plain->Path = cfg.Path();
+    ASSERT_TRUE(Run(*plain)) << plain->LastError();
+
+    for (const Row& row : rows) {
+        cfg.sp = baseParam;
+        cfg.ss = baseSetup;
+        row.set(cfg.sp, cfg.ss);
+        auto e = std::make_unique<ZrG>();
+        e->Path = cfg.Path();
+        ASSERT_TRUE(Run(*e)) << row.field << ": " << e->LastError();
+        EXPECT_NEAR(row.get(*e), row.want, 1e-6) << row.field;
+        EXPECT_GT(std::abs(row.get(*plain) - row.want), 1e-6) << row.field << " already holds it without the field";
+    }
 }
 
 } // namespace

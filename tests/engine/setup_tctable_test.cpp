@@ -164,5 +164,62 @@ TEST_F(TCTableTest, CustomTable)
     EXPECT_EQ(Entry(313, 12), 0);   // nothing beyond the shoe
 }
 
+// Entries worked out by hand. Column c holds the count after c - 1 cards, and the index is the
+// true count + 40 rounded half to even: each "not" comment gives what a table built after c
+// cards, or rounded halves away from zero, would hold instead.
+TEST_F(TCTableTest, HandComputedEntriesAcrossDecksAndCases)
+{
+    enum Kind { Standard, Custom, RunningCount, HalfPoint };
+    struct Case {
+        const char* why;
+        Kind kind;
+        int decks, basis;
+        bool halfUnit;
+        int column, runningCount, want;
+    };
+    const Case cases[] = {
+        {"6 decks: 313/52 -> 6; +3/6 = 0.5 -> 40 (not 41)", Standard, 6, 1, false, 1, 3, 40},
+        {"6 decks: -3/6 = -0.5 -> 39.5 -> 40 (not 39)", Standard, 6, 1, false, 1, -3, 40},
+        {"6 decks: +9/6 = 1.5 -> 41.5 -> 42", Standard, 6, 1, false, 1, 9, 42},
+        {"6 decks, 26 dealt: 287/52 = 5.52 -> 6; +30/6 = 5 (not 30/5 -> 46)", Standard, 6, 1, false, 27, 30, 45},
+        {"6 decks, 26 dealt: -30/6 = -5 (not -6 -> 34)", Standard, 6, 1, false, 27, -30, 35},
+        {"6 decks, doubled divisor: +6/12 = 0.5 -> 40 (not 41)", Standard, 6, 1, true, 1, 6, 40},
+        {"6 decks in quarters: +12/24 = 0.5 -> 40 (not 41)", Standard, 6, 3, false, 1, 12, 40},
+        {"6 decks in quarters: +36/24 = 1.5 -> 42", Standard, 6, 3, false, 1, 36, 42},
+        {"1 deck, 26 dealt: 27/52 -> 1 (not 26/52 -> 0.1 deck -> 50)", Standard, 1, 1, false, 27, 1, 41},
+        {"1 deck in halves: 53/52 -> 1 x 2; +1/2 = 0.5 -> 40 (not 41)", Standard, 1, 0, false, 1, 1, 40},
+        {"1 deck in halves: -1/2 -> 39.5 -> 40 (not 39)", Standard, 1, 0, false, 1, -1, 40},
+        {"2 decks, 26 dealt: 79/52 = 1.52 -> 2; +4/2 = 2 (not 4/1 -> 44)", Standard, 2, 1, false, 27, 4, 42},
+        {"2 decks: 105/52 -> 2; +1/2 = 0.5 -> 40 (not 41)", Standard, 2, 1, false, 1, 1, 40},
+        {"8 decks, 234 dealt: 183/52 = 3.52 -> 4; +20/4 = 5 (not 20/3 -> 47)", Standard, 8, 1, false, 235, 20, 45},
+        {"8 decks: -12/8 = -1.5 -> 38.5 -> 38 (not 39)", Standard, 8, 1, false, 1, -12, 38},
+        {"custom x 0.5: +1 -> 40.5 -> 40 (not 41)", Custom, 6, 1, false, 1, 1, 40},
+        {"custom x 0.5: -3 -> 38.5 -> 38 (not 39)", Custom, 6, 1, false, 100, -3, 38},
+        {"custom x 0.5: +3 -> 41.5 -> 42", Custom, 6, 1, false, 312, 3, 42},
+        {"running count: the row itself", RunningCount, 6, 2, false, 27, 3, 73},
+        {"half points: floor(1.5) + 40", HalfPoint, 6, 2, true, 27, 3, 41},
+        {"half points: floor(-1.5) + 40", HalfPoint, 6, 2, true, 27, -3, 38},
+    };
+    for (const Case& c : cases) {
+        z = std::make_unique<ZrG>();
+        z->config.ShoeSize = 52 * c.decks;
+        z->tables.loaded.CountBasis = c.basis;
+        z->tables.HalfUnitCount = c.halfUnit ? -1 : 0;
+        z->tables.RunningCountAsTrueCount = c.kind == RunningCount ? -1 : 0;
+        z->tables.HalfPointRC = c.kind == HalfPoint ? -1 : 0;
+        Resolution(0, 0, 0);
+        if (c.kind == Custom) {
+            // One row over the whole shoe: multiply the running count by 0.5.
+            z->sp.setI16(7685, 1);
+            z->sp.setI16(7657, 1);
+            z->sp.setI16(7643, 0);
+            z->sp.setF32(6299, static_cast<float>(c.decks));
+            z->sp.setF32(6971, 0.5f);
+        }
+        z->TCTable(0);
+        EXPECT_EQ(Entry(c.column, c.runningCount), c.want) << c.why;
+    }
+}
+
 } // namespace
 } // namespace kel

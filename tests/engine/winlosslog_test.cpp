@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/winlosslog.h"
@@ -27,10 +28,14 @@ class WinLossLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        file = fs::temp_directory_path() / "kelvane_klog_test.zr";
-        fs::remove(file);
+        dir = fs::temp_directory_path() /
+              ("kel_winlosslog_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "KLog.ZR";
     }
-    void TearDown() override { fs::remove(file); }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
     fs::path file;
 };
 
@@ -83,7 +88,7 @@ TEST_F(WinLossLogTest, AStoppedLogWritesNothingAndAnUnwritableOneIsReported)
     log.Record(10);
     log.EndCall();
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_FALSE(log.Start(fs::temp_directory_path() / "no_such_folder_kelvane" / "KLog.ZR"));
+    EXPECT_FALSE(log.Start(dir / "no_such_folder" / "KLog.ZR"));
     EXPECT_NE(log.error().find("KLog.ZR"), std::string::npos);
     EXPECT_EQ(log.LogRemaining, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "base/recordfile.h"
 
@@ -24,7 +25,9 @@ protected:
     fs::path dir;
 };
 
-std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+// A view of the characters, which must outlive the archive writing: a string literal or a named
+// string (a temporary std::string would be gone before WriteZip reads it).
+std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 TEST_F(ZipTest, WriteListReadAndExtract)
 {
@@ -97,6 +100,64 @@ TEST_F(ZipTest, FailuresAreReportedAndLeaveNothingBehind)
     EXPECT_FALSE(WriteZip(dir / "z.zip", missingSource).ok());
     EXPECT_FALSE(fs::exists(dir / "z.zip"));
     EXPECT_FALSE(fs::exists(dir / "z.zip.part"));
+}
+
+// Sets a 32-bit field of the first central-directory entry: 16 is the checksum, 20 the stored
+// size, 24 the unpacked size. The local header before the data keeps the true sizes.
+void PatchDirectoryEntry(const fs::path& archive, size_t field, uint32_t value)
+{
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(archive, bytes).ok());
+    const size_t entry = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(entry, std::string::npos);
+    for (int i = 0; i < 4; ++i)
+        bytes[entry + field + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    ASSERT_TRUE(WriteFileAtomic(archive, bytes).ok());
+}
+
+TEST_F(ZipTest, DamagedDirectoryEntriesAreRefusedBeforeReading)
+{
+    const std::string run(300000, 'z'); // a run archive's member is a few hundred KB
+    constexpr size_t kChecksum = 16, kStored = 20, kUnpacked = 24;
+    struct Case {
+        const char* name;
+        size_t field;
+        uint32_t value;
+        uint64_t limit;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"about 4 GB claimed", kUnpacked, 0xFFFFFF00u, kZipMemberLimit, "claims 4294967040 bytes, more than"},
+        {"more than the caller allows", kUnpacked, 300000, 100000, "more than the 100000"},
+        {"more than its stored bytes can unpack to", kUnpacked, 10000000, kZipMemberLimit, "stored bytes"},
+        {"stored bytes beyond the archive", kStored, 5000000, kZipMemberLimit, "in an archive of"},
+        {"one byte more than the data holds", kUnpacked, 300001, kZipMemberLimit, "does not match the size"},
+        {"one byte less than the data holds", kUnpacked, 299999, kZipMemberLimit, "does not match the size"},
+        {"a checksum the data does not have", kChecksum, 0x12345678u, kZipMemberLimit, "CRC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path archive = dir / "sl7.SZP";
+        const ZipMember m[] = {ZipMember::FromBytes("temp.SZZ", Bytes(run))};
+        ASSERT_TRUE(WriteZip(archive, m).ok());
+        PatchDirectoryEntry(archive, c.field, c.value);
+
+        std::vector<uint8_t> data{1, 2, 3};
+        const Status s = ReadZipMember(archive, "temp.SZZ", data, c.limit);
+        EXPECT_FALSE(s.ok());
+        EXPECT_NE(s.message().find("Cannot read the archive sl7.SZP: temp.SZZ is damaged"), std::string::npos) << s.message();
+        EXPECT_NE(s.message().find(c.says), std::string::npos) << s.message();
+        EXPECT_TRUE(data.empty());
+        EXPECT_FALSE(ExtractZipMember(archive, "temp.SZZ", dir / "out.SZZ", c.limit).ok());
+        EXPECT_FALSE(fs::exists(dir / "out.SZZ"));
+    }
+
+    // The same member, undamaged, reads at its own size as the limit.
+    const ZipMember m[] = {ZipMember::FromBytes("temp.SZZ", Bytes(run))};
+    ASSERT_TRUE(WriteZip(dir / "ok.SZP", m).ok());
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(ReadZipMember(dir / "ok.SZP", "temp.SZZ", data, run.size()).ok());
+    EXPECT_EQ(data.size(), run.size());
 }
 
 } // namespace

@@ -338,9 +338,10 @@ TEST_F(AccumulateTest, WithoutMassDataOnlyTheAlwaysGroupsChange)
     param.setMassData(0);
     Run(1, 1);
     const ResultSet& r = *results;
-    EXPECT_NE(r.Result077(40, 0), 0.0);
-    EXPECT_NE(r.Result067(0, 1, 0), 0.0);
-    EXPECT_NE(r.Result116(3), 0.0);
+    EXPECT_EQ(r.Result077(40, 0), AccessorCode("zxsttccntocc", 40));
+    EXPECT_EQ(r.Result067(0, 1, 0), AccessorCode("zxply1tableu1", 1));
+    EXPECT_EQ(r.Result116(3), AccessorCode("zxBonusN1", 3));
+    EXPECT_EQ(r.Result146(3), AccessorCode("zSessNum", 3));
     const auto allZero = [](auto elements) {
         for (auto v : elements)
             if (v != 0)
@@ -373,8 +374,8 @@ TEST_F(AccumulateTest, OtherSeatsStayEmptyExceptBonusesAndSessions)
             ASSERT_EQ(r.Result077(i, s), 0.0);
         for (int i = 0; i <= 55; ++i)
             ASSERT_EQ(r.Result067(0, i, s), 0.0);
-        EXPECT_NE(r.Result116(s), 0.0);
-        EXPECT_NE(r.Result146(s), 0.0);
+        EXPECT_EQ(r.Result116(s), AccessorCode("zxBonusN1", s));
+        EXPECT_EQ(r.Result146(s), AccessorCode("zSessNum", s));
     }
 }
 

@@ -23,7 +23,8 @@ class RunEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / "kel_run_engine_test";
+        dir = fs::temp_directory_path() /
+              ("kel_run_engine_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const auto& entry : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
@@ -42,6 +43,7 @@ protected:
         ASSERT_TRUE(settingsFile.open(dir / "namessim.dat", UserSettingsRecord::kLength, true).ok());
         ASSERT_TRUE(settingsFile.write(1, settings).ok());
         results = std::make_unique<ResultSet>();
+        resultsPath = DefaultResultsPath(dir);
     }
     void TearDown() override
     {
@@ -66,7 +68,8 @@ protected:
         hooks.showMessage = [this](const std::string& m) { messages.push_back(m); };
         simRunning = -1;
         controller = std::make_unique<RunController>(
-            RunContext{dir, settings, settingsFile, param, setup, *results, batch, simRunning, simAbort, indexGenRun},
+            RunContext{dir, settings, settingsFile, param, setup, *results, resultsPath, batch, simRunning, simAbort,
+                       indexGenRun},
             hooks);
         return controller->Run();
     }
@@ -103,6 +106,7 @@ protected:
     SimParamRecord param;
     SimSetupRecord setup;
     std::unique_ptr<ResultSet> results;
+    fs::path resultsPath;
     std::array<std::string, 201> batch;
     int16_t simRunning = 0, simAbort = 0, indexGenRun = 0;
     std::unique_ptr<RunController> controller;
@@ -113,10 +117,7 @@ TEST_F(RunEngineTest, SampleConfigurationRunsToTheEnd)
 {
     const RunOutcome out = Run();
     ASSERT_EQ(out.end, RunEnd::Completed) << out.error;
-    if (out.roundsPlayed == 0)
-        GTEST_SKIP() << "the standard engine's round loop plays no rounds in this build";
-
-    EXPECT_EQ(out.roundsPlayed, 2'500'000);
+    ASSERT_EQ(out.roundsPlayed, 2'500'000);
     ExpectConsistent(out.roundsPlayed);
     EXPECT_EQ(messages, std::vector<std::string>{"Simulation Complete."});
 
@@ -142,8 +143,6 @@ TEST_F(RunEngineTest, AbortMidRunLeavesConsistentResults)
         if (++blocks == 20) // after the prelude, 16 blocks and the redraw: block 2 of chunk 2
             controller->RequestAbort();
     });
-    if (out.roundsPlayed == 0)
-        GTEST_SKIP() << "the standard engine's round loop plays no rounds in this build";
     ASSERT_EQ(out.end, RunEnd::Aborted) << out.error;
     EXPECT_GT(out.roundsPlayed, 1'000'000);
     EXPECT_LT(out.roundsPlayed, 2'000'000);

@@ -81,6 +81,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         results = std::make_unique<ResultSet>();
+        resultsPath = DefaultResultsPath(dir);
         param.setHandsPerHour(100);
         param.setRounds(2'000'000);
         setup.setConfigName("Test Config");
@@ -123,6 +124,7 @@ protected:
         messages.clear();
         kindsAsked.clear();
         noEngine = false;
+        reloadOnRedraw = false;
         unloads = 0;
         SetUp();
     }
@@ -145,6 +147,9 @@ protected:
         };
         h.redraw = [this](const ChunkProgress& p) {
             progress.push_back(p);
+            // The statistics window reloads the results file on view as its seat choice is built.
+            if (reloadOnRedraw)
+                EXPECT_TRUE(LoadResults(resultsPath, dir, *results).ok());
             // Between chunks the items hold whole chunks only.
             EXPECT_EQ(results->Result004, static_cast<double>(p.roundsPlayed));
         };
@@ -158,7 +163,8 @@ protected:
     {
         simRunning = -1;
         controller = std::make_unique<RunController>(
-            RunContext{dir, settings, settingsFile, param, setup, *results, batch, simRunning, simAbort, indexGenRun},
+            RunContext{dir, settings, settingsFile, param, setup, *results, resultsPath, batch, simRunning, simAbort,
+                       indexGenRun},
             Hooks());
         return controller->Run();
     }
@@ -178,10 +184,12 @@ protected:
     SimParamRecord param;
     SimSetupRecord setup;
     std::unique_ptr<ResultSet> results;
+    fs::path resultsPath;
     std::array<std::string, 201> batch;
     int16_t simRunning = 0, simAbort = 0, indexGenRun = 0;
     int multiSimCount = 1;
     bool noEngine = false;
+    bool reloadOnRedraw = false;
 
     std::unique_ptr<RunController> controller;
     std::vector<int> kindsAsked;
@@ -191,6 +199,31 @@ protected:
     int yields = 0;
     int unloads = 0;
 };
+
+TEST_F(RunDriverTest, ARunStartsFromZeroedResultsWhateverResultsFileIsOnView)
+{
+    // An archived run of 2 million rounds was loaded for viewing: its temp.SZZ is the file on view
+    // and its results are in memory.
+    auto archived = std::make_unique<ResultSet>();
+    archived->Result004 = 2'000'000;
+    archived->Result077(40, 0) = 2'000'000;
+    archived->Result083(40, 0) = -12'345;
+    ASSERT_TRUE(WriteResultsFile(dir / "temp.SZZ", *archived).ok());
+    resultsPath = dir / "temp.SZZ";
+    ASSERT_TRUE(LoadResults(resultsPath, dir, *results).ok());
+    reloadOnRedraw = true;
+    param.setRounds(3'000'000);
+
+    const RunOutcome out = Run();
+    ASSERT_EQ(out.end, RunEnd::Completed) << out.error;
+    EXPECT_EQ(resultsPath, DefaultResultsPath(dir));
+    EXPECT_EQ(results->Result004, 3'000'000);
+    EXPECT_EQ(TrueCountRounds(), 3'000'000);
+    EXPECT_EQ(results->Result083(40, 0), -300'000); // the run's own money only
+    ArchiveLogRecord log;
+    ASSERT_TRUE(ReadArchiveLog(dir, out.archiveNumber, log).ok());
+    EXPECT_EQ(log.Rounds(), 3'000'000.0f);
+}
 
 TEST_F(RunDriverTest, PlaysTheRequestedRoundsAndFinishesTheRun)
 {

@@ -32,8 +32,12 @@ TEST(StartSimTest, ChecksAndHandOver)
         {"team sums to 101", -1, 0, {"25", "25", "25", "25", "1"}, true, false, StartSimStep::Refused, kTeamSum},
         {"team off: no sum", -1, 1, {"25", "25", "25", "25", "1"}, false, false, StartSimStep::Simulate, ""},
         {"empty cells count 0", -1, 0, {"60", "", " 40 ", "", ""}, true, false, StartSimStep::Simulate, ""},
-        {"cell not a number", -1, 0, {"60", "x4", "40", "", ""}, false, false, StartSimStep::Refused,
+        {"cell not a number", -1, 0, {"60", "x4", "40", "", ""}, true, false, StartSimStep::Refused,
          "Team Play: \"x4\" is not a whole number of rounds to entry."},
+        {"cell out of range", -1, 0, {"40000", "x4", "", "", ""}, true, false, StartSimStep::Refused,
+         "Team Play: \"40000\" is out of range for the rounds to entry."},
+        {"team off: bad cells not checked", -1, 0, {"x4", "40000", "", "", ""}, false, false,
+         StartSimStep::Simulate, ""},
         {"index generator", -1, 3, {}, false, false, StartSimStep::IndexGenerator, ""},
         {"real shuffle cut by tracking", -1, 4, {}, false, true, StartSimStep::Simulate, ""},
     };
@@ -78,6 +82,23 @@ TEST(StartSimTest, TeamEntriesAreStoredEvenWhenTheSumRefuses)
     EXPECT_EQ(d.step, StartSimStep::Refused);
     EXPECT_EQ(param->TeamGrid(0), 25);
     EXPECT_EQ(param->TeamGrid(4), 1);
+}
+
+TEST(StartSimTest, TeamEntriesInRangeAreStoredAndBadOnesKeepTheStoredValue)
+{
+    for (bool teamOn : {false, true}) {
+        SCOPED_TRACE(teamOn ? "team play on" : "team play off");
+        auto param = std::make_unique<SimParamRecord>();
+        for (size_t i = 0; i < 5; ++i)
+            param->setTeamGrid(i, 7);
+        const StartSimDecision d = CheckStartSim({-1, {"30", "x4", "40000", "12.5", ""}, teamOn, false}, *param);
+        EXPECT_EQ(d.step, teamOn ? StartSimStep::Refused : StartSimStep::Simulate);
+        EXPECT_EQ(param->TeamGrid(0), 30);
+        EXPECT_EQ(param->TeamGrid(1), 7);  // not a number
+        EXPECT_EQ(param->TeamGrid(2), 7);  // beyond the field's range
+        EXPECT_EQ(param->TeamGrid(3), 12); // halves to even
+        EXPECT_EQ(param->TeamGrid(4), 0);  // empty: no entry
+    }
 }
 
 TEST(StartSimTest, CompositionDependentRows)

@@ -231,6 +231,24 @@ TEST(Binding, NonNumericAmountsKeepTheStoredValue)
     EXPECT_EQ(env.P.i16(3640, 3), 45);
 }
 
+TEST(Binding, TeamCellsStoredWhenTheyAreNumbersInRange)
+{
+    Env env("team");
+    MakeConfig({.seed = 9}, env.P, env.S);
+    for (size_t i = 0; i < 5; ++i)
+        env.P.setI16(7959, i, 7);
+    env.form.getcfg();
+    SetupModel& m = env.form.model();
+    const char* cells[] = {"30", "40000", "x", "", "12.5"};
+    for (int c = 1; c <= 5; ++c)
+        m.setCell("G10", 1, c, cells[c - 1]);
+    ASSERT_TRUE(env.form.StoreConfig());
+    const int16_t want[] = {30, 7, 7, 0, 12}; // out of range and non-numeric keep what was stored
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(env.P.i16(7959, i), want[i]) << cells[i];
+    EXPECT_EQ(m.cell("G10", 1, 2), "40000"); // left for the start of a run to name
+}
+
 TEST(Binding, SharedRuleCodesThroughThePages)
 {
     struct Case { uint8_t surrender, hole, peek, aceJack; uint8_t sur2, hole2, peek2, aj2; };

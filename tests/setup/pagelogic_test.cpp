@@ -526,6 +526,48 @@ TEST(Interlocks, ShoeLimitsForSixDecksAndSevenPlayers)
     EXPECT_EQ(p.m.text("Panel3D9"), "1.50");
 }
 
+// A typed number outside a spinner's range is refused with the range in the message; it never
+// becomes another number, and the spinner and its dependants keep their values.
+TEST(Interlocks, TypedSpinnerValuesOutsideTheRangeAreRefused)
+{
+    Pages p("lock-typed", ConfigSpec{.players = 7, .decks = 6, .shufflePoint = 78});
+    struct Case {
+        const char* name;
+        int index;
+        long long typed;
+        int value;           // the spinner's value afterwards
+        const char* message; // empty: taken
+    } cases[] = {
+        {"sp", 0, 12, 6, "Decks takes whole numbers from 1 to 8; 12 was not taken."},
+        {"sp", 0, 9, 6, "Decks takes whole numbers from 1 to 8; 9 was not taken."},
+        {"sp", 0, 0, 6, "Decks takes whole numbers from 1 to 8; 0 was not taken."},
+        {"sp", 10, 400, 78, "Shuffle Point/Cards takes whole numbers from 0 to 311; 400 was not taken."},
+        {"sp", 5, 501, -1, "Unit Size takes whole numbers from 0 to 500; 501 was not taken."},
+        {"HCHands", -1, 150, 30, "HC Seen Percentage takes whole numbers from 0 to 100; 150 was not taken."},
+        {"sp", 8, -1, -1, "This box takes whole numbers from 0 to 32767; -1 was not taken."},
+        {"sp", 9, 70000, 7, "Total number of Players takes whole numbers from 1 to 7; 70000 was not taken."},
+        {"sp", 0, 8, 8, ""},
+        {"sp", 10, 400, 400, ""}, // eight decks take it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.typed));
+        p.env.messages.clear();
+        const int before = p.m.get(c.name, c.index).value;
+        const int beforeShuffle = p.m.spin(10);
+        const bool taken = p.env.form.SpinTyped(c.name, c.index, c.typed);
+        EXPECT_EQ(taken, *c.message == 0);
+        EXPECT_EQ(p.m.get(c.name, c.index).value, c.value < 0 ? before : c.value);
+        if (*c.message) {
+            ASSERT_EQ(p.env.messages.size(), 1u);
+            EXPECT_EQ(p.env.messages[0], c.message);
+            EXPECT_EQ(p.m.spin(10), beforeShuffle);
+        } else {
+            EXPECT_TRUE(p.env.messages.empty());
+        }
+    }
+    EXPECT_EQ(p.m.spinMax(10), 8 * 52 - 1);
+}
+
 TEST(Interlocks, PlayerCountBoundsSeatChoices)
 {
     Pages p("lock-seat", ConfigSpec{.players = 6});

@@ -14,6 +14,7 @@
 
 #include "fixture.h"
 #include "setup/setuppages.h"
+#include "tests/layoutcheck.h"
 
 using namespace kel;
 using namespace kel::setup;
@@ -99,6 +100,7 @@ TEST(SetupPages, RenderEveryPage)
     for (auto [page, name] : shots) {
         pages.pageTabs()->setCurrentIndex(page);
         QApplication::processEvents();
+        EXPECT_TRUE(kel::test::LayoutIsWhole(&pages, name));
         QImage img = pages.grab().toImage();
         EXPECT_FALSE(img.isNull());
         EXPECT_TRUE(img.save(dir + "/setup-" + name + ".png")) << name;
@@ -108,5 +110,6 @@ TEST(SetupPages, RenderEveryPage)
     pages.findChild<QTabBar*>("vtab3")->setCurrentIndex(1);
     QApplication::processEvents();
     EXPECT_TRUE(pages.findChild<QComboBox*>("cmbOther")->isVisible());
+    EXPECT_TRUE(kel::test::LayoutIsWhole(&pages, "other players"));
     EXPECT_TRUE(pages.grab().toImage().save(dir + "/setup-otherplayers.png"));
 }

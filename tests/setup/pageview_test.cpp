@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "setup/pagelogic.h"
 #include "setup/pagewidgets.h"
 #include "setup/setuppages.h"
+#include "tests/layoutcheck.h"
 
 using namespace kel;
 using namespace kel::setup;
@@ -158,17 +160,17 @@ TEST(SetupView, SimulatorTypeChosenOnThePageMasksAndIsStored)
     };
     const Case cases[] = {
         {3,
-         {"optx(85)", "BonusP(15)", "SSHalf(14)", "optx(17)", "optx(18)", "sp(3)", "sp(9)"},
+         {"optx(85)", "BonusP(15)", "SSHalf(14)", "optx(17)", "optx(18)", "sp(3)", "sp(9)", "optTrueEdge"},
          {"GShoe", "optx(103)", "optx(34)", "sp(0)", "sp(12)"},
          {"Dealing", "Bonuses", "Payoffs", "Data Collection"},
          {"Shoe Contents", "Shoe", "Dealer"}},
         {2,
-         {"GShoe", "SSBonus", "sp(0)", "sp(10)", "optnr", "sp(5)", "pnlbbbased"},
+         {"GShoe", "SSBonus", "sp(0)", "sp(10)", "optnr", "sp(5)", "pnlbbbased", "optTrueEdge"},
          {"optx(85)", "BonusP(15)", "SSHalf(14)", "sp(12)", "optx(17)"},
          {"Data Collection", "Shoe Contents"},
          {"Shoe", "Bonuses"}},
         {0,
-         {"opte(255)"},
+         {"opte(255)", "optTrueEdge"}, // the per-seat half-count flag is kept, never shown
          {"GShoe", "sp(0)", "sp(9)", "sp(14)", "optx(17)", "optx(85)", "SSHalf(14)", "sp(5)"},
          {},
          {"Dealing", "Data Collection", "Bonuses", "Payoffs", "Shoe"}},
@@ -324,6 +326,68 @@ TEST(SetupView, TypedInputGoesThroughTheChecks)
     EXPECT_TRUE(v.find<QCheckBox>("optx(103)")->isChecked());
 }
 
+// Typing into a spinner: the digits on the way never reach the page, and a finished number
+// outside the range is refused with a message naming the range.
+TEST(SetupView, TypedSpinnerValuesOutsideTheRangeAreRefused)
+{
+    View v("view-spin");
+    v.pages->show();
+    auto* decks = v.find<QSpinBox>("sp(0)");
+    ASSERT_EQ(decks->value(), 6);
+    struct Case {
+        const char* typed;
+        int value;
+        bool refused;
+    } cases[] = {{"12", 6, true}, {"9", 6, true}, {"8", 8, false}, {"9", 8, true}, {"0", 8, true}, {"3", 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        v.env.messages.clear();
+        const int before = decks->value();
+        decks->selectAll();
+        QTest::keyClicks(decks, c.typed);
+        EXPECT_EQ(v.m.spin(0), before) << "nothing is taken before the typing is finished";
+        QTest::keyClick(decks, Qt::Key_Return);
+        EXPECT_EQ(decks->value(), c.value);
+        EXPECT_EQ(decks->text(), QString::number(c.value));
+        EXPECT_EQ(v.m.spin(0), c.value);
+        ASSERT_EQ(v.env.messages.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(v.env.messages[0],
+                      std::string("Decks takes whole numbers from 1 to 8; ") + c.typed + " was not taken.");
+        }
+    }
+    // The shuffle point follows a deck count that was taken, and only that one.
+    EXPECT_EQ(v.m.spinMax(10), 3 * 52 - 1);
+}
+
+// Strategy names written short end at a code-0 byte; the Nuances page shows the name alone,
+// never the padding after it.
+TEST(SetupView, NuancesStrategyNamesEndAtTheirPadding)
+{
+    auto put = [](SimParamRecord& P, size_t off, size_t width, const std::string& name) {
+        for (size_t i = 0; i < width; ++i)
+            P.setByte(off + i, i < name.size() ? static_cast<uint8_t>(name[i]) : (i % 7 == 3 ? 'x' : 0));
+    };
+    View v("view-nul", [&](SimParamRecord& P) {
+        put(P, 8071, 50, "Basic Hi-Lo");
+        put(P, 8121, 50, "Ramp 1-8");
+        put(P, 8171, 50, "");
+        put(P, 8885, 42, "Hole Card High");
+        put(P, 8927, 42, "HC Low");
+    });
+    struct Case {
+        const char* label;
+        QString text;
+    } cases[] = {{"SSPanel10(0)", "Basic Hi-Lo"}, {"SSPanel10(1)", "Ramp 1-8"}, {"SSPanel10(2)", ""},
+                 {"pnlHC(0)", "Hole Card High"},  {"pnlHC(1)", "HC Low"}};
+    for (const Case& c : cases) {
+        auto* label = v.find<QLabel>(c.label);
+        ASSERT_NE(label, nullptr) << c.label;
+        EXPECT_EQ(label->text(), c.text) << c.label;
+        EXPECT_FALSE(label->text().contains(QChar(0))) << c.label;
+    }
+}
+
 TEST(SetupView, ScreenshotsOfEveryPage)
 {
     View v("view-shots", [](SimParamRecord& P) {
@@ -346,6 +410,7 @@ TEST(SetupView, ScreenshotsOfEveryPage)
     for (auto [page, name] : shots) {
         v.pages->pageTabs()->setCurrentIndex(page);
         QApplication::processEvents();
+        EXPECT_TRUE(kel::test::LayoutIsWhole(v.pages.get(), name));
         EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-" + name + ".png")) << name;
     }
     auto* complex = v.find<QTabWidget>("VTABD");
@@ -353,14 +418,17 @@ TEST(SetupView, ScreenshotsOfEveryPage)
     for (int i = 1; i < 6; ++i) {
         complex->setCurrentIndex(i);
         QApplication::processEvents();
+        EXPECT_TRUE(kel::test::LayoutIsWhole(v.pages.get(), std::string("complex ") + subs[i]));
         EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-complex-" + subs[i] + ".png"));
     }
     v.find<QCheckBox>("HeatOn(2)")->click();
     v.pages->pageTabs()->setCurrentIndex(kIndexesPage);
     QApplication::processEvents();
+    EXPECT_TRUE(kel::test::LayoutIsWhole(v.pages.get(), "indexes with hole carding"));
     EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-indexes-holecard.png"));
     v.pages->pageTabs()->setCurrentIndex(kPlayingPage);
     v.find<QTabBar>("vtab3")->setCurrentIndex(1);
     QApplication::processEvents();
+    EXPECT_TRUE(kel::test::LayoutIsWhole(v.pages.get(), "other players"));
     EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-otherplayers.png"));
 }

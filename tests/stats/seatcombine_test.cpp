@@ -129,3 +129,24 @@ TEST(SeatCombination, ViewingNeverChangesTheResults)
     ASSERT_TRUE(ShowStats(registry, *results, config, view));
     EXPECT_TRUE(SameResults(*results, *before));
 }
+
+TEST(SeatCombination, SeatsOfAView)
+{
+    struct Case {
+        const char* what;
+        SeatView view;
+        int seat;
+        StatsConfig config;
+        std::vector<int> seats;
+    } cases[] = {
+        {"per seat", SeatView::PerSeat, 2, Seats(3), {2}},
+        {"all seats", SeatView::AllSeats, 0, Seats(3), {0, 1, 2}},
+        {"all seats read at another seat", SeatView::AllSeats, 1, Seats(3), {1}},
+        {"a player's first seat", SeatView::MultiHand, 3, Seats(6, {1, 2, 0, 3, 0, 0}), {3, 4, 5}},
+        {"a later hand of a player", SeatView::MultiHand, 2, Seats(6, {1, 2, 0, 3, 0, 0}), {2}},
+        {"hands beyond the last seat", SeatView::MultiHand, 5, Seats(7, {5, 0, 0, 0, 0, 9}), {5, 6}},
+        {"hand count 0 stays put", SeatView::MultiHand, 0, Seats(3, {0, 5, 5}), {0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SeatsOfView(c.view, c.seat, c.config), c.seats) << c.what;
+}

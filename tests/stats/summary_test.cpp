@@ -75,7 +75,7 @@ TEST_F(SummaryFixture, PerSeatViewCells)
     expectRow(t, 2, {"1", "1,000,000", "", "", "$1,200.00", "$5.00", "5,000", "0.417", "0.500",
                      "0.11", "1.15", "11.50", "11.50", "8.1", "4.35", "18.90", "52,900"});
     expectRow(t, 3, {"2", "980,000", "47,000", "95.3%", "$450.00", "-$1.50", "-3,000", "-0.333",
-                     "-0.375", "0.11", "1.10", "10.74", "11.00", "7.6", "-2.73", "-7.44", "-"});
+                     "-0.375", "0.11", "1.10", "10.74", "11.00", "7.6", "-2.86", "-8.19", "-"});
     // A later hand of a multi-hand player shows its results but no risk figures of its own.
     expectRow(t, 4, {"3", "1,000", "999,000", "0.1%", "$2.50", "$0.00", "", "0.000", "", "3.54", "",
                      "", "", "", "", "", ""});
@@ -186,7 +186,7 @@ TEST_F(SummaryFixture, N0AndScoreDoNotDependOnTheLengthOfAnHour)
             auto k = SummaryRisk(*r, config, s);
             ASSERT_TRUE(k) << s;
             ASSERT_TRUE(k->di && k->score && k->n0 && k->sigmaHour);
-            double winPerRound = r->Result011(s) / 10 / r->Result004;
+            double winPerRound = r->Result011(s) / 10 / r->Result134(s);
             EXPECT_NEAR(*k->score, std::copysign(*k->di * *k->di, winPerRound), 1e-12);
             EXPECT_NEAR(*k->n0 * std::fabs(*k->score), 1e6, 1e-6) << perHour;
             EXPECT_NEAR(*k->n0, std::pow(k->sigmaHand / winPerRound, 2), 1e-6) << perHour;
@@ -198,6 +198,35 @@ TEST_F(SummaryFixture, N0AndScoreDoNotDependOnTheLengthOfAnHour)
         EXPECT_EQ(t.text(2, 15), "18.90") << perHour;
         EXPECT_EQ(t.text(2, 16), "52,900") << perHour;
         EXPECT_EQ(t.text(2, 11), perHour == 60 ? "8.91" : "11.50"); // 1.15 x sqrt(rounds per hour)
+    }
+}
+
+// A seat that sits out rounds neither wins nor loses in them: its win rate and its deviation
+// are both taken over the rounds it played, so sitting out half the rounds with the same play
+// leaves DI, SCORE and N0 where they were.
+TEST_F(SummaryFixture, RiskFiguresOfASeatThatSitsOutRounds)
+{
+    // Seat 2 plays like seat 1 (5 units in 1,000 rounds, sigma 1.15 per round) but only in
+    // the share p of the rounds.
+    for (double p : {1.0, 0.5, 0.2}) {
+        double played = 1000000 * p;
+        seat(1, 430000 * p, 470000 * p, 100000 * p, 1000000 - played, 50000 * p, 12000000 * p,
+             10000000 * p, played, 132250000 * p);
+        auto one = SummaryRisk(*r, config, 0);
+        auto two = SummaryRisk(*r, config, 1);
+        ASSERT_TRUE(one && two && one->n0 && two->n0 && two->di && two->score);
+        EXPECT_NEAR(two->sigmaHand, one->sigmaHand, 1e-12) << p;
+        EXPECT_NEAR(*two->di, *one->di, 1e-9) << p;
+        EXPECT_NEAR(*two->score, *one->score, 1e-9) << p;
+        EXPECT_NEAR(*two->n0, *one->n0, 1e-6) << p;
+        EXPECT_NEAR(*two->n0, 52900, 1e-6) << p; // (1.15 / 0.005)^2
+        // Per hour the seat plays only p of the rounds, so its hourly deviation is smaller.
+        EXPECT_NEAR(*two->sigmaHour, *one->sigmaHour * std::sqrt(p), 1e-9) << p;
+
+        TableModel t = BuildSummary(*r, config, SeatView::PerSeat, fmt);
+        for (int c : {10, 14, 15, 16})
+            EXPECT_EQ(t.text(3, c), t.text(2, c)) << p << " column " << c;
+        EXPECT_EQ(t.text(3, 16), "52,900") << p;
     }
 }
 

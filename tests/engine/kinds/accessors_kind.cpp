@@ -3,8 +3,11 @@
 // any index outside the table, and every index of a table the build does not have, reads 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "../config_fixture.h"
 #include "engine/zrg.h"
@@ -378,9 +381,41 @@ constexpr int32_t kBaseStep = 100000;  // distinct values per table, exact even 
 
 int32_t SizeOf(const Case& c) { return c.size[kBuildKind - 1]; }
 
-TEST(Accessors, InterfaceHasAllOfThem)
+// The cases cover exactly the accessors of the engine interface, each once, each read with the
+// number of indexes the interface gives it.
+TEST(Accessors, CasesCoverEveryAccessorOfTheInterfaceOnce)
 {
-    EXPECT_EQ(std::size(kCases), 114u);
+    struct Declared {
+        const char* name;
+        int indexes;
+    };
+#define KEL_DECLARED1(T, name) Declared{#name, 1},
+#define KEL_DECLARED2(T, name) Declared{#name, 2},
+#define KEL_DECLARED3(T, name) Declared{#name, 3},
+    const Declared declared[] = {KEL_ZRG_ACCESSORS(KEL_DECLARED1, KEL_DECLARED2, KEL_DECLARED3)};
+#undef KEL_DECLARED1
+#undef KEL_DECLARED2
+#undef KEL_DECLARED3
+    // Indexes each case reads with; 0 for a table no build has (any index reads 0 there).
+    std::map<std::string, int> cases;
+    for (const Case& c : kCases) {
+        const bool inSomeBuild = c.size != std::array<int32_t, 5>{};
+        const int indexes = !inSomeBuild ? 0 : c.dimK > 0 ? 3 : c.dimI > 0 ? 2 : 1;
+        EXPECT_TRUE(cases.emplace(c.name, indexes).second) << c.name << " twice";
+    }
+    std::map<std::string, int> interface;
+    for (const Declared& d : declared)
+        interface.emplace(d.name, d.indexes);
+    EXPECT_EQ(interface.size(), std::size(declared)) << "an accessor declared twice";
+    for (const auto& [name, indexes] : interface) {
+        auto it = cases.find(name);
+        if (it == cases.end())
+            ADD_FAILURE() << name << " has no case";
+        else if (it->second != 0)
+            EXPECT_EQ(it->second, indexes) << name;
+    }
+    for (const auto& [name, indexes] : cases)
+        EXPECT_TRUE(interface.count(name)) << name << " is no accessor of the interface";
 }
 
 TEST(Accessors, EachReadsItsOwnTableOverExactlyItsSize)

@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QScrollBar>
 
+#include <memory>
+
+#include "stats/counttables.h"
+#include "stats/renderer.h"
 #include "stats/widgets/qtlocale.h"
 #include "stats/widgets/statsgridmodel.h"
 
@@ -16,8 +21,10 @@ QApplication& App()
     static int argc = 1;
     static char name[] = "stats_widgets_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: tearing a shown window's application down among the static
+    // destructors crashes in the platform's input devices.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 TableModel Sample()
@@ -88,6 +95,124 @@ TEST(StatsGrid, ANewTableReplacesEverything)
     EXPECT_FALSE(m->index(0, 2).data(Qt::BackgroundRole).isValid());
     EXPECT_FALSE(grid.isColumnHidden(2));
     EXPECT_EQ(grid.columnSpan(0, 1), 1);
+}
+
+namespace {
+
+// A true-count won/lost table with play at a few counts: 84 rows and 12 columns, three fixed
+// heading rows (captions, column names, totals) and the fixed column of count labels.
+TableModel CountTable()
+{
+    auto r = std::make_unique<ResultSet>();
+    r->Result003 = 100;
+    r->Result004 = 5000;
+    for (int i : {30, 38, 40, 50}) {
+        r->Result077(i, 0) = 1000;
+        r->Result078(i, 0) = 450;
+        r->Result079(i, 0) = 470;
+        r->Result080(i, 0) = 80;
+        r->Result082(i, 0) = 12000;
+        r->Result083(i, 0) = i < 40 ? 600 : -500;
+        r->Result089(i, 0) = 10000;
+    }
+    StatsConfig config;
+    config.simType = 1;
+    config.unitSize = {10, 1, 1, 1, 1, 1, 1};
+    config.handsPerSeat = {1, 0, 0, 0, 0, 0, 0};
+    FormatLocale us = FormatLocale::EnglishUS();
+    StatsView view;
+    view.tableType = count_type::TrueWonLost;
+    view.locale = &us;
+    view.gridWidthPx = 920;
+    view.gridHeightPx = 480;
+    view.windowWidthTwips = 12000;
+    auto d = ShowStats(StatsTableRegistry::Core(), *r, config, view);
+    return d ? d->main : TableModel{};
+}
+
+// The cell drawn at point p of the grid: the view whose viewport lies there (the grid's own or
+// a pane's) and the cell under p in it.
+QModelIndex CellDrawnAt(StatsGrid& grid, QPoint p)
+{
+    QWidget* w = grid.childAt(p);
+    auto* view = qobject_cast<QTableView*>(w ? w->parentWidget() : nullptr);
+    if (!view || w != view->viewport())
+        return {};
+    return view->indexAt(view->viewport()->mapFrom(&grid, p));
+}
+
+} // namespace
+
+TEST(StatsGrid, FixedRowsAndColumnsStayInViewWhileTheTableScrolls)
+{
+    App();
+    StatsGrid grid;
+    grid.resize(360, 240);
+    grid.show();
+    grid.showTable(CountTable(), 15);
+    QApplication::processEvents();
+    const TableModel& t = grid.table();
+    ASSERT_EQ(t.fixedRows(), 3);
+    ASSERT_EQ(t.fixedCols(), 1);
+    ASSERT_EQ(t.rows(), 84);
+
+    const QRect vp = grid.viewport()->geometry();
+    const int bandH = grid.rowHeight(0) + grid.rowHeight(1) + grid.rowHeight(2);
+    const int bandW = grid.columnWidth(0);
+    auto headingsInView = [&](const char* when) {
+        SCOPED_TRACE(when);
+        // The corner: the totals row's label.
+        QModelIndex corner = CellDrawnAt(grid, vp.topLeft() + QPoint(2, bandH - 2));
+        EXPECT_EQ(corner.row(), 2);
+        EXPECT_EQ(corner.column(), 0);
+        EXPECT_EQ(corner.data().toString(), "TOT");
+        // The column names across the top, over whichever columns are scrolled into view.
+        int y = vp.y() + grid.rowHeight(0) + grid.rowHeight(1) / 2;
+        for (int x = bandW + 4; x < vp.width(); x += 40) {
+            QModelIndex h = CellDrawnAt(grid, QPoint(vp.x() + x, y));
+            EXPECT_EQ(h.row(), 1) << x;
+            EXPECT_EQ(h.column(), grid.columnAt(x)) << x;
+            EXPECT_EQ(h.data().toString().toStdString(), t.text(1, grid.columnAt(x))) << x;
+            EXPECT_FALSE(h.data().toString().isEmpty()) << x;
+        }
+        // The count labels down the left, beside whichever rows are scrolled into view.
+        for (int yy = bandH + 4; yy < vp.height(); yy += 25) {
+            QModelIndex l = CellDrawnAt(grid, QPoint(vp.x() + 4, vp.y() + yy));
+            EXPECT_EQ(l.column(), 0) << yy;
+            EXPECT_EQ(l.row(), grid.rowAt(yy)) << yy;
+            EXPECT_EQ(l.data().toString().toStdString(), t.text(grid.rowAt(yy), 0)) << yy;
+        }
+    };
+    headingsInView("before scrolling");
+
+    // Scrolled to the far corner the body has moved, the headings have not.
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(grid.verticalScrollBar()->value(), 0);
+    ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+    EXPECT_GT(grid.rowAt(bandH + 4), 40);
+    EXPECT_GT(grid.columnAt(bandW + 4), 1);
+    headingsInView("scrolled to the last row and column");
+    EXPECT_EQ(CellDrawnAt(grid, QPoint(vp.right() - 2, vp.bottom() - 2)).row(), 83);
+
+    // A body row brought to the top lands right below the heading rows, not under them; a
+    // heading cell made current scrolls nothing.
+    grid.scrollTo(grid.model()->index(43, 5), QAbstractItemView::PositionAtTop);
+    EXPECT_EQ(grid.rowAt(bandH + 1), 43);
+    EXPECT_EQ(CellDrawnAt(grid, QPoint(vp.x() + 4, vp.y() + bandH + 1)).data().toString(),
+              QString::fromStdString(t.text(43, 0)));
+    const int down = grid.verticalScrollBar()->value();
+    const int across = grid.horizontalScrollBar()->value();
+    grid.setCurrentIndex(grid.model()->index(1, 5));
+    grid.setCurrentIndex(grid.model()->index(44, 0));
+    EXPECT_EQ(grid.verticalScrollBar()->value(), down);
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), across);
+    // A body cell left of the view scrolls it back into view beside the label column.
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    grid.scrollTo(grid.model()->index(50, 1));
+    EXPECT_EQ(grid.columnAt(bandW + 1), 1);
+    headingsInView("after scrolling to cells");
 }
 
 TEST(StatsGrid, FormatLocaleFromQt)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -37,6 +38,21 @@ TEST(TableCatalogue, EveryTypeOnceAndEveryToolInItsBand)
     EXPECT_EQ(listed, 50u); // all but the Summary and type 17
     EXPECT_EQ(TablePopups().back().tools.back(), "Reverse");
     EXPECT_EQ(FindTableType(17)->tool, nullptr);
+}
+
+// The captions the menus and the toolbar show are words with spaces between them.
+TEST(TableCatalogue, PopupCaptions)
+{
+    auto runTogether = [](const char* text) {
+        for (const char* c = text; c[0] && c[1]; ++c)
+            if (std::islower(static_cast<unsigned char>(c[0])) && std::isupper(static_cast<unsigned char>(c[1])))
+                return true;
+        return false;
+    };
+    for (const TablePopup& p : TablePopups())
+        for (const char* caption : {p.caption, p.barCaption, p.menuCaption})
+            EXPECT_FALSE(runTogether(caption)) << caption;
+    EXPECT_STREQ(TablePopups().back().menuCaption, "Cumulative Tables");
 }
 
 TEST(TableCatalogue, DescriptionsAndTags)

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
-#include "app/messages.h"
-#include "app/programstate.h"
+#include "ui/colors.h"
+#include "ui/messages.h"
+#include "state/programstate.h"
 #include "base/format.h"
 #include "engine/izrg.h"
 #include "platform/dialogs.h"
@@ -32,6 +32,7 @@
 #include "stats/window/frmsimout.h"
 #include "stats/window/message3.h"
 #include "stats/window/windowstate.h"
+#include "tests/layoutcheck.h"
 
 using namespace kel;
 namespace fs = std::filesystem;
@@ -163,8 +164,7 @@ TEST_F(StatsWindowTest, ARunToTheEndShowsTheSummaryOfItsResults)
     EXPECT_TRUE(w->Panel3D1->isVisibleTo(w.get())); // the progress look until the first statistics
     w->show();
     w->Form_Activate();
-    if (!EngineRuns())
-        GTEST_SKIP() << "the standard engine plays no rounds in this build";
+    ASSERT_TRUE(EngineRuns()) << "the standard engine played no rounds";
     const ResultSet& r = *StatsShared().Results;
     EXPECT_EQ(r.Result004, 1'500'000);
     EXPECT_EQ(w->chunksDrawn(), 2);
@@ -212,12 +212,42 @@ TEST_F(StatsWindowTest, ARunToTheEndShowsTheSummaryOfItsResults)
     const QString shots = QString::fromLatin1(KELVANE_BINARY_DIR) + "/screenshots";
     QDir().mkpath(shots);
     QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the Summary"));
     EXPECT_TRUE(w->grab().save(shots + "/frmsimout.png"));
     EXPECT_TRUE(w->Frame3D1->isVisible());
-    EXPECT_TRUE(w->centralWidget()->rect().contains(w->Frame3D1->geometry()));
+    EXPECT_TRUE(w->rect().contains(QRect(w->Frame3D1->mapTo(w.get(), QPoint(0, 0)), w->Frame3D1->size())));
+    // The seat buttons stay clear of the table.
+    EXPECT_FALSE(QRect(w->Frame3D1->mapTo(w.get(), QPoint(0, 0)), w->Frame3D1->size())
+                     .intersects(QRect(w->centralWidget()->mapTo(w.get(), QPoint(0, 0)), w->centralWidget()->size())));
     tc->trigger();
     QApplication::processEvents();
-    w->grab().save(shots + "/frmsimout-truecount.png");
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the true-count table"));
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-truecount.png"));
+}
+
+TEST_F(StatsWindowTest, ARunStartedWithAnArchivedRunOnViewKeepsOnlyItsOwnResults)
+{
+    // An archived run of 2 million rounds was unpacked for viewing: its temp.SZZ is the results
+    // file on view.
+    auto archived = std::make_unique<ResultSet>();
+    archived->Result004 = 2'000'000;
+    archived->Result077(40, 0) = 2'000'000;
+    auto seats = std::make_unique<std::array<SimArchiveSeat, 7>>();
+    const std::vector<uint8_t> image = BuildSimArchive(*archived, State().SimSetup, State().SimParam, *seats);
+    ASSERT_TRUE(WriteFileAtomic(dir / "temp.SZZ", image).ok());
+    State().ResultsPath = dir / "temp.SZZ";
+
+    auto w = RunWindow(1'000'000);
+    w->show();
+    w->Form_Activate();
+    const ResultSet& r = *StatsShared().Results;
+    EXPECT_EQ(r.Result004, 1'000'000);
+    double dealt = r.Result009(0);
+    for (int i = 0; i <= 80; ++i)
+        dealt += r.Result077(i, 0);
+    EXPECT_EQ(dealt, 1'000'000); // every round once, none of the archive's
+    EXPECT_EQ(State().ResultsPath, DefaultResultsPath(dir));
+    EXPECT_EQ(w->G4->table().text(2, 0), "Rounds: 1,000,000");
 }
 
 TEST_F(StatsWindowTest, PauseHoldsTheRunUntilContinue)
@@ -247,8 +277,7 @@ TEST_F(StatsWindowTest, PauseHoldsTheRunUntilContinue)
     };
     w->show();
     w->Form_Activate();
-    if (!EngineRuns())
-        GTEST_SKIP() << "the standard engine plays no rounds in this build";
+    ASSERT_TRUE(EngineRuns()) << "the standard engine played no rounds";
     EXPECT_TRUE(paused);
     EXPECT_EQ(chunksWhilePaused, 1);
     EXPECT_EQ(State().AbortAnswer, 0);
@@ -273,8 +302,7 @@ TEST_F(StatsWindowTest, AbortStopsTheRunAfterTheCurrentBlock)
     };
     w->show();
     w->Form_Activate();
-    if (!EngineRuns())
-        GTEST_SKIP() << "the standard engine plays no rounds in this build";
+    ASSERT_TRUE(EngineRuns()) << "the standard engine played no rounds";
     EXPECT_EQ(answers.questions, 1);
     EXPECT_TRUE(answers.said("Cannot use Side by Side when sim is running"));
     EXPECT_TRUE(answers.said("Cannot use DozAvade when sim is running"));
@@ -475,4 +503,76 @@ TEST_F(StatsWindowTest, SeatControlsOfAMultiSeatRun)
     EXPECT_EQ(w.seatSelection().view(), SeatView::MultiHand);
     EXPECT_EQ(w.SeatLabel->text(), "Player:");
     EXPECT_TRUE(ToolOn(w, "GBar", "Sum Multi-Hand Players")->isChecked());
+}
+
+TEST_F(StatsWindowTest, DealtHandsAndStreakTablesOpenAfterARun)
+{
+    auto w = RunWindow(1'000'000);
+    w->show();
+    w->Form_Activate();
+    ASSERT_TRUE(EngineRuns()) << "the standard engine played no rounds";
+    const ResultSet& r = *StatsShared().Results;
+
+    struct Case {
+        const char* band;
+        const char* tool;
+        int type, rows, cols;
+        int row, col; // a cell a run of a million rounds always fills
+    } cases[] = {
+        {"Dealt", "Number Dealt", 6, 42, 12, 41, 11},
+        {"Dealt", "Units Won/Lost", 7, 42, 12, 41, 11},
+        {"Dealt", "Advantage", 8, 42, 12, 41, 11},
+        {"Dealt", "Average Bet", 9, 42, 12, 41, 11},
+        {"Dealt", "Total Bet", 10, 42, 12, 41, 11},
+        {"Dealt", "Percentage of Dealt Hands", 11, 42, 12, 41, 11},
+        {"Dealt", "Win Rate", 25, 42, 12, 41, 11},
+        {"Dealt", "Won/Lost per Hand", 26, 42, 12, 41, 11},
+        {"Dealt", "Hands Won", 200, 42, 12, 41, 11},
+        {"Dealt", "Hands Lost", 201, 42, 12, 41, 11},
+        {"Dealt", "Hands Pushed", 202, 42, 12, 41, 11},
+        {"Dealt", "Won (excluding pushes)", 203, 42, 12, 41, 11},
+        {"Dealt", "Lost (excluding pushes)", 204, 42, 12, 41, 11},
+        {"Streaks", "Hands in a Row", 5, 23, 11, 2, 9},
+        {"Streaks", "Hours in a Row", 30, 23, 11, 2, 9},
+        {"Streaks", "Units per Hour", 24, 212, 7, 2, 6},
+        {"Streaks", "Bankroll Excursions", 16, 9, 11, 2, 1},
+    };
+    for (const Case& c : cases) {
+        QAction* tool = ToolOn(*w, c.band, c.tool);
+        ASSERT_TRUE(tool->isEnabled()) << c.tool;
+        tool->trigger();
+        EXPECT_EQ(StatsShared().StatsTableShown, c.type) << c.tool;
+        EXPECT_TRUE(w->G1->isVisible()) << c.tool;
+        const TableModel& g = w->G1->table();
+        ASSERT_EQ(g.rows(), c.rows) << c.tool;
+        ASSERT_EQ(g.cols(), c.cols) << c.tool;
+        EXPECT_FALSE(g.text(c.row, c.col).empty()) << c.tool;
+        EXPECT_EQ(w->Frame3D1->isVisible(), c.type != 16) << c.tool;
+    }
+
+    // The standard engine deals the seat one hand every round.
+    ToolOn(*w, "Dealt", "Percentage of Dealt Hands")->trigger();
+    EXPECT_EQ(w->G1->table().text(41, 11), "100.0%");
+    ToolOn(*w, "Dealt", "Number Dealt")->trigger();
+    EXPECT_EQ(w->G1->table().text(41, 11), "1,000,000");
+    ToolOn(*w, "Streaks", "Hands in a Row")->trigger();
+    ASSERT_GT(r.Result055(0, 0), 0);
+    EXPECT_EQ(w->G1->table().text(2, 1), Format(r.Result055(0, 0), "###,###,###", CurrentFormatLocale()));
+
+    // Sorted by the totals column, largest first: the column totals lead.
+    ToolOn(*w, "Dealt", "Number Dealt")->trigger();
+    ToolOn(*w, "SB", "dddd11")->trigger();
+    EXPECT_EQ(StatsShared().SortKind, 4);
+    EXPECT_EQ(w->G1->table().text(2, 0), "Tot");
+    EXPECT_EQ(w->G1->table().text(1, 11), "Totals");
+
+    const QString shots = QString::fromLatin1(KELVANE_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(shots);
+    ToolOn(*w, "Dealt", "Advantage")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the advantage table"));
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-dealt.png"));
+    ToolOn(*w, "Streaks", "Hands in a Row")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-streaks.png"));
 }

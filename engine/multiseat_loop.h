@@ -1,0 +1,200 @@
+#pragma once
+// The multi-seat round loop (`DoSimM` of builds 3 and 5). `DoSimM` makes one `MultiSeatLoop` per
+// call on the stack. The shoe, its shuffle, the shuffle positions and the depth statistics of a
+// round start are the single-table loop's own stages, reached through a `RoundLoop` over the
+// same engine (`frame`); what differs at a table of several seats is here, in the order of a
+// round:
+//   shuffle test and shuffle, recount and count index of every seat (multiseat_loop.cpp),
+//   bets, back-counting and team play (multiseat_bet.cpp), deal, insurance, peek and every
+//   seat's hand (multiseat_play.cpp), dealer and settlement with the single-table settlement
+//   rules (multiseat_settle.cpp), statistics (multiseat_stats.cpp).
+// Every seat counts and decides by its own set-up (`ZrG::seatTables`). Nothing here allocates,
+// throws or calls through a virtual function.
+#include <array>
+#include <cstdint>
+
+#include "engine/roundloop.h"
+#include "engine/roundstats_track.h"
+#include "engine/settle_rules.h"
+#include "engine/zrg.h"
+
+namespace kel {
+
+inline constexpr int kMaxPlayedCards = 512;
+
+// What the loop reads of a seat's set-up, once per call.
+struct SeatPlay {
+    const SetupTables* t = nullptr;
+    const int16_t* tags = nullptr;   // count tag by card value 1..10
+    bool playsByRC = false;          // decisions by running-count index 0..140
+    bool betsByRC = false;           // bet and back-count by running count
+    bool trackExtra = false, count2 = false, side = false, trackAces = false, trackTens = false;
+    bool countByRound = false, cardsInTray = false;
+    bool recountIns = false, recountFirst = false, recountClose = false;
+    bool peekLeft = false, peekRight = false;
+    bool multiHand = false;          // a further hand of the seat before's player
+    bool backCount = false;          // starts every shoe sitting out, enters by its rule
+    bool multiStart = false, multiBank = false, lastHandTable = false;
+    bool multiDepth = false, bankTiers = false, multiCard = false;
+    bool cd2 = false, cd3 = false, cdHit = false, cdSurr = false, cdDouble = false, cdIns = false;
+    int32_t aceAdj = 0, initialRC = 0, sideInitial = 0;
+    int32_t unseen = 0;              // cards the seat has not seen at its turn (cards-seen basis)
+    int32_t altBetEvery = 0, playErrEvery = 0;
+    int32_t shuffleBet = 0, multiHandStep = 0, lowBankroll = 0;
+    int32_t tableLastCell = 0;
+    int player = 0, mainSeat = 0;    // the seat's player and that player's first seat
+};
+
+// One seat's round, from its bet to its settlement.
+struct SeatRound {
+    int32_t bet = 0;                 // units; 0 = not playing this round
+    int32_t countIndex = 0;          // index of the bet (true-count or running-count index)
+    int32_t decision = 0;            // index of the decision being taken
+    int32_t first = 0, second = 0;   // the two cards as dealt
+    int32_t pair = 0;                // split card (11 for aces that take one card)
+    int32_t tcRow = 0, rcRow = 0, depth = 0, fCell = 0;
+    bool fOn = false;
+    int32_t cellBase = 0, cdSet = 0, insOffset = 0;
+    int32_t handCards = 0;
+    int32_t splits = 0, doubles = 0, hardDoubles = 0, softDoubles = 0, busts = 0;
+    bool surrendered = false;
+    int32_t blackjack = 0;           // the blackjack payoff when the first two cards are one
+    int32_t insuranceBet = 0, insuranceResult = 0;
+    int32_t nextCard = 0;
+    std::array<int32_t, kMaxSplitHands + 1> total{};   // hand 1 is the first hand
+    std::array<bool, kMaxSplitHands + 1> doubled{}, softDoubled{};
+    std::array<int32_t, kMaxSplitHands + 1> result{};  // per hand, undoubled
+    int32_t firstResult = 0;         // the first hand after the dealer errors, doubled where it was
+    int32_t roundResult = 0;         // tenths per unit, insurance included
+    int32_t presetResult = 0;        // what a dealer blackjack found after play takes
+    int32_t doubledResult = 0;
+    bool doubledSettled = false;
+};
+
+class MultiSeatLoop {
+public:
+    explicit MultiSeatLoop(ZrG& engine);
+
+    void BeginCall();
+    void BeginBlock();
+    void PlayRound();
+
+    // Test seam: a shuffle that leaves the shoe in the given order (cards 1..n from position 1).
+    void StackShoe(const int16_t* cards, int n);
+
+    // ---- Counting (multiseat_loop.cpp) ----
+    void Count(int s, int v)
+    {
+        const SeatPlay& p = seat[s];
+        MultiSeatState& m = z.seats;
+        m.RC[s] += p.tags[v];
+        if (p.trackExtra) {
+            if (p.count2)
+                m.Count2[s] += p.t->SideCountATags[static_cast<size_t>(v)];
+            if (p.side)
+                m.Side[s] += p.t->BettingSideTags[static_cast<size_t>(v)];
+            if (p.trackAces && v == 1)
+                ++m.Aces[s];
+            if (p.trackTens && v == 10)
+                ++m.Tens[s];
+        }
+    }
+    int TC(int s, int32_t rc, int32_t pos) const
+    {
+        rc = rc < 0 ? 0 : rc > 140 ? 140 : rc;
+        pos = pos < 0 ? 0 : pos > kTCColumnMax ? kTCColumnMax : pos;
+        return seat[s].t->TrueCountTable[static_cast<size_t>(kTCColumns * rc + pos)];
+    }
+    // The position the seat's true count is taken at during play.
+    int32_t PlayPos(int s) const { return seat[s].cardsInTray ? roundStart : cp_ - seat[s].unseen; }
+    int Card(int32_t p) const { return frame.Card(p); }
+    int Draw() { return frame.Draw(); }
+    void ResetSeatCounts(int s);
+    void BeforeShuffle();
+    void AfterShuffle();
+    void Shuffle();
+    void Recount();
+    int32_t CountIndex(int s) const;
+
+    // ---- Bets (multiseat_bet.cpp) ----
+    void PlaceBets();
+    void BigPlayer(int s, int& entryMode, int32_t& entryValue, int32_t& reenter);
+    void SeatBet(int s);
+    void SignalBigPlayer();
+
+    // ---- Play (multiseat_play.cpp) ----
+    void Deal();
+    void InsuranceAndPeek();
+    void Insure(int s);
+    void PlaySeat(int s);
+    void Played(int s, int v);       // a card the seat shows or draws: counted and recorded
+    int32_t Recounted(int s, bool on);
+    void Refine(int s, const std::array<int16_t, kPlayCells>& mult, int32_t cell);
+    bool PlayError(int s);
+    bool TrySurrender(int s);
+    bool TrySplit(int s);
+    bool SplitPasses(int s, int32_t cell) const;
+    void PlayFirstHand(int s);
+    bool StandHard(int s, int32_t cell) const;
+    void DoubleFirstHand(int s, bool soft, int32_t& total, bool& hasAce);
+    void PlaySplitHands(int s);
+    void EnsureHole()
+    {
+        if (hole == 0)
+            hole = Draw();
+    }
+    bool DealerBlackjack() const { return (up == 1 && hole == 10) || (up == 10 && hole == 1); }
+
+    // ---- Dealer and settlement (multiseat_settle.cpp) ----
+    void DealerTurn();
+    void Settle(int s);
+    void Sessions();
+
+    // ---- Statistics (multiseat_stats.cpp) ----
+    void FileSeat(int s);
+    void FileSquares();
+
+    ZrG& z;
+    RoundLoop frame;                 // the shoe, the shuffle and the table-wide round state
+    const SimConfig& c;
+    const MultiSeatSetup& m;
+    StatsTables& st;
+    int32_t& cp_;
+    int n = 0;                       // seats in play
+    std::array<SeatPlay, kMaxSeats> seat{};
+    SettleRules settle;              // the table's rules, from seat 0's set-up
+    bool mass = false, sdOn = false, bankrollInUse = false;
+    bool noHole = false, peekAce = false, peekTen = false, insuranceOffered = false;
+    bool earlySurrTen = false, earlySurrAce = false, softDoubleHard = false;
+    bool das = false, resplitAces = false, drawAfterAceSplit = false, splitTensSame = false;
+    int32_t maxSplits = 0, maxDoubleCards = 0, surrenderFloor = 99, dealerSoftStop = 7, bjPayoff = 15;
+    float tenPairOdds = 0;
+    bool tiedBJWins = false, tiedBJLoses = false;
+    bool err3 = false, err6 = false;
+    float thr3 = 1, thr6 = 1;
+    bool burnEachRound = false, showBurn = false;
+    int32_t burn = 0;
+
+    // ---- Call-local ----
+    std::array<int32_t, kMaxSeats> lastResult{}, lastSplits{}, lastDoubles{}, extraBets{};
+    std::array<int32_t, kMaxSeats> altBetCounter{}, playErrCounter{};
+    std::array<CallTrackers, kMaxSeats> seatTrack{};    // drawdowns, per seat
+    std::array<CallTrackers, kMaxSeats> playerTrack{};  // hand and hour streaks, per player
+    int32_t bpState = 0;
+    int bpEntryMode = 0;             // the big player's entry rule while signalled (0: his own)
+    int32_t bpEntryValue = 0;
+    bool firstRoundOfShoe = false;
+
+    // ---- Round-local ----
+    std::array<SeatRound, kMaxSeats> r{};
+    int32_t roundStart = 0;
+    int32_t up = 0, hole = 0;
+    int32_t dealerTotal = 0;
+    bool dealerBJKnown = false;
+    int32_t bustedHands = 0, playingHands = 0;
+    std::array<int16_t, kMaxPlayedCards> played{};
+    int playedCount = 0;
+    std::array<int32_t, kMaxSeats> firstPos{}, secondPos{};
+};
+
+} // namespace kel

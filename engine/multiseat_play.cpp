@@ -1,0 +1,509 @@
+// The deal, insurance, the dealer's peek and every seat's hand at a multi-seat table. Each seat
+// decides by its own cell tables and its own count; the decisions and their order (surrender,
+// split, double, hit or stand, then split hands) are the single-table loop's. What differs at a
+// table of several seats: the seats are dealt in turn; a seat sees the up card and every card
+// shown before its turn; play errors make a seat miss a decision now and then.
+#include <algorithm>
+
+#include "engine/multiseat_loop.h"
+
+namespace kel {
+
+namespace {
+constexpr int16_t kCDMark = 9876;
+bool IsBlackjack(int a, int b) { return (a == 1 && b == 10) || (a == 10 && b == 1); }
+} // namespace
+
+void MultiSeatLoop::Deal()
+{
+    bustedHands = playingHands = 0;
+    dealerBJKnown = false;
+    dealerTotal = 0;
+    playedCount = 0;
+    int k = 0;
+    for (int s = 0; s < n; ++s)
+        if (r[s].bet > 0)
+            firstPos[s] = cp_ + k++;
+    int j = 0;
+    for (int s = 0; s < n; ++s)
+        if (r[s].bet > 0) {
+            secondPos[s] = cp_ + k + 1 + j++;
+            r[s].first = Card(firstPos[s]);
+            r[s].second = Card(secondPos[s]);
+            r[s].presetResult = -10;
+            ++playingHands;
+        }
+    up = Card(cp_ + k);
+    hole = noHole ? 0 : Card(cp_ + 2 * k + 1);
+    cp_ += 2 * k + 1 + (noHole ? 0 : 1);
+    if (m.BigPlayerOn != 0 && m.BPSignalWhen == 2)
+        SignalBigPlayer();
+}
+
+void MultiSeatLoop::InsuranceAndPeek()
+{
+    for (int s = 0; s < n; ++s) {
+        SeatRound& sr = r[s];
+        if (sr.bet <= 0)
+            continue;
+        if (up == 1) {
+            if (noHole)
+                EnsureHole();
+            if (insuranceOffered)
+                Insure(s);
+        }
+        if (!dealerBJKnown && ((peekAce && up == 1 && hole == 10) || (peekTen && up == 10 && hole == 1)))
+            dealerBJKnown = true;
+        if (dealerBJKnown) {
+            sr.total[1] = sr.first + sr.second;
+            for (int32_t p = roundStart; p <= roundStart + 2 * playingHands; ++p)
+                Count(s, Card(p));
+        }
+    }
+}
+
+void MultiSeatLoop::Insure(int s)
+{
+    const SeatPlay& p = seat[s];
+    const SetupTables& t = *p.t;
+    const MultiSeatState& ms = z.seats;
+    SeatRound& sr = r[s];
+    // The cards of the deal the seat has seen: its own, its neighbours' it peeks at in a game
+    // dealt face down, every seat's in a game dealt face up.
+    auto seen = [&](auto&& add) {
+        add(sr.first);
+        add(sr.second);
+        auto neighbour = [&](int q) {
+            if (q >= 0 && q < n && r[q].bet > 0) {
+                add(r[q].first);
+                add(r[q].second);
+            }
+        };
+        if (c.FaceDownDeal != 0) {
+            if (p.peekRight)
+                neighbour(s - 1);
+            if (p.peekLeft)
+                neighbour(s + 1);
+        } else {
+            for (int q = 0; q < n; ++q)
+                if (q != s)
+                    neighbour(q);
+        }
+    };
+    bool insure;
+    if (p.trackTens) {
+        int32_t v = 0;
+        if (p.recountIns)
+            seen([&](int card) { v += card == 10 ? 3 : 0; });
+        const int32_t remaining = p.cardsInTray ? c.ShoeSize - roundStart + 1 : c.ShoeSize - cp_ + 1 + p.unseen;
+        insure = c.ShoeSizeScaled - 3 * ms.Tens[s] - v > remaining;
+    } else {
+        const int32_t rc = ms.RC[s];
+        int32_t index = sr.countIndex;
+        if (rc > 140) {
+            index = 140;
+        } else if (rc < 0) {
+            index = 0;
+        } else if (p.recountIns) {
+            int32_t a = p.tags[up];
+            seen([&](int card) { a += p.tags[card]; });
+            if (p.playsByRC) {
+                index = rc + a;
+            } else {
+                if (rc + a < 0 || rc + a > 140)
+                    a = 0;
+                index = TC(s, rc + a, PlayPos(s));
+            }
+        }
+        sr.countIndex = index;
+        int32_t cell = sr.first + sr.second + (sr.first == 1 || sr.second == 1 ? 10 : 0);
+        int set = 0;
+        if (p.multiDepth) {
+            cell += t.DepthInsOffsets[static_cast<size_t>(std::clamp(roundStart, 0, kCardPositions - 1))];
+            set = t.DepthSetNumbers[static_cast<size_t>(std::clamp(cp_, 0, kCardPositions - 1))];
+        }
+        if (p.bankTiers) {
+            cell += 22 * ms.PlayTier[s];
+            set = ms.PlayTier[s];
+        }
+        cell = std::clamp<int32_t>(cell, 0, static_cast<int32_t>(t.InsuranceTable.size()) - 1);
+        set = std::clamp(set, 0, kMaxTableSets - 1);
+        const uint8_t cd = p.cdIns ? t.CDInsurance[static_cast<size_t>(CDIns(set, sr.first, sr.second))] : 0;
+        insure = cd != 0 ? index + 60 >= cd : index >= t.InsuranceTable[static_cast<size_t>(cell)];
+    }
+    if (insure) {
+        sr.insuranceBet = sr.bet;
+        EnsureHole();
+        sr.insuranceResult = hole == 10 ? 10 : -5;
+    }
+}
+
+void MultiSeatLoop::Played(int s, int v)
+{
+    if (playedCount < kMaxPlayedCards)
+        played[static_cast<size_t>(playedCount++)] = static_cast<int16_t>(v);
+    Count(s, v);
+}
+
+int32_t MultiSeatLoop::Recounted(int s, bool on)
+{
+    const int32_t rc = z.seats.RC[s];
+    SeatRound& sr = r[s];
+    if (rc > 140)
+        sr.decision = 140;
+    else if (rc < 0)
+        sr.decision = 0;
+    else if (on)
+        sr.decision = seat[s].playsByRC ? rc : TC(s, rc, PlayPos(s));
+    return sr.decision;
+}
+
+void MultiSeatLoop::Refine(int s, const std::array<int16_t, kPlayCells>& mult, int32_t cell)
+{
+    const SeatPlay& p = seat[s];
+    if (!p.count2)
+        return;
+    const int32_t pos = cp_ - p.unseen;
+    const int32_t expected = p.t->ExpectedSideA[static_cast<size_t>(std::clamp(pos, 0, 500))];
+    const int32_t v = z.seats.RC[s] + (z.seats.Count2[s] - expected) * mult[static_cast<size_t>(cell)];
+    if (v > 20 && v < 120)
+        r[s].decision = TC(s, v, pos);
+}
+
+bool MultiSeatLoop::PlayError(int s)
+{
+    const int32_t every = seat[s].playErrEvery;
+    if (every <= 0 || ++playErrCounter[s] < every)
+        return false;
+    playErrCounter[s] = 0;
+    return true;
+}
+
+void MultiSeatLoop::PlaySeat(int s)
+{
+    const SeatPlay& p = seat[s];
+    const SetupTables& t = *p.t;
+    MultiSeatState& ms = z.seats;
+    SeatRound& sr = r[s];
+    if (m.BigPlayerOn != 0 && m.BPSignalWhen == 1)
+        SignalBigPlayer();
+    // Every seat, playing or not, follows the cards shown so far.
+    Count(s, up);
+    for (int i = 0; i < playedCount; ++i)
+        Count(s, played[static_cast<size_t>(i)]);
+    if (sr.bet <= 0)
+        return;
+    Played(s, sr.first);
+    Played(s, sr.second);
+    sr.handCards = 2;
+    if (IsBlackjack(sr.first, sr.second)) {
+        sr.total[1] = 21;
+        sr.blackjack = bjPayoff;
+        EnsureHole();
+        return;
+    }
+    if (dealerBJKnown)
+        return;
+
+    const int32_t rc = ms.RC[s];
+    sr.decision = rc > 140 ? 140 : rc < 0 ? 0 : p.playsByRC ? rc : p.recountFirst ? TC(s, rc, PlayPos(s)) : sr.countIndex;
+    int32_t base = 30 * (up - 1);
+    int set = 0;
+    const auto at = static_cast<size_t>(std::clamp(cp_, 0, kCardPositions - 1));
+    if (p.multiDepth) {
+        base += t.DepthSetOffsets[at];
+        set = t.DepthSetNumbers[at];
+    }
+    if (p.bankTiers) {
+        base += kPlaySetCells * ms.PlayTier[s];
+        set = ms.PlayTier[s];
+    }
+    sr.cellBase = std::clamp(base, 0, kPlayCells - 31);
+    sr.cdSet = std::clamp(set, 0, kMaxTableSets - 1);
+
+    if (TrySurrender(s))
+        return;
+    sr.nextCard = Card(cp_);
+    if (sr.first == sr.second && maxSplits > 0 && TrySplit(s)) {
+        PlaySplitHands(s);
+        return;
+    }
+    PlayFirstHand(s);
+}
+
+bool MultiSeatLoop::TrySurrender(int s)
+{
+    const SetupTables& t = *seat[s].t;
+    SeatRound& sr = r[s];
+    const int32_t total = sr.first + sr.second;
+    if (total <= surrenderFloor)
+        return false;
+    const int32_t v = t.SurrenderTable[static_cast<size_t>(sr.cellBase + total)];
+    const int32_t index = sr.decision;
+    if (index < v)
+        return false;
+    if (seat[s].cdSurr) {
+        if (v == -kCDMark && index + 60 < t.CDSurrender[static_cast<size_t>(CD2(sr.cdSet, up, sr.first, sr.second))])
+            return false;
+    } else if (total < 12) {
+        return false;
+    }
+    if (!RoundLoop::UpperBoundOk(v, index))
+        return false;
+    EnsureHole();
+    if (DealerBlackjack() && !((up == 1 && earlySurrAce) || (up == 10 && earlySurrTen)))
+        return false;
+    // 8-8 and 7-7 have rows of their own: 10 and 9 of the column.
+    if (sr.first == sr.second && (sr.first == 8 || sr.first == 7) &&
+        index < t.SurrenderTable[static_cast<size_t>(sr.cellBase + (sr.first == 8 ? 10 : 9))])
+        return false;
+    if (PlayError(s))
+        return false;
+    sr.surrendered = true;
+    z.seats.LastSurrender[s] = -1;
+    sr.nextCard = 0;
+    return true;
+}
+
+bool MultiSeatLoop::SplitPasses(int s, int32_t cell) const
+{
+    const int32_t v = seat[s].t->SplitTable[static_cast<size_t>(cell)];
+    return r[s].decision >= v && RoundLoop::UpperBoundOk(v, r[s].decision);
+}
+
+bool MultiSeatLoop::TrySplit(int s)
+{
+    SeatRound& sr = r[s];
+    const int pair = sr.first;
+    if (pair == 10 && splitTensSame && z.aux() > tenPairOdds)
+        return false;
+    const int32_t cell = sr.cellBase + pair;
+    Refine(s, seat[s].t->SplitSideMult, cell);
+    if (!SplitPasses(s, cell) || PlayError(s))
+        return false;
+    sr.splits = 1;
+    sr.handCards = 100;
+    // Split aces take one card each unless the rules let them draw or resplit.
+    sr.pair = pair == 1 && !resplitAces && !drawAfterAceSplit ? 11 : pair;
+    return true;
+}
+
+bool MultiSeatLoop::StandHard(int s, int32_t cell) const
+{
+    const SeatPlay& p = seat[s];
+    const SetupTables& t = *p.t;
+    const SeatRound& sr = r[s];
+    const int32_t v = t.HardHitTable[static_cast<size_t>(cell)];
+    const int32_t index = sr.decision;
+    if (index >= v)
+        return true;
+    if (!p.cdHit)
+        return false;
+    if (p.cd2 && sr.handCards == 2)
+        return v == kCDMark && index + 60 >= t.CDHardHit2[static_cast<size_t>(CD2(sr.cdSet, up, sr.first, sr.second))];
+    if (p.cd3 && sr.handCards == 3)
+        return v == kCDMark &&
+               index + 60 >= t.CDHardHit3[static_cast<size_t>(CD3(sr.cdSet, up, sr.first, sr.second, sr.nextCard))];
+    return index >= t.HardHitPlainTable[static_cast<size_t>(cell)];
+}
+
+void MultiSeatLoop::DoubleFirstHand(int s, bool soft, int32_t& total, bool& hasAce)
+{
+    SeatRound& sr = r[s];
+    ++sr.doubles;
+    ++(soft ? sr.softDoubles : sr.hardDoubles);
+    const int v = Draw();
+    Played(s, v);
+    total += v;
+    hasAce |= v == 1;
+    ++sr.handCards;
+    // An ace counts 11 while the hand stays at 21 or less; "soft double counts as hard" forces it.
+    if ((soft && softDoubleHard) || (hasAce && total < 12))
+        total += 10;
+    sr.doubled[1] = true;
+    sr.softDoubled[1] = soft;
+}
+
+void MultiSeatLoop::PlayFirstHand(int s)
+{
+    const SeatPlay& p = seat[s];
+    const SetupTables& t = *p.t;
+    SeatRound& sr = r[s];
+    int32_t total = sr.first + sr.second;
+    bool hasAce = sr.first == 1 || sr.second == 1;
+    int32_t cell = sr.cellBase + total;
+    enum class Step { Double, HardHit, SoftHit };
+    Step step = Step::Double;
+    bool soft = hasAce;
+    bool refine = true;
+    auto hit = [&]() {
+        const int v = Draw();
+        Played(s, v);
+        total += v;
+        hasAce |= v == 1;
+        cell += v;
+        if (p.multiCard && cell + kPlaySetCells <= p.tableLastCell)
+            cell += kPlaySetCells;
+        ++sr.handCards;
+        return v;
+    };
+    for (;;) {
+        switch (step) {
+        case Step::Double:
+            if (!soft) {
+                Refine(s, t.HardDoubleSideMult, cell);
+                const int32_t v = t.HardDoubleTable[static_cast<size_t>(cell)];
+                if (sr.decision >= v &&
+                    !(p.cdDouble && v == -kCDMark &&
+                      sr.decision + 60 < t.CDDouble[static_cast<size_t>(CD2(sr.cdSet, up, sr.first, sr.second))]) &&
+                    !PlayError(s)) {
+                    DoubleFirstHand(s, false, total, hasAce);
+                    goto done;
+                }
+                step = Step::HardHit;
+            } else {
+                Refine(s, t.SoftDoubleSideMult, cell);
+                if (sr.decision >= t.SoftDoubleTable[static_cast<size_t>(cell)] && !PlayError(s)) {
+                    DoubleFirstHand(s, true, total, hasAce);
+                    goto done;
+                }
+                step = Step::SoftHit;
+            }
+            refine = true;
+            break;
+        case Step::HardHit: {
+            if (refine)
+                Refine(s, t.HardHitSideMult, cell);
+            if (total > 21 || StandHard(s, cell) || PlayError(s))
+                goto stand;
+            const int v = hit();
+            // The count after the card, where the seat recounts before its decisions.
+            const int32_t rc = z.seats.RC[s];
+            if (rc > 140 || rc < 0 || !p.count2)
+                Recounted(s, p.recountIns);
+            else if (p.recountIns)
+                Refine(s, t.HardHitSideMult, cell);
+            refine = false;
+            if (v == 1 && total < 12) {
+                soft = true;
+                step = Step::SoftHit;
+                refine = true;
+            } else if (sr.handCards <= maxDoubleCards) {
+                step = Step::Double;
+            }
+            break;
+        }
+        case Step::SoftHit:
+            if (refine)
+                Refine(s, t.SoftHitSideMult, cell);
+            if (total > 21 || sr.decision >= t.SoftHitTable[static_cast<size_t>(cell)])
+                goto stand;
+            hit();
+            refine = false;
+            if (total > 11) {
+                soft = false;
+                step = Step::HardHit;
+                refine = true;
+            } else if (sr.handCards <= maxDoubleCards) {
+                step = Step::Double;
+            }
+            break;
+        }
+    }
+stand:
+    if (hasAce && total < 12)
+        total += 10;
+done:
+    if (total > 21) {
+        ++sr.busts;
+        ++bustedHands;
+    }
+    sr.total[1] = total;
+}
+
+void MultiSeatLoop::PlaySplitHands(int s)
+{
+    const SeatPlay& p = seat[s];
+    const SetupTables& t = *p.t;
+    SeatRound& sr = r[s];
+    const int pair = sr.first;
+    const bool oneCardAces = sr.pair == 11;
+    const int32_t pairCell = sr.cellBase + pair;
+    auto draw = [&]() {
+        const int v = Draw();
+        Played(s, v);
+        return v;
+    };
+    for (int h = 1; h <= sr.splits + 1; ++h) {
+        const auto hi = static_cast<size_t>(h);
+        int second = draw();
+        Recounted(s, p.recountClose);
+        int32_t total;
+        if (oneCardAces) {
+            total = 11 + second;
+        } else {
+            // Resplits, as long as the rules, the ten rule and the split index allow.
+            while (sr.splits < maxSplits && second == pair &&
+                   !(pair == 10 && splitTensSame && z.aux() > tenPairOdds) && (pair != 1 || resplitAces) &&
+                   SplitPasses(s, pairCell)) {
+                ++sr.splits;
+                second = draw();
+            }
+            if (pair == 1 && !drawAfterAceSplit) {
+                total = 11 + second;  // split aces take one card each
+            } else {
+                total = pair + second;
+                bool hasAce = pair == 1 || second == 1;
+                const bool soft = hasAce;
+                int32_t cell = sr.cellBase + total;
+                bool doubled = false;
+                if (das) {
+                    if (!soft) {
+                        const int32_t v = t.HardDoubleTable[static_cast<size_t>(cell)];
+                        doubled = sr.decision >= v &&
+                                  !(p.cdDouble && v == -kCDMark &&
+                                    sr.decision + 60 < t.CDDouble[static_cast<size_t>(CD2(sr.cdSet, up, pair, second))]);
+                    } else {
+                        doubled = sr.decision >= t.SoftDoubleTable[static_cast<size_t>(cell)];
+                    }
+                }
+                if (doubled) {
+                    sr.doubled[hi] = true;
+                    sr.softDoubled[hi] = soft;
+                    ++sr.doubles;
+                    ++(soft ? sr.softDoubles : sr.hardDoubles);
+                    const int v = draw();
+                    total += v;
+                    hasAce |= v == 1;
+                    if (hasAce && total < 12)
+                        total += 10;
+                } else {
+                    // Hit or stand by the plain tables, hard or soft as the cards make it.
+                    while (total <= 21) {
+                        const bool softNow = hasAce && total <= 11;
+                        const int32_t v = softNow ? t.SoftHitTable[static_cast<size_t>(cell)]
+                                                  : t.HardHitPlainTable[static_cast<size_t>(cell)];
+                        if (sr.decision >= v)
+                            break;
+                        const int card = draw();
+                        total += card;
+                        hasAce |= card == 1;
+                        cell += card;
+                        if (p.multiCard && cell + kPlaySetCells <= p.tableLastCell)
+                            cell += kPlaySetCells;
+                    }
+                    if (hasAce && total < 12)
+                        total += 10;
+                }
+            }
+        }
+        if (total > 21) {
+            ++sr.busts;
+            ++bustedHands;
+        }
+        sr.total[hi] = total;
+    }
+    playingHands += sr.splits;
+}
+
+} // namespace kel

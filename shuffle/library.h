@@ -1,0 +1,73 @@
+#pragma once
+// The shuffle library: the USH<n>.dat files of the data folder. Numbers up to 2000 are standard
+// shuffles, from 2001 up user shuffles; the current shuffle's number lives in a 16-bit settings
+// field, so only numbers up to 32767 can become current. The library window calls these and
+// keeps the settings record; nothing here shows anything.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "records/shufflerecord.h"
+
+namespace kel {
+
+namespace fs = std::filesystem;
+
+inline constexpr int32_t kLastStandardShuffle = 2000;
+inline constexpr int32_t kHighestCurrentShuffle = 32767;
+inline constexpr const char* kBlankShuffleFile = "defush.dat";
+
+struct ShuffleFileEntry {
+    int32_t number = 0;
+    std::string fileName; // as found in the folder
+    std::string name;     // the stored name without its padding
+};
+
+// The shuffle files of the folder, by number. A file whose number part is not a plain decimal
+// number (digits, no leading zero) is left out, and so is a second file of the same number
+// spelt in another case.
+std::vector<ShuffleFileEntry> ListShuffles(const fs::path& folder);
+
+// The text of a shuffle's node in the library: the name, and with `showFiles` the file name in
+// square brackets after a blank.
+std::string ShuffleNodeText(const ShuffleFileEntry& entry, bool showFiles);
+
+// The name stored in shuffle n, or the empty text when the file can't be read.
+std::string ShuffleName(const fs::path& folder, int32_t n);
+
+// The next user number: `lastUserNo` is raised to 2000 when below, then counted up past every
+// number whose file exists; it keeps the number handed out. Numbers given out once are not
+// reused. Refused when no number up to 32767 is free.
+Status NextUserShuffleNo(const fs::path& folder, int32_t& lastUserNo);
+
+// A blank shuffle: zero bytes, the name, and one START step of 6 decks, 70 % penetration and a
+// spread of 13.
+ShuffleRecord BlankShuffle(std::string_view name);
+
+// Creates a user shuffle named `name`: a copy of shuffle `base`, or without one a blank shuffle
+// (then also written to defush.dat). `shuffle` receives the new record, `lastUserNo` the new
+// number (see NextUserShuffleNo).
+Status NewShuffle(const fs::path& folder, std::string_view name, std::optional<int32_t> base, ShuffleRecord& shuffle,
+                  int32_t& lastUserNo);
+
+// Whether shuffle n may be deleted: standard shuffles (2000 and below) stay.
+Status MayDeleteShuffle(int32_t n);
+Status DeleteShuffle(const fs::path& folder, int32_t n);
+
+// Writes a new name into shuffle n; nothing else of the record changes.
+Status RenameShuffle(const fs::path& folder, int32_t n, std::string_view name);
+
+// Copies shuffle n, byte for byte, to `dest` (replacing a file there).
+Status ExportShuffle(const fs::path& folder, int32_t n, const fs::path& dest);
+
+// Moves an exported shuffle into the library as the next user number (`lastUserNo`). The file
+// must be one shuffle record whose steps pass ValidateShuffle. The source is deleted only after
+// the copy has been read back identical; on any failure before that it stays where it was and
+// no library file is left behind. `imported` receives the new number once the copy is made.
+Status ImportShuffle(const fs::path& folder, const fs::path& source, int32_t& lastUserNo, int32_t& imported);
+
+} // namespace kel

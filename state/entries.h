@@ -1,0 +1,66 @@
+#pragma once
+// Entry points of the windows and procedures that other parts of the program build: the start
+// window's commands call them by these names. An empty entry means that part is not in the program
+// yet; the command bar then disables the tools that need it.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kel {
+
+struct AppEntries {
+    // Windows shown by the Tools, File and Help menus (modal unless said otherwise).
+    std::function<void()> frmeff;          // "Efficiency Calculator"
+    std::function<void()> frmDS16;         // calculators
+    std::function<void()> frmInc;          // MultiSim set
+    std::function<void()> frmdefine;       // playing-strategy configurator
+    std::function<void()> FRMSIMBET;       // betting-strategy window
+    std::function<void()> frmAsst;         // preferences
+    std::function<void()> frmabout;        // about window
+    std::function<void()> MainFrame;       // spreadsheet window, modeless
+    std::function<void()> NewSheetWindow;  // a first worksheet in the spreadsheet window
+    std::function<void()> frmBatch;        // batch list
+    std::function<void()> frmVantor;       // Vantor window, modal from the Tools menu
+    std::function<void(bool modal)> frmsimout; // statistics window
+    std::function<void()> frmInd;          // index generator window
+
+    // Shuffle windows of the set-up window, modal: "Shuffle Defaults" and the shuffle library.
+    std::function<void()> frmstd;
+    std::function<void()> frmSTSel;
+    // The attach window "Attach Playing Strategy", modal, over the strategy hand-over values of the
+    // program state (UserSettings.StratNo, IndexRange, DeckClass, StratDecks, IndexLimitMode,
+    // SideCountPick, InferencePick, UserStratTree). Returns the chosen strategy number; the rest of
+    // the answer stays in the program state for the opener to store.
+    std::function<int16_t()> frmsystems;
+
+    // The rename window for the program state's RenameName and RenameKind, modal.
+    std::function<void()> frmRename;
+
+    // The configuration library page: acts on "new" and "open", ignores other names.
+    std::function<void(const std::string& name)> DoFlip2;
+    // Export of the current configuration with its strategies.
+    std::function<void()> DoExport;
+    // The archive page's commands: "Find", the archive toolbar's tools, "UnZip2".
+    std::function<void(const std::string& name)> ArchiveCommand;
+    // "Start Sim": the run or the index-generator start.
+    std::function<void()> StartSim;
+
+    // The set-up pages and the configuration records.
+    std::function<void()> getcfg;
+    std::function<void()> StoreConfig;
+    std::function<void()> DoIndMask;
+    std::function<void()> cmdsim_click;
+    std::function<void()> SaveConfig;
+    std::function<void()> OpenConfig;
+
+    // Imports archived runs dropped into the data folder's "autoimport" folder; run once at start-up.
+    std::function<void()> AutoImport;
+
+    // The animated assistant speaks the tip of a screen.
+    std::function<void(int screen)> AssistantSay;
+};
+
+// The entries of this run, filled by the program's wiring before the start window loads.
+AppEntries& Entries();
+
+} // namespace kel

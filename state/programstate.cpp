@@ -1,0 +1,29 @@
+#include "state/programstate.h"
+
+#include "state/entries.h"
+
+namespace kel {
+
+Status ProgramState::SaveSettings()
+{
+    return kel::SaveSettings(SettingsFile, UserSettings);
+}
+
+void ProgramState::CloseAllFiles()
+{
+    SettingsFile.close();
+}
+
+ProgramState& State()
+{
+    static ProgramState state;
+    return state;
+}
+
+AppEntries& Entries()
+{
+    static AppEntries entries;
+    return entries;
+}
+
+} // namespace kel

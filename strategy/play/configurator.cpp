@@ -1,0 +1,56 @@
+#include "strategy/play/configurator.h"
+
+namespace kel::play {
+
+std::optional<PageCommand> PageForCommand(std::string_view command, bool multiParameter)
+{
+    if (command == "Rules")
+        return PageCommand{kTypePage, kTypePage, 41};
+    if (command == "Insure")
+        return PageCommand{kInsurancePage, kInsurancePage, 43};
+    if (command == "Groups")
+        return PageCommand{kGroupsPage, kGroupsPage, 212};
+    if (command == "Counts")
+        return PageCommand{multiParameter ? kSideCountPage : kCountsPage, kCountsPage, 42};
+    return std::nullopt;
+}
+
+int PageOrder(int page)
+{
+    switch (page) {
+    case kOpenCreatePage: return 8;
+    case kTypePage: return 10;
+    case kSideCountPage: return 12;
+    case kCountsPage: return 20;
+    case kInsurancePage: return 30;
+    case kGroupsPage: return 40;
+    default: return 0;
+    }
+}
+
+std::optional<std::string> PageHeader(int page)
+{
+    switch (page) {
+    case kStartPage: return "     Define Playing Strategy";
+    case kOpenCreatePage: return "    Open/Create a playing strategy";
+    case kTypePage: return "    Determine Type of Strategy";
+    case kCountsPage: return "    Specify the Counts";
+    case kSideCountPage: return "    Set Side Count Cards";
+    case kInsurancePage: return "    Specify Insurance Rules";
+    default: return std::nullopt;
+    }
+}
+
+int AssistantScreenFor(std::string_view command, int page)
+{
+    return command == "open" && page == kOpenCreatePage ? 52 : 20 + page;
+}
+
+std::string OpenStrategyCaption(const StrategyRecord& rec)
+{
+    const std::string kind =
+        rec.MultiParameter() != 0 ? "Define Multi-Parameter Playing Tables: " : "Define Playing Strategy: ";
+    return kind + rec.text(StrategyRecord::kName, StrategyRecord::kNameWidth);
+}
+
+} // namespace kel::play

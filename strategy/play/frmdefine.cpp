@@ -1,0 +1,525 @@
+#include "strategy/play/frmdefine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "base/datafolder.h"
+#include "base/recordfile.h"
+#include "platform/browser.h"
+#include "platform/dialogs.h"
+#include "platform/sound.h"
+#include "platform/transition.h"
+#include "records/strategyfile.h"
+#include "state/entries.h"
+#include "state/programstate.h"
+#include "strategy/play/configurator.h"
+#include "strategy/play/definitionpages.h"
+#include "strategy/play/library.h"
+#include "strategy/play/strategytree.h"
+#include "ui/messages.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
+
+namespace kel {
+
+using namespace play;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+struct ToolSpec {
+    const char* name;
+    const char* caption;
+    const char* tip;
+    bool pageTool; // shown checked while its page is the current command
+};
+constexpr ToolSpec kTools[] = {
+    {"Wizard", "Sim Asst", "Invoke the Sim Assistant", false},
+    {"new", "&New", "Create a new strategy", true},
+    {"open", "&Open", "Open an existing strategy", true},
+    {"Import2", "Import Vaver", "Import from VaVER", false},
+    {"Import", "Import RoRU", "Import from RoRU Version 2.1 or older", false},
+    {"Rules", "Type", "Basic or Advanced table set", true},
+    {"Counts", "&Counts", "Counts", true},
+    {"Insure", "I&nsure", "Insurance rules", true},
+    {"Groups", "&Groups", "Specify Indexes by Groups", true},
+    {"Tables", "&Tables", "Index Tables", false},
+    {"Help", "&Help", "Help", false},
+    {"Exit", "E&xit", "Exit", false},
+};
+
+// Windows of the playing-strategy subsystem that this program does not have yet; their tools stay
+// disabled and say so.
+constexpr const char* kImportMissing = " (not available: the strategy import windows are not part of the program yet)";
+constexpr const char* kTablesMissing = " (not available: the strategy table windows are not part of the program yet)";
+constexpr const char* kInferenceMissing =
+    "Counting-by-inference strategies are edited in the Counting by Inference window, which is not part of the "
+    "program yet.";
+
+QPushButton* Button(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool AssistantAvailable(const ProgramState& st) { return st.NoAgent == 0 && bool(Entries().AssistantSay); }
+
+} // namespace
+
+frmdefine::frmdefine(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
+{
+    setObjectName(QStringLiteral("frmdefine"));
+    setWindowTitle(QStringLiteral("Define Playing Strategy"));
+    // No close box: the window closes through its Exit command, which saves first.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    resize(780, 560);
+    if (parent)
+        move(parent->pos() + QPoint(st_.FormOffset, st_.FormOffset));
+
+    auto* outer = new QVBoxLayout(this);
+    BuildCommandBar();
+    outer->addWidget(SBar_);
+    header_ = TitleBar(QStringLiteral("     Define Playing Strategy"), QStringLiteral("WebBar(6)"), this, 1.3, 6);
+    outer->addWidget(header_);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row, 1);
+    auto* side = new QFrame(this);
+    side->setObjectName(QStringLiteral("WebBar(7)"));
+    side->setFrameShape(QFrame::VLine);
+    row->addWidget(side);
+    Tran_ = new QStackedWidget(this);
+    Tran_->setObjectName(QStringLiteral("Tran"));
+    row->addWidget(Tran_, 1);
+    transition_ = new PageTransition(Tran_);
+
+    // The shared record is the strategy named on entry (an empty one when its file is missing).
+    pages_.handsTableOffered = st_.StratListOnly != 0;
+    BaseNumber_ = -1;
+    st_.Strategy.clear();
+    const int16_t entry = st_.PlayStratNo[0];
+    if (entry >= 0) {
+        const fs::path file = StrategyPath(st_.DataFolder, entry);
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec))
+            (void)ReadRecord(file, 1, st_.Strategy);
+    }
+
+    pnlW_[kStartPage] = BuildStartPage();
+    pnlW_[kOpenCreatePage] = BuildOpenCreatePage();
+    view_ = new DefinitionPagesView(pages_, st_.Strategy, [this](const std::string& text) { ShowMessage(text, this); },
+                                    Tran_);
+    for (int p : {kTypePage, kCountsPage, kSideCountPage, kInsurancePage, kGroupsPage})
+        pnlW_[p] = view_->page(p);
+    for (const auto& [number, page] : pnlW_)
+        Tran_->addWidget(page);
+    QPushButton* cd = view_->compositionButton();
+    cd->setEnabled(false);
+    cd->setToolTip(QStringLiteral("The Composition Dependent Indexes window is not part of the program yet."));
+
+    auto* bottom = new QHBoxLayout;
+    auto* SSCommand3 = Button(QStringLiteral("&Quick Primer"), QStringLiteral("SSCommand3"), this);
+    connect(SSCommand3, &QPushButton::clicked, this, [this] {
+        HelpTopic_ = 89;
+        ShowHelp();
+    });
+    SSCommand1_ = Button(QString(), QStringLiteral("SSCommand1"), this);
+    SSCommand1_->setFixedWidth(6);
+    bottom->addWidget(SSCommand3);
+    bottom->addStretch();
+    bottom->addWidget(SSCommand1_);
+    outer->addLayout(bottom);
+
+    ShowDefinition();
+    Tran_->setCurrentWidget(pnlW_[kStartPage]);
+    ApplyTheme(this, st_);
+    SSCommand1_->setStyleSheet(QStringLiteral("background:%1;").arg(ToQColor(st_.ColorDark).name()));
+    AssistantScreen_ = 53;
+    if (Entries().AssistantSay)
+        Entries().AssistantSay(AssistantScreen_);
+    SSCommand1_->setFocus();
+}
+
+frmdefine::~frmdefine() = default;
+
+void frmdefine::BuildCommandBar()
+{
+    SBar_ = new QToolBar(this);
+    SBar_->setObjectName(QStringLiteral("SBar"));
+    SBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const ToolSpec& t : kTools) {
+        QAction* a = SBar_->addAction(QString::fromUtf8(t.caption));
+        a->setObjectName(QString::fromUtf8(t.name));
+        a->setToolTip(QString::fromUtf8(t.tip));
+        a->setCheckable(t.pageTool);
+        tools_[t.name] = a;
+        connect(a, &QAction::triggered, this, [this, a, name = std::string(t.name)] {
+            // The check marks follow the commands, not the clicks.
+            if (a->isCheckable())
+                a->setChecked(!a->isChecked());
+            DoFlip(name);
+        });
+    }
+    for (const char* name : {"Import", "Import2"}) {
+        tools_[name]->setEnabled(false);
+        tools_[name]->setToolTip(tools_[name]->toolTip() + QString::fromUtf8(kImportMissing));
+    }
+    tools_["Tables"]->setEnabled(false);
+    tools_["Tables"]->setToolTip(tools_["Tables"]->toolTip() + QString::fromUtf8(kTablesMissing));
+    if (!AssistantAvailable(st_)) {
+        tools_["Wizard"]->setEnabled(false);
+        tools_["Wizard"]->setToolTip(QStringLiteral("Invoke the Sim Assistant (the assistant is not available)"));
+    }
+}
+
+QWidget* frmdefine::BuildStartPage()
+{
+    auto* w = new QWidget(Tran_);
+    w->setObjectName(QStringLiteral("pnlW(14)"));
+    auto* v = new QVBoxLayout(w);
+    auto* title = TitleBar(QStringLiteral("Playing Strategy Configurator"), QStringLiteral("SSPanel2"), w, 1.6, 10);
+    title->setAlignment(Qt::AlignCenter);
+    v->addWidget(title);
+    auto* image = new QLabel(w);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(64, 64));
+    image->setAlignment(Qt::AlignCenter);
+    v->addWidget(image);
+    auto* row = new QHBoxLayout;
+    const std::pair<int, const char*> buttons[] = {{0, "New Strategy"}, {2, "Open Strategy"}, {3, "Sim Assistant"}};
+    for (const auto& [index, caption] : buttons) {
+        auto* b = Button(QString::fromUtf8(caption), QStringLiteral("cmdDo(%1)").arg(index), w);
+        b->setMinimumHeight(48);
+        row->addWidget(b);
+        if (index == 0)
+            connect(b, &QPushButton::clicked, this, [this] { DoFlip("new"); });
+        else if (index == 2)
+            connect(b, &QPushButton::clicked, this, [this] { DoFlip("open"); });
+        else {
+            connect(b, &QPushButton::clicked, this, [this] {
+                AssistantScreen_ = 53;
+                DoFlip("Wizard");
+            });
+            b->setEnabled(AssistantAvailable(st_));
+            if (!b->isEnabled())
+                b->setToolTip(QStringLiteral("The assistant is not available."));
+        }
+    }
+    v->addLayout(row);
+    v->addStretch();
+    return w;
+}
+
+QWidget* frmdefine::BuildOpenCreatePage()
+{
+    auto* w = new QWidget(Tran_);
+    w->setObjectName(QStringLiteral("pnlW(2)"));
+    auto* h = new QHBoxLayout(w);
+    auto* left = new QVBoxLayout;
+    h->addLayout(left);
+    instruction_ = new QLabel(w);
+    instruction_->setObjectName(QStringLiteral("lblInstruction"));
+    instruction_->setWordWrap(true);
+    instruction_->setMaximumWidth(240);
+    left->addWidget(instruction_);
+    nameFrame_ = new QGroupBox(QStringLiteral("Strategy Name"), w);
+    nameFrame_->setObjectName(QStringLiteral("fraName"));
+    auto* nv = new QVBoxLayout(nameFrame_);
+    optname_ = new QLineEdit(QStringLiteral(" "), nameFrame_);
+    optname_->setObjectName(QStringLiteral("optname"));
+    optname_->setMaxLength(30);
+    nv->addWidget(optname_);
+    left->addWidget(nameFrame_);
+    cmdInit_ = Button(QStringLiteral("Init"), QStringLiteral("cmdInit"), w);
+    CmdDel_ = Button(QStringLiteral("&Delete"), QStringLiteral("CmdDel"), w);
+    cmdRename_ = Button(QStringLiteral("&Rename"), QStringLiteral("cmdRename"), w);
+    left->addWidget(cmdInit_);
+    left->addWidget(CmdDel_);
+    left->addWidget(cmdRename_);
+    left->addStretch();
+    SST_ = new QTreeWidget(w);
+    SST_->setObjectName(QStringLiteral("SST"));
+    SST_->setHeaderHidden(true);
+    SST_->setMinimumWidth(300);
+    h->addWidget(SST_, 1);
+
+    // Renaming goes through the program's rename window; until it is there the button says so.
+    if (!Entries().frmRename) {
+        cmdRename_->setEnabled(false);
+        cmdRename_->setToolTip(QStringLiteral("Renaming a strategy needs the rename window, which is not part of the "
+                                              "program yet."));
+    }
+    connect(cmdInit_, &QPushButton::clicked, this, &frmdefine::cmdInit_Click);
+    connect(CmdDel_, &QPushButton::clicked, this, &frmdefine::CmdDel_Click);
+    connect(cmdRename_, &QPushButton::clicked, this, &frmdefine::cmdRename_Click);
+    connect(SST_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        SST_->setCurrentItem(item);
+        item->setSelected(true);
+        cmdInit_Click();
+    });
+    return w;
+}
+
+QAction* frmdefine::Tool(const std::string& name) const
+{
+    const auto it = tools_.find(name);
+    return it == tools_.end() ? nullptr : it->second;
+}
+
+void frmdefine::RenderPages() { view_->render(); }
+
+void frmdefine::ShowDefinition()
+{
+    play::ShowDefinition(st_.Strategy, pages_);
+    view_->render();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmdefine::CheckTool(const std::string& name)
+{
+    if (QAction* a = Tool(name); a && a->isCheckable())
+        a->setChecked(true);
+}
+
+void frmdefine::UnCheck()
+{
+    if (!PreviousCommand_.empty())
+        if (QAction* a = Tool(PreviousCommand_))
+            a->setChecked(false);
+    PreviousCommand_ = CurrentCommand_;
+}
+
+void frmdefine::DoFlip(const std::string& command)
+{
+    CurrentCommand_ = command;
+    SaveStrategy();
+    if (command == "Import" || command == "Import2") {
+        ShowMessage(std::string("The strategy import windows are not part of the program yet."), this);
+    } else if (command == "Help") {
+        ShowHelp();
+    } else if (command == "new" || command == "open") {
+        PrepareOpenCreatePage();
+        DoTran1(kOpenCreatePage);
+        DefinePage_ = kOpenCreatePage;
+        UnCheck();
+        CheckTool(command);
+        StrategyOpen_ = false;
+    } else if (const std::optional<PageCommand> pc = PageForCommand(command, st_.Strategy.MultiParameter() != 0)) {
+        HelpTopic_ = pc->helpTopic;
+        if (!StrategyOpen_) {
+            ShowMessage(kMustOpenFirst, this);
+            return;
+        }
+        DoTran1(pc->page);
+        DefinePage_ = pc->definePage;
+        UnCheck();
+        CheckTool(command);
+    } else if (command == "Tables") {
+        if (!StrategyOpen_) {
+            ShowMessage(kMustOpenFirst, this);
+            return;
+        }
+        ShowMessage(std::string("The strategy table windows are not part of the program yet."), this);
+    } else if (command == "Wizard") {
+        if (!AssistantAvailable(st_))
+            return;
+        st_.AgentActive = -1;
+        QApplication::processEvents();
+        if (AssistantScreen_ >= 0 && AssistantScreen_ < static_cast<int>(st_.TipShown.size()))
+            st_.TipShown[static_cast<size_t>(AssistantScreen_)] = 0;
+        Entries().AssistantSay(AssistantScreen_);
+    } else if (command == "Exit") {
+        SBar_->hide();
+        QApplication::processEvents();
+        closing_ = true;
+        accept();
+    }
+}
+
+void frmdefine::PrepareOpenCreatePage()
+{
+    HelpTopic_ = 40;
+    const bool create = CurrentCommand_ == "new";
+    instruction_->setText(QString::fromUtf8(create ? kNewInstruction : kOpenInstruction));
+    cmdInit_->setText(create ? QStringLiteral("Init") : QStringLiteral("Open"));
+    cmdInit_->setVisible(true);
+    CmdDel_->setVisible(!create);
+    cmdRename_->setVisible(!create);
+    nameFrame_->setVisible(create);
+    LoadSST();
+}
+
+void frmdefine::LoadSST()
+{
+    nodes_ = ConfiguratorTree(st_.DataFolder, CurrentCommand_, st_.ShowStratFiles != 0);
+    ShowTree(SST_, nodes_);
+}
+
+void frmdefine::ApplyHeader(int page)
+{
+    if (const std::optional<std::string> text = PageHeader(page))
+        header_->setText(Q(*text));
+}
+
+void frmdefine::DoTran1(int page)
+{
+    CurrentPage_ = page;
+    PageOrder_ = play::PageOrder(page);
+    AssistantScreen_ = AssistantScreenFor(CurrentCommand_, page);
+    if (Entries().AssistantSay)
+        Entries().AssistantSay(AssistantScreen_);
+    const Wipe wipe = ForwardChange(PreviousPageOrder_, PageOrder_) ? Wipe::ToLeft : Wipe::ToRight;
+    PreviousPageOrder_ = PageOrder_;
+    transition_->run(pnlW_.at(page), st_.TransitionTime, wipe);
+    ApplyHeader(page);
+    if (st_.UserSettings.SoundOff() != -1)
+        PlaySound(Q(ResolveInFolder(st_.DataFolder, "fl4.wav").string()));
+}
+
+void frmdefine::ShowHelp() { ShowHelpPage(this, st_, "playing.html"); }
+
+void frmdefine::SaveStrategy()
+{
+    if (!StrategyOpen_)
+        return;
+    CollectDefinition(pages_, st_.Strategy);
+    view_->render();
+    if (Status s = WriteStrategy(st_.DataFolder, st_.PlayStratNo[0], st_.Strategy, st_.MultiParam); !s)
+        ShowMessage("The strategy could not be saved: " + s.message(), this);
+}
+
+void frmdefine::cmdInit_Click()
+{
+    const std::optional<int16_t> key = StrategyKey(ItemKey(SelectedItem(SST_)));
+    if (!key) {
+        ShowMessage(kMustSelect, this);
+        return;
+    }
+    BaseNumber_ = *key;
+    const bool create = CurrentCommand_ == "new";
+    if (create && optname_->text() == QStringLiteral(" ")) {
+        ShowMessage(kFillName, this);
+        return;
+    }
+    if (BaseNumber_ < 0) {
+        ShowMessage(kInferenceMissing, this);
+        return;
+    }
+
+    // The base is read before a number is given out, so a missing base uses up nothing.
+    StrategyRecord base;
+    MultiParamRecord extra;
+    if (Status s = ReadPlayingStrategy(st_.DataFolder, static_cast<int16_t>(BaseNumber_), base, extra); !s) {
+        ShowMessage(s.message(), this);
+        return;
+    }
+    if (create) {
+        int16_t last = st_.UserSettings.LastUserStratNo();
+        if (Status s = NextUserStrategyNo(st_.DataFolder, last); !s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
+        st_.UserSettings.setLastUserStratNo(last);
+        if (Status s = st_.SaveSettings(); !s)
+            ShowMessage(s.message(), this);
+        st_.PlayStratNo[0] = last;
+    } else {
+        st_.PlayStratNo[0] = static_cast<int16_t>(BaseNumber_);
+    }
+    st_.Strategy = base;
+    st_.MultiParam = extra;
+    Tool("Insure")->setEnabled(st_.Strategy.MultiParameter() != -1);
+    ShowDefinition();
+    BuildTableSetMap(pages_.affecting, pages_.work);
+    if (create)
+        st_.Strategy.setStrategyName(optname_->text().toStdString());
+    DoTran1(kTypePage);
+    CurrentCommand_ = "Rules";
+    UnCheck();
+    CheckTool("Rules");
+    HelpTopic_ = 41;
+    setWindowTitle(Q(OpenStrategyCaption(st_.Strategy)));
+    StrategyOpen_ = true;
+}
+
+void frmdefine::CmdDel_Click()
+{
+    QTreeWidgetItem* item = SelectedItem(SST_);
+    const std::string key = ItemKey(item);
+    if (!StrategyKey(key)) {
+        ShowMessage(kSelectBeforeDelete, this);
+        return;
+    }
+    if (!Dialogs().question(this, QStringLiteral("Delete Confirm"),
+                            QStringLiteral("Are you sure you want to delete strategy ") + item->text(0)))
+        return;
+    if (Status s = DeleteStrategy(st_.DataFolder, key); !s)
+        ShowMessage(s.message(), this);
+    LoadSST();
+}
+
+void frmdefine::cmdRename_Click()
+{
+    const std::string key = ItemKey(SelectedItem(SST_));
+    if (!StrategyKey(key)) {
+        ShowMessage(kSelectBeforeRename, this);
+        return;
+    }
+    if (!Entries().frmRename)
+        return;
+    st_.RenameName = key;
+    st_.RenameKind = 2;
+    Entries().frmRename();
+    LoadSST();
+    StrategyOpen_ = false;
+}
+
+void frmdefine::keyPressEvent(QKeyEvent* e)
+{
+    // Enter never presses a button of this window.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmdefine::closeEvent(QCloseEvent* e)
+{
+    if (!closing_)
+        e->ignore();
+    else
+        QDialog::closeEvent(e);
+}
+
+void frmdefine::reject()
+{
+    // No cancel: the window is left through its Exit command.
+    if (closing_)
+        QDialog::reject();
+}
+
+void frmdefine::done(int r)
+{
+    if (st_.PlayStratNo[0] != 0 && st_.DefineFromAttach != 0)
+        st_.UserSettings.setStratNo(st_.PlayStratNo[0]);
+    QDialog::done(r);
+}
+
+} // namespace kel

@@ -1,0 +1,231 @@
+#include "shuffle/library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "../records/recordlayout_testutil.h"
+#include "base/recordfile.h"
+#include "interpreter_fixture.h"
+#include "shuffle/validate.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+using Library = testing::TempDirTest;
+using shuffletest::PutStep;
+
+std::string Bytes(const fs::path& file)
+{
+    std::string s;
+    EXPECT_TRUE(ReadWholeFile(file, s)) << file;
+    return s;
+}
+
+// A user shuffle of two steps, with distinct bytes everywhere else.
+ShuffleRecord Sample(const std::string& name)
+{
+    ShuffleRecord rec;
+    testing::FillRandom(rec, 99u);
+    for (int s = 1; s <= ShuffleRecord::kSlots; ++s)
+        rec.setStepKind(s, 0);
+    PutStep(rec, 1, {'Z', 0, 0, 0, 6, 13, 70});
+    PutStep(rec, 2, {'G', 2, 3, 0, 50});
+    PutStep(rec, 3, {'R', 3, 2});
+    rec.setName(name);
+    return rec;
+}
+
+void Write(const fs::path& file, const ShuffleRecord& rec) { ASSERT_TRUE(WriteShuffleFile(file, rec)); }
+
+TEST_F(Library, ListsNumberedFilesOnceEachByNumber)
+{
+    Write(dir / "USH2005.dat", Sample("  Riffle twice  "));
+    Write(dir / "ush0.dat", Sample("House"));
+    Write(dir / "USH5.dat", Sample("Five"));
+    Write(dir / "ush5.dat", Sample("Five again")); // the same file where names ignore case
+    Write(dir / "USH05.dat", Sample("Leading zero"));
+    Write(dir / "USHabc.dat", Sample("Letters"));
+    Write(dir / "USH7.shf", Sample("Export"));
+    std::vector<ShuffleFileEntry> list = ListShuffles(dir);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].number, 0);
+    EXPECT_EQ(list[1].number, 5);
+    EXPECT_EQ(list[1].fileName, "USH5.dat");
+    EXPECT_EQ(list[2].number, 2005);
+    EXPECT_EQ(ShuffleNodeText(list[2], false), "Riffle twice");
+    EXPECT_EQ(ShuffleNodeText(list[2], true), "Riffle twice [USH2005.dat]");
+}
+
+TEST_F(Library, UserNumbersStartAbove2000SkipExistingFilesAndAreNotReused)
+{
+    int32_t last = 0;
+    ASSERT_TRUE(NextUserShuffleNo(dir, last));
+    EXPECT_EQ(last, 2001);
+
+    Write(dir / "ush2002.dat", Sample("a"));
+    Write(dir / "USH2003.dat", Sample("b"));
+    last = 2001; // 2001 was handed out and deleted since
+    ASSERT_TRUE(NextUserShuffleNo(dir, last));
+    EXPECT_EQ(last, 2004);
+
+    last = 32767;
+    Status s = NextUserShuffleNo(dir, last);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(last, 32767);
+}
+
+TEST_F(Library, NewBlankShuffleHasOneStartStepAndIsAlsoTheScratchFile)
+{
+    ShuffleRecord rec;
+    int32_t last = 0;
+    ASSERT_TRUE(NewShuffle(dir, "My shuffle", std::nullopt, rec, last));
+    EXPECT_EQ(last, 2001);
+    ShuffleRecord stored;
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH2001.dat", stored));
+    EXPECT_TRUE(stored == rec);
+    EXPECT_EQ(stored.Name(), "My shuffle");
+    EXPECT_EQ(stored.StepKind(1), 'Z');
+    EXPECT_EQ(stored.Amount(1), 6);
+    EXPECT_EQ(stored.Amount2(1), 70);
+    EXPECT_EQ(stored.PlusMinus(1), 13);
+    // Everything but START and the name is zero bytes.
+    ShuffleRecord expected;
+    expected.setName("My shuffle");
+    PutStep(expected, 1, {'Z', 0, 0, 0, 6, 13, 70});
+    EXPECT_TRUE(stored == expected);
+    EXPECT_EQ(Bytes(dir / "defush.dat"), Bytes(dir / "USH2001.dat"));
+}
+
+TEST_F(Library, NewShuffleFromASelectedOneCopiesItUnderTheNewName)
+{
+    Write(dir / "USH12.dat", Sample("Standard"));
+    ShuffleRecord rec;
+    int32_t last = 2100;
+    ASSERT_TRUE(NewShuffle(dir, "Mine", 12, rec, last));
+    EXPECT_EQ(last, 2101);
+    ShuffleRecord expected = Sample("Mine");
+    ShuffleRecord stored;
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH2101.dat", stored));
+    EXPECT_TRUE(stored == expected);
+    EXPECT_FALSE(fs::exists(dir / "defush.dat"));
+}
+
+TEST_F(Library, StandardShufflesAreNotDeleted)
+{
+    struct Case {
+        int32_t n;
+        const char* message; // empty: deleted
+    };
+    const Case cases[] = {
+        {0, "You cannot delete the standard shuffle."},
+        {1, "You cannot delete a standard shuffle."},
+        {2000, "You cannot delete a standard shuffle."},
+        {2001, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        Write(dir / ShuffleFileName(c.n), Sample("x"));
+        Status s = DeleteShuffle(dir, c.n);
+        EXPECT_EQ(s.message(), c.message);
+        EXPECT_EQ(fs::exists(dir / ShuffleFileName(c.n)), !s.ok());
+    }
+}
+
+TEST_F(Library, RenameChangesOnlyTheName)
+{
+    Write(dir / "ush2010.dat", Sample("Old"));
+    ASSERT_TRUE(RenameShuffle(dir, 2010, "New & better"));
+    ShuffleRecord stored;
+    ASSERT_TRUE(ReadShuffleFile(dir / "ush2010.dat", stored));
+    EXPECT_TRUE(stored == Sample("New & better"));
+}
+
+TEST_F(Library, ExportIsByteForByteAndImportMovesItBack)
+{
+    Write(dir / "USH2001.dat", Sample("Out"));
+    fs::create_directories(dir / "elsewhere");
+    const fs::path shf = dir / "elsewhere" / "out.shf";
+    std::ofstream(shf) << "an older export";
+    ASSERT_TRUE(ExportShuffle(dir, 2001, shf));
+    EXPECT_EQ(Bytes(shf), Bytes(dir / "USH2001.dat"));
+
+    int32_t last = 2001, imported = 0;
+    ASSERT_TRUE(ImportShuffle(dir, shf, last, imported));
+    EXPECT_EQ(imported, 2002);
+    EXPECT_EQ(last, 2002);
+    EXPECT_EQ(Bytes(dir / "USH2002.dat"), Bytes(dir / "USH2001.dat"));
+    EXPECT_FALSE(fs::exists(shf));
+}
+
+TEST_F(Library, ImportRefusesWhatIsNotAValidShuffleAndKeepsTheFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> spoil;
+        const char* says;
+    };
+    auto at = [](std::string& b, size_t off, std::initializer_list<uint8_t> v) {
+        std::copy(v.begin(), v.end(), b.begin() + off);
+    };
+    const Case cases[] = {
+        {"unknown step kind", [&](std::string& b) { at(b, 1136 + 4, {'Q'}); }, "Step 5 of the shuffle has an unknown kind \"Q\""},
+        {"work letter outside the work slot", [&](std::string& b) { at(b, 1136 + 2, {'X'}); }, "unknown kind \"X\""},
+        {"pile beyond the table", [&](std::string& b) { at(b, 336 + 2, {150, 0}); }, "names pile 150"},
+        {"negative pile", [&](std::string& b) { at(b, 176 + 2, {0xFE, 0xFF}); }, "names pile -2"},
+        {"riffle onto its own pile", [&](std::string& b) { at(b, 336 + 4, {3, 0}); }, "the same pile"},
+        {"nine decks", [&](std::string& b) { at(b, 656, {9, 0}); }, "9 decks"},
+        {"too short", [&](std::string& b) { b.resize(4000); }, "is not a shuffle file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShuffleRecord sample = Sample("In");
+        std::string bytes(sample.raw().begin(), sample.raw().end());
+        c.spoil(bytes);
+        const fs::path shf = dir / "in.shf";
+        ASSERT_TRUE(WriteFileAtomic(shf, bytes));
+        int32_t last = 2001, imported = 0;
+        Status s = ImportShuffle(dir, shf, last, imported);
+        EXPECT_FALSE(s);
+        EXPECT_NE(s.message().find(c.says), std::string::npos) << s.message();
+        EXPECT_EQ(Bytes(shf), bytes);
+        EXPECT_EQ(last, 2001);
+        EXPECT_EQ(imported, 0);
+        EXPECT_TRUE(ListShuffles(dir).empty());
+    }
+}
+
+TEST_F(Library, ImportThatCannotBeCopiedKeepsTheSource)
+{
+    const fs::path shf = dir / "in.shf";
+    ShuffleRecord rec = Sample("In");
+    ASSERT_TRUE(WriteFileAtomic(shf, std::string(rec.raw().begin(), rec.raw().end())));
+    // The library folder is a file: no copy can be made there.
+    const fs::path notAFolder = dir / "library";
+    std::ofstream(notAFolder) << "x";
+    int32_t last = 2001, imported = 0;
+    EXPECT_FALSE(ImportShuffle(notAFolder, shf, last, imported));
+    EXPECT_EQ(imported, 0);
+    EXPECT_TRUE(fs::exists(shf));
+}
+
+TEST(ValidateShuffle, ProceduresTheEditorsWriteAreAccepted)
+{
+    ShuffleRecord rec = BlankShuffle("x");
+    PutStep(rec, 2, {'G', 2, 3, 0, 50});
+    PutStep(rec, 3, {'G', 1, 0, 1, 10, 0, 0, 0, 0, -1});
+    PutStep(rec, 4, {'P', 0, 2, 1, 5}); // takes the hand
+    PutStep(rec, 5, {'&', 2, 5, 0, 0, 0, 4, 3, 2});
+    PutStep(rec, 6, {'L', 5, 8, 0, 0, 0, 4, -2, 2});
+    PutStep(rec, 7, {'S', 8, 0, 1, 13, 3, 13});
+    PutStep(rec, 8, {'M', 8, 0, 0, 312});
+    PutStep(rec, 78, {'X', 2, 4});
+    EXPECT_TRUE(ValidateShuffle(rec)) << ValidateShuffle(rec).message();
+    EXPECT_TRUE(ValidateShuffle(ShuffleRecord())); // blank: nothing to run
+}
+
+} // namespace
+} // namespace kel

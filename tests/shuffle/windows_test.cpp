@@ -1,0 +1,356 @@
+// The shuffle library and defaults windows, offscreen, on a data folder of their own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "base/recordfile.h"
+#include "interpreter_fixture.h"
+#include "platform/dialogs.h"
+#include "shuffle/frmstd.h"
+#include "shuffle/frmstsel.h"
+#include "shuffle/library.h"
+#include "state/entries.h"
+#include "state/programstate.h"
+#include "ui/messages.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "shuffle_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct FakeDialogs : DialogService {
+    std::vector<std::string> messages, questions;
+    bool yes = true;
+    QString openPath, savePath; // empty: cancelled
+    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    bool question(QWidget*, const QString&, const QString& text) override
+    {
+        questions.push_back(text.toStdString());
+        return yes;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
+    std::string last() const { return messages.empty() ? std::string() : messages.back(); }
+};
+
+class ShuffleWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ProgramState& st = State();
+        st.~ProgramState();
+        new (&st) ProgramState();
+        Entries() = AppEntries{};
+        SetDialogService(&dialogs);
+        SetMessageClock([this] { return now += 1; }); // no message is swallowed as a repeat
+        dir = fs::temp_directory_path() /
+              (std::string("kelvane-shuffle-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        st.DataFolder = dir;
+        ASSERT_TRUE(st.SettingsFile.open(dir / kSettingsFileName, UserSettingsRecord::kLength, true));
+    }
+    void TearDown() override
+    {
+        SetDialogService(nullptr);
+        State().CloseAllFiles();
+        Entries() = AppEntries{};
+        fs::remove_all(dir);
+    }
+
+    void Shuffle(int32_t n, const std::string& name)
+    {
+        ShuffleRecord rec = BlankShuffle(name);
+        shuffletest::PutStep(rec, 2, {'G', 2, 3, 0, 50});
+        ASSERT_TRUE(WriteShuffleFile(dir / ShuffleFileName(n), rec));
+    }
+    UserSettingsRecord Stored() const
+    {
+        UserSettingsRecord us;
+        EXPECT_TRUE(ReadRecord(dir / kSettingsFileName, 1, us));
+        return us;
+    }
+    template <typename T>
+    static T* Find(QWidget& w, const char* name)
+    {
+        T* c = w.findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void Click(QWidget& w, const char* name) { Find<QPushButton>(w, name)->click(); }
+    static void Select(QWidget& w, const char* text)
+    {
+        auto* tree = Find<QTreeWidget>(w, "SST");
+        tree->clearSelection();
+        QList<QTreeWidgetItem*> found = tree->findItems(QString::fromUtf8(text), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << text;
+        found.first()->setSelected(true);
+    }
+    static std::vector<std::string> Children(QWidget& w, const char* group)
+    {
+        auto* tree = Find<QTreeWidget>(w, "SST");
+        std::vector<std::string> out;
+        QList<QTreeWidgetItem*> found = tree->findItems(QString::fromUtf8(group), Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.size() == 1)
+            for (int i = 0; i < found.first()->childCount(); ++i)
+                out.push_back(found.first()->child(i)->text(0).toStdString());
+        return out;
+    }
+
+    FakeDialogs dialogs;
+    double now = 1000;
+    fs::path dir;
+};
+
+TEST_F(ShuffleWindows, LibraryListsStandardAndUserShufflesAndTheCurrentName)
+{
+    Shuffle(0, "House & Co");
+    Shuffle(2001, "Mine");
+    State().ShowStratFiles = -1;
+    frmSTSel w(State());
+    EXPECT_EQ(Find<QLabel>(w, "SSPanel2(0)")->text().toStdString(), "House & Co");
+    EXPECT_EQ(Children(w, "Shuffles"), (std::vector<std::string>{"Standard Shuffles", "User Shuffles"}));
+    EXPECT_EQ(Children(w, "Standard Shuffles"), std::vector<std::string>{"House & Co [USH0.dat]"});
+    EXPECT_EQ(Children(w, "User Shuffles"), std::vector<std::string>{"Mine [USH2001.dat]"});
+}
+
+TEST_F(ShuffleWindows, CommandsRefuseAGroupNode)
+{
+    Shuffle(0, "House");
+    Entries().frmRename = [] {};
+    frmSTSel w(State());
+    w.show();
+    Select(w, "User Shuffles");
+    const std::pair<const char*, const char*> cases[] = {
+        {"cmdAttach", "You must select a shuffle first."},
+        {"cmdRename", "Select a shuffle from the list before hitting Rename."},
+        {"CmdDel", "Select a shuffle from the list before hitting DELETE."},
+        {"cmdImpExp(1)", "You must select one of the shuffle to export."},
+    };
+    Find<QLineEdit>(w, "optname")->setText("Name");
+    for (const auto& [button, message] : cases) {
+        Click(w, button);
+        EXPECT_EQ(dialogs.last(), message) << button;
+    }
+    Click(w, "cmdInit");
+    EXPECT_EQ(dialogs.last(), "You are not clicked on a shuffle.");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(ListShuffles(dir).size(), 1u);
+}
+
+TEST_F(ShuffleWindows, OpenMakesTheSelectedShuffleCurrentAndSavesIt)
+{
+    Shuffle(0, "House");
+    Shuffle(2001, "Mine");
+    frmSTSel w(State());
+    w.show();
+    Select(w, "Mine");
+    Click(w, "cmdAttach");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(State().UserSettings.ShuffleNo(), 2001);
+    EXPECT_EQ(Stored().ShuffleNo(), 2001);
+}
+
+TEST_F(ShuffleWindows, NewWithoutSelectionMakesABlankUserShuffleCurrent)
+{
+    Shuffle(0, "House");
+    frmSTSel w(State());
+    w.show();
+    auto* name = Find<QLineEdit>(w, "optname");
+    EXPECT_EQ(name->text(), " ");
+    for (const char* refused : {" ", ""}) {
+        name->setText(refused);
+        Click(w, "cmdInit");
+        EXPECT_EQ(dialogs.last(), "Type in a shuffle name");
+    }
+    name->setText("  ");
+    Click(w, "cmdInit");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(State().UserSettings.ShuffleNo(), 2001);
+    EXPECT_EQ(Stored().ShuffleNo(), 2001);
+    EXPECT_EQ(Stored().LastShuffleNo(), 2001);
+    ShuffleRecord rec;
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH2001.dat", rec));
+    EXPECT_TRUE(rec == BlankShuffle("  "));
+    EXPECT_TRUE(fs::exists(dir / "defush.dat"));
+}
+
+TEST_F(ShuffleWindows, NewFromASelectedShuffleCopiesItUnderTheTypedName)
+{
+    Shuffle(7, "Seven");
+    State().UserSettings.setLastShuffleNo(2004);
+    frmSTSel w(State());
+    w.show();
+    Select(w, "Seven");
+    Find<QLineEdit>(w, "optname")->setText("Copy of seven");
+    Click(w, "cmdInit");
+    EXPECT_EQ(State().UserSettings.ShuffleNo(), 2005);
+    ShuffleRecord copy, base;
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH2005.dat", copy));
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH7.dat", base));
+    EXPECT_EQ(copy.Name(), "Copy of seven");
+    base.setName("Copy of seven");
+    EXPECT_TRUE(copy == base);
+}
+
+TEST_F(ShuffleWindows, DeleteAsksFirstAndKeepsStandardShuffles)
+{
+    Shuffle(0, "House");
+    Shuffle(1500, "Shipped");
+    Shuffle(2001, "Mine");
+    State().UserSettings.setShuffleNo(2001);
+    frmSTSel w(State());
+    w.show();
+
+    Select(w, "House");
+    Click(w, "CmdDel");
+    EXPECT_EQ(dialogs.last(), "You cannot delete the standard shuffle.");
+    Select(w, "Shipped");
+    Click(w, "CmdDel");
+    EXPECT_EQ(dialogs.last(), "You cannot delete a standard shuffle.");
+    EXPECT_TRUE(dialogs.questions.empty());
+
+    Select(w, "Mine");
+    dialogs.yes = false;
+    Click(w, "CmdDel");
+    EXPECT_TRUE(fs::exists(dir / "USH2001.dat"));
+    dialogs.yes = true;
+    Click(w, "CmdDel");
+    EXPECT_EQ(dialogs.questions.back(), "Are you sure you want to delete shuffle Mine");
+    EXPECT_FALSE(fs::exists(dir / "USH2001.dat"));
+    EXPECT_EQ(State().UserSettings.ShuffleNo(), 0); // the deleted one was current
+    EXPECT_TRUE(Children(w, "User Shuffles").empty());
+    EXPECT_EQ(ListShuffles(dir).size(), 2u);
+}
+
+TEST_F(ShuffleWindows, ExportAndImportThroughTheFileDialogs)
+{
+    Shuffle(2001, "Mine");
+    State().UserSettings.setLastShuffleNo(2001);
+    fs::create_directories(dir / "out");
+    frmSTSel w(State());
+    w.show();
+
+    Select(w, "Mine");
+    Click(w, "cmdImpExp(1)");
+    EXPECT_EQ(dialogs.last(), "Canceled");
+    dialogs.savePath = QString::fromStdString((dir / "out" / "mine").string());
+    Click(w, "cmdImpExp(1)");
+    std::string exported, stored;
+    ASSERT_TRUE(ReadWholeFile(dir / "out" / "mine.shf", exported));
+    ASSERT_TRUE(ReadWholeFile(dir / "USH2001.dat", stored));
+    EXPECT_EQ(exported, stored);
+
+    Click(w, "cmdImpExp(0)");
+    EXPECT_EQ(dialogs.last(), "Canceled");
+    dialogs.openPath = QString::fromStdString((dir / "out" / "mine.shf").string());
+    Click(w, "cmdImpExp(0)");
+    EXPECT_FALSE(fs::exists(dir / "out" / "mine.shf"));
+    EXPECT_EQ(Children(w, "User Shuffles"), (std::vector<std::string>{"Mine", "Mine"}));
+    EXPECT_EQ(Stored().LastShuffleNo(), 2002);
+    EXPECT_EQ(State().UserSettings.ShuffleNo(), 0); // importing changes no current shuffle
+
+    // A file whose steps can't be run is refused and stays where it was.
+    std::string spoiled = stored;
+    spoiled[1136 + 1] = '?';
+    ASSERT_TRUE(WriteFileAtomic(dir / "out" / "bad.shf", spoiled));
+    dialogs.openPath = QString::fromStdString((dir / "out" / "bad.shf").string());
+    Click(w, "cmdImpExp(0)");
+    EXPECT_NE(dialogs.last().find("unknown kind \"?\""), std::string::npos) << dialogs.last();
+    EXPECT_TRUE(fs::exists(dir / "out" / "bad.shf"));
+    EXPECT_EQ(ListShuffles(dir).size(), 2u);
+}
+
+TEST_F(ShuffleWindows, RenameGoesThroughTheRenameWindow)
+{
+    Shuffle(2001, "Mine");
+    {
+        frmSTSel w(State());
+        auto* rename = Find<QPushButton>(w, "cmdRename");
+        EXPECT_FALSE(rename->isEnabled());
+        EXPECT_FALSE(rename->toolTip().isEmpty());
+    }
+    Entries().frmRename = [] {
+        ProgramState& st = State();
+        ASSERT_EQ(st.RenameKind, 3);
+        ASSERT_TRUE(RenameShuffle(st.DataFolder, std::stoi(st.RenameName), "Renamed"));
+    };
+    frmSTSel w(State());
+    w.show();
+    Select(w, "Mine");
+    Click(w, "cmdRename");
+    EXPECT_EQ(State().RenameName, "2001");
+    EXPECT_EQ(Children(w, "User Shuffles"), std::vector<std::string>{"Renamed"});
+}
+
+TEST_F(ShuffleWindows, DefaultsWindowKeepsABadRiffleGridOpenAndStoresAGoodOne)
+{
+    ProgramState& st = State();
+    st.SimParam.setSeat1NotLast(-1);
+    st.UserSettings.setTopStripCards(13);
+    st.UserSettings.setBottomStripCards(13);
+    frmstd w(st);
+    w.show();
+    auto* grid = Find<QTableWidget>(w, "GRF");
+    std::vector<std::string> percent;
+    for (int c = 1; c <= 4; ++c)
+        percent.push_back(grid->item(2, c)->text().toStdString());
+    EXPECT_EQ(percent, (std::vector<std::string>{"80", "17", "3", "0"}));
+    EXPECT_EQ(grid->item(2, 0)->text(), "Percent");
+    EXPECT_EQ(grid->item(3, 0)->text(), "End");
+    EXPECT_FALSE(Find<QCheckBox>(w, "OptPick1")->isChecked());
+    EXPECT_EQ(Find<QSpinBox>(w, "optCards(0)")->value(), 13);
+
+    Find<QRadioButton>(w, "optq(1)")->setChecked(true);
+    Find<QSpinBox>(w, "optCards(2)")->setValue(9);
+    Find<QSpinBox>(w, "optCards(6)")->setValue(20); // beyond the strip spread's range
+    Find<QCheckBox>(w, "OptPick1")->setChecked(true);
+    Find<QCheckBox>(w, "OptMatch")->setChecked(true);
+    grid->item(3, 1)->setText("50");
+    grid->item(3, 2)->setText("40");
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(dialogs.last(), "Riffle End percents do not add to 100% or 0%");
+    EXPECT_EQ(Stored().GrabPlusMinus(), 0); // nothing written yet
+
+    grid->item(3, 2)->setText("50");
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    const UserSettingsRecord us = Stored();
+    EXPECT_EQ(us.GrabMode(), 1);
+    EXPECT_EQ(us.GrabPlusMinus(), 9);
+    EXPECT_EQ(us.StripPlusMinus(), 6);
+    EXPECT_EQ(us.TopStripCards(), 13);
+    EXPECT_EQ(us.RifflePercent(0), 80);
+    EXPECT_EQ(us.RiffleEndPercent(0), 50);
+    EXPECT_EQ(us.RiffleEndPercent(1), 50);
+    EXPECT_EQ(st.SimParam.Seat1NotLast(), 0);
+    EXPECT_EQ(st.SimParam.MatchUnevenGrabs(), -1);
+}
+
+} // namespace
+} // namespace kel

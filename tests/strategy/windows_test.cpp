@@ -1,0 +1,431 @@
+// The configurator and the attach window, offscreen, on a data folder of their own seeded with
+// the shipped strategies.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "base/recordfile.h"
+#include "platform/dialogs.h"
+#include "records/strategyfile.h"
+#include "state/entries.h"
+#include "state/programstate.h"
+#include "strategy/play/configurator.h"
+#include "strategy/play/frmdefine.h"
+#include "strategy/play/frmsystems.h"
+#include "strategy/play/library.h"
+#include "strategy/play/programload.h"
+#include "ui/messages.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "play_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct FakeDialogs : DialogService {
+    std::vector<std::string> messages, questions;
+    bool yes = true;
+    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    bool question(QWidget*, const QString&, const QString& text) override
+    {
+        questions.push_back(text.toStdString());
+        return yes;
+    }
+    std::string last() const { return messages.empty() ? std::string() : messages.back(); }
+};
+
+class StrategyWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ProgramState& st = State();
+        st.~ProgramState();
+        new (&st) ProgramState();
+        Entries() = AppEntries{};
+        SetDialogService(&dialogs);
+        SetMessageClock([this] { return now += 1; }); // no message is swallowed as a repeat
+        dir = fs::temp_directory_path() /
+              (std::string("kelvane-play-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& e : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
+            if (e.path().filename().string().rfind("RUZ", 0) == 0)
+                fs::copy_file(e.path(), dir / e.path().filename());
+        st.DataFolder = dir;
+        st.AppFolder = dir;
+        st.TransitionTime = 0;
+        st.UserSettings.setSoundOff(-1);
+        st.UserSettings.setIndexRange(0, 99);
+        st.UserSettings.setIndexRange(1, -99);
+        ASSERT_TRUE(st.SettingsFile.open(dir / kSettingsFileName, UserSettingsRecord::kLength, true));
+    }
+    void TearDown() override
+    {
+        SetDialogService(nullptr);
+        State().CloseAllFiles();
+        Entries() = AppEntries{};
+        fs::remove_all(dir);
+    }
+
+    UserSettingsRecord Stored() const
+    {
+        UserSettingsRecord us;
+        EXPECT_TRUE(ReadRecord(dir / kSettingsFileName, 1, us));
+        return us;
+    }
+    std::string Bytes(const fs::path& file) const
+    {
+        std::string s;
+        EXPECT_TRUE(ReadWholeFile(file, s)) << file;
+        return s;
+    }
+    template <typename T>
+    static T* Find(QWidget& w, const char* name)
+    {
+        T* c = w.findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static QTreeWidgetItem* Node(QTreeWidget* tree, const std::string& key)
+    {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString().toStdString() == key)
+                return *it;
+        return nullptr;
+    }
+    static void Select(QTreeWidget* tree, const std::string& key)
+    {
+        tree->clearSelection();
+        QTreeWidgetItem* item = Node(tree, key);
+        ASSERT_NE(item, nullptr) << key;
+        tree->setCurrentItem(item);
+        item->setSelected(true);
+    }
+    // Types into a grid cell as the user does: the cell check runs on the change.
+    static void Type(QWidget& w, const char* grid, int row, int col, const char* text)
+    {
+        QTableWidgetItem* item = Find<QTableWidget>(w, grid)->item(row, col);
+        ASSERT_NE(item, nullptr) << grid << row << col;
+        item->setText(QString::fromUtf8(text));
+    }
+    static std::string Cell(QWidget& w, const char* grid, int row, int col)
+    {
+        return Find<QTableWidget>(w, grid)->item(row, col)->text().toStdString();
+    }
+    // Creates strategy `name` from `base` in a configurator opened as the attach window opens it.
+    void CreateFrom(frmdefine& w, const std::string& base, const std::string& name)
+    {
+        w.DoFlip("new");
+        Select(w.Tree(), base);
+        Find<QLineEdit>(w, "optname")->setText(QString::fromStdString(name));
+        w.cmdInit_Click();
+    }
+
+    FakeDialogs dialogs;
+    double now = 1000;
+    fs::path dir;
+};
+
+// A new strategy made from the shipped High-Low strategy, its point values changed, then attached
+// through the attach window's Define/Edit button.
+TEST_F(StrategyWindows, CreateFromHighLowChangeTagsAndAttach)
+{
+    ProgramState& st = State();
+    st.UserSettings.setLastUserStratNo(110);
+    Entries().frmdefine = [this, &st] {
+        frmdefine w(st);
+        w.show();
+        CreateFrom(w, "30", "My Hi-Lo");
+        EXPECT_TRUE(w.StrategyOpen());
+        EXPECT_EQ(st.PlayStratNo[0], 111);
+        EXPECT_EQ(Stored().LastUserStratNo(), 111); // the settings file holds the number at once
+        EXPECT_FALSE(fs::exists(dir / "RUZ111.dat")); // written by the next command
+        EXPECT_EQ(w.CurrentPage(), play::kTypePage);
+        EXPECT_EQ(w.windowTitle().toStdString(), "Define Playing Strategy: My Hi-Lo" + std::string(22, ' '));
+        EXPECT_TRUE(w.Tool("Rules")->isChecked());
+
+        w.DoFlip("Counts");
+        EXPECT_EQ(w.CurrentPage(), play::kCountsPage);
+        EXPECT_FALSE(w.Tool("Rules")->isChecked());
+        EXPECT_TRUE(w.Tool("Counts")->isChecked());
+        Find<QCheckBox>(w, "optHalves")->setChecked(true);
+        Type(w, "G10", 2, 7, "0.5");  // sevens count half a point
+        Type(w, "G10", 2, 1, "-1.7"); // kept as typed with half points, stored as -17
+        Type(w, "G10", 2, 9, "70");   // nines beyond the limit: 67
+        w.DoFlip("Insure");
+        Type(w, "G12", 2, 5, "2.35");
+        EXPECT_EQ(Cell(w, "G12", 2, 5), "2.4");
+        w.DoFlip("Exit");
+        EXPECT_EQ(Cell(w, "G10", 2, 9), "67");
+        EXPECT_FALSE(w.isVisible());
+    };
+
+    st.PlaySeat = 0;
+    frmsystems attach(st);
+    EXPECT_EQ(attach.Tree()->currentItem()->text(0).toStdString(), "Composite Basic Strategy");
+    Find<QPushButton>(attach, "cmdDefine")->click();
+
+    const AttachResult r = AttachResultOf(st);
+    EXPECT_EQ(r.number, 111);
+    EXPECT_EQ(r.name, "My Hi-Lo");
+    EXPECT_TRUE(r.defined);
+    EXPECT_EQ(Stored().StratNo(), 111);
+    EXPECT_EQ(st.DefineFromAttach, 0);
+    EXPECT_EQ(st.StratListOnly, 0);
+
+    // The new file is the High-Low strategy with its new name, tags and insurance index.
+    StrategyRecord hiLo, mine;
+    MultiParamRecord extra;
+    ASSERT_TRUE(play::ReadPlayingStrategy(dir, 30, hiLo, extra));
+    ASSERT_TRUE(play::ReadPlayingStrategy(dir, 111, mine, extra));
+    EXPECT_EQ(mine.StrategyName(), "My Hi-Lo");
+    EXPECT_EQ(mine.PointValues(7), 5);
+    EXPECT_EQ(mine.PointValues(1), -17);
+    EXPECT_EQ(mine.PointValues(9), 670);
+    EXPECT_EQ(mine.HalfPoints(), -1);
+    EXPECT_EQ(mine.InsuranceDecks(6), 24);
+    StrategyRecord expected = hiLo;
+    expected.setStrategyName("My Hi-Lo");
+    expected.setPointValues(7, 5);
+    expected.setPointValues(1, -17);
+    expected.setPointValues(9, 670);
+    expected.setHalfPoints(-1);
+    expected.setInsuranceDecks(6, 24);
+    EXPECT_TRUE(mine == expected);
+
+    // Attached again by a click on its node: the tables load for the chosen limits.
+    st.IndexLimitMode = 1;
+    frmsystems again(st);
+    EXPECT_EQ(again.Tree()->currentItem()->text(0).toStdString(), "My Hi-Lo");
+    again.SST_NodeClick(Node(again.Tree(), "30"));
+    EXPECT_EQ(st.CurStratName, "Basic High-Low");
+    again.SST_NodeClick(Node(again.Tree(), "111"));
+    Find<QPushButton>(again, "cmdAttach")->click();
+    EXPECT_FALSE(again.isVisible());
+    const AttachResult r2 = AttachResultOf(st);
+    EXPECT_EQ(r2.number, 111);
+    EXPECT_EQ(r2.name, "My Hi-Lo");
+    EXPECT_EQ(r2.indexLimitMode, 1);
+}
+
+// Open, change nothing, save: every shipped strategy, opened as a user strategy through the
+// configurator, is written back byte for byte.
+TEST_F(StrategyWindows, OpenAndExitKeepsEveryShippedStrategy)
+{
+    std::vector<std::pair<int16_t, fs::path>> copies;
+    int16_t n = 100;
+    for (const auto& e : play::ListStrategyFiles(dir, play::StrategyFileKind::Playing)) {
+        if (e.number >= 100)
+            continue;
+        fs::copy_file(e.path, dir / ("RUZ" + std::to_string(n) + ".dat"));
+        copies.emplace_back(n++, e.path);
+    }
+    ASSERT_EQ(copies.size(), 27u);
+    copies.emplace_back(n, dir / "RUZ30112.dat");
+    fs::copy_file(dir / "RUZ30112.dat", dir / ("RUZ" + std::to_string(n) + ".dat"));
+    ProgramState& st = State();
+    for (const auto& [number, shipped] : copies) {
+        frmdefine w(st);
+        w.DoFlip("open");
+        Select(w.Tree(), std::to_string(number));
+        w.cmdInit_Click();
+        ASSERT_TRUE(w.StrategyOpen()) << shipped;
+        w.DoFlip("Groups");
+        w.DoFlip("Exit");
+        EXPECT_TRUE(Bytes(dir / ("RUZ" + std::to_string(number) + ".dat")) == Bytes(shipped)) << shipped;
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+}
+
+TEST_F(StrategyWindows, ConfiguratorRefusesPageCommandsUntilAStrategyIsOpen)
+{
+    ProgramState& st = State();
+    frmdefine w(st);
+    w.show();
+    for (const char* command : {"Counts", "Insure", "Rules", "Groups", "Tables"}) {
+        dialogs.messages.clear();
+        w.DoFlip(command);
+        EXPECT_EQ(dialogs.last(), play::kMustOpenFirst) << command;
+        EXPECT_EQ(w.CurrentPage(), 0) << command;
+    }
+    // Windows this program does not have are disabled and say so.
+    for (const char* tool : {"Import", "Import2", "Tables"}) {
+        EXPECT_FALSE(w.Tool(tool)->isEnabled()) << tool;
+        EXPECT_NE(w.Tool(tool)->toolTip().indexOf(QStringLiteral("not part of the program yet")), -1) << tool;
+    }
+    EXPECT_FALSE(Find<QPushButton>(w, "SSCommand2")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(w, "cmdRename")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(w, "cmdRename")->toolTip().isEmpty());
+
+    w.DoFlip("new");
+    EXPECT_EQ(w.CurrentPage(), play::kOpenCreatePage);
+    EXPECT_EQ(w.DefinePage(), play::kOpenCreatePage);
+    EXPECT_TRUE(Node(w.Tree(), "30") != nullptr);
+    // A group node, a missing name and an inference strategy are refused; no number is used up.
+    Select(w.Tree(), "User Strategies");
+    w.cmdInit_Click();
+    EXPECT_EQ(dialogs.last(), play::kMustSelect);
+    Select(w.Tree(), "30");
+    w.cmdInit_Click();
+    EXPECT_EQ(dialogs.last(), play::kFillName);
+    InferenceRecord inf;
+    inf.setInferenceName("Inference A");
+    ASSERT_TRUE(play::WriteInferenceStrategy(dir, 105, inf));
+    w.LoadSST();
+    Select(w.Tree(), "-105");
+    Find<QLineEdit>(w, "optname")->setText("Copy");
+    w.cmdInit_Click();
+    EXPECT_NE(dialogs.last().find("Counting by Inference window"), std::string::npos);
+    EXPECT_EQ(st.UserSettings.LastUserStratNo(), 0);
+    EXPECT_FALSE(w.StrategyOpen());
+
+    w.DoFlip("open");
+    EXPECT_EQ(Node(w.Tree(), "30"), nullptr); // included strategies are never offered for editing
+    w.DoFlip("Exit");
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(StrategyWindows, NewNumbersStopAtTheLastUserNumber)
+{
+    ProgramState& st = State();
+    st.UserSettings.setLastUserStratNo(19998);
+    fs::copy_file(dir / "RUZ30.dat", dir / "RUZ19999.dat");
+    frmdefine w(st);
+    CreateFrom(w, "30", "Too many");
+    EXPECT_NE(dialogs.last().find("19999"), std::string::npos);
+    EXPECT_FALSE(w.StrategyOpen());
+    EXPECT_EQ(st.UserSettings.LastUserStratNo(), 19998);
+}
+
+TEST_F(StrategyWindows, DeleteAsksAndRemovesTheFile)
+{
+    fs::copy_file(dir / "RUZ31.dat", dir / "RUZ150.dat");
+    ProgramState& st = State();
+    frmdefine w(st);
+    w.DoFlip("open");
+    Select(w.Tree(), "150");
+    dialogs.yes = false;
+    w.CmdDel_Click();
+    EXPECT_TRUE(fs::exists(dir / "RUZ150.dat"));
+    dialogs.yes = true;
+    w.CmdDel_Click();
+    EXPECT_EQ(dialogs.questions.back(), "Are you sure you want to delete strategy Complete High-Low");
+    EXPECT_FALSE(fs::exists(dir / "RUZ150.dat"));
+    EXPECT_EQ(Node(w.Tree(), "150"), nullptr);
+    Select(w.Tree(), "User Strategies");
+    w.CmdDel_Click();
+    EXPECT_EQ(dialogs.last(), play::kSelectBeforeDelete);
+}
+
+TEST_F(StrategyWindows, MultiParameterStrategyShowsSideCountCards)
+{
+    ProgramState& st = State();
+    StrategyRecord rec;
+    MultiParamRecord extra;
+    ASSERT_TRUE(play::ReadPlayingStrategy(dir, 30, rec, extra));
+    rec.setMultiParameter(-1);
+    rec.setStrategyName("Side");
+    ASSERT_TRUE(WriteStrategy(dir, 160, rec, extra));
+    frmdefine w(st);
+    w.DoFlip("open");
+    Select(w.Tree(), "160");
+    w.cmdInit_Click();
+    EXPECT_FALSE(w.Tool("Insure")->isEnabled());
+    EXPECT_EQ(w.windowTitle().toStdString().rfind("Define Multi-Parameter Playing Tables: Side", 0), 0u);
+    w.DoFlip("Counts");
+    EXPECT_EQ(w.CurrentPage(), play::kSideCountPage);
+    EXPECT_EQ(w.DefinePage(), play::kCountsPage);
+    Find<QCheckBox>(w, "OptSC(0)")->setChecked(true); // aces
+    w.DoFlip("Exit");
+    ASSERT_TRUE(play::ReadPlayingStrategy(dir, 160, rec, extra));
+    EXPECT_EQ(rec.SideCountCards(0), -1);
+    // Opened from anywhere but the attach window, the selected strategy is not touched.
+    EXPECT_EQ(st.UserSettings.StratNo(), 0);
+}
+
+TEST_F(StrategyWindows, AttachWindowLimitsRangeAndGroups)
+{
+    ProgramState& st = State();
+    st.IndexLimitMode = 101;
+    st.UserSettings.setStratNo(0);
+    st.UserSettings.setDeckClass(6);
+    st.StratDecks = 6;
+    frmsystems w(st);
+    EXPECT_TRUE(w.Box(play::kIllustrious18)->isChecked());
+    EXPECT_TRUE(w.Box(play::kFab4)->isChecked());
+    EXPECT_TRUE(w.Box(play::kFab4)->isEnabled());
+    EXPECT_TRUE(w.Box(200)->isChecked());
+    EXPECT_EQ(Find<QLabel>(w, "t1")->text().toStdString(), play::kBasicDescription);
+
+    w.Box(play::kIllustrious18)->setChecked(false);
+    EXPECT_TRUE(w.Box(play::kFullIndexes)->isChecked());
+    EXPECT_FALSE(w.Box(play::kFab4)->isChecked());
+    EXPECT_FALSE(w.Box(play::kFab4)->isEnabled());
+    EXPECT_EQ(st.IndexLimitMode, 0);
+
+    // The range boxes: 150 is held at 99, 12 becomes -12, text is refused.
+    auto* to = Find<QLineEdit>(w, "txtrange");
+    auto* from = Find<QLineEdit>(w, "txtrange2");
+    to->setText("150");
+    from->setText("12");
+    w.txtrange_Validate();
+    EXPECT_EQ(Stored().IndexRange(0), 99);
+    EXPECT_EQ(Stored().IndexRange(1), -12);
+    EXPECT_EQ(from->text().toStdString(), " -12");
+    to->setText("abc");
+    w.txtrange_Validate();
+    EXPECT_EQ(dialogs.last(), play::kRangeNotNumeric);
+    EXPECT_EQ(st.UserSettings.IndexRange(0), 99);
+
+    // Multiple deck off: single-deck class, the seat's flag follows.
+    st.PlaySeat = 2;
+    st.SimSetup.setMultiDeck(2, -1);
+    w.Box(200)->setChecked(false);
+    EXPECT_EQ(st.UserSettings.DeckClass(), 1);
+    EXPECT_EQ(st.SimSetup.MultiDeck(2), 0);
+    // No hole card clears the peek rules.
+    st.UserSettings.SetFlag(17, -1);
+    w.Box(23)->setChecked(true);
+    EXPECT_EQ(Stored().GetFlag(23), -1);
+    EXPECT_EQ(st.UserSettings.GetFlag(17), 0);
+
+    // An empty user group falls back to the composite basic strategy.
+    w.SST_NodeClick(Node(w.Tree(), "User Strategies"));
+    EXPECT_EQ(st.UserSettings.StratNo(), 0);
+    w.SST_NodeClick(Node(w.Tree(), "75"));
+    EXPECT_NE(Find<QLabel>(w, "t1")->text().indexOf(QStringLiteral("KO")), -1);
+    EXPECT_EQ(Stored().StratNo(), 75);
+}
+
+TEST_F(StrategyWindows, AttachSideCountModeWithoutStrategies)
+{
+    ProgramState& st = State();
+    st.SideCountPick = -1;
+    frmsystems w(st);
+    EXPECT_EQ(w.Mode(), play::AttachMode::SideCount);
+    EXPECT_TRUE(w.Tree()->selectedItems().isEmpty());
+    w.SST_NodeClick(Node(w.Tree(), "Multi-Parameter Strategies"));
+    EXPECT_EQ(dialogs.last(), "There are no strategies.");
+}
+
+} // namespace
+} // namespace kel

@@ -1,0 +1,366 @@
+#include "vantor/resultsfile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "base/lefield.h"
+#include "base/recordfile.h"
+
+namespace kel {
+
+namespace {
+
+constexpr std::array<const char*, 10> kRuleNames{"S17", "S17 DAS", "S17 LS", "S17 DAS LS", "H17",
+                                                 "H17 DAS", "H17 LS", "H17 DAS LS", "", "H17 D10"};
+constexpr std::array<const char*, 5> kDeckNames{"eight decks", "six decks", "four decks", "two decks", "one deck"};
+// The header entries that stand for the five deck counts.
+constexpr std::array<int, 5> kDeckEntries{1, 2, 4, 6, 8};
+
+Status Damaged(const std::string& what)
+{
+    return Status::Error("The Vantor results file is damaged: " + what + ".");
+}
+
+// Histogram slices of the normal and extended layouts: blocks of 6000 entries from entry 0, and
+// the header's tail from entry 6000 x (P - 1).
+constexpr size_t kBlockEntries = VantorBlockRecord::kCount;
+
+template <class Header>
+void DecodeHeader(std::span<const uint8_t> bytes, VantorGame& game, size_t tailStart)
+{
+    auto rec = std::make_unique<Header>();
+    std::memcpy(rec->raw().data(), bytes.data(), Header::kLength);
+    for (size_t i = 0; i < Header::kTailCount; ++i)
+        game.hist[tailStart + i] = rec->HistTail(i);
+    for (size_t i = 0; i < Header::kCells; ++i) {
+        game.occ[i] = rec->Occ(i);
+        game.winLoss[i] = rec->WinLoss(i);
+    }
+}
+
+template <class Header>
+VantorHeaderFields FieldsOf(std::span<const uint8_t> bytes)
+{
+    auto rec = std::make_unique<Header>();
+    std::memcpy(rec->raw().data(), bytes.data(), Header::kLength);
+    return rec->Fields();
+}
+
+template <class Header>
+void EncodeHeader(const VantorGame& game, size_t tailStart, uint8_t* out)
+{
+    auto rec = std::make_unique<Header>();
+    for (size_t i = 0; i < Header::kTailCount; ++i)
+        rec->setHistTail(i, game.hist[tailStart + i]);
+    for (size_t i = 0; i < Header::kCells; ++i) {
+        rec->setOcc(i, game.occ[i]);
+        rec->setWinLoss(i, game.winLoss[i]);
+    }
+    rec->setFields(game.header);
+    std::memcpy(out, rec->raw().data(), Header::kLength);
+}
+
+// An old game: 12 rows of 79 depth cells, histogram entry bin x 948 + old cell, the first 7000
+// entries in the block and the rest at the front of the header.
+void DecodeOldGame(std::span<const uint8_t> header, std::span<const uint8_t> block, VantorGame& game)
+{
+    using namespace vantorgame;
+    auto head = std::make_unique<VantorOldHeaderRecord>();
+    auto blk = std::make_unique<VantorOldBlockRecord>();
+    std::memcpy(head->raw().data(), header.data(), VantorOldHeaderRecord::kLength);
+    std::memcpy(blk->raw().data(), block.data(), VantorOldBlockRecord::kLength);
+    auto oldHist = [&](size_t i) {
+        return i < VantorOldBlockRecord::kCount ? blk->Hist(i) : head->HistTail(i - VantorOldBlockRecord::kCount);
+    };
+    const int cells = game.cells();
+    for (int r = 0; r < kOldRows; ++r)
+        for (int c = 0; c < kOldDepthCells; ++c) {
+            const size_t old = static_cast<size_t>(r * kOldDepthCells + c);
+            const size_t cell = static_cast<size_t>(VantorGame::Cell(r, c));
+            game.occ[cell] = head->Occ(old);
+            game.winLoss[cell] = head->WinLoss(old);
+            for (int b = 0; b < kBins; ++b)
+                game.hist[static_cast<size_t>(b * cells) + cell] = oldHist(static_cast<size_t>(b * kOldCells) + old);
+        }
+}
+
+const char* LayoutName(VantorLayout layout)
+{
+    switch (layout) {
+    case VantorLayout::Extended: return "extended";
+    case VantorLayout::Old: return "old";
+    case VantorLayout::Normal: break;
+    }
+    return "normal";
+}
+
+// What is out of range among the small fields of a header; empty when nothing is.
+std::string HeaderProblem(const VantorHeaderFields& h)
+{
+    auto flag = [](int16_t v) { return v == 0 || v == -1; };
+    if (h.layoutMark < 0 || h.layoutMark > vantorgame::kLayoutMark)
+        return "its layout mark " + std::to_string(h.layoutMark) + " is not one of 0 to " +
+               std::to_string(vantorgame::kLayoutMark);
+    if (h.lowestTCIndex < 0 || h.lowestTCIndex > kVantorMaxLowestTCIndex)
+        return "its lowest count tracked (index " + std::to_string(h.lowestTCIndex) + ") is out of range";
+    for (int d : kDeckEntries) {
+        const size_t i = static_cast<size_t>(d);
+        if (!flag(h.decks[i]))
+            return "its mark of " + std::to_string(d) + " deck(s) as included is " + std::to_string(h.decks[i]);
+        if (h.players[i] < 0 || h.players[i] > kVantorMaxPlayers)
+            return "it gives " + std::to_string(h.players[i]) + " players for " + std::to_string(d) + " deck(s)";
+    }
+    for (size_t i = 0; i <= static_cast<size_t>(kVantorD10Choice); ++i)
+        if (!flag(h.rules[i]))
+            return "its mark of rule set " + std::to_string(i) + " as excluded is " + std::to_string(h.rules[i]);
+    return {};
+}
+
+} // namespace
+
+std::optional<int> VantorDeckIndex(int deckCount)
+{
+    for (size_t i = 0; i < kVantorDeckCounts.size(); ++i)
+        if (kVantorDeckCounts[i] == deckCount)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+int VantorSlotOfRuleChoice(int choice)
+{
+    return choice == kVantorD10Choice ? kVantorD10Slot : choice;
+}
+
+VantorLayout VantorLayoutOf(const ArchiveLogRecord& log)
+{
+    if (log.Kind() == 'C')
+        return VantorLayout::Old;
+    return log.ExtendedRange() != 0 ? VantorLayout::Extended : VantorLayout::Normal;
+}
+
+long VantorRecordNumber(VantorLayout layout, int deckIndex, int slot, int part)
+{
+    const long p = InfoOf(layout).parts;
+    return (static_cast<long>(deckIndex) * 8 + slot) * p + part;
+}
+
+long VantorSetupRecordNumber(VantorLayout layout)
+{
+    return static_cast<long>(kVantorGameSlots) * InfoOf(layout).parts + 1;
+}
+
+long VantorParamRecordNumber(VantorLayout layout)
+{
+    return VantorSetupRecordNumber(layout) + 1;
+}
+
+Status CheckVantorGame(int deckIndex, int slot)
+{
+    if (deckIndex < 0 || deckIndex >= static_cast<int>(kVantorDeckCounts.size()))
+        return Status::Error("There is no Vantor game for deck index " + std::to_string(deckIndex) + ".");
+    if (slot == kVantorD10Slot && deckIndex != kVantorOneDeckIndex)
+        return Status::Error("H17, D10 rules only available for single deck.");
+    if (slot < 0 || (slot > 7 && slot != kVantorD10Slot))
+        return Status::Error("There is no Vantor game for rule slot " + std::to_string(slot) + ".");
+    return Status::Ok();
+}
+
+std::string VantorGameName(int deckIndex, int slot)
+{
+    if (!CheckVantorGame(deckIndex, slot))
+        return "deck index " + std::to_string(deckIndex) + ", rule slot " + std::to_string(slot);
+    return std::string(kDeckNames[static_cast<size_t>(deckIndex)]) + ", " + kRuleNames[static_cast<size_t>(slot)];
+}
+
+Status CheckVantorHeader(const VantorHeaderFields& header)
+{
+    const std::string problem = HeaderProblem(header);
+    return problem.empty() ? Status::Ok() : Damaged(problem);
+}
+
+Status VantorResultsFile::Load(const fs::path& file, VantorLayout layout, VantorResultsFile& out)
+{
+    std::string bytes;
+    if (Status s = ReadWholeFile(file, bytes); !s)
+        return s;
+    return FromImage(std::vector<uint8_t>(bytes.begin(), bytes.end()), layout, out);
+}
+
+Status VantorResultsFile::FromImage(std::vector<uint8_t> image, VantorLayout layout, VantorResultsFile& out)
+{
+    // Every set holds all its game records from the start of its run, and at most the two
+    // configuration records after them: a length outside that is a damaged file, or a file of
+    // another layout than its catalogue record names.
+    const VantorLayoutInfo info = InfoOf(layout);
+    const size_t games = static_cast<size_t>(kVantorGameSlots * info.parts);
+    if (image.size() < games * info.recordLength || image.size() > (games + 2) * info.recordLength)
+        return Damaged("its length of " + std::to_string(image.size()) + " bytes does not fit a set of the " +
+                       LayoutName(layout) + " layout");
+    out.layout_ = layout;
+    out.image_ = std::move(image);
+    return Status::Ok();
+}
+
+Status VantorResultsFile::ReadGame(int deckIndex, int slot, VantorGame& game, VantorReadOptions options) const
+{
+    if (Status s = CheckVantorGame(deckIndex, slot); !s)
+        return s;
+    const VantorLayoutInfo info = InfoOf(layout_);
+    const long first = VantorRecordNumber(layout_, deckIndex, slot, 1);
+    const long last = first + info.parts - 1;
+    const size_t len = info.recordLength;
+    if (image_.size() < static_cast<size_t>(last) * len)
+        return Damaged("it ends before the records " + std::to_string(first) + " to " + std::to_string(last) + " of " +
+                       VantorGameName(deckIndex, slot));
+    auto record = [&](int part) {
+        return std::span<const uint8_t>(image_).subspan(static_cast<size_t>(first - 1 + part - 1) * len, len);
+    };
+
+    auto g = std::make_unique<VantorGame>();
+    g->layout = layout_;
+    switch (layout_) {
+    case VantorLayout::Normal: g->header = FieldsOf<VantorHeaderRecord>(record(1)); break;
+    case VantorLayout::Extended: g->header = FieldsOf<VantorHeaderExtRecord>(record(1)); break;
+    case VantorLayout::Old: g->header = FieldsOf<VantorOldHeaderRecord>(record(1)); break;
+    }
+    if (const std::string problem = HeaderProblem(g->header); !problem.empty())
+        return Damaged(problem + " in the header of " + VantorGameName(deckIndex, slot));
+
+    if (layout_ == VantorLayout::Old) {
+        DecodeOldGame(record(1), record(2), *g);
+    } else {
+        for (int part = 2; part <= info.parts; ++part) {
+            const std::span<const uint8_t> blk = record(part);
+            const size_t at = static_cast<size_t>(part - 2) * kBlockEntries;
+            for (size_t i = 0; i < kBlockEntries; ++i)
+                g->hist[at + i] = le::F32(blk.data() + 4 * i);
+        }
+        const size_t tail = static_cast<size_t>(info.parts - 1) * kBlockEntries;
+        if (layout_ == VantorLayout::Extended)
+            DecodeHeader<VantorHeaderExtRecord>(record(1), *g, tail);
+        else
+            DecodeHeader<VantorHeaderRecord>(record(1), *g, tail);
+    }
+    if (options.halveMark78Rounds && layout_ == VantorLayout::Normal &&
+        g->header.layoutMark == vantorgame::kDeepShufflePointsMark)
+        for (int i = 0; i < vantorgame::kOldCells; ++i)
+            g->occ[static_cast<size_t>(i)] /= 2;
+    game = std::move(*g);
+    return Status::Ok();
+}
+
+Status VantorResultsFile::ReadConfig(SimSetupRecord& setup, SimParamRecord& param) const
+{
+    if (layout_ == VantorLayout::Old)
+        return Status::Error("Sorry, old sims do not support this feature.");
+    const size_t len = InfoOf(layout_).recordLength;
+    const size_t setupAt = static_cast<size_t>(VantorSetupRecordNumber(layout_) - 1) * len;
+    const size_t paramAt = static_cast<size_t>(VantorParamRecordNumber(layout_) - 1) * len;
+    // The last record may end with its own length rather than the file's record length.
+    if (image_.size() < paramAt + SimParamRecord::kLength)
+        return Damaged("it ends before the configuration the set was run with");
+    std::memcpy(setup.raw().data(), image_.data() + setupAt, SimSetupRecord::kLength);
+    std::memcpy(param.raw().data(), image_.data() + paramAt, SimParamRecord::kLength);
+    return Status::Ok();
+}
+
+std::vector<uint8_t> EncodeVantorGame(const VantorGame& game)
+{
+    const VantorLayoutInfo info = InfoOf(game.layout);
+    if (game.layout == VantorLayout::Old)
+        return {};
+    std::vector<uint8_t> out(static_cast<size_t>(info.parts) * info.recordLength, 0);
+    const size_t tail = static_cast<size_t>(info.parts - 1) * kBlockEntries;
+    if (game.layout == VantorLayout::Extended)
+        EncodeHeader<VantorHeaderExtRecord>(game, tail, out.data());
+    else
+        EncodeHeader<VantorHeaderRecord>(game, tail, out.data());
+    for (int part = 2; part <= info.parts; ++part) {
+        uint8_t* blk = out.data() + static_cast<size_t>(part - 1) * info.recordLength;
+        const size_t at = static_cast<size_t>(part - 2) * kBlockEntries;
+        for (size_t i = 0; i < kBlockEntries; ++i)
+            le::PutF32(blk + 4 * i, game.hist[at + i]);
+    }
+    return out;
+}
+
+Status WriteVantorSetStart(const fs::path& file, VantorLayout layout, const VantorHeaderFields& header,
+                           const SimSetupRecord& setup, const SimParamRecord& param)
+{
+    if (layout == VantorLayout::Old)
+        return Status::Error("Vantor sets are no longer written in the old layout.");
+    const VantorLayoutInfo info = InfoOf(layout);
+    auto empty = std::make_unique<VantorGame>();
+    empty->layout = layout;
+    empty->header = header;
+    const std::vector<uint8_t> game = EncodeVantorGame(*empty);
+    const size_t len = info.recordLength;
+    const long games = static_cast<long>(kVantorGameSlots) * info.parts;
+    std::vector<uint8_t> image(static_cast<size_t>(games + 2) * len, 0);
+    for (long r = 0; r < games; ++r)
+        std::memcpy(image.data() + static_cast<size_t>(r) * len, game.data(), len);
+    std::memcpy(image.data() + static_cast<size_t>(games) * len, setup.raw().data(), SimSetupRecord::kLength);
+    std::memcpy(image.data() + static_cast<size_t>(games + 1) * len, param.raw().data(), SimParamRecord::kLength);
+    return WriteFileAtomic(file, image);
+}
+
+Status WriteVantorGame(const fs::path& file, int deckIndex, int slot, const VantorGame& game)
+{
+    if (Status s = CheckVantorGame(deckIndex, slot); !s)
+        return s;
+    if (game.layout == VantorLayout::Old)
+        return Status::Error("Vantor sets are no longer written in the old layout.");
+    const VantorLayoutInfo info = InfoOf(game.layout);
+    const size_t setLength = static_cast<size_t>(VantorParamRecordNumber(game.layout)) * info.recordLength;
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size != setLength)
+        return Status::Error("The Vantor results file " + file.filename().string() +
+                             " does not hold a set of this layout; the game " + VantorGameName(deckIndex, slot) +
+                             " was not written.");
+    // A game's records follow one another, so they are written as one record of P times the
+    // length.
+    return WriteRecord(file, static_cast<size_t>(info.parts) * info.recordLength, deckIndex * 8L + slot + 1,
+                       EncodeVantorGame(game));
+}
+
+VantorGameSums::VantorGameSums(VantorLayout layout)
+    : layout_(layout),
+      cells_(InfoOf(layout).cells),
+      hist_(static_cast<size_t>(InfoOf(layout).histEntries()), 0.0),
+      occ_(static_cast<size_t>(cells_), 0.0),
+      winLoss_(static_cast<size_t>(cells_), 0.0)
+{
+}
+
+void VantorGameSums::Clear()
+{
+    std::fill(hist_.begin(), hist_.end(), 0.0);
+    std::fill(occ_.begin(), occ_.end(), 0.0);
+    std::fill(winLoss_.begin(), winLoss_.end(), 0.0);
+}
+
+void VantorGameSums::AddEngineCells(const IZrG& engine)
+{
+    for (size_t i = 0; i < hist_.size(); ++i)
+        hist_[i] += engine.zQVNwlsq(static_cast<int32_t>(i));
+    for (size_t i = 0; i < occ_.size(); ++i) {
+        occ_[i] += engine.zQVNocc(static_cast<int32_t>(i));
+        winLoss_[i] += engine.zQVNwl(static_cast<int32_t>(i));
+    }
+}
+
+void VantorGameSums::StoreInto(VantorGame& game) const
+{
+    game.layout = layout_;
+    game.ClearCells();
+    for (size_t i = 0; i < hist_.size(); ++i)
+        game.hist[i] = static_cast<float>(hist_[i]);
+    for (size_t i = 0; i < occ_.size(); ++i) {
+        game.occ[i] = static_cast<float>(occ_[i]);
+        game.winLoss[i] = static_cast<float>(winLoss_[i]);
+    }
+}
+
+} // namespace kel
