@@ -3,12 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTabWidget>
 #include <memory>
 
 #include "app/configlibrarypage.h"
+#include "archive/history.h"
+#include "archive/widgets/archivepage.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "ui/helpers.h"
@@ -217,6 +222,48 @@ void SetupHost::StartSim()
     kel::StartSim(in, st.SimParam, st.UserSettings, hooks);
 }
 
+// The archive page of the start window, the archive commands of its command bar and the
+// automatic import of the start-up.
+void InstallArchivePage(frmsim& w)
+{
+    ArchivePagePorts ports;
+    ports.currentPage = [&w] { return w.CurrentPage(); };
+    ports.showPage = [&w](int page) { w.ShowPage(page); };
+    ports.setArchiveMode = [&w](bool archiveMode) {
+        if (auto* sbar = w.findChild<QToolBar*>(QStringLiteral("SBar")))
+            sbar->setVisible(!archiveMode);
+        w.menuBar()->setVisible(!archiveMode);
+    };
+    ports.setToolChecked = [&w](const std::string& band, const std::string& tool, bool on) { w.SetToolChecked(band, tool, on); };
+    ports.configOpen = [&w] { return w.Dispatcher().ConfigOpen; };
+    ports.setConfigOpen = [&w](int16_t open) { w.Dispatcher().ConfigOpen = open; };
+    ports.startCommand = [&w](const std::string& band, const std::string& name) { w.Dispatcher().SBarCommand(band, name); };
+    ports.finish = [&w] {
+        w.Finish();
+        emit w.commandFinished();
+    };
+    ports.doactivate = [&w] { w.doactivate(); };
+    ports.setRoundsText = [](const std::string& text) {
+        if (g_form)
+            g_form->model().setText("Text2", text);
+    };
+    auto* page = new frmArchivePage(std::move(ports));
+    w.InstallPage(PageArchive, page);
+    // The tree is rebuilt whenever its page becomes the one shown.
+    if (auto* pages = w.findChild<QStackedWidget*>(QStringLiteral("vtab1(0)")))
+        QObject::connect(pages, &QStackedWidget::currentChanged, page, [page, pages] {
+            if (pages->currentWidget() == page)
+                page->ReloadArchiveTree();
+        });
+
+    AppEntries& e = Entries();
+    e.ArchiveCommand = [page](const std::string& name) { page->Command(name); };
+    e.AutoImport = [&w] {
+        ProgramState& st = State();
+        AutoImport(st.DataFolder, st.UserSettings, st.SettingsFile, [&w](const std::string& text) { ShowMessage(text, &w); });
+    };
+}
+
 } // namespace
 
 setup::SetupForm* StartWindowSetupForm()
@@ -253,6 +300,8 @@ void WireStartWindow(frmsim& w)
     auto* setupHost = new SetupHost(w);
     // The form needs the data folder, which the start-up fixes.
     w.AddStartupStep([setupHost] { setupHost->Install(); });
+    // The page takes the colour scheme, which the start-up reads.
+    w.AddStartupStep([&w] { InstallArchivePage(w); });
 }
 
 } // namespace kel

@@ -53,4 +53,9 @@ std::string Format(double value, std::string_view pattern,
 std::string FormatSingle(float value, std::string_view pattern,
                          const FormatLocale& locale = CurrentFormatLocale());
 
+// The plain text of a single-precision number as a number's text in a file or a cell: up to
+// seven significant digits, a decimal point only when needed, the exponent form ("1.5E+07",
+// "1E-05") only for very large or very small magnitudes, no grouping, "." as the point.
+std::string SingleText(float v);
+
 } // namespace kel

@@ -68,6 +68,10 @@ struct MultiSeatState {
     std::array<int32_t, kMaxSeats> Bankroll{}, SessionRounds{};
     std::array<int32_t, kMaxSeats> PlayTier{}, BetTier{};
 
+    // Where the last round's deal began: the next round start counts its cards, also when that
+    // round start is the first of the next call.
+    int32_t RoundStart = 0;
+
     void Reset()
     {
         *this = MultiSeatState{};

@@ -127,17 +127,21 @@ void MultiSeatLoop::BeginCall()
     bpEntryMode = 0;
     bpEntryValue = 0;
     firstRoundOfShoe = false;
+    roundStart = z.seats.RoundStart;
 }
 
 void MultiSeatLoop::BeginBlock()
 {
     if (m.RoundsPerShoeBySeats != 0)
         z.config.RoundsPerShoe = std::max(m.RoundsPerShoeBase - n, 1);
-    // A seat that counts the cards it has seen misses the face-down cards of the seats after it
-    // and the hole card.
+    // The last seat, when it counts only the cards it has seen, has not seen the other seats'
+    // face-down cards nor the hole card: its true count is taken that many cards back. Every
+    // other seat takes its true count at the card pointer.
     for (int s = 0; s < n; ++s) {
         const auto i = static_cast<size_t>(s);
-        seat[i].unseen = m.CountCardsSeen[i] != 0 ? (c.FaceDownDeal != 0 ? 2 * (s + 1) - 1 : 1) - (noHole ? 1 : 0) : 0;
+        seat[i].unseen = s == n - 1 && m.CountCardsSeen[i] != 0
+                             ? (c.FaceDownDeal != 0 ? 2 * (s + 1) - 1 : 1) - (noHole ? 1 : 0)
+                             : 0;
     }
 }
 
@@ -275,7 +279,7 @@ void MultiSeatLoop::PlayRound()
         r[s] = SeatRound{};
         r[s].countIndex = CountIndex(s);
     }
-    roundStart = cp_;
+    roundStart = z.seats.RoundStart = cp_;
     PlaceBets();
     for (int s = 0; s < n; ++s)
         if (seat[s].countByRound) {

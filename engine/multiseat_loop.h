@@ -187,7 +187,7 @@ public:
 
     // ---- Round-local ----
     std::array<SeatRound, kMaxSeats> r{};
-    int32_t roundStart = 0;
+    int32_t roundStart = 0;          // where the round's deal began (the state keeps it between calls)
     int32_t up = 0, hole = 0;
     int32_t dealerTotal = 0;
     bool dealerBJKnown = false;

@@ -32,6 +32,12 @@ bool DialogService::question(QWidget* owner, const QString& title, const QString
     return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool DialogService::questionDefaultNo(QWidget* owner, const QString& title, const QString& text)
+{
+    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 QString DialogService::openFileName(QWidget* owner, const QString& caption, const QString& folder,
                                     const QString& filter)
 {

@@ -22,6 +22,8 @@ public:
     virtual void warning(QWidget* owner, const QString& title, const QString& text);
     // A yes/no question; true for yes.
     virtual bool question(QWidget* owner, const QString& title, const QString& text);
+    // The same with No as the default button, for questions before something is destroyed.
+    virtual bool questionDefaultNo(QWidget* owner, const QString& title, const QString& text);
     // File dialogs; an empty text when the user cancelled.
     virtual QString openFileName(QWidget* owner, const QString& caption, const QString& folder,
                                  const QString& filter);

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "base/datafolder.h"
@@ -68,7 +69,7 @@ Status checkClaimedSize(const fs::path& archive, const std::string& member, cons
 
 } // namespace
 
-Status WriteZip(const fs::path& archive, std::span<const ZipMember> members)
+Status WriteZip(const fs::path& archive, std::span<const ZipMember> members, std::string_view comment)
 {
     if (members.empty())
         return Status::Error(archiveError(archive, "Cannot write the archive", "no files to store"));
@@ -97,6 +98,8 @@ Status WriteZip(const fs::path& archive, std::span<const ZipMember> members)
             return Status::Error(archiveError(archive, "Cannot write the archive", detail));
         }
     }
+    if (!comment.empty() && zip_set_archive_comment(z.get(), comment.data(), static_cast<zip_uint16_t>(std::min<size_t>(comment.size(), 0xFFFF))) < 0)
+        return Status::Error(archiveError(archive, "Cannot write the archive", zip_strerror(z.get())));
     if (zip_close(z.get()) != 0) {
         std::string detail = zip_strerror(z.get());
         fs::remove(part, ec);

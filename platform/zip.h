@@ -25,8 +25,8 @@ struct ZipMember {
 };
 
 // Writes a new archive holding exactly `members`, replacing any file of that name only once the
-// new archive is complete. At least one member is needed.
-Status WriteZip(const fs::path& archive, std::span<const ZipMember> members);
+// new archive is complete. At least one member is needed. `comment` becomes the archive comment.
+Status WriteZip(const fs::path& archive, std::span<const ZipMember> members, std::string_view comment = {});
 
 // The member names of an archive, in archive order.
 Status ListZipMembers(const fs::path& archive, std::vector<std::string>& names);

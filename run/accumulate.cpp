@@ -96,10 +96,12 @@ Status AddSeatChunk(IZrG& e, const SeatPass& p, double& squareSum, ResultSet& r)
             r.Result133(i, row) += e.zxstrccntpbjub(k);
         }
 
-        // Depth in the shoe.
-        for (int d = 0; d <= 79; ++d) {
-            r.Result058(d) += e.zxstatcrddep(d);
-            r.Result136(d) += e.zxstathndocc2(d);
+        // Depth in the shoe: the table's cards and rounds by round number, then the seat's.
+        if (p.tableDepth) {
+            for (int d = 0; d <= 79; ++d) {
+                r.Result058(d) += e.zxstatcrddep(d);
+                r.Result136(d) += e.zxstathndocc2(d);
+            }
         }
         for (int d = 0; d <= 79; ++d) {
             const int32_t k = 80 * p.seat + d;

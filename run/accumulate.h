@@ -52,13 +52,15 @@ private:
 };
 
 // One engine seat's passes of a chunk (true count, variance, penetration bands, running count,
-// depth, hand type, bet size) into one result row; `mainSeat` takes the depth count sums.
+// depth, hand type, bet size) into one result row; `mainSeat` takes the depth count sums, and
+// `tableDepth` the depth items of the whole table, which one pass per chunk adds.
 struct SeatPass {
     int seat = 0;
     int row = 0;
     bool mainSeat = true;
     bool mass = false;
     bool inWindow = false;
+    bool tableDepth = true;
 };
 Status AddSeatChunk(IZrG& engine, const SeatPass& pass, double& squareSum, ResultSet& results);
 // The seven totals of a row, from its cumulative true-count cells.

@@ -163,7 +163,7 @@ Status MultiSeatAccumulator::Add(IZrG& e, int64_t c, ResultSet& r)
             r.Result005(row) = r.Result006(row) = 0;
     for (int s = 0; s < n; ++s) {
         const int row = map_.RowOfSeat(s);
-        const SeatPass pass{s, row, map_.MainSeat(s), mass_, inWindow};
+        const SeatPass pass{s, row, map_.MainSeat(s), mass_, inWindow, s == 0};
         if (Status st = AddSeatChunk(e, pass, squareSum_[static_cast<size_t>(row)], r); !st)
             return st;
     }

@@ -17,17 +17,6 @@ namespace {
 
 bool isGrey(const Cell& c) { return c.look.back && *c.look.back == colour::Silver; }
 
-std::string trimZeros(std::string s)
-{
-    if (s.find('.') == std::string::npos)
-        return s;
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s;
-}
-
 } // namespace
 
 Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
@@ -72,25 +61,5 @@ TableModel DifferenceTable(const TableModel& onView, TableModel other)
     return other;
 }
 
-std::string SingleText(float v)
-{
-    if (!std::isfinite(v))
-        return {};
-    if (v == 0)
-        return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(v));
-    std::string s(buf);
-    const size_t e = s.find('e');
-    const int exponent = std::stoi(s.substr(e + 1));
-    if (exponent < -4 || exponent >= 7) {
-        std::string mantissa = trimZeros(s.substr(0, e));
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        return mantissa + exp;
-    }
-    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 6 - exponent), static_cast<double>(v));
-    return trimZeros(buf);
-}
 
 } // namespace kel

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/format.h"
 #include "base/status.h"
 #include "records/results.h"
 #include "records/simparam.h"
@@ -42,10 +43,5 @@ Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveNam
 // on view minus its own number (single precision, plain text). Texts that are not numbers count
 // as 0; grouped thousands and a trailing "%" are read as the number they show.
 TableModel DifferenceTable(const TableModel& onView, TableModel other);
-
-// The plain text of a single-precision number: up to seven significant digits, a decimal point
-// only when needed, the exponent form ("1.5E+07", "1E-05") only for very large or very small
-// magnitudes, no grouping.
-std::string SingleText(float v);
 
 } // namespace kel

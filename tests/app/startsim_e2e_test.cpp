@@ -10,16 +10,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QToolBar>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 
 #include "app/configlibrary.h"
+#include "archive/catalogue.h"
+#include "archive/widgets/frmnotes.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/wiring.h"
 #include "base/format.h"
 #include "platform/dialogs.h"
+#include "platform/enginelib.h"
 #include "records/archivelog.h"
 #include "setup/setupform.h"
 #include "stats/widgets/statsgridmodel.h"
@@ -65,6 +72,48 @@ protected:
         Find<QPushButton>("cmdInit")->click();
         QApplication::processEvents();
         ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    }
+    // Starts the run of the open configuration and waits for its end; the statistics window stays.
+    frmsimout* PlayRun()
+    {
+        Click("SBar", "Start Sim");
+        frmsimout* stats = StatsWindow();
+        EXPECT_NE(stats, nullptr) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+        EXPECT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
+        QApplication::processEvents();
+        return stats;
+    }
+    // Closes the statistics window; the start window comes back.
+    void CloseStats(frmsimout* stats)
+    {
+        QPointer<frmsimout> window(stats);
+        stats->close();
+        QApplication::processEvents();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w.get(), &activate);
+        delete window.data();
+        QApplication::processEvents();
+    }
+    QTreeWidgetItem* Node(QTreeWidget* tree, const char* key)
+    {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QString::fromUtf8(key))
+                return *it;
+        return nullptr;
+    }
+    void SelectNode(QTreeWidget* tree, const char* key)
+    {
+        QTreeWidgetItem* item = Node(tree, key);
+        ASSERT_NE(item, nullptr) << key;
+        tree->clearSelection();
+        item->setSelected(true);
+        tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    }
+    QAction* ArchiveTool(const char* name)
+    {
+        QAction* a = Find<QToolBar>("FBar")->findChild<QAction*>(QString::fromUtf8(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
     }
     void TypeRounds(const char* millions)
     {
@@ -128,6 +177,64 @@ TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
     QApplication::sendEvent(w.get(), &activate);
     EXPECT_EQ(State().ContinueJob, 0);
     EXPECT_EQ(launches, 0);
+}
+
+// A Multi-Tracking run of three players of one hand each: the run plays on the multi-seat engine
+// library, and every player's seat reaches the Summary with the rounds of the whole run.
+TEST_F(StartSimTest, MultiTrackingRunsEverySeatToTheSummary)
+{
+    Start();
+    NewFromSample("Table Run");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 1)); // Multi-Tracking
+    ASSERT_TRUE(form->model().setSpin(9, 3));                // three players
+    TypeRounds("5");
+    dialogs.messages.clear();
+
+    Click("SBar", "Start Sim");
+    frmsimout* stats = StatsWindow();
+    ASSERT_NE(stats, nullptr) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
+    QApplication::processEvents();
+    EXPECT_EQ(State().SimParam.SimType(), 1);
+    EXPECT_EQ(State().SimParam.Players(), 3);
+
+    const ResultSet& r = *State().Results;
+    ASSERT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_TRUE(dialogs.said("Simulation Complete."));
+    // The chunks were played by the multi-seat library's engine.
+    IZrG* multi = EngineObject(3);
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->Rounds, 1'000'000);
+    EXPECT_GT(multi->xnumshuffle, 0);
+
+    // One Summary row per player: the rounds he played or sat out add up to the run's rounds,
+    // and his hands are at least the rounds he played. Rows past the table stay empty.
+    const FormatLocale& loc = CurrentFormatLocale();
+    const TableModel& g2 = stats->G2->table();
+    ASSERT_GE(g2.rows(), 9);
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE("player " + std::to_string(p + 1));
+        EXPECT_EQ(r.Result134(p) + r.Result009(p), r.Result004);
+        const double hands = r.Result006(p) + r.Result007(p) + r.Result008(p);
+        EXPECT_GE(hands, r.Result134(p));
+        EXPECT_GT(r.Result134(p), 0);
+        EXPECT_EQ(g2.text(p + 2, 0), std::to_string(p + 1));
+        EXPECT_EQ(g2.text(p + 2, 1), Format(hands, "###,###,###,##0", loc));
+        EXPECT_FALSE(g2.text(p + 2, 7).empty()); // the advantage
+    }
+    for (int p = 3; p < 7; ++p) {
+        EXPECT_EQ(r.Result134(p), 0) << "player " << p + 1;
+        EXPECT_TRUE(g2.text(p + 2, 1).empty()) << "player " << p + 1;
+    }
+
+    // The run was archived as archive 1, with its catalogue record.
+    EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
+    ArchiveLogRecord log;
+    ASSERT_TRUE(ReadArchiveLog(dir, 1, log).ok());
+    EXPECT_EQ(log.Title(), "Table Run");
+    EXPECT_EQ(log.Rounds(), 5'000'000.0f);
 }
 
 // A MultiSim set of two runs: the first run's statistics window closes itself, the start
@@ -206,6 +313,74 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
     EXPECT_EQ(dialogs.messages.back(), "The Index Generator is not part of this program yet.");
     EXPECT_EQ(State().SimRunning, 0);
     EXPECT_EQ(StatsWindow(), nullptr);
+}
+
+// A run is archived and shows in the archive tree; it is renamed there, chosen for comparison, and
+// a second run of the same configuration, opened from the archive, is compared with it side by side.
+TEST_F(StartSimTest, ArchivedRunIsRenamedAndComparedWithASecondRun)
+{
+    Start();
+    NewFromSample("First Run");
+    TypeRounds("5");
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    const std::string firstHands = stats->G2->table().text(2, 1);
+    CloseStats(stats);
+
+    Click("SBar", "Find");
+    EXPECT_EQ(w->CurrentPage(), PageArchive);
+    EXPECT_FALSE(w->findChild<QToolBar*>(QStringLiteral("SBar"))->isVisible());
+    auto* tree = Find<QTreeWidget>("SSTA");
+    QTreeWidgetItem* first = Node(tree, "sl1.SZP");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parent()->text(0), QString::fromUtf8(kCatBasic));
+    EXPECT_TRUE(first->text(0).endsWith(QStringLiteral(" - First Run (5,000,000)"))) << first->text(0).toStdString();
+
+    // Rename in the notes window.
+    SelectNode(tree, "sl1.SZP");
+    QTimer::singleShot(0, [] {
+        auto* notes = qobject_cast<frmNotes*>(QApplication::activeModalWidget());
+        ASSERT_NE(notes, nullptr);
+        notes->Text3->setPlainText(QStringLiteral("Renamed first run"));
+        notes->Text2->setPlainText(QStringLiteral("the baseline"));
+        notes->optcc0->click();
+    });
+    ArchiveTool("Notes")->trigger();
+    first = Node(tree, "sl1.SZP");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->text(0).endsWith(QStringLiteral(" - Renamed first run (5,000,000) [the baseline]")))
+        << first->text(0).toStdString();
+
+    const QString shots = QStringLiteral(KELVANE_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the start window's archive page"));
+    EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/e2e-archive.png")));
+
+    // Back to the set-up and a second run of the same configuration.
+    ArchiveTool("Exit2")->trigger();
+    EXPECT_EQ(w->CurrentPage(), PageSetup);
+    EXPECT_TRUE(w->findChild<QToolBar*>(QStringLiteral("SBar"))->isVisible());
+    stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    const std::string secondHands = stats->G2->table().text(2, 1);
+    EXPECT_NE(secondHands, firstHands); // two runs of their own
+    CloseStats(stats);
+
+    // The first run is the comparison; the second is opened from the archive beside it.
+    Click("SBar", "Find");
+    SelectNode(tree, "sl1.SZP");
+    ArchiveTool("DozAvade")->trigger();
+    EXPECT_EQ(dialogs.messages.back(), "DozAvade file set to Renamed first run.");
+    SelectNode(tree, "sl2.SZP");
+    ArchiveTool("Stats")->trigger();
+    stats = StatsWindow();
+    ASSERT_NE(stats, nullptr) << dialogs.messages.back();
+    EXPECT_EQ(State().ResultsPath, dir / "temp.SZZ");
+    EXPECT_EQ(stats->G2->table().text(2, 1), secondHands);
+    stats->Tool(QStringLiteral("SBar"), QStringLiteral("sidebyside"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(stats->G2sbs->table().text(2, 1), firstHands);
+    EXPECT_EQ(stats->G2->table().text(2, 1), secondHands);
 }
 
 } // namespace

@@ -45,6 +45,14 @@ struct FakeDialogs : DialogService {
         questions.push_back(text.toStdString());
         return yes;
     }
+    bool questionDefaultNo(QWidget* owner, const QString& title, const QString& text) override
+    {
+        return question(owner, title, text);
+    }
+    // File dialogs answer with these paths (empty: cancelled).
+    QString openPath, savePath;
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
     bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }
 };
 

@@ -50,6 +50,33 @@ TEST_F(MultiSeatTest, EveryShuffleKeepsTheShoesCards)
     EXPECT_GT(shuffles, 1000);
 }
 
+// Every seat's count at a round start covers exactly the cards dealt since the shuffle, in the
+// first round of a call as in any other: a call plays on in the last call's shoe.
+TEST_F(MultiSeatTest, CountsCarryOnFromCallToCall)
+{
+    Seat({1, 1, 1});
+    sp.setI16(1356, 0);  // no burn card
+    for (size_t p = 0; p < 3; ++p)
+        ss.setI16(560, p, cfg::kBasicHighLow);
+    auto z = Engine();
+    int carried = 0;
+    for (int call = 0; call < 4; ++call) {
+        Loop l(*z);  // each call makes its loop afresh
+        for (int round = 0; round < 5; ++round) {
+            l.loop.PlayRound();
+            const int32_t start = l.loop.roundStart;
+            carried += call > 0 && round == 0 && start > 1;
+            for (int s = 0; s < 3; ++s) {
+                int32_t expected = 70 + l.loop.seat[s].initialRC;
+                for (int32_t p = 1; p < start; ++p)
+                    expected += l.loop.seat[s].tags[l.loop.Card(p)];
+                ASSERT_EQ(z->seats.RCSaved[s], expected) << "call " << call << " round " << round << " seat " << s;
+            }
+        }
+    }
+    EXPECT_GT(carried, 0);  // some call did begin inside a shoe
+}
+
 // Every seat files each round it plays once, on every axis, with the same results and stakes;
 // a main seat plays or sits out every round.
 TEST_F(MultiSeatTest, EverySeatsStatisticsAddUpToItsRounds)
@@ -199,6 +226,72 @@ TEST_F(MultiSeatTest, RoundsPastTheShoesEndDealFromItsTop)
     EXPECT_GT(z->zMiscPots(10), 0);  // some rounds did run past the end
     for (int s = 0; s < 7; ++s)
         EXPECT_EQ(SeatSum(*z, s, &ZrG::zxsttccntocc, 81), 62500) << "seat " << s;
+}
+
+// Bankroll tiers: the thresholds are entered in units, the bankroll is kept in tenths; each seat
+// of a player compares the player's bankroll with its own strategies' thresholds.
+TEST_F(MultiSeatTest, BankrollTiersCompareUnitsWithTheBankrollInTenths)
+{
+    Seat({2});
+    auto z = Engine();
+    Loop l(*z);
+    for (size_t q = 0; q < 2; ++q) {
+        z->seatTables[q].BankrollThresholds = {999999999, 50, 200, 1000, 999999999, 999999999};
+        z->seatTables[q].PlayTierThresholds = {999999999, 100, 999999999, 999999999, 999999999, 999999999};
+    }
+    z->seatTables[1].BankrollThresholds[1] = 70;
+    for (int q = 0; q < 2; ++q) {
+        l.loop.seat[q].multiBank = true;
+        l.loop.seat[q].bankTiers = true;
+    }
+    struct Case {
+        int32_t bankrollTenths;
+        std::array<int32_t, 2> betTier;
+        std::array<int32_t, 2> playTier;
+    };
+    const Case cases[] = {
+        {400, {0, 0}, {0, 0}},        // 40 units: below every threshold
+        {600, {1, 0}, {0, 0}},        // 60 units: above seat 0's 50, below seat 1's 70
+        {1500, {1, 1}, {1, 1}},       // the first tier passed is the one taken
+        {20000, {1, 1}, {1, 1}},
+    };
+    for (const Case& k : cases) {
+        z->seats.Bankroll[0] = k.bankrollTenths;
+        l.loop.Sessions();  // nobody played: only the tiers are set
+        EXPECT_EQ(z->seats.Bankroll[0], k.bankrollTenths);
+        for (size_t q = 0; q < 2; ++q) {
+            EXPECT_EQ(z->seats.BetTier[q], k.betTier[q]) << k.bankrollTenths << " seat " << q;
+            EXPECT_EQ(z->seats.PlayTier[q], k.playTier[q]) << k.bankrollTenths << " seat " << q;
+        }
+    }
+}
+
+// A seat that counts only the cards it has seen takes its true count that many cards back; the
+// last seat is the one that does, having seen none of the other seats' face-down cards nor the
+// hole card. The other seats take theirs at the card pointer.
+TEST_F(MultiSeatTest, OnlyTheLastSeatCountsTheCardsItHasNotSeen)
+{
+    Seat({1, 1, 1});
+    for (size_t p = 0; p < 7; ++p)
+        ss.setI16(1555, p, 0);  // counts the cards seen
+    struct Case {
+        uint8_t faceDown;
+        int16_t holeCard;       // 0: no hole card
+        int32_t lastSeat;
+    };
+    const Case cases[] = {{1, 1, 5}, {0, 1, 1}, {1, 0, 4}, {0, 0, 0}};
+    for (const Case& k : cases) {
+        sp.setByte(1151, k.faceDown);
+        sp.setByte(1163, k.holeCard == 0 ? 1 : 0);
+        auto z = Engine();
+        Loop l(*z);
+        ASSERT_EQ(l.loop.noHole, k.holeCard == 0);
+        EXPECT_EQ(l.loop.seat[0].unseen, 0);
+        EXPECT_EQ(l.loop.seat[1].unseen, 0);
+        EXPECT_EQ(l.loop.seat[2].unseen, k.lastSeat) << int(k.faceDown) << " " << k.holeCard;
+        EXPECT_EQ(l.loop.PlayPos(0), z->tables.CardPointer);
+        EXPECT_EQ(l.loop.PlayPos(2), z->tables.CardPointer - k.lastSeat);
+    }
 }
 
 TEST_F(MultiSeatTest, AbortAfterABlockAndTheNextCall)

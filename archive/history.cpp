@@ -1,0 +1,415 @@
+#include "archive/history.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "archive/catalogue.h"
+#include "archive/operations.h"
+#include "base/datafolder.h"
+#include "base/format.h"
+#include "base/oledate.h"
+#include "base/text1252.h"
+#include "base/vbnum.h"
+#include "platform/zip.h"
+
+namespace kel {
+
+namespace {
+
+// A field's stored bytes, exactly as they lie in the record.
+std::string RawField(const ArchiveLogRecord& rec, size_t off, size_t width)
+{
+    const auto raw = rec.raw().subspan(off, width);
+    return std::string(raw.begin(), raw.end());
+}
+
+// Stores bytes left-justified into a field: cut when longer, padded with blanks when shorter.
+void PutRawField(ArchiveLogRecord& rec, size_t off, size_t width, std::string_view bytes)
+{
+    for (size_t i = 0; i < width; ++i)
+        rec.setByte(off, i, i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : uint8_t{' '});
+}
+
+bool ReadInt(std::string_view s, size_t& pos, int& value, size_t maxDigits)
+{
+    size_t start = pos;
+    value = 0;
+    while (pos < s.size() && pos - start < maxDigits && std::isdigit(static_cast<unsigned char>(s[pos])))
+        value = value * 10 + (s[pos++] - '0');
+    return pos > start;
+}
+
+int DaysInMonth(int y, int m)
+{
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
+// Splits a descriptor into its parts: by the fixed widths when it has their shape, else at "~".
+std::vector<std::string_view> DescriptorParts(std::string_view s)
+{
+    constexpr size_t kT = ArchiveLogRecord::kTitleWidth, kX = ArchiveLogRecord::kSubtitleWidth,
+                     kN = ArchiveLogRecord::kNoteWidth;
+    if (s.size() > kT + 2 && s[kT] == '~' && s[kT + 2] == '~') {
+        const size_t date = kT + 3;
+        const size_t p = s.find('~', date);
+        if (p != std::string_view::npos && p + kX + 1 < s.size() && s[p + kX + 1] == '~') {
+            const size_t q = s.find('~', p + kX + 2);
+            if (q != std::string_view::npos && q + kN + 1 < s.size() && s[q + kN + 1] == '~')
+                return {s.substr(0, kT),        s.substr(kT + 1, 1),          s.substr(date, p - date),
+                        s.substr(p + 1, kX),     s.substr(p + kX + 2, q - (p + kX + 2)), s.substr(q + 1, kN),
+                        s.substr(q + kN + 2)};
+        }
+    }
+    std::vector<std::string_view> parts;
+    size_t from = 0;
+    while (true) {
+        const size_t at = s.find('~', from);
+        parts.push_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            break;
+        from = at + 1;
+    }
+    return parts;
+}
+
+// A scratch folder inside the data folder (so its files can be moved into place by a rename),
+// removed with everything in it when done.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const fs::path& folder)
+    {
+        std::random_device rd;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const fs::path p = folder / ("import-" + std::to_string(rd() % 100000000u) + ".tmp");
+            std::error_code ec;
+            if (fs::create_directory(p, ec) && !ec)
+                path_ = p;
+        }
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!path_.empty())
+            fs::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+Status MoveInto(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec)
+        return Status::Ok();
+    return CopyFileReporting(from, to);
+}
+
+// Whether archive `n` of the catalogue is still there: sl<n>.SZP, or sl<n>.REP for a report.
+bool ArchiveFileExists(const fs::path& folder, int32_t n, char kind)
+{
+    const std::string stem = "sl" + std::to_string(n);
+    return ExistsInFolder(folder, stem + ".SZP") || (kind == ArchiveLogRecord::kIndexRun && ExistsInFolder(folder, stem + ".REP"));
+}
+
+// Every record of ARC.LOG, read at once (record i at index i - 1).
+std::vector<ArchiveLogRecord> WholeCatalogue(const fs::path& folder)
+{
+    std::vector<ArchiveLogRecord> records;
+    std::string bytes;
+    if (!ReadWholeFile(ResolveInFolder(folder, kArchiveLogFileName), bytes))
+        return records;
+    const size_t count = bytes.size() / ArchiveLogRecord::kLength;
+    records.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        auto raw = records[i].raw();
+        std::copy_n(bytes.data() + i * ArchiveLogRecord::kLength, raw.size(), raw.begin());
+    }
+    return records;
+}
+
+} // namespace
+
+std::string GeneralDateText(double date)
+{
+    const CivilDateTime t = FromOleDate(date);
+    char buf[48];
+    int n = std::snprintf(buf, sizeof buf, "%d/%d/%d", t.month, t.day, t.year);
+    if (t.hour != 0 || t.minute != 0 || t.second != 0) {
+        const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+        std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), " %d:%02d:%02d %s", h12, t.minute, t.second,
+                      t.hour < 12 ? "AM" : "PM");
+    }
+    return buf;
+}
+
+std::optional<double> ParseGeneralDate(std::string_view text)
+{
+    const std::string s = Trim(text);
+    size_t pos = 0;
+    CivilDateTime t;
+    if (!ReadInt(s, pos, t.month, 2) || pos >= s.size() || s[pos++] != '/' || !ReadInt(s, pos, t.day, 2) ||
+        pos >= s.size() || s[pos++] != '/')
+        return std::nullopt;
+    const size_t yearStart = pos;
+    if (!ReadInt(s, pos, t.year, 4))
+        return std::nullopt;
+    if (pos - yearStart == 2)
+        t.year += t.year < 30 ? 2000 : 1900;
+    else if (pos - yearStart != 4)
+        return std::nullopt;
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month))
+        return std::nullopt;
+    if (pos < s.size()) {
+        if (s[pos++] != ' ')
+            return std::nullopt;
+        while (pos < s.size() && s[pos] == ' ')
+            ++pos;
+        if (!ReadInt(s, pos, t.hour, 2) || pos >= s.size() || s[pos++] != ':' || !ReadInt(s, pos, t.minute, 2) ||
+            t.minute > 59)
+            return std::nullopt;
+        if (pos < s.size() && s[pos] == ':') {
+            ++pos;
+            if (!ReadInt(s, pos, t.second, 2) || t.second > 59)
+                return std::nullopt;
+        }
+        const std::string rest = ToUpperAscii(Trim(std::string_view(s).substr(pos)));
+        if (rest == "AM" || rest == "PM") {
+            if (t.hour < 1 || t.hour > 12)
+                return std::nullopt;
+            t.hour = t.hour % 12 + (rest == "PM" ? 12 : 0);
+        } else if (!rest.empty() || t.hour > 23) {
+            return std::nullopt;
+        }
+    }
+    return ToOleDate(t);
+}
+
+bool SameSecond(double a, double b)
+{
+    const CivilDateTime x = FromOleDate(a), y = FromOleDate(b);
+    return x.year == y.year && x.month == y.month && x.day == y.day && x.hour == y.hour && x.minute == y.minute &&
+           x.second == y.second;
+}
+
+std::string BuildHistoryDescriptor(const ArchiveLogRecord& rec)
+{
+    std::string line = RawField(rec, ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth);
+    line += '~';
+    line += rec.Kind();
+    line += '~' + GeneralDateText(rec.Date());
+    line += '~' + RawField(rec, ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth);
+    line += '~' + SingleText(rec.Rounds());
+    line += '~' + RawField(rec, ArchiveLogRecord::kNote, ArchiveLogRecord::kNoteWidth);
+    line += '~' + std::to_string(rec.ExtendedRange());
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    return line;
+}
+
+bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec)
+{
+    const std::vector<std::string_view> parts = DescriptorParts(descriptor.substr(0, kDescriptorMaxChars));
+    bool dateRead = false;
+    if (parts.size() > 0)
+        PutRawField(rec, ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth, parts[0]);
+    if (parts.size() > 1 && !parts[1].empty()) {
+        const char k = parts[1][0];
+        rec.setKind(IsVantorKind(k) || k == ArchiveLogRecord::kIndexRun ? k : ArchiveLogRecord::kImported);
+    }
+    if (parts.size() > 2) {
+        if (const auto d = ParseGeneralDate(parts[2])) {
+            rec.setDate(*d);
+            dateRead = true;
+        }
+    }
+    if (parts.size() > 3)
+        PutRawField(rec, ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth, parts[3]);
+    if (parts.size() > 4 && IsNumeric(parts[4])) {
+        // Wide enough for runs of billions of rounds; stored as the catalogue's float.
+        const double rounds = RoundHalfEven(Val(parts[4]));
+        if (std::isfinite(rounds) && std::fabs(rounds) < 1e18)
+            rec.setRounds(static_cast<float>(rounds));
+    }
+    if (parts.size() > 5)
+        PutRawField(rec, ArchiveLogRecord::kNote, ArchiveLogRecord::kNoteWidth, parts[5]);
+    if (parts.size() > 6 && IsNumeric(parts[6])) {
+        if (const auto flag = CInt(Val(parts[6])))
+            rec.setExtendedRange(*flag);
+    }
+    return dateRead;
+}
+
+Status ExportHistory(const fs::path& folder, const std::string& key, const fs::path& target)
+{
+    const auto n = ArchiveNumberOf(key);
+    if (!n || !IsBareName(key))
+        return Status::Error("\"" + key + "\" is not an archive of the data folder.");
+    const std::string descriptor = BuildHistoryDescriptor(CatalogueEntry(folder, *n));
+
+    const fs::path arc = ResolveInFolder(folder, kHistoryDescriptorMember);
+    std::error_code ec;
+    fs::remove(arc, ec);
+    if (Status s = WriteFileAtomic(arc, descriptor); !s)
+        return Status::Error("Cannot write " + arc.string() + ": " + s.message());
+    const fs::path copy = ResolveInFolder(folder, kHistoryArchiveMember);
+    if (Status s = CopyFileReporting(ResolveInFolder(folder, key), copy); !s)
+        return s;
+
+    const ZipMember members[] = {ZipMember::FromFile(kHistoryArchiveMember, copy),
+                                 ZipMember::FromFile(kHistoryDescriptorMember, arc)};
+    if (!WriteZip(target, members, descriptor))
+        return Status::Error(kCompressionErrorText);
+    return Status::Ok();
+}
+
+Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, bool skipDuplicates, ImportResult& out)
+{
+    out = ImportResult{};
+    ScratchFolder scratch(folder);
+    if (scratch.path().empty())
+        return Status::Error("Cannot make a scratch folder in " + folder.string() + ".");
+
+    // The file is read from a copy of our own, under a name of our own.
+    const fs::path copy = scratch.path() / "history.tmp";
+    if (Status s = CopyFileReporting(hst, copy); !s)
+        return s;
+
+    std::vector<std::string> names;
+    if (!ListZipMembers(copy, names)) {
+        out.compressionFailure = true;
+        return Status::Error(kCompressionErrorText);
+    }
+    bool hasArchive = false, hasDescriptor = false;
+    for (const std::string& name : names) {
+        if (!IsBareName(name))
+            return Status::Error("The history file " + hst.filename().string() + " holds \"" + name +
+                                 "\", a name with a folder in it. It was not imported.");
+        hasArchive = hasArchive || EqualsNoCase(name, kHistoryArchiveMember);
+        hasDescriptor = hasDescriptor || EqualsNoCase(name, kHistoryDescriptorMember);
+    }
+
+    ArchiveLogRecord& rec = out.record;
+    rec.setDate(ToOleDate(NowLocal()));
+    rec.setTitle(hst.filename().string());
+    rec.setSubtitle("");
+    rec.setNote("");
+    rec.setRounds(0);
+    rec.setKind(ArchiveLogRecord::kImported);
+    rec.setExtendedRange(0);
+    bool dateRead = false;
+    if (hasDescriptor) {
+        std::vector<uint8_t> bytes;
+        if (!ReadZipMember(copy, kHistoryDescriptorMember, bytes)) {
+            out.compressionFailure = true;
+            return Status::Error(kCompressionErrorText);
+        }
+        const std::string text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kDescriptorMaxChars)));
+        dateRead = ApplyHistoryDescriptor(text, rec);
+    }
+    // An index report is filed as a report only when its report came with it.
+    const bool report = rec.Kind() == ArchiveLogRecord::kIndexRun && hasArchive;
+    if (rec.Kind() == ArchiveLogRecord::kIndexRun && !report)
+        rec.setKind(ArchiveLogRecord::kImported);
+
+    fs::path payload = copy;
+    if (hasArchive) {
+        payload = scratch.path() / "archive.tmp";
+        if (!ExtractZipMember(copy, kHistoryArchiveMember, payload)) {
+            out.compressionFailure = true;
+            return Status::Error(kCompressionErrorText);
+        }
+    }
+
+    std::error_code ec;
+    if (skipDuplicates && dateRead) {
+        const std::vector<ArchiveLogRecord> catalogue = WholeCatalogue(folder);
+        for (size_t i = 0; i < catalogue.size(); ++i) {
+            const int32_t number = static_cast<int32_t>(i + 1);
+            if (number != n && SameSecond(catalogue[i].Date(), rec.Date()) &&
+                ArchiveFileExists(folder, number, catalogue[i].Kind())) {
+                out.duplicate = true;
+                fs::remove(hst, ec);
+                return Status::Ok();
+            }
+        }
+    }
+
+    out.archiveFile = report ? ArchiveReportPath(folder, n) : ArchivePath(folder, n);
+    if (Status s = MoveInto(payload, out.archiveFile); !s)
+        return s;
+    if (Status s = WriteArchiveLog(folder, n, rec); !s) {
+        fs::remove(out.archiveFile, ec);
+        return s;
+    }
+    fs::remove(hst, ec);
+    return Status::Ok();
+}
+
+const std::vector<std::string>& PurgeStamps()
+{
+    static const std::vector<std::string> kStamps = {
+        "10/16/2001 10:09:26 PM", "10/16/2001 8:07:55 PM", "10/16/2001 12:16:50 AM", "10/16/2001 3:27:07 PM",
+        "10/16/2001 9:45:51 PM",  "10/8/2001 1:32:13 AM",  "10/9/2001 10:39:20 PM",  "10/10/2001 8:48:04 PM",
+    };
+    return kStamps;
+}
+
+int PurgeStampedArchives(const fs::path& folder)
+{
+    std::vector<double> stamps;
+    for (const std::string& s : PurgeStamps())
+        if (const auto d = ParseGeneralDate(s))
+            stamps.push_back(*d);
+    const std::vector<ArchiveLogRecord> catalogue = WholeCatalogue(folder);
+    int removed = 0;
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        const double date = catalogue[i].Date();
+        if (std::none_of(stamps.begin(), stamps.end(), [&](double s) { return SameSecond(s, date); }))
+            continue;
+        std::error_code ec;
+        if (fs::remove(ArchivePath(folder, static_cast<int32_t>(i + 1)), ec) && !ec)
+            ++removed;
+    }
+    return removed;
+}
+
+std::vector<fs::path> DroppedHistoryFiles(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    for (const fs::path& f : FolderFiles(ResolveInFolder(folder, kAutoImportFolder)))
+        if (ToLowerAscii(f.filename().string()).find(".hst") != std::string::npos)
+            files.push_back(f);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile,
+                const std::function<void(const std::string&)>& showMessage)
+{
+    PurgeStampedArchives(folder);
+    for (const fs::path& file : DroppedHistoryFiles(folder)) {
+        int32_t n = 0;
+        if (Status s = ClaimArchiveNumber(folder, settings, settingsFile, n); !s) {
+            showMessage(s.message());
+            return;
+        }
+        ImportResult result;
+        if (Status s = ImportHistory(folder, file, n, true, result); !s) {
+            showMessage(s.message());
+            return;
+        }
+    }
+}
+
+} // namespace kel

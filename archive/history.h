@@ -1,0 +1,89 @@
+#pragma once
+// History files (*.HST): one archived run carried from one installation to another. A history
+// file is a zip with two members, "temp.xxx" (the run's archive file byte for byte: sl<N>.SZP, or
+// sl<N>.REP for an index report) and "arc.xxx" (the run's catalogue entry as one line of text,
+// the descriptor), with the descriptor again as the zip comment. Also here: the automatic import
+// at start-up, which first removes the archives of the sample runs by their fixed dates and then
+// imports every history file dropped into the data folder's "autoimport" folder.
+//
+// A history file comes from outside: it is copied to a scratch folder inside the data folder
+// before it is read, only its two expected members are taken (under names chosen here), and a
+// file holding any member whose name has a folder part is refused whole.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/recordfile.h"
+#include "base/status.h"
+#include "records/archivelog.h"
+#include "records/usersettings.h"
+
+namespace kel {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kHistoryArchiveMember = "temp.xxx";
+inline constexpr const char* kHistoryDescriptorMember = "arc.xxx";
+inline constexpr const char* kAutoImportFolder = "autoimport";
+inline constexpr size_t kDescriptorMaxChars = 1000;
+
+// The descriptor's date form: month/day/year and the 12-hour time with seconds,
+// "10/16/2001 10:09:26 PM"; the date alone when the time is exactly midnight.
+std::string GeneralDateText(double date);
+// Reads that form back (also a 24-hour time without AM/PM, a time without seconds, a two-digit
+// year); nothing for text that is not a date.
+std::optional<double> ParseGeneralDate(std::string_view text);
+// True when two catalogue dates fall on the same second.
+bool SameSecond(double a, double b);
+
+// The descriptor of a catalogue record, as the Windows-1252 bytes of the line: title (60), kind,
+// date, text (40), rounds, note (80) and extended-range flag, joined by "~", every code-0 byte
+// written as a blank.
+std::string BuildHistoryDescriptor(const ArchiveLogRecord& rec);
+
+// Takes the descriptor's parts into `rec`, which holds the defaults of an import: a missing part,
+// or one that does not convert, leaves its field as it is. A descriptor of the fixed widths this
+// program writes is read by position, so a "~" inside a title, text or note stays part of it;
+// any other is split at every "~". The kind comes back as "C", "N", "U" or "X"; any other kind
+// becomes "I". Returns whether the date part converted.
+bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec);
+
+// Export: writes the history file `target` for archive `key` (sl<N>.SZP or sl<N>.REP) of the
+// folder. The working files arc.xxx (the descriptor) and temp.xxx (the copy of the archive file)
+// are left in the folder. A failed copy names its path; a failed zip reads "Compression error: ".
+Status ExportHistory(const fs::path& folder, const std::string& key, const fs::path& target);
+
+struct ImportResult {
+    bool duplicate = false;          // the run is in the archive already (automatic import only)
+    bool compressionFailure = false; // the file could not be read as a zip
+    fs::path archiveFile;            // sl<N>.SZP, or sl<N>.REP for an index report
+    ArchiveLogRecord record;         // the catalogue entry written as record N
+};
+
+// Import of history file `hst` as archive `n` (already claimed). An index report (kind "X" with
+// its "temp.xxx") becomes sl<N>.REP, every other run sl<N>.SZP; a file without "temp.xxx" becomes
+// the archive file itself. With `skipDuplicates` a run whose descriptor date equals the date of a
+// catalogue record whose archive file exists is not imported. On success (duplicates included)
+// `hst` is removed; on any failure nothing is left behind and `hst` stays where it was.
+Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, bool skipDuplicates, ImportResult& out);
+
+// The eight archiving moments of the sample runs that the start-up removes.
+const std::vector<std::string>& PurgeStamps();
+// Removes sl<i>.SZP of every catalogue record i dated one of the stamps, to the second. Records
+// stay, sl<i>.REP files are untouched, failures are ignored. Returns the number removed.
+int PurgeStampedArchives(const fs::path& folder);
+
+// The drop folder's history files: entries whose name holds ".hst" (any letter case), by name.
+std::vector<fs::path> DroppedHistoryFiles(const fs::path& folder);
+
+// The automatic import at start-up: the purge, then every dropped history file under a newly
+// claimed number, duplicates discarded. A file that cannot be read ends it with
+// "Compression error: " (that file and the later ones stay for the next start); any other failure
+// ends it with its own text. Messages go to `showMessage`.
+void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile,
+                const std::function<void(const std::string&)>& showMessage);
+
+} // namespace kel

@@ -1,0 +1,132 @@
+#include "archive/operations.h"
+
+#include <limits>
+#include <span>
+
+#include "archive/catalogue.h"
+#include "base/datafolder.h"
+#include "base/lefield.h"
+#include "platform/zip.h"
+#include "records/simarchive.h"
+
+namespace kel {
+
+namespace {
+
+bool RemoveQuietly(const fs::path& file)
+{
+    std::error_code ec;
+    return fs::remove(file, ec) && !ec;
+}
+
+std::span<const uint8_t> Bytes(const std::string& s)
+{
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+} // namespace
+
+bool DeleteArchiveFile(const fs::path& folder, const std::string& key, bool onlyArchives, bool runsOnly)
+{
+    if (!IsBareName(key))
+        return false;
+    if (onlyArchives && !(EndsWithNoCase(key, ".SZP") || (!runsOnly && EndsWithNoCase(key, ".REP"))))
+        return false;
+    return RemoveQuietly(folder / key);
+}
+
+int DeleteAllArchives(const fs::path& folder, int16_t showArchives)
+{
+    int removed = 0;
+    for (const fs::path& f : FolderFiles(folder)) {
+        const std::string name = f.filename().string();
+        const bool match = showArchives == -1 ? EndsWithNoCase(name, ".SZP")
+                                              : name.size() >= 6 && EqualsNoCase(name.substr(0, 2), "sl") &&
+                                                    EndsWithNoCase(name, ".SZZ");
+        if (match && RemoveQuietly(f))
+            ++removed;
+    }
+    return removed;
+}
+
+Status ClaimArchiveNumber(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile, int32_t& n)
+{
+    if (settings.ArchiveCount() == std::numeric_limits<int32_t>::max())
+        return Status::Error("Overflow: no archive number is left after " + std::to_string(settings.ArchiveCount()) + ".");
+    n = NextArchiveNumber(folder, settings.ArchiveCount());
+    settings.setArchiveCount(n);
+    return SaveSettings(settingsFile, settings);
+}
+
+void SetArchiveNotes(ArchiveLogRecord& rec, const std::string& title, const std::string& note)
+{
+    rec.setTitle(title);
+    rec.setNote(note);
+}
+
+Status EditArchiveNotes(const fs::path& folder, int32_t n, const std::string& title, const std::string& note)
+{
+    ArchiveLogRecord rec = CatalogueEntry(folder, n);
+    SetArchiveNotes(rec, title, note);
+    return WriteArchiveLog(folder, n, rec);
+}
+
+Status ExtractRunFile(const fs::path& folder, const std::string& key)
+{
+    if (!IsBareName(key))
+        return Status::Error(std::string(kCompressionErrorText) + "\"" + key + "\" is not an archive of the data folder");
+    const fs::path archive = ResolveInFolder(folder, key);
+    if (Status s = ExtractZipMember(archive, kSimArchiveMemberName, ResolveInFolder(folder, kRunFileName)); !s)
+        return Status::Error(kCompressionErrorText + s.message());
+    return Status::Ok();
+}
+
+Status ReadArchivedConfig(const fs::path& runFile, ArchivedConfig& out)
+{
+    std::string bytes;
+    if (Status s = ReadWholeFile(runFile, bytes); !s)
+        return s;
+    const std::span<const uint8_t> image = Bytes(bytes);
+    out.marker = image.size() >= kSimArchiveMarkerOffset + 4 ? le::I32(image.data() + kSimArchiveMarkerOffset) : 0;
+    out.roundsPlayed = image.size() >= 16 ? le::F32(image.data() + 12) : 0.0f;
+    return ReadSimArchiveConfig(image, out.setup, out.param);
+}
+
+Status CopyFileReporting(const fs::path& from, const fs::path& to)
+{
+    std::string bytes;
+    if (Status s = ReadWholeFile(from, bytes); !s)
+        return Status::Error("Cannot copy " + from.string() + ": " + s.message());
+    if (Status s = WriteFileAtomic(to, bytes); !s)
+        return Status::Error("Cannot copy " + from.string() + " to " + to.string() + ": " + s.message());
+    return Status::Ok();
+}
+
+Status CopyReportFile(const fs::path& folder, int32_t n)
+{
+    const fs::path target = ResolveInFolder(folder, kReportFileName);
+    RemoveQuietly(target);
+    return CopyFileReporting(ArchiveReportPath(folder, n), target);
+}
+
+Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* written)
+{
+    std::vector<std::string> names;
+    if (Status s = ListZipMembers(archive, names); !s)
+        return Status::Error(kCompressionErrorText + s.message());
+    for (const std::string& name : names)
+        if (!IsBareName(name))
+            return Status::Error(std::string(kCompressionErrorText) + archive.filename().string() +
+                                 " holds \"" + name + "\", a name with a folder in it; nothing was unpacked.");
+    const fs::path folder = archive.parent_path();
+    for (const std::string& name : names) {
+        const fs::path target = ResolveInFolder(folder, name);
+        if (Status s = ExtractZipMember(archive, name, target); !s)
+            return Status::Error(kCompressionErrorText + s.message());
+        if (written)
+            written->push_back(target);
+    }
+    return Status::Ok();
+}
+
+} // namespace kel

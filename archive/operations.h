@@ -1,0 +1,76 @@
+#pragma once
+// The file work of the archive commands: deleting archives, claiming a new archive number,
+// editing a catalogue record's title and note, unpacking an archived run for loading or showing,
+// and unpacking a zip file the user chose.
+//
+// Every archive file handled here is named by a bare file name inside the data folder; members of
+// an archive are never written under the names they carry, only under names chosen here.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/recordfile.h"
+#include "base/status.h"
+#include "records/archivelog.h"
+#include "records/simparam.h"
+#include "records/simsetup.h"
+#include "records/usersettings.h"
+
+namespace kel {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kCompressionErrorText = "Compression error: ";
+// The run file every archive command unpacks into the data folder, over the one unpacked before.
+inline constexpr const char* kRunFileName = "temp.SZZ";
+// The index report the report preview reads.
+inline constexpr const char* kReportFileName = "temp.rep";
+
+// Deletes the archive file `key` of the folder. With `onlyArchives` the key must end in ".SZP"
+// or ".REP" (`runsOnly`: ".SZP" alone). A key that is not a bare name, a refused key and a file
+// that cannot be deleted are passed over; returns whether a file was removed.
+bool DeleteArchiveFile(const fs::path& folder, const std::string& key, bool onlyArchives, bool runsOnly = false);
+
+// Del All: with `showArchives` (-1) every *.SZP of the folder, else every sl*.SZZ (any letter
+// case). Files that cannot be deleted are passed over. Returns the number removed.
+int DeleteAllArchives(const fs::path& folder, int16_t showArchives);
+
+// The numbering of every import: adds 1 to `settings.ArchiveCount` until neither sl<N>.SZP nor
+// sl<N>.REP exists, then saves the settings record. At the 32-bit maximum it refuses, claiming
+// nothing.
+Status ClaimArchiveNumber(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile, int32_t& n);
+
+// The notes window's result: the title left-justified into 60 characters and the note into 80
+// (padded with blanks, a longer text cut).
+void SetArchiveNotes(ArchiveLogRecord& rec, const std::string& title, const std::string& note);
+// Reads record N, sets its title and note as above and writes it back whole.
+Status EditArchiveNotes(const fs::path& folder, int32_t n, const std::string& title, const std::string& note);
+
+// Unpacks the run file of archive `key` (sl<N>.SZP) to temp.SZZ in the folder, replacing the one
+// unpacked before. Only that member is taken. Failure reads "Compression error: ..." with the
+// reason after it.
+Status ExtractRunFile(const fs::path& folder, const std::string& key);
+
+// The configuration an archived run file holds (current, previous or oldest layout), the layout
+// marker read at its byte 300,001 and the rounds it had played (results item 4).
+struct ArchivedConfig {
+    SimSetupRecord setup;
+    SimParamRecord param;
+    int32_t marker = 0;
+    float roundsPlayed = 0;
+};
+Status ReadArchivedConfig(const fs::path& runFile, ArchivedConfig& out);
+
+// Copies the index report sl<N>.REP to temp.rep in the folder; a failure names the path.
+Status CopyReportFile(const fs::path& folder, int32_t n);
+
+// Copies a file whole; a failure names the file that could not be read or written.
+Status CopyFileReporting(const fs::path& from, const fs::path& to);
+
+// "UnZip a file": unpacks every member of `archive` into the archive's own folder, replacing
+// files of the same name. A member whose name is not a bare file name (a folder part, "..", a
+// drive) refuses the whole archive before anything is written. `written` receives the paths.
+Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* written = nullptr);
+
+} // namespace kel

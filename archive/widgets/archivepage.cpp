@@ -1,0 +1,525 @@
+#include "archive/widgets/archivepage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "archive/catalogue.h"
+#include "archive/operations.h"
+#include "archive/widgets/archivecommands.h"
+#include "archive/widgets/archivetree.h"
+#include "base/datafolder.h"
+#include "base/text1252.h"
+#include "platform/dialogs.h"
+#include "state/entries.h"
+#include "state/programstate.h"
+#include "ui/messages.h"
+#include "ui/simwindows.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
+
+namespace kel {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+struct ToolText {
+    const char* name;
+    const char* caption;
+    const char* tooltip;
+    bool hidden;
+};
+
+// The archive toolbar. "Extend", "Del All" and "Archives" are kept hidden, as no command shows them.
+constexpr ToolText kFBar[] = {
+    {"Wizard", "Sim Asst", "Wizard", false},
+    {"Load", "Load", "Load old sim configuration", false},
+    {"Stats", "Stats", "Display Sim Statistics", false},
+    {"Delete", "Delete", "Delete one or more sims", false},
+    {"Export", "Export", "Export to another PC", false},
+    {"Import", "Import", "Import to another PC", false},
+    {"WWW", "&WWW", "Vantor It! Archives", false},
+    {"Notes", "Notes", "Add/Edit Sim Notes", false},
+    {"Sort QV", "Sort QV", "Resort Vantor Sims", false},
+    {"DozAvade", "DozAvade", "Set DozAvade Sim", false},
+    {"Help", "&Help", "Help", false},
+    {"Exit2", "Exit", "Exit", false},
+    {"Extend", "Extend", "Extend an old sim", true},
+    {"Del All", "Del All", "Delete all sims", true},
+    {"Archives", "Archives", "Archives or logs", true},
+};
+
+constexpr ToolText kSortBAr[] = {
+    {"by Date Descending", "by Date Descending", "by Date Descending", false},
+    {"by Date Ascending", "by Date Ascending", "by Date Ascending", false},
+    {"by Name", "by Name", "by Name", false},
+};
+
+constexpr ToolText kHelpMenu[] = {
+    {"Help", "Screen &Help", "Help for the current screen", false},
+    {"miHContents", "&Contents", "Help contents", false},
+    {"Balloon Help", "Show Balloons", "Show Balloons", false},
+    {"miHAbout", "&About", "About", false},
+};
+
+constexpr const char* kNoMultipleVantor = "Cannot display multiple Vantor It! sims.";
+constexpr const char* kComparisonMissing = "The MultiSim comparison window is not part of this program yet.";
+constexpr const char* kPreviewMissing = "The print preview is not part of this program yet.";
+constexpr const char* kNoVantorLoad = "Cannot load a Vantor It! sim.";
+constexpr const char* kNotForIndexRuns = "Function not available for ZeZurir sims.";
+
+void Call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+} // namespace
+
+frmArchivePage::frmArchivePage(ArchivePagePorts ports, QWidget* parent) : QWidget(parent), ports_(std::move(ports))
+{
+    setObjectName(QStringLiteral("page5"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    XBar = new QMenuBar(this);
+    XBar->setObjectName(QStringLiteral("XBar"));
+    XBar->setAutoFillBackground(true);
+    QMenu* help = XBar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    for (const ToolText& t : kHelpMenu) {
+        QAction* a = help->addAction(QString::fromUtf8(t.caption));
+        a->setObjectName(QString::fromUtf8(t.name));
+        a->setStatusTip(QString::fromUtf8(t.tooltip));
+        const std::string name = t.name;
+        connect(a, &QAction::triggered, this, [this, name] {
+            if (ports_.startCommand)
+                ports_.startCommand("mnuHelp", name);
+        });
+    }
+    v->setMenuBar(XBar);
+
+    FBar = new QToolBar(QStringLiteral("FBar"), this);
+    FBar->setObjectName(QStringLiteral("FBar"));
+    FBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FBar->setAutoFillBackground(true);
+    KeepOwnColours(FBar);
+    auto* sortMenu = new QMenu(this);
+    sortMenu->setObjectName(QStringLiteral("SortBAr"));
+    for (const ToolText& t : kSortBAr) {
+        QAction* a = sortMenu->addAction(QString::fromUtf8(t.caption));
+        a->setObjectName(QString::fromUtf8(t.name));
+        a->setCheckable(true);
+        tools_[t.name] = a;
+        const std::string name = t.name;
+        connect(a, &QAction::triggered, this, [this, a, name](bool checked) {
+            a->setChecked(!checked); // the tree's order sets the marks
+            Command(name);
+        });
+    }
+    for (const ToolText& t : kFBar) {
+        auto* a = new QAction(QString(QString::fromUtf8(t.caption)).remove(QLatin1Char('&')), FBar);
+        a->setObjectName(QString::fromUtf8(t.name));
+        a->setToolTip(QString::fromUtf8(t.tooltip));
+        a->setStatusTip(QString::fromUtf8(t.tooltip));
+        a->setVisible(!t.hidden);
+        FBar->addAction(a);
+        tools_[t.name] = a;
+        const std::string name = t.name;
+        if (name == "Sort QV") {
+            a->setMenu(sortMenu);
+            if (auto* button = qobject_cast<QToolButton*>(FBar->widgetForAction(a)))
+                button->setPopupMode(QToolButton::InstantPopup);
+            continue;
+        }
+        connect(a, &QAction::triggered, this, [this, name] { Command(name); });
+    }
+    tools_["Wizard"]->setEnabled(bool(Entries().AssistantSay));
+    v->addWidget(FBar);
+
+    v->addWidget(TitleBar(QStringLiteral("     Sim Archives"), QStringLiteral("WebBar"), this));
+    SSTA = new ArchiveTree(QStringLiteral("SSTA"), this);
+    v->addWidget(SSTA, 1);
+    connect(SSTA, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { SSTA_DblClick(item); });
+}
+
+QAction* frmArchivePage::Tool(const std::string& name) const
+{
+    const auto it = tools_.find(name);
+    return it == tools_.end() ? nullptr : it->second;
+}
+
+void frmArchivePage::message(const std::string& text)
+{
+    ShowMessage(text, window());
+}
+
+void frmArchivePage::finish()
+{
+    Call(ports_.finish);
+}
+
+void frmArchivePage::Command(const std::string& name)
+{
+    if (name == "Find") {
+        Find();
+        return; // the dispatcher that sent it finishes
+    }
+    if (name == "UnZip2") {
+        UnZip2();
+        return;
+    }
+    if (name == "Wizard" || name == "Help") {
+        if (ports_.startCommand)
+            ports_.startCommand("FBar", name);
+        return;
+    }
+    if (name == "Load")
+        cmdload_Click();
+    else if (name == "Stats")
+        Stats();
+    else if (name == "Delete")
+        cmddelete_Click();
+    else if (name == "Del All")
+        cmddeleteall_Click();
+    else if (name == "Extend")
+        cmdext_Click();
+    else if (name == "Export")
+        cmdexpimp_Click(0);
+    else if (name == "Import")
+        cmdexpimp_Click(1);
+    else if (name == "WWW")
+        OpenArchiveWebPage(window());
+    else if (name == "Notes")
+        Notes();
+    else if (name == "DozAvade")
+        DozAvade();
+    else if (name == "Exit2")
+        Exit2();
+    else if (name == "Archives") {
+        ShowArchives = ShowArchives == 0 ? -1 : 0;
+        ReloadArchiveTree();
+    } else if (name == "by Date Descending")
+        Sort(0);
+    else if (name == "by Date Ascending")
+        Sort(1);
+    else if (name == "by Name")
+        Sort(2);
+    else
+        return;
+    finish();
+}
+
+void frmArchivePage::Find()
+{
+    ProgramState& st = State();
+    st.ReturnPage = static_cast<int16_t>(ports_.currentPage ? ports_.currentPage() : PageStart);
+    SavedTool = st.CurrentTool;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (ports_.showPage)
+        ports_.showPage(PageArchive);
+    if (ports_.setArchiveMode)
+        ports_.setArchiveMode(true);
+    st.CurrentTool = "Find";
+    QCoreApplication::processEvents();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmArchivePage::Exit2()
+{
+    ProgramState& st = State();
+    if (ports_.setArchiveMode)
+        ports_.setArchiveMode(false);
+    st.CurrentTool = SavedTool;
+    if (ports_.configOpen && ports_.configOpen() != 0) {
+        if (ports_.showPage)
+            ports_.showPage(st.ReturnPage);
+        return;
+    }
+    if (!st.CurrentTool.empty() && ports_.setToolChecked)
+        ports_.setToolChecked("SBar", st.CurrentTool, false);
+    if (ports_.showPage)
+        ports_.showPage(PageStart);
+    st.CurrentTool.clear();
+}
+
+void frmArchivePage::LoadSSTA()
+{
+    ProgramState& st = State();
+    const int16_t sort = st.UserSettings.ArchiveView();
+    const char* marks[] = {"by Date Descending", "by Date Ascending", "by Name"};
+    for (int i = 0; i < 3; ++i)
+        tools_[marks[i]]->setChecked(sort == i);
+    ArchiveTreeOptions o;
+    o.kind = ArchiveTreeKind::Start;
+    o.sort = sort;
+    o.showFiles = st.ShowStratFiles != 0;
+    SSTA->Show(BuildArchiveTree(st.DataFolder, o), ToQColor(st.ColorAccent));
+}
+
+bool frmArchivePage::CheckSSTA()
+{
+    return SSTA->CheckSelection(window());
+}
+
+bool frmArchivePage::ZeZurirSim()
+{
+    const QTreeWidgetItem* first = SSTA->FirstSelected();
+    if (!first)
+        return true;
+    if (first->parent() && first->parent()->text(0) == QLatin1String(kCatIndex)) {
+        message(kNotForIndexRuns);
+        return true;
+    }
+    return false;
+}
+
+void frmArchivePage::Sort(int16_t order)
+{
+    ProgramState& st = State();
+    st.UserSettings.setArchiveView(order);
+    if (Status s = st.SaveSettings(); !s)
+        message(s.message());
+    LoadSSTA();
+}
+
+void frmArchivePage::SSTA_DblClick(QTreeWidgetItem*)
+{
+    if (!CheckSSTA())
+        return;
+    // A group stands for its runs: they go to the comparison, as from the Stats tool.
+    if (!SSTA->OneRun()) {
+        Stats();
+        return;
+    }
+    cmdst_Click();
+}
+
+void frmArchivePage::Stats()
+{
+    if (SSTA->SelectedCount() == 0) {
+        message(kNoFileSelected);
+        return;
+    }
+    if (!CheckSSTA())
+        return;
+    if (SSTA->OneRun()) {
+        cmdst_Click();
+        return;
+    }
+    const std::string category = SSTA->CurrentCategory();
+    if (category == kCatIncluded || category == kCatUser) {
+        message(kNoMultipleVantor);
+        return;
+    }
+    message(kComparisonMissing);
+}
+
+void frmArchivePage::Notes()
+{
+    if (AddNote(*SSTA, window(), {kNoFileSelected, false}))
+        LoadSSTA();
+}
+
+void frmArchivePage::DozAvade()
+{
+    if (ZeZurirSim())
+        return;
+    if (!CheckSSTA())
+        return;
+    if (!SSTA->OneRun()) {
+        message("You can set only one file at a time to DozAvade");
+        return;
+    }
+    ProgramState& st = State();
+    const std::string key = ArchiveTree::KeyOf(SSTA->FirstSelected());
+    st.DozAvadePath = key;
+    const auto n = ArchiveNumberOf(key);
+    const ArchiveLogRecord log = CatalogueEntry(st.DataFolder, n.value_or(0));
+    message("DozAvade file set to " + log.Title() + ".");
+}
+
+void frmArchivePage::cmddelete_Click()
+{
+    if (DeleteSelected(*SSTA, window(), {kNoFileSelected, false}))
+        ReloadArchiveTree();
+}
+
+void frmArchivePage::cmddeleteall_Click()
+{
+    const char* question = ShowArchives == -1
+                               ? "Warning, this will delete ALL of your archived sims. Are you sure you want to delete all of them?"
+                               : "Are you sure you want to delete all of the logs?";
+    if (!Dialogs().questionDefaultNo(window(), QString::fromUtf8(kConfirmDelete), QString::fromUtf8(question)))
+        return;
+    DeleteAllArchives(State().DataFolder, ShowArchives);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReloadArchiveTree();
+    QApplication::restoreOverrideCursor();
+}
+
+bool frmArchivePage::cmdload_Click()
+{
+    ProgramState& st = State();
+    const bool extend = st.ExtendingRun == -1;
+    if (SSTA->SelectedCount() == 0) {
+        message(kNoFileSelected);
+        return false;
+    }
+    if (!CheckSSTA())
+        return false;
+    if (!SSTA->OneRun()) {
+        message(kNoMultipleLoad);
+        return false;
+    }
+    const std::string key = ArchiveTree::KeyOf(SSTA->FirstSelected());
+    if (IsVantorCategory(SSTA->CurrentCategory())) {
+        message(kNoVantorLoad);
+        return false;
+    }
+    if (ZeZurirSim())
+        return false;
+    if (!extend) {
+        if (!ports_.configOpen || ports_.configOpen() != -1) {
+            message("You must open or create a new configuration first.");
+            return false;
+        }
+        if (!Dialogs().question(window(), QStringLiteral("Load Confirm"),
+                                QStringLiteral("You are about to load an old configuration on top of the current "
+                                               "configuration. Is this what you wish to do?")))
+            return false;
+    } else if (ports_.setConfigOpen) {
+        ports_.setConfigOpen(0);
+    }
+
+    if (Status s = ExtractRunFile(st.DataFolder, key); !s) {
+        message(s.message());
+        return false;
+    }
+    st.ResultsPath = ResolveInFolder(st.DataFolder, kRunFileName);
+    // A run file that cannot be read whole leaves the configuration in memory as it was.
+    ArchivedConfig archived;
+    if (Status s = ReadArchivedConfig(st.ResultsPath, archived); !s) {
+        message(s.message());
+        return false;
+    }
+    if (extend) {
+        extendRounds_ = archived.roundsPlayed;
+        st.Results->clear();
+    }
+    st.ArchiveVersionMarker = archived.marker;
+    st.SimSetup = archived.setup;
+    st.SimParam = archived.param;
+    Call(Entries().getcfg);
+    if (!extend)
+        message("Loaded.");
+    return true;
+}
+
+void frmArchivePage::cmdst_Click()
+{
+    ProgramState& st = State();
+    if (SSTA->SelectedCount() == 0) {
+        message(kNoFileSelected);
+        return;
+    }
+    Call(Entries().SaveConfig);
+    const std::string key = ArchiveTree::KeyOf(SSTA->FirstSelected());
+    const auto n = ArchiveNumberOf(key);
+    const ArchiveLogRecord log = CatalogueEntry(st.DataFolder, n.value_or(0));
+
+    if (log.Kind() == ArchiveLogRecord::kIndexRun) {
+        if (Status s = CopyReportFile(st.DataFolder, n.value_or(0)); !s) {
+            message(s.message());
+            return;
+        }
+        message(kPreviewMissing);
+        return;
+    }
+    if (IsVantorKind(log.Kind())) {
+        message(kViewerMissing);
+        return;
+    }
+    st.SideBySidePath = key;
+    if (!ExtractRunFile(st.DataFolder, key)) {
+        message(kCompressionErrorText);
+        return;
+    }
+    st.ResultsPath = ResolveInFolder(st.DataFolder, kRunFileName);
+    st.UserSettings.setExternalRun(0);
+    ArchivedConfig archived;
+    if (Status s = ReadArchivedConfig(st.ResultsPath, archived); !s) {
+        message(s.message());
+        return;
+    }
+    st.ArchiveVersionMarker = archived.marker;
+    st.SimSetup = archived.setup;
+    st.SimParam = archived.param;
+    Call(Entries().getcfg);
+    st.SetupHwnd = 0;
+    ShowSimWindow(window());
+}
+
+void frmArchivePage::cmdext_Click()
+{
+    ProgramState& st = State();
+    st.ExtendingRun = -1;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool loaded = cmdload_Click();
+    st.SkipSimActivate = -1;
+    Call(ports_.doactivate);
+    QCoreApplication::processEvents();
+    st.SkipSimActivate = 0;
+    QApplication::restoreOverrideCursor();
+    if (!loaded) {
+        st.ExtendingRun = 0;
+        return;
+    }
+    st.Results->Result004 = extendRounds_;
+    char rounds[32];
+    std::snprintf(rounds, sizeof rounds, "%.0f", st.SimParam.Rounds());
+    if (ports_.setRoundsText)
+        ports_.setRoundsText(rounds);
+    st.ResultsPath = ResolveInFolder(st.DataFolder, "zrsimout.dat");
+    st.UserSettings.setBatchIndex(1);
+    st.UserSettings.setExternalRun(0);
+    st.SetupHwnd = 0;
+    Call(Entries().cmdsim_click);
+    st.ExtendingRun = 0;
+}
+
+void frmArchivePage::cmdexpimp_Click(int index)
+{
+    if (index == 0)
+        ExportSelected(*SSTA, window());
+    else if (index == 1 && ImportHistoryFile(window(), {kNoFileSelected, false}))
+        ReloadArchiveTree();
+}
+
+void frmArchivePage::UnZip2()
+{
+    const QString chosen = Dialogs().openFileName(window(), QStringLiteral("ZIP File"), Q(State().DataFolder.string()),
+                                                  QStringLiteral("Zip Files (*.zip *.ZIP)"));
+    if (chosen.isEmpty()) {
+        message(kCanceled);
+        return;
+    }
+    QCoreApplication::processEvents();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Unpacked beside the zip itself, never into the root of its drive.
+    const Status s = UnzipIntoOwnFolder(fs::path(chosen.toStdString()));
+    QApplication::restoreOverrideCursor();
+    message(s ? std::string(kDone) : s.message());
+    if (s)
+        finish();
+}
+
+} // namespace kel

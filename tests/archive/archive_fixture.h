@@ -1,0 +1,120 @@
+#pragma once
+// A data folder of its own for each test, with helpers that write catalogue records and archive
+// files the way the program writes them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/oledate.h"
+#include "base/recordfile.h"
+#include "platform/zip.h"
+#include "records/archivelog.h"
+#include "records/simarchive.h"
+
+namespace kel::archivetest {
+
+namespace fs = std::filesystem;
+
+inline std::span<const uint8_t> Bytes(const std::string& s)
+{
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+inline std::string ReadAll(const fs::path& p)
+{
+    std::string s;
+    EXPECT_TRUE(ReadWholeFile(p, s).ok()) << p;
+    return s;
+}
+
+// The run file of an archived run: its configuration's name, the rounds it played and the
+// rounds it was asked for.
+inline std::vector<uint8_t> RunImage(const std::string& configName, float played, double requested)
+{
+    auto results = std::make_unique<ResultSet>();
+    results->Result004 = played;
+    SimSetupRecord setup;
+    setup.setConfigName(configName);
+    SimParamRecord param;
+    param.setRounds(requested);
+    std::array<SimArchiveSeat, 7> seats{};
+    return BuildSimArchive(*results, setup, param, seats);
+}
+
+struct Entry {
+    Entry(std::string t, char k = ' ', CivilDateTime w = {2024, 3, 5, 14, 7, 9}, float r = 1'000'000, std::string x = {},
+          std::string n = {}, int16_t e = 0)
+        : title(std::move(t)), kind(k), when(w), rounds(r), text(std::move(x)), note(std::move(n)), extended(e)
+    {
+    }
+    std::string title;
+    char kind;
+    CivilDateTime when;
+    float rounds;
+    std::string text;
+    std::string note;
+    int16_t extended;
+};
+
+class ArchiveFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = Folder("data");
+    }
+    void TearDown() override
+    {
+        for (const fs::path& p : made_)
+            fs::remove_all(p);
+    }
+
+    // A fresh folder of this test.
+    fs::path Folder(const std::string& name)
+    {
+        const fs::path p = fs::temp_directory_path() /
+                           ("kel_archive_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + name);
+        fs::remove_all(p);
+        fs::create_directories(p);
+        made_.push_back(p);
+        return p;
+    }
+
+    static ArchiveLogRecord Record(const Entry& e)
+    {
+        ArchiveLogRecord r;
+        r.setTitle(e.title);
+        r.setSubtitle(e.text);
+        r.setDate(ToOleDate(e.when));
+        r.setRounds(e.rounds);
+        r.setKind(e.kind);
+        r.setNote(e.note);
+        r.setExtendedRange(e.extended);
+        return r;
+    }
+
+    // Record n of ARC.LOG and its archive file: sl<n>.SZP holding temp.SZZ (or sl<n>.REP).
+    void Archive(const fs::path& folder, int32_t n, const Entry& e, const std::string& ext = ".SZP")
+    {
+        ASSERT_TRUE(WriteArchiveLog(folder, n, Record(e)).ok());
+        const fs::path file = folder / ("sl" + std::to_string(n) + ext);
+        if (ext == ".SZP") {
+            const std::string run = "run " + std::to_string(n) + " " + std::string(5000, static_cast<char>('a' + n % 26));
+            const ZipMember m = ZipMember::FromBytes("temp.SZZ", Bytes(run));
+            ASSERT_TRUE(WriteZip(file, {&m, 1}).ok());
+        } else {
+            std::ofstream(file, std::ios::binary) << std::string(404 * 3, 'r');
+        }
+    }
+    void Archive(int32_t n, const Entry& e, const std::string& ext = ".SZP") { Archive(dir, n, e, ext); }
+
+    fs::path dir;
+
+private:
+    std::vector<fs::path> made_;
+};
+
+} // namespace kel::archivetest

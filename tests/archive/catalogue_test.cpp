@@ -1,0 +1,227 @@
+#include "archive/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "archive_fixture.h"
+
+namespace kel {
+namespace {
+
+using archivetest::ArchiveFolderTest;
+using archivetest::Entry;
+
+class CatalogueTest : public ArchiveFolderTest {
+protected:
+    ArchiveTreeModel Tree(ArchiveTreeKind kind, int16_t sort = 0, bool showFiles = false)
+    {
+        ArchiveTreeOptions o;
+        o.kind = kind;
+        o.sort = sort;
+        o.showFiles = showFiles;
+        o.locale = FormatLocale::EnglishUS();
+        return BuildArchiveTree(dir, o);
+    }
+    static std::vector<std::string> Keys(const std::vector<const ArchiveNode*>& nodes)
+    {
+        std::vector<std::string> keys;
+        for (const ArchiveNode* n : nodes)
+            keys.push_back(n->key);
+        return keys;
+    }
+    static std::vector<std::string> Texts(const ArchiveTreeModel& t, const std::string& parent)
+    {
+        std::vector<std::string> texts;
+        for (const ArchiveNode* n : t.children(parent))
+            texts.push_back(n->text);
+        return texts;
+    }
+};
+
+TEST_F(CatalogueTest, AnEmptyFolderShowsTheCategoriesOfEachTree)
+{
+    const ArchiveTreeModel start = Tree(ArchiveTreeKind::Start);
+    std::vector<std::string> keys;
+    std::vector<std::string> expanded;
+    for (const ArchiveNode& n : start.nodes) {
+        keys.push_back(n.key);
+        if (n.expanded)
+            expanded.push_back(n.key);
+        EXPECT_EQ(n.text, n.key);
+        EXPECT_TRUE(n.bold);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{kArchiveRoot, kCatVantor, kCatIncluded, kCatUser, kCatOld, kCatIndex,
+                                              kCatMulti, kCatBatch, kCatImported, kCatBasic}));
+    EXPECT_EQ(expanded, (std::vector<std::string>{kArchiveRoot, kCatBasic}));
+
+    const ArchiveTreeModel vantor = Tree(ArchiveTreeKind::Vantor);
+    keys.clear();
+    for (const ArchiveNode& n : vantor.nodes) {
+        keys.push_back(n.key);
+        EXPECT_TRUE(n.expanded) << n.key;
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{kArchiveRoot, kCatVantor, kCatIncluded, kCatUser, kCatOld}));
+}
+
+TEST_F(CatalogueTest, EachKindGoesToItsCategory)
+{
+    struct Case {
+        const char* ext;
+        char kind;
+        const char* start;  // category in the start window's tree ("" = not listed)
+        const char* vantor; // in the Vantor window's
+    };
+    const Case cases[] = {
+        {".SZP", 'N', kCatIncluded, kCatIncluded}, {".SZP", 'U', kCatUser, kCatUser},
+        {".SZP", 'C', kCatOld, kCatOld},           {".SZP", '\0', kCatOld, ""},
+        {".SZP", 'I', kCatImported, ""},           {".SZP", ' ', kCatBasic, ""},
+        {".SZP", 'X', kCatBasic, ""},              {".SZP", 'M', kCatMulti, ""},
+        {".SZP", 'B', kCatBatch, ""},              {".REP", 'X', kCatIndex, ""},
+        {".REP", ' ', "", ""},
+    };
+    int32_t n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        Archive(n, {"Run " + std::to_string(n), c.kind}, c.ext);
+    }
+    const ArchiveTreeModel start = Tree(ArchiveTreeKind::Start);
+    const ArchiveTreeModel vantor = Tree(ArchiveTreeKind::Vantor);
+    n = 0;
+    for (const Case& c : cases) {
+        const std::string key = "sl" + std::to_string(++n) + c.ext;
+        SCOPED_TRACE(key + " kind " + std::string(1, c.kind));
+        const ArchiveNode* node = start.find(key);
+        if (*c.start == 0) {
+            EXPECT_EQ(node, nullptr);
+        } else {
+            ASSERT_NE(node, nullptr);
+            EXPECT_FALSE(node->bold);
+            EXPECT_EQ(node->image, kImageRun);
+            // Batch and MultiSim runs hang under a group of their set.
+            const std::string category = c.kind == 'M' || c.kind == 'B' ? start.find(node->parent)->parent : node->parent;
+            EXPECT_EQ(category, c.start);
+        }
+        const ArchiveNode* v = vantor.find(key);
+        if (*c.vantor == 0) {
+            EXPECT_EQ(v, nullptr);
+        } else {
+            ASSERT_TRUE(v && v->parent == c.vantor);
+        }
+    }
+}
+
+TEST_F(CatalogueTest, RunTextsAndTheirSuffix)
+{
+    // The whole text is trimmed, not the title inside it.
+    Archive(1, {"  Six decks  ", ' ', {2024, 3, 5, 14, 7, 9}, 2'500'000, "", "  a note  "});
+    Archive(2, {"Vantor", 'U', {2023, 12, 31, 9, 5, 0}, 0});
+    Archive(3, {"Report", 'X', {2022, 1, 2, 3, 4, 5}, 77, "", "rep note"}, ".REP");
+    Archive(4, {"Big", 'I', {2024, 1, 1, 0, 0, 0}, 1.5e9f});
+    Archive(5, {"Edge", 'I', {2024, 1, 1, 0, 1, 0}, 999'999'936.0f}); // the largest float below 10^9 (seven digits shown)
+    Archive(6, {"Blank note", 'I', {2024, 1, 1, 0, 2, 0}, 1e9f, "", std::string(80, ' ')});
+
+    const ArchiveTreeModel t = Tree(ArchiveTreeKind::Start, 0, true);
+    EXPECT_EQ(t.find("sl1.SZP")->text, "24/03/05 14:07 -   Six decks (2,500,000) [sl1.SZP] [a note]");
+    EXPECT_EQ(t.find("sl2.SZP")->text, "23/12/31 09:05 - Vantor (0) [sl2.SZP]");
+    EXPECT_EQ(t.find("sl3.REP")->text, "22/01/02 03:04 - Report [rep note]"); // no rounds, no file
+    EXPECT_EQ(t.find("sl4.SZP")->text, "24/01/01 00:00 - Big (1.5000e09) [sl4.SZP]");
+    EXPECT_EQ(t.find("sl5.SZP")->text, "24/01/01 00:01 - Edge (999,999,900) [sl5.SZP]");
+    EXPECT_EQ(t.find("sl6.SZP")->text, "24/01/01 00:02 - Blank note (1.0000e09) [sl6.SZP]");
+
+    // By name: the Vantor runs and the index reports put their title first.
+    const ArchiveTreeModel byName = Tree(ArchiveTreeKind::Start, 2);
+    EXPECT_EQ(byName.find("sl2.SZP")->text, "Vantor - 23/12/31 09:05 (0)");
+    EXPECT_EQ(byName.find("sl3.REP")->text, "Report - 22/01/02 03:04 [rep note]");
+    EXPECT_EQ(byName.find("sl1.SZP")->text, "24/03/05 14:07 -   Six decks (2,500,000) [a note]");
+
+    // The Vantor window leaves out a rounds part of 0.
+    EXPECT_EQ(Tree(ArchiveTreeKind::Vantor).find("sl2.SZP")->text, "23/12/31 09:05 - Vantor");
+}
+
+TEST_F(CatalogueTest, NoteWhoseFirstByteIsZeroAddsNothing)
+{
+    ArchiveLogRecord r;
+    EXPECT_EQ(NotePart(r), "");
+    r.setNote("x");
+    EXPECT_EQ(NotePart(r), " [x]");
+    r.setByte(ArchiveLogRecord::kNote, 0);
+    EXPECT_EQ(NotePart(r), "");
+}
+
+TEST_F(CatalogueTest, SortOrdersOfBothTrees)
+{
+    Archive(1, {"Beta", 'N', {2024, 1, 1, 10, 0, 0}});
+    Archive(2, {"Alpha", 'N', {2024, 1, 3, 10, 0, 0}});
+    Archive(3, {"Gamma", 'N', {2024, 1, 2, 10, 0, 0}});
+    Archive(4, {"Zed", ' ', {2024, 1, 3, 10, 0, 0}});
+    Archive(5, {"Abe", ' ', {2024, 1, 1, 10, 0, 0}});
+    auto titles = [](const ArchiveTreeModel& t, const char* cat) {
+        std::vector<std::string> out;
+        for (const ArchiveNode* n : t.children(cat))
+            out.push_back(t.find(n->key)->key);
+        return out;
+    };
+    const std::vector<std::string> newestFirst{"sl2.SZP", "sl3.SZP", "sl1.SZP"};
+    const std::vector<std::string> oldestFirst{"sl1.SZP", "sl3.SZP", "sl2.SZP"};
+    const std::vector<std::string> byTitle{"sl2.SZP", "sl1.SZP", "sl3.SZP"};
+    EXPECT_EQ(titles(Tree(ArchiveTreeKind::Start, 0), kCatIncluded), newestFirst);
+    EXPECT_EQ(titles(Tree(ArchiveTreeKind::Start, 1), kCatIncluded), oldestFirst);
+    EXPECT_EQ(titles(Tree(ArchiveTreeKind::Start, 2), kCatIncluded), byTitle);
+    EXPECT_EQ(titles(Tree(ArchiveTreeKind::Start, -1), kCatIncluded), oldestFirst);
+    EXPECT_EQ(titles(Tree(ArchiveTreeKind::Vantor, 0), kCatIncluded), oldestFirst);
+    EXPECT_EQ(titles(Tree(ArchiveTreeKind::Vantor, 1), kCatIncluded), newestFirst);
+    EXPECT_EQ(titles(Tree(ArchiveTreeKind::Vantor, 2), kCatIncluded), byTitle);
+    // Basic runs keep their date order in every setting.
+    for (int16_t sort : {0, 1, 2})
+        EXPECT_EQ(titles(Tree(ArchiveTreeKind::Start, sort), kCatBasic), (std::vector<std::string>{"sl5.SZP", "sl4.SZP"}));
+}
+
+TEST_F(CatalogueTest, RunsOfOneSetShareTheirGroup)
+{
+    Archive(1, {"batch.btc", 'B', {2024, 2, 1, 8, 30, 5}, 1e6f, "First config"});
+    Archive(2, {"batch.btc", 'B', {2024, 2, 1, 8, 30, 50}, 2e6f, "Second config"});
+    Archive(3, {"batch.btc", 'B', {2024, 2, 1, 8, 31, 1}, 3e6f, "Third config"});
+    const ArchiveTreeModel t = Tree(ArchiveTreeKind::Start);
+    EXPECT_EQ(Texts(t, kCatBatch), (std::vector<std::string>{"24/02/01 08:30 - batch.btc", "24/02/01 08:31 - batch.btc"}));
+    EXPECT_EQ(Texts(t, "24/02/01 08:30 - batch.btc"),
+              (std::vector<std::string>{"24/02/01 08:30 - First config (1,000,000)", "24/02/01 08:30 - Second config (2,000,000)"}));
+    EXPECT_EQ(Keys(t.children("24/02/01 08:31 - batch.btc")), (std::vector<std::string>{"sl3.SZP"}));
+}
+
+// Archive numbers are 32-bit: a run numbered above 32767 is listed like any other.
+TEST_F(CatalogueTest, ArchiveNumbersOfFileNames)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"sl17.SZP", 17}, {"SL9.rep", 9}, {"sl40000.SZP", 40000}, {"sl2147483647.SZP", 2147483647},
+        {"sl007.SZP", 7}, {"slabc.SZP", 0}, {"sl0.SZP", 0}, {"sl-3.SZP", 0}, {"sl2147483648.SZP", 0},
+        {"sl.SZP", 0},    {"sl5.SZZ", 0},   {"xl5.SZP", 0}, {"sl 5.SZP", 0},
+    };
+    for (const auto& [name, n] : cases)
+        EXPECT_EQ(ArchiveNumberOf(name).value_or(0), n) << name;
+
+    Archive(40000, {"Late", ' '});
+    std::ofstream(dir / "slabc.SZP") << "x";
+    const ArchiveTreeModel t = Tree(ArchiveTreeKind::Start);
+    ASSERT_NE(t.find("sl40000.SZP"), nullptr);
+    EXPECT_NE(t.find("sl40000.SZP")->text.find("Late"), std::string::npos);
+    EXPECT_EQ(t.find("slabc.SZP"), nullptr);
+}
+
+TEST_F(CatalogueTest, SelectionCheckRejectsCategories)
+{
+    EXPECT_TRUE(SelectionIsAcceptable({}));
+    EXPECT_TRUE(SelectionIsAcceptable({{"sl1.SZP", {}}, {"24/02/01 08:30 - batch.btc", {"sl2.SZP", "sl3.SZP"}}}));
+    EXPECT_FALSE(SelectionIsAcceptable({{"sl1.SZP", {}}, {kCatVantor, {kCatIncluded}}}));
+    EXPECT_FALSE(SelectionIsAcceptable({{kCatBasic, {"sl1.SZP"}}}));
+    EXPECT_FALSE(SelectionIsAcceptable({{"Archivesx", {kArchiveRoot}}}));
+    EXPECT_TRUE(SelectionIsAcceptable({{"archives", {}}})); // exact, case-sensitive
+}
+
+TEST_F(CatalogueTest, SortButtonCycle)
+{
+    const std::pair<int16_t, int16_t> cases[] = {{-1, 1}, {0, 1}, {1, 2}, {2, 0}, {7, 7}};
+    for (const auto& [from, to] : cases)
+        EXPECT_EQ(NextArchiveSort(from), to) << from;
+}
+
+} // namespace
+} // namespace kel

@@ -1,0 +1,343 @@
+#include "archive/history.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <limits>
+
+#include "archive/catalogue.h"
+#include "archive/operations.h"
+#include "archive_fixture.h"
+
+namespace kel {
+namespace {
+
+using archivetest::ArchiveFolderTest;
+using archivetest::Bytes;
+using archivetest::Entry;
+using archivetest::ReadAll;
+
+// A zip whose members carry the names given, written with the zip library itself, so that names
+// our own writer refuses can be put in.
+void CraftZip(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& members)
+{
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    std::vector<std::string> keep;
+    keep.reserve(members.size());
+    for (const auto& [name, data] : members) {
+        keep.push_back(data);
+        zip_source_t* src = zip_source_buffer(z, keep.back().data(), keep.back().size(), 0);
+        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_RAW), 0) << name;
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// Every entry under `root`, as paths relative to it.
+std::vector<std::string> Listing(const fs::path& root)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        out.push_back(fs::relative(e.path(), root).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class HistoryTest : public ArchiveFolderTest {
+protected:
+    void SetUp() override
+    {
+        ArchiveFolderTest::SetUp();
+        ASSERT_TRUE(settingsFile.open(dir / "namessim.dat", UserSettingsRecord::kLength, true).ok());
+        ASSERT_TRUE(settingsFile.write(1, settings).ok());
+    }
+    void TearDown() override
+    {
+        settingsFile.close();
+        ArchiveFolderTest::TearDown();
+    }
+    std::vector<std::string> messages;
+    std::function<void(const std::string&)> collect = [this](const std::string& m) { messages.push_back(m); };
+    UserSettingsRecord settings;
+    OpenRecordFile settingsFile;
+};
+
+TEST_F(HistoryTest, DescriptorOfARecord)
+{
+    ArchiveLogRecord r = ArchiveFolderTest::Record({"Six decks", 'U', {2001, 10, 16, 22, 9, 26}, 5'000'000, "Config", "note"});
+    r.setExtendedRange(1);
+    r.setByte(ArchiveLogRecord::kNote + 79, 0); // a byte never written: carried as a blank
+    const std::string d = BuildHistoryDescriptor(r);
+    EXPECT_EQ(d, "Six decks" + std::string(51, ' ') + "~U~10/16/2001 10:09:26 PM~Config" + std::string(34, ' ') +
+                     "~5000000~note" + std::string(76, ' ') + "~1");
+
+    // Large rounds in the exponent form; a kind of code 0 written as a blank; midnight as the date alone.
+    r.setRounds(3e9f);
+    r.setKind('\0');
+    r.setDate(ToOleDate({2001, 10, 8, 0, 0, 0}));
+    const std::string e = BuildHistoryDescriptor(r);
+    EXPECT_NE(e.find("~ ~10/8/2001~"), std::string::npos) << e;
+    EXPECT_NE(e.find("~3E+09~"), std::string::npos) << e;
+}
+
+TEST_F(HistoryTest, DateTextsBothWays)
+{
+    const struct {
+        const char* text;
+        CivilDateTime when;
+    } good[] = {
+        {"10/16/2001 10:09:26 PM", {2001, 10, 16, 22, 9, 26}}, {"10/16/2001 12:16:50 AM", {2001, 10, 16, 0, 16, 50}},
+        {"10/8/2001 1:32:13 AM", {2001, 10, 8, 1, 32, 13}},    {"1/2/2003 12:00:01 PM", {2003, 1, 2, 12, 0, 1}},
+        {"2/29/2024", {2024, 2, 29, 0, 0, 0}},                 {"3/4/99 13:05", {1999, 3, 4, 13, 5, 0}},
+    };
+    for (const auto& g : good) {
+        const auto d = ParseGeneralDate(g.text);
+        ASSERT_TRUE(d.has_value()) << g.text;
+        EXPECT_TRUE(SameSecond(*d, ToOleDate(g.when))) << g.text;
+    }
+    for (const char* t : {"10/16/2001 10:09:26 PM", "10/8/2001 1:32:13 AM", "2/29/2024", "1/2/2003 12:00:01 PM"})
+        EXPECT_EQ(GeneralDateText(*ParseGeneralDate(t)), t);
+    for (const char* bad : {"", "abc", "13/1/2001", "2/30/2001", "2/29/2023", "10/16/2001 25:00:00", "10/16/2001 13:00:00 PM",
+                            "10/16/2001 0:10 AM", "16.10.2001 10:09:26", "10/16/2001 10:09:26 XM", "10/16/200"})
+        EXPECT_FALSE(ParseGeneralDate(bad).has_value()) << bad;
+}
+
+TEST_F(HistoryTest, DescriptorPartsBackIntoARecord)
+{
+    const ArchiveLogRecord defaults = ArchiveFolderTest::Record({"import.HST", 'I', {2030, 1, 1, 0, 0, 0}, 0, "", ""});
+
+    // What this program writes comes back field for field, "~" inside the texts included.
+    ArchiveLogRecord out = ArchiveFolderTest::Record({"Tilde ~ title", 'N', {2001, 10, 16, 22, 9, 26}, 3e9f, "text~", "~note~"});
+    out.setExtendedRange(-1);
+    ArchiveLogRecord back = defaults;
+    EXPECT_TRUE(ApplyHistoryDescriptor(BuildHistoryDescriptor(out), back));
+    EXPECT_EQ(back, out);
+
+    // Kinds: the Vantor kinds and the index report stay, every other becomes "I".
+    const std::pair<char, char> kinds[] = {{'N', 'N'}, {'U', 'U'}, {'C', 'C'}, {'X', 'X'}, {'B', 'I'}, {'M', 'I'}, {' ', 'I'}, {'I', 'I'}};
+    for (const auto& [written, read] : kinds) {
+        ArchiveLogRecord r = out;
+        r.setKind(written);
+        ArchiveLogRecord b = defaults;
+        ApplyHistoryDescriptor(BuildHistoryDescriptor(r), b);
+        EXPECT_EQ(b.Kind(), read) << written;
+    }
+
+    // A descriptor of other widths is split at every "~"; what is missing or does not convert
+    // keeps the defaults.
+    struct Case {
+        const char* text;
+        std::string title;
+        char kind;
+        bool date;
+        float rounds;
+        int16_t flag;
+    };
+    const Case cases[] = {
+        {"Short~U~10/16/2001 10:09:26 PM~txt~2500000~a note~1", "Short", 'U', true, 2.5e6f, 1},
+        {"Short~U~not a date~txt~many~a note~x", "Short", 'U', false, 0, 0},
+        {"Short~U~1/1/2002~txt~9.5E+09", "Short", 'U', true, 9.5e9f, 0}, // billions of rounds stay
+        {"Title only", "Title only", 'I', false, 0, 0},
+        {"A ~ title~N~1/1/2002", "A ", 'I', false, 0, 0}, // a "~" in a short title shifts the parts
+        {"Big~U~1/1/2002~t~1e30~n~99999", "Big", 'U', true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ArchiveLogRecord b = defaults;
+        EXPECT_EQ(ApplyHistoryDescriptor(c.text, b), c.date);
+        EXPECT_EQ(b.text(ArchiveLogRecord::kTitle, 60), c.title + std::string(60 - c.title.size(), ' '));
+        EXPECT_EQ(b.Kind(), c.kind);
+        EXPECT_EQ(b.Rounds(), c.rounds);
+        EXPECT_EQ(b.ExtendedRange(), c.flag);
+        if (!c.date) {
+            EXPECT_EQ(b.Date(), defaults.Date());
+        }
+    }
+}
+
+// Export on one installation, import on another: the archive file comes back byte for byte under
+// a new number, with its catalogue entry.
+TEST_F(HistoryTest, ExportThenImportIsByteEqual)
+{
+    struct Case {
+        Entry entry;
+        int32_t n; // archive numbers are 32-bit: one above 32767 travels like any other
+        const char* ext;
+        const char* importedAs;
+        char kind;
+    };
+    const Case cases[] = {
+        {{"Basic run ~ with tilde", ' ', {2024, 3, 5, 14, 7, 9}, 4.5e9f, "Config", "My note", 0}, 40000, ".SZP", "sl5.SZP", 'I'},
+        {{"Vantor run", 'U', {2023, 1, 2, 3, 4, 5}, 123457, "", "", 1}, 3, ".SZP", "sl5.SZP", 'U'},
+        {{"Index report", 'X', {2022, 6, 7, 8, 9, 10}, 0, "", "rep"}, 3, ".REP", "sl5.REP", 'X'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.title);
+        const fs::path a = Folder("a"), b = Folder("b");
+        Archive(a, c.n, c.entry, c.ext);
+        const std::string key = "sl" + std::to_string(c.n) + c.ext;
+        const fs::path hst = Folder("out") / "run.HST";
+        ASSERT_TRUE(ExportHistory(a, key, hst).ok());
+        EXPECT_TRUE(fs::exists(a / "arc.xxx"));
+        EXPECT_EQ(ReadAll(a / "temp.xxx"), ReadAll(a / key));
+
+        // The two members in their order, and the descriptor again as the zip comment.
+        std::vector<std::string> names;
+        ASSERT_TRUE(ListZipMembers(hst, names).ok());
+        EXPECT_EQ(names, (std::vector<std::string>{"temp.xxx", "arc.xxx"}));
+        int err = 0;
+        zip_t* z = zip_open(hst.c_str(), ZIP_RDONLY, &err);
+        ASSERT_NE(z, nullptr);
+        int len = 0;
+        const char* comment = zip_get_archive_comment(z, &len, ZIP_FL_ENC_RAW);
+        EXPECT_EQ(std::string(comment ? comment : "", static_cast<size_t>(len)), ReadAll(a / "arc.xxx"));
+        zip_discard(z);
+
+        ImportResult r;
+        ASSERT_TRUE(ImportHistory(b, hst, 5, false, r).ok());
+        EXPECT_EQ(r.archiveFile, b / c.importedAs);
+        EXPECT_EQ(ReadAll(b / c.importedAs), ReadAll(a / key));
+        EXPECT_FALSE(fs::exists(hst)); // taken in
+        EXPECT_EQ(Listing(b), (std::vector<std::string>{"ARC.LOG", c.importedAs})); // no scratch left
+
+        ArchiveLogRecord in;
+        ASSERT_TRUE(ReadArchiveLog(b, 5, in).ok());
+        const ArchiveLogRecord orig = CatalogueEntry(a, c.n);
+        EXPECT_EQ(in.text(0, 60), orig.text(0, 60));
+        EXPECT_EQ(in.Subtitle(), orig.Subtitle());
+        EXPECT_EQ(in.Note(), orig.Note());
+        EXPECT_TRUE(SameSecond(in.Date(), orig.Date()));
+        EXPECT_EQ(in.Rounds(), orig.Rounds());
+        EXPECT_EQ(in.ExtendedRange(), orig.ExtendedRange());
+        EXPECT_EQ(in.Kind(), c.kind);
+    }
+}
+
+TEST_F(HistoryTest, APlainArchiveIsImportedAsItIs)
+{
+    const fs::path drop = Folder("drop");
+    const std::string run(3000, 'q');
+    const ZipMember m = ZipMember::FromBytes("temp.SZZ", Bytes(run));
+    ASSERT_TRUE(WriteZip(drop / "old run.zip", {&m, 1}).ok());
+    const std::string bytes = ReadAll(drop / "old run.zip");
+
+    ImportResult r;
+    ASSERT_TRUE(ImportHistory(dir, drop / "old run.zip", 9, false, r).ok());
+    EXPECT_EQ(ReadAll(dir / "sl9.SZP"), bytes);
+    const ArchiveLogRecord rec = CatalogueEntry(dir, 9);
+    EXPECT_EQ(rec.Title(), "old run.zip");
+    EXPECT_EQ(rec.Kind(), 'I');
+    EXPECT_EQ(rec.Rounds(), 0);
+    EXPECT_EQ(rec.Note(), "");
+}
+
+// A history file from someone else may name members with folders: none of it is written
+// anywhere, the file stays where it was and the refusal names the member.
+TEST_F(HistoryTest, MembersThatWouldEscapeTheFolderAreRefused)
+{
+    const fs::path outside = Folder("outside");
+    const fs::path data = outside / "data";
+    fs::create_directories(data);
+    const std::string escape = (outside / "escaped.txt").string();
+    const std::vector<std::string> names = {"../escaped.txt", "..\\escaped.txt", escape, "C:\\escaped.txt",
+                                            "C:escaped.txt",  "sub/temp.xxx",    "../temp.xxx"};
+    for (const std::string& bad : names) {
+        SCOPED_TRACE(bad);
+        const fs::path hst = outside / "crafted.HST";
+        CraftZip(hst, {{"temp.xxx", "payload"}, {bad, "evil"}, {"arc.xxx", "T~I~1/1/2002~~1~~0"}});
+        ImportResult r;
+        const Status s = ImportHistory(data, hst, 4, false, r);
+        ASSERT_FALSE(s.ok());
+        EXPECT_NE(s.message().find(bad), std::string::npos) << s.message();
+        EXPECT_TRUE(fs::exists(hst));
+        EXPECT_EQ(Listing(outside), (std::vector<std::string>{"crafted.HST", "data"}));
+
+        // "UnZip a file" refuses the same archive before writing anything.
+        EXPECT_FALSE(UnzipIntoOwnFolder(hst).ok());
+        EXPECT_EQ(Listing(outside), (std::vector<std::string>{"crafted.HST", "data"}));
+    }
+}
+
+TEST_F(HistoryTest, FilesThatCannotBeReadStayWhereTheyAre)
+{
+    std::ofstream(dir / "junk.HST") << "not a zip at all";
+    ImportResult r;
+    Status s = ImportHistory(dir, dir / "junk.HST", 2, false, r);
+    EXPECT_EQ(s.message(), "Compression error: ");
+    EXPECT_TRUE(r.compressionFailure);
+    EXPECT_TRUE(fs::exists(dir / "junk.HST"));
+    EXPECT_FALSE(fs::exists(dir / "sl2.SZP"));
+
+    // A history file that is gone: the failed copy names its path.
+    s = ImportHistory(dir, dir / "gone.HST", 2, false, r);
+    EXPECT_NE(s.message().find((dir / "gone.HST").string()), std::string::npos) << s.message();
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"junk.HST", "namessim.dat"}));
+}
+
+TEST_F(HistoryTest, AutomaticImportPurgesAndTakesInTheDropFolder)
+{
+    // Two sample runs by their fixed dates; the index report of such a date stays.
+    Archive(1, {"Sample", 'N', {2001, 10, 8, 1, 32, 13}});
+    Archive(2, {"Sample report", 'X', {2001, 10, 16, 22, 9, 26}}, ".REP");
+    Archive(3, {"Kept", ' ', {2001, 10, 16, 22, 9, 27}});
+    Archive(4, {"Sample", 'U', {2001, 10, 16, 20, 7, 55}});
+    settings.setArchiveCount(4);
+
+    // A run exported here that is still in the archive, the same run dropped twice, a stray zip.
+    const fs::path out = Folder("out");
+    ASSERT_TRUE(ExportHistory(dir, "sl3.SZP", out / "kept.HST").ok());
+    const fs::path drop = dir / "AutoImport";
+    fs::create_directories(drop);
+    fs::copy_file(out / "kept.HST", drop / "a.HST");
+    Archive(out, 1, {"Traveller", 'U', {2020, 5, 6, 7, 8, 9}, 42});
+    ASSERT_TRUE(ExportHistory(out, "sl1.SZP", drop / "b.hst").ok());
+    fs::copy_file(drop / "b.hst", drop / "c.Hst1");
+    std::ofstream(drop / "x.zip") << "left alone";
+
+    AutoImport(dir, settings, settingsFile, collect);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(fs::exists(dir / "sl1.SZP"));
+    EXPECT_FALSE(fs::exists(dir / "sl4.SZP"));
+    EXPECT_TRUE(fs::exists(dir / "sl2.REP"));
+    EXPECT_TRUE(fs::exists(dir / "sl3.SZP"));
+    EXPECT_EQ(CatalogueEntry(dir, 1).Title(), "Sample"); // records stay
+
+    // a.HST (5) was a duplicate of archive 3, b.hst became archive 6, c.Hst1 (7) its duplicate.
+    EXPECT_EQ(settings.ArchiveCount(), 7);
+    EXPECT_FALSE(fs::exists(dir / "sl5.SZP"));
+    EXPECT_EQ(CatalogueEntry(dir, 5).Date(), 0);
+    EXPECT_EQ(ReadAll(dir / "sl6.SZP"), ReadAll(out / "sl1.SZP"));
+    EXPECT_EQ(CatalogueEntry(dir, 6).Title(), "Traveller");
+    EXPECT_EQ(CatalogueEntry(dir, 6).Kind(), 'U');
+    EXPECT_FALSE(fs::exists(dir / "sl7.SZP"));
+    EXPECT_EQ(Listing(drop), (std::vector<std::string>{"x.zip"}));
+    UserSettingsRecord saved;
+    ASSERT_TRUE(ReadRecord(dir / "namessim.dat", 1, saved).ok());
+    EXPECT_EQ(saved.ArchiveCount(), 7);
+
+    // Once its archive file is gone, the same run is taken in again.
+    fs::remove(dir / "sl6.SZP");
+    ASSERT_TRUE(ExportHistory(out, "sl1.SZP", drop / "again.hst").ok());
+    AutoImport(dir, settings, settingsFile, collect);
+    EXPECT_TRUE(fs::exists(dir / "sl8.SZP"));
+    EXPECT_EQ(Listing(drop), (std::vector<std::string>{"x.zip"}));
+}
+
+TEST_F(HistoryTest, AutomaticImportStopsAtAFileItCannotRead)
+{
+    AutoImport(dir, settings, settingsFile, collect); // no drop folder: nothing to say
+    EXPECT_TRUE(messages.empty());
+
+    const fs::path drop = dir / "autoimport";
+    fs::create_directories(drop);
+    std::ofstream(drop / "1.hst") << "broken";
+    std::ofstream(drop / "2.hst") << "pending";
+    AutoImport(dir, settings, settingsFile, collect);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Compression error: "}));
+    EXPECT_EQ(Listing(drop), (std::vector<std::string>{"1.hst", "2.hst"}));
+    EXPECT_EQ(settings.ArchiveCount(), 1); // the number stays claimed
+}
+
+} // namespace
+} // namespace kel

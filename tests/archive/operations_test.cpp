@@ -1,0 +1,139 @@
+#include "archive/operations.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+#include "archive/catalogue.h"
+#include "archive_fixture.h"
+#include "records/simarchive.h"
+
+namespace kel {
+namespace {
+
+using archivetest::ArchiveFolderTest;
+using archivetest::Bytes;
+using archivetest::Entry;
+using archivetest::ReadAll;
+
+class OperationsTest : public ArchiveFolderTest {};
+
+TEST_F(OperationsTest, ClaimingANumberSkipsTakenOnesAndSavesTheSettings)
+{
+    OpenRecordFile file;
+    ASSERT_TRUE(file.open(dir / "namessim.dat", UserSettingsRecord::kLength, true).ok());
+    UserSettingsRecord settings;
+    settings.setArchiveCount(4);
+    std::ofstream(dir / "sl5.SZP") << "x";
+    std::ofstream(dir / "SL6.rep") << "x";
+    int32_t n = 0;
+    ASSERT_TRUE(ClaimArchiveNumber(dir, settings, file, n).ok());
+    EXPECT_EQ(n, 7);
+    UserSettingsRecord saved;
+    ASSERT_TRUE(file.read(1, saved).ok());
+    EXPECT_EQ(saved.ArchiveCount(), 7);
+
+    // Past the last 32-bit number nothing is claimed.
+    settings.setArchiveCount(std::numeric_limits<int32_t>::max());
+    EXPECT_FALSE(ClaimArchiveNumber(dir, settings, file, n).ok());
+    EXPECT_EQ(settings.ArchiveCount(), std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(OperationsTest, DeletingArchiveFiles)
+{
+    struct Case {
+        const char* key;
+        bool onlyArchives, runsOnly, removed;
+    };
+    const Case cases[] = {
+        {"sl1.SZP", true, false, true},  {"sl2.REP", true, false, true}, {"sl3.REP", true, true, false},
+        {"notes.txt", true, false, false}, {"notes.txt", false, false, true}, {"sub/sl4.SZP", false, false, false},
+    };
+    fs::create_directories(dir / "sub");
+    for (const Case& c : cases) {
+        const fs::path file = dir / c.key;
+        std::ofstream(file) << "x";
+        EXPECT_EQ(DeleteArchiveFile(dir / "sub" / "..", c.key, c.onlyArchives, c.runsOnly), c.removed) << c.key;
+        EXPECT_EQ(fs::exists(file), !c.removed) << c.key;
+        fs::remove(file);
+    }
+    EXPECT_FALSE(DeleteArchiveFile(dir, "sl9.SZP", true)); // gone already: passed over
+}
+
+TEST_F(OperationsTest, DeleteAllTakesArchivesOrLogs)
+{
+    for (const char* f : {"sl1.SZP", "other.szp", "sl2.REP", "sl3.SZZ", "SL4.szz", "temp.SZZ"})
+        std::ofstream(dir / f) << "x";
+    EXPECT_EQ(DeleteAllArchives(dir, 0), 2);
+    EXPECT_TRUE(fs::exists(dir / "temp.SZZ"));
+    EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
+    EXPECT_EQ(DeleteAllArchives(dir, -1), 2);
+    EXPECT_FALSE(fs::exists(dir / "other.szp"));
+    EXPECT_TRUE(fs::exists(dir / "sl2.REP"));
+}
+
+TEST_F(OperationsTest, NotesAreCutToTheirFields)
+{
+    Archive(3, {"Old title", ' ', {2024, 1, 1, 0, 0, 0}, 5, "Text", "Old note"});
+    const std::string title70(70, 't');
+    const std::string note80 = std::string(79, 'n') + "!";
+    ASSERT_TRUE(EditArchiveNotes(dir, 3, title70, note80).ok());
+    const ArchiveLogRecord r = CatalogueEntry(dir, 3);
+    EXPECT_EQ(r.Title(), std::string(60, 't'));
+    EXPECT_EQ(r.Note(), note80);
+    EXPECT_EQ(r.Subtitle(), "Text"); // the rest of the record as it was
+    EXPECT_EQ(r.Rounds(), 5);
+}
+
+TEST_F(OperationsTest, UnpackingAnArchivedRunTakesItsRunFileOnly)
+{
+    const std::vector<uint8_t> image = archivetest::RunImage("Archived config", 4'000'000, 100'000'000);
+    const std::string x = "x";
+    const ZipMember members[] = {ZipMember::FromBytes("temp.SZZ", image), ZipMember::FromBytes("notes.txt", Bytes(x))};
+    ASSERT_TRUE(WriteZip(dir / "sl2.SZP", members).ok());
+
+    ASSERT_TRUE(ExtractRunFile(dir, "sl2.SZP").ok());
+    EXPECT_FALSE(fs::exists(dir / "notes.txt"));
+    ArchivedConfig a;
+    ASSERT_TRUE(ReadArchivedConfig(dir / "temp.SZZ", a).ok());
+    EXPECT_EQ(a.marker, kSimArchiveMarker);
+    EXPECT_EQ(a.roundsPlayed, 4'000'000);
+    EXPECT_EQ(a.setup.ConfigName(), "Archived config");
+    EXPECT_EQ(a.param.Rounds(), 100'000'000);
+
+    const ZipMember other = ZipMember::FromBytes("other.bin", Bytes(x));
+    ASSERT_TRUE(WriteZip(dir / "sl3.SZP", {&other, 1}).ok());
+    const Status s = ExtractRunFile(dir, "sl3.SZP");
+    EXPECT_EQ(s.message().rfind("Compression error: ", 0), 0u) << s.message();
+    EXPECT_FALSE(ExtractRunFile(dir, "../sl2.SZP").ok());
+}
+
+TEST_F(OperationsTest, AReportThatCannotBeCopiedNamesItsPath)
+{
+    std::ofstream(dir / "temp.rep") << "old";
+    const Status s = CopyReportFile(dir, 8);
+    EXPECT_NE(s.message().find((dir / "sl8.REP").string()), std::string::npos) << s.message();
+    std::ofstream(dir / "sl8.REP") << "report lines";
+    ASSERT_TRUE(CopyReportFile(dir, 8).ok());
+    EXPECT_EQ(ReadAll(dir / "temp.rep"), "report lines");
+}
+
+TEST_F(OperationsTest, UnzipAFileIntoItsOwnFolder)
+{
+    const fs::path sub = dir / "downloads";
+    fs::create_directories(sub);
+    std::ofstream(sub / "a.txt") << "old";
+    const std::string a = "new", b = "zip";
+    const ZipMember members[] = {ZipMember::FromBytes("a.txt", Bytes(a)), ZipMember::FromBytes("sl7.SZP", Bytes(b))};
+    ASSERT_TRUE(WriteZip(sub / "pack.zip", members).ok());
+    std::vector<fs::path> written;
+    ASSERT_TRUE(UnzipIntoOwnFolder(sub / "pack.zip", &written).ok());
+    EXPECT_EQ(written.size(), 2u);
+    EXPECT_EQ(ReadAll(sub / "a.txt"), "new");
+    EXPECT_EQ(ReadAll(sub / "sl7.SZP"), "zip");
+    EXPECT_FALSE(fs::exists(dir / "a.txt"));
+}
+
+} // namespace
+} // namespace kel
