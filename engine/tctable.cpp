@@ -35,7 +35,7 @@ uint8_t IndexOf(double trueCount)
 }
 
 constexpr int kCustomRows = 24;
-constexpr float kCustomMaxDecks = 8.0f;
+constexpr float kMaxSetDecks = 8.0f;
 
 std::string Number(float x)
 {
@@ -45,6 +45,15 @@ std::string Number(float x)
 }
 
 } // namespace
+
+bool ZrG::CheckSetDecks(float decks, const std::string& where)
+{
+    if (!std::isfinite(decks))
+        return Fail(where + " is not a number.");
+    if (!(decks > 0.0f && decks <= kMaxSetDecks))
+        return Fail(where + " is " + Number(decks) + "; it must be above 0 and at most 8.");
+    return true;
+}
 
 bool ZrG::CheckCustomTCTable(int32_t ppk, const std::string& configFile)
 {
@@ -63,11 +72,8 @@ bool ZrG::CheckCustomTCTable(int32_t ppk, const std::string& configFile)
     for (int k = 1; k <= rows; ++k) {
         const size_t cell = 7 * static_cast<size_t>(k - 1) + seat;
         const std::string row = " of row " + std::to_string(k);
-        const float decks = sp.f32(kSpCustomDecks, cell);
-        if (!std::isfinite(decks))
-            return Fail(table + ": \"Set Decks\"" + row + " is not a number.");
-        if (!(decks > 0.0f && decks <= kCustomMaxDecks))
-            return Fail(table + ": \"Set Decks\"" + row + " is " + Number(decks) + "; it must be above 0 and at most 8.");
+        if (!CheckSetDecks(sp.f32(kSpCustomDecks, cell), table + ": \"Set Decks\"" + row))
+            return false;
         if (!std::isfinite(sp.f32(kSpCustomFactor, cell)))
             return Fail(table + ": \"" + factorName + "\"" + row + " is not a number.");
     }

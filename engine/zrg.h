@@ -126,6 +126,10 @@ private:
     // The seat's custom true-count table when "Custom TC On" asks for one: present, with every
     // row it uses in range. False (with the reason naming `configFile`) otherwise.
     bool CheckCustomTCTable(int32_t ppk, const std::string& configFile);
+    // One "Set Decks" value of a table by decks remaining (the custom true-count and big-player
+    // tables): a number above 0 and at most 8. False (with the reason, `where` naming the table
+    // and its row) otherwise.
+    bool CheckSetDecks(float decks, const std::string& where);
 
     // Set-up helpers of the strategy loaders.
     void IndexToColumn(int16_t& cell, int32_t& column);
