@@ -25,6 +25,7 @@
 #include <QWindow>
 
 #include "ui/colors.h"
+#include "records/configfiles.h"
 #include "state/entries.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
@@ -547,6 +548,19 @@ void frmsim::Form_Activate()
             Entries().AssistantSay(40);
         else
             (void)st_.SaveSettings();
+    }
+
+    if (st_.ArchivedConfigOnView) {
+        // The statistics of an archived run are closed: the open configuration comes back from
+        // its files (saved before the archived records replaced it in memory).
+        st_.ArchivedConfigOnView = 0;
+        if (dispatcher_.ConfigOpen) {
+            const ConfigReadResult r = ReadConfigRecords(st_.DataFolder, st_.UserSettings.SimName(), st_.SimParam, st_.SimSetup);
+            if (!r.status)
+                kel::ShowMessage(r.status.message(), this);
+        }
+        if (Entries().getcfg)
+            Entries().getcfg();
     }
 
     if (jobChain_.Form_Activate())

@@ -157,7 +157,8 @@ void SetupHost::Install()
 void SetupHost::Sync()
 {
     const CommandDispatcher& d = w_.Dispatcher();
-    form_->ConfigOpen = d.ConfigOpen;
+    // The records of an archived run on view are never saved over the open configuration.
+    form_->ConfigOpen = State().ArchivedConfigOnView ? 0 : d.ConfigOpen;
     form_->OpeningConfig = d.OpeningConfig;
 }
 

@@ -25,17 +25,8 @@ constexpr uint64_t kReferenceSeed = 20240601;
 uint64_t TablesChecksum(const ZrG& z)
 {
     cfg::Checksum h;
+    cfg::AddCoreTables(h, z, 81, 80);
 #define KEL_T(name, n) h.Table(n, [&](int i) { return static_cast<int64_t>(z.name(i)); });
-    // By true count.
-    KEL_T(zxsttccntocc, 81) KEL_T(zxsttccnthdw, 81) KEL_T(zxsttccnthdt, 81) KEL_T(zxsttccntpbj, 81)
-    KEL_T(zxsttccnttub, 81) KEL_T(zxsttccnttwl, 81) KEL_T(zxsttccntspl, 81) KEL_T(zxsttccntsqh, 81)
-    KEL_T(zxsttccntsqn, 81) KEL_T(zxsttccnttubI, 81) KEL_T(zxsttccntINS, 81) KEL_T(zxsttccntDD, 81)
-    KEL_T(zxsttccntINSub, 81) KEL_T(zxsttccntDDub, 81) KEL_T(zxsttccntsplub, 81) KEL_T(zxsttccntpbjub, 81)
-    KEL_T(zxsttccntDDwl, 81) KEL_T(zxsttccntINSwl, 81) KEL_T(zxsttccntSPLwl, 81)
-    // By bet size, per seat and miscellaneous.
-    KEL_T(zxply1tableu1, 80) KEL_T(zxply1tableu2, 80) KEL_T(zxply1tableu4, 80) KEL_T(zxply1tableu5, 80)
-    KEL_T(zxply1tableu6, 80) KEL_T(zxhndskptot1, 7) KEL_T(zMiscPots, 11)
-    KEL_T(zxBonusN1, 7) KEL_T(zxBonusN2, 7) KEL_T(zxBonusN3, 7)
     // The detailed set.
     KEL_T(zxstrccntocc, 141) KEL_T(zxstrccnthdw, 141) KEL_T(zxstrccnthdt, 141) KEL_T(zxstrccntpbj, 141)
     KEL_T(zxstrccnttub, 141) KEL_T(zxstrccnttwl, 141) KEL_T(zxstrccntspl, 141)
@@ -56,27 +47,10 @@ uint64_t TablesChecksum(const ZrG& z)
     return h.value();
 }
 
-// A fresh engine on `config`, set up from a scratch data folder; null (with the reason given to
-// the benchmark) when the set-up fails.
 std::unique_ptr<cfg::ScratchEngine> SetUp(benchmark::State& state, const char* name, const cfg::EngineConfig& config,
-                              uint64_t seed)
+                                          uint64_t seed)
 {
-    auto e = std::make_unique<cfg::ScratchEngine>();
-    e->dir = std::filesystem::temp_directory_path() / ("kelvane_bench_" + std::string(name));
-    if (kel::Status st = cfg::WriteEngineConfig(KELVANE_SOURCE_DIR, e->dir, name, config); !st) {
-        state.SkipWithError(st.message().c_str());
-        return nullptr;
-    }
-    e->z = std::make_unique<ZrG>();
-    ZrG& z = *e->z;
-    z.Path = e->dir.string() + "/";
-    z.InitSeeded(seed);
-    if (!z.NewSim(name)) {
-        state.SkipWithError(z.LastError().c_str());
-        return nullptr;
-    }
-    z.SDOn = -1;
-    return e;
+    return cfg::ScratchSetUp(state, name, config, seed);
 }
 
 void RunConfiguration(benchmark::State& state, const char* name, const cfg::EngineConfig& config)

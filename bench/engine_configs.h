@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/recordfile.h"
 #include "base/status.h"
 #include "records/betstrategy.h"
+#include "records/shufflerecord.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
 
@@ -158,6 +160,45 @@ inline EngineConfig HiLoRamp()
     c.mass = true;
     c.insurance = true;
     return c;
+}
+
+// One step of a hand-shuffle procedure.
+struct ShuffleStep {
+    char kind = 0;
+    int from = 0, to = 0, byCards = 0, amount = 0, spread = 0, amount2 = 0, pairs = 0, pairsSpread = 0;
+};
+
+// Writes the steps into slots 2.. of an empty procedure (START: six decks).
+inline void PutShuffleSteps(ShuffleRecord& r, const std::vector<ShuffleStep>& steps)
+{
+    r.clear();
+    r.setStepKind(1, 'Z');
+    r.setAmount(1, 6);
+    int slot = 2;
+    for (const ShuffleStep& s : steps) {
+        r.setStepKind(slot, s.kind);
+        r.setFromPile(slot, static_cast<int16_t>(s.from));
+        r.setToPile(slot, static_cast<int16_t>(s.to));
+        r.setByCards(slot, static_cast<int16_t>(s.byCards));
+        r.setAmount(slot, static_cast<int16_t>(s.amount));
+        r.setPlusMinus(slot, static_cast<int16_t>(s.spread));
+        r.setAmount2(slot, static_cast<int16_t>(s.amount2));
+        r.setGrabs(slot, static_cast<int16_t>(s.pairs));
+        r.setGrabsPlusMinus(slot, static_cast<int16_t>(s.pairsSpread));
+        ++slot;
+    }
+}
+
+// A dealer's shuffle: the undealt cards plugged into the discards, riffled and restacked in four
+// pairs of grabs, stripped, and riffled and restacked again. The result lies in pile 20.
+inline std::vector<ShuffleStep> CasinoShuffle()
+{
+    return {
+        {'P', 2, 1, 0, 50, 5},
+        {'&', 1, 5, 0, 0, 0, 5, 4, 3},
+        {'S', 5, 0, 0, 8, 2},
+        {'&', 5, 20, 0, 0, 0, 5, 4, 3},
+    };
 }
 
 } // namespace kel::benchcfg

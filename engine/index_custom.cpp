@@ -6,49 +6,10 @@
 #include <array>
 
 #include "base/vbnum.h"
+#include "engine/custom_codes.h"
 #include "engine/zrg.h"
 
 namespace kel {
-
-namespace {
-
-// Card-count codes: 1..6 exactly code + 1 cards, 7 and above more than code - 5.
-bool CardCountFits(int32_t code, int32_t cards)
-{
-    if (code == 0)
-        return true;
-    if (code <= 6)
-        return cards == code + 1;
-    return cards > code - 5;
-}
-
-// Total codes: 1..24 exactly code + 1, 25..48 above code - 23, 49 and above below code - 46.
-bool TotalFits(int32_t code, int32_t total)
-{
-    if (code == 0)
-        return true;
-    if (code <= 24)
-        return total == code + 1;
-    if (code <= 48)
-        return total > code - 23;
-    return total < code - 46;
-}
-
-int32_t Rank(int32_t card)
-{
-    while (card > 13)
-        card -= 13;
-    return card;
-}
-
-// Required-card codes: 1..13 a card of that rank, 14 any ten-valued card.
-bool CardFits(int32_t code, int32_t card)
-{
-    const int32_t rank = Rank(card);
-    return code == 14 ? rank >= 10 : rank == code;
-}
-
-} // namespace
 
 int32_t ZrG::DoCust(int32_t& PT1, int32_t& WonOn, int32_t& UpCardSuit, int32_t& Split)
 {
@@ -133,7 +94,7 @@ int32_t ZrG::DoCust(int32_t& PT1, int32_t& WonOn, int32_t& UpCardSuit, int32_t& 
         }
         if (!fits)
             continue;
-        if (r.UpCard == 14 ? Rank(UpCardSuit) < 10 : r.UpCard != 0 && UpCardSuit % 13 != r.UpCard)
+        if (r.UpCard == 14 ? IdRank(UpCardSuit) < 10 : r.UpCard != 0 && UpCardSuit % 13 != r.UpCard)
             continue;
         sum += r.PayVariable;
     }

@@ -81,10 +81,12 @@ struct MultiSeatState {
 };
 
 // The play zone of shuffle tracking (build 5): positions of the tracked stretch in the shoe, 9999
-// for none. Cleared by every set-up, so no run inherits an earlier run's zone.
+// for none, and the position to which the deck estimate counts the cards left inside it. Cleared
+// by every set-up, so no run inherits an earlier run's zone.
 struct TrackingZone {
     int32_t ZoneStart = 9999;
     int32_t ZoneEnd = 9999;
+    int32_t ZonePseudoEnd = 9999;
     bool operator==(const TrackingZone&) const = default;
 };
 

@@ -179,6 +179,8 @@ void MultiSeatLoop::SeatBet(int s)
                 column += t.ComponentColumn[static_cast<size_t>(at)];
             else if (p.multiBank)
                 column += 22 * ms.BetTier[s];
+            if constexpr (kTrackingBuild)
+                column += ZoneBetColumn(s);
             column = std::clamp(column, 0, kBetColumns - 1);
             bet = table[BetCell(column, std::clamp(ms.LastBetRow[s], 0, kBetRows - 1))];
             if (m.LowBankrollMinBet != 0 && ms.Bankroll[p.mainSeat] < 10LL * p.lowBankroll)
@@ -199,6 +201,9 @@ void MultiSeatLoop::SeatBet(int s)
             sr.countIndex = TC(s, rc, cp_);
         }
     }
+
+    if constexpr (kTrackingBuild)
+        ZoneFixedBet(s, bet);
 
     // 12. The alternating bet error.
     if (p.altBetEvery > 0 && ++altBetCounter[s] >= p.altBetEvery) {
@@ -236,6 +241,8 @@ void MultiSeatLoop::SeatBet(int s)
         sr.rcRow = s * 141 + rc;
         const int32_t depth = m.DepthInCards != 0 ? std::min(cp_ / 13, 79) : std::clamp(inShoe, 0, 79);
         sr.depth = s * 80 + depth;
+        if constexpr (kTrackingBuild)
+            sr.depth = ZoneDepthRow(s, sr.depth);
         DepthStats& dp = st.dp;
         dp.zxstatRCdep[static_cast<size_t>(sr.depth)] += rc;
         dp.zxstatTCdep[static_cast<size_t>(sr.depth)] += sr.countIndex;

@@ -128,6 +128,8 @@ void MultiSeatLoop::BeginCall()
     bpEntryValue = 0;
     firstRoundOfShoe = false;
     roundStart = z.seats.RoundStart;
+    if constexpr (kTrackingBuild)
+        BeginTracking();
 }
 
 void MultiSeatLoop::BeginBlock()
@@ -173,25 +175,31 @@ void MultiSeatLoop::BeforeShuffle()
         bpEntryMode = 0;
     }
     frame.BeginShuffle();
-    ++st.seat.zMiscPots[7];  // the shuffles of the call
+    if constexpr (!kTrackingBuild)
+        ++st.seat.zMiscPots[7];  // the shuffles of the call (build 5 counts its kinds of shuffle)
 }
 
 void MultiSeatLoop::AfterShuffle()
 {
     frame.FinishShuffle();
+    if constexpr (kTrackingBuild)
+        TrayAfterShuffle();
     firstRoundOfShoe = true;
     for (int s = 0; s < n; ++s) {
         ResetSeatCounts(s);
         if (showBurn)
             for (int32_t p = 1; p <= burn; ++p)
-                Count(s, Card(p));
+                CountAt(s, p);
     }
 }
 
 void MultiSeatLoop::Shuffle()
 {
     BeforeShuffle();
-    frame.MixCards();
+    if constexpr (kTrackingBuild)
+        ShuffleTracked();
+    else
+        frame.MixCards();
     AfterShuffle();
 }
 
@@ -199,8 +207,12 @@ void MultiSeatLoop::StackShoe(const int16_t* cards, int count)
 {
     BeforeShuffle();
     frame.freshSetup = false;
-    for (int i = 0; i < count && i < c.ShoeSize; ++i)
+    z.shoe.Mixed = false;
+    for (int i = 0; i < count && i < c.ShoeSize; ++i) {
         z.shoe.ShoeCards[static_cast<size_t>(i + 1)] = cards[i];
+        if constexpr (kTrackingBuild)
+            z.trackState.CardId[static_cast<size_t>(i + 1)] = cards[i];  // of the first suit
+    }
     AfterShuffle();
 }
 
@@ -239,6 +251,8 @@ void MultiSeatLoop::Recount()
                 ms.Tens[s] += cards[10];
         }
     }
+    if constexpr (kTrackingBuild)
+        RecountSuits(roundStart, last);
 }
 
 int32_t MultiSeatLoop::CountIndex(int s) const
@@ -265,10 +279,14 @@ void MultiSeatLoop::PlayRound()
     RoundState& rs = z.round;
     ++rs.RoundInShoe;
     FileRoundStart(frame);
+    if constexpr (kTrackingBuild)
+        BeginTrackedRound();
 
     MultiSeatState& ms = z.seats;
     if (rs.RoundInShoe > 0)
         Recount();
+    if constexpr (kTrackingBuild)
+        ZoneRoundStart();
     ms.RCSaved = ms.RC;
     ms.Count2Saved = ms.Count2;
     ms.AcesSaved = ms.Aces;
@@ -295,16 +313,24 @@ void MultiSeatLoop::PlayRound()
     InsuranceAndPeek();
     for (int s = 0; s < n; ++s)
         PlaySeat(s);
+    dealerFrom = cp_;
     DealerTurn();
+    dealerTo = cp_;
     for (int s = 0; s < n; ++s)
         if (r[s].bet > 0) {
             Settle(s);
+            if constexpr (kTrackingBuild)
+                if (custOn)
+                    CustomRules(s);
             FileSeat(s);
         }
     if (sdOn)
         FileSquares();
     if (bankrollInUse)
         Sessions();
+    if constexpr (kTrackingBuild)
+        if (realShuffle)
+            Discard();
     if (burnEachRound)
         ++cp_;
 }

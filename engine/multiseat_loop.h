@@ -21,6 +21,14 @@
 namespace kel {
 
 inline constexpr int kMaxPlayedCards = 512;
+inline constexpr int kMaxHandCards = 24;      // cards one hand can hold (build 5 records them)
+inline constexpr int kTrackedHands = 4;       // hands of a seat in build 5: at most three splits
+
+// The shoe positions of one hand's cards in dealing order (build 5).
+struct HandPositions {
+    std::array<int16_t, kMaxHandCards> pos{};
+    int n = 0;
+};
 
 // What the loop reads of a seat's set-up, once per call.
 struct SeatPlay {
@@ -65,7 +73,9 @@ struct SeatRound {
     std::array<bool, kMaxSplitHands + 1> doubled{}, softDoubled{};
     std::array<int32_t, kMaxSplitHands + 1> result{};  // per hand, undoubled
     int32_t firstResult = 0;         // the first hand after the dealer errors, doubled where it was
+    int32_t preBonus = 0;            // the hands' result before the card bonuses, tenths per unit
     int32_t roundResult = 0;         // tenths per unit, insurance included
+    int32_t fixedPayout = 0;         // custom rules (build 5): tenths of a unit, whatever the bet
     int32_t presetResult = 0;        // what a dealer blackjack found after play takes
     int32_t doubledResult = 0;
     bool doubledSettled = false;
@@ -109,6 +119,22 @@ public:
     int32_t PlayPos(int s) const { return seat[s].cardsInTray ? roundStart : cp_ - seat[s].unseen; }
     int Card(int32_t p) const { return frame.Card(p); }
     int Draw() { return frame.Draw(); }
+    // The identity of the card at position p (build 5), past the shoe's end as `Card` reads it.
+    int CardIdAt(int32_t p) const
+    {
+        const int32_t N = frame.s.N;
+        return z.trackState.CardId[static_cast<size_t>(p <= N ? p : (p - 1) % N + 1)];
+    }
+    // Seat s counts the card at position p; in build 5 a card of the third or fourth suit adds the
+    // seat's suit tag.
+    void CountAt(int s, int32_t p)
+    {
+        const int v = Card(p);
+        Count(s, v);
+        if constexpr (kTrackingBuild)
+            if (suitTags && CardIdAt(p) > 26)
+                z.seats.RC[s] += z.track.SuitTagDelta[static_cast<size_t>(10 * s + v)];
+    }
     void ResetSeatCounts(int s);
     void BeforeShuffle();
     void AfterShuffle();
@@ -127,7 +153,7 @@ public:
     void InsuranceAndPeek();
     void Insure(int s);
     void PlaySeat(int s);
-    void Played(int s, int v);       // a card the seat shows or draws: counted and recorded
+    void Played(int s, int32_t p);   // the card at position p the seat shows or draws
     int32_t Recounted(int s, bool on);
     void Refine(int s, const std::array<int16_t, kPlayCells>& mult, int32_t cell);
     bool PlayError(int s);
@@ -140,8 +166,10 @@ public:
     void PlaySplitHands(int s);
     void EnsureHole()
     {
-        if (hole == 0)
+        if (hole == 0) {
+            holePos = cp_;
             hole = Draw();
+        }
     }
     bool DealerBlackjack() const { return (up == 1 && hole == 10) || (up == 10 && hole == 1); }
 
@@ -153,6 +181,38 @@ public:
     // ---- Statistics (multiseat_stats.cpp) ----
     void FileSeat(int s);
     void FileSquares();
+
+    // ---- Build 5: hand shuffle, shuffle tracking, custom rules (tracking_*.cpp) ----
+    void BeginTracking();                          // start of a call
+    void ShuffleTracked();                         // in place of the random swaps
+    void NewDecks();
+    bool HandShuffle();
+    void SegmentCount();
+    void ChooseZone();
+    void LoadZoneTable(int k);
+    void ClearZone();
+    void TrayAfterShuffle();
+    void RecountSuits(int32_t from, int32_t last);
+    void BeginTrackedRound();
+    void ZoneRoundStart();
+    int ZoneSet(int s) const                       // the tracking seat's strategy set in a zone
+    {
+        return s == trackSeat && trackingOn ? z.trackState.ZoneKind : 0;
+    }
+    int32_t ZoneBetColumn(int s) const
+    {
+        return s == trackSeat && trackingOn && z.trackState.ZoneFixedBet == 0 ? 22 * z.trackState.ZoneKind : 0;
+    }
+    void ZoneFixedBet(int s, int32_t& bet);
+    int32_t ZoneDepthRow(int s, int32_t depthRow);
+    void RecordCard(int s, int32_t p);
+    void SplitHandsBegin(int s);
+    void SplitHand(int s, int h) { curHand[static_cast<size_t>(s)] = h - 1; }
+    void ResplitCard(int s, int hand);
+    void CustomRules(int s);
+    void Discard();
+    // Test seam: a shuffle that leaves the shoe in the order of these identities.
+    void StackIds(const int16_t* ids, int n);
 
     ZrG& z;
     RoundLoop frame;                 // the shoe, the shuffle and the table-wide round state
@@ -174,6 +234,9 @@ public:
     float thr3 = 1, thr6 = 1;
     bool burnEachRound = false, showBurn = false;
     int32_t burn = 0;
+    // Build 5.
+    bool suitTags = false, realShuffle = false, trackingOn = false, custOn = false;
+    int trackSeat = -1;
 
     // ---- Call-local ----
     std::array<int32_t, kMaxSeats> lastResult{}, lastSplits{}, lastDoubles{}, extraBets{};
@@ -195,6 +258,12 @@ public:
     std::array<int16_t, kMaxPlayedCards> played{};
     int playedCount = 0;
     std::array<int32_t, kMaxSeats> firstPos{}, secondPos{};
+    int32_t upPos = 0, holePos = 0;                // holePos 0: no hole card dealt
+    // Build 5: every hand's cards, the hand a seat's cards go to, the dealer's drawn cards.
+    std::array<std::array<HandPositions, kTrackedHands>, kMaxSeats> handCards{};
+    std::array<int, kMaxSeats> curHand{};
+    int32_t dealerFrom = 0, dealerTo = 0;
+    bool zoneLeftOut = false;                      // a seat's round left the depth statistics
 };
 
 } // namespace kel

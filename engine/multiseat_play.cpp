@@ -33,8 +33,10 @@ void MultiSeatLoop::Deal()
             r[s].presetResult = -10;
             ++playingHands;
         }
-    up = Card(cp_ + k);
-    hole = noHole ? 0 : Card(cp_ + 2 * k + 1);
+    upPos = cp_ + k;
+    up = Card(upPos);
+    holePos = noHole ? 0 : cp_ + 2 * k + 1;
+    hole = noHole ? 0 : Card(holePos);
     cp_ += 2 * k + 1 + (noHole ? 0 : 1);
     if (m.BigPlayerOn != 0 && m.BPSignalWhen == 2)
         SignalBigPlayer();
@@ -57,7 +59,7 @@ void MultiSeatLoop::InsuranceAndPeek()
         if (dealerBJKnown) {
             sr.total[1] = sr.first + sr.second;
             for (int32_t p = roundStart; p <= roundStart + 2 * playingHands; ++p)
-                Count(s, Card(p));
+                CountAt(s, p);
         }
     }
 }
@@ -126,6 +128,11 @@ void MultiSeatLoop::Insure(int s)
             cell += 22 * ms.PlayTier[s];
             set = ms.PlayTier[s];
         }
+        if constexpr (kTrackingBuild)
+            if (const int k = ZoneSet(s); k > 0) {
+                cell += 22 * k;
+                set = k;
+            }
         cell = std::clamp<int32_t>(cell, 0, static_cast<int32_t>(t.InsuranceTable.size()) - 1);
         set = std::clamp(set, 0, kMaxTableSets - 1);
         const uint8_t cd = p.cdIns ? t.CDInsurance[static_cast<size_t>(CDIns(set, sr.first, sr.second))] : 0;
@@ -138,11 +145,13 @@ void MultiSeatLoop::Insure(int s)
     }
 }
 
-void MultiSeatLoop::Played(int s, int v)
+void MultiSeatLoop::Played(int s, int32_t p)
 {
     if (playedCount < kMaxPlayedCards)
-        played[static_cast<size_t>(playedCount++)] = static_cast<int16_t>(v);
-    Count(s, v);
+        played[static_cast<size_t>(playedCount++)] = static_cast<int16_t>(p);
+    CountAt(s, p);
+    if constexpr (kTrackingBuild)
+        RecordCard(s, p);
 }
 
 int32_t MultiSeatLoop::Recounted(int s, bool on)
@@ -188,13 +197,13 @@ void MultiSeatLoop::PlaySeat(int s)
     if (m.BigPlayerOn != 0 && m.BPSignalWhen == 1)
         SignalBigPlayer();
     // Every seat, playing or not, follows the cards shown so far.
-    Count(s, up);
+    CountAt(s, upPos);
     for (int i = 0; i < playedCount; ++i)
-        Count(s, played[static_cast<size_t>(i)]);
+        CountAt(s, played[static_cast<size_t>(i)]);
     if (sr.bet <= 0)
         return;
-    Played(s, sr.first);
-    Played(s, sr.second);
+    Played(s, firstPos[s]);
+    Played(s, secondPos[s]);
     sr.handCards = 2;
     if (IsBlackjack(sr.first, sr.second)) {
         sr.total[1] = 21;
@@ -218,6 +227,11 @@ void MultiSeatLoop::PlaySeat(int s)
         base += kPlaySetCells * ms.PlayTier[s];
         set = ms.PlayTier[s];
     }
+    if constexpr (kTrackingBuild)
+        if (const int k = ZoneSet(s); k > 0) {
+            base += t.SetCells * k;  // a play zone's strategy
+            set = k;
+        }
     sr.cellBase = std::clamp(base, 0, kPlayCells - 31);
     sr.cdSet = std::clamp(set, 0, kMaxTableSets - 1);
 
@@ -313,7 +327,7 @@ void MultiSeatLoop::DoubleFirstHand(int s, bool soft, int32_t& total, bool& hasA
     ++sr.doubles;
     ++(soft ? sr.softDoubles : sr.hardDoubles);
     const int v = Draw();
-    Played(s, v);
+    Played(s, cp_ - 1);
     total += v;
     hasAce |= v == 1;
     ++sr.handCards;
@@ -338,7 +352,7 @@ void MultiSeatLoop::PlayFirstHand(int s)
     bool refine = true;
     auto hit = [&]() {
         const int v = Draw();
-        Played(s, v);
+        Played(s, cp_ - 1);
         total += v;
         hasAce |= v == 1;
         cell += v;
@@ -431,11 +445,15 @@ void MultiSeatLoop::PlaySplitHands(int s)
     const int32_t pairCell = sr.cellBase + pair;
     auto draw = [&]() {
         const int v = Draw();
-        Played(s, v);
+        Played(s, cp_ - 1);
         return v;
     };
+    if constexpr (kTrackingBuild)
+        SplitHandsBegin(s);
     for (int h = 1; h <= sr.splits + 1; ++h) {
         const auto hi = static_cast<size_t>(h);
+        if constexpr (kTrackingBuild)
+            SplitHand(s, h);
         int second = draw();
         Recounted(s, p.recountClose);
         int32_t total;
@@ -447,6 +465,8 @@ void MultiSeatLoop::PlaySplitHands(int s)
                    !(pair == 10 && splitTensSame && z.aux() > tenPairOdds) && (pair != 1 || resplitAces) &&
                    SplitPasses(s, pairCell)) {
                 ++sr.splits;
+                if constexpr (kTrackingBuild)
+                    ResplitCard(s, sr.splits);  // the pair card begins a hand of its own
                 second = draw();
             }
             if (pair == 1 && !drawAfterAceSplit) {

@@ -106,6 +106,7 @@ void MultiSeatLoop::Settle(int s)
         res += sr.doubled[hi] ? 2 * v : v;
     }
 
+    sr.preBonus = res;
     if (settle.bonusesOn && sr.splits == 0) {
         const BonusHand hand{sr.total[1], sr.handCards, sr.first, sr.second, sr.nextCard};
         const BonusPaid paid = CardBonuses(hand, res, settle, z.aux);
@@ -144,7 +145,7 @@ void MultiSeatLoop::Sessions()
         for (int q = s; q < e; ++q)
             if (r[q].bet > 0) {
                 played = true;
-                bankroll += static_cast<int64_t>(r[q].roundResult) * r[q].bet;
+                bankroll += static_cast<int64_t>(r[q].roundResult) * r[q].bet + r[q].fixedPayout;
             }
         if (played) {
             ms.Bankroll[main] = static_cast<int32_t>(std::clamp<int64_t>(bankroll, INT32_MIN, INT32_MAX));

@@ -117,6 +117,9 @@ bool ZrG::NewSimMultiSeat(const std::string& xx)
     MultiSeatSetup& m = multi;
     if (m.NumSeats < 1)
         return Fail("No player takes a seat: every player plays 0 hands.");
+    if constexpr (kTrackingBuild)
+        if (!SetUpTracking())
+            return false;
 
     for (int s = 0; s < m.NumSeats; ++s) {
         std::destroy_at(&tables);
@@ -127,6 +130,9 @@ bool ZrG::NewSimMultiSeat(const std::string& xx)
         // A further hand bets what its main seat spreads to it: it has no entry or exit rule.
         if (m.SeatIsMultiHand[static_cast<size_t>(s)] != 0)
             tables.EntryExitInUse = 0;
+        if constexpr (kTrackingBuild)
+            if (s == track.TrackSeat)
+                BuildZoneTables();
         seatTables[static_cast<size_t>(s)] = tables;
         seats.Bankroll[static_cast<size_t>(s)] = tables.SessionStart;
     }

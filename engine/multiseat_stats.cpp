@@ -148,9 +148,10 @@ void MultiSeatLoop::FileSeat(int s)
             doubleResult(sr.softDoubled[hi], 2 * v);
     }
 
-    // The round's totals: T per unit of the bet, W = T x b in tenths, V the stake in half units.
+    // The round's totals: T per unit of the bet, W = T x b in tenths (with a custom rule's fixed
+    // payout), V the stake in half units.
     const int32_t T = sr.roundResult;
-    const int64_t W = static_cast<int64_t>(T) * b;
+    const int64_t W = static_cast<int64_t>(T) * b + sr.fixedPayout;
     const int64_t V = 2 * static_cast<int64_t>(b) * (1 + S + D) + sr.insuranceBet;
     const int64_t splitStake = static_cast<int64_t>(1 + S + D) * b;
     tc.zxsttccnttwl[t] += W;

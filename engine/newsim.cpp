@@ -227,6 +227,13 @@ bool ZrG::SetUpSeat()
     } else if (c.HeatOn != 0 || c.HoleCarding != 0) {
         used = 3;
     }
+    if constexpr (kTrackingBuild)
+        if (track.TrackingOn != 0) {
+            // Shuffle tracking: the seat's own strategy (a multi-strategy's first) and the two play
+            // zones' strategies, whatever switching the seat's strategy asks for.
+            t.MultiDepthPlay = t.BankrollPlayTiers = t.MultiCardTables = 0;
+            S = used = 3;
+        }
     // The tables hold every set used; a strategy that needs more sets than they hold is refused.
     S = std::clamp(std::max(S, used), 1, kMaxTableSets);
     used = std::min(used, S);
@@ -286,6 +293,9 @@ bool ZrG::SetUpSeat()
             if (c.HoleCarding != 0)
                 strategy = sp.i16(kSpHoleCardStrategies + 2 * static_cast<size_t>(s - 1));
         }
+        if constexpr (kTrackingBuild)
+            if (track.TrackingOn != 0 && s > 0)
+                strategy = track.ZonePlayStrategy[static_cast<size_t>(s - 1)];
         t.CurrentStrategy = strategy;
         if (!ccload())
             return false;
@@ -376,6 +386,8 @@ bool ZrG::SetUpSeat()
         else if (tag < 1000)
             dst = CIntClamped(tag / 10.0);
     }
+    if constexpr (kTrackingBuild)
+        SetSuitTags(seat, ls, doroZuru || halfPoints);
 
     // 14. Initial running count.
     const int decks = std::clamp<int>(sp.byte(kSpDecks), 1, 8);

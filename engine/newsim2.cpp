@@ -17,6 +17,7 @@ constexpr size_t kSsHalfPoints = 1365;
 constexpr size_t kSsDoroZuru = 1372;
 constexpr size_t kSpHeat1BetStrategy = 8059;
 constexpr size_t kSpHeat2BetStrategy = 8067;
+constexpr size_t kSpZoneBetStrategy = 8781;  // + 2 (zone - 1)
 constexpr int32_t kNoThreshold = 999999999;
 constexpr int kLastStartCard = 415;
 constexpr int kUnusedStartCard = 9999;
@@ -138,13 +139,15 @@ bool ZrG::NewSim2()
             fillRule(c);
         }
         fillZeros();
-    } else if (config.HeatOn != 0) {
-        // 4. Heat: the strategy, then the two heat levels' strategies.
+    } else if (config.HeatOn != 0 || (kTrackingBuild && track.TrackingOn != 0)) {
+        // 4. Heat: the strategy, then the two heat levels' strategies. Shuffle tracking: the
+        // strategy, then the two play zones' strategies.
+        const bool heat = config.HeatOn != 0;
         t.BetColumns = 66;
         for (int b = 0; b <= 2; ++b) {
-            if (b == 1 && !read(sp.i32(kSpHeat1BetStrategy), true))
+            if (b == 1 && !read(heat ? sp.i32(kSpHeat1BetStrategy) : sp.i16(kSpZoneBetStrategy), true))
                 return false;
-            if (b == 2 && !read(sp.i32(kSpHeat2BetStrategy), true))
+            if (b == 2 && !read(heat ? sp.i32(kSpHeat2BetStrategy) : sp.i16(kSpZoneBetStrategy + 2), true))
                 return false;
             copyRamps(22 * b);
             if (b == 0)

@@ -177,6 +177,7 @@ bool ZrG::PreSim(const std::string& xx)
     for (int v = 1; v <= 10; ++v)
         for (int32_t k = sp.i16(kSpShoeComposition + 2 * (v - 1)); k > 0; --k)
             shoe.ShoeCards[++p] = static_cast<int16_t>(v);
+    shoe.Mixed = false;
     c.ShoeSize = c.ShoeSizeCopy = n;
     c.ShoeSizeF = static_cast<float>(n);
     c.ShoeSizeScaled = static_cast<int32_t>(std::nearbyint(n * 48.0 / 52.0));

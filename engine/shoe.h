@@ -15,6 +15,9 @@ struct Shoe {
     // Random shoe positions 1..N, drawn in bulk, for the index generator's searches.
     std::array<int16_t, kShufflePositions + 1> ShufflePositions{};  // elements 1..16,000
     int32_t WrapLength = 0;
+    // The last shuffle left the shoe in a uniformly random order: the cards past the card pointer
+    // lie as it left them, unseen. False after the set-up lays the shoe out and for a stacked shoe.
+    bool Mixed = false;
 };
 
 } // namespace kel

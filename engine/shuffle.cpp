@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/fisher_yates.h"
 #include "engine/roundloop.h"
 
 namespace kel {
@@ -35,21 +36,8 @@ void RoundLoop::BeginShuffle()
     rs.RoundInShoe = -1;
 }
 
-namespace {
+namespace fisher_yates {
 
-// Values taken beyond one a step, for the steps whose value is drawn again (about one in a
-// hundred).
-constexpr int32_t kSpareValues = 8;
-
-struct Redrawn {
-    const int32_t* v;    // the values still taken and unread: v .. end - 1
-    const int32_t* end;
-    uint32_t a, b;       // the pair
-};
-
-// The values v .. end - 1 are taken from the generator; `later` more steps will read one each.
-// Draws the pair of a step again until a value serves, taking more values when the spare ones
-// run out. Out of line, so the loop that seldom needs it keeps its values in registers.
 [[gnu::noinline]] Redrawn DrawPairAgain(Ranmar& r, const int32_t* v, const int32_t* end, int32_t later, uint32_t n)
 {
     Redrawn d{v, end, 0, 0};
@@ -63,38 +51,31 @@ struct Redrawn {
     return d;
 }
 
-} // namespace
+} // namespace fisher_yates
 
 void RoundLoop::MixCards()
 {
     int16_t* cards = z.shoe.ShoeCards.data();
     const int32_t N = s.N;
-    // A round that dealt past the end of the shoe ran out of cards. The shuffle after a set-up
-    // finds the card pointer there too, but that shoe was never dealt.
-    if (freshSetup)
+    // The positions a round may have seen: those dealt and the one under the card pointer (the
+    // next card is looked at before it is drawn). The cards past it lie in the uniformly random
+    // order the last shuffle left, unseen, so the pass needs only these positions. A shoe laid
+    // out otherwise (the set-up's rank order, a stacked shoe) and a shoe that ran out of cards
+    // go through the pass whole.
+    int32_t seen = cp_;
+    if (freshSetup) {
+        // The shuffle after a set-up finds the card pointer past the end too, but that shoe was
+        // never dealt.
         freshSetup = false;
-    else if (cp_ - 1 > N)
+        seen = N;
+    } else if (cp_ - 1 > N) {
         ++st.seat.zMiscPots[10];
-    // Fisher-Yates over the whole shoe, whatever was dealt: position i, from N down to 2, takes
-    // the card of a uniform position 1..i, so every order of the shoe is equally likely and none
-    // depends on the order before. One value of the generator serves two positions.
-    const int32_t steps = N / 2;
-    const int32_t* v = z.ranmar.Take(steps + kSpareValues);
-    const int32_t* end = v + steps + kSpareValues;
-    for (int32_t k = steps - 1, i = N; k >= 0; --k, i -= 2) {
-        const auto n = static_cast<uint32_t>(i);
-        uint32_t a, b;
-        if (!Ranmar::TwoBelow(*v++, n, n - 1, a, b)) {
-            const Redrawn d = DrawPairAgain(z.ranmar, v, end, k, n);
-            v = d.v;
-            end = d.end;
-            a = d.a;
-            b = d.b;
-        }
-        std::swap(cards[i], cards[a + 1]);
-        std::swap(cards[i - 1], cards[b + 1]);
+        seen = N;
     }
-    // An odd shoe leaves position 1, which has nowhere else to go.
+    if (!z.shoe.Mixed)
+        seen = N;
+    FisherYatesTop(z.ranmar, N, seen, [cards](int32_t i, int32_t j) { std::swap(cards[i], cards[j]); });
+    z.shoe.Mixed = true;
 }
 
 void RoundLoop::FinishShuffle()
@@ -139,6 +120,7 @@ void RoundLoop::StackShoe(const int16_t* cards, int n)
 {
     BeginShuffle();
     freshSetup = false;
+    z.shoe.Mixed = false;
     for (int i = 0; i < n && i < s.N; ++i)
         z.shoe.ShoeCards[static_cast<size_t>(i + 1)] = cards[i];
     FinishShuffle();

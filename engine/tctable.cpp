@@ -82,7 +82,12 @@ bool ZrG::CheckCustomTCTable(int32_t ppk, const std::string& configFile)
 
 float ZrG::decks_left(int32_t Cards) const
 {
-    const float e = static_cast<float>(config.ShoeSize - Cards + 1) / 52.0f;
+    int32_t remaining = config.ShoeSize - Cards + 1;
+    // Shuffle tracking: inside the play zone the cards left are counted to its pseudo end.
+    if constexpr (kTrackingBuild)
+        if (zone.ZoneStart <= Cards + 1 && Cards + 1 <= zone.ZoneEnd)
+            remaining = zone.ZonePseudoEnd - Cards + 1;
+    const float e = static_cast<float>(remaining) / 52.0f;
     const size_t s = static_cast<size_t>(std::clamp<int>(config.SeatOrder[std::clamp(tables.CurrentSeat, 0, 6)], 0, 6));
     int32_t res = ss.i16(kSsResolution1, s);
     if (Cards + 1 > ss.i16(kSsSwitch1, s))

@@ -1,5 +1,7 @@
 #include "engine/zrg.h"
 
+#include "shuffle/interpreter.h"
+
 #include <cmath>
 #include <limits>
 
@@ -33,6 +35,7 @@ void ZrG::ResetShoeAndSeedRanmar()
 {
     for (int p = 1; p <= kShoeSlots; ++p)
         shoe.ShoeCards[p] = 10;
+    shoe.Mixed = false;
     int32_t ij = RoundToLong(aux() * 30000.0f);
     int32_t kl = RoundToLong(aux() * 30000.0f);
     ranmar.Seed(ij, kl);
@@ -40,22 +43,8 @@ void ZrG::ResetShoeAndSeedRanmar()
 
 int32_t ZrG::PMIt(float ii, float jj)
 {
-    // The grab-size mode of the hand shuffle ("Shuffle Precision").
-    switch (sp.i16(6237)) {
-    case 0:
-    case 1: {
-        float u = aux();
-        float b = std::nearbyint(jj * (sp.i16(6237) == 0 ? 2.0f : 4.0f) * u);
-        if (sp.i16(6237) == 1 && jj == 0.0f)
-            b = std::nearbyint(2.0f * aux());
-        float r = ii + b - jj;
-        return r >= 1.0f ? RoundToLong(r) : 1;
-    }
-    case 2:
-        return ii == 0.0f ? 1 : RoundToLong(ii);
-    default:
-        return 0;
-    }
+    // The grab size of a hand-shuffle step by the "Shuffle Precision", as the interpreter takes it.
+    return GrabSize(ii, jj, sp.i16(6237), ShuffleRandom::Of(aux));
 }
 
 int32_t ZrG::CardIt(int16_t j) const

@@ -19,6 +19,7 @@
 #include "engine/setup_tables.h"
 #include "engine/shoe.h"
 #include "engine/stats_tables.h"
+#include "engine/tracking.h"
 #include "engine/winlosslog.h"
 #include "records/inference.h"
 #include "records/simparam.h"
@@ -110,6 +111,9 @@ public:
     MultiSeatSetup multi;
     MultiSeatState seats;
     TrackingZone zone;
+    // Build 5: the hand shuffle, shuffle tracking and the custom rules (engine/tracking.h).
+    TrackingSetup track;
+    TrackingState trackState;
 
 private:
     void ResetShoeAndSeedRanmar();
@@ -121,6 +125,11 @@ private:
     bool SetUpTable();
     bool NewSimMultiSeat(const std::string& xx);
     bool PreSimSeats();
+    // Build 5's additions to the set-up (tracking_setup.cpp): after the configuration is read,
+    // per seat (the zone strategies' sets, the suit tags, the tracking seat's zone tables).
+    bool SetUpTracking();
+    void SetSuitTags(size_t seat, const LoadedStrategy& ls, bool doubledTags);
+    void BuildZoneTables();
     bool Fail(std::string message);
 
     // The seat's custom true-count table when "Custom TC On" asks for one: present, with every

@@ -117,4 +117,21 @@ private:
     int64_t sampledRounds_ = 0;
 };
 
+// The shuffle-tracking engine (Dravo5): the multi-seat step, then the custom rules of every seat in
+// use into its player's row: the bonuses' counts and amounts (Result141, Result142, rules 0..9)
+// and the side bets by true count (Result143 won, Result144 paid, Result145 staked), cleared once
+// at the start of the run.
+class TrackingAccumulator final : public ChunkAccumulator {
+public:
+    TrackingAccumulator(const SimParamRecord& param, const SimSetupRecord& setup, std::filesystem::path folder);
+    Status Begin(IZrG& engine, ResultSet& results) override;
+    Status BeforeChunk(IZrG& engine, int64_t chunk) override;
+    Status Add(IZrG& engine, int64_t chunk, ResultSet& results) override;
+
+    const SeatMap& seats() const { return seats_.seats(); }
+
+private:
+    MultiSeatAccumulator seats_;
+};
+
 } // namespace kel

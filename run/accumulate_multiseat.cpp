@@ -13,6 +13,7 @@ namespace kel {
 namespace {
 
 constexpr size_t kSpPlayers = 1117;
+constexpr size_t kSpTrackPlayer = 8763;
 
 // A per-player field: `width` bytes per player, `rows` rows of seven players.
 struct PlayerField {
@@ -101,6 +102,10 @@ Status WriteSwitchedSetUp(const std::filesystem::path& folder, const SimParamRec
     if (players > 0) {
         MovePlayers(*ss, setup, players, offset, kSetupFields, std::size(kSetupFields));
         MovePlayers(*sp, param, players, offset, kParamFields, std::size(kParamFields));
+        // The shuffle tracker, stored as (player - 1) x 10, moves with his player.
+        const int tracker = param.i16(kSpTrackPlayer) / 10;
+        if (param.i16(kSpTrackPlayer) % 10 == 0 && tracker >= 0 && tracker < players)
+            sp->setI16(kSpTrackPlayer, static_cast<int16_t>(10 * (((tracker - offset) % players + players) % players)));
     }
     if (Status s = WriteRecord(ResolveInFolder(folder, "Temp.zra"), 1, *sp); !s)
         return s;

@@ -83,12 +83,7 @@ int ChooseEngineKind(const SimParamRecord& param)
 
 std::string NotYetRunnable(const SimParamRecord& param)
 {
-    for (size_t i = 0; i < 16; ++i)
-        if (param.CustomRuleChecks(i) != 0)
-            return "Custom rules, bonuses and side bets cannot be simulated yet.";
-    if (param.SimType() == 4)
-        return "The Real Shuffle simulator (hand shuffles and shuffle tracking) cannot be run yet.";
-    return "This simulator type cannot be run yet.";
+    return "The simulator type " + std::to_string(param.SimType()) + " cannot be run.";
 }
 
 ChunkPlan PlanChunks(double roundsRequested)
@@ -118,6 +113,8 @@ RunController::RunController(RunContext context, RunHooks hooks) : ctx_(std::mov
                 return std::make_unique<StandardAccumulator>(param);
             if (kind == kEngineMultiSeat)
                 return std::make_unique<MultiSeatAccumulator>(param, ctx_.setup, ctx_.dataFolder);
+            if (kind == kEngineTracking)
+                return std::make_unique<TrackingAccumulator>(param, ctx_.setup, ctx_.dataFolder);
             return nullptr;
         };
 }

@@ -44,8 +44,7 @@ bool NeedsTrackingEngine(const SimParamRecord& param);
 // The build kind that runs the configuration: 5, 3 for the Multi-Tracking type (1), else 1.
 int ChooseEngineKind(const SimParamRecord& param);
 
-// Why a configuration that needs an engine this program cannot run yet is refused: the custom
-// rules, or the Real Shuffle simulator.
+// Why a configuration is refused when no accumulation step runs its engine.
 std::string NotYetRunnable(const SimParamRecord& param);
 
 // How a request of rounds is played: whole chunks of 16 blocks, the last one possibly shorter.
@@ -109,7 +108,7 @@ struct RunHooks {
     // Runs of the current MultiSim set (1 without MultiSim). Unset: 1.
     std::function<int()> multiSimCount;
     // The accumulation step for an engine kind; unset: the standard one for kind 1, the multi-seat
-    // one for kind 3, none for kind 5 (the run then ends with a message naming what is missing).
+    // one for kind 3, the shuffle-tracking one for kind 5.
     std::function<std::unique_ptr<ChunkAccumulator>(int kind, const SimParamRecord&)> accumulatorFor;
 };
 

@@ -93,6 +93,10 @@ struct ProgramState {
     // and continues a MultiSim set or a batch when one is under way.
     int16_t ContinueJob = 0;
     int16_t OpeningDone = 0;
+    // -1 while the configuration records in memory are an archived run's, put there to show its
+    // statistics; the start window's next activation reads the open configuration back from its
+    // files, and nothing saves the archived records over it meanwhile.
+    int16_t ArchivedConfigOnView = 0;
     int16_t SpreadOpen = 0;
     int16_t WizardOn = 0, WizardStep = 0;
     std::string RenameName;

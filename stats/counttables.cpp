@@ -98,7 +98,11 @@ double StandardErrorPct(double hands)
 
 std::string StandardErrorText(double hands, const FormatLocale& loc)
 {
-    double s = StandardErrorPct(hands);
+    return StandardErrorPctText(StandardErrorPct(hands), loc);
+}
+
+std::string StandardErrorPctText(double s, const FormatLocale& loc)
+{
     if (s >= 5)
         return "High";
     if (s >= 0.03)

@@ -61,6 +61,9 @@ CountFigures CountFiguresAt(const ResultSet& r, bool running, int seat, int inde
 // Standard error of the advantage over h hands, in percent (a variance of 1.25 per hand).
 double StandardErrorPct(double hands);
 std::string StandardErrorText(double hands, const FormatLocale& loc);
+// The text of a standard error already in percent: "High" from 5 on, two decimals from 0.03 on,
+// three below, and empty for 0.
+std::string StandardErrorPctText(double pct, const FormatLocale& loc);
 // Advantage over the total bet, and over the initial bets (which count each bet twice).
 double TotalBetAdvantage(double winLoss, double bet);
 double InitialBetAdvantage(double winLoss, double initialBets);

@@ -1,5 +1,5 @@
 #pragma once
-// Grid helpers the count table builders share; not for other tables.
+// Grid helpers the group B table builders (count, hand-type and section tables) share.
 #include <string>
 
 #include "stats/counttables.h"

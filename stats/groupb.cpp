@@ -1,6 +1,8 @@
 #include "stats/groupb.h"
 
 #include "stats/counttables.h"
+#include "stats/handtypes.h"
+#include "stats/sectiontables.h"
 
 namespace kel {
 
@@ -15,6 +17,15 @@ void AddGroupBTables(StatsTableRegistry& registry)
         registry.add(type, BuildCountCumulative);
     for (int type : {StandardDeviations, Variances})
         registry.add(type, BuildCountDeviations);
+    using namespace handtype_type;
+    for (int type : {HandTypesWonLost, UnitsBetWonLost})
+        registry.add(type, BuildHandTypesWonLost);
+    for (int type : {HandTypesPercentages, UnitsBetPercentages})
+        registry.add(type, BuildHandTypesPercentages);
+    registry.add(section_type::FloatingAdvantage, BuildFloatingAdvantage);
+    registry.add(section_type::FloatingAdvantagePercentages, BuildFloatingAdvantagePercentages);
+    for (int type : {section_type::InferenceHandLength, section_type::InferenceDraw})
+        registry.add(type, BuildInference);
 }
 
 } // namespace kel

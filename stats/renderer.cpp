@@ -4,9 +4,11 @@
 
 #include "base/format.h"
 #include "base/vbnum.h"
+#include "stats/columnsort.h"
 #include "stats/dealthands.h"
 #include "stats/groupb.h"
 #include "stats/seatcombine.h"
+#include "stats/specialhands.h"
 #include "stats/streaktables.h"
 #include "stats/summary.h"
 
@@ -53,13 +55,25 @@ CellLook HeadingLook()
 
 int WidthTwips(double twips) { return static_cast<int>(RoundHalfEven(twips)); }
 
+void WriteHeadingRows(TableModel& g, std::span<const char* const> row0, std::span<const char* const> row1)
+{
+    for (int c = 0; c < g.cols() && g.rows() > 1; ++c) {
+        if (static_cast<size_t>(c) < row0.size())
+            g.setText(0, c, row0[c]);
+        if (static_cast<size_t>(c) < row1.size())
+            g.setText(1, c, row1[c]);
+    }
+}
+
 StatsTableRegistry StatsTableRegistry::Core()
 {
     StatsTableRegistry r;
+    r.setSorter(SortStatsGrid);
     r.add(kSummaryType, summaryBuilder);
     AddGroupBTables(r);
     AddDealtHandsTables(r);
     AddStreakTables(r);
+    r.add(kSpecialHandsType, BuildSpecialHands);
     return r;
 }
 
@@ -116,7 +130,7 @@ std::optional<StatsDisplay> ShowStats(const StatsTableRegistry& registry, const 
 
     if (view.sortMode > 0) {
         if (registry.sorter())
-            registry.sorter()(g, view.sortMode, view.sortCol, d.headerRow, d.sortBase);
+            registry.sorter()(g, view.sortMode, view.sortCol, d.headerRow, d.sortBase, loc);
     } else if (opensAtMiddle(view.chartKey)) {
         int rowHeight = g.rows() > 0 && g.rowHeight(0) > 0 ? g.rowHeight(0) : view.defaultRowHeightTwips;
         if (rowHeight > 0) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "records/results.h"
@@ -49,12 +50,15 @@ struct StatsDisplay {
 };
 
 using TableBuilder = std::function<void(const StatsInput&, StatsDisplay&)>;
-// Sorts the body rows of a table by column (mode 3 ascending, 4 descending).
-using GridSorter = std::function<void(TableModel&, int mode, int col, int headerRow, int sortBase)>;
+// Sorts the body rows of a table by column (mode 3 ascending, 4 descending), reading the cells
+// in the locale the table was written in.
+using GridSorter = std::function<void(TableModel&, int mode, int col, int headerRow, int sortBase,
+                                      const FormatLocale& locale)>;
 
 class StatsTableRegistry {
 public:
-    // The registry with the tables of the core renderer (the Summary among them).
+    // The registry with the tables of the core renderer (the Summary among them) and the
+    // statistics column sort.
     static StatsTableRegistry Core();
 
     void add(int type, TableBuilder builder) { builders_[type] = std::move(builder); }
@@ -72,6 +76,9 @@ CellLook HeadingLook();
 
 // A column width computed from the grid's width, as whole twips (halves to the even neighbour).
 int WidthTwips(double twips);
+
+// The texts of heading rows 0 and 1, one per column from column 0.
+void WriteHeadingRows(TableModel& g, std::span<const char* const> row0, std::span<const char* const> row1);
 
 // One display of the current table; nullopt while no statistics exist yet (the window keeps
 // what it shows).

@@ -43,6 +43,8 @@ StatsConfig StatsConfigFrom(const SimParamRecord& param, const SimSetupRecord& s
         c.halfPoints[s] = setup.HalfPoints(s);
         c.trueEdge[s] = setup.TrueEdge(s);
     }
+    for (int k = 1; k < 8; ++k)
+        c.sectionStart[k] = param.FASectionStart(k);
     for (int i = 0; i < 20; ++i)
         c.hiddenSummaryCols[i] = settings.SummaryColumns(i);
     c.extraHandSeat = ExtraHandSeats(c.handsPerSeat, c.seatCount);

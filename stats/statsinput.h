@@ -25,6 +25,9 @@ struct StatsConfig {
     std::array<bool, kSeats> halfPoints{};      // the seat's running count moves in half points
     std::array<bool, kSeats> trueEdge{};        // the seat keeps its true count in half counts
     std::array<int, 20> hiddenSummaryCols{};    // non-zero hides that Summary column
+    // First card of deck sections 2..8 of the floating-advantage statistics, at elements 1..7
+    // (section 1 starts at card 1; element 0 is not used).
+    std::array<int, 8> sectionStart{};
 
     // Seats whose rows the Summary fills: all seats in play for the multi-seat simulators,
     // else the one seat the standard simulators use.

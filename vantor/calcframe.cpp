@@ -5,13 +5,15 @@
 
 #include "base/vbnum.h"
 #include "vantor/countstats.h"
+#include "vantor/optimalbets.h"
+#include "vantor/referencebook.h"
 #include "vantor/resultsfile.h"
+#include "vantor/summary.h"
 
 namespace kel {
 
 namespace {
 
-constexpr double kDefaultTargetRisk = 0.135;
 constexpr double kNoChipBank = 9999999999.0;
 
 // Shuffle-point range of XP(0) by shoe: the fewest and the most cards behind the shuffle point.
@@ -51,24 +53,6 @@ bool DocalcMayRun(const VantorViewState& s)
     return !s.updating && !s.summaryMode && s.calcOn && !s.decksChanging;
 }
 
-double RationalChipAmount(double u)
-{
-    double chip = 0;
-    if (u < 3.6)
-        return std::max(u, 0.0);
-    if (u < 26.5)
-        chip = 5;
-    else if (u < 135.5)
-        chip = 25;
-    else if (u < 159.5)
-        chip = 50;
-    else if (u < 379.5)
-        chip = 100;
-    else
-        chip = 500;
-    return std::max(RoundHalfEven(u / chip) * chip, 0.0);
-}
-
 double RoundedBankUnits(double bankroll, double kellyBank)
 {
     // The unit and its chip amount are formed in double precision: a Kelly unit past the 16-bit
@@ -94,7 +78,7 @@ void BeginPass(VantorViewState& s, VantorCalc& c)
     c.unitHigh = 2000;
     c.bestRiskGap = 999999;
     c.bestUnit = 1;
-    c.targetRisk = s.function == VantorFunction::SetRisk ? s.riskPercent / 100 : kDefaultTargetRisk;
+    c.targetRisk = s.function == VantorFunction::SetRisk ? s.riskPercent / 100 : vantorfig::kKellyRisk;
 
     const double money = s.kellyMode() ? s.kellyFactor * s.bankroll : s.bankroll;
     s.bankrollMoney = CLng(money).value_or(s.bankrollMoney);
@@ -156,6 +140,7 @@ bool PassHead(VantorViewState& s, const VantorGame& game, VantorCalc& c, std::st
     if (!simulated)
         return false;
 
+    s.gridsRedraw = false;
     if (!s.computedChartMode)
         for (int r = 2; r < s.ga.rows(); ++r)
             for (int col = 1; col < s.ga.cols(); ++col)
@@ -180,9 +165,20 @@ bool CalculationPass(VantorViewState& s, const VantorGame& game, const VantorDep
                      std::string& message)
 {
     BeginPass(s, c);
-    if (!PassHead(s, game, c, message))
-        return false;
-    CountStatistics(s, game, sums, c);
+    // The unit search repeats the pass from its head with another unit until it settles.
+    do {
+        if (!PassHead(s, game, c, message))
+            return false;
+        CountStatistics(s, game, sums, c);
+        c.rows = VantorRowSumsAt(game, c.stats, c.firstRow, c.shufflePointCell, s.playedRounds);
+        OptimalBets(s, game, c);
+        SummaryFigures(s, game, c);
+        AverageOptimalBet(s, game, c);
+    } while (UnitSearchStep(s, c) == UnitSearch::Again);
+    SummaryRows(s, c);
+    s.optFigures = c.opt;
+    s.custFigures = c.cust;
+    ReferenceBookStep(s, c);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "vantor/calcstate.h"
+#include "vantor/figures.h"
 #include "vantor/game.h"
 
 namespace kel {
@@ -18,9 +19,8 @@ namespace kel {
 // Step 1: the guard flags let a calculation run.
 bool DocalcMayRun(const VantorViewState& state);
 
-// "Rational Bets": the Kelly unit in money rounded to an amount of chips (halves to even:
-// 250 -> 200, 350 -> 400), and the bank in units that the second pass takes from it.
-double RationalChipAmount(double unit);
+// "Rational Bets": the Kelly unit in money rounded to an amount of chips (`RationalChipAmount`,
+// vantor/figures.h), and the bank in units that the second pass takes from it.
 double RoundedBankUnits(double bankroll, double kellyBank);
 
 // Start of a pass (steps 8 and 9.1): minimum bet, custom bets in units, target risk, bankroll,
@@ -29,7 +29,9 @@ void BeginPass(VantorViewState& state, VantorCalc& calc);
 // Head of the pass loop (steps 9.2 to 9.14). False ends `docalc`; `message` then holds what to
 // show, if anything.
 bool PassHead(VantorViewState& state, const VantorGame& game, VantorCalc& calc, std::string& message);
-// One calculation pass: its start, its head and the per-count statistics.
+// One calculation pass: its start, then its head, the per-count statistics, the optimal bets and
+// the summary figures, repeated while the automatic unit size changes the unit; then the
+// summary rows and the reference-book step.
 bool CalculationPass(VantorViewState& state, const VantorGame& game, const VantorDepthSums& sums, VantorCalc& calc,
                      std::string& message);
 

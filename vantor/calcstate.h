@@ -10,9 +10,11 @@
 // multiples of the minimum bet.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "stats/tablemodel.h"
+#include "vantor/figures.h"
 #include "vantor/game.h"
 
 namespace kel {
@@ -35,6 +37,7 @@ enum : size_t {
     MinBet = 4,         // "Minimum Bet ($)", the betting unit
     MinChip = 5,        // "Minimum Chip Size"
     Spread = 7,
+    BankrollIndex = 9,  // the bankroll spinner: its value maps to the amount of txtBankroll
     Departure = 15,     // departure adjustment in percent
     Count = 16
 };
@@ -55,6 +58,63 @@ struct VantorCalcView {
     bool twoHandsEnabled = false;   // Opt2
 };
 
+// The figures of one bet line of the summary (the optimal or the custom bets), before the
+// departure adjustment. Win rates and deviations are per hour, in units.
+struct VantorLineFigures {
+    VantorLineSums sums;      // win (5 x win/loss x bet), action (bet x rounds), second moment
+    double averageBet = 0;    // units per played round
+    double winPct = 0;        // win per 100 units bet
+    double winRate = 0;       // per hour, doubled with two hands
+    double sdHand = 0;
+    double sdHour = 0;
+    double risk = 1;          // risk of ruin, 0..1
+    double di = 0;            // departure-adjusted, as shown
+    double score = 0;         // c-SCORE, departure-adjusted, as shown
+    std::optional<double> n0; // of the summary rows
+};
+
+// One strategy row of the reference-book table (book columns 12..24) as a pass left it, with the
+// numbers behind the two cells the finished table formats again.
+struct VantorBookLine {
+    bool set = false;
+    std::array<std::string, 13> text{};
+    std::optional<double> winPct;   // column 14, as shown (win per 100 units bet)
+    std::optional<double> sdMoney;  // column 17, as shown (deviation per hour in money)
+};
+
+// One recorded bet of a count row for one spread.
+struct VantorBookBet {
+    bool set = false;
+    std::string text;                // as the table lists it before the lists are folded
+    std::optional<double> value;     // the amount, when the text holds one
+};
+
+// The reference-book table while the book command builds it (`frmPQA3`'s grid and what the
+// calculation keeps between the command's calls). Each block is kept once, however many passes
+// a call makes: a repeated pass overwrites what the same block recorded before, the calculation
+// that frozen custom bets run inside a call is not recorded, and the table is drawn afresh from
+// what is kept.
+struct VantorBookBuild {
+    bool building = false;   // `BookBuilding`
+    bool recording = true;   // `BookMode`: false on the trial calls of the entry search
+    int block = 0;           // `BookBlock`: 0, 2, 4 play-all, 6, 8, 10 back-counting
+    std::array<std::string, 21> texts{};  // `BookTexts`: practical bets by book row
+    // The viewer's per-count grid, rows 0..16 and columns 0..4, and the heads of `GB`.
+    std::array<std::array<std::string, 5>, 17> left{};
+    int leftRows = 0;
+    std::array<std::array<std::string, 13>, 2> heads{};
+    bool headsSet = false;
+    std::array<VantorBookLine, 12> lines{};  // book rows 3..14
+    std::string backCountGroup;              // column 9 of the back-counting rows
+    // Recorded bets of book rows 3..16: columns 5..8 (play-all optimal and practical, then
+    // back-counting), one per spread.
+    std::array<std::array<std::array<VantorBookBet, 3>, 4>, 14> bets{};
+    double score = 0;        // c-SCORE of the optimal row of the last pass the book took
+    bool finished = false;   // the last block was recorded: the table is complete
+    std::string backCountHead;
+    TableModel table;
+};
+
 // The message of the not-included panel `SSPanel1`.
 inline constexpr const char* kVantorNotIncludedText = "Sims were not included for the selected decks and rules.";
 
@@ -72,6 +132,9 @@ struct VantorViewState {
     bool firingCustEdit = false;
     // The chart window recomputes the tables: most grid cells are left as they are.
     bool computedChartMode = false;
+    // `GA` and `GB` redraw: off while the passes write them, on again after the last pass
+    // (except while the chart window recomputes, which leaves them off).
+    bool gridsRedraw = true;
     // The hidden option `OptB` is clear (the normal case): element 20 of the Vantor options.
     bool hiddenCalcOff = true;
 
@@ -94,6 +157,13 @@ struct VantorViewState {
     TableModel ga;   // per-count grid
     TableModel gb;   // summary grid: row 2 "Optimal", row 3 "Custom", columns 1..12
     TableModel gcb;  // custom bets, column 0
+    TableModel g11;  // "Advanced" page: Kelly bank, Kelly unit and the two N0 figures
+    // The levels of the simplify table (`GSimp`); the calculation sets levels 9 and 10 to 1 and 0.
+    VantorSimplifyLevels simplifyLevels{};
+    bool penetrationInRounds = false;  // OptRounds (one deck)
+    // The unit search is changing XP(4): the spinner's change handler ignores it.
+    bool textSetting = false;
+    VantorBookBuild book;
 
     // Viewer state.
     int deckCount = 8;  // decks of the shown game
@@ -108,9 +178,15 @@ struct VantorViewState {
     double roundedBankUnits = 0; // the Kelly bank of the second "Rational Bets" pass
     double playedRounds = 0;     // rounds of the played rows up to the shuffle point (at least 1)
 
-    // Shared values of the calculation.
+    // Shared values of the calculation, read by the viewer, the calculators and the summaries.
     double qvKellyBank = 0;      // Kelly bankroll in units found by the last pass
     bool rationalBetsOn = false;
+    float qvOptWinPct = 0;       // win per 100 units bet of the optimal bets
+    float qvOptSDHour = 0;       // standard deviation per hour of the optimal bets, units
+    double qvCustWinRate = 0;    // win per hour of the custom bets, units
+    double qvScratch = 0;        // standard deviation per hand of the optimal bets
+    // The figures behind `GB` rows 2 and 3 of the last pass, as numbers.
+    VantorLineFigures optFigures, custFigures;
 
     bool kellyMode() const { return function == VantorFunction::SetKelly; }
     bool riskMode() const { return function == VantorFunction::OptimizeRisk; }
@@ -161,6 +237,18 @@ struct VantorCalc {
     int shufflePointCell = 0; // last depth cell included
     int firstRow = 0;         // first counted table row
     VantorCountStats stats;
+
+    // Optimal bets (kept across the passes of the call).
+    VantorRowSums rows;                       // the count rows at the shuffle point
+    std::array<int64_t, 21> optBetMoney{};    // optimal bet of each grid row in money
+    VantorRowBets idealUnits{};               // the ramp of the Kelly-bank search
+    std::array<int64_t, 22> prevBetMoney{};   // chip bets of the "Rational Bets" ramp, index table row + 1
+    double twoHandVariance = 0;               // of the last Kelly-bank step
+    // Summary figures of the pass.
+    VantorLineFigures opt, cust;
+    VantorDeparture departure;
+    double unitsBetTotal = 0;
+    int unitPasses = 0;                       // passes the unit search has run
 };
 
 } // namespace kel

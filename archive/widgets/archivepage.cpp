@@ -463,6 +463,7 @@ void frmArchivePage::cmdst_Click()
     st.ArchiveVersionMarker = archived.marker;
     st.SimSetup = archived.setup;
     st.SimParam = archived.param;
+    st.ArchivedConfigOnView = -1;
     Call(Entries().getcfg);
     st.SetupHwnd = 0;
     ShowSimWindow(window());

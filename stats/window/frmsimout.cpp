@@ -87,7 +87,6 @@ std::optional<StatsDisplay> Render(const StatsTableRegistry& registry, const Res
 frmsimout::frmsimout(Hooks hooks, QWidget* parent)
     : QMainWindow(parent), hooks_(std::move(hooks)), registry_(StatsTableRegistry::Core())
 {
-    registry_.setSorter(SortStatsGrid);
     setObjectName(QStringLiteral("frmsimout"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     Form_Load();

@@ -24,7 +24,10 @@
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/wiring.h"
+#include "base/datafolder.h"
 #include "base/format.h"
+#include "base/recordfile.h"
+#include "bench/engine_configs.h"
 #include "platform/dialogs.h"
 #include "platform/enginelib.h"
 #include "records/archivelog.h"
@@ -121,6 +124,21 @@ protected:
         text2->selectAll();
         QTest::keyClicks(text2, QString::fromUtf8(millions));
     }
+    // The run played the five million rounds asked for and said so.
+    void ExpectCompleteRun(const ResultSet& r)
+    {
+        ASSERT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+        EXPECT_TRUE(dialogs.said("Simulation Complete."));
+    }
+    // The Summary shows the rounds in the results, and seat 1's hands.
+    static void ExpectSummaryOfSeatOne(frmsimout& stats, const ResultSet& r)
+    {
+        const FormatLocale& loc = CurrentFormatLocale();
+        EXPECT_EQ(stats.G4->table().text(2, 0), "Rounds: " + Format(r.Result004, "###,###,###,###,##0", loc));
+        const TableModel& g2 = stats.G2->table();
+        ASSERT_GE(g2.rows(), 3);
+        EXPECT_EQ(g2.text(2, 1), Format(r.Result006(0) + r.Result007(0) + r.Result008(0), "###,###,###,##0", loc));
+    }
 };
 
 TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
@@ -143,12 +161,7 @@ TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
     EXPECT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
     EXPECT_TRUE(dialogs.said("Simulation Complete."));
 
-    // The Summary shows the rounds in the results, and seat 1's hands.
-    const FormatLocale& loc = CurrentFormatLocale();
-    EXPECT_EQ(stats->G4->table().text(2, 0), "Rounds: " + Format(r.Result004, "###,###,###,###,##0", loc));
-    const TableModel& g2 = stats->G2->table();
-    ASSERT_GE(g2.rows(), 3);
-    EXPECT_EQ(g2.text(2, 1), Format(r.Result006(0) + r.Result007(0) + r.Result008(0), "###,###,###,##0", loc));
+    ExpectSummaryOfSeatOne(*stats, r);
 
     // The run was archived as archive 1, with its catalogue record.
     EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
@@ -192,17 +205,13 @@ TEST_F(StartSimTest, MultiTrackingRunsEverySeatToTheSummary)
     TypeRounds("5");
     dialogs.messages.clear();
 
-    Click("SBar", "Start Sim");
-    frmsimout* stats = StatsWindow();
-    ASSERT_NE(stats, nullptr) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
-    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
-    QApplication::processEvents();
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
     EXPECT_EQ(State().SimParam.SimType(), 1);
     EXPECT_EQ(State().SimParam.Players(), 3);
 
     const ResultSet& r = *State().Results;
-    ASSERT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
-    EXPECT_TRUE(dialogs.said("Simulation Complete."));
+    ASSERT_NO_FATAL_FAILURE(ExpectCompleteRun(r));
     // The chunks were played by the multi-seat library's engine.
     IZrG* multi = EngineObject(3);
     ASSERT_NE(multi, nullptr);
@@ -235,6 +244,73 @@ TEST_F(StartSimTest, MultiTrackingRunsEverySeatToTheSummary)
     ASSERT_TRUE(ReadArchiveLog(dir, 1, log).ok());
     EXPECT_EQ(log.Title(), "Table Run");
     EXPECT_EQ(log.Rounds(), 5'000'000.0f);
+}
+
+// A Real Shuffle run of the sample: the shoes are shuffled by hand with the procedure the user
+// chose (USH1.dat, a dealer's shuffle); the run plays on the shuffle-tracking library to its
+// Summary, and the Miscellaneous counters hold the hand shuffles.
+TEST_F(StartSimTest, RealShuffleRunsToItsSummary)
+{
+    Start();
+    NewFromSample("Hand Shuffled");
+    ShuffleRecord procedure;
+    benchcfg::PutShuffleSteps(procedure, benchcfg::CasinoShuffle());
+    ASSERT_TRUE(WriteShuffleFile(dir / ShuffleFileName(1), procedure).ok());
+    State().UserSettings.setShuffleNo(1);
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    TypeRounds("5");
+    dialogs.messages.clear();
+
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(State().SimParam.SimType(), 4);
+
+    const ResultSet& r = *State().Results;
+    ASSERT_NO_FATAL_FAILURE(ExpectCompleteRun(r));
+    IZrG* tracking = EngineObject(5);
+    ASSERT_NE(tracking, nullptr);
+    EXPECT_EQ(tracking->Rounds, 1'000'000);
+    EXPECT_GT(r.Result151(8), 1000);            // "Real Shuffles"
+    EXPECT_EQ(r.Result151(9), r.Result151(10)); // "Failed Shuffles": only a shoe that ran out
+    EXPECT_GE(r.Result151(7), 5);               // "Random Shuffles": new decks at least once a chunk
+
+    ExpectSummaryOfSeatOne(*stats, r);
+    EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
+}
+
+// A Multi-Tracking run with a custom bonus (a hand of 20 pays half the bet): a custom rule takes
+// the run to the shuffle-tracking library, whose bonus counts reach the player's row.
+TEST_F(StartSimTest, CustomBonusRunsOnTheTrackingLibrary)
+{
+    Start();
+    NewFromSample("Bonus Run");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 1)); // Multi-Tracking
+    SimParamRecord& sp = State().SimParam;
+    sp.setCustomRuleChecks(0, -1); // "Enable Bonus 1"
+    sp.setI16(5489, 0, 19);        // "Hand Total" exactly 20
+    sp.setI32(5905, 0, 5);         // pays 5 tenths of the bet
+    TypeRounds("5");
+    dialogs.messages.clear();
+
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    const ResultSet& r = *State().Results;
+    ASSERT_NO_FATAL_FAILURE(ExpectCompleteRun(r));
+    IZrG* tracking = EngineObject(5);
+    ASSERT_NE(tracking, nullptr);
+    EXPECT_EQ(tracking->Rounds, 1'000'000);
+    EXPECT_EQ(r.Result151(8), 0); // no hand shuffles: new decks every shoe
+    // Hands of 20 come in more than one round played in ten; each paid half the bet in tenths,
+    // filed divided by 5: at least 1 a payout.
+    EXPECT_GT(r.Result141(0, 0), 0.1 * r.Result134(0));
+    EXPECT_GE(r.Result142(0, 0), r.Result141(0, 0));
+    for (int rule = 1; rule < 16; ++rule)
+        EXPECT_EQ(r.Result141(rule, 0), 0) << rule;
+    ExpectSummaryOfSeatOne(*stats, r);
 }
 
 // A MultiSim set of two runs: the first run's statistics window closes itself, the start
@@ -381,6 +457,42 @@ TEST_F(StartSimTest, ArchivedRunIsRenamedAndComparedWithASecondRun)
     QApplication::processEvents();
     EXPECT_EQ(stats->G2sbs->table().text(2, 1), firstHands);
     EXPECT_EQ(stats->G2->table().text(2, 1), secondHands);
+}
+
+TEST_F(StartSimTest, StatisticsOfAnArchivedRunLeaveTheOpenConfigurationAsItWas)
+{
+    Start();
+    NewFromSample("Archived Run");
+    TypeRounds("5");
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    CloseStats(stats);
+
+    // Another configuration is open when the archived run's statistics are shown.
+    NewFromSample("Open Config");
+    TypeRounds("7");
+    Click("mnuFile", "save");
+    const SimParamRecord open = State().SimParam;
+
+    Click("SBar", "Find");
+    auto* tree = Find<QTreeWidget>("SSTA");
+    SelectNode(tree, "sl1.SZP");
+    ArchiveTool("Stats")->trigger();
+    stats = StatsWindow();
+    ASSERT_NE(stats, nullptr) << dialogs.messages.back();
+    EXPECT_NE(State().SimParam.Rounds(), open.Rounds()); // the archived run's records are on view
+    // A save while they are on view writes nothing over the open configuration.
+    Click("mnuFile", "save");
+    CloseStats(stats);
+
+    // Back on the start window the open configuration is in memory again, and saving it keeps it.
+    EXPECT_EQ(State().ArchivedConfigOnView, 0);
+    EXPECT_TRUE(State().SimParam == open);
+    Click("mnuFile", "save");
+    SimParamRecord onDisk;
+    ASSERT_TRUE(ReadRecord(ResolveInFolder(dir, "Open Config.zra"), 1, onDisk));
+    EXPECT_EQ(onDisk.Rounds(), open.Rounds());
+    EXPECT_TRUE(onDisk == open);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // uniformly random order, and flat-bet basic strategy loses what the published figures say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -99,8 +100,8 @@ double ChiSquareBound(double df)
 
 // One deck, one round per shoe: every round starts from a fresh shuffle after only a few cards
 // were dealt. A uniform shuffle deals the first three cards with the exact chances of drawing three
-// cards from a full deck (1000 rank combinations), and the bottom card, which no round reaches, is
-// drawn afresh at every shuffle: its rank is independent of the one before (100 rank pairs).
+// cards from a full deck (1000 rank combinations), and what one shoe dealt tells nothing of the
+// next: the first cards of consecutive shoes are independent (100 rank pairs).
 TEST_F(ShuffleStatsTest, FreshOneDeckShoesAreUniformlyShuffled)
 {
     cfg.SetShoe(4, 16);
@@ -110,17 +111,17 @@ TEST_F(ShuffleStatsTest, FreshOneDeckShoesAreUniformlyShuffled)
     RoundLoop& l = Loop();
     constexpr int kShoes = 3000000;
     constexpr std::array<int, 11> kDeck{0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 16};
-    std::vector<int> firstThree(1000, 0), bottomPairs(100, 0);
+    std::vector<int> firstThree(1000, 0), firstPairs(100, 0);
     const int32_t shuffles = z->xnumshuffle;
-    int lastBottom = 0;
+    int lastFirst = 0;
     for (int n = 0; n < kShoes; ++n) {
         l.PlayRound();  // shuffles, then deals from the top; the order stays as shuffled
         const auto& c = z->shoe.ShoeCards;
-        const int c1 = c[1], c2 = c[2], c3 = c[3], bottom = c[52];
+        const int c1 = c[1], c2 = c[2], c3 = c[3];
         ++firstThree[static_cast<size_t>(100 * (c1 - 1) + 10 * (c2 - 1) + (c3 - 1))];
-        if (lastBottom != 0)
-            ++bottomPairs[static_cast<size_t>(10 * (lastBottom - 1) + (bottom - 1))];
-        lastBottom = bottom;
+        if (lastFirst != 0)
+            ++firstPairs[static_cast<size_t>(10 * (lastFirst - 1) + (c1 - 1))];
+        lastFirst = c1;
     }
     ASSERT_EQ(z->xnumshuffle - shuffles, kShoes);
 
@@ -138,14 +139,37 @@ TEST_F(ShuffleStatsTest, FreshOneDeckShoesAreUniformlyShuffled)
             }
     EXPECT_LT(chi2, ChiSquareBound(999)) << "first three cards";
 
-    double chi2Bottom = 0;
+    double chi2Pairs = 0;
     for (int a = 1; a <= 10; ++a)
         for (int b = 1; b <= 10; ++b) {
             const double want = kDeck[static_cast<size_t>(a)] / 52.0 * kDeck[static_cast<size_t>(b)] / 52.0 * (kShoes - 1);
-            const double d = bottomPairs[static_cast<size_t>(10 * (a - 1) + (b - 1))] - want;
-            chi2Bottom += d * d / want;
+            const double d = firstPairs[static_cast<size_t>(10 * (a - 1) + (b - 1))] - want;
+            chi2Pairs += d * d / want;
         }
-    EXPECT_LT(chi2Bottom, ChiSquareBound(99)) << "bottom card of consecutive shoes";
+    EXPECT_LT(chi2Pairs, ChiSquareBound(99)) << "first cards of consecutive shoes";
+}
+
+// A shuffle passes over the positions dealt since the last shuffle only while the cards below lie
+// as a uniform shuffle left them. A stacked shoe goes through the pass whole: its last four decks'
+// worth of tens do not stay where they were laid.
+TEST_F(ShuffleStatsTest, AStackedShoeIsShuffledWhole)
+{
+    Setup();
+    RoundLoop& l = Loop();
+    const int32_t n = z->config.ShoeSize;
+    std::vector<int16_t> order(static_cast<size_t>(n));
+    for (int32_t i = 1; i <= n; ++i)
+        order[static_cast<size_t>(i - 1)] = z->shoe.ShoeCards[static_cast<size_t>(i)];
+    std::sort(order.begin(), order.end());
+    l.StackShoe(order.data(), n);
+    l.Shuffle();
+    constexpr int kTens = 96;  // six decks
+    ASSERT_EQ(n, 312);
+    int stayed = 0;
+    for (int32_t p = n - kTens + 1; p <= n; ++p)
+        stayed += z->shoe.ShoeCards[static_cast<size_t>(p)] == 10;
+    // A uniform order leaves about 4/13 of them tens (30, standard deviation 4.5).
+    EXPECT_LT(stayed, 60);
 }
 
 TEST_F(ShuffleStatsTest, BasicStrategyHouseEdgeMatchesPublishedFigure)

@@ -84,5 +84,23 @@ TEST(SeatSwitch, TempSetUpHoldsTheMovedPlayers)
     std::filesystem::remove_all(dir);
 }
 
+// The shuffle tracker, stored as (player - 1) x 10, is moved with his player: after m switches
+// of three players the run's player 2 is the Temp set-up's player (1 - m) mod 3.
+TEST(SeatSwitch, TheTrackerMovesWithHisPlayer)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "kelvane_seatswitch_tracker";
+    std::filesystem::create_directories(dir);
+    SimParamRecord sp = Players(3);
+    SimSetupRecord ss;
+    sp.setI16(8763, 10);
+    for (auto [offset, stored] : {std::pair{0, 10}, std::pair{1, 0}, std::pair{2, 20}, std::pair{3, 10}}) {
+        ASSERT_TRUE(WriteSwitchedSetUp(dir, sp, ss, offset).ok());
+        SimParamRecord tsp;
+        ASSERT_TRUE(ReadRecord(dir / "Temp.zra", 1, tsp).ok());
+        EXPECT_EQ(tsp.i16(8763), stored) << "after " << offset << " switches";
+    }
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace kel

@@ -7,6 +7,7 @@
 
 #include "stats/counttables.h"
 #include "stats/renderer.h"
+#include "tests/stats/tablefixture.h"
 
 using namespace kel;
 
@@ -60,24 +61,13 @@ const Figures kA{1000, 20, 480, 440, 100, 45, 12000, 600, 5500, 30, 90, 260000, 
 const Figures kB{3000, 60, 1300, 1500, 260, 140, 30000, -1500, 15000, 95, 270, 780000, 390000, 3000};
 const Figures kC{10, 0, 0, 6, 4, 0, 100, -60, 50, 0, 1, 0, 0, 0};
 
-struct CountTablesFixture : ::testing::Test {
-    std::unique_ptr<ResultSet> r = std::make_unique<ResultSet>();
-    StatsConfig config;
-    StatsView view;
-    FormatLocale us = FormatLocale::EnglishUS();
-    StatsTableRegistry registry = StatsTableRegistry::Core();
-
+struct CountTablesFixture : test::TableFixture {
     void SetUp() override
     {
         config.simType = 1;
         config.seatCount = 2;
         config.unitSize = {10, 10, 1, 1, 1, 1, 1};
         config.handsPerSeat = {1, 1, 0, 0, 0, 0, 0};
-        view.locale = &us;
-        view.gridWidthPx = 920;
-        view.gridHeightPx = 480;
-        view.twipsPerPixel = 15;
-        view.windowWidthTwips = 12000;
 
         r->Result003 = 100;
         r->Result004 = 4010;
@@ -92,25 +82,6 @@ struct CountTablesFixture : ::testing::Test {
         r->Result088(0) = 601500;
     }
 
-    StatsDisplay Show(int type)
-    {
-        view.tableType = type;
-        auto d = ShowStats(registry, *r, config, view);
-        EXPECT_TRUE(d);
-        return d ? *d : StatsDisplay{};
-    }
-
-    static void ExpectRow(const TableModel& g, int row, const std::vector<std::string>& texts)
-    {
-        for (size_t c = 0; c < texts.size(); ++c)
-            EXPECT_EQ(g.text(row, static_cast<int>(c)), texts[c]) << "row " << row << " column " << c;
-    }
-
-    static bool Marked(const TableModel& g, int row, int col)
-    {
-        const CellLook& l = g.cell(row, col).look;
-        return l.back == colour::Red && l.fore == colour::Yellow;
-    }
     static bool MarkedLeft(const TableModel& g, int row, int col)
     {
         return Marked(g, row, col) && g.alignmentAt(row, col) == CellAlign::LeftTop;

@@ -151,7 +151,7 @@ TEST_F(RendererFixture, SortRunsInsteadOfTheMiddleScroll)
         d.main.setText(2, 0, "TOT");
     });
     int calls = 0;
-    registry.setSorter([&](TableModel& t, int mode, int col, int headerRow, int sortBase) {
+    registry.setSorter([&](TableModel& t, int mode, int col, int headerRow, int sortBase, const FormatLocale&) {
         ++calls;
         EXPECT_EQ(mode, 4);
         EXPECT_EQ(col, 5);

@@ -12,39 +12,6 @@
 namespace kel {
 namespace {
 
-// Six decks, no lowest count (grid row 2 is true count -1 and below). Up to the shuffle point
-// (depth cells 0..2):
-//   row 0: 200 rounds, -30 half units; 100 rounds of 1 unit (bin 1), 100 of half a unit (bin 0)
-//   row 1: no rounds
-//   row 2: 400 rounds, +60 half units; 300 rounds of 1 unit, 100 of 2 units (bin 3)
-//   row 3: 50 pushes
-// and 1,000 rounds of row 2 in depth cell 3, behind the shuffle point.
-std::unique_ptr<VantorGame> FixtureGame()
-{
-    auto g = std::make_unique<VantorGame>();
-    g->header = test::AllIncluded();
-    const int cells = g->cells();
-    auto set = [&](int row, int depth, float occ, float win) {
-        g->occ[static_cast<size_t>(VantorGame::Cell(row, depth))] = occ;
-        g->winLoss[static_cast<size_t>(VantorGame::Cell(row, depth))] = win;
-    };
-    auto hist = [&](int bin, int row, int depth, float n) {
-        g->hist[static_cast<size_t>(bin * cells + VantorGame::Cell(row, depth))] = n;
-    };
-    set(0, 0, 100, -20);
-    set(0, 1, 100, -10);
-    hist(1, 0, 0, 100);
-    hist(0, 0, 1, 100);
-    set(2, 0, 300, 40);
-    set(2, 2, 100, 20);
-    hist(1, 2, 0, 300);
-    hist(3, 2, 2, 100);
-    set(3, 1, 50, 0);
-    set(2, 3, 1000, 500);
-    hist(1, 2, 3, 1000);
-    return g;
-}
-
 struct Calculated {
     VantorViewState view;
     DocalcOutcome outcome;
@@ -58,6 +25,7 @@ Calculated Calculate(const VantorGame& g, bool backCounting = false, bool depart
 {
     Calculated run{test::SixDeckView(g), {}, {}};
     VantorViewState& s = run.view;
+    s.manualMinBet = true;  // the statistics at the unit of 10, not at the Kelly unit
     s.custBets[2] = 10;
     s.custBets[3] = 20;
     s.custBets[4] = 40;
@@ -79,7 +47,7 @@ Calculated Calculate(const VantorGame& g, bool backCounting = false, bool depart
 
 TEST(VantorCountStats, EveryRowAgainstHandWorkedValues)
 {
-    const auto g = FixtureGame();
+    const auto g = test::CountStatsGame();
     const Calculated run = Calculate(*g);
     ASSERT_TRUE(run.outcome.completed) << run.outcome.message;
     const VantorViewState& s = run.view;
@@ -127,7 +95,7 @@ TEST(VantorCountStats, EveryRowAgainstHandWorkedValues)
 
 TEST(VantorCountStats, BackCountingPlaysFromTheEntryRow)
 {
-    const auto g = FixtureGame();
+    const auto g = test::CountStatsGame();
     struct Case {
         bool departure;
         const char* sdHour;
@@ -160,7 +128,7 @@ TEST(VantorCountStats, BackCountingPlaysFromTheEntryRow)
 
 TEST(VantorCountStats, ShufflePointDecidesTheDepthCellsCounted)
 {
-    const auto g = FixtureGame();
+    const auto g = test::CountStatsGame();
     struct Case {
         double shufflePoint;
         int cell;
@@ -185,8 +153,9 @@ TEST(VantorCountStats, ShufflePointDecidesTheDepthCellsCounted)
 // While the chart window recomputes, the per-count cells keep their text except the Kelly bet.
 TEST(VantorCountStats, ChartingRewritesOnlyTheKellyColumn)
 {
-    const auto g = FixtureGame();
+    const auto g = test::CountStatsGame();
     VantorViewState s = test::SixDeckView(*g);
+    s.manualMinBet = true;
     for (int r = 2; r < s.ga.rows(); ++r)
         for (int c = 1; c < s.ga.cols(); ++c)
             s.ga.setText(r, c, "kept");

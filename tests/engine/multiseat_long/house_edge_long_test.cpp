@@ -1,16 +1,10 @@
 // The multi-seat engine at a table of one against the standard engine, on the same game: flat
 // basic strategy, six decks dealt to 75 %, dealer stands on soft 17, double after split.
 //
-// The two builds hold classes of the same names, so they cannot be linked into one program; this
-// test opens both engine libraries the way the program does (each exports only its factory) and
-// runs each on its own configuration in one data folder: the standard engine with the Standard
-// simulator type, the multi-seat engine with Multi-Tracking and one player of one hand. Each plays
-// 100 million rounds. The standard error of each house edge comes from its own run (the sum of
-// the squared round results, which both engines file with `SDOn`), so nothing here assumes the
-// game's variance; the two runs are independent (each engine seeds itself from the clock through
-// `Init`, as the program's runs do), so the standard error of the difference is the root of the
-// sum of the squares. The rates must agree within 4 of those: a chance failure comes about once
-// in 16,000 runs. The figures of the last run are kept as test properties.
+// The standard engine runs with the Standard simulator type, the multi-seat engine with
+// Multi-Tracking and one player of one hand; each plays 100 million rounds (see engine_edge.h for
+// the standard errors). The rates must agree within 4 combined standard errors: a chance failure
+// comes about once in 16,000 runs. The figures of the last run are kept as test properties.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,61 +15,18 @@
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
 #include "platform/enginelib.h"
+#include "tests/engine/engine_edge.h"
 
 namespace kel {
 namespace {
 
 namespace cfg = benchcfg;
-
-// One engine's run: rounds, results in tenths, units bet and the squared results in tenths².
-struct EngineRun {
-    double rounds = 0, result = 0, bets = 0, squares = 0;
-
-    void Add(const IZrG& z)
-    {
-        for (int t = 0; t <= 80; ++t) {
-            rounds += z.zxsttccntocc(t);
-            result += z.zxsttccnttwl(t);
-            bets += z.zxsttccnttubI(t);
-            squares += z.zxsttccntsqn(t);
-        }
-    }
-    // House edge per unit bet, in percent.
-    double Edge() const { return 100.0 * result / (10.0 * bets); }
-    // Standard deviation of one round's result, in units.
-    double Deviation() const
-    {
-        const double mean = result / (10.0 * rounds);
-        return std::sqrt(squares / (100.0 * rounds) - mean * mean);
-    }
-    // Standard error of the house edge, in percent (flat bets of one unit).
-    double Error() const { return 100.0 * Deviation() / std::sqrt(rounds); }
-};
-
-EngineRun Play(IZrG& z, const std::filesystem::path& dir, const std::string& name, bool multiSeat, int calls)
-{
-    EngineRun run;
-    z.Path = dir.string() + "/";
-    z.Init();
-    if (!z.NewSim(name)) {
-        ADD_FAILURE() << z.LastError();
-        return run;
-    }
-    z.SDOn = -1;
-    for (int call = 0; call < calls; ++call) {
-        if (multiSeat)
-            z.DoSimM();
-        else
-            z.DoSim();
-        EXPECT_EQ(z.Rounds, 1000000);
-        run.Add(z);
-    }
-    return run;
-}
+using edge::EngineRun;
+using edge::Play;
 
 TEST(MultiSeatLong, OneSeatHouseEdgeAgreesWithTheStandardEngine)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelvane_multiseat_house_edge";
+    const std::filesystem::path dir = edge::ScratchFolder("multiseat");
     ASSERT_TRUE(cfg::WriteEngineConfig(KELVANE_SOURCE_DIR, dir, "standard", cfg::FlatBasic()).ok());
     ASSERT_TRUE(cfg::WriteEngineConfig(KELVANE_SOURCE_DIR, dir, "multi", cfg::FlatBasic()).ok());
     SimParamRecord sp;

@@ -61,7 +61,7 @@ TEST(SortStatsGrid, NumericOrderWithRowsMovingWhole)
     const std::vector<Case> cases = {
         {{"10", "9", "1,000", "-5"}, kSortAscending, 0, "3102"},
         {{"10", "9", "1,000", "-5"}, kSortDescending, 0, "2013"},
-        {{"12.5%", "", "x", "3%"}, kSortAscending, 0, "1230"},  // empty and text sort as 0, stably
+        {{"12.5%", "", "x", "3%"}, kSortAscending, 0, "3012"},  // empty and text last, stably
         {{"5", "3", "1"}, kSortAscending, 1, "021"},            // a totals row stays on top
     };
     for (const Case& c : cases) {

@@ -505,13 +505,25 @@ TEST_F(StatsWindowTest, SeatControlsOfAMultiSeatRun)
     EXPECT_TRUE(ToolOn(w, "GBar", "Sum Multi-Hand Players")->isChecked());
 }
 
-TEST_F(StatsWindowTest, DealtHandsAndStreakTablesOpenAfterARun)
+TEST_F(StatsWindowTest, TheBuiltTablesOpenAfterARun)
 {
+    // The special-hands table has no tool: the settings choose it, and the window starts on it.
+    State().UserSettings.setStatsTableType(17);
     auto w = RunWindow(1'000'000);
     w->show();
     w->Form_Activate();
     ASSERT_TRUE(EngineRuns()) << "the standard engine played no rounds";
     const ResultSet& r = *StatsShared().Results;
+    {
+        const TableModel& g = w->G1->table();
+        EXPECT_EQ(StatsShared().StatsTableShown, 17);
+        ASSERT_EQ(g.rows(), 9);
+        ASSERT_EQ(g.cols(), 11);
+        EXPECT_EQ(g.text(1, 0), "Seat");
+        EXPECT_EQ(g.text(2, 0), "1");
+        EXPECT_EQ(g.text(2, 5), "") << "a run adds nothing into the special-hands counts";
+        EXPECT_FALSE(w->Frame3D1->isVisible());
+    }
 
     struct Case {
         const char* band;
@@ -536,6 +548,15 @@ TEST_F(StatsWindowTest, DealtHandsAndStreakTablesOpenAfterARun)
         {"Streaks", "Hours in a Row", 30, 23, 11, 2, 9},
         {"Streaks", "Units per Hour", 24, 212, 7, 2, 6},
         {"Streaks", "Bankroll Excursions", 16, 9, 11, 2, 1},
+        {"Won/Lost", "Hand Types Won/Lost", 1, 7, 9, 6, 1},
+        {"Won/Lost", "Units Bet Won Lost", 121, 53, 9, 2, 1},
+        {"Percent", "Hand Types Percentages", 2, 7, 10, 6, 1},
+        {"Percent", "Units Bet Percentages", 122, 53, 10, 2, 1},
+        // The sample leaves every section start at 0: all its rounds fall in the last section.
+        {"Won/Lost", "Floating Advantage", 101, 98, 11, 97, 4},
+        {"Percent", "Floating Advantage Percentages", 102, 98, 12, 97, 4},
+        {"Won/Lost", "Counting by Inference/Hand Length", 103, 35, 8, 2, 1},
+        {"Won/Lost", "Counting by Inference/Draw", 104, 35, 11, 24, 1},
     };
     for (const Case& c : cases) {
         QAction* tool = ToolOn(*w, c.band, c.tool);
@@ -559,12 +580,40 @@ TEST_F(StatsWindowTest, DealtHandsAndStreakTablesOpenAfterARun)
     ASSERT_GT(r.Result055(0, 0), 0);
     EXPECT_EQ(w->G1->table().text(2, 1), Format(r.Result055(0, 0), "###,###,###", CurrentFormatLocale()));
 
-    // Sorted by the totals column, largest first: the column totals lead.
+    // Sorted by the totals column, largest first: the most frequent hand leads, the column
+    // totals stay in the last row and the sorted heading is the bold one.
     ToolOn(*w, "Dealt", "Number Dealt")->trigger();
     ToolOn(*w, "SB", "dddd11")->trigger();
     EXPECT_EQ(StatsShared().SortKind, 4);
-    EXPECT_EQ(w->G1->table().text(2, 0), "Tot");
-    EXPECT_EQ(w->G1->table().text(1, 11), "Totals");
+    {
+        const TableModel& g = w->G1->table();
+        EXPECT_EQ(g.text(41, 0), "Tot");
+        EXPECT_EQ(g.text(1, 11), "Totals");
+        EXPECT_TRUE(g.cell(1, 11).look.bold);
+        for (int row = 3; row <= 40; ++row)
+            EXPECT_GE(CellNumber(g.text(row - 1, 11)), CellNumber(g.text(row, 11))) << row;
+        EXPECT_GT(CellNumber(g.text(2, 11)), 0);
+    }
+    // The bet sizes ascending by win/loss, while the run's table keeps its headings on top.
+    ToolOn(*w, "Won/Lost", "Units Bet Won Lost")->trigger();
+    EXPECT_EQ(StatsShared().SortKind, 0);
+    ToolOn(*w, "SA", "cccc06")->trigger();
+    {
+        const TableModel& g = w->G1->table();
+        EXPECT_EQ(g.text(1, 6), "Won/Lost");
+        int numbers = 0;
+        for (int row = 2; row < g.rows(); ++row) {
+            const auto v = ReadCellNumber(g.text(row, 6));
+            if (!v)
+                continue;
+            EXPECT_EQ(row, 2 + numbers) << "a figure below an empty cell";
+            if (numbers > 0) {
+                EXPECT_GE(*v, CellNumber(g.text(row - 1, 6))) << row;
+            }
+            ++numbers;
+        }
+        EXPECT_GT(numbers, 1);
+    }
 
     const QString shots = QString::fromLatin1(KELVANE_BINARY_DIR) + "/screenshots";
     QDir().mkpath(shots);
@@ -575,4 +624,11 @@ TEST_F(StatsWindowTest, DealtHandsAndStreakTablesOpenAfterARun)
     ToolOn(*w, "Streaks", "Hands in a Row")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(w->grab().save(shots + "/frmsimout-streaks.png"));
+    ToolOn(*w, "Won/Lost", "Hand Types Won/Lost")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-handtypes.png"));
+    ToolOn(*w, "Won/Lost", "Floating Advantage")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the floating-advantage table"));
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-floating.png"));
 }
