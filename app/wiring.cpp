@@ -44,6 +44,7 @@
 #include "stats/window/frmsimout.h"
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
+#include "strategy/bet/frmsimbet.h"
 
 namespace kel {
 
@@ -295,6 +296,33 @@ void SetupHost::StartGen()
     StartIndexGenerator(ctx, hooks);
 }
 
+// The set-up window's Betting page as the betting window reads and writes it: the seat tab, the
+// seat's half-count box, the seat's and the heat rows' strategy captions.
+bet::BetSetupLink BettingPageLink()
+{
+    bet::BetSetupLink link;
+    link.seat = [] {
+        if (setup::SetupForm* f = g_form)
+            return f->model().currentTab("vtab5");
+        return static_cast<int>(State().BetSeat);
+    };
+    link.trueEdge = [] {
+        if (setup::SetupForm* f = g_form)
+            return f->model().checked("optTrueEdge");
+        ProgramState& st = State();
+        return st.SimSetup.TrueEdge(static_cast<size_t>(std::clamp<int>(st.BetSeat, 0, 6)));
+    };
+    link.seatCaption = [](const std::string& text) {
+        if (setup::SetupForm* f = g_form)
+            f->model().setText("pnlbbbased", -1, text);
+    };
+    link.heatCaption = [](int row, const std::string& text) {
+        if (setup::SetupForm* f = g_form)
+            f->model().setText("SSPanel10", row, text);
+    };
+    return link;
+}
+
 // The archive page of the start window, the archive commands of its command bar and the
 // automatic import of the start-up.
 void InstallArchivePage(frmsim& w)
@@ -362,6 +390,10 @@ void WireEntries()
     };
     e.frmInd = [] {
         frmInd window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.FRMSIMBET = [] {
+        FRMSIMBET window(State(), BettingPageLink(), QApplication::activeWindow());
         window.exec();
     };
     e.frmsystems = [] {

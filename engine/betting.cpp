@@ -11,7 +11,11 @@ namespace kel {
 
 namespace {
 
-int32_t RoundAux(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
+// Heat periods reach 2,000,000,000 hands and a drawn period a half more: held to the Long range.
+int32_t RoundAux(double x)
+{
+    return static_cast<int32_t>(std::nearbyint(std::clamp(x, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX))));
+}
 
 // A ramp value is units, or (hands - 1) x 1000 + units for several hands at once. One seat plays
 // them as a single hand carrying the same total stake.
@@ -26,9 +30,11 @@ int32_t DecodeBet(int32_t value)
 
 void RoundLoop::Heat()
 {
-    if (s.heat1On)
+    // Only "run out" (0 or less) is ever asked of a timer; one that ran out stays at 0, so a level
+    // that waits out a long period of the other never counts down past the Long range.
+    if (s.heat1On && heat1Timer > 0)
         --heat1Timer;
-    if (s.heat2On)
+    if (s.heat2On && heat2Timer > 0)
         --heat2Timer;
     if (heat2Active) {
         if (heat2Timer <= 0) {

@@ -258,8 +258,6 @@ void RoundLoop::BeginBlock(int block)
         t.UnseenCards = (s.faceDown ? 2 * c.PlayerSeat - 1 : 1) - (s.noHole ? 1 : 0);
     if (s.roundsPlusPlayers)
         c.RoundsPerShoe = std::max(s.roundsPlusPlayersTotal - c.PlayersNow, 1);
-    if (block == 1 || block == 4)
-        FillShufflePositions();
 }
 
 void RoundLoop::PlayRound()

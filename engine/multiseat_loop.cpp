@@ -24,7 +24,7 @@ void MultiSeatLoop::BeginCall()
     // The single-table frame clears this call's statistics, starts a new set-up's loop state and
     // reads the shoe's settings.
     frame.BeginCall();
-    // Only the cards dealt since the last shuffle are shuffled back, whatever the seats' rules.
+    // The seats' own back-counting rules take the place of the single player's at a shuffle.
     frame.s.entryExit = false;
     n = std::clamp(m.NumSeats, 0, kMaxSeats);
     z.shoe.WrapLength = 5 * (n + 2) + c.CutPosition - c.ShoeSize;
@@ -145,7 +145,6 @@ void MultiSeatLoop::BeginBlock()
                              ? (c.FaceDownDeal != 0 ? 2 * (s + 1) - 1 : 1) - (noHole ? 1 : 0)
                              : 0;
     }
-    frame.FillShufflePositions();
 }
 
 void MultiSeatLoop::ResetSeatCounts(int s)
@@ -208,6 +207,7 @@ void MultiSeatLoop::StackShoe(const int16_t* cards, int count)
 {
     BeforeShuffle();
     frame.freshSetup = false;
+    z.shoe.Mixed = false;
     for (int i = 0; i < count && i < c.ShoeSize; ++i) {
         z.shoe.ShoeCards[static_cast<size_t>(i + 1)] = cards[i];
         if constexpr (kTrackingBuild)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/zrg.h"
 
@@ -158,9 +159,13 @@ bool ZrG::NewSimMultiSeat(const std::string& xx)
         m.BPSignalWhen = sp.i16(kSpBPSignalWhen);
         const int n = std::clamp<int>(sp.i16(kSpBPSections), 0, kMaxBPSections);
         std::array<int32_t, kMaxBPSections + 1> bound{};
-        for (int i = 1; i <= n; ++i)
-            bound[static_cast<size_t>(i - 1)] =
-                static_cast<int32_t>(std::trunc(sp.f32(kSpBPDepth + 4 * static_cast<size_t>(i - 1)) * 52.0 - 1));
+        for (int i = 1; i <= n; ++i) {
+            const float decks = sp.f32(kSpBPDepth + 4 * static_cast<size_t>(i - 1));
+            if (!CheckSetDecks(decks, "The big-player entry table in \"" + configFile_ + "\": \"Set Decks\" of row " +
+                                          std::to_string(i)))
+                return false;
+            bound[static_cast<size_t>(i - 1)] = static_cast<int32_t>(std::trunc(decks * 52.0 - 1));
+        }
         bound[static_cast<size_t>(n)] = 0;
         bound[0] += 1;
         const int32_t cards = config.ShoeSize;

@@ -81,6 +81,10 @@ bool IsMultiDepthNumber(int32_t n) { return n > 20000 && (n < 30112 || n > 30114
 void ZrG::IndexToColumn(int16_t& cell, int32_t& column)
 {
     const SetupTables& t = tables;
+    // Only a count index is held to the seat's index range. A fixed play (9999, -9999) and the
+    // special codes stand for the same play whatever the range, so they are held to the widest
+    // range instead: "never" stays beyond any count and "always" below every count.
+    const bool countIndex = play::IsCountIndex(cell);
     switch (cell) {
     case 1003: cell = 13; break;
     case 1006: case 1007: cell = 15; break;
@@ -101,10 +105,12 @@ void ZrG::IndexToColumn(int16_t& cell, int32_t& column)
         v = reversed - play::kReversedBase;
         cell = static_cast<int16_t>(v);
     } else {
-        if (t.IndexUpper < v && v < play::kNever)
-            cell = static_cast<int16_t>(v = t.IndexUpper);
-        if (play::kAlways < v && v < t.IndexLower)
-            cell = static_cast<int16_t>(v = t.IndexLower);
+        const int upper = countIndex ? t.IndexUpper : play::kNoRangeUpper;
+        const int lower = countIndex ? t.IndexLower : play::kNoRangeLower;
+        if (upper < v && v < play::kNever)
+            cell = static_cast<int16_t>(v = upper);
+        if (play::kAlways < v && v < lower)
+            cell = static_cast<int16_t>(v = lower);
     }
     column = v + 40 + (t.RunningCountAsTrueCount != 0 ? 30 : 0);
 }
@@ -228,9 +234,14 @@ bool ZrG::SetUpSeat()
             t.MultiDepthPlay = t.BankrollPlayTiers = t.MultiCardTables = 0;
             S = used = 3;
         }
-    // The tables hold every set used.
+    // The tables hold every set used; a strategy that needs more sets than they hold is refused.
     S = std::clamp(std::max(S, used), 1, kMaxTableSets);
     used = std::min(used, S);
+    if (const int fit = (kPlayCells - 1) / L; S > fit)
+        return Fail("Playing strategy " + std::to_string(n) + " needs " + std::to_string(S) + " sets of playing tables" +
+                    (L == kHoleCardSetCells ? " with hole carding" : "") + "; the tables hold " +
+                    std::to_string(fit) + ". Choose a strategy with fewer components" +
+                    (L == kHoleCardSetCells ? " or switch hole carding off." : "."));
     t.TableSets = S;
     t.SetCells = L;
 
@@ -385,7 +396,10 @@ bool ZrG::SetUpSeat()
         irc *= 2;
     t.InitialRunningCount = SaturatingLong(irc);
 
-    // 15.
+    // 15. A custom true-count table (which counts without a running-count mode use) must be
+    // there and sound; the set-up never runs on an empty one.
+    if (t.RunningCountAsTrueCount == 0 && t.HalfPointRC == 0 && !CheckCustomTCTable(t.CurrentSeat, configFile_))
+        return false;
     TCTable(t.CurrentSeat);
 
     // 16. Side counts.

@@ -501,6 +501,13 @@ void RoundLoop::PlayFirstHand()
                 return;
             }
             const int v = Hit();
+            // A busted hand is done before any table is read: no table holds a play for it, and
+            // its cell may lie past the last one (a hard 21 that draws a ten in the last hole-card
+            // column).
+            if (HandTotal > 21) {
+                StandFirstHand();
+                return;
+            }
             if (s.sideA)
                 Refine(t.HardHitSideMult, TableCell);
             else

@@ -66,6 +66,8 @@ enum SS : size_t {
 
 int32_t Flag(bool on) { return on ? -1 : 0; }
 
+constexpr int32_t kMaxHeatHands = 2'000'000'000;
+
 } // namespace
 
 bool ZrG::PreSim(const std::string& xx)
@@ -88,6 +90,7 @@ bool ZrG::PreSim(const std::string& xx)
     // creates one.
     if (!IsBareName(xx))
         return Fail("Not a valid configuration name: \"" + xx + "\"");
+    configFile_ = xx + ".zra";
     const fs::path folder = Path.empty() ? fs::path(".") : fs::path(Path);
     if (Status s = ReadRecord(ResolveInFolder(folder, xx + ".zra"), 1, sp); !s)
         return Fail(s.message());
@@ -102,6 +105,18 @@ bool ZrG::PreSim(const std::string& xx)
     c.Heat1For = sp.i32(kSpHeat1For);
     c.Heat2Every = sp.i32(kSpHeat2Every);
     c.Heat2For = sp.i32(kSpHeat2For);
+    // Heat periods are whole hands, 0..2,000,000,000 as the set-up takes them; a level that is on
+    // with anything else (only a damaged file holds it) is refused.
+    const struct {
+        int32_t on, hands;
+        const char* field;
+        int level;
+    } periods[] = {{c.Heat1On, c.Heat1Every, "Every x Hands", 1}, {c.Heat1On, c.Heat1For, "For y Hands", 1},
+                   {c.Heat2On, c.Heat2Every, "Every x Hands", 2}, {c.Heat2On, c.Heat2For, "For y Hands", 2}};
+    for (const auto& p : periods)
+        if (p.on != 0 && (p.hands < 0 || p.hands > kMaxHeatHands))
+            return Fail("The heat setting \"" + std::string(p.field) + "\" of level " + std::to_string(p.level) +
+                        " is " + std::to_string(p.hands) + "; it must lie between 0 and 2,000,000,000.");
     c.HoleCarding = sp.i16(kSpHoleCarding);
     c.SeatOrder.fill(0);
     const int32_t players = ss.i16(kSsPlayers);
@@ -162,6 +177,7 @@ bool ZrG::PreSim(const std::string& xx)
     for (int v = 1; v <= 10; ++v)
         for (int32_t k = sp.i16(kSpShoeComposition + 2 * (v - 1)); k > 0; --k)
             shoe.ShoeCards[++p] = static_cast<int16_t>(v);
+    shoe.Mixed = false;
     c.ShoeSize = c.ShoeSizeCopy = n;
     c.ShoeSizeF = static_cast<float>(n);
     c.ShoeSizeScaled = static_cast<int32_t>(std::nearbyint(n * 48.0 / 52.0));

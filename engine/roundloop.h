@@ -99,7 +99,7 @@ public:
 
     // Start of a call: settings, resets, statistics cleared.
     void BeginCall();
-    // Start of block 1..8 of a half: players coming and going, shuffle positions.
+    // Start of block 1..8 of a half: players coming and going.
     void BeginBlock(int block);
     // One round, from the shuffle test to the burn card.
     void PlayRound();
@@ -168,7 +168,6 @@ public:
     void MixCards();
     void FinishShuffle();
     bool NeedsShuffle() const;
-    void FillShufflePositions();
     int32_t CountIndex() const;
     bool Wong(bool restarted);
     void AfterBetIndexes();

@@ -9,14 +9,15 @@ namespace kel {
 
 inline constexpr int kShoeSlots = 470;
 inline constexpr int kShufflePositions = 16000;
-inline constexpr int kShuffleOffsetSpan = 15420;  // start offsets lie in 1..15421
 
 struct Shoe {
     std::array<int16_t, kShoeSlots + 1> ShoeCards{};  // elements 1..470
-    // Random shoe positions 1..N, drawn in bulk; a shuffle reads a window of them from a random
-    // start. Reusing one table for many shuffles is what keeps the shuffle cheap.
+    // Random shoe positions 1..N, drawn in bulk, for the index generator's searches.
     std::array<int16_t, kShufflePositions + 1> ShufflePositions{};  // elements 1..16,000
     int32_t WrapLength = 0;
+    // The last shuffle left the shoe in a uniformly random order: the cards past the card pointer
+    // lie as it left them, unseen. False after the set-up lays the shoe out and for a stacked shoe.
+    bool Mixed = false;
 };
 
 } // namespace kel

@@ -1,7 +1,9 @@
-// The shoe: the shuffle test, the swap shuffle over the shared table of random positions, the
-// wrap-around copy, the burn cards, and the counts starting again.
-#include <cmath>
+// The shoe: the shuffle test, the shuffle of the whole shoe, the wrap-around copy, the burn cards,
+// and the counts starting again.
+#include <algorithm>
+#include <utility>
 
+#include "engine/fisher_yates.h"
 #include "engine/roundloop.h"
 
 namespace kel {
@@ -9,17 +11,6 @@ namespace kel {
 bool RoundLoop::NeedsShuffle() const
 {
     return rs.RoundInShoe + 1 >= c.RoundsPerShoe || cp_ >= rs.WorkingCut || rs.ReshuffleRequest != 0;
-}
-
-void RoundLoop::FillShufflePositions()
-{
-    const double n = s.N;
-    int16_t* pos = z.shoe.ShufflePositions.data();
-    for (int i = 1; i <= kShufflePositions; ++i) {
-        // Halves to even (the default rounding mode); 1..N, the top end lowered to N.
-        auto p = static_cast<int32_t>(std::nearbyint(n * z.ranmar.RanmarNext() + 0.5000001));
-        pos[i] = static_cast<int16_t>(p > s.N ? s.N : p);
-    }
 }
 
 void RoundLoop::ResetCounts()
@@ -30,23 +21,6 @@ void RoundLoop::ResetCounts()
     rs.TensSeen = 0;
     rs.BettingSideCount = t.BettingSideTags[11];
 }
-
-namespace {
-
-// A uniform whole number in 0..n-1 from the auxiliary generator's 24-bit values, by rejection,
-// so no value is favoured.
-int32_t UniformBelow(AuxRandom& aux, int32_t n)
-{
-    constexpr uint32_t kRange = 1u << 24;
-    const uint32_t limit = kRange - kRange % static_cast<uint32_t>(n);
-    for (;;) {
-        auto r = static_cast<uint32_t>(aux() * static_cast<float>(kRange));
-        if (r < limit)
-            return static_cast<int32_t>(r % static_cast<uint32_t>(n));
-    }
-}
-
-} // namespace
 
 void RoundLoop::BeginShuffle()
 {
@@ -62,34 +36,46 @@ void RoundLoop::BeginShuffle()
     rs.RoundInShoe = -1;
 }
 
+namespace fisher_yates {
+
+[[gnu::noinline]] Redrawn DrawPairAgain(Ranmar& r, const int32_t* v, const int32_t* end, int32_t later, uint32_t n)
+{
+    Redrawn d{v, end, 0, 0};
+    do {
+        if (d.end - d.v <= later) {
+            const int32_t take = later + 1 + kSpareValues;
+            d.v = r.Take(take);
+            d.end = d.v + take;
+        }
+    } while (!Ranmar::TwoBelow(*d.v++, n, n - 1, d.a, d.b));
+    return d;
+}
+
+} // namespace fisher_yates
+
 void RoundLoop::MixCards()
 {
     int16_t* cards = z.shoe.ShoeCards.data();
     const int32_t N = s.N;
+    // The positions a round may have seen: those dealt and the one under the card pointer (the
+    // next card is looked at before it is drawn). The cards past it lie in the uniformly random
+    // order the last shuffle left, unseen, so the pass needs only these positions. A shoe laid
+    // out otherwise (the set-up's rank order, a stacked shoe) and a shoe that ran out of cards
+    // go through the pass whole.
+    int32_t seen = cp_;
     if (freshSetup) {
-        // The set-up leaves the shoe in rank order; one full unbiased shuffle starts the run.
-        // It is a shuffle, not a shoe that ran out.
+        // The shuffle after a set-up finds the card pointer past the end too, but that shoe was
+        // never dealt.
         freshSetup = false;
-        for (int32_t i = N; i > 1; --i) {
-            const int32_t j = UniformBelow(z.aux, i) + 1;
-            std::swap(cards[i], cards[j]);
-        }
-        return;
-    }
-    const float u = z.aux();
-    const auto o = static_cast<int32_t>(std::nearbyint(static_cast<double>(u) * kShuffleOffsetSpan + 1.0));
-    int32_t k = cp_ - 1;  // the cards dealt since the last shuffle
-    if (k > N) {
-        k = N;
+        seen = N;
+    } else if (cp_ - 1 > N) {
         ++st.seat.zMiscPots[10];
+        seen = N;
     }
-    if (s.entryExit)
-        k = N;
-    // Each dealt position swaps with a random one; cards never dealt stay unless a swap reaches
-    // them. The position table is shared by every shuffle until its next refill.
-    const int16_t* pos = z.shoe.ShufflePositions.data() + o;
-    for (int32_t i = 1; i <= k; ++i)
-        std::swap(cards[i], cards[pos[i]]);
+    if (!z.shoe.Mixed)
+        seen = N;
+    FisherYatesTop(z.ranmar, N, seen, [cards](int32_t i, int32_t j) { std::swap(cards[i], cards[j]); });
+    z.shoe.Mixed = true;
 }
 
 void RoundLoop::FinishShuffle()
@@ -134,6 +120,7 @@ void RoundLoop::StackShoe(const int16_t* cards, int n)
 {
     BeginShuffle();
     freshSetup = false;
+    z.shoe.Mixed = false;
     for (int i = 0; i < n && i < s.N; ++i)
         z.shoe.ShoeCards[static_cast<size_t>(i + 1)] = cards[i];
     FinishShuffle();

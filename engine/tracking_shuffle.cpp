@@ -1,5 +1,5 @@
 // The shoe of build 5. A shuffle is either new decks (the shoe rebuilt in rank order and mixed
-// by swaps over the shared table of random positions) or, for the Real Shuffle simulator, a hand
+// by a Fisher-Yates pass over all of it) or, for the Real Shuffle simulator, a hand
 // shuffle: the discards and the undealt cards are laid out as position labels in two piles, the
 // stored procedure permutes the labels (the shuffle procedures' interpreter, `StShuf`), the
 // result is cut and mapped back to the cards. A hand shuffle whose result does not hold every
@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "base/vbnum.h"
+#include "engine/fisher_yates.h"
 #include "engine/multiseat_loop.h"
 
 namespace kel {
@@ -68,28 +69,19 @@ void MultiSeatLoop::NewDecks()
         ids[p] = k.OrderedIds[static_cast<size_t>(p)];
         cards[p] = k.CardIdValue[static_cast<size_t>(ids[p])];
     }
-    const int16_t* pos = z.shoe.ShufflePositions.data();
-    auto pass = [&](int32_t count) {
-        const auto o = static_cast<int32_t>(std::nearbyint(static_cast<double>(z.aux()) * kShuffleOffsetSpan + 1.0));
-        for (int32_t i = 1; i <= count; ++i) {
-            const int16_t j = pos[o + i];
-            std::swap(cards[i], cards[j]);
-            std::swap(ids[i], ids[j]);
-        }
-    };
-    pass(N);
-    pass(N);
+    // The new decks come in rank order: the whole shoe goes through the pass, each card with its
+    // identity.
+    FisherYatesTop(z.ranmar, N, N, [cards, ids](int32_t i, int32_t j) {
+        std::swap(cards[i], cards[j]);
+        std::swap(ids[i], ids[j]);
+    });
     ++st.seat.zMiscPots[kRandomShuffles];
-    int32_t used = cp_ - 1;
     if (frame.freshSetup) {
         // The first shuffle after a set-up: no shoe ran out.
         frame.freshSetup = false;
-        used = N;
-    } else if (used > N) {
-        used = N;
+    } else if (cp_ - 1 > N) {
         ++st.seat.zMiscPots[kRanOutOfCards];
     }
-    pass(used);
     if (realShuffle)
         ClearZone();
 }

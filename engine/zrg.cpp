@@ -35,6 +35,7 @@ void ZrG::ResetShoeAndSeedRanmar()
 {
     for (int p = 1; p <= kShoeSlots; ++p)
         shoe.ShoeCards[p] = 10;
+    shoe.Mixed = false;
     int32_t ij = RoundToLong(aux() * 30000.0f);
     int32_t kl = RoundToLong(aux() * 30000.0f);
     ranmar.Seed(ij, kl);

@@ -132,12 +132,21 @@ private:
     void BuildZoneTables();
     bool Fail(std::string message);
 
+    // The seat's custom true-count table when "Custom TC On" asks for one: present, with every
+    // row it uses in range. False (with the reason naming `configFile`) otherwise.
+    bool CheckCustomTCTable(int32_t ppk, const std::string& configFile);
+    // One "Set Decks" value of a table by decks remaining (the custom true-count and big-player
+    // tables): a number above 0 and at most 8. False (with the reason, `where` naming the table
+    // and its row) otherwise.
+    bool CheckSetDecks(float decks, const std::string& where);
+
     // Set-up helpers of the strategy loaders.
     void IndexToColumn(int16_t& cell, int32_t& column);
     void ClampIndex(int16_t code, int16_t& result) const;
     void StrategyFileNumber(int32_t n, std::string& text) const;
 
     mutable std::string lastError_;
+    std::string configFile_;  // the main configuration file of the last set-up, for messages
     YieldFn yieldFn_ = nullptr;
     void* yieldContext_ = nullptr;
 };

@@ -108,27 +108,28 @@ LaunchPorts ProgramLaunchPorts(ProgramState& st, QWidget* owner, std::function<v
 
     if (e.FRMSIMBET)
         p.FRMSIMBET = [s](const BetHandOver& h) {
-            const int16_t kept = s->BetStratNo;
+            const int16_t kept = s->BetStratNo[0];
             s->SetupHwnd = 0;
             s->BetSeat = static_cast<int16_t>(h.seat);
-            s->BetStratNo = h.betStratNo;
+            s->BetStratNo[0] = h.betStratNo;
             s->DefBetStratNo = h.defBetStratNo;
             s->AttachMode = Flag(h.attach);
             s->BetAttachFlag = Flag(h.attachFlag);
             s->BetDisplayOnly = Flag(h.displayOnly);
             s->UserStratTree = Flag(h.userTree);
-            s->HeatSlot = static_cast<int16_t>(h.heatSlot);
+            s->HeatBetSlot = static_cast<int16_t>(h.heatSlot);
+            s->AttachCancelled = 0;
             s->BetStratDirty = 0;
             Entries().FRMSIMBET();
-            const BetAnswer answer{s->BetStratNo, s->BetStratDirty != 0};
-            s->HeatSlot = 0;
+            const BetAnswer answer{s->BetStratNo[0], s->BetStratDirty != 0};
+            s->HeatBetSlot = 0;
             s->UserStratTree = 0;
             s->AttachMode = 0;
             s->BetAttachFlag = 0;
             s->BetDisplayOnly = 0;
             // A heat slot borrows the hand-over number for the window only.
             if (h.heatSlot != 0)
-                s->BetStratNo = kept;
+                s->BetStratNo[0] = kept;
             return answer;
         };
     if (e.frmBetSC)

@@ -14,7 +14,7 @@ struct AppEntries {
     std::function<void()> frmDS16;         // calculators
     std::function<void()> frmInc;          // MultiSim set
     std::function<void()> frmdefine;       // playing-strategy configurator
-    std::function<void()> FRMSIMBET;       // betting-strategy window
+    std::function<void()> FRMSIMBET;       // betting-strategy window, modal, in the mode the hand-over values set
     std::function<void()> frmAsst;         // preferences
     std::function<void()> frmabout;        // about window
     std::function<void()> MainFrame;       // spreadsheet window, modeless

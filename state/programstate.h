@@ -139,17 +139,22 @@ struct ProgramState {
     int16_t TabhnEdit = 0;
     int16_t ShowStratFiles = 0;
     int16_t DefBetStratNo = 0;
-    // Betting-strategy window hand-over: the strategy it starts on and hands back, and its modes
-    // (-1 on): opened to attach, opened from the multi-strategy editing of a seat, display only;
-    // HeatSlot 1 or 3 while it attaches the betting strategy of a heat level, else 0.
-    int16_t BetStratNo = 0;
-    int16_t AttachMode = 0;
-    int16_t BetAttachFlag = 0;
-    int16_t BetDisplayOnly = 0;
-    int16_t HeatSlot = 0;
     // Strategy table window hand-over: the table shown first and the tab opened on activation.
     int16_t TabhnKind = 0;
     int16_t TabhnCount = 0;
+
+    // Betting-strategy hand-over around the betting window: [0] the strategy in work or chosen;
+    // attach mode (-1: the window only picks a strategy), display-only use, a given strategy to
+    // open at once, the heat row (1 or 3) or tracking-zone slot (2 or 3) being chosen for, element
+    // 1 of CallerStratEdit (-1 while the multi-betting window edits one of its components), and
+    // -99 in AttachCancelled once the window was left by Cancel.
+    std::array<int16_t, 2> BetStratNo{};
+    int16_t AttachMode = 0;
+    int16_t BetDisplayOnly = 0;
+    int16_t BetAttachFlag = 0;
+    int16_t HeatBetSlot = 0, ZoneBetSlot = 0;
+    std::array<int16_t, 2> CallerStratEdit{};
+    int16_t AttachCancelled = 0;
 
     // Assistant.
     int16_t NoAgent = -1;

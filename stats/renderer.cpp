@@ -7,6 +7,7 @@
 #include "stats/columnsort.h"
 #include "stats/dealthands.h"
 #include "stats/groupb.h"
+#include "stats/groupc.h"
 #include "stats/seatcombine.h"
 #include "stats/specialhands.h"
 #include "stats/streaktables.h"
@@ -71,6 +72,7 @@ StatsTableRegistry StatsTableRegistry::Core()
     r.setSorter(SortStatsGrid);
     r.add(kSummaryType, summaryBuilder);
     AddGroupBTables(r);
+    AddGroupCTables(r);
     AddDealtHandsTables(r);
     AddStreakTables(r);
     r.add(kSpecialHandsType, BuildSpecialHands);

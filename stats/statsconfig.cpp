@@ -45,6 +45,11 @@ StatsConfig StatsConfigFrom(const SimParamRecord& param, const SimSetupRecord& s
     }
     for (int k = 1; k < 8; ++k)
         c.sectionStart[k] = param.FASectionStart(k);
+    c.shoeDepth = param.ShoeDepth() != 0;
+    c.decks = param.Decks();
+    c.sessionBankroll = param.SessionBankroll();
+    c.sessionTarget = param.SessionTarget();
+    c.sessionMaxRounds = param.SessionMaxRounds();
     for (int i = 0; i < 20; ++i)
         c.hiddenSummaryCols[i] = settings.SummaryColumns(i);
     c.extraHandSeat = ExtraHandSeats(c.handsPerSeat, c.seatCount);

@@ -2,6 +2,7 @@
 // What a statistics table is built from besides the results: the run's configuration, as far
 // as the tables read it, and the statistics window's view state.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "stats/cellformat.h"
@@ -28,6 +29,9 @@ struct StatsConfig {
     // First card of deck sections 2..8 of the floating-advantage statistics, at elements 1..7
     // (section 1 starts at card 1; element 0 is not used).
     std::array<int, 8> sectionStart{};
+    bool shoeDepth = false;    // depth steps are quarter decks, not round numbers
+    int decks = 0;             // decks in the shoe
+    int32_t sessionBankroll = 0, sessionTarget = 0, sessionMaxRounds = 0;
 
     // Seats whose rows the Summary fills: all seats in play for the multi-seat simulators,
     // else the one seat the standard simulators use.

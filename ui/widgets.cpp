@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFont>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "platform/browser.h"
+#include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
 
@@ -23,6 +26,43 @@ QLabel* TitleBar(const QString& text, const QString& objectName, QWidget* parent
     bar->setFont(f);
     bar->setMargin(margin);
     return bar;
+}
+
+bool AssistantAvailable(const ProgramState& st) { return st.NoAgent == 0 && bool(Entries().AssistantSay); }
+
+QWidget* ConfiguratorStartPage(QWidget* parent, const QString& pageName, const QString& title,
+                               const QString& titleName, QStyle::StandardPixmap picture,
+                               const QString (&captions)[3], const ProgramState& st,
+                               const std::function<void(int index)>& clicked)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(pageName);
+    auto* v = new QVBoxLayout(w);
+    auto* bar = TitleBar(title, titleName, w, 1.6, 10);
+    bar->setAlignment(Qt::AlignCenter);
+    v->addWidget(bar);
+    auto* image = new QLabel(w);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(QApplication::style()->standardIcon(picture).pixmap(64, 64));
+    image->setAlignment(Qt::AlignCenter);
+    v->addWidget(image);
+    auto* row = new QHBoxLayout;
+    const int indexes[] = {0, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(captions[i], w);
+        b->setObjectName(QStringLiteral("cmdDo(%1)").arg(indexes[i]));
+        b->setAutoDefault(false);
+        b->setMinimumHeight(48);
+        row->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, w, [clicked, index = indexes[i]] { clicked(index); });
+        if (indexes[i] == 3 && !AssistantAvailable(st)) {
+            b->setEnabled(false);
+            b->setToolTip(QStringLiteral("The assistant is not available."));
+        }
+    }
+    v->addLayout(row);
+    v->addStretch();
+    return w;
 }
 
 void ColourBalloonButton(QPushButton* button, const ProgramState& st)

@@ -2,6 +2,8 @@
 // Small pieces that many windows share: the large section title bars and the balloon-help button.
 #include <QString>
 #include <string>
+#include <QStyle>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -28,6 +30,17 @@ void ShowHelpPage(QWidget* owner, const ProgramState& st, const char* page);
 // default browser for `owner`; "Web Page not Opened" when it is no web address or no browser
 // could be started. The address is never handed to a command line.
 void OpenUrl(const std::string& address, QWidget* owner);
+// Whether the animated assistant can be called: not switched off, and part of the program.
+bool AssistantAvailable(const ProgramState& st);
+
+// The start page of a strategy configurator: the title panel `titleName` over a picture and three
+// large buttons cmdDo(0) (new), cmdDo(2) (open) and cmdDo(3) (the assistant) with `captions` in
+// that order; `clicked` gets the button's index. The assistant's button is disabled, with a tooltip
+// saying why, while the assistant is not available.
+QWidget* ConfiguratorStartPage(QWidget* parent, const QString& pageName, const QString& title,
+                               const QString& titleName, QStyle::StandardPixmap picture,
+                               const QString (&captions)[3], const ProgramState& st,
+                               const std::function<void(int index)>& clicked);
 
 // Switches balloon help on or off (option flag 165 set means off) and saves the settings.
 Status ToggleBalloonHelp(ProgramState& st);

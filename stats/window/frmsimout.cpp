@@ -808,8 +808,14 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
     G4->showTable(std::move(g4), tpp);
 
     ShowSeatPanel(d.seatPanelVisible && !Panel3D1->isVisible());
-    for (int i = 0; i < 4; ++i)
-        Picture1[i]->setVisible(d.pictures[i] && !summary);
+    // The accumulation arrows sit centred over the table's first column.
+    for (int i = 0; i < 4; ++i) {
+        QToolButton* p = Picture1[i];
+        if (d.main.cols() > 0 && d.main.colWidth(0) > 0)
+            p->move(G1->x() + 1 + static_cast<int>(RoundHalfEven((double(d.main.colWidth(0)) / tpp - p->width()) / 2)),
+                    p->y());
+        p->setVisible(d.pictures[i] && !summary);
+    }
     for (int c = 0; c < 13; ++c) {
         const QString n = QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
         for (const QString& prefix : {QStringLiteral("cccc"), QStringLiteral("dddd")})

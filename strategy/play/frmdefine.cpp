@@ -2,11 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,11 +76,9 @@ QPushButton* Button(const QString& caption, const QString& name, QWidget* parent
     return b;
 }
 
-bool AssistantAvailable(const ProgramState& st) { return st.NoAgent == 0 && bool(Entries().AssistantSay); }
-
 } // namespace
 
-frmdefine::frmdefine(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
+frmdefine::frmdefine(ProgramState& st, QWidget* parent) : CommandDialog(parent), st_(st)
 {
     setObjectName(QStringLiteral("frmdefine"));
     setWindowTitle(QStringLiteral("Define Playing Strategy"));
@@ -190,40 +186,20 @@ void frmdefine::BuildCommandBar()
 
 QWidget* frmdefine::BuildStartPage()
 {
-    auto* w = new QWidget(Tran_);
-    w->setObjectName(QStringLiteral("pnlW(14)"));
-    auto* v = new QVBoxLayout(w);
-    auto* title = TitleBar(QStringLiteral("Playing Strategy Configurator"), QStringLiteral("SSPanel2"), w, 1.6, 10);
-    title->setAlignment(Qt::AlignCenter);
-    v->addWidget(title);
-    auto* image = new QLabel(w);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(64, 64));
-    image->setAlignment(Qt::AlignCenter);
-    v->addWidget(image);
-    auto* row = new QHBoxLayout;
-    const std::pair<int, const char*> buttons[] = {{0, "New Strategy"}, {2, "Open Strategy"}, {3, "Sim Assistant"}};
-    for (const auto& [index, caption] : buttons) {
-        auto* b = Button(QString::fromUtf8(caption), QStringLiteral("cmdDo(%1)").arg(index), w);
-        b->setMinimumHeight(48);
-        row->addWidget(b);
-        if (index == 0)
-            connect(b, &QPushButton::clicked, this, [this] { DoFlip("new"); });
-        else if (index == 2)
-            connect(b, &QPushButton::clicked, this, [this] { DoFlip("open"); });
-        else {
-            connect(b, &QPushButton::clicked, this, [this] {
-                AssistantScreen_ = 53;
-                DoFlip("Wizard");
-            });
-            b->setEnabled(AssistantAvailable(st_));
-            if (!b->isEnabled())
-                b->setToolTip(QStringLiteral("The assistant is not available."));
-        }
-    }
-    v->addLayout(row);
-    v->addStretch();
-    return w;
+    const QString captions[3] = {QStringLiteral("New Strategy"), QStringLiteral("Open Strategy"),
+                                 QStringLiteral("Sim Assistant")};
+    return ConfiguratorStartPage(Tran_, QStringLiteral("pnlW(14)"), QStringLiteral("Playing Strategy Configurator"),
+                                 QStringLiteral("SSPanel2"), QStyle::SP_FileDialogDetailedView, captions, st_,
+                                 [this](int index) {
+                                     if (index == 0) {
+                                         DoFlip("new");
+                                     } else if (index == 2) {
+                                         DoFlip("open");
+                                     } else {
+                                         AssistantScreen_ = 53;
+                                         DoFlip("Wizard");
+                                     }
+                                 });
 }
 
 QWidget* frmdefine::BuildOpenCreatePage()
@@ -347,8 +323,7 @@ void frmdefine::DoFlip(const std::string& command)
     } else if (command == "Exit") {
         SBar_->hide();
         QApplication::processEvents();
-        closing_ = true;
-        accept();
+        Leave();
     }
 }
 
@@ -490,36 +465,11 @@ void frmdefine::cmdRename_Click()
     StrategyOpen_ = false;
 }
 
-void frmdefine::keyPressEvent(QKeyEvent* e)
-{
-    // Enter never presses a button of this window.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void frmdefine::closeEvent(QCloseEvent* e)
-{
-    if (!closing_)
-        e->ignore();
-    else
-        QDialog::closeEvent(e);
-}
-
-void frmdefine::reject()
-{
-    // No cancel: the window is left through its Exit command.
-    if (closing_)
-        QDialog::reject();
-}
-
 void frmdefine::done(int r)
 {
     if (st_.PlayStratNo[0] != 0 && st_.DefineFromAttach != 0)
         st_.UserSettings.setStratNo(st_.PlayStratNo[0]);
-    QDialog::done(r);
+    CommandDialog::done(r);
 }
 
 } // namespace kel

@@ -3,13 +3,13 @@
 // made as a copy of an included or user strategy, a user strategy is opened, and the definition
 // that is not index tables is edited on a row of pages. Every command first writes the open
 // strategy back to its file. The file work is in library.h, the pages in definition.h.
-#include <QDialog>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "strategy/play/definition.h"
 #include "strategy/play/tree.h"
+#include "ui/commanddialog.h"
 
 class QAction;
 class QGroupBox;
@@ -29,7 +29,7 @@ namespace play {
 class DefinitionPagesView;
 }
 
-class frmdefine : public QDialog {
+class frmdefine : public CommandDialog {
     Q_OBJECT
 public:
     // Reads strategy PlayStratNo[0] and shows it; StratListOnly and DefineFromAttach are read too.
@@ -63,9 +63,6 @@ public:
     void RenderPages();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
     void done(int r) override;
 
 private:
@@ -90,7 +87,6 @@ private:
     int AssistantScreen_ = 0;
     int DefinePage_ = 0;
     int HelpTopic_ = 0;
-    bool closing_ = false;
 
     play::DefinitionPages pages_;
     play::DefinitionPagesView* view_ = nullptr;

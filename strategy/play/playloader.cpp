@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "records/strategyfile.h"
 #include "base/vbnum.h"
@@ -152,8 +151,13 @@ bool IsReversedIndex(int code, int* index)
 int16_t ClampIndex(int code, int upper, int lower)
 {
     int x;
-    if (IsReversedIndex(code, &x))
-        return static_cast<int16_t>(std::abs(x) > upper ? kNever : code);
+    if (IsReversedIndex(code, &x)) {
+        if (x > upper)
+            return kAlways;
+        if (x < lower)
+            return kNever;
+        return static_cast<int16_t>(code);
+    }
     if (code > upper && code < 1000)
         return kNever;
     if (code < lower)

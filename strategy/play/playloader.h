@@ -45,6 +45,12 @@ constexpr int kNever = 32000;        // beyond any count: the action is never ta
 constexpr int kAlways = -32000;      // the action is always taken
 constexpr int kNoEntry = -32222;     // a modification set cell at or below this keeps the base value
 constexpr int kReversedBase = 31500; // reversed ("while below") indexes: index -/+ 31500
+constexpr int kNoRangeUpper = 99;    // the index range of a seat without one
+constexpr int kNoRangeLower = -99;
+
+// A count index in whole points of the count, as opposed to a code: fixed plays (9999, -9999,
+// 32000, -32000), special codes (1000 and above) and reversed indexes.
+constexpr bool IsCountIndex(int code) { return code > -1000 && code < 1000; }
 
 // One stored cell (variant v, table kind j, row k, column t); columns 10..22 come from record 2.
 int16_t StoredCell(const StrategyRecord& rec, const MultiParamRecord* extra, int v, int j, int k, int t);
@@ -98,8 +104,11 @@ struct LoadResult {
     std::string name;                     // trimmed strategy name
 };
 
-// The index-range rule for one cell. Reversed indexes are recognised in both stored encodings
-// (index + 31500 and index - 31500); one outside the range becomes "never", not "always".
+// The index-range rule for one cell. A player who keeps only the indexes lower..upper takes an
+// index above the range as "never" and one below it as "always". A reversed index (act while the
+// count is below it), in either stored encoding (index + 31500 and index - 31500), turns the
+// other way: above the range "always", below it "never". Fixed plays keep their meaning and
+// the codes of 1000 and above pass unchanged.
 int16_t ClampIndex(int code, int upper, int lower);
 
 // True for a reversed ("while below") index code in either encoding; `index` gets its index.

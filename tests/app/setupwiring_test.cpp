@@ -306,7 +306,7 @@ TEST_F(SetupWiringTest, SeatOneStrategiesCopiedToEverySeatSurviveReopening)
         ++betOpened;
         ProgramState& st = State();
         st.SimSetup.setI16(994, static_cast<size_t>(st.BetSeat), 30002);
-        st.BetStratNo = 30002;
+        st.BetStratNo[0] = 30002;
     };
     Start();
     State().UserSettings.setSimName("Seats");

@@ -38,9 +38,11 @@ LoadResult Load(int number, const Game& g, int mode = 0)
     return out;
 }
 
-// Table rows: pairs 0 = A,A and 11 - rank; hard hit/stand and surrender 17 - total; hard double
-// 11 - total; soft tables 20 - soft total. Columns: up card 2..10 at 0..8, ace at 9.
+// Table rows: pairs 0 = A,A and 11 - rank; hard hit/stand and surrender 17 - total, but the
+// surrender rows 7 and 8 hold the pairs 8,8 and 7,7; hard double 11 - total; soft tables 20 - soft
+// total. Columns: up card 2..10 at 0..8, ace at 9.
 int Col(int up) { return up == 1 ? 9 : up - 2; }
+constexpr int kSurrender88 = 7, kSurrender77 = 8;
 
 const Game kShoeS17Das{6, false, true, false};
 
@@ -98,6 +100,14 @@ TEST(ShippedStrategies, CompleteBasicStrategyFollowsPublishedCharts)
         {"6D: 16 v 9 surrenders", kShoeS17Das, kSurrender, 1, Col(9), kAct},
         {"6D S17: 15 v A keeps playing", kShoeS17Das, kSurrender, 2, Col(1), kNo},
         {"6D H17: 15 v A surrenders", {6, true, true, false}, kSurrender, 2, Col(1), kAct},
+        // Pairs surrender by rows of their own (8,8 with 16 and 7,7 with 14 out of their total's row).
+        {"6D H17: 8,8 v A surrenders", {6, true, true, false}, kSurrender, kSurrender88, Col(1), kAct},
+        {"6D H17 no DAS: 8,8 v A surrenders", {6, true, false, false}, kSurrender, kSurrender88, Col(1), kAct},
+        {"6D H17: 8,8 v 10 splits", {6, true, true, false}, kSurrender, kSurrender88, Col(10), kNo},
+        {"6D S17: 8,8 v A splits", kShoeS17Das, kSurrender, kSurrender88, Col(1), kNo},
+        {"6D S17: 7,7 v 10 hits", kShoeS17Das, kSurrender, kSurrender77, Col(10), kNo},
+        {"1D S17: 7,7 v 10 surrenders", {1, false, false, false}, kSurrender, kSurrender77, Col(10), kAct},
+        {"1D S17: 8,8 v 10 splits", {1, false, false, false}, kSurrender, kSurrender88, Col(10), kNo},
         {"6D no hole card: 11 v 10 hits", {6, false, true, true}, kHardDouble, 0, Col(10), kNo},
         {"6D no hole card: 8,8 v 10 does not split", {6, false, true, true}, kSplit, 3, Col(10), kNo},
         {"6D no hole card: 8,8 v 9 splits", {6, false, true, true}, kSplit, 3, Col(9), kAct},
@@ -224,6 +234,9 @@ TEST(ShippedStrategies, HoleCardingPlaysAgainstTheSeenHand)
     EXPECT_EQ(r.tables.at(kHardStand, 1, dealer20), kAct);   // stands on 20
     EXPECT_EQ(r.tables.at(kHardStand, 5, dealer17), kNo);    // hits 16 against 17
     EXPECT_EQ(r.tables.at(kHardStand, 9, dealer16), kAct);   // stands on 12 against 16
+    EXPECT_EQ(r.tables.at(kSurrender, 1, dealer20), kAct);   // surrenders 16 against 20
+    EXPECT_EQ(r.tables.at(kSurrender, kSurrender88, dealer20), kAct);  // ... and 8,8
+    EXPECT_EQ(r.tables.at(kSurrender, kSurrender88, dealer16), kNo);   // splits 8,8 against 16
 }
 
 // The table sets the generator writes give back, through the loader, exactly the table each rule

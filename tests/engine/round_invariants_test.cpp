@@ -34,10 +34,6 @@ TEST_F(InvariantTest, ShufflesKeepTheCardsOfAShortCrowdedShoe)
     int32_t shuffles = z->xnumshuffle;
     for (int block = 1; block <= 8; ++block) {
         l.BeginBlock(block);
-        for (int i = 1; i <= kShufflePositions; ++i) {
-            const int p = z->shoe.ShufflePositions[static_cast<size_t>(i)];
-            ASSERT_TRUE(p >= 1 && p <= 52) << p;
-        }
         for (int r = 0; r < 5000; ++r) {
             l.PlayRound();
             if (z->xnumshuffle != shuffles) {

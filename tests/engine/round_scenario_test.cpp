@@ -279,3 +279,38 @@ TEST_F(TwoPlayerTable, FaceDownCardsCountOnlyAtTheEndOfTheRound)
 
 } // namespace
 } // namespace kel
+
+namespace kel {
+namespace {
+
+// Hole carding with multi-card surrender, up card 6 and an ace in the hole: the hand plays from
+// the last column of the last hole-card set, whose hard 21 is the tables' last cell but one. A
+// hand that hits a hard 21 and draws a ten is a bust; the surrender check after the hit must not
+// look at the cell past the tables and surrender it.
+class HoleCardRound : public test::RoundTest {};
+
+TEST_F(HoleCardRound, HardTwentyOneHitInTheLastHoleCardColumnBusts)
+{
+    cfg.sp.setHoleCarding(-1);
+    cfg.sp.setHoleCardStrat(0, 101);
+    cfg.sp.setHoleCardStrat(1, 101);
+    cfg.sp.setHCHands(100);  // the hole card is always seen
+    cfg.sp.setMultiCardSurrender(1);
+    Setup();
+    SetupTables& t = z->tables;
+    ASSERT_EQ(t.TableLastCell, 2069);
+    for (int cell = kHoleCardSetCells + 1; cell < kPlayCells; ++cell) {
+        t.HardHitTable[static_cast<size_t>(cell)] = t.HardHitPlainTable[static_cast<size_t>(cell)] = kNever;
+        t.HardDoubleTable[static_cast<size_t>(cell)] = t.SurrenderTable[static_cast<size_t>(cell)] = kNever;
+    }
+    t.SurrenderFloor = 3;
+    RoundLoop& loop = Loop();
+    PlayStacked({5, 6, 6, 1, 10, 10});  // 5 and 6 against 6 (ace in the hole), hits 10, 10
+    EXPECT_EQ(loop.HoleCardSeenSet, 1380);
+    EXPECT_EQ(loop.cellBase, 2040);
+    EXPECT_EQ(loop.RoundResult, -10);
+    EXPECT_EQ(z->tables.CardPointer - 1, 6);
+}
+
+} // namespace
+} // namespace kel

@@ -2,9 +2,12 @@
 // tags, missing files, and a set-up that leaves nothing of the run before it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +117,120 @@ TEST_F(NewSimTest, IndexRangeOfTheSeatAndRunningCountColumns)
     EXPECT_EQ(z->tables.HardHitTable[Cell(9, 16)], 32070);   // beyond the range: never hit
     EXPECT_EQ(z->tables.HardHitTable[Cell(9, 15)], -31930);  // always
     EXPECT_EQ(z->tables.HardHitTable[Cell(9, 14)], 70);      // index 0 in running-count columns
+}
+
+// Under a narrow range only count indexes move; fixed plays and special codes keep their play, so
+// a "never" stays beyond every count index (0..80) and an "always" below all of them.
+TEST_F(NewSimTest, FixedPlaysAndCodesKeepTheirPlayUnderANarrowRange)
+{
+    struct Case { const char* what; int column; int16_t stored; int want; };
+    const Case cases[] = {
+        {"never (9999)", 0, 9999, 139},         {"always (-9999)", 1, -9999, -31960},
+        {"never (32000)", 2, 32000, 32040},     {"always (-32000)", 3, -32000, -31960},
+        {"code for 99", 4, 1009, 139},          {"code for -99", 5, 10017, -59},
+        {"code for 13", 6, 1003, 53},           {"index inside the range", 7, 2, 42},
+        {"index above the range", 8, 5, 32040}, {"index below the range", 9, -4, -31960},
+    };
+    StrategyRecord s;
+    for (const Case& c : cases)
+        s.setIndexTables(0, kHardStand, 1, c.column, c.stored);  // hard 16 v 2 .. 10, ace
+    WriteStrategy(101, s);
+    // The lowest count index (0..80) that takes the play; 81 when none does.
+    auto firstActing = [](int column) { return std::clamp(column, 0, 81); };
+    std::array<int, std::size(cases)> unranged{};
+    cfg.ss.setI16(504, 3);
+    cfg.ss.setI16(1444, -3);
+    for (bool rangeOn : {false, true}) {
+        cfg.ss.setCh(1458, rangeOn ? 'Y' : 'N');
+        ASSERT_TRUE(Run(*z)) << z->LastError();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            const int got = z->tables.HardHitTable[Cell(c.column < 9 ? c.column + 1 : 0, 16)];
+            if (!rangeOn) {
+                unranged[i] = got;
+                continue;
+            }
+            EXPECT_EQ(got, c.want) << c.what;
+            if (!IsCountIndex(c.stored)) {
+                EXPECT_EQ(firstActing(got), firstActing(unranged[i])) << c.what << ": the range changed the play";
+            }
+        }
+    }
+}
+
+// Values a damaged configuration can bring: a custom true-count table that is switched on but
+// missing, or whose rows hold numbers out of range, and heat periods outside what the set-up takes
+// are refused with a message naming the field. The same values pass where nothing reads them.
+TEST_F(NewSimTest, ConfigurationValuesOutOfRangeAreRefused)
+{
+    // Player #1's custom table, dividing: rows k = 0.. at 6, 5.5, .. decks by 12, 11, .. .
+    auto custom = [](SimParamRecord& sp, int rows, int16_t mode = 1) {
+        sp.setCustomTCOn(0, -1);
+        sp.setCustomTCMode(0, mode);
+        sp.setCustomTCRows(0, static_cast<int16_t>(rows));
+        for (int k = 0; k < std::min(rows, 24); ++k) {
+            sp.setCustomTCDecks(7 * static_cast<size_t>(k), 6.0f - 0.25f * static_cast<float>(k));
+            sp.setCustomTCFactor(7 * static_cast<size_t>(k), 12.0f - 0.5f * static_cast<float>(k));
+        }
+    };
+    auto heat = [](SimParamRecord& sp, int level, int32_t every, int32_t forHands) {
+        const size_t l = static_cast<size_t>(level - 1);
+        sp.setHeatOn(l, -1);
+        sp.setHeatPeriods(2 * l, every);
+        sp.setHeatPeriods(2 * l + 1, forHands);
+        sp.setI32(level == 1 ? 8055 : 8063, 101);  // the heat level's playing strategy
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::string table = "The custom true-count table of player #1 in \"conf.zra\"";
+    struct Case {
+        const char* what;
+        std::function<void(SimParamRecord&)> change;
+        std::string message;  // empty: the set-up succeeds
+    };
+    const Case cases[] = {
+        {"a sound custom table", [&](SimParamRecord& sp) { custom(sp, 24); }, ""},
+        {"custom table on without rows", [&](SimParamRecord& sp) { custom(sp, 0); },
+         "\"Custom TC On\" is ticked for player #1, but \"conf.zra\" holds no custom true-count table for that "
+         "player. Untick \"Custom TC On\" on the TC Calc page."},
+        {"too many rows", [&](SimParamRecord& sp) { custom(sp, 25); }, table + " has 25 rows; it can have 1 to 24."},
+        {"negative rows", [&](SimParamRecord& sp) { custom(sp, -3); }, table + " has -3 rows; it can have 1 to 24."},
+        {"NaN decks", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCDecks(14, nan); },
+         table + ": \"Set Decks\" of row 3 is not a number."},
+        {"infinite decks", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCDecks(0, inf); },
+         table + ": \"Set Decks\" of row 1 is not a number."},
+        {"huge decks", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCDecks(0, 1e30f); },
+         table + ": \"Set Decks\" of row 1 is 1e+30; it must be above 0 and at most 8."},
+        {"decks above 8", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCDecks(0, 8.5f); },
+         table + ": \"Set Decks\" of row 1 is 8.5; it must be above 0 and at most 8."},
+        {"no decks", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCDecks(63, 0.0f); },
+         table + ": \"Set Decks\" of row 10 is 0; it must be above 0 and at most 8."},
+        {"infinite divisor", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCFactor(21, -inf); },
+         table + ": \"Divisor\" of row 4 is not a number."},
+        {"NaN multiplier", [&](SimParamRecord& sp) { custom(sp, 10, 0); sp.setCustomTCFactor(7, nan); },
+         table + ": \"Multiplier\" of row 2 is not a number."},
+        {"rows past the table's count are not read",
+         [&](SimParamRecord& sp) { custom(sp, 3); sp.setCustomTCDecks(35, nan); sp.setCustomTCFactor(35, inf); }, ""},
+        {"custom table switched off", [&](SimParamRecord& sp) { custom(sp, 10); sp.setCustomTCOn(0, 0); sp.setCustomTCDecks(0, nan); }, ""},
+        {"another player's table", [&](SimParamRecord& sp) { sp.setCustomTCOn(1, -1); }, ""},
+        {"heat periods at the limit", [&](SimParamRecord& sp) { heat(sp, 1, 2000000000, 2000000000); }, ""},
+        {"negative heat period", [&](SimParamRecord& sp) { heat(sp, 1, -1, 5); },
+         "The heat setting \"Every x Hands\" of level 1 is -1; it must lie between 0 and 2,000,000,000."},
+        {"heat period above the limit", [&](SimParamRecord& sp) { heat(sp, 2, 300, 2147483647); },
+         "The heat setting \"For y Hands\" of level 2 is 2147483647; it must lie between 0 and 2,000,000,000."},
+        {"heat level switched off", [&](SimParamRecord& sp) { heat(sp, 2, -5, -5); sp.setHeatOn(1, 0); }, ""},
+    };
+    const SimParamRecord plain = cfg.sp;
+    for (const Case& c : cases) {
+        cfg.sp = plain;
+        c.change(cfg.sp);
+        auto e = std::make_unique<ZrG>();
+        e->Path = cfg.Path();
+        const bool ok = Run(*e);
+        if (c.message.empty())
+            EXPECT_TRUE(ok) << c.what << ": " << e->LastError();
+        else
+            EXPECT_EQ(ok ? std::string("(accepted)") : e->LastError(), c.message) << c.what;
+    }
 }
 
 TEST_F(NewSimTest, TableSets)

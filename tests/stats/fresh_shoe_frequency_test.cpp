@@ -14,7 +14,9 @@
 #include "records/usersettings.h"
 #include "run/rundriver.h"
 #include "stats/columnsort.h"
+#include "stats/countdistrib.h"
 #include "stats/dealthands.h"
+#include "stats/handdepth.h"
 #include "stats/renderer.h"
 #include "stats/sectiontables.h"
 
@@ -112,7 +114,7 @@ void RunFreshShoes(FreshShoeRun& run, const std::function<void(SimParamRecord&)>
     settingsFile.close();
     ASSERT_EQ(out.end, RunEnd::Completed) << out.error;
     run.rounds = run.results->Result004;
-    ASSERT_EQ(run.rounds, kRounds);
+    ASSERT_EQ(run.rounds, param.Rounds());
     EXPECT_EQ(run.results->Result122, run.rounds); // a shuffle before every round
     run.config = StatsConfigFrom(param, setup, settings);
     fs::remove_all(dir);
@@ -188,6 +190,43 @@ TEST(FreshShoeFrequencies, FloatingAdvantageTables)
     EXPECT_NEAR(rounds, run.rounds, run.rounds * 0.0001) << "the splits shown to two decimals of a percentage";
     ExpectChance("blackjack, floating advantage", blackjacks / rounds, kBlackjackChance, run.rounds,
                  kBlackjackChance * 0.0001);
+}
+
+// A burn card shown before the first round of a fresh shoe sets the running count of that round
+// to its High-Low tag: +1 for a 2 to 6 (120 of the 312 cards), 0 for a 7 to 9 (72), -1 for a ten
+// or an ace (120). The running-count distribution shows each count's share of the hands; a split
+// counts a hand more, and how often a pair is split hardly depends on the one card burnt, so the
+// shares follow the tags' chances well within their standard errors.
+TEST(FreshShoeFrequencies, RunningCountOfAShownBurnCard)
+{
+    FreshShoeRun run;
+    ASSERT_NO_FATAL_FAILURE(RunFreshShoes(run, [](SimParamRecord& p) {
+        p.setBurnCards(1);
+        p.setShowBurn(1);
+    }));
+    const TableModel g = run.Table(distrib_type::RunningDistributions);
+    ASSERT_EQ(g.rows(), 143);
+    struct Case {
+        const char* label;
+        int row;
+        double chance;
+    } cases[] = {{"+1", 71, 120 / 312.0}, {"0", 72, 72 / 312.0}, {"-1", 73, 120 / 312.0}};
+    double sum = 0;
+    for (const Case& c : cases) {
+        ASSERT_EQ(g.text(c.row, 0), c.label);
+        const double shown = ShownPercent(g.text(c.row, 1)) / 100;
+        sum += shown;
+        ExpectChance((std::string("running count ") + c.label).c_str(), shown, c.chance, run.rounds, 0.00005);
+    }
+    EXPECT_NEAR(sum, 1, 0.00015) << "no hands at any other count";
+
+    // Every round is the first of its shoe: hand 1 of the depth tables, one burnt card before it.
+    const TableModel depth = run.Table(depth_type::WonLost);
+    EXPECT_EQ(depth.text(2, 1), "1.00");
+    EXPECT_EQ(depth.text(3, 3), "");
+    const TableModel pct = run.Table(depth_type::Percentages);
+    EXPECT_EQ(pct.text(2, 7), "100%");
+    EXPECT_EQ(pct.text(2, 8), "100%");
 }
 
 } // namespace

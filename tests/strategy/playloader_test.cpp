@@ -375,10 +375,12 @@ TEST(PlayLoader, ClampIndexCases)
         {4, -2, 5, 32000},        {4, -2, -3, -32000},     {4, -2, 1015, 1015},
         {4, -2, 9999, 9999},      {4, -2, -9999, -32000},  {4, -2, 4, 4},
         {4, -2, -2, -2},          {4, -2, 32000, 32000},   {4, -2, -32000, -32000},
-        // reversed indexes in both encodings: kept inside the range, "never" outside it
-        {4, -2, 31503, 31503},    {4, -2, 31505, 32000},   {4, -2, -31497, -31497},
-        {4, -2, -31495, 32000},   {4, -2, -31505, 32000},  {4, -2, 31497, 31497},
         {3, -99, 5, 32000},       {3, -99, 9999, 9999},    {3, -99, -4, -4},
+        // reversed indexes ("act while below"), index + 31500 and index - 31500: kept inside the
+        // range; above it the count is always below them, below it never
+        {4, -2, 31503, 31503},    {4, -2, -31497, -31497}, {4, -2, 31504, 31504},  {4, -2, -31496, -31496},
+        {4, -2, 31498, 31498},    {4, -2, -31502, -31502}, {4, -2, 31505, -32000}, {4, -2, -31495, -32000},
+        {4, -2, 31497, 32000},    {4, -2, -31503, 32000},  {4, -2, 31599, -32000}, {4, -2, -31599, 32000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClampIndex(c.code, c.upper, c.lower), c.want) << c.code << " in " << c.lower << ".." << c.upper;
@@ -398,7 +400,8 @@ TEST(PlayLoader, IndexRangeAppliedOnlyWhenSet)
     EXPECT_EQ(out.tables.at(kHardStand, 0, 0), 32000);
     rq.indexUpper = 5;
     LoadStrategyTables(s, nullptr, Flat(0), rq, out);
-    EXPECT_EQ(out.tables.at(kSurrender, 0, 9), 32000); // never "always surrender"
+    // "Surrender while below 10" for a player whose indexes stop at 5: he always surrenders.
+    EXPECT_EQ(out.tables.at(kSurrender, 0, 9), -32000);
 }
 
 TEST(PlayLoader, ExtraColumnsDropTheRangeForTheProgramOnly)

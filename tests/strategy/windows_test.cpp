@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "base/recordfile.h"
+#include "dialogs_fixture.h"
 #include "platform/dialogs.h"
 #include "records/strategyfile.h"
 #include "state/entries.h"
@@ -38,19 +39,7 @@ QApplication& App()
     return *app;
 }
 
-struct FakeDialogs : DialogService {
-    std::vector<std::string> messages, questions;
-    bool yes = true;
-    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
-    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    bool question(QWidget*, const QString&, const QString& text) override
-    {
-        questions.push_back(text.toStdString());
-        return yes;
-    }
-    std::string last() const { return messages.empty() ? std::string() : messages.back(); }
-};
+using test::FakeDialogs;
 
 class StrategyWindows : public ::testing::Test {
 protected:

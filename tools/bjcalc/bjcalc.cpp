@@ -498,8 +498,10 @@ struct Tally {
             }
         }
         for (int p = 1; p <= 10; ++p) {
-            for (int c = 0; c < Cols; ++c)
+            for (int c = 0; c < Cols; ++c) {
                 out.split[p][c] = split[p][c] > 0;
+                out.pairSurrender[p][c] = pairSurrender[p][c] > 0;
+            }
         }
     }
 };
@@ -525,9 +527,6 @@ BasicStrategy Calculator::Strategy()
     }
     BasicStrategy out;
     tally->decide(out);
-    for (int p = 1; p <= 10; ++p)
-        for (int c = 0; c < 10; ++c)
-            out.pairSurrender[p][c] = tally->pairSurrender[p][c] > 0;
     return out;
 }
 

@@ -67,6 +67,7 @@ struct HoleCardStrategy {
     bool softDouble[22][kHoleColumns]{};
     bool split[11][kHoleColumns]{};
     bool surrender[22][kHoleColumns]{};
+    bool pairSurrender[11][kHoleColumns]{};
 };
 // Hole-card column of the dealer's two cards, or -1 for a dealer blackjack.
 int HoleColumn(int up, int hole);

@@ -19,6 +19,18 @@ namespace {
 enum Kind { kSplit = 0, kHardStand = 1, kSoftDouble = 2, kHardDouble = 3, kSoftStand = 4, kSurrender = 5 };
 constexpr int PairRank(int row) { return row == 0 ? kAce : 11 - row; }
 constexpr int HardStandTotal(int row) { return 17 - row; }
+// The surrender table's rows 0..5 hold the hard totals 17..12; rows 7 and 8 hold the pairs 8,8
+// and 7,7, which the round loop asks after their total's row (row 6 is unused).
+constexpr int kSurrender88Row = 7, kSurrender77Row = 8;
+template <typename Strategy>
+bool Surrenders(const Strategy& s, int row, int column)
+{
+    if (row == kSurrender88Row)
+        return s.pairSurrender[8][column];
+    if (row == kSurrender77Row)
+        return s.pairSurrender[7][column];
+    return s.surrender[HardStandTotal(row)][column];
+}
 constexpr int SoftTotal(int row) { return 20 - row; }
 constexpr int HardDoubleTotal(int row) { return 11 - row; }
 constexpr int16_t Code(bool act) { return act ? kAlwaysAct : kNeverAct; }
@@ -47,7 +59,7 @@ TableSet ToTableSet(const bjcalc::BasicStrategy& s)
             t[kSoftDouble][k][c] = Code(s.softDouble[SoftTotal(k)][c]);
             t[kHardDouble][k][c] = Code(s.hardDouble[HardDoubleTotal(k)][c]);
             t[kSoftStand][k][c] = Code(s.softStand[SoftTotal(k)][c]);
-            t[kSurrender][k][c] = Code(s.surrender[HardStandTotal(k)][c]);
+            t[kSurrender][k][c] = Code(Surrenders(s, k, c));
         }
     }
     return t;
@@ -447,7 +459,7 @@ void PutHoleCardTables(const bjcalc::HoleCardStrategy& s, StrategyRecord& rec, M
             put(kSoftStand, k, col, k <= 8 && s.softStand[21 - k][col]);
             put(kSoftDouble, k, col, k <= 8 && s.softDouble[21 - k][col]);
             put(kHardDouble, k, col, s.hardDouble[HardDoubleTotal(k)][col]);
-            put(kSurrender, k, col, s.surrender[HardStandTotal(k)][col]);
+            put(kSurrender, k, col, Surrenders(s, k, col));
         }
     }
     PutTableSetMap(rec, false, false, false, false);

@@ -1,6 +1,8 @@
 // The multi-seat set-up: seating players by their hands, per-seat options through the seat's
 // player, every seat's tables built as the single-seat set-up builds them, and a second set-up
 // that leaves exactly the state of a first.
+#include <limits>
+
 #include "multiseat_fixture.h"
 
 namespace kel::test {
@@ -200,6 +202,41 @@ TEST_F(MultiSeatTest, ComponentRulesStayWithTheirSeat)
     EXPECT_NE(z->seatTables[6].EntryExitInUse, 0);
     EXPECT_EQ(z->seatTables[6].EntryMode[0], 4);
     EXPECT_EQ(z->seatTables[6].EntryValue[0], 2);
+}
+
+// The big-player entry table of team play: every "Set Decks" of its rows is a number above 0
+// and at most 8; anything else (only a damaged file holds it) is refused by row.
+TEST_F(MultiSeatTest, BigPlayerEntryTableDecksAreChecked)
+{
+    Seat({1, 1});
+    sp.setI16(7955, -1);  // team play
+    sp.setI16(7953, 3);   // three sections
+    const float sound[] = {6.0f, 4.0f, 2.0f};
+    for (size_t i = 0; i < 3; ++i)
+        sp.setF32(7761 + 4 * i, sound[i]);
+    auto z = Engine();
+    ASSERT_NE(z->multi.BigPlayerOn, 0);
+
+    struct Case { float decks; const char* says; };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), "is not a number"},
+        {std::numeric_limits<float>::infinity(), "is not a number"},
+        {3.0e38f, "must be above 0 and at most 8"},
+        {8.5f, "must be above 0 and at most 8"},
+        {0.0f, "must be above 0 and at most 8"},
+        {-1.0f, "must be above 0 and at most 8"},
+    };
+    for (const Case& c : cases) {
+        sp.setF32(7761 + 4 * 1, c.decks);
+        Write();
+        ZrG bad;
+        bad.Path = dir.string() + "/";
+        bad.InitSeeded(1);
+        EXPECT_FALSE(bad.NewSim("conf")) << c.decks;
+        EXPECT_NE(bad.LastError().find("big-player entry table"), std::string::npos) << bad.LastError();
+        EXPECT_NE(bad.LastError().find("row 2"), std::string::npos) << bad.LastError();
+        EXPECT_NE(bad.LastError().find(c.says), std::string::npos) << bad.LastError();
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "records/simarchive.h"
 #include "run/rundriver.h"
 #include "stats/widgets/statsgridmodel.h"
+#include "stats/window/catalogue.h"
 #include "stats/window/commands.h"
 #include "stats/window/frmcols2.h"
 #include "stats/window/frmsimout.h"
@@ -151,6 +153,31 @@ protected:
         return a;
     }
 
+    // A table tool, the table it opens, its shape, and a cell a run of a million rounds always fills.
+    struct TableCase {
+        const char* band;
+        const char* tool;
+        int type, rows, cols;
+        int row, col;
+    };
+
+    // Opens each table through its tool and checks what it shows.
+    void ExpectTablesOpen(frmsimout& w, std::span<const TableCase> cases)
+    {
+        for (const TableCase& c : cases) {
+            QAction* tool = ToolOn(w, c.band, c.tool);
+            ASSERT_TRUE(tool->isEnabled()) << c.tool;
+            tool->trigger();
+            EXPECT_EQ(StatsShared().StatsTableShown, c.type) << c.tool;
+            EXPECT_TRUE(w.G1->isVisible()) << c.tool;
+            const TableModel& g = w.G1->table();
+            ASSERT_EQ(g.rows(), c.rows) << c.tool;
+            ASSERT_EQ(g.cols(), c.cols) << c.tool;
+            EXPECT_FALSE(g.text(c.row, c.col).empty()) << c.tool;
+            EXPECT_EQ(w.Frame3D1->isVisible(), c.type != 16) << c.tool;
+        }
+    }
+
     fs::path dir;
     IZrG* engine = nullptr;
     Answers answers;
@@ -205,8 +232,14 @@ TEST_F(StatsWindowTest, ARunToTheEndShowsTheSummaryOfItsResults)
     EXPECT_EQ(StatsShared().StatsTableShown, 0);
     EXPECT_FALSE(ToolOn(*w, "SBar", "SortD")->isEnabled());
 
-    // A table whose builder is not in the program yet is listed but disabled.
-    EXPECT_FALSE(ToolOn(*w, "Streaks", "Miscellaneous Stats")->isEnabled());
+    // Every table of the catalogue has its builder: after a run with the detailed statistics
+    // every table tool is enabled.
+    for (const TableEntry& e : TableCatalogue()) {
+        if (!e.tool || !e.popup)
+            continue;
+        EXPECT_TRUE(ToolOn(*w, e.popup, e.tool)->isEnabled()) << e.tool;
+        EXPECT_NE(StatsTableRegistry::Core().find(e.type), nullptr) << e.tool;
+    }
 
     // For review: the window after a run.
     const QString shots = QString::fromLatin1(KELVANE_BINARY_DIR) + "/screenshots";
@@ -525,12 +558,7 @@ TEST_F(StatsWindowTest, TheBuiltTablesOpenAfterARun)
         EXPECT_FALSE(w->Frame3D1->isVisible());
     }
 
-    struct Case {
-        const char* band;
-        const char* tool;
-        int type, rows, cols;
-        int row, col; // a cell a run of a million rounds always fills
-    } cases[] = {
+    const TableCase cases[] = {
         {"Dealt", "Number Dealt", 6, 42, 12, 41, 11},
         {"Dealt", "Units Won/Lost", 7, 42, 12, 41, 11},
         {"Dealt", "Advantage", 8, 42, 12, 41, 11},
@@ -558,18 +586,7 @@ TEST_F(StatsWindowTest, TheBuiltTablesOpenAfterARun)
         {"Won/Lost", "Counting by Inference/Hand Length", 103, 35, 8, 2, 1},
         {"Won/Lost", "Counting by Inference/Draw", 104, 35, 11, 24, 1},
     };
-    for (const Case& c : cases) {
-        QAction* tool = ToolOn(*w, c.band, c.tool);
-        ASSERT_TRUE(tool->isEnabled()) << c.tool;
-        tool->trigger();
-        EXPECT_EQ(StatsShared().StatsTableShown, c.type) << c.tool;
-        EXPECT_TRUE(w->G1->isVisible()) << c.tool;
-        const TableModel& g = w->G1->table();
-        ASSERT_EQ(g.rows(), c.rows) << c.tool;
-        ASSERT_EQ(g.cols(), c.cols) << c.tool;
-        EXPECT_FALSE(g.text(c.row, c.col).empty()) << c.tool;
-        EXPECT_EQ(w->Frame3D1->isVisible(), c.type != 16) << c.tool;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectTablesOpen(*w, cases));
 
     // The standard engine deals the seat one hand every round.
     ToolOn(*w, "Dealt", "Percentage of Dealt Hands")->trigger();
@@ -631,4 +648,80 @@ TEST_F(StatsWindowTest, TheBuiltTablesOpenAfterARun)
     QApplication::processEvents();
     EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the floating-advantage table"));
     EXPECT_TRUE(w->grab().save(shots + "/frmsimout-floating.png"));
+}
+
+TEST_F(StatsWindowTest, TheGroupCTablesOpenAfterARun)
+{
+    auto w = RunWindow(1'000'000);
+    w->show();
+    w->Form_Activate();
+    ASSERT_TRUE(EngineRuns()) << "the standard engine played no rounds";
+    const FormatLocale& loc = CurrentFormatLocale();
+
+    const TableCase cases[] = {
+        {"Won/Lost", "Hand Depth Won/Lost", 3, 82, 13, 2, 3},
+        {"Percent", "Hand Depth Percentages", 4, 82, 12, 2, 1},
+        {"Cumulative", "Hand Depth Cumulative", 22, 82, 13, 2, 3},
+        {"Cumulative", "Depth Cum. Percentages", 23, 82, 12, 2, 1},
+        {"Percent", "True Count Distributions", 110, 83, 11, 42, 1},
+        {"Percent", "Running Count Distributions", 111, 143, 11, 72, 1},
+        {"Cumulative", "True Count Cum. Distributions", 20, 83, 11, 2, 1},
+        {"Cumulative", "Running Count Cum. Distributions", 21, 143, 11, 2, 1},
+        {"Won/Lost", "True Count Contributions", 112, 83, 13, 42, 5},
+        {"Won/Lost", "Running Count Contributions", 113, 143, 13, 72, 5},
+        {"Cumulative", "True Count Cum. Contributions", 116, 83, 13, 2, 5},
+        {"Cumulative", "Running Count Cum. Contributions", 117, 143, 13, 2, 5},
+        {"Won/Lost", "Bonuses", 126, 9, 10, 2, 0},
+        {"Won/Lost", "Custom Bonuses", 127, 23, 13, 2, 0},
+        {"Streaks", "Session Data", 128, 9, 10, 1, 0},
+        {"Won/Lost", "Custom Side Bets", 129, 84, 13, 2, 0},
+        {"Streaks", "Miscellaneous Stats", 130, 12, 3, 1, 0},
+    };
+    ASSERT_NO_FATAL_FAILURE(ExpectTablesOpen(*w, cases));
+
+    // The distributions add up to 100 % down every column with figures (each cell rounded to two
+    // decimals), and the hand-depth shares too.
+    auto columnSum = [&](const TableModel& g, int col, int first) {
+        double sum = 0;
+        for (int row = first; row < g.rows(); ++row)
+            sum += CellNumber(g.text(row, col), loc);
+        return sum;
+    };
+    for (const char* name : {"True Count Distributions", "Running Count Distributions"}) {
+        ToolOn(*w, "Percent", name)->trigger();
+        const TableModel& g = w->G1->table();
+        for (int col : {1, 2, 3, 4, 5, 6, 7, 8})
+            EXPECT_NEAR(columnSum(g, col, 2), 100, 0.005 * (g.rows() - 2)) << name << " column " << col;
+    }
+    ToolOn(*w, "Percent", "Hand Depth Percentages")->trigger();
+    for (int col : {7, 8})
+        EXPECT_NEAR(columnSum(w->G1->table(), col, 2), 100, 0.005 * 80) << "hand depth column " << col;
+
+    // Cumulative: 100 % in the top row upward, in the bottom row after "Reverse"; the arrow shows
+    // the direction.
+    ToolOn(*w, "Cumulative", "True Count Cum. Distributions")->trigger();
+    EXPECT_EQ(w->G1->table().text(2, 1), "100%");
+    EXPECT_TRUE(w->Picture1[0]->isVisible());
+    {
+        // The arrow is centred over the count column.
+        const int tpp = State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15;
+        const int col0 = w->G1->table().colWidth(0) / tpp;
+        const int arrowMiddle = w->Picture1[0]->x() + w->Picture1[0]->width() / 2 - w->G1->x();
+        EXPECT_NEAR(arrowMiddle, col0 / 2, 2);
+    }
+    ToolOn(*w, "GBar", "Reverse")->trigger();
+    EXPECT_EQ(w->G1->table().text(82, 1), "100%");
+    EXPECT_TRUE(w->Picture1[2]->isVisible());
+    EXPECT_FALSE(w->Picture1[0]->isVisible());
+    ToolOn(*w, "GBar", "Reverse")->trigger();
+
+    const QString shots = QString::fromLatin1(KELVANE_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(shots);
+    ToolOn(*w, "Won/Lost", "Hand Depth Won/Lost")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the hand-depth table"));
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-handdepth.png"));
+    ToolOn(*w, "Won/Lost", "True Count Contributions")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(shots + "/frmsimout-contributions.png"));
 }
