@@ -16,6 +16,7 @@
 #include "archive/widgets/archivepage.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
+#include "calc/frmds16.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
 #include "ui/simwindows.h"
@@ -288,6 +289,12 @@ void WireEntries()
         frmdefine window(State(), QApplication::activeWindow());
         window.exec();
     };
+    // The calculators: the chart window and the Vantor viewer are not in the program yet, so the
+    // window offers neither its charts nor loading from the viewer.
+    e.frmDS16 = [] {
+        frmDS16 window(State(), frmDS16::Hooks{}, QApplication::activeWindow());
+        window.exec();
+    };
     e.frmsystems = [] {
         frmsystems window(State(), QApplication::activeWindow());
         window.exec();
@@ -297,7 +304,11 @@ void WireEntries()
 
 void WireStartWindow(frmsim& w)
 {
-    Entries().frmsimout = [&w](bool modal) { OpenStatsWindow(modal, &w); };
+    Entries().frmsimout = [&w](bool modal) {
+        frmsimout::Hooks hooks;
+        hooks.frmDS16 = Entries().frmDS16;
+        OpenStatsWindow(modal, &w, std::move(hooks));
+    };
     auto* setupHost = new SetupHost(w);
     // The form needs the data folder, which the start-up fixes.
     w.AddStartupStep([setupHost] { setupHost->Install(); });
