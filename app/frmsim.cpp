@@ -48,6 +48,10 @@ namespace {
 
 constexpr const char* kVersion = "V3.1";
 
+constexpr const char* kGuidance =
+    "Guided set-up: create a configuration or open one, then choose the playing and betting strategy of "
+    "each seat; the strategy windows lead on with their own Back and Next. Wizard Exit ends the guided set-up.";
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The caption of a tool on the toolbar: its menu caption without the access-key marker.
@@ -219,6 +223,7 @@ QWidget* frmsim::BuildStartPage()
         QStyle::StandardPixmap icon;
     } kButtons[] = {
         {0, "Create a new configuration", QStyle::SP_FileIcon},
+        {1, "Guided set-up", QStyle::SP_ArrowRight},
         {2, "Open an existing configuration", QStyle::SP_DialogOpenButton},
         {3, "Ask the assistant", QStyle::SP_MessageBoxQuestion},
     };
@@ -266,7 +271,21 @@ void frmsim::BuildPages()
         pages_[p] = w;
         vtab1_->addWidget(w);
     }
-    setCentralWidget(vtab1_);
+    // The guidance panel of the guided set-up sits over the pages while the mode is on.
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pageArea"));
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    WizTxt_ = new QLabel(QString::fromUtf8(kGuidance), central);
+    WizTxt_->setObjectName(QStringLiteral("WizTxt"));
+    WizTxt_->setWordWrap(true);
+    WizTxt_->setMargin(8);
+    WizTxt_->hide();
+    column->addWidget(WizTxt_);
+    column->addWidget(vtab1_, 1);
+    setCentralWidget(central);
+    connect(vtab1_, &QStackedWidget::currentChanged, this, [this] { UpdateWizardButtons(); });
     Tran_ = new PageTransition(vtab1_);
     connect(Tran_, &PageTransition::switched, this, [this] {
         if (st_.UserSettings.SoundOff() != -1)
@@ -298,6 +317,18 @@ void frmsim::BuildStatusPanel()
     h->addWidget(cmdball_);
     h->addWidget(cmdhelp_);
     h->addStretch();
+    for (int i = 0; i < 2; ++i) {
+        wiz_[static_cast<size_t>(i)] = new QPushButton(i == 0 ? QStringLiteral("< Back") : QStringLiteral("Next >"), panel);
+        wiz_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("wiz(%1)").arg(i));
+        wiz_[static_cast<size_t>(i)]->hide();
+        connect(wiz_[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { wiz_Click(i); });
+        h->addWidget(wiz_[static_cast<size_t>(i)]);
+    }
+    cmdWiz_ = new QPushButton(QStringLiteral("&Wizard Exit"), panel);
+    cmdWiz_->setObjectName(QStringLiteral("cmdWiz"));
+    cmdWiz_->hide();
+    connect(cmdWiz_, &QPushButton::clicked, this, &frmsim::cmdWiz_Click);
+    h->addWidget(cmdWiz_);
     statusBar()->addPermanentWidget(panel, 1);
     statusBar()->setSizeGripEnabled(true);
 }
@@ -313,6 +344,7 @@ void frmsim::RefreshToolAvailability()
     for (const auto& [key, action] : tools_)
         action->setEnabled(dispatcher_.IsAvailable(key.second));
     cmdDo_[0]->setEnabled(bool(Entries().DoFlip2));
+    cmdDo_[1]->setEnabled(bool(Entries().DoFlip2));
     cmdDo_[2]->setEnabled(bool(Entries().DoFlip2));
     cmdDo_[3]->setEnabled(st_.NoAgent == 0);
 }
@@ -396,6 +428,9 @@ void frmsim::InstallSetupPages(QWidget* pages, std::function<void(int)> showPage
     }
     FillSetupLists(pages);
     ApplyTheme(pages);
+    for (int i = 0; i < 4; ++i)
+        if (auto* frame = pages->findChild<QWidget*>(QStringLiteral("SSPanel2(%1)").arg(i)))
+            frame->installEventFilter(this);
 }
 
 void frmsim::InstallPage(int page, QWidget* widget)
@@ -655,8 +690,11 @@ void frmsim::DoTran1()
 
 void frmsim::cmdDo_Click(int index)
 {
-    if (index == 1)
+    if (index == 1) {
+        // The start page's entry to the guided set-up.
+        SSPanel2_Click(3);
         return;
+    }
     AttachBalloons();
     if ((index == 0 || index == 2) && Entries().DoFlip2) {
         dispatcher_.CurrentCommand = index == 0 ? "new" : "open";
@@ -673,6 +711,120 @@ void frmsim::cmdDo_Click(int index)
     }
     Finish();
     emit commandFinished();
+}
+
+void frmsim::RepaintLibraryButtons()
+{
+    for (const char* name : {"cmdInit", "CmdDel", "cmdRename"})
+        if (auto* b = findChild<QPushButton*>(QString::fromUtf8(name)); b && b->isVisible())
+            b->update();
+    for (QPushButton* b : {wiz_[0], wiz_[1], cmdWiz_})
+        if (b->isVisible())
+            b->update();
+    QCoreApplication::processEvents();
+    vtab1_->update();
+}
+
+void frmsim::SSPanel2_Click(int index)
+{
+    if (index == 0 || index == 2) {
+        cmdDo_Click(index);
+        return;
+    }
+    if (index == 3) {
+        dispatcher_.CurrentCommand = "Wizard";
+        if (st_.WizardOn == 0)
+            cmdWiz_Click();
+    }
+    RepaintLibraryButtons();
+    emit commandFinished();
+}
+
+void frmsim::cmdWiz_Click()
+{
+    const auto tabStrips = [this](bool guided) {
+        for (const char* name : {"vtab3", "vtab5"})
+            if (auto* tabs = findChild<QTabWidget*>(QString::fromUtf8(name)))
+                tabs->tabBar()->setStyleSheet(guided ? QStringLiteral("QTabBar::tab{background:#c0c0c0;}") : QString());
+    };
+    QAction* start = Tool("SBar", "Start Sim");
+    if (st_.WizardOn == 0) {
+        SBar_->hide();
+        menuBar()->hide();
+        st_.WizardStep = -1;
+        st_.WizardOn = -1;
+        WizTxt_->show();
+        cmdWiz_->setText(QStringLiteral("&Wizard Exit"));
+        cmdWiz_->show();
+        wiz_[0]->show();
+        wiz_[1]->show();
+        tabStrips(true);
+        start->setVisible(false);
+    } else {
+        SBar_->show();
+        menuBar()->show();
+        st_.WizardOn = 0;
+        WizTxt_->hide();
+        wiz_[0]->hide();
+        wiz_[1]->hide();
+        cmdWiz_->setText(Q(st_.AppTitle) + QStringLiteral(" Wizard"));
+        cmdWiz_->hide();
+        tabStrips(false);
+        start->setVisible(true);
+        // The library page's buttons come back as its mode has them.
+        auto* init = findChild<QPushButton*>(QStringLiteral("cmdInit"));
+        auto* del = findChild<QPushButton*>(QStringLiteral("CmdDel"));
+        auto* rename = findChild<QPushButton*>(QStringLiteral("cmdRename"));
+        if (del && dispatcher_.CurrentCommand == "open")
+            del->show();
+        if (rename && del)
+            rename->setHidden(del->isHidden());
+        if (init)
+            init->show();
+        if (st_.WizardStep == -2) {
+            st_.PageRequested = PageStart;
+            vtab1_->setCurrentWidget(pages_[PageStart]);
+            vtab1_->update();
+        }
+    }
+    UpdateWizardButtons();
+}
+
+void frmsim::UpdateWizardButtons()
+{
+    if (!wiz_[0])
+        return;
+    const bool library = vtab1_->currentWidget() == pages_[PageLibrary];
+    for (QPushButton* b : wiz_) {
+        b->setEnabled(library);
+        b->setToolTip(library ? QString()
+                              : QStringLiteral("The guided set-up takes its next steps in the strategy windows."));
+    }
+}
+
+void frmsim::wiz_Click(int index)
+{
+    if (vtab1_->currentWidget() != pages_[PageLibrary])
+        return;
+    if (index == 0) {
+        st_.PageRequested = PageStart;
+        DoTran1();
+        return;
+    }
+    if (auto* init = findChild<QPushButton*>(QStringLiteral("cmdInit")))
+        init->click();
+}
+
+bool frmsim::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 4; ++i)
+            if (watched->objectName() == QStringLiteral("SSPanel2(%1)").arg(i)) {
+                SSPanel2_Click(i);
+                break;
+            }
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void frmsim::ShowMessage(const std::string& text)
@@ -715,8 +867,7 @@ void frmsim::ShowHelp(int command)
 
 void frmsim::OpenUrl(const std::string& address)
 {
-    if (!OpenWebPage(Q(address)))
-        kel::ShowMessage("Web Page not Opened", this);
+    kel::OpenUrl(address, this);
 }
 
 void frmsim::ShowAgent()

@@ -65,7 +65,17 @@ public:
     // The job step of a MultiSim set or a batch: the Configuration page and the next run.
     void Timer2_Timer();
     void cmdball_Click();
+    // The start page's buttons: 0 "new", 1 the guided set-up, 2 "open", 3 the assistant.
     void cmdDo_Click(int index);
+    // Switches the guided set-up on (WizardOn 0) or off (WizardOn -1).
+    void cmdWiz_Click();
+    // A click on the settings frame SSPanel2(index) of the set-up pages: 0 and 2 act as the start
+    // page's "new" and "open", 3 switches the guided set-up on.
+    void SSPanel2_Click(int index);
+    // The guided set-up's Back and Next (wiz(0), wiz(1)): on the library page Back returns to the
+    // start page and Next does what the page's instruction asks (Init or Open); the strategy
+    // windows take their own steps.
+    void wiz_Click(int index);
 
     // CommandHost.
     void AttachBalloons() override;
@@ -90,6 +100,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
@@ -108,6 +119,8 @@ private:
     setup::JobChainPorts JobPorts();
     void FillSetupLists(QWidget* pages);
     void PlaceAgent();
+    void RepaintLibraryButtons();
+    void UpdateWizardButtons();
 
     ProgramState& st_;
     CommandDispatcher dispatcher_;
@@ -126,6 +139,10 @@ private:
     QPushButton* cmdhelp_ = nullptr;
     QPushButton* cmdexit_ = nullptr;
     std::array<QPushButton*, 4> cmdDo_{};
+    // The guided set-up: the guidance panel over the pages and the bottom bar's buttons.
+    QLabel* WizTxt_ = nullptr;
+    std::array<QPushButton*, 2> wiz_{};
+    QPushButton* cmdWiz_ = nullptr;
     QTimer* Timer3_ = nullptr;
     std::unique_ptr<AssistantCharacter> AgentChar_;
     bool agentHiddenByMinimise_ = false;

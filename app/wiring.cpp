@@ -11,7 +11,10 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "app/configlibrarypage.h"
+#include "configlib/configlibrarypage.h"
+#include "configlib/doexport.h"
+#include "configlib/frmbatch.h"
+#include "configlib/frmrename.h"
 #include "archive/history.h"
 #include "archive/widgets/archivepage.h"
 #include "state/entries.h"
@@ -22,7 +25,11 @@
 #include "ui/simwindows.h"
 #include "records/configfiles.h"
 #include "platform/dialogs.h"
+#include "index/window/frmind.h"
+#include "run/indexgenstart.h"
 #include "run/startsim.h"
+#include "setup/launchers.h"
+#include "setup/launchwindows.h"
 #include "setup/pagelogic.h"
 #include "setup/setupform.h"
 #include "setup/setuppages.h"
@@ -58,11 +65,15 @@ private:
     void SimTypeTools(const setup::SimTypeTools& tools);
     // "Start Sim" of the command bar: the start window's checks, then the set-up window's launch.
     void StartSim();
+    // "Start Gen": the index generator over the configuration in the set-up pages.
+    void StartGen();
 
     frmsim& w_;
     std::unique_ptr<setup::SetupForm> form_;
     // The page logic works on the form: it goes before the form does.
     std::unique_ptr<setup::PageLogic> logic_;
+    // The buttons that open other windows; they go before the logic does.
+    std::unique_ptr<setup::Launchers> launchers_;
     // The start of a run over the form and the program's run state.
     std::unique_ptr<setup::RunStarter> starter_;
     QPointer<setup::SetupPages> pages_;
@@ -100,6 +111,9 @@ void SetupHost::Install()
     };
     // Before the pages: the logic adds controls that the pages lay out.
     logic_ = std::make_unique<setup::PageLogic>(*form_, std::move(logicHooks));
+    launchers_ = std::make_unique<setup::Launchers>(*form_, *logic_, [this] {
+        return setup::ProgramLaunchPorts(State(), &w_, [this] { w_.doactivate(); });
+    });
     g_form = form_.get();
 
     pages_ = new setup::SetupPages(*form_, *logic_);
@@ -111,7 +125,23 @@ void SetupHost::Install()
         form_->model().userSelectTab("vtab1", page);
     });
 
-    library_ = new ConfigLibraryPage(w_, [this] { Sync(); });
+    LibraryPagePorts ports;
+    ports.currentCommand = [this] { return w_.Dispatcher().CurrentCommand; };
+    ports.setConfigOpen = [this](int16_t open) {
+        w_.Dispatcher().ConfigOpen = open;
+        // With no configuration open the caption names none (a deleted or renamed one may have
+        // been the one it named).
+        if (open == 0)
+            w_.ShowNoConfigurationCaption();
+        Sync();
+    };
+    ports.setOpeningConfig = [this](int16_t opening) { w_.Dispatcher().OpeningConfig = opening; };
+    ports.setToolChecked = [this](const std::string& band, const std::string& tool, bool on) {
+        w_.SetToolChecked(band, tool, on);
+    };
+    ports.showPage = [this](int page) { w_.ShowPage(page); };
+    ports.setCaption = [this](const std::string& caption) { w_.setWindowTitle(QString::fromStdString(caption)); };
+    library_ = new ConfigLibraryPage(std::move(ports));
     w_.InstallPage(PageLibrary, library_);
     connect(&w_, &frmsim::commandFinished, this, [this] { Sync(); });
 
@@ -218,10 +248,46 @@ void SetupHost::StartSim()
         if (Entries().cmdsim_click)
             Entries().cmdsim_click();
     };
-    // "Start Gen": the index generator's start comes with the index generator window.
-    hooks.startIndexGenerator = [this] { ShowMessage("The Index Generator is not part of this program yet.", &w_); };
+    hooks.startIndexGenerator = [this] { StartGen(); };
     ProgramState& st = State();
     kel::StartSim(in, st.SimParam, st.UserSettings, hooks);
+}
+
+void SetupHost::StartGen()
+{
+    ProgramState& st = State();
+    IndexGenContext ctx{st.DataFolder,          st.SimParam,  st.SimSetup,    st.UserSettings,
+                        st.SettingsFile,        st.Strategy,  st.Results,     st.IndexStrategyNumber,
+                        st.IndexGenRun,         st.AutoSimAfter, st.SimAbort, st.MultiPassDone,
+                        st.PlayStratNo[0]};
+    IndexGenHooks hooks;
+    hooks.storeConfig = [this] {
+        Sync();
+        form_->StoreConfig();
+    };
+    hooks.saveConfig = [this] {
+        Sync();
+        form_->SaveConfig();
+    };
+    hooks.doseats = [this] { form_->doseats(); };
+    hooks.getcfg = [] {
+        if (Entries().getcfg)
+            Entries().getcfg();
+    };
+    hooks.processEvents = [] { QCoreApplication::processEvents(); };
+    hooks.showMessage = [this](const std::string& text) { ShowMessage(text, &w_); };
+    hooks.question = [this](const std::string& title, const std::string& text) {
+        return Dialogs().question(&w_, QString::fromStdString(title), QString::fromStdString(text));
+    };
+    // A run of the records as they stand: the pages take them first, since the launch stores the
+    // pages.
+    hooks.launchRun = [this] {
+        Sync();
+        form_->getcfg();
+        starter_->cmdsim_click();
+    };
+    hooks.showIndexWindow = [] { ShowIndexWindow(); };
+    StartIndexGenerator(ctx, hooks);
 }
 
 // The archive page of the start window, the archive commands of its command bar and the
@@ -289,6 +355,10 @@ void WireEntries()
         frmdefine window(State(), QApplication::activeWindow());
         window.exec();
     };
+    e.frmInd = [] {
+        frmInd window(State(), QApplication::activeWindow());
+        window.exec();
+    };
     // The calculators: the chart window and the Vantor viewer are not in the program yet, so the
     // window offers neither its charts nor loading from the viewer.
     e.frmDS16 = [] {
@@ -308,6 +378,18 @@ void WireStartWindow(frmsim& w)
         frmsimout::Hooks hooks;
         hooks.frmDS16 = Entries().frmDS16;
         OpenStatsWindow(modal, &w, std::move(hooks));
+    };
+    // The configuration library's windows: the rename window serves the strategy and shuffle
+    // libraries too.
+    AppEntries& e = Entries();
+    e.DoExport = [&w] { DoExport(State(), &w); };
+    e.frmRename = [] {
+        frmRename window(State(), QApplication::activeWindow());
+        window.Show();
+    };
+    e.frmBatch = [&w] {
+        frmBatch window(State(), &w);
+        window.exec();
     };
     auto* setupHost = new SetupHost(w);
     // The form needs the data folder, which the start-up fixes.

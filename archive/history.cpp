@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <random>
 #include <span>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "base/datafolder.h"
 #include "base/format.h"
 #include "base/oledate.h"
+#include "base/scratchfolder.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
 #include "platform/zip.h"
@@ -78,34 +78,6 @@ std::vector<std::string_view> DescriptorParts(std::string_view s)
     }
     return parts;
 }
-
-// A scratch folder inside the data folder (so its files can be moved into place by a rename),
-// removed with everything in it when done.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const fs::path& folder)
-    {
-        std::random_device rd;
-        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            const fs::path p = folder / ("import-" + std::to_string(rd() % 100000000u) + ".tmp");
-            std::error_code ec;
-            if (fs::create_directory(p, ec) && !ec)
-                path_ = p;
-        }
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 Status MoveInto(const fs::path& from, const fs::path& to)
 {
@@ -276,7 +248,8 @@ Status ExportHistory(const fs::path& folder, const std::string& key, const fs::p
 Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, bool skipDuplicates, ImportResult& out)
 {
     out = ImportResult{};
-    ScratchFolder scratch(folder);
+    // Inside the data folder, so its files can be moved into place by a rename.
+    ScratchFolder scratch(folder, "import-", ".tmp");
     if (scratch.path().empty())
         return Status::Error("Cannot make a scratch folder in " + folder.string() + ".");
 

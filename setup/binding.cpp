@@ -632,6 +632,11 @@ bool SetupForm::writeRecord(const std::string& ext, std::span<const uint8_t> byt
     return true;
 }
 
+bool SetupForm::WriteSeatFile()
+{
+    return writeRecord(".cfa", S().raw(), SimSetupRecord::kLength);
+}
+
 // ---------------------------------------------------------------------------------------------
 // SaveConfig
 

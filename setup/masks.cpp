@@ -67,8 +67,9 @@ std::vector<MaskRow> BuildMask()
     return rows;
 }
 
-// The name line of the current hand shuffle; a missing or short file shows no name.
-std::string ShuffleName(const fs::path& folder, int n)
+} // namespace
+
+std::string CurrentShuffleName(const fs::path& folder, int n)
 {
     FixedRecord<4696> rec;
     fs::path file = ResolveInFolder(folder, "ush" + std::to_string(n) + ".dat");
@@ -76,8 +77,6 @@ std::string ShuffleName(const fs::path& folder, int n)
         return {};
     return RTrimField(rec.text(3696, 50));
 }
-
-} // namespace
 
 std::span<const MaskRow> SimTypeMask()
 {
@@ -114,7 +113,7 @@ void PageLogic::DoSimV()
     if (t == 4) {
         // Qt shows a label's text literally, so an ampersand in the name needs no doubling.
         const UserSettingsRecord& us = *form_.context().userSettings;
-        mm.setText("SSPanel2", 2, ShuffleName(form_.context().dataFolder, us.i16(1152)));
+        mm.setText("SSPanel2", 2, CurrentShuffleName(form_.context().dataFolder, us.i16(1152)));
     }
     CopyLit();
     if (hooks_.simTypeTools)

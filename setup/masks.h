@@ -4,7 +4,9 @@
 // row holds the set of simulator types (0 "Standard", 1 "Multi-Tracking", 2 "Vantor It!",
 // 3 "ZeZurir", 4 "Real Shuffle") under which the control is visible.
 #include <cstdint>
+#include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kel::setup {
@@ -33,5 +35,9 @@ struct MaskRow {
 std::span<const MaskRow> SimTypeMask();
 // True when the mask shows the control under type t (controls outside the mask: always).
 bool VisibleUnder(std::string_view name, int index, int simType);
+
+// The name of hand shuffle n (ush<n>.dat in `folder`), as the "Current Shuffle" panel shows it;
+// a missing or short file shows no name.
+std::string CurrentShuffleName(const std::filesystem::path& folder, int n);
 
 } // namespace kel::setup

@@ -42,10 +42,7 @@ PageLogic::PageLogic(SetupForm& form, PageLogicHooks hooks) : form_(form), hooks
     Ensure(mm, CtlKind::Panel, "SSHalf", 14);
     Ensure(mm, CtlKind::Button, "SSAttBet", -1);
     Ensure(mm, CtlKind::Button, "SSShow", -1);
-    for (int i = 0; i < 4; ++i)
-        Ensure(mm, CtlKind::Button, "SSInd", i);
-    for (int i = 0; i < 3; ++i)
-        Ensure(mm, CtlKind::Button, "ChkIt", i);
+    Ensure(mm, CtlKind::Button, "ChkIt", 2);
     Ensure(mm, CtlKind::Tabs, "VTabI", -1, kIndexesPage, "Index Selection Tables");
     if (!mm.has("GI")) {
         Control g;
@@ -58,6 +55,25 @@ PageLogic::PageLogic(SetupForm& form, PageLogicHooks hooks) : form_(form), hooks
         g.visible = false;
         mm.add(std::move(g));
     }
+    // Below the grid: the check-all buttons of the table shown, then the index presets.
+    auto button = [&mm](const char* name, int index, const char* caption) {
+        if (mm.has(name, index))
+            return;
+        Control c;
+        c.kind = CtlKind::Button;
+        c.name = name;
+        c.index = index;
+        c.page = kIndexesPage;
+        c.group = "Index Selection Tables";
+        c.label = caption;
+        c.sameRow = index > 0;
+        mm.add(std::move(c));
+    };
+    button("ChkIt", 0, "Check All");
+    button("ChkIt", 1, "Uncheck");
+    static const char* const presets[] = {"Catch 22", "Illustrious 18", "Sweet 16", "Add Fab 4"};
+    for (int i = 0; i < 4; ++i)
+        button("SSInd", i, presets[i]);
 
     // The state of the dependent controls while every box is clear.
     for (int i = 0; i <= 3; ++i)

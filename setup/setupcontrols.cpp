@@ -186,8 +186,17 @@ void DeclareSetupControls(SetupModel& m)
     d.tabs("vtab3", "#1|#2|#3|#4|#5|#6|#7");
     d.panel("SSPanel2", 11, "", "Player #1 Playing Strategies");
     d.panel("pnlbased", -1, "Primary Strategy:");
+    d.button("cmdsys", -1, "Attach a Strategy").sameRow = true;
     d.panel("pnlSC", -1, "Side Count Strategy:");
+    d.button("cmdSC", -1, "Attach a SC Strategy").sameRow = true;
+    d.button("cmdClear", 0, "Clear").sameRow = true;
     d.panel("pnlInf", -1, "Counting by Inference:");
+    d.button("cmdInf", -1, "Attach Inference Tables").sameRow = true;
+    d.button("cmdClear", 1, "Clear").sameRow = true;
+    d.button("cmddefine", -1, "Define/Edit Strategies");
+    d.button("cmdMultP", -1, "Assemble Multi-Strategy").sameRow = true;
+    d.button("cmddt", -1, "Display Tables").sameRow = true;
+    d.button("cmdCopy", 3, "Copy").sameRow = true;
     d.spin(7, " Playing Errors per Hour:", 0, 32767);
     d.check("OptTenSC", -1, "Insurance Side Count");
     d.check("optPeekRL", 0, "Peek to the left");
@@ -201,12 +210,20 @@ void DeclareSetupControls(SetupModel& m)
     d.tabs("vtab5", "#1|#2|#3|#4|#5|#6|#7");
     d.panel("SSPanel2", 15, "", "Player #1 Betting Strategy");
     d.panel("pnlbbbased", -1, "Primary Strategy:");
+    d.button("SSAttBet", -1, "Attach a Strategy").sameRow = true;
+    d.button("cmddefinebet", -1, "Define/Edit Strategies");
+    d.button("Command3D3", 0, "Modify Current Strategy").sameRow = true;
+    d.button("Command3D3", 1, "Display Current Strategy").sameRow = true;
+    d.button("cmdMultB", -1, "Assemble Multi-Strategy").sameRow = true;
     d.check("optTrueEdge", -1, "Doro Zuru Zoradid ").visible = false; // kept per seat, never shown
     d.spin(5, " Unit Size:", 0, 500);
     d.spin(6, " Betting Errors per Hour:", 0, 32767);
     d.spin(15, " Ace Side Count Adjustment:", -32768, 32767);
     d.panel("pnlh", -1, " Maximum Hands in Strategy:");
     d.panel("pnlSCB", -1, "Side Count Strategy:");
+    d.button("cmdSCB", -1, "Betting Side Counts").sameRow = true;
+    d.button("cmdClear", 2, "Clear").sameRow = true;
+    d.button("cmdCopy", 1, "Copy");
 
     // TC Calc page.
     d.page(kTcCalcPage, "");
@@ -240,6 +257,9 @@ void DeclareSetupControls(SetupModel& m)
     d.page(kTcCalcPage, "Custom TC Calc");
     d.check("optCustTCOn", -1, "Custom TC On");
     d.check("optRoundCount", -1, "Count by Round");
+    d.button("cmdCustTC", -1, "Set Custom");
+    d.page(kTcCalcPage, "");
+    d.button("cmdCopy", 2, "Copy");
 
     // Indexes page.
     d.page(kIndexesPage, "Speed/Accuracy");
@@ -273,9 +293,11 @@ void DeclareSetupControls(SetupModel& m)
     d.page(kIndexesPage, "Strategy");
     d.check("optCreate", -1, "Create");
     d.text("Text3", -1, "", 30);
+    d.button("SSShow", -1, "Show").sameRow = true;
     d.page(kIndexesPage, "Composition Dependent Indexes");
     d.spin(11, "Number:", 1, 18);
     d.grid("GCD", 2, 4);
+    d.button("ChkIt", 2, "Clear All");
 
     // Complex page, one sub-tab of VTABD each.
     d.page(kComplexPage, "");
@@ -311,24 +333,36 @@ void DeclareSetupControls(SetupModel& m)
     d.option("optP", 2, "Exact");
     d.page(kComplexPage, "Current Shuffle", 2);
     d.panel("SSPanel2", 2, "");
+    d.page(kComplexPage, "Shuffles", 2);
+    d.button("SSCommand3", -1, "Shuffle Defaults");
+    d.button("SSCommand4", -1, "Create/Open Shuffle").sameRow = true;
+    d.button("SSCommand1", -1, "Shuffle Editor");
+    d.button("SSCommand2", -1, "Shuffle Fine-Tuning").sameRow = true;
+    d.button("SSSTSetup", -1, "Shuffle Tracking Setup");
     d.page(kComplexPage, "Team Play", 3);
     d.check("optTeam", -1, "Team Play On");
     d.option("optCall", 0, "After all hands played");
     d.option("optCall", 1, "After any hand played");
     d.option("optCall", 2, "After first two cards dealt");
     d.grid("G10", 2, 6);
+    d.page(kComplexPage, "Big Player", 3);
+    d.button("SSCommand5", -1, "Set BP Entry Points");
     d.page(kComplexPage, "Level 1 Heat", 4);
     d.check("HeatOn", 0, "Enabled");
     d.text("HeatText", 0, "Every x Hands");
     d.text("HeatText", 1, "For y Hands");
     d.panel("SSPanel10", 0, "Playing Strategy:");
+    d.button("SSCommand6", 0, "Attach a Strategy").sameRow = true;
     d.panel("SSPanel10", 1, "Betting Strategy:");
+    d.button("SSCommand6", 1, "Attach a Strategy").sameRow = true;
     d.page(kComplexPage, "Level 2 Heat", 4);
     d.check("HeatOn", 1, "Enabled");
     d.text("HeatText", 2, "Every x Hands");
     d.text("HeatText", 3, "For y Hands");
     d.panel("SSPanel10", 2, "Playing Strategy:");
+    d.button("SSCommand6", 2, "Attach a Strategy").sameRow = true;
     d.panel("SSPanel10", 3, "Betting Strategy:");
+    d.button("SSCommand6", 3, "Attach a Strategy").sameRow = true;
     d.page(kComplexPage, "Hole Card", 5);
     d.check("HeatOn", 2, "Hole-Carding Enabled");
     d.spin(-1, "HC Seen Percentage", 0, 100, "HCHands");
@@ -337,7 +371,14 @@ void DeclareSetupControls(SetupModel& m)
     d.option("OptHCPeak", 1, "Peak when Ace or Ten upcard");
     d.option("OptHCPeak", 2, "Peek when Ace upcard only");
     d.panel("pnlHC", 0, "HC High Strategy:");
+    d.button("cmdHC", 0, "Attach Strategy").sameRow = true;
     d.panel("pnlHC", 1, "HC Low Strategy:");
+    d.button("cmdHC", 1, "Attach Strategy").sameRow = true;
+
+    // Buttons the pages do not show.
+    d.page(-1, "");
+    d.button("cmdCopy", 0, "&Copy").visible = false;
+    d.button("cmdDefine2", -1, "Define Strategy").visible = false;
 
     // Fixed labels of the grids.
     m.setCell("GShoe", 0, 0, "Shoe Contents");

@@ -64,6 +64,14 @@ public:
     // keeps its value).
     bool SpinTyped(const std::string& name, int index, long long typed);
 
+    // Option flags 0, 6 and 23 and the deck class of the settings record for loading the tables
+    // of `seat`'s strategy: the seat's stored rules with "Use specified tables", else the Rules
+    // page and the number of decks.
+    void setRuleTableFlags(int seat);
+    // Writes the seat record alone, <name>.cfa. False when it could not be written (message shown)
+    // or no configuration is named.
+    bool WriteSeatFile();
+
     // Seat tabs.
     void doseats();
     void vtab1_Change(); // page change, the new page being the current tab of vtab1
@@ -111,7 +119,6 @@ private:
     void loadComplexDefaultsAndTexts();
     void loadSeatControls();
     void loadTeamPlay();
-    void setRuleTableFlags(int seat);
 
     // StoreConfig pieces.
     void storeIndexes();

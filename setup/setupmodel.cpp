@@ -216,6 +216,15 @@ void SetupModel::setEnabled(const std::string& name, int index, bool v)
     }
 }
 
+void SetupModel::setToolTip(const std::string& name, int index, const std::string& tip)
+{
+    Control& c = mut(name, index);
+    if (c.toolTip != tip) {
+        c.toolTip = tip;
+        notify(ControlKey(name, index));
+    }
+}
+
 void SetupModel::setRows(const std::string& name, int rows)
 {
     Control& c = mut(name, -1);

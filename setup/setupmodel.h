@@ -34,6 +34,7 @@ struct Control {
     std::vector<std::string> cells;   // Grid, row-major
     std::vector<int> cellCheck;       // Grid check-box state per cell: 0 none, 1 checked, 2 unchecked
     bool visible = true, enabled = true;
+    std::string toolTip; // why a disabled button cannot be used
 };
 
 // Key of a control: "name" or "name(index)".
@@ -95,6 +96,7 @@ public:
 
     void setVisible(const std::string& name, int index, bool v);
     void setEnabled(const std::string& name, int index, bool v);
+    void setToolTip(const std::string& name, int index, const std::string& tip);
     bool visible(const std::string& name, int index = -1) const { return get(name, index).visible; }
     bool enabled(const std::string& name, int index = -1) const { return get(name, index).enabled; }
 

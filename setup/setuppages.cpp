@@ -141,6 +141,7 @@ const std::vector<Governs>& GovernedControls()
         {{"Panel3D3", 0}, {{"sp", 10}}},
         {{"Panel3D3", 1}, {{"Panel3D8", -1}}},
         {{"Label1", 6}, {{"pnlbbbased", -1}}},
+        {{"SSPanel1", 0}, {{"cmddefinebet", -1}, {"Command3D3", 0}, {"Command3D3", 1}, {"cmdMultB", -1}}},
     };
     return g;
 }
@@ -747,6 +748,7 @@ void SetupPages::sync(const std::string& key)
         break;
     }
     w->setEnabled(c.enabled);
+    w->setToolTip(Q(c.toolTip));
     if (key != "pnlres")
         applyVisibility(key);
     else

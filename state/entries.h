@@ -33,6 +33,28 @@ struct AppEntries {
     // the answer stays in the program state for the opener to store.
     std::function<int16_t()> frmsystems;
 
+    // The choice window "Select" after a seat was given another strategy: 1 when the seat is to
+    // take the new strategy (named `fresh`), 0 to keep the previous one.
+    std::function<int16_t(const std::string& previous, const std::string& fresh)> frmWhich;
+    // Multi-strategy windows, modal, over DefBetStratNo (the strategy handed back, 0 none) and
+    // BetAttachFlag (-1: edit strategy DefBetStratNo).
+    std::function<void()> frmMultP;
+    std::function<void()> frmMultB;
+    // Strategy windows over the loaded strategy (TabhnEdit, TabhnKind, TabhnCount) and over
+    // PlayStratNo, modal.
+    std::function<void()> frmtabhn;
+    std::function<void()> frmmodify;
+    // Option windows of the set-up pages, modal: betting side counts of the Betting seat (BetSeat),
+    // custom true-count tables, custom rules and bonuses, the big-player entry table.
+    std::function<void()> frmBetSC;
+    std::function<void()> frmCustTC;
+    std::function<void()> frmBonusNew;
+    std::function<void()> frmCustBP;
+    // Shuffle editor and shuffle-tracking set-up, modal; shuffle fine-tuning, modeless.
+    std::function<void()> frmstdef;
+    std::function<void()> frmSTSet;
+    std::function<void()> frmstrip;
+
     // The rename window for the program state's RenameName and RenameKind, modal.
     std::function<void()> frmRename;
 

@@ -103,6 +103,10 @@ struct ProgramState {
     std::string RenameName;
     int16_t RenameKind = 0;
     int16_t IndexGenRun = 0, AutoSimAfter = 0;
+    // The index generator: the number n of the RUZ<n>.dat it creates, and -1 during the second
+    // pass of a multi-pass risk-averse generation.
+    int16_t IndexStrategyNumber = 0;
+    int16_t MultiPassDone = 0;
     int16_t SimAbort = 0;
     // Page transition of the start window: the page to show next, the rank of the page shown and
     // of the one before (0 before the first transition), and the assistant screen of the page.
@@ -134,6 +138,17 @@ struct ProgramState {
     int16_t TabhnEdit = 0;
     int16_t ShowStratFiles = 0;
     int16_t DefBetStratNo = 0;
+    // Betting-strategy window hand-over: the strategy it starts on and hands back, and its modes
+    // (-1 on): opened to attach, opened from the multi-strategy editing of a seat, display only;
+    // HeatSlot 1 or 3 while it attaches the betting strategy of a heat level, else 0.
+    int16_t BetStratNo = 0;
+    int16_t AttachMode = 0;
+    int16_t BetAttachFlag = 0;
+    int16_t BetDisplayOnly = 0;
+    int16_t HeatSlot = 0;
+    // Strategy table window hand-over: the table shown first and the tab opened on activation.
+    int16_t TabhnKind = 0;
+    int16_t TabhnCount = 0;
 
     // Assistant.
     int16_t NoAgent = -1;

@@ -42,6 +42,12 @@ void ShowHelpPage(QWidget* owner, const ProgramState& st, const char* page)
         ShowMessage("The help page " + file.toStdString() + " could not be opened.", owner);
 }
 
+void OpenUrl(const std::string& address, QWidget* owner)
+{
+    if (!OpenWebPage(QString::fromStdString(address)))
+        ShowMessage("Web Page not Opened", owner);
+}
+
 Status ToggleBalloonHelp(ProgramState& st)
 {
     UserSettingsRecord& us = st.UserSettings;

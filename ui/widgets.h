@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces that many windows share: the large section title bars and the balloon-help button.
 #include <QString>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -22,6 +23,11 @@ void ColourBalloonButton(QPushButton* button, const ProgramState& st);
 // Opens a help page of the program folder's help/ (e.g. "shuffle.html"), with the hourglass while it
 // opens; a page that can't be opened is reported.
 void ShowHelpPage(QWidget* owner, const ProgramState& st, const char* page);
+
+// Opens a web address (http or https; a host and path without a scheme is taken as http) in the
+// default browser for `owner`; "Web Page not Opened" when it is no web address or no browser
+// could be started. The address is never handed to a command line.
+void OpenUrl(const std::string& address, QWidget* owner);
 
 // Switches balloon help on or off (option flag 165 set means off) and saves the settings.
 Status ToggleBalloonHelp(ProgramState& st);

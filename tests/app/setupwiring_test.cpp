@@ -7,15 +7,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTabBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <filesystem>
 
-#include "app/configlibrary.h"
+#include "configlib/configlibrary.h"
+#include "configlib/export.h"
+#include "platform/zip.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/commandbar.h"
@@ -23,6 +30,8 @@
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "platform/dialogs.h"
+#include "state/programstate.h"
+#include "strategy/play/frmsystems.h"
 #include "startwindow_fixture.h"
 #include "tests/layoutcheck.h"
 
@@ -253,6 +262,214 @@ TEST_F(SetupWiringTest, DeletingTheOpenConfigurationTakesItsNameOffTheCaption)
     EXPECT_EQ(w->Dispatcher().ConfigOpen, 0);
     EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("Gamma"))) << w->windowTitle().toStdString();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Kelvane Simulation Configurator"));
+}
+
+// A user gives seat 1 of a three-player Multi-Tracking table the shipped Hi-Lo strategy (through
+// the attach window) and a built-in two-hand betting strategy, copies both to every seat, saves
+// and opens the configuration again: every seat holds them.
+TEST_F(SetupWiringTest, SeatOneStrategiesCopiedToEverySeatSurviveReopening)
+{
+    SimParamRecord param;
+    SimSetupRecord setup;
+    UserSettingsRecord settings;
+    ASSERT_TRUE(CreateConfiguration(dir, "Seats", "", settings, param, setup).ok());
+    param.setSimType(1);
+    param.setByte(1117, 3);
+    setup.setI16(1084, 3);
+    for (size_t s = 0; s < 7; ++s) {
+        setup.setI16(560, s, 75);
+        setup.setText(210 + 30 * s, 30, "KO Full 1-2 Decks");
+        setup.setI16(994, s, 30006);
+        setup.setText(784 + 30 * s, 30, "Flat Bet");
+        setup.setI16(1070, s, 1);
+    }
+    ASSERT_TRUE(WriteRecord(dir / "Seats.zra", 1, param).ok());
+    ASSERT_TRUE(WriteRecord(dir / "Seats.cfa", 1, setup).ok());
+
+    // The attach window as the user works it: the High-Low node, then "Attach".
+    Entries().frmsystems = [] {
+        frmsystems window(State(), QApplication::activeWindow());
+        QTimer::singleShot(0, &window, [&window] {
+            for (QTreeWidgetItemIterator it(window.Tree()); *it; ++it)
+                if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("30"))
+                    window.SST_NodeClick(*it);
+            window.findChild<QPushButton*>(QStringLiteral("cmdAttach"))->click();
+        });
+        window.exec();
+        return State().UserSettings.StratNo();
+    };
+    // The betting window comes with its own part of the program; attaching there puts the
+    // strategy's number into the seat, which is all the set-up page relies on.
+    int betOpened = 0;
+    Entries().FRMSIMBET = [&betOpened] {
+        ++betOpened;
+        ProgramState& st = State();
+        st.SimSetup.setI16(994, static_cast<size_t>(st.BetSeat), 30002);
+        st.BetStratNo = 30002;
+    };
+    Start();
+    State().UserSettings.setSimName("Seats");
+    Click("mnuFile", "Open Previous");
+    ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+
+    Click("SBar", "Playing");
+    ASSERT_EQ(Find<QTabBar>("vtab3")->count(), 3);
+    ASSERT_TRUE(Find<QPushButton>("cmdsys")->isEnabled());
+    Find<QPushButton>("cmdsys")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Find<QLabel>("pnlbased")->text(), QStringLiteral("Basic High-Low"));
+    Find<QPushButton>("cmdCopy(3)")->click();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the Playing page"));
+
+    Click("SBar", "Betting");
+    Find<QPushButton>("SSAttBet")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(betOpened, 1);
+    EXPECT_EQ(Find<QLabel>("pnlbbbased")->text(), QStringLiteral("Two Hands"));
+    EXPECT_EQ(Find<QLabel>("pnlh")->text(), QStringLiteral("2"));
+    Find<QPushButton>("cmdCopy(1)")->click();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the Betting page"));
+    EXPECT_EQ(dialogs.questions,
+              (std::vector<std::string>{"Are you sure you want to copy this Playing Strategy to all seats?",
+                                        "Are you sure you want to copy this Betting Strategy to all seats?"}));
+    Click("mnuFile", "save");
+
+    const SimSetupRecord saved = ReadSetup("Seats");
+    for (size_t s = 0; s < 7; ++s) {
+        SCOPED_TRACE("seat " + std::to_string(s + 1));
+        EXPECT_EQ(saved.i16(560, s), 30);
+        EXPECT_EQ(RTrimField(saved.text(210 + 30 * s, 30)), "Basic High-Low");
+        EXPECT_EQ(saved.i16(994, s), 30002);
+        EXPECT_EQ(RTrimField(saved.text(784 + 30 * s, 30)), "Two Hands");
+        EXPECT_EQ(saved.i16(1070, s), 2);
+    }
+    // The built-in strategy's file is the one that shipped.
+    EXPECT_EQ(fs::file_size(dir / "sambet30002.zr"),
+              fs::file_size(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "sambet30002.zr"));
+
+    // Opened again, the third seat shows them.
+    Click("mnuFile", "Open Previous");
+    Click("SBar", "Playing");
+    Find<QTabBar>("vtab3")->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(Find<QLabel>("pnlbased")->text(), QStringLiteral("Basic High-Low"));
+    Click("SBar", "Betting");
+    Find<QTabBar>("vtab5")->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(Find<QLabel>("pnlbbbased")->text(), QStringLiteral("Two Hands"));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+}
+
+} // namespace
+} // namespace kel
+
+namespace kel {
+namespace {
+
+// "Export" of the Tools menu: the open configuration with its first seat's strategies and the
+// settings file goes into the zip the user names; cancelling writes nothing.
+TEST_F(SetupWiringTest, ExportWritesTheOpenConfigurationToTheChosenZip)
+{
+    Start();
+    Click("SBar", "new");
+    Find<QLineEdit>("optname")->setText(QStringLiteral("Export Me"));
+    Find<QPushButton>("cmdInit")->click();
+    ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    fs::create_directories(dir / "out");
+
+    dialogs.savePath.clear();
+    Click("mnuTools", "Export2");
+    EXPECT_EQ(dialogs.messages.back(), kCanceled);
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+
+    dialogs.savePath = QString::fromStdString((dir / "out" / "send").string());
+    Click("mnuTools", "Export2");
+    const fs::path zip = dir / "out" / "send.zip";
+    EXPECT_EQ(dialogs.messages.back(), "Zipped into " + zip.string());
+    std::vector<std::string> members;
+    ASSERT_TRUE(ListZipMembers(zip, members).ok());
+    const SimSetupRecord& setup = State().SimSetup;
+    EXPECT_EQ(members, ExportMemberNames("Export Me", setup.PlayStrat(0), setup.BetStrat(0)));
+    EXPECT_EQ(members.front(), "XXExportXXMe.zra");
+    // No copies were left in the data folder.
+    EXPECT_FALSE(fs::exists(dir / "XXExportXXMe.zra"));
+    EXPECT_FALSE(fs::exists(dir / "XXExportXXMe.cfa"));
+}
+
+} // namespace
+} // namespace kel
+
+namespace kel {
+namespace {
+
+// The guided set-up from the start page: the command bars and the Start button give way to the
+// guidance panel, the library page asks for NEXT and Next does it; Wizard Exit brings the bars
+// back and the library buttons as the page's mode has them.
+TEST_F(SetupWiringTest, GuidedSetUpFromTheStartPage)
+{
+    Start();
+    w->ShowPage(PageStart);
+    auto* sbar = Find<QToolBar>("SBar");
+    Find<QPushButton>("cmdDo(1)")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(State().WizardOn, -1);
+    EXPECT_EQ(State().WizardStep, -1);
+    EXPECT_EQ(w->Dispatcher().CurrentCommand, "Wizard");
+    EXPECT_TRUE(sbar->isHidden());
+    EXPECT_TRUE(w->menuBar()->isHidden());
+    EXPECT_FALSE(w->Tool("SBar", "Start Sim")->isVisible());
+    EXPECT_TRUE(Find<QLabel>("WizTxt")->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("cmdWiz")->isVisible());
+    EXPECT_EQ(Find<QPushButton>("cmdWiz")->text(), QStringLiteral("&Wizard Exit"));
+    EXPECT_TRUE(Find<QPushButton>("wiz(0)")->isVisible());
+    EXPECT_FALSE(Find<QPushButton>("wiz(1)")->isEnabled()); // nothing to step on the start page
+
+    // The library page in its guided variant: no Init button; Next does what it asks.
+    Find<QPushButton>("cmdDo(0)")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w->CurrentPage(), PageLibrary);
+    EXPECT_TRUE(Find<QLabel>("SSPanel1(2)")->text().endsWith(QStringLiteral("press NEXT.")));
+    EXPECT_TRUE(Find<QPushButton>("cmdInit")->isHidden());
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the library page in the guided set-up"));
+    Find<QLineEdit>("optname")->setText(QStringLiteral("Guided"));
+    ASSERT_TRUE(Find<QPushButton>("wiz(1)")->isEnabled());
+    Find<QPushButton>("wiz(1)")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w->CurrentPage(), PageSetup);
+    EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
+    EXPECT_TRUE(fs::exists(dir / "Guided.zra"));
+    EXPECT_FALSE(Find<QPushButton>("wiz(1)")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("wiz(1)")->toolTip().isEmpty());
+
+    // Open in the guided variant hides Delete and Rename; Back at the first strategy step
+    // (WizardStep -2) makes leaving the mode show the start page with the buttons back.
+    Find<QPushButton>("cmdDo(2)")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Find<QPushButton>("CmdDel")->isHidden());
+    State().WizardStep = -2;
+    Find<QPushButton>("cmdWiz")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(State().WizardOn, 0);
+    EXPECT_FALSE(sbar->isHidden());
+    EXPECT_FALSE(w->menuBar()->isHidden());
+    EXPECT_TRUE(w->Tool("SBar", "Start Sim")->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("cmdWiz")->isHidden());
+    EXPECT_EQ(Find<QPushButton>("cmdWiz")->text(), QStringLiteral("Kelvane Wizard"));
+    EXPECT_TRUE(Find<QLabel>("WizTxt")->isHidden());
+    EXPECT_FALSE(Find<QPushButton>("CmdDel")->isHidden());
+    EXPECT_FALSE(Find<QPushButton>("cmdRename")->isHidden());
+    EXPECT_FALSE(Find<QPushButton>("cmdInit")->isHidden());
+    EXPECT_EQ(w->CurrentPage(), PageStart);
+
+    // Leaving the mode in mode "new" keeps Delete and Rename hidden and shows Init.
+    Find<QPushButton>("cmdDo(1)")->click();
+    Find<QPushButton>("cmdDo(0)")->click();
+    State().WizardStep = 0;
+    Find<QPushButton>("cmdWiz")->click();
+    EXPECT_TRUE(Find<QPushButton>("CmdDel")->isHidden());
+    EXPECT_TRUE(Find<QPushButton>("cmdRename")->isHidden());
+    EXPECT_FALSE(Find<QPushButton>("cmdInit")->isHidden());
+    EXPECT_EQ(w->CurrentPage(), PageLibrary);
 }
 
 } // namespace

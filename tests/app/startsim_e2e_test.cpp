@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -18,7 +19,9 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "app/configlibrary.h"
+#include "configlib/batch.h"
+#include "configlib/configlibrary.h"
+#include "configlib/frmbatch.h"
 #include "archive/catalogue.h"
 #include "archive/widgets/frmnotes.h"
 #include "state/entries.h"
@@ -30,7 +33,9 @@
 #include "bench/engine_configs.h"
 #include "platform/dialogs.h"
 #include "platform/enginelib.h"
+#include "base/recordfile.h"
 #include "records/archivelog.h"
+#include "records/strategy.h"
 #include "setup/setupform.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "stats/window/frmsimout.h"
@@ -349,6 +354,73 @@ TEST_F(StartSimTest, MultiSimSetPlaysOnThroughTheStartWindow)
     EXPECT_TRUE(fs::exists(dir / "sl2.SZP"));
 }
 
+// A batch of three configurations made in the batch window: "Run Batch" closes the window, the
+// start window starts the first entry, and each run's end hands over to the next through the
+// start window's activation until the batch is complete. Each run is archived as a batch run.
+TEST_F(StartSimTest, BatchOfThreeConfigurationsRunsToTheEnd)
+{
+    const char* const names[] = {"Batch One", "Batch Two", "Batch Three"};
+    for (int i = 0; i < 3; ++i) {
+        SimParamRecord param;
+        SimSetupRecord setup;
+        UserSettingsRecord settings;
+        ASSERT_TRUE(CreateConfiguration(dir, names[i], "", settings, param, setup).ok());
+        param.setRounds(5'000'000);
+        param.setDecks(static_cast<uint8_t>(i + 1)); // each run plays its own configuration
+        ASSERT_TRUE(WriteRecord(dir / (std::string(names[i]) + ".zra"), 1, param).ok());
+    }
+    Start();
+    std::vector<int> decksPlayed;
+    const auto launch = Entries().cmdsim_click;
+    Entries().cmdsim_click = [&] {
+        decksPlayed.push_back(State().SimParam.Decks());
+        launch();
+    };
+
+    dialogs.savePath = QString::fromStdString((dir / "three.btc").string());
+    QTimer::singleShot(0, [&] {
+        auto* batch = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
+        ASSERT_NE(batch, nullptr);
+        auto tool = [batch](const char* name) {
+            batch->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
+        };
+        tool("new");
+        auto* list1 = batch->findChild<QListWidget*>(QStringLiteral("List1"));
+        for (const char* name : names)
+            batch->List1_Click(list1->findItems(QString::fromUtf8(name), Qt::MatchExactly).value(0));
+        tool("Run Batch");
+    });
+    Click("mnuTools", "Batch");
+
+    // Each run's statistics window unloads itself; the start window's activation starts the next
+    // entry (sent here should the platform not activate the window by itself).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (State().SimRunning == 0 && State().ContinueJob == -1) {
+                QEvent activate(QEvent::WindowActivate);
+                QApplication::sendEvent(w.get(), &activate);
+            }
+            return dialogs.said("Batch Complete.") && State().SimRunning == 0;
+        },
+        600'000))
+        << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_EQ(decksPlayed, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(State().UserSettings.BatchOn(), 0);
+    EXPECT_FALSE(dialogs.said("Simulation Complete."));
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ArchiveLogRecord log;
+        ASSERT_TRUE(ReadArchiveLog(dir, n, log).ok());
+        EXPECT_EQ(log.Kind(), ArchiveLogRecord::kBatchRun);
+        EXPECT_EQ(log.Subtitle(), names[n - 1]);
+        // The title is the batch file's path, as far as the title field holds it.
+        EXPECT_FALSE(log.Title().empty());
+        EXPECT_EQ((dir / "three.btc").string().rfind(log.Title(), 0), 0u) << log.Title();
+        EXPECT_EQ(log.Rounds(), 5'000'000.0f);
+    }
+    EXPECT_FALSE(fs::exists(dir / "sl4.SZP"));
+}
+
 // The start window's checks come first: no run without an open configuration, and team play
 // entries that do not add up to 100 % stop the launch.
 TEST_F(StartSimTest, StartChecksStopTheLaunch)
@@ -380,15 +452,61 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
     EXPECT_EQ(State().SimParam.TeamGrid(0), 60); // the others are stored all the same
     EXPECT_EQ(State().SimRunning, 0);
 
-    // The index generator's start is not in the program: it says so and runs nothing. With Team
-    // Play off its cells are not checked.
+    // "Start Gen", the index generator's start: with Team Play off its cells are not checked; the
+    // set-up is checked, a snapshot of it kept, the strategy number chosen and the index window
+    // shown (here a stand-in that notes what it found; the window has tests of its own).
     form->model().setChecked("optTeam", false);
     form->model().setCell("G10", 1, 4, "x4");
+    for (int i = 0; i <= 7; ++i)
+        form->model().setChecked("optIndOpt", i, false); // no risk-averse pre-simulation
+    int shown = 0;
+    Entries().frmInd = [&] {
+        ++shown;
+        EXPECT_EQ(State().SkipSimActivate, -1);
+        EXPECT_TRUE(fs::exists(dir / "temp.zra"));
+        EXPECT_TRUE(fs::exists(dir / "temp.cfa"));
+    };
+    // A modified shoe cannot be dealt as single deck and shoe.
+    form->model().setChecked("optx", 103, true);
+    form->model().setChecked("optSets", 1, true);
     State().SimParam.setSimType(3);
     Click("SBar", "Start Sim");
-    EXPECT_EQ(dialogs.messages.back(), "The Index Generator is not part of this program yet.");
+    EXPECT_EQ(dialogs.messages.back(), "You cannot specify the Shoe && SD option with a modified deck.");
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(fs::exists(dir / "temp.zra"));
+    form->model().setChecked("optx", 103, false);
+    form->model().setChecked("optSets", 1, false);
+
+    // A strategy of the name to create exists: the user is asked; No ends the start.
+    StrategyRecord taken;
+    taken.setStrategyName("Taken Name");
+    ASSERT_TRUE(WriteRecord(dir / "RUZ150.dat", 1, taken));
+    form->model().setChecked("optCreate", true);
+    form->model().setText("Text3", "Taken Name");
+    dialogs.yes = false;
+    State().SimParam.setSimType(3);
+    Click("SBar", "Start Sim");
+    ASSERT_FALSE(dialogs.questions.empty());
+    EXPECT_EQ(dialogs.questions.back(), "Strategy Taken Name already exists. Do you wish to overwrite it?");
+    EXPECT_EQ(dialogs.messages.back(), "ZeZurir terminated.");
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(fs::exists(dir / "temp.zra"));
+
+    dialogs.yes = true;
+    State().SimParam.setSimType(3);
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(State().IndexStrategyNumber, 150);
+    EXPECT_EQ(State().SkipSimActivate, 0);
     EXPECT_EQ(State().SimRunning, 0);
     EXPECT_EQ(StatsWindow(), nullptr);
+    // A new name takes the next user strategy number.
+    const int16_t last = State().UserSettings.LastUserStratNo();
+    form->model().setText("Text3", "Fresh Name");
+    State().SimParam.setSimType(3);
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(State().IndexStrategyNumber, last + 1);
 }
 
 // A run is archived and shows in the archive tree; it is renamed there, chosen for comparison, and

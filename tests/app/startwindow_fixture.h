@@ -17,6 +17,7 @@
 #include "state/programstate.h"
 #include "app/wiring.h"
 #include "platform/dialogs.h"
+#include "tests/fakedialogs.h"
 
 namespace kel::apptest {
 
@@ -32,29 +33,7 @@ inline QApplication& TestApp(const char* programName)
     return *app;
 }
 
-struct FakeDialogs : DialogService {
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    bool yes = true; // the answer to every question
-    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
-    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    AbortAnswer abortQuestion(QWidget*, const QString&) override { return AbortAnswer::Continue; }
-    bool question(QWidget*, const QString&, const QString& text) override
-    {
-        questions.push_back(text.toStdString());
-        return yes;
-    }
-    bool questionDefaultNo(QWidget* owner, const QString& title, const QString& text) override
-    {
-        return question(owner, title, text);
-    }
-    // File dialogs answer with these paths (empty: cancelled).
-    QString openPath, savePath;
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
-    bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }
-};
+using FakeDialogs = test::FakeDialogs;
 
 class StartWindowFixture : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "state/entries.h"
 #include "state/programstate.h"
+#include "tests/fakedialogs.h"
 #include "tests/layoutcheck.h"
 #include "ui/messages.h"
 
@@ -32,14 +33,6 @@ QApplication& App()
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
-
-struct FakeDialogs : DialogService {
-    std::vector<std::string> messages;
-    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
-    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    std::string last() const { return messages.empty() ? std::string() : messages.back(); }
-};
 
 class CalcWindow : public ::testing::Test {
 protected:
@@ -69,7 +62,7 @@ protected:
     static std::string Text(const frmDS16& w, int row) { return w.Text1[row]->text().toStdString(); }
     static bool InAnswerFrame(const frmDS16& w, int row) { return w.Text1[row]->parentWidget() == w.SSPanel1_0; }
 
-    FakeDialogs dialogs;
+    test::FakeDialogs dialogs;
     double now = 100;
 };
 

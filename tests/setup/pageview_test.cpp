@@ -21,6 +21,8 @@
 
 #include "base/recordfile.h"
 #include "fixture.h"
+#include "setup/frmfa.h"
+#include "state/programstate.h"
 #include "setup/indexgrids.h"
 #include "setup/pagelogic.h"
 #include "setup/pagewidgets.h"
@@ -431,4 +433,51 @@ TEST(SetupView, ScreenshotsOfEveryPage)
     QApplication::processEvents();
     EXPECT_TRUE(kel::test::LayoutIsWhole(v.pages.get(), "other players"));
     EXPECT_TRUE(v.pages->grab().toImage().save(dir + "/setup-view-otherplayers.png"));
+}
+
+// The floating-advantage dialog: defaults for unset sections, pushes along the chain as the
+// spinners change, "Save" stores the seven start cards, the close box leaves the record alone.
+TEST(SetupView, FloatingAdvantageDialog)
+{
+    App();
+    // A light scheme, as the program reads one at start-up.
+    State().ColorBack = 0xE0E0E0;
+    State().ColorAccent = 0xFFFFC0;
+    State().ColorDark = 0x808080;
+    SimParamRecord P;
+    P.setFASectionStart(0, 77);
+    P.setFASectionStart(4, 250);
+    const SimParamRecord before = P;
+    {
+        frmFA dialog(P);
+        EXPECT_EQ(dialog.windowTitle(), "Floating Advantage");
+        const int shown[] = {0, 53, 105, 157, 250, 261, 313, 365};
+        for (int i = 1; i <= 7; ++i)
+            EXPECT_EQ(dialog.Spinner(i)->value(), shown[i]) << i;
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(kel::test::LayoutIsWhole(&dialog, "frmFA"));
+        const QString dir = QString(KELVANE_BINARY_DIR) + "/screenshots";
+        QDir().mkpath(dir);
+        EXPECT_TRUE(dialog.grab().toImage().save(dir + "/frmFA.png"));
+
+        // A typed start that overtakes the next sections pushes them on.
+        auto* s2 = dialog.findChild<QSpinBox*>("sp99(1)");
+        ASSERT_NE(s2, nullptr);
+        s2->setValue(409);
+        for (int i = 1; i <= 7; ++i)
+            EXPECT_EQ(dialog.Spinner(i)->value(), 408 + i) << i;
+        dialog.close(); // the close box: nothing stored
+    }
+    EXPECT_TRUE(P == before);
+
+    frmFA dialog(P);
+    dialog.Spinner(7)->setValue(8);
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(dialog.Spinner(i)->value(), i + 1) << i;
+    dialog.findChild<QPushButton*>("cmdSave(1)")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    for (size_t i = 1; i <= 7; ++i)
+        EXPECT_EQ(P.FASectionStart(i), static_cast<int16_t>(i + 1));
+    EXPECT_EQ(P.FASectionStart(0), 77);
 }

@@ -1,4 +1,4 @@
-#include "app/configlibrary.h"
+#include "configlib/configlibrary.h"
 
 #include <algorithm>
 #include <system_error>
@@ -49,6 +49,11 @@ Status CheckConfigName(std::string_view name)
 
 std::vector<std::string> ListUserConfigurations(const fs::path& dataFolder)
 {
+    return ListConfigurations(dataFolder, false);
+}
+
+std::vector<std::string> ListConfigurations(const fs::path& dataFolder, bool withReserved)
+{
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -59,7 +64,7 @@ std::vector<std::string> ListUserConfigurations(const fs::path& dataFolder)
         if (!HasCfaExtension(file))
             continue;
         const std::string base = file.substr(0, file.size() - 4);
-        if (IsReservedConfigName(base))
+        if (!withReserved && IsReservedConfigName(base))
             continue;
         std::string shown = TrimField(base);
         if (!shown.empty())
@@ -80,11 +85,14 @@ Status CreateConfiguration(const fs::path& dataFolder, std::string_view typedNam
         return Status::Error(kMustEnterName);
     if (Status s = CheckConfigName(name); !s)
         return s;
-    if (FileExists(ResolveInFolder(dataFolder, name + kConfigParamExt)))
-        return Status::Error(kConfigExists);
+    // The files are written under the name as the records keep it (cut to 50 characters), so
+    // that is the name that must be free too: a long name never replaces another configuration.
     const std::string fileName = FieldName(name);
     if (Status s = CheckConfigName(fileName); !s)
         return s;
+    if (FileExists(ResolveInFolder(dataFolder, name + kConfigParamExt)) ||
+        FileExists(ResolveInFolder(dataFolder, fileName + kConfigParamExt)))
+        return Status::Error(kConfigExists);
 
     // The base's records, read before anything changes so a failed read leaves all as it was.
     const std::string from = base.empty() ? std::string(kSampleConfigName) : TrimField(base);
@@ -133,6 +141,8 @@ Status RenameConfiguration(const fs::path& dataFolder, std::string_view oldName,
     const std::string to = FieldName(TrimField(newName));
     if (!IsBareName(from))
         return InvalidName(from);
+    if (to.empty())
+        return Status::Error(kMustEnterNewName);
     if (Status s = CheckConfigName(to); !s)
         return s;
 
@@ -144,7 +154,7 @@ Status RenameConfiguration(const fs::path& dataFolder, std::string_view oldName,
     // Renaming never replaces another configuration's files (a change of case only is allowed).
     if (!EqualsNoCase(from, to) &&
         (ExistsInFolder(dataFolder, to + kConfigSetupExt) || ExistsInFolder(dataFolder, to + kConfigParamExt)))
-        return Status::Error("File already exists: " + to);
+        return Status::Error(kConfigExists);
 
     const fs::path toCfa = dataFolder / (to + kConfigSetupExt);
     const fs::path toZra = dataFolder / (to + kConfigParamExt);

@@ -22,7 +22,10 @@ inline constexpr const char* kSampleConfigName = "Simple Sample Configuration";
 
 inline constexpr const char* kMustSelectConfig = "You must select a Configuration first.";
 inline constexpr const char* kMustEnterName = "You must enter a name in the text box above.";
+inline constexpr const char* kMustEnterNewName = "You must enter a new name.";
 inline constexpr const char* kConfigExists = "A configuration with that name already exists.";
+// A file dialog of the library's windows closed without a choice.
+inline constexpr const char* kCanceled = "Canceled";
 inline constexpr const char* kDeleteConfirmTitle = "Delete Confirm";
 inline constexpr const char* kDeleteConfirmText = "Are you sure you want to delete this configuration ";
 
@@ -37,8 +40,12 @@ Status CheckConfigName(std::string_view name);
 // The user configurations of the data folder: the base name of every "*.cfa" file (extension
 // in any case) other than the reserved ones, trimmed, in ascending order.
 std::vector<std::string> ListUserConfigurations(const fs::path& dataFolder);
+// The same listing with the reserved names too when `withReserved` (the batch window offers
+// every stored configuration).
+std::vector<std::string> ListConfigurations(const fs::path& dataFolder, bool withReserved);
 
-// Creates configuration `typedName` (trimmed here; refused when it breaks the name rule) from `base`, or from the included sample
+// Creates configuration `typedName` (trimmed here; refused when it breaks the name rule, or when
+// a configuration of that name, or of the name cut to its 50-character field, exists) from `base`, or from the included sample
 // when `base` is empty: the base's records are read (a user base gets the one-time payoff
 // upgrade; the sample is copied as it is), the setup record is given the new name, and both
 // files are written. On success `settings.SimName` is the new name (cut to its field) and
@@ -52,8 +59,8 @@ void DeleteConfiguration(const fs::path& dataFolder, std::string_view name);
 
 // Renames configuration `oldName` to `newName`: both files are renamed, the setup record of the
 // renamed .cfa is read into `setup`, given the new name and written back, and `settings.SimName`
-// is cleared. Refused, with nothing renamed, when the new name breaks the name rule or a file of
-// that name exists already; when the second rename fails the first is undone,
+// is cleared. Refused, with nothing renamed, when the new name is empty, breaks the name rule or a
+// file of that name exists already; when the second rename fails the first is undone,
 // so the two files always keep one name.
 Status RenameConfiguration(const fs::path& dataFolder, std::string_view oldName, std::string_view newName,
                            SimSetupRecord& setup, UserSettingsRecord& settings);

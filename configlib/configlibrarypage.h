@@ -2,8 +2,8 @@
 // The start window's configuration library page ("New/Open"): a tree of the stored
 // configurations, a name box and the Init/Open, Delete and Rename buttons. In mode "new" it
 // creates a configuration as a copy of a base; in mode "open" it opens, deletes or renames one.
-// The file work is in configlibrary.h; this page reads the controls and shows the answers.
-#include <QDialog>
+// The file work is in configlibrary.h; this page reads the controls and shows the answers. The
+// rename goes through the program's rename window (frmrename.h).
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -18,13 +18,25 @@ class QTreeWidgetItem;
 
 namespace kel {
 
-class frmsim;
+// What the page needs of the start window that shows it.
+struct LibraryPagePorts {
+    // The start window's current command: the page's mode, "new" or "open".
+    std::function<std::string()> currentCommand;
+    // Whether a configuration is open (-1) or not (0); with none open the caption names none.
+    std::function<void(int16_t open)> setConfigOpen;
+    // -1 while the page itself opens a configuration, so the one open before is not saved first.
+    std::function<void(int16_t opening)> setOpeningConfig;
+    std::function<void(const std::string& band, const std::string& tool, bool on)> setToolChecked;
+    // PageRequested := page and the page transition.
+    std::function<void(int page)> showPage;
+    // The start window's caption.
+    std::function<void(const std::string& caption)> setCaption;
+};
 
 class ConfigLibraryPage : public QWidget {
     Q_OBJECT
 public:
-    // `configStateChanged` runs whenever the page changed whether a configuration is open.
-    ConfigLibraryPage(frmsim& w, std::function<void()> configStateChanged, QWidget* parent = nullptr);
+    explicit ConfigLibraryPage(LibraryPagePorts ports, QWidget* parent = nullptr);
 
     // Shows the page in the mode of the start window's current command ("new" or "open");
     // ignores any other command.
@@ -42,8 +54,7 @@ private:
     QTreeWidgetItem* selectedConfiguration() const;
     void setConfigOpen(int16_t value);
 
-    frmsim& w_;
-    std::function<void()> configStateChanged_;
+    LibraryPagePorts ports_;
     QLabel* instructions_ = nullptr;
     QTreeWidget* SST_ = nullptr;
     QGroupBox* nameFrame_ = nullptr;
@@ -51,18 +62,6 @@ private:
     QPushButton* cmdInit_ = nullptr;
     QPushButton* CmdDel_ = nullptr;
     QPushButton* cmdRename_ = nullptr;
-};
-
-// The small rename window. The caller sets RenameName and RenameKind of the program state and
-// shows it modally; kind 0 renames the configuration RenameName. Other kinds only close it.
-class frmRename : public QDialog {
-    Q_OBJECT
-public:
-    explicit frmRename(QWidget* parent = nullptr);
-    void cmdRename_Click();
-
-private:
-    QLineEdit* Text1_ = nullptr;
 };
 
 } // namespace kel

@@ -1,4 +1,4 @@
-#include "app/configlibrarypage.h"
+#include "configlib/configlibrarypage.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -10,9 +10,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/configlibrary.h"
+#include "configlib/configlibrary.h"
 #include "state/entries.h"
-#include "app/frmsim.h"
+#include "configlib/rename.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
 #include "base/text1252.h"
@@ -43,8 +43,8 @@ void Call(const std::function<void()>& f)
 
 } // namespace
 
-ConfigLibraryPage::ConfigLibraryPage(frmsim& w, std::function<void()> configStateChanged, QWidget* parent)
-    : QWidget(parent), w_(w), configStateChanged_(std::move(configStateChanged))
+ConfigLibraryPage::ConfigLibraryPage(LibraryPagePorts ports, QWidget* parent)
+    : QWidget(parent), ports_(std::move(ports))
 {
     setObjectName(QStringLiteral("page7"));
     auto* outer = new QVBoxLayout(this);
@@ -115,18 +115,13 @@ ConfigLibraryPage::ConfigLibraryPage(frmsim& w, std::function<void()> configStat
 
 std::string ConfigLibraryPage::mode() const
 {
-    return w_.Dispatcher().CurrentCommand;
+    return ports_.currentCommand ? ports_.currentCommand() : std::string();
 }
 
 void ConfigLibraryPage::setConfigOpen(int16_t value)
 {
-    w_.Dispatcher().ConfigOpen = value;
-    // With no configuration open the caption names none (a deleted or renamed one may have
-    // been the one it named).
-    if (value == 0)
-        w_.ShowNoConfigurationCaption();
-    if (configStateChanged_)
-        configStateChanged_();
+    if (ports_.setConfigOpen)
+        ports_.setConfigOpen(value);
 }
 
 void ConfigLibraryPage::DoFlip2(const std::string& command)
@@ -153,12 +148,12 @@ void ConfigLibraryPage::DoFlip2(const std::string& command)
     cmdInit_->setVisible(!wizard);
     LoadSST2();
 
-    w_.SetToolChecked("SBar", command, true);
+    ports_.setToolChecked("SBar", command, true);
     if (!st.CurrentTool.empty() && st.CurrentTool != command)
-        w_.SetToolChecked("SBar", st.CurrentTool, false);
+        ports_.setToolChecked("SBar", st.CurrentTool, false);
     st.CurrentTool = command;
 
-    w_.ShowPage(PageLibrary);
+    ports_.showPage(PageLibrary);
     if (command == "open") {
         cmdInit_->setFocus();
         QCoreApplication::processEvents();
@@ -226,14 +221,13 @@ QTreeWidgetItem* ConfigLibraryPage::selectedConfiguration() const
 void ConfigLibraryPage::cmdInit_Click()
 {
     ProgramState& st = State();
-    CommandDispatcher& d = w_.Dispatcher();
     const std::string name = TrimField(optname_->text().toStdString());
     optname_->setText(Q(name));
 
     if (mode() == "open") {
         QTreeWidgetItem* node = selectedConfiguration();
         if (!node) {
-            ShowMessage(kMustSelectConfig, &w_);
+            ShowMessage(kMustSelectConfig, this);
             return;
         }
         st.UserSettings.setSimName(node->text(0).toStdString());
@@ -241,24 +235,24 @@ void ConfigLibraryPage::cmdInit_Click()
         QTreeWidgetItem* node = selectedConfiguration();
         const std::string base = node ? node->text(0).toStdString() : std::string();
         if (Status s = CreateConfiguration(st.DataFolder, name, base, st.UserSettings, st.SimParam, st.SimSetup); !s) {
-            ShowMessage(s.message(), &w_);
+            ShowMessage(s.message(), this);
             return;
         }
-        w_.setWindowTitle(Q(st.AppTitle + " High Speed Simulator: " + st.SimSetup.ConfigName() + " " +
-                            TrimField(st.SimSetup.text(1643, 29))));
+        ports_.setCaption(st.AppTitle + " High Speed Simulator: " + st.SimSetup.ConfigName() + " " +
+                          TrimField(st.SimSetup.text(1643, 29)));
     }
 
-    d.OpeningConfig = -1;
+    ports_.setOpeningConfig(-1);
     Call(Entries().OpenConfig);
-    d.OpeningConfig = 0;
+    ports_.setOpeningConfig(0);
     Call(Entries().getcfg);
 
-    w_.ShowPage(PageSetup);
+    ports_.showPage(PageSetup);
     setConfigOpen(-1);
 
     if (!st.CurrentTool.empty())
-        w_.SetToolChecked("SBar", st.CurrentTool, false);
-    w_.SetToolChecked("SBar", "Setup", true);
+        ports_.setToolChecked("SBar", st.CurrentTool, false);
+    ports_.setToolChecked("SBar", "Setup", true);
     st.CurrentTool = "Setup";
     st.SimSetup.setConfigName(st.UserSettings.SimName());
 }
@@ -267,11 +261,11 @@ void ConfigLibraryPage::CmdDel_Click()
 {
     QTreeWidgetItem* node = selectedConfiguration();
     if (!node) {
-        ShowMessage(kMustSelectConfig, &w_);
+        ShowMessage(kMustSelectConfig, this);
         return;
     }
     const QString name = node->text(0);
-    if (!Dialogs().question(&w_, QString::fromUtf8(kDeleteConfirmTitle), QString::fromUtf8(kDeleteConfirmText) + name))
+    if (!Dialogs().question(this, QString::fromUtf8(kDeleteConfirmTitle), QString::fromUtf8(kDeleteConfirmText) + name))
         return;
     DeleteConfiguration(State().DataFolder, name.toStdString());
     LoadSST2();
@@ -282,56 +276,16 @@ void ConfigLibraryPage::cmdRename_Click()
 {
     QTreeWidgetItem* node = selectedConfiguration();
     if (!node) {
-        ShowMessage(kMustSelectConfig, &w_);
+        ShowMessage(kMustSelectConfig, this);
         return;
     }
     ProgramState& st = State();
     st.RenameName = node->text(0).toStdString();
-    st.RenameKind = 0;
-    frmRename dialog(&w_);
-    dialog.exec();
+    st.RenameKind = RenameKindConfiguration;
+    if (Entries().frmRename)
+        Entries().frmRename();
     LoadSST2();
     setConfigOpen(0);
-}
-
-frmRename::frmRename(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("frmRename"));
-    setWindowTitle(QStringLiteral("Rename"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    auto* v = new QVBoxLayout(this);
-    auto* hint = new QLabel(QStringLiteral("Change the name and hit Rename"), this);
-    hint->setObjectName(QStringLiteral("SSPanel1"));
-    v->addWidget(hint);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Name:"), this));
-    Text1_ = new QLineEdit(this);
-    Text1_->setObjectName(QStringLiteral("Text1"));
-    Text1_->setMinimumWidth(280);
-    row->addWidget(Text1_);
-    v->addLayout(row);
-    auto* button = new QPushButton(QStringLiteral("Rename"), this);
-    button->setObjectName(QStringLiteral("cmdRename"));
-    v->addWidget(button, 0, Qt::AlignRight);
-    connect(button, &QPushButton::clicked, this, &frmRename::cmdRename_Click);
-
-    const ProgramState& st = State();
-    if (st.RenameKind == 0)
-        Text1_->setText(Q(st.RenameName));
-    ApplyTheme(this);
-}
-
-void frmRename::cmdRename_Click()
-{
-    ProgramState& st = State();
-    if (st.RenameKind == 0) {
-        if (Status s = RenameConfiguration(st.DataFolder, st.RenameName, Text1_->text().toStdString(), st.SimSetup,
-                                           st.UserSettings);
-            !s)
-            ShowMessage(s.message(), this);
-    }
-    accept();
 }
 
 } // namespace kel

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/configlibrary.h"
+#include "configlib/configlibrary.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
 
@@ -190,6 +190,19 @@ TEST_F(ConfigLibraryTest, LongNamesAreCutToTheFieldWidth)
     EXPECT_EQ(ReadSetup(cut).ConfigName(), cut);
 }
 
+// The files are written under the name cut to its field, so a long name whose first 50
+// characters name a stored configuration is refused instead of writing over it.
+TEST_F(ConfigLibraryTest, LongNameCutOntoAStoredConfigurationIsRefused)
+{
+    Store(kSampleConfigName, 6, 15, -1);
+    const std::string stored(50, 'y');
+    Store(stored, 2, 15, -1);
+    settings.setSimName("Current");
+    EXPECT_EQ(CreateConfiguration(dir, stored + " and more", "", settings, param, setup).message(), kConfigExists);
+    EXPECT_EQ(ReadParam(stored).Decks(), 2);
+    EXPECT_EQ(settings.SimName(), "Current");
+}
+
 TEST_F(ConfigLibraryTest, DeleteRemovesBothFiles)
 {
     Store("Gone", 1, 15, -1);
@@ -232,6 +245,9 @@ TEST_F(ConfigLibraryTest, RenameRefusalsLeaveEveryFileInPlace)
         EXPECT_FALSE(s.ok()) << target;
         EXPECT_FALSE(s.message().empty());
     }
+    // The refusals name their reason: an empty name, and a name that is taken.
+    EXPECT_EQ(RenameConfiguration(dir, "A", "   ", setup, settings).message(), kMustEnterNewName);
+    EXPECT_EQ(RenameConfiguration(dir, "A", "b", setup, settings).message(), kConfigExists);
     EXPECT_FALSE(RenameConfiguration(dir, "Missing", "D", setup, settings).ok());
     EXPECT_EQ(ReadParam("A").Decks(), 1);
     EXPECT_EQ(ReadParam("B").Decks(), 2);

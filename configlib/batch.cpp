@@ -1,0 +1,85 @@
+#include "configlib/batch.h"
+
+#include "base/recordfile.h"
+#include "records/batchlist.h"
+
+namespace kel {
+
+Status BatchEditor::Open(const fs::path& file)
+{
+    file_ = file;
+    items_.clear();
+    for (std::string& e : entries_)
+        e.clear();
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        return Status::Ok();
+    BatchList list;
+    if (Status s = ReadBatchList(file, list); !s)
+        return s;
+    for (int i = 1; i <= BatchList::kEntries; ++i) {
+        if (!list.EntryUsed(i))
+            continue;
+        entries_[static_cast<size_t>(i)] = list.Entry(i);
+        items_.push_back(list.Entry(i));
+    }
+    return Status::Ok();
+}
+
+void BatchEditor::New(const fs::path& file)
+{
+    file_ = file;
+    Clear();
+}
+
+void BatchEditor::Clear()
+{
+    items_.clear();
+    for (std::string& e : entries_)
+        e.clear();
+}
+
+Status BatchEditor::Add(std::string_view configName)
+{
+    if (!FileOpen())
+        return Status::Error(kBatchOpenFirst);
+    // After the last used entry, so an entry kept after a gap is never written over.
+    int last = 0;
+    for (int i = 1; i <= BatchList::kEntries; ++i)
+        if (!entries_[static_cast<size_t>(i)].empty())
+            last = i;
+    if (last >= BatchList::kEntries)
+        return Status::Error(kBatchFull);
+    BatchList cut;
+    cut.setEntry(1, configName);
+    entries_[static_cast<size_t>(last + 1)] = cut.Entry(1);
+    items_.push_back(cut.Entry(1));
+    return Status::Ok();
+}
+
+Status BatchEditor::Save() const
+{
+    if (!FileOpen())
+        return Status::Ok();
+    BatchList list;
+    for (int i = 1; i <= BatchList::kEntries; ++i)
+        if (!entries_[static_cast<size_t>(i)].empty())
+            list.setEntry(i, entries_[static_cast<size_t>(i)]);
+    // The file holds this one record: it is replaced whole.
+    return WriteFileAtomic(file_, std::span<const uint8_t>(list.raw()));
+}
+
+Status BatchEditor::Arm(UserSettingsRecord& settings) const
+{
+    if (entries_[1].empty())
+        return Status::Error(kBatchNoneLoaded);
+    if (items_.empty())
+        return Status::Error(kBatchNoJobs);
+    settings.setBatchOn(1);
+    settings.setSimName(entries_[1]);
+    settings.setBatchCount(static_cast<int16_t>(items_.size()));
+    settings.setBatchFile(file_.string());
+    return Status::Ok();
+}
+
+} // namespace kel

@@ -1,0 +1,182 @@
+#include "run/indexgenstart.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "archive/catalogue.h"
+#include "base/datafolder.h"
+#include "base/text1252.h"
+#include "base/vbnum.h"
+#include "records/configfiles.h"
+#include "records/strategyfile.h"
+#include "run/startsim.h"
+
+namespace kel {
+
+namespace {
+
+constexpr const char* kSnapshot = "temp";
+
+void Call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+// The number between "ruz" and ".dat" of a strategy file name, any letter case.
+std::optional<int> StrategyNumberOf(const std::string& file)
+{
+    if (file.size() <= 7)
+        return std::nullopt;
+    std::string lower = file;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.rfind("ruz", 0) != 0 || !EndsWithNoCase(lower, ".dat"))
+        return std::nullopt;
+    const std::string middle = file.substr(3, file.size() - 7);
+    if (middle.empty() || middle.size() > 6 || !std::all_of(middle.begin(), middle.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    return std::stoi(middle);
+}
+
+void PreSimulation(const IndexGenContext& c, const IndexGenHooks& h, int16_t startBet)
+{
+    c.indexGenRun = -1;
+    Call(h.processEvents);
+    const int16_t batch = c.settings.BatchIndex();
+    c.settings.setBatchIndex(1);
+    c.param.setSimType(0);
+    c.setup.setBetStrat(0, kFlatBetStrategy);
+    c.simAbort = 0;
+    const double millions = RoundHalfEven(c.param.Rounds() / 1e6);
+    c.param.setRounds(PreSimRounds(c.param.IndexSpeed(), c.param.Rounds()));
+    if (Status s = WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup); !s && h.showMessage)
+        h.showMessage(s.message());
+    c.playStratNo = c.setup.PlayStrat(0);
+    Call(h.loadStrategy);
+    Call(h.launchRun);
+    c.param.setEngineSwitch(0);
+    c.param.setRounds(millions * 1e6);
+    c.setup.setBetStrat(0, startBet);
+    c.param.setSimType(3);
+    c.settings.setBatchIndex(batch);
+    c.indexGenRun = 0;
+    if (c.results)
+        FillRiskAverseTables(*c.results, c.param);
+    Call(h.storeConfig);
+}
+
+} // namespace
+
+double PreSimRounds(int speed, double rounds)
+{
+    switch (speed) {
+    case 0: return 150e6;
+    case 1: return 300e6;
+    case 2: return 500e6;
+    case 5: return 700e6;
+    default: return rounds;
+    }
+}
+
+std::optional<int16_t> ChooseIndexStrategyNumber(const IndexGenContext& c, const IndexGenHooks& h)
+{
+    const std::string wanted = TrimField(c.param.IndexStrategyName());
+    for (const fs::path& file : FolderFiles(c.dataFolder)) {
+        const std::optional<int> n = StrategyNumberOf(file.filename().string());
+        if (!n || *n <= 99 || *n >= 20000)
+            continue;
+        if (!ReadStrategy(c.dataFolder, static_cast<int16_t>(*n), c.strategy))
+            continue;
+        const std::string name = TrimField(c.strategy.StrategyName());
+        if (name != wanted)
+            continue;
+        if (h.question && !h.question("Overwrite Confirm", "Strategy " + name + " already exists. Do you wish to overwrite it?"))
+            return std::nullopt;
+        return static_cast<int16_t>(*n);
+    }
+    c.settings.setLastUserStratNo(static_cast<int16_t>(c.settings.LastUserStratNo() + 1));
+    if (Status s = SaveSettings(c.settingsFile, c.settings); !s && h.showMessage)
+        h.showMessage(s.message());
+    return c.settings.LastUserStratNo();
+}
+
+IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h)
+{
+    auto refuse = [&](const std::string& text) {
+        if (h.showMessage)
+            h.showMessage(text);
+        return IndexGenEnd::Refused;
+    };
+    Call(h.storeConfig);
+    const bool modifiedShoe = c.param.PayoffSwitch(23) != 0;
+    if (modifiedShoe && c.param.IndexSets(1) != 0)
+        return refuse("You cannot specify the Shoe && SD option with a modified deck.");
+    if (modifiedShoe && c.param.AllIndexes() != 0)
+        return refuse("You cannot specify the ALL option with a modified deck.");
+    Call(h.storeConfig);
+    if (Status s = WriteConfigRecords(c.dataFolder, kSnapshot, c.param, c.setup); !s)
+        return refuse(s.message());
+    const bool ra = c.param.RAIndexes() != 0;
+    if (ra && !(c.param.RiskAversion() >= 1.0f))
+        return refuse("Risk Aversion Ratio cannot be under 1.0");
+    const bool compDep = c.param.CompDependent() != 0;
+    if (compDep)
+        if (const std::string fault = CheckCompDependentRows(c.param); !fault.empty())
+            return refuse(fault);
+    if (c.param.CreateStrategy() != 0 && !compDep) {
+        const std::optional<int16_t> n = ChooseIndexStrategyNumber(c, h);
+        if (!n) {
+            if (h.showMessage)
+                h.showMessage("ZeZurir terminated.");
+            return IndexGenEnd::Terminated;
+        }
+        c.indexStrategyNumber = *n;
+    }
+    const int16_t startStrategy = c.setup.PlayStrat(0);
+    int16_t startBet = c.setup.BetStrat(0);
+    const bool preSim = ra && c.param.SkipRAPreSim() == 0;
+    if (preSim) {
+        Call(h.saveConfig);
+        Call(h.doseats);
+        Call(h.saveConfig);
+        startBet = c.setup.BetStrat(0);
+        PreSimulation(c, h, startBet);
+    }
+    Call(h.showIndexWindow);
+
+    const bool multiPass = c.param.MultiPassRA() != 0;
+    if (c.multiPassDone == 0 && multiPass && ra && c.simAbort != -1 && !compDep) {
+        c.multiPassDone = -1;
+        Call(h.processEvents);
+        c.setup.setPlayStrat(0, c.indexStrategyNumber);
+        PreSimulation(c, h, startBet);
+        Call(h.showIndexWindow);
+    }
+
+    if (c.multiPassDone == -1 && multiPass)
+        c.setup.setPlayStrat(0, startStrategy);
+    c.multiPassDone = 0;
+    ReadStrategy(c.dataFolder, c.setup.PlayStrat(0), c.strategy);
+    Call(h.saveConfig);
+    const bool autoSim = c.param.AutoSim() != 0;
+    auto restore = [&] {
+        ReadRecord(ResolveInFolder(c.dataFolder, "temp.zra"), 1, c.param);
+        ReadRecord(ResolveInFolder(c.dataFolder, "temp.cfa"), 1, c.setup);
+    };
+    restore();
+    if (autoSim) {
+        c.param.setSimType(0);
+        c.settings.setBatchIndex(1);
+        c.setup.setPlayStrat(0, c.indexStrategyNumber);
+        WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup);
+        c.autoSimAfter = -1;
+        Call(h.launchRun);
+        c.autoSimAfter = 0;
+        restore();
+        WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup);
+    }
+    Call(h.getcfg);
+    return IndexGenEnd::Done;
+}
+
+} // namespace kel

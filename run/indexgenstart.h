@@ -1,0 +1,68 @@
+#pragma once
+// "Start Gen": the index generator's start from the start window. Checks the set-up, keeps a
+// snapshot of the configuration (temp.zra, temp.cfa), chooses the number of the strategy file to
+// create, runs the risk-averse pre-simulation when asked, shows the index window (twice in a
+// multi-pass risk-averse generation), restores the snapshot and, with "Auto Sim", simulates the
+// generated strategy. The windows and the runs it starts come in through the hooks.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/recordfile.h"
+#include "records/results.h"
+#include "records/simparam.h"
+#include "records/simsetup.h"
+#include "records/strategy.h"
+#include "records/usersettings.h"
+
+namespace kel {
+
+namespace fs = std::filesystem;
+
+inline constexpr int16_t kFlatBetStrategy = 30006;
+
+struct IndexGenContext {
+    fs::path dataFolder;
+    SimParamRecord& param;
+    SimSetupRecord& setup;
+    UserSettingsRecord& settings;
+    OpenRecordFile& settingsFile;
+    StrategyRecord& strategy;
+    const std::unique_ptr<ResultSet>& results; // the pre-simulation's results
+    int16_t& indexStrategyNumber;
+    int16_t& indexGenRun;
+    int16_t& autoSimAfter;
+    int16_t& simAbort;
+    int16_t& multiPassDone;
+    int16_t& playStratNo;
+};
+
+struct IndexGenHooks {
+    std::function<void()> storeConfig;  // set-up pages into the records
+    std::function<void()> saveConfig;   // the same, and the configuration's files
+    std::function<void()> doseats;
+    std::function<void()> getcfg;       // the records into the set-up pages
+    std::function<void()> processEvents;
+    std::function<void(const std::string&)> showMessage;
+    std::function<bool(const std::string& title, const std::string& text)> question; // Yes = true
+    std::function<void()> loadStrategy; // the playing strategy `playStratNo`
+    std::function<void()> launchRun;    // a run of the configuration in the records (modal)
+    std::function<void()> showIndexWindow;
+};
+
+enum class IndexGenEnd { Refused, Terminated, Done };
+
+IndexGenEnd StartIndexGenerator(const IndexGenContext& ctx, const IndexGenHooks& hooks);
+
+// The number of the strategy to create: an existing user strategy (file RUZ<n>.dat, 99 < n <
+// 20000) of the same name when the user agrees to overwrite it, else the next user number
+// (saved in the settings). Nothing when the user refused to overwrite.
+std::optional<int16_t> ChooseIndexStrategyNumber(const IndexGenContext& ctx, const IndexGenHooks& hooks);
+
+// The pre-simulation's rounds by the index speed setting (other speeds keep `rounds`).
+double PreSimRounds(int speed, double rounds);
+
+} // namespace kel

@@ -1,0 +1,231 @@
+// The rename window serving the shuffle and strategy libraries, and the batch window, offscreen
+// on a data folder of their own.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "base/recordfile.h"
+#include "configlib/batch.h"
+#include "configlib/configlibrary.h"
+#include "configlib/frmbatch.h"
+#include "configlib/frmrename.h"
+#include "records/batchlist.h"
+#include "records/strategy.h"
+#include "shuffle/frmstsel.h"
+#include "shuffle/library.h"
+#include "state/entries.h"
+#include "state/programstate.h"
+#include "tests/fakedialogs.h"
+#include "tests/layoutcheck.h"
+#include "ui/messages.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "configlib_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class ConfigLibWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ProgramState& st = State();
+        st.~ProgramState();
+        new (&st) ProgramState();
+        Entries() = AppEntries{};
+        SetDialogService(&dialogs);
+        SetMessageClock([this] { return now += 1; }); // no message is swallowed as a repeat
+        dir = fs::temp_directory_path() /
+              (std::string("kelvane-configlib-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        st.DataFolder = dir;
+        ASSERT_TRUE(st.SettingsFile.open(dir / kSettingsFileName, UserSettingsRecord::kLength, true));
+        // The rename window as the program wires it.
+        Entries().frmRename = [] {
+            frmRename window(State(), QApplication::activeWindow());
+            window.Show();
+        };
+    }
+    void TearDown() override
+    {
+        SetDialogService(nullptr);
+        State().CloseAllFiles();
+        Entries() = AppEntries{};
+        fs::remove_all(dir);
+    }
+
+    // Answers the next rename window with `name` once it shows, after checking what it shows first.
+    void AnswerRename(const QString& shownFirst, const QString& name)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* dlg = qobject_cast<frmRename*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_TRUE(test::LayoutIsWhole(dlg, "the rename window"));
+            auto* text = dlg->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            EXPECT_EQ(text->text(), shownFirst);
+            text->setText(name);
+            dlg->findChild<QPushButton*>(QStringLiteral("cmdRename"))->click();
+        });
+    }
+    void Config(const std::string& name)
+    {
+        SimSetupRecord s;
+        s.setConfigName(name);
+        ASSERT_TRUE(WriteRecord(dir / (name + ".cfa"), 1, s).ok());
+        ASSERT_TRUE(WriteRecord(dir / (name + ".zra"), 1, SimParamRecord()).ok());
+    }
+    static void Tool(frmBatch& w, const char* name)
+    {
+        QAction* a = w.findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    }
+    static QStringList Texts(QListWidget* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+
+    test::FakeDialogs dialogs;
+    double now = 1000;
+    fs::path dir;
+};
+
+// The shuffle library's Rename is on once the rename window is in the program, and renames
+// through it.
+TEST_F(ConfigLibWindows, ShuffleLibraryRenamesThroughTheRenameWindow)
+{
+    ASSERT_TRUE(WriteShuffleFile(dir / "USH2001.dat", BlankShuffle("Mine")).ok());
+    frmSTSel w(State());
+    w.show();
+    auto* rename = w.findChild<QPushButton*>(QStringLiteral("cmdRename"));
+    ASSERT_NE(rename, nullptr);
+    EXPECT_TRUE(rename->isEnabled());
+    auto* tree = w.findChild<QTreeWidget*>(QStringLiteral("SST"));
+    const auto found = tree->findItems(QStringLiteral("Mine"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    found.first()->setSelected(true);
+
+    AnswerRename(QStringLiteral("Mine"), QStringLiteral("Riffle twice"));
+    rename->click();
+    EXPECT_EQ(State().RenameKind, 3);
+    EXPECT_EQ(ShuffleName(dir, 2001), "Riffle twice");
+    EXPECT_EQ(tree->findItems(QStringLiteral("Riffle twice"), Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+}
+
+// A refused name is shown, the window closes and the stored name stays; an item that cannot be
+// read is shown instead of the window.
+TEST_F(ConfigLibWindows, RenameWindowRefusalsKeepTheStoredName)
+{
+    StrategyRecord play;
+    play.setStrategyName("My count");
+    ASSERT_TRUE(WriteRecord(dir / "RUZ150.dat", 1, play).ok());
+    ProgramState& st = State();
+    st.RenameKind = 2;
+    st.RenameName = "150";
+    AnswerRename(QStringLiteral("My count"), QStringLiteral("   "));
+    Entries().frmRename();
+    EXPECT_EQ(dialogs.last(), kMustEnterNewName);
+    StrategyRecord after;
+    ASSERT_TRUE(ReadRecord(dir / "RUZ150.dat", 1, after).ok());
+    EXPECT_EQ(after.StrategyName(), "My count");
+
+    AnswerRename(QStringLiteral("My count"), QStringLiteral("Hi/Lo & friends"));
+    Entries().frmRename();
+    ASSERT_TRUE(ReadRecord(dir / "RUZ150.dat", 1, after).ok());
+    EXPECT_EQ(after.StrategyName(), "Hi/Lo & friends");
+
+    dialogs.messages.clear();
+    st.RenameName = "151"; // no such file: no window
+    Entries().frmRename();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir / "RUZ151.dat"));
+}
+
+// A batch made the way a user makes one: a new file, three clicked configurations, Run Batch.
+TEST_F(ConfigLibWindows, BatchWindowBuildsAndArmsABatch)
+{
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        Config(name);
+    Config(kSampleConfigName);
+    ProgramState& st = State();
+    frmBatch w(st);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(&w, "the batch window"));
+    auto* list1 = w.findChild<QListWidget*>(QStringLiteral("List1"));
+    auto* list2 = w.findChild<QListWidget*>(QStringLiteral("List2"));
+    EXPECT_EQ(Texts(list1), (QStringList{"Alpha", "Beta", "Gamma", QString::fromUtf8(kSampleConfigName)}));
+
+    // No file yet: a click is refused; a cancelled dialog says so.
+    emit list1->itemClicked(list1->item(0));
+    EXPECT_EQ(dialogs.last(), kBatchOpenFirst);
+    Tool(w, "new");
+    EXPECT_EQ(dialogs.last(), kCanceled);
+    Tool(w, "Run Batch");
+    EXPECT_EQ(dialogs.last(), kBatchNoneLoaded);
+
+    dialogs.savePath = QString::fromStdString((dir / "jobs").string()); // the extension is added
+    Tool(w, "new");
+    for (int i : {2, 0, 1})
+        emit list1->itemClicked(list1->item(i));
+    EXPECT_EQ(list2->count(), 3);
+    EXPECT_EQ(list2->item(0)->text().trimmed(), QStringLiteral("Gamma"));
+
+    // Clear asks first; No keeps the list.
+    dialogs.yes = false;
+    Tool(w, "Clear");
+    EXPECT_EQ(dialogs.questions.back(), kBatchClearQuestion);
+    EXPECT_EQ(list2->count(), 3);
+
+    Tool(w, "Run Batch");
+    EXPECT_FALSE(w.isVisible());
+    // The file holds the entries at offsets 50, 100 and 150.
+    BatchList stored;
+    ASSERT_TRUE(ReadBatchList(dir / "jobs.btc", stored).ok());
+    EXPECT_EQ(stored.Entry(1), "Gamma" + std::string(45, ' '));
+    EXPECT_EQ(stored.Entry(2), "Alpha" + std::string(45, ' '));
+    EXPECT_EQ(stored.Entry(3), "Beta" + std::string(46, ' '));
+    EXPECT_FALSE(stored.EntryUsed(4));
+    // The settings record is armed and written.
+    UserSettingsRecord us;
+    ASSERT_TRUE(ReadRecord(dir / kSettingsFileName, 1, us).ok());
+    EXPECT_EQ(us.BatchOn(), 1);
+    EXPECT_EQ(us.SimName(), "Gamma");
+    EXPECT_EQ(us.BatchCount(), 3);
+    EXPECT_EQ(us.BatchFile(), (dir / "jobs.btc").string().substr(0, 64));
+
+    // A window opened again keeps the entries in memory: Exit disarms, and Run Batch with an
+    // empty list says there are no jobs.
+    frmBatch again(st);
+    again.show();
+    EXPECT_EQ(st.BatchEntries[1].substr(0, 5), "Gamma");
+    Tool(again, "Run Batch");
+    EXPECT_EQ(dialogs.last(), kBatchNoJobs);
+    Tool(again, "Exit");
+    EXPECT_EQ(st.UserSettings.BatchOn(), 0);
+}
+
+} // namespace
+} // namespace kel

@@ -1,0 +1,38 @@
+#pragma once
+// The dialog service of a window test: it answers every question and file dialog as the test
+// sets it up, and keeps what the windows said.
+#include <QString>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+namespace kel::test {
+
+struct FakeDialogs : DialogService {
+    std::vector<std::string> messages, questions;
+    bool yes = true;            // the answer to every question
+    QString openPath, savePath; // the file dialogs' answers; empty: cancelled
+
+    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    AbortAnswer abortQuestion(QWidget*, const QString&) override { return AbortAnswer::Continue; }
+    bool question(QWidget*, const QString&, const QString& text) override
+    {
+        questions.push_back(text.toStdString());
+        return yes;
+    }
+    bool questionDefaultNo(QWidget* owner, const QString& title, const QString& text) override
+    {
+        return question(owner, title, text);
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
+
+    std::string last() const { return messages.empty() ? std::string() : messages.back(); }
+    bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }
+};
+
+} // namespace kel::test

@@ -1,0 +1,206 @@
+// The index window, offscreen: its layout and buttons over a fake engine, and a short generation
+// through the window's run path with the real index-generator engine at its quickest setting.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <filesystem>
+
+#include "base/recordfile.h"
+#include "bench/engine_configs.h"
+#include "engine/zrg.h"
+#include "fakeindexengine.h"
+#include "index_options.h"
+#include "index/indexreport.h"
+#include "index/window/frmind.h"
+#include "tests/layoutcheck.h"
+#include "platform/dialogs.h"
+#include "records/archivelog.h"
+#include "state/entries.h"
+#include "state/programstate.h"
+#include "ui/messages.h"
+#include "ui/theme.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "index_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct FakeDialogs : DialogService {
+    std::vector<std::string> messages;
+    AbortAnswer answer = AbortAnswer::Continue;
+    int abortQuestions = 0;
+    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
+    AbortAnswer abortQuestion(QWidget*, const QString&) override
+    {
+        ++abortQuestions;
+        return answer;
+    }
+};
+
+class IndexWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ProgramState& st = State();
+        st.~ProgramState();
+        new (&st) ProgramState();
+        Entries() = AppEntries{};
+        SetDialogService(&dialogs);
+        SetMessageClock([this] { return now += 1; });
+        dir = fs::temp_directory_path() /
+              ("kelvane-indexwin-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        ASSERT_TRUE(benchcfg::WriteEngineConfig(KELVANE_SOURCE_DIR, dir, "Gen", benchcfg::HiLoIndexes(3)));
+        st.DataFolder = dir;
+        st.AppTitle = "Kelvane";
+        ASSERT_TRUE(st.SettingsFile.open(dir / kSettingsFileName, UserSettingsRecord::kLength, true));
+        ASSERT_TRUE(ReadRecord(dir / "Gen.zra", 1, st.SimParam));
+        ASSERT_TRUE(ReadRecord(dir / "Gen.cfa", 1, st.SimSetup));
+        st.UserSettings.setSimName("Gen");
+        st.SimSetup.setConfigName("Gen");
+        SimParamRecord& p = st.SimParam;
+        test::ClearIndexOptions(p);
+        p.setCreateStrategy(-1);
+        p.setIndexStrategyName("Window Generated");
+        st.IndexStrategyNumber = 400;
+        ASSERT_TRUE(WriteRecord(dir / "Gen.zra", 1, st.SimParam));
+        ASSERT_TRUE(WriteRecord(dir / "Gen.cfa", 1, st.SimSetup));
+    }
+    void TearDown() override
+    {
+        SetDialogService(nullptr);
+        SetMessageClock({});
+        State().CloseAllFiles();
+        fs::remove_all(dir);
+    }
+    void Choose(ind::TableKind kind, int row, int col)
+    {
+        State().SimParam.setIndexTables(static_cast<size_t>(kind), -1);
+        State().SimParam.setIndexSelection(static_cast<size_t>(kind + 7 * (row - 1) + 70 * (col - 1)), 1);
+    }
+    QColor Back(QTableWidget* g, int r, int c) { return g->item(r, c)->background().color(); }
+
+    fs::path dir;
+    FakeDialogs dialogs;
+    double now = 0;
+};
+
+TEST_F(IndexWindow, LayoutButtonsAndColouredCells)
+{
+    Choose(ind::kHardDD, 1, 10); // 11 against an ace
+    Choose(ind::kHardDD, 2, 9);  // 10 against a ten
+    testing::FakeIndexEngine engine;
+    engine.index = [&](const std::string&, int32_t, int32_t) { return engine.calls.size() == 1 ? 38 : 4; };
+    frmInd w(State(), nullptr, [&](std::string*) -> IZrG* { return &engine; });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.cmdAbort->isVisible());
+    EXPECT_FALSE(w.cmdExit->isVisible());
+    EXPECT_FALSE(w.GCD->isVisible());
+
+    w.Form_Activate();
+    EXPECT_EQ(dialogs.messages.back(), "Done");
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ZeZurir Results: Hard Double Down"));
+    EXPECT_FALSE(w.cmdAbort->isVisible());
+    EXPECT_TRUE(w.cmdExit->isVisible());
+    EXPECT_TRUE(w.cmdPrint->isVisible());
+    EXPECT_FALSE(w.cmdPrint->isEnabled()); // the print preview is another window's
+    EXPECT_NE(w.cmdPrint->toolTip().indexOf(QStringLiteral("not part of this program yet")), -1);
+    EXPECT_FALSE(w.cmdTables->isEnabled());
+    EXPECT_NE(w.cmdTables->toolTip().indexOf(QStringLiteral("not part of this program yet")), -1);
+    EXPECT_EQ(w.BoxT[0]->text(), QStringLiteral("Double Down"));
+    EXPECT_FALSE(w.BoxT[3]->isVisible());
+    EXPECT_TRUE(test::LayoutIsWhole(&w, "after a run"));
+
+    ASSERT_EQ(w.G1->rowCount(), 6);
+    ASSERT_EQ(w.G1->columnCount(), 11);
+    EXPECT_EQ(w.G1->item(0, 10)->text(), QStringLiteral("A"));
+    EXPECT_EQ(w.G1->item(1, 0)->text(), QStringLiteral("11"));
+    EXPECT_EQ(Back(w.G1, 1, 10), ToQColor(255)); // never doubled: red
+    EXPECT_EQ(w.G1->item(2, 9)->text(), QStringLiteral("4"));
+    EXPECT_EQ(Back(w.G1, 2, 9), ToQColor(16776960));
+
+    // Closing files the report in the archive.
+    State().UserSettings.setArchiveCount(0);
+    w.close();
+    EXPECT_EQ(w.archiveNumber(), 1);
+    EXPECT_TRUE(fs::exists(dir / "sl1.REP"));
+    ArchiveLogRecord log;
+    ASSERT_TRUE(ReadArchiveLog(dir, 1, log));
+    EXPECT_EQ(log.Kind(), 'X');
+}
+
+TEST_F(IndexWindow, TablesWithoutStrategyAndAbortQuestion)
+{
+    State().SimParam.setCreateStrategy(0);
+    Choose(ind::kHardHS, 2, 9);
+    ASSERT_TRUE(WriteRecord(dir / "Gen.zra", 1, State().SimParam)); // the run reads it back at its end
+    testing::FakeIndexEngine engine;
+    frmInd w(State(), nullptr, [&](std::string*) -> IZrG* { return &engine; });
+    w.show();
+    dialogs.answer = AbortAnswer::Continue;
+    engine.during = [&] { w.cmdAbort_Click(); };
+    w.Form_Activate();
+    EXPECT_EQ(dialogs.abortQuestions, 1);
+    EXPECT_EQ(dialogs.messages.back(), "Done"); // "Continue" changed nothing
+    EXPECT_TRUE(w.cmdTables->isEnabled());
+    w.cmdTables_Click();
+    EXPECT_EQ(dialogs.messages.back(), "No strategy file created.");
+    EXPECT_FALSE(fs::exists(dir / "RUZ400.dat"));
+    w.close();
+}
+
+// Two indexes through the window with the real engine at its quickest speed: 16 against a ten
+// and 11 against an ace. Quick searches are coarse, so only a loose band around the published
+// Hi-Lo values (0 and +1) is asked for; the published-index test checks precision.
+TEST_F(IndexWindow, GeneratesWithTheEngine)
+{
+    Choose(ind::kHardHS, 2, 9);
+    Choose(ind::kHardDD, 1, 10);
+    ZrG engine;
+    engine.InitSeeded(20261214);
+    frmInd w(State(), nullptr, [&](std::string*) -> IZrG* { return &engine; });
+    w.show();
+    w.Form_Activate();
+    ASSERT_EQ(w.run().end(), ind::RunEnd::Completed) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_EQ(dialogs.messages.back(), "Done");
+    EXPECT_EQ(w.run().reportRecords(), 2);
+
+    StrategyRecord written;
+    ASSERT_TRUE(ReadRecord(dir / "RUZ400.dat", 1, written));
+    const int hard16v10 = written.IndexTables(0, 1, 1, 8);
+    const int double11vA = written.IndexTables(0, 3, 0, 9);
+    EXPECT_GE(hard16v10, -3);
+    EXPECT_LE(hard16v10, 3);
+    EXPECT_GE(double11vA, -3);
+    EXPECT_LE(double11vA, 4);
+    EXPECT_EQ(written.StrategyName(), "Window Generated");
+    // The grid shows the last table's index as stored.
+    EXPECT_EQ(w.G1->item(1, 10)->text().toInt(), double11vA);
+
+    std::vector<ind::IndexReportRecord> recs;
+    ASSERT_TRUE(ind::ReadReportFile(dir / "temp.rep", recs));
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(TrimField(recs[0].Title()).rfind("Hard Hit/Stand Table - 16 vs. X: Hit < ", 0), 0u) << recs[0].Title();
+    EXPECT_NE(recs[0].Counts(0), ind::kEmptyCount);
+    w.close();
+    EXPECT_TRUE(fs::exists(dir / "sl1.REP"));
+}
+
+} // namespace
+} // namespace kel

@@ -1,0 +1,271 @@
+// "Start Gen" without a window: the checks and refusals, the snapshot, the strategy number, the
+// risk-averse pre-simulation, the second pass of a multi-pass generation and the automatic
+// simulation of the generated strategy, each seen through the hooks and the records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/recordfile.h"
+#include "records/configfiles.h"
+#include "run/indexgenstart.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartGen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("kelvane-startgen-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(settingsFile.open(dir / "namessim.dat", UserSettingsRecord::kLength, true));
+        settings.setSimName("Gen");
+        settings.setLastUserStratNo(120);
+        param.setSimType(3);
+        param.setIndexSpeed(1);
+        param.setRounds(7e6);
+        param.setRiskAversion(1.0f);
+        param.setIndexStrategyName("New Indexes");
+        setup.setPlayStrat(0, 30);
+        setup.setBetStrat(0, 30007);
+        results = std::make_unique<ResultSet>();
+        for (int t = -40; t <= 40; ++t) {
+            results->Result083(40 - t, 0) = t;  // win/loss rises with the count
+            results->Result089(40 - t, 0) = 100;
+            results->Result086(40 - t, 0) = 400;
+            results->Result087(40 - t, 0) = 2;
+        }
+        ASSERT_TRUE(WriteConfigRecords(dir, "Gen", param, setup));
+    }
+    void TearDown() override
+    {
+        settingsFile.close();
+        fs::remove_all(dir);
+    }
+
+    void Strategy(int n, const std::string& name)
+    {
+        StrategyRecord s;
+        s.setStrategyName(name);
+        ASSERT_TRUE(WriteRecord(dir / ("RUZ" + std::to_string(n) + ".dat"), 1, s));
+    }
+
+    IndexGenEnd Start()
+    {
+        IndexGenContext ctx{dir, param, setup, settings, settingsFile, strategy, results, indexStrategyNumber,
+                            indexGenRun, autoSimAfter, simAbort, multiPassDone, playStratNo};
+        IndexGenHooks h;
+        h.storeConfig = [&] { log.push_back("store"); };
+        h.saveConfig = [&] { log.push_back("save"); };
+        h.doseats = [&] { log.push_back("doseats"); };
+        h.getcfg = [&] { log.push_back("getcfg"); };
+        h.showMessage = [&](const std::string& t) { messages.push_back(t); };
+        h.question = [&](const std::string& title, const std::string& text) {
+            questions.push_back(title + ": " + text);
+            return yes;
+        };
+        h.loadStrategy = [&] { log.push_back("load " + std::to_string(playStratNo)); };
+        h.launchRun = [&] {
+            log.push_back("run");
+            if (onRun)
+                onRun();
+        };
+        h.showIndexWindow = [&] {
+            log.push_back("window");
+            if (onWindow)
+                onWindow();
+        };
+        return StartIndexGenerator(ctx, h);
+    }
+    std::string Log() const
+    {
+        std::string s;
+        for (const std::string& e : log)
+            s += e + ";";
+        return s;
+    }
+
+    fs::path dir;
+    SimParamRecord param;
+    SimSetupRecord setup;
+    UserSettingsRecord settings;
+    OpenRecordFile settingsFile;
+    StrategyRecord strategy;
+    std::unique_ptr<ResultSet> results;
+    int16_t indexStrategyNumber = 0, indexGenRun = 0, autoSimAfter = 0, simAbort = 0, multiPassDone = 0;
+    int16_t playStratNo = 0;
+    std::vector<std::string> log, messages, questions;
+    bool yes = true;
+    std::function<void()> onRun, onWindow;
+};
+
+TEST_F(StartGen, RefusalsComeBeforeAnyRun)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SimParamRecord&)> set;
+        const char* message;
+        bool snapshot;
+    };
+    const Case cases[] = {
+        {"modified shoe, SD & Shoe", [](SimParamRecord& p) { p.setPayoffSwitch(23, -1); p.setIndexSets(1, -1); },
+         "You cannot specify the Shoe && SD option with a modified deck.", false},
+        {"modified shoe, All", [](SimParamRecord& p) { p.setPayoffSwitch(23, -1); p.setAllIndexes(-1); },
+         "You cannot specify the ALL option with a modified deck.", false},
+        {"risk aversion below 1", [](SimParamRecord& p) { p.setRAIndexes(-1); p.setRiskAversion(0.99f); },
+         "Risk Aversion Ratio cannot be under 1.0", true},
+        {"bad hand", [](SimParamRecord& p) {
+             p.setCompDependent(-1);
+             p.setCDHandCount(2);
+             p.setCDKind(0, 6);
+             p.setCDCards(0, 10);
+             p.setCDCards(18, 6);
+             p.setCDDealer(0, 10);
+             p.setCDKind(1, 7); // insurance against a ten
+             p.setCDCards(1, 10);
+             p.setCDCards(19, 6);
+             p.setCDDealer(1, 10);
+         },
+         "Row 2: Dealer card must be Ace for Insurance.", true},
+    };
+    for (const Case& c : cases) {
+        SimParamRecord saved = param;
+        c.set(param);
+        fs::remove(dir / "temp.zra");
+        log.clear();
+        EXPECT_EQ(Start(), IndexGenEnd::Refused) << c.name;
+        EXPECT_EQ(messages.back(), c.message) << c.name;
+        EXPECT_EQ(fs::exists(dir / "temp.zra"), c.snapshot) << c.name;
+        EXPECT_EQ(Log().find("window"), std::string::npos) << c.name;
+        param = saved;
+    }
+    // A ratio of exactly 1 passes, and below 1 only matters with risk-averse indexes.
+    param.setRiskAversion(0.5f);
+    EXPECT_EQ(Start(), IndexGenEnd::Done);
+}
+
+TEST_F(StartGen, StrategyNumberByName)
+{
+    param.setCreateStrategy(-1);
+    Strategy(30, "New Indexes");  // a shipped number: never matched
+    Strategy(150, "Other");
+    Strategy(160, "New Indexes");
+    yes = false;
+    EXPECT_EQ(Start(), IndexGenEnd::Terminated);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Overwrite Confirm: Strategy New Indexes already exists. Do you wish to overwrite it?");
+    EXPECT_EQ(messages.back(), "ZeZurir terminated.");
+    EXPECT_TRUE(fs::exists(dir / "temp.zra"));
+
+    yes = true;
+    EXPECT_EQ(Start(), IndexGenEnd::Done);
+    EXPECT_EQ(indexStrategyNumber, 160);
+
+    param.setIndexStrategyName("Fresh");
+    EXPECT_EQ(Start(), IndexGenEnd::Done);
+    EXPECT_EQ(indexStrategyNumber, 121);
+    UserSettingsRecord saved;
+    ASSERT_TRUE(settingsFile.read(1, saved));
+    EXPECT_EQ(saved.LastUserStratNo(), 121);
+
+    // Composition-dependent runs write no strategy: the number stays.
+    param.setCompDependent(-1);
+    param.setCDHandCount(1);
+    param.setCDKind(0, 6);
+    param.setCDCards(0, 10);
+    param.setCDCards(18, 6);
+    param.setCDDealer(0, 10);
+    EXPECT_EQ(Start(), IndexGenEnd::Done);
+    EXPECT_EQ(indexStrategyNumber, 121);
+}
+
+TEST_F(StartGen, PreSimulationFillsTheRiskAverseTables)
+{
+    param.setRAIndexes(-1);
+    param.setMaxBetCount(6);
+    onRun = [&] {
+        EXPECT_EQ(indexGenRun, -1);
+        EXPECT_EQ(param.SimType(), 0);
+        EXPECT_EQ(setup.BetStrat(0), kFlatBetStrategy);
+        EXPECT_EQ(param.Rounds(), 300e6);
+        SimParamRecord written;
+        ASSERT_TRUE(ReadRecord(dir / "Gen.zra", 1, written));
+        EXPECT_EQ(written.Rounds(), 300e6);
+    };
+    onWindow = [&] {
+        EXPECT_EQ(indexGenRun, 0);
+        EXPECT_EQ(param.SimType(), 3);
+        EXPECT_EQ(param.Rounds(), 7e6);
+        EXPECT_EQ(setup.BetStrat(0), 30007);
+        EXPECT_FLOAT_EQ(param.RAAdvantageTable(0), 0.05f);
+        EXPECT_FLOAT_EQ(param.RAAdvantageTable(40 + 5), 100.0f * 5 / 200);
+        EXPECT_FLOAT_EQ(param.RAVarianceTable(40 + 10), param.RAVarianceTable(40 + 6));
+    };
+    EXPECT_EQ(Start(), IndexGenEnd::Done);
+    EXPECT_EQ(Log(), "store;store;save;doseats;save;load 30;run;store;window;save;getcfg;");
+    // The snapshot is taken before the pre-simulation: the tables were the window's only.
+    EXPECT_FLOAT_EQ(param.RAAdvantageTable(0), 0.0f);
+    param.setSkipRAPreSim(-1);
+    onWindow = nullptr;
+    log.clear();
+    EXPECT_EQ(Start(), IndexGenEnd::Done);
+    EXPECT_EQ(Log(), "store;store;window;save;getcfg;");
+}
+
+TEST_F(StartGen, MultiPassRunsASecondPassUnlessAborted)
+{
+    param.setRAIndexes(-1);
+    param.setMultiPassRA(-1);
+    param.setCreateStrategy(-1);
+    int windows = 0;
+    onWindow = [&] {
+        ++windows;
+        if (windows == 2) {
+            EXPECT_EQ(multiPassDone, -1);
+            EXPECT_EQ(setup.PlayStrat(0), indexStrategyNumber); // the first pass's strategy
+        }
+    };
+    EXPECT_EQ(Start(), IndexGenEnd::Done);
+    EXPECT_EQ(windows, 2);
+    EXPECT_EQ(multiPassDone, 0);
+    EXPECT_EQ(setup.PlayStrat(0), 30); // the snapshot read back
+
+    windows = 0;
+    onWindow = [&] {
+        ++windows;
+        simAbort = -1; // the user aborted the generation
+    };
+    EXPECT_EQ(Start(), IndexGenEnd::Done);
+    EXPECT_EQ(windows, 1);
+}
+
+TEST_F(StartGen, AutoSimPlaysTheGeneratedStrategyThenRestores)
+{
+    param.setAutoSim(-1);
+    param.setCreateStrategy(-1);
+    bool ran = false;
+    onRun = [&] {
+        ran = true;
+        EXPECT_EQ(autoSimAfter, -1);
+        EXPECT_EQ(param.SimType(), 0);
+        EXPECT_EQ(setup.PlayStrat(0), 121);
+        EXPECT_EQ(settings.BatchIndex(), 1);
+    };
+    EXPECT_EQ(Start(), IndexGenEnd::Done);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(autoSimAfter, 0);
+    EXPECT_EQ(setup.PlayStrat(0), 30);
+    EXPECT_EQ(param.SimType(), 3);
+    SimSetupRecord written;
+    ASSERT_TRUE(ReadRecord(dir / "Gen.cfa", 1, written));
+    EXPECT_EQ(written.PlayStrat(0), 30);
+}
+
+} // namespace
+} // namespace kel
