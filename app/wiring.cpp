@@ -21,6 +21,7 @@
 #include "archive/widgets/archivepage.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
+#include "calc/frmds16.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
 #include "ui/simwindows.h"
@@ -396,6 +397,12 @@ void WireEntries()
         FRMSIMBET window(State(), BettingPageLink(), QApplication::activeWindow());
         window.exec();
     };
+    // The calculators: the chart window and the Vantor viewer are not in the program yet, so the
+    // window offers neither its charts nor loading from the viewer.
+    e.frmDS16 = [] {
+        frmDS16 window(State(), frmDS16::Hooks{}, QApplication::activeWindow());
+        window.exec();
+    };
     e.frmsystems = [] {
         frmsystems window(State(), QApplication::activeWindow());
         window.exec();
@@ -434,7 +441,11 @@ void WireEntries()
 
 void WireStartWindow(frmsim& w)
 {
-    Entries().frmsimout = [&w](bool modal) { OpenStatsWindow(modal, &w); };
+    Entries().frmsimout = [&w](bool modal) {
+        frmsimout::Hooks hooks;
+        hooks.frmDS16 = Entries().frmDS16;
+        OpenStatsWindow(modal, &w, std::move(hooks));
+    };
     // The configuration library's windows: the rename window serves the strategy and shuffle
     // libraries too.
     AppEntries& e = Entries();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -310,10 +311,18 @@ std::string generalNumber(double value, int significant, const FormatLocale& loc
         return "0";
     // The shortest form that reads back as the value, at most `significant` digits.
     char buf[64];
-    for (int digits = 1; digits <= significant; ++digits) {
+    int digits = 1;
+    for (; digits <= significant; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, value);
         if (digits == significant || std::strtod(buf, nullptr) == value)
             break;
+    }
+    // Fewer significant digits than whole-number places make %g choose the exponent form ("6e+02"
+    // for 600); whole numbers below 10^significant are written out.
+    if (const char* e = std::strchr(buf, 'e')) {
+        const int exponent = std::atoi(e + 1);
+        if (exponent >= 0 && exponent < significant)
+            std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), value);
     }
     std::string s(buf);
     size_t e = s.find('e');

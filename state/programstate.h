@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/recordfile.h"
+#include "state/charthandover.h"
 #include "records/betstrategy.h"
 #include "records/inference.h"
 #include "records/results.h"
@@ -161,6 +162,12 @@ struct ProgramState {
     int16_t AgentActive = 0;
     int16_t AgentPosX = 0;
     std::array<int16_t, 161> TipShown{};
+
+    // Computed charts handed to the chart window.
+    ChartHandOver Chart;
+    // -1 while the Vantor viewer has the calculators window open with its figures; the calculators'
+    // first activation consumes it.
+    int16_t CalcFromVantor = 0;
 
     // Message windows: the text last shown, the steady-clock second at which the message window
     // last closed, and the flag the Vantor window sets around its abort question.

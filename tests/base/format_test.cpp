@@ -110,6 +110,9 @@ TEST(Format, PatternTable)
         {0.1, "General Number", "0.1"},
         {-2.5, "General Number", "-2.5"},
         {1e20, "General Number", "1E+20"},
+        {600, "General Number", "600"},   // whole numbers are written out, not as 6E+02
+        {1000, "", "1000"},
+        {123450000, "General Number", "123450000"},
         {42, "", "42"},
     };
     for (const Case& c : cases)

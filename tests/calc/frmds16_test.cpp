@@ -1,0 +1,272 @@
+// The calculators window, offscreen: its opening, the layouts of the calculators, the command bar's
+// tools and their messages, and the pictures of every layout.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "calc/frmds16.h"
+#include "platform/dialogs.h"
+#include "state/entries.h"
+#include "state/programstate.h"
+#include "tests/fakedialogs.h"
+#include "tests/layoutcheck.h"
+#include "ui/messages.h"
+
+namespace kel {
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "calc_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class CalcWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ProgramState& st = State();
+        st.~ProgramState();
+        new (&st) ProgramState();
+        Entries() = AppEntries{};
+        frmDS16::Fields() = CalcWindowFields{};
+        SetDialogService(&dialogs);
+        SetMessageClock([this] { return now += 1; });
+    }
+    void TearDown() override
+    {
+        SetDialogService(nullptr);
+        SetMessageClock(nullptr);
+    }
+    std::unique_ptr<frmDS16> Open(frmDS16::Hooks hooks = {})
+    {
+        auto w = std::make_unique<frmDS16>(State(), std::move(hooks));
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    static std::string Text(const frmDS16& w, int row) { return w.Text1[row]->text().toStdString(); }
+    static bool InAnswerFrame(const frmDS16& w, int row) { return w.Text1[row]->parentWidget() == w.SSPanel1_0; }
+
+    test::FakeDialogs dialogs;
+    double now = 100;
+};
+
+TEST_F(CalcWindow, OpensOnTheIntroWithWhatThisProgramOffers)
+{
+    auto w = Open();
+    EXPECT_EQ(w->windowTitle(), "Calculators");
+    EXPECT_EQ(w->pages->currentWidget(), w->SSPanel3);
+    EXPECT_EQ(Text(*w, 5), ""); // the probability waits in the saved inputs
+    EXPECT_EQ(frmDS16::Fields().SavedInputs[5], "95%");
+    EXPECT_EQ(State().Chart.ChartSim1, -1);
+    // No run yet: nothing to load. Neither the charts nor the Vantor viewer are in the program.
+    EXPECT_FALSE(w->LoadMenu->menuAction()->isEnabled());
+    EXPECT_FALSE(w->Load2Menu->menuAction()->isVisible());
+    for (const char* chart : {"Goal/Risk", "Range Chart", "Actual Results Chart"}) {
+        EXPECT_FALSE(w->Tool(chart)->isEnabled()) << chart;
+        EXPECT_EQ(w->Tool(chart)->toolTip().toStdString(), frmDS16::kChartsMissing);
+    }
+    EXPECT_FALSE(w->Tool("from Optimal")->isEnabled());
+    EXPECT_EQ(w->Tool("from Custom")->toolTip().toStdString(), frmDS16::kViewerMissing);
+    EXPECT_FALSE(w->cmdChart->isEnabled());
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the intro"));
+}
+
+TEST_F(CalcWindow, EveryCalculatorLaysOutItsRowsWhole)
+{
+    auto w = Open();
+    const struct {
+        const char* tool;
+        int answer;
+        bool goalShown, bankrollShown, handsShown;
+    } cases[] = {
+        {"Risk", 5, true, true, true},      {"N3", 5, true, true, false},        {"N1", 5, true, true, true},
+        {"N2", 5, true, true, false},       {"Simple", 5, false, true, false},   {"Trip Risk", 5, false, true, true},
+        {"Bankroll", 1, true, true, true},  {"Invert N2", 1, true, true, false}, {"Hands", 4, true, true, true},
+        {"Goal", 0, true, true, true},      {"Range", 0, true, false, true},     {"Actual", 5, false, true, true},
+    };
+    for (const auto& c : cases) {
+        w->ToolClick(c.tool);
+        QApplication::processEvents();
+        EXPECT_EQ(frmDS16::Fields().CurrentTool, c.tool);
+        EXPECT_TRUE(w->Tool(c.tool)->isChecked()) << c.tool;
+        EXPECT_TRUE(InAnswerFrame(*w, c.answer)) << c.tool;
+        EXPECT_EQ(Text(*w, c.answer), "") << c.tool;
+        EXPECT_EQ(w->Text1[0]->isVisibleTo(w.get()), c.goalShown) << c.tool;
+        EXPECT_EQ(w->Text1[1]->isVisibleTo(w.get()), c.bankrollShown) << c.tool;
+        EXPECT_EQ(w->Text1[4]->isVisibleTo(w.get()), c.handsShown) << c.tool;
+        EXPECT_EQ(w->cmdChart->isVisibleTo(w.get()), c.tool == std::string("Range") || c.tool == std::string("Actual"));
+        EXPECT_TRUE(test::LayoutIsWhole(w.get(), c.tool));
+    }
+    // Only the current calculator carries the check mark.
+    EXPECT_FALSE(w->Tool("Risk")->isChecked());
+    EXPECT_EQ(w->SSPanel2[1]->text(), " Amount won/lost:");
+    w->ToolClick("Trip Risk");
+    EXPECT_EQ(w->SSPanel2[5]->text(), " Risk of Trip Ruin");
+    EXPECT_EQ(w->WebBar0->text().toStdString(), "     Risk of Ruin Given No Goal but a Time Constraint (Trip Ruin)");
+}
+
+TEST_F(CalcWindow, CalculateAnswersAndInputsTravelBetweenCalculators)
+{
+    auto w = Open();
+    w->ToolClick("Risk");
+    w->cmdinit_Click();
+    EXPECT_EQ(Text(*w, 5), "94.29%");
+    EXPECT_EQ(w->AnswerReady, -1);
+    // "Goal": the computed probability becomes the input, the goal the answer.
+    w->ToolClick("Goal");
+    EXPECT_EQ(Text(*w, 5), "94.29%");
+    EXPECT_EQ(Text(*w, 0), "");
+    EXPECT_EQ(frmDS16::Fields().SavedInputs[0], "1400");
+    w->ToolClick("Risk");
+    EXPECT_EQ(Text(*w, 0), "1400");
+    // A failed check: its message, the focus on its row, no answer.
+    w->ToolClick("Invert N2");
+    EXPECT_EQ(Text(*w, 5), "94.29%"); // the last probability computed is the input now
+    w->Text1[5]->setText("95%");
+    w->Text1[3]->setText("0");
+    w->activateWindow();
+    w->cmdinit_Click();
+    EXPECT_EQ(dialogs.last(), calc::kZeroDeviation);
+    EXPECT_EQ(Text(*w, 1), "");
+    w->Text1[3]->setText("27.79");
+    w->cmdinit_Click();
+    EXPECT_EQ(Text(*w, 1), "537");
+    // Actual hands its chart values over.
+    w->ToolClick("Actual");
+    w->Text1[1]->setText("-200");
+    w->cmdinit_Click();
+    EXPECT_EQ(Text(*w, 5), "2.01%");
+    EXPECT_EQ(w->SSPanel2[5]->text(), " Probability of this result or worse:");
+    EXPECT_EQ(State().Chart.ChartNote.rfind(" Probability of this result or worse: 2.01%", 0), 0u);
+    EXPECT_EQ(State().Chart.ChartTitle, "Actual");
+    // Range widens its answer and hides the bankroll; the next tool undoes both.
+    w->ToolClick("Range");
+    w->Text1[5]->setText("95");
+    w->cmdinit_Click();
+    EXPECT_EQ(Text(*w, 0), "-143 to  2293");
+    EXPECT_FALSE(w->Text1[1]->isVisibleTo(w.get()));
+    QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the range answer"));
+    const int wide = w->Text1[0]->width();
+    w->ToolClick("Simple");
+    w->ToolClick("N1");
+    QApplication::processEvents();
+    EXPECT_LT(w->Text1[0]->width(), wide);
+    EXPECT_TRUE(w->Text1[1]->isVisibleTo(w.get()));
+}
+
+TEST_F(CalcWindow, KeysEnterAndCtrlB)
+{
+    auto w = Open();
+    w->ToolClick("Risk");
+    w->Text1[0]->setFocus();
+    QTest::keyClick(w->Text1[0], Qt::Key_Return);
+    EXPECT_EQ(Text(*w, 5), ""); // Enter ran nothing
+    EXPECT_EQ(Text(*w, 0), "1400");
+    w->CtrlB();
+    EXPECT_EQ(w->SSPanel3->text().left(36), "Eleven calculators are offered on th");
+}
+
+TEST_F(CalcWindow, ChartToolsNeedTheirCalculatorAndTheChartPass)
+{
+    std::vector<std::string> drawn;
+    frmDS16::Hooks hooks;
+    hooks.chartPass = [&](frmDS16&, const std::string& tool) { drawn.push_back(tool); };
+    auto w = Open(hooks);
+    w->ToolClick("Simple");
+    w->ToolClick("Goal/Risk");
+    EXPECT_EQ(dialogs.last(), "To use the Risk-based charts, you must first enter the top GOAL calculator.");
+    EXPECT_TRUE(drawn.empty());
+    w->ToolClick("Risk");
+    w->ToolClick("Goal/Risk");
+    w->ToolClick("Bankroll/Risk");
+    EXPECT_EQ(drawn, (std::vector<std::string>{"Goal/Risk", "Bankroll/Risk"}));
+    EXPECT_EQ(frmDS16::Fields().CurrentTool, "Risk"); // a chart leaves the calculator current
+    EXPECT_EQ(State().Chart.ChartTitle, "Bankroll/Risk");
+    w->ToolClick("Actual");
+    w->ToolClick("Range Chart");
+    EXPECT_EQ(dialogs.last(), "To use the Range Results Chart, you must first enter the Range calculator under Results.");
+    w->cmdChart_Click(); // the button knows its calculator
+    EXPECT_EQ(drawn.back(), "Actual Results Chart");
+    // "Help" becomes the current tool, so a chart after it is refused.
+    w->ToolClick("Help");
+    EXPECT_EQ(frmDS16::Fields().CurrentTool, "Help");
+}
+
+TEST_F(CalcWindow, ChartToolsWithoutTheChartsRefuseWithAMessage)
+{
+    auto w = Open();
+    w->ToolClick("Risk");
+    w->ToolClick("Goal/Risk");
+    EXPECT_EQ(dialogs.last(), frmDS16::kChartsMissing);
+}
+
+TEST_F(CalcWindow, PlayerToolsTakeTheSeatsFiguresOfTheLastRun)
+{
+    ProgramState& st = State();
+    st.SimParam.setSimType(1);
+    st.SimParam.setPlayers(7);
+    const int16_t perPlayer[7] = {2, 0, 1, 1, 1, 1, 1};
+    for (int i = 0; i < 7; ++i)
+        st.SimSetup.setSeatHands(i, perPlayer[i]);
+    ResultSet& r = *st.Results;
+    r.Result004 = 1e6;
+    r.Result009(2) = 2e5;
+    r.Result011(2) = 160000;
+    r.Result088(2) = 800000 * 1.3 * 100;
+    r.Result134(2) = 800000;
+    auto w = Open();
+    EXPECT_TRUE(w->LoadMenu->menuAction()->isEnabled());
+    EXPECT_TRUE(w->Tool("Player 1")->isEnabled());
+    EXPECT_FALSE(w->Tool("Player 2")->isEnabled());
+    EXPECT_TRUE(w->Tool("Player 7")->isEnabled());
+    w->opt1_3->setChecked(true);
+    w->ToolClick("Player 3");
+    EXPECT_EQ(Text(*w, 2), "2.");
+    EXPECT_EQ(Text(*w, 3), "11.402");
+    w->opt1_3->setChecked(false);
+    w->ToolClick("Player 3");
+    EXPECT_EQ(Text(*w, 2), "1.6");
+    EXPECT_EQ(Text(*w, 3), "10.198");
+    EXPECT_EQ(frmDS16::Fields().CurrentTool, ""); // loading is no calculator
+}
+
+TEST_F(CalcWindow, OpenedFromTheVantorViewerStartsFromItsFigures)
+{
+    State().CalcFromVantor = -1;
+    frmDS16::Hooks hooks;
+    hooks.vantor = [] { return VantorFigures{400, "1.85", "24.5", "1.2", "20.1"}; };
+    auto w = Open(hooks);
+    EXPECT_EQ(Text(*w, 0), "600");
+    EXPECT_EQ(Text(*w, 1), "400");
+    EXPECT_EQ(Text(*w, 2), "1.85");
+    EXPECT_EQ(Text(*w, 3), "24.5");
+    EXPECT_EQ(Text(*w, 5), "");
+    EXPECT_NE(frmDS16::Fields().SavedInputs[5], ""); // the computed probability waits there
+    EXPECT_EQ(State().CalcFromVantor, 0);
+    EXPECT_TRUE(w->Load2Menu->menuAction()->isVisible());
+    EXPECT_FALSE(w->LoadMenu->menuAction()->isVisible());
+    EXPECT_FALSE(w->opt1_3->isVisibleTo(w.get()));
+    w->ToolClick("from Custom");
+    EXPECT_EQ(Text(*w, 2), "1.2");
+    EXPECT_EQ(Text(*w, 3), "20.1");
+}
+
+} // namespace
+} // namespace kel
