@@ -168,10 +168,12 @@ void RoundLoop::BankrollRules()
             rs.ReshuffleRequest = -1;
     }
 
+    // Tier thresholds are stored in units, the bankroll in tenths of a unit.
+    const int64_t bankrollTenths = t.Bankroll;
     if (s.bankTiers) {
         int k = 0;
         for (int j = 1; j <= 5; ++j)
-            if (t.Bankroll > t.PlayTierThresholds[static_cast<size_t>(j)]) {
+            if (bankrollTenths > 10LL * t.PlayTierThresholds[static_cast<size_t>(j)]) {
                 k = j;
                 break;
             }
@@ -182,7 +184,7 @@ void RoundLoop::BankrollRules()
     if (s.multiBank) {
         int k = 0;
         for (int j = 1; j <= 5; ++j)
-            if (t.Bankroll > t.BankrollThresholds[static_cast<size_t>(j)]) {
+            if (bankrollTenths > 10LL * t.BankrollThresholds[static_cast<size_t>(j)]) {
                 k = j;
                 break;
             }

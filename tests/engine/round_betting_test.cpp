@@ -203,5 +203,38 @@ TEST_F(BetTest, HeatPeriodsFollowTheirTimers)
     EXPECT_FALSE(l.heat2Active);  // level 2 is off, whatever its timer says
 }
 
+// Bankroll tiers are given in units; the bankroll is kept in tenths of a unit.
+TEST_F(BetTest, BankrollTiersCompareUnitsWithTheBankrollInTenths)
+{
+    RoundLoop& l = Loop();
+    SetupTables& t = z->tables;
+    t.BankrollThresholds = {999999999, 50, 20, 999999999, 999999999, 999999999};
+    t.PlayTierThresholds = {999999999, 100, 999999999, 999999999, 999999999, 999999999};
+    l.s.multiBank = true;
+    l.s.bankTiers = true;
+    l.s.noMaxSessionLength = true;
+    l.sitOut = true; // nothing is won or lost: only the tiers are set
+    struct Case {
+        int32_t bankrollTenths;
+        int32_t betComponent, playTier;
+    };
+    const Case cases[] = {
+        {150, 0, 0},    // 15 units: below every threshold
+        {250, 2, 0},    // 25 units: above 20 only
+        {600, 1, 0},    // 60 units: the first tier passed is the one taken
+        {1001, 1, 1},   // 100.1 units: above the play tier's 100
+        {1000, 1, 0},   // exactly 100 units is not above it
+        {999999999, 1, 1},
+    };
+    for (const Case& k : cases) {
+        t.Bankroll = k.bankrollTenths;
+        l.BankrollRules();
+        EXPECT_EQ(t.Bankroll, k.bankrollTenths);
+        EXPECT_EQ(z->round.BankrollComponent, k.betComponent) << k.bankrollTenths;
+        EXPECT_EQ(z->round.BankrollColumn, 22 * k.betComponent) << k.bankrollTenths;
+        EXPECT_EQ(l.playTier, k.playTier) << k.bankrollTenths;
+    }
+}
+
 } // namespace
 } // namespace kel
