@@ -14,11 +14,17 @@ struct FakeDialogs : DialogService {
     std::vector<std::string> messages, questions;
     bool yes = true;            // the answer to every question
     QString openPath, savePath; // the file dialogs' answers; empty: cancelled
+    AbortAnswer answer = AbortAnswer::Continue; // the answer to every abort question
+    std::vector<std::string> abortQuestions;
 
     void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
     void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
     void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    AbortAnswer abortQuestion(QWidget*, const QString&) override { return AbortAnswer::Continue; }
+    AbortAnswer abortQuestion(QWidget*, const QString& text) override
+    {
+        abortQuestions.push_back(text.toStdString());
+        return answer;
+    }
     bool question(QWidget*, const QString&, const QString& text) override
     {
         questions.push_back(text.toStdString());

@@ -18,20 +18,9 @@
 #include "app/wiring.h"
 #include "platform/dialogs.h"
 #include "tests/fakedialogs.h"
+#include "tests/windowfixture.h"
 
 namespace kel::apptest {
-
-// The program's one application object, made on first use under `programName`.
-inline QApplication& TestApp(const char* programName)
-{
-    static int argc = 1;
-    static std::string name = programName;
-    static char* argv[] = {name.data(), nullptr};
-    QStandardPaths::setTestModeEnabled(true);
-    // Never destroyed: its teardown at exit would race the other static objects of the program.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 using FakeDialogs = test::FakeDialogs;
 
@@ -45,16 +34,9 @@ protected:
 
     void SetUp() override
     {
-        TestApp(programName_);
-        ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        Entries() = AppEntries{};
-        SetDialogService(&dialogs);
-        dir = std::filesystem::temp_directory_path() /
-              (std::string(folderPrefix_) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        test::App(programName_, true);
+        test::FreshProgramState(dialogs);
+        dir = test::TestFolder(folderPrefix_);
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
             if (entry.is_regular_file())
                 std::filesystem::copy_file(entry.path(), dir / entry.path().filename());

@@ -24,62 +24,30 @@
 #include "app/startup.h"
 #include "ui/theme.h"
 #include "base/recordfile.h"
+#include "tests/fakedialogs.h"
 #include "tests/layoutcheck.h"
+#include "tests/windowfixture.h"
 
 namespace kel {
 namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "app_window_tests";
-    static char* argv[] = {name, nullptr};
-    // Settings the start-up writes go to the test area, not the user's own.
-    QStandardPaths::setTestModeEnabled(true);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// Answers the program's dialogs for a test and remembers what they showed.
-struct FakeDialogs : DialogService {
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    AbortAnswer answer = AbortAnswer::Continue;
-    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
-    AbortAnswer abortQuestion(QWidget*, const QString& text) override
-    {
-        questions.push_back(text.toStdString());
-        return answer;
-    }
-    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-};
+using test::FakeDialogs;
 
 // A fresh program state and no entries for each test.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
-        ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        Entries() = AppEntries{};
-        SetDialogService(&dialogs);
-        SetMessageClock([this] { return now; });
-        dir = fs::temp_directory_path() /
-              (std::string("kelvane-win-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        test::App("app_window_tests", true);
+        test::FreshProgramState(dialogs, [this] { return now; });
+        dir = test::TestFolder("kelvane-win-");
         std::ofstream(dir / kProgramFolderMarker) << "<html></html>";
     }
     void TearDown() override
     {
-        SetDialogService(nullptr);
-        State().CloseAllFiles();
-        fs::remove_all(dir);
+        test::CloseProgramState(dir);
     }
     QString Dir() const { return QString::fromStdString(dir.string()); }
 
@@ -121,7 +89,7 @@ TEST_F(WindowTest, AbortQuestionTextAndAnswer)
     dialogs.answer = AbortAnswer::Continue;
     State().VantorAbortQuestion = -1;
     EXPECT_EQ(AskAbort(), 0);
-    EXPECT_EQ(dialogs.questions, (std::vector<std::string>{kAbortQuestion, kVantorAbortQuestion}));
+    EXPECT_EQ(dialogs.abortQuestions, (std::vector<std::string>{kAbortQuestion, kVantorAbortQuestion}));
 }
 
 // Closes the modal window that appears next, by a button or without one.

@@ -22,6 +22,8 @@
 #include "records/simarchive.h"
 #include "state/entries.h"
 #include "state/programstate.h"
+#include "tests/fakedialogs.h"
+#include "tests/windowfixture.h"
 
 namespace kel {
 namespace {
@@ -30,45 +32,16 @@ using archivetest::ArchiveFolderTest;
 using archivetest::Entry;
 using archivetest::ReadAll;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "archive_widgets_tests";
-    static char* argv[] = {name, nullptr};
-    QStandardPaths::setTestModeEnabled(true);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct FakeDialogs : DialogService {
-    std::vector<std::string> messages, questions;
-    bool yes = true;
-    QString openPath, savePath;
-    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
-    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    bool question(QWidget*, const QString&, const QString& text) override
-    {
-        questions.push_back(text.toStdString());
-        return yes;
-    }
-    bool questionDefaultNo(QWidget* o, const QString& t, const QString& text) override { return question(o, t, text); }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
-    std::string last() const { return messages.empty() ? std::string() : messages.back(); }
-};
+using test::FakeDialogs;
 
 class ArchiveWidgetsTest : public ArchiveFolderTest {
 protected:
     void SetUp() override
     {
-        App();
+        test::App("archive_widgets_tests", true);
         ArchiveFolderTest::SetUp();
+        test::FreshProgramState(dialogs);
         ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        Entries() = AppEntries{};
-        SetDialogService(&dialogs);
         st.DataFolder = dir;
         st.UserSettings.setArchiveView(-1);
         ASSERT_TRUE(st.SettingsFile.open(dir / "namessim.dat", UserSettingsRecord::kLength, true).ok());

@@ -20,32 +20,19 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/layoutcheck.h"
+#include "tests/windowfixture.h"
 #include "ui/messages.h"
 
 namespace kel {
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "calc_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class CalcWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
-        ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        Entries() = AppEntries{};
+        test::App("calc_window_tests");
+        test::FreshProgramState(dialogs, [this] { return now += 1; });
         frmDS16::Fields() = CalcWindowFields{};
-        SetDialogService(&dialogs);
-        SetMessageClock([this] { return now += 1; });
     }
     void TearDown() override
     {

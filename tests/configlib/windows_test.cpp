@@ -25,6 +25,7 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/layoutcheck.h"
+#include "tests/windowfixture.h"
 #include "ui/messages.h"
 
 namespace kel {
@@ -32,45 +33,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "configlib_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class ConfigLibWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
-        ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        Entries() = AppEntries{};
-        SetDialogService(&dialogs);
-        SetMessageClock([this] { return now += 1; }); // no message is swallowed as a repeat
-        dir = fs::temp_directory_path() /
-              (std::string("kelvane-configlib-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        st.DataFolder = dir;
-        ASSERT_TRUE(st.SettingsFile.open(dir / kSettingsFileName, UserSettingsRecord::kLength, true));
+        test::App("configlib_window_tests");
+        test::FreshProgramState(dialogs, [this] { return now += 1; }); // no message is swallowed as a repeat
+        dir = test::TestFolder("kelvane-configlib-");
+        ASSERT_TRUE(test::UseDataFolder(dir));
         // The rename window as the program wires it.
         Entries().frmRename = [] {
             frmRename window(State(), QApplication::activeWindow());
             window.Show();
         };
     }
-    void TearDown() override
-    {
-        SetDialogService(nullptr);
-        State().CloseAllFiles();
-        Entries() = AppEntries{};
-        fs::remove_all(dir);
-    }
+    void TearDown() override { test::CloseProgramState(dir); }
 
     // Answers the next rename window with `name` once it shows, after checking what it shows first.
     void AnswerRename(const QString& shownFirst, const QString& name)

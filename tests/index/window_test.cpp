@@ -23,52 +23,27 @@
 #include "state/programstate.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
+#include "tests/fakedialogs.h"
+#include "tests/windowfixture.h"
 
 namespace kel {
 namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "index_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct FakeDialogs : DialogService {
-    std::vector<std::string> messages;
-    AbortAnswer answer = AbortAnswer::Continue;
-    int abortQuestions = 0;
-    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
-    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    AbortAnswer abortQuestion(QWidget*, const QString&) override
-    {
-        ++abortQuestions;
-        return answer;
-    }
-};
+using test::FakeDialogs;
 
 class IndexWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        test::App("index_window_tests");
+        test::FreshProgramState(dialogs, [this] { return now += 1; });
         ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        Entries() = AppEntries{};
-        SetDialogService(&dialogs);
-        SetMessageClock([this] { return now += 1; });
-        dir = fs::temp_directory_path() /
-              ("kelvane-indexwin-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
+        dir = test::TestFolder("kelvane-indexwin-", false);
         ASSERT_TRUE(benchcfg::WriteEngineConfig(KELVANE_SOURCE_DIR, dir, "Gen", benchcfg::HiLoIndexes(3)));
-        st.DataFolder = dir;
         st.AppTitle = "Kelvane";
-        ASSERT_TRUE(st.SettingsFile.open(dir / kSettingsFileName, UserSettingsRecord::kLength, true));
+        ASSERT_TRUE(test::UseDataFolder(dir));
         ASSERT_TRUE(ReadRecord(dir / "Gen.zra", 1, st.SimParam));
         ASSERT_TRUE(ReadRecord(dir / "Gen.cfa", 1, st.SimSetup));
         st.UserSettings.setSimName("Gen");
@@ -83,10 +58,8 @@ protected:
     }
     void TearDown() override
     {
-        SetDialogService(nullptr);
         SetMessageClock({});
-        State().CloseAllFiles();
-        fs::remove_all(dir);
+        test::CloseProgramState(dir);
     }
     void Choose(ind::TableKind kind, int row, int col)
     {
@@ -156,7 +129,7 @@ TEST_F(IndexWindow, TablesWithoutStrategyAndAbortQuestion)
     dialogs.answer = AbortAnswer::Continue;
     engine.during = [&] { w.cmdAbort_Click(); };
     w.Form_Activate();
-    EXPECT_EQ(dialogs.abortQuestions, 1);
+    EXPECT_EQ(dialogs.abortQuestions.size(), 1u);
     EXPECT_EQ(dialogs.messages.back(), "Done"); // "Continue" changed nothing
     EXPECT_TRUE(w.cmdTables->isEnabled());
     w.cmdTables_Click();

@@ -15,21 +15,14 @@
 #include "fixture.h"
 #include "setup/setuppages.h"
 #include "tests/layoutcheck.h"
+#include "tests/windowfixture.h"
 
 using namespace kel;
 using namespace kel::setup;
 using namespace kel::setup::test;
 
 namespace {
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "setup_pages_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: a QApplication torn down among the exit-time destructors crashes.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return kel::test::App("setup_pages_tests"); }
 } // namespace
 
 TEST(SetupPages, MirrorTheModelBothWays)

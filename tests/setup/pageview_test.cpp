@@ -28,6 +28,7 @@
 #include "setup/pagewidgets.h"
 #include "setup/setuppages.h"
 #include "tests/layoutcheck.h"
+#include "tests/windowfixture.h"
 
 using namespace kel;
 using namespace kel::setup;
@@ -35,14 +36,7 @@ using namespace kel::setup::test;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "setup_view_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv); // never destroyed, see pages_test
-    return *app;
-}
+QApplication& App() { return kel::test::App("setup_view_tests"); }
 
 // A configuration with no table chosen but Hard DD and Hard H/S, nothing complex in force and
 // the Standard simulator; `tweak` changes it further before it is loaded.

@@ -22,6 +22,8 @@
 #include "shuffle/library.h"
 #include "state/entries.h"
 #include "state/programstate.h"
+#include "tests/fakedialogs.h"
+#include "tests/windowfixture.h"
 #include "ui/messages.h"
 
 namespace kel {
@@ -29,57 +31,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "shuffle_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct FakeDialogs : DialogService {
-    std::vector<std::string> messages, questions;
-    bool yes = true;
-    QString openPath, savePath; // empty: cancelled
-    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
-    void information(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    void warning(QWidget*, const QString&, const QString& text) override { messages.push_back(text.toStdString()); }
-    bool question(QWidget*, const QString&, const QString& text) override
-    {
-        questions.push_back(text.toStdString());
-        return yes;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
-    std::string last() const { return messages.empty() ? std::string() : messages.back(); }
-};
+using test::FakeDialogs;
 
 class ShuffleWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
-        ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        Entries() = AppEntries{};
-        SetDialogService(&dialogs);
-        SetMessageClock([this] { return now += 1; }); // no message is swallowed as a repeat
-        dir = fs::temp_directory_path() /
-              (std::string("kelvane-shuffle-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        st.DataFolder = dir;
-        ASSERT_TRUE(st.SettingsFile.open(dir / kSettingsFileName, UserSettingsRecord::kLength, true));
+        test::App("shuffle_window_tests");
+        test::FreshProgramState(dialogs, [this] { return now += 1; }); // no message is swallowed as a repeat
+        dir = test::TestFolder("kelvane-shuffle-");
+        ASSERT_TRUE(test::UseDataFolder(dir));
     }
-    void TearDown() override
-    {
-        SetDialogService(nullptr);
-        State().CloseAllFiles();
-        Entries() = AppEntries{};
-        fs::remove_all(dir);
-    }
+    void TearDown() override { test::CloseProgramState(dir); }
 
     void Shuffle(int32_t n, const std::string& name)
     {

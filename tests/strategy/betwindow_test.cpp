@@ -22,12 +22,13 @@
 
 #include "../layoutcheck.h"
 #include "base/recordfile.h"
-#include "dialogs_fixture.h"
 #include "records/betstrategy.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "strategy/bet/frmsimbet.h"
 #include "strategy/play/strategytree.h"
+#include "tests/fakedialogs.h"
+#include "tests/windowfixture.h"
 #include "ui/colors.h"
 #include "ui/messages.h"
 
@@ -36,49 +37,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bet_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class BetWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        test::App("bet_window_tests");
+        test::FreshProgramState(dialogs, [this] { return now += 1; });
         ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        Entries() = AppEntries{};
-        SetDialogService(&dialogs);
-        SetMessageClock([this] { return now += 1; });
-        dir = fs::temp_directory_path() /
-              (std::string("kelvane-betwin-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test::TestFolder("kelvane-betwin-");
         for (const auto& e : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
             if (e.path().filename().string().rfind("sambet", 0) == 0)
                 fs::copy_file(e.path(), dir / e.path().filename());
-        st.DataFolder = dir;
         st.AppFolder = dir;
         st.TransitionTime = 0;
         st.NoAgent = -1;
         st.UserSettings.setSoundOff(-1);
         st.UserSettings.setNoTransitions(-1);
         SetColorScheme(st);
-        ASSERT_TRUE(st.SettingsFile.open(dir / kSettingsFileName, UserSettingsRecord::kLength, true));
+        ASSERT_TRUE(test::UseDataFolder(dir));
     }
-    void TearDown() override
-    {
-        SetDialogService(nullptr);
-        State().CloseAllFiles();
-        Entries() = AppEntries{};
-        fs::remove_all(dir);
-    }
+    void TearDown() override { test::CloseProgramState(dir); }
 
     template <typename T>
     static T* Find(QWidget& w, const QString& name)

@@ -13,7 +13,6 @@
 #include <filesystem>
 
 #include "base/recordfile.h"
-#include "dialogs_fixture.h"
 #include "platform/dialogs.h"
 #include "records/strategyfile.h"
 #include "state/entries.h"
@@ -23,6 +22,8 @@
 #include "strategy/play/frmsystems.h"
 #include "strategy/play/library.h"
 #include "strategy/play/programload.h"
+#include "tests/fakedialogs.h"
+#include "tests/windowfixture.h"
 #include "ui/messages.h"
 
 namespace kel {
@@ -30,50 +31,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "play_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 using test::FakeDialogs;
 
 class StrategyWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        test::App("play_window_tests");
+        test::FreshProgramState(dialogs, [this] { return now += 1; }); // no message is swallowed as a repeat
         ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        Entries() = AppEntries{};
-        SetDialogService(&dialogs);
-        SetMessageClock([this] { return now += 1; }); // no message is swallowed as a repeat
-        dir = fs::temp_directory_path() /
-              (std::string("kelvane-play-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test::TestFolder("kelvane-play-");
         for (const auto& e : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
             if (e.path().filename().string().rfind("RUZ", 0) == 0)
                 fs::copy_file(e.path(), dir / e.path().filename());
-        st.DataFolder = dir;
         st.AppFolder = dir;
         st.TransitionTime = 0;
         st.UserSettings.setSoundOff(-1);
         st.UserSettings.setIndexRange(0, 99);
         st.UserSettings.setIndexRange(1, -99);
-        ASSERT_TRUE(st.SettingsFile.open(dir / kSettingsFileName, UserSettingsRecord::kLength, true));
+        ASSERT_TRUE(test::UseDataFolder(dir));
     }
-    void TearDown() override
-    {
-        SetDialogService(nullptr);
-        State().CloseAllFiles();
-        Entries() = AppEntries{};
-        fs::remove_all(dir);
-    }
+    void TearDown() override { test::CloseProgramState(dir); }
 
     UserSettingsRecord Stored() const
     {

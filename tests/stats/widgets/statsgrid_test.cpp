@@ -11,21 +11,13 @@
 #include "stats/renderer.h"
 #include "stats/widgets/qtlocale.h"
 #include "stats/widgets/statsgridmodel.h"
+#include "tests/windowfixture.h"
 
 using namespace kel;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "stats_widgets_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing a shown window's application down among the static
-    // destructors crashes in the platform's input devices.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return kel::test::App("stats_widgets_tests"); }
 
 TableModel Sample()
 {

@@ -35,6 +35,7 @@
 #include "stats/window/message3.h"
 #include "stats/window/windowstate.h"
 #include "tests/layoutcheck.h"
+#include "tests/windowfixture.h"
 
 using namespace kel;
 namespace fs = std::filesystem;
@@ -45,15 +46,7 @@ IZrG* StandardEngineForTest(); // a new engine object of the standard build
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "stats_window_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: its teardown at exit would race the other static objects of the program.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return kel::test::App("stats_window_tests"); }
 
 constexpr const char* kSample = "Simple Sample Configuration";
 

@@ -1,0 +1,78 @@
+#pragma once
+// What every window test program sets up: its one application object, a fresh program state for
+// each test with the test's dialog service and message clock, and a data folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/dialogs.h"
+#include "state/entries.h"
+#include "state/programstate.h"
+#include "ui/messages.h"
+
+namespace kel::test {
+
+// The program's one application object, made on the first call under `programName`. With
+// `testPaths`, settings Qt writes go to the test area, not the user's own.
+inline QApplication& App(const char* programName, bool testPaths = false)
+{
+    static int argc = 1;
+    static std::string name = programName;
+    static char* argv[] = {name.data(), nullptr};
+    if (testPaths)
+        QStandardPaths::setTestModeEnabled(true);
+    // Never destroyed: its teardown at exit would race the other static objects of the program.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// A fresh program state and no entries; `dialogs` answers the windows and `clock`, when given,
+// times the messages.
+inline void FreshProgramState(DialogService& dialogs, std::function<double()> clock = nullptr)
+{
+    ProgramState& st = State();
+    st.~ProgramState();
+    new (&st) ProgramState();
+    Entries() = AppEntries{};
+    SetDialogService(&dialogs);
+    if (clock)
+        SetMessageClock(std::move(clock));
+}
+
+// An empty folder of the running test's own under the temporary folder, named `prefix` and the
+// test's name; with `create` false it is only cleared away.
+inline std::filesystem::path TestFolder(const std::string& prefix, bool create = true)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      (prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    if (create)
+        std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Makes `dir` the program's data folder with its settings file open.
+inline ::testing::AssertionResult UseDataFolder(const std::filesystem::path& dir)
+{
+    ProgramState& st = State();
+    st.DataFolder = dir;
+    if (!st.SettingsFile.open(dir / kSettingsFileName, UserSettingsRecord::kLength, true))
+        return ::testing::AssertionFailure() << "the settings file in " << dir << " does not open";
+    return ::testing::AssertionSuccess();
+}
+
+// Undoes FreshProgramState and removes the test's folder.
+inline void CloseProgramState(const std::filesystem::path& dir)
+{
+    SetDialogService(nullptr);
+    State().CloseAllFiles();
+    Entries() = AppEntries{};
+    if (!dir.empty())
+        std::filesystem::remove_all(dir);
+}
+
+} // namespace kel::test
