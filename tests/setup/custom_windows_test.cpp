@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../fakedialogs.h"
 #include "../layoutcheck.h"
+#include "../windowfixture.h"
 #include "platform/dialogs.h"
 #include "records/customtable.h"
 #include "setup/frmbetsc.h"
@@ -31,52 +33,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "custom_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct FakeDialogs : DialogService {
-    std::vector<std::string> messages, questions;
-    bool yes = true;
-    QString openPath, savePath; // empty: cancelled
-    void message(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
-    bool question(QWidget*, const QString&, const QString& text) override
-    {
-        questions.push_back(text.toStdString());
-        return yes;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
-    std::string last() const { return messages.empty() ? std::string() : messages.back(); }
-};
-
 class CustomWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
-        ProgramState& st = State();
-        st.~ProgramState();
-        new (&st) ProgramState();
-        SetDialogService(&dialogs);
-        SetMessageClock([this] { return now += 1; });
-        dir = fs::temp_directory_path() /
-              (std::string("kelvane-custom-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        st.DataFolder = dir;
-        SetColorScheme(st);
+        test::App("custom_window_tests");
+        test::FreshProgramState(dialogs, [this] { return now += 1; });
+        dir = test::TestFolder("kelvane-custom-");
+        State().DataFolder = dir;
+        SetColorScheme(State());
     }
-    void TearDown() override
-    {
-        SetDialogService(nullptr);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { test::CloseProgramState(dir); }
     template <typename T>
     static T* Find(QWidget& w, const char* name)
     {
@@ -101,7 +68,7 @@ protected:
         g->item(r, c)->setText(text);
     }
 
-    FakeDialogs dialogs;
+    test::FakeDialogs dialogs;
     double now = 1000;
     fs::path dir;
 };
