@@ -37,6 +37,7 @@
 #include "setup/setuppages.h"
 #include "setup/startrun.h"
 #include "shuffle/frmstd.h"
+#include "shuffle/frmstset.h"
 #include "shuffle/frmstsel.h"
 #include "setup/frmbetsc.h"
 #include "setup/frmbonusnew.h"
@@ -383,6 +384,10 @@ void WireEntries()
     };
     e.frmSTSel = [] {
         frmSTSel window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmSTSet = [] {
+        frmSTSet window(State(), QApplication::activeWindow());
         window.exec();
     };
     e.frmdefine = [] {

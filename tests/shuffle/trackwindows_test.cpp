@@ -1,0 +1,183 @@
+// The shuffle-tracking settings window and the tracking-zone calculator, offscreen, on a data
+// folder of their own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <filesystem>
+
+#include "base/recordfile.h"
+#include "shuffle/frmnrs2.h"
+#include "shuffle/frmstset.h"
+#include "shuffle/trackset.h"
+#include "state/programstate.h"
+#include "tests/fakedialogs.h"
+#include "tests/layoutcheck.h"
+#include "tests/windowfixture.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TrackingWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::App("shuffle_track_window_tests");
+        test::FreshProgramState(dialogs, [this] { return now += 1; });
+        dir = test::TestFolder("kelvane-tracking-");
+        ASSERT_TRUE(test::UseDataFolder(dir));
+    }
+    void TearDown() override { test::CloseProgramState(dir); }
+
+    template <typename T>
+    static T* Find(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    static std::string Cell(QWidget& w, const QString& grid, int row, int col)
+    {
+        QTableWidgetItem* it = Find<QTableWidget>(w, grid)->item(row, col);
+        return it ? it->text().toStdString() : std::string("(none)");
+    }
+    static void Edit(QWidget& w, const QString& grid, int row, int col, const char* text)
+    {
+        Find<QTableWidget>(w, grid)->item(row, col)->setText(QString::fromUtf8(text));
+    }
+
+    test::FakeDialogs dialogs;
+    double now = 0;
+    fs::path dir;
+};
+
+TEST_F(TrackingWindows, SettingsWindowEditsStoresAndKeepsFilesSafe)
+{
+    ProgramState& st = State();
+    auto w = std::make_unique<frmSTSet>(st);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "opening"));
+
+    // A new set-up opens on the defaults.
+    EXPECT_EQ(Cell(*w, "GTZ", 0, 1), "1");
+    EXPECT_EQ(Cell(*w, "GTZ", 1, 1), "39");
+    EXPECT_EQ(Cell(*w, "GPZ(0)", 0, 1), "234");
+    EXPECT_EQ(Cell(*w, "GPZ(1)", 3, 1), "156");
+    EXPECT_EQ(Cell(*w, "GPRC(0)", 0, 0), ">=0");
+    EXPECT_EQ(Cell(*w, "GPRC(1)", 0, 0), "<= -1");
+    EXPECT_EQ(Cell(*w, "GPRC(1)", 0, 1), "-1.5");
+    EXPECT_EQ(Cell(*w, "GPBet(0)", 0, 1), "16");
+    EXPECT_TRUE(Find<QRadioButton>(*w, "STEnable(1)")->isChecked());
+
+    // Neutral count and skips rebuild the captions and labels.
+    Find<QSpinBox>(*w, "STNeutral")->setValue(2);
+    Find<QSpinBox>(*w, "STSkip(0)")->setValue(1);
+    Find<QSpinBox>(*w, "STSkip(1)")->setValue(1);
+    Find<QSpinBox>(*w, "SpnRC(0)")->setValue(3);
+    Find<QSpinBox>(*w, "SpnRC(1)")->setValue(3);
+    EXPECT_EQ(Find<QGroupBox>(*w, "Panel3d1(4)")->title().toStdString(), "If Tracking Zone RC >= 3 (Poor slug)");
+    EXPECT_EQ(Find<QGroupBox>(*w, "Panel3d1(0)")->title().toStdString(), "If Tracking Zone RC < 1 (Rich slug)");
+    EXPECT_EQ(Cell(*w, "GPRC(0)", 2, 0), ">=4");
+    EXPECT_EQ(Cell(*w, "GPBet(1)", 2, 0), "<= -1");
+
+    // Cell edits: the count is stored negated at once; bets keep units 0..999 and hands >= 1.
+    Edit(*w, "GPRC(0)", 1, 1, "2");
+    EXPECT_EQ(st.SimParam.f32(trk::kCountTable, trk::CountIndex(1, 0, 0)), -2.0f);
+    Edit(*w, "GPRC(0)", 1, 2, "x1");
+    EXPECT_EQ(dialogs.last(), "Non-numeric character");
+    EXPECT_EQ(Cell(*w, "GPRC(0)", 1, 2), "0");
+    Edit(*w, "GPBet(0)", 0, 1, "25");
+    Edit(*w, "GPBet(0)", 0, 2, "2");
+    EXPECT_EQ(st.SimParam.i16(trk::kFixedBet, trk::BetIndex(0, 0)), 1025);
+    Edit(*w, "GPBet(0)", 0, 2, "0");
+    EXPECT_EQ(dialogs.last(), "Hands must be at least 1.");
+    EXPECT_EQ(Cell(*w, "GPBet(0)", 0, 2), "2");
+    Edit(*w, "GPBet(0)", 0, 1, "-5");
+    EXPECT_EQ(dialogs.last(), "Units must lie between 0 and 999.");
+    EXPECT_EQ(st.SimParam.i16(trk::kFixedBet, trk::BetIndex(0, 0)), 1025);
+    Edit(*w, "GPZ(0)", 0, 1, "12.7");
+    EXPECT_EQ(Cell(*w, "GPZ(0)", 0, 1), "12");
+    Edit(*w, "GPZ(0)", 4, 1, "0.25");
+    Edit(*w, "GTZ", 1, 2, "");
+    EXPECT_EQ(Cell(*w, "GTZ", 1, 2), "0");
+
+    // "Fixed Bets" shows the bet table in place of the count table.
+    Find<QRadioButton>(*w, "STEnable(2)")->click();
+    EXPECT_FALSE(Find<QTableWidget>(*w, "GPRC(0)")->isVisible());
+    EXPECT_TRUE(Find<QTableWidget>(*w, "GPBet(0)")->isVisible());
+    EXPECT_TRUE(Find<QTableWidget>(*w, "GPZ(0)")->isRowHidden(4));
+    QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "fixed bets"));
+
+    // Save, change, then load back.
+    dialogs.savePath = QString::fromStdString((dir / "mine.nrs").string());
+    Find<QPushButton>(*w, "SSSave")->click();
+    EXPECT_EQ(dialogs.last(), "Saved");
+    EXPECT_EQ(fs::file_size(dir / "mine.nrs"), 622u);
+    const TrackingRecord saved = TrackingFromParam(st.SimParam);
+    EXPECT_EQ(st.SimParam.i16(trk::kPlayZone, trk::PlayZoneIndex(0, 4)), 25);
+    EXPECT_EQ(st.SimParam.i16(trk::kMode, 0), 2);
+
+    Find<QSpinBox>(*w, "STNeutral")->setValue(-7);
+    // A damaged file is refused and changes nothing.
+    TrackingRecord bad = saved;
+    bad.setI16(TrackingRecord::kSkip, 11);
+    ASSERT_TRUE(WriteTrackingFile(dir / "bad.nrs", bad));
+    dialogs.openPath = QString::fromStdString((dir / "bad.nrs").string());
+    Find<QPushButton>(*w, "SSLoad")->click();
+    EXPECT_NE(dialogs.last().find("damaged"), std::string::npos) << dialogs.last();
+    EXPECT_EQ(Find<QSpinBox>(*w, "STNeutral")->value(), -7);
+    EXPECT_EQ(st.SimParam.i16(trk::kNeutralCount), -7);
+
+    dialogs.openPath = QString::fromStdString((dir / "mine.nrs").string());
+    Find<QPushButton>(*w, "SSLoad")->click();
+    EXPECT_EQ(Find<QSpinBox>(*w, "STNeutral")->value(), 2);
+    EXPECT_EQ(Cell(*w, "GPRC(0)", 1, 1), "2");
+    EXPECT_EQ(Cell(*w, "GPZ(0)", 4, 1), "0.25");
+
+    dialogs.openPath.clear();
+    Find<QPushButton>(*w, "SSLoad")->click();
+    EXPECT_EQ(dialogs.last(), "Canceled");
+
+    // Closing stores every control; the file holds what was shown.
+    Find<QSpinBox>(*w, "spnSeat")->setValue(4);
+    w->close();
+    EXPECT_EQ(st.SimParam.i16(trk::kSeat), 30);
+    TrackingRecord closed = TrackingFromParam(st.SimParam);
+    closed.setI16(TrackingRecord::kSeat, saved.i16(TrackingRecord::kSeat));
+    EXPECT_EQ(closed, saved);
+}
+
+TEST_F(TrackingWindows, CalculatorShowsTheWorkedExample)
+{
+    frmNRS2 w(State());
+    w.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(Find<QLineEdit>(w, "NRSText(3)")->isVisible());
+    Find<QLineEdit>(w, "NRSText(2)")->setText("312");
+    Find<QLineEdit>(w, "NRSText(0)")->setText("39");
+    Find<QLineEdit>(w, "NRSText(1)")->setText("72");
+    Find<QLineEdit>(w, "NRSText(3)")->setText("52");
+    Find<QPushButton>(w, "SSSave")->click();
+    EXPECT_EQ(Find<QLabel>(w, "SSPanel1(0)")->text().toStdString(), "120.589");
+    EXPECT_EQ(Find<QLabel>(w, "SSPanel1(1)")->text().toStdString(), "-1.472");
+    Find<QRadioButton>(w, "optP(1)")->click();
+    EXPECT_TRUE(Find<QLineEdit>(w, "NRSText(3)")->isVisible());
+    EXPECT_TRUE(Find<QLabel>(w, "SSPanel1(2)")->isVisible());
+    Find<QPushButton>(w, "SSSave")->click();
+    EXPECT_EQ(Find<QLabel>(w, "SSPanel1(2)")->text().toStdString(), "0.176");
+    QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(&w, "calculator"));
+}
+
+} // namespace
+} // namespace kel
