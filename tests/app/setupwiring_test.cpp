@@ -33,6 +33,7 @@
 #include "platform/dialogs.h"
 #include "state/programstate.h"
 #include "strategy/play/frmsystems.h"
+#include "strategy/play/strategytree.h"
 #include "startwindow_fixture.h"
 #include "tests/layoutcheck.h"
 
@@ -287,6 +288,7 @@ TEST_F(SetupWiringTest, SeatOneStrategiesCopiedToEverySeatSurviveReopening)
     ASSERT_TRUE(WriteRecord(dir / "Seats.zra", 1, param).ok());
     ASSERT_TRUE(WriteRecord(dir / "Seats.cfa", 1, setup).ok());
 
+    WireEntries();
     // The attach window as the user works it: the High-Low node, then "Attach".
     Entries().frmsystems = [] {
         frmsystems window(State(), QApplication::activeWindow());
@@ -299,14 +301,24 @@ TEST_F(SetupWiringTest, SeatOneStrategiesCopiedToEverySeatSurviveReopening)
         window.exec();
         return State().UserSettings.StratNo();
     };
-    // The betting window comes with its own part of the program; attaching there puts the
-    // strategy's number into the seat, which is all the set-up page relies on.
+    // The betting window as the program wires it, worked as the user does: the built-in "Two
+    // Hands" (30002), then "Attach".
+    const std::function<void()> betWindow = Entries().FRMSIMBET;
+    ASSERT_TRUE(betWindow);
     int betOpened = 0;
-    Entries().FRMSIMBET = [&betOpened] {
+    Entries().FRMSIMBET = [&betOpened, betWindow] {
         ++betOpened;
-        ProgramState& st = State();
-        st.SimSetup.setI16(994, static_cast<size_t>(st.BetSeat), 30002);
-        st.BetStratNo[0] = 30002;
+        QTimer::singleShot(0, [] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            auto* tree = w->findChild<QTreeWidget*>(QStringLiteral("SST"));
+            ASSERT_NE(tree, nullptr);
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if (play::ItemKey(*it) == "30002")
+                    tree->setCurrentItem(*it);
+            w->findChild<QPushButton*>(QStringLiteral("cmdAttach"))->click();
+        });
+        betWindow();
     };
     Start();
     State().UserSettings.setSimName("Seats");
