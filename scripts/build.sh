@@ -2,5 +2,8 @@
 # Configures and builds Kelvane into build/ (program, engine libraries, tests, benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Optimised without debug information: it builds in about two thirds of the time, which keeps the
+# full test run short on small machines. Configure build/ yourself with RelWithDebInfo (the default
+# of a plain configure) to debug.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
 cmake --build build --parallel "$(nproc)"
