@@ -9,7 +9,7 @@
 #include "stats/groupb.h"
 #include "stats/groupc.h"
 #include "stats/seatcombine.h"
-#include "stats/specialhands.h"
+#include "stats/notablehands.h"
 #include "stats/streaktables.h"
 #include "stats/summary.h"
 

@@ -1,4 +1,4 @@
-#include "stats/specialhands.h"
+#include "stats/notablehands.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "stats/specialhands.h"
+#include "stats/notablehands.h"
 #include "tests/stats/tablefixture.h"
 
 using namespace kel;
