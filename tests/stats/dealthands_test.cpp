@@ -6,6 +6,7 @@
 
 #include "stats/dealthands.h"
 #include "stats/renderer.h"
+#include "tablefixture.h"
 
 using namespace kel;
 using namespace kel::dealt_type;
@@ -43,15 +44,11 @@ constexpr Hand kHard16v10{false, 14, 8, 50, 20, 10, 500, -125};   // row 16, col
 constexpr Hand kA7vAce{true, 7, 9, 200, 70, 30, 2000, -300};      // row 28, column 10
 constexpr Hand kEightsV6{true, 17, 4, 10, 4, 2, 1000, -25};       // row 38, column 5
 
-struct DealtHandsFixture : ::testing::Test {
-    std::unique_ptr<ResultSet> r = std::make_unique<ResultSet>();
-    StatsConfig config;
-    StatsView view;
-    FormatLocale us = FormatLocale::EnglishUS();
-    StatsTableRegistry registry = StatsTableRegistry::Core();
-
+struct DealtHandsFixture : test::TableFixture {
     void SetUp() override
     {
+        config = StatsConfig{};
+        view = StatsView{};
         config.unitSize = {25, 25, 10, 1, 1, 1, 1};
         view.locale = &us;
         view.gridWidthPx = 460;
@@ -66,22 +63,13 @@ struct DealtHandsFixture : ::testing::Test {
         r->Result008(0) = 57;
     }
 
-    TableModel Show(int type)
-    {
-        view.tableType = type;
-        auto d = ShowStats(registry, *r, config, view);
-        EXPECT_TRUE(d);
-        return d ? d->main : TableModel{};
-    }
+    TableModel Show(int type) { return TableFixture::Show(type).main; }
 
     static bool Green(const TableModel& g, int row, int col)
     {
         return g.cell(row, col).look.back == colour::Green && g.cell(row, col).look.fore == colour::Black;
     }
-    static bool Red(const TableModel& g, int row, int col)
-    {
-        return g.cell(row, col).look.back == colour::Red && g.cell(row, col).look.fore == colour::Yellow;
-    }
+    static bool Red(const TableModel& g, int row, int col) { return Marked(g, row, col); }
     static bool White(const TableModel& g, int row, int col)
     {
         return g.cell(row, col).look.back == colour::White && g.cell(row, col).look.fore == colour::Black;

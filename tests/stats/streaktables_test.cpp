@@ -6,21 +6,18 @@
 
 #include "stats/renderer.h"
 #include "stats/streaktables.h"
+#include "tablefixture.h"
 
 using namespace kel;
 using namespace kel::streak_type;
 
 namespace {
 
-struct StreakTablesFixture : ::testing::Test {
-    std::unique_ptr<ResultSet> r = std::make_unique<ResultSet>();
-    StatsConfig config;
-    StatsView view;
-    FormatLocale us = FormatLocale::EnglishUS();
-    StatsTableRegistry registry = StatsTableRegistry::Core();
-
+struct StreakTablesFixture : test::TableFixture {
     void SetUp() override
     {
+        config = StatsConfig{};
+        view = StatsView{};
         view.locale = &us;
         view.gridWidthPx = 600;
         view.twipsPerPixel = 15;
@@ -35,20 +32,8 @@ struct StreakTablesFixture : ::testing::Test {
         r->Result008(seat) = hands / 10;
     }
 
-    StatsDisplay Display(int type)
-    {
-        view.tableType = type;
-        auto d = ShowStats(registry, *r, config, view);
-        EXPECT_TRUE(d);
-        return d ? *d : StatsDisplay{};
-    }
+    StatsDisplay Display(int type) { return TableFixture::Show(type); }
     TableModel Show(int type) { return Display(type).main; }
-
-    static void ExpectRow(const TableModel& g, int row, const std::vector<std::string>& texts)
-    {
-        for (size_t c = 0; c < texts.size(); ++c)
-            EXPECT_EQ(g.text(row, static_cast<int>(c)), texts[c]) << "row " << row << " column " << c;
-    }
 };
 
 } // namespace
