@@ -47,6 +47,10 @@
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
 #include "strategy/bet/frmsimbet.h"
+#include "platform/enginelib.h"
+#include "stats/window/message3.h"
+#include "vantor/window/frmvantor.h"
+#include <QTimer>
 
 namespace kel {
 
@@ -436,6 +440,20 @@ void WireEntries()
         const int simType = g_form ? g_form->model().listIndex("cmbSim") : State().SimParam.SimType();
         frmBonusNew window(State(), simType == 3, QApplication::activeWindow());
         window.exec();
+    };
+    // The Vantor window on the Vantor engine; in Vantor mode the program ends with it.
+    e.frmVantor = [] {
+        frmVantor::Hooks hooks;
+        hooks.engine = [](std::string* error) { return EngineObject(2, error); };
+        hooks.calculators = Entries().frmDS16;
+        hooks.pause = [] {
+            Message3 pause(QApplication::activeWindow());
+            pause.exec();
+        };
+        frmVantor window(State(), std::move(hooks), QApplication::activeWindow());
+        window.exec();
+        if (State().VantorMode)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     };
     e.frmWhich = [](const std::string& previous, const std::string& fresh) {
         frmWhich window(previous, fresh, QApplication::activeWindow());
