@@ -50,6 +50,8 @@
 #include "platform/enginelib.h"
 #include "stats/window/message3.h"
 #include "vantor/window/frmvantor.h"
+#include "vantor/window/frmtablewise.h"
+#include "platform/usersetting.h"
 #include <QTimer>
 
 namespace kel {
@@ -449,6 +451,14 @@ void WireEntries()
         hooks.pause = [] {
             Message3 pause(QApplication::activeWindow());
             pause.exec();
+        };
+        hooks.tablewise = [](VantorRulesPage& page) {
+            frmTablewise::Options options;
+            options.serviceAddress = ReadUserSetting(QStringLiteral("TablewiseAddress")).toStdString();
+            options.vantor = &page;
+            frmTablewise lookup(State(), std::move(options), QApplication::activeWindow());
+            lookup.exec();
+            return lookup.Loaded();
         };
         frmVantor window(State(), std::move(hooks), QApplication::activeWindow());
         window.exec();
