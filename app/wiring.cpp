@@ -21,7 +21,10 @@
 #include "archive/widgets/archivepage.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
+#include "app/frmabout.h"
+#include "app/frmasst.h"
 #include "calc/frmds16.h"
+#include "ui/balloons.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
 #include "ui/simwindows.h"
@@ -508,6 +511,26 @@ void WireStartWindow(frmsim& w)
     };
     e.frmBatch = [&w] {
         frmBatch window(State(), &w);
+        window.exec();
+    };
+    // Preferences and the about window of the File and Help menus.
+    e.frmAsst = [&w] {
+        frmAsst::Hooks hooks;
+        hooks.saveConfig = [] {
+            if (Entries().SaveConfig)
+                Entries().SaveConfig();
+        };
+        hooks.endProgram = [] {
+            State().CloseAllFiles();
+            QCoreApplication::exit(0);
+        };
+        frmAsst window(State(), std::move(hooks), &w);
+        window.exec();
+    };
+    e.AssistantSay = [&w](int screen) { w.AssistantSay(screen); };
+    InstallBalloonHelp(State());
+    e.frmabout = [&w] {
+        frmabout window(State(), &w);
         window.exec();
     };
     auto* setupHost = new SetupHost(w);
