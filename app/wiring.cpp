@@ -21,7 +21,10 @@
 #include "archive/widgets/archivepage.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
+#include "app/frmabout.h"
+#include "app/frmasst.h"
 #include "calc/frmds16.h"
+#include "ui/balloons.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
 #include "ui/simwindows.h"
@@ -43,6 +46,9 @@
 #include "setup/frmbonusnew.h"
 #include "setup/frmcusttables.h"
 #include "setup/frmwhich.h"
+#include "setup/frminc.h"
+#include "setup/frmmulti.h"
+#include "setup/multisim.h"
 #include "stats/window/frmsimout.h"
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
@@ -182,6 +188,22 @@ void SetupHost::Install()
 
     setup::LaunchHooks launch;
     launch.multiSimCount = [] { return static_cast<int>(MultiSimCount(State().SimParam)); };
+    // A MultiSim set: refused while a slot cannot be counted, else run BatchIndex is applied to
+    // the records and shown in the pages before the launch stores them.
+    launch.multiSimStep = [this]() -> std::string {
+        ProgramState& s = State();
+        std::string problem;
+        if (MultiSimCount(s.SimParam, &problem) <= 1)
+            return problem;
+        if (Status st = multisim::DoMulti(s.SimParam, s.SimSetup, s.UserSettings, s.DataFolder, s.UserSettings.BatchIndex()); !st)
+            return st.message();
+        Entries().getcfg();
+        // The player count passes the seat checks of the set-up pages, as a change by hand does.
+        for (const multisim::RunValue& v : multisim::ValuesOfRun(s.SimParam, s.UserSettings.BatchIndex()))
+            if (v.code == multisim::kPlayers)
+                form_->model().raise("sp", 9);
+        return "";
+    };
     // The statistics window plays the run: modeless, or modal in an index-generator sequence.
     launch.ShowSimWindow = [this] { ShowSimWindow(&w_); };
     starter_ = std::make_unique<setup::RunStarter>(
@@ -465,6 +487,34 @@ void WireEntries()
         if (State().VantorMode)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     };
+    // MultiSim: the rules window takes its ranges from the set-up pages' spinners.
+    e.frmInc = [] {
+        multisim::SetupLimits limits;
+        bool fixedRounds = false;
+        if (setup::SetupForm* f = g_form) {
+            const setup::SetupModel& m = f->model();
+            auto range = [&m](int index) {
+                const setup::Control& c = m.get("sp", index);
+                return multisim::Limits{c.min, c.max};
+            };
+            limits = {range(10), range(13), range(7), range(6)};
+            fixedRounds = m.checked("optnr");
+        }
+        frmInc window(State(), limits, fixedRounds, QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmMulti = [](const std::vector<std::string>& runs) {
+        static QPointer<frmMulti> window;
+        if (!window) {
+            frmMulti::Hooks hooks;
+            hooks.MainFrame = Entries().MainFrame;
+            hooks.NewSheetWindow = Entries().NewSheetWindow;
+            window = new frmMulti(State(), std::move(hooks), QApplication::activeWindow());
+        }
+        window->showMaximized();
+        window->DoMLoad(runs);
+        window->raise();
+    };
     e.frmWhich = [](const std::string& previous, const std::string& fresh) {
         frmWhich window(previous, fresh, QApplication::activeWindow());
         window.exec();
@@ -489,6 +539,26 @@ void WireStartWindow(frmsim& w)
     };
     e.frmBatch = [&w] {
         frmBatch window(State(), &w);
+        window.exec();
+    };
+    // Preferences and the about window of the File and Help menus.
+    e.frmAsst = [&w] {
+        frmAsst::Hooks hooks;
+        hooks.saveConfig = [] {
+            if (Entries().SaveConfig)
+                Entries().SaveConfig();
+        };
+        hooks.endProgram = [] {
+            State().CloseAllFiles();
+            QCoreApplication::exit(0);
+        };
+        frmAsst window(State(), std::move(hooks), &w);
+        window.exec();
+    };
+    e.AssistantSay = [&w](int screen) { w.AssistantSay(screen); };
+    InstallBalloonHelp(State());
+    e.frmabout = [&w] {
+        frmabout window(State(), &w);
         window.exec();
     };
     auto* setupHost = new SetupHost(w);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kel {
 
@@ -80,6 +81,10 @@ struct AppEntries {
 
     // The animated assistant speaks the tip of a screen.
     std::function<void(int screen)> AssistantSay;
+
+    // The MultiSim comparison window over archived runs (the keys sl<N>.SZP of the archive tree's
+    // selection, a group standing for its runs), modeless.
+    std::function<void(const std::vector<std::string>& runs)> frmMulti;
 };
 
 // The entries of this run, filled by the program's wiring before the start window loads.

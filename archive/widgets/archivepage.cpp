@@ -320,7 +320,20 @@ void frmArchivePage::Stats()
         message(kNoMultipleVantor);
         return;
     }
-    message(kComparisonMissing);
+    if (!Entries().frmMulti) {
+        message(kComparisonMissing);
+        return;
+    }
+    // Each selected node stands for itself, a group for the runs under it.
+    std::vector<std::string> runs;
+    for (const SelectedNode& node : SSTA->Selection()) {
+        if (node.children.empty())
+            runs.push_back(node.key);
+        else
+            runs.insert(runs.end(), node.children.begin(), node.children.end());
+    }
+    Call(Entries().SaveConfig);
+    Entries().frmMulti(runs);
 }
 
 void frmArchivePage::Notes()
