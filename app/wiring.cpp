@@ -22,6 +22,7 @@
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "calc/frmds16.h"
+#include "charts/window/frmgraphs.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
 #include "ui/simwindows.h"
@@ -449,6 +450,11 @@ void WireStartWindow(frmsim& w)
     Entries().frmsimout = [&w](bool modal) {
         frmsimout::Hooks hooks;
         hooks.frmDS16 = Entries().frmDS16;
+        // The statistics charts, modal over the statistics window.
+        hooks.frmgraphs = [] {
+            frmgraphs window(State(), QApplication::activeWindow());
+            window.exec();
+        };
         OpenStatsWindow(modal, &w, std::move(hooks));
     };
     // The configuration library's windows: the rename window serves the strategy and shuffle
