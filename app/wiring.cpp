@@ -23,6 +23,7 @@
 #include "app/frmsim.h"
 #include "calc/frmds16.h"
 #include "charts/window/frmgraphs.h"
+#include "charts/window/frmklog.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
 #include "ui/simwindows.h"
@@ -453,6 +454,11 @@ void WireStartWindow(frmsim& w)
         // The statistics charts, modal over the statistics window.
         hooks.frmgraphs = [] {
             frmgraphs window(State(), QApplication::activeWindow());
+            window.exec();
+        };
+        // The win/loss log viewer, modal over the statistics window.
+        hooks.frmKLog = [] {
+            frmKLog window(State(), QApplication::activeWindow());
             window.exec();
         };
         OpenStatsWindow(modal, &w, std::move(hooks));

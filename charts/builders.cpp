@@ -13,7 +13,7 @@ using Builder = bool (*)(const std::string&, const ChartInputs&, ChartSpec&);
 const std::vector<Builder>& Builders()
 {
     static const std::vector<Builder> builders = {
-        BuildSummaryChart,
+        BuildSummaryChart, BuildDepthStreakChart, BuildHandChart, BuildMultiPlayerChart, BuildCountChart,
     };
     return builders;
 }
@@ -54,6 +54,25 @@ ChartSpec DrawChartSpec(const std::string& key, const ChartInputs& in, const Loo
     if (!backdrop)
         spec.look.axisText = chart_colour::Blue;
     return spec;
+}
+
+void StackedWonLostTied(ChartSpec& spec, const ChartInputs& in, const std::string& title, View3D view, double ratio)
+{
+    spec.title = title;
+    spec.setRows(0);
+    spec.type = ChartType::Area3D;
+    spec.setSeries(3);
+    spec.stacked = true;
+    const char* labels[] = {"Won", "Lost", "Tied"};
+    for (int k = 0; k < 3; ++k) {
+        spec.series[static_cast<size_t>(k)].label = labels[k];
+        spec.series[static_cast<size_t>(k)].smoothed = in.smoothing;
+    }
+    if (!in.flat)
+        spec.view = view;
+    spec.plotRatio = ratio;
+    spec.legend = LegendPlace::BottomLeft;
+    spec.valueAxis.percentOfRow = true;
 }
 
 std::vector<std::string> BuiltChartKeys()

@@ -34,7 +34,20 @@ ChartSpec DrawChartSpec(const std::string& key, const ChartInputs& in, const Loo
 // Keys with a builder.
 std::vector<std::string> BuiltChartKeys();
 
+// The frame the won/lost/tied charts share: a stacked 3-D area of the series "Won", "Lost" and
+// "Tied" filling 100 per cent of each row, smoothed on request, legend at the bottom left, no
+// rows yet.
+void StackedWonLostTied(ChartSpec& spec, const ChartInputs& in, const std::string& title, View3D view, double ratio);
+
 // The builders, one per family, each for its own keys (false for others).
 bool BuildSummaryChart(const std::string& key, const ChartInputs& in, ChartSpec& spec);
+// Depth and streak charts.
+bool BuildDepthStreakChart(const std::string& key, const ChartInputs& in, ChartSpec& spec);
+// Bet-size, hand-type and dealt-hand charts.
+bool BuildHandChart(const std::string& key, const ChartInputs& in, ChartSpec& spec);
+// Multi-player charts (one series per entry of playerSeats).
+bool BuildMultiPlayerChart(const std::string& key, const ChartInputs& in, ChartSpec& spec);
+// Count won/lost, distribution, betting, percentage, cumulative and floating-advantage charts.
+bool BuildCountChart(const std::string& key, const ChartInputs& in, ChartSpec& spec);
 
 } // namespace kel

@@ -15,6 +15,13 @@
 
 #include "charts/window/chartview.h"
 #include "charts/window/frmgraphs.h"
+#include "charts/window/frmklog.h"
+#include "charts/logchart.h"
+#include "charts/chartkeys.h"
+#include <QTableWidget>
+#include <QLineEdit>
+#include <algorithm>
+#include <fstream>
 #include "records/usersettings.h"
 #include "run/rundriver.h"
 #include "stats/statsinput.h"
@@ -173,3 +180,94 @@ TEST_F(ChartsWindow, ThreeDIsSavedAndBackdropAndSmoothingAreNot)
 } // namespace
 } // namespace kel
 
+namespace kel {
+namespace {
+
+class LogViewer : public ChartsWindow {};
+
+// Every chart tool draws the real run: a chart with rows puts series on screen (the flat look
+// changes chart types of the surfaces only, so it is drawn for those).
+TEST_F(ChartsWindow, EveryChartOfARealRunIsDrawn)
+{
+    frmgraphs w(State());
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    for (bool flat : {false, true}) {
+        State().UserSettings.setChartFlat(flat ? -1 : 0);
+        for (const ChartKeyTool& t : ChartKeyTools()) {
+            if (t.hidden || (flat && !IsDealtHandKey(t.name) && std::string(t.name) != "Floating Advantage"))
+                continue;
+            w.GBar_ToolClick(QString::fromLatin1(t.name));
+            const ChartSpec& spec = w.chart()->spec();
+            EXPECT_GT(spec.rows(), 0) << t.name;
+            EXPECT_GT(w.chart()->drawnSeries(), 0) << t.name;
+        }
+    }
+}
+
+TEST_F(LogViewer, ChartsTheLogOfARealRun)
+{
+    const RealRun& run = SampleRun();
+    ASSERT_EQ(run.log.size(), static_cast<size_t>(kLogBytes)); // the run played 1,000,000 rounds
+    std::ofstream(dir / "KLog.ZR", std::ios::binary).write(run.log.data(), static_cast<std::streamsize>(run.log.size()));
+
+    std::vector<int32_t> records;
+    ASSERT_TRUE(ReadWinLossLog(dir / "KLog.ZR", records).ok());
+    // The running total after the last round is the run's total win/loss.
+    EXPECT_EQ(records.back(), static_cast<int64_t>(run.results->Result011(0)));
+
+    frmKLog w(State());
+    w.resize(900, 700);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.DrawLogChart());
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(w.rows().size(), 100u);
+    const ChartSpec& spec = w.VTC->spec();
+    EXPECT_EQ(spec.type, ChartType::HiLo2D);
+    EXPECT_EQ(spec.rows(), 100);
+    // Row 1 spans the lowest and highest charted totals of rounds 1..1000.
+    const auto [lo, hi] = std::minmax_element(records.begin(), records.begin() + 1000);
+    EXPECT_EQ(spec.value(0, 0), static_cast<double>(ChartedLogValue(*lo)));
+    EXPECT_EQ(spec.value(0, 1), static_cast<double>(ChartedLogValue(*hi)));
+    EXPECT_EQ(w.Blocks->rowCount(), 100);
+    EXPECT_EQ(w.Blocks->item(0, 2)->text(), "1000");
+    EXPECT_GT(w.VTC->drawnSeries(), 0);
+    // The overview reaches the last round's total.
+    const ChartSpec& all = w.Overview->spec();
+    ASSERT_GT(all.rows(), 0);
+    EXPECT_EQ(all.rowLabels.back(), "1000000");
+    EXPECT_LE(all.value(all.rows() - 1, 0), records.back() / 10.0);
+    EXPECT_GE(all.value(all.rows() - 1, 1), records.back() / 10.0);
+
+    // Blocks past the end of the log are left empty; the last round closes the last filled row.
+    w.Text1->setText("50000");
+    ASSERT_TRUE(w.DrawLogChart());
+    ASSERT_EQ(w.rows().size(), 80u);
+    EXPECT_FALSE(w.rows()[19].empty);
+    EXPECT_EQ(w.rows()[19].last, 1'000'000);
+    EXPECT_TRUE(w.rows()[20].empty);
+    EXPECT_EQ(w.rows()[19].highest >= records.back() && w.rows()[19].lowest <= records.back(), true);
+
+    // Refusals keep the chart and say why.
+    w.Text2->setText("21");
+    EXPECT_FALSE(w.DrawLogChart());
+    EXPECT_EQ(dialogs.last(), "Block number too high for block size");
+    w.Text1->setText("-5");
+    w.Text2->setText("1");
+    EXPECT_FALSE(w.DrawLogChart());
+    EXPECT_EQ(dialogs.last(), "Block size and block number must be whole numbers of at least 1.");
+    EXPECT_EQ(w.rows().size(), 80u);
+}
+
+TEST_F(LogViewer, NoLogIsReportedAndNotCreated)
+{
+    frmKLog w(State());
+    EXPECT_FALSE(w.DrawLogChart());
+    EXPECT_EQ(dialogs.last(), "No valid log file found.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "KLog.ZR"));
+}
+
+} // namespace
+} // namespace kel
