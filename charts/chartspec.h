@@ -1,7 +1,7 @@
 #pragma once
 // A chart as data: type, rows (categories) with their labels, series with one value per row,
 // axes, legend, view and the look. Builders fill it from the results without any widget; a thin
-// view draws it. Tests read the spec, never pixels.
+// view draws it. Tests read the ChartSpec, never pixels.
 //
 // Values are doubles; NaN marks a cell that holds no value (a row the builder did not write).
 #include <cmath>

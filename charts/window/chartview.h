@@ -33,7 +33,7 @@ private:
     ChartSpec spec_;
 };
 
-// The label format of an axis for a number format of the spec ("0.0%" -> "%.1f%%") and the
+// The label format of an axis for a number format of a ChartSpec ("0.0%" -> "%.1f%%") and the
 // factor the values are drawn with (100 for percentages).
 struct AxisLabelForm {
     QString printfFormat;
