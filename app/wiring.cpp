@@ -25,6 +25,8 @@
 #include "app/frmasst.h"
 #include "calc/frmds16.h"
 #include "ui/balloons.h"
+#include "charts/window/frmgraphs.h"
+#include "charts/window/frmklog.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
 #include "ui/simwindows.h"
@@ -527,6 +529,16 @@ void WireStartWindow(frmsim& w)
     Entries().frmsimout = [&w](bool modal) {
         frmsimout::Hooks hooks;
         hooks.frmDS16 = Entries().frmDS16;
+        // The statistics charts, modal over the statistics window.
+        hooks.frmgraphs = [] {
+            frmgraphs window(State(), QApplication::activeWindow());
+            window.exec();
+        };
+        // The win/loss log viewer, modal over the statistics window.
+        hooks.frmKLog = [] {
+            frmKLog window(State(), QApplication::activeWindow());
+            window.exec();
+        };
         OpenStatsWindow(modal, &w, std::move(hooks));
     };
     // The configuration library's windows: the rename window serves the strategy and shuffle

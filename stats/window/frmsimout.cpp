@@ -1142,9 +1142,19 @@ void frmsimout::ShowCharts()
         return;
     }
     const std::string key = sw.ChartKey;
+    // The charts window opens on this window's seat and hands its own seat choice back.
+    ChartWindowShared& charts = State().Charts;
+    charts.StatsSeat = static_cast<int16_t>(seats_.seat());
+    charts.StatsSeatState8 = static_cast<int16_t>(seats_.SeatButtonState[kMultiHandButton]);
+    charts.SeatText.clear();
     if (hooks_.frmgraphs)
         hooks_.frmgraphs();
     sw.ChartKey = key;
+    if (!charts.SeatText.empty())
+        for (QComboBox* c : {SeatPlayer, SeatPlayerx}) {
+            QSignalBlocker block(c);
+            c->setCurrentText(Q(charts.SeatText));
+        }
     const QString text = SeatPlayer->currentText();
     ppb_Click(text == QStringLiteral("All") ? kAllSeatsButton : std::max(0, text.toInt() - 1));
 }

@@ -531,6 +531,31 @@ TEST_F(StatsWindowTest, SeatControlsOfAMultiSeatRun)
     EXPECT_TRUE(ToolOn(w, "GBar", "Sum Multi-Hand Players")->isChecked());
 }
 
+// "Charts" opens the charts window on this window's seat and takes its seat choice back.
+TEST_F(StatsWindowTest, ChartsOpenOnTheSeatShownAndHandTheirSeatBack)
+{
+    State().SimParam.setSimType(1);
+    State().SimParam.setPlayers(3);
+    *StatsShared().Results = *Results(2e6, 1);
+    int16_t seatOnOpening = -1;
+    frmsimout::Hooks hooks;
+    hooks.frmgraphs = [&] {
+        seatOnOpening = State().Charts.StatsSeat;
+        State().Charts.SeatText = "2";
+    };
+    frmsimout w(hooks);
+    w.show();
+    w.Form_Activate();
+    w.SeatPlayerx->setCurrentText("3");
+    w.OBar_ComboChange("Seat/Playerx");
+    StatsShared().ChartKey = "Summary";
+    w.ShowCharts();
+    EXPECT_EQ(seatOnOpening, 2);
+    EXPECT_EQ(w.seatSelection().seat(), 1);
+    EXPECT_EQ(w.SeatPlayer->currentText(), "2");
+    EXPECT_EQ(StatsShared().ChartKey, "Summary");
+}
+
 TEST_F(StatsWindowTest, TheBuiltTablesOpenAfterARun)
 {
     // The special-hands table has no tool: the settings choose it, and the window starts on it.
