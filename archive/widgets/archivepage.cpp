@@ -17,6 +17,8 @@
 #include "base/datafolder.h"
 #include "base/text1252.h"
 #include "platform/dialogs.h"
+#include "reports/indexprint.h"
+#include "reports/window/ppv.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
@@ -71,7 +73,6 @@ constexpr ToolText kHelpMenu[] = {
 
 constexpr const char* kNoMultipleVantor = "Cannot display multiple Vantor It! sims.";
 constexpr const char* kComparisonMissing = "The MultiSim comparison window is not part of this program yet.";
-constexpr const char* kPreviewMissing = "The print preview is not part of this program yet.";
 constexpr const char* kNoVantorLoad = "Cannot load a Vantor It! sim.";
 constexpr const char* kNotForIndexRuns = "Function not available for ZeZurir sims.";
 
@@ -454,7 +455,11 @@ void frmArchivePage::cmdst_Click()
             message(s.message());
             return;
         }
-        message(kPreviewMissing);
+        // The archived report, now in temp.rep, in the print preview.
+        const fs::path folder = st.DataFolder;
+        rep::ShowPrintPreview(this, rep::kIndexReport, true, [folder](rep::ReportDocument& doc) {
+            rep::PrintIndexReportFile(doc, folder, rep::CurrentReportContext());
+        });
         return;
     }
     if (IsVantorKind(log.Kind())) {
