@@ -39,6 +39,7 @@
 #include "stats/window/commands.h"
 #include "stats/window/frmcols2.h"
 #include "stats/window/message3.h"
+#include "stats/window/reportpanel.h"
 #include "stats/window/windowstate.h"
 
 namespace kel {
@@ -348,14 +349,20 @@ void frmsimout::RefreshToolAvailability()
     const std::map<QString, bool> services = {
         {"Charts", bool(hooks_.frmgraphs)},       {"View Log", bool(hooks_.frmKLog)},
         {"Calculator", bool(hooks_.frmDS16)},     {"Parameters", bool(hooks_.frmParm)},
-        {"RaVavuvo", bool(hooks_.MainFrame)},     {"Reports", bool(hooks_.ShowReportOptions)},
+        {"RaVavuvo", bool(hooks_.MainFrame)},     {"Reports", true},
         {"Link", false},                          {"printsetup", false},
-        {"Print2", false},                        {"WWW", false},
-        {"Post-It", false},                       {"MS Word", false},
+        {"Print2", false},                        {"WWW", true},
+        {"Post-It", true},                        {"MS Word", true},
     };
     for (const auto& [name, on] : services)
         for (QAction* a : Tools(name))
             a->setEnabled(on);
+    // Tools whose window is built elsewhere say so.
+    for (QAction* a : Tools(QStringLiteral("Link")))
+        a->setToolTip(QStringLiteral("The spreadsheet window is not available yet."));
+    for (const char* print : {"printsetup", "Print2"})
+        for (QAction* a : Tools(QString::fromLatin1(print)))
+            a->setToolTip(QStringLiteral("The printed report is not available yet."));
     const bool detailed = State().SimParam.MassData() == -1;
     for (const auto& [name, a] : tools_) {
         if (ClassifyTool(S(name)) != ToolKind::Table || a->menu())
@@ -577,6 +584,11 @@ void frmsimout::Form_Load()
     OptionsLoading = -1;
     st.UserSettings.setReportBySeat(0);
     BuildGrids();
+    ReportPanel::Hooks reportHooks;
+    reportHooks.setupSnapshot = hooks_.setupSnapshot;
+    reportHooks.openFile = hooks_.openReport ? hooks_.openReport
+                                             : std::function<bool(const QString&)>([](const QString& f) { return OpenLocalFile(f); });
+    reports_ = new ReportPanel(*this, std::move(reportHooks));
     ApplyTheme(this);
     seats_ = SeatSelection();
     sw.PrintStatsGrid = 0;
@@ -680,6 +692,8 @@ void frmsimout::Form_Resize()
     G2sbs->setVisible(sbs);
     SSPanel1->setGeometry(0, 0, W, H);
     Panel3D1->setGeometry(0, 0, W, H);
+    if (reports_)
+        reports_->setGeometry(0, 0, W, H);
 
     PlaceSummaryGrids();
     if (sbs) {
@@ -1043,8 +1057,13 @@ void frmsimout::OBar_ToolClick(const QString& qname)
             Message("Cannot print while simulation is running.");
             return;
         }
-        if (hooks_.ShowReportOptions)
-            hooks_.ShowReportOptions();
+        reports_->ShowReportOptions();
+    } else if (name == "Exit2") {
+        reports_->cmdExit2_Click();
+    } else if (name == "WWW" || name == "Post-It" || name == "MS Word") {
+        QuickPost = name == "Post-It" ? -1 : 0;
+        reports_->cmdprint2_Click(name == "MS Word" ? 3 : 1, QuickPost != 0);
+        QuickPost = 0;
     } else if (name == "Show Balloon Help") {
         ToggleBalloonHelp();
     } else if (name == "Charts") {

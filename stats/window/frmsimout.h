@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "stats/renderer.h"
+#include "stats/report/reportsections.h"
 #include "stats/window/compare.h"
 #include "stats/window/seatselect.h"
 
@@ -28,6 +29,7 @@ class QToolButton;
 namespace kel {
 
 class IZrG;
+class ReportPanel;
 class RunController;
 class StatsGrid;
 struct ChunkProgress;
@@ -45,7 +47,10 @@ public:
         std::function<void()> frmParm;        // current parameters, modeless
         std::function<void()> MainFrame;      // spreadsheet window, modeless
         std::function<void()> NewSheetWindow;
-        std::function<void()> ShowReportOptions;
+        // A copy of the set-up window's controls, for the report's configuration section.
+        std::function<SetupSnapshot()> setupSnapshot;
+        // Opens a finished report file; unset: the desktop's default application.
+        std::function<bool(const QString& file)> openReport;
         // The engine object of a build kind; unset: the engine libraries beside the program.
         std::function<IZrG*(int kind, std::string* error)> engineFor;
         // Called when the window closes (the start window shows itself again).
@@ -111,6 +116,9 @@ public:
     QLabel* SeatLabel = nullptr;       // "Seat" on GBar
     QLineEdit* CurrentTable = nullptr;
 
+    // The report options panel and its report command.
+    ReportPanel* reports() const { return reports_; }
+
     int16_t OptionsLoading = -1;
     int16_t QuickPost = 0;
     // Chunks the last run played and how it ended (for the window's own callers and tests).
@@ -168,6 +176,7 @@ private:
     bool unloadAfterRun_ = false;
     int64_t chunksDrawn_ = 0;
     int lastTableShown_ = -1;
+    ReportPanel* reports_ = nullptr;
 };
 
 // Loads and shows a statistics window for the run requested (StatsShared().SimRunning = -1) or
