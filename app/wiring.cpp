@@ -43,6 +43,7 @@
 #include "setup/frmbonusnew.h"
 #include "setup/frmcusttables.h"
 #include "setup/frmwhich.h"
+#include "app/statswiring.h"
 #include "stats/window/frmsimout.h"
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
@@ -449,6 +450,7 @@ void WireStartWindow(frmsim& w)
     Entries().frmsimout = [&w](bool modal) {
         frmsimout::Hooks hooks;
         hooks.frmDS16 = Entries().frmDS16;
+        FillStatsReportHooks(hooks, []() -> const setup::SetupModel* { return g_form ? &g_form->model() : nullptr; });
         OpenStatsWindow(modal, &w, std::move(hooks));
     };
     // The configuration library's windows: the rename window serves the strategy and shuffle

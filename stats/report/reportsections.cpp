@@ -37,6 +37,41 @@ void Plain(const SetupSnapshot& s, const char* name, int from, int to, std::vect
     Boxes(s, name, from, to, out, [](int, const std::string& caption) { return caption; });
 }
 
+// Group D: the bonus boxes with their payouts.
+void Bonuses(const SetupSnapshot& s, std::vector<RuleItem>& out)
+{
+    Boxes(s, "optx", 80, 93, out, [&](int i, const std::string& caption) {
+        return caption + " pays " + Text(s, "BonusP", i - 80) + ":10";
+    });
+}
+
+// Group F: the blackjack payout.
+void BlackjackPays(const SetupSnapshot& s, std::vector<RuleItem>& out)
+{
+    Boxes(s, "optx", 95, 95, out, [&](int, const std::string& caption) {
+        return caption + " " + Text(s, "BonusP", 15) + ":10";
+    });
+}
+
+// Group H: the doubling and splitting limits, always on.
+void Doubling(const SetupSnapshot& s, std::vector<RuleItem>& out)
+{
+    out.push_back({"DD on " + Text(s, "cmbHDD"), true});
+    out.push_back({"DD on " + Text(s, "cmbSDD"), true});
+    out.push_back({"Split to " + std::to_string(Spin(s, 2)) + " hands", true});
+    out.push_back({"DD on " + std::to_string(Spin(s, 3)) + " cards", true});
+}
+
+// Group I: a settlement option counts only while no hole card is dealt.
+void Settlement(const SetupSnapshot& s, std::vector<RuleItem>& out)
+{
+    const SetupControlState* noHole = s.find("optx", 23);
+    const bool holeless = noHole && noHole->value != 0;
+    for (int i = 0; i <= 3; ++i)
+        if (const SetupControlState* c = s.find("OptNH", i))
+            out.push_back({c->caption, c->value != 0 && holeless});
+}
+
 bool IsZeroNumber(const std::string& t)
 {
     return IsNumeric(t) && Val(t) == 0;
@@ -75,27 +110,14 @@ std::vector<RuleItem> RuleItems(const SetupSnapshot& s, RuleOrder order)
     Plain(s, "opte", 173, 178, items); // B
     if (order == RuleOrder::Html)
         groupC();
-    Boxes(s, "optx", 80, 93, items, [&](int i, const std::string& caption) { // D
-        return caption + " pays " + Text(s, "BonusP", i - 80) + ":10";
-    });
-    Plain(s, "optx", 94, 94, items); // E
-    Boxes(s, "optx", 95, 95, items, [&](int, const std::string& caption) { // F
-        return caption + " " + Text(s, "BonusP", 15) + ":10";
-    });
+    Bonuses(s, items);                // D
+    Plain(s, "optx", 94, 94, items);  // E
+    BlackjackPays(s, items);          // F
     Plain(s, "optx", 96, 102, items); // G
     if (order == RuleOrder::Document)
         groupC();
-    // H: always on.
-    items.push_back({"DD on " + Text(s, "cmbHDD"), true});
-    items.push_back({"DD on " + Text(s, "cmbSDD"), true});
-    items.push_back({"Split to " + std::to_string(Spin(s, 2)) + " hands", true});
-    items.push_back({"DD on " + std::to_string(Spin(s, 3)) + " cards", true});
-    // I: a settlement option counts only while no hole card is dealt.
-    const SetupControlState* noHole = s.find("optx", 23);
-    const bool holeless = noHole && noHole->value != 0;
-    for (int i = 0; i <= 3; ++i)
-        if (const SetupControlState* c = s.find("OptNH", i))
-            items.push_back({c->caption, c->value != 0 && holeless});
+    Doubling(s, items);   // H
+    Settlement(s, items); // I
     return items;
 }
 
@@ -144,6 +166,39 @@ std::vector<GridRow> GridBlock(const TableModel& t, int shownType, bool filter)
         out.push_back(std::move(row));
     }
     return out;
+}
+
+} // namespace kel
+
+namespace kel {
+
+std::vector<ConfigRow> ParameterRows(const SetupSnapshot& s, bool ruleOfX)
+{
+    std::vector<ConfigRow> rows = ConfigurationRows(s);
+    if (ruleOfX)
+        rows[0] = {"Rule of", std::to_string(Spin(s, 16))};
+    return rows;
+}
+
+std::vector<RuleItem> ParameterRules(const SetupSnapshot& s)
+{
+    std::vector<RuleItem> items;
+    auto one = [&](const char* name, int i) { Plain(s, name, i, i, items); };
+    one("opte", 1);
+    one("opte", 0);
+    one("optx", 7);
+    one("optx", 8);
+    one("opte", 174);
+    one("opte", 255);
+    for (int i : {20, 2, 79, 13, 52, 17, 18, 0, 1, 4, 5, 6, 23, 34, 200, 201, 202})
+        one("optx", i);
+    Settlement(s, items);
+    Bonuses(s, items);
+    one("optx", 94);
+    BlackjackPays(s, items);
+    Plain(s, "optx", 97, 102, items);
+    Doubling(s, items);
+    return items;
 }
 
 } // namespace kel

@@ -84,3 +84,15 @@ struct TableSectionData {
 };
 
 } // namespace kel
+
+namespace kel {
+
+// The current-parameters window's rows, from the same copy of the set-up window's controls.
+// Parameters: "Rounds per shoe" (or "Rule of" with the X of the rule when the "Rule of X" shuffle
+// rule is on) and the seven further configuration rows.
+std::vector<ConfigRow> ParameterRows(const SetupSnapshot& setup, bool ruleOfX);
+// Rules: every rule and option of the run in the window's order, each on or off; the last four
+// (doubling and splitting) always on.
+std::vector<RuleItem> ParameterRules(const SetupSnapshot& setup);
+
+} // namespace kel

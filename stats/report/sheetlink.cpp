@@ -17,6 +17,32 @@ std::string ClipText(const TableModel& t)
     return out;
 }
 
+bool CopyColumnsToSheet(SheetTarget& sheet, const TableModel& table, const std::vector<int>& columns, int16_t& spreadRow)
+{
+    std::string text;
+    for (int r = 0; r < table.rows(); ++r) {
+        if (r > 0)
+            text += "\r\n";
+        bool first = true;
+        for (int c : columns) {
+            if (c < 0 || c >= table.cols())
+                continue;
+            if (!first)
+                text += '\t';
+            text += table.text(r, c);
+            first = false;
+        }
+    }
+    if (!sheet.PasteAt(text, 1, spreadRow + 1)) {
+        spreadRow = 0;
+        if (!sheet.NewSheet())
+            return false;
+        (void)sheet.PasteAt(text, 1, 1);
+    }
+    ++spreadRow;
+    return true;
+}
+
 void SheetLink::Push(int tableType, const TableModel& table)
 {
     bool ok = true;

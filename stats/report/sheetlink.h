@@ -3,7 +3,9 @@
 // into the active sheet from cell (1, 1). The sheet lies behind a small interface, so the link
 // works with whatever spreadsheet window the program attaches to it.
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "stats/tablemodel.h"
 
@@ -19,10 +21,21 @@ public:
     virtual bool ClearSheet() = 0;
     // Pastes tab-separated lines into the active sheet, from cell (1, 1) over rows x cols cells.
     virtual bool Paste(const std::string& tabText, int rows, int cols) = 0;
+    // Pastes tab-separated lines with their first cell at (row, col) of the active worksheet;
+    // false when there is no active worksheet.
+    virtual bool PasteAt(const std::string& tabText, int row, int col) = 0;
+    // Opens a new worksheet and makes it the active one; false when none could be made.
+    virtual bool NewSheet() = 0;
 };
 
 // The whole table as the grid's clip text: cells separated by tabs, rows by line breaks.
 std::string ClipText(const TableModel& t);
+
+// The grids' copy mode: the chosen columns of a table, every row, go to the next free column of
+// the active worksheet (column `spreadRow` + 1, row 1); with no worksheet a new one is opened and
+// the columns go to its column 1. `spreadRow` counts the columns pasted. False only when no
+// worksheet could be made.
+bool CopyColumnsToSheet(SheetTarget& sheet, const TableModel& table, const std::vector<int>& columns, int16_t& spreadRow);
 
 class SheetLink {
 public:

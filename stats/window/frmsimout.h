@@ -30,6 +30,8 @@ namespace kel {
 
 class IZrG;
 class ReportPanel;
+class SheetLink;
+class SheetTarget;
 class RunController;
 class StatsGrid;
 struct ChunkProgress;
@@ -51,6 +53,9 @@ public:
         std::function<SetupSnapshot()> setupSnapshot;
         // Opens a finished report file; unset: the desktop's default application.
         std::function<bool(const QString& file)> openReport;
+        // The spreadsheet window's sheet, for the live link and the grids' copy mode; unset: the
+        // "Link" tool stays disabled.
+        std::function<SheetTarget*()> sheet;
         // The engine object of a build kind; unset: the engine libraries beside the program.
         std::function<IZrG*(int kind, std::string* error)> engineFor;
         // Called when the window closes (the start window shows itself again).
@@ -70,6 +75,9 @@ public:
     void readcfg();
     void DoDozAvade();
     void UnLockIt();
+    // Copy-mode clicks on G1 and G2: the chosen columns go to the spreadsheet window.
+    void G1_Click();
+    void G2_Click();
 
     // Command bar.
     void OBar_ToolClick(const QString& name);
@@ -177,6 +185,8 @@ private:
     int64_t chunksDrawn_ = 0;
     int lastTableShown_ = -1;
     ReportPanel* reports_ = nullptr;
+    std::unique_ptr<SheetLink> sheetLink_;
+    void CopyColumns(StatsGrid* grid);
 };
 
 // Loads and shows a statistics window for the run requested (StatsShared().SimRunning = -1) or

@@ -278,6 +278,20 @@ struct FakeSheet : SheetTarget {
         calls.push_back("paste " + std::to_string(rows) + "x" + std::to_string(cols) + " " + text);
         return failPastes-- <= 0;
     }
+    bool hasSheet = false;
+    bool PasteAt(const std::string& text, int row, int col) override
+    {
+        if (!hasSheet)
+            return false;
+        calls.push_back("at " + std::to_string(row) + "," + std::to_string(col) + " " + text);
+        return true;
+    }
+    bool NewSheet() override
+    {
+        calls.push_back("new sheet");
+        hasSheet = true;
+        return true;
+    }
 };
 
 } // namespace
@@ -366,4 +380,18 @@ TEST(DocumentReport, OpenDocumentFileReadsBackWithTheSectionHeadings)
     EXPECT_NE(all.find("Rounds per shoe"), std::string::npos);
     EXPECT_FALSE(doc.Save(dir / "missing" / "r.odt").ok());
     fs::remove_all(dir);
+}
+
+TEST(SheetLink, CopyModeFillsTheNextFreeColumnFromANewWorksheet)
+{
+    FakeSheet sheet;
+    TableModel t(2, 3);
+    t.setText(0, 0, "h0");
+    t.setText(0, 2, "h2");
+    t.setText(1, 2, "5");
+    int16_t spreadRow = 0;
+    for (int col : {2, 0, 1})
+        ASSERT_TRUE(CopyColumnsToSheet(sheet, t, {col}, spreadRow));
+    EXPECT_EQ(sheet.calls, (std::vector<std::string>{"new sheet", "at 1,1 h2\r\n5", "at 1,2 h0\r\n", "at 1,3 \r\n"}));
+    EXPECT_EQ(spreadRow, 3);
 }
