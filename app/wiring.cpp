@@ -51,6 +51,7 @@
 #include "setup/frminc.h"
 #include "setup/frmmulti.h"
 #include "setup/multisim.h"
+#include "app/statswiring.h"
 #include "stats/window/frmsimout.h"
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
@@ -539,6 +540,7 @@ void WireStartWindow(frmsim& w)
             frmKLog window(State(), QApplication::activeWindow());
             window.exec();
         };
+        FillStatsReportHooks(hooks, []() -> const setup::SetupModel* { return g_form ? &g_form->model() : nullptr; });
         OpenStatsWindow(modal, &w, std::move(hooks));
     };
     // The configuration library's windows: the rename window serves the strategy and shuffle
