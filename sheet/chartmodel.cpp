@@ -274,3 +274,15 @@ std::optional<ChartData> ReadChartFileText(const std::string& text)
 }
 
 } // namespace kel::sheet
+
+#include "sheet/sheetstate.h"
+
+namespace kel::sheet {
+
+SheetState& SheetShared()
+{
+    static SheetState state;
+    return state;
+}
+
+} // namespace kel::sheet

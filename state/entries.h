@@ -8,6 +8,8 @@
 
 namespace kel {
 
+class SheetTarget;
+
 struct AppEntries {
     // Windows shown by the Tools, File and Help menus (modal unless said otherwise).
     std::function<void()> frmeff;          // "Efficiency Calculator"
@@ -80,6 +82,10 @@ struct AppEntries {
 
     // The animated assistant speaks the tip of a screen.
     std::function<void(int screen)> AssistantSay;
+
+    // The spreadsheet window as the target of pasted and pushed statistics rows (sheettarget.h);
+    // it opens the window when a new worksheet is needed.
+    std::function<SheetTarget*()> SpreadTarget;
 };
 
 // The entries of this run, filled by the program's wiring before the start window loads.
