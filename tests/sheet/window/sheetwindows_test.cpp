@@ -254,6 +254,10 @@ TEST_F(SheetWindows, PastedChartOfTheSelection)
     EXPECT_EQ(w.Data().series[1].label, "2");
     EXPECT_EQ(w.Data().pointLabels, (std::vector<std::string>{"b"}));
     EXPECT_EQ(w.Data().series[1].values, (std::vector<double>{4}));
+    // Another look keeps the pasted chart's labels and values.
+    const sheet::ChartData pasted = w.Data();
+    w.ToolClick("Styles");
+    EXPECT_EQ(w.Data(), pasted);
     EXPECT_TRUE(w.ModeItem(0)->isChecked());
     w.ModeClick(1);
     EXPECT_EQ(State().UserSettings.ChartPasteMode(), 1);
