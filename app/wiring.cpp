@@ -27,6 +27,10 @@
 #include "ui/balloons.h"
 #include "charts/window/frmgraphs.h"
 #include "charts/window/frmklog.h"
+#include "calc/frmeff.h"
+#include "sheet/window/didoraz.h"
+#include "sheet/window/frmmdichild.h"
+#include "sheet/window/mainframe.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
 #include "ui/simwindows.h"
@@ -398,6 +402,38 @@ void InstallArchivePage(frmsim& w)
     };
 }
 
+// The chart window's view of the spreadsheet window.
+DiDoraz::Hooks ChartWindowHooks()
+{
+    DiDoraz::Hooks h;
+    h.activeSheet = []() -> sheet::Worksheet* {
+        MainFrame* f = MainFrame::Instance();
+        return f ? f->ActiveSheet() : nullptr;
+    };
+    h.syncToolbars = [] {
+        if (MainFrame* f = MainFrame::Instance()) {
+            f->SyncFontBoxes();
+            f->SyncFormatBar();
+        }
+    };
+    return h;
+}
+
+// The chart window over the worksheet's selection: one at a time, modeless; asked again while it
+// is open, it comes to the front.
+void ShowPastedChart()
+{
+    static QPointer<DiDoraz> open;
+    if (open) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    open = new DiDoraz(State(), ChartWindowHooks(), MainFrame::Instance());
+    open->setAttribute(Qt::WA_DeleteOnClose);
+    open->showMaximized();
+}
+
 } // namespace
 
 setup::SetupForm* StartWindowSetupForm()
@@ -433,12 +469,29 @@ void WireEntries()
         FRMSIMBET window(State(), BettingPageLink(), QApplication::activeWindow());
         window.exec();
     };
-    // The calculators: the chart window and the Vantor viewer are not in the program yet, so the
-    // window offers neither its charts nor loading from the viewer.
+    // The calculators: their charts show in the chart window; the Vantor viewer is not in the
+    // program yet, so the window does not offer loading from it.
     e.frmDS16 = [] {
-        frmDS16 window(State(), frmDS16::Hooks{}, QApplication::activeWindow());
+        frmDS16::Hooks hooks;
+        hooks.chartPass = [](frmDS16& w, const std::string& tool) {
+            w.ChartPass(tool, [&w] {
+                DiDoraz chart(State(), ChartWindowHooks(), &w);
+                chart.showMaximized();
+                chart.exec();
+            });
+        };
+        frmDS16 window(State(), std::move(hooks), QApplication::activeWindow());
         window.exec();
     };
+    // The efficiency calculator, the spreadsheet window and its first worksheet.
+    e.frmeff = [] {
+        frmeff window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.MainFrame = [] { MainFrame::Show(State()); };
+    e.NewSheetWindow = [] { MainFrame::Show(State()).NewSheetWindow(); };
+    MainFrame::SetHooks({[] { ShowPastedChart(); }, [] { QCoreApplication::quit(); }});
+    e.SpreadTarget = [] { return &MainFrame::Target(State()); };
     e.frmsystems = [] {
         frmsystems window(State(), QApplication::activeWindow());
         window.exec();
@@ -541,6 +594,8 @@ void WireStartWindow(frmsim& w)
             window.exec();
         };
         FillStatsReportHooks(hooks, []() -> const setup::SetupModel* { return g_form ? &g_form->model() : nullptr; });
+        hooks.MainFrame = Entries().MainFrame;
+        hooks.NewSheetWindow = Entries().NewSheetWindow;
         OpenStatsWindow(modal, &w, std::move(hooks));
     };
     // The configuration library's windows: the rename window serves the strategy and shuffle

@@ -23,6 +23,7 @@
 
 #include "base/format.h"
 #include "base/vbnum.h"
+#include "calc/chartpass.h"
 #include "calc/toolbar.h"
 #include "state/entries.h"
 #include "state/programstate.h"
@@ -559,6 +560,47 @@ void frmDS16::DoBar(const std::string& toolName, const std::string& toolCaption)
     }
     if (toolName == "Exit")
         CloseCalculators();
+}
+
+void frmDS16::ChartPass(const std::string& tool, const std::function<void()>& showChart)
+{
+    // The rows of the result charts, as their calculators show them.
+    if (tool == "Actual Results Chart") {
+        ShowRow(0, false);
+        cmdChart->show();
+    } else if (tool == "Range Chart") {
+        ShowRow(1, false);
+        cmdChart->show();
+        Text1[0]->setFixedWidth(kRangeBoxWidth);
+    }
+    struct Host : calc::ChartPassHost {
+        frmDS16& w;
+        const std::function<void()>& show;
+        Host(frmDS16& window, const std::function<void()>& s) : w(window), show(s) {}
+        std::string Row(int r) override { return w.Text1[static_cast<size_t>(r)]->text().toStdString(); }
+        void SetRow(int r, const std::string& t) override { w.Text1[static_cast<size_t>(r)]->setText(QString::fromStdString(t)); }
+        void SetCaption(int r, const std::string& t) override { w.SSPanel2[static_cast<size_t>(r)]->setText(QString::fromStdString(t)); }
+        bool Run(int code) override
+        {
+            w.AnswerReady = 0;
+            w.Calculate(code);
+            return w.AnswerReady != 0;
+        }
+        void ShowProgress(double v) override
+        {
+            // Tenths of a percent: the family chart advances by halves.
+            w.ProgressBar1->setRange(0, 1000);
+            w.ProgressBar1->setValue(static_cast<int>(v * 10 + 0.5));
+            w.ProgressBar1->show();
+        }
+        void HideProgress() override { w.ProgressBar1->hide(); }
+        void ShowChart() override
+        {
+            if (show)
+                show();
+        }
+    } host(*this, showChart);
+    calc::RunChartPass(tool, Fields().CurrentTool, st_.Chart, host);
 }
 
 void frmDS16::CloseCalculators()

@@ -73,6 +73,10 @@ public:
     // Runs RunCalculator with `code` over the rows and shows its answer or message.
     void Calculate(int code);
 
+    // The chart pass of chart tool `tool` over this window's rows; `showChart` shows the chart
+    // window modally over the hand-over state.
+    void ChartPass(const std::string& tool, const std::function<void()>& showChart);
+
     // The tool named `name` of the command bar, or nullptr.
     QAction* Tool(const std::string& name) const;
 

@@ -38,6 +38,13 @@ bool DialogService::questionDefaultNo(QWidget* owner, const QString& title, cons
            QMessageBox::Yes;
 }
 
+int DialogService::questionYesNoCancel(QWidget* owner, const QString& title, const QString& text)
+{
+    const auto b = QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Yes);
+    return b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 0 : -1;
+}
+
 QString DialogService::openFileName(QWidget* owner, const QString& caption, const QString& folder,
                                     const QString& filter)
 {

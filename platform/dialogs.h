@@ -24,6 +24,8 @@ public:
     virtual bool question(QWidget* owner, const QString& title, const QString& text);
     // The same with No as the default button, for questions before something is destroyed.
     virtual bool questionDefaultNo(QWidget* owner, const QString& title, const QString& text);
+    // A question with Yes, No and Cancel: 1 yes, 0 no, -1 cancel (also when the box is closed).
+    virtual int questionYesNoCancel(QWidget* owner, const QString& title, const QString& text);
     // File dialogs; an empty text when the user cancelled.
     virtual QString openFileName(QWidget* owner, const QString& caption, const QString& folder,
                                  const QString& filter);

@@ -128,11 +128,49 @@ Status ListZipMembers(const fs::path& archive, std::vector<std::string>& names)
     return Status::Ok();
 }
 
+namespace {
+
+bool IsPackagePath(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash == std::string_view::npos ? path.size() - start : slash - start);
+        if (!IsBareName(part))
+            return false;
+        if (slash == std::string_view::npos)
+            break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+Status readMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out, uint64_t maxBytes);
+
+} // namespace
+
 Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out, uint64_t maxBytes)
 {
     out.clear();
     if (!IsBareName(name))
         return Status::Error(archiveError(archive, "Cannot read the archive", "bad member name \"" + std::string(name) + "\""));
+    return readMember(archive, name, out, maxBytes);
+}
+
+Status ReadPackagePart(const fs::path& archive, std::string_view innerPath, std::vector<uint8_t>& out, uint64_t maxBytes)
+{
+    out.clear();
+    if (!IsPackagePath(innerPath))
+        return Status::Error(archiveError(archive, "Cannot read the archive", "bad member name \"" + std::string(innerPath) + "\""));
+    return readMember(archive, innerPath, out, maxBytes);
+}
+
+namespace {
+
+Status readMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out, uint64_t maxBytes)
+{
     ZipHandle z;
     if (Status s = openForReading(archive, z); !s)
         return s;
@@ -163,6 +201,8 @@ Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector
     }
     return Status::Ok();
 }
+
+} // namespace
 
 Status ExtractZipMember(const fs::path& archive, std::string_view name, const fs::path& target, uint64_t maxBytes)
 {

@@ -41,6 +41,12 @@ inline constexpr uint64_t kZipMemberLimit = uint64_t{16} << 20;
 Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out,
                      uint64_t maxBytes = kZipMemberLimit);
 
+// Reads the member at `innerPath` of a document package (an office file is a zip archive whose
+// parts sit in folders, such as "xl/worksheets/sheet1.xml") into memory, with the same checks as
+// ReadZipMember. Each part of the path must be a bare name; nothing is written to disk.
+Status ReadPackagePart(const fs::path& archive, std::string_view innerPath, std::vector<uint8_t>& out,
+                       uint64_t maxBytes = kZipMemberLimit);
+
 // Extracts member `name` (letter case ignored) to `target`, written whole or not at all. The same
 // checks as ReadZipMember.
 Status ExtractZipMember(const fs::path& archive, std::string_view name, const fs::path& target,

@@ -34,6 +34,12 @@ struct FakeDialogs : DialogService {
     {
         return question(owner, title, text);
     }
+    int yesNoCancel = 1; // the answer to every Yes/No/Cancel question
+    int questionYesNoCancel(QWidget*, const QString&, const QString& text) override
+    {
+        questions.push_back(text.toStdString());
+        return yesNoCancel;
+    }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
 

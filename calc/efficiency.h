@@ -1,0 +1,40 @@
+#pragma once
+// The efficiency calculator's figures: a point count's betting correlation, playing efficiency
+// and insurance correlation, from its ten tags (ace, 2 .. 9, ten-valued) and fixed per-rank
+// weights.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kel::calc {
+
+struct EfficiencyFigures {
+    double betting = 0;  // shown in double precision
+    float playing = 0;   // held as single precision
+    float insurance = 0; // held as single precision
+};
+
+struct EfficiencyOutcome {
+    std::optional<EfficiencyFigures> figures;
+    std::string message; // for a message box titled kEfficiencyTitle
+    int focusBox = 0;    // 1..10: the box to focus after a message
+};
+
+inline constexpr const char* kEfficiencyTitle = "Input Error";
+inline constexpr const char* kNonNumericTag = "Non-numeric character found in point count table";
+inline constexpr const char* kNoTags = "You must enter point count values in the table.";
+
+// The three figures of the tags typed into the ten boxes.
+EfficiencyOutcome CalculateEfficiency(const std::array<std::string, 10>& boxes);
+// The same from numbers.
+std::optional<EfficiencyFigures> EfficiencyOf(const std::array<double, 10>& tags);
+
+// A figure as the result panels show it ("##.000": .970, -.024, 12.346).
+std::string EfficiencyText(double v);
+
+// The boxes' texts for the stored tags (tenths of a point, element r for rank r = 1..10; a seven
+// of 10000 counts one half).
+std::array<std::string, 10> TagTexts(const std::array<int16_t, 11>& countTags);
+
+} // namespace kel::calc

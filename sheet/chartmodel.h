@@ -1,0 +1,94 @@
+#pragma once
+// What the chart window draws, independent of the drawing: the chart (type, series, points,
+// labels, axis titles, legend, footnote) and its look (colours, fonts, view). The computed charts
+// are built here from the chart hand-over state; the pasted-data charts from a worksheet range.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "state/charthandover.h"
+
+namespace kel::sheet {
+
+class Worksheet;
+struct Range;
+
+enum class ChartType { Line2D, Area3D, Area2D, Bar2D };
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct ChartSeries {
+    std::string label;
+    std::vector<double> values; // one per point
+    bool operator==(const ChartSeries&) const = default;
+};
+
+struct ChartData {
+    ChartType type = ChartType::Bar2D;
+    std::string title;
+    std::vector<std::string> pointLabels; // empty: no point labels
+    std::vector<ChartSeries> series;
+    std::string xTitle, yTitle;
+    bool axisTitlesShown = true;
+    bool axisScalesShown = true;
+    std::string yFormat;  // number format of the y-axis labels ("0.0%", "0", "0.0"); empty: general
+    bool legendShown = false;
+    bool legendBottom = false;
+    std::string footnote;
+    int elevation = 20, rotation = 10; // the three-dimensional view
+    bool operator==(const ChartData&) const = default;
+};
+
+// The default look (flat or three-dimensional).
+struct ChartLook {
+    bool flat = false;
+    int elevation = 20, rotation = 10;
+    int plotBaseHeight = 6, wallWidth = 6;
+    bool plotBaseEdge = true;
+    std::optional<Rgb> plotBaseColour;  // not set by the three-dimensional look
+    bool backdropGradient = true;        // gradient from green to black, else a solid fill
+    Rgb backdropColour{0, 255, 0}, backdropEnd{0, 0, 0};
+    std::optional<bool> yGridShown;      // the flat look switches the y grid line off
+    Rgb axisTextColour{255, 255, 0};
+    bool axisLabelsBold = true;
+    Rgb legendTextColour{255, 255, 0}, footnoteTextColour{255, 255, 0};
+    Rgb titleTextColour{255, 255, 255}, titleBackColour{255, 0, 0};
+    int titleFontSize = 12;
+    bool titleBold = true;
+    int legendFontSize = 10, axisLabelFontSize = 12, zTitleFontSize = 12, axisTitleFontSize = 10;
+    bool legendShown = true;
+    bool operator==(const ChartLook&) const = default;
+};
+
+// The default look for `flatCharts` (-1 flat, 0 three-dimensional), a window `widthPixels` wide
+// and a display of `twipsPerPixel`. `previous` is the look the chart had: the few settings that
+// one look leaves unset keep their earlier values.
+ChartLook DefaultLook(int16_t flatCharts, int widthPixels, int twipsPerPixel, const ChartLook& previous = {});
+
+// The computed chart of the hand-over state; `shuffleMin`, `shuffleMax` bound the points of the
+// shuffle-point chart.
+ChartData ComputedChart(const ChartHandOver& h, int shuffleMin = 0, int shuffleMax = 0);
+
+// The split point of a density chart: the index at which its curve changes series.
+int DensitySplit(float z, bool range);
+
+// A point label: the number in its shortest general form, with a blank before it when it is not
+// negative (1400 reads " 1400").
+std::string PointLabel(double v);
+
+// The pasted-data chart of a worksheet selection with row labels (paste mode 0): the first
+// selected column holds the row labels; when the second selected row holds a text, the first row
+// is a title row left out. The selection is limited to 300 rows and columns (`limited` gets it).
+// Nothing when it yields no data row or column.
+std::optional<ChartData> SelectionChart(const Worksheet& ws, const Range& sel, Range* limited = nullptr);
+
+// Chart files: the chart written whole as text, and read back.
+std::string ChartFileText(const ChartData& c);
+std::optional<ChartData> ReadChartFileText(const std::string& text);
+
+} // namespace kel::sheet

@@ -1,0 +1,33 @@
+#pragma once
+// Worksheet files: the office workbook format (.xlsx: values, formulas, number formats, fonts,
+// alignment and frozen panes of one sheet) and comma-separated text (.csv: the shown values of
+// the cells). Writing goes to a temporary file that replaces the target only when complete.
+#include <filesystem>
+#include <string>
+
+#include "base/status.h"
+#include "sheet/worksheet.h"
+
+namespace kel::sheet {
+
+// The file-type codes that a sheet's Tag keeps; 4 is the type the Save As dialog offers first.
+enum FileType : int { kFileCsv = 1, kFileXlsx = 4 };
+
+// The type of a path by its extension (".csv" is CSV, anything else the workbook format).
+FileType FileTypeOf(const std::filesystem::path& path);
+
+Status SaveXlsx(const Worksheet& ws, const std::filesystem::path& path);
+Status LoadXlsx(Worksheet& ws, const std::filesystem::path& path);
+Status SaveCsv(const Worksheet& ws, const std::filesystem::path& path);
+Status LoadCsv(Worksheet& ws, const std::filesystem::path& path);
+
+// Writes or reads in the format of `type`. A loaded sheet is unmodified.
+Status SaveSheetFile(const Worksheet& ws, const std::filesystem::path& path, int type);
+// Reads the file into `ws` (replacing what it held) and returns its type in `type`.
+Status LoadSheetFile(Worksheet& ws, const std::filesystem::path& path, int& type);
+
+// CSV text of the used area and the reading of one.
+std::string CsvText(const Worksheet& ws);
+void ReadCsvText(Worksheet& ws, const std::string& text);
+
+} // namespace kel::sheet

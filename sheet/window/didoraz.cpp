@@ -1,0 +1,418 @@
+#include "sheet/window/didoraz.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPainter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include "base/recordfile.h"
+#include "platform/dialogs.h"
+#include "sheet/sheetstate.h"
+#include "sheet/worksheet.h"
+#include "state/programstate.h"
+#include "ui/messages.h"
+#include "ui/widgets.h"
+
+namespace kel {
+
+namespace {
+
+QColor Q(const sheet::Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+const char* const kPrintRefused =
+    "Sorry, because of a strange Windows limitation, you cannot print unless RaVavuvo is up. Return to the main "
+    "screen and use Tool - RaVavuvo before printing charts.";
+
+// The y-axis picture as a label format: percentages are drawn as per cent values.
+QString LabelFormat(const std::string& picture)
+{
+    if (picture == "0.0%")
+        return "%.1f%%";
+    if (picture == "0")
+        return "%.0f";
+    if (picture == "0.0")
+        return "%.1f";
+    return "%g";
+}
+
+} // namespace
+
+DiDoraz::DiDoraz(ProgramState& st, Hooks hooks, QWidget* owner) : QDialog(owner), st_(st), hooks_(std::move(hooks))
+{
+    setObjectName("DiDoraz");
+    setWindowTitle("DiDoraz Charting Facillity");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(612, 440);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    GBar2 = new QToolBar(this);
+    GBar2->setObjectName("GBar2");
+    top->addWidget(GBar2);
+    mnuMode = new QMenu("Mode", this);
+    mnuMode->setObjectName("mnuMode");
+    const std::pair<const char*, int> modes[] = {{"Link to RaVavuvo", 1}, {"Paste Row Labels", 0}, {"Data Only", 2}};
+    for (const auto& [caption, mode] : modes) {
+        QAction* a = mnuMode->addAction(caption);
+        a->setObjectName(caption);
+        a->setCheckable(true);
+        a->setProperty("mode", mode);
+        const int m = mode;
+        connect(a, &QAction::triggered, this, [this, m] { ModeClick(m); });
+    }
+    const std::pair<const char*, const char*> tools[] = {
+        {"Wizard", "Wizard"}, {"Styles", "Styles"}, {"Designer", "Designer"}, {"Mode", "Mode"},
+        {"Paste", "Paste"},   {"open", "Open"},     {"Save", "Save"},         {"printsetup", "Print Setup"},
+        {"Print", "Print"},   {"Help", "Help"},     {"Exit", "Exit"},
+    };
+    for (const auto& [key, caption] : tools) {
+        QAction* a = GBar2->addAction(caption);
+        a->setObjectName(key);
+        if (std::string(key) == "Mode") {
+            a->setMenu(mnuMode);
+            if (auto* b = qobject_cast<QToolButton*>(GBar2->widgetForAction(a)))
+                b->setPopupMode(QToolButton::InstantPopup);
+            continue;
+        }
+        const std::string k = key;
+        connect(a, &QAction::triggered, this, [this, k] { ToolClick(k); });
+    }
+    VTC = new QChartView(new QChart, this);
+    VTC->setObjectName("VTC");
+    VTC->setRenderHint(QPainter::Antialiasing);
+    top->addWidget(VTC, 1);
+    footnote = new QLabel(this);
+    footnote->setObjectName("footnote");
+    footnote->hide();
+    top->addWidget(footnote);
+
+    // Load: the default look, then the computed chart or the worksheet's selection.
+    defaultchart();
+    if (st_.Chart.ComputedChartMode == -1) {
+        Tool("Print")->setVisible(false);
+        Tool("printsetup")->setVisible(false);
+        Tool("Mode")->setEnabled(false);
+        DoRoR();
+    } else {
+        DoPaste();
+        data_.title = "    Custom Chart";
+        Draw();
+        if (hooks_.syncToolbars)
+            hooks_.syncToolbars();
+    }
+}
+
+QAction* DiDoraz::Tool(const std::string& key) const
+{
+    for (QAction* a : GBar2->actions())
+        if (a->objectName().toStdString() == key)
+            return a;
+    return nullptr;
+}
+
+QAction* DiDoraz::ModeItem(int mode) const
+{
+    for (QAction* a : mnuMode->actions())
+        if (a->property("mode").toInt() == mode)
+            return a;
+    return nullptr;
+}
+
+void DiDoraz::defaultchart()
+{
+    const int tpp = st_.TwipsPerPixel > 0 ? st_.TwipsPerPixel : 15;
+    look_ = sheet::DefaultLook(st_.UserSettings.ChartFlat(), width(), tpp, look_);
+    Draw();
+}
+
+void DiDoraz::DoRoR()
+{
+    const std::pair<int, int> range = hooks_.shuffleRange ? hooks_.shuffleRange() : std::pair<int, int>{0, -1};
+    data_ = sheet::ComputedChart(st_.Chart, range.first, range.second);
+    Draw();
+}
+
+void DiDoraz::DoPaste()
+{
+    sheet::SheetState& shared = sheet::SheetShared();
+    shared.ChartPasteBusy = -1;
+    for (QAction* a : mnuMode->actions())
+        a->setChecked(false);
+    sheet::Worksheet* ws = hooks_.activeSheet ? hooks_.activeSheet() : nullptr;
+    const int mode = st_.UserSettings.ChartPasteMode();
+    const std::string title = data_.title;
+    if (mode == 0 || mode == 1) {
+        if (ws) {
+            const sheet::Range sel = ws->Selection();
+            sheet::Range limited = sel;
+            if (const std::optional<sheet::ChartData> c = sheet::SelectionChart(*ws, sel, mode == 0 ? &limited : nullptr))
+                data_ = *c;
+            if (mode == 0) {
+                ws->SetSelection(limited);
+            } else {
+                // The chart follows the range it is linked to.
+                LinkSource = ws->TableName;
+                LinkRange = sheet::RefText(sel.r1, sel.c1) + ":" + sheet::RefText(sel.r2, sel.c2);
+            }
+        }
+        ModeItem(mode)->setChecked(true);
+    } else if (mode == 2) {
+        sheet::Worksheet clip;
+        clip.PasteText(1, 1, QApplication::clipboard()->text().toStdString());
+        if (const auto c = sheet::SelectionChart(clip, {1, 1, std::max(1, clip.UsedRows()), std::max(1, clip.UsedCols())}))
+            data_ = *c;
+        ModeItem(mode)->setChecked(true);
+    }
+    if (!title.empty())
+        data_.title = title;
+    Draw();
+    shared.ChartPasteBusy = 0;
+}
+
+void DiDoraz::ModeClick(int mode)
+{
+    st_.UserSettings.setChartPasteMode(static_cast<int16_t>(mode));
+    DoPaste();
+    if (const Status s = st_.SaveSettings(); !s)
+        ShowMessage(s.message(), this);
+}
+
+void DiDoraz::ToolClick(const std::string& key)
+{
+    if (key == "Wizard") {
+        // The chart-type step of a chart wizard; the look is applied again afterwards.
+        QDialog d(this);
+        d.setWindowTitle("Chart Wizard");
+        auto* form = new QFormLayout(&d);
+        auto* type = new QComboBox(&d);
+        type->setObjectName("chartType");
+        type->addItems({"Line", "3D Area", "Area", "Bar"});
+        type->setCurrentIndex(static_cast<int>(data_.type));
+        form->addRow("Chart type:", type);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+        form->addRow(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+        if (d.exec() == QDialog::Accepted)
+            data_.type = static_cast<sheet::ChartType>(type->currentIndex());
+        defaultchart();
+    } else if (key == "Styles") {
+        st_.UserSettings.setChartFlat(st_.UserSettings.ChartFlat() != 0 ? 0 : -1);
+        defaultchart(); // the data, labels included, stay as they are
+        if (const Status s = st_.SaveSettings(); !s)
+            ShowMessage(s.message(), this);
+    } else if (key == "Designer") {
+        QDialog d(this);
+        d.setWindowTitle("Chart Designer");
+        auto* form = new QFormLayout(&d);
+        auto* title = new QLineEdit(QString::fromStdString(data_.title), &d);
+        auto* x = new QLineEdit(QString::fromStdString(data_.xTitle), &d);
+        auto* y = new QLineEdit(QString::fromStdString(data_.yTitle), &d);
+        form->addRow("Title:", title);
+        form->addRow("X axis:", x);
+        form->addRow("Y axis:", y);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+        form->addRow(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+        if (d.exec() == QDialog::Accepted) {
+            data_.title = title->text().toStdString();
+            data_.xTitle = x->text().toStdString();
+            data_.yTitle = y->text().toStdString();
+            Draw();
+        }
+    } else if (key == "Paste") {
+        sheet::Worksheet clip;
+        clip.PasteText(1, 1, QApplication::clipboard()->text().toStdString());
+        if (const auto c = sheet::SelectionChart(clip, {1, 1, std::max(1, clip.UsedRows()), std::max(1, clip.UsedCols())})) {
+            const std::string title = data_.title;
+            data_ = *c;
+            data_.title = title;
+            Draw();
+        }
+    } else if (key == "open" || key == "Save") {
+        OpenOrSave(key == "Save");
+    } else if (key == "printsetup") {
+        QPrinter printer;
+        QPageSetupDialog dlg(&printer, this);
+        dlg.exec();
+    } else if (key == "Print") {
+        if (st_.SpreadOpen != -1) {
+            ShowMessage(kPrintRefused, this);
+            return;
+        }
+        QPrinter printer;
+        QPrintDialog dlg(&printer, this);
+        if (dlg.exec() == QDialog::Accepted) {
+            QPainter p(&printer);
+            VTC->render(&p);
+        }
+    } else if (key == "Help") {
+        ShowHelpPage(this, st_, "spreadsheet.html");
+    } else if (key == "Exit") {
+        close();
+    }
+}
+
+void DiDoraz::OpenOrSave(bool save)
+{
+    const QString folder = QString::fromStdString(st_.AppFolder.string());
+    const QString path = save ? Dialogs().saveFileName(this, "Save Chart File", folder + "/*.vtc", "Chart files (*.vtc)")
+                              : Dialogs().openFileName(this, "Open Chart File", folder, "Chart files (*.vtc)");
+    if (path.isEmpty()) {
+        ShowMessage("Canceled", this);
+        return;
+    }
+    std::filesystem::path file = path.toStdString();
+    if (save) {
+        if (file.extension().empty())
+            file += ".vtc";
+        if (const Status s = WriteFileAtomic(file, sheet::ChartFileText(data_)); !s)
+            ShowMessage("Unable to write " + file.string(), this);
+        return;
+    }
+    std::string text;
+    if (!ReadWholeFile(file, text))
+        return; // the chart stays as it was
+    if (const std::optional<sheet::ChartData> c = sheet::ReadChartFileText(text)) {
+        data_ = *c;
+        Draw();
+    }
+}
+
+void DiDoraz::Draw()
+{
+    auto* chart = new QChart;
+    const sheet::ChartData& d = data_;
+    const sheet::ChartLook& l = look_;
+    chart->setTitle(QString::fromStdString(d.title));
+    QFont tf = font();
+    tf.setPointSize(l.titleFontSize);
+    tf.setBold(l.titleBold);
+    chart->setTitleFont(tf);
+    chart->setTitleBrush(Q(l.titleTextColour));
+    if (l.backdropGradient) {
+        QLinearGradient g(0, 0, 0, 1);
+        g.setCoordinateMode(QGradient::ObjectBoundingMode);
+        g.setColorAt(0, Q(l.backdropColour));
+        g.setColorAt(1, Q(l.backdropEnd));
+        chart->setBackgroundBrush(g);
+    } else {
+        chart->setBackgroundBrush(Q(l.backdropColour));
+    }
+    if (l.plotBaseColour) {
+        chart->setPlotAreaBackgroundBrush(Q(*l.plotBaseColour));
+        chart->setPlotAreaBackgroundVisible(true);
+    }
+    const bool percent = d.yFormat == "0.0%";
+    const double scale = percent ? 100 : 1;
+    QStringList categories;
+    for (const std::string& p : d.pointLabels)
+        categories << QString::fromStdString(p);
+    const int points = d.series.empty() ? 0 : static_cast<int>(d.series.front().values.size());
+    double lo = 0, hi = 0;
+    for (const sheet::ChartSeries& s : d.series)
+        for (double v : s.values) {
+            lo = std::min(lo, v * scale);
+            hi = std::max(hi, v * scale);
+        }
+    auto* y = new QValueAxis;
+    y->setLabelFormat(LabelFormat(d.yFormat));
+    y->setRange(lo, hi > lo ? hi : lo + 1);
+    QAbstractAxis* x = nullptr;
+    if (d.type == sheet::ChartType::Bar2D) {
+        auto* bars = new QBarSeries;
+        for (const sheet::ChartSeries& s : d.series) {
+            auto* set = new QBarSet(QString::fromStdString(s.label));
+            for (double v : s.values)
+                *set << v * scale;
+            bars->append(set);
+        }
+        chart->addSeries(bars);
+        auto* cat = new QBarCategoryAxis;
+        cat->append(categories);
+        x = cat;
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        bars->attachAxis(x);
+        bars->attachAxis(y);
+    } else {
+        if (categories.size() == points && points > 0 && points <= 120) {
+            auto* cat = new QBarCategoryAxis;
+            cat->append(categories);
+            x = cat;
+        } else {
+            auto* v = new QValueAxis;
+            v->setRange(0, std::max(1, points - 1));
+            x = v;
+        }
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        for (const sheet::ChartSeries& s : d.series) {
+            auto* line = new QLineSeries;
+            for (int i = 0; i < static_cast<int>(s.values.size()); ++i)
+                line->append(i, s.values[static_cast<size_t>(i)] * scale);
+            if (d.type == sheet::ChartType::Line2D) {
+                line->setName(QString::fromStdString(s.label));
+                chart->addSeries(line);
+                line->attachAxis(x);
+                line->attachAxis(y);
+            } else {
+                auto* area = new QAreaSeries(line);
+                area->setName(QString::fromStdString(s.label));
+                chart->addSeries(area);
+                area->attachAxis(x);
+                area->attachAxis(y);
+            }
+        }
+    }
+    for (QAbstractAxis* a : {x, static_cast<QAbstractAxis*>(y)}) {
+        QFont lf = font();
+        lf.setPointSize(l.axisLabelFontSize);
+        lf.setBold(l.axisLabelsBold);
+        a->setLabelsFont(lf);
+        a->setLabelsBrush(Q(l.axisTextColour));
+        a->setLabelsVisible(d.axisScalesShown);
+        QFont atf = font();
+        atf.setPointSize(l.axisTitleFontSize);
+        a->setTitleFont(atf);
+        a->setTitleBrush(Q(l.axisTextColour));
+        a->setTitleVisible(d.axisTitlesShown);
+    }
+    x->setTitleText(QString::fromStdString(d.xTitle));
+    y->setTitleText(QString::fromStdString(d.yTitle));
+    if (l.yGridShown)
+        y->setGridLineVisible(*l.yGridShown);
+    chart->legend()->setVisible(d.legendShown && l.legendShown);
+    chart->legend()->setAlignment(d.legendBottom ? Qt::AlignBottom : Qt::AlignRight);
+    QFont leg = font();
+    leg.setPointSize(l.legendFontSize);
+    chart->legend()->setFont(leg);
+    chart->legend()->setLabelColor(Q(l.legendTextColour));
+    footnote->setText(QString::fromStdString(d.footnote));
+    footnote->setVisible(!d.footnote.empty());
+    QChart* old = VTC->chart();
+    VTC->setChart(chart);
+    delete old;
+}
+
+} // namespace kel

@@ -1,0 +1,1393 @@
+#include "sheet/window/mainframe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "base/vbnum.h"
+#include "platform/dialogs.h"
+#include "sheet/sheetfile.h"
+#include "sheet/sheetstate.h"
+#include "sheet/window/frmmdichild.h"
+#include "sheet/window/sheetmodel.h"
+#include "state/programstate.h"
+#include "ui/messages.h"
+#include "ui/widgets.h"
+
+namespace kel {
+
+namespace {
+
+MainFrame* g_frame = nullptr;
+MainFrame::Hooks g_hooks;
+
+constexpr const char* kNoDrawing = "Drawing objects on worksheets are not available yet.";
+constexpr const char* kNotAvailable = "This worksheet command is not available yet.";
+
+const char* const kFormatTools[] = {"miLeft", "miRight", "miCenter", "Across", "miBold",
+                                    "miItalic", "miUnderline", "miFont", "miFontSize"};
+const char* const kDrawTools[] = {"Line", "Rectangle", "Oval", "Arc", "Polygon", "Button", "Checkbox", "Listbox"};
+const char* const kEditTools[] = {"miPaste", "miCopy", "miCut", "Format Painter", "Draw", "Sum", "SortA",
+                                  "SortD", "Zoom", "print", "printpreview", "save", "Chart"};
+
+// The number at the start of a text ("150%" gives 150, "abc" 0).
+double LeadingNumber(const QString& text)
+{
+    const std::string t = text.trimmed().toStdString();
+    if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '.' || t[0] == '-' || t[0] == '+'))
+        return 0;
+    return Val(t);
+}
+
+} // namespace
+
+MainFrame& MainFrame::Show(ProgramState& st)
+{
+    if (!g_frame) {
+        g_frame = new MainFrame(st);
+        g_frame->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    g_frame->show();
+    g_frame->raise();
+    return *g_frame;
+}
+
+MainFrame* MainFrame::Instance() { return g_frame; }
+
+SheetTarget& MainFrame::Target(ProgramState& st)
+{
+    struct FrameTarget : SheetTarget {
+        ProgramState* st = nullptr;
+        bool HasActiveSheet() override { return g_frame && g_frame->IsSheetActive(); }
+        void NewSheet() override { MainFrame::Show(*st).NewSheetWindow(); }
+        bool PasteText(int row, int col, const std::string& text) override
+        {
+            return g_frame && g_frame->PasteText(row, col, text);
+        }
+        bool ClearSheet() override { return g_frame && g_frame->ClearSheet(); }
+    };
+    static FrameTarget target;
+    target.st = &st;
+    return target;
+}
+
+void MainFrame::SetHooks(Hooks hooks) { g_hooks = std::move(hooks); }
+
+MainFrame::MainFrame(ProgramState& st) : st_(st)
+{
+    sheet::SheetShared().FrameLoaded = false;
+    setObjectName("MainFrame");
+    setWindowTitle("RaVavuvo");
+    resize(632, 434);
+    move(0, 0);
+    mdi = new QMdiArea(this);
+    mdi->setObjectName("mdi");
+    setCentralWidget(mdi);
+    BuildBars();
+    BuildMenus();
+    sbar1 = new QWidget(this);
+    sbar1->setObjectName("sbar1");
+    sbar1->setFixedHeight(21);
+    statusBar()->addPermanentWidget(sbar1, 1);
+
+    // Load: the size, font and zoom boxes.
+    miFontSize->addItems({"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"});
+    miFontSize->setCurrentIndex(2);
+    miFont->addItems(QFontDatabase::families());
+    miFont->setCurrentIndex(-1);
+    miFont->setEditText("Times New Roman");
+    Zoom->addItems({"25%", "50%", "75%", "100%", "150%", "200%", "300%"});
+    Zoom->setCurrentIndex(3);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer1->start();
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setSingleShot(true);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    sheet::SheetShared().FrameLoaded = true;
+}
+
+MainFrame::~MainFrame()
+{
+    if (g_frame == this)
+        g_frame = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bars and menus
+
+void MainFrame::BuildBars()
+{
+    struct T {
+        const char* key;
+        const char* caption;
+        const char* tip;
+        bool group;
+    };
+    auto addTools = [this](QToolBar* bar, std::initializer_list<T> tools) {
+        for (const T& t : tools) {
+            if (t.group)
+                bar->addSeparator();
+            QAction* a = bar->addAction(t.caption);
+            a->setObjectName(t.key);
+            a->setToolTip(t.tip);
+            const std::string k = t.key;
+            connect(a, &QAction::triggered, this, [this, k] { BBarCommand(k); });
+        }
+    };
+    BBar = addToolBar("Standard");
+    BBar->setObjectName("BBar");
+    addTools(BBar, {{"new", "&New", "New", false},
+                    {"open", "&Open", "Open", false},
+                    {"save", "&Save", "Save", false},
+                    {"print", "Print...", "Print", true},
+                    {"printpreview", "Print Preview", "Print Preview", false},
+                    {"miCut", "C&ut", "Cut", true},
+                    {"miCopy", "C&opy", "Copy", false},
+                    {"miPaste", "&Paste", "Paste", false},
+                    {"Format Painter", "&Format Painter", "Format Painter", false},
+                    {"Sum", "Sum", "Sum", true},
+                    {"SortA", "SortA", "Sort Ascending", false},
+                    {"SortD", "SortD", "Sort Descending", false},
+                    {"Chart", "Chart", "Chart Drawing Mode", true},
+                    {"Draw", "Draw", "Draw", false}});
+    BBar->addSeparator();
+    Zoom = new QComboBox(BBar);
+    Zoom->setObjectName("Zoom");
+    Zoom->setEditable(true);
+    Zoom->setToolTip("Zoom");
+    BBar->addWidget(Zoom)->setObjectName("Zoom");
+    addTools(BBar, {{"DiDoraz", "DiDoraz", "Customizable Charts", true}, {"Help", "&Help", "Help", true}});
+    for (const char* k : {"Format Painter", "Chart", "Draw"})
+        Tool("BBar", k)->setCheckable(true);
+    // Chart objects inside a worksheet are drawing objects.
+    Tool("BBar", "Chart")->setEnabled(false);
+    Tool("BBar", "Chart")->setToolTip(kNoDrawing);
+
+    EBar = addToolBar("Formatting");
+    EBar->setObjectName("EBar");
+    miFont = new QComboBox(EBar);
+    miFont->setObjectName("miFont");
+    miFont->setEditable(true);
+    miFont->setMinimumWidth(164);
+    EBar->addWidget(miFont)->setObjectName("miFont");
+    miFontSize = new QComboBox(EBar);
+    miFontSize->setObjectName("miFontSize");
+    miFontSize->setEditable(true);
+    EBar->addWidget(miFontSize)->setObjectName("miFontSize");
+    addTools(EBar, {{"miBold", "&Bold", "Bold", true},
+                    {"miItalic", "&Italic", "Italic", false},
+                    {"miUnderline", "&Underline", "Underline", false},
+                    {"miLeft", "&Left", "Left", true},
+                    {"miCenter", "&Center", "Center", false},
+                    {"miRight", "&Right", "Right", false},
+                    {"Across", "Across", "Center Across Columns", false},
+                    {"Currency Style", "$", "Currency Style", true},
+                    {"Percent Style", "%", "Percent Style", false},
+                    {"Comma Style", ",", "Comma Style", false}});
+    for (const char* k : {"miBold", "miItalic", "miUnderline", "miLeft", "miCenter", "miRight", "Across"})
+        Tool("EBar", k)->setCheckable(true);
+    connect(miFont, &QComboBox::currentTextChanged, this, [this] { BBarBoxChange("miFont"); });
+    connect(miFontSize, &QComboBox::currentTextChanged, this, [this] { BBarBoxChange("miFontSize"); });
+    connect(Zoom, &QComboBox::currentTextChanged, this, [this] { BBarBoxChange("Zoom"); });
+
+    DBar = addToolBar("Drawing and Forms");
+    DBar->setObjectName("DBar");
+    for (const char* k : kDrawTools) {
+        QAction* a = DBar->addAction(k);
+        a->setObjectName(k);
+        a->setCheckable(true);
+        a->setEnabled(false);
+        a->setToolTip(kNoDrawing);
+    }
+    DBar->hide();
+
+    RClick = new QMenu(this);
+    RClick->setObjectName("RClick");
+    for (const auto& [key, caption] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"miCut", "C&ut"}, {"miCopy", "C&opy"}, {"miPaste", "&Paste"}, {"clear", "Clear"},
+             {"Insert", "Insert..."}, {"Delete", "Delete..."}, {"Format Cells", "Format Cells"}}) {
+        if (std::string(key) == "Insert" || std::string(key) == "Format Cells")
+            RClick->addSeparator();
+        QAction* a = RClick->addAction(caption);
+        a->setObjectName(key);
+        const std::string k = key;
+        connect(a, &QAction::triggered, this, [this, k] { BBarCommand(k); });
+    }
+}
+
+void MainFrame::BuildMenus()
+{
+    struct M {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        int start; // 0 nothing, 1 disabled, 2 checked, 3 unchecked (checkable)
+    };
+    auto addMenu = [this](QMenu* into, const char* name, const char* caption) {
+        QMenu* m = into ? into->addMenu(caption) : menuBar()->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+    auto addItems = [this](QMenu* m, std::initializer_list<M> items) {
+        for (const M& i : items) {
+            if (std::string(i.caption) == "-") {
+                m->addSeparator()->setObjectName(i.name);
+                continue;
+            }
+            QAction* a = m->addAction(i.caption);
+            a->setObjectName(i.name);
+            if (*i.shortcut)
+                a->setShortcut(QKeySequence(i.shortcut));
+            if (i.start == 1)
+                a->setEnabled(false);
+            if (i.start >= 2) {
+                a->setCheckable(true);
+                a->setChecked(i.start == 2);
+            }
+            const std::string n = i.name;
+            connect(a, &QAction::triggered, this, [this, n] { MenuCommand(n); });
+        }
+    };
+    QMenu* file = addMenu(nullptr, "mnuFile", "&File");
+    addItems(file, {{"mnuFileNew", "&New", "Ctrl+N", 0},
+                    {"mnuFileOpen", "&Open...", "Ctrl+O", 0},
+                    {"mnuFileClose", "&Close", "", 0},
+                    {"mnuFileSave", "&Save", "Ctrl+S", 0},
+                    {"mnuFileSaveAs", "Save &As...", "", 0},
+                    {"mnuFileSep1", "-", "", 0},
+                    {"mnuFilePageSetup", "Pa&ge Setup...", "", 0},
+                    {"mnuFilePrintPreview", "Print Pre&view", "", 0},
+                    {"mnuFilePrint", "&Print...", "Ctrl+P", 0},
+                    {"mnuFileSep2", "-", "", 0},
+                    {"mnuFileExit", "E&xit", "", 0}});
+    QMenu* edit = addMenu(nullptr, "mnuEdit", "&Edit");
+    addItems(edit, {{"mnuEditCut", "Cu&t", "Ctrl+X", 0},
+                    {"mnuEditCopy", "&Copy", "Ctrl+C", 0},
+                    {"mnuEditPast", "&Paste", "Ctrl+V", 0},
+                    {"mnuEditPasteSpecial", "Paste &Special", "", 1},
+                    {"mnuEditCopyCellFormat", "Cop&y Cell Format", "", 0},
+                    {"mnuEditSep1", "-", "", 0},
+                    {"mnuEditPolygonPoints", "Polygo&n Points", "", 1},
+                    {"mnuEditSelectAllObjects", "Select All &Objects", "", 1},
+                    {"mnuEditSep2", "-", "", 0},
+                    {"mnuEditSort", "So&rt...", "", 0}});
+    QMenu* fill = addMenu(edit, "mnuEditFill", "F&ill");
+    addItems(fill, {{"mnuEditFillDown", "&Down", "Ctrl+D", 0}, {"mnuEditFillRight", "&Right", "Ctrl+R", 0}});
+    QMenu* clear = addMenu(edit, "mnuEditClear", "Cle&ar");
+    addItems(clear, {{"mnuEditClearAll", "&All", "", 0},
+                     {"mnuEditClearFormats", "&Formats", "", 0},
+                     {"mnuEditClearContents", "&Contents", "Del", 0}});
+    addItems(edit, {{"mnuEditDelete", "&Delete...", "", 0},
+                    {"mnuEditDeleteSheet", "De&lete Sheet", "", 1},
+                    {"mnuEditSep3", "-", "", 0},
+                    {"mnuEditFind", "&Find...", "Ctrl+F", 0},
+                    {"mnuEditReplace", "R&eplace", "Ctrl+H", 0},
+                    {"mnuEditGoTo", "&Go To", "Ctrl+G", 0}});
+    connect(edit, &QMenu::aboutToShow, this, [this] { EditMenuOpening(); });
+    QMenu* view = addMenu(nullptr, "mnuView", "&View");
+    QMenu* bars = addMenu(view, "mnuViewToolbars", "&Toolbars");
+    addItems(bars, {{"mnuViewToolbarsStandard", "&Standard", "", 2},
+                    {"mnuViewToolbarsFormatting", "&Formatting", "", 2},
+                    {"mnuViewToolbarsDrawing", "&Drawing and Forms", "", 3}});
+    addItems(view, {{"mnuViewFormulaBar", "&Formula Bar", "", 2}, {"mnuViewStatusBar", "&Status Bar", "", 2}});
+    QMenu* insert = addMenu(nullptr, "mnuInsert", "&Insert");
+    addItems(insert, {{"mnuInsertCells", "C&ells...", "", 0},
+                      {"mnuInsertRows", "&Rows", "", 0},
+                      {"mnuInsertColumns", "&Columns", "", 0},
+                      {"mnuInsertWorksheet", "&Worksheet", "", 1},
+                      {"mnuInsertChart", "C&hart", "", 1},
+                      {"mnuInsertSep1", "-", "", 0},
+                      {"mnuInsertPageBreak", "Page &Break", "", 1},
+                      {"mnuInsertName", "&Name...", "", 1},
+                      {"mnuInsertSep2", "-", "", 0}});
+    QMenu* drawing = addMenu(insert, "mnuInsertDrawingObject", "&Drawing Object");
+    drawing->menuAction()->setEnabled(false);
+    drawing->menuAction()->setToolTip(kNoDrawing);
+    QMenu* forms = addMenu(insert, "mnuInsertFormsObject", "&Forms Object");
+    forms->menuAction()->setEnabled(false);
+    forms->menuAction()->setToolTip(kNoDrawing);
+    addItems(insert, {{"mnuInsertSep3", "-", "", 0}, {"mnuInsertCancel", "C&ancel Insert Object", "", 1}});
+    connect(insert, &QMenu::aboutToShow, this, [this] { InsertMenuOpening(); });
+    QMenu* format = addMenu(nullptr, "mnuFormat", "F&ormat");
+    addItems(format, {{"mnuFormatCells", "C&ells...", "", 0}});
+    QMenu* row = addMenu(format, "mnuFormatRow", "&Row");
+    addItems(row, {{"mnuFormatRowHeight", "H&eight...", "", 0},
+                   {"mnuFormatRowHide", "&Hide", "", 0},
+                   {"mnuFormatRowUnhide", "&Unhide", "", 0},
+                   {"mnuFormatRowDefaultHgt", "&Default Height...", "", 0}});
+    QMenu* col = addMenu(format, "mnuFormatColumn", "&Column");
+    addItems(col, {{"mnuFormatColumnWidth", "&Width...", "", 0},
+                   {"mnuFormatColumnAutoFit", "&AutoFit Selection", "", 0},
+                   {"mnuFormatColumnHide", "&Hide", "", 0},
+                   {"mnuFormatColumnUnhide", "&Unhide", "", 0},
+                   {"mnuFormatColumnDefaultWdt", "&Default Width...", "", 0}});
+    QMenu* sheetMenu = addMenu(format, "mnuFormatSheet", "S&heet");
+    addItems(sheetMenu, {{"mnuFormatSheetProperties", "&Properties...", "", 1}, {"mnuFormatSheetProtection", "P&rotection", "", 3}});
+    QMenu* printing = addMenu(format, "mnuFormatPrinting", "&Printing");
+    addItems(printing, {{"mnuFormatPrintArea", "Set Print &Area", "", 1}, {"mnuFormatPrintTitles", "Set Print &Titles", "", 1}});
+    addItems(format, {{"mnuFormatSep1", "-", "", 0},
+                      {"mnuFormatFreezePanes", "&Freeze Panes", "", 1},
+                      {"mnuFormatDefaultFont", "&Default Font...", "", 0},
+                      {"mnuFormatSep2", "-", "", 0},
+                      {"mnuFormatObject", "&Object...", "", 1},
+                      {"mnuFormatBringToFront", "&Bring To Front", "", 1},
+                      {"mnuFormatSendToBack", "&Send To Back", "", 1}});
+    connect(format, &QMenu::aboutToShow, this, [this] { FormatMenuOpening(); });
+    QMenu* tools = addMenu(nullptr, "mnuTools", "&Tools");
+    addItems(tools, {{"mnuToolsRecalc", "Recalc", "F9", 0}, {"mnuToolsOptions", "&Options...", "", 1}});
+    QMenu* window = addMenu(nullptr, "mnuWindow", "&Window");
+    addItems(window, {{"mnuWindowNew", "&New Window", "", 0},
+                      {"mnuWindowCascade", "&Cascade", "", 0},
+                      {"mnuWindowTile", "&Tile", "", 0},
+                      {"mnuWindowArrangeIcons", "&Arrange Icons", "", 0}});
+    QAction* help = menuBar()->addAction("&Help");
+    help->setObjectName("mnuHelp");
+    connect(help, &QAction::triggered, this, [this] { MenuCommand("mnuHelp"); });
+    // Commands whose dialogs this worksheet does not have.
+    for (const char* n : {"mnuEditPasteSpecial", "mnuEditDeleteSheet", "mnuInsertWorksheet", "mnuInsertPageBreak",
+                          "mnuInsertName", "mnuFormatSheetProperties", "mnuFormatPrintArea", "mnuFormatPrintTitles",
+                          "mnuToolsOptions", "mnuEditPolygonPoints", "mnuEditSelectAllObjects", "mnuFormatObject",
+                          "mnuFormatBringToFront", "mnuFormatSendToBack", "mnuInsertChart", "mnuInsertCancel"})
+        if (QAction* a = Item(n))
+            a->setToolTip(std::string(n).find("Object") != std::string::npos || std::string(n).find("Polygon") != std::string::npos ||
+                                  std::string(n).find("Front") != std::string::npos || std::string(n).find("Back") != std::string::npos ||
+                                  std::string(n).find("Chart") != std::string::npos || std::string(n).find("Cancel") != std::string::npos
+                              ? kNoDrawing
+                              : kNotAvailable);
+    for (QMenu* m : menuBar()->findChildren<QMenu*>())
+        m->setToolTipsVisible(true);
+}
+
+QAction* MainFrame::Tool(const std::string& bar, const std::string& key) const
+{
+    QWidget* w = bar == "BBar" ? static_cast<QWidget*>(BBar) : bar == "EBar" ? static_cast<QWidget*>(EBar)
+               : bar == "DBar" ? static_cast<QWidget*>(DBar) : bar == "RClick" ? static_cast<QWidget*>(RClick) : nullptr;
+    if (!w)
+        return nullptr;
+    for (QAction* a : w->actions())
+        if (a->objectName().toStdString() == key)
+            return a;
+    return nullptr;
+}
+
+QAction* MainFrame::Item(const std::string& name) const
+{
+    for (QAction* a : menuBar()->findChildren<QAction*>())
+        if (a->objectName().toStdString() == name)
+            return a;
+    for (QMenu* m : menuBar()->findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->objectName().toStdString() == name)
+                return a;
+    return nullptr;
+}
+
+void MainFrame::SetPressed(const std::string& bar, const std::string& key, bool pressed)
+{
+    if (QAction* a = Tool(bar, key)) {
+        if (!a->isCheckable() && pressed)
+            a->setCheckable(true);
+        a->setChecked(pressed);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Worksheet operations
+
+frmMDIChild* MainFrame::ActiveChild() const
+{
+    QMdiSubWindow* sub = mdi->currentSubWindow();
+    if (!sub)
+        sub = mdi->activeSubWindow();
+    return sub ? qobject_cast<frmMDIChild*>(sub->widget()) : nullptr;
+}
+
+bool MainFrame::IsSheetActive() const { return ActiveChild() != nullptr; }
+
+sheet::Worksheet* MainFrame::ActiveSheet() const
+{
+    frmMDIChild* c = ActiveChild();
+    return c ? &c->sheet() : nullptr;
+}
+
+frmMDIChild* MainFrame::NewSheetWindow()
+{
+    try {
+        auto* child = new frmMDIChild(*this);
+        QMdiSubWindow* sub = mdi->addSubWindow(child);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+        mdi->setActiveSubWindow(sub);
+        return child;
+    } catch (const std::exception&) {
+        ShowMessage("Unable to create new worksheet.", this);
+        return nullptr;
+    }
+}
+
+void MainFrame::OpenSheet()
+{
+    if (!IsSheetActive()) {
+        NewSheetWindow();
+        if (frmMDIChild* c = ActiveChild())
+            c->setFocus();
+    }
+    const QString path = Dialogs().openFileName(this, "Open", QString::fromStdString(st_.DataFolder.string()),
+                                                "Worksheets (*.xlsx *.csv);;All files (*)");
+    if (path.isEmpty())
+        return;
+    frmMDIChild* child = nullptr;
+    try {
+        child = new frmMDIChild(*this);
+    } catch (const std::exception&) {
+        ShowMessage("Unable to load " + path.toStdString(), this);
+        return;
+    }
+    int type = 0;
+    sheet::Worksheet& ws = child->sheet();
+    if (!sheet::LoadSheetFile(ws, path.toStdString(), type)) {
+        delete child;
+        ShowMessage("Unable to load " + path.toStdString(), this);
+        return;
+    }
+    ws.TableName = path.toStdString();
+    ws.Tag = type;
+    ws.Modified = false;
+    child->setWindowTitle(path);
+    QMdiSubWindow* sub = mdi->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    mdi->setActiveSubWindow(sub);
+    child->Refresh();
+}
+
+void MainFrame::SaveSheet()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    if (ws.TableName.rfind("F1Book", 0) == 0) {
+        SaveSheetAs(c);
+        return;
+    }
+    if (!sheet::SaveSheetFile(ws, ws.TableName, ws.Tag)) {
+        ShowMessage("Unable to save " + ws.TableName, this);
+        return;
+    }
+    ws.Modified = false;
+}
+
+int MainFrame::SaveSheetAs(frmMDIChild* child)
+{
+    frmMDIChild* c = child ? child : ActiveChild();
+    if (!c)
+        return 2;
+    const QString chosen = Dialogs().saveFileName(c, "RaVavuvo", QString(), "Workbook (*.xlsx);;CSV (*.csv)");
+    if (chosen.isEmpty())
+        return 2;
+    std::filesystem::path path = chosen.toStdString();
+    if (path.extension().empty())
+        path += ".xlsx"; // the workbook format is the one offered first
+    const int type = sheet::FileTypeOf(path);
+    sheet::Worksheet& ws = c->sheet();
+    if (const Status s = sheet::SaveSheetFile(ws, path, type); !s) {
+        ShowMessage("Unable to write " + path.string(), this);
+        return 0;
+    }
+    ws.TableName = path.string();
+    ws.Tag = type;
+    ws.Modified = false;
+    c->setWindowTitle(QString::fromStdString(path.string()));
+    return 0;
+}
+
+void MainFrame::SheetClear()
+{
+    if (frmMDIChild* c = ActiveChild()) {
+        c->sheet().Clear(c->sheet().Selection(), 1);
+        c->Refresh();
+    }
+}
+
+void MainFrame::SheetCopy()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    const sheet::Range r = c->sheet().Selection();
+    clip_ = c->sheet().CopyCells(r);
+    clipText_ = c->sheet().CopyText(r);
+    QApplication::clipboard()->setText(QString::fromStdString(clipText_));
+}
+
+void MainFrame::SheetCut()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    SheetCopy();
+    c->sheet().Clear(c->sheet().Selection(), 1);
+    c->Refresh();
+}
+
+void MainFrame::SheetPaste()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    const std::string text = QApplication::clipboard()->text().toStdString();
+    // Cells copied here come back with their formulas and formats; other text is read as typed.
+    if (clip_ && text == clipText_)
+        ws.PasteCells(ws.ActiveRow(), ws.ActiveCol(), *clip_);
+    else if (!text.empty())
+        ws.PasteText(ws.ActiveRow(), ws.ActiveCol(), text);
+    else
+        ShowMessage("The clipboard holds nothing to paste.", this);
+    c->Refresh();
+}
+
+void MainFrame::ApplyPaintedFormats()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c || !clip_)
+        return;
+    c->sheet().PaintFormats(c->sheet().Selection(), *clip_);
+    c->Refresh();
+}
+
+bool MainFrame::PasteText(int row, int col, const std::string& text)
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return false;
+    sheet::Worksheet& ws = c->sheet();
+    ws.SetSelection(row, col, row, col);
+    ws.PasteText(row, col, text);
+    c->Refresh();
+    return true;
+}
+
+bool MainFrame::ClearSheet()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return false;
+    c->sheet().Clear({1, 1, sheet::kMaxRows, sheet::kMaxCols}, 1);
+    c->Refresh();
+    return true;
+}
+
+void MainFrame::SyncFormatBar()
+{
+    sheet::Worksheet* ws = ActiveSheet();
+    if (!ws)
+        return;
+    const sheet::Range r = ws->Selection();
+    // A property is read for the whole selection: mixed values give none.
+    std::optional<int> align;
+    bool bold = true, italic = true, underline = true, mixed = false;
+    for (int row = r.r1; row <= std::min(r.r2, r.r1 + 200); ++row)
+        for (int col = r.c1; col <= std::min(r.c2, r.c1 + 50); ++col) {
+            const sheet::CellFormat& f = ws->Format(row, col);
+            if (!align)
+                align = f.hAlign;
+            else if (*align != f.hAlign)
+                mixed = true;
+            bold = bold && f.bold;
+            italic = italic && f.italic;
+            underline = underline && f.underline;
+        }
+    for (const char* k : {"miLeft", "miRight", "miCenter", "Across"})
+        SetPressed("EBar", k, false);
+    if (align && !mixed) {
+        const char* key = *align == 2 ? "miLeft" : *align == 3 ? "miCenter" : *align == 4 ? "miRight" : *align == 7 ? "Across" : nullptr;
+        if (key)
+            SetPressed("EBar", key, true);
+    }
+    SetPressed("EBar", "miBold", bold);
+    SetPressed("EBar", "miItalic", italic);
+    SetPressed("EBar", "miUnderline", underline);
+}
+
+void MainFrame::SyncFontBoxes()
+{
+    sheet::Worksheet* ws = ActiveSheet();
+    if (!ws)
+        return;
+    const sheet::CellFormat& f = ws->Format(ws->ActiveRow(), ws->ActiveCol());
+    const QString name = QString::fromStdString(f.fontName.empty() ? font().family().toStdString() : f.fontName);
+    const int size = f.fontSize > 0 ? f.fontSize : static_cast<int>(std::lround(font().pointSizeF() * 20));
+    sheet::SheetState& shared = sheet::SheetShared();
+    shared.FontBoxSyncing = true;
+    const int i = miFont->findText(name, Qt::MatchFixedString);
+    if (i >= 0) {
+        miFont->setCurrentIndex(i);
+        miFontSize->setEditText(QString::number(size / 20.0));
+    } else {
+        miFont->setCurrentIndex(-1);
+        miFont->setEditText("");
+    }
+    shared.FontBoxSyncing = false;
+}
+
+void MainFrame::EnableFormatBar(const std::string& kind, bool value)
+{
+    for (const char* k : kFormatTools) {
+        if (std::string(k) == "miFont" || std::string(k) == "miFontSize") {
+            if (kind == "E")
+                (std::string(k) == "miFont" ? miFont : miFontSize)->setEnabled(value);
+            continue;
+        }
+        if (kind == "E")
+            Tool("EBar", k)->setEnabled(value);
+        else
+            SetPressed("EBar", k, value);
+    }
+}
+
+void MainFrame::EnableDrawBar(const std::string& kind, bool value)
+{
+    for (const char* k : kDrawTools) {
+        if (kind == "E")
+            continue; // drawing objects are not available: the tools stay disabled
+        SetPressed("DBar", k, value);
+    }
+}
+
+void MainFrame::EnableEditButtons(const std::string& kind, bool value)
+{
+    for (const char* k : kEditTools) {
+        if (std::string(k) == "Zoom") {
+            if (kind == "E")
+                Zoom->setEnabled(value);
+            continue;
+        }
+        QAction* a = Tool("BBar", k);
+        if (kind == "E") {
+            if (std::string(k) != "Chart")
+                a->setEnabled(value);
+        } else if (a->isCheckable()) {
+            a->setChecked(value);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers
+
+void MainFrame::Timer1_Timer()
+{
+    if (!IsSheetActive()) {
+        EnableFormatBar("C", false);
+        EnableEditButtons("C", false);
+        EnableDrawBar("C", false);
+        return;
+    }
+    EnableFormatBar("E", true);
+    for (const char* k : {"Sum", "SortA", "SortD"})
+        Tool("BBar", k)->setEnabled(true);
+    const bool canPaste = !QApplication::clipboard()->text().isEmpty();
+    Tool("BBar", "miPaste")->setEnabled(canPaste);
+}
+
+void MainFrame::Timer2_Timer()
+{
+    Timer2->stop();
+    if (g_hooks.chartWindow)
+        g_hooks.chartWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Toolbar commands
+
+void MainFrame::BBarCommand(const std::string& key)
+{
+    frmMDIChild* c = ActiveChild();
+    const bool active = c != nullptr;
+    auto focus = [this] {
+        if (frmMDIChild* now = ActiveChild())
+            now->ss->setFocus();
+    };
+    if (key == "Help") {
+        Help();
+    } else if (key == "saveas") {
+        MenuCommand("mnuFileSaveAs");
+    } else if (key == "miWCascade") {
+        mdi->cascadeSubWindows();
+    } else if (key == "miWTile") {
+        mdi->tileSubWindows();
+    } else if (key == "Arrange Icons") {
+        mdi->tileSubWindows();
+    } else if (key == "DiDoraz") {
+        if (!active)
+            return;
+        ChartTool();
+        return;
+    } else if (key == "new") {
+        NewSheetWindow();
+    } else if (key == "open") {
+        OpenSheet();
+    } else if (key == "Draw") {
+        MenuCommand("mnuViewToolbarsDrawing");
+    } else if (!active) {
+        return;
+    } else if (key == "save") {
+        SaveSheet();
+    } else if (key == "print") {
+        PrintSheet(false);
+    } else if (key == "printpreview") {
+        PrintSheet(true);
+    } else if (key == "miCut") {
+        SheetCut();
+    } else if (key == "clear") {
+        c->sheet().Clear(c->sheet().Selection(), 3);
+        c->Refresh();
+    } else if (key == "miCopy") {
+        SheetCopy();
+    } else if (key == "miPaste") {
+        SheetPaste();
+    } else if (key == "Delete") {
+        DeleteCommand();
+    } else if (key == "Insert") {
+        MenuCommand("mnuInsertCells");
+    } else if (key == "Format Cells") {
+        FormatCellsDialog();
+    } else if (key == "Format Painter") {
+        FormatPainter();
+    } else if (key == "Sum") {
+        AutoSum();
+    } else if (key == "SortA" || key == "SortD") {
+        Sort(key == "SortA" ? 1 : -1);
+    } else if (key == "miBold" || key == "miItalic" || key == "miUnderline") {
+        FontToggle(key);
+    } else if (key == "miLeft" || key == "miCenter" || key == "miRight" || key == "Across") {
+        AlignToggle(key, key == "miLeft" ? 2 : key == "miCenter" ? 3 : key == "miRight" ? 4 : 7);
+    } else if (key == "Currency Style" || key == "Percent Style" || key == "Comma Style") {
+        const char* f = key == "Currency Style" ? sheet::kCurrencyFormat : key == "Percent Style" ? sheet::kPercentFormat : sheet::kCommaFormat;
+        c->sheet().ChangeFormat(c->sheet().Selection(), [f](sheet::CellFormat& x) { x.numberFormat = f; });
+        c->Refresh();
+    } else {
+        MenuItems(key);
+    }
+    focus();
+}
+
+void MainFrame::FontToggle(const std::string& key)
+{
+    sheet::Worksheet& ws = *ActiveSheet();
+    const sheet::Range r = ws.Selection();
+    bool all = true;
+    for (int row = r.r1; row <= r.r2 && all; ++row)
+        for (int col = r.c1; col <= r.c2 && all; ++col) {
+            const sheet::CellFormat& f = ws.Format(row, col);
+            all = key == "miBold" ? f.bold : key == "miItalic" ? f.italic : f.underline;
+        }
+    const bool on = !all;
+    ws.ChangeFormat(r, [&](sheet::CellFormat& f) { (key == "miBold" ? f.bold : key == "miItalic" ? f.italic : f.underline) = on; });
+    SetPressed("EBar", key, on);
+    ActiveChild()->Refresh();
+}
+
+void MainFrame::AlignToggle(const std::string& key, int value)
+{
+    sheet::Worksheet& ws = *ActiveSheet();
+    const sheet::Range r = ws.Selection();
+    const int now = ws.Format(r.r1, r.c1).hAlign;
+    bool same = true;
+    for (int row = r.r1; row <= r.r2 && same; ++row)
+        for (int col = r.c1; col <= r.c2 && same; ++col)
+            same = ws.Format(row, col).hAlign == now;
+    const bool off = same && now == value;
+    ws.ChangeFormat(r, [&](sheet::CellFormat& f) { f.hAlign = off ? sheet::kAlignGeneral : value; });
+    for (const char* k : {"miLeft", "miCenter", "miRight", "Across"})
+        SetPressed("EBar", k, !off && key == k);
+    ActiveChild()->Refresh();
+}
+
+void MainFrame::AutoSum()
+{
+    frmMDIChild* c = ActiveChild();
+    const std::optional<std::string> formula = c->sheet().AutoSum();
+    c->Refresh();
+    if (formula) {
+        c->ShowSelection();
+        return;
+    }
+    // Both neighbours empty: the user completes the sum in the cell.
+    const QModelIndex at = c->model().index(c->sheet().ActiveRow() - 1, c->sheet().ActiveCol() - 1);
+    c->ss->setCurrentIndex(at);
+    c->ss->edit(at);
+}
+
+void MainFrame::Sort(int key)
+{
+    frmMDIChild* c = ActiveChild();
+    c->sheet().Sort(c->sheet().Selection(), key);
+    c->Refresh();
+}
+
+void MainFrame::FormatPainter()
+{
+    sheet::SheetState& shared = sheet::SheetShared();
+    frmMDIChild* c = ActiveChild();
+    if (shared.FormatPainterState == 0) {
+        SetPressed("BBar", "Format Painter", true);
+        if (c->ss->selectionModel()->selectedIndexes().isEmpty()) {
+            QApplication::beep();
+        } else {
+            shared.FormatPainterState = 1;
+            SheetCopy();
+        }
+    } else {
+        SetPressed("BBar", "Format Painter", false);
+        shared.FormatPainterState = 0;
+    }
+    c->ss->setFocus();
+}
+
+void MainFrame::ChartTool()
+{
+    sheet::Worksheet& ws = *ActiveSheet();
+    if (ws.Selection().r1 == ws.Selection().r2) {
+        ShowMessage("Must select some data", this);
+        return;
+    }
+    SheetCopy();
+    Timer2->start(60);
+}
+
+void MainFrame::BBarBoxChange(const std::string& key)
+{
+    sheet::SheetState& shared = sheet::SheetShared();
+    if (shared.FontBoxSyncing || !shared.FrameLoaded)
+        return;
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    if (key == "Zoom") {
+        const double v = RoundHalfEven(LeadingNumber(Zoom->currentText()));
+        int scale = static_cast<int>(v);
+        if (!(v > 10 && v < 400)) {
+            ShowMessage("View Scale must be between 10 and 400", this);
+            shared.FontBoxSyncing = true;
+            Zoom->setEditText("100");
+            shared.FontBoxSyncing = false;
+            scale = 100;
+        }
+        QFont f = c->ss->font();
+        f.setPointSizeF(std::max(1.0, QApplication::font().pointSizeF() * scale / 100.0));
+        c->ss->setFont(f);
+        c->ss->verticalHeader()->setDefaultSectionSize(std::max(4, 20 * scale / 100));
+        c->ss->horizontalHeader()->setDefaultSectionSize(std::max(8, 72 * scale / 100));
+    } else if (key == "miFont") {
+        const QString name = miFont->currentText();
+        if (name.trimmed().isEmpty())
+            return;
+        ws.ChangeFormat(ws.Selection(), [&](sheet::CellFormat& f) { f.fontName = name.toStdString(); });
+        c->Refresh();
+    } else if (key == "miFontSize") {
+        const double points = LeadingNumber(miFontSize->currentText());
+        if (!(points > 0))
+            return;
+        // The box lists points; the worksheet keeps twentieths of a point.
+        const int size = static_cast<int>(std::lround(std::min(points, 409.0) * 20));
+        ws.ChangeFormat(ws.Selection(), [&](sheet::CellFormat& f) { f.fontSize = size; });
+        c->Refresh();
+    }
+}
+
+void MainFrame::MenuItems(const std::string& key)
+{
+    static const std::pair<const char*, const char*> map[] = {
+        {"Copy Cell Format", "mnuEditCopyCellFormat"},
+        {"Down", "mnuEditFillDown"},
+        {"Right", "mnuEditFillRight"},
+        {"CAll", "mnuEditClearAll"},
+        {"CFormat", "mnuEditClearFormats"},
+        {"CContents", "mnuEditClearContents"},
+        {"Find", "mnuEditFind"},
+        {"Replace", "mnuEditReplace"},
+        {"Go To", "mnuEditGoTo"},
+        {"Standard", "mnuViewToolbarsStandard"},
+        {"Formatting", "mnuViewToolbarsFormatting"},
+        {"Drawing and Forms", "mnuViewToolbarsDrawing"},
+        {"Status Bar", "mnuViewStatusBar"},
+        {"Formula Bar", "mnuViewFormulaBar"},
+        {"Cells", "mnuInsertCells"},
+        {"Rows", "mnuInsertRows"},
+        {"Columns", "mnuInsertColumns"},
+        {"FCells", "mnuFormatCells"},
+        {"Height", "mnuFormatRowHeight"},
+        {"Hide", "mnuFormatRowHide"},
+        {"Unhide", "mnuFormatRowUnhide"},
+        {"Default Height", "mnuFormatRowDefaultHgt"},
+        {"Default Width", "mnuFormatColumnDefaultWdt"},
+        {"Width", "mnuFormatColumnWidth"},
+        {"Autofit Selection", "mnuFormatColumnAutoFit"},
+        {"CHide", "mnuFormatColumnHide"},
+        {"CUnhide", "mnuFormatColumnUnhide"},
+        {"Freeze Panes", "mnuFormatFreezePanes"},
+        {"Default Font", "mnuFormatDefaultFont"},
+        {"Protection", "mnuFormatSheetProtection"},
+        {"Recalc", "mnuToolsRecalc"},
+        {"New Window", "mnuWindowNew"},
+    };
+    for (const auto& [k, item] : map)
+        if (key == k) {
+            MenuCommand(item);
+            return;
+        }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu commands
+
+void MainFrame::EditMenuOpening()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    Item("mnuEditPast")->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    // A sheet holds no drawing objects: the cell layout.
+    for (const char* n : {"mnuEditFind", "mnuEditReplace", "mnuEditSort", "mnuEditCopyCellFormat"})
+        Item(n)->setEnabled(true);
+    const sheet::Range r = c->sheet().Selection();
+    QAction* del = Item("mnuEditDelete");
+    del->setEnabled(true);
+    const bool wholeCols = r.r1 == 1 && r.r2 == sheet::kMaxRows;
+    const bool wholeRows = r.c1 == 1 && r.c2 == sheet::kMaxCols;
+    if (wholeCols && wholeRows)
+        del->setEnabled(false);
+    else if (wholeCols)
+        deleteCaption_ = "&Delete Columns";
+    else if (wholeRows)
+        deleteCaption_ = "&Delete Rows";
+    else
+        deleteCaption_ = "&Delete...";
+    del->setText(QString::fromStdString(deleteCaption_));
+}
+
+void MainFrame::InsertMenuOpening()
+{
+    if (!IsSheetActive())
+        return;
+    for (const char* n : {"mnuInsertCells", "mnuInsertRows", "mnuInsertColumns"})
+        Item(n)->setEnabled(true);
+}
+
+void MainFrame::FormatMenuOpening()
+{
+    sheet::Worksheet* ws = ActiveSheet();
+    if (!ws)
+        return;
+    QAction* freeze = Item("mnuFormatFreezePanes");
+    freeze->setText(ws->FrozenRows <= 0 && ws->FrozenCols <= 0 ? "&Freeze Panes" : "Un&freeze Panes");
+    for (const char* n : {"mnuFormatCells", "mnuFormatRowHeight", "mnuFormatRowHide", "mnuFormatRowUnhide",
+                          "mnuFormatColumnWidth", "mnuFormatColumnAutoFit", "mnuFormatColumnHide",
+                          "mnuFormatColumnUnhide", "mnuFormatFreezePanes"})
+        Item(n)->setEnabled(true);
+}
+
+void MainFrame::DeleteCommand()
+{
+    frmMDIChild* c = ActiveChild();
+    sheet::Worksheet& ws = c->sheet();
+    const sheet::Range r = ws.Selection();
+    if (deleteCaption_ == "&Delete Rows") {
+        ws.DeleteRows(r.r1, r.r2 - r.r1 + 1);
+    } else if (deleteCaption_ == "&Delete Columns") {
+        ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
+    } else {
+        bool ok = false;
+        const QString what = QInputDialog::getItem(this, "Delete", "Delete:", {"Entire rows", "Entire columns"}, 0, false, &ok);
+        if (!ok)
+            return;
+        if (what == "Entire rows")
+            ws.DeleteRows(r.r1, r.r2 - r.r1 + 1);
+        else
+            ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
+    }
+    c->Refresh();
+}
+
+void MainFrame::FreezePanes()
+{
+    frmMDIChild* c = ActiveChild();
+    sheet::Worksheet& ws = c->sheet();
+    if (ws.FrozenRows > 0 || ws.FrozenCols > 0) {
+        ws.FrozenCols = 0;
+        ws.FrozenRows = 0;
+        return;
+    }
+    const sheet::Range r = ws.Selection();
+    if (r.r1 == r.r2 && r.c1 == r.c2) {
+        ws.FrozenCols = r.c1 - 1;
+        ws.FrozenRows = r.r1 - 1;
+    } else if (r.r2 == sheet::kMaxRows) {
+        ws.FrozenCols = r.c2; // whole columns: those up to the selection's last stay in view
+    } else if (r.c2 == sheet::kMaxCols) {
+        ws.FrozenRows = r.r2;
+    } else {
+        ShowMessage("Cannot fix cells or freeze panes based on the current selection.", this);
+    }
+}
+
+void MainFrame::FindDialog(bool replace)
+{
+    frmMDIChild* c = ActiveChild();
+    sheet::Worksheet& ws = c->sheet();
+    QDialog d(this);
+    d.setWindowTitle(replace ? "Replace" : "Find");
+    auto* form = new QFormLayout(&d);
+    auto* what = new QLineEdit(&d);
+    what->setObjectName("findWhat");
+    form->addRow("Find what:", what);
+    auto* with = new QLineEdit(&d);
+    with->setObjectName("replaceWith");
+    if (replace)
+        form->addRow("Replace with:", with);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    if (d.exec() != QDialog::Accepted || what->text().isEmpty())
+        return;
+    if (replace) {
+        const int n = ws.ReplaceAll(what->text().toStdString(), with->text().toStdString());
+        c->Refresh();
+        ShowMessage(std::to_string(n) + (n == 1 ? " cell changed." : " cells changed."), this);
+        return;
+    }
+    const auto hit = ws.Find(what->text().toStdString(), ws.ActiveRow(), ws.ActiveCol());
+    if (!hit) {
+        ShowMessage("Cannot find \"" + what->text().toStdString() + "\".", this);
+        return;
+    }
+    ws.SetActiveCell(hit->first, hit->second);
+    c->ShowSelection();
+}
+
+void MainFrame::GoToDialog()
+{
+    frmMDIChild* c = ActiveChild();
+    bool ok = false;
+    const QString ref = QInputDialog::getText(this, "Go To", "Reference:", QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return;
+    const std::optional<sheet::Range> r = sheet::ParseRange(ref.toStdString());
+    if (!r) {
+        ShowMessage("Reference is not valid.", this);
+        return;
+    }
+    c->sheet().SetActiveCell(r->r1, r->c1);
+    c->sheet().SetSelection(*r);
+    c->ShowSelection();
+    c->ss->scrollTo(c->model().index(r->r1 - 1, r->c1 - 1));
+}
+
+void MainFrame::FormatCellsDialog()
+{
+    frmMDIChild* c = ActiveChild();
+    sheet::Worksheet& ws = c->sheet();
+    const sheet::CellFormat first = ws.Format(ws.ActiveRow(), ws.ActiveCol());
+    QDialog d(this);
+    d.setWindowTitle("Format Cells");
+    auto* form = new QFormLayout(&d);
+    auto* number = new QComboBox(&d);
+    number->setObjectName("numberFormat");
+    number->setEditable(true);
+    number->addItems({"", "0", "0.00", sheet::kCommaFormat, sheet::kCurrencyFormat, sheet::kPercentFormat, "0.00%", "0.00E+00"});
+    number->setEditText(QString::fromStdString(first.numberFormat));
+    form->addRow("Number format:", number);
+    auto* align = new QComboBox(&d);
+    align->setObjectName("alignment");
+    align->addItems({"General", "Left", "Center", "Right", "Center across selection"});
+    const int codes[] = {sheet::kAlignGeneral, sheet::kAlignLeft, sheet::kAlignCenter, sheet::kAlignRight, sheet::kAlignAcross};
+    for (int i = 0; i < 5; ++i)
+        if (codes[i] == first.hAlign)
+            align->setCurrentIndex(i);
+    form->addRow("Alignment:", align);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    if (d.exec() != QDialog::Accepted)
+        return;
+    const std::string fmt = number->currentText().toStdString();
+    const int code = codes[align->currentIndex()];
+    ws.ChangeFormat(ws.Selection(), [&](sheet::CellFormat& f) {
+        f.numberFormat = fmt;
+        f.hAlign = code;
+    });
+    c->Refresh();
+}
+
+void MainFrame::PrintSheet(bool preview)
+{
+    frmMDIChild* c = ActiveChild();
+    auto paint = [c](QPrinter* printer) {
+        QPainter p(printer);
+        const sheet::Worksheet& ws = c->sheet();
+        const int rows = std::max(1, ws.UsedRows()), cols = std::max(1, ws.UsedCols());
+        const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+        const int lineH = p.fontMetrics().height() + 4;
+        const int colW = std::max(40, page.width() / std::max(cols, 1));
+        int y = 0;
+        for (int r = 1; r <= rows; ++r) {
+            if (y + lineH > page.height()) {
+                printer->newPage();
+                y = 0;
+            }
+            for (int col = 1; col <= cols; ++col)
+                p.drawText(QRect((col - 1) * colW, y, colW - 4, lineH), Qt::AlignLeft | Qt::AlignVCenter,
+                           QString::fromStdString(ws.Text(r, col)));
+            y += lineH;
+        }
+    };
+    QPrinter printer;
+    if (preview) {
+        QPrintPreviewDialog dlg(&printer, this);
+        connect(&dlg, &QPrintPreviewDialog::paintRequested, this, paint);
+        dlg.exec();
+        return;
+    }
+    paint(&printer);
+}
+
+void MainFrame::Help() { ShowHelpPage(this, st_, "spreadsheet.html"); }
+
+void MainFrame::Exit()
+{
+    // Every changed worksheet asks its save question first; a cancelled question keeps the window
+    // and the program.
+    mdi->closeAllSubWindows();
+    if (!mdi->subWindowList().isEmpty())
+        return;
+    close();
+    if (g_hooks.endProgram)
+        g_hooks.endProgram();
+    else
+        QCoreApplication::quit();
+}
+
+void MainFrame::MenuCommand(const std::string& name)
+{
+    // Commands that need no worksheet.
+    if (name == "mnuFileNew" || name == "mnuWindowNew") {
+        NewSheetWindow();
+        return;
+    }
+    if (name == "mnuFileOpen") {
+        OpenSheet();
+        return;
+    }
+    if (name == "mnuFileExit") {
+        Exit();
+        return;
+    }
+    if (name == "mnuHelp") {
+        Help();
+        return;
+    }
+    if (name == "mnuWindowCascade") {
+        mdi->cascadeSubWindows();
+        return;
+    }
+    if (name == "mnuWindowTile" || name == "mnuWindowArrangeIcons") {
+        mdi->tileSubWindows();
+        return;
+    }
+    if (name == "mnuViewToolbarsStandard" || name == "mnuViewToolbarsFormatting" || name == "mnuViewToolbarsDrawing") {
+        QAction* item = Item(name);
+        if (sender() != item)
+            item->setChecked(!item->isChecked());
+        QToolBar* bar = name == "mnuViewToolbarsStandard" ? BBar : name == "mnuViewToolbarsFormatting" ? EBar : DBar;
+        bar->setVisible(item->isChecked());
+        if (name == "mnuViewToolbarsDrawing")
+            SetPressed("BBar", "Draw", item->isChecked());
+        return;
+    }
+    if (name == "mnuViewStatusBar") {
+        QAction* item = Item(name);
+        if (sender() != item)
+            item->setChecked(!item->isChecked());
+        statusBar()->setVisible(item->isChecked());
+        return;
+    }
+    if (name == "mnuViewFormulaBar") {
+        QAction* item = Item(name);
+        if (sender() != item)
+            item->setChecked(!item->isChecked());
+        return;
+    }
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    const sheet::Range sel = ws.Selection();
+    if (name == "mnuFileClose") {
+        if (QMdiSubWindow* sub = mdi->currentSubWindow())
+            sub->close();
+    } else if (name == "mnuFileSave") {
+        SaveSheet();
+    } else if (name == "mnuFileSaveAs") {
+        SaveSheetAs();
+    } else if (name == "mnuFilePageSetup") {
+        QPrinter printer;
+        QPageSetupDialog dlg(&printer, this);
+        dlg.exec();
+    } else if (name == "mnuFilePrintPreview") {
+        PrintSheet(true);
+    } else if (name == "mnuFilePrint") {
+        QPrinter printer;
+        QPrintDialog dlg(&printer, this);
+        if (dlg.exec() == QDialog::Accepted)
+            PrintSheet(false);
+    } else if (name == "mnuEditCut") {
+        SheetCut();
+    } else if (name == "mnuEditCopy" || name == "mnuEditCopyCellFormat") {
+        SheetCopy();
+    } else if (name == "mnuEditPast") {
+        SheetPaste();
+    } else if (name == "mnuEditSort") {
+        bool ok = false;
+        const QString order = QInputDialog::getItem(this, "Sort", "Order of the first column:", {"Ascending", "Descending"}, 0, false, &ok);
+        if (ok)
+            Sort(order == "Ascending" ? 1 : -1);
+    } else if (name == "mnuEditFillDown" || name == "mnuEditFillRight") {
+        const bool down = name == "mnuEditFillDown";
+        const sheet::Worksheet::Clip first = ws.CopyCells(down ? sheet::Range{sel.r1, sel.c1, sel.r1, sel.c2}
+                                                              : sheet::Range{sel.r1, sel.c1, sel.r2, sel.c1});
+        // Formulas move with each cell they are copied to.
+        for (int r = sel.r1; r <= sel.r2; ++r)
+            for (int col = sel.c1; col <= sel.c2; ++col) {
+                if ((down && r == sel.r1) || (!down && col == sel.c1))
+                    continue;
+                const size_t k = down ? static_cast<size_t>(col - sel.c1) : static_cast<size_t>(r - sel.r1);
+                std::string e = first.entries[k];
+                if (!e.empty() && e[0] == '=')
+                    e = "=" + sheet::ShiftFormula(sheet::ShiftFormula(e.substr(1), true, 1, down ? r - sel.r1 : 0), false, 1,
+                                                  down ? 0 : col - sel.c1);
+                ws.SetEntry(r, col, e);
+                ws.SetFormat(r, col, first.formats[k]);
+            }
+        c->Refresh();
+    } else if (name == "mnuEditClearAll") {
+        SheetClear();
+    } else if (name == "mnuEditClearFormats" || name == "mnuEditClearContents") {
+        ws.Clear(sel, name == "mnuEditClearFormats" ? 2 : 3);
+        c->Refresh();
+    } else if (name == "mnuEditDelete") {
+        DeleteCommand();
+    } else if (name == "mnuEditFind" || name == "mnuEditReplace") {
+        FindDialog(name == "mnuEditReplace");
+    } else if (name == "mnuEditGoTo") {
+        GoToDialog();
+    } else if (name == "mnuInsertCells") {
+        bool ok = false;
+        const QString what = QInputDialog::getItem(this, "Insert", "Insert:", {"Entire rows", "Entire columns"}, 0, false, &ok);
+        if (ok)
+            MenuCommand(what == "Entire rows" ? "mnuInsertRows" : "mnuInsertColumns");
+    } else if (name == "mnuInsertRows") {
+        ws.InsertRows(sel.r1, sel.r2 - sel.r1 + 1);
+        c->Refresh();
+    } else if (name == "mnuInsertColumns") {
+        ws.InsertCols(sel.c1, sel.c2 - sel.c1 + 1);
+        c->Refresh();
+    } else if (name == "mnuFormatCells" || name == "mnuFormatDefaultFont") {
+        FormatCellsDialog();
+        SyncFontBoxes();
+        SyncFormatBar();
+    } else if (name == "mnuFormatRowHeight" || name == "mnuFormatRowDefaultHgt") {
+        bool ok = false;
+        const int h = QInputDialog::getInt(this, "Row Height", "Height (pixels):", c->ss->rowHeight(sel.r1 - 1), 1, 400, 1, &ok);
+        if (!ok)
+            return;
+        if (name == "mnuFormatRowDefaultHgt")
+            c->ss->verticalHeader()->setDefaultSectionSize(h);
+        else
+            for (int r = sel.r1; r <= sel.r2; ++r)
+                c->ss->setRowHeight(r - 1, h);
+    } else if (name == "mnuFormatRowHide" || name == "mnuFormatRowUnhide") {
+        for (int r = sel.r1; r <= sel.r2; ++r)
+            c->ss->setRowHidden(r - 1, name == "mnuFormatRowHide");
+    } else if (name == "mnuFormatColumnWidth" || name == "mnuFormatColumnDefaultWdt") {
+        bool ok = false;
+        const int w = QInputDialog::getInt(this, "Column Width", "Width (pixels):", c->ss->columnWidth(sel.c1 - 1), 1, 1000, 1, &ok);
+        if (!ok)
+            return;
+        if (name == "mnuFormatColumnDefaultWdt")
+            c->ss->horizontalHeader()->setDefaultSectionSize(w);
+        else
+            for (int col = sel.c1; col <= sel.c2; ++col)
+                c->ss->setColumnWidth(col - 1, w);
+    } else if (name == "mnuFormatColumnAutoFit") {
+        for (int col = sel.c1; col <= sel.c2; ++col)
+            c->ss->resizeColumnToContents(col - 1);
+    } else if (name == "mnuFormatColumnHide" || name == "mnuFormatColumnUnhide") {
+        for (int col = sel.c1; col <= sel.c2; ++col)
+            c->ss->setColumnHidden(col - 1, name == "mnuFormatColumnHide");
+    } else if (name == "mnuFormatSheetProtection") {
+        QAction* item = Item(name);
+        const bool on = !c->ss->editTriggers().testFlag(QAbstractItemView::NoEditTriggers) ? true : false;
+        c->ss->setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                                  : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                        QAbstractItemView::AnyKeyPressed);
+        item->setChecked(on);
+    } else if (name == "mnuFormatFreezePanes") {
+        FreezePanes();
+    } else if (name == "mnuToolsRecalc") {
+        ws.Recalc();
+        c->Refresh();
+    }
+}
+
+void MainFrame::PopupContextMenu() { RClick->popup(QCursor::pos()); }
+
+void MainFrame::closeEvent(QCloseEvent* e)
+{
+    mdi->closeAllSubWindows();
+    if (!mdi->subWindowList().isEmpty()) {
+        e->ignore(); // a worksheet window cancelled its closing
+        return;
+    }
+    st_.SpreadOpen = 0;
+    e->accept();
+}
+
+} // namespace kel

@@ -1,0 +1,134 @@
+#pragma once
+// The spreadsheet window: a multiple-document frame of worksheet windows with its menus, the
+// standard, formatting and drawing toolbars and the worksheet's context menu. Every command acts
+// on the active worksheet through the worksheet operations below. There is at most one frame.
+#include <QMainWindow>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "sheet/worksheet.h"
+#include "state/sheettarget.h"
+
+class QAction;
+class QComboBox;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QWidget;
+
+namespace kel {
+
+struct ProgramState;
+class frmMDIChild;
+
+class MainFrame : public QMainWindow, public SheetTarget {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // Shows the chart window on the active worksheet's selection (modeless).
+        std::function<void()> chartWindow;
+        // Ends the program (File > Exit once every worksheet window has closed).
+        std::function<void()> endProgram;
+    };
+
+    // The frame, created and shown when it is closed; brought forward when it is open.
+    static MainFrame& Show(ProgramState& st);
+    // The open frame, or nullptr.
+    static MainFrame* Instance();
+    static void SetHooks(Hooks hooks);
+    // The frame as a paste target whether it is open or not: a new worksheet opens it.
+    static SheetTarget& Target(ProgramState& st);
+
+    ~MainFrame() override;
+
+    // Worksheet operations.
+    bool IsSheetActive() const;
+    frmMDIChild* ActiveChild() const;
+    sheet::Worksheet* ActiveSheet() const;
+    // Creates a worksheet window and makes it the active child; nullptr when that failed (the
+    // message has been shown).
+    frmMDIChild* NewSheetWindow();
+    void OpenSheet();
+    void SaveSheet();
+    // 2 when the save dialog ended without a file, else 0. `child` defaults to the active one.
+    int SaveSheetAs(frmMDIChild* child = nullptr);
+    void SheetClear();
+    void SheetCopy();
+    void SheetCut();
+    void SheetPaste();
+    void SyncFormatBar();
+    void SyncFontBoxes();
+    void EnableFormatBar(const std::string& kind, bool value);
+    void EnableDrawBar(const std::string& kind, bool value);
+    void EnableEditButtons(const std::string& kind, bool value);
+
+    // The command bar: a tool click, a box change, the menu command of a tool's key.
+    void BBarCommand(const std::string& key);
+    void BBarBoxChange(const std::string& key);
+    void MenuItems(const std::string& key);
+    // A menu item of the menu bar by its name (mnuFileNew ...).
+    void MenuCommand(const std::string& name);
+    void Timer1_Timer();
+    void Timer2_Timer();
+    // Opening rules of the Edit, Insert and Format menus.
+    void EditMenuOpening();
+    void InsertMenuOpening();
+    void FormatMenuOpening();
+
+    QAction* Tool(const std::string& bar, const std::string& key) const;
+    QAction* Item(const std::string& name) const;
+    void SetPressed(const std::string& bar, const std::string& key, bool pressed);
+    void PopupContextMenu();
+    void ApplyPaintedFormats();
+
+    // SheetTarget: pushed and pasted rows.
+    bool HasActiveSheet() override { return IsSheetActive(); }
+    void NewSheet() override { NewSheetWindow(); }
+    bool PasteText(int row, int col, const std::string& text) override;
+    bool ClearSheet() override;
+
+    QMdiArea* mdi = nullptr;
+    QToolBar* BBar = nullptr;
+    QToolBar* EBar = nullptr;
+    QToolBar* DBar = nullptr;
+    QMenu* RClick = nullptr;
+    QComboBox* miFont = nullptr;
+    QComboBox* miFontSize = nullptr;
+    QComboBox* Zoom = nullptr;
+    QWidget* sbar1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    explicit MainFrame(ProgramState& st);
+    void BuildMenus();
+    void BuildBars();
+    void Refresh();
+    void AlignToggle(const std::string& key, int value);
+    void FontToggle(const std::string& key);
+    void AutoSum();
+    void Sort(int key);
+    void FormatPainter();
+    void ChartTool();
+    void FreezePanes();
+    void DeleteCommand();
+    void FindDialog(bool replace);
+    void GoToDialog();
+    void FormatCellsDialog();
+    void PrintSheet(bool preview);
+    void Help();
+    void Exit();
+
+    ProgramState& st_;
+    std::string deleteCaption_ = "&Delete...";
+    std::optional<sheet::Worksheet::Clip> clip_;  // the cells copied last, with their formats
+    std::string clipText_;                       // their text as it went to the clipboard
+};
+
+} // namespace kel

@@ -1,0 +1,88 @@
+#include "sheet/window/sheetmodel.h"
+
+#include <QFont>
+
+#include "sheet/worksheet.h"
+
+namespace kel::sheet {
+
+int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kMaxRows; }
+int SheetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kMaxCols; }
+
+QVariant SheetModel::data(const QModelIndex& index, int role) const
+{
+    const int r = index.row() + 1, c = index.column() + 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromStdString(ws_.Text(r, c));
+    case Qt::EditRole:
+        return QString::fromStdString(ws_.Entry(r, c));
+    case Qt::TextAlignmentRole: {
+        const CellFormat& f = ws_.Format(r, c);
+        Qt::Alignment h = Qt::AlignLeft;
+        switch (f.hAlign) {
+        case kAlignLeft:
+            h = Qt::AlignLeft;
+            break;
+        case kAlignRight:
+            h = Qt::AlignRight;
+            break;
+        case kAlignCenter:
+        case kAlignAcross:
+            h = Qt::AlignHCenter;
+            break;
+        default:
+            h = ws_.ValueAt(r, c).kind == Value::Number ? Qt::AlignRight : Qt::AlignLeft;
+            break;
+        }
+        return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    case Qt::FontRole: {
+        const CellFormat& f = ws_.Format(r, c);
+        if (f.plain() || (!f.bold && !f.italic && !f.underline && f.fontName.empty() && f.fontSize == 0))
+            return {};
+        QFont font;
+        if (!f.fontName.empty())
+            font.setFamily(QString::fromStdString(f.fontName));
+        if (f.fontSize > 0)
+            font.setPointSizeF(f.fontSize / 20.0);
+        font.setBold(f.bold);
+        font.setItalic(f.italic);
+        font.setUnderline(f.underline);
+        return font;
+    }
+    default:
+        return {};
+    }
+}
+
+bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    ws_.SetEntry(index.row() + 1, index.column() + 1, value.toString().toStdString());
+    Refresh();
+    return true;
+}
+
+QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return QString::fromStdString(ColumnName(section + 1));
+    return section + 1;
+}
+
+Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+void SheetModel::Refresh()
+{
+    // Formulas anywhere may have changed: the whole sheet is shown again.
+    emit dataChanged(index(0, 0), index(kMaxRows - 1, kMaxCols - 1));
+}
+
+} // namespace kel::sheet

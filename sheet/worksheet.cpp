@@ -1,0 +1,1048 @@
+#include "sheet/worksheet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <sstream>
+
+#include "base/format.h"
+
+namespace kel::sheet {
+
+namespace {
+
+std::string Upper(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Trim(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string GeneralText(double v) { return Format(v, "General Number", FormatLocale::EnglishUS()); }
+
+// One reference inside a formula: where it starts and ends and what it names.
+struct RefToken {
+    size_t begin = 0, end = 0;
+    bool absCol = false, absRow = false;
+    int row = 0, col = 0;
+};
+
+// Reads a reference at `pos` ("A1", "$A$1"); the character before must not be a letter, digit or
+// "_" (so function names and numbers are not taken for references).
+std::optional<RefToken> RefAt(std::string_view f, size_t pos)
+{
+    auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    if (pos > 0 && (isWord(f[pos - 1]) || f[pos - 1] == '$'))
+        return std::nullopt;
+    RefToken t;
+    t.begin = pos;
+    size_t i = pos;
+    if (i < f.size() && f[i] == '$') {
+        t.absCol = true;
+        ++i;
+    }
+    size_t letters = i;
+    while (i < f.size() && std::isalpha(static_cast<unsigned char>(f[i])))
+        ++i;
+    if (i == letters || i - letters > 2)
+        return std::nullopt;
+    int col = 0;
+    for (size_t k = letters; k < i; ++k)
+        col = col * 26 + (std::toupper(static_cast<unsigned char>(f[k])) - 'A' + 1);
+    if (i < f.size() && f[i] == '$') {
+        t.absRow = true;
+        ++i;
+    }
+    size_t digits = i;
+    while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i])))
+        ++i;
+    if (i == digits || i - digits > 5)
+        return std::nullopt;
+    if (i < f.size() && (isWord(f[i]) || f[i] == '('))
+        return std::nullopt;
+    const int row = std::stoi(std::string(f.substr(digits, i - digits)));
+    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols)
+        return std::nullopt;
+    t.row = row;
+    t.col = col;
+    t.end = i;
+    return t;
+}
+
+std::string RefWrite(const RefToken& t)
+{
+    return (t.absCol ? "$" : "") + ColumnName(t.col) + (t.absRow ? "$" : "") + std::to_string(t.row);
+}
+
+} // namespace
+
+std::string ColumnName(int col)
+{
+    std::string s;
+    while (col > 0) {
+        const int d = (col - 1) % 26;
+        s.insert(s.begin(), static_cast<char>('A' + d));
+        col = (col - 1) / 26;
+    }
+    return s;
+}
+
+std::string RefText(int row, int col) { return ColumnName(col) + std::to_string(row); }
+
+std::optional<std::pair<int, int>> ParseRef(std::string_view text)
+{
+    const std::string t = Trim(text);
+    const std::optional<RefToken> r = RefAt(t, 0);
+    if (!r || r->end != t.size())
+        return std::nullopt;
+    return std::make_pair(r->row, r->col);
+}
+
+std::optional<Range> ParseRange(std::string_view text)
+{
+    const std::string t = Trim(text);
+    const size_t colon = t.find(':');
+    const auto a = ParseRef(colon == std::string::npos ? t : t.substr(0, colon));
+    const auto b = colon == std::string::npos ? a : ParseRef(t.substr(colon + 1));
+    if (!a || !b)
+        return std::nullopt;
+    return Range{std::min(a->first, b->first), std::min(a->second, b->second), std::max(a->first, b->first),
+                 std::max(a->second, b->second)};
+}
+
+std::optional<double> EntryNumber(std::string_view text)
+{
+    std::string t = Trim(text);
+    if (t.empty())
+        return std::nullopt;
+    bool negative = false;
+    if (t[0] == '-' || t[0] == '+') {
+        negative = t[0] == '-';
+        t.erase(0, 1);
+    }
+    if (!t.empty() && t[0] == '$')
+        t.erase(0, 1);
+    double scale = 1;
+    if (!t.empty() && t.back() == '%') {
+        scale = 0.01;
+        t.pop_back();
+    }
+    // Thousands separators only between digits of the whole part.
+    std::string digits;
+    const size_t point = t.find_first_of(".eE");
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == ',' && i < point && i > 0 && i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i - 1])) &&
+            std::isdigit(static_cast<unsigned char>(t[i + 1])))
+            continue;
+        digits += t[i];
+    }
+    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits[0])) || digits[0] == '.'))
+        return std::nullopt;
+    std::istringstream in(digits);
+    in.imbue(std::locale::classic());
+    double v = 0;
+    in >> v;
+    if (in.fail() || !in.eof() || !std::isfinite(v))
+        return std::nullopt;
+    return (negative ? -v : v) * scale;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formula evaluation: a recursive descent over the formula's text.
+
+class Evaluator {
+public:
+    Evaluator(const Worksheet& ws, std::string_view f) : ws_(ws), f_(f) {}
+
+    Value Run()
+    {
+        Value v = expr();
+        skip();
+        if (!err_.empty())
+            return Value::Err(err_);
+        if (pos_ != f_.size())
+            return Value::Err("#NAME?");
+        return v;
+    }
+
+private:
+    struct Item {
+        Value v;
+        std::optional<Range> range; // a range argument of a function
+    };
+
+    void skip()
+    {
+        while (pos_ < f_.size() && f_[pos_] == ' ')
+            ++pos_;
+    }
+    bool eat(char c)
+    {
+        skip();
+        if (pos_ < f_.size() && f_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+    void fail(const char* e)
+    {
+        if (err_.empty())
+            err_ = e;
+    }
+    double num(const Value& v)
+    {
+        switch (v.kind) {
+        case Value::Number:
+            return v.number;
+        case Value::Empty:
+            return 0;
+        case Value::Error:
+            fail(v.text.c_str());
+            return 0;
+        case Value::Text:
+            if (auto n = EntryNumber(v.text))
+                return *n;
+            fail("#VALUE!");
+            return 0;
+        }
+        return 0;
+    }
+
+    Value expr()
+    {
+        Value a = term();
+        for (;;) {
+            if (eat('+'))
+                a = Value::Num(num(a) + num(term()));
+            else if (eat('-'))
+                a = Value::Num(num(a) - num(term()));
+            else if (eat('&')) {
+                Value b = term();
+                a = Value::Str(text(a) + text(b));
+            } else
+                return a;
+        }
+    }
+    std::string text(const Value& v)
+    {
+        if (v.kind == Value::Number)
+            return GeneralText(v.number);
+        if (v.kind == Value::Error)
+            fail(v.text.c_str());
+        return v.text;
+    }
+    Value term()
+    {
+        Value a = power();
+        for (;;) {
+            if (eat('*'))
+                a = Value::Num(num(a) * num(power()));
+            else if (eat('/')) {
+                const double d = num(power());
+                if (d == 0) {
+                    fail("#DIV/0!");
+                    a = Value::Num(0);
+                } else
+                    a = Value::Num(num(a) / d);
+            } else
+                return a;
+        }
+    }
+    Value power()
+    {
+        Value a = unary();
+        while (eat('^'))
+            a = Value::Num(std::pow(num(a), num(unary())));
+        return a;
+    }
+    Value unary()
+    {
+        if (eat('-'))
+            return Value::Num(-num(unary()));
+        if (eat('+'))
+            return unary();
+        Item it = primary();
+        if (it.range) {
+            // A range where one value is wanted: only a single cell will do.
+            if (it.range->r1 == it.range->r2 && it.range->c1 == it.range->c2)
+                return cell(it.range->r1, it.range->c1);
+            fail("#VALUE!");
+            return Value::Num(0);
+        }
+        Value v = it.v;
+        if (eat('%'))
+            v = Value::Num(num(v) / 100);
+        return v;
+    }
+    Value cell(int row, int col) { return ws_.evaluate(row, col); }
+
+    Item primary()
+    {
+        skip();
+        if (pos_ >= f_.size()) {
+            fail("#NAME?");
+            return {};
+        }
+        const char c = f_[pos_];
+        if (c == '(') {
+            ++pos_;
+            Value v = expr();
+            if (!eat(')'))
+                fail("#NAME?");
+            return {v, {}};
+        }
+        if (c == '"') {
+            const size_t close = f_.find('"', pos_ + 1);
+            if (close == std::string_view::npos) {
+                fail("#NAME?");
+                pos_ = f_.size();
+                return {};
+            }
+            Value v = Value::Str(std::string(f_.substr(pos_ + 1, close - pos_ - 1)));
+            pos_ = close + 1;
+            return {v, {}};
+        }
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+            size_t end = pos_;
+            while (end < f_.size() && (std::isdigit(static_cast<unsigned char>(f_[end])) || f_[end] == '.'))
+                ++end;
+            if (end < f_.size() && (f_[end] == 'e' || f_[end] == 'E')) {
+                size_t e = end + 1;
+                if (e < f_.size() && (f_[e] == '+' || f_[e] == '-'))
+                    ++e;
+                if (e < f_.size() && std::isdigit(static_cast<unsigned char>(f_[e]))) {
+                    while (e < f_.size() && std::isdigit(static_cast<unsigned char>(f_[e])))
+                        ++e;
+                    end = e;
+                }
+            }
+            const std::optional<double> v = EntryNumber(f_.substr(pos_, end - pos_));
+            pos_ = end;
+            if (!v) {
+                fail("#VALUE!");
+                return {};
+            }
+            return {Value::Num(*v), {}};
+        }
+        if (auto ref = RefAt(f_, pos_)) {
+            pos_ = ref->end;
+            Range r{ref->row, ref->col, ref->row, ref->col};
+            if (pos_ < f_.size() && f_[pos_] == ':') {
+                const std::optional<RefToken> second = RefAt(f_, pos_ + 1);
+                if (!second) {
+                    fail("#REF!");
+                    return {};
+                }
+                pos_ = second->end;
+                r = Range{std::min(ref->row, second->row), std::min(ref->col, second->col),
+                          std::max(ref->row, second->row), std::max(ref->col, second->col)};
+                return {{}, r};
+            }
+            return {cell(ref->row, ref->col), {}};
+        }
+        if (f_.substr(pos_, 5) == "#REF!") {
+            pos_ += 5;
+            fail("#REF!");
+            return {};
+        }
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            size_t end = pos_;
+            while (end < f_.size() && (std::isalnum(static_cast<unsigned char>(f_[end])) || f_[end] == '.'))
+                ++end;
+            const std::string name = Upper(f_.substr(pos_, end - pos_));
+            pos_ = end;
+            if (!eat('(')) {
+                fail("#NAME?");
+                return {};
+            }
+            std::vector<Item> args;
+            if (!eat(')')) {
+                do {
+                    skip();
+                    const size_t start = pos_;
+                    if (auto ref = RefAt(f_, pos_); ref && ref->end < f_.size() && f_[ref->end] == ':') {
+                        Item it = primary();
+                        (void)start;
+                        args.push_back(it);
+                    } else {
+                        args.push_back({expr(), {}});
+                    }
+                } while (eat(','));
+                if (!eat(')'))
+                    fail("#NAME?");
+            }
+            return {function(name, args), {}};
+        }
+        fail("#NAME?");
+        pos_ = f_.size();
+        return {};
+    }
+
+    Value function(const std::string& name, const std::vector<Item>& args)
+    {
+        // The numbers of the arguments: a range gives its numeric cells (texts and empty cells
+        // are skipped), a single value counts as a number.
+        std::vector<double> values;
+        auto collect = [&] {
+            for (const Item& a : args) {
+                if (a.range) {
+                    for (int r = a.range->r1; r <= a.range->r2; ++r)
+                        for (int c = a.range->c1; c <= a.range->c2; ++c) {
+                            const Value v = cell(r, c);
+                            if (v.kind == Value::Number)
+                                values.push_back(v.number);
+                            else if (v.kind == Value::Error)
+                                fail(v.text.c_str());
+                        }
+                } else if (a.v.kind != Value::Empty) {
+                    values.push_back(num(a.v));
+                }
+            }
+        };
+        auto one = [&]() -> double {
+            if (args.size() != 1 || args[0].range) {
+                fail("#VALUE!");
+                return 0;
+            }
+            return num(args[0].v);
+        };
+        if (name == "SUM" || name == "AVERAGE" || name == "MIN" || name == "MAX" || name == "COUNT") {
+            collect();
+            if (name == "COUNT")
+                return Value::Num(static_cast<double>(values.size()));
+            if (name == "SUM") {
+                double s = 0;
+                for (double v : values)
+                    s += v;
+                return Value::Num(s);
+            }
+            if (values.empty()) {
+                if (name == "AVERAGE")
+                    fail("#DIV/0!");
+                return Value::Num(0);
+            }
+            if (name == "MIN")
+                return Value::Num(*std::min_element(values.begin(), values.end()));
+            if (name == "MAX")
+                return Value::Num(*std::max_element(values.begin(), values.end()));
+            double s = 0;
+            for (double v : values)
+                s += v;
+            return Value::Num(s / static_cast<double>(values.size()));
+        }
+        if (name == "ABS")
+            return Value::Num(std::fabs(one()));
+        if (name == "SQRT") {
+            const double v = one();
+            if (v < 0)
+                fail("#NUM!");
+            return Value::Num(v < 0 ? 0 : std::sqrt(v));
+        }
+        if (name == "ROUND") {
+            if (args.size() != 2 || args[0].range || args[1].range) {
+                fail("#VALUE!");
+                return Value::Num(0);
+            }
+            const double p = std::pow(10.0, std::trunc(num(args[1].v)));
+            return Value::Num(std::round(num(args[0].v) * p) / p);
+        }
+        fail("#NAME?");
+        return Value::Num(0);
+    }
+
+    const Worksheet& ws_;
+    std::string_view f_;
+    size_t pos_ = 0;
+    std::string err_;
+};
+
+Value Worksheet::evaluate(int row, int col) const
+{
+    const Key k{row, col};
+    if (auto it = cache_.find(k); it != cache_.end())
+        return it->second;
+    const Cell* c = find(row, col);
+    if (!c)
+        return {};
+    switch (c->kind) {
+    case Cell::None:
+        return {};
+    case Cell::Number:
+        return Value::Num(c->number);
+    case Cell::Text:
+        if (!c->text.empty() && c->text[0] == '#' && (c->text == "#REF!" || c->text == "#DIV/0!" || c->text == "#VALUE!" ||
+                                                      c->text == "#NAME?" || c->text == "#NUM!" || c->text == "#N/A"))
+            return Value::Err(c->text);
+        return Value::Str(c->text);
+    case Cell::Formula:
+        break;
+    }
+    // A formula that reaches itself again is circular.
+    if (std::find(evaluating_.begin(), evaluating_.end(), k) != evaluating_.end())
+        return Value::Err("#REF!");
+    evaluating_.push_back(k);
+    Value v = Evaluator(*this, c->text).Run();
+    evaluating_.pop_back();
+    cache_[k] = v;
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells
+
+Worksheet::Cell* Worksheet::find(int row, int col)
+{
+    auto it = cells_.find({row, col});
+    return it == cells_.end() ? nullptr : &it->second;
+}
+
+const Worksheet::Cell* Worksheet::find(int row, int col) const
+{
+    auto it = cells_.find({row, col});
+    return it == cells_.end() ? nullptr : &it->second;
+}
+
+Worksheet::Cell& Worksheet::at(int row, int col) { return cells_[{row, col}]; }
+
+void Worksheet::changed()
+{
+    cache_.clear();
+    Modified = true;
+}
+
+void Worksheet::dropIfBlank(int row, int col)
+{
+    auto it = cells_.find({row, col});
+    if (it != cells_.end() && it->second.kind == Cell::None && it->second.format.plain())
+        cells_.erase(it);
+}
+
+void Worksheet::SetEntry(int row, int col, const std::string& entry)
+{
+    if (!entry.empty() && entry[0] == '=' && entry.size() > 1) {
+        SetFormula(row, col, entry.substr(1));
+        return;
+    }
+    if (entry.empty()) {
+        if (Cell* c = find(row, col)) {
+            c->kind = Cell::None;
+            c->text.clear();
+            dropIfBlank(row, col);
+            changed();
+        }
+        return;
+    }
+    if (const std::optional<double> v = EntryNumber(entry)) {
+        SetNumber(row, col, *v);
+        // A typed percent or currency amount takes the matching format, as a user expects.
+        const std::string t = Trim(entry);
+        if (t.back() == '%' && Format(row, col).numberFormat.empty())
+            at(row, col).format.numberFormat = kPercentFormat;
+        else if ((t[0] == '$' || (t.size() > 1 && t[1] == '$')) && Format(row, col).numberFormat.empty())
+            at(row, col).format.numberFormat = kCurrencyFormat;
+        return;
+    }
+    SetText(row, col, entry);
+}
+
+void Worksheet::SetNumber(int row, int col, double v)
+{
+    Cell& c = at(row, col);
+    c.kind = Cell::Number;
+    c.number = v;
+    c.text.clear();
+    changed();
+}
+
+void Worksheet::SetText(int row, int col, const std::string& text)
+{
+    Cell& c = at(row, col);
+    c.kind = text.empty() ? Cell::None : Cell::Text;
+    c.text = text;
+    dropIfBlank(row, col);
+    changed();
+}
+
+void Worksheet::SetFormula(int row, int col, const std::string& formula)
+{
+    Cell& c = at(row, col);
+    c.kind = Cell::Formula;
+    c.text = formula;
+    changed();
+}
+
+std::string Worksheet::Entry(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    if (!c)
+        return {};
+    switch (c->kind) {
+    case Cell::None:
+        return {};
+    case Cell::Number:
+        return GeneralText(c->number);
+    case Cell::Text:
+        return c->text;
+    case Cell::Formula:
+        return "=" + c->text;
+    }
+    return {};
+}
+
+std::string Worksheet::Formula(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    return c && c->kind == Cell::Formula ? c->text : std::string();
+}
+
+bool Worksheet::HasFormula(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    return c && c->kind == Cell::Formula;
+}
+
+Value Worksheet::ValueAt(int row, int col) const { return evaluate(row, col); }
+
+std::string Worksheet::Text(int row, int col) const
+{
+    const Value v = evaluate(row, col);
+    switch (v.kind) {
+    case Value::Empty:
+        return {};
+    case Value::Text:
+    case Value::Error:
+        return v.text;
+    case Value::Number: {
+        const std::string& pattern = Format(row, col).numberFormat;
+        return kel::Format(v.number, pattern.empty() ? std::string_view("General Number") : std::string_view(pattern),
+                           FormatLocale::EnglishUS());
+    }
+    }
+    return {};
+}
+
+int Worksheet::TypeCode(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    if (!c || c->kind == Cell::None)
+        return 0;
+    const Value v = evaluate(row, col);
+    const bool formula = c->kind == Cell::Formula;
+    switch (v.kind) {
+    case Value::Number:
+        return formula ? 4 : 1;
+    case Value::Error:
+        return formula ? -4 : -1;
+    case Value::Text:
+        return formula ? 5 : 2;
+    case Value::Empty:
+        return formula ? 4 : 0;
+    }
+    return 0;
+}
+
+const CellFormat& Worksheet::Format(int row, int col) const
+{
+    static const CellFormat plain;
+    const Cell* c = find(row, col);
+    return c ? c->format : plain;
+}
+
+void Worksheet::SetFormat(int row, int col, const CellFormat& f)
+{
+    if (Format(row, col) == f)
+        return;
+    at(row, col).format = f;
+    dropIfBlank(row, col);
+    changed();
+}
+
+int Worksheet::UsedRows() const
+{
+    int n = 0;
+    for (const auto& [k, c] : cells_)
+        n = std::max(n, k.first);
+    return n;
+}
+
+int Worksheet::UsedCols() const
+{
+    int n = 0;
+    for (const auto& [k, c] : cells_)
+        n = std::max(n, k.second);
+    return n;
+}
+
+void Worksheet::SetSelection(const Range& r)
+{
+    sel_ = Range{std::clamp(std::min(r.r1, r.r2), 1, kMaxRows), std::clamp(std::min(r.c1, r.c2), 1, kMaxCols),
+                 std::clamp(std::max(r.r1, r.r2), 1, kMaxRows), std::clamp(std::max(r.c1, r.c2), 1, kMaxCols)};
+    if (activeRow_ < sel_.r1 || activeRow_ > sel_.r2 || activeCol_ < sel_.c1 || activeCol_ > sel_.c2) {
+        activeRow_ = sel_.r1;
+        activeCol_ = sel_.c1;
+    }
+}
+
+void Worksheet::SetActiveCell(int row, int col)
+{
+    activeRow_ = std::clamp(row, 1, kMaxRows);
+    activeCol_ = std::clamp(col, 1, kMaxCols);
+    sel_ = Range{activeRow_, activeCol_, activeRow_, activeCol_};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard text
+
+Range Worksheet::PasteText(int row, int col, const std::string& text)
+{
+    std::string t = text;
+    t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+    if (!t.empty() && t.back() == '\n')
+        t.pop_back();
+    Range filled{row, col, row, col};
+    int r = row;
+    size_t lineStart = 0;
+    while (lineStart <= t.size() && r <= kMaxRows) {
+        const size_t nl = t.find('\n', lineStart);
+        const std::string line = t.substr(lineStart, nl == std::string::npos ? std::string::npos : nl - lineStart);
+        int c = col;
+        size_t cellStart = 0;
+        while (cellStart <= line.size() && c <= kMaxCols) {
+            const size_t tab = line.find('\t', cellStart);
+            const std::string piece =
+                line.substr(cellStart, tab == std::string::npos ? std::string::npos : tab - cellStart);
+            SetEntry(r, c, piece);
+            filled.r2 = std::max(filled.r2, r);
+            filled.c2 = std::max(filled.c2, c);
+            ++c;
+            if (tab == std::string::npos)
+                break;
+            cellStart = tab + 1;
+        }
+        ++r;
+        if (nl == std::string::npos)
+            break;
+        lineStart = nl + 1;
+    }
+    changed();
+    return filled;
+}
+
+std::string Worksheet::CopyText(const Range& r) const
+{
+    std::string out;
+    for (int row = r.r1; row <= r.r2; ++row) {
+        for (int col = r.c1; col <= r.c2; ++col) {
+            if (col > r.c1)
+                out += '\t';
+            out += Text(row, col);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+Worksheet::Clip Worksheet::CopyCells(const Range& r) const
+{
+    Clip clip;
+    clip.rows = r.r2 - r.r1 + 1;
+    clip.cols = r.c2 - r.c1 + 1;
+    for (int row = r.r1; row <= r.r2; ++row)
+        for (int col = r.c1; col <= r.c2; ++col) {
+            // Relative references move with the paste.
+            std::string e = Entry(row, col);
+            clip.entries.push_back(e);
+            clip.formats.push_back(Format(row, col));
+        }
+    return clip;
+}
+
+void Worksheet::PasteCells(int row, int col, const Clip& clip)
+{
+    for (int i = 0; i < clip.rows; ++i)
+        for (int j = 0; j < clip.cols; ++j) {
+            const size_t k = static_cast<size_t>(i * clip.cols + j);
+            if (row + i > kMaxRows || col + j > kMaxCols)
+                continue;
+            SetEntry(row + i, col + j, clip.entries[k]);
+            SetFormat(row + i, col + j, clip.formats[k]);
+        }
+}
+
+void Worksheet::PaintFormats(const Range& r, const Clip& clip)
+{
+    if (clip.rows <= 0 || clip.cols <= 0)
+        return;
+    for (int row = r.r1; row <= r.r2; ++row)
+        for (int col = r.c1; col <= r.c2; ++col)
+            SetFormat(row, col, clip.formats[static_cast<size_t>(((row - r.r1) % clip.rows) * clip.cols + (col - r.c1) % clip.cols)]);
+}
+
+void Worksheet::Clear(const Range& r, int kind)
+{
+    std::vector<Key> keys;
+    for (const auto& [k, c] : cells_)
+        if (k.first >= r.r1 && k.first <= r.r2 && k.second >= r.c1 && k.second <= r.c2)
+            keys.push_back(k);
+    for (const Key& k : keys) {
+        Cell& c = cells_[k];
+        if (kind == 1 || kind == 3) {
+            c.kind = Cell::None;
+            c.text.clear();
+        }
+        if (kind == 1 || kind == 2)
+            c.format = CellFormat{};
+        dropIfBlank(k.first, k.second);
+    }
+    changed();
+}
+
+void Worksheet::Sort(const Range& r, int key)
+{
+    struct Row {
+        std::vector<std::string> entries;
+        std::vector<CellFormat> formats;
+        Value keyValue;
+    };
+    std::vector<Row> rows;
+    for (int row = r.r1; row <= r.r2; ++row) {
+        Row x;
+        for (int col = r.c1; col <= r.c2; ++col) {
+            x.entries.push_back(Entry(row, col));
+            x.formats.push_back(Format(row, col));
+        }
+        x.keyValue = ValueAt(row, r.c1);
+        rows.push_back(std::move(x));
+    }
+    auto rank = [](const Value& v) { return v.kind == Value::Number ? 0 : v.kind == Value::Text ? 1 : v.kind == Value::Error ? 2 : 3; };
+    const bool descending = key < 0;
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        const int ra = rank(a.keyValue), rb = rank(b.keyValue);
+        if (ra == 3 || rb == 3)
+            return ra < rb; // empty keys last in either order
+        if (ra != rb)
+            return descending ? ra > rb : ra < rb;
+        if (ra == 0)
+            return descending ? a.keyValue.number > b.keyValue.number : a.keyValue.number < b.keyValue.number;
+        const std::string ta = Upper(a.keyValue.text), tb = Upper(b.keyValue.text);
+        return descending ? ta > tb : ta < tb;
+    });
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int col = r.c1; col <= r.c2; ++col) {
+            const int row = r.r1 + static_cast<int>(i);
+            SetEntry(row, col, rows[i].entries[static_cast<size_t>(col - r.c1)]);
+            SetFormat(row, col, rows[i].formats[static_cast<size_t>(col - r.c1)]);
+        }
+    changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inserting and deleting rows and columns
+
+std::string ShiftFormula(const std::string& formula, bool rows, int at, int count)
+{
+    // Moves one coordinate; nothing when it lies in deleted cells.
+    auto move = [&](int v) -> std::optional<int> {
+        if (v < at)
+            return v;
+        if (count < 0 && v < at - count)
+            return std::nullopt;
+        return v + count;
+    };
+    std::string out;
+    bool inString = false;
+    size_t i = 0;
+    while (i < formula.size()) {
+        const char ch = formula[i];
+        if (ch == '"')
+            inString = !inString;
+        std::optional<RefToken> a = inString ? std::nullopt : RefAt(formula, i);
+        if (!a) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        std::optional<RefToken> b;
+        if (a->end < formula.size() && formula[a->end] == ':')
+            b = RefAt(formula, a->end + 1);
+        if (!b) {
+            RefToken t = *a;
+            const std::optional<int> m = move(rows ? t.row : t.col);
+            if (!m || *m > (rows ? kMaxRows : kMaxCols)) {
+                out += "#REF!";
+            } else {
+                (rows ? t.row : t.col) = *m;
+                out += RefWrite(t);
+            }
+            i = a->end;
+            continue;
+        }
+        // A range keeps the cells that are left of it.
+        RefToken lo = *a, hi = *b;
+        int& l = rows ? lo.row : lo.col;
+        int& h = rows ? hi.row : hi.col;
+        if (l > h)
+            std::swap(l, h);
+        std::optional<int> nl = move(l), nh = move(h);
+        if (count < 0) {
+            if (!nl && !nh) {
+                out += "#REF!";
+                i = b->end;
+                continue;
+            }
+            if (!nl)
+                nl = at; // the first cell after the deleted ones
+            if (!nh)
+                nh = at - 1;
+        }
+        if (*nh > (rows ? kMaxRows : kMaxCols))
+            nh = rows ? kMaxRows : kMaxCols;
+        l = *nl;
+        h = *nh;
+        out += RefWrite(lo) + ":" + RefWrite(hi);
+        i = b->end;
+    }
+    return out;
+}
+
+void Worksheet::shift(bool rows, int at, int count)
+{
+    std::map<Key, Cell> moved;
+    for (auto& [k, c] : cells_) {
+        int v = rows ? k.first : k.second;
+        if (v >= at) {
+            if (count < 0 && v < at - count)
+                continue; // deleted
+            v += count;
+            if (v > (rows ? kMaxRows : kMaxCols))
+                continue; // pushed off the sheet
+        }
+        Key nk = rows ? Key{v, k.second} : Key{k.first, v};
+        if (c.kind == Cell::Formula)
+            c.text = ShiftFormula(c.text, rows, at, count);
+        moved.emplace(nk, std::move(c));
+    }
+    cells_ = std::move(moved);
+    changed();
+}
+
+void Worksheet::InsertRows(int at, int count)
+{
+    if (count > 0)
+        shift(true, at, count);
+}
+void Worksheet::DeleteRows(int at, int count)
+{
+    if (count > 0)
+        shift(true, at, -count);
+}
+void Worksheet::InsertCols(int at, int count)
+{
+    if (count > 0)
+        shift(false, at, count);
+}
+void Worksheet::DeleteCols(int at, int count)
+{
+    if (count > 0)
+        shift(false, at, -count);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Find and replace
+
+std::optional<std::pair<int, int>> Worksheet::Find(const std::string& what, int row, int col) const
+{
+    if (what.empty())
+        return std::nullopt;
+    const std::string needle = Upper(what);
+    std::vector<Key> hits;
+    for (const auto& [k, c] : cells_)
+        if (c.kind != Cell::None && Upper(Text(k.first, k.second)).find(needle) != std::string::npos)
+            hits.push_back(k);
+    if (hits.empty())
+        return std::nullopt;
+    for (const Key& k : hits)
+        if (k > Key{row, col})
+            return k;
+    return hits.front();
+}
+
+int Worksheet::ReplaceAll(const std::string& what, const std::string& with)
+{
+    if (what.empty())
+        return 0;
+    int changedCells = 0;
+    std::vector<Key> keys;
+    for (const auto& [k, c] : cells_)
+        if (c.kind != Cell::None)
+            keys.push_back(k);
+    for (const Key& k : keys) {
+        std::string e = Entry(k.first, k.second);
+        const std::string upper = Upper(e), needle = Upper(what);
+        std::string out;
+        size_t pos = 0;
+        bool any = false;
+        for (size_t hit = upper.find(needle); hit != std::string::npos; hit = upper.find(needle, pos)) {
+            out += e.substr(pos, hit - pos) + with;
+            pos = hit + what.size();
+            any = true;
+        }
+        if (!any)
+            continue;
+        out += e.substr(pos);
+        SetEntry(k.first, k.second, out);
+        ++changedCells;
+    }
+    return changedCells;
+}
+
+// ---------------------------------------------------------------------------------------------
+// AutoSum
+
+std::optional<std::string> Worksheet::AutoSum()
+{
+    const int r = activeRow_, c = activeCol_;
+    const int above = r > 1 ? TypeCode(r - 1, c) : 0;
+    const int left = c > 1 ? TypeCode(r, c - 1) : 0;
+    auto numeric = [](int code) { return code == 1 || code == -1 || code == 4 || code == -4; };
+    if (above == 0 && left == 0) {
+        SetFormula(r, c, "Sum");
+        return std::nullopt;
+    }
+    std::string formula;
+    if (above != 0) {
+        int t = r - 1;
+        for (int k = r - 2; k >= 1 && numeric(TypeCode(k, c)); --k)
+            t = k;
+        const std::string bottom = RefText(r - 1, c), top = RefText(t, c);
+        formula = "Sum(" + top + ":" + bottom + ")";
+        SetFormula(r, c, formula);
+        sel_ = Range{t, c, r - 1, c};
+        activeRow_ = r - 1;
+        activeCol_ = c;
+    } else {
+        int l = c - 1;
+        for (int k = c - 2; k >= 1 && numeric(TypeCode(r, k)); --k)
+            l = k;
+        formula = "Sum(" + RefText(r, l) + ":" + RefText(r, c - 1) + ")";
+        SetFormula(r, c, formula);
+        sel_ = Range{r, l, r, c - 1};
+        activeRow_ = r;
+        activeCol_ = l;
+    }
+    return formula;
+}
+
+} // namespace kel::sheet

@@ -1,0 +1,193 @@
+#pragma once
+// The worksheet model of the spreadsheet window: a grid of cells holding numbers, texts and
+// formulas, with their number formats, alignment and font, a selection, frozen panes and a
+// modified flag. Formulas take the arithmetic operators, cell references, ranges and the functions
+// SUM, AVERAGE, MIN, MAX, COUNT, ABS, SQRT and ROUND. Rows and columns count from 1.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kel::sheet {
+
+inline constexpr int kMaxRows = 16384;
+inline constexpr int kMaxCols = 256;
+
+// Horizontal alignment codes of a cell.
+enum HAlignCode : int { kAlignGeneral = 1, kAlignLeft = 2, kAlignCenter = 3, kAlignRight = 4, kAlignAcross = 7 };
+
+// The number formats the toolbar's style tools give.
+inline constexpr const char* kCurrencyFormat = "$#,##0.00";
+inline constexpr const char* kPercentFormat = "0%";
+inline constexpr const char* kCommaFormat = "#,##0.00";
+
+struct CellFormat {
+    std::string numberFormat; // empty: general
+    int hAlign = kAlignGeneral;
+    bool bold = false, italic = false, underline = false;
+    std::string fontName;  // empty: the sheet's default font
+    int fontSize = 0;      // twentieths of a point; 0: the default size
+    bool operator==(const CellFormat&) const = default;
+    bool plain() const { return *this == CellFormat{}; }
+};
+
+struct Value {
+    enum Kind { Empty, Number, Text, Error } kind = Empty;
+    double number = 0;
+    std::string text; // the text, or the error's code such as "#DIV/0!"
+    static Value Num(double v) { return {Number, v, {}}; }
+    static Value Str(std::string t) { return {Text, 0, std::move(t)}; }
+    static Value Err(std::string e) { return {Error, 0, std::move(e)}; }
+};
+
+struct Range {
+    int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
+    bool operator==(const Range&) const = default;
+};
+
+// "A" for 1, "Z" for 26, "AA" for 27.
+std::string ColumnName(int col);
+// "B3" for row 3, column 2.
+std::string RefText(int row, int col);
+// A reference such as "B3" or "$B$3" (letter case ignored); nothing when it is not one or lies
+// outside the sheet.
+std::optional<std::pair<int, int>> ParseRef(std::string_view text);
+// A reference or a range such as "A2:A9" (the corners in any order).
+std::optional<Range> ParseRange(std::string_view text);
+
+// Whether `text` reads as a number the way a typed entry is read: blanks around it allowed,
+// thousands separators and a leading "$" allowed, a trailing "%" divides by 100.
+std::optional<double> EntryNumber(std::string_view text);
+
+class Worksheet {
+public:
+    // Typing into a cell: "=..." is a formula, a number text is a number, an empty text clears the
+    // contents (the format stays), anything else is text.
+    void SetEntry(int row, int col, const std::string& entry);
+    void SetNumber(int row, int col, double v);
+    void SetText(int row, int col, const std::string& text);
+    // A formula without its leading "=".
+    void SetFormula(int row, int col, const std::string& formula);
+
+    // What the entry bar shows: the formula with "=", the number in general form, or the text.
+    std::string Entry(int row, int col) const;
+    // The formula without "=", empty when the cell holds none.
+    std::string Formula(int row, int col) const;
+    bool HasFormula(int row, int col) const;
+    Value ValueAt(int row, int col) const;
+    // The cell's text as shown: its value through its number format.
+    std::string Text(int row, int col) const;
+    // 0 empty; 1 a number; 2 a text; 4 a formula giving a number; 5 a formula giving a text;
+    // -1 and -4 an error constant and a formula giving an error.
+    int TypeCode(int row, int col) const;
+
+    const CellFormat& Format(int row, int col) const;
+    void SetFormat(int row, int col, const CellFormat& f);
+    // Applies `change` to the format of every cell of `r`.
+    template <class F> void ChangeFormat(const Range& r, F change)
+    {
+        for (int row = r.r1; row <= r.r2; ++row)
+            for (int col = r.c1; col <= r.c2; ++col) {
+                CellFormat f = Format(row, col);
+                change(f);
+                SetFormat(row, col, f);
+            }
+    }
+
+    // The last row and column that hold anything (0 for an empty sheet).
+    int UsedRows() const;
+    int UsedCols() const;
+    bool Empty() const { return cells_.empty(); }
+
+    // Selection and active cell.
+    Range Selection() const { return sel_; }
+    void SetSelection(const Range& r);
+    void SetSelection(int r1, int c1, int r2, int c2) { SetSelection(Range{r1, c1, r2, c2}); }
+    int ActiveRow() const { return activeRow_; }
+    int ActiveCol() const { return activeCol_; }
+    void SetActiveCell(int row, int col);
+
+    // Tab- and line-separated text put into the cells from (row, col) on; each piece is read as
+    // an entry. Returns the range filled.
+    Range PasteText(int row, int col, const std::string& text);
+    // The cells of `r` as text, tab-separated, one line per row.
+    std::string CopyText(const Range& r) const;
+    // The cells of `r` with their formats, to be pasted or painted elsewhere.
+    struct Clip {
+        int rows = 0, cols = 0;
+        std::vector<std::string> entries;
+        std::vector<CellFormat> formats;
+    };
+    Clip CopyCells(const Range& r) const;
+    void PasteCells(int row, int col, const Clip& clip);
+    // Applies the formats of `clip` over `r`, repeating them as a tile.
+    void PaintFormats(const Range& r, const Clip& clip);
+
+    // 1 contents and formats, 2 formats, 3 contents.
+    void Clear(const Range& r, int kind);
+
+    // Puts the rows of `r` in order of its first column: key 1 ascending, -1 descending. Numbers
+    // come before texts, empty cells last either way; equal keys keep their order.
+    void Sort(const Range& r, int key);
+
+    // Inserting and deleting whole rows and columns; the formulas follow the cells they name, and
+    // a reference to a deleted cell becomes #REF!.
+    void InsertRows(int at, int count);
+    void DeleteRows(int at, int count);
+    void InsertCols(int at, int count);
+    void DeleteCols(int at, int count);
+
+    // The next cell after (row, col), by rows, whose shown text contains `what` (letter case
+    // ignored), wrapping round to the start; nothing when no cell does.
+    std::optional<std::pair<int, int>> Find(const std::string& what, int row, int col) const;
+    // Replaces `what` by `with` in every entry that holds it; returns the number of cells changed.
+    int ReplaceAll(const std::string& what, const std::string& with);
+
+    // The sum of the numeric run above the active cell, or else to its left: the formula it put
+    // there, or nothing when both neighbours were empty.
+    std::optional<std::string> AutoSum();
+
+    // Frozen rows and columns at the top and left.
+    int FrozenRows = 0, FrozenCols = 0;
+
+    std::string TableName;
+    int Tag = 0; // the file type the sheet was read or written in; 0 for a new sheet
+    bool Modified = false;
+
+    // Recomputing after a change is automatic; Recalc only drops what was computed.
+    void Recalc() const { cache_.clear(); }
+
+private:
+    struct Cell {
+        enum Kind { None, Number, Text, Formula } kind = None;
+        double number = 0;
+        std::string text; // text, or the formula without "="
+        CellFormat format;
+    };
+    using Key = std::pair<int, int>;
+    Cell* find(int row, int col);
+    const Cell* find(int row, int col) const;
+    Cell& at(int row, int col);
+    void changed();
+    void dropIfBlank(int row, int col);
+    void shift(bool rows, int at, int count);
+
+    friend class Evaluator;
+    Value evaluate(int row, int col) const;
+
+    std::map<Key, Cell> cells_;
+    Range sel_;
+    int activeRow_ = 1, activeCol_ = 1;
+    mutable std::map<Key, Value> cache_;
+    mutable std::vector<Key> evaluating_;
+};
+
+// A formula's references moved as `shift` says: for rows (or columns) at or after `at`, by
+// `count` (negative for a deletion of -count rows from `at` on). A reference into deleted cells
+// becomes #REF!; a range keeps the part that is left.
+std::string ShiftFormula(const std::string& formula, bool rows, int at, int count);
+
+} // namespace kel::sheet

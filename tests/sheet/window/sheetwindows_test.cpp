@@ -1,0 +1,328 @@
+// The spreadsheet and chart windows, offscreen: worksheet windows numbered, saved and opened,
+// their closing question, the toolbar's AutoSum and number formats on a pasted statistics row, the
+// chart window's computed and pasted charts and its looks, the efficiency calculator.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "calc/frmds16.h"
+#include "calc/frmeff.h"
+#include "sheet/chartmodel.h"
+#include "sheet/sheetfile.h"
+#include "sheet/sheetstate.h"
+#include "sheet/window/didoraz.h"
+#include "sheet/window/frmmdichild.h"
+#include "sheet/window/mainframe.h"
+#include "state/programstate.h"
+#include "tests/fakedialogs.h"
+#include "tests/windowfixture.h"
+
+namespace kel {
+namespace {
+
+class SheetWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::App("sheet_window_tests");
+        test::FreshProgramState(dialogs, [this] { return now += 1; });
+        dir = test::TestFolder("sheetwin");
+        ASSERT_TRUE(test::UseDataFolder(dir));
+        sheet::SheetShared() = {};
+    }
+    void TearDown() override
+    {
+        if (MainFrame* f = MainFrame::Instance()) {
+            for (QMdiSubWindow* s : f->mdi->subWindowList())
+                if (auto* c = qobject_cast<frmMDIChild*>(s->widget()))
+                    c->sheet().Modified = false;
+            f->close();
+            QApplication::processEvents();
+            delete MainFrame::Instance();
+        }
+        MainFrame::SetHooks({});
+        SetMessageClock(nullptr);
+        test::CloseProgramState(dir);
+    }
+    MainFrame& Frame() { return MainFrame::Show(State()); }
+    static std::string Caption(MainFrame& f) { return f.ActiveChild()->windowTitle().toStdString(); }
+
+    test::FakeDialogs dialogs;
+    double now = 100;
+    std::filesystem::path dir;
+};
+
+TEST_F(SheetWindows, NewSheetsAreNumberedAndNumbersAreNotReused)
+{
+    MainFrame& f = Frame();
+    EXPECT_FALSE(f.IsSheetActive());
+    EXPECT_EQ(f.miFontSize->currentText(), "10");
+    EXPECT_EQ(f.Zoom->currentText(), "100%");
+    f.NewSheetWindow();
+    EXPECT_EQ(Caption(f), "F1Book1");
+    frmMDIChild* second = f.NewSheetWindow();
+    EXPECT_EQ(Caption(f), "F1Book2");
+    EXPECT_EQ(second->sheet().TableName, "F1Book2");
+    f.mdi->currentSubWindow()->close();
+    QApplication::processEvents();
+    f.NewSheetWindow();
+    EXPECT_EQ(Caption(f), "F1Book3");
+
+    // Cancelling the open dialog on an empty frame leaves one new sheet.
+    f.close();
+    QApplication::processEvents();
+    MainFrame& g = Frame();
+    dialogs.openPath.clear();
+    g.OpenSheet();
+    EXPECT_EQ(g.mdi->subWindowList().size(), 1);
+    EXPECT_EQ(Caption(g), "F1Book4");
+}
+
+TEST_F(SheetWindows, StatisticsRowIsSummedFormattedSavedAndOpenedAgain)
+{
+    MainFrame& f = Frame();
+    f.NewSheetWindow();
+    // The row arrives as the statistics window puts it: through the target interface.
+    SheetTarget& target = f;
+    ASSERT_TRUE(target.PasteText(1, 1, "Seat\tRounds\tWon\r\n1\t10,000\t1,234.5\r\n"));
+    sheet::Worksheet& ws = *f.ActiveSheet();
+    ws.SetActiveCell(2, 4);
+    f.ActiveChild()->ShowSelection();
+    f.BBarCommand("Sum");
+    EXPECT_EQ(ws.Formula(2, 4), "Sum(A2:C2)");
+    EXPECT_DOUBLE_EQ(ws.ValueAt(2, 4).number, 11235.5);
+    ws.SetSelection(2, 2, 2, 4);
+    f.BBarCommand("Currency Style");
+    EXPECT_EQ(ws.Text(2, 4), "$11,235.50");
+
+    // Save runs Save As for a sheet never saved; the caption becomes the path.
+    const std::filesystem::path file = dir / "row.xlsx";
+    dialogs.savePath = QString::fromStdString(file.string());
+    f.BBarCommand("save");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(Caption(f), file.string());
+    EXPECT_EQ(ws.Tag, sheet::kFileXlsx);
+
+    dialogs.openPath = QString::fromStdString(file.string());
+    f.BBarCommand("open");
+    sheet::Worksheet& back = *f.ActiveSheet();
+    EXPECT_NE(&back, &ws);
+    EXPECT_EQ(Caption(f), file.string());
+    EXPECT_EQ(back.Formula(2, 4), "Sum(A2:C2)");
+    EXPECT_EQ(back.Text(2, 4), "$11,235.50");
+    EXPECT_EQ(back.Text(1, 3), "Won");
+
+    // A file that cannot be read: the message, and no window for it.
+    const int before = static_cast<int>(f.mdi->subWindowList().size());
+    dialogs.openPath = QString::fromStdString((dir / "missing.xlsx").string());
+    f.OpenSheet();
+    EXPECT_EQ(dialogs.last(), "Unable to load " + (dir / "missing.xlsx").string());
+    EXPECT_EQ(static_cast<int>(f.mdi->subWindowList().size()), before);
+}
+
+TEST_F(SheetWindows, SaveFailuresAreReportedAndKeepTheName)
+{
+    MainFrame& f = Frame();
+    f.NewSheetWindow();
+    f.ActiveSheet()->SetEntry(1, 1, "5");
+    dialogs.savePath = QString::fromStdString((dir / "no-folder" / "x.xlsx").string());
+    EXPECT_EQ(f.SaveSheetAs(), 0);
+    EXPECT_EQ(dialogs.last(), "Unable to write " + (dir / "no-folder" / "x.xlsx").string());
+    EXPECT_EQ(f.ActiveSheet()->TableName, "F1Book1");
+    dialogs.savePath.clear();
+    EXPECT_EQ(f.SaveSheetAs(), 2);
+}
+
+TEST_F(SheetWindows, ClosingAChangedSheetAsks)
+{
+    MainFrame& f = Frame();
+    const struct {
+        int answer;
+        QString savePath;
+        bool closes;
+    } cases[] = {
+        {-1, {}, false},            // Cancel keeps it
+        {1, {}, false},             // Yes, then the save dialog cancelled
+        {0, {}, true},              // No closes without saving
+        {1, "closing.xlsx", true},  // Yes with a file closes it, written
+    };
+    for (const auto& c : cases) {
+        f.NewSheetWindow();
+        f.ActiveSheet()->SetEntry(1, 1, "changed");
+        dialogs.yesNoCancel = c.answer;
+        dialogs.savePath = c.savePath.isEmpty() ? QString() : QString::fromStdString((dir / c.savePath.toStdString()).string());
+        dialogs.questions.clear();
+        QMdiSubWindow* sub = f.mdi->currentSubWindow();
+        sub->close();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Save changes before closing?"});
+        EXPECT_EQ(f.mdi->subWindowList().contains(sub), !c.closes) << c.answer;
+        if (!c.closes) {
+            f.ActiveSheet()->Modified = false;
+            sub->close();
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "closing.xlsx"));
+    // An untouched sheet closes without a question.
+    f.NewSheetWindow();
+    dialogs.questions.clear();
+    f.mdi->currentSubWindow()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.questions.empty());
+}
+
+TEST_F(SheetWindows, ComputedChartWindow)
+{
+    ProgramState& st = State();
+    st.Chart.ChartTitle = "Bankroll/Hands";
+    st.Chart.ChartXName = "Bankroll";
+    st.Chart.ChartYName = "Hands";
+    for (int i = 0; i < 20; ++i) {
+        st.Chart.ChartData2[static_cast<size_t>(i)] = static_cast<float>(700 + 35 * i);
+        st.Chart.Data(i, 0) = static_cast<float>(5000 + 100 * i);
+    }
+    st.Chart.ComputedChartMode = -1;
+    DiDoraz w(st, {});
+    EXPECT_EQ(w.windowTitle(), "DiDoraz Charting Facillity");
+    EXPECT_FALSE(w.Tool("Print")->isVisible());
+    EXPECT_FALSE(w.Tool("printsetup")->isVisible());
+    EXPECT_FALSE(w.Tool("Mode")->isEnabled());
+    EXPECT_EQ(w.Data(), sheet::ComputedChart(st.Chart));
+    EXPECT_EQ(w.Data().pointLabels.size(), 20u);
+
+    // Switching the look keeps the chart's data and labels, and the choice is kept.
+    const sheet::ChartData before = w.Data();
+    const int16_t flat = st.UserSettings.ChartFlat();
+    w.ToolClick("Styles");
+    EXPECT_NE(st.UserSettings.ChartFlat(), flat);
+    EXPECT_EQ(w.Look().flat, st.UserSettings.ChartFlat() != 0);
+    EXPECT_EQ(w.Data(), before);
+
+    // Chart files: cancelled, written, read back; a write that fails is reported.
+    dialogs.savePath.clear();
+    w.ToolClick("Save");
+    EXPECT_EQ(dialogs.last(), "Canceled");
+    dialogs.savePath = QString::fromStdString((dir / "c.vtc").string());
+    w.ToolClick("Save");
+    ASSERT_TRUE(std::filesystem::exists(dir / "c.vtc"));
+    dialogs.savePath = QString::fromStdString((dir / "none" / "c.vtc").string());
+    w.ToolClick("Save");
+    EXPECT_EQ(dialogs.last(), "Unable to write " + (dir / "none" / "c.vtc").string());
+    st.Chart.ComputedChartMode = 0;
+}
+
+TEST_F(SheetWindows, PastedChartOfTheSelection)
+{
+    MainFrame& f = Frame();
+    f.NewSheetWindow();
+    sheet::Worksheet& ws = *f.ActiveSheet();
+    ws.PasteText(2, 2, "\tx\ty\na\t1\t2\nb\t3\t4");
+    ws.SetSelection(2, 2, 2, 4);
+    f.BBarCommand("DiDoraz");
+    EXPECT_EQ(dialogs.last(), "Must select some data");
+    EXPECT_FALSE(f.Timer2->isActive());
+
+    int shown = 0;
+    MainFrame::SetHooks({[&] { ++shown; }, {}});
+    ws.SetSelection(2, 2, 4, 4);
+    f.BBarCommand("DiDoraz");
+    EXPECT_TRUE(f.Timer2->isActive());
+    for (int i = 0; i < 200 && shown == 0; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(f.Timer2->isActive());
+
+    State().UserSettings.setChartPasteMode(0);
+    DiDoraz::Hooks hooks;
+    hooks.activeSheet = [&f] { return f.ActiveSheet(); };
+    DiDoraz w(State(), hooks);
+    EXPECT_EQ(w.Data().title, "    Custom Chart");
+    // The second selected row holds a text (its row label), so the first is a title row.
+    ASSERT_EQ(w.Data().series.size(), 2u);
+    EXPECT_EQ(w.Data().series[1].label, "2");
+    EXPECT_EQ(w.Data().pointLabels, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(w.Data().series[1].values, (std::vector<double>{4}));
+    // Another look keeps the pasted chart's labels and values.
+    const sheet::ChartData pasted = w.Data();
+    w.ToolClick("Styles");
+    EXPECT_EQ(w.Data(), pasted);
+    EXPECT_TRUE(w.ModeItem(0)->isChecked());
+    w.ModeClick(1);
+    EXPECT_EQ(State().UserSettings.ChartPasteMode(), 1);
+    EXPECT_EQ(w.LinkRange, "B2:D4");
+    EXPECT_EQ(w.LinkSource, "F1Book1");
+    EXPECT_TRUE(w.ModeItem(1)->isChecked());
+    EXPECT_FALSE(w.ModeItem(0)->isChecked());
+    // Print needs the spreadsheet window's first worksheet.
+    State().SpreadOpen = 0;
+    w.ToolClick("Print");
+    EXPECT_NE(dialogs.last().find("you cannot print unless RaVavuvo is up"), std::string::npos);
+}
+
+TEST_F(SheetWindows, EfficiencyCalculatorWindow)
+{
+    // The high-low count as the strategy loaded last holds it.
+    const int tags[] = {-10, 10, 10, 10, 10, 10, 0, 0, 0, -10};
+    for (int r = 1; r <= 10; ++r)
+        State().Strategy.setPointValues(r, static_cast<int16_t>(tags[r - 1]));
+    frmeff w(State());
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Efficiency Calculator");
+    EXPECT_EQ(w.BoxCC[0]->text(), "-1");
+    EXPECT_EQ(w.BoxCC[9]->text(), "-1");
+    EXPECT_TRUE(w.a1->text().isEmpty());
+    w.cmdCalculate_Click();
+    EXPECT_EQ(w.a1->text(), ".970");
+    EXPECT_EQ(w.a2->text(), ".511");
+    EXPECT_EQ(w.a3->text(), ".760");
+    w.cmdClear_Click();
+    EXPECT_TRUE(w.a1->text().isEmpty());
+    w.cmdCalculate_Click();
+    EXPECT_EQ(dialogs.last(), "Non-numeric character found in point count table");
+    EXPECT_TRUE(w.a1->text().isEmpty());
+}
+
+TEST_F(SheetWindows, CalculatorChartsReachTheChartWindow)
+{
+    int shown = 0;
+    int16_t modeWhileShown = 0;
+    sheet::ChartData seen;
+    frmDS16::Hooks hooks;
+    hooks.chartPass = [&](frmDS16& w, const std::string& tool) {
+        w.ChartPass(tool, [&] {
+            ++shown;
+            modeWhileShown = State().Chart.ComputedChartMode;
+            DiDoraz chart(State(), {});
+            seen = chart.Data();
+        });
+    };
+    frmDS16 w(State(), hooks);
+    w.show();
+    QApplication::processEvents();
+    for (int i = 0; i < 6; ++i)
+        w.Text1[static_cast<size_t>(i)]->setText(QString::fromStdString(std::vector<std::string>{"1400", "1000", "2.15", "27.79", "50000", "95"}[static_cast<size_t>(i)]));
+    w.ToolClick("Risk");
+    w.Text1[0]->setText("1400");
+    w.ToolClick("Goal/Risk");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(modeWhileShown, -1);
+    EXPECT_EQ(State().Chart.ComputedChartMode, 0);
+    EXPECT_EQ(seen.title, "     Goal/Risk");
+    EXPECT_EQ(seen.pointLabels.size(), 19u);
+    EXPECT_FALSE(w.ProgressBar1->isVisible());
+}
+
+} // namespace
+} // namespace kel

@@ -1,0 +1,195 @@
+// The worksheet model: entries and formulas, AutoSum, sorting, rows and columns inserted and
+// deleted under formulas, find and replace, and pasted text.
+#include <gtest/gtest.h>
+
+#include "sheet/worksheet.h"
+
+namespace kel::sheet {
+namespace {
+
+TEST(Worksheet, ReferencesAndRanges)
+{
+    EXPECT_EQ(RefText(3, 2), "B3");
+    EXPECT_EQ(ColumnName(27), "AA");
+    EXPECT_EQ(ColumnName(256), "IV");
+    EXPECT_EQ(ParseRef("$c$12"), std::make_pair(12, 3));
+    EXPECT_FALSE(ParseRef("A0"));
+    EXPECT_FALSE(ParseRef("IW1"));
+    EXPECT_EQ(ParseRange("A9:A2"), (Range{2, 1, 9, 1}));
+}
+
+TEST(Worksheet, FormulasComputeFromTheCells)
+{
+    Worksheet ws;
+    ws.SetEntry(1, 1, "10");
+    ws.SetEntry(2, 1, "2.5");
+    ws.SetEntry(3, 1, "text");
+    ws.SetEntry(4, 1, "=SUM(A1:A3)");
+    ws.SetEntry(5, 1, "=A1*2+A2^2-(A1/4)");
+    ws.SetEntry(6, 1, "=average(a1:a2)");
+    ws.SetEntry(7, 1, "=A1/0");
+    ws.SetEntry(8, 1, "=A9");
+    ws.SetEntry(9, 1, "=A8+1");
+    ws.SetEntry(10, 1, "=MAX(A1:A2)-MIN(A1:A2)+COUNT(A1:A3)");
+    ws.SetEntry(11, 1, "=A3+1");
+    ws.SetEntry(12, 1, "=FOO(1)");
+    ws.SetEntry(13, 1, "=ROUND(A2*1.11,1)");
+    const struct {
+        int row;
+        Value::Kind kind;
+        double number;
+        const char* text;
+    } cases[] = {
+        {4, Value::Number, 12.5, ""},   {5, Value::Number, 23.75, ""}, {6, Value::Number, 6.25, ""},
+        {7, Value::Error, 0, "#DIV/0!"}, {8, Value::Error, 0, "#REF!"}, {9, Value::Error, 0, "#REF!"},
+        {10, Value::Number, 9.5, ""},   {11, Value::Error, 0, "#VALUE!"}, {12, Value::Error, 0, "#NAME?"},
+        {13, Value::Number, 2.8, ""},
+    };
+    for (const auto& c : cases) {
+        const Value v = ws.ValueAt(c.row, 1);
+        EXPECT_EQ(v.kind, c.kind) << "row " << c.row;
+        if (c.kind == Value::Number)
+            EXPECT_DOUBLE_EQ(v.number, c.number) << "row " << c.row;
+        else
+            EXPECT_EQ(v.text, c.text) << "row " << c.row;
+    }
+    // A change is seen at once.
+    ws.SetEntry(1, 1, "20");
+    EXPECT_DOUBLE_EQ(ws.ValueAt(4, 1).number, 22.5);
+    EXPECT_EQ(ws.Entry(4, 1), "=SUM(A1:A3)");
+    EXPECT_TRUE(ws.Modified);
+}
+
+TEST(Worksheet, NumberFormatsShapeTheText)
+{
+    Worksheet ws;
+    ws.SetNumber(1, 1, 1234.5);
+    ws.ChangeFormat({1, 1, 1, 1}, [](CellFormat& f) { f.numberFormat = kCurrencyFormat; });
+    EXPECT_EQ(ws.Text(1, 1), "$1,234.50");
+    ws.ChangeFormat({1, 1, 1, 1}, [](CellFormat& f) { f.numberFormat = kCommaFormat; });
+    EXPECT_EQ(ws.Text(1, 1), "1,234.50");
+    ws.SetNumber(1, 1, 0.256);
+    ws.ChangeFormat({1, 1, 1, 1}, [](CellFormat& f) { f.numberFormat = kPercentFormat; });
+    EXPECT_EQ(ws.Text(1, 1), "26%");
+    ws.SetEntry(2, 1, "12%");
+    EXPECT_DOUBLE_EQ(ws.ValueAt(2, 1).number, 0.12);
+    EXPECT_EQ(ws.Text(2, 1), "12%");
+}
+
+TEST(Worksheet, AutoSumTakesTheRunAboveOrToTheLeft)
+{
+    const struct {
+        std::vector<std::tuple<int, int, const char*>> cells;
+        int row, col;
+        const char* formula;
+        Range selection;
+    } cases[] = {
+        {{{2, 1, "1"}, {3, 1, "2"}, {4, 1, "3"}, {5, 1, "4"}}, 6, 1, "Sum(A2:A5)", {2, 1, 5, 1}},
+        {{{1, 1, "1"}, {2, 1, "2"}, {3, 1, "3"}, {4, 1, "4"}}, 5, 1, "Sum(A1:A4)", {1, 1, 4, 1}},
+        {{{2, 1, "5"}, {3, 1, "word"}}, 4, 1, "Sum(A2:A3)", {2, 1, 3, 1}},
+        {{{1, 1, "5"}}, 2, 1, "Sum(A1:A1)", {1, 1, 1, 1}},
+        {{{1, 2, "5"}, {2, 1, "7"}}, 2, 2, "Sum(B1:B1)", {1, 2, 1, 2}},
+        {{{3, 2, "1"}, {3, 3, "2"}, {3, 4, "3"}}, 3, 5, "Sum(B3:D3)", {3, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        Worksheet ws;
+        for (const auto& [r, col, e] : c.cells)
+            ws.SetEntry(r, col, e);
+        ws.SetActiveCell(c.row, c.col);
+        EXPECT_EQ(ws.AutoSum(), std::optional<std::string>(c.formula));
+        EXPECT_EQ(ws.Formula(c.row, c.col), c.formula);
+        EXPECT_EQ(ws.Selection(), c.selection) << c.formula;
+    }
+    // The run above: AutoSum of A2:A5 is their sum.
+    Worksheet ws;
+    ws.PasteText(1, 1, "\n1\n2\n3\n4");
+    ws.SetActiveCell(6, 1);
+    ws.AutoSum();
+    EXPECT_DOUBLE_EQ(ws.ValueAt(6, 1).number, 10);
+    // Both neighbours empty: the cell receives "Sum" for the user to complete.
+    Worksheet empty;
+    empty.SetActiveCell(1, 1);
+    EXPECT_FALSE(empty.AutoSum());
+    EXPECT_EQ(empty.Formula(1, 1), "Sum");
+}
+
+TEST(Worksheet, PastedStatisticsRowSums)
+{
+    // A row as the statistics grid puts it on the clipboard: labels, then figures with
+    // separators, percentages and money.
+    Worksheet ws;
+    const Range r = ws.PasteText(1, 1, "Seat\tRounds\tWon\tWin %\r\n1\t10,000\t$1,234.50\t1.5%\r\n");
+    EXPECT_EQ(r, (Range{1, 1, 2, 4}));
+    EXPECT_DOUBLE_EQ(ws.ValueAt(2, 2).number, 10000);
+    EXPECT_DOUBLE_EQ(ws.ValueAt(2, 3).number, 1234.5);
+    EXPECT_DOUBLE_EQ(ws.ValueAt(2, 4).number, 0.015);
+    ws.SetActiveCell(2, 5);
+    EXPECT_EQ(ws.AutoSum(), std::optional<std::string>("Sum(A2:D2)"));
+    EXPECT_DOUBLE_EQ(ws.ValueAt(2, 5).number, 1 + 10000 + 1234.5 + 0.015);
+}
+
+TEST(Worksheet, SortOrdersRowsByTheFirstColumn)
+{
+    Worksheet ws;
+    ws.PasteText(1, 1, "3\tc\n1\ta\n\tempty\nb\tt\n2\tb");
+    ws.SetFormat(1, 2, CellFormat{.bold = true});
+    ws.Sort({1, 1, 5, 2}, 1);
+    EXPECT_EQ(ws.CopyText({1, 1, 5, 2}), "1\ta\r\n2\tb\r\n3\tc\r\nb\tt\r\n\tempty\r\n");
+    EXPECT_TRUE(ws.Format(3, 2).bold); // formats travel with their rows
+    ws.Sort({1, 1, 5, 2}, -1);
+    EXPECT_EQ(ws.CopyText({1, 1, 5, 1}), "b\r\n3\r\n2\r\n1\r\n\r\n");
+}
+
+TEST(Worksheet, FormulasFollowInsertedAndDeletedRows)
+{
+    Worksheet ws;
+    ws.PasteText(1, 1, "1\n2\n3\n4");
+    ws.SetEntry(6, 1, "=SUM(A1:A4)+A2");
+    ws.SetEntry(6, 2, "=$A$3");
+    ws.InsertRows(2, 2);
+    EXPECT_EQ(ws.Formula(8, 1), "SUM(A1:A6)+A4");
+    EXPECT_EQ(ws.Formula(8, 2), "$A$5");
+    EXPECT_DOUBLE_EQ(ws.ValueAt(8, 1).number, 12);
+    ws.DeleteRows(4, 2); // the former rows 2 and 3
+    EXPECT_EQ(ws.Formula(6, 1), "SUM(A1:A4)+#REF!");
+    EXPECT_EQ(ws.Formula(6, 2), "#REF!");
+    EXPECT_EQ(ws.ValueAt(6, 1).kind, Value::Error);
+    EXPECT_EQ(ShiftFormula("SUM(B1:D1)*C1", false, 3, -1), "SUM(B1:C1)*#REF!");
+    EXPECT_EQ(ShiftFormula("SUM(B1:B2)", false, 2, -1), "SUM(#REF!)");
+    EXPECT_EQ(ShiftFormula("\"A1\"&A1", true, 1, 1), "\"A1\"&A2");
+    ws.InsertCols(1, 1);
+    EXPECT_EQ(ws.Entry(1, 2), "1");
+    EXPECT_EQ(ws.Formula(6, 2), "SUM(B1:B4)+#REF!");
+}
+
+TEST(Worksheet, FindAndReplace)
+{
+    Worksheet ws;
+    ws.PasteText(1, 1, "apple\tpear\nApple pie\t3");
+    EXPECT_EQ(ws.Find("APPLE", 1, 1), std::make_pair(2, 1));
+    EXPECT_EQ(ws.Find("apple", 2, 1), std::make_pair(1, 1)); // wraps round
+    EXPECT_FALSE(ws.Find("plum", 1, 1));
+    EXPECT_EQ(ws.ReplaceAll("apple", "plum"), 2);
+    EXPECT_EQ(ws.Entry(2, 1), "plum pie");
+    EXPECT_EQ(ws.ReplaceAll("3", "4"), 1);
+    EXPECT_DOUBLE_EQ(ws.ValueAt(2, 2).number, 4);
+}
+
+TEST(Worksheet, ClearKinds)
+{
+    Worksheet ws;
+    ws.SetEntry(1, 1, "5");
+    ws.SetFormat(1, 1, CellFormat{.bold = true});
+    Worksheet contents = ws, formats = ws;
+    contents.Clear({1, 1, 1, 1}, 3);
+    EXPECT_EQ(contents.TypeCode(1, 1), 0);
+    EXPECT_TRUE(contents.Format(1, 1).bold);
+    formats.Clear({1, 1, 1, 1}, 2);
+    EXPECT_EQ(formats.Entry(1, 1), "5");
+    EXPECT_FALSE(formats.Format(1, 1).bold);
+    ws.Clear({1, 1, 1, 1}, 1);
+    EXPECT_TRUE(ws.Empty());
+}
+
+} // namespace
+} // namespace kel::sheet
