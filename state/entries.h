@@ -80,6 +80,11 @@ struct AppEntries {
 
     // The animated assistant speaks the tip of a screen.
     std::function<void(int screen)> AssistantSay;
+
+    // The Vantor viewer, modal: on the Vantor run of archive N of the data folder (the archive
+    // pages), or on the results file the last Vantor run left there (the Vantor window).
+    std::function<void(int32_t archive)> VantorViewArchive;
+    std::function<void(const std::string& title, bool extended)> VantorViewLastRun;
 };
 
 // The entries of this run, filled by the program's wiring before the start window loads.
