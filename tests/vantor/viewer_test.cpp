@@ -630,6 +630,33 @@ TEST(VantorViewerSettings, OneDeckRoundsMode)
     EXPECT_FALSE(w.calc().penetrationInRounds);
 }
 
+// The summaries table works on copies: the viewer's game, shuffle point, unit and tables stay.
+TEST(VantorViewerSummaries, BuildLeavesTheViewerAsItWas)
+{
+    Loaded v(*SharedCellsGame(VantorLayout::Normal));
+    VantorViewer& w = v.viewer;
+    w.SetXP(0, 100);
+    const std::vector<std::string> tables = Tables(w);
+    const VantorGame game = *w.game();
+    const double unit = w.XP(4).value;
+    w.optTable = 6;
+    w.optDecks2 = 0;
+    w.DoSumm();
+    EXPECT_TRUE(v.messages.empty()) << v.messages.front();
+    EXPECT_FALSE(w.gs.text(2, 2).empty());
+    EXPECT_FALSE(w.gs.text(2, 11).empty());  // "H17 DAS" is stored as well
+    EXPECT_TRUE(w.gs.text(2, 3).empty());    // "S17 DAS" holds no rounds
+    EXPECT_EQ(w.XP(0).value, 100);
+    EXPECT_EQ(w.XP(4).value, unit);
+    EXPECT_TRUE(*w.game() == game);
+    EXPECT_EQ(Tables(w), tables);
+    // Another measure leaves nothing of the first.
+    const std::string ev = w.gs.text(2, 2);
+    w.optTable = 4;
+    w.DoSumm();
+    EXPECT_NE(w.gs.text(2, 2), ev);
+}
+
 TEST(VantorViewerCustomBets, SimplifyTableCells)
 {
     Loaded v(*SharedCellsGame(VantorLayout::Normal));

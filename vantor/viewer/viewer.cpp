@@ -527,6 +527,33 @@ void VantorViewer::docalc()
     }
 }
 
+void VantorViewer::DoSumm()
+{
+    if (!QVReady || !file_)
+        return;
+    ++doSummCount;
+    if (s_.backCounting != optBC2)
+        optBC_Click(optBC2);
+    VantorSummaryChoice choice;
+    choice.measure = optTable;
+    choice.deckIndex = optDecks2;
+    choice.backCounting = optBC2;
+    choice.entryCount = static_cast<int>(XP(6).value);
+    choice.optimalBackCount = optCBC;
+    // The calculation reads the controls as `docalc` hands them over.
+    VantorViewState view = s_;
+    view.custBets = CustomBets;
+    view.bankroll = VantorTextNumber(txtBankroll).value_or(0);
+    view.riskPercent = txtRisk.empty() ? 0 : VantorTextNumber(txtRisk.substr(0, txtRisk.size() - 1)).value_or(0);
+    view.kellyFactor = VantorTextNumber(txtKelly).value_or(0);
+    view.function = optFunc < 0 ? VantorFunction::BankrollGrowth : static_cast<VantorFunction>(optFunc);
+    view.simplify = optSimp < 0 ? VantorSimplify::MinChipOnly : static_cast<VantorSimplify>(optSimp);
+    view.hiddenCalcOff = !optB;
+    const VantorSummaryOutcome out = BuildVantorSummary(*file_, view, choice, gs);
+    if (!out.message.empty())
+        Say(out.message);
+}
+
 // ---- Settings ----------------------------------------------------------------------------
 
 bool VantorViewer::SetXP(int i, double value)
@@ -618,8 +645,8 @@ void VantorViewer::XP_Change(int i)
         RampCalc = false;
         return;
     }
-    if (i == 6 && !EntryRangeBusy && doSumm)
-        doSumm();
+    if (i == 6 && !EntryRangeBusy)
+        DoSumm();
     if (i == 8 && doGOP)
         doGOP();
     if (i == 9) {

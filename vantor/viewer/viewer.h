@@ -22,6 +22,7 @@
 #include "vantor/calcstate.h"
 #include "vantor/game.h"
 #include "vantor/resultsfile.h"
+#include "vantor/summaries/summaries.h"
 
 namespace kel {
 
@@ -107,6 +108,10 @@ public:
     void DoSums();
     void docalc();
     void DoSpread();
+    // The summaries table `GS` for the summaries panel's choices (`OptTable`, `OptDecks2`,
+    // `OptBC2`, `XP(6)`, `optCBC`). The build works on copies: the game on show, the controls and
+    // the viewer's tables stay as they are.
+    void DoSumm();
 
     // --- Handlers ------------------------------------------------------------------------------
     // Assigns spin box i. A value outside its range is refused (false; the box keeps its value);
@@ -167,6 +172,10 @@ public:
     int optRules3 = 0, optDecks2 = 0, optDecks3 = -1, optTable = 0;
     int currentTab = 0;
     std::array<std::string, 8> gsimp{};
+    // The summaries panel.
+    bool optBC2 = false, optCBC = false;
+    TableModel gs = EmptyVantorSummary();
+    int doSummCount = 0;
 
     // --- Viewer state -------------------------------------------------------------------------
     std::array<int32_t, 21> CustomBets{};
@@ -182,8 +191,8 @@ public:
     int QVLastRow() const { return QVRowCount + 2; }
     bool SummOpen() const { return s_.summaryMode; }
 
-    // Handlers of panels built elsewhere: the summaries (`DoSumm`) and the bet report (`DoGOP`).
-    std::function<void()> doSumm, doGOP;
+    // The bet report (`DoGOP`), a panel built elsewhere.
+    std::function<void()> doGOP;
     // Messages to the user.
     std::function<void(const std::string&)> say;
 
