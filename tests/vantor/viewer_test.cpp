@@ -657,6 +657,40 @@ TEST(VantorViewerSummaries, BuildLeavesTheViewerAsItWas)
     EXPECT_NE(w.gs.text(2, 2), ev);
 }
 
+TEST(VantorViewerSummaries, PanelOpensAndGoesBack)
+{
+    Loaded v(*SharedCellsGame(VantorLayout::Normal));
+    VantorViewer& w = v.viewer;
+    w.OptFunc_Click(3);
+    w.cmdSumm_Click();
+    EXPECT_FALSE(w.summVisible);
+    ASSERT_FALSE(v.messages.empty());
+    EXPECT_EQ(v.messages.back(), "Not available when optimizing for risk.");
+    w.OptFunc_Click(0);
+
+    w.optDecks_Click(1);
+    const std::vector<std::string> tables = Tables(w);
+    w.cmdSumm_Click();
+    EXPECT_TRUE(w.summVisible);
+    EXPECT_TRUE(w.SummOpen());
+    EXPECT_EQ(w.optDecks2, 1);
+    EXPECT_EQ(w.gs.text(2, 0), "4");
+    // The summaries' back-counting reaches the main box; "Back" puts the main choice back.
+    w.OptBC2_Click(true);
+    EXPECT_TRUE(w.calc().backCounting);
+    EXPECT_EQ(w.gs.text(2, 1), "1-2");
+    w.optCBC_Click(true);
+    EXPECT_TRUE(w.optBC2);
+    w.OptDecks2_Click(4);
+    EXPECT_EQ(w.calc().deckChoice, 4);
+    EXPECT_EQ(w.gs.text(2, 0), "26");
+    w.OptDecks2_Click(1);
+    w.cmdBack_Click();
+    EXPECT_FALSE(w.summVisible);
+    EXPECT_FALSE(w.calc().backCounting);
+    EXPECT_EQ(Tables(w), tables);
+}
+
 TEST(VantorViewerCustomBets, SimplifyTableCells)
 {
     Loaded v(*SharedCellsGame(VantorLayout::Normal));

@@ -554,6 +554,59 @@ void VantorViewer::DoSumm()
         Say(out.message);
 }
 
+void VantorViewer::cmdSumm_Click()
+{
+    if (optFunc == static_cast<int>(VantorFunction::OptimizeRisk)) {
+        Say("Not available when optimizing for risk.");
+        return;
+    }
+    optDecks2 = s_.deckChoice;
+    s_.summaryMode = true;
+    savedBackCount = s_.backCounting;
+    DoSumm();
+    summVisible = true;
+}
+
+void VantorViewer::cmdBack_Click()
+{
+    s_.summaryMode = false;
+    QVDecks = kVantorDeckCounts[At(std::clamp(s_.deckChoice, 0, 4))];
+    DoRead();
+    if (s_.backCounting != savedBackCount)
+        optBC_Click(savedBackCount);
+    docalc();
+    summVisible = false;
+}
+
+void VantorViewer::OptTable_Click(int index)
+{
+    optTable = index;
+    if (QVReady)
+        DoSumm();
+}
+
+void VantorViewer::OptDecks2_Click(int index)
+{
+    optDecks2 = index;
+    s_.deckChoice = index;
+    DoRead();
+    DoSumm();
+}
+
+void VantorViewer::OptBC2_Click(bool on)
+{
+    optBC2 = on;
+    DoSumm();
+}
+
+void VantorViewer::optCBC_Click(bool on)
+{
+    optCBC = on;
+    if (on)
+        optBC2 = true;
+    DoSumm();
+}
+
 // ---- Settings ----------------------------------------------------------------------------
 
 bool VantorViewer::SetXP(int i, double value)

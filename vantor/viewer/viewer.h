@@ -112,6 +112,13 @@ public:
     // `OptBC2`, `XP(6)`, `optCBC`). The build works on copies: the game on show, the controls and
     // the viewer's tables stay as they are.
     void DoSumm();
+    // The summaries panel: its opening, "&Back" and its own controls.
+    void cmdSumm_Click();
+    void cmdBack_Click();
+    void OptTable_Click(int index);
+    void OptDecks2_Click(int index);
+    void OptBC2_Click(bool on);
+    void optCBC_Click(bool on);
 
     // --- Handlers ------------------------------------------------------------------------------
     // Assigns spin box i. A value outside its range is refused (false; the box keeps its value);
@@ -174,6 +181,8 @@ public:
     std::array<std::string, 8> gsimp{};
     // The summaries panel.
     bool optBC2 = false, optCBC = false;
+    bool summVisible = false;
+    bool savedBackCount = false;
     TableModel gs = EmptyVantorSummary();
     int doSummCount = 0;
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
@@ -135,6 +136,24 @@ TEST_F(VantorViewerWindow, OpensARealRunOnItsFirstGame)
     EXPECT_FALSE(w->GB->table().text(2, 3).empty());
     EXPECT_EQ(w->XP[0]->value(), 26);
     EXPECT_EQ(w->XPx->text(), QStringLiteral("1.50/2"));
+
+    // The summaries panel over the window: the two-deck table of the run's one rule set.
+    w->cmdSumm->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->pnlSumm->isVisible());
+    EXPECT_FALSE(w->mainArea->isVisible());
+    EXPECT_EQ(w->OptDecks2->currentText(), QStringLiteral("Double"));
+    const TableModel& gs = w->GS->table();
+    EXPECT_EQ(gs.text(2, 0), "52");
+    EXPECT_EQ(gs.text(2, 1), "1-4");
+    EXPECT_FALSE(gs.text(2, 3).empty());   // "S17 DAS"
+    EXPECT_FALSE(gs.text(18, 3).empty());  // block 4, spread 1, its difference to block 1
+    EXPECT_TRUE(gs.text(2, 2).empty());    // "S17" is not in the run
+    w->cmdBack0->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->pnlSumm->isVisible());
+    EXPECT_TRUE(w->GA->isVisible());
+    EXPECT_EQ(w->GA->table().text(2, 0), "-2<=");
 
     // Another rule set that the run left out: the notice and the included games.
     w->Combo1->setCurrentIndex(0);

@@ -115,9 +115,14 @@ void frmVantorb::Build()
     auto* title = Label("     Vantor It! Viewer", "WebBar(0)", this);
     root->addWidget(title);
 
+    mainArea = new QWidget(this);
+    mainArea->setObjectName(QStringLiteral("mainArea"));
+    auto* main = new QVBoxLayout(mainArea);
+    main->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(mainArea, 1);
     vtab2 = new QTabWidget(this);
     vtab2->setObjectName(QStringLiteral("vtab2"));
-    root->addWidget(vtab2);
+    main->addWidget(vtab2);
 
     // Rules.
     auto* rules = new QWidget;
@@ -321,7 +326,7 @@ void frmVantorb::Build()
     GB = new StatsGrid(this);
     GB->setObjectName(QStringLiteral("GB"));
     GB->setMinimumHeight(90);
-    root->addWidget(GB);
+    main->addWidget(GB);
     auto* lower = new QHBoxLayout;
     GA = new StatsGrid(this);
     GA->setObjectName(QStringLiteral("GA"));
@@ -351,12 +356,12 @@ void frmVantorb::Build()
         buttons->addWidget(b);
     buttons->addStretch();
     lower->addLayout(buttons);
-    root->addLayout(lower, 1);
+    main->addLayout(lower, 1);
 
     // The notices over the tables.
     SSPanel1 = Label("", "SSPanel1", this);
     SSPanel1->setWordWrap(true);
-    root->addWidget(SSPanel1);
+    main->addWidget(SSPanel1);
     SSPanel3 = new QWidget(this);
     SSPanel3->setObjectName(QStringLiteral("SSPanel3"));
     auto* inc = new QHBoxLayout(SSPanel3);
@@ -385,14 +390,53 @@ void frmVantorb::Build()
     }
     inc->addWidget(decks);
     inc->addWidget(rulesBox);
-    root->addWidget(SSPanel3);
+    main->addWidget(SSPanel3);
+
+    BuildSummaries(root);
 
     // Commands whose windows are not in the program yet.
-    for (QPushButton* b : {cmdSumm, cmdBets, cmdChart1, cmdTW, cmdPQA0, cmdprintM, cmdhelp0, cmdCustCol, cmsSP, cmdAll})
+    for (QPushButton* b : {cmdBets, cmdChart1, cmdTW, cmdPQA0, cmdprintM, cmdhelp0, cmdCustCol, cmsSP, cmdAll, cmdPrint1})
         Disable(b);
     if (!Entries().frmDS16)
         Disable(cmdRoR0);
     resize(760, 640);
+}
+
+void frmVantorb::BuildSummaries(QVBoxLayout* root)
+{
+    pnlSumm = new QWidget(this);
+    pnlSumm->setObjectName(QStringLiteral("pnlSumm"));
+    auto* v = new QVBoxLayout(pnlSumm);
+    v->addWidget(Label("     Vantor It! Summaries", "WebBar(1)", pnlSumm));
+    auto* bar = new QHBoxLayout;
+    OptTable = new QComboBox(pnlSumm);
+    OptTable->setObjectName(QStringLiteral("OptTable"));
+    for (const char* t : kVantorTableChoices)
+        OptTable->addItem(QString::fromUtf8(t));
+    OptDecks2 = new QComboBox(pnlSumm);
+    OptDecks2->setObjectName(QStringLiteral("OptDecks2"));
+    for (const char* d : kVantorDeckChoices)
+        OptDecks2->addItem(QString::fromUtf8(d));
+    OptBC2 = Check("Back-Counting", "OptBC2", pnlSumm);
+    optCBC = Check("Optimal Back-Count", "optCBC", pnlSumm);
+    cmdBack0 = Button("&Back", "cmdBack(0)", pnlSumm);
+    cmdPrint1 = Button("&Print", "cmdPrint(1)", pnlSumm);
+    bar->addWidget(Label("Table", "Panel3D5(9)", pnlSumm));
+    bar->addWidget(OptTable);
+    bar->addWidget(Label("Decks", "Panel3D5(8)", pnlSumm));
+    bar->addWidget(OptDecks2);
+    bar->addWidget(OptBC2);
+    bar->addWidget(XP[6]);
+    bar->addWidget(optCBC);
+    bar->addStretch();
+    bar->addWidget(cmdBack0);
+    bar->addWidget(cmdPrint1);
+    v->addLayout(bar);
+    GS = new StatsGrid(pnlSumm);
+    GS->setObjectName(QStringLiteral("GS"));
+    v->addWidget(GS, 1);
+    pnlSumm->hide();
+    root->addWidget(pnlSumm, 1);
 }
 
 template <typename F>
@@ -449,6 +493,18 @@ void frmVantorb::Connect()
     connect(GA->verticalScrollBar(), &QScrollBar::valueChanged, GCB->verticalScrollBar(), &QScrollBar::setValue);
     connect(GCB->verticalScrollBar(), &QScrollBar::valueChanged, GA->verticalScrollBar(), &QScrollBar::setValue);
     connect(cmdSave1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdSumm, &QPushButton::clicked, this, [this] {
+        Act([&] { v_.cmdSumm_Click(); });
+        if (v_.summVisible && Entries().AssistantSay)
+            Entries().AssistantSay(121);
+    });
+    connect(cmdBack0, &QPushButton::clicked, this, [this] { Act([&] { v_.cmdBack_Click(); }); });
+    connect(OptTable, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { Act([&] { v_.OptTable_Click(i); }); });
+    connect(OptDecks2, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { Act([&] { v_.OptDecks2_Click(i); }); });
+    connect(OptBC2, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.OptBC2_Click(on); }); });
+    connect(optCBC, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.optCBC_Click(on); }); });
     connect(cmdRoR0, &QPushButton::clicked, this, [this] {
         if (!Entries().frmDS16)
             return;
@@ -519,8 +575,18 @@ void frmVantorb::Refresh()
     Panel3D5_1->setText(Q(v_.shufflePointCaption));
     GDCP->setVisible(!v_.xp12Visible);
     XP[12]->setVisible(v_.xp12Visible);
-    for (int i : {3, 6, 8})
+    for (int i : {3, 8})
         XP[static_cast<size_t>(i)]->hide();
+    // The summaries panel covers the window while it is open.
+    mainArea->setVisible(!v_.summVisible);
+    pnlSumm->setVisible(v_.summVisible);
+    OptTable->setCurrentIndex(v_.optTable);
+    OptDecks2->setCurrentIndex(v_.optDecks2);
+    OptBC2->setChecked(v_.optBC2);
+    optCBC->setChecked(v_.optCBC);
+    XP[6]->setVisible(!v_.optCBC);
+    if (v_.summVisible)
+        GS->showTable(v_.gs, State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15);
 
     const bool tables = s.view.tables && !v_.d10Notice;
     for (QWidget* w : {static_cast<QWidget*>(GA), static_cast<QWidget*>(GB), Panel3D5_0,

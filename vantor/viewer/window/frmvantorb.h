@@ -19,6 +19,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace kel {
@@ -80,6 +81,16 @@ public:
     QPushButton* cmsSP = nullptr;
     QPushButton* cmdAll = nullptr;
     QComboBox* CmbFiles = nullptr;
+    QWidget* mainArea = nullptr;
+    // The summaries panel.
+    QWidget* pnlSumm = nullptr;
+    StatsGrid* GS = nullptr;
+    QComboBox* OptTable = nullptr;
+    QComboBox* OptDecks2 = nullptr;
+    QCheckBox* OptBC2 = nullptr;
+    QCheckBox* optCBC = nullptr;
+    QPushButton* cmdBack0 = nullptr;
+    QPushButton* cmdPrint1 = nullptr;
 
     // Tooltip of a control whose window or feature is not in the program yet.
     static constexpr const char* kNotAvailable = "This command is not available yet.";
@@ -91,6 +102,7 @@ protected:
 
 private:
     void Build();
+    void BuildSummaries(QVBoxLayout* root);
     void Connect();
     void ShowGcb();
     template <typename F>
