@@ -496,6 +496,17 @@ void VantorViewer::DoSums()
     sums_ = DepthSums(*game_, VantorEntryRow(*game_, s_.backCounting, static_cast<int>(XP(1).value)));
 }
 
+void VantorViewer::TakeInputs(VantorViewState& st) const
+{
+    st.custBets = CustomBets;
+    st.bankroll = VantorTextNumber(txtBankroll).value_or(0);
+    st.riskPercent = txtRisk.empty() ? 0 : VantorTextNumber(txtRisk.substr(0, txtRisk.size() - 1)).value_or(0);
+    st.kellyFactor = VantorTextNumber(txtKelly).value_or(0);
+    st.function = optFunc < 0 ? VantorFunction::BankrollGrowth : static_cast<VantorFunction>(optFunc);
+    st.simplify = optSimp < 0 ? VantorSimplify::MinChipOnly : static_cast<VantorSimplify>(optSimp);
+    st.hiddenCalcOff = !optB;
+}
+
 void VantorViewer::docalc()
 {
     if (!game_)
@@ -504,14 +515,8 @@ void VantorViewer::docalc()
     // The calculation's inputs from the controls.
     for (int r = 2; r <= QVLastRow(); ++r)
         CustomBets[At(r)] = WorkBets[At(r)];
-    s_.custBets = CustomBets;
-    s_.bankroll = VantorTextNumber(txtBankroll).value_or(0);
-    s_.riskPercent = txtRisk.empty() ? 0 : VantorTextNumber(txtRisk.substr(0, txtRisk.size() - 1)).value_or(0);
-    s_.kellyFactor = VantorTextNumber(txtKelly).value_or(0);
-    s_.function = optFunc < 0 ? VantorFunction::BankrollGrowth : static_cast<VantorFunction>(optFunc);
-    s_.simplify = optSimp < 0 ? VantorSimplify::MinChipOnly : static_cast<VantorSimplify>(optSimp);
+    TakeInputs(s_);
     s_.deckCount = kVantorDeckCounts[At(std::clamp(s_.deckChoice, 0, 4))];
-    s_.hiddenCalcOff = !optB;
     s_.viewReady = QVReady;
     s_.spreadMax = MaxSpread;
 
@@ -541,15 +546,9 @@ void VantorViewer::DoSumm()
     choice.entryCount = static_cast<int>(XP(6).value);
     choice.optimalBackCount = optCBC;
     // The calculation reads the controls as `docalc` hands them over.
-    VantorViewState view = s_;
-    view.custBets = CustomBets;
-    view.bankroll = VantorTextNumber(txtBankroll).value_or(0);
-    view.riskPercent = txtRisk.empty() ? 0 : VantorTextNumber(txtRisk.substr(0, txtRisk.size() - 1)).value_or(0);
-    view.kellyFactor = VantorTextNumber(txtKelly).value_or(0);
-    view.function = optFunc < 0 ? VantorFunction::BankrollGrowth : static_cast<VantorFunction>(optFunc);
-    view.simplify = optSimp < 0 ? VantorSimplify::MinChipOnly : static_cast<VantorSimplify>(optSimp);
-    view.hiddenCalcOff = !optB;
-    const VantorSummaryOutcome out = BuildVantorSummary(*file_, view, choice, gs);
+    auto view = std::make_unique<VantorViewState>(s_);
+    TakeInputs(*view);
+    const VantorSummaryOutcome out = BuildVantorSummary(*file_, *view, choice, gs);
     if (!out.message.empty())
         Say(out.message);
 }

@@ -211,6 +211,8 @@ public:
 private:
     void Say(const std::string& text);
     void ShowReadouts();
+    // The calculation's inputs that the viewer's text boxes and options hold.
+    void TakeInputs(VantorViewState& st) const;
     void SetCustomBetsFromGrid(bool restoreOnError);
     int ShoeCards() const { return QVDecks * 52; }
 
