@@ -57,6 +57,7 @@
 #include "setup/multisim.h"
 #include "app/statswiring.h"
 #include "stats/window/frmsimout.h"
+#include "vantor/viewer/window/frmvantorb.h"
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
 #include "strategy/bet/frmsimbet.h"
@@ -469,8 +470,8 @@ void WireEntries()
         FRMSIMBET window(State(), BettingPageLink(), QApplication::activeWindow());
         window.exec();
     };
-    // The calculators: their charts show in the chart window; the Vantor viewer is not in the
-    // program yet, so the window does not offer loading from it.
+    // The calculators: their charts show in the chart window; the Vantor viewer hands over its
+    // figures while it is open.
     e.frmDS16 = [] {
         frmDS16::Hooks hooks;
         hooks.chartPass = [](frmDS16& w, const std::string& tool) {
@@ -479,6 +480,14 @@ void WireEntries()
                 chart.showMaximized();
                 chart.exec();
             });
+        };
+        hooks.vantor = []() -> std::optional<VantorFigures> {
+            frmVantorb* viewer = OpenVantorViewerWindow();
+            if (!viewer)
+                return std::nullopt;
+            const VantorViewer& v = viewer->viewer();
+            const TableModel& gb = v.calc().gb;
+            return VantorFigures{v.XP(3).value, gb.text(2, 3), gb.text(2, 6), gb.text(3, 3), gb.text(3, 6)};
         };
         frmDS16 window(State(), std::move(hooks), QApplication::activeWindow());
         window.exec();
@@ -492,6 +501,28 @@ void WireEntries()
     e.NewSheetWindow = [] { MainFrame::Show(State()).NewSheetWindow(); };
     MainFrame::SetHooks({[] { ShowPastedChart(); }, [] { QCoreApplication::quit(); }});
     e.SpreadTarget = [] { return &MainFrame::Target(State()); };
+    // The Vantor viewer on an archived run or on the last Vantor run.
+    e.VantorViewArchive = [](int32_t n) {
+        ProgramState& st = State();
+        VantorViewerOpening opening;
+        if (Status s = OpenVantorArchiveRun(st.DataFolder, n, opening); !s) {
+            ShowMessage(s.message(), QApplication::activeWindow());
+            return;
+        }
+        st.SideBySidePath = opening.archiveName;
+        st.UserSettings.setVantorArchive(opening.archiveName);
+        if (Status s = st.SaveSettings(); !s)
+            ShowMessage(s.message(), QApplication::activeWindow());
+        ShowVantorViewer(std::move(opening), QApplication::activeWindow());
+    };
+    e.VantorViewLastRun = [](const std::string& title, bool extended) {
+        VantorViewerOpening opening;
+        if (Status s = OpenVantorLastRun(State().DataFolder, title, extended, opening); !s) {
+            ShowMessage(s.message(), QApplication::activeWindow());
+            return;
+        }
+        ShowVantorViewer(std::move(opening), QApplication::activeWindow());
+    };
     e.frmsystems = [] {
         frmsystems window(State(), QApplication::activeWindow());
         window.exec();

@@ -463,7 +463,11 @@ void frmArchivePage::cmdst_Click()
         return;
     }
     if (IsVantorKind(log.Kind())) {
-        message(kViewerMissing);
+        if (!Entries().VantorViewArchive) {
+            message(kViewerMissing);
+            return;
+        }
+        Entries().VantorViewArchive(n.value_or(0));
         return;
     }
     st.SideBySidePath = key;
