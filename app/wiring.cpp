@@ -557,6 +557,7 @@ void WireEntries()
         frmVantor::Hooks hooks;
         hooks.engine = [](std::string* error) { return EngineObject(2, error); };
         hooks.calculators = Entries().frmDS16;
+        hooks.viewer = [](const std::string& title, bool extended) { Entries().VantorViewLastRun(title, extended); };
         hooks.pause = [] {
             Message3 pause(QApplication::activeWindow());
             pause.exec();

@@ -578,7 +578,7 @@ void frmVantor::cmdAbort_Click()
 void frmVantor::cmdReset_Click()
 {
     if (hooks_.viewer)
-        hooks_.viewer();
+        hooks_.viewer(Text3->text().toStdString(), OptExtend->isChecked());
 }
 
 void frmVantor::cmdExit_Click()

@@ -40,7 +40,9 @@ public:
         // The Vantor engine object (Dravo2), created on first use and kept.
         std::function<IZrG*(std::string* error)> engine;
         // Windows this one opens; an empty hook leaves its button disabled, saying so.
-        std::function<void()> viewer;      // the Vantor viewer on temp.SZZ ("View Results")
+        // The Vantor viewer on temp.SZZ ("View Results"): the set's title and whether it has the
+        // extended count range.
+        std::function<void(const std::string& title, bool extended)> viewer;
         // The online conditions lookup, modal, over the Rules page's controls; true when it
         // loaded a game (its deck count in UserSettings.DeckClass, H17, LS and DAS in option
         // flags 6, 2 and 0; the page's rule controls changed as the game says).
