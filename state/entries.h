@@ -8,6 +8,10 @@
 
 namespace kel {
 
+namespace setup {
+class SetupModel;
+}
+
 struct AppEntries {
     // Windows shown by the Tools, File and Help menus (modal unless said otherwise).
     std::function<void()> frmeff;          // "Efficiency Calculator"
@@ -80,6 +84,10 @@ struct AppEntries {
 
     // The animated assistant speaks the tip of a screen.
     std::function<void(int screen)> AssistantSay;
+
+    // The set-up pages' controls (the printed simulation report's configuration pages); null
+    // while the start window has none.
+    std::function<const setup::SetupModel*()> SetupPages;
 };
 
 // The entries of this run, filled by the program's wiring before the start window loads.
