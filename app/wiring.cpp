@@ -174,6 +174,11 @@ void SetupHost::Install()
     connect(&w_, &frmsim::commandFinished, this, [this] { Sync(); });
 
     AppEntries& e = Entries();
+    // The printed simulation report reads the set-up pages as they stand.
+    e.SetupPages = [this]() -> const setup::SetupModel* {
+        Sync();
+        return &form_->model();
+    };
     e.getcfg = [this] {
         Sync();
         form_->getcfg();

@@ -58,6 +58,17 @@ int TextWidth(const std::string& text, const FontSpec& f)
 
 std::vector<std::string> WrapText(const std::string& text, const FontSpec& f, int width)
 {
+    // Line breaks inside the text (two-line headings) start new lines.
+    const size_t br = text.find_first_of("\r\n");
+    if (br != std::string::npos) {
+        size_t next = br + 1;
+        if (text[br] == '\r' && next < text.size() && text[next] == '\n')
+            ++next;
+        std::vector<std::string> lines = WrapText(text.substr(0, br), f, width);
+        for (std::string& l : WrapText(text.substr(next), f, width))
+            lines.push_back(std::move(l));
+        return lines;
+    }
     std::vector<std::string> lines;
     if (width <= 0) {
         lines.push_back(text);
@@ -492,8 +503,11 @@ std::string ReportDocument::DumpCalls() const
     std::ostringstream s;
     for (const Call& c : calls_) {
         s << c.op;
-        if (!c.arg.empty())
-            s << ' ' << c.arg;
+        if (!c.arg.empty()) {
+            s << ' ';
+            for (char ch : c.arg)
+                s << (ch == '\r' ? std::string("\\r") : ch == '\n' ? std::string("\\n") : std::string(1, ch));
+        }
         s << '\n';
     }
     return s.str();

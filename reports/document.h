@@ -127,7 +127,8 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     const std::vector<Page>& pages() const { return pages_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    // The calls, one a line ("op arg"); the pages' operations, one a line under "page n".
+    // The calls, one a line ("op arg", line breaks in texts written \r and \n); the pages'
+    // operations, one a line under "page n".
     std::string DumpCalls() const;
     std::string DumpPages() const;
     // The document as HTML (header, paragraphs and tables; the copy the preview keeps on disk).

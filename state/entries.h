@@ -10,6 +10,9 @@
 namespace kel {
 
 class SheetTarget;
+namespace setup {
+class SetupModel;
+}
 
 struct AppEntries {
     // Windows shown by the Tools, File and Help menus (modal unless said otherwise).
@@ -94,6 +97,9 @@ struct AppEntries {
     // pages), or on the results file the last Vantor run left there (the Vantor window).
     std::function<void(int32_t archive)> VantorViewArchive;
     std::function<void(const std::string& title, bool extended)> VantorViewLastRun;
+    // The set-up pages' controls (the printed simulation report's configuration pages); null
+    // while the start window has none.
+    std::function<const setup::SetupModel*()> SetupPages;
 };
 
 // The entries of this run, filled by the program's wiring before the start window loads.
