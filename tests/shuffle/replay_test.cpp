@@ -172,3 +172,46 @@ TEST(ShuffleReplay, GrabAmountsPairsAndStops)
     EXPECT_EQ(stopped.NextStep, 2);
     EXPECT_FALSE(stopped.StopReplay);
 }
+
+#include "shuffle/stepdialogs.h"
+
+TEST(PlugDialog, PlugsAndTheirChecks)
+{
+    struct Case {
+        const char* name;
+        int grabbed, left;
+        bool grabByCards, plugByCards;
+        std::vector<PlugRow> rows;
+        std::vector<std::array<int, 3>> plugs; // percent, position, cards
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"one plug by cards", 20, 32, true, true, {{20, 10}}, {{38, 10, 20}}, ""},
+        {"one plug by percent", 20, 32, false, true, {{38, 10}}, {{38, 10, 20}}, ""},
+        {"two by percent, the last takes the rest", 20, 32, false, false, {{50, 30}, {std::nullopt, 60}},
+         {{50, 30, 26}, {100, 60, 26}}, ""},
+        {"two by cards not using the pile", 20, 20, true, true, {{20, 5}, {19, 6}}, {{50, 5, 20}, {98, 6, 20}},
+         "A multi-plug must use all of the from-pile"},
+        {"never two cards left behind", 50, 2, true, true, {{50, 5}}, {{96, 5, 52}}, ""},
+        {"position above 100 %", 20, 32, true, false, {{20, 150}}, {{38, 150, 20}}, "You cannot have a number greater than 100%"},
+        {"position above 100 cards is fine, capped at 32000", 20, 32, true, true, {{20, 40000}}, {{38, 32000, 20}}, ""},
+        {"a plug that grabs nothing", 20, 32, false, true, {{0, 10}, {std::nullopt, 5}}, {{0, 10, 0}},
+         "Every plug must take some of the from-pile"},
+        {"earlier plugs took 100 %", 20, 32, false, true, {{100, 10}, {std::nullopt, 5}}, {{100, 10, 52}},
+         "You are grabbing more than 100% from the from-pile"},
+        {"more cards than the pile", 20, 32, true, true, {{60, 10}}, {{115, 10, 52}},
+         "You are grabbing more cards from the from-pile than are in the from-pile"},
+    };
+    for (const Case& c : cases) {
+        const PlugAnswer a = ComputePlugs(c.grabbed, c.left, c.grabByCards, c.plugByCards, c.rows);
+        std::vector<std::array<int, 3>> got;
+        for (const PlugResult& p : a.plugs)
+            got.push_back({p.percent, p.position, p.cards});
+        EXPECT_EQ(got, c.plugs) << c.name;
+        EXPECT_EQ(a.refusal, c.refusal) << c.name;
+    }
+    EXPECT_EQ(PlugCellValue("12.7%"), std::optional<std::optional<int>>(12));
+    EXPECT_EQ(PlugCellValue("-5"), std::optional<std::optional<int>>(5));
+    EXPECT_EQ(PlugCellValue(""), std::optional<std::optional<int>>(std::optional<int>()));
+    EXPECT_FALSE(PlugCellValue("x1").has_value());
+}
