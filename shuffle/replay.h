@@ -63,6 +63,14 @@ public:
 
     // Executes steps from + 1 .. to (from 0: deals START afresh first).
     void ReplaySteps(int from, int to);
+    // Executes step s alone on the table as it stands (a strip just added) and redraws.
+    void RunStep(int s)
+    {
+        Execute(sh_.StepKind(s), s);
+        Redraw();
+    }
+    // Draws the table as it stands.
+    void RedrawTable() { Redraw(); }
 
     StackTable table;
     int NextStackId = 3;
