@@ -37,6 +37,7 @@
 #include "setup/setuppages.h"
 #include "setup/startrun.h"
 #include "shuffle/frmstd.h"
+#include "shuffle/frmstdef.h"
 #include "shuffle/frmstset.h"
 #include "shuffle/frmstsel.h"
 #include "setup/frmbetsc.h"
@@ -381,6 +382,10 @@ void WireEntries()
     AppEntries& e = Entries();
     e.frmstd = [] {
         frmstd window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmstdef = [] {
+        frmstdef window(State(), QApplication::activeWindow());
         window.exec();
     };
     e.frmSTSel = [] {

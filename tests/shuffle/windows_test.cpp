@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <map>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,8 @@
 #include "interpreter_fixture.h"
 #include "platform/dialogs.h"
 #include "shuffle/frmstd.h"
+#include "shuffle/frmstdef.h"
+#include <QListWidget>
 #include "shuffle/frmstsel.h"
 #include "shuffle/library.h"
 #include "state/entries.h"
@@ -87,6 +91,83 @@ protected:
     double now = 1000;
     fs::path dir;
 };
+
+// The video editor, offscreen: three steps built through the table's mouse handlers, the file
+// written, the editor opened again and the procedure replayed; a close asked for during a replay
+// waits until the replay has stopped.
+TEST_F(ShuffleWindows, VideoEditorBuildsSavesReopensAndReplays)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2001);
+    st.UserSettings.setDeckClass(1);
+    st.UserSettings.setGrabMode(1);
+    st.UserSettings.setPlugMode(1);
+    {
+        frmstdef w(st);
+        w.animate = false;
+        ASSERT_EQ(w.List1->count(), 1); // START of a blank shuffle
+        auto piles = [&w] {
+            std::map<int, int> out;
+            for (const StackEntry& e : w.editor().replay.table.e)
+                if (e.Cards)
+                    out[e.Pile] += e.Cards;
+            return out;
+        };
+        EXPECT_EQ(piles(), (std::map<int, int>{{1, 36}, {2, 16}}));
+        const StackEntry undealt = w.editor().replay.table.e[w.editor().replay.table.FindStack(2)];
+        const StackEntry discards = w.editor().replay.table.e[w.editor().replay.table.FindStack(1)];
+        // The undealt stack on top of the discards.
+        const double ux = undealt.X + 100, uy = undealt.Y + 80 + undealt.Cards - 2;
+        w.Table_MouseMove(ux, uy);
+        w.Table_MouseDown(ux, uy, false);
+        w.Table_MouseMove(discards.X + 100, discards.Y + 60);
+        w.Table_MouseUp(discards.X + 100, discards.Y + 60);
+        // Half of the discards to the empty left of the table.
+        const StackEntry pile = w.editor().replay.table.e[w.editor().replay.table.FindStack(1)];
+        const double px = pile.X + 100, py = pile.Y + 80 + 25;
+        w.Table_MouseMove(px, py);
+        EXPECT_EQ(w.editor().Caption, "26");
+        w.Table_MouseDown(px, py, false);
+        w.Table_MouseMove(100, 200);
+        w.Table_MouseUp(100, 200);
+        // That packet riffled back into the discards.
+        const StackEntry left = w.editor().replay.table.e[w.editor().replay.table.FindStack(3)];
+        const StackEntry rest = w.editor().replay.table.e[w.editor().replay.table.FindStack(1)];
+        w.Table_MouseMove(left.X + 100, left.Y + 80 + left.Cards - 1);
+        w.Table_MouseDown(left.X + 100, left.Y + 80 + left.Cards - 1, false);
+        w.Table_MouseMove(rest.X + 100, rest.Y + 80 + rest.Cards - 1);
+        EXPECT_EQ(w.editor().Caption, "Riffle");
+        w.Table_MouseUp(rest.X + 100, rest.Y + 80 + rest.Cards - 1);
+        EXPECT_EQ(w.List1->count(), 4);
+        EXPECT_EQ(piles(), (std::map<int, int>{{1, 52}}));
+        w.cmdExit_Click();
+    }
+    ShuffleRecord stored;
+    ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), stored).ok());
+    EXPECT_EQ(std::string({stored.StepKind(1), stored.StepKind(2), stored.StepKind(3), stored.StepKind(4)}), "ZTGR");
+
+    frmstdef again(st);
+    again.animate = false;
+    ASSERT_EQ(again.List1->count(), 4);
+    again.cmdPlay_Click();
+    EXPECT_EQ(again.editor().replay.NextStep, 5);
+    EXPECT_EQ(again.editor().replay.table.CardsOf(1), 52);
+    again.List1->setCurrentRow(2);
+    again.List1_Click();
+    EXPECT_EQ(again.editor().replay.table.CardsOf(3), 26);
+
+    // Close during an animated replay: the replay stops before its next step and the window
+    // closes afterwards, with the table and NextStep in step.
+    again.show();
+    again.animate = true;
+    again.cmdVCR1_Click(3);
+    QTimer::singleShot(0, &again, [&again] { again.close(); });
+    again.cmdPlay_Click();
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_FALSE(again.editor().replay.ReplayBusy);
+    EXPECT_EQ(again.editor().replay.NextStep, 2);
+    EXPECT_EQ(again.editor().replay.table.CardsOf(2), 16); // START only: no step half done
+}
 
 TEST_F(ShuffleWindows, LibraryListsStandardAndUserShufflesAndTheCurrentName)
 {
