@@ -38,6 +38,7 @@
 #include "setup/startrun.h"
 #include "shuffle/frmstd.h"
 #include "shuffle/frmstdef.h"
+#include "shuffle/frmstrip.h"
 #include "shuffle/frmstset.h"
 #include "shuffle/frmstsel.h"
 #include "setup/frmbetsc.h"
@@ -387,6 +388,17 @@ void WireEntries()
     e.frmstdef = [] {
         frmstdef window(State(), QApplication::activeWindow());
         window.exec();
+    };
+    // The step list editor is modeless and single: a second call brings the open one forward.
+    e.frmstrip = [] {
+        static QPointer<frmstrip> open;
+        if (!open) {
+            open = new frmstrip(State(), QApplication::activeWindow());
+            open->setAttribute(Qt::WA_DeleteOnClose, true);
+        }
+        open->show();
+        open->raise();
+        open->activateWindow();
     };
     e.frmSTSel = [] {
         frmSTSel window(State(), QApplication::activeWindow());

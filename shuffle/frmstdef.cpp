@@ -5,7 +5,6 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -16,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/sound.h"
+#include "shuffle/frmplug.h"
 #include "state/programstate.h"
 #include "shuffle/steps.h"
 #include "ui/messages.h"
@@ -147,11 +147,14 @@ frmstdef::frmstdef(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     hooks.message = [this](const std::string& m) { Message(m); };
     hooks.sound = [this](int) { RiffleSound(); };
     hooks.restackDialog = [this](bool stepladder) {
-        bool ok = false;
-        int pairs = QInputDialog::getInt(this, QStringLiteral("ZrShuffle Details"), QStringLiteral("Pairs of Grabs"), 4, 1, 16, 1, &ok);
-        if (!ok)
-            pairs = 4;
-        return stepladder ? -pairs : pairs;
+        frmSTRR dialog(stepladder, this);
+        dialog.exec();
+        return dialog.value();
+    };
+    hooks.plugDialog = [this](int grabbed, int left, int depth) {
+        frmPlug dialog(grabbed, left, depth, st_.UserSettings.GrabMode() == 1, st_.UserSettings.PlugMode() == 1, this);
+        dialog.exec();
+        return dialog.plugs();
     };
     editor_ = std::make_unique<VideoEditor>(shuffle_, st_.UserSettings, st_.DataFolder, kTableWidth, kTableHeight,
                                             kPanelHeight, std::move(hooks), static_cast<ReplayView*>(this));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/vbnum.h"
+#include "shuffle/steppanel.h"
 #include "shuffle/steps.h"
 
 namespace kel {
@@ -43,12 +44,7 @@ Status VideoEditor::WriteShuffle()
 void VideoEditor::Load()
 {
     // A blank shuffle starts with its START step, as the step list shows it.
-    if (IsEmptyStep(sh_.StepKind(1))) {
-        sh_.setStepKind(1, 'Z');
-        sh_.setAmount(1, us_.DeckClass() > 0 ? us_.DeckClass() : 1);
-        sh_.setAmount2(1, 70);
-        sh_.setPlusMinus(1, 13);
-    }
+    StartBlankShuffle(sh_, us_);
     List.clear();
     for (int s = 1; s <= 80; ++s)
         if (std::string t = ShuffleStepText(sh_, s); !t.empty())

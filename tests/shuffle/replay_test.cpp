@@ -215,3 +215,37 @@ TEST(PlugDialog, PlugsAndTheirChecks)
     EXPECT_EQ(PlugCellValue(""), std::optional<std::optional<int>>(std::optional<int>()));
     EXPECT_FALSE(PlugCellValue("x1").has_value());
 }
+
+#include "shuffle/steppanel.h"
+
+TEST(StepPanel, KindsBoundsAndStoring)
+{
+    ShuffleRecord r = Procedure({{'Z', 0, 0, 0, 1, 0, 0, 0, 70}, {'R', 3, 1}, {'L', 1, 0, 0, 0, 0, -4}, {'&', 1, 0, 0, 0, 0, -3},
+                                 {'G', 1, 1, 0, 40}});
+    StepPanel riffle = FillStepPanel(r, 2);
+    EXPECT_EQ(riffle.caption, "Step 2: Riffle Parameters");
+    EXPECT_TRUE(riffle.gridShown);
+    EXPECT_EQ(riffle.riffle, (std::array<int, 4>{80, 17, 3, 0}));
+    EXPECT_EQ(r.RifflePercent(2, 2), 17); // written into the record
+
+    StepPanel ladder = FillStepPanel(r, 3);
+    EXPECT_EQ(ladder.rows[4].value, 4);
+    EXPECT_TRUE(ladder.topFirst && ladder.topFirstShown);
+    ladder.topFirst = false;
+    StoreStepPanel(r, 3, ladder);
+    EXPECT_EQ(r.Grabs(3), 4);
+
+    StepPanel restack = FillStepPanel(r, 4);
+    EXPECT_FALSE(restack.topFirstShown);
+    restack.rows[3].value = 5;
+    StoreStepPanel(r, 4, restack);
+    EXPECT_EQ(r.Grabs(4), -3); // keeps its sign
+    EXPECT_EQ(r.GrabsPlusMinus(4), 5);
+
+    StepPanel grab = FillStepPanel(r, 5);
+    EXPECT_EQ(grab.rows[0].caption, "Percentage of pile");
+    EXPECT_EQ(grab.rows[0].max, 98);
+    ChooseUnit(grab, 'G', 1);
+    EXPECT_EQ(grab.rows[0].max, 200);
+    EXPECT_EQ(FillStepPanel(r, 1).rows[1].caption, "Avg. Penetration %");
+}

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <map>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +21,9 @@
 #include "interpreter_fixture.h"
 #include "platform/dialogs.h"
 #include "shuffle/frmstd.h"
+#include "shuffle/frmplug.h"
 #include "shuffle/frmstdef.h"
+#include "shuffle/frmstrip.h"
 #include <QListWidget>
 #include "shuffle/frmstsel.h"
 #include "shuffle/library.h"
@@ -167,6 +170,81 @@ TEST_F(ShuffleWindows, VideoEditorBuildsSavesReopensAndReplays)
     EXPECT_FALSE(again.editor().replay.ReplayBusy);
     EXPECT_EQ(again.editor().replay.NextStep, 2);
     EXPECT_EQ(again.editor().replay.table.CardsOf(2), 16); // START only: no step half done
+}
+
+// The step list editor: a blank shuffle opens with START, a grab's panel raises its bound to the
+// stored amount, a change reaches the file at once, an incomplete shuffle is reported on closing,
+// and a standard shuffle cannot be erased.
+TEST_F(ShuffleWindows, StepListEditorShowsStoresAndChecks)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2002);
+    st.UserSettings.setDeckClass(6);
+    ShuffleRecord rec;
+    rec.setName("Mine");
+    shuffletest::PutStep(rec, 2, {'G', 2, 3, 1, 600});
+    rec.setStepKind(1, 'Z');
+    rec.setAmount(1, 1);
+    rec.setAmount2(1, 70);
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2002), rec));
+    {
+        frmstrip w(st);
+        ASSERT_EQ(w.List1->count(), 2);
+        w.List1->setCurrentRow(1);
+        EXPECT_EQ(w.Panel3D1->title(), QStringLiteral("Step 2: Grab Parameters"));
+        EXPECT_EQ(w.optCards[0]->maximum(), 600); // 500 raised to the stored 600
+        EXPECT_EQ(w.optCards[0]->value(), 600);
+        w.optFrom[0]->click(); // by percentage: "Percentage of pile", bound 98
+        EXPECT_EQ(w.Panel3D4[0]->text(), QStringLiteral("Percentage of pile"));
+        w.optCards[0]->setValue(40);
+        ShuffleRecord stored;
+        ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2002), stored).ok());
+        EXPECT_EQ(stored.ByCards(2), 0);
+        EXPECT_EQ(stored.Amount(2), 40);
+        dialogs.messages.clear();
+        w.close(); // two piles at the end
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back(), "The current shuffle is not complete. There can only be one pile at the end of a shuffle.");
+    }
+    st.UserSettings.setShuffleNo(1999);
+    frmstrip standard(st);
+    ASSERT_EQ(standard.List1->count(), 1); // no file: a blank shuffle shows START
+    EXPECT_EQ(standard.optCards[0]->value(), 6);
+    EXPECT_EQ(standard.optCards[1]->value(), 70);
+    standard.BetBar_ToolClick(QStringLiteral("clear"));
+    EXPECT_EQ(dialogs.messages.back(), "You cannot erase a standard strategy.");
+}
+
+TEST_F(ShuffleWindows, PlugAndRestackDialogs)
+{
+    frmPlug plug(20, 32, 10, true, true);
+    EXPECT_EQ(plug.G10->item(0, 0)->text(), QStringLiteral("20"));
+    plug.G10->item(0, 1)->setText(QStringLiteral("x"));
+    plug.cmdOptOK_Click();
+    EXPECT_EQ(dialogs.messages.back(), "Non-numeric character");
+    EXPECT_NE(plug.result(), QDialog::Accepted);
+    plug.G10->item(0, 1)->setText(QStringLiteral("10"));
+    plug.cmdOptOK_Click();
+    EXPECT_EQ(plug.result(), QDialog::Accepted);
+    ASSERT_EQ(plug.plugs().size(), 1u);
+    EXPECT_EQ(plug.plugs()[0].percent, 38);
+    EXPECT_EQ(plug.plugs()[0].cards, 20);
+
+    frmPlug byPercent(20, 32, 150, false, false);
+    EXPECT_EQ(byPercent.G10->item(0, 0)->text(), QStringLiteral("38"));
+    byPercent.cmdOptOK_Click();
+    EXPECT_EQ(dialogs.messages.back(), "You cannot have a number greater than 100%");
+
+    frmSTRR ladder(true);
+    ladder.show();
+    EXPECT_TRUE(ladder.OptTop->isVisible());
+    ladder.optACC->setValue(6);
+    ladder.OptTop->setChecked(true);
+    EXPECT_EQ(ladder.value(), -6);
+    frmSTRR restack(false);
+    restack.show();
+    EXPECT_FALSE(restack.OptTop->isVisible());
+    EXPECT_EQ(restack.value(), 4);
 }
 
 TEST_F(ShuffleWindows, LibraryListsStandardAndUserShufflesAndTheCurrentName)
