@@ -83,8 +83,9 @@ bool VideoEditor::Room(int steps)
     return true;
 }
 
-// The table after step a - 2, rebuilt silently (back one step and erase).
-void VideoEditor::Rebuild(int a)
+// The table one step (or one joined pair) before `a` - 1, rebuilt silently: the back button also
+// steps over a grab whose packet left the table, Erase does not.
+void VideoEditor::Rebuild(int a, bool overLostGrab)
 {
     replay.NoDraw = true;
     replay.NextStep = 1;
@@ -92,7 +93,7 @@ void VideoEditor::Rebuild(int a)
     replay.ReplaySteps(0, 1);
     if (a - 2 >= 1 && sh_.ToHand(a - 2) == -1)
         --a;
-    if (a > 2 && sh_.StepKind(a - 2) == 'G' && sh_.ToPile(a - 2) == 0)
+    if (overLostGrab && a > 2 && sh_.StepKind(a - 2) == 'G' && sh_.ToPile(a - 2) == 0)
         --a;
     if (a > 2)
         replay.ReplaySteps(replay.NextStep - 1, a - 2);
@@ -109,7 +110,7 @@ void VideoEditor::Back()
         Message("Already at the start.");
         return;
     }
-    Rebuild(replay.NextStep);
+    Rebuild(replay.NextStep, true);
 }
 
 void VideoEditor::Forward()
@@ -179,18 +180,7 @@ void VideoEditor::Erase()
         Message("No steps to erase.");
         return;
     }
-    int a = replay.NextStep;
-    replay.NoDraw = true;
-    replay.NextStep = 1;
-    replay.NextStackId = 3;
-    replay.ReplaySteps(0, 1);
-    if (a - 2 >= 1 && sh_.ToHand(a - 2) == -1)
-        --a;
-    if (a > 2)
-        replay.ReplaySteps(replay.NextStep - 1, a - 2);
-    replay.NoDraw = false;
-    Selected = std::max(0, a - 3);
-    replay.RedrawTable();
+    Rebuild(replay.NextStep, false);
     for (int round = 0; round < 2; ++round) {
         if (round == 1 && static_cast<int>(List.size()) == Selected + 1)
             break;

@@ -70,7 +70,7 @@ private:
     bool Room(int steps);
     void ShowStep(int s);
     Status WriteShuffle();
-    void Rebuild(int a);
+    void Rebuild(int a, bool overLostGrab);
     int DropX(double x) const;
     void WriteGrab(int s, int source, int to, int x, int y, bool hand);
     void WriteDrop(int s, char kind, int from, int to);

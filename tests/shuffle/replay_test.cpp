@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "interpreter_fixture.h"
 #include "shuffle/replay.h"
 
 using namespace kel;
@@ -20,17 +21,10 @@ ShuffleRecord Procedure(const std::vector<Step>& steps)
 {
     ShuffleRecord r;
     for (size_t i = 0; i < steps.size(); ++i) {
-        const int s = static_cast<int>(i) + 1;
         const Step& st = steps[i];
-        r.setStepKind(s, st.kind);
-        r.setFromPile(s, static_cast<int16_t>(st.from));
-        r.setToPile(s, static_cast<int16_t>(st.to));
-        r.setByCards(s, static_cast<int16_t>(st.byCards));
-        r.setAmount(s, static_cast<int16_t>(st.amount));
-        r.setAmount2(s, static_cast<int16_t>(st.amount2));
-        r.setGrabsPlusMinus(s, static_cast<int16_t>(st.x));
-        r.setGrabs(s, static_cast<int16_t>(st.y));
-        r.setToHand(s, static_cast<int16_t>(st.toHand));
+        // On the editor's table GrabsPlusMinus and Grabs place a new or moved stack.
+        shuffletest::PutStep(r, static_cast<int>(i) + 1,
+                             {st.kind, st.from, st.to, st.byCards, st.amount, 0, st.amount2, st.y, st.x, st.toHand});
     }
     return r;
 }
