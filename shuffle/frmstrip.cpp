@@ -17,6 +17,7 @@
 #include <random>
 
 #include "base/vbnum.h"
+#include "platform/browser.h"
 #include "platform/dialogs.h"
 #include "shuffle/interpreter.h"
 #include "shuffle/steps.h"
@@ -251,6 +252,10 @@ void frmstrip::BetBar_ToolClick(const QString& name)
         loading_ = false;
     } else if (n == QStringLiteral("clear")) {
         ClearShuffle();
+    } else if (n == QStringLiteral("help")) {
+        const QString file = QString::fromStdString((st_.AppFolder / "help" / "index.html").string());
+        if (!OpenHelpFile(file))
+            ShowMessage("The help page " + file.toStdString() + " could not be opened.", this);
     } else if (n == QStringLiteral("exit")) {
         close();
     }
