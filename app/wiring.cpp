@@ -46,6 +46,8 @@
 #include "setup/setuppages.h"
 #include "setup/startrun.h"
 #include "shuffle/frmstd.h"
+#include "shuffle/frmstdef.h"
+#include "shuffle/frmstrip.h"
 #include "shuffle/frmstset.h"
 #include "shuffle/frmstsel.h"
 #include "setup/frmbetsc.h"
@@ -454,6 +456,21 @@ void WireEntries()
     e.frmstd = [] {
         frmstd window(State(), QApplication::activeWindow());
         window.exec();
+    };
+    e.frmstdef = [] {
+        frmstdef window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    // The step list editor is modeless and single: a second call brings the open one forward.
+    e.frmstrip = [] {
+        static QPointer<frmstrip> open;
+        if (!open) {
+            open = new frmstrip(State(), QApplication::activeWindow());
+            open->setAttribute(Qt::WA_DeleteOnClose, true);
+        }
+        open->show();
+        open->raise();
+        open->activateWindow();
     };
     e.frmSTSel = [] {
         frmSTSel window(State(), QApplication::activeWindow());

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <map>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +21,10 @@
 #include "interpreter_fixture.h"
 #include "platform/dialogs.h"
 #include "shuffle/frmstd.h"
+#include "shuffle/frmplug.h"
+#include "shuffle/frmstdef.h"
+#include "shuffle/frmstrip.h"
+#include <QListWidget>
 #include "shuffle/frmstsel.h"
 #include "shuffle/library.h"
 #include "state/entries.h"
@@ -87,6 +94,158 @@ protected:
     double now = 1000;
     fs::path dir;
 };
+
+// The video editor, offscreen: three steps built through the table's mouse handlers, the file
+// written, the editor opened again and the procedure replayed; a close asked for during a replay
+// waits until the replay has stopped.
+TEST_F(ShuffleWindows, VideoEditorBuildsSavesReopensAndReplays)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2001);
+    st.UserSettings.setDeckClass(1);
+    st.UserSettings.setGrabMode(1);
+    st.UserSettings.setPlugMode(1);
+    {
+        frmstdef w(st);
+        w.animate = false;
+        ASSERT_EQ(w.List1->count(), 1); // START of a blank shuffle
+        auto piles = [&w] {
+            std::map<int, int> out;
+            for (const StackEntry& e : w.editor().replay.table.e)
+                if (e.Cards)
+                    out[e.Pile] += e.Cards;
+            return out;
+        };
+        EXPECT_EQ(piles(), (std::map<int, int>{{1, 36}, {2, 16}}));
+        const StackEntry undealt = w.editor().replay.table.e[w.editor().replay.table.FindStack(2)];
+        const StackEntry discards = w.editor().replay.table.e[w.editor().replay.table.FindStack(1)];
+        // The undealt stack on top of the discards.
+        const double ux = undealt.X + 100, uy = undealt.Y + 80 + undealt.Cards - 2;
+        w.Table_MouseMove(ux, uy);
+        w.Table_MouseDown(ux, uy, false);
+        w.Table_MouseMove(discards.X + 100, discards.Y + 60);
+        w.Table_MouseUp(discards.X + 100, discards.Y + 60);
+        // Half of the discards to the empty left of the table.
+        const StackEntry pile = w.editor().replay.table.e[w.editor().replay.table.FindStack(1)];
+        const double px = pile.X + 100, py = pile.Y + 80 + 25;
+        w.Table_MouseMove(px, py);
+        EXPECT_EQ(w.editor().Caption, "26");
+        w.Table_MouseDown(px, py, false);
+        w.Table_MouseMove(100, 200);
+        w.Table_MouseUp(100, 200);
+        // That packet riffled back into the discards.
+        const StackEntry left = w.editor().replay.table.e[w.editor().replay.table.FindStack(3)];
+        const StackEntry rest = w.editor().replay.table.e[w.editor().replay.table.FindStack(1)];
+        w.Table_MouseMove(left.X + 100, left.Y + 80 + left.Cards - 1);
+        w.Table_MouseDown(left.X + 100, left.Y + 80 + left.Cards - 1, false);
+        w.Table_MouseMove(rest.X + 100, rest.Y + 80 + rest.Cards - 1);
+        EXPECT_EQ(w.editor().Caption, "Riffle");
+        w.Table_MouseUp(rest.X + 100, rest.Y + 80 + rest.Cards - 1);
+        EXPECT_EQ(w.List1->count(), 4);
+        EXPECT_EQ(piles(), (std::map<int, int>{{1, 52}}));
+        w.cmdExit_Click();
+    }
+    ShuffleRecord stored;
+    ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), stored).ok());
+    EXPECT_EQ(std::string({stored.StepKind(1), stored.StepKind(2), stored.StepKind(3), stored.StepKind(4)}), "ZTGR");
+
+    frmstdef again(st);
+    again.animate = false;
+    ASSERT_EQ(again.List1->count(), 4);
+    again.cmdPlay_Click();
+    EXPECT_EQ(again.editor().replay.NextStep, 5);
+    EXPECT_EQ(again.editor().replay.table.CardsOf(1), 52);
+    again.List1->setCurrentRow(2);
+    again.List1_Click();
+    EXPECT_EQ(again.editor().replay.table.CardsOf(3), 26);
+
+    // Close during an animated replay: the replay stops before its next step and the window
+    // closes afterwards, with the table and NextStep in step.
+    again.show();
+    again.animate = true;
+    again.cmdVCR1_Click(3);
+    QTimer::singleShot(0, &again, [&again] { again.close(); });
+    again.cmdPlay_Click();
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_FALSE(again.editor().replay.ReplayBusy);
+    EXPECT_EQ(again.editor().replay.NextStep, 2);
+    EXPECT_EQ(again.editor().replay.table.CardsOf(2), 16); // START only: no step half done
+}
+
+// The step list editor: a blank shuffle opens with START, a grab's panel raises its bound to the
+// stored amount, a change reaches the file at once, an incomplete shuffle is reported on closing,
+// and a standard shuffle cannot be erased.
+TEST_F(ShuffleWindows, StepListEditorShowsStoresAndChecks)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2002);
+    st.UserSettings.setDeckClass(6);
+    ShuffleRecord rec;
+    rec.setName("Mine");
+    shuffletest::PutStep(rec, 2, {'G', 2, 3, 1, 600});
+    rec.setStepKind(1, 'Z');
+    rec.setAmount(1, 1);
+    rec.setAmount2(1, 70);
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2002), rec));
+    {
+        frmstrip w(st);
+        ASSERT_EQ(w.List1->count(), 2);
+        w.List1->setCurrentRow(1);
+        EXPECT_EQ(w.Panel3D1->title(), QStringLiteral("Step 2: Grab Parameters"));
+        EXPECT_EQ(w.optCards[0]->maximum(), 600); // 500 raised to the stored 600
+        EXPECT_EQ(w.optCards[0]->value(), 600);
+        w.optFrom[0]->click(); // by percentage: "Percentage of pile", bound 98
+        EXPECT_EQ(w.Panel3D4[0]->text(), QStringLiteral("Percentage of pile"));
+        w.optCards[0]->setValue(40);
+        ShuffleRecord stored;
+        ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2002), stored).ok());
+        EXPECT_EQ(stored.ByCards(2), 0);
+        EXPECT_EQ(stored.Amount(2), 40);
+        dialogs.messages.clear();
+        w.close(); // two piles at the end
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back(), "The current shuffle is not complete. There can only be one pile at the end of a shuffle.");
+    }
+    st.UserSettings.setShuffleNo(1999);
+    frmstrip standard(st);
+    ASSERT_EQ(standard.List1->count(), 1); // no file: a blank shuffle shows START
+    EXPECT_EQ(standard.optCards[0]->value(), 6);
+    EXPECT_EQ(standard.optCards[1]->value(), 70);
+    standard.BetBar_ToolClick(QStringLiteral("clear"));
+    EXPECT_EQ(dialogs.messages.back(), "You cannot erase a standard strategy.");
+}
+
+TEST_F(ShuffleWindows, PlugAndRestackDialogs)
+{
+    frmPlug plug(20, 32, 10, true, true);
+    EXPECT_EQ(plug.G10->item(0, 0)->text(), QStringLiteral("20"));
+    plug.G10->item(0, 1)->setText(QStringLiteral("x"));
+    plug.cmdOptOK_Click();
+    EXPECT_EQ(dialogs.messages.back(), "Non-numeric character");
+    EXPECT_NE(plug.result(), QDialog::Accepted);
+    plug.G10->item(0, 1)->setText(QStringLiteral("10"));
+    plug.cmdOptOK_Click();
+    EXPECT_EQ(plug.result(), QDialog::Accepted);
+    ASSERT_EQ(plug.plugs().size(), 1u);
+    EXPECT_EQ(plug.plugs()[0].percent, 38);
+    EXPECT_EQ(plug.plugs()[0].cards, 20);
+
+    frmPlug byPercent(20, 32, 150, false, false);
+    EXPECT_EQ(byPercent.G10->item(0, 0)->text(), QStringLiteral("38"));
+    byPercent.cmdOptOK_Click();
+    EXPECT_EQ(dialogs.messages.back(), "You cannot have a number greater than 100%");
+
+    frmSTRR ladder(true);
+    ladder.show();
+    EXPECT_TRUE(ladder.OptTop->isVisible());
+    ladder.optACC->setValue(6);
+    ladder.OptTop->setChecked(true);
+    EXPECT_EQ(ladder.value(), -6);
+    frmSTRR restack(false);
+    restack.show();
+    EXPECT_FALSE(restack.OptTop->isVisible());
+    EXPECT_EQ(restack.value(), 4);
+}
 
 TEST_F(ShuffleWindows, LibraryListsStandardAndUserShufflesAndTheCurrentName)
 {

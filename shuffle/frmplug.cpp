@@ -1,0 +1,126 @@
+#include "shuffle/frmplug.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "base/vbnum.h"
+#include "ui/messages.h"
+#include "ui/theme.h"
+
+namespace kel {
+
+frmPlug::frmPlug(int grabbed, int left, int depth, bool grabByCards, bool plugByCards, QWidget* parent)
+    : QDialog(parent), grabbed_(grabbed), left_(left), grabByCards_(grabByCards), plugByCards_(plugByCards)
+{
+    setObjectName(QStringLiteral("frmPlug"));
+    setWindowTitle(QStringLiteral("Shuffle Plug"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    const int total = grabbed + left;
+    auto* layout = new QVBoxLayout(this);
+    auto* hint = new QLabel(QStringLiteral("Click OK to perform the Plug as specified. If you wish to perform a multi-Plug, fill "
+                                           "in the fields below. The total number of cards in the from pile is %1").arg(total),
+                            this);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Number of Plugs"), this));
+    optACC = new QSpinBox(this);
+    optACC->setObjectName(QStringLiteral("optACC"));
+    optACC->setRange(1, 4);
+    row->addWidget(optACC);
+    layout->addLayout(row);
+    G10 = new QTableWidget(1, 2, this);
+    G10->setObjectName(QStringLiteral("G10"));
+    G10->setHorizontalHeaderLabels({grabByCards ? QStringLiteral("Grab #") : QStringLiteral("Grab %"),
+                                    plugByCards ? QStringLiteral("Plug #") : QStringLiteral("Plug %")});
+    const int grabCell = grabByCards || total == 0 ? grabbed : 100 - static_cast<int>(RoundHalfEven(left * 100.0 / total));
+    G10->setItem(0, 0, new QTableWidgetItem(QString::number(grabCell)));
+    G10->setItem(0, 1, new QTableWidgetItem(QString::number(depth)));
+    layout->addWidget(G10);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOptOK"));
+    layout->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, &frmPlug::cmdOptOK_Click);
+    connect(optACC, &QSpinBox::valueChanged, this, [this](int n) { Rows(n); });
+    Rows(1);
+    ApplyTheme(this);
+    move(0, 0);
+}
+
+void frmPlug::Rows(int n)
+{
+    G10->setRowCount(n);
+    QStringList labels;
+    for (int i = 1; i <= n; ++i)
+        labels << QStringLiteral("Plug %1").arg(i);
+    G10->setVerticalHeaderLabels(labels);
+}
+
+void frmPlug::cmdOptOK_Click()
+{
+    std::vector<PlugRow> rows;
+    for (int r = 0; r < G10->rowCount(); ++r) {
+        PlugRow row;
+        for (int c = 0; c < 2; ++c) {
+            const std::string text = G10->item(r, c) ? G10->item(r, c)->text().toStdString() : std::string();
+            const auto value = PlugCellValue(text);
+            if (!value) {
+                ShowMessage("Non-numeric character", this);
+                return;
+            }
+            if (c == 0)
+                row.grab = *value;
+            else
+                row.position = value->value_or(0);
+        }
+        rows.push_back(row);
+    }
+    const PlugAnswer answer = ComputePlugs(grabbed_, left_, grabByCards_, plugByCards_, rows);
+    if (!answer.refusal.empty()) {
+        ShowMessage(answer.refusal, this);
+        return;
+    }
+    plugs_ = answer.plugs;
+    accept();
+}
+
+frmSTRR::frmSTRR(bool stepladder, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSTRR"));
+    setWindowTitle(QStringLiteral("ZrShuffle Details"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* hint = new QLabel(QStringLiteral("Set the number of PAIRS of grabs from each stack and click OK. You can fine-tune the "
+                                           "details from the ZrShuffle main page."),
+                            this);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Pairs of Grabs"), this));
+    optACC = new QSpinBox(this);
+    optACC->setObjectName(QStringLiteral("optACC"));
+    optACC->setRange(1, 16);
+    optACC->setValue(4);
+    row->addWidget(optACC);
+    layout->addLayout(row);
+    OptTop = new QCheckBox(QStringLiteral("Top First"), this);
+    OptTop->setObjectName(QStringLiteral("OptTop"));
+    OptTop->setVisible(stepladder);
+    layout->addWidget(OptTop);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOptOK"));
+    layout->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ApplyTheme(this);
+    move(0, 0);
+}
+
+int frmSTRR::value() const { return OptTop->isChecked() ? -optACC->value() : optACC->value(); }
+
+} // namespace kel

@@ -1,0 +1,355 @@
+#include "shuffle/frmstdef.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "platform/sound.h"
+#include "shuffle/frmplug.h"
+#include "state/programstate.h"
+#include "shuffle/steps.h"
+#include "ui/messages.h"
+#include "ui/theme.h"
+
+namespace kel {
+
+namespace {
+
+constexpr int kTableWidth = 760;
+constexpr int kTableHeight = 508;
+constexpr int kPanelHeight = 74;
+
+// Waits while letting events run (the animation's frames and pauses).
+void Wait(double seconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < seconds * 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
+} // namespace
+
+// The green table with its stacks and, while a packet flies, the packet.
+class StackCanvas : public QWidget {
+public:
+    explicit StackCanvas(frmstdef& w) : QWidget(&w), w_(w)
+    {
+        setObjectName(QStringLiteral("table"));
+        setFixedSize(kTableWidth, kTableHeight);
+        setMouseTracking(true);
+    }
+    StackTable shown;
+    QRect packet;
+    QString label;
+    QPoint labelAt;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 128, 0));
+        auto stack = [&p](int x, int y, int cards) {
+            p.setPen(QColor(0, 0, 0));
+            p.setBrush(QColor(235, 235, 235));
+            p.drawRect(x, y, kStackWidth, cards + kStackFaceHeight);
+            p.setBrush(QColor(160, 20, 20));
+            p.drawRect(x + 6, y + 6, kStackWidth - 12, kStackFaceHeight - 12);
+        };
+        for (const StackEntry& e : shown.e)
+            if (e.Cards > 0)
+                stack(e.X, e.Y, e.Cards);
+        if (!packet.isNull())
+            stack(packet.x(), packet.y(), packet.height());
+        if (!label.isEmpty()) {
+            p.setPen(Qt::black);
+            p.setBrush(QColor(192, 192, 192));
+            const QRect r(labelAt, QSize(81, 31));
+            p.drawRect(r);
+            p.drawText(r, Qt::AlignCenter, label);
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { w_.Table_MouseMove(e->position().x(), e->position().y()); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        w_.Table_MouseDown(e->position().x(), e->position().y(), e->button() == Qt::RightButton);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override { w_.Table_MouseUp(e->position().x(), e->position().y()); }
+
+private:
+    frmstdef& w_;
+};
+
+frmstdef::frmstdef(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
+{
+    setObjectName(QStringLiteral("frmstdef"));
+    setWindowTitle(QStringLiteral("Shuffle Video Editor"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    table = new StackCanvas(*this);
+    layout->addWidget(table);
+    auto* bottom = new QHBoxLayout;
+    auto* buttons = new QVBoxLayout;
+    auto* row1 = new QHBoxLayout;
+    auto* row2 = new QHBoxLayout;
+    auto button = [this](const QString& caption, const QString& name, QHBoxLayout* row) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    };
+    cmdExit = button(QStringLiteral("Exit"), QStringLiteral("cmdExit"), row1);
+    cmdVCR1[4] = button(QStringLiteral("Erase"), QStringLiteral("cmdVCR1_4"), row1);
+    cmdPlay = button(QStringLiteral("Play"), QStringLiteral("cmdPlay"), row1);
+    cmdVCR1[3] = button(QStringLiteral("<<"), QStringLiteral("cmdVCR1_3"), row2);
+    cmdVCR1[0] = button(QStringLiteral("<"), QStringLiteral("cmdVCR1_0"), row2);
+    cmdVCR1[1] = button(QStringLiteral(">"), QStringLiteral("cmdVCR1_1"), row2);
+    cmdVCR1[2] = button(QStringLiteral(">>"), QStringLiteral("cmdVCR1_2"), row2);
+    buttons->addLayout(row1);
+    buttons->addLayout(row2);
+    bottom->addLayout(buttons);
+    bottom->addStretch(1);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setFixedSize(230, 60);
+    bottom->addWidget(List1);
+    layout->addLayout(bottom);
+    for (int i = 0; i < 5; ++i)
+        connect(cmdVCR1[i], &QPushButton::clicked, this, [this, i] { cmdVCR1_Click(i); });
+    connect(cmdPlay, &QPushButton::clicked, this, &frmstdef::cmdPlay_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmstdef::cmdExit_Click);
+    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+
+    strip_ = new QMenu(QStringLiteral("Strip"), this);
+    strip_->setObjectName(QStringLiteral("Strip"));
+    for (const char* tool : {"Riffle & Restack", "Stepladder", "Strip Top", "Strip Top and Bottom"}) {
+        QAction* a = strip_->addAction(QString::fromLatin1(tool));
+        a->setObjectName(QString::fromLatin1(tool));
+        connect(a, &QAction::triggered, this, [this, a] { SBar_ToolClick(a->text()); });
+    }
+
+    // The shuffle as stored; a missing file starts blank.
+    (void)ReadShuffleFile(ShufflePath(st_.DataFolder, st_.UserSettings.ShuffleNo()), shuffle_);
+    VideoEditor::Hooks hooks;
+    hooks.message = [this](const std::string& m) { Message(m); };
+    hooks.sound = [this](int) { RiffleSound(); };
+    hooks.restackDialog = [this](bool stepladder) {
+        frmSTRR dialog(stepladder, this);
+        dialog.exec();
+        return dialog.value();
+    };
+    hooks.plugDialog = [this](int grabbed, int left, int depth) {
+        frmPlug dialog(grabbed, left, depth, st_.UserSettings.GrabMode() == 1, st_.UserSettings.PlugMode() == 1, this);
+        dialog.exec();
+        return dialog.plugs();
+    };
+    editor_ = std::make_unique<VideoEditor>(shuffle_, st_.UserSettings, st_.DataFolder, kTableWidth, kTableHeight,
+                                            kPanelHeight, std::move(hooks), static_cast<ReplayView*>(this));
+    ApplyTheme(this);
+    const bool keep = animate;
+    animate = false;
+    editor_->Load();
+    animate = keep;
+    SyncList();
+}
+
+frmstdef::~frmstdef() = default;
+
+void frmstdef::Message(const std::string& text) { ShowMessage(text, this); }
+
+void frmstdef::SyncList()
+{
+    syncing_ = true;
+    if (List1->count() != static_cast<int>(editor_->List.size())) {
+        List1->clear();
+        for (const std::string& t : editor_->List)
+            List1->addItem(QString::fromStdString(t));
+    }
+    List1->setCurrentRow(editor_->Selected);
+    syncing_ = false;
+    table->shown = editor_->replay.table;
+    table->update();
+}
+
+void frmstdef::AfterReplay()
+{
+    SyncList();
+    // A close asked for during the replay happens once the table is whole again.
+    if (closePending_) {
+        closePending_ = false;
+        close();
+    }
+}
+
+void frmstdef::cmdVCR1_Click(int index)
+{
+    if (editor_->replay.ReplayBusy)
+        return;
+    switch (index) {
+    case 0: editor_->Back(); break;
+    case 1: editor_->Forward(); break;
+    case 2: editor_->ToEnd(); break;
+    case 3: editor_->ToStart(); break;
+    case 4: editor_->Erase(); break;
+    default: return;
+    }
+    AfterReplay();
+}
+
+void frmstdef::cmdPlay_Click()
+{
+    if (editor_->replay.ReplayBusy)
+        return;
+    editor_->Play();
+    AfterReplay();
+}
+
+void frmstdef::cmdExit_Click()
+{
+    if (!editor_->replay.ReplayBusy)
+        close();
+}
+
+void frmstdef::List1_Click()
+{
+    if (syncing_ || editor_->replay.ReplayBusy)
+        return;
+    editor_->ListClick(List1->currentRow());
+    AfterReplay();
+}
+
+void frmstdef::Table_MouseMove(double x, double y)
+{
+    if (editor_->Dragging) {
+        editor_->DragMove(x, y);
+        table->shown = editor_->replay.table;
+        const StackEntry& src = editor_->replay.table.e[editor_->GrabStack];
+        table->packet = QRect(static_cast<int>(src.X - editor_->GrabX + x), static_cast<int>(y - editor_->GrabCards - 80),
+                              kStackWidth, editor_->GrabCards);
+    } else {
+        editor_->Hover(x, y);
+        table->packet = QRect();
+    }
+    table->label = QString::fromStdString(editor_->LabelShown ? editor_->Caption : std::string());
+    if (editor_->LabelShown && editor_->PointStack >= 0) {
+        const StackEntry& e = editor_->replay.table.e[editor_->PointStack];
+        table->labelAt = QPoint(e.X + (kStackWidth - 81) / 2, std::max(0, e.Y + (80 - 31) / 2));
+    }
+    table->update();
+}
+
+void frmstdef::Table_MouseDown(double x, double y, bool right)
+{
+    if (right) {
+        strip_->popup(table->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
+        return;
+    }
+    if (editor_->replay.ReplayBusy)
+        return;
+    editor_->Press(x, y);
+    Table_MouseMove(x, y);
+}
+
+void frmstdef::Table_MouseUp(double x, double y)
+{
+    if (!editor_->Dragging)
+        return;
+    editor_->Drop(x, y);
+    table->packet = QRect();
+    table->label.clear();
+    SyncList();
+}
+
+void frmstdef::SBar_ToolClick(const QString& caption)
+{
+    if (editor_->replay.ReplayBusy)
+        return;
+    editor_->MenuTool(caption.toStdString());
+    AfterReplay();
+}
+
+void frmstdef::closeEvent(QCloseEvent* e)
+{
+    // Never in the middle of a replay step: the replay stops after the step it is in, the window
+    // closes as soon as it has.
+    if (editor_->replay.ReplayBusy) {
+        editor_->replay.StopReplay = true;
+        closePending_ = true;
+        e->ignore();
+        return;
+    }
+    (void)st_.SaveSettings();
+    QDialog::closeEvent(e);
+}
+
+void frmstdef::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Z && (e->modifiers() & Qt::ControlModifier)) {
+        editor_->replay.StopReplay = true;
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmstdef::Yield() { QCoreApplication::processEvents(); }
+
+void frmstdef::Redraw(const StackTable& t, bool backOnly)
+{
+    if (backOnly)
+        return;
+    table->shown = t;
+    table->update();
+}
+
+void frmstdef::MoveStack(int fromX, int fromY, int cards, int toX, int toY)
+{
+    if (!animate)
+        return;
+    const int dx = toX - fromX, dy = toY - fromY;
+    const int d = std::abs(dx) + std::abs(dy);
+    if (d == 0)
+        return;
+    int frames = d >= 250 ? 25 : d >= 100 ? 15 : d >= 30 ? 10 : 8;
+    frames = std::min(frames, std::max(std::abs(dx), std::abs(dy)));
+    for (int f = 1; f <= frames; ++f) {
+        table->packet = QRect(fromX + dx * f / frames, fromY + dy * f / frames, kStackWidth, cards);
+        table->update();
+        Wait(0.025);
+    }
+    table->packet = QRect();
+}
+
+void frmstdef::RiffleSound()
+{
+    if (animate)
+        PlaySound(QString::fromStdString((st_.DataFolder / "shuf.wav").string()));
+}
+
+void frmstdef::Pause(double seconds)
+{
+    if (animate)
+        Wait(seconds);
+}
+
+void frmstdef::SelectStep(int step, int)
+{
+    syncing_ = true;
+    if (step >= 1 && step <= List1->count())
+        List1->setCurrentRow(step - 1);
+    syncing_ = false;
+}
+
+} // namespace kel

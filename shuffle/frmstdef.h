@@ -1,0 +1,76 @@
+#pragma once
+// "Shuffle Video Editor": the piles of the current shuffle as stacks of cards on a green table,
+// built with the mouse and played back. The editing itself is VideoEditor's; the window draws
+// the table, animates the replay and forwards its mouse events, buttons and context menu.
+#include <QDialog>
+
+#include <memory>
+
+#include "records/shufflerecord.h"
+#include "shuffle/videoeditor.h"
+
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace kel {
+
+struct ProgramState;
+class StackCanvas;
+
+class frmstdef : public QDialog, private ReplayView {
+    Q_OBJECT
+public:
+    // Edits the shuffle UserSettings.ShuffleNo of the data folder.
+    frmstdef(ProgramState& st, QWidget* parent = nullptr);
+    ~frmstdef() override;
+
+    VideoEditor& editor() { return *editor_; }
+    const ShuffleRecord& shuffle() const { return shuffle_; }
+
+    // Buttons, as the window's controls call them.
+    void cmdVCR1_Click(int index); // 0 back, 1 forward, 2 to the end, 3 to the start, 4 erase
+    void cmdPlay_Click();
+    void cmdExit_Click();
+    void List1_Click();
+    // The table's mouse events (client coordinates of the table).
+    void Table_MouseMove(double x, double y);
+    void Table_MouseDown(double x, double y, bool right);
+    void Table_MouseUp(double x, double y);
+    void SBar_ToolClick(const QString& caption);
+
+    // Whether the animation plays (off for tests that only build).
+    bool animate = true;
+
+    QListWidget* List1 = nullptr;
+    std::array<QPushButton*, 5> cmdVCR1{};
+    QPushButton* cmdPlay = nullptr;
+    QPushButton* cmdExit = nullptr;
+    StackCanvas* table = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // ReplayView
+    void Yield() override;
+    void Redraw(const StackTable&, bool backOnly) override;
+    void MoveStack(int fromX, int fromY, int cards, int toX, int toY) override;
+    void RiffleSound() override;
+    void Pause(double seconds) override;
+    void SelectStep(int step, int top) override;
+
+    void SyncList();
+    void Message(const std::string& text);
+    void AfterReplay();
+
+    ProgramState& st_;
+    ShuffleRecord shuffle_;
+    std::unique_ptr<VideoEditor> editor_;
+    QMenu* strip_ = nullptr;
+    bool closePending_ = false;
+    bool syncing_ = false;
+};
+
+} // namespace kel

@@ -1,0 +1,279 @@
+#include "shuffle/frmstrip.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <random>
+
+#include "base/vbnum.h"
+#include "platform/browser.h"
+#include "platform/dialogs.h"
+#include "shuffle/interpreter.h"
+#include "shuffle/steps.h"
+#include "state/entries.h"
+#include "state/programstate.h"
+#include "ui/messages.h"
+#include "ui/theme.h"
+
+namespace kel {
+
+frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
+{
+    setObjectName(QStringLiteral("frmstrip"));
+    setWindowTitle(QStringLiteral("Shuffle Fine-Tuning"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    const std::pair<const char*, const char*> tools[] = {{"open", "New/&Open"}, {"Defaults", "&Defaults"}, {"Editor", "&Editor"},
+                                                         {"clear", "Clear"},    {"Help", "&Help"},         {"Exit", "E&xit"}};
+    for (const auto& [name, caption] : tools) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, name] { BetBar_ToolClick(QString::fromLatin1(name)); });
+        bar->addWidget(b);
+    }
+    layout->addLayout(bar);
+    auto* text = new QLabel(QStringLiteral("The steps of the currently selected shuffle appear on the left below. Click on a step to "
+                                           "see or edit the details of that step. Use New/Open for shuffle selection and Editor to "
+                                           "build or watch a shuffle."),
+                            this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* middle = new QHBoxLayout;
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setMinimumSize(220, 250);
+    middle->addWidget(List1);
+    Panel3D1 = new QGroupBox(this);
+    Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
+    auto* panel = new QVBoxLayout(Panel3D1);
+    Panel3D8 = new QLabel(Panel3D1);
+    Panel3D8->setWordWrap(true);
+    panel->addWidget(Panel3D8);
+    OptTop = new QCheckBox(QStringLiteral("Top First"), Panel3D1);
+    OptTop->setObjectName(QStringLiteral("OptTop"));
+    panel->addWidget(OptTop);
+    Frame3D1 = new QGroupBox(Panel3D1);
+    auto* opts = new QVBoxLayout(Frame3D1);
+    for (int i = 0; i < 2; ++i) {
+        optFrom[i] = new QRadioButton(Frame3D1);
+        optFrom[i]->setObjectName(QStringLiteral("optFrom_%1").arg(i));
+        opts->addWidget(optFrom[i]);
+        connect(optFrom[i], &QRadioButton::clicked, this, [this, i] { optFrom_Click(i); });
+    }
+    panel->addWidget(Frame3D1);
+    for (int k : {4, 3, 0, 1, 2}) {
+        auto* row = new QHBoxLayout;
+        Panel3D4[k] = new QLabel(Panel3D1);
+        optCards[k] = new QSpinBox(Panel3D1);
+        optCards[k]->setObjectName(QStringLiteral("optCards_%1").arg(k));
+        row->addWidget(Panel3D4[k]);
+        row->addWidget(optCards[k]);
+        panel->addLayout(row);
+        connect(optCards[k], &QSpinBox::valueChanged, this, [this] { StoreStep(); });
+    }
+    connect(OptTop, &QCheckBox::clicked, this, [this] { StoreStep(); });
+    GRF = new QTableWidget(1, 4, Panel3D1);
+    GRF->setObjectName(QStringLiteral("GRF"));
+    GRF->setHorizontalHeaderLabels({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    GRF->setVerticalHeaderLabels({QStringLiteral("Percent")});
+    GRF->setFixedHeight(60);
+    panel->addWidget(GRF);
+    connect(GRF, &QTableWidget::cellChanged, this, [this](int, int c) { GRF_AfterEdit(c + 1); });
+    middle->addWidget(Panel3D1);
+    layout->addLayout(middle);
+    SSPanel2 = new QLabel(this);
+    SSPanel2->setObjectName(QStringLiteral("SSPanel2_0"));
+    layout->addWidget(SSPanel2);
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+
+    loading_ = true;
+    LoadStepList();
+    ApplyTheme(this);
+    FirstUseShuffleDefaults(st_.UserSettings);
+    SSPanel2->setText(QString::fromStdString(shuffle_.Name()));
+    loading_ = false;
+}
+
+void frmstrip::Save()
+{
+    const fs::path file = ShufflePath(st_.DataFolder, st_.UserSettings.ShuffleNo());
+    if (Status s = WriteShuffleFile(file, shuffle_); !s)
+        ShowMessage("The shuffle could not be written to " + file.filename().string() + ": " + s.message(), this);
+}
+
+void frmstrip::LoadStepList()
+{
+    if (!loading_)
+        Save();
+    shuffle_ = ShuffleRecord();
+    (void)ReadShuffleFile(ShufflePath(st_.DataFolder, st_.UserSettings.ShuffleNo()), shuffle_);
+    StartBlankShuffle(shuffle_, st_.UserSettings);
+    filling_ = true;
+    List1->clear();
+    for (int s = 1; s <= 80; ++s)
+        if (std::string t = ShuffleStepText(shuffle_, s); !t.empty())
+            List1->addItem(QString::fromStdString(t));
+    filling_ = false;
+    List1->setCurrentRow(0);
+    List1_Click();
+}
+
+void frmstrip::Show(const StepPanel& p)
+{
+    Panel3D1->setTitle(QString::fromStdString(p.caption));
+    Panel3D8->setText(QString::fromStdString(p.hint));
+    Frame3D1->setVisible(p.optionsShown);
+    Frame3D1->setTitle(QString::fromStdString(p.optionsTitle));
+    for (int i = 0; i < 2; ++i)
+        optFrom[i]->setText(QString::fromStdString(p.options[i]));
+    optFrom[p.option == 1 ? 1 : 0]->setChecked(true);
+    for (int k = 0; k < 5; ++k) {
+        Panel3D4[k]->setVisible(p.rows[k].shown);
+        optCards[k]->setVisible(p.rows[k].shown);
+        Panel3D4[k]->setText(QString::fromStdString(p.rows[k].caption));
+        optCards[k]->setRange(p.rows[k].min, std::max(p.rows[k].min, p.rows[k].max));
+        optCards[k]->setValue(p.rows[k].value);
+    }
+    OptTop->setVisible(p.topFirstShown);
+    OptTop->setChecked(p.topFirst);
+    GRF->setVisible(p.gridShown);
+    for (int d = 0; d < 4; ++d)
+        GRF->setItem(0, d, new QTableWidgetItem(QString::number(p.riffle[d])));
+}
+
+StepPanel frmstrip::Panel() const
+{
+    StepPanel p = panel_;
+    p.option = optFrom[1]->isChecked() ? 1 : 0;
+    for (int k = 0; k < 5; ++k)
+        p.rows[k].value = optCards[k]->value();
+    p.topFirst = OptTop->isChecked();
+    return p;
+}
+
+void frmstrip::List1_Click()
+{
+    if (filling_ || List1->currentRow() < 0)
+        return;
+    current_ = List1->currentRow() + 1;
+    filling_ = true;
+    panel_ = FillStepPanel(shuffle_, current_);
+    Show(panel_);
+    filling_ = false;
+}
+
+void frmstrip::StoreStep()
+{
+    if (loading_ || filling_ || List1->currentRow() < 0)
+        return;
+    const int s = List1->currentRow() + 1;
+    panel_ = Panel();
+    StoreStepPanel(shuffle_, s, panel_);
+    List1->item(s - 1)->setText(QString::fromStdString(ShuffleStepText(shuffle_, s)));
+    Save();
+}
+
+void frmstrip::optFrom_Click(int index)
+{
+    const char kind = shuffle_.StepKind(current_);
+    ChooseUnit(panel_, kind, index);
+    if (kind == 'G' || kind == 'P') {
+        filling_ = true;
+        Panel3D4[0]->setText(QString::fromStdString(panel_.rows[0].caption));
+        optCards[0]->setMaximum(panel_.rows[0].max);
+        filling_ = false;
+    }
+    StoreStep();
+}
+
+void frmstrip::GRF_AfterEdit(int d)
+{
+    if (filling_ || d < 1 || d > 4 || !GRF->item(0, d - 1))
+        return;
+    const std::string text = GRF->item(0, d - 1)->text().toStdString();
+    if (IsNumeric(text))
+        panel_.riffle[d - 1] = static_cast<int>(RoundHalfEven(Val(text)));
+    StoreStep();
+}
+
+void frmstrip::ClearShuffle()
+{
+    if (st_.UserSettings.ShuffleNo() < 2000) {
+        Dialogs().information(this, QStringLiteral("Clear"), QStringLiteral("You cannot erase a standard strategy."));
+        return;
+    }
+    if (!Dialogs().questionDefaultNo(this, QStringLiteral("Clear"), QStringLiteral("Are you sure that you want to erase the current shuffle")))
+        return;
+    const std::string name = shuffle_.Name();
+    shuffle_ = ShuffleRecord();
+    shuffle_.setName(name);
+    const fs::path file = ShufflePath(st_.DataFolder, st_.UserSettings.ShuffleNo());
+    if (Status s = WriteShuffleFile(file, shuffle_); !s) {
+        ShowMessage("The shuffle could not be written to " + file.filename().string() + ": " + s.message(), this);
+        return;
+    }
+    loading_ = true;
+    LoadStepList();
+    loading_ = false;
+}
+
+void frmstrip::BetBar_ToolClick(const QString& name)
+{
+    const QString n = name.toLower();
+    if (n == QStringLiteral("open")) {
+        if (Entries().frmSTSel)
+            Entries().frmSTSel();
+        loading_ = true; // the library may have made another shuffle current
+        LoadStepList();
+        loading_ = false;
+        SSPanel2->setText(QString::fromStdString(shuffle_.Name()));
+    } else if (n == QStringLiteral("defaults")) {
+        if (Entries().frmstd)
+            Entries().frmstd();
+    } else if (n == QStringLiteral("editor")) {
+        Save();
+        if (Entries().frmstdef)
+            Entries().frmstdef();
+        loading_ = true;
+        LoadStepList();
+        loading_ = false;
+    } else if (n == QStringLiteral("clear")) {
+        ClearShuffle();
+    } else if (n == QStringLiteral("help")) {
+        const QString file = QString::fromStdString((st_.AppFolder / "help" / "index.html").string());
+        if (!OpenHelpFile(file))
+            ShowMessage("The help page " + file.toStdString() + " could not be opened.", this);
+    } else if (n == QStringLiteral("exit")) {
+        close();
+    }
+}
+
+void frmstrip::closeEvent(QCloseEvent* e)
+{
+    auto piles = std::make_unique<ShufflePiles>();
+    std::mt19937 gen(std::random_device{}());
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    auto draw = [&] { return uniform(gen); };
+    ShuffleRecord run = shuffle_;
+    const ShuffleResult r = PrepareShuffle(run, ShuffleSettings::From(st_.SimParam, st_.UserSettings), *piles,
+                                           ShuffleRandom::Of(draw));
+    if (r != ShuffleResult::Done || !ShuffleComplete(*piles, 52 * shuffle_.Amount(1)))
+        ShowMessage("The current shuffle is not complete. There can only be one pile at the end of a shuffle.", this);
+    (void)st_.SaveSettings();
+    QDialog::closeEvent(e);
+}
+
+} // namespace kel

@@ -1,0 +1,65 @@
+#pragma once
+// "Shuffle Fine-Tuning": the steps of the current shuffle in a list and the parameters of one
+// step at a time in a panel beside it. Every change is written to the shuffle file at once;
+// closing runs the shuffle and warns when it does not end in one pile.
+#include <QDialog>
+
+#include <array>
+
+#include "records/shufflerecord.h"
+#include "shuffle/steppanel.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace kel {
+
+struct ProgramState;
+
+class frmstrip : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmstrip(ProgramState& st, QWidget* parent = nullptr);
+
+    void LoadStepList();
+    void List1_Click();
+    void StoreStep();
+    void optFrom_Click(int index);
+    void GRF_AfterEdit(int d);
+    void ClearShuffle();
+    // Tools: "open", "defaults", "editor", "clear", "help", "exit".
+    void BetBar_ToolClick(const QString& name);
+    const ShuffleRecord& shuffle() const { return shuffle_; }
+
+    QListWidget* List1 = nullptr;
+    QGroupBox* Panel3D1 = nullptr;
+    QLabel* Panel3D8 = nullptr;
+    QGroupBox* Frame3D1 = nullptr;
+    std::array<QRadioButton*, 2> optFrom{};
+    std::array<QLabel*, 5> Panel3D4{};
+    std::array<QSpinBox*, 5> optCards{};
+    QCheckBox* OptTop = nullptr;
+    QTableWidget* GRF = nullptr;
+    QLabel* SSPanel2 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Show(const StepPanel& p);
+    StepPanel Panel() const;
+    void Save();
+    ProgramState& st_;
+    ShuffleRecord shuffle_;
+    StepPanel panel_;
+    int current_ = 1;
+    bool loading_ = true;
+    bool filling_ = false;
+};
+
+} // namespace kel

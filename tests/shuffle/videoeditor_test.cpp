@@ -1,0 +1,161 @@
+// The shuffle video editor without its window: a procedure built with the mouse-editing
+// handlers, saved, opened again and replayed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shuffle/steps.h"
+#include "shuffle/videoeditor.h"
+
+using namespace kel;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<int, int> Piles(const StackTable& t)
+{
+    std::map<int, int> out;
+    for (const StackEntry& e : t.e)
+        if (e.Cards != 0)
+            out[e.Pile] += e.Cards;
+    return out;
+}
+
+struct EditorTest : ::testing::Test {
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / "kel_video_editor";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        settings.setShuffleNo(2001);
+        settings.setDeckClass(1);
+        settings.setGrabMode(1);
+        settings.setPlugMode(1);
+        settings.setNeatPiles(0);
+        settings.setRiffleAmount(2);
+        settings.setRifflePlusMinus(1);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    VideoEditor::Hooks Hooks()
+    {
+        VideoEditor::Hooks h;
+        h.message = [this](const std::string& m) { messages.push_back(m); };
+        return h;
+    }
+    fs::path dir;
+    UserSettingsRecord settings;
+    std::vector<std::string> messages;
+};
+
+} // namespace
+
+TEST_F(EditorTest, ThreeStepsByMouseSavedReopenedAndReplayed)
+{
+    ShuffleRecord shuffle; // blank: the editor starts it with START, one deck at 70 %
+    VideoEditor ed(shuffle, settings, dir, 800, 600, 40, Hooks());
+    ed.Load();
+    ASSERT_EQ(ed.List.size(), 1u);
+    EXPECT_EQ(Piles(ed.replay.table), (std::map<int, int>{{1, 36}, {2, 16}}));
+
+    // 1. The whole undealt stack (pile 2, top at 418) on top of the discards (pile 1, top at 442).
+    EXPECT_EQ(ed.Hover(600, 512), "All");
+    ed.Press(600, 512);
+    ed.DragMove(400, 500);
+    EXPECT_EQ(ed.Caption, "Top");
+    ed.Drop(400, 500);
+    // 2. 26 cards off pile 1 (now 52 cards, top at 426) to the empty table on the left.
+    EXPECT_EQ(ed.Hover(400, 531), "26");
+    ed.Press(400, 531);
+    ed.DragMove(100, 200);
+    EXPECT_EQ(ed.Caption, "");
+    ed.Drop(100, 200);
+    // 3. That new pile 3 (top at 94) riffled, all of it, into pile 1 at its foot.
+    EXPECT_EQ(ed.Hover(100, 199), "All");
+    ed.Press(100, 199);
+    ed.DragMove(400, 555);
+    EXPECT_EQ(ed.Caption, "Riffle");
+    ed.Drop(400, 555);
+
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_TRUE(ed.lastWrite.ok());
+    EXPECT_EQ(ed.List, (std::vector<std::string>{ShuffleStepText(shuffle, 1), ShuffleStepText(shuffle, 2),
+                                                 ShuffleStepText(shuffle, 3), ShuffleStepText(shuffle, 4)}));
+    const std::string kinds{shuffle.StepKind(2), shuffle.StepKind(3), shuffle.StepKind(4)};
+    EXPECT_EQ(kinds, "TGR");
+    EXPECT_EQ(shuffle.FromPile(2), 2);
+    EXPECT_EQ(shuffle.ToPile(2), 1);
+    EXPECT_EQ(shuffle.Amount(3), 26);
+    EXPECT_EQ(shuffle.GrabsPlusMinus(3), 1); // dropped beyond the left edge: x 1
+    EXPECT_EQ(shuffle.FromPile(4), 3);
+    EXPECT_EQ(Piles(ed.replay.table), (std::map<int, int>{{1, 52}}));
+
+    // Opened again from the file and replayed: the same piles after every step.
+    ShuffleRecord reread;
+    ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), reread).ok());
+    VideoEditor again(reread, settings, dir, 800, 600, 40, Hooks());
+    again.Load();
+    EXPECT_EQ(again.List, ed.List);
+    const std::vector<std::map<int, int>> after = {{{1, 36}, {2, 16}}, {{1, 52}}, {{1, 26}, {3, 26}}, {{1, 52}}};
+    for (int k = 0; k < 4; ++k) {
+        again.ListClick(k);
+        EXPECT_EQ(Piles(again.replay.table), after[k]) << "after step " << k + 1;
+    }
+    again.ToStart();
+    again.Play();
+    EXPECT_EQ(Piles(again.replay.table), after.back());
+    EXPECT_EQ(again.Selected, 3);
+
+    // Erase takes the last step back off the list, the record and the file.
+    again.Erase();
+    EXPECT_EQ(again.List.size(), 3u);
+    EXPECT_EQ(Piles(again.replay.table), after[2]);
+    ShuffleRecord erased;
+    ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), erased).ok());
+    EXPECT_TRUE(IsEmptyStep(erased.StepKind(4)));
+}
+
+TEST_F(EditorTest, RefusalsAndAFailedWrite)
+{
+    ShuffleRecord shuffle;
+    VideoEditor ed(shuffle, settings, dir / "missing", 800, 600, 40, Hooks());
+    ed.Load();
+    // Steps are added only at the end.
+    ed.ListClick(0);
+    ed.Selected = -1;
+    ed.Hover(600, 512);
+    ed.Press(600, 512);
+    EXPECT_EQ(messages.back(), "You can only add steps to the end.");
+    EXPECT_FALSE(ed.Dragging);
+    ed.Selected = 0;
+    ed.Back();
+    EXPECT_EQ(messages.back(), "Already at the start.");
+    ed.Erase();
+    EXPECT_EQ(messages.back(), "You cannot erase the START step.");
+    ed.Hover(10, 10); // no stack under the pointer
+    ed.MenuTool("Strip Top");
+    EXPECT_EQ(messages.back(), "You did not click a stack.");
+
+    // A write into a folder that does not exist is reported.
+    messages.clear();
+    ed.Hover(600, 512);
+    ed.Press(600, 512);
+    ed.Drop(100, 200); // the whole stack moved: an "M" step
+    EXPECT_EQ(shuffle.StepKind(2), 'M');
+    EXPECT_FALSE(ed.lastWrite.ok());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("could not be written"), std::string::npos);
+
+    // No step goes beyond slot 77; the packet goes back on its stack.
+    messages.clear();
+    ed.replay.NextStep = kLastEditableSlot + 1;
+    const auto before = Piles(ed.replay.table);
+    ed.Hover(400, 540);
+    ed.Press(400, 540);
+    ed.Drop(700, 100);
+    EXPECT_EQ(messages.back(), "A shuffle holds at most 77 steps.");
+    EXPECT_EQ(Piles(ed.replay.table), before);
+    EXPECT_TRUE(IsEmptyStep(shuffle.StepKind(kLastEditableSlot + 1)));
+}
