@@ -1,7 +1,8 @@
 #pragma once
 // The Fisher-Yates pass of the round loops' shuffles: from the top of a shoe of n cards, each of
 // positions 1..count takes the card of a uniform position from itself to n. The random numbers
-// come from the RANMAR stream, one value serving two positions.
+// come from the RANMAR stream: two 24-bit values make one 48-bit number that serves five
+// positions, and one value serves each pair of the last positions.
 #include <algorithm>
 #include <cstdint>
 
@@ -11,20 +12,65 @@ namespace kel {
 
 namespace fisher_yates {
 
-// Values taken beyond one a step, for the steps whose value is drawn again (about one in a
-// hundred).
+// Values taken beyond those the pass reads, for the steps whose number is drawn again (about one
+// group in a few hundred, one pair in a hundred).
 inline constexpr int32_t kSpareValues = 8;
+
+// Two values make a 48-bit number, kept in the top bits of a 64-bit fraction x / 2^64.
+inline constexpr int kWideShift = 16;
+// The positions one 48-bit number serves.
+inline constexpr int kGroup = 5;
+// Above every product r (r - 1) ... (r - 4) of a shoe of at most 416 cards, in the fraction's
+// units: a remainder at least this large is always accepted, so the exact test runs about once in
+// sixteen groups.
+inline constexpr uint64_t kSureAbove = uint64_t{1} << (44 + kWideShift);
+static_assert(uint64_t{416} * 415 * 414 * 413 * 412 < (uint64_t{1} << 44));
+
+// One digit: the whole part of x r, and x keeps the fraction.
+inline uint32_t Digit(uint64_t& x, uint32_t r)
+{
+    const unsigned __int128 p = static_cast<unsigned __int128>(x) * r;
+    x = static_cast<uint64_t>(p);
+    return static_cast<uint32_t>(p >> 64);
+}
+
+// Uniform whole numbers d[k] < r - k, k = 0..4 (r from 5 to 416), from the 48-bit number w,
+// uniform in 0..2^48 - 1. Multiplying w by the product P of the five ranges digit by digit gives
+// floor(w P / 2^48) in mixed radix and leaves w P mod 2^48; false for the few w whose remainder
+// lies below 2^48 mod P (fewer than one in 20,000), which would favour some outcomes. The caller
+// then tries the next number.
+inline bool GroupBelow(uint64_t w, uint32_t r, uint32_t d[kGroup])
+{
+    uint64_t x = w << kWideShift;
+    d[0] = Digit(x, r);
+    d[1] = Digit(x, r - 1);
+    d[2] = Digit(x, r - 2);
+    d[3] = Digit(x, r - 3);
+    d[4] = Digit(x, r - 4);
+    if (x >= kSureAbove) [[likely]]
+        return true;
+    const uint64_t p = uint64_t{r} * (r - 1) * (r - 2) * (r - 3) * (r - 4);
+    const uint64_t left = x >> kWideShift;
+    return left >= p || left >= (uint64_t{1} << 48) % p;
+}
+
+// The 48-bit number made of two values.
+inline uint64_t Wide(const int32_t* v)
+{
+    return (uint64_t{static_cast<uint32_t>(v[0])} << 24) | static_cast<uint32_t>(v[1]);
+}
 
 struct Redrawn {
     const int32_t* v;    // the values still taken and unread: v .. end - 1
     const int32_t* end;
-    uint32_t a, b;       // the pair
+    uint32_t d[kGroup];  // the numbers drawn: five for a group, two for a pair
 };
 
-// The values v .. end - 1 are taken from the generator; `later` more steps will read one each.
-// Draws the pair of a step (a below n, b below n - 1) again until a value serves, taking more
-// values when the spare ones run out. Out of line, so the pass that seldom needs it keeps its
-// values in registers.
+// The values v .. end - 1 are taken from the generator; the steps after this one read `later`
+// more. Draws the numbers of a group of positions (range r) or a pair (ranges n, n - 1)
+// again until a draw serves, taking more values when the spare ones run out. Out of line, so the
+// pass that seldom needs them keeps its values in registers.
+Redrawn DrawGroupAgain(Ranmar& r, const int32_t* v, const int32_t* end, int32_t later, uint32_t range);
 Redrawn DrawPairAgain(Ranmar& r, const int32_t* v, const int32_t* end, int32_t later, uint32_t n);
 
 } // namespace fisher_yates
@@ -34,24 +80,46 @@ Redrawn DrawPairAgain(Ranmar& r, const int32_t* v, const int32_t* end, int32_t l
 // uniformly random order. With fewer, the order is uniformly random as well when the cards below
 // `count` lie in an order that is itself uniformly random and that nothing has seen; each step
 // draws the card of its position from all that are left, so what was dealt and what was not are
-// mixed alike.
+// mixed alike. The pass may go a few positions past `count`, which keeps it uniform.
 template <typename Swap>
 inline void FisherYatesTop(Ranmar& r, int32_t n, int32_t count, Swap&& swap)
 {
-    const int32_t steps = (std::min(count, n - 1) + 1) / 2;  // two positions a step
-    if (steps <= 0)
+    using namespace fisher_yates;
+    const int32_t total = std::min(count, n - 1);
+    if (total <= 0)
         return;
-    const int32_t* v = r.Take(steps + fisher_yates::kSpareValues);
-    const int32_t* end = v + steps + fisher_yates::kSpareValues;
+    // Groups of five while the whole group lies in the shoe, then pairs for what is left.
+    const int32_t groups = std::min((total + kGroup - 1) / kGroup, n / kGroup);
+    const int32_t pairs = std::max(0, (total - kGroup * groups + 1) / 2);
+    const int32_t take = 2 * groups + pairs + kSpareValues;
+    const int32_t* v = r.Take(take);
+    const int32_t* end = v + take;
     auto range = static_cast<uint32_t>(n);
-    for (int32_t i = 1, k = steps - 1; k >= 0; --k, i += 2, range -= 2) {
+    int32_t i = 1;
+    for (int32_t k = groups - 1; k >= 0; --k, i += kGroup, range -= kGroup) {
+        uint32_t d[kGroup];
+        const uint64_t x = Wide(v);
+        v += 2;
+        if (!GroupBelow(x, range, d)) [[unlikely]] {
+            const Redrawn again = DrawGroupAgain(r, v, end, 2 * k + pairs, range);
+            v = again.v;
+            end = again.end;
+            std::copy(again.d, again.d + kGroup, d);
+        }
+        swap(i, i + static_cast<int32_t>(d[0]));
+        swap(i + 1, i + 1 + static_cast<int32_t>(d[1]));
+        swap(i + 2, i + 2 + static_cast<int32_t>(d[2]));
+        swap(i + 3, i + 3 + static_cast<int32_t>(d[3]));
+        swap(i + 4, i + 4 + static_cast<int32_t>(d[4]));
+    }
+    for (int32_t k = pairs - 1; k >= 0; --k, i += 2, range -= 2) {
         uint32_t a, b;
         if (!Ranmar::TwoBelow(*v++, range, range - 1, a, b)) [[unlikely]] {
-            const fisher_yates::Redrawn d = fisher_yates::DrawPairAgain(r, v, end, k, range);
-            v = d.v;
-            end = d.end;
-            a = d.a;
-            b = d.b;
+            const Redrawn again = DrawPairAgain(r, v, end, k, range);
+            v = again.v;
+            end = again.end;
+            a = again.d[0];
+            b = again.d[1];
         }
         swap(i, i + static_cast<int32_t>(a));
         swap(i + 1, i + 1 + static_cast<int32_t>(b));

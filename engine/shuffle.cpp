@@ -38,17 +38,36 @@ void RoundLoop::BeginShuffle()
 
 namespace fisher_yates {
 
+// Makes sure `need` values are left unread, taking `need` plus the spare ones when fewer are.
+static void Refill(Ranmar& r, Redrawn& d, int32_t need)
+{
+    if (d.end - d.v < need) {
+        const int32_t take = need + kSpareValues;
+        d.v = r.Take(take);
+        d.end = d.v + take;
+    }
+}
+
+[[gnu::noinline]] Redrawn DrawGroupAgain(Ranmar& r, const int32_t* v, const int32_t* end, int32_t later, uint32_t range)
+{
+    Redrawn d{v, end, {}};
+    for (;;) {
+        Refill(r, d, later + 2);
+        const uint64_t x = Wide(d.v);
+        d.v += 2;
+        if (GroupBelow(x, range, d.d))
+            return d;
+    }
+}
+
 [[gnu::noinline]] Redrawn DrawPairAgain(Ranmar& r, const int32_t* v, const int32_t* end, int32_t later, uint32_t n)
 {
-    Redrawn d{v, end, 0, 0};
-    do {
-        if (d.end - d.v <= later) {
-            const int32_t take = later + 1 + kSpareValues;
-            d.v = r.Take(take);
-            d.end = d.v + take;
-        }
-    } while (!Ranmar::TwoBelow(*d.v++, n, n - 1, d.a, d.b));
-    return d;
+    Redrawn d{v, end, {}};
+    for (;;) {
+        Refill(r, d, later + 1);
+        if (Ranmar::TwoBelow(*d.v++, n, n - 1, d.d[0], d.d[1]))
+            return d;
+    }
 }
 
 } // namespace fisher_yates

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
+#include "engine/fisher_yates.h"
 #include "engine/zrg.h"
 
 namespace kel {
@@ -28,6 +32,97 @@ TEST(Ranmar, ValuesStayInTheUnitInterval)
         double u = r.RanmarNext();
         ASSERT_GE(u, 0.0);
         ASSERT_LT(u, 1.0);
+    }
+}
+
+// The five numbers of a group are floor(x P / 2^48) written in mixed radix, P the product of the
+// five ranges, and a draw is refused exactly when x P mod 2^48 lies below 2^48 mod P. Checked with
+// 128-bit arithmetic for every range of a shoe, on random numbers and on numbers picked to leave
+// the smallest remainders (the only ones the exact test sees).
+TEST(FisherYates, FiveNumbersFromOneDrawAreTheExactMultiplyShift)
+{
+    using namespace fisher_yates;
+    std::mt19937_64 rng(7);
+    int refused = 0;
+    for (uint32_t r = 5; r <= 416; ++r) {
+        const uint64_t p = uint64_t{r} * (r - 1) * (r - 2) * (r - 3) * (r - 4);
+        constexpr int kWideBits = 48;
+        constexpr uint64_t kWideLow = (uint64_t{1} << kWideBits) - 1;
+        constexpr uint64_t kWideOne = uint64_t{1} << kWideBits;
+        std::vector<uint64_t> xs = {0, kWideLow};
+        for (int k = 0; k < 20; ++k)
+            xs.push_back(rng() & kWideLow);
+        for (uint64_t k = 1; k <= 20; ++k) {  // x just above k 2^48 / P: remainder below P
+            const auto x = static_cast<uint64_t>(((static_cast<unsigned __int128>(k) << kWideBits) + p - 1) / p);
+            xs.push_back(x & kWideLow);
+            xs.push_back((x - 1) & kWideLow);
+        }
+        for (uint64_t x : xs) {
+            const unsigned __int128 xp = static_cast<unsigned __int128>(x) * p;
+            uint64_t q = static_cast<uint64_t>(xp >> kWideBits);
+            const uint64_t left = static_cast<uint64_t>(xp) & kWideLow;
+            uint32_t want[kGroup];
+            const uint64_t radix[kGroup] = {uint64_t{r - 1} * (r - 2) * (r - 3) * (r - 4),
+                                            uint64_t{r - 2} * (r - 3) * (r - 4), uint64_t{r - 3} * (r - 4), r - 4, 1};
+            for (int i = 0; i < kGroup; ++i) {
+                want[i] = static_cast<uint32_t>(q / radix[i]);
+                q %= radix[i];
+            }
+            uint32_t d[kGroup];
+            const bool ok = GroupBelow(x, r, d);
+            ASSERT_EQ(ok, left >= kWideOne % p) << "r " << r << " x " << x;
+            refused += !ok;
+            for (int i = 0; i < kGroup; ++i)
+                ASSERT_EQ(d[i], want[i]) << "r " << r << " x " << x << " digit " << i;
+        }
+    }
+    EXPECT_GT(refused, 0);  // the picked numbers reach the refusal
+}
+
+// Whole passes over small shoes (pairs only, one group of five, a group and a pair after it) and a
+// short pass over a shoe left uniformly random give every order equally often: chi-square over all
+// n! orders, the bound five standard deviations above its mean.
+TEST(FisherYates, SmallShoesComeOutInEveryOrderEquallyOften)
+{
+    struct Case {
+        int n, count, trials;
+    };
+    for (const Case c : {Case{4, 3, 120000}, Case{5, 4, 240000}, Case{6, 5, 720000}, Case{7, 6, 1000000},
+                         Case{8, 7, 1000000}, Case{7, 2, 1000000}}) {
+        Ranmar r;
+        r.Seed(1234, 5678 + c.n);
+        std::vector<int16_t> cards(static_cast<size_t>(c.n + 1));
+        for (int i = 1; i <= c.n; ++i)
+            cards[static_cast<size_t>(i)] = static_cast<int16_t>(i);
+        auto swap = [&cards](int32_t i, int32_t j) { std::swap(cards[static_cast<size_t>(i)], cards[static_cast<size_t>(j)]); };
+        FisherYatesTop(r, c.n, c.n, swap);  // the shoe starts uniformly random
+        // Each order by its rank among the n! orders.
+        auto rank = [&cards, n = c.n] {
+            int rk = 0;
+            for (int i = 1; i <= n; ++i) {
+                int smaller = 0;
+                for (int j = i + 1; j <= n; ++j)
+                    smaller += cards[static_cast<size_t>(j)] < cards[static_cast<size_t>(i)];
+                rk = rk * (n - i + 1) + smaller;
+            }
+            return rk;
+        };
+        int cells = 1;
+        for (int k = 2; k <= c.n; ++k)
+            cells *= k;
+        std::vector<int> hits(static_cast<size_t>(cells));
+        for (int t = 0; t < c.trials; ++t) {
+            FisherYatesTop(r, c.n, c.count, swap);
+            ++hits[static_cast<size_t>(rank())];
+        }
+        const double expected = double(c.trials) / cells;
+        double chi2 = 0;
+        for (int h : hits) {
+            ASSERT_GT(h, 0) << "n " << c.n << ": an order never came out";
+            chi2 += (h - expected) * (h - expected) / expected;
+        }
+        const double df = cells - 1;
+        EXPECT_LT(chi2, df + 5 * std::sqrt(2 * df)) << "n " << c.n << " count " << c.count;
     }
 }
 
