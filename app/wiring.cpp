@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -48,6 +50,12 @@
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
 #include "strategy/bet/frmsimbet.h"
+#include "platform/enginelib.h"
+#include "stats/window/message3.h"
+#include "vantor/window/frmvantor.h"
+#include "vantor/window/frmtablewise.h"
+#include "platform/usersetting.h"
+#include <QTimer>
 
 namespace kel {
 
@@ -468,6 +476,36 @@ void WireEntries()
         const int simType = g_form ? g_form->model().listIndex("cmbSim") : State().SimParam.SimType();
         frmBonusNew window(State(), simType == 3, QApplication::activeWindow());
         window.exec();
+    };
+    // The Vantor window on the Vantor engine; in Vantor mode the program ends with it.
+    e.frmVantor = [] {
+        frmVantor::Hooks hooks;
+        hooks.engine = [](std::string* error) { return EngineObject(2, error); };
+        hooks.calculators = Entries().frmDS16;
+        hooks.pause = [] {
+            Message3 pause(QApplication::activeWindow());
+            pause.exec();
+        };
+        hooks.tablewise = [](VantorRulesPage& page) {
+            frmTablewise::Options options;
+            options.serviceAddress = ReadUserSetting(QStringLiteral("TablewiseAddress")).toStdString();
+            options.vantor = &page;
+            frmTablewise lookup(State(), std::move(options), QApplication::activeWindow());
+            lookup.exec();
+            return lookup.Loaded();
+        };
+        // "View Results": the viewer on the temp.SZZ the last run left, titled and ranged as the
+        // window's title box and extended-range box say.
+        frmVantor* self = nullptr;
+        hooks.viewer = [&self] {
+            if (self && Entries().VantorViewLastRun)
+                Entries().VantorViewLastRun(self->Text3->text().toStdString(), self->OptExtend->isChecked());
+        };
+        frmVantor window(State(), std::move(hooks), QApplication::activeWindow());
+        self = &window;
+        window.exec();
+        if (State().VantorMode)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     };
     e.frmWhich = [](const std::string& previous, const std::string& fresh) {
         frmWhich window(previous, fresh, QApplication::activeWindow());
