@@ -691,6 +691,34 @@ TEST(VantorViewerSummaries, PanelOpensAndGoesBack)
     EXPECT_EQ(Tables(w), tables);
 }
 
+TEST(VantorViewerBets, PanelFollowsItsChoicesAndGoesBack)
+{
+    Loaded v(*SharedCellsGame(VantorLayout::Normal));
+    VantorViewer& w = v.viewer;
+    const std::vector<std::string> tables = Tables(w);
+    w.cmdBets_Click();
+    EXPECT_TRUE(w.betsVisible);
+    EXPECT_EQ(w.optDecks3, 0);
+    EXPECT_EQ(w.optRules3, 0);
+    ASSERT_GT(w.gop.rows(), 2);
+    EXPECT_FALSE(w.gop.text(1, 1).empty());
+    // The panel's rule list reaches the main one.
+    w.OptRules3_Click(5);
+    EXPECT_EQ(w.calc().ruleChoice, 5);
+    EXPECT_TRUE(w.betsVisible);
+    w.OptBC3_Click(true);
+    EXPECT_TRUE(w.calc().backCounting);
+    w.OptRules3_Click(0);
+    w.cmdBack_Click();
+    EXPECT_FALSE(w.betsVisible);
+    EXPECT_FALSE(w.calc().backCounting);
+    EXPECT_EQ(Tables(w), tables);
+    w.OptFunc_Click(3);
+    w.cmdBets_Click();
+    EXPECT_FALSE(w.betsVisible);
+    EXPECT_EQ(v.messages.back(), "Not available when optimizing for risk.");
+}
+
 TEST(VantorViewerCustomBets, SimplifyTableCells)
 {
     Loaded v(*SharedCellsGame(VantorLayout::Normal));

@@ -114,7 +114,14 @@ public:
     void DoSumm();
     // The summaries panel: its opening, "&Back" and its own controls.
     void cmdSumm_Click();
+    // "&Back" of either panel.
     void cmdBack_Click();
+    // The bet report (`GOP`) for the bets panel's choices, and the panel's handlers.
+    void DoGOP();
+    void cmdBets_Click();
+    void OptRules3_Click(int index);
+    void OptDecks3_Click(int index);
+    void OptBC3_Click(bool on);
     void OptTable_Click(int index);
     void OptDecks2_Click(int index);
     void OptBC2_Click(bool on);
@@ -182,6 +189,10 @@ public:
     // The summaries panel.
     bool optBC2 = false, optCBC = false;
     bool summVisible = false;
+    // The bets panel.
+    bool optBC3 = false;
+    bool betsVisible = false;
+    TableModel gop;
     bool savedBackCount = false;
     TableModel gs = EmptyVantorSummary();
     int doSummCount = 0;
@@ -200,8 +211,6 @@ public:
     int QVLastRow() const { return QVRowCount + 2; }
     bool SummOpen() const { return s_.summaryMode; }
 
-    // The bet report (`DoGOP`), a panel built elsewhere.
-    std::function<void()> doGOP;
     // Messages to the user.
     std::function<void(const std::string&)> say;
 

@@ -91,6 +91,14 @@ public:
     QCheckBox* optCBC = nullptr;
     QPushButton* cmdBack0 = nullptr;
     QPushButton* cmdPrint1 = nullptr;
+    // The bets panel.
+    QWidget* pnlBets = nullptr;
+    StatsGrid* GOP = nullptr;
+    QComboBox* OptRules3 = nullptr;
+    QComboBox* OptDecks3 = nullptr;
+    QCheckBox* OptBC3 = nullptr;
+    QPushButton* cmdBack1 = nullptr;
+    QPushButton* cmdPrint0 = nullptr;
 
     // Tooltip of a control whose window or feature is not in the program yet.
     static constexpr const char* kNotAvailable = "This command is not available yet.";
@@ -103,6 +111,7 @@ protected:
 private:
     void Build();
     void BuildSummaries(QVBoxLayout* root);
+    void BuildBets(QVBoxLayout* root);
     void Connect();
     void ShowGcb();
     template <typename F>
