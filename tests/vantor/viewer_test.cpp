@@ -3,6 +3,7 @@
 // be read, the settings handlers and their recalculation, the custom bets and the closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -717,6 +718,44 @@ TEST(VantorViewerBets, PanelFollowsItsChoicesAndGoesBack)
     w.cmdBets_Click();
     EXPECT_FALSE(w.betsVisible);
     EXPECT_EQ(v.messages.back(), "Not available when optimizing for risk.");
+}
+
+TEST(VantorViewerBook, TheBookTableOfAGame)
+{
+    Loaded v(*SharedCellsGame(VantorLayout::Normal));
+    VantorViewer& w = v.viewer;
+    TableModel shown;
+    int shows = 0;
+    const VantorBookRun run = w.cmdPQA_Click([&](const TableModel& t) {
+        shown = t;
+        ++shows;
+    });
+    EXPECT_TRUE(run.built) << run.message;
+    EXPECT_EQ(shows, 1);
+    auto rowNamed = [&](const std::string& name) {
+        for (int r = 0; r < shown.rows(); ++r)
+            for (int c = 0; c < shown.cols(); ++c)
+                if (shown.text(r, c) == name)
+                    return r;
+        return -1;
+    };
+    EXPECT_EQ(rowNamed("PA Opt. (1-8)"), 3);
+    EXPECT_EQ(rowNamed("BC Pract. (1-4)"), 14);
+    EXPECT_EQ(shown.text(3, 9), "Play\rAll");
+    // The table's last pass leaves its choices in the controls, and the tables follow them.
+    EXPECT_EQ(w.optSimp, 2);
+    EXPECT_EQ(w.XP(9).value, 412);
+    EXPECT_FALSE(w.calc().gb.text(2, 3).empty());
+    const std::string clip = VantorTableClipText(shown);
+    EXPECT_NE(clip.find("PA Opt. (1-8)"), std::string::npos);
+    EXPECT_EQ(clip.find('\r'), std::string::npos);
+    EXPECT_EQ(static_cast<int>(std::count(clip.begin(), clip.end(), '\n')), shown.rows());
+
+    // Two hands: the message, nothing built.
+    w.Opt2_Click(true);
+    EXPECT_FALSE(w.cmdPQA_Click([&](const TableModel&) { ++shows; }).built);
+    EXPECT_EQ(v.messages.back(), "Vantor function is not available for two hand play.");
+    EXPECT_EQ(shows, 1);
 }
 
 TEST(VantorViewerCustomBets, SimplifyTableCells)

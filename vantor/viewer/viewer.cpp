@@ -192,6 +192,21 @@ std::vector<std::string> VantorRowLabels(const VantorGame& g)
     return labels;
 }
 
+std::string VantorTableClipText(const TableModel& table)
+{
+    std::string out;
+    for (int r = 0; r < table.rows(); ++r) {
+        for (int c = 0; c < table.cols(); ++c) {
+            if (c > 0)
+                out += '\t';
+            for (char ch : table.text(r, c))
+                out += ch == '\n' || ch == '\r' ? ' ' : ch;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 // ------------------------------------------------------------------------------------------------
 
 VantorViewer::VantorViewer()
@@ -622,6 +637,33 @@ void VantorViewer::OptBC3_Click(bool on)
 {
     optBC3 = on;
     DoGOP();
+}
+
+VantorBookRun VantorViewer::cmdPQA_Click(const std::function<void(const TableModel&)>& show)
+{
+    if (!game_)
+        return {};
+    TakeInputs(s_);
+    s_.spreadMax = MaxSpread;
+    VantorBookHooks hooks;
+    hooks.docalc.customBetEdit = [this] { GCB_CellEdited(1, 0); };
+    hooks.spreadChanged = [this](VantorViewState&) {
+        RampLoading = true;
+        DoSpread();
+        RampLoading = false;
+        s_.custBets = CustomBets;
+    };
+    hooks.show = show;
+    const VantorBookRun run = BuildReferenceBook(s_, *game_, hooks);
+    if (!run.message.empty())
+        Say(run.message);
+    // The options the passes chose stay chosen.
+    optSimp = static_cast<int>(s_.simplify);
+    MaxSpread = CIntClamped(XP(7).value);
+    optDDVisible = s_.backCounting;
+    DoSums();
+    docalc();
+    return run;
 }
 
 void VantorViewer::cmdBack_Click()

@@ -21,6 +21,7 @@
 #include "vantor/calcframe.h"
 #include "vantor/calcstate.h"
 #include "vantor/game.h"
+#include "vantor/referencebook.h"
 #include "vantor/resultsfile.h"
 #include "vantor/summaries/summaries.h"
 
@@ -80,6 +81,10 @@ int VantorLastFullRound(const VantorGame& game);
 // its last two rows empty.
 std::vector<std::string> VantorRowLabels(const VantorGame& game);
 
+// The text Ctrl+C puts on the clipboard from a table: every cell, tab between cells, a line per
+// row, the line breaks inside a cell turned into blanks.
+std::string VantorTableClipText(const TableModel& table);
+
 class VantorViewer {
 public:
     VantorViewer();
@@ -122,6 +127,10 @@ public:
     void OptRules3_Click(int index);
     void OptDecks3_Click(int index);
     void OptBC3_Click(bool on);
+    // "Vantor" (`cmdPQA(0)`): the reference-book table for the shown deck count and rules, built
+    // by the calculation's book passes over the viewer's controls; `show` displays the finished
+    // table. The controls keep the values of the last pass; the tables are computed again.
+    VantorBookRun cmdPQA_Click(const std::function<void(const TableModel&)>& show);
     void OptTable_Click(int index);
     void OptDecks2_Click(int index);
     void OptBC2_Click(bool on);

@@ -2,7 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -397,7 +400,7 @@ void frmVantorb::Build()
 
     // Commands whose windows are not in the program yet.
     for (QPushButton* b :
-         {cmdChart1, cmdTW, cmdPQA0, cmdprintM, cmdhelp0, cmdCustCol, cmsSP, cmdAll, cmdPrint1, cmdPrint0})
+         {cmdChart1, cmdTW, cmdprintM, cmdhelp0, cmdCustCol, cmsSP, cmdAll, cmdPrint1, cmdPrint0})
         Disable(b);
     if (!Entries().frmDS16)
         Disable(cmdRoR0);
@@ -536,6 +539,14 @@ void frmVantorb::Connect()
             Entries().AssistantSay(121);
     });
     connect(cmdBack0, &QPushButton::clicked, this, [this] { Act([&] { v_.cmdBack_Click(); }); });
+    connect(cmdPQA0, &QPushButton::clicked, this, [this] {
+        Act([&] {
+            v_.cmdPQA_Click([this](const TableModel& table) {
+                frmPQA3 book(table, this);
+                book.exec();
+            });
+        });
+    });
     connect(cmdBack1, &QPushButton::clicked, this, [this] { Act([&] { v_.cmdBack_Click(); }); });
     connect(cmdBets, &QPushButton::clicked, this, [this] {
         Act([&] { v_.cmdBets_Click(); });
@@ -665,6 +676,37 @@ void frmVantorb::Refresh()
         GSimp->setItem(0, c, item);
     }
     syncing_ = false;
+}
+
+frmPQA3::frmPQA3(const TableModel& table, QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmPQA3"));
+    setWindowTitle(QStringLiteral("Vantor"));
+    auto* v = new QVBoxLayout(this);
+    GA = new StatsGrid(this);
+    GA->setObjectName(QStringLiteral("GA"));
+    GA->showTable(table, State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15);
+    v->addWidget(GA, 1);
+    auto* buttons = new QHBoxLayout;
+    cmdPrint = Button("&Print", "cmdPrint", this);
+    Disable(cmdPrint);
+    SSCommand1 = Button("E&xit", "SSCommand1", this);
+    buttons->addStretch();
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(SSCommand1);
+    v->addLayout(buttons);
+    connect(SSCommand1, &QPushButton::clicked, this, &QDialog::accept);
+    ApplyTheme(this);
+    resize(900, 480);
+}
+
+void frmPQA3::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(VantorTableClipText(GA->table())));
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmVantorb::showEvent(QShowEvent* e)

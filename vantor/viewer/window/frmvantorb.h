@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -120,6 +121,19 @@ private:
     VantorViewer& v_;
     bool syncing_ = false;
     bool closed_ = false;
+};
+
+// The reference-book table window: the finished table, "E&xit", Ctrl+C copies every cell.
+class frmPQA3 : public QDialog {
+    Q_OBJECT
+public:
+    frmPQA3(const TableModel& table, QWidget* owner = nullptr);
+    StatsGrid* GA = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* SSCommand1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // The viewer window while it is open, else null (the calculators read its figures).
