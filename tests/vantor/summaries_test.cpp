@@ -187,32 +187,38 @@ TEST_F(SummaryFixture, OptimalRiskAtTheKellyUnit)
     EXPECT_NEAR(*risk, 13.5, 0.5);  // the unit is a whole number of chips
 }
 
-// The Optimal Back-Count search tries the entry counts upwards while the c-SCORE improves: on
-// the ramp game it stops at the entry count where the advantage turns positive (+2).
+// The Optimal Back-Count search tries the entry counts upwards while the c-SCORE improves. In a
+// game that loses up to +1 and wins 5 % from +2 on, every count from +2 bets the top of the
+// spread: entry +2 leaves out the last losing count, and a later entry only leaves out rounds as
+// good as the rest, so the search stops at +2, where the advantage turns positive.
 TEST_F(SummaryFixture, OptimalBackCountFindsWhereTheAdvantageTurnsPositive)
 {
-    const VantorViewState view = test::SixDeckView(*s17);
+    const auto game = test::RowsGame({{0, 30000, -0.02}, {1, 40000, -0.01}, {2, 12000, -0.01}, {3, 4000, 0.05},
+                                      {4, 3000, 0.05},   {5, 2000, 0.05},   {6, 1500, 0.05},  {7, 1000, 0.05},
+                                      {8, 800, 0.05},    {9, 500, 0.05},    {10, 300, 0.05},  {11, 200, 0.05},
+                                      {12, 100, 0.05},   {13, 100, 0.05}});
+    const VantorViewState view = test::SixDeckView(*game);
     VantorSummaryChoice choice;
     choice.measure = 7;
     choice.deckIndex = 1;
     choice.backCounting = true;
-    const auto& ramp = VantorSummaryLayoutOf(1, true).ramps[2];
+    const std::array<int, 7> ramp = VantorSummaryLayoutOf(1, true).ramps[2];
     std::vector<double> scores;
-    for (int entry = 1; entry <= 4; ++entry) {
+    for (int entry = 1; entry <= 3; ++entry) {
         choice.entryCount = entry;
         auto state = std::make_unique<VantorViewState>(view);
         VantorSummaryOutcome out;
-        const std::optional<double> v = VantorSummaryCell(*state, *s17, 26, ramp, choice, out);
+        const std::optional<double> v = VantorSummaryCell(*state, *game, 26, ramp, choice, out);
         ASSERT_TRUE(v) << out.message;
         scores.push_back(*v);
     }
-    EXPECT_GT(scores[1], scores[0]);   // entry +2 leaves out the losing +1 row
-    EXPECT_LE(scores[2], scores[1]);   // entry +3 leaves out a winning row
+    EXPECT_GT(scores[1], scores[0]);
+    EXPECT_LE(scores[2], scores[1]);
     choice.optimalBackCount = true;
     choice.entryCount = 7;
     auto state = std::make_unique<VantorViewState>(view);
     VantorSummaryOutcome out;
-    const std::optional<double> best = VantorSummaryCell(*state, *s17, 26, ramp, choice, out);
+    const std::optional<double> best = VantorSummaryCell(*state, *game, 26, ramp, choice, out);
     ASSERT_TRUE(best);
     EXPECT_FLOAT_EQ(static_cast<float>(*best), static_cast<float>(scores[1]));
     EXPECT_EQ(state->XP(vantorxp::Entry).value, 3);  // the search stopped after trying +3

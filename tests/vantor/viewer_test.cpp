@@ -3,6 +3,7 @@
 // be read, the settings handlers and their recalculation, the custom bets and the closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -689,6 +690,72 @@ TEST(VantorViewerSummaries, PanelOpensAndGoesBack)
     EXPECT_FALSE(w.summVisible);
     EXPECT_FALSE(w.calc().backCounting);
     EXPECT_EQ(Tables(w), tables);
+}
+
+TEST(VantorViewerBets, PanelFollowsItsChoicesAndGoesBack)
+{
+    Loaded v(*SharedCellsGame(VantorLayout::Normal));
+    VantorViewer& w = v.viewer;
+    const std::vector<std::string> tables = Tables(w);
+    w.cmdBets_Click();
+    EXPECT_TRUE(w.betsVisible);
+    EXPECT_EQ(w.optDecks3, 0);
+    EXPECT_EQ(w.optRules3, 0);
+    ASSERT_GT(w.gop.rows(), 2);
+    EXPECT_FALSE(w.gop.text(1, 1).empty());
+    // The panel's rule list reaches the main one.
+    w.OptRules3_Click(5);
+    EXPECT_EQ(w.calc().ruleChoice, 5);
+    EXPECT_TRUE(w.betsVisible);
+    w.OptBC3_Click(true);
+    EXPECT_TRUE(w.calc().backCounting);
+    w.OptRules3_Click(0);
+    w.cmdBack_Click();
+    EXPECT_FALSE(w.betsVisible);
+    EXPECT_FALSE(w.calc().backCounting);
+    EXPECT_EQ(Tables(w), tables);
+    w.OptFunc_Click(3);
+    w.cmdBets_Click();
+    EXPECT_FALSE(w.betsVisible);
+    EXPECT_EQ(v.messages.back(), "Not available when optimizing for risk.");
+}
+
+TEST(VantorViewerBook, TheBookTableOfAGame)
+{
+    Loaded v(*SharedCellsGame(VantorLayout::Normal));
+    VantorViewer& w = v.viewer;
+    TableModel shown;
+    int shows = 0;
+    const VantorBookRun run = w.cmdPQA_Click([&](const TableModel& t) {
+        shown = t;
+        ++shows;
+    });
+    EXPECT_TRUE(run.built) << run.message;
+    EXPECT_EQ(shows, 1);
+    auto rowNamed = [&](const std::string& name) {
+        for (int r = 0; r < shown.rows(); ++r)
+            for (int c = 0; c < shown.cols(); ++c)
+                if (shown.text(r, c) == name)
+                    return r;
+        return -1;
+    };
+    EXPECT_EQ(rowNamed("PA Opt. (1-8)"), 3);
+    EXPECT_EQ(rowNamed("BC Pract. (1-4)"), 14);
+    EXPECT_EQ(shown.text(3, 9), "Play\rAll");
+    // The table's last pass leaves its choices in the controls, and the tables follow them.
+    EXPECT_EQ(w.optSimp, 2);
+    EXPECT_EQ(w.XP(9).value, 412);
+    EXPECT_FALSE(w.calc().gb.text(2, 3).empty());
+    const std::string clip = VantorTableClipText(shown);
+    EXPECT_NE(clip.find("PA Opt. (1-8)"), std::string::npos);
+    EXPECT_EQ(clip.find('\r'), std::string::npos);
+    EXPECT_EQ(static_cast<int>(std::count(clip.begin(), clip.end(), '\n')), shown.rows());
+
+    // Two hands: the message, nothing built.
+    w.Opt2_Click(true);
+    EXPECT_FALSE(w.cmdPQA_Click([&](const TableModel&) { ++shows; }).built);
+    EXPECT_EQ(v.messages.back(), "Vantor function is not available for two hand play.");
+    EXPECT_EQ(shows, 1);
 }
 
 TEST(VantorViewerCustomBets, SimplifyTableCells)

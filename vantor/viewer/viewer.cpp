@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "base/vbnum.h"
+#include "vantor/betreport.h"
 #include "vantor/referencebook.h"
 #include "vantor/summary.h"
 
@@ -189,6 +190,21 @@ std::vector<std::string> VantorRowLabels(const VantorGame& g)
         labels[At(last)] = std::to_string(base + last) + ">=";
     }
     return labels;
+}
+
+std::string VantorTableClipText(const TableModel& table)
+{
+    std::string out;
+    for (int r = 0; r < table.rows(); ++r) {
+        for (int c = 0; c < table.cols(); ++c) {
+            if (c > 0)
+                out += '\t';
+            for (char ch : table.text(r, c))
+                out += ch == '\n' || ch == '\r' ? ' ' : ch;
+        }
+        out += '\n';
+    }
+    return out;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -566,8 +582,93 @@ void VantorViewer::cmdSumm_Click()
     summVisible = true;
 }
 
+void VantorViewer::DoGOP()
+{
+    if (!QVReady || !game_)
+        return;
+    DoSums();
+    if (s_.backCounting != optBC3)
+        optBC_Click(optBC3);
+    VantorBetReportChoice choice;
+    choice.deckChoice = s_.deckChoice;
+    choice.ruleChoice = s_.ruleChoice;
+    choice.backCounting = optBC3;
+    choice.entry = XP(8).value;
+    choice.roundsMax = s_.penetrationInRounds ? static_cast<int>(XP(12).max) : 0;
+    auto view = std::make_unique<VantorViewState>(s_);
+    TakeInputs(*view);
+    gop = kel::DoGOP(*view, *game_, choice).gop;
+    betsVisible = true;
+}
+
+void VantorViewer::cmdBets_Click()
+{
+    if (optFunc == static_cast<int>(VantorFunction::OptimizeRisk)) {
+        Say("Not available when optimizing for risk.");
+        return;
+    }
+    QVReady = false;
+    optDecks3 = s_.deckChoice;
+    XP(8).SetRange(XP(1).min, XP(1).max);
+    optBC3 = s_.backCounting;
+    XP(8).value = std::clamp(XP(1).value, XP(8).min, XP(8).max);
+    optRules3 = s_.ruleChoice;
+    // "&Back" puts the main back-counting choice back, as after the summaries.
+    savedBackCount = s_.backCounting;
+    QVReady = true;
+    DoGOP();
+}
+
+void VantorViewer::OptRules3_Click(int index)
+{
+    optRules3 = index;
+    Combo1_Click(index);
+    DoGOP();
+}
+
+void VantorViewer::OptDecks3_Click(int index)
+{
+    optDecks3 = index;
+    optDecks_Click(index);
+    DoGOP();
+}
+
+void VantorViewer::OptBC3_Click(bool on)
+{
+    optBC3 = on;
+    DoGOP();
+}
+
+VantorBookRun VantorViewer::cmdPQA_Click(const std::function<void(const TableModel&)>& show)
+{
+    if (!game_)
+        return {};
+    TakeInputs(s_);
+    s_.spreadMax = MaxSpread;
+    VantorBookHooks hooks;
+    hooks.docalc.customBetEdit = [this] { GCB_CellEdited(1, 0); };
+    hooks.spreadChanged = [this](VantorViewState&) {
+        RampLoading = true;
+        DoSpread();
+        RampLoading = false;
+        s_.custBets = CustomBets;
+    };
+    hooks.show = show;
+    const VantorBookRun run = BuildReferenceBook(s_, *game_, hooks);
+    if (!run.message.empty())
+        Say(run.message);
+    // The options the passes chose stay chosen.
+    optSimp = static_cast<int>(s_.simplify);
+    MaxSpread = CIntClamped(XP(7).value);
+    optDDVisible = s_.backCounting;
+    DoSums();
+    docalc();
+    return run;
+}
+
 void VantorViewer::cmdBack_Click()
 {
+    betsVisible = false;
     s_.summaryMode = false;
     QVDecks = kVantorDeckCounts[At(std::clamp(s_.deckChoice, 0, 4))];
     DoRead();
@@ -587,8 +688,7 @@ void VantorViewer::OptTable_Click(int index)
 void VantorViewer::OptDecks2_Click(int index)
 {
     optDecks2 = index;
-    s_.deckChoice = index;
-    DoRead();
+    optDecks_Click(index);
     DoSumm();
 }
 
@@ -699,8 +799,8 @@ void VantorViewer::XP_Change(int i)
     }
     if (i == 6 && !EntryRangeBusy)
         DoSumm();
-    if (i == 8 && doGOP)
-        doGOP();
+    if (i == 8)
+        DoGOP();
     if (i == 9) {
         txtBankroll = VantorBankrollText(VantorBankrollOfIndex(static_cast<int>(XP(9).value)));
         Bankroll = CLngClamped(VantorTextNumber(txtBankroll).value_or(0));

@@ -21,6 +21,7 @@
 #include "vantor/calcframe.h"
 #include "vantor/calcstate.h"
 #include "vantor/game.h"
+#include "vantor/referencebook.h"
 #include "vantor/resultsfile.h"
 #include "vantor/summaries/summaries.h"
 
@@ -80,6 +81,10 @@ int VantorLastFullRound(const VantorGame& game);
 // its last two rows empty.
 std::vector<std::string> VantorRowLabels(const VantorGame& game);
 
+// The text Ctrl+C puts on the clipboard from a table: every cell, tab between cells, a line per
+// row, the line breaks inside a cell turned into blanks.
+std::string VantorTableClipText(const TableModel& table);
+
 class VantorViewer {
 public:
     VantorViewer();
@@ -114,7 +119,18 @@ public:
     void DoSumm();
     // The summaries panel: its opening, "&Back" and its own controls.
     void cmdSumm_Click();
+    // "&Back" of either panel.
     void cmdBack_Click();
+    // The bet report (`GOP`) for the bets panel's choices, and the panel's handlers.
+    void DoGOP();
+    void cmdBets_Click();
+    void OptRules3_Click(int index);
+    void OptDecks3_Click(int index);
+    void OptBC3_Click(bool on);
+    // "Vantor" (`cmdPQA(0)`): the reference-book table for the shown deck count and rules, built
+    // by the calculation's book passes over the viewer's controls; `show` displays the finished
+    // table. The controls keep the values of the last pass; the tables are computed again.
+    VantorBookRun cmdPQA_Click(const std::function<void(const TableModel&)>& show);
     void OptTable_Click(int index);
     void OptDecks2_Click(int index);
     void OptBC2_Click(bool on);
@@ -182,6 +198,10 @@ public:
     // The summaries panel.
     bool optBC2 = false, optCBC = false;
     bool summVisible = false;
+    // The bets panel.
+    bool optBC3 = false;
+    bool betsVisible = false;
+    TableModel gop;
     bool savedBackCount = false;
     TableModel gs = EmptyVantorSummary();
     int doSummCount = 0;
@@ -200,8 +220,6 @@ public:
     int QVLastRow() const { return QVRowCount + 2; }
     bool SummOpen() const { return s_.summaryMode; }
 
-    // The bet report (`DoGOP`), a panel built elsewhere.
-    std::function<void()> doGOP;
     // Messages to the user.
     std::function<void(const std::string&)> say;
 

@@ -155,6 +155,30 @@ TEST_F(VantorViewerWindow, OpensARealRunOnItsFirstGame)
     EXPECT_TRUE(w->GA->isVisible());
     EXPECT_EQ(w->GA->table().text(2, 0), "-2<=");
 
+    // The bet report over the window, then back.
+    w->cmdBets->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->pnlBets->isVisible());
+    EXPECT_GT(w->GOP->table().rows(), 2);
+    w->cmdBack1->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->pnlBets->isVisible());
+    EXPECT_TRUE(w->GA->isVisible());
+
+    // "Vantor": the reference-book table comes up in its own window.
+    int bookRows = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* book = qobject_cast<frmPQA3*>(top); book && book->isVisible()) {
+                bookRows = book->GA->table().rows();
+                book->SSCommand1->click();
+            }
+    });
+    w->cmdPQA0->click();
+    QApplication::processEvents();
+    EXPECT_GE(bookRows, 15);
+    EXPECT_TRUE(w->GA->isVisible());
+
     // Another rule set that the run left out: the notice and the included games.
     w->Combo1->setCurrentIndex(0);
     emit w->Combo1->activated(0);

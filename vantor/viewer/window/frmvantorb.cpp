@@ -2,7 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -393,9 +396,11 @@ void frmVantorb::Build()
     main->addWidget(SSPanel3);
 
     BuildSummaries(root);
+    BuildBets(root);
 
     // Commands whose windows are not in the program yet.
-    for (QPushButton* b : {cmdBets, cmdChart1, cmdTW, cmdPQA0, cmdprintM, cmdhelp0, cmdCustCol, cmsSP, cmdAll, cmdPrint1})
+    for (QPushButton* b :
+         {cmdChart1, cmdTW, cmdprintM, cmdhelp0, cmdCustCol, cmsSP, cmdAll, cmdPrint1, cmdPrint0})
         Disable(b);
     if (!Entries().frmDS16)
         Disable(cmdRoR0);
@@ -437,6 +442,41 @@ void frmVantorb::BuildSummaries(QVBoxLayout* root)
     v->addWidget(GS, 1);
     pnlSumm->hide();
     root->addWidget(pnlSumm, 1);
+}
+
+void frmVantorb::BuildBets(QVBoxLayout* root)
+{
+    pnlBets = new QWidget(this);
+    pnlBets->setObjectName(QStringLiteral("pnlBets"));
+    auto* v = new QVBoxLayout(pnlBets);
+    v->addWidget(Label("     Vantor It! Optimal Betting Report", "WebBar(3)", pnlBets));
+    auto* bar = new QHBoxLayout;
+    OptRules3 = new QComboBox(pnlBets);
+    OptRules3->setObjectName(QStringLiteral("OptRules3"));
+    for (const char* r : kVantorRuleChoices)
+        OptRules3->addItem(QString::fromUtf8(r));
+    OptDecks3 = new QComboBox(pnlBets);
+    OptDecks3->setObjectName(QStringLiteral("OptDecks3"));
+    for (const char* d : kVantorDeckChoices)
+        OptDecks3->addItem(QString::fromUtf8(d));
+    OptBC3 = Check("Back-Counting", "OptBC3", pnlBets);
+    cmdBack1 = Button("&Back", "cmdBack(1)", pnlBets);
+    cmdPrint0 = Button("&Print", "cmdPrint(0)", pnlBets);
+    bar->addWidget(Label("Rules", "Panel3D5(11)", pnlBets));
+    bar->addWidget(OptRules3);
+    bar->addWidget(Label("Decks", "Panel3D5(12)", pnlBets));
+    bar->addWidget(OptDecks3);
+    bar->addWidget(OptBC3);
+    bar->addWidget(XP[8]);
+    bar->addStretch();
+    bar->addWidget(cmdBack1);
+    bar->addWidget(cmdPrint0);
+    v->addLayout(bar);
+    GOP = new StatsGrid(pnlBets);
+    GOP->setObjectName(QStringLiteral("GOP"));
+    v->addWidget(GOP, 1);
+    pnlBets->hide();
+    root->addWidget(pnlBets, 1);
 }
 
 template <typename F>
@@ -499,6 +539,25 @@ void frmVantorb::Connect()
             Entries().AssistantSay(121);
     });
     connect(cmdBack0, &QPushButton::clicked, this, [this] { Act([&] { v_.cmdBack_Click(); }); });
+    connect(cmdPQA0, &QPushButton::clicked, this, [this] {
+        Act([&] {
+            v_.cmdPQA_Click([this](const TableModel& table) {
+                frmPQA3 book(table, this);
+                book.exec();
+            });
+        });
+    });
+    connect(cmdBack1, &QPushButton::clicked, this, [this] { Act([&] { v_.cmdBack_Click(); }); });
+    connect(cmdBets, &QPushButton::clicked, this, [this] {
+        Act([&] { v_.cmdBets_Click(); });
+        if (v_.betsVisible && Entries().AssistantSay)
+            Entries().AssistantSay(127);
+    });
+    connect(OptRules3, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { Act([&] { v_.OptRules3_Click(i); }); });
+    connect(OptDecks3, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { Act([&] { v_.OptDecks3_Click(i); }); });
+    connect(OptBC3, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.OptBC3_Click(on); }); });
     connect(OptTable, qOverload<int>(&QComboBox::activated), this,
             [this](int i) { Act([&] { v_.OptTable_Click(i); }); });
     connect(OptDecks2, qOverload<int>(&QComboBox::activated), this,
@@ -575,10 +634,15 @@ void frmVantorb::Refresh()
     Panel3D5_1->setText(Q(v_.shufflePointCaption));
     GDCP->setVisible(!v_.xp12Visible);
     XP[12]->setVisible(v_.xp12Visible);
-    for (int i : {3, 8})
-        XP[static_cast<size_t>(i)]->hide();
-    // The summaries panel covers the window while it is open.
-    mainArea->setVisible(!v_.summVisible);
+    XP[3]->hide();
+    // The summaries and bets panels cover the window while they are open.
+    mainArea->setVisible(!v_.summVisible && !v_.betsVisible);
+    pnlBets->setVisible(v_.betsVisible && !v_.summVisible);
+    OptRules3->setCurrentIndex(v_.optRules3);
+    OptDecks3->setCurrentIndex(v_.optDecks3);
+    OptBC3->setChecked(v_.optBC3);
+    if (v_.betsVisible)
+        GOP->showTable(v_.gop, State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15);
     pnlSumm->setVisible(v_.summVisible);
     OptTable->setCurrentIndex(v_.optTable);
     OptDecks2->setCurrentIndex(v_.optDecks2);
@@ -612,6 +676,37 @@ void frmVantorb::Refresh()
         GSimp->setItem(0, c, item);
     }
     syncing_ = false;
+}
+
+frmPQA3::frmPQA3(const TableModel& table, QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmPQA3"));
+    setWindowTitle(QStringLiteral("Vantor"));
+    auto* v = new QVBoxLayout(this);
+    GA = new StatsGrid(this);
+    GA->setObjectName(QStringLiteral("GA"));
+    GA->showTable(table, State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15);
+    v->addWidget(GA, 1);
+    auto* buttons = new QHBoxLayout;
+    cmdPrint = Button("&Print", "cmdPrint", this);
+    Disable(cmdPrint);
+    SSCommand1 = Button("E&xit", "SSCommand1", this);
+    buttons->addStretch();
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(SSCommand1);
+    v->addLayout(buttons);
+    connect(SSCommand1, &QPushButton::clicked, this, &QDialog::accept);
+    ApplyTheme(this);
+    resize(900, 480);
+}
+
+void frmPQA3::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(VantorTableClipText(GA->table())));
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmVantorb::showEvent(QShowEvent* e)

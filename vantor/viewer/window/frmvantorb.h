@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -91,6 +92,14 @@ public:
     QCheckBox* optCBC = nullptr;
     QPushButton* cmdBack0 = nullptr;
     QPushButton* cmdPrint1 = nullptr;
+    // The bets panel.
+    QWidget* pnlBets = nullptr;
+    StatsGrid* GOP = nullptr;
+    QComboBox* OptRules3 = nullptr;
+    QComboBox* OptDecks3 = nullptr;
+    QCheckBox* OptBC3 = nullptr;
+    QPushButton* cmdBack1 = nullptr;
+    QPushButton* cmdPrint0 = nullptr;
 
     // Tooltip of a control whose window or feature is not in the program yet.
     static constexpr const char* kNotAvailable = "This command is not available yet.";
@@ -103,6 +112,7 @@ protected:
 private:
     void Build();
     void BuildSummaries(QVBoxLayout* root);
+    void BuildBets(QVBoxLayout* root);
     void Connect();
     void ShowGcb();
     template <typename F>
@@ -111,6 +121,19 @@ private:
     VantorViewer& v_;
     bool syncing_ = false;
     bool closed_ = false;
+};
+
+// The reference-book table window: the finished table, "E&xit", Ctrl+C copies every cell.
+class frmPQA3 : public QDialog {
+    Q_OBJECT
+public:
+    frmPQA3(const TableModel& table, QWidget* owner = nullptr);
+    StatsGrid* GA = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* SSCommand1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // The viewer window while it is open, else null (the calculators read its figures).
