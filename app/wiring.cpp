@@ -594,15 +594,7 @@ void WireEntries()
             lookup.exec();
             return lookup.Loaded();
         };
-        // "View Results": the viewer on the temp.SZZ the last run left, titled and ranged as the
-        // window's title box and extended-range box say.
-        frmVantor* self = nullptr;
-        hooks.viewer = [&self] {
-            if (self && Entries().VantorViewLastRun)
-                Entries().VantorViewLastRun(self->Text3->text().toStdString(), self->OptExtend->isChecked());
-        };
         frmVantor window(State(), std::move(hooks), QApplication::activeWindow());
-        self = &window;
         window.exec();
         if (State().VantorMode)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
