@@ -47,6 +47,7 @@
 #include "stats/window/frmsimout.h"
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
+#include "strategy/play/frmimport.h"
 #include "strategy/play/frmmodify.h"
 #include "strategy/play/frmtabhn.h"
 #include "strategy/play/programload.h"
@@ -422,6 +423,14 @@ void WireMultiStrategyWindows()
     };
     e.frmmodify = [] {
         frmmodify window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmImport2 = [] {
+        frmImport2 window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmImport = [] {
+        frmImport window(State(), QApplication::activeWindow());
         window.exec();
     };
 }

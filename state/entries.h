@@ -80,6 +80,11 @@ struct AppEntries {
 
     // The animated assistant speaks the tip of a screen.
     std::function<void(int screen)> AssistantSay;
+
+    // The strategy import windows of the playing-strategy configurator, modal: "Import2" lists and
+    // imports another installation's user strategies, "Import" one older strategy file.
+    std::function<void()> frmImport2;
+    std::function<void()> frmImport;
 };
 
 // The entries of this run, filled by the program's wiring before the start window loads.
