@@ -22,6 +22,7 @@
 
 #include "state/entries.h"
 #include "state/programstate.h"
+#include "strategy/play/frmcompdep.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -165,8 +166,12 @@ frmtabhn::frmtabhn(ProgramState& st, play::WorkingTables& tables, int tableSet, 
     side->addWidget(special, 1);
     SSCommand1_ = new QPushButton(QStringLiteral("Composition Dependent"), tablePage_);
     SSCommand1_->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1_->setEnabled(false);
-    SSCommand1_->setToolTip(QStringLiteral("The composition-dependent window is not available yet."));
+    connect(SSCommand1_, &QPushButton::clicked, this, [this] {
+        frmCompDep window(st_, form_->compDepKind, form_->edit, this);
+        window.exec();
+        form_->DoComp();
+        render();
+    });
     side->addWidget(SSCommand1_);
     tl->addLayout(side, 1, 2);
     outer->addWidget(tablePage_, 1);
