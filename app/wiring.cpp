@@ -47,6 +47,7 @@
 #include "stats/window/frmsimout.h"
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
+#include "strategy/play/frmcinf.h"
 #include "strategy/play/frmimport.h"
 #include "strategy/play/frmmodify.h"
 #include "strategy/play/frmtabhn.h"
@@ -431,6 +432,10 @@ void WireMultiStrategyWindows()
     };
     e.frmImport = [] {
         frmImport window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmCInf = [] {
+        frmCInf window(State(), QApplication::activeWindow());
         window.exec();
     };
 }

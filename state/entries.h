@@ -85,6 +85,8 @@ struct AppEntries {
     // imports another installation's user strategies, "Import" one older strategy file.
     std::function<void()> frmImport2;
     std::function<void()> frmImport;
+    // The inference window over the program state's Inference record, modal.
+    std::function<void()> frmCInf;
 };
 
 // The entries of this run, filled by the program's wiring before the start window loads.

@@ -395,6 +395,35 @@ void frmdefine::SaveStrategy()
         ShowMessage("The strategy could not be saved: " + s.message(), this);
 }
 
+void frmdefine::InitInference(bool create)
+{
+    // The base is read before a number is given out, so a missing base uses up nothing.
+    const auto base = static_cast<int16_t>(-BaseNumber_);
+    InferenceRecord rec;
+    if (Status s = ReadInferenceStrategy(st_.DataFolder, base, rec); !s) {
+        ShowMessage(s.message(), this);
+        return;
+    }
+    int16_t target = base;
+    if (create) {
+        int16_t last = st_.UserSettings.LastUserStratNo();
+        if (Status s = NextUserStrategyNo(st_.DataFolder, last); !s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
+        st_.UserSettings.setLastUserStratNo(last);
+        if (Status s = st_.SaveSettings(); !s)
+            ShowMessage(s.message(), this);
+        rec.setInferenceName(optname_->text().toStdString());
+        target = last;
+    }
+    st_.Inference = rec;
+    Entries().frmCInf();
+    if (Status s = WriteInferenceStrategy(st_.DataFolder, target, st_.Inference); !s)
+        ShowMessage(s.message(), this);
+    LoadSST();
+}
+
 void frmdefine::cmdInit_Click()
 {
     const std::optional<int16_t> key = StrategyKey(ItemKey(SelectedItem(SST_)));
@@ -409,7 +438,11 @@ void frmdefine::cmdInit_Click()
         return;
     }
     if (BaseNumber_ < 0) {
-        ShowMessage(kInferenceMissing, this);
+        if (!Entries().frmCInf) {
+            ShowMessage(kInferenceMissing, this);
+            return;
+        }
+        InitInference(create);
         return;
     }
 

@@ -18,6 +18,8 @@
 #include "records/strategyfile.h"
 #include "state/programstate.h"
 #include "strategy/bet/frmmult.h"
+#include "strategy/play/frmcinf.h"
+#include "strategy/play/frmcompdep.h"
 #include "strategy/play/frmmodify.h"
 #include "strategy/play/frmtabhn.h"
 #include "tests/fakedialogs.h"
@@ -156,6 +158,52 @@ TEST_F(StrategyTableWindows, MultiWindowsSwitchColumnsAndRefuseInOrder)
     Find<QPushButton>(w, QStringLiteral("cmdExit(0)"))->click();
     EXPECT_EQ(st.DefBetStratNo, 0);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(StrategyTableWindows, InferenceWindowSavesOnlyOnSave)
+{
+    ProgramState& st = State();
+    st.Inference.setInferenceTableB(2, 3, 7);
+    {
+        frmCInf w(st);
+        w.gridA()->item(2, 1)->setText(QStringLiteral("75")); // ace up card, "Pat Hand"
+        EXPECT_EQ(w.gridA()->item(2, 1)->text(), QStringLiteral("50"));
+        w.gridB()->item(3, 4)->setText(QStringLiteral("1"));  // method A: not used
+        EXPECT_EQ(dialogs.last(), play::kCellNotUsed);
+        EXPECT_EQ(w.gridB()->item(3, 4)->text(), QStringLiteral("7"));
+        w.close();
+    }
+    EXPECT_EQ(st.Inference.InferenceTableA(1, 0), 0); // closed without Save
+    frmCInf w(st);
+    w.gridA()->item(2, 1)->setText(QStringLiteral("-3.5"));
+    Find<QRadioButton>(w, QStringLiteral("OptM(2)"))->click();
+    Find<QPushButton>(w, QStringLiteral("cmdSave(1)"))->click();
+    EXPECT_EQ(st.Inference.InferenceTableA(1, 0), -4);
+    EXPECT_EQ(st.Inference.InferenceMethod(), play::kMethodAB);
+    EXPECT_EQ(st.Inference.InferenceTableB(2, 3), 7);
+}
+
+TEST_F(StrategyTableWindows, CompositionDependentWindowFromTheTables)
+{
+    ProgramState& st = State();
+    st.TabhnEdit = -1;
+    play::WorkingTables tables;
+    frmtabhn t(st, tables);
+    EXPECT_TRUE(Find<QPushButton>(t, QStringLiteral("SSCommand1"))->isEnabled());
+    frmCompDep w(st, 0, true);
+    w.spinner()->setValue(1);
+    ASSERT_EQ(w.grid()->rowCount(), 2);
+    w.grid()->item(1, 0)->setText(QStringLiteral("x"));
+    w.grid()->item(1, 1)->setText(QStringLiteral("t,9"));
+    w.grid()->item(1, 2)->setText(QStringLiteral("3"));
+    EXPECT_FALSE(w.cmdCheck_Click());
+    EXPECT_EQ(dialogs.last(), "Row 1: Player cards out of range for Hard H/S.");
+    w.grid()->item(1, 1)->setText(QStringLiteral("t,6"));
+    EXPECT_TRUE(w.cmdCheck_Click());
+    EXPECT_EQ(st.Strategy.CDCount(0), 1);
+    EXPECT_EQ(st.Strategy.CDIndex(0, 0), 103);
+    t.form().ShowIndexTable();
+    EXPECT_EQ(t.form().grid[2][9].text, "0&"); // 10,6 against a ten is marked
 }
 
 } // namespace
