@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QTabWidget>
 #include <memory>
+#include <tuple>
 
 #include "configlib/configlibrarypage.h"
 #include "configlib/doexport.h"
@@ -64,6 +65,11 @@
 #include "vantor/viewer/window/frmvantorb.h"
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
+#include "strategy/play/frmcinf.h"
+#include "strategy/play/frmimport.h"
+#include "strategy/play/frmmodify.h"
+#include "strategy/play/frmtabhn.h"
+#include "strategy/play/programload.h"
 #include "strategy/bet/frmsimbet.h"
 #include "platform/enginelib.h"
 #include "stats/window/message3.h"
@@ -71,6 +77,7 @@
 #include "vantor/window/frmtablewise.h"
 #include "platform/usersetting.h"
 #include <QTimer>
+#include "strategy/bet/frmmult.h"
 
 namespace kel {
 
@@ -446,6 +453,72 @@ void ShowPastedChart()
 
 } // namespace
 
+namespace {
+
+// The multi-strategy windows: the seat is the set-up window's seat tab, the caption that of the
+// seat's strategy on its page.
+void WireMultiStrategyWindows()
+{
+    auto caption = [](const char* panel) {
+        return std::pair<std::function<std::string()>, std::function<void(const std::string&)>>{
+            [panel] { return g_form ? g_form->model().text(panel) : std::string(); },
+            [panel](const std::string& text) {
+                if (g_form)
+                    g_form->model().setText(panel, -1, text);
+            }};
+    };
+    AppEntries& e = Entries();
+    e.frmMultB = [caption] {
+        const int seat = g_form ? g_form->model().currentTab("vtab5") : State().BetSeat;
+        bet::MultiHooks hooks;
+        hooks.betWindow = [] {
+            if (Entries().FRMSIMBET)
+                Entries().FRMSIMBET();
+        };
+        std::tie(hooks.seatCaption, hooks.setSeatCaption) = caption("pnlbbbased");
+        frmMultB window(State(), seat, std::move(hooks), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmMultP = [caption] {
+        const int seat = g_form ? g_form->model().currentTab("vtab3") : State().PlaySeat;
+        bet::MultiHooks hooks;
+        hooks.pickPlay = [seat](int row) { return setup::PickMultiComponent(State(), seat, row); };
+        std::tie(hooks.seatCaption, hooks.setSeatCaption) = caption("pnlbased");
+        frmMultP window(State(), seat, std::move(hooks), QApplication::activeWindow());
+        window.exec();
+    };
+    // The strategy table window over the tables of the strategy the opener loaded, and the
+    // Modify Tables window over the strategy in memory.
+    e.frmtabhn = [] {
+        ProgramState& st = State();
+        play::LoadResult loaded;
+        if (Status s = LoadStrategy(st, &loaded); !s) {
+            ShowMessage(s.message(), QApplication::activeWindow());
+            return;
+        }
+        frmtabhn window(st, loaded.tables, 0, QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmmodify = [] {
+        frmmodify window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmImport2 = [] {
+        frmImport2 window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmImport = [] {
+        frmImport window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmCInf = [] {
+        frmCInf window(State(), QApplication::activeWindow());
+        window.exec();
+    };
+}
+
+} // namespace
+
 setup::SetupForm* StartWindowSetupForm()
 {
     return g_form;
@@ -632,6 +705,7 @@ void WireEntries()
         window.exec();
         return window.StratChoice();
     };
+    WireMultiStrategyWindows();
 }
 
 void WireStartWindow(frmsim& w)

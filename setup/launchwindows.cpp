@@ -163,4 +163,24 @@ LaunchPorts ProgramLaunchPorts(ProgramState& st, QWidget* owner, std::function<v
     return p;
 }
 
+int16_t PickMultiComponent(ProgramState& st, int seat, int row)
+{
+    const SeatPlaySettings set = SeatPlayHandOver(st.SimSetup, seat);
+    st.UserSettings.setDeckClass(set.deckClass);
+    st.StratDecks = set.deckClass;
+    st.UserSettings.setStratNo(0);
+    st.SetupHwnd = 0;
+    st.UserSettings.setIndexRange(0, set.indexUpper);
+    st.UserSettings.setIndexRange(1, set.indexLower);
+    st.IndexLimitMode = set.indexLimitMode;
+    st.PlaySeat = static_cast<int16_t>(seat);
+    if (!Entries().frmsystems)
+        return 0;
+    Entries().frmsystems();
+    const int16_t n = st.UserSettings.StratNo();
+    if (row == 0 && n > 0)
+        StoreSeatPlaySettings(st.SimSetup, seat, st.UserSettings, st.IndexLimitMode);
+    return n;
+}
+
 } // namespace kel::setup

@@ -19,4 +19,10 @@ namespace kel::setup {
 // set-up window has closed.
 LaunchPorts ProgramLaunchPorts(ProgramState& st, QWidget* owner, std::function<void()> doactivate);
 
+// The multi-index-table window's pick of a component for row `row` on the Playing seat `seat`:
+// hands the seat's deck class, index range and limit mode to the attach window and opens it with
+// no strategy chosen; for the starting row the pick's deck class, rules, range and limit mode
+// become the seat's. Returns the strategy picked, 0 when none.
+int16_t PickMultiComponent(ProgramState& st, int seat, int row);
+
 } // namespace kel::setup

@@ -100,6 +100,12 @@ struct AppEntries {
     // The set-up pages' controls (the printed simulation report's configuration pages); null
     // while the start window has none.
     std::function<const setup::SetupModel*()> SetupPages;
+    // The strategy import windows of the playing-strategy configurator, modal: "Import2" lists and
+    // imports another installation's user strategies, "Import" one older strategy file.
+    std::function<void()> frmImport2;
+    std::function<void()> frmImport;
+    // The inference window over the program state's Inference record, modal.
+    std::function<void()> frmCInf;
 };
 
 // The entries of this run, filled by the program's wiring before the start window loads.

@@ -11,6 +11,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/enginelib.h"
+#include "records/strategyfile.h"
+#include "state/entries.h"
 #include "state/programstate.h"
 #include "reports/indexprint.h"
 #include "reports/window/ppv.h"
@@ -184,7 +186,19 @@ void frmInd::cmdTables_Click()
         Dialogs().information(this, QString::fromStdString(st_.AppTitle), QStringLiteral("No strategy file created."));
         return;
     }
-    ShowMessage(kModifyMissing, this);
+    if (!Entries().frmmodify) {
+        ShowMessage(kModifyMissing, this);
+        return;
+    }
+    // The Modify Tables window works on the strategy the run created, in the program's records.
+    const int16_t n = st_.IndexStrategyNumber;
+    if (Status s = LoadStrategy(st_.DataFolder, n, st_.Strategy, st_.MultiParam); !s) {
+        ShowMessage(s.message(), this);
+        return;
+    }
+    st_.PlayStratNo[0] = n;
+    st_.CurStratName = st_.Strategy.StrategyName();
+    Entries().frmmodify();
 }
 
 bool frmInd::Form_Unload()
@@ -230,8 +244,9 @@ void frmInd::DrawState()
     cmdTables->setVisible(s.tablesVisible);
     cmdExit->setVisible(s.exitVisible);
     const bool creating = st_.SimParam.CreateStrategy() == -1;
-    cmdTables->setEnabled(!creating);
-    cmdTables->setToolTip(creating ? QString::fromLatin1(kModifyMissing) : QString());
+    const bool modify = !creating || Entries().frmmodify;
+    cmdTables->setEnabled(modify);
+    cmdTables->setToolTip(modify ? QString() : QString::fromLatin1(kModifyMissing));
     DrawGrid();
 }
 

@@ -173,11 +173,14 @@ void frmdefine::BuildCommandBar()
         });
     }
     for (const char* name : {"Import", "Import2"}) {
-        tools_[name]->setEnabled(false);
-        tools_[name]->setToolTip(tools_[name]->toolTip() + QString::fromUtf8(kImportMissing));
+        const bool have = name == std::string("Import") ? bool(Entries().frmImport) : bool(Entries().frmImport2);
+        tools_[name]->setEnabled(have);
+        if (!have)
+            tools_[name]->setToolTip(tools_[name]->toolTip() + QString::fromUtf8(kImportMissing));
     }
-    tools_["Tables"]->setEnabled(false);
-    tools_["Tables"]->setToolTip(tools_["Tables"]->toolTip() + QString::fromUtf8(kTablesMissing));
+    tools_["Tables"]->setEnabled(bool(Entries().frmmodify));
+    if (!Entries().frmmodify)
+        tools_["Tables"]->setToolTip(tools_["Tables"]->toolTip() + QString::fromUtf8(kTablesMissing));
     if (!AssistantAvailable(st_)) {
         tools_["Wizard"]->setEnabled(false);
         tools_["Wizard"]->setToolTip(QStringLiteral("Invoke the Sim Assistant (the assistant is not available)"));
@@ -286,7 +289,14 @@ void frmdefine::DoFlip(const std::string& command)
     CurrentCommand_ = command;
     SaveStrategy();
     if (command == "Import" || command == "Import2") {
-        ShowMessage(std::string("The strategy import windows are not part of the program yet."), this);
+        const std::function<void()>& window = command == "Import" ? Entries().frmImport : Entries().frmImport2;
+        if (!window) {
+            ShowMessage(std::string("The strategy import windows are not part of the program yet."), this);
+            return;
+        }
+        // The configurator closes once the import window has closed.
+        window();
+        Leave();
     } else if (command == "Help") {
         ShowHelp();
     } else if (command == "new" || command == "open") {
@@ -311,7 +321,13 @@ void frmdefine::DoFlip(const std::string& command)
             ShowMessage(kMustOpenFirst, this);
             return;
         }
-        ShowMessage(std::string("The strategy table windows are not part of the program yet."), this);
+        if (!Entries().frmmodify) {
+            ShowMessage(std::string("The strategy table windows are not part of the program yet."), this);
+            return;
+        }
+        // The strategy was saved above; the Modify Tables window works on it in memory.
+        st_.CurStratName = st_.Strategy.StrategyName();
+        Entries().frmmodify();
     } else if (command == "Wizard") {
         if (!AssistantAvailable(st_))
             return;
@@ -379,6 +395,35 @@ void frmdefine::SaveStrategy()
         ShowMessage("The strategy could not be saved: " + s.message(), this);
 }
 
+void frmdefine::InitInference(bool create)
+{
+    // The base is read before a number is given out, so a missing base uses up nothing.
+    const auto base = static_cast<int16_t>(-BaseNumber_);
+    InferenceRecord rec;
+    if (Status s = ReadInferenceStrategy(st_.DataFolder, base, rec); !s) {
+        ShowMessage(s.message(), this);
+        return;
+    }
+    int16_t target = base;
+    if (create) {
+        int16_t last = st_.UserSettings.LastUserStratNo();
+        if (Status s = NextUserStrategyNo(st_.DataFolder, last); !s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
+        st_.UserSettings.setLastUserStratNo(last);
+        if (Status s = st_.SaveSettings(); !s)
+            ShowMessage(s.message(), this);
+        rec.setInferenceName(optname_->text().toStdString());
+        target = last;
+    }
+    st_.Inference = rec;
+    Entries().frmCInf();
+    if (Status s = WriteInferenceStrategy(st_.DataFolder, target, st_.Inference); !s)
+        ShowMessage(s.message(), this);
+    LoadSST();
+}
+
 void frmdefine::cmdInit_Click()
 {
     const std::optional<int16_t> key = StrategyKey(ItemKey(SelectedItem(SST_)));
@@ -393,7 +438,11 @@ void frmdefine::cmdInit_Click()
         return;
     }
     if (BaseNumber_ < 0) {
-        ShowMessage(kInferenceMissing, this);
+        if (!Entries().frmCInf) {
+            ShowMessage(kInferenceMissing, this);
+            return;
+        }
+        InitInference(create);
         return;
     }
 

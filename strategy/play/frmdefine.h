@@ -42,6 +42,8 @@ public:
     void DoTran1(int page);
     // Rebuilds the strategy tree for the current command.
     void LoadSST();
+    // Init on an inference strategy: its tables in the inference window, then saved.
+    void InitInference(bool create);
     // Clears the check of the previous command's tool.
     void UnCheck();
 

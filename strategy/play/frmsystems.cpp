@@ -152,9 +152,20 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     right->addStretch();
     right->addLayout(buttons);
 
-    // The strategy table window belongs to the table editors, which the program does not have yet.
-    cmdDisplay->setEnabled(false);
-    cmdDisplay->setToolTip(QStringLiteral("The Strategy Tables window is not part of the program yet."));
+    // "Display Tables": the selected strategy, loaded, in the strategy table window's view.
+    if (Entries().frmtabhn) {
+        connect(cmdDisplay, &QPushButton::clicked, this, [this] {
+            if (!Load())
+                return;
+            st_.TabhnEdit = 0;
+            st_.TabhnKind = 0;
+            st_.TabhnCount = 0;
+            Entries().frmtabhn();
+        });
+    } else {
+        cmdDisplay->setEnabled(false);
+        cmdDisplay->setToolTip(QStringLiteral("The Strategy Tables window is not part of the program yet."));
+    }
     if (!Entries().frmdefine) {
         cmdDefine->setEnabled(false);
         cmdDefine->setToolTip(QStringLiteral("The playing-strategy configurator is not part of the program yet."));

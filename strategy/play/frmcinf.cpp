@@ -1,0 +1,165 @@
+#include "strategy/play/frmcinf.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "state/programstate.h"
+#include "ui/messages.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
+
+namespace kel {
+
+namespace {
+
+const QColor kGreen(0, 255, 0), kRed(255, 0, 0), kGrey(192, 192, 192), kYellow(255, 255, 0);
+constexpr const char* kCards[10] = {"Ace", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+
+QTableWidget* Grid(QWidget* parent, const QString& name, int cols)
+{
+    auto* g = new QTableWidget(12, cols, parent);
+    g->setObjectName(name);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setSpan(0, 1, 1, cols - 1);
+    return g;
+}
+
+QTableWidgetItem* Fixed(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+void Paint(QTableWidgetItem* item, int value, bool used)
+{
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setBackground(!used ? kGrey : value >= 0 ? kGreen : kRed);
+    item->setForeground(used && value < 0 ? kYellow : QColor(Qt::black));
+}
+
+} // namespace
+
+frmCInf::frmCInf(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
+{
+    setObjectName(QStringLiteral("frmCInf"));
+    setWindowTitle(QStringLiteral("Counting by Inference"));
+    setModal(true);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    form_ = std::make_unique<play::InferenceForm>(st_.Inference);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* text = new QLabel(QStringLiteral("Counting by Inference is only valid for Face-Down, Hand-Held games. Click ? for Help."), this);
+    text->setObjectName(QStringLiteral("text1(0)"));
+    outer->addWidget(text);
+    auto* methods = new QGroupBox(QStringLiteral("Inferential Method"), this);
+    auto* ml = new QHBoxLayout(methods);
+    const char* names[3] = {"Method A", "Method B", "Method AB"};
+    for (int m = 0; m < 3; ++m) {
+        OptM_[static_cast<size_t>(m)] = new QRadioButton(QLatin1String(names[m]), methods);
+        OptM_[static_cast<size_t>(m)]->setObjectName(QStringLiteral("OptM(%1)").arg(m));
+        ml->addWidget(OptM_[static_cast<size_t>(m)]);
+        connect(OptM_[static_cast<size_t>(m)], &QRadioButton::toggled, this, [this, m](bool on) {
+            if (on && !rendering_) {
+                form_->OptM_Click(m);
+                render();
+            }
+        });
+    }
+    outer->addWidget(methods);
+    outer->addWidget(TitleBar(QStringLiteral("     Method A: Cards in Hand"), QStringLiteral("WebBar(0)"), this));
+    GA_ = Grid(this, QStringLiteral("GA"), 8);
+    GA_->setItem(0, 1, Fixed(QStringLiteral("Cards in Unbusted Hand")));
+    const char* headsA[8] = {"Upcard", "Pat Hand", "Three", "Three", "Four", "Four", "More", "More"};
+    for (int c = 0; c < 8; ++c)
+        GA_->setItem(1, c, Fixed(QLatin1String(headsA[c])));
+    // The second column of each pair holds values that are kept but never shown.
+    for (int c : {3, 5, 7})
+        GA_->setColumnHidden(c, true);
+    outer->addWidget(GA_);
+    outer->addWidget(TitleBar(QStringLiteral("     Method B: Three Card Hands"), QStringLiteral("WebBar(1)"), this));
+    GB_ = Grid(this, QStringLiteral("GB"), 11);
+    GB_->setItem(0, 1, Fixed(QStringLiteral("Drawn Card")));
+    for (int d = 0; d < 10; ++d)
+        GB_->setItem(1, d + 1, Fixed(QLatin1String(kCards[d])));
+    outer->addWidget(GB_);
+    for (int u = 1; u <= 10; ++u) {
+        GA_->setItem(u + 1, 0, Fixed(QLatin1String(kCards[u - 1])));
+        GB_->setItem(u + 1, 0, Fixed(QLatin1String(kCards[u - 1])));
+    }
+    GB_->setItem(1, 0, Fixed(QString()));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* save = new QPushButton(QStringLiteral("Save"), this);
+    save->setObjectName(QStringLiteral("cmdSave(1)"));
+    auto* help = new QPushButton(QStringLiteral("?"), this);
+    help->setObjectName(QStringLiteral("cmdhelp"));
+    KeepOwnColours(help);
+    buttons->addWidget(save);
+    buttons->addWidget(help);
+    outer->addLayout(buttons);
+    connect(save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "playing.html"); });
+    connect(GA_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellChanged(item, true); });
+    connect(GB_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellChanged(item, false); });
+    ApplyTheme(this, st_);
+    render();
+}
+
+frmCInf::~frmCInf() = default;
+
+void frmCInf::render()
+{
+    rendering_ = true;
+    const play::InferenceForm& f = *form_;
+    OptM_[static_cast<size_t>(f.method)]->setChecked(true);
+    for (int u = 1; u <= 10; ++u) {
+        for (int k = 0; k < 7; ++k) {
+            const int v = f.a[static_cast<size_t>(u)][static_cast<size_t>(k)];
+            auto* item = new QTableWidgetItem(QString::number(v));
+            Paint(item, v, f.UsedA(k));
+            GA_->setItem(u + 1, k + 1, item);
+        }
+        for (int d = 0; d < 10; ++d) {
+            const int v = f.b[static_cast<size_t>(u)][static_cast<size_t>(d)];
+            auto* item = new QTableWidgetItem(QString::number(v));
+            Paint(item, v, f.UsedB());
+            GB_->setItem(u + 1, d + 1, item);
+        }
+    }
+    const bool three = f.UsedA(1);
+    for (int r = 0; r < 2; ++r)
+        for (int c : {2, 3})
+            if (QTableWidgetItem* h = GA_->item(r, c))
+                h->setForeground(three ? QColor(Qt::black) : kGrey);
+    rendering_ = false;
+}
+
+void frmCInf::cellChanged(QTableWidgetItem* item, bool methodA)
+{
+    if (rendering_ || item->row() < 2 || item->column() < 1)
+        return;
+    const int u = item->row() - 1;
+    const std::string text = item->text().toStdString();
+    const std::string refusal =
+        methodA ? form_->EditA(u, item->column() - 1, text) : form_->EditB(u, item->column() - 1, text);
+    if (!refusal.empty())
+        ShowMessage(refusal, this);
+    render(); // a refused edit shows the old value again
+}
+
+void frmCInf::cmdSave_Click()
+{
+    form_->cmdSave_Click(st_.Inference);
+    accept();
+}
+
+} // namespace kel

@@ -1,0 +1,210 @@
+// The multi-strategy, strategy table and Modify Tables windows, offscreen: what the user clicks
+// and types reaches the records, the files and the engine.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include "../engine/config_fixture.h"
+#include "base/recordfile.h"
+#include "engine/zrg.h"
+#include "records/strategyfile.h"
+#include "state/programstate.h"
+#include "strategy/bet/frmmult.h"
+#include "strategy/play/frmcinf.h"
+#include "strategy/play/frmcompdep.h"
+#include "strategy/play/frmmodify.h"
+#include "strategy/play/frmtabhn.h"
+#include "tests/fakedialogs.h"
+#include "tests/windowfixture.h"
+
+namespace kel {
+namespace {
+
+class StrategyTableWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::App("multi_strategy_tests");
+        test::FreshProgramState(dialogs, [this] { return now += 1; });
+        ASSERT_TRUE(test::UseDataFolder(cfg.dir));
+        StrategyRecord s;
+        s.setStrategyName("Edited");
+        for (int c = 0; c < 7; ++c)
+            for (int r = 0; r < 7; ++r)
+                s.setTableSetMap(c, r, static_cast<int16_t>(c == 0 && r < 6 ? 2 : 4));
+        ASSERT_TRUE(WriteRecord(cfg.dir / "RUZ101.dat", 1, s).ok());
+        ASSERT_TRUE(WriteRecord(cfg.dir / "RUZ5.dat", 1, StrategyRecord{}).ok());
+    }
+    void TearDown() override { test::CloseProgramState({}); }
+
+    template <typename T>
+    static T* Find(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    // The engine's hard 16 against a ten for the seat's strategy 101.
+    int EngineHard16AgainstTen()
+    {
+        ZrG z;
+        z.InitSeeded(1);
+        z.Path = cfg.Path();
+        cfg.sp.setByte(1147, 6);
+        cfg.ss.setI16(560, 101);
+        cfg.ss.setI16(994, 1);
+        EXPECT_TRUE(WriteRecord(cfg.dir / "sambet1.zr", 1, BetStrategyRecord{}).ok());
+        cfg.Write();
+        EXPECT_TRUE(z.NewSim("conf")) << z.LastError();
+        return z.tables.HardHitTable[30 * 9 + 16];
+    }
+
+    test::FakeDialogs dialogs;
+    double now = 1000;
+    test::ConfigFolder cfg;
+};
+
+TEST_F(StrategyTableWindows, ACellEditedInTheWindowChangesThePlayInTheEngine)
+{
+    const int before = EngineHard16AgainstTen();
+    ProgramState& st = State();
+    ASSERT_TRUE(LoadStrategy(cfg.dir, 101, st.Strategy, st.MultiParam).ok());
+    st.PlayStratNo[0] = 101;
+    bool edited = false;
+    frmmodify modify(st, nullptr, [&](play::WorkingTables& tables, int kind, int set) {
+        EXPECT_EQ(kind, play::kTabHardHit);
+        st.TabhnEdit = -1;
+        st.TabhnKind = static_cast<int16_t>(kind);
+        frmtabhn w(st, tables, set);
+        w.show();
+        EXPECT_FALSE(Find<QTabBar>(w, QStringLiteral("vtab2"))->isVisible());
+        Find<QPushButton>(w, QStringLiteral("BoxT(6)"))->click(); // "Hit < Value"
+        QTableWidget* g = w.grid();
+        const QRect cell = g->visualRect(g->model()->index(2, 9)); // 16 against X
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(w.editBox()->isVisible());
+        QTest::keyClicks(w.editBox(), QStringLiteral("5"));
+        QTest::keyClick(w.editBox(), Qt::Key_Return);
+        EXPECT_EQ(g->item(2, 9)->text(), QStringLiteral("5"));
+        Find<QPushButton>(w, QStringLiteral("cmdexit"))->click();
+        edited = true;
+    });
+    EXPECT_TRUE(modify.form().SingleStrategy());
+    EXPECT_FALSE(modify.cell(1, 0)->isEnabled());
+    modify.cell(0, 0)->click();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(modify.form().State(0, 0), play::kOpenedHere);
+
+    StrategyRecord saved;
+    ASSERT_TRUE(ReadRecord(cfg.dir / "RUZ101.dat", 1, saved).ok());
+    EXPECT_EQ(saved.IndexTables(0, play::kHardStand, 1, 8), 5);
+    EXPECT_EQ(saved.TableSetMap(0, 0), play::kOpenedHere);
+    EXPECT_EQ(EngineHard16AgainstTen(), before + 5);
+}
+
+TEST_F(StrategyTableWindows, ViewModeRefusesEditsAndShowsCounts)
+{
+    ProgramState& st = State();
+    st.Strategy.setStartCountStep(-4);
+    st.Strategy.setInsuranceRule(9998);
+    st.TabhnEdit = 0;
+    st.CurStratName = "Viewed";
+    play::WorkingTables tables;
+    tables.at(play::kHardStand, 0, 0) = 32000;
+    frmtabhn w(st, tables);
+    w.show();
+    EXPECT_EQ(Find<QLabel>(w, QStringLiteral("WebBar(24)"))->text(), QStringLiteral("    Viewed: Hard Hit/Stand Table"));
+    QTableWidget* g = w.grid();
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
+    EXPECT_EQ(dialogs.last(), play::kViewOnly);
+    EXPECT_EQ(tables.at(play::kHardStand, 0, 0), 32000);
+    Find<QTabBar>(w, QStringLiteral("vtab2"))->setCurrentIndex(6);
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(Find<QTableWidget>(w, QStringLiteral("G11"))->item(2, 1)->text(), QStringLiteral("-4"));
+    EXPECT_TRUE(Find<QRadioButton>(w, QStringLiteral("opti(3)"))->isChecked());
+    EXPECT_EQ(st.Strategy.StartCountsSet(), 1);
+}
+
+TEST_F(StrategyTableWindows, MultiWindowsSwitchColumnsAndRefuseInOrder)
+{
+    ProgramState& st = State();
+    bet::MultiHooks hooks;
+    frmMultP w(st, 0, hooks);
+    w.show();
+    EXPECT_EQ(w.form().MultiStratNo, 20001);
+    QLabel* heading = Find<QLabel>(w, QStringLiteral("Label1(1)"));
+    EXPECT_EQ(heading->text(), QStringLiteral("Start Card"));
+    EXPECT_TRUE(Find<QSpinBox>(w, QStringLiteral("sp99(1)"))->isVisible());
+    Find<QRadioButton>(w, QStringLiteral("optSpeed(1)"))->click();
+    EXPECT_EQ(heading->text(), QStringLiteral("Bankroll"));
+    EXPECT_TRUE(Find<QLineEdit>(w, QStringLiteral("Bnk(1)"))->isVisible());
+    EXPECT_FALSE(Find<QSpinBox>(w, QStringLiteral("sp99(1)"))->isVisible());
+    Find<QRadioButton>(w, QStringLiteral("optSpeed(2)"))->click();
+    EXPECT_EQ(heading->text(), QStringLiteral("Cards"));
+    EXPECT_TRUE(Find<QLabel>(w, QStringLiteral("NCs(5)"))->isVisible());
+    Find<QPushButton>(w, QStringLiteral("cmdSave(1)"))->click();
+    EXPECT_EQ(dialogs.last(), "You must supply a strategy name.");
+    QTest::keyClicks(Find<QLineEdit>(w, QStringLiteral("pnlbbname")), QStringLiteral("Mixed"));
+    Find<QPushButton>(w, QStringLiteral("cmdSave(1)"))->click();
+    EXPECT_EQ(dialogs.last(), "Must have at least two strategies.");
+    Find<QPushButton>(w, QStringLiteral("cmdExit(0)"))->click();
+    EXPECT_EQ(st.DefBetStratNo, 0);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(StrategyTableWindows, InferenceWindowSavesOnlyOnSave)
+{
+    ProgramState& st = State();
+    st.Inference.setInferenceTableB(2, 3, 7);
+    {
+        frmCInf w(st);
+        w.gridA()->item(2, 1)->setText(QStringLiteral("75")); // ace up card, "Pat Hand"
+        EXPECT_EQ(w.gridA()->item(2, 1)->text(), QStringLiteral("50"));
+        w.gridB()->item(3, 4)->setText(QStringLiteral("1"));  // method A: not used
+        EXPECT_EQ(dialogs.last(), play::kCellNotUsed);
+        EXPECT_EQ(w.gridB()->item(3, 4)->text(), QStringLiteral("7"));
+        w.close();
+    }
+    EXPECT_EQ(st.Inference.InferenceTableA(1, 0), 0); // closed without Save
+    frmCInf w(st);
+    w.gridA()->item(2, 1)->setText(QStringLiteral("-3.5"));
+    Find<QRadioButton>(w, QStringLiteral("OptM(2)"))->click();
+    Find<QPushButton>(w, QStringLiteral("cmdSave(1)"))->click();
+    EXPECT_EQ(st.Inference.InferenceTableA(1, 0), -4);
+    EXPECT_EQ(st.Inference.InferenceMethod(), play::kMethodAB);
+    EXPECT_EQ(st.Inference.InferenceTableB(2, 3), 7);
+}
+
+TEST_F(StrategyTableWindows, CompositionDependentWindowFromTheTables)
+{
+    ProgramState& st = State();
+    st.TabhnEdit = -1;
+    play::WorkingTables tables;
+    frmtabhn t(st, tables);
+    EXPECT_TRUE(Find<QPushButton>(t, QStringLiteral("SSCommand1"))->isEnabled());
+    frmCompDep w(st, 0, true);
+    w.spinner()->setValue(1);
+    ASSERT_EQ(w.grid()->rowCount(), 2);
+    w.grid()->item(1, 0)->setText(QStringLiteral("x"));
+    w.grid()->item(1, 1)->setText(QStringLiteral("t,9"));
+    w.grid()->item(1, 2)->setText(QStringLiteral("3"));
+    EXPECT_FALSE(w.cmdCheck_Click());
+    EXPECT_EQ(dialogs.last(), "Row 1: Player cards out of range for Hard H/S.");
+    w.grid()->item(1, 1)->setText(QStringLiteral("t,6"));
+    EXPECT_TRUE(w.cmdCheck_Click());
+    EXPECT_EQ(st.Strategy.CDCount(0), 1);
+    EXPECT_EQ(st.Strategy.CDIndex(0, 0), 103);
+    t.form().ShowIndexTable();
+    EXPECT_EQ(t.form().grid[2][9].text, "0&"); // 10,6 against a ten is marked
+}
+
+} // namespace
+} // namespace kel
