@@ -3,6 +3,8 @@
 // counts, the simple strategies and the hole-card strategy.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -48,9 +50,21 @@ const Game kShoeS17Das{6, false, true, false};
 
 } // namespace
 
+// Whether a strategy carries generated indexes: those lie anywhere in the generator's range, a
+// running count's and a level-three count's well beyond ten.
+static bool CarriesGeneratedIndexes(int number)
+{
+    for (const shipgen::GeneratedIndexJob& job : shipgen::GeneratedIndexJobs())
+        for (int n : job.strategies)
+            if (n == number)
+                return true;
+    return false;
+}
+
 TEST(ShippedStrategies, EveryCatalogueStrategyLoadsForEveryGame)
 {
     for (const auto& e : catalogue::PlayingStrategies()) {
+        const int bound = CarriesGeneratedIndexes(e.number) ? 37 : 10;
         for (int decks : {1, 2, 6, 8}) {
             for (int rules = 0; rules < 8; ++rules) {
                 const Game g{decks, (rules & 1) != 0, (rules & 2) != 0, (rules & 4) != 0};
@@ -62,7 +76,7 @@ TEST(ShippedStrategies, EveryCatalogueStrategyLoadsForEveryGame)
                     for (int k = 0; k < kRows; ++k)
                         for (int l = 0; l <= r.columnsLimit; ++l) {
                             const int v = r.tables.at(kind, k, l);
-                            ASSERT_TRUE(v == kAct || v == kNo || (v >= -10 && v <= 10))
+                            ASSERT_TRUE(v == kAct || v == kNo || (v >= -bound && v <= bound))
                                 << "kind " << kind << " row " << k << " column " << l << " holds " << v;
                         }
             }
@@ -271,5 +285,83 @@ TEST(ShippedStrategies, TableSetEncodingRoundTripsThroughTheLoader)
                 for (int t = 0; t < 10; ++t)
                     ASSERT_EQ(out.tables.at(j, k, t), wanted[combo][j][k][t])
                         << "combo " << combo << " table " << j << " row " << k << " column " << t;
+    }
+}
+
+// The counts other than Hi-Lo carry the index generator's plays (tools/shipgen/generated_indexes.inc)
+// in the deck class each table was generated for: every finite index stands in its cell, save a
+// true-count index that contradicts the cell's basic play at a count of zero (that cell keeps its
+// fixed play), and the insurance index is the generated one.
+TEST(ShippedStrategies, CountStrategiesCarryTheirGeneratedIndexes)
+{
+    for (const shipgen::GeneratedIndexJob& job : shipgen::GeneratedIndexJobs()) {
+        SCOPED_TRACE(std::string(job.count) + ", " + std::to_string(job.decks) + " decks");
+        const shipgen::GeneratedIndexTable* t = shipgen::FindGeneratedIndexes(job.seatStrategy, job.decks);
+        ASSERT_NE(t, nullptr) << "run kelvane-indexgen";
+        const std::vector<shipgen::IndexPlay> plays = shipgen::GeneratedIndexPlays(*t);
+        for (int number : job.strategies) {
+            if (number == 0)
+                break;
+            SCOPED_TRACE(number);
+            const LoadResult r = Load(number, {job.decks, false, true, false});
+            int carried = 0;
+            for (const shipgen::IndexPlay& p : plays) {
+                const int v = r.tables.at(p.kind, p.row, p.column);
+                if (v == p.index) {
+                    carried += p.index != kAct && p.index != kNo;
+                    continue;
+                }
+                EXPECT_NE(r.countBasis, 2) << "kind " << p.kind << " row " << p.row << " column " << p.column;
+                EXPECT_TRUE((v == kAct && p.index > 0) || (v == kNo && p.index < 0))
+                    << "kind " << p.kind << " row " << p.row << " column " << p.column << " holds " << v
+                    << ", generated " << p.index;
+            }
+            EXPECT_GE(carried, 12);
+            EXPECT_EQ(r.insuranceIndex, t->insurance);
+        }
+    }
+}
+
+// The generated indexes in each count's own units. Orders of the plays every count shares: a stiff
+// hand stands sooner against a ten than against a nine, 15 v 10 needs more than 16 v 10, 12 v 2
+// more than 12 v 4 and that more than 12 v 5, 13 v 2 at least 13 v 3, 16 v 10 more than 13 v 3;
+// doubling 10 v 10 needs more than 11 v A, 9 v 7 more than 9 v 2. Balanced counts: 16 v 10 within
+// one point of zero and insurance within one point of the linear estimate from the tags (ten-valued
+// cards at a third of the remaining cards). The +4-a-deck counts insure at a running count near +3
+// (in units of the ten's tag).
+TEST(ShippedStrategies, GeneratedIndexesFollowEachCountsScale)
+{
+    enum Cell { k16v10, k15v10, k12v3, k12v2, k12v4, k12v5, k12v6, k13v2, k13v3, k16v9,
+                kD10v10, kD11vA, kD9v2, kD10vA, kD9v7, kSplit10v5, kSplit10v6 };
+    for (const shipgen::GeneratedIndexJob& job : shipgen::GeneratedIndexJobs()) {
+        SCOPED_TRACE(std::string(job.count) + ", " + std::to_string(job.decks) + " decks");
+        const shipgen::GeneratedIndexTable* t = shipgen::FindGeneratedIndexes(job.seatStrategy, job.decks);
+        ASSERT_NE(t, nullptr);
+        std::array<int, shipgen::kGeneratedCells> v{};
+        const std::vector<shipgen::IndexPlay> plays = shipgen::GeneratedIndexPlays(*t);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = plays[i].index;
+        EXPECT_GT(v[k16v9], v[k16v10]);
+        EXPECT_GT(v[k15v10], v[k16v10]);
+        EXPECT_GT(v[k12v2], v[k12v4]);
+        EXPECT_GT(v[k12v4], v[k12v5]);
+        EXPECT_GE(v[k13v2], v[k13v3]);
+        EXPECT_GT(v[k16v10], v[k13v3]);
+        EXPECT_GT(v[kD10v10], v[kD11vA]);
+        EXPECT_GT(v[kD9v7], v[kD9v2]);
+
+        const LoadResult r = Load(job.seatStrategy, {job.decks, false, true, false});
+        if (r.countBasis != 2) {
+            EXPECT_LE(std::abs(v[k16v10]), 1);
+            double sumSq = 0;
+            for (int rank = 1; rank <= 10; ++rank)
+                sumSq += (rank == 10 ? 16 : 4) * (r.tags[rank] / 10.0) * (r.tags[rank] / 10.0);
+            const double estimate = 10.0 * sumSq / (12.0 * std::abs(r.tags[10] / 10.0));
+            EXPECT_NEAR(t->insurance, estimate, 10.0);
+        } else {
+            // Published for KO at +3; a level-two count's running count runs twice as fast.
+            const double tenTag = std::abs(r.tags[10] / 10.0);
+            EXPECT_NEAR(t->insurance, 30 * tenTag, 10 * tenTag);
+        }
     }
 }

@@ -248,6 +248,65 @@ void ApplyIndexPlays(TableSet& t, std::span<const IndexPlay> plays)
     }
 }
 
+std::span<const IndexPlay> GeneratedIndexCells()
+{
+    static const IndexPlay kCells[kGeneratedCells] = {
+        {kHardStand, 1, kUp10, 0}, {kHardStand, 2, kUp10, 0}, {kHardStand, 5, 1, 0},   // 16, 15 v 10; 12 v 3
+        {kHardStand, 5, kUp2, 0},  {kHardStand, 5, 2, 0},     {kHardStand, 5, 3, 0},   // 12 v 2, 4, 5
+        {kHardStand, 5, kUp6, 0},  {kHardStand, 4, kUp2, 0},  {kHardStand, 4, 1, 0},   // 12 v 6; 13 v 2, 3
+        {kHardStand, 1, kUp9, 0},                                                        // 16 v 9
+        {kHardDouble, 1, kUp10, 0}, {kHardDouble, 0, kUpAce, 0}, {kHardDouble, 2, kUp2, 0}, // 10 v 10, 11 v A, 9 v 2
+        {kHardDouble, 1, kUpAce, 0}, {kHardDouble, 2, kUp7, 0},                          // 10 v A, 9 v 7
+        {kSplit, 1, 3, 0}, {kSplit, 1, 4, 0},                                            // 10,10 v 5, 6
+    };
+    return kCells;
+}
+
+std::span<const GeneratedIndexJob> GeneratedIndexJobs()
+{
+    // Each count on its shoe strategy at six decks (eight for the eight-deck strategy); the
+    // indexes serve every game of two decks and more. Red 7 is not among them: its generated
+    // table stands a constant eight points above KO's, as if the black sevens counted too.
+    static const GeneratedIndexJob kJobs[] = {
+        {"Halves", 32, 6, {32}},
+        {"Expert Count", 40, 6, {40}},
+        {"KO", 76, 6, {73, 74, 75, 76}},
+        {"KO", 77, 8, {77}},
+        {"Silver Fox", 71, 6, {70, 71}},
+        {"UBZ11", 60, 6, {60, 61}},
+        {"Omega II", 7, 6, {6, 7}},
+        {"Zen", 3, 6, {2, 3, 83}},
+        {"Hi-Opt I", 20, 6, {20}},
+        {"Hi-Opt II", 22, 6, {22}},
+    };
+    return kJobs;
+}
+
+const GeneratedIndexTable* FindGeneratedIndexes(int seatStrategy, int decks)
+{
+    static const std::vector<GeneratedIndexTable> kTables = {
+#include "tools/shipgen/generated_indexes.inc"
+    };
+    for (const GeneratedIndexTable& t : kTables)
+        if (t.seatStrategy == seatStrategy && t.decks == decks)
+            return &t;
+    return nullptr;
+}
+
+std::vector<IndexPlay> GeneratedIndexPlays(const GeneratedIndexTable& t)
+{
+    constexpr int kGeneratorAlways = 32000;   // the generator's codes of a fixed play
+    std::vector<IndexPlay> plays;
+    const auto cells = GeneratedIndexCells();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        IndexPlay p = cells[i];
+        const int code = t.codes[i];
+        p.index = code <= -kGeneratorAlways ? kAlwaysAct : code >= kGeneratorAlways ? kNeverAct : code;
+        plays.push_back(p);
+    }
+    return plays;
+}
+
 namespace {
 
 // ---- counts ---------------------------------------------------------------------------------
@@ -468,8 +527,39 @@ void PutHoleCardTables(const bjcalc::HoleCardStrategy& s, StrategyRecord& rec, M
 
 } // namespace
 
+namespace {
+
+// The generated tables of a count strategy: its table sets' cells and its insurance by decks.
+void ApplyGeneratedIndexes(int number, const CountSpec& count, ComboTables& wanted, StrategyRecord& rec)
+{
+    for (const GeneratedIndexJob& job : GeneratedIndexJobs()) {
+        if (std::find(job.strategies.begin(), job.strategies.end(), number) == job.strategies.end())
+            continue;
+        const GeneratedIndexTable* t = FindGeneratedIndexes(job.seatStrategy, job.decks);
+        if (!t)
+            continue;
+        const std::vector<IndexPlay> plays = GeneratedIndexPlays(*t);
+        for (int combo = 0; combo < kCombos; ++combo) {
+            if ((combo & 8) == 0)
+                continue;   // single-deck games keep basic strategy
+            if (count.divisor == 2) {
+                // A running count has no zero at basic strategy: its indexes stand as generated.
+                for (const IndexPlay& p : plays)
+                    wanted[combo][p.kind][p.row][p.column] = static_cast<int16_t>(p.index);
+            } else {
+                ApplyIndexPlays(wanted[combo], plays);
+            }
+        }
+        if (!count.redSevenInsurance)
+            for (int d = 2; d <= 8; ++d)
+                rec.setInsuranceDecks(d, static_cast<int16_t>(t->insurance));
+    }
+}
+
+} // namespace
+
 Status BuildPlayingStrategy(int number, const ComboTables& basic, const bjcalc::HoleCardStrategy& hole,
-                            StrategyRecord& rec, MultiParamRecord& extra)
+                            StrategyRecord& rec, MultiParamRecord& extra, bool countIndexes)
 {
     const catalogue::PlayingStrategyEntry* entry = catalogue::FindPlayingStrategy(number);
     if (!entry)
@@ -505,9 +595,11 @@ Status BuildPlayingStrategy(int number, const ComboTables& basic, const bjcalc::
             wanted[combo] = SimpleTables(Simple::NeverBust, h17, basic[combo]);
         else if (number == 30114)
             wanted[combo] = SimpleTables(Simple::AveragePlayer, h17, basic[combo]);
-        else if (count && count->hiLoIndexes && (combo & 8))
+        else if (countIndexes && count && count->hiLoIndexes && (combo & 8))
             ApplyIndexPlays(wanted[combo], HiLoIndexPlays());   // published for shoe games
     }
+    if (countIndexes && count && !count->hiLoIndexes)
+        ApplyGeneratedIndexes(number, *count, wanted, rec);
     EncodeTableSets(wanted, rec);
     return Status::Ok();
 }

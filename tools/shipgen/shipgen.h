@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 #include "records/betstrategy.h"
@@ -64,6 +65,42 @@ std::span<const IndexPlay> HiLoIndexPlays();
 // zero where the play is always made, at or above zero where it never is).
 void ApplyIndexPlays(TableSet& t, std::span<const IndexPlay> plays);
 
+// ---- generated count indexes ----------------------------------------------------------------
+// The counts other than Hi-Lo carry indexes made by the index generator (kelvane-indexgen): the
+// seventeen plays of the Hi-Lo eighteen and insurance, generated for each count on its own
+// strategy's basic tables, dealer stands on soft 17, double after split, 75 % dealt, the true
+// count per exact deck remaining rounded down (running-count strategies: in their own running
+// count). The committed table is tools/shipgen/generated_indexes.inc.
+
+// The cells generated, in the order of every table's codes (index field unused).
+std::span<const IndexPlay> GeneratedIndexCells();
+inline constexpr size_t kGeneratedCells = 17;
+
+// One generation: the strategy whose count and basic tables it runs on, the decks, and the
+// strategies whose games of two decks and more take its indexes (their insurance index from two
+// decks up too). Single-deck games keep basic strategy.
+struct GeneratedIndexJob {
+    const char* count;
+    int seatStrategy;
+    int decks;
+    std::array<int, 5> strategies; // 0 ends the list
+};
+std::span<const GeneratedIndexJob> GeneratedIndexJobs();
+
+// The generator's result for a job: the codes of the cells (generator codes: a finite index,
+// 32000 or -32000 for a fixed play) and the insurance index in tenths (9999 never, -9999 always).
+struct GeneratedIndexTable {
+    int seatStrategy;
+    int decks;
+    std::array<int, kGeneratedCells> codes;
+    int insurance;
+};
+// The committed tables; nullptr when a job has none yet.
+const GeneratedIndexTable* FindGeneratedIndexes(int seatStrategy, int decks);
+// The committed table of a job as index plays in the strategy file's codes (fixed plays as
+// kAlwaysAct / kNeverAct).
+std::vector<IndexPlay> GeneratedIndexPlays(const GeneratedIndexTable& t);
+
 // The hole-card strategy: multiple decks, dealer stands on soft 17, doubling after a split.
 bjcalc::HoleCardStrategy CalculateHoleCardStrategy();
 
@@ -72,9 +109,10 @@ bjcalc::HoleCardStrategy CalculateHoleCardStrategy();
 Status GenerateShippedData(const fs::path& folder);
 Status GenerateShippedData(const fs::path& folder, const ComboTables& basic, const bjcalc::HoleCardStrategy& hole);
 
-// Pieces, for the tests.
+// Pieces, for the tests. Without `countIndexes` a count strategy carries basic strategy only
+// (the index generator's starting point).
 Status BuildPlayingStrategy(int number, const ComboTables& basic, const bjcalc::HoleCardStrategy& hole,
-                            StrategyRecord& rec, MultiParamRecord& extra);
+                            StrategyRecord& rec, MultiParamRecord& extra, bool countIndexes = true);
 Status BuildBettingStrategy(int number, BetStrategyRecord& rec);
 
 // The included configurations, written as <name>.zra and <name>.cfa.
