@@ -187,7 +187,7 @@ frmtabhn::frmtabhn(ProgramState& st, play::WorkingTables& tables, int tableSet, 
     print->setObjectName(QStringLiteral("cmdprint"));
     print->setVisible(!edit && !de);
     print->setEnabled(false);
-    print->setToolTip(QStringLiteral("The print preview is not available yet."));
+    print->setToolTip(QStringLiteral("Printing from the strategy table window is not available yet."));
     buttons->addWidget(print);
     auto* exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("cmdexit"));
