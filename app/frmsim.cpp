@@ -373,7 +373,7 @@ bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
     }
 
     // The assistant's character; without it every assistant action is skipped.
-    AgentChar_ = AssistantCharacter::Load(Q(ResolveInFolder(st_.AppFolder, "genie.chr").string()), QStringLiteral("Genie"));
+    AgentChar_ = AssistantCharacter::Create(QStringLiteral("Sim Assistant"));
     st_.NoAgent = AgentChar_ ? 0 : -1;
     if (AgentChar_) {
         AgentChar_->setSoundEffects(st_.UserSettings.SoundOff() == 0);
@@ -876,6 +876,9 @@ void frmsim::ShowAgent()
         return;
     PlaceAgent();
     AgentChar_->show();
+    // The character stands beside the window; the user goes on working in the window.
+    if (isVisible())
+        activateWindow();
     st_.AgentActive = -1;
 }
 

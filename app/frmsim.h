@@ -94,6 +94,10 @@ public:
     void ClearBetSideCountLabel() override;
     int BettingSeat() override;
 
+    // The animated assistant presents a screen (once per run; see AssistantPresents).
+    void AssistantSay(int screen);
+    AssistantCharacter* Agent() const { return AgentChar_.get(); }
+
 signals:
     // A command of the command bar or of the start page has been carried out.
     void commandFinished();

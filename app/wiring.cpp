@@ -21,7 +21,12 @@
 #include "archive/widgets/archivepage.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
+#include "app/frmabout.h"
+#include "app/frmasst.h"
 #include "calc/frmds16.h"
+#include "ui/balloons.h"
+#include "charts/window/frmgraphs.h"
+#include "charts/window/frmklog.h"
 #include "calc/frmeff.h"
 #include "sheet/window/didoraz.h"
 #include "sheet/window/frmmdichild.h"
@@ -47,10 +52,21 @@
 #include "setup/frmbonusnew.h"
 #include "setup/frmcusttables.h"
 #include "setup/frmwhich.h"
+#include "setup/frminc.h"
+#include "setup/frmmulti.h"
+#include "setup/multisim.h"
+#include "app/statswiring.h"
 #include "stats/window/frmsimout.h"
+#include "vantor/viewer/window/frmvantorb.h"
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
 #include "strategy/bet/frmsimbet.h"
+#include "platform/enginelib.h"
+#include "stats/window/message3.h"
+#include "vantor/window/frmvantor.h"
+#include "vantor/window/frmtablewise.h"
+#include "platform/usersetting.h"
+#include <QTimer>
 
 namespace kel {
 
@@ -180,6 +196,22 @@ void SetupHost::Install()
 
     setup::LaunchHooks launch;
     launch.multiSimCount = [] { return static_cast<int>(MultiSimCount(State().SimParam)); };
+    // A MultiSim set: refused while a slot cannot be counted, else run BatchIndex is applied to
+    // the records and shown in the pages before the launch stores them.
+    launch.multiSimStep = [this]() -> std::string {
+        ProgramState& s = State();
+        std::string problem;
+        if (MultiSimCount(s.SimParam, &problem) <= 1)
+            return problem;
+        if (Status st = multisim::DoMulti(s.SimParam, s.SimSetup, s.UserSettings, s.DataFolder, s.UserSettings.BatchIndex()); !st)
+            return st.message();
+        Entries().getcfg();
+        // The player count passes the seat checks of the set-up pages, as a change by hand does.
+        for (const multisim::RunValue& v : multisim::ValuesOfRun(s.SimParam, s.UserSettings.BatchIndex()))
+            if (v.code == multisim::kPlayers)
+                form_->model().raise("sp", 9);
+        return "";
+    };
     // The statistics window plays the run: modeless, or modal in an index-generator sequence.
     launch.ShowSimWindow = [this] { ShowSimWindow(&w_); };
     starter_ = std::make_unique<setup::RunStarter>(
@@ -438,8 +470,8 @@ void WireEntries()
         FRMSIMBET window(State(), BettingPageLink(), QApplication::activeWindow());
         window.exec();
     };
-    // The calculators: their charts show in the chart window; the Vantor viewer is not in the
-    // program yet, so the window does not offer loading from it.
+    // The calculators: their charts show in the chart window; the Vantor viewer hands over its
+    // figures while it is open.
     e.frmDS16 = [] {
         frmDS16::Hooks hooks;
         hooks.chartPass = [](frmDS16& w, const std::string& tool) {
@@ -448,6 +480,14 @@ void WireEntries()
                 chart.showMaximized();
                 chart.exec();
             });
+        };
+        hooks.vantor = []() -> std::optional<VantorFigures> {
+            frmVantorb* viewer = OpenVantorViewerWindow();
+            if (!viewer)
+                return std::nullopt;
+            const VantorViewer& v = viewer->viewer();
+            const TableModel& gb = v.calc().gb;
+            return VantorFigures{v.XP(3).value, gb.text(2, 3), gb.text(2, 6), gb.text(3, 3), gb.text(3, 6)};
         };
         frmDS16 window(State(), std::move(hooks), QApplication::activeWindow());
         window.exec();
@@ -461,6 +501,28 @@ void WireEntries()
     e.NewSheetWindow = [] { MainFrame::Show(State()).NewSheetWindow(); };
     MainFrame::SetHooks({[] { ShowPastedChart(); }, [] { QCoreApplication::quit(); }});
     e.SpreadTarget = [] { return &MainFrame::Target(State()); };
+    // The Vantor viewer on an archived run or on the last Vantor run.
+    e.VantorViewArchive = [](int32_t n) {
+        ProgramState& st = State();
+        VantorViewerOpening opening;
+        if (Status s = OpenVantorArchiveRun(st.DataFolder, n, opening); !s) {
+            ShowMessage(s.message(), QApplication::activeWindow());
+            return;
+        }
+        st.SideBySidePath = opening.archiveName;
+        st.UserSettings.setVantorArchive(opening.archiveName);
+        if (Status s = st.SaveSettings(); !s)
+            ShowMessage(s.message(), QApplication::activeWindow());
+        ShowVantorViewer(std::move(opening), QApplication::activeWindow());
+    };
+    e.VantorViewLastRun = [](const std::string& title, bool extended) {
+        VantorViewerOpening opening;
+        if (Status s = OpenVantorLastRun(State().DataFolder, title, extended, opening); !s) {
+            ShowMessage(s.message(), QApplication::activeWindow());
+            return;
+        }
+        ShowVantorViewer(std::move(opening), QApplication::activeWindow());
+    };
     e.frmsystems = [] {
         frmsystems window(State(), QApplication::activeWindow());
         window.exec();
@@ -490,6 +552,56 @@ void WireEntries()
         frmBonusNew window(State(), simType == 3, QApplication::activeWindow());
         window.exec();
     };
+    // The Vantor window on the Vantor engine; in Vantor mode the program ends with it.
+    e.frmVantor = [] {
+        frmVantor::Hooks hooks;
+        hooks.engine = [](std::string* error) { return EngineObject(2, error); };
+        hooks.calculators = Entries().frmDS16;
+        hooks.pause = [] {
+            Message3 pause(QApplication::activeWindow());
+            pause.exec();
+        };
+        hooks.tablewise = [](VantorRulesPage& page) {
+            frmTablewise::Options options;
+            options.serviceAddress = ReadUserSetting(QStringLiteral("TablewiseAddress")).toStdString();
+            options.vantor = &page;
+            frmTablewise lookup(State(), std::move(options), QApplication::activeWindow());
+            lookup.exec();
+            return lookup.Loaded();
+        };
+        frmVantor window(State(), std::move(hooks), QApplication::activeWindow());
+        window.exec();
+        if (State().VantorMode)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    };
+    // MultiSim: the rules window takes its ranges from the set-up pages' spinners.
+    e.frmInc = [] {
+        multisim::SetupLimits limits;
+        bool fixedRounds = false;
+        if (setup::SetupForm* f = g_form) {
+            const setup::SetupModel& m = f->model();
+            auto range = [&m](int index) {
+                const setup::Control& c = m.get("sp", index);
+                return multisim::Limits{c.min, c.max};
+            };
+            limits = {range(10), range(13), range(7), range(6)};
+            fixedRounds = m.checked("optnr");
+        }
+        frmInc window(State(), limits, fixedRounds, QApplication::activeWindow());
+        window.exec();
+    };
+    e.frmMulti = [](const std::vector<std::string>& runs) {
+        static QPointer<frmMulti> window;
+        if (!window) {
+            frmMulti::Hooks hooks;
+            hooks.MainFrame = Entries().MainFrame;
+            hooks.NewSheetWindow = Entries().NewSheetWindow;
+            window = new frmMulti(State(), std::move(hooks), QApplication::activeWindow());
+        }
+        window->showMaximized();
+        window->DoMLoad(runs);
+        window->raise();
+    };
     e.frmWhich = [](const std::string& previous, const std::string& fresh) {
         frmWhich window(previous, fresh, QApplication::activeWindow());
         window.exec();
@@ -502,6 +614,17 @@ void WireStartWindow(frmsim& w)
     Entries().frmsimout = [&w](bool modal) {
         frmsimout::Hooks hooks;
         hooks.frmDS16 = Entries().frmDS16;
+        // The statistics charts, modal over the statistics window.
+        hooks.frmgraphs = [] {
+            frmgraphs window(State(), QApplication::activeWindow());
+            window.exec();
+        };
+        // The win/loss log viewer, modal over the statistics window.
+        hooks.frmKLog = [] {
+            frmKLog window(State(), QApplication::activeWindow());
+            window.exec();
+        };
+        FillStatsReportHooks(hooks, []() -> const setup::SetupModel* { return g_form ? &g_form->model() : nullptr; });
         hooks.MainFrame = Entries().MainFrame;
         hooks.NewSheetWindow = Entries().NewSheetWindow;
         OpenStatsWindow(modal, &w, std::move(hooks));
@@ -516,6 +639,26 @@ void WireStartWindow(frmsim& w)
     };
     e.frmBatch = [&w] {
         frmBatch window(State(), &w);
+        window.exec();
+    };
+    // Preferences and the about window of the File and Help menus.
+    e.frmAsst = [&w] {
+        frmAsst::Hooks hooks;
+        hooks.saveConfig = [] {
+            if (Entries().SaveConfig)
+                Entries().SaveConfig();
+        };
+        hooks.endProgram = [] {
+            State().CloseAllFiles();
+            QCoreApplication::exit(0);
+        };
+        frmAsst window(State(), std::move(hooks), &w);
+        window.exec();
+    };
+    e.AssistantSay = [&w](int screen) { w.AssistantSay(screen); };
+    InstallBalloonHelp(State());
+    e.frmabout = [&w] {
+        frmabout window(State(), &w);
         window.exec();
     };
     auto* setupHost = new SetupHost(w);

@@ -1,5 +1,6 @@
 #include "archive/archivesim.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -60,16 +61,21 @@ Status ArchiveSim(const ArchiveSimInput& in, UserSettingsRecord& settings, OpenR
     const fs::path temp = ResolveInFolder(in.dataFolder, kSimArchiveMemberName);
     if (Status s = WriteFileAtomic(temp, image); !s)
         return s;
+    return StoreArchive(in.dataFolder, n, kSimArchiveMemberName, image, CatalogueEntry(in, settings));
+}
 
+Status StoreArchive(const fs::path& folder, int32_t n, std::string_view member, std::span<const uint8_t> image,
+                    const ArchiveLogRecord& entry)
+{
     // The catalogue names an archive only once the archive is on disk and reads back whole; a
     // failure on the way leaves neither the archive nor its catalogue record.
-    const fs::path archive = in.dataFolder / ("sl" + std::to_string(n) + ".SZP");
-    const ZipMember member = ZipMember::FromBytes(kSimArchiveMemberName, image);
-    if (Status s = WriteZip(archive, {&member, 1}); !s)
+    const fs::path archive = folder / ("sl" + std::to_string(n) + ".SZP");
+    const ZipMember zm = ZipMember::FromBytes(std::string(member), image);
+    if (Status s = WriteZip(archive, {&zm, 1}); !s)
         return Status::Error("Compression error: " + s.message());
     std::vector<uint8_t> back;
-    Status verified = ReadZipMember(archive, kSimArchiveMemberName, back);
-    if (verified && back != image)
+    Status verified = ReadZipMember(archive, member, back);
+    if (verified && !std::equal(back.begin(), back.end(), image.begin(), image.end()))
         verified = Status::Error("the archive " + archive.filename().string() + " does not read back as written");
     if (!verified) {
         std::error_code ec;
@@ -77,7 +83,7 @@ Status ArchiveSim(const ArchiveSimInput& in, UserSettingsRecord& settings, OpenR
         return Status::Error("Compression error: " + verified.message());
     }
 
-    if (Status s = WriteArchiveLog(in.dataFolder, n, CatalogueEntry(in, settings)); !s) {
+    if (Status s = WriteArchiveLog(folder, n, entry); !s) {
         std::error_code ec;
         fs::remove(archive, ec);
         return s;

@@ -4,9 +4,12 @@
 // described by record N of ARC.LOG.
 #include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string_view>
 
 #include "base/recordfile.h"
 #include "base/status.h"
+#include "records/archivelog.h"
 #include "records/results.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
@@ -31,5 +34,11 @@ struct ArchiveSimInput {
 // returned; a compression failure reads "Compression error: ...". `number` receives N once taken.
 Status ArchiveSim(const ArchiveSimInput& in, UserSettingsRecord& settings, OpenRecordFile& settingsFile,
                   int32_t* number = nullptr);
+
+// The last steps of every archive: `image` zipped as the single member `member` of sl<N>.SZP in
+// `folder`, read back and compared, and only then `entry` written as record N of ARC.LOG. On any
+// failure neither the archive nor the record is left; a zip failure reads "Compression error: ...".
+Status StoreArchive(const fs::path& folder, int32_t n, std::string_view member, std::span<const uint8_t> image,
+                    const ArchiveLogRecord& entry);
 
 } // namespace kel

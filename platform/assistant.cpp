@@ -2,10 +2,70 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kel {
+
+namespace {
+
+constexpr int kFigureWidth = 90, kFigureHeight = 110;
+
+// The figure: a round head, a body and two arms whose angles make the pose.
+class Figure : public QWidget {
+public:
+    Figure(const QString& pose, QWidget* parent) : QWidget(parent), pose_(pose) { setFixedSize(kFigureWidth, kFigureHeight); }
+    void setPose(const QString& pose)
+    {
+        pose_ = pose;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ink(122, 31, 36), skin(255, 224, 192), robe(184, 48, 56);
+        p.setPen(QPen(ink, 2));
+        // Body.
+        p.setBrush(robe);
+        QPolygonF body;
+        body << QPointF(45, 40) << QPointF(22, 104) << QPointF(68, 104);
+        p.drawPolygon(body);
+        // Arms by pose.
+        QPointF left(20, 70), right(70, 70);
+        if (pose_ == QLatin1String("Greet")) {
+            left = {14, 30};
+            right = {76, 30};
+        } else if (pose_ == QLatin1String("GestureRight")) {
+            right = {88, 52};
+        } else if (pose_ == QLatin1String("GestureDown")) {
+            right = {74, 100};
+            left = {16, 100};
+        }
+        p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(38, 56), left);
+        p.drawLine(QPointF(52, 56), right);
+        // Head with eyes and a smile.
+        p.setPen(QPen(ink, 2));
+        p.setBrush(skin);
+        p.drawEllipse(QPointF(45, 24), 16, 16);
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(39, 21), 2, 2);
+        p.drawEllipse(QPointF(51, 21), 2, 2);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(37, 20, 16, 12), 200 * 16, 140 * 16);
+    }
+
+private:
+    QString pose_;
+};
+
+} // namespace
 
 std::unique_ptr<AssistantCharacter> AssistantCharacter::Load(const QString& file, const QString& id)
 {
@@ -23,33 +83,93 @@ std::unique_ptr<AssistantCharacter> AssistantCharacter::Load(const QString& file
     return nullptr;
 }
 
+std::unique_ptr<AssistantCharacter> AssistantCharacter::Create(const QString& id)
+{
+    return std::unique_ptr<AssistantCharacter>(new AssistantCharacter(id));
+}
+
 AssistantCharacter::AssistantCharacter(const QString& id)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), id_(id)
 {
     setObjectName(QStringLiteral("AgentChar"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    // The character never takes the focus from the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     auto* layout = new QVBoxLayout(this);
     bubble_ = new QLabel(this);
+    bubble_->setObjectName(QStringLiteral("AgentBubble"));
     bubble_->setWordWrap(true);
     bubble_->setMaximumWidth(260);
     bubble_->setStyleSheet(QStringLiteral("background:#fffbe6; border:1px solid #8a6d3b; border-radius:6px; padding:6px;"));
     bubble_->hide();
-    auto* face = new QLabel(id, this);
-    face->setAlignment(Qt::AlignCenter);
-    face->setStyleSheet(QStringLiteral("font-weight:bold; color:#7a1f24;"));
+    figure_ = new Figure(pose_, this);
+    auto* name = new QLabel(id, this);
+    name->setAlignment(Qt::AlignCenter);
+    name->setStyleSheet(QStringLiteral("font-weight:bold; color:#7a1f24;"));
     layout->addWidget(bubble_);
-    layout->addWidget(face);
+    layout->addWidget(figure_, 0, Qt::AlignHCenter);
+    layout->addWidget(name);
+    step_ = new QTimer(this);
+    step_->setSingleShot(true);
+    connect(step_, &QTimer::timeout, this, &AssistantCharacter::next);
+}
+
+QString AssistantCharacter::bubbleText() const
+{
+    return bubble_->isVisibleTo(this) ? bubble_->text() : QString();
+}
+
+QStringList AssistantCharacter::queued() const
+{
+    return QStringList(queue_.begin(), queue_.end());
 }
 
 void AssistantCharacter::speak(const QString& text)
 {
-    bubble_->setText(text);
-    bubble_->setVisible(!text.isEmpty());
+    enqueue(QStringLiteral("say:") + text);
+}
+
+void AssistantCharacter::play(const QString& animation)
+{
+    enqueue(QStringLiteral("play:") + animation);
+}
+
+void AssistantCharacter::enqueue(const QString& action)
+{
+    queue_.push_back(action);
+    if (!step_->isActive())
+        next();
+}
+
+// Performs the next queued action; a text stays in view for a time that follows its length.
+void AssistantCharacter::next()
+{
+    if (queue_.empty())
+        return;
+    const QString action = queue_.front();
+    queue_.pop_front();
+    int hold = 600;
+    if (action.startsWith(QLatin1String("say:"))) {
+        const QString text = action.mid(4);
+        bubble_->setText(text);
+        bubble_->setVisible(!text.isEmpty());
+        hold = std::clamp(60 * static_cast<int>(text.size()), 1500, 12000);
+    } else {
+        pose_ = action.mid(5);
+        static_cast<Figure*>(figure_)->setPose(pose_);
+    }
     adjustSize();
+    step_->start(hold);
 }
 
 void AssistantCharacter::stopAll()
 {
-    speak(QString());
+    queue_.clear();
+    step_->stop();
+    bubble_->clear();
+    bubble_->hide();
+    adjustSize();
 }
 
 void AssistantCharacter::mouseDoubleClickEvent(QMouseEvent*)
@@ -57,5 +177,7 @@ void AssistantCharacter::mouseDoubleClickEvent(QMouseEvent*)
     hide();
     emit dismissed();
 }
+
+void AssistantCharacter::paintEvent(QPaintEvent*) {}
 
 } // namespace kel

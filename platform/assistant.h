@@ -1,13 +1,18 @@
 #pragma once
-// The animated assistant's character: a small always-on-top window that shows the character's
-// name and speaks by showing a text bubble. A character is loaded from a character file of our
-// own format: a text file whose first line is "KELVANE-CHARACTER" and whose further lines are
-// "name=<id>" entries, one per character it holds.
+// The animated assistant's character: a small always-on-top window of our own, drawn with Qt: a
+// figure that takes a few poses ("Greet", "RestPose", "GestureRight", "GestureDown") and speaks by
+// showing a text bubble. Speak and Play requests queue and are performed one after another; Stop
+// drops the queue. A character can also be loaded from a character file of our own format: a
+// text file whose first line is "KELVANE-CHARACTER" and whose further lines are "name=<id>"
+// entries, one per character it holds.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <deque>
 #include <memory>
 
 class QLabel;
+class QTimer;
 
 namespace kel {
 
@@ -17,16 +22,25 @@ public:
     // The character `id` from `file`; nullptr when the file is missing, not a character file or
     // does not hold that character.
     static std::unique_ptr<AssistantCharacter> Load(const QString& file, const QString& id);
+    // The program's own character, drawn without any file.
+    static std::unique_ptr<AssistantCharacter> Create(const QString& id);
 
     // Places the character with its top-left corner at a screen position in pixels.
     void moveTo(int x, int y) { move(x, y); }
-    // Shows a text in the character's bubble.
+    // Queues a text for the character's bubble.
     void speak(const QString& text);
-    // Drops queued actions (the bubble's text).
+    // Queues a pose: "Greet", "RestPose", "GestureRight", "GestureDown" (any other name rests).
+    void play(const QString& animation);
+    // Drops queued actions and the bubble's text.
     void stopAll();
     void setSoundEffects(bool on) { soundEffects_ = on; }
     bool soundEffects() const { return soundEffects_; }
     QString id() const { return id_; }
+
+    // What the character shows now and what is still queued ("say:<text>", "play:<name>").
+    QString pose() const { return pose_; }
+    QString bubbleText() const;
+    QStringList queued() const;
 
 signals:
     // A double-click on the character: the assistant is dismissed.
@@ -34,11 +48,19 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     explicit AssistantCharacter(const QString& id);
+    void enqueue(const QString& action);
+    void next();
+
     QString id_;
     QLabel* bubble_ = nullptr;
+    QWidget* figure_ = nullptr;
+    QTimer* step_ = nullptr;
+    std::deque<QString> queue_;
+    QString pose_ = QStringLiteral("RestPose");
     bool soundEffects_ = false;
 };
 

@@ -26,11 +26,17 @@ bool OpenWebPage(const QString& address)
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
-bool OpenHelpFile(const QString& path)
+bool OpenLocalFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
+
+bool OpenHelpFile(const QString& path)
+{
+    return OpenLocalFile(path);
+}
+
 
 } // namespace kel

@@ -13,6 +13,10 @@ QUrl WebUrl(const QString& address);
 // browser could be started.
 bool OpenWebPage(const QString& address);
 
+// Opens a local file (a report, a document) with the desktop's default application for its kind;
+// false when the file is missing or nothing could open it.
+bool OpenLocalFile(const QString& path);
+
 // Opens a help page (a local HTML file) in the default browser; false when the file is missing or
 // could not be opened.
 bool OpenHelpFile(const QString& path);

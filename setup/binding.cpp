@@ -10,6 +10,7 @@
 #include "base/vbnum.h"
 #include "records/customtable.h"
 #include "setup/setupconv.h"
+#include "setup/multisim.h"
 #include "setup/setupform.h"
 
 namespace kel::setup {
@@ -392,7 +393,10 @@ bool SetupForm::StoreConfig()
     storeRules();
 
     P().setI16(1348, static_cast<int16_t>(m.spin(1)));
-    P().setI16(1350, 50);
+    // The maximum bet in units is 50 unless a MultiSim set varies it: then each run keeps the
+    // value its expansion gave it.
+    if (!multisim::VariesMaxBet(P()))
+        P().setI16(1350, 50);
     P().setI16(1356, static_cast<int16_t>(m.spin(12)));
 
     if (!storeComplexTexts())

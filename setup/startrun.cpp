@@ -181,8 +181,12 @@ bool RunStarter::cmdsim_click()
     if (!no.empty())
         return stop(no);
 
-    if (hooks_.multiSimCount && hooks_.multiSimCount() > 1 && hooks_.DoMulti)
+    if (hooks_.multiSimStep) {
+        if (no = hooks_.multiSimStep(); !no.empty())
+            return stop(no);
+    } else if (hooks_.multiSimCount && hooks_.multiSimCount() > 1 && hooks_.DoMulti) {
         hooks_.DoMulti();
+    }
 
     const int players = std::min<int>(P.byte(1117), 7);
     bool paired = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kel {
 
@@ -83,9 +84,16 @@ struct AppEntries {
     // The animated assistant speaks the tip of a screen.
     std::function<void(int screen)> AssistantSay;
 
+    // The MultiSim comparison window over archived runs (the keys sl<N>.SZP of the archive tree's
+    // selection, a group standing for its runs), modeless.
+    std::function<void(const std::vector<std::string>& runs)> frmMulti;
     // The spreadsheet window as the target of pasted and pushed statistics rows (sheettarget.h);
     // it opens the window when a new worksheet is needed.
     std::function<SheetTarget*()> SpreadTarget;
+    // The Vantor viewer, modal: on the Vantor run of archive N of the data folder (the archive
+    // pages), or on the results file the last Vantor run left there (the Vantor window).
+    std::function<void(int32_t archive)> VantorViewArchive;
+    std::function<void(const std::string& title, bool extended)> VantorViewLastRun;
 };
 
 // The entries of this run, filled by the program's wiring before the start window loads.

@@ -12,6 +12,7 @@
 
 #include "base/recordfile.h"
 #include "state/charthandover.h"
+#include "state/chartwindow.h"
 #include "records/betstrategy.h"
 #include "records/inference.h"
 #include "records/results.h"
@@ -165,6 +166,8 @@ struct ProgramState {
 
     // Computed charts handed to the chart window.
     ChartHandOver Chart;
+    // The statistics charts window's seat hand-over and switches.
+    ChartWindowShared Charts;
     // -1 while the Vantor viewer has the calculators window open with its figures; the calculators'
     // first activation consumes it.
     int16_t CalcFromVantor = 0;

@@ -39,7 +39,8 @@ int16_t MultiSimCount(const SimParamRecord& param, std::string* problem)
     long long count = 1;
     for (size_t i = 0; i < 4; ++i) {
         const int code = param.MultiSimRule(i);
-        if (code == 0)
+        // A code the expansion does not know varies nothing, so it adds no runs either.
+        if (code == 0 || code > 11)
             continue;
         if (code == 9 || code == 10 || code == 11) {
             count *= 2;

@@ -48,6 +48,14 @@ void SizeVantorGrids(VantorViewState& state, const VantorGame& game)
     state.gb.resize(4, 13);
 }
 
+std::optional<std::pair<int, int>> VantorShufflePointRange(int shoeCards, int16_t layoutMark)
+{
+    for (const ShuffleRange& r : kShuffleRanges)
+        if (r.shoeCards == shoeCards)
+            return std::pair{r.min, layoutMark >= vantorgame::kDeepShufflePointsMark ? r.max : r.maxOlder};
+    return std::nullopt;
+}
+
 bool DocalcMayRun(const VantorViewState& s)
 {
     return !s.updating && !s.summaryMode && s.calcOn && !s.decksChanging;
@@ -151,9 +159,8 @@ bool PassHead(VantorViewState& s, const VantorGame& game, VantorCalc& c, std::st
 
     VantorSpin& shufflePoint = s.XP(vantorxp::ShufflePoint);
     shufflePoint.SetRange(0, 999);
-    for (const ShuffleRange& r : kShuffleRanges)
-        if (r.shoeCards == s.shoeCards)
-            shufflePoint.SetRange(r.min, game.header.layoutMark >= vantorgame::kDeepShufflePointsMark ? r.max : r.maxOlder);
+    if (const auto range = VantorShufflePointRange(s.shoeCards, game.header.layoutMark))
+        shufflePoint.SetRange(range->first, range->second);
     c.shufflePointCell = static_cast<int>(shufflePoint.max - shufflePoint.value);
 
     c.topCount = VantorTopCount(game.header.lowestTCIndex);

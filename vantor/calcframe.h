@@ -8,6 +8,8 @@
 // The viewer copies its controls into a `VantorViewState`, calls `Docalc` with the loaded game
 // and its depth sums, then shows the state's grids, values and `view`.
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "vantor/calcstate.h"
@@ -15,6 +17,11 @@
 #include "vantor/game.h"
 
 namespace kel {
+
+// The range of the shuffle-point spinner XP(0) (cards behind the shuffle point) for a shoe of
+// `shoeCards` cards in a set of layout mark `layoutMark`; the depth cell counted up to is the
+// range's top less the spinner's value. None for a shoe of another size.
+std::optional<std::pair<int, int>> VantorShufflePointRange(int shoeCards, int16_t layoutMark);
 
 // Step 1: the guard flags let a calculation run.
 bool DocalcMayRun(const VantorViewState& state);

@@ -17,6 +17,8 @@
 #include "base/datafolder.h"
 #include "base/text1252.h"
 #include "platform/dialogs.h"
+#include "reports/indexprint.h"
+#include "reports/window/ppv.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
@@ -71,7 +73,6 @@ constexpr ToolText kHelpMenu[] = {
 
 constexpr const char* kNoMultipleVantor = "Cannot display multiple Vantor It! sims.";
 constexpr const char* kComparisonMissing = "The MultiSim comparison window is not part of this program yet.";
-constexpr const char* kPreviewMissing = "The print preview is not part of this program yet.";
 constexpr const char* kNoVantorLoad = "Cannot load a Vantor It! sim.";
 constexpr const char* kNotForIndexRuns = "Function not available for ZeZurir sims.";
 
@@ -320,7 +321,20 @@ void frmArchivePage::Stats()
         message(kNoMultipleVantor);
         return;
     }
-    message(kComparisonMissing);
+    if (!Entries().frmMulti) {
+        message(kComparisonMissing);
+        return;
+    }
+    // Each selected node stands for itself, a group for the runs under it.
+    std::vector<std::string> runs;
+    for (const SelectedNode& node : SSTA->Selection()) {
+        if (node.children.empty())
+            runs.push_back(node.key);
+        else
+            runs.insert(runs.end(), node.children.begin(), node.children.end());
+    }
+    Call(Entries().SaveConfig);
+    Entries().frmMulti(runs);
 }
 
 void frmArchivePage::Notes()
@@ -441,11 +455,19 @@ void frmArchivePage::cmdst_Click()
             message(s.message());
             return;
         }
-        message(kPreviewMissing);
+        // The archived report, now in temp.rep, in the print preview.
+        const fs::path folder = st.DataFolder;
+        rep::ShowPrintPreview(this, rep::kIndexReport, true, [folder](rep::ReportDocument& doc) {
+            rep::PrintIndexReportFile(doc, folder, rep::CurrentReportContext());
+        });
         return;
     }
     if (IsVantorKind(log.Kind())) {
-        message(kViewerMissing);
+        if (!Entries().VantorViewArchive) {
+            message(kViewerMissing);
+            return;
+        }
+        Entries().VantorViewArchive(n.value_or(0));
         return;
     }
     st.SideBySidePath = key;

@@ -8,6 +8,7 @@
 #include "archive/catalogue.h"
 #include "archive/widgets/archivecommands.h"
 #include "archive/widgets/archivetree.h"
+#include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
@@ -54,8 +55,10 @@ VantorArchivePage::VantorArchivePage(QWidget* parent) : QWidget(parent)
     row->addLayout(buttons);
     v->addLayout(row, 1);
 
-    cmdInit->setEnabled(false);
-    cmdInit->setToolTip(QString::fromUtf8(kViewerMissing));
+    if (!Entries().VantorViewArchive) {
+        cmdInit->setEnabled(false);
+        cmdInit->setToolTip(QString::fromUtf8(kViewerMissing));
+    }
 
     connect(cmdInit, &QPushButton::clicked, this, &VantorArchivePage::cmdInit_Click);
     connect(cmdNote, &QPushButton::clicked, this, &VantorArchivePage::cmdNote_Click);
@@ -93,8 +96,17 @@ void VantorArchivePage::cmdInit_Click()
         ShowMessage(kNoSimSelected, window());
         return;
     }
-    // The double-click reaches View though its button is disabled: say why nothing opens.
-    ShowMessage(kViewerMissing, window());
+    if (!Entries().VantorViewArchive) {
+        // The double-click reaches View though its button is disabled: say why nothing opens.
+        ShowMessage(kViewerMissing, window());
+        return;
+    }
+    const std::optional<int32_t> n = ArchiveNumberOf(ArchiveTree::KeyOf(SSTX->FirstSelected()));
+    if (!n) {
+        ShowMessage(kNoSimSelected, window());
+        return;
+    }
+    Entries().VantorViewArchive(*n);
 }
 
 void VantorArchivePage::cmdNote_Click()

@@ -1,7 +1,7 @@
 #pragma once
 // The Vantor window's archive page: the tree SSTX of the Vantor runs alone, with View, Add Note,
-// Delete, Import, Export, Sort, Web and Exit. View opens the Vantor viewer, which is not part of
-// the program yet: its button stays disabled and says so.
+// Delete, Import, Export, Sort, Web and Exit. View opens the Vantor viewer on the chosen run
+// (through the program's entry; without it the button stays disabled and says so).
 #include <QWidget>
 
 class QPushButton;

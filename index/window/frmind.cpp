@@ -12,6 +12,8 @@
 #include "platform/dialogs.h"
 #include "platform/enginelib.h"
 #include "state/programstate.h"
+#include "reports/indexprint.h"
+#include "reports/window/ppv.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
 
@@ -20,7 +22,6 @@ namespace kel {
 namespace {
 
 constexpr int kIndexEngineKind = 4;
-constexpr const char* kPreviewMissing = "The print preview is not part of this program yet.";
 constexpr const char* kModifyMissing = "The Modify Tables window is not part of this program yet.";
 
 QColor Colour(ind::CellColour k)
@@ -82,9 +83,6 @@ frmInd::frmInd(ProgramState& st, QWidget* parent, EngineSource engine) : QDialog
     connect(cmdAbort, &QPushButton::clicked, this, &frmInd::cmdAbort_Click);
     connect(cmdTables, &QPushButton::clicked, this, &frmInd::cmdTables_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmInd::cmdExit_Click);
-    // The printed index report is drawn by the print preview.
-    cmdPrint->setEnabled(false);
-    cmdPrint->setToolTip(QString::fromLatin1(kPreviewMissing));
 
     ind::IndexRunContext ctx{st.DataFolder, st.SimParam, st.SimSetup, st.UserSettings, st.SettingsFile,
                              st.Strategy, st.MultiParam, st.IndexStrategyNumber, st.SimRunning, st.SimAbort,
@@ -98,9 +96,7 @@ frmInd::frmInd(ProgramState& st, QWidget* parent, EngineSource engine) : QDialog
     hooks.cellChanged = [this](int r, int c) { DrawCell(r, c); };
     hooks.handChanged = [this](int i) { DrawHand(i); };
     hooks.closeWindow = [this] { close(); };
-    hooks.showReport = [this] {
-        ShowMessage(std::string("Done. ") + kPreviewMissing, this);
-    };
+    hooks.showReport = [this] { cmdPrint_Click(); };
     run_ = std::make_unique<ind::IndexRun>(std::move(ctx), std::move(hooks));
     Form_Load();
 }
@@ -175,7 +171,11 @@ void frmInd::cmdExit_Click()
 
 void frmInd::cmdPrint_Click()
 {
-    ShowMessage(kPreviewMissing, this);
+    // The printed index report, drawn from temp.rep as it stands.
+    const std::filesystem::path folder = st_.DataFolder;
+    rep::ShowPrintPreview(this, rep::kIndexReport, true, [folder](rep::ReportDocument& doc) {
+        rep::PrintIndexReportFile(doc, folder, rep::CurrentReportContext());
+    });
 }
 
 void frmInd::cmdTables_Click()

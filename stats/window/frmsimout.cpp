@@ -39,6 +39,8 @@
 #include "stats/window/commands.h"
 #include "stats/window/frmcols2.h"
 #include "stats/window/message3.h"
+#include "stats/report/sheetlink.h"
+#include "stats/window/reportpanel.h"
 #include "stats/window/windowstate.h"
 
 namespace kel {
@@ -348,14 +350,21 @@ void frmsimout::RefreshToolAvailability()
     const std::map<QString, bool> services = {
         {"Charts", bool(hooks_.frmgraphs)},       {"View Log", bool(hooks_.frmKLog)},
         {"Calculator", bool(hooks_.frmDS16)},     {"Parameters", bool(hooks_.frmParm)},
-        {"RaVavuvo", bool(hooks_.MainFrame)},     {"Reports", bool(hooks_.ShowReportOptions)},
-        {"Link", false},                          {"printsetup", false},
-        {"Print2", false},                        {"WWW", false},
-        {"Post-It", false},                       {"MS Word", false},
+        {"RaVavuvo", bool(hooks_.MainFrame)},     {"Reports", true},
+        {"Link", bool(hooks_.sheet)},             {"printsetup", false},
+        {"Print2", false},                        {"WWW", true},
+        {"Post-It", true},                        {"MS Word", true},
     };
     for (const auto& [name, on] : services)
         for (QAction* a : Tools(name))
             a->setEnabled(on);
+    // Tools whose window is built elsewhere say so.
+    if (!hooks_.sheet)
+        for (QAction* a : Tools(QStringLiteral("Link")))
+            a->setToolTip(QStringLiteral("The spreadsheet window is not available yet."));
+    for (const char* print : {"printsetup", "Print2"})
+        for (QAction* a : Tools(QString::fromLatin1(print)))
+            a->setToolTip(QStringLiteral("The printed report is not available yet."));
     const bool detailed = State().SimParam.MassData() == -1;
     for (const auto& [name, a] : tools_) {
         if (ClassifyTool(S(name)) != ToolKind::Table || a->menu())
@@ -396,6 +405,7 @@ void frmsimout::BuildGrids()
     G1 = grid(central, "G1");
     G1A = grid(central, "G1A");
     G1A->hide();
+    connect(G1, &QAbstractItemView::clicked, this, [this] { G1_Click(); });
     connect(G1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (StatsShared().SideBySide == 2)
             G1A->verticalScrollBar()->setValue(v);
@@ -424,6 +434,7 @@ void frmsimout::BuildGrids()
     cmdCustCol->setObjectName(QStringLiteral("cmdCustCol"));
     connect(cmdCustCol, &QPushButton::clicked, this, &frmsimout::cmdCustCol_Click);
     G2 = grid(Panel3D4, "G2");
+    connect(G2, &QAbstractItemView::clicked, this, [this] { G2_Click(); });
     G2sbs = grid(Panel3D4, "G2sbs");
     G2sbs->hide();
     for (StatsGrid* g : {G2b, G4}) {
@@ -577,6 +588,11 @@ void frmsimout::Form_Load()
     OptionsLoading = -1;
     st.UserSettings.setReportBySeat(0);
     BuildGrids();
+    ReportPanel::Hooks reportHooks;
+    reportHooks.setupSnapshot = hooks_.setupSnapshot;
+    reportHooks.openFile = hooks_.openReport ? hooks_.openReport
+                                             : std::function<bool(const QString&)>([](const QString& f) { return OpenLocalFile(f); });
+    reports_ = new ReportPanel(*this, std::move(reportHooks));
     ApplyTheme(this);
     seats_ = SeatSelection();
     sw.PrintStatsGrid = 0;
@@ -680,6 +696,8 @@ void frmsimout::Form_Resize()
     G2sbs->setVisible(sbs);
     SSPanel1->setGeometry(0, 0, W, H);
     Panel3D1->setGeometry(0, 0, W, H);
+    if (reports_)
+        reports_->setGeometry(0, 0, W, H);
 
     PlaceSummaryGrids();
     if (sbs) {
@@ -834,8 +852,11 @@ void frmsimout::stats_output()
     StatsWindowState& sw = StatsShared();
     if (sw.SideBySide == 0) {
         ProgramState& st = State();
-        if (auto d = Render(registry_, *sw.Results, ConfigOf(st.SimParam, st.SimSetup), CurrentView()))
+        if (auto d = Render(registry_, *sw.Results, ConfigOf(st.SimParam, st.SimSetup), CurrentView())) {
             ShowDisplay(*d);
+            if (sheetLink_ && sw.ExcelLinkOn != 0)
+                sheetLink_->Push(sw.StatsTableShown, G1->table());
+        }
         return;
     }
     ShowSideBySide();
@@ -945,6 +966,31 @@ void frmsimout::UnLockIt()
     }
 }
 
+void frmsimout::G1_Click() { CopyColumns(G1); }
+void frmsimout::G2_Click() { CopyColumns(G2); }
+
+// Every row of the columns the user chose goes to the next free column of the worksheet.
+void frmsimout::CopyColumns(StatsGrid* grid)
+{
+    StatsWindowState& sw = StatsShared();
+    if (sw.SpreadLink == 0)
+        return;
+    SheetTarget* sheet = hooks_.sheet ? hooks_.sheet() : nullptr;
+    if (!sheet) {
+        Message("The spreadsheet window is not available yet.");
+        return;
+    }
+    std::vector<int> columns;
+    for (const QModelIndex& i : grid->selectionModel()->selectedIndexes())
+        if (std::find(columns.begin(), columns.end(), i.column()) == columns.end())
+            columns.push_back(i.column());
+    std::sort(columns.begin(), columns.end());
+    if (columns.empty())
+        return;
+    if (!CopyColumnsToSheet(*sheet, grid->table(), columns, sw.SpreadRow))
+        Message("Unable to create new worksheet.");
+}
+
 void frmsimout::ApplySummaryColumns()
 {
     for (StatsGrid* g : {G2, G2sbs}) {
@@ -1017,8 +1063,21 @@ void frmsimout::OBar_ToolClick(const QString& qname)
         Relayout();
         stats_output();
     } else if (name == "Link") {
-        // The spreadsheet program the link drives is not part of this system.
-        SetChecked(qname, false);
+        SheetTarget* sheet = hooks_.sheet ? hooks_.sheet() : nullptr;
+        if (!sheet) {
+            SetChecked(qname, false);
+            Message("The spreadsheet window is not available yet.");
+            return;
+        }
+        if (sw.ExcelLinkOn != 0) {
+            sw.ExcelLinkOn = 0;
+            sheetLink_.reset();
+        } else {
+            sw.ExcelLinkOn = -1;
+            sheetLink_ = std::make_unique<SheetLink>(*sheet);
+            sheetLink_->Push(sw.StatsTableShown, G1->table());
+        }
+        SetChecked(qname, sw.ExcelLinkOn != 0);
     } else if (name == "Parameters") {
         if (hooks_.frmParm)
             hooks_.frmParm();
@@ -1043,8 +1102,13 @@ void frmsimout::OBar_ToolClick(const QString& qname)
             Message("Cannot print while simulation is running.");
             return;
         }
-        if (hooks_.ShowReportOptions)
-            hooks_.ShowReportOptions();
+        reports_->ShowReportOptions();
+    } else if (name == "Exit2") {
+        reports_->cmdExit2_Click();
+    } else if (name == "WWW" || name == "Post-It" || name == "MS Word") {
+        QuickPost = name == "Post-It" ? -1 : 0;
+        reports_->cmdprint2_Click(name == "MS Word" ? 3 : 1, QuickPost != 0);
+        QuickPost = 0;
     } else if (name == "Show Balloon Help") {
         ToggleBalloonHelp();
     } else if (name == "Charts") {
@@ -1142,9 +1206,19 @@ void frmsimout::ShowCharts()
         return;
     }
     const std::string key = sw.ChartKey;
+    // The charts window opens on this window's seat and hands its own seat choice back.
+    ChartWindowShared& charts = State().Charts;
+    charts.StatsSeat = static_cast<int16_t>(seats_.seat());
+    charts.StatsSeatState8 = static_cast<int16_t>(seats_.SeatButtonState[kMultiHandButton]);
+    charts.SeatText.clear();
     if (hooks_.frmgraphs)
         hooks_.frmgraphs();
     sw.ChartKey = key;
+    if (!charts.SeatText.empty())
+        for (QComboBox* c : {SeatPlayer, SeatPlayerx}) {
+            QSignalBlocker block(c);
+            c->setCurrentText(Q(charts.SeatText));
+        }
     const QString text = SeatPlayer->currentText();
     ppb_Click(text == QStringLiteral("All") ? kAllSeatsButton : std::max(0, text.toInt() - 1));
 }
@@ -1344,10 +1418,19 @@ void frmsimout::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    State().SaveSettings();
+    ProgramState& st = State();
+    st.SaveSettings();
+    sw.HaveResults = 0;
+    sheetLink_.reset();
     // The start window's next activation continues a MultiSim set or a batch.
-    State().ContinueJob = -1;
+    st.ContinueJob = -1;
     QMainWindow::closeEvent(e);
+    // Results of the outside simulator, outside a batch and a MultiSim set: the program's work is
+    // done.
+    if (MultiSimCount(st.SimParam) == 1 && st.UserSettings.BatchOn() == 0 && st.UserSettings.ExternalRun() != 0) {
+        QCoreApplication::quit();
+        return;
+    }
     if (hooks_.closed)
         hooks_.closed();
 }

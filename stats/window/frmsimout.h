@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "stats/renderer.h"
+#include "stats/report/reportsections.h"
 #include "stats/window/compare.h"
 #include "stats/window/seatselect.h"
 
@@ -28,6 +29,9 @@ class QToolButton;
 namespace kel {
 
 class IZrG;
+class ReportPanel;
+class SheetLink;
+class SheetTarget;
 class RunController;
 class StatsGrid;
 struct ChunkProgress;
@@ -45,7 +49,13 @@ public:
         std::function<void()> frmParm;        // current parameters, modeless
         std::function<void()> MainFrame;      // spreadsheet window, modeless
         std::function<void()> NewSheetWindow;
-        std::function<void()> ShowReportOptions;
+        // A copy of the set-up window's controls, for the report's configuration section.
+        std::function<SetupSnapshot()> setupSnapshot;
+        // Opens a finished report file; unset: the desktop's default application.
+        std::function<bool(const QString& file)> openReport;
+        // The spreadsheet window's sheet, for the live link and the grids' copy mode; unset: the
+        // "Link" tool stays disabled.
+        std::function<SheetTarget*()> sheet;
         // The engine object of a build kind; unset: the engine libraries beside the program.
         std::function<IZrG*(int kind, std::string* error)> engineFor;
         // Called when the window closes (the start window shows itself again).
@@ -65,6 +75,9 @@ public:
     void readcfg();
     void DoDozAvade();
     void UnLockIt();
+    // Copy-mode clicks on G1 and G2: the chosen columns go to the spreadsheet window.
+    void G1_Click();
+    void G2_Click();
 
     // Command bar.
     void OBar_ToolClick(const QString& name);
@@ -110,6 +123,9 @@ public:
     QComboBox* SeatPlayerx = nullptr;  // "Seat/Playerx" on the Seat menu
     QLabel* SeatLabel = nullptr;       // "Seat" on GBar
     QLineEdit* CurrentTable = nullptr;
+
+    // The report options panel and its report command.
+    ReportPanel* reports() const { return reports_; }
 
     int16_t OptionsLoading = -1;
     int16_t QuickPost = 0;
@@ -168,6 +184,9 @@ private:
     bool unloadAfterRun_ = false;
     int64_t chunksDrawn_ = 0;
     int lastTableShown_ = -1;
+    ReportPanel* reports_ = nullptr;
+    std::unique_ptr<SheetLink> sheetLink_;
+    void CopyColumns(StatsGrid* grid);
 };
 
 // Loads and shows a statistics window for the run requested (StatsShared().SimRunning = -1) or

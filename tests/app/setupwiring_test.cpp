@@ -34,6 +34,7 @@
 #include "state/programstate.h"
 #include "strategy/play/frmsystems.h"
 #include "strategy/play/strategytree.h"
+#include "setup/setupform.h"
 #include "startwindow_fixture.h"
 #include "tests/layoutcheck.h"
 
@@ -534,6 +535,51 @@ TEST_F(SetupWiringTest, CustomTrueCountTableOfTheCountPagesSeat)
     EXPECT_EQ(saved.CustomTCMode(2), 1);
     EXPECT_EQ(saved.CustomTCDecks(7 * 3 + 2), 3.0f);
     EXPECT_EQ(saved.CustomTCRows(0), 0);
+}
+
+
+// The start of a run of a MultiSim set: run BatchIndex is applied to the records, the file and the
+// pages before the run starts; a set whose step cannot be counted is refused with its message.
+TEST_F(SetupWiringTest, MultiSimStartAppliesTheRunOrRefusesAStepOfZero)
+{
+    Start();
+    Click("SBar", "new");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node(QString::fromUtf8(kSampleConfigName)));
+    Find<QLineEdit>("optname")->setText(QStringLiteral("Soft Set"));
+    Find<QPushButton>("cmdInit")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->model().listIndex("cmbSim"), 3); // not the index generator
+    int shown = 0;
+    Entries().frmsimout = [&shown](bool) { ++shown; };
+
+    ProgramState& st = State();
+    for (size_t slot = 0; slot < 4; ++slot)
+        st.SimParam.setMultiSimRule(slot, 0);
+    st.SimParam.setMultiSimRule(0, 10); // H17
+    st.SimParam.setH17(0);
+    Entries().getcfg();
+    st.UserSettings.setBatchIndex(2); // the second run of the set: H17 on
+    dialogs.messages.clear();
+    Entries().cmdsim_click();
+    EXPECT_EQ(shown, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_EQ(st.SimParam.H17(), 1);
+    EXPECT_EQ(st.SimSetup.Title(), "H17");
+    EXPECT_TRUE(form->model().checked("optx", 6));
+    EXPECT_EQ(ReadParam("Soft Set").H17(), 1);
+
+    // A varied range with a step of 0: refused, no run.
+    st.SimRunning = 0;
+    st.SimParam.setMultiSimRule(0, 1);
+    st.SimParam.setMultiSimFrom(0, 1);
+    st.SimParam.setMultiSimTo(0, 3);
+    st.SimParam.setMultiSimStep(0, 0);
+    dialogs.messages.clear();
+    Entries().cmdsim_click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(dialogs.said("The MultiSim step of Players must be greater than 0."));
 }
 
 } // namespace

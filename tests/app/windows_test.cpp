@@ -22,6 +22,11 @@
 #include "ui/messages.h"
 #include "ui/simwindows.h"
 #include "app/startup.h"
+#include "app/statswiring.h"
+#include "setup/setupmodel.h"
+#include "stats/window/frmparm.h"
+#include <QSpinBox>
+#include <QTableWidget>
 #include "ui/theme.h"
 #include "base/recordfile.h"
 #include "tests/fakedialogs.h"
@@ -55,6 +60,75 @@ protected:
     double now = 1000;
     fs::path dir;
 };
+
+// The current-parameters window reads a copy of the set-up taken when it opens: edits on the
+// set-up pages while it is open change nothing it shows, even when it is activated again.
+TEST_F(WindowTest, ParametersWindowShowsTheSetupAsItStoodWhenOpened)
+{
+    setup::SetupModel model;
+    auto add = [&](setup::CtlKind kind, const char* name, int index, const char* label) -> setup::Control& {
+        setup::Control c;
+        c.kind = kind;
+        c.name = name;
+        c.index = index;
+        c.label = label;
+        return model.add(c);
+    };
+    add(setup::CtlKind::Spin, "sp", 0, "Decks").value = 6;
+    add(setup::CtlKind::Spin, "sp", 13, "").value = 5;
+    add(setup::CtlKind::Spin, "sp", 16, "").value = 3;
+    add(setup::CtlKind::Check, "optx", 6, "Dealer hits soft 17").checked = true;
+    add(setup::CtlKind::Check, "optx", 23, "No dealer hole card dealt").checked = false;
+    add(setup::CtlKind::Option, "OptNH", 0, "Blackjack Wins All").checked = true;
+    auto& combo = add(setup::CtlKind::Combo, "cmbHDD", -1, "");
+    combo.items = {"Any 2 Cards", "10 & 11"};
+    combo.value = 1;
+    State().SimParam.setSimType(4);
+    State().SimParam.setPlayers(5);
+
+    frmsimout::Hooks hooks;
+    FillStatsReportHooks(hooks, [&]() -> const setup::SetupModel* { return &model; });
+    ASSERT_TRUE(hooks.frmParm);
+    hooks.frmParm();
+    frmParm* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<frmParm*>(t))
+            w = p;
+    ASSERT_NE(w, nullptr);
+    auto text = [](QTableWidget* g, int r, int c) { return g->item(r, c) ? g->item(r, c)->text().toStdString() : ""; };
+    auto rows = [&] {
+        std::vector<std::string> out;
+        for (int r = 0; r < w->G9->rowCount(); ++r)
+            out.push_back(text(w->G9, r, 0) + (w->G9->item(r, 1) && w->G9->item(r, 1)->checkState() == Qt::Checked ? " on" : ""));
+        return out;
+    };
+    EXPECT_EQ(w->G8->rowCount(), 9);
+    EXPECT_EQ(text(w->G8, 1, 0), "Rounds per shoe");
+    EXPECT_EQ(text(w->G8, 1, 1), "5");
+    EXPECT_EQ(text(w->G8, 4, 1), "6");
+    EXPECT_EQ(w->sp15->maximum(), 5); // a Real Shuffle run of five players offers seats 1..5
+    const std::vector<std::string> before = rows();
+    // Dealer hits soft 17 on; the settlement option off while a hole card is dealt; doubling on.
+    EXPECT_EQ(before, (std::vector<std::string>{"Rules", "Dealer hits soft 17 on", "No dealer hole card dealt",
+                                                "Blackjack Wins All", "DD on 10 & 11 on", "DD on  on",
+                                                "Split to 0 hands on", "DD on 0 cards on"}));
+
+    model.setSpin(0, 8);
+    model.setChecked("optx", 6, false);
+    w->Form_Activate();
+    EXPECT_EQ(text(w->G8, 4, 1), "6");
+    EXPECT_EQ(rows(), before);
+    // Opened again, it takes a fresh copy.
+    hooks.frmParm();
+    QApplication::processEvents();
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<frmParm*>(t); p && p->isVisible())
+            w = p;
+    EXPECT_EQ(text(w->G8, 4, 1), "8");
+    EXPECT_FALSE(w->CmdPlay->isEnabled()); // no strategy table window in this test
+    w->close();
+    QApplication::processEvents();
+}
 
 TEST_F(WindowTest, SameMessageWithinFourTenthsOfASecondIsSwallowed)
 {

@@ -20,6 +20,7 @@
 #include "archive_fixture.h"
 #include "platform/dialogs.h"
 #include "records/simarchive.h"
+#include "reports/window/ppv.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
@@ -243,11 +244,23 @@ TEST_F(StartPageTest, StatsOfWhatIsNotBuiltSaysSo)
     page->Command("Stats");
     EXPECT_EQ(dialogs.last(), kNoFileSelected);
 
-    // An index report is copied to temp.rep for the report preview, which is not built.
+    // An index report is copied to temp.rep and shown in the print preview.
     Select(tree(), {"sl1.REP"});
+    std::string previewHeader;
+    QTimer poll;
+    poll.start(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* p = qobject_cast<rep::ppv*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            for (const rep::Call& c : p->document().calls())
+                if (c.op == "header")
+                    previewHeader = c.arg;
+            p->cmdExit_Click();
+        }
+    });
     page->Command("Stats");
     EXPECT_EQ(ReadAll(dir / "temp.rep"), ReadAll(dir / "sl1.REP"));
-    EXPECT_EQ(dialogs.last(), "The print preview is not part of this program yet.");
+    EXPECT_EQ(previewHeader, "|ZeZurir Report ");
 
     Select(tree(), {"sl2.SZP"});
     page->Command("Stats");

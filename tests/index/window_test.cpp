@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
+#include "reports/window/ppv.h"
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
 #include "engine/zrg.h"
@@ -92,8 +95,24 @@ TEST_F(IndexWindow, LayoutButtonsAndColouredCells)
     EXPECT_FALSE(w.cmdAbort->isVisible());
     EXPECT_TRUE(w.cmdExit->isVisible());
     EXPECT_TRUE(w.cmdPrint->isVisible());
-    EXPECT_FALSE(w.cmdPrint->isEnabled()); // the print preview is another window's
-    EXPECT_NE(w.cmdPrint->toolTip().indexOf(QStringLiteral("not part of this program yet")), -1);
+    EXPECT_TRUE(w.cmdPrint->isEnabled());
+    // The Report button previews the printed index report drawn from temp.rep.
+    int pages = 0;
+    std::string calls;
+    QTimer poll;
+    poll.start(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* p = qobject_cast<rep::ppv*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            pages = p->document().pageCount();
+            calls = p->document().DumpCalls();
+            p->cmdExit_Click();
+        }
+    });
+    w.cmdPrint_Click();
+    EXPECT_EQ(pages, 1);
+    EXPECT_NE(calls.find("header |ZeZurir Report \n"), std::string::npos) << calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n') > 5, true);
     EXPECT_FALSE(w.cmdTables->isEnabled());
     EXPECT_NE(w.cmdTables->toolTip().indexOf(QStringLiteral("not part of this program yet")), -1);
     EXPECT_EQ(w.BoxT[0]->text(), QStringLiteral("Double Down"));

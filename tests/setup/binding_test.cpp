@@ -100,6 +100,24 @@ TEST(Binding, ForcedFields)
     EXPECT_EQ(env.P.i32(1362), 62500);
 }
 
+// A MultiSim set that varies the maximum bet keeps each run's value through the store; without
+// such a set every store writes 50.
+TEST(Binding, MaxBetOfAMultiSimRunSurvivesTheStore)
+{
+    Env env("maxbet");
+    MakeConfig({.seed = 5}, env.P, env.S);
+    for (size_t slot = 0; slot < 4; ++slot)
+        env.P.setMultiSimRule(slot, 0);
+    env.P.setMultiSimRule(2, 5);
+    env.P.setI16(1350, 20);
+    env.form.getcfg();
+    ASSERT_TRUE(env.form.StoreConfig());
+    EXPECT_EQ(env.P.i16(1350), 20);
+    env.P.setMultiSimRule(2, 0);
+    ASSERT_TRUE(env.form.StoreConfig());
+    EXPECT_EQ(env.P.i16(1350), 50);
+}
+
 TEST(Binding, DefaultsForEmptySettings)
 {
     Env env("defaults");

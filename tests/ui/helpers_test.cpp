@@ -75,6 +75,7 @@ TEST(MultiSimCount, Table)
         {"truncating division", MultiSet({{2, 10, 20, 3}}), 4, false},
         {"three on/off rules", MultiSet({{9, 0, 0, 0}, {10, 0, 0, 0}, {11, 0, 0, 0}}), 8, false},
         {"code 0 skipped between rules", MultiSet({{0, 1, 9, 1}, {1, 1, 3, 1}}), 3, false},
+        {"unknown code varies nothing", MultiSet({{12, 1, 9, 1}, {1, 1, 3, 1}}), 3, false},
         {"step 0", MultiSet({{1, 1, 7, 0}}), 1, true},
         {"negative step", MultiSet({{5, 1, 7, -2}}), 1, true},
         {"too many runs", MultiSet({{4, 0, 30000, 1}, {5, 0, 10, 1}}), 1, true},

@@ -7,12 +7,18 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
+#include <QClipboard>
 #include <QDir>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,6 +40,10 @@
 #include "stats/window/frmsimout.h"
 #include "stats/window/message3.h"
 #include "stats/window/windowstate.h"
+#include "app/startup.h"
+#include "base/text1252.h"
+#include "stats/report/reportsections.h"
+#include "stats/window/reportpanel.h"
 #include "tests/layoutcheck.h"
 #include "tests/windowfixture.h"
 
@@ -62,6 +72,8 @@ struct Answers : DialogService {
         return abort;
     }
     bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }
+    QString saveAs; // the answer of the next save dialog
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return saveAs; }
 };
 
 class StatsWindowTest : public ::testing::Test {
@@ -117,13 +129,12 @@ protected:
     }
 
     // A window for a run of `rounds` of the sample on the statically linked standard engine.
-    std::unique_ptr<frmsimout> RunWindow(double rounds)
+    std::unique_ptr<frmsimout> RunWindow(double rounds, frmsimout::Hooks hooks = {})
     {
         State().SimParam.setRounds(rounds);
         EXPECT_TRUE(WriteRecord(dir / (std::string(kSample) + ".zra"), 1, State().SimParam).ok());
         StatsShared().SimRunning = -1;
         engine = StandardEngineForTest();
-        frmsimout::Hooks hooks;
         hooks.engineFor = [this](int kind, std::string* error) -> IZrG* {
             if (kind != kEngineStandard) {
                 *error = "only the standard engine is linked into this test";
@@ -531,6 +542,31 @@ TEST_F(StatsWindowTest, SeatControlsOfAMultiSeatRun)
     EXPECT_TRUE(ToolOn(w, "GBar", "Sum Multi-Hand Players")->isChecked());
 }
 
+// "Charts" opens the charts window on this window's seat and takes its seat choice back.
+TEST_F(StatsWindowTest, ChartsOpenOnTheSeatShownAndHandTheirSeatBack)
+{
+    State().SimParam.setSimType(1);
+    State().SimParam.setPlayers(3);
+    *StatsShared().Results = *Results(2e6, 1);
+    int16_t seatOnOpening = -1;
+    frmsimout::Hooks hooks;
+    hooks.frmgraphs = [&] {
+        seatOnOpening = State().Charts.StatsSeat;
+        State().Charts.SeatText = "2";
+    };
+    frmsimout w(hooks);
+    w.show();
+    w.Form_Activate();
+    w.SeatPlayerx->setCurrentText("3");
+    w.OBar_ComboChange("Seat/Playerx");
+    StatsShared().ChartKey = "Summary";
+    w.ShowCharts();
+    EXPECT_EQ(seatOnOpening, 2);
+    EXPECT_EQ(w.seatSelection().seat(), 1);
+    EXPECT_EQ(w.SeatPlayer->currentText(), "2");
+    EXPECT_EQ(StatsShared().ChartKey, "Summary");
+}
+
 TEST_F(StatsWindowTest, TheBuiltTablesOpenAfterARun)
 {
     // The special-hands table has no tool: the settings choose it, and the window starts on it.
@@ -717,4 +753,145 @@ TEST_F(StatsWindowTest, TheGroupCTablesOpenAfterARun)
     ToolOn(*w, "Won/Lost", "True Count Contributions")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(w->grab().save(shots + "/frmsimout-contributions.png"));
+}
+
+namespace {
+
+// A report file with what changes from run to run masked: the date line and every figure.
+std::string Masked(const std::string& html)
+{
+    std::string out = std::regex_replace(html, std::regex("(<H2 ALIGN=CENTER>.*?</H2>\r<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">)[^<]*"),
+                                         "$1(date and time)");
+    out = std::regex_replace(out, std::regex("[-(]?\\$?[0-9][0-9.,]*(e[-+]?[0-9]+)?%?\\)?"), "#");
+    out = std::regex_replace(out, std::regex("\r\n"), "\n");
+    return std::regex_replace(out, std::regex("\r"), "\n");
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+} // namespace
+
+// The report of the sample's run as an HTML file, a clipboard post and a document, from the
+// report options panel: the HTML against a golden file with the figures masked, with a strategy
+// name and a rule caption that need escaping.
+TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
+{
+    ProgramState& st = State();
+    // Every message is shown, however soon it follows the same text.
+    static double clock = 0;
+    SetMessageClock([] { return clock += 10; });
+    FillReportPageNames(st.ReportPageNames);
+    st.AppTitle = "Kelvane";
+    st.SimSetup.setPlayStratName(0, "Basic <&> Strategy");
+    frmsimout::Hooks hooks;
+    hooks.setupSnapshot = [] {
+        SetupSnapshot s;
+        s.set("sp", 0, {"", 6, ""});
+        s.set("sp", 13, {"", 5, ""});
+        s.set("optx", 6, {"Dealer hits soft 17", -1, ""});
+        s.set("optx", 23, {"No dealer hole card dealt", 0, ""});
+        s.set("OptNH", 1, {"Original Bets && Busted (OBBO)", -1, ""});
+        return s;
+    };
+    std::vector<QString> opened;
+    hooks.openReport = [&](const QString& f) {
+        opened.push_back(f);
+        return true;
+    };
+    auto w = RunWindow(1'000'000, hooks);
+    w->show();
+    w->Form_Activate();
+    ASSERT_TRUE(EngineRuns());
+
+    w->OBar_ToolClick(QStringLiteral("Reports"));
+    ReportPanel& panel = *w->reports();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_TRUE(w->Band(QStringLiteral("PBar"))->isVisible());
+    EXPECT_FALSE(w->Band(QStringLiteral("GBar"))->isVisible());
+    EXPECT_EQ(panel.List1->count(), 52);
+
+    // Nothing chosen: refused.
+    panel.cmdSelect_Click(1);
+    w->OBar_ToolClick(QStringLiteral("WWW"));
+    EXPECT_TRUE(answers.said("You have not selected any seats"));
+    ASSERT_TRUE(panel.optnn[0]->isVisibleTo(&panel));
+    EXPECT_EQ(panel.optnn[0]->text(), QStringLiteral("Player #1")); // the window always opens reporting by player
+    panel.optnn[0]->click();
+    w->OBar_ToolClick(QStringLiteral("WWW"));
+    EXPECT_TRUE(answers.said("You have not selected any reports"));
+    for (const char* entry : {"Configuration", "Summary", "Dealt: Number Dealt"})
+        for (int i = 0; i < panel.List1->count(); ++i)
+            if (panel.List1->item(i)->text() == QString::fromLatin1(entry))
+                panel.List1->item(i)->setSelected(true);
+
+    // Cancelled dialog.
+    answers.saveAs.clear();
+    w->OBar_ToolClick(QStringLiteral("WWW"));
+    EXPECT_TRUE(answers.said("Canceled"));
+
+    answers.messages.clear();
+    answers.saveAs = QString::fromStdString((dir / "report").string());
+    w->OBar_ToolClick(QStringLiteral("WWW"));
+    EXPECT_TRUE(answers.said("Done.")) << (answers.messages.empty() ? "" : answers.messages.back());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toStdString(), (dir / "report.htm").string());
+    const std::string html = Cp1252ToUtf8(ReadText(dir / "report.htm"));
+    EXPECT_NE(html.find("Basic &lt;&amp;&gt; Strategy"), std::string::npos);
+    EXPECT_NE(html.find("Original Bets &amp;&amp; Busted (OBBO)"), std::string::npos);
+    EXPECT_EQ(html.find("<&>"), std::string::npos);
+    const std::string masked = Masked(html);
+    const fs::path golden = fs::path(KELVANE_TEST_DIR) / "golden" / "sample_report.htm";
+    if (std::getenv("KELVANE_UPDATE_GOLDEN")) {
+        fs::create_directories(golden.parent_path());
+        std::ofstream(golden, std::ios::binary) << masked;
+    }
+    EXPECT_EQ(masked, ReadText(golden));
+
+    // The clipboard post: no template, no line breaks, closed by "</CENTER>".
+    answers.messages.clear();
+    w->OBar_ToolClick(QStringLiteral("Post-It"));
+    EXPECT_TRUE(answers.said("Done."));
+    const QString post = QApplication::clipboard()->text();
+    EXPECT_TRUE(post.startsWith(QStringLiteral("<H2 ALIGN=CENTER>")));
+    EXPECT_TRUE(post.endsWith(QStringLiteral("</CENTER>")));
+    EXPECT_FALSE(post.contains(QStringLiteral(">\r"))); // no line breaks between the pieces
+
+    // The document.
+    answers.messages.clear();
+    answers.saveAs = QString::fromStdString((dir / "report.odt").string());
+    w->OBar_ToolClick(QStringLiteral("MS Word"));
+    EXPECT_TRUE(answers.said("Done."));
+    std::vector<std::string> members;
+    ASSERT_TRUE(ListZipMembers(dir / "report.odt", members).ok());
+    EXPECT_NE(std::find(members.begin(), members.end(), "content.xml"), members.end());
+
+    // A write that fails is reported and never followed by "Done.".
+    answers.messages.clear();
+    answers.saveAs = QString::fromStdString((dir / "missing" / "r.htm").string());
+    w->OBar_ToolClick(QStringLiteral("WWW"));
+    ASSERT_FALSE(answers.messages.empty());
+    EXPECT_NE(answers.messages.back().find("could not be written"), std::string::npos);
+    EXPECT_FALSE(answers.said("Done."));
+
+    // The choices are kept by catalogue position and survive the panel.
+    w->OBar_ToolClick(QStringLiteral("Exit2"));
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(w->Band(QStringLiteral("GBar"))->isVisible());
+    EXPECT_EQ(StatsShared().StatsTableShown, 0); // the table on view before the report
+    EXPECT_TRUE(st.UserSettings.ReportTables(0));
+    EXPECT_TRUE(st.UserSettings.ReportTables(1));
+    EXPECT_TRUE(st.UserSettings.ReportOptions(0));
+    w->OBar_ToolClick(QStringLiteral("Reports"));
+    int selected = 0;
+    for (int i = 0; i < panel.List1->count(); ++i)
+        selected += panel.List1->item(i)->isSelected() ? 1 : 0;
+    EXPECT_EQ(selected, 3);
+    w->OBar_ToolClick(QStringLiteral("Exit2"));
+    SetMessageClock(nullptr);
 }

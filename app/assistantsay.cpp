@@ -1,0 +1,35 @@
+// The start window's side of the animated assistant: the gates, then the screen's actions performed
+// by the character.
+#include <QTimer>
+
+#include "app/assistantscript.h"
+#include "app/frmsim.h"
+#include "platform/assistant.h"
+#include "state/programstate.h"
+
+namespace kel {
+
+void frmsim::AssistantSay(int screen)
+{
+    ProgramState& st = State();
+    const bool visible = AgentChar_ && AgentChar_->isVisible();
+    if (!AgentChar_ || !AssistantPresents(screen, {st.TipShown, st.NoAgent, st.AgentActive}, visible))
+        return;
+    AgentChar_->stopAll();
+    (void)st.SaveSettings();
+    const QRect f = frameGeometry();
+    for (const AssistantAction& a : AssistantScript(screen, st.VantorMode != 0)) {
+        switch (a.kind) {
+        case AssistantAction::Speak: AgentChar_->speak(QString::fromStdString(a.text)); break;
+        case AssistantAction::Play: AgentChar_->play(QString::fromStdString(a.text)); break;
+        case AssistantAction::MoveToScreen0: AgentChar_->moveTo(st.AgentPosX, f.top() + AgentChar_->height() - 9); break;
+        case AssistantAction::MoveToBottom: AgentChar_->moveTo(st.AgentPosX, f.bottom() - AgentChar_->height()); break;
+        case AssistantAction::OpeningDelay:
+            if (Timer3_)
+                Timer3_->setInterval(a.value);
+            break;
+        }
+    }
+}
+
+} // namespace kel

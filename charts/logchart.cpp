@@ -1,0 +1,143 @@
+#include "charts/logchart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "base/recordfile.h"
+#include "base/vbnum.h"
+
+namespace kel {
+
+namespace {
+constexpr const char* kNoLog = "No valid log file found.";
+constexpr const char* kNotNumeric = "Nonnumeric character";
+constexpr const char* kTooHigh = "Block number too high for block size";
+constexpr const char* kNotPositive = "Block size and block number must be whole numbers of at least 1.";
+} // namespace
+
+LogFields CheckLogFields(const std::string& sizeText, const std::string& numberText)
+{
+    LogFields f;
+    f.sizeText = sizeText;
+    f.numberText = numberText;
+    if (!IsNumeric(sizeText) || !IsNumeric(numberText)) {
+        f.message = kNotNumeric;
+        return f;
+    }
+    const std::optional<int32_t> size = CLng(Val(sizeText));
+    const std::optional<int32_t> number = CLng(Val(numberText));
+    if (!size || !number) {
+        f.message = kNotPositive;
+        return f;
+    }
+    f.rewritten = true;
+    f.blockSize = *size;
+    f.blockNumber = *number;
+    f.sizeText = std::to_string(*size);
+    f.numberText = std::to_string(*number);
+    if (*size < 1 || *number < 1)
+        f.message = kNotPositive;
+    else if (static_cast<double>(*number) * static_cast<double>(*size) > static_cast<double>(kLogRecords))
+        f.message = kTooHigh;
+    return f;
+}
+
+Status ReadWinLossLog(const std::filesystem::path& file, std::vector<int32_t>& records)
+{
+    records.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != static_cast<uintmax_t>(kLogBytes) || ec)
+        return Status::Error(kNoLog);
+    std::string bytes;
+    if (Status s = ReadWholeFile(file, bytes); !s || bytes.size() != static_cast<size_t>(kLogBytes))
+        return Status::Error(kNoLog);
+    records.resize(static_cast<size_t>(kLogRecords));
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t n = 0; n < records.size(); ++n, p += 4)
+        records[n] = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+    return Status::Ok();
+}
+
+int64_t ChartedLogValue(int32_t record) { return std::llround(static_cast<double>(record) / 5.0); }
+
+std::vector<LogRow> LogRows(std::span<const int32_t> records, int64_t blockSize, int64_t blockNumber)
+{
+    std::vector<LogRow> rows;
+    if (blockSize < 1 || blockNumber < 1)
+        return rows;
+    const int64_t k = std::min<int64_t>(static_cast<int64_t>(RoundHalfEven(static_cast<double>(kLogBytes) / static_cast<double>(blockSize))), 100);
+    const int64_t held = static_cast<int64_t>(records.size());
+    int64_t next = (blockNumber - 1) * blockSize + 1; // first record of the row, counted from 1
+    for (int64_t r = 0; r < k; ++r, next += blockSize) {
+        LogRow row;
+        row.first = next;
+        row.last = std::min(next + blockSize - 1, held);
+        if (row.first <= held) {
+            row.empty = false;
+            row.low = 999'999'999;
+            row.high = -999'999'999;
+            row.lowest = row.highest = records[static_cast<size_t>(row.first - 1)];
+            for (int64_t n = row.first; n <= row.last; ++n) {
+                const int32_t v = records[static_cast<size_t>(n - 1)];
+                const int64_t c = ChartedLogValue(v);
+                row.low = std::min(row.low, c);
+                row.high = std::max(row.high, c);
+                row.lowest = std::min(row.lowest, v);
+                row.highest = std::max(row.highest, v);
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<MinMax> DecimateMinMax(std::span<const int32_t> values, int columns)
+{
+    std::vector<MinMax> out;
+    const int64_t n = static_cast<int64_t>(values.size());
+    if (n == 0 || columns < 1)
+        return out;
+    const int64_t cols = std::min<int64_t>(columns, n);
+    for (int64_t c = 0; c < cols; ++c) {
+        MinMax m;
+        m.first = c * n / cols;
+        m.last = (c + 1) * n / cols - 1;
+        m.min = m.max = values[static_cast<size_t>(m.first)];
+        for (int64_t i = m.first + 1; i <= m.last; ++i) {
+            m.min = std::min<int64_t>(m.min, values[static_cast<size_t>(i)]);
+            m.max = std::max<int64_t>(m.max, values[static_cast<size_t>(i)]);
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+ChartSpec LogChartSpec(const std::vector<LogRow>& rows, const LookInputs& lookIn)
+{
+    ChartSpec spec;
+    spec.look = DefaultLook(lookIn);
+    if (lookIn.flat)
+        spec.view = View3D{90, 0};
+    spec.type = ChartType::HiLo2D;
+    spec.setSeries(2);
+    spec.series[0].label = "Won/Lost";
+    spec.series[0].penWidth = 3;
+    // The rows carry no labels.
+    for (const LogRow& row : rows) {
+        const int r = spec.addRow("");
+        if (row.empty)
+            continue;
+        spec.set(r, 0, static_cast<double>(row.low));
+        spec.set(r, 1, static_cast<double>(row.high));
+    }
+    spec.title = std::string(13, ' ') + "Bankroll Log" + std::string(14, ' ');
+    spec.look.titleText = chart_colour::White;
+    spec.titlePlace = TitlePlace::TopLeft;
+    if (lookIn.flat)
+        spec.look.legendText = chart_colour::Black;
+    return spec;
+}
+
+} // namespace kel

@@ -1,0 +1,60 @@
+#pragma once
+// The win/loss log viewer's figures: checking the block size and block number typed by the
+// user, reading KLog.ZR (one signed 32-bit little-endian running total per round, tenths of a
+// unit, 1,000,000 records) and reducing it to the rows of a hi-lo chart.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/status.h"
+#include "charts/chartspec.h"
+
+namespace kel {
+
+inline constexpr int64_t kLogRecords = 1'000'000;
+inline constexpr int64_t kLogBytes = 4 * kLogRecords;
+
+struct LogFields {
+    std::string message;    // empty when the fields are accepted
+    bool rewritten = false; // the texts below replace the typed ones
+    std::string sizeText, numberText;
+    int64_t blockSize = 0, blockNumber = 0;
+};
+
+// Checks the two fields in the viewer's order: numeric, whole numbers (halves to even), block
+// size and number at least 1, block number times block size at most 1,000,000.
+LogFields CheckLogFields(const std::string& sizeText, const std::string& numberText);
+
+// Reads the whole log. A missing file, or one that is not exactly 1,000,000 records long, gives
+// "No valid log file found."; reading never creates the file.
+Status ReadWinLossLog(const std::filesystem::path& file, std::vector<int32_t>& records);
+
+// The value the chart shows for a record: the record divided by 5, rounded.
+int64_t ChartedLogValue(int32_t record);
+
+struct LogRow {
+    int64_t first = 0, last = 0; // records covered (counted from 1), as far as the log holds them
+    int64_t low = 0, high = 0;   // charted values
+    int32_t lowest = 0, highest = 0; // the records themselves (tenths of a unit)
+    bool empty = true;           // the block lies beyond the log's records
+};
+
+// Rows of the chart: min(round(4,000,000 / S), 100) blocks of S records from block N on; a row
+// reads only records the log holds.
+std::vector<LogRow> LogRows(std::span<const int32_t> records, int64_t blockSize, int64_t blockNumber);
+
+struct MinMax {
+    int64_t min = 0, max = 0;
+    int64_t first = 0, last = 0; // positions covered (counted from 0)
+};
+// The running total reduced to `columns` columns (one per pixel), each the minimum and maximum
+// of its share of the records, so a line drawn through them misses no extreme.
+std::vector<MinMax> DecimateMinMax(std::span<const int32_t> values, int columns);
+
+// The hi-lo chart of the rows in the viewer's look: no title picture, its own title.
+ChartSpec LogChartSpec(const std::vector<LogRow>& rows, const LookInputs& look);
+
+} // namespace kel

@@ -1,0 +1,425 @@
+#include "charts/window/chartview.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QSet>
+#include <QChart>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPrinter>
+#include <QRadialGradient>
+#include <QScatterSeries>
+#include <QSplineSeries>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace kel {
+
+namespace {
+
+QColor C(const Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+bool IsPie(const ChartSpec& s) { return s.type == ChartType::Doughnut3D; }
+
+// Values as drawn: stacked percentage rows become shares of their row, stacked series are
+// drawn on top of the ones before them.
+std::vector<std::vector<double>> DrawnValues(const ChartSpec& s, double scale)
+{
+    std::vector<std::vector<double>> v(static_cast<size_t>(s.seriesCount()));
+    for (int k = 0; k < s.seriesCount(); ++k)
+        v[static_cast<size_t>(k)] = s.series[static_cast<size_t>(k)].values;
+    if (s.valueAxis.percentOfRow) {
+        for (int r = 0; r < s.rows(); ++r) {
+            double sum = 0;
+            for (int k = 0; k < s.seriesCount(); ++k)
+                if (!std::isnan(v[static_cast<size_t>(k)][static_cast<size_t>(r)]))
+                    sum += v[static_cast<size_t>(k)][static_cast<size_t>(r)];
+            for (int k = 0; k < s.seriesCount(); ++k) {
+                double& x = v[static_cast<size_t>(k)][static_cast<size_t>(r)];
+                x = sum > 0 && !std::isnan(x) ? x / sum * 100 : ChartSpec::kNone;
+            }
+        }
+        return v;
+    }
+    for (auto& series : v)
+        for (double& x : series)
+            if (!std::isnan(x))
+                x *= scale;
+    return v;
+}
+
+void StyleAxis(QAbstractAxis* axis, const ChartLook& look)
+{
+    QFont f = axis->labelsFont();
+    f.setPointSize(look.axisFontPt);
+    f.setBold(look.axisBold);
+    axis->setLabelsFont(f);
+    axis->setLabelsColor(C(look.axisText));
+    axis->setTitleBrush(C(look.axisText));
+}
+
+QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look)
+{
+    const AxisLabelForm form = a.percentOfRow ? AxisLabelForm{"%.0f%%", 1} : AxisLabelFormOf(a.format);
+    if (a.logarithmic) {
+        auto* axis = new QLogValueAxis;
+        axis->setLabelFormat(form.printfFormat);
+        axis->setBase(10);
+        StyleAxis(axis, look);
+        return axis;
+    }
+    auto* axis = new QValueAxis;
+    axis->setLabelFormat(form.printfFormat);
+    axis->setGridLineVisible(look.valueGridlines);
+    StyleAxis(axis, look);
+    return axis;
+}
+
+// The row axis. Few rows (or bars) get one label per row; many rows get a label at every
+// few rows, so the labels stay readable.
+QAbstractAxis* RowAxis(const ChartSpec& s, const QStringList& categories, bool bars)
+{
+    if (bars || categories.size() <= 24) {
+        auto* x = new QBarCategoryAxis;
+        x->append(categories);
+        return x;
+    }
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int step = (static_cast<int>(categories.size()) + 19) / 20;
+    QSet<QString> used;
+    for (int r = 0; r < categories.size(); r += step) {
+        QString label = categories[r];
+        while (label.isEmpty() || used.contains(label))
+            label += ' '; // labels of a category axis must differ
+        used.insert(label);
+        x->append(label, r);
+    }
+    x->setRange(0, std::max<int>(static_cast<int>(categories.size()) - 1, 1));
+    return x;
+}
+
+// Colours of the series, the same in every ring and chart.
+QColor SeriesColour(int k)
+{
+    static const QColor palette[] = {QColor(0, 160, 255), QColor(255, 210, 0), QColor(220, 40, 40), QColor(170, 170, 170),
+                                     QColor(255, 128, 0), QColor(160, 90, 220), QColor(0, 128, 0), QColor(0, 200, 180),
+                                     QColor(240, 110, 170), QColor(140, 100, 60)};
+    return palette[k % 10];
+}
+
+} // namespace
+
+AxisLabelForm AxisLabelFormOf(const std::string& format)
+{
+    if (format.empty())
+        return {"%g", 1};
+    const bool percent = format.find('%') != std::string::npos;
+    const bool sci = format.find('E') != std::string::npos || format.find('e') != std::string::npos;
+    const bool money = format.find('$') != std::string::npos;
+    int decimals = 0;
+    if (const size_t point = format.find('.'); point != std::string::npos)
+        for (size_t i = point + 1; i < format.size() && (format[i] == '0' || format[i] == '#'); ++i)
+            ++decimals;
+    QString f;
+    if (sci)
+        f = QStringLiteral("%.%1e").arg(std::max(decimals, 1));
+    else
+        f = QStringLiteral("%.%1f").arg(decimals);
+    if (money)
+        f.prepend('$');
+    if (percent)
+        f += QStringLiteral("%%");
+    return {f, percent ? 100.0 : 1.0};
+}
+
+ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+}
+
+int ChartView::drawnSeries() const { return static_cast<int>(chart()->series().size()); }
+
+void ChartView::draw(const ChartSpec& s)
+{
+    spec_ = s;
+    auto* c = new QChart;
+    const ChartLook& look = s.look;
+
+    // Background.
+    if (!look.backgroundFill) {
+        c->setBackgroundBrush(Qt::white);
+    } else if (look.backdrop) {
+        if (look.ovalGradient) {
+            QRadialGradient g(0.5, 0.5, 0.7);
+            g.setCoordinateMode(QGradient::ObjectBoundingMode);
+            g.setColorAt(0, C(look.gradientFrom));
+            g.setColorAt(1, C(look.gradientTo));
+            c->setBackgroundBrush(g);
+        } else {
+            QLinearGradient g(0, 0, 0, 1);
+            g.setCoordinateMode(QGradient::ObjectBoundingMode);
+            g.setColorAt(0, C(look.gradientFrom));
+            g.setColorAt(1, C(look.gradientTo));
+            c->setBackgroundBrush(g);
+        }
+    } else {
+        c->setBackgroundBrush(C(look.plainBackground));
+    }
+    c->setBackgroundPen(Qt::NoPen);
+    if (look.wallFill) {
+        c->setPlotAreaBackgroundBrush(C(*look.wallFill));
+        c->setPlotAreaBackgroundVisible(true);
+    }
+
+    // Title.
+    QFont tf = c->titleFont();
+    tf.setPointSize(look.titleFontPt);
+    tf.setBold(look.titleBold);
+    c->setTitleFont(tf);
+    c->setTitleBrush(C(look.titleText));
+    c->setTitle(QString::fromStdString(s.title));
+
+    // Legend.
+    QLegend* legend = c->legend();
+    legend->setVisible(s.legend != LegendPlace::Hidden);
+    legend->setAlignment(Qt::AlignBottom);
+    QFont lf = legend->font();
+    lf.setPointSize(look.legendFontPt);
+    legend->setFont(lf);
+    legend->setLabelColor(C(look.legendText));
+
+    const AxisLabelForm primary = AxisLabelFormOf(s.valueAxis.format);
+    const AxisLabelForm secondary = AxisLabelFormOf(s.secondaryAxis.format);
+    QStringList categories;
+    for (const std::string& l : s.rowLabels)
+        categories << QString::fromStdString(l);
+
+    if (IsPie(s)) {
+        // One ring per row, the first inside.
+        const int rings = std::max(s.rows(), 1);
+        for (int r = 0; r < s.rows(); ++r) {
+            auto* pie = new QPieSeries;
+            const double inner = s.interiorRatio * 0.8;
+            const double step = (0.8 - inner) / rings;
+            pie->setHoleSize(inner + step * r);
+            pie->setPieSize(inner + step * (r + 1));
+            pie->setName(QString::fromStdString(s.rowLabels[static_cast<size_t>(r)]));
+            for (int k = 0; k < s.seriesCount(); ++k) {
+                const double v = s.value(r, k);
+                if (std::isnan(v))
+                    continue;
+                const ChartSeries& cs = s.series[static_cast<size_t>(k)];
+                QPieSlice* slice = pie->append(QString::fromStdString(cs.label), v);
+                slice->setColor(SeriesColour(k).darker(100 + 25 * r));
+                if (cs.pointLabels) {
+                    slice->setLabel(QStringLiteral("%1 %2%").arg(QString::fromStdString(cs.label)).arg(v, 0, 'f', 1));
+                    slice->setLabelVisible(r == s.rows() - 1);
+                    slice->setLabelColor(C(s.pointLabelText));
+                    QFont pf = slice->labelFont();
+                    pf.setPointSize(s.pointLabelFontPt);
+                    slice->setLabelFont(pf);
+                }
+                if (cs.pullOut > 0) {
+                    slice->setExploded(true);
+                    slice->setExplodeDistanceFactor(cs.pullOut);
+                }
+            }
+            c->addSeries(pie);
+        }
+    } else if (s.type == ChartType::HiLo2D && s.seriesCount() >= 2) {
+        // One band from each row's low (series 1) to its high (series 2); rows without values
+        // leave a gap.
+        QAbstractAxis* x = RowAxis(s, categories, false);
+        x->setGridLineVisible(false);
+        StyleAxis(x, look);
+        c->addAxis(x, Qt::AlignBottom);
+        QAbstractAxis* y = ValueAxisFor(s.valueAxis, look);
+        c->addAxis(y, Qt::AlignLeft);
+        auto* high = new QLineSeries;
+        auto* low = new QLineSeries;
+        for (int r = 0; r < s.rows(); ++r) {
+            if (!s.hasValue(r, 0) || !s.hasValue(r, 1))
+                continue;
+            low->append(r, s.value(r, 0) * primary.scale);
+            high->append(r, s.value(r, 1) * primary.scale);
+        }
+        auto* band = new QAreaSeries(high, low);
+        band->setName(QString::fromStdString(s.series[0].label));
+        QPen pen = band->pen();
+        pen.setWidth(std::max(s.series[0].penWidth, 1));
+        band->setPen(pen);
+        c->addSeries(band);
+        band->attachAxis(x);
+        band->attachAxis(y);
+    } else if (s.type == ChartType::Bubble2D) {
+        // Series come in threes per bubble: x, y, size.
+        auto* x = new QValueAxis;
+        auto* y = ValueAxisFor(s.valueAxis, look);
+        StyleAxis(x, look);
+        c->addAxis(x, Qt::AlignBottom);
+        c->addAxis(y, Qt::AlignLeft);
+        for (int k = 0; k + 2 < s.seriesCount(); k += 3) {
+            auto* dots = new QScatterSeries;
+            dots->setName(QString::fromStdString(s.series[static_cast<size_t>(k)].label));
+            dots->setMarkerSize(24);
+            for (int r = 0; r < s.rows(); ++r)
+                if (s.hasValue(r, k) && s.hasValue(r, k + 1))
+                    dots->append(s.value(r, k), s.value(r, k + 1) * primary.scale);
+            dots->setPointLabelsVisible(s.series[static_cast<size_t>(k)].pointLabels);
+            dots->setPointLabelsFormat(dots->name());
+            c->addSeries(dots);
+            dots->attachAxis(x);
+            dots->attachAxis(y);
+        }
+    } else {
+        bool anyBars = false;
+        for (const ChartSeries& cs : s.series)
+            anyBars = anyBars || cs.kind == SeriesKind::Bar || (cs.kind == SeriesKind::Default && s.type == ChartType::Bar3D);
+        QAbstractAxis* x = RowAxis(s, categories, anyBars);
+        StyleAxis(x, look);
+        if (s.categoryLabelsStanding)
+            x->setLabelsAngle(-90);
+        c->addAxis(x, Qt::AlignBottom);
+        QAbstractAxis* y = ValueAxisFor(s.valueAxis, look);
+        c->addAxis(y, Qt::AlignLeft);
+        QAbstractAxis* y2 = nullptr;
+        if (s.secondaryAxis.shown) {
+            y2 = ValueAxisFor(s.secondaryAxis, look);
+            c->addAxis(y2, Qt::AlignRight);
+        }
+        const auto primaryValues = DrawnValues(s, primary.scale);
+        const auto secondaryValues = DrawnValues(s, secondary.scale);
+
+        // Bars of one axis share one bar series.
+        QAbstractBarSeries* bars = nullptr;
+        QAbstractBarSeries* bars2 = nullptr;
+        std::vector<double> stackBase(static_cast<size_t>(s.rows()), 0.0);
+        for (int k = 0; k < s.seriesCount(); ++k) {
+            const ChartSeries& cs = s.series[static_cast<size_t>(k)];
+            const auto& vals = cs.secondaryAxis ? secondaryValues[static_cast<size_t>(k)] : primaryValues[static_cast<size_t>(k)];
+            QAbstractAxis* axis = cs.secondaryAxis && y2 ? y2 : y;
+            SeriesKind kind = cs.kind;
+            if (kind == SeriesKind::Default) {
+                switch (s.type) {
+                case ChartType::Bar3D: kind = SeriesKind::Bar; break;
+                case ChartType::Area3D: kind = SeriesKind::Area; break;
+                default: kind = SeriesKind::Line; break;
+                }
+            }
+            const QString name = QString::fromStdString(cs.label);
+            if (kind == SeriesKind::Bar) {
+                QAbstractBarSeries*& into = cs.secondaryAxis && y2 ? bars2 : bars;
+                if (!into) {
+                    into = s.stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
+                                     : static_cast<QAbstractBarSeries*>(new QBarSeries);
+                }
+                auto* set = new QBarSet(name);
+                for (double v : vals)
+                    *set << (std::isnan(v) ? 0.0 : v);
+                set->setColor(cs.fill ? C(*cs.fill) : SeriesColour(k));
+                into->append(set);
+                continue;
+            }
+            QLineSeries* line = cs.smoothed ? new QSplineSeries : new QLineSeries;
+            QLineSeries* lower = nullptr;
+            const bool logAxis = cs.secondaryAxis ? s.secondaryAxis.logarithmic : s.valueAxis.logarithmic;
+            const bool stack = s.stacked && kind == SeriesKind::Area;
+            if (stack)
+                lower = new QLineSeries;
+            for (int r = 0; r < s.rows(); ++r) {
+                double v = vals[static_cast<size_t>(r)];
+                if (std::isnan(v) || (logAxis && v <= 0))
+                    continue;
+                const double base = stack ? stackBase[static_cast<size_t>(r)] : 0.0;
+                line->append(r, base + v);
+                if (lower)
+                    lower->append(r, base);
+                if (stack)
+                    stackBase[static_cast<size_t>(r)] += v;
+            }
+            QAbstractSeries* drawn = line;
+            if (kind == SeriesKind::Area) {
+                auto* area = new QAreaSeries(line, lower);
+                area->setName(name);
+                area->setColor(cs.fill ? C(*cs.fill) : SeriesColour(k));
+                drawn = area;
+            } else {
+                line->setName(name);
+                QPen pen = line->pen();
+                if (cs.penWidth > 0)
+                    pen.setWidth(cs.penWidth);
+                pen.setColor(cs.fill ? C(*cs.fill) : SeriesColour(k));
+                line->setPen(pen);
+            }
+            c->addSeries(drawn);
+            drawn->attachAxis(x);
+            drawn->attachAxis(axis);
+        }
+        for (auto [b, axis] : {std::pair{bars, y}, std::pair{bars2, y2}}) {
+            if (!b)
+                continue;
+            c->addSeries(b);
+            b->attachAxis(x);
+            b->attachAxis(axis);
+        }
+        if (s.valueAxis.percentOfRow)
+            if (auto* v = qobject_cast<QValueAxis*>(y))
+                v->setRange(0, 100);
+    }
+    for (QLegendMarker* m : legend->markers())
+        m->setLabelBrush(C(look.legendText));
+
+    QChart* old = chart();
+    setChart(c);
+    delete old;
+}
+
+QImage ChartView::image(QSize size) const
+{
+    if (size.isEmpty())
+        size = this->size();
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Lay the chart out at the picture's size, then put it back.
+    const QRectF before = chart()->geometry();
+    chart()->resize(size);
+    chart()->scene()->render(&p, QRectF(QPointF(0, 0), size), QRectF(QPointF(0, 0), size));
+    chart()->setGeometry(before);
+    return img;
+}
+
+bool ChartView::savePng(const QString& path, QSize size) const
+{
+    return image(size).save(path, "PNG");
+}
+
+void ChartView::copyToClipboard() const
+{
+    QGuiApplication::clipboard()->setImage(image());
+}
+
+void ChartView::print(QPrinter& printer) const
+{
+    QPainter p(&printer);
+    const QRect page = p.viewport();
+    QImage img = image(QSize(1600, 1000));
+    const QSize fit = img.size().scaled(page.size(), Qt::KeepAspectRatio);
+    p.drawImage(QRect(page.topLeft(), fit), img);
+}
+
+} // namespace kel

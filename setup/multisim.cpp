@@ -1,0 +1,231 @@
+#include "setup/multisim.h"
+
+#include <algorithm>
+
+#include "base/datafolder.h"
+#include "base/recordfile.h"
+#include "base/text1252.h"
+
+namespace kel::multisim {
+
+namespace {
+
+constexpr size_t kRuleOff = 2868, kFromOff = 2873, kToOff = 2883, kStepOff = 2893;
+constexpr size_t kLabelWidth = 29;
+
+struct RuleInfo {
+    const char* entry;  // the list entry ("" when the window offers none)
+    const char* suffix; // label text before the value (number rules) or when on
+    const char* offSuffix;
+};
+
+const RuleInfo& Info(int code)
+{
+    static const RuleInfo kInfo[] = {
+        {"OFF", "", ""},
+        {"Players", ", Players=", ""},
+        {"Shuffle Point/Cards", ", Cards=", ""},
+        {"Rounds/Shoe", ", Rounds=", ""},
+        {"", ", Min=", ""},
+        {"Max Bet in Units", ", Max=", ""},
+        {"", ", Spread=", ""},
+        {"Play Errors/Hour", ", Play Errs=", ""},
+        {"Bet Errors/Hour", ", Bet Errs=", ""},
+        {"DAS", ", DAS", ", NDAS"},
+        {"H17", ", H17", ", S17"},
+        {"LS", ", LS", ""},
+    };
+    static const RuleInfo kNone{"", "", ""};
+    return code >= 0 && code <= kLS ? kInfo[code] : kNone;
+}
+
+} // namespace
+
+bool IsNumberRule(int code) { return code >= kPlayers && code <= kBetErrors; }
+bool IsOnOffRule(int code) { return code >= kDAS && code <= kLS; }
+
+Slot ReadSlot(const SimParamRecord& param, int slot)
+{
+    const auto i = static_cast<size_t>(slot);
+    return Slot{param.byte(kRuleOff + i), param.i16(kFromOff + 2 * i), param.i16(kToOff + 2 * i),
+                param.i16(kStepOff + 2 * i)};
+}
+
+void WriteSlot(SimParamRecord& param, int slot, const Slot& s)
+{
+    const auto i = static_cast<size_t>(slot);
+    param.setByte(kRuleOff + i, static_cast<uint8_t>(s.code));
+    param.setI16(kFromOff + 2 * i, static_cast<int16_t>(s.from));
+    param.setI16(kToOff + 2 * i, static_cast<int16_t>(s.to));
+    param.setI16(kStepOff + 2 * i, static_cast<int16_t>(s.step));
+}
+
+int64_t SlotValues(const Slot& s)
+{
+    if (IsOnOffRule(s.code))
+        return 2;
+    if (!IsNumberRule(s.code))
+        return 1;
+    const int64_t span = int64_t{s.to} - s.from;
+    if (span <= 0)
+        return 1;
+    if (s.step <= 0)
+        return 0;
+    return span / s.step + 1;
+}
+
+std::vector<RunValue> ValuesOfRun(const SimParamRecord& param, int32_t k)
+{
+    std::vector<RunValue> out;
+    int64_t m = 1; // runs that one step of the current slot spans
+    const int64_t position = std::max<int64_t>(int64_t{k} - 1, 0);
+    for (int r = 0; r < kSlots; ++r) {
+        const Slot s = ReadSlot(param, r);
+        const int64_t t = position / m;
+        if (IsNumberRule(s.code)) {
+            const int64_t n = SlotValues(s);
+            int value = s.from;
+            if (n > 1) {
+                value = static_cast<int>(s.from + (t % n) * s.step);
+                m *= n;
+            }
+            out.push_back({s.code, value});
+        } else if (IsOnOffRule(s.code)) {
+            out.push_back({s.code, t % 2 == 1 ? 1 : 0});
+            m *= 2;
+        }
+    }
+    return out;
+}
+
+std::vector<FieldRef> FieldsOfRule(int code)
+{
+    switch (code) {
+    case kPlayers: return {{'S', 1084, 2}};
+    case kShufflePoint: return {{'P', 1148, 2}};
+    case kRoundsPerShoe: return {{'P', 1401, 2}};
+    case kMinBet: return {{'P', 1352, 2}};
+    case kMaxBet: return {{'P', 1350, 2}};
+    case kMaxSpread: return {{'P', 1354, 2}};
+    case kPlayErrors: return {{'P', 1385, 14}};
+    case kBetErrors: return {{'P', 1371, 14}};
+    case kDAS: return {{'P', 1155, 1}};
+    case kH17: return {{'P', 1162, 1}};
+    case kLS: return {{'P', 1161, 1}};
+    default: return {};
+    }
+}
+
+std::string ApplyValue(SimParamRecord& param, SimSetupRecord& setup, const RunValue& v)
+{
+    const RuleInfo& info = Info(v.code);
+    const auto n = static_cast<int16_t>(v.value);
+    if (IsOnOffRule(v.code)) {
+        const FieldRef f = FieldsOfRule(v.code).front();
+        param.setByte(f.offset, v.value != 0 ? 1 : 0);
+        return v.value != 0 ? info.suffix : info.offSuffix;
+    }
+    switch (v.code) {
+    case kPlayers: setup.setPlayers(n); break;
+    case kPlayErrors:
+        for (size_t s = 0; s < 7; ++s)
+            param.setPlayErrorsPerHour(s, n);
+        break;
+    case kBetErrors:
+        for (size_t s = 0; s < 7; ++s)
+            param.setBetErrorsPerHour(s, n);
+        break;
+    default:
+        if (IsNumberRule(v.code))
+            param.setI16(FieldsOfRule(v.code).front().offset, n);
+        else
+            return "";
+    }
+    return info.suffix + std::to_string(v.value);
+}
+
+std::string ApplyRun(SimParamRecord& param, SimSetupRecord& setup, int32_t k)
+{
+    std::string text;
+    for (const RunValue& v : ValuesOfRun(param, k))
+        text += ApplyValue(param, setup, v);
+    // Each suffix begins with its separator ", "; the label drops the first one.
+    const std::string label = text.size() >= 2 ? text.substr(2) : std::string();
+    setup.setTitle(label.substr(0, std::min(label.size(), kLabelWidth)));
+    return label;
+}
+
+Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord& settings,
+               const fs::path& dataFolder, int32_t k)
+{
+    ApplyRun(param, setup, k);
+    const std::string name = TrimField(settings.SimName());
+    settings.setSimName(name);
+    if (name.empty() || !IsBareName(name))
+        return Status::Error("The configuration name \"" + name + "\" cannot be used as a file name.");
+    return WriteRecord(ResolveInFolder(dataFolder, name + ".zra"), 1, param);
+}
+
+bool VariesMaxBet(const SimParamRecord& param)
+{
+    for (int r = 0; r < kSlots; ++r)
+        if (ReadSlot(param, r).code == kMaxBet)
+            return true;
+    return false;
+}
+
+std::vector<std::string> RuleEntries(bool fixedRounds)
+{
+    return {"OFF",
+            "Players",
+            fixedRounds ? "Rounds/Shoe" : "Shuffle Point/Cards",
+            "Max Bet in Units",
+            "Play Errors/Hour",
+            "Bet Errors/Hour",
+            "DAS",
+            "H17",
+            "LS"};
+}
+
+int CodeOfEntry(const std::string& text)
+{
+    static const std::pair<const char*, int> kCodes[] = {
+        {"OFF", 0},         {"Players", 1},          {"Shuffle Point/Cards", 2}, {"Rounds/Shoe", 3},
+        {"Min Bet", 4},     {"Max Bet in Units", 5}, {"Max Spread", 6},          {"Play Errors/Hour", 7},
+        {"Bet Errors/Hour", 8}, {"DAS", 9},          {"H17", 10},                {"LS", 11},
+    };
+    for (const auto& [entry, code] : kCodes)
+        if (text == entry)
+            return code;
+    return 0;
+}
+
+std::string EntryOfCode(int code)
+{
+    return Info(code).entry;
+}
+
+bool LimitsOfCode(int code, const SetupLimits& setup, Limits& out)
+{
+    switch (code) {
+    case kPlayers: out = {1, 7}; return true;
+    case kShufflePoint: out = setup.shufflePoint; return true;
+    case kRoundsPerShoe: out = setup.roundsPerShoe; return true;
+    case kMaxBet: out = {1, 50}; return true;
+    case kPlayErrors: out = setup.playErrors; return true;
+    case kBetErrors: out = setup.betErrors; return true;
+    default: return false;
+    }
+}
+
+bool HasDuplicateRule(const std::array<std::string, kSlots>& shown)
+{
+    for (int a = 0; a < kSlots; ++a)
+        for (int b = a + 1; b < kSlots; ++b)
+            if (shown[static_cast<size_t>(a)] == shown[static_cast<size_t>(b)] &&
+                shown[static_cast<size_t>(a)] != "OFF")
+                return true;
+    return false;
+}
+
+} // namespace kel::multisim

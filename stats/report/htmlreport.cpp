@@ -1,0 +1,146 @@
+#include "stats/report/htmlreport.h"
+
+#include "base/datafolder.h"
+#include "base/recordfile.h"
+#include "base/text1252.h"
+
+namespace kel {
+
+namespace {
+
+constexpr const char* kHeadingStart = "<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">";
+constexpr const char* kHeadingEnd = "</FONT></H3>";
+constexpr const char* kBoldTableStart = "<CENTER><B><FONT BOLD><TABLE BORDER=3  BGCOLOR=\"#C0C0C0\">";
+constexpr const char* kTableStart = "<CENTER><B><TABLE BORDER=3  BGCOLOR=\"#C0C0C0\">";
+constexpr const char* kTableEnd = "</TABLE></B></CENTER>";
+constexpr const char* kConfigRowStart = "<TR ALIGN=LEFT><TD>";
+constexpr const char* kValueCellStart = "</TD><TD ALIGN=RIGHT>";
+constexpr const char* kFirstRowEnd = "</TD></TR>";
+constexpr const char* kCellEnd = "</TD>";
+constexpr const char* kConfigTableEnd = "</TR></TABLE></CENTER>";
+constexpr const char* kCentredRowStart = "<TR ALIGN=CENTER>";
+constexpr const char* kOpenRowStart = "<TR ALIGN=CENTER";
+constexpr const char* kTagClose = ">";
+constexpr const char* kGreen = " BGCOLOR=\"#00FF00\"";
+constexpr const char* kOnCellStart = "<TD BGCOLOR=\"#00FF00\"><U>";
+constexpr const char* kOnCellEnd = "</U></TD>";
+constexpr const char* kPlainCellStart = "<TD>";
+constexpr const char* kOpenCellStart = "<TD";
+constexpr const char* kRowEnd = "</TR>";
+constexpr const char* kRulesTableEnd = "</TR></TABLE>";
+
+} // namespace
+
+std::string HtmlEscape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+void HtmlReport::Head(const std::string& configTitle, const std::string& dateAndTime)
+{
+    out_ += "<H2 ALIGN=CENTER><FONT COLOR=\"#0000FF\">" + HtmlEscape(configTitle) + "</FONT></H2>" + lb_;
+    out_ += kHeadingStart + HtmlEscape(dateAndTime) + kHeadingEnd + lb_;
+}
+
+void HtmlReport::Configuration(const std::vector<ConfigRow>& rows, const std::vector<RuleItem>& rules)
+{
+    out_ += std::string("<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">Configuration</FONT></H3>") + kBoldTableStart + lb_;
+    for (size_t i = 0; i < rows.size(); ++i)
+        out_ += kConfigRowStart + HtmlEscape(rows[i].label) + kValueCellStart + HtmlEscape(rows[i].value) +
+                (i == 0 ? kFirstRowEnd : kCellEnd) + lb_;
+    out_ += kConfigTableEnd;
+    out_ += std::string("<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">Rules</FONT></H3>") + kBoldTableStart + lb_;
+    std::string row = kCentredRowStart;
+    int cells = 0;
+    for (const RuleItem& item : rules) {
+        row += item.on ? kOnCellStart + HtmlEscape(item.text) + kOnCellEnd
+                       : kPlainCellStart + HtmlEscape(item.text) + kCellEnd;
+        if (++cells == 3) {
+            out_ += row + kRowEnd;
+            row = kCentredRowStart;
+            cells = 0;
+        }
+    }
+    out_ += row + kRulesTableEnd;
+}
+
+void HtmlReport::Block(const TableModel& t, int shownType, bool filter, bool summary)
+{
+    const std::vector<GridRow> rows = GridBlock(t, shownType, filter);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const GridRow& row = rows[r];
+        out_ += kOpenRowStart;
+        if (summary ? r < 2 : row.plainRow)
+            out_ += kGreen;
+        out_ += kTagClose;
+        for (size_t c = 0; c < row.cells.size(); ++c) {
+            if (summary) {
+                out_ += kPlainCellStart + HtmlEscape(row.cells[c]) + kCellEnd + lb_;
+                continue;
+            }
+            out_ += kOpenCellStart;
+            if (c == 0 || (shownType == 12 && c == 5))
+                out_ += kGreen;
+            out_ += kTagClose + HtmlEscape(row.cells[c]) + kCellEnd + lb_;
+        }
+        out_ += kRowEnd;
+    }
+}
+
+void HtmlReport::Table(const TableSectionData& s, bool descriptionBreak)
+{
+    out_ += kHeadingStart + HtmlEscape(s.title) + kHeadingEnd + lb_ + HtmlEscape(s.description);
+    if (descriptionBreak)
+        out_ += lb_ + lb_;
+    out_ += kTableStart + lb_;
+    if (s.tableType != 0) {
+        Block(s.main, s.shownType, true, false);
+        out_ += kTableEnd;
+        return;
+    }
+    Block(s.summary, s.shownType, false, true);
+    out_ += kTableEnd;
+    out_ += kHeadingStart + std::string("Strategies") + kHeadingEnd + lb_;
+    out_ += kTableStart + lb_;
+    Block(s.strategies, s.shownType, false, true);
+    out_ += kTableEnd + std::string(kTableStart) + lb_;
+    out_ += kHeadingStart + std::string("Totals") + kHeadingEnd + lb_;
+    for (const std::string& line : s.totals)
+        out_ += kCentredRowStart + std::string(kPlainCellStart) + HtmlEscape(line) + kCellEnd + lb_ + kRowEnd;
+    out_ += kTableEnd;
+}
+
+std::string HtmlFileBytes(const std::string& headTemplate, const std::string& reportUtf8, const std::string& footTemplate)
+{
+    return headTemplate + Utf8ToCp1252(reportUtf8) + footTemplate;
+}
+
+Status ReadHtmlTemplates(const fs::path& dataFolder, std::string& head, std::string& foot)
+{
+    for (auto [name, out] : {std::pair{"simhtml2.txt", &head}, std::pair{"simhtml3.txt", &foot}}) {
+        const fs::path file = ResolveInFolder(dataFolder, name);
+        if (!ExistsInFolder(dataFolder, name) || !ReadWholeFile(file, *out))
+            return Status::Error(std::string("The report template ") + name + " is missing from the data folder.");
+    }
+    return Status::Ok();
+}
+
+Status WriteHtmlReport(const fs::path& file, const std::string& bytes)
+{
+    if (Status s = WriteFileAtomic(file, bytes); !s)
+        return Status::Error("The report could not be written to " + file.string() + ": " + s.message());
+    return Status::Ok();
+}
+
+} // namespace kel

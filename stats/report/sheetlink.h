@@ -1,0 +1,61 @@
+#pragma once
+// The live link of the statistics table to a spreadsheet: every redisplay of the table is copied
+// into the active sheet from cell (1, 1). The sheet lies behind a small interface, so the link
+// works with whatever spreadsheet window the program attaches to it.
+#include <memory>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "stats/tablemodel.h"
+
+namespace kel {
+
+// A sheet that receives the table. Every call reports whether it succeeded.
+class SheetTarget {
+public:
+    virtual ~SheetTarget() = default;
+    // Creates or reattaches a visible workbook with an active sheet.
+    virtual bool Attach() = 0;
+    // Clears the contents, then the formats, of every cell of the active sheet.
+    virtual bool ClearSheet() = 0;
+    // Pastes tab-separated lines into the active sheet, from cell (1, 1) over rows x cols cells.
+    virtual bool Paste(const std::string& tabText, int rows, int cols) = 0;
+    // Pastes tab-separated lines with their first cell at (row, col) of the active worksheet;
+    // false when there is no active worksheet.
+    virtual bool PasteAt(const std::string& tabText, int row, int col) = 0;
+    // Opens a new worksheet and makes it the active one; false when none could be made.
+    virtual bool NewSheet() = 0;
+};
+
+// The whole table as the grid's clip text: cells separated by tabs, rows by line breaks.
+std::string ClipText(const TableModel& t);
+
+// The grids' copy mode: the chosen columns of a table, every row, go to the next free column of
+// the active worksheet (column `spreadRow` + 1, row 1); with no worksheet a new one is opened and
+// the columns go to its column 1. `spreadRow` counts the columns pasted. False only when no
+// worksheet could be made.
+bool CopyColumnsToSheet(SheetTarget& sheet, const TableModel& table, const std::vector<int>& columns, int16_t& spreadRow);
+
+class SheetLink {
+public:
+    explicit SheetLink(SheetTarget& target) : target_(target) {}
+
+    // One push of the table on view (ExcelPush). The first push after the link came on attaches
+    // the sheet and pastes; later pushes clear the sheet first when the table type changed. A
+    // failure anywhere leads to one more attach and paste; a second failure leaves this display
+    // out, without a message, and the next display tries again.
+    void Push(int tableType, const TableModel& table);
+
+    // Switching the link off releases the sheet (the spreadsheet itself stays open).
+    void Off() { on_ = false; }
+    bool on() const { return on_; }
+    int lastType() const { return lastType_; }
+
+private:
+    SheetTarget& target_;
+    bool on_ = false;     // ExcelOn
+    int lastType_ = 0;    // ExcelLastType
+};
+
+} // namespace kel

@@ -1,0 +1,273 @@
+// The charts window over a real run of the shipped sample configuration (the standard engine
+// linked in statically): the summary chart drawn offscreen and saved as PNG, the seat tools and
+// the settings the window keeps.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "charts/window/chartview.h"
+#include "charts/window/frmgraphs.h"
+#include "charts/window/frmklog.h"
+#include "charts/logchart.h"
+#include "charts/chartkeys.h"
+#include <QTableWidget>
+#include <QLineEdit>
+#include <algorithm>
+#include <fstream>
+#include "records/usersettings.h"
+#include "run/rundriver.h"
+#include "stats/statsinput.h"
+#include "tests/charts/realrun.h"
+#include "tests/fakedialogs.h"
+#include "tests/windowfixture.h"
+
+namespace kel {
+namespace {
+
+QApplication& App() { return test::App("charts_window_tests"); }
+
+class ChartsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        test::FreshProgramState(dialogs);
+        dir = test::TestFolder("kel_charts_window_");
+        ASSERT_TRUE(test::UseDataFolder(dir));
+        const RealRun& run = SampleRun();
+        ASSERT_TRUE(run.ok) << run.error;
+        ProgramState& st = State();
+        *st.Results = *run.results;
+        st.SimParam = run.param;
+        st.SimSetup = run.setup;
+    }
+    void TearDown() override { test::CloseProgramState(dir); }
+
+    test::FakeDialogs dialogs;
+    std::filesystem::path dir;
+};
+
+TEST_F(ChartsWindow, SummaryChartOfARealRunSavedAsPng)
+{
+    frmgraphs w(State());
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    const ChartSpec& spec = w.chart()->spec();
+    EXPECT_EQ(w.chartKey(), "Summary Chart");
+    EXPECT_EQ(spec.type, ChartType::Doughnut3D);
+    ASSERT_EQ(spec.rows(), 2); // a real six-deck run plays at plus and at minus counts
+    for (int r = 0; r < 2; ++r) {
+        double sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_TRUE(spec.hasValue(r, k));
+            EXPECT_GT(spec.value(r, k), 0);
+            sum += spec.value(r, k);
+        }
+        EXPECT_NEAR(sum, 100, 1e-9);
+    }
+    // Hands won at plus counts against the run's own arrays.
+    const ResultSet& res = *State().Results;
+    double won = 0, all = 0;
+    for (int i = 0; i <= 70; ++i) {
+        won += res.Result070(i, 0);
+        all += res.Result070(i, 0) + res.Result071(i, 0) + res.Result072(i, 0) + res.Result073(i, 0);
+    }
+    EXPECT_NEAR(spec.value(0, 0), won / all * 100, 1e-6);
+    EXPECT_EQ(w.chart()->drawnSeries(), 2); // two rings
+
+    const QString png = QString::fromStdString((dir / "summary.png").string());
+    dialogs.savePath = png;
+    ASSERT_TRUE(w.SavePicture());
+    QImage img(png);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), w.chart()->size());
+    // Not a blank picture: the backdrop and the rings give many colours.
+    int differing = 0;
+    const QRgb first = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); y += 7)
+        for (int x = 0; x < img.width(); x += 7)
+            differing += img.pixel(x, y) != first;
+    EXPECT_GT(differing, 100);
+
+    ASSERT_TRUE(w.chart()->savePng(png, QSize(800, 600)));
+    EXPECT_EQ(QImage(png).size(), QSize(800, 600));
+
+    // A picture that cannot be written is reported.
+    dialogs.savePath = QString::fromStdString((dir / "no such folder" / "x.png").string());
+    EXPECT_FALSE(w.SavePicture());
+    EXPECT_NE(dialogs.last().find("could not be written"), std::string::npos);
+
+    w.CopyPicture();
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+}
+
+TEST_F(ChartsWindow, SeatToolsShowTheChartedSeatAndHandItBack)
+{
+    ProgramState& st = State();
+    st.SimParam.setSimType(1);
+    st.SimParam.setPlayers(3);
+    st.Charts.StatsSeat = 2;
+    {
+        frmgraphs w(st);
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.seatPlayer()->isEnabled());
+        EXPECT_EQ(w.seatPlayer()->currentText(), "3");
+        EXPECT_EQ(w.seatPlayerx()->currentText(), "3");
+        EXPECT_EQ(w.seatChoice().ChartSeat, 2);
+        w.seatPlayer()->setCurrentText("All");
+        w.GBar_ComboChange("Seat/Player");
+        EXPECT_EQ(w.seatChoice().ChartSeat, 0);
+        EXPECT_EQ(w.seatPlayerx()->currentText(), "All");
+        w.seatPlayerx()->setCurrentText("2");
+        w.GBar_ComboChange("Seat/Playerx");
+        EXPECT_EQ(w.seatChoice().ChartSeat, 1);
+        EXPECT_EQ(w.seatPlayer()->currentText(), "2");
+        w.close();
+    }
+    EXPECT_EQ(st.Charts.SeatText, "2");
+
+    // A single-seat simulator: the seat tools are disabled but list the seats.
+    st.SimParam.setSimType(0);
+    frmgraphs single(st);
+    EXPECT_FALSE(single.seatPlayer()->isEnabled());
+    EXPECT_EQ(single.seatPlayer()->count(), 4); // 1..3 and All
+}
+
+TEST_F(ChartsWindow, ThreeDIsSavedAndBackdropAndSmoothingAreNot)
+{
+    ProgramState& st = State();
+    st.UserSettings.setChartFlat(0);
+    frmgraphs w(st);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Tool("GBar", "Three-D")->isChecked());
+    EXPECT_TRUE(w.backdrop());
+    w.GBar_ToolClick("Three-D");
+    EXPECT_EQ(st.UserSettings.ChartFlat(), -1);
+    EXPECT_FALSE(w.Tool("GBar", "Three-D")->isChecked());
+    UserSettingsRecord saved;
+    ASSERT_TRUE(st.SettingsFile.read(1, saved));
+    EXPECT_EQ(saved.ChartFlat(), -1);
+    // The flat look switched the backdrop off, and back in 3-D it stays off until toggled.
+    EXPECT_FALSE(w.backdrop());
+    w.GBar_ToolClick("Three-D");
+    EXPECT_FALSE(w.backdrop());
+    EXPECT_EQ(w.chart()->spec().look.plainBackground, chart_colour::Silver);
+    w.GBar_ToolClick("Backdrop");
+    EXPECT_TRUE(w.backdrop());
+
+    w.GBar_ToolClick("Smoothing");
+    EXPECT_NE(st.Charts.ChartSmoothing, 0);
+    w.GBar_ToolClick("Smoothing");
+
+    // Choosing a key checks its tool and draws it; the previous key's tool is unchecked.
+    w.GBar_ToolClick("Bet Size");
+    EXPECT_EQ(w.chartKey(), "Bet Size");
+    EXPECT_FALSE(w.Tool("GBar", "Summary Chart")->isChecked());
+    EXPECT_EQ(w.chart()->spec().title, "       Bet Size");
+}
+
+} // namespace
+} // namespace kel
+
+namespace kel {
+namespace {
+
+class LogViewer : public ChartsWindow {};
+
+// Every chart tool draws the real run: a chart with rows puts series on screen (the flat look
+// changes chart types of the surfaces only, so it is drawn for those).
+TEST_F(ChartsWindow, EveryChartOfARealRunIsDrawn)
+{
+    frmgraphs w(State());
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    for (bool flat : {false, true}) {
+        State().UserSettings.setChartFlat(flat ? -1 : 0);
+        for (const ChartKeyTool& t : ChartKeyTools()) {
+            if (t.hidden || (flat && !IsDealtHandKey(t.name) && std::string(t.name) != "Floating Advantage"))
+                continue;
+            w.GBar_ToolClick(QString::fromLatin1(t.name));
+            const ChartSpec& spec = w.chart()->spec();
+            EXPECT_GT(spec.rows(), 0) << t.name;
+            EXPECT_GT(w.chart()->drawnSeries(), 0) << t.name;
+        }
+    }
+}
+
+TEST_F(LogViewer, ChartsTheLogOfARealRun)
+{
+    const RealRun& run = SampleRun();
+    ASSERT_EQ(run.log.size(), static_cast<size_t>(kLogBytes)); // the run played 1,000,000 rounds
+    std::ofstream(dir / "KLog.ZR", std::ios::binary).write(run.log.data(), static_cast<std::streamsize>(run.log.size()));
+
+    std::vector<int32_t> records;
+    ASSERT_TRUE(ReadWinLossLog(dir / "KLog.ZR", records).ok());
+    // The running total after the last round is the run's total win/loss.
+    EXPECT_EQ(records.back(), static_cast<int64_t>(run.results->Result011(0)));
+
+    frmKLog w(State());
+    w.resize(900, 700);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.DrawLogChart());
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(w.rows().size(), 100u);
+    const ChartSpec& spec = w.VTC->spec();
+    EXPECT_EQ(spec.type, ChartType::HiLo2D);
+    EXPECT_EQ(spec.rows(), 100);
+    // Row 1 spans the lowest and highest charted totals of rounds 1..1000.
+    const auto [lo, hi] = std::minmax_element(records.begin(), records.begin() + 1000);
+    EXPECT_EQ(spec.value(0, 0), static_cast<double>(ChartedLogValue(*lo)));
+    EXPECT_EQ(spec.value(0, 1), static_cast<double>(ChartedLogValue(*hi)));
+    EXPECT_EQ(w.Blocks->rowCount(), 100);
+    EXPECT_EQ(w.Blocks->item(0, 2)->text(), "1000");
+    EXPECT_GT(w.VTC->drawnSeries(), 0);
+    // The overview reaches the last round's total.
+    const ChartSpec& all = w.Overview->spec();
+    ASSERT_GT(all.rows(), 0);
+    EXPECT_EQ(all.rowLabels.back(), "1000000");
+    EXPECT_LE(all.value(all.rows() - 1, 0), records.back() / 10.0);
+    EXPECT_GE(all.value(all.rows() - 1, 1), records.back() / 10.0);
+
+    // Blocks past the end of the log are left empty; the last round closes the last filled row.
+    w.Text1->setText("50000");
+    ASSERT_TRUE(w.DrawLogChart());
+    ASSERT_EQ(w.rows().size(), 80u);
+    EXPECT_FALSE(w.rows()[19].empty);
+    EXPECT_EQ(w.rows()[19].last, 1'000'000);
+    EXPECT_TRUE(w.rows()[20].empty);
+    EXPECT_EQ(w.rows()[19].highest >= records.back() && w.rows()[19].lowest <= records.back(), true);
+
+    // Refusals keep the chart and say why.
+    w.Text2->setText("21");
+    EXPECT_FALSE(w.DrawLogChart());
+    EXPECT_EQ(dialogs.last(), "Block number too high for block size");
+    w.Text1->setText("-5");
+    w.Text2->setText("1");
+    EXPECT_FALSE(w.DrawLogChart());
+    EXPECT_EQ(dialogs.last(), "Block size and block number must be whole numbers of at least 1.");
+    EXPECT_EQ(w.rows().size(), 80u);
+}
+
+TEST_F(LogViewer, NoLogIsReportedAndNotCreated)
+{
+    frmKLog w(State());
+    EXPECT_FALSE(w.DrawLogChart());
+    EXPECT_EQ(dialogs.last(), "No valid log file found.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "KLog.ZR"));
+}
+
+} // namespace
+} // namespace kel

@@ -1,0 +1,146 @@
+// The win/loss log viewer's figures: the field checks, reading KLog.ZR, the rows of the hi-lo
+// chart and the reduction of the running total to one lowest and highest value per column.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "charts/logchart.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LogFields, ChecksInOrder)
+{
+    struct Case {
+        const char* size;
+        const char* number;
+        const char* message;
+        const char* sizeAfter;
+        const char* numberAfter;
+    } cases[] = {
+        {"1000", "1", "", "1000", "1"},
+        {"1e3", "1", "", "1000", "1"},
+        {"12.5", "1", "", "12", "1"},
+        {"1000.4", "2.5", "", "1000", "2"},
+        {"1000", "3.5", "", "1000", "4"},
+        {"abc", "1", "Nonnumeric character", "abc", "1"},
+        {"1000", "x1", "Nonnumeric character", "1000", "x1"},
+        {"1000", "1000", "", "1000", "1000"},                              // exactly 1,000,000
+        {"1000", "1001", "Block number too high for block size", "1000", "1001"},
+        {"0", "5", "Block size and block number must be whole numbers of at least 1.", "0", "5"},
+        {"100", "-2", "Block size and block number must be whole numbers of at least 1.", "100", "-2"},
+        {"1e12", "1", "Block size and block number must be whole numbers of at least 1.", "1e12", "1"},
+    };
+    for (const Case& c : cases) {
+        const LogFields f = CheckLogFields(c.size, c.number);
+        EXPECT_EQ(f.message, c.message) << c.size << " " << c.number;
+        EXPECT_EQ(f.sizeText, c.sizeAfter) << c.size;
+        EXPECT_EQ(f.numberText, c.numberAfter) << c.number;
+    }
+}
+
+TEST(LogFile, OnlyACompleteLogIsReadAndNothingIsCreated)
+{
+    const fs::path dir = fs::temp_directory_path() / "kel_logchart_file_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path log = dir / "KLog.ZR";
+    std::vector<int32_t> records;
+    EXPECT_EQ(ReadWinLossLog(log, records).message(), "No valid log file found.");
+    EXPECT_FALSE(fs::exists(log));
+
+    std::vector<char> bytes(static_cast<size_t>(kLogBytes) - 4, 0);
+    std::ofstream(log, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_FALSE(ReadWinLossLog(log, records).ok()); // one round short
+
+    bytes.resize(static_cast<size_t>(kLogBytes));
+    // Record 1 is -13 (little-endian), the last record 1,000,000.
+    const int32_t first = -13, last = 1'000'000;
+    std::memcpy(bytes.data(), &first, 4);
+    std::memcpy(bytes.data() + bytes.size() - 4, &last, 4);
+    std::ofstream(log, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(ReadWinLossLog(log, records).ok());
+    ASSERT_EQ(records.size(), 1'000'000u);
+    EXPECT_EQ(records.front(), -13);
+    EXPECT_EQ(records.back(), 1'000'000);
+    fs::remove_all(dir);
+}
+
+TEST(LogRows, ChartedValuesAndRowCounts)
+{
+    EXPECT_EQ(ChartedLogValue(12), 2);
+    EXPECT_EQ(ChartedLogValue(13), 3);
+    EXPECT_EQ(ChartedLogValue(-12), -2);
+    EXPECT_EQ(ChartedLogValue(-13), -3);
+
+    std::vector<int32_t> log(static_cast<size_t>(kLogRecords));
+    for (size_t n = 0; n < log.size(); ++n)
+        log[n] = static_cast<int32_t>(n % 1000) * 5; // record n+1 charted as n % 1000
+    struct Case {
+        int64_t size, number;
+        size_t rows;
+        size_t filled;
+    } cases[] = {{1000, 1, 100, 100}, {10000, 1, 100, 100}, {50000, 1, 80, 20}, {1000000, 1, 4, 1}, {1000, 1000, 100, 1}};
+    for (const Case& c : cases) {
+        const auto rows = LogRows(log, c.size, c.number);
+        ASSERT_EQ(rows.size(), c.rows) << c.size;
+        const size_t filled = static_cast<size_t>(std::count_if(rows.begin(), rows.end(), [](const LogRow& r) { return !r.empty; }));
+        // Rows beyond the log's records read nothing.
+        EXPECT_EQ(filled, c.filled) << c.size << " " << c.number;
+        EXPECT_EQ(rows.front().first, (c.number - 1) * c.size + 1);
+        for (const LogRow& r : rows)
+            EXPECT_LE(r.last, kLogRecords);
+    }
+    const auto rows = LogRows(log, 1000, 1);
+    EXPECT_EQ(rows[0].first, 1);
+    EXPECT_EQ(rows[0].last, 1000);
+    EXPECT_EQ(rows[0].low, 0);
+    EXPECT_EQ(rows[0].high, 999);
+    EXPECT_EQ(rows[99].last, 100000);
+    EXPECT_TRUE(LogRows(log, 0, 1).empty());
+    EXPECT_TRUE(LogRows(log, 10, -1).empty());
+
+    const ChartSpec spec = LogChartSpec(rows, LookInputs{});
+    EXPECT_EQ(spec.type, ChartType::HiLo2D);
+    EXPECT_EQ(spec.title, std::string(13, ' ') + "Bankroll Log" + std::string(14, ' '));
+    EXPECT_EQ(spec.rows(), 100);
+    EXPECT_EQ(spec.series[0].label, "Won/Lost");
+    EXPECT_EQ(spec.series[0].penWidth, 3);
+    EXPECT_DOUBLE_EQ(spec.value(0, 1), 999);
+}
+
+TEST(LogDecimation, KeepsTheExtremesOfEveryColumn)
+{
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int32_t> step(-40, 40);
+    std::vector<int32_t> walk(123457);
+    int32_t total = 0;
+    for (int32_t& v : walk)
+        v = total += step(gen);
+    for (int columns : {1, 7, 640, 1920, 200000}) {
+        const auto cols = DecimateMinMax(walk, columns);
+        ASSERT_EQ(cols.size(), std::min<size_t>(static_cast<size_t>(columns), walk.size()));
+        int64_t next = 0;
+        for (const MinMax& m : cols) {
+            ASSERT_EQ(m.first, next); // the columns cover every value once
+            const auto [lo, hi] = std::minmax_element(walk.begin() + m.first, walk.begin() + m.last + 1);
+            EXPECT_EQ(m.min, *lo);
+            EXPECT_EQ(m.max, *hi);
+            next = m.last + 1;
+        }
+        EXPECT_EQ(next, static_cast<int64_t>(walk.size()));
+        // The extremes of the whole walk survive.
+        EXPECT_EQ(std::min_element(cols.begin(), cols.end(), [](auto& a, auto& b) { return a.min < b.min; })->min,
+                  *std::min_element(walk.begin(), walk.end()));
+    }
+    EXPECT_TRUE(DecimateMinMax({}, 10).empty());
+}
+
+} // namespace
+} // namespace kel

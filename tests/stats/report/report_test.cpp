@@ -1,0 +1,397 @@
+// The statistics report without its window: the content of the sections, the HTML markup with
+// its escaping, the walk over tables and seats, the choice flags, the document file and the
+// live spreadsheet link.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QXmlStreamReader>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/zip.h"
+#include "records/usersettings.h"
+#include "stats/report/documentreport.h"
+#include "stats/report/htmlreport.h"
+#include "stats/report/reportplan.h"
+#include "stats/report/reportsections.h"
+#include "stats/report/sheetlink.h"
+
+using namespace kel;
+namespace fs = std::filesystem;
+
+namespace {
+
+SetupControlState Box(const std::string& caption, bool on) { return {caption, on ? -1 : 0, ""}; }
+
+// The set-up controls the report reads, with a few rule boxes.
+SetupSnapshot SampleSetup()
+{
+    SetupSnapshot s;
+    const std::pair<int, int> spins[] = {{13, 5}, {12, 1}, {10, 260}, {0, 6}, {1, 100}, {9, 3}, {14, 0}, {82, 2}, {2, 4}, {3, 2}};
+    for (auto [i, v] : spins)
+        s.set("sp", i, {"", v, ""});
+    s.set("optx", 0, Box("Double down after split", true));
+    s.set("optx", 6, Box("Dealer hits soft 17", false));
+    s.set("optx", 23, Box("No dealer hole card dealt", false));
+    s.set("opte", 174, Box("Bottom card dealt", false));
+    s.set("optx", 200, Box("Surrender after Double", true));
+    s.set("optx", 84, Box("Suited BJ", true));
+    s.set("optx", 95, Box("Blackjack pays", true));
+    s.set("optx", 97, Box("Tied Blackjack Loses", false));
+    s.set("OptNH", 1, Box("Original Bets && Busted (OBBO)", true));
+    s.set("BonusP", 4, {"", 0, "25"});
+    s.set("BonusP", 15, {"", 0, "15"});
+    s.set("cmbHDD", -1, {"", 0, "Any 2 Cards"});
+    s.set("cmbSDD", -1, {"", 0, "Any 2 Cards"});
+    return s;
+}
+
+std::vector<std::string> Texts(const std::vector<RuleItem>& items)
+{
+    std::vector<std::string> out;
+    for (const RuleItem& i : items)
+        out.push_back(i.text + (i.on ? " [on]" : ""));
+    return out;
+}
+
+} // namespace
+
+TEST(ReportSections, ConfigurationRowsAndRuleGroupsInBothOrders)
+{
+    const SetupSnapshot s = SampleSetup();
+    const auto rows = ConfigurationRows(s);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0].label, "Rounds per shoe");
+    EXPECT_EQ(rows[0].value, "5");
+    EXPECT_EQ(rows[2].label, "Shuffle point"); // both shown although the page shows one of them
+    EXPECT_EQ(rows[2].value, "260");
+    EXPECT_EQ(rows[7].label, "Your Seat");
+    EXPECT_EQ(rows[7].value, "2");
+
+    // Missing indexes give no item; group H is always on; a settlement option needs optx(23).
+    const std::vector<std::string> html = {
+        "Double down after split [on]", "Dealer hits soft 17", "No dealer hole card dealt", "Bottom card dealt",
+        "Surrender after Double [on]", "Suited BJ pays 25:10 [on]", "Blackjack pays 15:10 [on]", "Tied Blackjack Loses",
+        "DD on Any 2 Cards [on]", "DD on Any 2 Cards [on]", "Split to 4 hands [on]", "DD on 2 cards [on]",
+        "Original Bets && Busted (OBBO)"};
+    EXPECT_EQ(Texts(RuleItems(s, RuleOrder::Html)), html);
+    // The document puts group C after group G.
+    std::vector<std::string> doc = html;
+    doc.erase(doc.begin() + 4);
+    doc.insert(doc.begin() + 7, "Surrender after Double [on]");
+    EXPECT_EQ(Texts(RuleItems(s, RuleOrder::Document)), doc);
+
+    SetupSnapshot holeless = s;
+    holeless.set("optx", 23, Box("No dealer hole card dealt", true));
+    EXPECT_TRUE(RuleItems(holeless, RuleOrder::Html).back().on);
+}
+
+TEST(ReportSections, TitlesDescriptionsAndRowFilter)
+{
+    EXPECT_EQ(SectionTitle(12, "Seat #2", "True Count Won/Lost"), "Seat #2: True Count Won/Lost");
+    for (int type : {0, 16, 17})
+        EXPECT_EQ(SectionTitle(type, "Seat #2", "T"), "T");
+    EXPECT_EQ(SectionDescription(116, "d"), std::string("d") + kCumulativeNote);
+    EXPECT_EQ(SectionDescription(24, "d"), "d");
+
+    struct Case {
+        std::vector<std::string> cells; // columns 0..5
+        int type;
+        bool content;
+    };
+    const Case cases[] = {
+        {{"label", "0", "-", "", "0.00", "0"}, 12, false},
+        {{"label", "0", "-", "", "0.00", "3"}, 12, true},
+        {{"", "", "", "abc", "", ""}, 12, true},
+        {{"label", " ", "", "", "", "7"}, 5, false},  // type 5: column 5 and single blanks do not count
+        {{"label", " ", "", "", "", "7"}, 12, true},  // elsewhere a blank is text
+        {{"label", "", "1", "", "", ""}, 5, true},
+    };
+    for (const Case& c : cases) {
+        TableModel t(1, 6);
+        for (int i = 0; i < 6; ++i)
+            t.setText(0, i, c.cells[i]);
+        EXPECT_EQ(RowHasContent(t, 0, c.type), c.content) << c.cells[5] << " type " << c.type;
+    }
+
+    TableModel t(3, 3);
+    t.setText(0, 0, "h");
+    t.setText(1, 0, "a");
+    t.setText(1, 1, "5");
+    t.setText(1, 2, "x");
+    t.setText(2, 1, "0");
+    t.setColWidth(0, 0); // a hidden label column is left out too
+    t.setColours(1, 1, 0xFFFFFF, 0);
+    const auto block = GridBlock(t, 12, true);
+    ASSERT_EQ(block.size(), 1u);
+    EXPECT_EQ(block[0].cells, (std::vector<std::string>{"5", "x"}));
+    EXPECT_FALSE(block[0].plainRow); // a white row gets no row colour
+    EXPECT_EQ(GridBlock(t, 12, false).size(), 3u);
+}
+
+TEST(HtmlReport, EscapesEveryTextAndKeepsTheMarkup)
+{
+    EXPECT_EQ(HtmlEscape("<&>\"x"), "&lt;&amp;&gt;&quot;x");
+
+    HtmlReport file(false);
+    file.Head("My <b> & co", "Monday, 14 December 2026, 5:00:00 PM");
+    EXPECT_EQ(file.text(), "<H2 ALIGN=CENTER><FONT COLOR=\"#0000FF\">My &lt;b&gt; &amp; co</FONT></H2>\r"
+                           "<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">Monday, 14 December 2026, 5:00:00 PM</FONT></H3>\r");
+
+    // Three rule items: the last write is an empty row and the end of the table.
+    HtmlReport post(true);
+    post.Configuration({{"Rounds per shoe", "5"}, {"Decks", "6"}},
+                       {{"a", true}, {"Original Bets && Busted", false}, {"c", false}});
+    EXPECT_EQ(post.text(),
+              "<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">Configuration</FONT></H3>"
+              "<CENTER><B><FONT BOLD><TABLE BORDER=3  BGCOLOR=\"#C0C0C0\">"
+              "<TR ALIGN=LEFT><TD>Rounds per shoe</TD><TD ALIGN=RIGHT>5</TD></TR>"
+              "<TR ALIGN=LEFT><TD>Decks</TD><TD ALIGN=RIGHT>6</TD>"
+              "</TR></TABLE></CENTER>"
+              "<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">Rules</FONT></H3>"
+              "<CENTER><B><FONT BOLD><TABLE BORDER=3  BGCOLOR=\"#C0C0C0\">"
+              "<TR ALIGN=CENTER><TD BGCOLOR=\"#00FF00\"><U>a</U></TD><TD>Original Bets &amp;&amp; Busted</TD>"
+              "<TD>c</TD></TR><TR ALIGN=CENTER></TR></TABLE>");
+
+    // Table 12 colours columns 0 and 5; a grey row gets the row colour, a white one does not.
+    TableSectionData s;
+    s.tableType = s.shownType = 12;
+    s.title = "Seat #1: True Count Won/Lost";
+    s.description = "d<";
+    s.main = TableModel(2, 6);
+    for (int c = 0; c < 6; ++c) {
+        s.main.setText(0, c, "h" + std::to_string(c));
+        s.main.setText(1, c, std::to_string(c + 1));
+    }
+    s.main.setColours(0, 1, 0xC0C0C0, 0);
+    s.main.setColours(1, 1, 0xFFFFFF, 0);
+    HtmlReport table(false);
+    table.Table(s, true);
+    const std::string& t = table.text();
+    EXPECT_EQ(t.substr(0, t.find("<CENTER>")),
+              "<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">Seat #1: True Count Won/Lost</FONT></H3>\rd&lt;\r\r");
+    EXPECT_NE(t.find("<TR ALIGN=CENTER BGCOLOR=\"#00FF00\"><TD BGCOLOR=\"#00FF00\">h0</TD>\r<TD>h1</TD>\r"), std::string::npos);
+    EXPECT_NE(t.find("<TR ALIGN=CENTER><TD BGCOLOR=\"#00FF00\">1</TD>\r"), std::string::npos);
+    EXPECT_NE(t.find("<TD BGCOLOR=\"#00FF00\">6</TD>\r</TR></TABLE></B></CENTER>"), std::string::npos);
+    EXPECT_EQ(t.find('\n'), std::string::npos); // lone CR line breaks
+}
+
+TEST(HtmlReport, FileIsWrittenWholeFromTheTemplates)
+{
+    const fs::path dir = fs::temp_directory_path() / "kel_report_html_file";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string head, foot;
+    EXPECT_FALSE(ReadHtmlTemplates(dir, head, foot).ok());
+    fs::copy_file(fs::path(KELVANE_SOURCE_DIR) / "data/shipped/simhtml2.txt", dir / "SIMHTML2.TXT");
+    fs::copy_file(fs::path(KELVANE_SOURCE_DIR) / "data/shipped/simhtml3.txt", dir / "simhtml3.txt");
+    ASSERT_TRUE(ReadHtmlTemplates(dir, head, foot).ok());
+    const std::string bytes = HtmlFileBytes(head, "caf\xC3\xA9", foot);
+    EXPECT_EQ(bytes, head + "caf\xE9" + foot); // Windows-1252, as the template declares
+    ASSERT_TRUE(WriteHtmlReport(dir / "r.htm", bytes).ok());
+    // A folder that does not exist: the write fails and says so.
+    const Status bad = WriteHtmlReport(dir / "missing" / "r.htm", bytes);
+    EXPECT_FALSE(bad.ok());
+    EXPECT_NE(bad.message().find("could not be written"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(ReportPlan, CatalogueFlagsDoNotShiftWhenToolsAreDisabled)
+{
+    const auto& all = ReportCatalogue();
+    ASSERT_EQ(all.size(), 52u);
+    EXPECT_EQ(all[0].text, "Configuration");
+    EXPECT_EQ(all[1].text, "Summary");
+    EXPECT_EQ(all[2].text, "Won/Lost: True Count Won/Lost");
+    EXPECT_EQ(all[2].tableType, 12);
+    EXPECT_EQ(all.back().text, "Cumulative: Depth Cum. Percentages");
+    bool misc = false;
+    for (const auto& i : all)
+        misc = misc || i.text == "Misc: Bankroll Excursions";
+    EXPECT_TRUE(misc);
+
+    // With "Running Count Won/Lost" disabled the next entry keeps its own flag.
+    const auto list = ReportList([](const std::string&, const std::string& tool) { return tool != "Running Count Won/Lost"; });
+    ASSERT_EQ(list.size(), 51u);
+    UserSettingsRecord us;
+    for (size_t i = 0; i < kReportFlagCount; ++i)
+        us.setReportTables(i, false);
+    SetReportChosen(us, list[3], true); // the entry after the disabled one
+    EXPECT_EQ(list[3].text, "Won/Lost: True Count Contributions");
+    EXPECT_TRUE(us.ReportTables(4));
+    EXPECT_FALSE(us.ReportTables(3));
+    const auto full = ReportList(nullptr);
+    EXPECT_FALSE(ReportChosen(us, full[3]));
+    EXPECT_TRUE(ReportChosen(us, full[4]));
+}
+
+TEST(ReportPlan, SectionsBySeatAndByTable)
+{
+    const auto& all = ReportCatalogue();
+    auto item = [&](int type) {
+        for (const auto& i : all)
+            if (i.tableType == type)
+                return i;
+        return ReportListItem{};
+    };
+    ReportRequest r;
+    EXPECT_EQ(CheckReportRequest(r), "You have not selected any seats");
+    r.seats[0] = r.seats[1] = true;
+    EXPECT_EQ(CheckReportRequest(r), "You have not selected any reports");
+    r.chosen = {all[0], item(0), item(12), item(16)};
+    EXPECT_EQ(CheckReportRequest(r), "");
+
+    auto steps = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const ReportStep& s : PlanReport(r))
+            out.push_back({s.tableType, s.seat});
+        return out;
+    };
+    using V = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(steps(), (V{{-1, -1}, {0, 0}, {12, 0}, {16, 0}, {12, 1}}));
+    r.seats[7] = true; // the totals get the Summary again
+    EXPECT_EQ(steps(), (V{{-1, -1}, {0, 0}, {12, 0}, {16, 0}, {12, 1}, {0, 7}, {12, 7}}));
+    r.byTable = true;
+    EXPECT_EQ(steps(), (V{{-1, -1}, {0, 0}, {0, 7}, {12, 0}, {12, 1}, {12, 7}, {16, 0}}));
+}
+
+namespace {
+
+struct FakeSheet : SheetTarget {
+    std::vector<std::string> calls;
+    int failPastes = 0;
+    bool Attach() override
+    {
+        calls.push_back("attach");
+        return true;
+    }
+    bool ClearSheet() override
+    {
+        calls.push_back("clear");
+        return true;
+    }
+    bool Paste(const std::string& text, int rows, int cols) override
+    {
+        calls.push_back("paste " + std::to_string(rows) + "x" + std::to_string(cols) + " " + text);
+        return failPastes-- <= 0;
+    }
+    bool hasSheet = false;
+    bool PasteAt(const std::string& text, int row, int col) override
+    {
+        if (!hasSheet)
+            return false;
+        calls.push_back("at " + std::to_string(row) + "," + std::to_string(col) + " " + text);
+        return true;
+    }
+    bool NewSheet() override
+    {
+        calls.push_back("new sheet");
+        hasSheet = true;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(SheetLink, AttachesOnceClearsOnTypeChangeAndRetriesAFailedPaste)
+{
+    FakeSheet sheet;
+    SheetLink link(sheet);
+    TableModel t(2, 2);
+    t.setText(0, 0, "a");
+    t.setText(0, 1, "b");
+    t.setText(1, 1, "1");
+    link.Push(12, t);
+    EXPECT_EQ(sheet.calls, (std::vector<std::string>{"attach", "paste 2x2 a\tb\r\n\t1"}));
+    EXPECT_EQ(link.lastType(), 0); // the first push does not note the type
+    sheet.calls.clear();
+    link.Push(12, t); // a new type for the link: cleared
+    link.Push(12, t); // the same type: overwritten
+    EXPECT_EQ(sheet.calls.size(), 3u);
+    EXPECT_EQ(sheet.calls[0], "clear");
+    sheet.calls.clear();
+    sheet.failPastes = 1; // the user closed the spreadsheet
+    link.Push(14, t);
+    EXPECT_EQ(sheet.calls, (std::vector<std::string>{"clear", "paste 2x2 a\tb\r\n\t1", "attach", "paste 2x2 a\tb\r\n\t1"}));
+    sheet.calls.clear();
+    sheet.failPastes = 2; // both attempts fail: no message, the next display tries again
+    link.Push(14, t);
+    EXPECT_EQ(sheet.calls.size(), 3u);
+    EXPECT_TRUE(link.on());
+}
+
+TEST(DocumentReport, OpenDocumentFileReadsBackWithTheSectionHeadings)
+{
+    static int argc = 1;
+    static char name[] = "stats_report_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = qApp ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+    const fs::path dir = fs::temp_directory_path() / "kel_report_odt";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
+    DocumentReport doc;
+    doc.Title("Orvantis Kelvane V3.1", "Sample", "today");
+    doc.Configuration(ConfigurationRows(SampleSetup()), RuleItems(SampleSetup(), RuleOrder::Document));
+    TableSectionData s;
+    s.tableType = s.shownType = 0;
+    s.title = "Summary";
+    s.summary = TableModel(2, 2);
+    s.summary.setText(0, 0, "Seat");
+    s.strategies = TableModel(2, 2);
+    s.strategies.setText(1, 1, "Strategy <&>");
+    doc.Table(s, false);
+    s.tableType = s.shownType = 12;
+    s.title = "Seat #1: True Count Won/Lost";
+    s.main = TableModel(1, 2);
+    s.main.setText(0, 1, "7");
+    doc.Table(s, true);
+    const fs::path file = dir / "report.odt";
+    ASSERT_TRUE(doc.Save(file).ok());
+
+    std::vector<uint8_t> xml;
+    ASSERT_TRUE(ReadZipMember(file, "content.xml", xml).ok());
+    QXmlStreamReader reader(QByteArray(reinterpret_cast<const char*>(xml.data()), static_cast<qsizetype>(xml.size())));
+    // The section headings are the paragraphs set in 14 points (the text styles say which).
+    std::set<std::string> headingStyles;
+    std::vector<std::string> headings;
+    std::string all, style;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QStringLiteral("style"))
+            style = reader.attributes().value(QStringLiteral("style:name")).toString().toStdString();
+        else if (reader.isStartElement() && reader.name() == QStringLiteral("text-properties") &&
+                 reader.attributes().value(QStringLiteral("fo:font-size")) == QStringLiteral("14pt"))
+            headingStyles.insert(style);
+        else if (reader.isStartElement() && reader.name() == QStringLiteral("span") &&
+                 headingStyles.count(reader.attributes().value(QStringLiteral("text:style-name")).toString().toStdString())) {
+            headings.push_back(reader.readElementText().toStdString());
+            all += headings.back();
+        } else if (reader.isCharacters())
+            all += reader.text().toString().toStdString();
+    }
+    EXPECT_EQ(headings, (std::vector<std::string>{"Configuration", "Rules", "Player Options", "Summary", "Strategies",
+                                                  "Seat #1: True Count Won/Lost"}));
+    EXPECT_NE(all.find("Strategy <&>"), std::string::npos);
+    EXPECT_NE(all.find("Rounds per shoe"), std::string::npos);
+    EXPECT_FALSE(doc.Save(dir / "missing" / "r.odt").ok());
+    fs::remove_all(dir);
+}
+
+TEST(SheetLink, CopyModeFillsTheNextFreeColumnFromANewWorksheet)
+{
+    FakeSheet sheet;
+    TableModel t(2, 3);
+    t.setText(0, 0, "h0");
+    t.setText(0, 2, "h2");
+    t.setText(1, 2, "5");
+    int16_t spreadRow = 0;
+    for (int col : {2, 0, 1})
+        ASSERT_TRUE(CopyColumnsToSheet(sheet, t, {col}, spreadRow));
+    EXPECT_EQ(sheet.calls, (std::vector<std::string>{"new sheet", "at 1,1 h2\r\n5", "at 1,2 h0\r\n", "at 1,3 \r\n"}));
+    EXPECT_EQ(spreadRow, 3);
+}

@@ -1,0 +1,204 @@
+// The Vantor window offscreen: opened from the start window it shows the Setup page and gives the
+// start window's records back when it closes; a short set of two games run from the window on the
+// Vantor engine is archived and reads back; Abort during a run ends it with nothing archived; in
+// Vantor mode the Rules page keeps its boxes consistent, stores them into QVd and takes a game
+// from the online lookup.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+
+#include "../fakedialogs.h"
+#include "../windowfixture.h"
+#include "base/recordfile.h"
+#include "engine/zrg.h"
+#include "records/archivelog.h"
+#include "vantor/archiveset.h"
+#include "vantor/window/frmvantor.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class VantorWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::App("vantor_window_tests");
+        test::FreshProgramState(dialogs);
+        dir = test::TestFolder("kel_frmvantor_");
+        ASSERT_TRUE(test::UseDataFolder(dir));
+        for (const auto& entry : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), dir / entry.path().filename());
+        ProgramState& st = State();
+        ASSERT_TRUE(ReadRecord(dir / "QVd.zra", 1, st.SimParam).ok());
+        ASSERT_TRUE(ReadRecord(dir / "QVd.cfa", 1, st.SimSetup).ok());
+        st.UserSettings.setSoundOff(-1);
+        st.UserSettings.setNoTransitions(-1);
+        engine.InitSeeded(3);
+    }
+    void TearDown() override { test::CloseProgramState(dir); }
+
+    std::unique_ptr<frmVantor> Open()
+    {
+        frmVantor::Hooks hooks;
+        hooks.engine = [this](std::string*) -> IZrG* { return &engine; };
+        hooks.runOptions.chunkTop = 1;
+        hooks.tablewise = tablewise;
+        return std::make_unique<frmVantor>(State(), std::move(hooks));
+    }
+
+    // One deck: "S17 DAS" and "H17 D10".
+    static void TwoGames(frmVantor& w, const char* name)
+    {
+        w.Text3->setText(QString::fromUtf8(name));
+        for (QCheckBox* b : w.OptDecks)
+            b->setChecked(false);
+        for (QCheckBox* b : w.OptRules)
+            b->setChecked(false);
+        w.OptDecks[4]->setChecked(true);
+        w.OptRules[1]->setChecked(true);
+        w.OptRules[8]->setChecked(true);
+    }
+
+    test::FakeDialogs dialogs;
+    fs::path dir;
+    ZrG engine;
+    std::function<bool(VantorRulesPage&)> tablewise;
+};
+
+TEST_F(VantorWindow, FromTheStartWindowRunsTwoGamesAndGivesTheRecordsBack)
+{
+    ProgramState& st = State();
+    st.UserSettings.setSimName("Mine");
+    const SimParamRecord before = st.SimParam;
+    auto w = Open();
+    EXPECT_EQ(w->CurrentPage(), frmVantor::PageSetup);
+    EXPECT_EQ(w->VantorConfigName(), "Mine");
+    EXPECT_EQ(w->cmdExit->text(), QStringLiteral("E&xit"));
+    EXPECT_FALSE(w->cmdReset->isVisibleTo(w.get()));
+
+    TwoGames(*w, "Window set");
+    w->cmdGo->click();
+    ASSERT_EQ(dialogs.messages, std::vector<std::string>{"Simulation Complete."});
+    EXPECT_TRUE(w->cmdReset->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->cmdReset->isEnabled());  // the viewer is not in the program
+    EXPECT_TRUE(w->cmdGo->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->cmdAbort->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Text2->isEnabled());
+    EXPECT_FALSE(fs::exists(dir / "Mine.zra"));  // the user's configuration is not written
+
+    ArchiveLogRecord log;
+    ASSERT_TRUE(ReadArchiveLog(dir, 1, log).ok());
+    EXPECT_EQ(log.Title(), "Window set");
+    EXPECT_EQ(log.Kind(), 'U');
+    VantorResultsFile set;
+    ASSERT_TRUE(ReadVantorArchive(dir, 1, VantorLayoutOf(log), set).ok());
+    for (int slot : {1, 9}) {
+        auto g = std::make_unique<VantorGame>();
+        ASSERT_TRUE(set.ReadGame(4, slot, *g).ok());
+        double rounds = 0;
+        for (int i = 0; i < g->cells(); ++i)
+            rounds += g->occ[static_cast<size_t>(i)];
+        EXPECT_GT(rounds, 1.5e6) << slot;
+    }
+    // The records in memory hold the last game; closing gives the start window its own back.
+    EXPECT_EQ(st.SimParam.HardDouble(), 2);
+    w->close();
+    EXPECT_TRUE(st.SimParam == before);
+}
+
+TEST_F(VantorWindow, AbortDuringARunLeavesNoArchive)
+{
+    auto w = Open();
+    TwoGames(*w, "Aborted set");
+    dialogs.answer = AbortAnswer::Abort;
+    engine.Abort = 0;
+    // Pressed while the run yields for the first time.
+    QTimer::singleShot(0, w.get(), [&w] { w->cmdAbort->click(); });
+    w->cmdGo->click();
+    EXPECT_EQ(dialogs.abortQuestions, std::vector<std::string>{kVantorAbortQuestion});
+    EXPECT_EQ(dialogs.last(), "Aborted");
+    EXPECT_EQ(State().SimAbort, 0);
+    EXPECT_FALSE(fs::exists(dir / "sl1.SZP"));
+    EXPECT_FALSE(fs::exists(dir / kArchiveLogFileName));
+
+    // The next run goes to its end.
+    dialogs.messages.clear();
+    w->cmdGo->click();
+    EXPECT_EQ(dialogs.last(), "Simulation Complete.");
+}
+
+TEST_F(VantorWindow, VantorModeRulesPageStoresIntoQVd)
+{
+    ProgramState& st = State();
+    st.VantorMode = -1;
+    st.UserSettings.setDeckClass(6);
+    tablewise = [&st](VantorRulesPage& page) {
+        page.box[17] = true;
+        st.UserSettings.SetFlag(6, -1);  // H17
+        st.UserSettings.SetFlag(2, -1);  // late surrender
+        st.UserSettings.SetFlag(0, 0);   // no DAS
+        return true;
+    };
+    auto w = Open();
+    EXPECT_EQ(w->CurrentPage(), frmVantor::PageOpening);
+    EXPECT_EQ(w->cmdExit->text(), QStringLiteral("&Back"));
+    EXPECT_EQ(st.SimSetup.PlayStrat(0), -1);
+    // No ctc.def: the ten-row default table.
+    EXPECT_EQ(st.SimParam.CustomTCRows(0), 10);
+    EXPECT_EQ(st.SimParam.CustomTCFactor(0), 12.0f);
+
+    w->ChangePage(frmVantor::PageRules);
+    EXPECT_EQ(w->CurrentPage(), frmVantor::PageRules);
+    w->optx[23]->setChecked(true);
+    w->optx[17]->setChecked(true);  // peeking on 10 means peeking on Ace, and a hole card
+    EXPECT_TRUE(w->optx[18]->isChecked());
+    EXPECT_FALSE(w->optx[23]->isChecked());
+    w->DoSaveCfa();
+    SimParamRecord saved;
+    ASSERT_TRUE(ReadRecord(dir / "QVd.zra", 1, saved).ok());
+    EXPECT_EQ(saved.Peek(), 1);
+    w->optx[17]->setChecked(false);
+    w->DoSaveCfa();
+    ASSERT_TRUE(ReadRecord(dir / "QVd.zra", 1, saved).ok());
+    EXPECT_EQ(saved.Peek(), 2);
+    w->optx[18]->setChecked(false);
+    w->optx[4]->setChecked(false);
+    w->optx[5]->setChecked(true);
+    w->optx[4]->setChecked(true);  // no Ace splits: no resplits
+    EXPECT_FALSE(w->optx[5]->isChecked());
+    w->cmbTCR[0]->setCurrentIndex(3);
+    w->DoSaveCfa();
+    ASSERT_TRUE(ReadRecord(dir / "QVd.zra", 1, saved).ok());
+    EXPECT_EQ(saved.Peek(), 0);
+    EXPECT_EQ(saved.NoAceSplit(), 1);
+    EXPECT_EQ(saved.ResplitAces(), 0);
+    SimSetupRecord savedSetup;
+    ASSERT_TRUE(ReadRecord(dir / "QVd.cfa", 1, savedSetup).ok());
+    EXPECT_EQ(savedSetup.TCRes1(0), 3);
+
+    // Without a strategy attached the run refuses.
+    w->cmdGo->click();
+    EXPECT_EQ(dialogs.last(), "You must select a strategy on the Rules page.");
+
+    // A six-deck H17 LS game from the lookup ticks "Six Deck" and "H17 LS" alone.
+    w->cmdTW->click();
+    for (size_t d = 0; d < 5; ++d)
+        EXPECT_EQ(w->OptDecks[d]->isChecked(), d == 1) << d;
+    for (size_t r = 0; r < 8; ++r)
+        EXPECT_EQ(w->OptRules[r]->isChecked(), r == 6) << r;
+    EXPECT_TRUE(w->optx[17]->isChecked());  // the page as the lookup left it
+}
+
+} // namespace
+} // namespace kel

@@ -1,0 +1,650 @@
+#include "vantor/viewer/window/frmvantorb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "state/entries.h"
+#include "state/programstate.h"
+#include "stats/widgets/statsgridmodel.h"
+#include "ui/messages.h"
+#include "ui/theme.h"
+#include "vantor/viewer/opener.h"
+
+namespace kel {
+
+namespace {
+
+frmVantorb* g_open = nullptr;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QSpinBox* Spin(int i, QWidget* parent)
+{
+    auto* b = new QSpinBox(parent);
+    b->setObjectName(QStringLiteral("XP(%1)").arg(i));
+    return b;
+}
+
+QPushButton* Button(const char* text, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setObjectName(QString::fromUtf8(name));
+    return b;
+}
+
+QCheckBox* Check(const char* text, const char* name, QWidget* parent)
+{
+    auto* b = new QCheckBox(QString::fromUtf8(text), parent);
+    b->setObjectName(QString::fromUtf8(name));
+    return b;
+}
+
+QLabel* Label(const char* text, const char* name, QWidget* parent)
+{
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QString::fromUtf8(name));
+    return l;
+}
+
+void Disable(QPushButton* b)
+{
+    b->setEnabled(false);
+    b->setToolTip(QString::fromUtf8(frmVantorb::kNotAvailable));
+}
+
+} // namespace
+
+VantorViewer& SharedVantorViewer()
+{
+    static VantorViewer viewer;
+    return viewer;
+}
+
+frmVantorb* OpenVantorViewerWindow()
+{
+    return g_open;
+}
+
+void ShowVantorViewer(VantorViewerOpening opening, QWidget* owner)
+{
+    if (g_open)
+        return;
+    VantorViewer& v = SharedVantorViewer();
+    v.SetRun(std::move(opening.file), opening.run);
+    frmVantorb window(v, owner);
+    window.exec();
+}
+
+frmVantorb::frmVantorb(VantorViewer& viewer, QWidget* owner) : QDialog(owner), v_(viewer)
+{
+    setObjectName(QStringLiteral("frmVantorb"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    g_open = this;
+    Build();
+    ApplyTheme(this);
+    v_.say = [this](const std::string& text) { ShowMessage(text, this); };
+    v_.Load(State().UserSettings);
+    Connect();
+    Refresh();
+}
+
+frmVantorb::~frmVantorb()
+{
+    if (g_open == this)
+        g_open = nullptr;
+    v_.say = nullptr;
+}
+
+void frmVantorb::Build()
+{
+    auto* root = new QVBoxLayout(this);
+    auto* title = Label("     Vantor It! Viewer", "WebBar(0)", this);
+    root->addWidget(title);
+
+    mainArea = new QWidget(this);
+    mainArea->setObjectName(QStringLiteral("mainArea"));
+    auto* main = new QVBoxLayout(mainArea);
+    main->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(mainArea, 1);
+    vtab2 = new QTabWidget(this);
+    vtab2->setObjectName(QStringLiteral("vtab2"));
+    main->addWidget(vtab2);
+
+    // Rules.
+    auto* rules = new QWidget;
+    rules->setObjectName(QStringLiteral("VideoSoftElastic1(0)"));
+    auto* rg = new QGridLayout(rules);
+    Combo1 = new QComboBox(rules);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    for (const char* r : kVantorRuleChoices)
+        Combo1->addItem(QString::fromUtf8(r));
+    optDecks = new QComboBox(rules);
+    optDecks->setObjectName(QStringLiteral("optDecks"));
+    for (const char* d : kVantorDeckChoices)
+        optDecks->addItem(QString::fromUtf8(d));
+    rg->addWidget(Label("Rules", "Panel3D5(2)", rules), 0, 0);
+    rg->addWidget(Combo1, 0, 1);
+    rg->addWidget(Label("Decks", "Panel3D5(7)", rules), 1, 0);
+    rg->addWidget(optDecks, 1, 1);
+    Panel3D5_1 = Label("Shuffle Point:", "Panel3D5(1)", rules);
+    rg->addWidget(Panel3D5_1, 0, 2);
+    GDCP = new QWidget(rules);
+    GDCP->setObjectName(QStringLiteral("GDCP"));
+    auto* gd = new QGridLayout(GDCP);
+    gd->setContentsMargins(0, 0, 0, 0);
+    const char* heads[] = {"Decks", "Cards", "Percent"};
+    for (int c = 0; c < 3; ++c)
+        gd->addWidget(new QLabel(QString::fromUtf8(heads[c]), GDCP), 0, c, Qt::AlignCenter);
+    for (int i = 0; i < vantorxp::Count; ++i)
+        XP[static_cast<size_t>(i)] = Spin(i, this);
+    XPx = Label("XPx", "XPx", GDCP);
+    auto* decksCell = new QHBoxLayout;
+    decksCell->addWidget(XPx);
+    decksCell->addWidget(XP[14]);
+    XP[14]->setFixedWidth(22);
+    gd->addLayout(decksCell, 1, 0);
+    gd->addWidget(XP[0], 1, 1);
+    gd->addWidget(XP[13], 1, 2);
+    rg->addWidget(GDCP, 1, 2, 2, 1);
+    rg->addWidget(XP[12], 1, 3);
+    OptRounds = Check("Penetration in Rounds", "OptRounds", rules);
+    rg->addWidget(OptRounds, 2, 1);
+    rg->addWidget(Label("Set the rules and shuffle at the right and the tables will change dynamically. Then click on "
+                        "the Betting tab.",
+                        "Panel3D2(2)", rules),
+                  3, 0, 1, 4);
+    vtab2->addTab(rules, QStringLiteral("Rules"));
+
+    // Betting.
+    auto* betting = new QWidget;
+    betting->setObjectName(QStringLiteral("VideoSoftElastic1(1)"));
+    auto* bg = new QGridLayout(betting);
+    bg->addWidget(Label("Hands/Hour", "Panel3D5(14)", betting), 0, 0);
+    bg->addWidget(XP[2], 0, 1);
+    bg->addWidget(Label("Spread", "Panel3D5(10)", betting), 1, 0);
+    bg->addWidget(XP[7], 1, 1);
+    optBC = Check("Back-Counting", "optBC", betting);
+    bg->addWidget(optBC, 0, 2);
+    bg->addWidget(XP[1], 0, 3);
+    Opt2 = Check("Play Two Hands", "Opt2", betting);
+    bg->addWidget(Opt2, 1, 2);
+    OptDD = Check("Departure Adjustment", "OptDD", betting);
+    bg->addWidget(OptDD, 2, 2);
+    bg->addWidget(XP[15], 2, 3);
+    bg->addWidget(Label("Set your Betting Options at the right. The tables below will change dynamically as you do. "
+                        "Then, click on the Bankroll tab.",
+                        "Panel3D2(1)", betting),
+                  3, 0, 1, 4);
+    vtab2->addTab(betting, QStringLiteral("Betting"));
+
+    // Bankroll.
+    auto* bank = new QWidget;
+    bank->setObjectName(QStringLiteral("VideoSoftElastic1(2)"));
+    auto* kg = new QGridLayout(bank);
+    auto text = [&](const char* name) {
+        auto* e = new QLineEdit(QStringLiteral("Text1"), bank);
+        e->setObjectName(QString::fromUtf8(name));
+        e->setAlignment(Qt::AlignCenter);
+        QFont f = e->font();
+        f.setBold(true);
+        e->setFont(f);
+        return e;
+    };
+    txtBankroll = text("txtBankroll");
+    txtRisk = text("txtRisk");
+    txtKelly = text("txtKelly");
+    txtFake[0] = text("txtFake(0)");
+    txtFake[1] = text("txtFake(1)");
+    for (QLineEdit* e : {txtRisk, txtKelly, txtFake[0], txtFake[1]})
+        e->installEventFilter(this);
+    txtFake[0]->setReadOnly(true);
+    txtFake[1]->setReadOnly(true);
+    kg->addWidget(Label("Bankroll ($)", "Panel3D5(3)", bank), 0, 0);
+    kg->addWidget(txtBankroll, 0, 1);
+    kg->addWidget(XP[9], 0, 2);
+    kg->addWidget(Label("Risk of Ruin", "Panel3D5(13)", bank), 1, 0);
+    auto* riskCell = new QHBoxLayout;
+    riskCell->addWidget(txtRisk);
+    riskCell->addWidget(txtFake[0]);
+    kg->addLayout(riskCell, 1, 1);
+    kg->addWidget(XP[10], 1, 2);
+    kg->addWidget(Label("Kelly Factor", "Panel3D5(15)", bank), 2, 0);
+    auto* kellyCell = new QHBoxLayout;
+    kellyCell->addWidget(txtKelly);
+    kellyCell->addWidget(txtFake[1]);
+    kg->addLayout(kellyCell, 2, 1);
+    kg->addWidget(XP[11], 2, 2);
+    kg->addWidget(Label("Minimum Bet ($)", "Panel3D5(4)", bank), 0, 3);
+    kg->addWidget(XP[4], 0, 4);
+    OptAuto0 = Check("Manually Adjust Min Bet", "OptAuto(0)", bank);
+    kg->addWidget(OptAuto0, 1, 3, 1, 2);
+    optFreeze = Check("Freeze Custom Bets", "optFreeze", bank);
+    kg->addWidget(optFreeze, 2, 3, 1, 2);
+    kg->addWidget(XP[3], 3, 4);
+    XP[3]->hide();
+    kg->addWidget(Label("Set your Bankroll. Unit Size will be calculated. You can select the Manual option below to "
+                        "tweak the Unit Size.",
+                        "Panel3D2(0)", bank),
+                  3, 0, 1, 3);
+    for (QSpinBox* b : {XP[9], XP[10], XP[11]})
+        b->setFixedWidth(22);
+    vtab2->addTab(bank, QStringLiteral("Bankroll"));
+
+    // Simplify.
+    auto* simp = new QWidget;
+    simp->setObjectName(QStringLiteral("VideoSoftElastic1(4)"));
+    auto* sg = new QGridLayout(simp);
+    auto* table = new QGroupBox(QStringLiteral("Simplify Table"), simp);
+    table->setObjectName(QStringLiteral("SSPanel2(0)"));
+    auto* tl = new QVBoxLayout(table);
+    GSimp = new QTableWidget(1, 8, table);
+    GSimp->setObjectName(QStringLiteral("GSimp"));
+    GSimp->horizontalHeader()->hide();
+    GSimp->verticalHeader()->hide();
+    GSimp->setFixedHeight(GSimp->rowHeight(0) + 4);
+    tl->addWidget(GSimp);
+    sg->addWidget(table, 0, 0, 2, 1);
+    static const std::array<std::pair<int, const char*>, 4> kSimp{
+        {{2, "Only Min Chip Size"}, {0, "&& Min Bet Multiples"}, {1, "&& Use Simplify Table"}, {3, "Rational Bets"}}};
+    auto* simpBox = new QVBoxLayout;
+    for (const auto& [index, caption] : kSimp) {
+        auto* b = new QRadioButton(QString::fromUtf8(caption), simp);
+        b->setObjectName(QStringLiteral("OptSimp(%1)").arg(index));
+        OptSimp[static_cast<size_t>(index)] = b;
+        simpBox->addWidget(b);
+    }
+    sg->addLayout(simpBox, 0, 1, 2, 1);
+    sg->addWidget(Label("Minimum Chip Size", "Panel3D5(6)", simp), 0, 2);
+    sg->addWidget(XP[5], 0, 3);
+    sg->addWidget(Label("Apply methods to simplify the betting patterns.", "Panel3D2(3)", simp), 1, 2, 1, 2);
+    vtab2->addTab(simp, QStringLiteral("Simplify"));
+
+    // Options.
+    auto* opts = new QWidget;
+    opts->setObjectName(QStringLiteral("VideoSoftElastic1(3)"));
+    auto* og = new QGridLayout(opts);
+    static const std::array<const char*, 4> kFunc{"Optimize for Bankroll Growth", "Set Risk of Ruin",
+                                                  "Set Kelly Factor", "Optimize for Risk of Ruin"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(kFunc[static_cast<size_t>(i)]), opts);
+        b->setObjectName(QStringLiteral("OptFunc(%1)").arg(i));
+        OptFunc[static_cast<size_t>(i)] = b;
+        og->addWidget(b, i, 1);
+    }
+    OptB = Check("", "OptB", opts);
+    OptB->hide();
+    cmdCustCol = Button("Customize Columns", "cmdCustCol", opts);
+    og->addWidget(cmdCustCol, 0, 2);
+    og->addWidget(Label("Use the options to the right to change the basic function of ZrQV.", "Panel3D2(4)", opts), 0,
+                  0, 4, 1);
+    vtab2->addTab(opts, QStringLiteral("Options"));
+
+    // Advanced.
+    auto* adv = new QWidget;
+    adv->setObjectName(QStringLiteral("VideoSoftElastic1(5)"));
+    auto* ag = new QGridLayout(adv);
+    ag->addWidget(Label("Additional data will be added to the right as requested by users. Click the button below to "
+                        "see the original sim settings.",
+                        "Panel3D2(5)", adv),
+                  0, 0);
+    cmsSP = Button("Simulation Parameters", "cmsSP", adv);
+    ag->addWidget(cmsSP, 1, 0);
+    G11 = new StatsGrid(adv);
+    G11->setObjectName(QStringLiteral("G11"));
+    ag->addWidget(G11, 0, 1, 2, 1);
+    vtab2->addTab(adv, QStringLiteral("Advanced"));
+
+    // Compare.
+    auto* cmp = new QWidget;
+    cmp->setObjectName(QStringLiteral("VideoSoftElastic1(6)"));
+    auto* cg = new QGridLayout(cmp);
+    cg->addWidget(Label("Sim File:", "Panel3D5(16)", cmp), 0, 0);
+    CmbFiles = new QComboBox(cmp);
+    CmbFiles->setObjectName(QStringLiteral("CmbFiles"));
+    CmbFiles->setEnabled(false);
+    CmbFiles->setToolTip(QString::fromUtf8(kNotAvailable));
+    cg->addWidget(CmbFiles, 0, 1);
+    cmdAll = Button("Compare All", "cmdAll", cmp);
+    cg->addWidget(cmdAll, 0, 2);
+    vtab2->addTab(cmp, QStringLiteral("Compare"));
+
+    // Summary grid, count table with its custom-bet column, and the buttons.
+    GB = new StatsGrid(this);
+    GB->setObjectName(QStringLiteral("GB"));
+    GB->setMinimumHeight(90);
+    main->addWidget(GB);
+    auto* lower = new QHBoxLayout;
+    GA = new StatsGrid(this);
+    GA->setObjectName(QStringLiteral("GA"));
+    lower->addWidget(GA, 1);
+    Panel3D5_0 = new QWidget(this);
+    Panel3D5_0->setObjectName(QStringLiteral("Panel3D5(0)"));
+    auto* pl = new QVBoxLayout(Panel3D5_0);
+    pl->setContentsMargins(0, 0, 0, 0);
+    GCB = new QTableWidget(16, 1, Panel3D5_0);
+    GCB->setObjectName(QStringLiteral("GCB"));
+    GCB->horizontalHeader()->hide();
+    GCB->verticalHeader()->hide();
+    GCB->setFixedWidth(80);
+    pl->addWidget(GCB);
+    lower->addWidget(Panel3D5_0);
+    auto* buttons = new QVBoxLayout;
+    cmdSumm = Button("&Summaries", "cmdSumm", this);
+    cmdBets = Button("&Bet Report", "cmdBets", this);
+    cmdRoR0 = Button("&Calculators", "cmdRoR(0)", this);
+    cmdChart1 = Button("Chart &It!", "cmdChart(1)", this);
+    cmdTW = Button("&Tablewise", "cmdTW", this);
+    cmdPQA0 = Button("Vantor", "cmdPQA(0)", this);
+    cmdSave1 = Button("E&xit", "cmdSave(1)", this);
+    cmdprintM = Button("Print", "cmdprintM", this);
+    cmdhelp0 = Button("Help", "cmdhelp(0)", this);
+    for (QPushButton* b : {cmdSumm, cmdBets, cmdRoR0, cmdChart1, cmdTW, cmdPQA0, cmdSave1, cmdprintM, cmdhelp0})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    lower->addLayout(buttons);
+    main->addLayout(lower, 1);
+
+    // The notices over the tables.
+    SSPanel1 = Label("", "SSPanel1", this);
+    SSPanel1->setWordWrap(true);
+    main->addWidget(SSPanel1);
+    SSPanel3 = new QWidget(this);
+    SSPanel3->setObjectName(QStringLiteral("SSPanel3"));
+    auto* inc = new QHBoxLayout(SSPanel3);
+    auto* decks = new QGroupBox(QStringLiteral("Included Decks"), SSPanel3);
+    decks->setObjectName(QStringLiteral("SSPanel2(4)"));
+    auto* dl = new QVBoxLayout(decks);
+    static const std::array<std::pair<int, const char*>, 5> kDecks{
+        {{8, "Eight Deck"}, {6, "Six Deck"}, {4, "Four Deck"}, {2, "Double Deck"}, {1, "Single Deck"}}};
+    for (const auto& [n, caption] : kDecks) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption), decks);
+        b->setObjectName(QStringLiteral("OptDeck(%1)").arg(n));
+        b->setEnabled(false);
+        OptDeck[static_cast<size_t>(n)] = b;
+        dl->addWidget(b);
+    }
+    auto* rulesBox = new QGroupBox(QStringLiteral("Included Rules"), SSPanel3);
+    rulesBox->setObjectName(QStringLiteral("SSPanel2(3)"));
+    auto* rl = new QGridLayout(rulesBox);
+    for (int i = 0; i <= 8; ++i) {
+        const std::string caption = i == 8 ? "H17 D10 (Single Deck only)" : kVantorRuleChoices[static_cast<size_t>(i)];
+        auto* b = new QCheckBox(Q(caption), rulesBox);
+        b->setObjectName(QStringLiteral("OptRules(%1)").arg(i));
+        b->setEnabled(false);
+        OptRules[static_cast<size_t>(i)] = b;
+        rl->addWidget(b, i % 5, i / 5);
+    }
+    inc->addWidget(decks);
+    inc->addWidget(rulesBox);
+    main->addWidget(SSPanel3);
+
+    BuildSummaries(root);
+
+    // Commands whose windows are not in the program yet.
+    for (QPushButton* b : {cmdBets, cmdChart1, cmdTW, cmdPQA0, cmdprintM, cmdhelp0, cmdCustCol, cmsSP, cmdAll, cmdPrint1})
+        Disable(b);
+    if (!Entries().frmDS16)
+        Disable(cmdRoR0);
+    resize(760, 640);
+}
+
+void frmVantorb::BuildSummaries(QVBoxLayout* root)
+{
+    pnlSumm = new QWidget(this);
+    pnlSumm->setObjectName(QStringLiteral("pnlSumm"));
+    auto* v = new QVBoxLayout(pnlSumm);
+    v->addWidget(Label("     Vantor It! Summaries", "WebBar(1)", pnlSumm));
+    auto* bar = new QHBoxLayout;
+    OptTable = new QComboBox(pnlSumm);
+    OptTable->setObjectName(QStringLiteral("OptTable"));
+    for (const char* t : kVantorTableChoices)
+        OptTable->addItem(QString::fromUtf8(t));
+    OptDecks2 = new QComboBox(pnlSumm);
+    OptDecks2->setObjectName(QStringLiteral("OptDecks2"));
+    for (const char* d : kVantorDeckChoices)
+        OptDecks2->addItem(QString::fromUtf8(d));
+    OptBC2 = Check("Back-Counting", "OptBC2", pnlSumm);
+    optCBC = Check("Optimal Back-Count", "optCBC", pnlSumm);
+    cmdBack0 = Button("&Back", "cmdBack(0)", pnlSumm);
+    cmdPrint1 = Button("&Print", "cmdPrint(1)", pnlSumm);
+    bar->addWidget(Label("Table", "Panel3D5(9)", pnlSumm));
+    bar->addWidget(OptTable);
+    bar->addWidget(Label("Decks", "Panel3D5(8)", pnlSumm));
+    bar->addWidget(OptDecks2);
+    bar->addWidget(OptBC2);
+    bar->addWidget(XP[6]);
+    bar->addWidget(optCBC);
+    bar->addStretch();
+    bar->addWidget(cmdBack0);
+    bar->addWidget(cmdPrint1);
+    v->addLayout(bar);
+    GS = new StatsGrid(pnlSumm);
+    GS->setObjectName(QStringLiteral("GS"));
+    v->addWidget(GS, 1);
+    pnlSumm->hide();
+    root->addWidget(pnlSumm, 1);
+}
+
+template <typename F>
+void frmVantorb::Act(F&& f)
+{
+    if (syncing_)
+        return;
+    f();
+    Refresh();
+}
+
+void frmVantorb::Connect()
+{
+    for (int i = 0; i < vantorxp::Count; ++i)
+        connect(XP[static_cast<size_t>(i)], qOverload<int>(&QSpinBox::valueChanged), this,
+                [this, i](int value) { Act([&] { v_.SetXP(i, value); }); });
+    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int i) { Act([&] { v_.Combo1_Click(i); }); });
+    connect(optDecks, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { Act([&] { v_.optDecks_Click(i); }); });
+    connect(OptRounds, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.OptRounds_Click(on); }); });
+    connect(Opt2, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.Opt2_Click(on); }); });
+    connect(optBC, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.optBC_Click(on); }); });
+    connect(OptDD, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.OptDD_Click(on); }); });
+    connect(OptAuto0, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.OptAuto_Click(on); }); });
+    connect(optFreeze, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.calc().freeze = on; }); });
+    connect(OptB, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.OptB_Click(on); }); });
+    for (int i = 0; i < 4; ++i) {
+        connect(OptFunc[static_cast<size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { Act([&] { v_.OptFunc_Click(i); }); });
+        connect(OptSimp[static_cast<size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { Act([&] { v_.OptSimp_Click(i); }); });
+    }
+    connect(txtBankroll, &QLineEdit::editingFinished, this,
+            [this] { Act([&] { v_.txtBankroll_Enter(txtBankroll->text().toStdString()); }); });
+    connect(txtRisk, &QLineEdit::textEdited, this,
+            [this](const QString& t) { Act([&] { v_.SetRiskText(t.toStdString()); }); });
+    connect(txtKelly, &QLineEdit::textEdited, this,
+            [this](const QString& t) { Act([&] { v_.SetKellyText(t.toStdString()); }); });
+    connect(GCB, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        Act([&] {
+            v_.SetCustomBetText(item->row(), item->text().toStdString());
+            v_.GCB_CellEdited(item->row(), 0);
+        });
+    });
+    connect(GCB, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { Act([&] { v_.GCB_FillDown(row); }); });
+    connect(GSimp, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        Act([&] {
+            v_.SetSimplifyText(item->column(), item->text().toStdString());
+            v_.GSimp_CellEdited();
+        });
+    });
+    // The custom-bet column scrolls with the count table, and the other way round.
+    connect(GA->verticalScrollBar(), &QScrollBar::valueChanged, GCB->verticalScrollBar(), &QScrollBar::setValue);
+    connect(GCB->verticalScrollBar(), &QScrollBar::valueChanged, GA->verticalScrollBar(), &QScrollBar::setValue);
+    connect(cmdSave1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdSumm, &QPushButton::clicked, this, [this] {
+        Act([&] { v_.cmdSumm_Click(); });
+        if (v_.summVisible && Entries().AssistantSay)
+            Entries().AssistantSay(121);
+    });
+    connect(cmdBack0, &QPushButton::clicked, this, [this] { Act([&] { v_.cmdBack_Click(); }); });
+    connect(OptTable, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { Act([&] { v_.OptTable_Click(i); }); });
+    connect(OptDecks2, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { Act([&] { v_.OptDecks2_Click(i); }); });
+    connect(OptBC2, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.OptBC2_Click(on); }); });
+    connect(optCBC, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.optCBC_Click(on); }); });
+    connect(cmdRoR0, &QPushButton::clicked, this, [this] {
+        if (!Entries().frmDS16)
+            return;
+        State().CalcFromVantor = -1;
+        Entries().frmDS16();
+    });
+}
+
+void frmVantorb::ShowGcb()
+{
+    const TableModel& t = v_.calc().gcb;
+    GCB->setRowCount(t.rows());
+    for (int r = 0; r < t.rows(); ++r) {
+        auto* item = new QTableWidgetItem(Q(t.text(r, 0)));
+        item->setTextAlignment(Qt::AlignCenter);
+        if (r < 2)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        GCB->setItem(r, 0, item);
+    }
+}
+
+void frmVantorb::Refresh()
+{
+    syncing_ = true;
+    const VantorViewState& s = v_.calc();
+    setWindowTitle(Q(v_.caption));
+    for (int i = 0; i < vantorxp::Count; ++i) {
+        QSpinBox* b = XP[static_cast<size_t>(i)];
+        const VantorSpin& x = v_.XP(i);
+        b->setRange(static_cast<int>(x.min), static_cast<int>(x.max));
+        b->setSingleStep(v_.xpStep[static_cast<size_t>(i)]);
+        b->setValue(static_cast<int>(x.value));
+        b->setEnabled(x.enabled);
+    }
+    Combo1->setCurrentIndex(s.ruleChoice);
+    optDecks->setCurrentIndex(s.deckChoice);
+    OptRounds->setChecked(s.penetrationInRounds);
+    OptRounds->setVisible(v_.optRoundsVisible);
+    OptRounds->setEnabled(v_.optRoundsEnabled);
+    Opt2->setChecked(s.twoHands);
+    Opt2->setEnabled(s.view.twoHandsEnabled);
+    optBC->setChecked(s.backCounting);
+    optBC->setText(Q(s.backCountingCaption));
+    OptDD->setChecked(s.departureAdjust);
+    OptDD->setVisible(v_.optDDVisible);
+    XP[15]->setVisible(v_.optDDVisible);
+    OptAuto0->setChecked(s.manualMinBet);
+    optFreeze->setChecked(s.freeze);
+    OptB->setChecked(v_.optB);
+    for (int i = 0; i < 4; ++i) {
+        OptFunc[static_cast<size_t>(i)]->setChecked(v_.optFunc == i);
+        OptSimp[static_cast<size_t>(i)]->setChecked(v_.optSimp == i);
+    }
+    if (txtBankroll->text() != Q(v_.txtBankroll))
+        txtBankroll->setText(Q(v_.txtBankroll));
+    txtRisk->setText(Q(v_.txtRisk));
+    txtKelly->setText(Q(v_.txtKelly));
+    txtFake[0]->setText(Q(v_.txtFake[0]));
+    txtFake[1]->setText(Q(v_.txtFake[1]));
+    // The covers: a blank box in place of the risk and Kelly boxes, arrows of XP(4) unusable.
+    txtRisk->setVisible(!s.view.riskCover);
+    txtFake[0]->setVisible(s.view.riskCover);
+    txtKelly->setVisible(!s.view.kellyCover);
+    txtFake[1]->setVisible(s.view.kellyCover);
+    XP[4]->setButtonSymbols(s.view.minBetCover ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
+    XP[4]->setReadOnly(s.view.minBetCover);
+    XPx->setText(Q(v_.xpxCaption));
+    Panel3D5_1->setText(Q(v_.shufflePointCaption));
+    GDCP->setVisible(!v_.xp12Visible);
+    XP[12]->setVisible(v_.xp12Visible);
+    for (int i : {3, 8})
+        XP[static_cast<size_t>(i)]->hide();
+    // The summaries panel covers the window while it is open.
+    mainArea->setVisible(!v_.summVisible);
+    pnlSumm->setVisible(v_.summVisible);
+    OptTable->setCurrentIndex(v_.optTable);
+    OptDecks2->setCurrentIndex(v_.optDecks2);
+    OptBC2->setChecked(v_.optBC2);
+    optCBC->setChecked(v_.optCBC);
+    XP[6]->setVisible(!v_.optCBC);
+    if (v_.summVisible)
+        GS->showTable(v_.gs, State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15);
+
+    const bool tables = s.view.tables && !v_.d10Notice;
+    for (QWidget* w : {static_cast<QWidget*>(GA), static_cast<QWidget*>(GB), Panel3D5_0,
+                       static_cast<QWidget*>(cmdRoR0), static_cast<QWidget*>(cmdChart1), static_cast<QWidget*>(cmdBets),
+                       static_cast<QWidget*>(cmdPQA0), static_cast<QWidget*>(cmdSumm), static_cast<QWidget*>(cmdTW)})
+        w->setVisible(tables);
+    SSPanel1->setText(Q(v_.ssPanel1Caption));
+    SSPanel1->setVisible(v_.ssPanel1Visible);
+    SSPanel3->setVisible(v_.ssPanel3Visible);
+    for (int n : {1, 2, 4, 6, 8})
+        OptDeck[static_cast<size_t>(n)]->setChecked(v_.optDeck[static_cast<size_t>(n)]);
+    for (int i = 0; i <= 8; ++i)
+        OptRules[static_cast<size_t>(i)]->setChecked(v_.optRules[static_cast<size_t>(i)]);
+
+    const int tpp = State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15;
+    GA->showTable(s.ga, tpp);
+    GB->showTable(s.gb, tpp);
+    G11->showTable(s.g11, tpp);
+    ShowGcb();
+    for (int c = 0; c < 8; ++c) {
+        auto* item = new QTableWidgetItem(Q(v_.gsimp[static_cast<size_t>(c)]));
+        item->setTextAlignment(Qt::AlignCenter);
+        GSimp->setItem(0, c, item);
+    }
+    syncing_ = false;
+}
+
+void frmVantorb::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (Entries().AssistantSay)
+        Entries().AssistantSay(120);
+}
+
+void frmVantorb::done(int r)
+{
+    if (!closed_) {
+        closed_ = true;
+        v_.Unload(State().UserSettings);
+        if (Status s = State().SaveSettings(); !s)
+            ShowMessage(s.message(), this);
+    }
+    QDialog::done(r);
+}
+
+bool frmVantorb::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (watched == txtRisk)
+            Act([&] { v_.txtRisk_Click(); });
+        else if (watched == txtKelly)
+            Act([&] { v_.txtKelly_Click(); });
+        else if (watched == txtFake[0])
+            Act([&] { v_.txtFake_Click(0); });
+        else if (watched == txtFake[1])
+            Act([&] { v_.txtFake_Click(1); });
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace kel

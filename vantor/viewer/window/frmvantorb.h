@@ -1,0 +1,126 @@
+#pragma once
+// The Vantor viewer window frmVantorb: one stored Vantor run, one game at a time. The window is a
+// shell over the headless viewer (vantor/viewer/viewer.h): each control hands its change to the
+// viewer's handler and the window then shows the viewer's controls and grids again. The viewer
+// outlives the window, as the window's members outlive its controls between openings.
+#include <QDialog>
+#include <array>
+#include <string>
+
+#include "vantor/viewer/opener.h"
+#include "vantor/viewer/viewer.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace kel {
+
+class StatsGrid;
+
+class frmVantorb : public QDialog {
+    Q_OBJECT
+public:
+    // The viewer on the run the caller handed it (`VantorViewer::SetRun`); the load runs here.
+    frmVantorb(VantorViewer& viewer, QWidget* owner = nullptr);
+    ~frmVantorb() override;
+
+    VantorViewer& viewer() { return v_; }
+    // Shows the viewer's controls and grids.
+    void Refresh();
+
+    // Controls, named as the viewer's handlers name them.
+    QTabWidget* vtab2 = nullptr;
+    StatsGrid* GA = nullptr;
+    StatsGrid* GB = nullptr;
+    StatsGrid* G11 = nullptr;
+    QTableWidget* GCB = nullptr;
+    QTableWidget* GSimp = nullptr;
+    std::array<QSpinBox*, vantorxp::Count> XP{};
+    QComboBox* Combo1 = nullptr;
+    QComboBox* optDecks = nullptr;
+    QCheckBox* OptRounds = nullptr;
+    QCheckBox* Opt2 = nullptr;
+    QCheckBox* optBC = nullptr;
+    QCheckBox* OptDD = nullptr;
+    QCheckBox* OptAuto0 = nullptr;
+    QCheckBox* optFreeze = nullptr;
+    QCheckBox* OptB = nullptr;
+    std::array<QRadioButton*, 4> OptFunc{};
+    std::array<QRadioButton*, 4> OptSimp{};
+    QLineEdit* txtBankroll = nullptr;
+    QLineEdit* txtRisk = nullptr;
+    QLineEdit* txtKelly = nullptr;
+    std::array<QLineEdit*, 2> txtFake{};
+    QLabel* XPx = nullptr;
+    QLabel* Panel3D5_1 = nullptr;
+    QWidget* GDCP = nullptr;
+    QLabel* SSPanel1 = nullptr;
+    QWidget* SSPanel3 = nullptr;
+    std::array<QCheckBox*, 9> OptDeck{};
+    std::array<QCheckBox*, 9> OptRules{};
+    QWidget* Panel3D5_0 = nullptr;
+    QPushButton* cmdSumm = nullptr;
+    QPushButton* cmdBets = nullptr;
+    QPushButton* cmdRoR0 = nullptr;
+    QPushButton* cmdChart1 = nullptr;
+    QPushButton* cmdTW = nullptr;
+    QPushButton* cmdPQA0 = nullptr;
+    QPushButton* cmdSave1 = nullptr;
+    QPushButton* cmdprintM = nullptr;
+    QPushButton* cmdhelp0 = nullptr;
+    QPushButton* cmdCustCol = nullptr;
+    QPushButton* cmsSP = nullptr;
+    QPushButton* cmdAll = nullptr;
+    QComboBox* CmbFiles = nullptr;
+    QWidget* mainArea = nullptr;
+    // The summaries panel.
+    QWidget* pnlSumm = nullptr;
+    StatsGrid* GS = nullptr;
+    QComboBox* OptTable = nullptr;
+    QComboBox* OptDecks2 = nullptr;
+    QCheckBox* OptBC2 = nullptr;
+    QCheckBox* optCBC = nullptr;
+    QPushButton* cmdBack0 = nullptr;
+    QPushButton* cmdPrint1 = nullptr;
+
+    // Tooltip of a control whose window or feature is not in the program yet.
+    static constexpr const char* kNotAvailable = "This command is not available yet.";
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Build();
+    void BuildSummaries(QVBoxLayout* root);
+    void Connect();
+    void ShowGcb();
+    template <typename F>
+    void Act(F&& f);
+
+    VantorViewer& v_;
+    bool syncing_ = false;
+    bool closed_ = false;
+};
+
+// The viewer window while it is open, else null (the calculators read its figures).
+frmVantorb* OpenVantorViewerWindow();
+
+// Shows the viewer modally on `opening`'s run (single instance: a second call while it is open
+// does nothing). Messages go through the program's message service; the settings are saved when
+// the window closes.
+void ShowVantorViewer(VantorViewerOpening opening, QWidget* owner);
+// The viewer object the window shows (kept for the whole program run).
+VantorViewer& SharedVantorViewer();
+
+} // namespace kel
