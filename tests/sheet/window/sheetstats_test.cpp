@@ -11,7 +11,8 @@
 #include "engine/izrg.h"
 #include "run/rundriver.h"
 #include "base/recordfile.h"
-#include "sheet/sheetlink.h"
+#include "sheet/window/framesheet.h"
+#include "stats/report/sheetlink.h"
 #include "sheet/sheetstate.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
@@ -71,17 +72,31 @@ TEST(SheetStats, SummaryRowOfARunIsSummedSavedAndOpenedAgain)
     };
     hooks.MainFrame = [] { MainFrame::Show(State()); };
     hooks.NewSheetWindow = [] { MainFrame::Show(State()).NewSheetWindow(); };
+    FrameSheet frameSheet(st);
+    hooks.sheet = [&frameSheet] { return static_cast<SheetTarget*>(&frameSheet); };
     {
         frmsimout w(hooks);
         w.resize(1100, 720);
         w.show();
-        w.Form_Activate();
-        ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
-
-        // The statistics window's spreadsheet command opens the window with its first worksheet.
-        w.OBar_ToolClick("RaVavuvo");
+        // The live link on before the run: every redisplay of the Summary goes to the worksheet.
+        ASSERT_TRUE(w.Tool("SBar", "Link")->isEnabled());
+        w.OBar_ToolClick("Link");
         MainFrame* f = MainFrame::Instance();
         ASSERT_NE(f, nullptr);
+        sheet::Worksheet* linked = f->ActiveSheet();
+        ASSERT_NE(linked, nullptr);
+        w.Form_Activate();
+        ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
+        // The worksheet follows the table on view at the end of the run.
+        const TableModel& g1 = w.G1->table();
+        sheet::Worksheet expected;
+        expected.PasteText(1, 1, ClipText(g1));
+        EXPECT_EQ(linked->CopyText({1, 1, g1.rows(), g1.cols()}), expected.CopyText({1, 1, g1.rows(), g1.cols()}));
+        w.OBar_ToolClick("Link");
+
+        // The statistics window's spreadsheet command: a new worksheet for the row.
+        f->NewSheetWindow();
+        w.OBar_ToolClick("RaVavuvo");
         EXPECT_EQ(st.SpreadOpen, -1);
         ASSERT_TRUE(f->IsSheetActive());
 
@@ -90,8 +105,7 @@ TEST(SheetStats, SummaryRowOfARunIsSummedSavedAndOpenedAgain)
         std::string row;
         for (int c = 0; c < g2.cols(); ++c)
             row += (c ? "\t" : "") + g2.text(2, c);
-        int16_t spreadRow = 0;
-        ASSERT_TRUE(sheet::PasteStatsColumns(MainFrame::Target(st), spreadRow, row));
+        ASSERT_TRUE(frameSheet.PasteAt(row, 1, 1));
         sheet::Worksheet& ws = *f->ActiveSheet();
         EXPECT_DOUBLE_EQ(ws.ValueAt(1, 2).number, *sheet::EntryNumber(g2.text(2, 1)));
         const int last = ws.UsedCols();

@@ -96,9 +96,8 @@ TEST_F(SheetWindows, StatisticsRowIsSummedFormattedSavedAndOpenedAgain)
 {
     MainFrame& f = Frame();
     f.NewSheetWindow();
-    // The row arrives as the statistics window puts it: through the target interface.
-    SheetTarget& target = f;
-    ASSERT_TRUE(target.PasteText(1, 1, "Seat\tRounds\tWon\r\n1\t10,000\t1,234.5\r\n"));
+    // The row arrives as the statistics window pastes it.
+    ASSERT_TRUE(f.PasteText(1, 1, "Seat\tRounds\tWon\r\n1\t10,000\t1,234.5\r\n"));
     sheet::Worksheet& ws = *f.ActiveSheet();
     ws.SetActiveCell(2, 4);
     f.ActiveChild()->ShowSelection();
