@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -32,6 +33,7 @@
 #include "charts/window/frmklog.h"
 #include "calc/frmeff.h"
 #include "sheet/window/didoraz.h"
+#include "sheet/window/framesheet.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
 #include "ui/helpers.h"
@@ -597,7 +599,6 @@ void WireEntries()
     e.MainFrame = [] { MainFrame::Show(State()); };
     e.NewSheetWindow = [] { MainFrame::Show(State()).NewSheetWindow(); };
     MainFrame::SetHooks({[] { ShowPastedChart(); }, [] { QCoreApplication::quit(); }});
-    e.SpreadTarget = [] { return &MainFrame::Target(State()); };
     // The Vantor viewer on an archived run or on the last Vantor run.
     e.VantorViewArchive = [](int32_t n) {
         ProgramState& st = State();
@@ -694,6 +695,11 @@ void WireEntries()
             frmMulti::Hooks hooks;
             hooks.MainFrame = Entries().MainFrame;
             hooks.NewSheetWindow = Entries().NewSheetWindow;
+            // The comparison grid goes to row 1, column 1 of the active worksheet.
+            hooks.pasteIntoSheet = [] {
+                if (MainFrame* f = MainFrame::Instance())
+                    f->PasteText(1, 1, QApplication::clipboard()->text().toStdString());
+            };
             window = new frmMulti(State(), std::move(hooks), QApplication::activeWindow());
         }
         window->showMaximized();
@@ -726,6 +732,11 @@ void WireStartWindow(frmsim& w)
         FillStatsReportHooks(hooks, []() -> const setup::SetupModel* { return g_form ? &g_form->model() : nullptr; });
         hooks.MainFrame = Entries().MainFrame;
         hooks.NewSheetWindow = Entries().NewSheetWindow;
+        // The spreadsheet window is the sheet of the live link and of the grids' copy mode.
+        hooks.sheet = [] {
+            static FrameSheet sheet(State());
+            return static_cast<SheetTarget*>(&sheet);
+        };
         OpenStatsWindow(modal, &w, std::move(hooks));
     };
     // The configuration library's windows: the rename window serves the strategy and shuffle

@@ -9,7 +9,6 @@
 
 namespace kel {
 
-class SheetTarget;
 namespace setup {
 class SetupModel;
 }
@@ -90,9 +89,6 @@ struct AppEntries {
     // The MultiSim comparison window over archived runs (the keys sl<N>.SZP of the archive tree's
     // selection, a group standing for its runs), modeless.
     std::function<void(const std::vector<std::string>& runs)> frmMulti;
-    // The spreadsheet window as the target of pasted and pushed statistics rows (sheettarget.h);
-    // it opens the window when a new worksheet is needed.
-    std::function<SheetTarget*()> SpreadTarget;
     // The Vantor viewer, modal: on the Vantor run of archive N of the data folder (the archive
     // pages), or on the results file the last Vantor run left there (the Vantor window).
     std::function<void(int32_t archive)> VantorViewArchive;

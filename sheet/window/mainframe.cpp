@@ -80,23 +80,6 @@ MainFrame& MainFrame::Show(ProgramState& st)
 
 MainFrame* MainFrame::Instance() { return g_frame; }
 
-SheetTarget& MainFrame::Target(ProgramState& st)
-{
-    struct FrameTarget : SheetTarget {
-        ProgramState* st = nullptr;
-        bool HasActiveSheet() override { return g_frame && g_frame->IsSheetActive(); }
-        void NewSheet() override { MainFrame::Show(*st).NewSheetWindow(); }
-        bool PasteText(int row, int col, const std::string& text) override
-        {
-            return g_frame && g_frame->PasteText(row, col, text);
-        }
-        bool ClearSheet() override { return g_frame && g_frame->ClearSheet(); }
-    };
-    static FrameTarget target;
-    target.st = &st;
-    return target;
-}
-
 void MainFrame::SetHooks(Hooks hooks) { g_hooks = std::move(hooks); }
 
 MainFrame::MainFrame(ProgramState& st) : st_(st)

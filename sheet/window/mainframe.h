@@ -8,7 +8,6 @@
 #include <string>
 
 #include "sheet/worksheet.h"
-#include "state/sheettarget.h"
 
 class QAction;
 class QComboBox;
@@ -24,7 +23,7 @@ namespace kel {
 struct ProgramState;
 class frmMDIChild;
 
-class MainFrame : public QMainWindow, public SheetTarget {
+class MainFrame : public QMainWindow {
     Q_OBJECT
 public:
     struct Hooks {
@@ -39,8 +38,6 @@ public:
     // The open frame, or nullptr.
     static MainFrame* Instance();
     static void SetHooks(Hooks hooks);
-    // The frame as a paste target whether it is open or not: a new worksheet opens it.
-    static SheetTarget& Target(ProgramState& st);
 
     ~MainFrame() override;
 
@@ -84,11 +81,11 @@ public:
     void PopupContextMenu();
     void ApplyPaintedFormats();
 
-    // SheetTarget: pushed and pasted rows.
-    bool HasActiveSheet() override { return IsSheetActive(); }
-    void NewSheet() override { NewSheetWindow(); }
-    bool PasteText(int row, int col, const std::string& text) override;
-    bool ClearSheet() override;
+    // Rows pasted or pushed by other windows: tab- and line-separated text with its first cell
+    // at (row, col) of the active worksheet, and the clearing of the whole worksheet. False
+    // without an active worksheet.
+    bool PasteText(int row, int col, const std::string& text);
+    bool ClearSheet();
 
     QMdiArea* mdi = nullptr;
     QToolBar* BBar = nullptr;

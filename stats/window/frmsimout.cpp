@@ -352,7 +352,7 @@ void frmsimout::RefreshToolAvailability()
         {"Calculator", bool(hooks_.frmDS16)},     {"Parameters", bool(hooks_.frmParm)},
         {"RaVavuvo", bool(hooks_.MainFrame)},     {"Reports", true},
         {"Link", bool(hooks_.sheet)},             {"printsetup", false},
-        {"Print2", false},                        {"WWW", true},
+        {"Print2", true},                         {"WWW", true},
         {"Post-It", true},                        {"MS Word", true},
     };
     for (const auto& [name, on] : services)
@@ -362,9 +362,8 @@ void frmsimout::RefreshToolAvailability()
     if (!hooks_.sheet)
         for (QAction* a : Tools(QStringLiteral("Link")))
             a->setToolTip(QStringLiteral("The spreadsheet window is not available yet."));
-    for (const char* print : {"printsetup", "Print2"})
-        for (QAction* a : Tools(QString::fromLatin1(print)))
-            a->setToolTip(QStringLiteral("The printed report is not available yet."));
+    for (QAction* a : Tools(QStringLiteral("printsetup")))
+        a->setToolTip(QStringLiteral("Page set-up is in the print preview window."));
     const bool detailed = State().SimParam.MassData() == -1;
     for (const auto& [name, a] : tools_) {
         if (ClassifyTool(S(name)) != ToolKind::Table || a->menu())
@@ -1105,6 +1104,8 @@ void frmsimout::OBar_ToolClick(const QString& qname)
         reports_->ShowReportOptions();
     } else if (name == "Exit2") {
         reports_->cmdExit2_Click();
+    } else if (name == "Print2") {
+        reports_->cmdprint_Click(false);
     } else if (name == "WWW" || name == "Post-It" || name == "MS Word") {
         QuickPost = name == "Post-It" ? -1 : 0;
         reports_->cmdprint2_Click(name == "MS Word" ? 3 : 1, QuickPost != 0);

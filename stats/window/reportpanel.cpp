@@ -1,4 +1,6 @@
 #include "stats/window/reportpanel.h"
+#include "stats/window/simreport.h"
+#include "state/entries.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -341,10 +343,64 @@ TableSectionData ReportPanel::Section(const ReportStep& step) const
     return s;
 }
 
+void ReportPanel::BeginPlayerOrder()
+{
+    const bool byPlayer = optps[0]->isChecked();
+    const int multi = w_.seatSelection().looks[kMultiHandButton];
+    if ((byPlayer && multi == kLookUp) || (!byPlayer && multi == kLookDown))
+        w_.ppb_Click(kMultiHandButton);
+}
+
+void ReportPanel::EndPlayerOrder()
+{
+    if (optps[0]->isChecked() && w_.seatSelection().looks[kMultiHandButton] == kLookUp) {
+        w_.ppb_Click(0);
+        w_.ppb_Click(kMultiHandButton);
+    }
+}
+
+void ReportPanel::ShowStep(const ReportStep& step)
+{
+    StatsWindowState& sw = StatsShared();
+    // The seat (7: all seats) becomes the seat on view.
+    if (step.seat >= 0 && step.seat <= kAllSeatsButton && w_.seatSelection().looks[step.seat] == kLookUp)
+        w_.ppb_Click(step.seat);
+    sw.StatsTableShown = static_cast<int16_t>(step.tableType);
+    sw.ChartKey = step.tool;
+    w_.SaveBatchRecord();
+    PlayerView();
+}
+
+void ReportPanel::cmdprint_Click(bool preview)
+{
+    const ReportRequest request = Request();
+    if (std::string refusal = CheckReportRequest(request); !refusal.empty()) {
+        Message(refusal);
+        return;
+    }
+    const setup::SetupModel* pages = Entries().SetupPages ? Entries().SetupPages() : nullptr;
+    const int fontSize = optfont->isChecked() ? 8 : 10;
+    UserSettingsRecord& us = State().UserSettings;
+    const int16_t tableType = us.StatsTableType();
+    BeginPlayerOrder();
+    for (const ReportStep& step : PlanReport(request)) {
+        // The printed report reads the section from the table type: -1 the configuration pages.
+        if (step.tableType == kConfigurationSection) {
+            us.setStatsTableType(-1);
+            StatsShared().StatsTableShown = -1;
+        } else {
+            ShowStep(step);
+            us.setStatsTableType(static_cast<int16_t>(step.tableType));
+        }
+        PrintSimSection(w_, pages, fontSize, optdoc->isChecked(), preview);
+    }
+    us.setStatsTableType(tableType);
+    EndPlayerOrder();
+}
+
 void ReportPanel::cmdprint2_Click(int index, bool quickPost)
 {
     ProgramState& st = State();
-    StatsWindowState& sw = StatsShared();
     const ReportRequest request = Request();
     if (std::string refusal = CheckReportRequest(request); !refusal.empty()) {
         Message(refusal);
@@ -371,10 +427,7 @@ void ReportPanel::cmdprint2_Click(int index, bool quickPost)
     }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool byPlayer = optps[0]->isChecked();
-    const int multi = w_.seatSelection().looks[kMultiHandButton];
-    if ((byPlayer && multi == kLookUp) || (!byPlayer && multi == kLookDown))
-        w_.ppb_Click(kMultiHandButton);
+    BeginPlayerOrder();
 
     HtmlReport page(quickPost);
     DocumentReport doc;
@@ -396,23 +449,14 @@ void ReportPanel::cmdprint2_Click(int index, bool quickPost)
                 doc.Configuration(rows, RuleItems(setup, RuleOrder::Document));
             continue;
         }
-        // The seat (7: all seats) becomes the seat on view.
-        if (step.seat >= 0 && step.seat <= kAllSeatsButton && w_.seatSelection().looks[step.seat] == kLookUp)
-            w_.ppb_Click(step.seat);
-        sw.StatsTableShown = static_cast<int16_t>(step.tableType);
-        sw.ChartKey = step.tool;
-        w_.SaveBatchRecord();
-        PlayerView();
+        ShowStep(step);
         const TableSectionData section = Section(step);
         if (html)
             page.Table(section, descriptions);
         else
             doc.Table(section, descriptions);
     }
-    if (byPlayer && w_.seatSelection().looks[kMultiHandButton] == kLookUp) {
-        w_.ppb_Click(0);
-        w_.ppb_Click(kMultiHandButton);
-    }
+    EndPlayerOrder();
     QApplication::restoreOverrideCursor();
 
     if (quickPost) {

@@ -42,6 +42,9 @@ public:
     void cmdExit2_Click();
     // Report output: 1 HTML (a file, or the clipboard while QuickPost is set), 3 document.
     void cmdprint2_Click(int index, bool quickPost);
+    // The printed report: each chosen section printed in turn (`preview`: into the print
+    // preview instead of straight to the printer).
+    void cmdprint_Click(bool preview);
 
     void List1_Click();
     void cmdSelect_Click(int index);
@@ -69,6 +72,11 @@ public:
 
 private:
     ReportRequest Request() const;
+    // Puts the step's seat and table on view, as the report reads them.
+    void ShowStep(const ReportStep& step);
+    // Leaves the multi-hand view the report's player order asked for.
+    void BeginPlayerOrder();
+    void EndPlayerOrder();
     void PlayerView();
     TableSectionData Section(const ReportStep& step) const;
     void Message(const std::string& text);

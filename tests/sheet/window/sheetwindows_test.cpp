@@ -3,6 +3,8 @@
 // chart window's computed and pasted charts and its looks, the efficiency calculator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QTableView>
+#include <QToolBar>
 #include <QTest>
 #include <QTimer>
 
@@ -93,9 +96,8 @@ TEST_F(SheetWindows, StatisticsRowIsSummedFormattedSavedAndOpenedAgain)
 {
     MainFrame& f = Frame();
     f.NewSheetWindow();
-    // The row arrives as the statistics window puts it: through the target interface.
-    SheetTarget& target = f;
-    ASSERT_TRUE(target.PasteText(1, 1, "Seat\tRounds\tWon\r\n1\t10,000\t1,234.5\r\n"));
+    // The row arrives as the statistics window pastes it.
+    ASSERT_TRUE(f.PasteText(1, 1, "Seat\tRounds\tWon\r\n1\t10,000\t1,234.5\r\n"));
     sheet::Worksheet& ws = *f.ActiveSheet();
     ws.SetActiveCell(2, 4);
     f.ActiveChild()->ShowSelection();
@@ -292,6 +294,115 @@ TEST_F(SheetWindows, EfficiencyCalculatorWindow)
     w.cmdCalculate_Click();
     EXPECT_EQ(dialogs.last(), "Non-numeric character found in point count table");
     EXPECT_TRUE(w.a1->text().isEmpty());
+}
+
+TEST_F(SheetWindows, ExitAsksForEveryChangedSheetAndACancelKeepsTheWindow)
+{
+    int ended = 0;
+    MainFrame::SetHooks({{}, [&] { ++ended; }});
+    MainFrame& f = Frame();
+    State().SpreadOpen = -1;
+    f.NewSheetWindow()->sheet().SetEntry(1, 1, "a");
+    f.NewSheetWindow()->sheet().SetEntry(1, 1, "b");
+    f.NewSheetWindow(); // untouched
+    dialogs.yesNoCancel = 0;
+    dialogs.questions.clear();
+    // Cancel on the first question: nothing closes further and the program goes on.
+    dialogs.yesNoCancel = -1;
+    f.MenuCommand("mnuFileExit");
+    QApplication::processEvents();
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(MainFrame::Instance(), &f);
+    EXPECT_FALSE(dialogs.questions.empty());
+    EXPECT_EQ(State().SpreadOpen, -1);
+    // No to every question: every window closes, the frame clears SpreadOpen and the program ends.
+    dialogs.yesNoCancel = 0;
+    dialogs.questions.clear();
+    f.MenuCommand("mnuFileExit");
+    QApplication::processEvents();
+    EXPECT_EQ(ended, 1);
+    EXPECT_GE(dialogs.questions.size(), 1u);
+    EXPECT_EQ(State().SpreadOpen, 0);
+}
+
+TEST_F(SheetWindows, FrameCommandsOnTheActiveSheet)
+{
+    MainFrame& f = Frame();
+    // Without a worksheet the commands change nothing and the tick releases the tools.
+    f.SetPressed("EBar", "miBold", true);
+    f.MenuCommand("mnuFormatFreezePanes");
+    f.Timer1_Timer();
+    EXPECT_FALSE(f.Tool("EBar", "miBold")->isChecked());
+
+    f.NewSheetWindow();
+    sheet::Worksheet& ws = *f.ActiveSheet();
+    // Freeze panes at C5, then unfreeze; a block refuses.
+    ws.SetActiveCell(5, 3);
+    f.FormatMenuOpening();
+    EXPECT_EQ(f.Item("mnuFormatFreezePanes")->text(), "&Freeze Panes");
+    f.MenuCommand("mnuFormatFreezePanes");
+    EXPECT_EQ(ws.FrozenRows, 4);
+    EXPECT_EQ(ws.FrozenCols, 2);
+    f.FormatMenuOpening();
+    EXPECT_EQ(f.Item("mnuFormatFreezePanes")->text(), "Un&freeze Panes");
+    f.MenuCommand("mnuFormatFreezePanes");
+    EXPECT_EQ(ws.FrozenRows, 0);
+    ws.SetSelection(2, 2, 4, 4);
+    f.MenuCommand("mnuFormatFreezePanes");
+    EXPECT_EQ(dialogs.last(), "Cannot fix cells or freeze panes based on the current selection.");
+
+    // The Delete caption follows the selection; whole columns are deleted.
+    ws.PasteText(1, 1, "1\t2\t3\t4");
+    ws.SetSelection(1, 2, sheet::kMaxRows, 3);
+    f.EditMenuOpening();
+    EXPECT_EQ(f.Item("mnuEditDelete")->text(), "&Delete Columns");
+    f.MenuCommand("mnuEditDelete");
+    EXPECT_EQ(ws.CopyText({1, 1, 1, 2}), "1\t4\r\n");
+    ws.SetSelection(1, 1, sheet::kMaxRows, sheet::kMaxCols);
+    f.EditMenuOpening();
+    EXPECT_FALSE(f.Item("mnuEditDelete")->isEnabled());
+
+    // Zoom bounds are exclusive.
+    for (const char* bad : {"400%", "10", "abc"}) {
+        f.Zoom->setEditText(bad);
+        EXPECT_EQ(dialogs.last(), "View Scale must be between 10 and 400") << bad;
+        EXPECT_EQ(f.Zoom->currentText(), "100") << bad;
+        dialogs.messages.clear();
+        now += 1;
+    }
+    f.Zoom->setEditText("399");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Bold twice; left then right: one alignment tool pressed at a time.
+    ws.SetSelection(1, 1, 1, 1);
+    f.BBarCommand("miBold");
+    EXPECT_TRUE(ws.Format(1, 1).bold);
+    f.BBarCommand("miBold");
+    EXPECT_FALSE(ws.Format(1, 1).bold);
+    f.BBarCommand("miLeft");
+    f.BBarCommand("miRight");
+    EXPECT_EQ(ws.Format(1, 1).hAlign, sheet::kAlignRight);
+    EXPECT_FALSE(f.Tool("EBar", "miLeft")->isChecked());
+    EXPECT_TRUE(f.Tool("EBar", "miRight")->isChecked());
+    f.BBarCommand("miRight");
+    EXPECT_EQ(ws.Format(1, 1).hAlign, sheet::kAlignGeneral);
+
+    // Toolbar switches show and hide their bars.
+    f.MenuCommand("mnuViewToolbarsFormatting");
+    EXPECT_FALSE(f.EBar->isVisibleTo(&f));
+    f.MenuCommand("mnuViewToolbarsFormatting");
+    EXPECT_TRUE(f.EBar->isVisibleTo(&f));
+    f.BBarCommand("Draw");
+    EXPECT_TRUE(f.DBar->isVisibleTo(&f));
+    EXPECT_TRUE(f.Tool("BBar", "Draw")->isChecked());
+
+    // A key that differs in letter case runs nothing; the menu band's clear tools do.
+    ws.SetEntry(1, 1, "x");
+    ws.SetSelection(1, 1, 1, 1);
+    f.BBarCommand("ccontents");
+    EXPECT_EQ(ws.Entry(1, 1), "x");
+    f.BBarCommand("CContents");
+    EXPECT_EQ(ws.Entry(1, 1), "");
 }
 
 TEST_F(SheetWindows, CalculatorChartsReachTheChartWindow)
