@@ -17,6 +17,7 @@ bool HasVantorSwitch(std::string_view commandLine)
 
 void SetProgramMode(ProgramState& st, std::string_view commandLine)
 {
+    st.CommandLine = std::string(commandLine);
     st.VantorMode = HasVantorSwitch(commandLine) ? -1 : 0;
     st.HelpFileName = st.VantorMode ? "zrqv.hlp" : "kelvane.hlp";
     st.AppTitle = "Kelvane";

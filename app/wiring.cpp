@@ -421,6 +421,44 @@ void InstallArchivePage(frmsim& w)
     };
 }
 
+// The Vantor viewer, modal, on the Vantor run of archive N; false (after saying why) when the run
+// cannot be taken out of its archive.
+bool ViewVantorArchive(int32_t n)
+{
+    ProgramState& st = State();
+    VantorViewerOpening opening;
+    if (Status s = OpenVantorArchiveRun(st.DataFolder, n, opening); !s) {
+        ShowMessage(s.message(), QApplication::activeWindow());
+        return false;
+    }
+    st.SideBySidePath = opening.archiveName;
+    st.UserSettings.setVantorArchive(opening.archiveName);
+    if (Status s = st.SaveSettings(); !s)
+        ShowMessage(s.message(), QApplication::activeWindow());
+    ShowVantorViewer(std::move(opening), QApplication::activeWindow());
+    return true;
+}
+
+// The "/CL" launch of the Vantor window: the archive the archive page last opened, in the viewer
+// on the game the command line names, then the end of the program. True when the program ends.
+bool LaunchVantorViewer()
+{
+    ProgramState& st = State();
+    VantorLaunch launch;
+    if (Status s = PlanVantorLaunch(st.CommandLine, st.UserSettings.VantorArchive(), launch); !s) {
+        ShowMessage(s.message(), QApplication::activeWindow());
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return true;
+    }
+    if (launch.game)
+        for (size_t i = 0; i < launch.options.size(); ++i)
+            st.UserSettings.setVantorOptions(i, launch.options[i]);
+    if (!ViewVantorArchive(launch.archive))
+        return false;  // the window stays open as loaded
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return true;
+}
+
 // The chart window's view of the spreadsheet window.
 DiDoraz::Hooks ChartWindowHooks()
 {
@@ -600,19 +638,7 @@ void WireEntries()
     e.NewSheetWindow = [] { MainFrame::Show(State()).NewSheetWindow(); };
     MainFrame::SetHooks({[] { ShowPastedChart(); }, [] { QCoreApplication::quit(); }});
     // The Vantor viewer on an archived run or on the last Vantor run.
-    e.VantorViewArchive = [](int32_t n) {
-        ProgramState& st = State();
-        VantorViewerOpening opening;
-        if (Status s = OpenVantorArchiveRun(st.DataFolder, n, opening); !s) {
-            ShowMessage(s.message(), QApplication::activeWindow());
-            return;
-        }
-        st.SideBySidePath = opening.archiveName;
-        st.UserSettings.setVantorArchive(opening.archiveName);
-        if (Status s = st.SaveSettings(); !s)
-            ShowMessage(s.message(), QApplication::activeWindow());
-        ShowVantorViewer(std::move(opening), QApplication::activeWindow());
-    };
+    e.VantorViewArchive = [](int32_t n) { ViewVantorArchive(n); };
     e.VantorViewLastRun = [](const std::string& title, bool extended) {
         VantorViewerOpening opening;
         if (Status s = OpenVantorLastRun(State().DataFolder, title, extended, opening); !s) {
@@ -669,6 +695,8 @@ void WireEntries()
             return lookup.Loaded();
         };
         frmVantor window(State(), std::move(hooks), QApplication::activeWindow());
+        if (State().CommandLine.find("/CL") != std::string::npos && LaunchVantorViewer())
+            return;
         window.exec();
         if (State().VantorMode)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);

@@ -64,6 +64,7 @@ struct ProgramState {
     std::string HelpFileName;
     std::string HelpFilePath;
     int16_t VantorMode = 0;
+    std::string CommandLine;      // as the program was started
     fs::path ResultsPath;
     std::array<std::string, 211> ReportPageNames;
     // Texts of the special index codes 1001..1060, each 53 characters wide; element code - 1001.

@@ -83,8 +83,8 @@ TEST(MultiSlotsTest, ChecksInTheirOrder)
     };
     for (const Case& c : cases) {
         auto rows = Rows(c.rows, c.cards, c.banks);
-        MultiSlots slots;
-        EXPECT_EQ(bet::BuildMultiSlots(rows, c.mode, c.name, c.kind, slots), c.refusal) << c.what;
+        MultiSlots made;
+        EXPECT_EQ(bet::BuildMultiSlots(rows, c.mode, c.name, c.kind, made), c.refusal) << c.what;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "fixture.h"
 #include "records/vantorresults.h"
 #include "vantor/resultsfile.h"
+#include "vantor/viewer/opener.h"
 #include "vantor/viewer/viewer.h"
 
 namespace kel {
@@ -768,6 +769,51 @@ TEST(VantorViewerCustomBets, SimplifyTableCells)
     EXPECT_EQ(w.gsimp[4], "0");
     EXPECT_EQ(v.settings.VantorSimplify(5), 12.0f);
     EXPECT_EQ(w.calc().simplifyLevels[5], 12.0f);
+}
+
+} // namespace
+} // namespace kel
+
+namespace kel {
+namespace {
+
+// The "/CL" launch: the archive number from the name the archive page stored, the game from the
+// five characters after "/CL" (decks, penetration, rule choice).
+TEST(VantorLaunch, ArchiveAndGameFromTheCommandLine)
+{
+    struct Case {
+        const char* commandLine;
+        const char* lastFile;
+        bool ok;
+        int32_t archive;
+        bool game;
+        std::array<int16_t, 3> options;
+    };
+    const Case cases[] = {
+        {"/CL 80753", "sl12.SZP", true, 12, true, {3, 0, 104}},   // 8 x 52 x 25 / 100
+        {"/QV /CL 10651", "SL7.SZP", true, 7, true, {1, 4, 18}},   // 1 x 52 x 35 / 100 = 18.2
+        {"/CL 26002", "sl3.SZP", true, 3, true, {2, 1, 125}},      // 6 x 52 x 40 / 100 = 124.8
+        {"/CL", "sl3.SZP", true, 3, false, {0, 0, 0}},             // no game: the stored choices
+        {"/CL 30753", "sl3.SZP", true, 3, false, {0, 0, 0}},       // three decks is no deck choice
+        {"/CL 8x753", "sl3.SZP", true, 3, false, {0, 0, 0}},
+        {"/CL 81203", "sl3.SZP", true, 3, false, {0, 0, 0}},       // penetration above 100
+        {"/CL 80753", "ul12.SZP", false, 0, false, {0, 0, 0}},
+        {"/CL 80753", "", false, 0, false, {0, 0, 0}},
+        {"/CL 80753", "slx.SZP", false, 0, false, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        VantorLaunch out;
+        const Status s = PlanVantorLaunch(c.commandLine, c.lastFile, out);
+        ASSERT_EQ(s.ok(), c.ok) << c.commandLine << " " << c.lastFile;
+        if (!c.ok) {
+            EXPECT_EQ(s.message(), "No archive file selected.");
+            continue;
+        }
+        EXPECT_EQ(out.archive, c.archive) << c.commandLine;
+        EXPECT_EQ(out.game, c.game) << c.commandLine;
+        if (c.game)
+            EXPECT_EQ(out.options, c.options) << c.commandLine;
+    }
 }
 
 } // namespace
