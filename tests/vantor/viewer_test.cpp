@@ -792,7 +792,7 @@ TEST(VantorLaunch, ArchiveAndGameFromTheCommandLine)
     const Case cases[] = {
         {"/CL 80753", "sl12.SZP", true, 12, true, {3, 0, 104}},   // 8 x 52 x 25 / 100
         {"/QV /CL 10651", "SL7.SZP", true, 7, true, {1, 4, 18}},   // 1 x 52 x 35 / 100 = 18.2
-        {"/CL 26002", "sl3.SZP", true, 3, true, {2, 1, 125}},      // 6 x 52 x 40 / 100 = 124.8
+        {"/CL 60602", "sl3.SZP", true, 3, true, {2, 1, 125}},      // 6 x 52 x 40 / 100 = 124.8
         {"/CL", "sl3.SZP", true, 3, false, {0, 0, 0}},             // no game: the stored choices
         {"/CL 30753", "sl3.SZP", true, 3, false, {0, 0, 0}},       // three decks is no deck choice
         {"/CL 8x753", "sl3.SZP", true, 3, false, {0, 0, 0}},
