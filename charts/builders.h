@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/chartspec.h"
+#include "charts/chartplan.h"
 #include "records/results.h"
 #include "stats/statsinput.h"
 

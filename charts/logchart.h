@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/status.h"
-#include "charts/chartspec.h"
+#include "charts/chartplan.h"
 
 namespace kel {
 

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-#include "charts/chartspec.h"
+#include "charts/chartplan.h"
 
 class QPrinter;
 

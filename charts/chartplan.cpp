@@ -1,4 +1,4 @@
-#include "charts/chartspec.h"
+#include "charts/chartplan.h"
 
 #include <algorithm>
 
