@@ -204,6 +204,29 @@ Status readMember(const fs::path& archive, std::string_view name, std::vector<ui
 
 } // namespace
 
+Status AddPackagePart(const fs::path& archive, std::string_view innerPath, std::span<const uint8_t> bytes)
+{
+    if (!IsPackagePath(innerPath))
+        return Status::Error(archiveError(archive, "Cannot write the archive", "bad member name \"" + std::string(innerPath) + "\""));
+    int code = 0;
+    zip_t* raw = zip_open(archive.c_str(), 0, &code);
+    if (!raw)
+        return Status::Error(archiveError(archive, "Cannot write the archive", "error " + std::to_string(code)));
+    ZipHandle z(raw);
+    const std::string name(innerPath);
+    zip_source_t* src = zip_source_buffer(z.get(), bytes.data(), bytes.size(), 0);
+    if (!src || zip_file_add(z.get(), name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+        std::string detail = zip_strerror(z.get());
+        if (src)
+            zip_source_free(src);
+        return Status::Error(archiveError(archive, "Cannot write the archive", detail));
+    }
+    if (zip_close(z.get()) != 0)
+        return Status::Error(archiveError(archive, "Cannot write the archive", zip_strerror(z.get())));
+    z.release(); // closed
+    return Status::Ok();
+}
+
 Status ExtractZipMember(const fs::path& archive, std::string_view name, const fs::path& target, uint64_t maxBytes)
 {
     std::vector<uint8_t> data;

@@ -47,6 +47,11 @@ Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector
 Status ReadPackagePart(const fs::path& archive, std::string_view innerPath, std::vector<uint8_t>& out,
                        uint64_t maxBytes = kZipMemberLimit);
 
+// Adds the part `innerPath` (each part of the path a bare name) holding `bytes` to the existing
+// package `archive`, in place: the caller writes the package to a file of its own first and moves
+// it into place once complete. A part of that path already there is refused.
+Status AddPackagePart(const fs::path& archive, std::string_view innerPath, std::span<const uint8_t> bytes);
+
 // Extracts member `name` (letter case ignored) to `target`, written whole or not at all. The same
 // checks as ReadZipMember.
 Status ExtractZipMember(const fs::path& archive, std::string_view name, const fs::path& target,

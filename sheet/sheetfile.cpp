@@ -39,6 +39,16 @@ std::string S(const QStringView v) { return v.toString().toStdString(); }
 
 } // namespace
 
+std::string ObjectsPartName(int sheet) { return "kelvane/objects" + std::to_string(sheet) + ".xml"; }
+
+std::string ObjectsNotKept(const Worksheet& ws, int type)
+{
+    if (type != kFileCsv || ws.Objects.Empty())
+        return {};
+    return "A CSV file keeps only the cells' values; these drawing objects are not saved in it: " +
+           ObjectNames(ws.Objects) + ".";
+}
+
 FileType FileTypeOf(const fs::path& path)
 {
     std::string ext = path.extension().string();
@@ -130,6 +140,15 @@ Status SaveXlsx(const Worksheet& ws, const fs::path& path)
         fs::remove(part, ec);
         return Status::Error("Cannot write " + path.string() + ": " +
                              lxw_strerror(err != LXW_NO_ERROR ? err : closed));
+    }
+    if (!ws.Objects.Empty()) {
+        const std::string xml = DrawingXml(ws.Objects);
+        const Status s = AddPackagePart(part, ObjectsPartName(1),
+                                        {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()});
+        if (!s) {
+            fs::remove(part, ec);
+            return Status::Error("Cannot write " + path.string() + ": " + s.message());
+        }
     }
     fs::rename(part, path, ec);
     if (ec) {
@@ -323,6 +342,11 @@ Status LoadXlsx(Worksheet& ws, const fs::path& path)
     }
     if (x.hasError())
         return Status::Error("Cannot read " + path.string() + ": " + x.errorString().toStdString());
+    QByteArray objectsXml;
+    ReadPart(path, ObjectsPartName(1).c_str(), objectsXml, false);
+    if (!objectsXml.isEmpty())
+        if (const Status s = ReadDrawingXml(objectsXml.toStdString(), out.Objects); !s)
+            return Status::Error("Cannot read " + path.string() + ": " + s.message());
     out.TableName = ws.TableName;
     out.Tag = kFileXlsx;
     out.Modified = false;

@@ -13,6 +13,13 @@ namespace kel::sheet {
 // The file-type codes that a sheet's Tag keeps; 4 is the type the Save As dialog offers first.
 enum FileType : int { kFileCsv = 1, kFileXlsx = 4 };
 
+// The part of a workbook package that keeps the drawing objects of its sheet `sheet` (from 1):
+// a part of the program's own, which other programs leave alone.
+std::string ObjectsPartName(int sheet);
+// What saving `ws` in the format of `type` would not keep: empty when nothing is lost, else a
+// message naming the objects left out.
+std::string ObjectsNotKept(const Worksheet& ws, int type);
+
 // The type of a path by its extension (".csv" is CSV, anything else the workbook format).
 FileType FileTypeOf(const std::filesystem::path& path);
 

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "sheet/drawing.h"
+
 namespace kel::sheet {
 
 inline constexpr int kMaxRows = 16384;
@@ -152,6 +154,9 @@ public:
 
     // Frozen rows and columns at the top and left.
     int FrozenRows = 0, FrozenCols = 0;
+
+    // The graphical and forms objects drawn over the cells.
+    Drawing Objects;
 
     std::string TableName;
     int Tag = 0; // the file type the sheet was read or written in; 0 for a new sheet
