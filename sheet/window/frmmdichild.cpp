@@ -10,6 +10,7 @@
 
 #include "platform/dialogs.h"
 #include "sheet/sheetstate.h"
+#include "sheet/window/drawlayer.h"
 #include "sheet/window/mainframe.h"
 #include "sheet/window/sheetmodel.h"
 
@@ -37,6 +38,8 @@ frmMDIChild::frmMDIChild(MainFrame& frame, QWidget* parent) : QWidget(parent), f
     ss->setSelectionMode(QAbstractItemView::ContiguousSelection);
     layout->addWidget(ss);
     ss->viewport()->installEventFilter(this);
+    // Made after the filter above, the layer sees the mouse first.
+    draw = new DrawLayer(ss, ws_);
     connect(ss->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ss_SelChange(); });
     connect(ss->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ss_SelChange(); });
     ss->setCurrentIndex(model_->index(0, 0));

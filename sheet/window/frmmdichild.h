@@ -12,6 +12,7 @@ class QTableView;
 
 namespace kel {
 
+class DrawLayer;
 class MainFrame;
 
 namespace sheet {
@@ -28,6 +29,8 @@ public:
 
     sheet::Worksheet& sheet() { return ws_; }
     QTableView* ss = nullptr;
+    // The sheet's drawing and forms objects over the cells.
+    DrawLayer* draw = nullptr;
     sheet::SheetModel& model() { return *model_; }
 
     // Shows what the worksheet holds again after a change made from outside the view.

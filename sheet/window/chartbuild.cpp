@@ -1,0 +1,145 @@
+#include "sheet/window/chartbuild.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace kel {
+
+namespace {
+
+QColor Q(const sheet::Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+// The y-axis picture as a label format: percentages are drawn as per cent values.
+QString LabelFormat(const std::string& picture)
+{
+    if (picture == "0.0%")
+        return "%.1f%%";
+    if (picture == "0")
+        return "%.0f";
+    if (picture == "0.0")
+        return "%.1f";
+    return "%g";
+}
+
+} // namespace
+
+QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, const QFont& base)
+{
+    auto* chart = new QChart;
+    const sheet::ChartData& d = data;
+    const sheet::ChartLook& l = look;
+    chart->setTitle(QString::fromStdString(d.title));
+    QFont tf = base;
+    tf.setPointSize(l.titleFontSize);
+    tf.setBold(l.titleBold);
+    chart->setTitleFont(tf);
+    chart->setTitleBrush(Q(l.titleTextColour));
+    if (l.backdropGradient) {
+        QLinearGradient g(0, 0, 0, 1);
+        g.setCoordinateMode(QGradient::ObjectBoundingMode);
+        g.setColorAt(0, Q(l.backdropColour));
+        g.setColorAt(1, Q(l.backdropEnd));
+        chart->setBackgroundBrush(g);
+    } else {
+        chart->setBackgroundBrush(Q(l.backdropColour));
+    }
+    if (l.plotBaseColour) {
+        chart->setPlotAreaBackgroundBrush(Q(*l.plotBaseColour));
+        chart->setPlotAreaBackgroundVisible(true);
+    }
+    const bool percent = d.yFormat == "0.0%";
+    const double scale = percent ? 100 : 1;
+    QStringList categories;
+    for (const std::string& p : d.pointLabels)
+        categories << QString::fromStdString(p);
+    const int points = d.series.empty() ? 0 : static_cast<int>(d.series.front().values.size());
+    double lo = 0, hi = 0;
+    for (const sheet::ChartSeries& s : d.series)
+        for (double v : s.values) {
+            lo = std::min(lo, v * scale);
+            hi = std::max(hi, v * scale);
+        }
+    auto* y = new QValueAxis;
+    y->setLabelFormat(LabelFormat(d.yFormat));
+    y->setRange(lo, hi > lo ? hi : lo + 1);
+    QAbstractAxis* x = nullptr;
+    if (d.type == sheet::ChartType::Bar2D) {
+        auto* bars = new QBarSeries;
+        for (const sheet::ChartSeries& s : d.series) {
+            auto* set = new QBarSet(QString::fromStdString(s.label));
+            for (double v : s.values)
+                *set << v * scale;
+            bars->append(set);
+        }
+        chart->addSeries(bars);
+        auto* cat = new QBarCategoryAxis;
+        cat->append(categories);
+        x = cat;
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        bars->attachAxis(x);
+        bars->attachAxis(y);
+    } else {
+        if (categories.size() == points && points > 0 && points <= 120) {
+            auto* cat = new QBarCategoryAxis;
+            cat->append(categories);
+            x = cat;
+        } else {
+            auto* v = new QValueAxis;
+            v->setRange(0, std::max(1, points - 1));
+            x = v;
+        }
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        for (const sheet::ChartSeries& s : d.series) {
+            auto* line = new QLineSeries;
+            for (int i = 0; i < static_cast<int>(s.values.size()); ++i)
+                line->append(i, s.values[static_cast<size_t>(i)] * scale);
+            if (d.type == sheet::ChartType::Line2D) {
+                line->setName(QString::fromStdString(s.label));
+                chart->addSeries(line);
+                line->attachAxis(x);
+                line->attachAxis(y);
+            } else {
+                auto* area = new QAreaSeries(line);
+                area->setName(QString::fromStdString(s.label));
+                chart->addSeries(area);
+                area->attachAxis(x);
+                area->attachAxis(y);
+            }
+        }
+    }
+    for (QAbstractAxis* a : {x, static_cast<QAbstractAxis*>(y)}) {
+        QFont lf = base;
+        lf.setPointSize(l.axisLabelFontSize);
+        lf.setBold(l.axisLabelsBold);
+        a->setLabelsFont(lf);
+        a->setLabelsBrush(Q(l.axisTextColour));
+        a->setLabelsVisible(d.axisScalesShown);
+        QFont atf = base;
+        atf.setPointSize(l.axisTitleFontSize);
+        a->setTitleFont(atf);
+        a->setTitleBrush(Q(l.axisTextColour));
+        a->setTitleVisible(d.axisTitlesShown);
+    }
+    x->setTitleText(QString::fromStdString(d.xTitle));
+    y->setTitleText(QString::fromStdString(d.yTitle));
+    if (l.yGridShown)
+        y->setGridLineVisible(*l.yGridShown);
+    chart->legend()->setVisible(d.legendShown && l.legendShown);
+    chart->legend()->setAlignment(d.legendBottom ? Qt::AlignBottom : Qt::AlignRight);
+    QFont leg = base;
+    leg.setPointSize(l.legendFontSize);
+    chart->legend()->setFont(leg);
+    chart->legend()->setLabelColor(Q(l.legendTextColour));
+    return chart;
+}
+
+} // namespace kel

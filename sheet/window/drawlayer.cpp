@@ -1,0 +1,789 @@
+#include "sheet/window/drawlayer.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGraphicsScene>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTableView>
+#include <algorithm>
+#include <cmath>
+
+#include "sheet/window/chartbuild.h"
+#include "sheet/worksheet.h"
+#include "ui/messages.h"
+
+namespace kel {
+
+using sheet::DrawObject;
+using sheet::ObjectKind;
+using sheet::SheetPoint;
+
+namespace {
+
+QColor Q(const sheet::Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+// Viewport position of sheet coordinate `v` along a header: the section's start plus the fraction
+// of its size. A hidden section has no size: the position is the start of the next shown one.
+double ViewPos(const QHeaderView* h, double v)
+{
+    const int count = h->count();
+    if (count == 0)
+        return 0;
+    const int i = std::clamp(static_cast<int>(std::floor(v)), 0, count - 1);
+    double frac = std::clamp(v - i, 0.0, 1.0);
+    for (int j = i; j < count; ++j)
+        if (!h->isSectionHidden(j))
+            return h->sectionViewportPosition(j) + (j == i ? frac : 0.0) * h->sectionSize(j);
+    return h->length() - h->offset();
+}
+
+// The sheet coordinate of viewport position `px` along a header.
+double SheetPos(const QHeaderView* h, double px, int count)
+{
+    int i = h->logicalIndexAt(static_cast<int>(std::floor(px)));
+    if (i < 0) {
+        if (px >= h->length() - h->offset())
+            return count;
+        i = h->logicalIndexAt(0);
+        if (i < 0)
+            return 0;
+    }
+    const double size = std::max(1, h->sectionSize(i));
+    return std::clamp(i + (px - h->sectionViewportPosition(i)) / size, 0.0, static_cast<double>(count));
+}
+
+// Size of an object drawn by a click without a drag, in sheet units.
+SheetPoint DefaultSize(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::Chart: return {5, 12};
+    case ObjectKind::Button: return {1.25, 1.5};
+    case ObjectKind::CheckBox:
+    case ObjectKind::DropDown: return {1.5, 1};
+    default: return {1, 3};
+    }
+}
+
+// The colours the format dialog offers.
+const std::pair<const char*, sheet::Rgb> kColours[] = {
+    {"Black", {0, 0, 0}},     {"White", {255, 255, 255}}, {"Red", {255, 0, 0}},     {"Green", {0, 128, 0}},
+    {"Blue", {0, 0, 255}},    {"Yellow", {255, 255, 0}},  {"Grey", {128, 128, 128}}, {"Light blue", {204, 236, 255}},
+};
+
+QComboBox* ColourBox(QWidget* parent, const char* name, const sheet::Rgb& now, bool none)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    if (none)
+        box->addItem("No fill");
+    for (const auto& [label, c] : kColours) {
+        box->addItem(label);
+        if (c == now)
+            box->setCurrentIndex(box->count() - 1);
+    }
+    return box;
+}
+
+bool OkCancel(QDialog& d, QFormLayout* form)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    return d.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+DrawLayer::DrawLayer(QTableView* view, sheet::Worksheet& ws) : QWidget(view), view_(view), ws_(ws)
+{
+    setObjectName("DrawLayer");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    view_->viewport()->installEventFilter(this);
+    view_->installEventFilter(this);
+    view_->viewport()->setMouseTracking(true);
+    auto repaint = [this] { update(); };
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, repaint);
+    connect(view_->verticalHeader(), &QHeaderView::sectionResized, this, repaint);
+    if (QAbstractItemModel* m = view_->model()) {
+        connect(m, &QAbstractItemModel::dataChanged, this, repaint);
+        connect(m, &QAbstractItemModel::modelReset, this, repaint);
+    }
+    place();
+    raise();
+}
+
+sheet::Drawing& DrawLayer::objects() { return ws_.Objects; }
+
+void DrawLayer::place() { setGeometry(view_->viewport()->geometry()); }
+
+QPointF DrawLayer::ToView(SheetPoint p) const
+{
+    return {ViewPos(view_->horizontalHeader(), p.x), ViewPos(view_->verticalHeader(), p.y)};
+}
+
+SheetPoint DrawLayer::ToSheet(QPointF v) const
+{
+    return {SheetPos(view_->horizontalHeader(), v.x(), sheet::kMaxCols),
+            SheetPos(view_->verticalHeader(), v.y(), sheet::kMaxRows)};
+}
+
+sheet::ScreenMap DrawLayer::screen() const
+{
+    return [this](SheetPoint p) {
+        const QPointF v = ToView(p);
+        return SheetPoint{v.x(), v.y()};
+    };
+}
+
+QRectF DrawLayer::box(const DrawObject& o) const { return QRectF(ToView(o.topLeft()), ToView(o.bottomRight())); }
+
+void DrawLayer::SetMode(int mode)
+{
+    poly_.clear();
+    drag_ = Drag::None;
+    objects().Mode = mode;
+    update();
+}
+
+void DrawLayer::SetPolyEditMode(int mode)
+{
+    objects().PolyEditMode = mode;
+    update();
+}
+
+void DrawLayer::Changed()
+{
+    ws_.Modified = true;
+    for (auto it = charts_.begin(); it != charts_.end();)
+        it = objects().Find(it->first) ? std::next(it) : charts_.erase(it);
+    update();
+}
+
+void DrawLayer::selectionDone()
+{
+    update();
+    if (selectionChanged)
+        selectionChanged();
+}
+
+bool DrawLayer::SelectAllObjects()
+{
+    // The first object becomes the only selected one, and each after it joins the selection.
+    sheet::Drawing& d = objects();
+    std::optional<int> id = d.First();
+    if (!id)
+        return false;
+    d.SelectOnly(*id);
+    while ((id = d.Next(*id)))
+        d.AddToSelection(*id);
+    selectionDone();
+    return true;
+}
+
+bool DrawLayer::DeleteObjects()
+{
+    if (objects().DeleteSelected() == 0)
+        return false;
+    Changed();
+    selectionDone();
+    return true;
+}
+
+bool DrawLayer::BringToFront()
+{
+    if (!objects().BringToFront())
+        return false;
+    Changed();
+    return true;
+}
+
+bool DrawLayer::SendToBack()
+{
+    if (!objects().SendToBack())
+        return false;
+    Changed();
+    return true;
+}
+
+bool DrawLayer::OptionsObjectSelected() const
+{
+    const sheet::Drawing& d = ws_.Objects;
+    if (d.SelectedCount() != 1)
+        return false;
+    const DrawObject* o = d.Find(*d.FirstSelected());
+    return o && sheet::HasOptions(o->kind);
+}
+
+bool DrawLayer::ObjectOptions()
+{
+    if (!OptionsObjectSelected())
+        return false;
+    DrawObject& o = *objects().Find(*objects().FirstSelected());
+    QDialog d(this);
+    d.setObjectName("ObjectOptions");
+    d.setWindowTitle(QString::fromStdString(o.name()));
+    auto* form = new QFormLayout(&d);
+    auto line = [&](const char* name, const char* label, const std::string& text) {
+        auto* e = new QLineEdit(QString::fromStdString(text), &d);
+        e->setObjectName(name);
+        form->addRow(label, e);
+        return e;
+    };
+    QLineEdit *range = nullptr, *title = nullptr, *caption = nullptr, *link = nullptr;
+    QComboBox* type = nullptr;
+    QCheckBox* checked = nullptr;
+    QPlainTextEdit* items = nullptr;
+    switch (o.kind) {
+    case ObjectKind::Chart:
+        range = line("range", "Data range:", o.range);
+        type = new QComboBox(&d);
+        type->setObjectName("chartType");
+        type->addItems({"Line", "3D Area", "Area", "Bar"});
+        type->setCurrentIndex(static_cast<int>(o.chartType));
+        form->addRow("Chart type:", type);
+        title = line("title", "Title:", o.text);
+        break;
+    case ObjectKind::Button:
+        caption = line("caption", "Caption:", o.text);
+        break;
+    case ObjectKind::CheckBox:
+        caption = line("caption", "Caption:", o.text);
+        checked = new QCheckBox("Checked", &d);
+        checked->setObjectName("checked");
+        checked->setChecked(o.checked);
+        form->addRow(checked);
+        link = line("link", "Cell link:", o.link);
+        break;
+    default: {
+        items = new QPlainTextEdit(&d);
+        items->setObjectName("items");
+        QStringList lines;
+        for (const std::string& i : o.items)
+            lines << QString::fromStdString(i);
+        items->setPlainText(lines.join('\n'));
+        form->addRow("Items (one a line):", items);
+        link = line("link", "Cell link:", o.link);
+        break;
+    }
+    }
+    if (!OkCancel(d, form))
+        return false;
+    if (range && !sheet::ParseRange(range->text().trimmed().toStdString())) {
+        ShowMessage("The data range is not a valid reference.", this);
+        return false;
+    }
+    if (link && !link->text().trimmed().isEmpty() && !sheet::ParseRef(link->text().trimmed().toStdString())) {
+        ShowMessage("The cell link is not a valid reference.", this);
+        return false;
+    }
+    if (range) {
+        o.range = range->text().trimmed().toUpper().toStdString();
+        o.chartType = static_cast<sheet::ChartType>(type->currentIndex());
+        o.text = title->text().toStdString();
+    }
+    if (caption)
+        o.text = caption->text().toStdString();
+    if (checked)
+        o.checked = checked->isChecked();
+    if (link)
+        o.link = link->text().trimmed().toUpper().toStdString();
+    if (items) {
+        o.items.clear();
+        for (const QString& i : items->toPlainText().split('\n'))
+            if (!i.trimmed().isEmpty())
+                o.items.push_back(i.toStdString());
+        if (o.chosen >= static_cast<int>(o.items.size()))
+            o.chosen = -1;
+    }
+    Changed();
+    return true;
+}
+
+bool DrawLayer::FormatObjects()
+{
+    sheet::Drawing& d = objects();
+    const std::optional<int> first = d.FirstSelected();
+    if (!first)
+        return false;
+    const DrawObject& f = *d.Find(*first);
+    QDialog dlg(this);
+    dlg.setObjectName("FormatObject");
+    dlg.setWindowTitle("Format Object");
+    auto* form = new QFormLayout(&dlg);
+    QComboBox* line = ColourBox(&dlg, "lineColour", f.lineColour, false);
+    form->addRow("Line colour:", line);
+    auto* width = new QSpinBox(&dlg);
+    width->setObjectName("lineWidth");
+    width->setRange(1, 20);
+    width->setValue(f.lineWidth);
+    form->addRow("Line width:", width);
+    QComboBox* fill = ColourBox(&dlg, "fillColour", f.fillColour, true);
+    if (!f.filled)
+        fill->setCurrentIndex(0);
+    form->addRow("Fill:", fill);
+    if (!OkCancel(dlg, form))
+        return false;
+    for (int id : d.Selected()) {
+        DrawObject& o = *d.Find(id);
+        o.lineColour = kColours[line->currentIndex()].second;
+        o.lineWidth = width->value();
+        o.filled = fill->currentIndex() > 0;
+        if (o.filled)
+            o.fillColour = kColours[fill->currentIndex() - 1].second;
+    }
+    Changed();
+    return true;
+}
+
+void DrawLayer::Activate(int id, int pick)
+{
+    sheet::Drawing& d = objects();
+    DrawObject* o = d.Find(id);
+    if (!o)
+        return;
+    // A linked cell takes the value: 1 checked and 0 not; the number of the chosen item from 1.
+    auto writeLink = [this](const std::string& link, double v) {
+        if (const auto ref = sheet::ParseRef(link)) {
+            ws_.SetNumber(ref->first, ref->second, v);
+            if (QAbstractItemModel* m = view_->model())
+                emit m->dataChanged(m->index(ref->first - 1, ref->second - 1), m->index(ref->first - 1, ref->second - 1));
+        }
+    };
+    switch (o->kind) {
+    case ObjectKind::CheckBox:
+        o->checked = !o->checked;
+        writeLink(o->link, o->checked ? 1 : 0);
+        Changed();
+        break;
+    case ObjectKind::DropDown: {
+        int chosen = pick;
+        if (chosen == -2) {
+            QMenu menu(this);
+            for (size_t i = 0; i < o->items.size(); ++i)
+                menu.addAction(QString::fromStdString(o->items[i]))->setData(static_cast<int>(i));
+            QAction* a = o->items.empty() ? nullptr : menu.exec(mapToGlobal(box(*o).bottomLeft().toPoint()));
+            chosen = a ? a->data().toInt() : -2;
+        }
+        if (chosen < 0 || chosen >= static_cast<int>(o->items.size()))
+            return;
+        o->chosen = chosen;
+        writeLink(o->link, chosen + 1);
+        Changed();
+        break;
+    }
+    case ObjectKind::Chart:
+    case ObjectKind::Button:
+        d.SelectOnly(id);
+        selectionDone();
+        ObjectOptions();
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawLayer::finishPolygon()
+{
+    if (poly_.size() >= 3) {
+        DrawObject o;
+        o.kind = ObjectKind::Polygon;
+        o.points = poly_;
+        const int id = objects().Add(o);
+        objects().SelectOnly(id);
+    }
+    poly_.clear();
+    objects().Mode = sheet::kModeNone;
+    Changed();
+    selectionDone();
+    if (objectDrawn)
+        objectDrawn();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and keys
+
+bool DrawLayer::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == view_) {
+        if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            sheet::Drawing& d = objects();
+            const bool drawing = d.Mode != sheet::kModeNone || !poly_.empty();
+            const bool takes = (k->key() == Qt::Key_Escape && (drawing || d.SelectedCount() > 0)) ||
+                               ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && poly_.size() >= 3) ||
+                               (k->key() == Qt::Key_Delete && d.SelectedCount() > 0 && !drawing);
+            if (!takes)
+                return false;
+            if (e->type() == QEvent::ShortcutOverride) {
+                e->accept(); // the key comes here instead of to a menu shortcut
+                return true;
+            }
+            if (k->key() == Qt::Key_Delete) {
+                DeleteObjects();
+            } else if (k->key() == Qt::Key_Escape && drawing) {
+                SetMode(sheet::kModeNone);
+                if (objectDrawn)
+                    objectDrawn();
+            } else if (k->key() == Qt::Key_Escape) {
+                d.ClearSelection();
+                selectionDone();
+            } else {
+                finishPolygon();
+            }
+            return true;
+        }
+        return false;
+    }
+    if (watched != view_->viewport())
+        return false;
+    switch (e->type()) {
+    case QEvent::Resize:
+    case QEvent::Move:
+        place();
+        return false;
+    case QEvent::MouseButtonPress:
+        return mousePress(static_cast<QMouseEvent*>(e));
+    case QEvent::MouseMove:
+        return mouseMove(static_cast<QMouseEvent*>(e));
+    case QEvent::MouseButtonRelease:
+        return mouseRelease(static_cast<QMouseEvent*>(e));
+    case QEvent::MouseButtonDblClick:
+        return doubleClick(static_cast<QMouseEvent*>(e));
+    default:
+        return false;
+    }
+}
+
+bool DrawLayer::mousePress(QMouseEvent* e)
+{
+    sheet::Drawing& d = objects();
+    const QPointF pos = e->position();
+    const sheet::ScreenMap map = screen();
+    if (e->button() != Qt::LeftButton) {
+        // A right click on an object selects it; the context menu follows on the release.
+        if (const auto id = d.HitTest(pos.x(), pos.y(), map, kTolerance)) {
+            if (!d.IsSelected(*id)) {
+                d.SelectOnly(*id);
+                selectionDone();
+            }
+            return true;
+        }
+        return false;
+    }
+    if (d.Mode == sheet::kModePolygon) {
+        const QPointF first = poly_.empty() ? QPointF() : ToView(poly_.front());
+        if (poly_.size() >= 3 && std::abs(first.x() - pos.x()) <= kTolerance && std::abs(first.y() - pos.y()) <= kTolerance) {
+            finishPolygon();
+            return true;
+        }
+        poly_.push_back(ToSheet(pos));
+        now_ = pos;
+        update();
+        return true;
+    }
+    if (sheet::IsObjectKind(d.Mode)) {
+        drag_ = Drag::Draw;
+        start_ = now_ = pos;
+        update();
+        return true;
+    }
+    // Dragging a point: the selected polygon's vertices while its points are edited, the ends or
+    // corners of one other selected object.
+    if (d.SelectedCount() == 1) {
+        const int id = *d.FirstSelected();
+        const DrawObject& o = *d.Find(id);
+        if (o.kind != ObjectKind::Polygon || d.PolyEditMode == 1)
+            if (const auto i = d.HitPoint(id, pos.x(), pos.y(), map, kTolerance)) {
+                drag_ = Drag::Point;
+                dragId_ = id;
+                dragPoint_ = *i;
+                start_ = now_ = pos;
+                return true;
+            }
+    }
+    if (const auto id = d.HitTest(pos.x(), pos.y(), map, kTolerance)) {
+        if (e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+            if (d.IsSelected(*id))
+                d.Deselect(*id);
+            else
+                d.AddToSelection(*id);
+            selectionDone();
+            return true;
+        }
+        if (!d.IsSelected(*id)) {
+            d.SelectOnly(*id);
+            selectionDone();
+        }
+        drag_ = Drag::Move;
+        start_ = now_ = pos;
+        moved_ = false;
+        return true;
+    }
+    if (d.SelectedCount() > 0) {
+        d.ClearSelection();
+        selectionDone();
+    }
+    return false;
+}
+
+bool DrawLayer::mouseMove(QMouseEvent* e)
+{
+    if (drag_ == Drag::None) {
+        if (!poly_.empty()) {
+            now_ = e->position();
+            update();
+            return true;
+        }
+        return false;
+    }
+    now_ = e->position();
+    moved_ = moved_ || (now_ - start_).manhattanLength() >= 2;
+    update();
+    return true;
+}
+
+bool DrawLayer::mouseRelease(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || drag_ == Drag::None)
+        return false;
+    sheet::Drawing& d = objects();
+    const Drag was = drag_;
+    drag_ = Drag::None;
+    now_ = e->position();
+    if (was == Drag::Draw) {
+        DrawObject o;
+        o.kind = static_cast<ObjectKind>(d.Mode);
+        SheetPoint a = ToSheet(start_), b = ToSheet(now_);
+        if (std::abs(now_.x() - start_.x()) < kTolerance && std::abs(now_.y() - start_.y()) < kTolerance) {
+            const SheetPoint size = DefaultSize(o.kind);
+            b = {std::min(a.x + size.x, double(sheet::kMaxCols)), std::min(a.y + size.y, double(sheet::kMaxRows))};
+        }
+        o.points = {a, b};
+        const int n = static_cast<int>(d.Objects().size()) + 1;
+        if (o.kind == ObjectKind::Button)
+            o.text = "Button " + std::to_string(n);
+        else if (o.kind == ObjectKind::CheckBox)
+            o.text = "Check Box " + std::to_string(n);
+        else if (o.kind == ObjectKind::Chart) {
+            // The chart shows the cells selected when it was drawn.
+            const sheet::Range r = ws_.Selection();
+            o.range = sheet::RefText(r.r1, r.c1) + ":" + sheet::RefText(r.r2, r.c2);
+        }
+        const int id = d.Add(o);
+        d.SelectOnly(id);
+        d.Mode = sheet::kModeNone;
+        Changed();
+        selectionDone();
+        if (objectDrawn)
+            objectDrawn();
+    } else if (was == Drag::Move && moved_) {
+        const SheetPoint a = ToSheet(start_), b = ToSheet(now_);
+        d.MoveSelected(b.x - a.x, b.y - a.y);
+        Changed();
+    } else if (was == Drag::Point && (now_ - start_).manhattanLength() >= 2) {
+        d.MovePoint(dragId_, dragPoint_, ToSheet(now_));
+        Changed();
+    }
+    update();
+    // The release goes on to the worksheet window, which releases the drawing tools.
+    return false;
+}
+
+bool DrawLayer::doubleClick(QMouseEvent* e)
+{
+    sheet::Drawing& d = objects();
+    if (d.Mode == sheet::kModePolygon) {
+        if (poly_.size() >= 3)
+            finishPolygon();
+        return true;
+    }
+    if (d.Mode != sheet::kModeNone)
+        return true;
+    const QPointF pos = e->position();
+    if (const auto id = d.HitTest(pos.x(), pos.y(), screen(), kTolerance)) {
+        Activate(*id);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void DrawLayer::paintChart(QPainter& p, const DrawObject& o, const QRectF& r)
+{
+    const QSize size = r.size().toSize();
+    if (size.width() < 8 || size.height() < 8)
+        return;
+    std::optional<sheet::ChartData> data;
+    if (const auto range = sheet::ParseRange(o.range))
+        data = sheet::SelectionChart(ws_, *range);
+    if (!data) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawRect(r);
+        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString("No data to chart in " + o.range));
+        return;
+    }
+    data->type = o.chartType;
+    if (!o.text.empty())
+        data->title = o.text;
+    ChartPicture& pic = charts_[o.id];
+    if (pic.image.isNull() || pic.size != size || !(pic.data == *data)) {
+        QGraphicsScene scene;
+        QChart* chart = BuildChart(*data, sheet::DefaultLook(static_cast<int16_t>(chartFlat), size.width(), 15), font());
+        scene.addItem(chart);
+        chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter ip(&image);
+        ip.setRenderHint(QPainter::Antialiasing);
+        scene.render(&ip, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
+        ip.end();
+        pic = {*data, size, image};
+    }
+    p.drawImage(r.topLeft(), pic.image);
+    p.setPen(QPen(Q(o.lineColour), o.lineWidth));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+}
+
+void DrawLayer::paintObject(QPainter& p, const DrawObject& o)
+{
+    if (o.points.size() < 2)
+        return;
+    p.setPen(QPen(Q(o.lineColour), o.lineWidth));
+    p.setBrush(o.filled && sheet::IsClosed(o.kind) ? QBrush(Q(o.fillColour)) : Qt::NoBrush);
+    const QRectF r = box(o);
+    switch (o.kind) {
+    case ObjectKind::Line:
+        p.drawLine(ToView(o.points[0]), ToView(o.points[1]));
+        break;
+    case ObjectKind::Rectangle:
+        p.drawRect(r);
+        break;
+    case ObjectKind::Oval:
+        p.drawEllipse(r);
+        break;
+    case ObjectKind::Arc: {
+        QPolygonF line;
+        for (const SheetPoint& q : sheet::ArcOutline(o))
+            line << ToView(q);
+        p.drawPolyline(line);
+        break;
+    }
+    case ObjectKind::Polygon: {
+        QPolygonF poly;
+        for (const SheetPoint& q : o.points)
+            poly << ToView(q);
+        p.drawPolygon(poly);
+        break;
+    }
+    case ObjectKind::Chart:
+        paintChart(p, o, r);
+        break;
+    case ObjectKind::Button: {
+        QStyleOptionButton opt;
+        opt.initFrom(this);
+        opt.rect = r.toRect();
+        opt.text = QString::fromStdString(o.text);
+        opt.state = QStyle::State_Enabled | QStyle::State_Raised;
+        style()->drawControl(QStyle::CE_PushButton, &opt, &p, this);
+        break;
+    }
+    case ObjectKind::CheckBox: {
+        if (o.filled)
+            p.fillRect(r, Q(o.fillColour));
+        QStyleOptionButton opt;
+        opt.initFrom(this);
+        opt.rect = r.toRect();
+        opt.text = QString::fromStdString(o.text);
+        opt.state = QStyle::State_Enabled | (o.checked ? QStyle::State_On : QStyle::State_Off);
+        style()->drawControl(QStyle::CE_CheckBox, &opt, &p, this);
+        break;
+    }
+    case ObjectKind::DropDown: {
+        QStyleOptionComboBox opt;
+        opt.initFrom(this);
+        opt.rect = r.toRect();
+        opt.state = QStyle::State_Enabled;
+        opt.editable = false;
+        opt.currentText = o.chosen >= 0 ? QString::fromStdString(o.items[static_cast<size_t>(o.chosen)]) : QString();
+        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+        style()->drawControl(QStyle::CE_ComboBoxLabel, &opt, &p, this);
+        break;
+    }
+    }
+}
+
+void DrawLayer::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const sheet::Drawing& d = ws_.Objects;
+    for (const DrawObject& o : d.Objects())
+        paintObject(p, o);
+
+    // Selection: a dashed box round each selected object and a handle on each of its points that
+    // can be dragged (a polygon's only while they are edited).
+    const QColor handle(0, 90, 200);
+    for (int id : d.Selected()) {
+        const DrawObject& o = *d.Find(id);
+        p.setPen(QPen(handle, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box(o).adjusted(-2, -2, 2, 2));
+        if (o.kind == ObjectKind::Polygon && d.PolyEditMode != 1)
+            continue;
+        p.setPen(QPen(handle, 1));
+        p.setBrush(o.kind == ObjectKind::Polygon ? QBrush(Qt::white) : QBrush(handle));
+        for (const SheetPoint& q : o.points)
+            p.drawRect(QRectF(ToView(q) - QPointF(3, 3), QSizeF(6, 6)));
+    }
+
+    // What the mouse is drawing or moving.
+    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    if (drag_ == Drag::Draw) {
+        const auto mode = static_cast<ObjectKind>(d.Mode);
+        if (mode == ObjectKind::Line)
+            p.drawLine(start_, now_);
+        else if (mode == ObjectKind::Oval)
+            p.drawEllipse(QRectF(start_, now_).normalized());
+        else
+            p.drawRect(QRectF(start_, now_).normalized());
+    } else if (drag_ == Drag::Move && moved_) {
+        for (int id : d.Selected())
+            p.drawRect(box(*d.Find(id)).translated(now_ - start_));
+    } else if (drag_ == Drag::Point) {
+        p.drawLine(ToView(d.Find(dragId_)->points[dragPoint_]), now_);
+    }
+    if (!poly_.empty()) {
+        QPolygonF line;
+        for (const SheetPoint& q : poly_)
+            line << ToView(q);
+        line << now_;
+        p.drawPolyline(line);
+    }
+}
+
+} // namespace kel

@@ -1,0 +1,99 @@
+#pragma once
+// The drawing layer of a worksheet window: it shows the sheet's graphical and forms objects over
+// the cells and lets the mouse draw, select, move and resize them. It lies over the cell view's
+// viewport, lets every mouse event through to the cells unless an object or an insert mode takes
+// it, and keeps the objects in the worksheet's own model (Worksheet::Objects).
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "sheet/drawing.h"
+
+class QTableView;
+
+namespace kel {
+
+namespace sheet {
+class Worksheet;
+}
+
+class DrawLayer : public QWidget {
+    Q_OBJECT
+public:
+    DrawLayer(QTableView* view, sheet::Worksheet& ws);
+
+    sheet::Drawing& objects();
+
+    // Between sheet units and the viewport's pixels.
+    QPointF ToView(sheet::SheetPoint p) const;
+    sheet::SheetPoint ToSheet(QPointF v) const;
+
+    // The object-insert mode (an unfinished polygon is dropped when it changes) and the editing
+    // of the selected polygon's points.
+    void SetMode(int mode);
+    void SetPolyEditMode(int mode);
+
+    // Commands on the selected objects. Each returns false when there was nothing to act on.
+    bool SelectAllObjects();
+    bool DeleteObjects();
+    bool BringToFront();
+    bool SendToBack();
+    // The options of the one selected chart, button, check box or drop-down list: false when no
+    // such object is selected (or the dialog was cancelled with nothing changed).
+    bool ObjectOptions();
+    // Line and fill of the selected objects.
+    bool FormatObjects();
+    // Whether the one selected object has options (chart, button, check box, drop-down list).
+    bool OptionsObjectSelected() const;
+
+    // What a double click on an object does: a check box changes, a list offers its items (the
+    // item at `pick` when given, for tests), a chart or button opens its options.
+    void Activate(int id, int pick = -2);
+
+    // After every change of the objects: the sheet is modified and shown again.
+    void Changed();
+
+    // Raised when an insert mode ended with a drawn object (the tools are released then) and when
+    // the object selection changed.
+    std::function<void()> objectDrawn;
+    std::function<void()> selectionChanged;
+    // -1 for the flat chart look, 0 the three-dimensional one (as the chart window).
+    int chartFlat = 0;
+
+    static constexpr double kTolerance = 4; // pixels
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool mousePress(QMouseEvent* e);
+    bool mouseMove(QMouseEvent* e);
+    bool mouseRelease(QMouseEvent* e);
+    bool doubleClick(QMouseEvent* e);
+    void finishPolygon();
+    void paintObject(QPainter& p, const sheet::DrawObject& o);
+    void paintChart(QPainter& p, const sheet::DrawObject& o, const QRectF& r);
+    QRectF box(const sheet::DrawObject& o) const;
+    sheet::ScreenMap screen() const;
+    void place();
+    void selectionDone();
+
+    QTableView* view_;
+    sheet::Worksheet& ws_;
+    enum class Drag { None, Draw, Move, Point } drag_ = Drag::None;
+    QPointF start_, now_;                  // viewport pixels
+    std::vector<sheet::SheetPoint> poly_;  // the polygon being drawn
+    int dragId_ = 0;
+    size_t dragPoint_ = 0;
+    bool moved_ = false;
+    struct ChartPicture {
+        sheet::ChartData data;
+        QSize size;
+        QImage image;
+    };
+    std::map<int, ChartPicture> charts_;
+};
+
+} // namespace kel
