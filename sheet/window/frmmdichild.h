@@ -42,6 +42,12 @@ public:
     std::function<int()> selectedObjectCount;
     std::function<int()> selectedObjectType;
 
+    // Object-insert mode (0 cells, 1 line, 2 rectangle, 3 oval, 4 arc, 5 chart, 7 button,
+    // 8 polygon, 9 check box, 10 drop-down list box) and polygon point editing (0 or 1), set by
+    // the spreadsheet window's menus and tools.
+    int Mode = 0;
+    int PolyEditMode = 0;
+
     // Shows the worksheet's options (gridlines, headings, formulas) and hidden rows in the view.
     void ApplyOptions();
 
