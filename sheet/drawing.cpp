@@ -200,11 +200,7 @@ bool Drawing::AddToSelection(int id)
 
 void Drawing::Deselect(int id) { selected_.erase(std::remove(selected_.begin(), selected_.end(), id), selected_.end()); }
 
-void Drawing::ClearSelection()
-{
-    selected_.clear();
-    PolyEditMode = 0;
-}
+void Drawing::ClearSelection() { selected_.clear(); }
 
 void Drawing::SelectAll()
 {
@@ -219,7 +215,6 @@ int Drawing::DeleteSelected()
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [this](const DrawObject& o) { return IsSelected(o.id); }),
                    objects_.end());
     selected_.clear();
-    PolyEditMode = 0;
     return static_cast<int>(before - objects_.size());
 }
 
@@ -467,8 +462,6 @@ Status ReadDrawingXml(const std::string& xml, Drawing& out)
     if (!sawRoot)
         return bad("they are not drawing objects");
     d.nextId_ = maxId + 1;
-    d.Mode = out.Mode;
-    d.PolyEditMode = 0;
     out = std::move(d);
     return Status::Ok();
 }

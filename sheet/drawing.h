@@ -1,8 +1,8 @@
 #pragma once
 // The graphical and forms objects drawn over a worksheet: lines, rectangles, ovals, arcs,
 // polygons, charts, buttons, check boxes and drop-down lists. They are kept back to front, with a
-// selection of any number of them, the object-insert mode and the polygon point editing of the
-// sheet, hit testing, and their reading and writing as text of their own.
+// selection of any number of them, hit testing, and their reading and writing as text of their
+// own.
 //
 // Positions are in sheet units: x counts columns and y rows from the sheet's top-left corner, so
 // 1.5 is the middle of the second column (or row). An object thus stays over the cells it was
@@ -95,9 +95,6 @@ Status ReadDrawingXml(const std::string& xml, Drawing& out);
 
 class Drawing {
 public:
-    int Mode = kModeNone;  // the object-insert mode
-    int PolyEditMode = 0;  // 1 while the points of the selected polygon are edited
-
     const std::vector<DrawObject>& Objects() const { return objects_; }
     bool Empty() const { return objects_.empty(); }
     // Adds `o` in front of every other object with a new identifier, which it returns. The
@@ -153,7 +150,7 @@ private:
 };
 
 // The objects as text (XML) and read back. Reading refuses a damaged text with a message and
-// leaves `out` unchanged; the insert modes and the selection are not kept.
+// leaves `out` unchanged; the selection is not kept.
 std::string DrawingXml(const Drawing& d);
 Status ReadDrawingXml(const std::string& xml, Drawing& out);
 

@@ -182,6 +182,24 @@ private:
         std::optional<Range> range; // a range argument of a function
     };
 
+    // The end of the word (a function or a defined name) that starts at `p`.
+    size_t wordEnd(size_t p) const
+    {
+        while (p < f_.size() && (std::isalnum(static_cast<unsigned char>(f_[p])) || f_[p] == '.' || f_[p] == '_'))
+            ++p;
+        return p;
+    }
+    // Whether a defined name, not followed by "(", starts at `p`.
+    bool nameAt(size_t p) const
+    {
+        if (p >= f_.size() || !(std::isalpha(static_cast<unsigned char>(f_[p])) || f_[p] == '_'))
+            return false;
+        const size_t end = wordEnd(p);
+        size_t q = end;
+        while (q < f_.size() && f_[q] == ' ')
+            ++q;
+        return (q >= f_.size() || f_[q] != '(') && ws_.NameRange(Upper(f_.substr(p, end - p))).has_value();
+    }
     void skip()
     {
         while (pos_ < f_.size() && f_[pos_] == ' ')
@@ -357,13 +375,14 @@ private:
             fail("#REF!");
             return {};
         }
-        if (std::isalpha(static_cast<unsigned char>(c))) {
-            size_t end = pos_;
-            while (end < f_.size() && (std::isalnum(static_cast<unsigned char>(f_[end])) || f_[end] == '.'))
-                ++end;
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            const size_t end = wordEnd(pos_);
             const std::string name = Upper(f_.substr(pos_, end - pos_));
             pos_ = end;
             if (!eat('(')) {
+                // A defined name stands for its range.
+                if (const std::optional<Range> r = ws_.NameRange(name))
+                    return {{}, *r};
                 fail("#NAME?");
                 return {};
             }
@@ -372,7 +391,7 @@ private:
                 do {
                     skip();
                     const size_t start = pos_;
-                    if (auto ref = RefAt(f_, pos_); ref && ref->end < f_.size() && f_[ref->end] == ':') {
+                    if (auto ref = RefAt(f_, pos_); (ref && ref->end < f_.size() && f_[ref->end] == ':') || nameAt(pos_)) {
                         Item it = primary();
                         (void)start;
                         args.push_back(it);
@@ -765,6 +784,7 @@ Worksheet::Clip Worksheet::CopyCells(const Range& r) const
             std::string e = Entry(row, col);
             clip.entries.push_back(e);
             clip.formats.push_back(Format(row, col));
+            clip.values.push_back(ValueAt(row, col));
         }
     return clip;
 }
@@ -779,6 +799,42 @@ void Worksheet::PasteCells(int row, int col, const Clip& clip)
             SetEntry(row + i, col + j, clip.entries[k]);
             SetFormat(row + i, col + j, clip.formats[k]);
         }
+}
+
+Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what)
+{
+    Range done{row, col, std::min(kMaxRows, row + clip.rows - 1), std::min(kMaxCols, col + clip.cols - 1)};
+    for (int i = 0; i < clip.rows; ++i)
+        for (int j = 0; j < clip.cols; ++j) {
+            const size_t k = static_cast<size_t>(i * clip.cols + j);
+            const int r = row + i, c = col + j;
+            if (r > kMaxRows || c > kMaxCols)
+                continue;
+            switch (what) {
+            case kPasteAll:
+                SetEntry(r, c, clip.entries[k]);
+                SetFormat(r, c, clip.formats[k]);
+                break;
+            case kPasteValues: {
+                const Value& v = k < clip.values.size() ? clip.values[k] : Value{};
+                if (v.kind == Value::Number)
+                    SetNumber(r, c, v.number);
+                else if (v.kind == Value::Empty)
+                    SetEntry(r, c, "");
+                else
+                    SetText(r, c, v.text);
+                break;
+            }
+            case kPasteFormulas:
+                SetEntry(r, c, clip.entries[k]);
+                break;
+            case kPasteFormats:
+                SetFormat(r, c, clip.formats[k]);
+                break;
+            }
+        }
+    changed();
+    return done;
 }
 
 void Worksheet::PaintFormats(const Range& r, const Clip& clip)
@@ -851,8 +907,12 @@ void Worksheet::Sort(const Range& r, int key)
 // ---------------------------------------------------------------------------------------------
 // Inserting and deleting rows and columns
 
-std::string ShiftFormula(const std::string& formula, bool rows, int at, int count)
+std::string ShiftFormula(const std::string& formula, bool rows, int at, int count, int bandLo, int bandHi)
 {
+    auto inBand = [&](const RefToken& t) {
+        const int o = rows ? t.col : t.row;
+        return o >= bandLo && o <= bandHi;
+    };
     // Moves one coordinate; nothing when it lies in deleted cells.
     auto move = [&](int v) -> std::optional<int> {
         if (v < at)
@@ -877,6 +937,17 @@ std::string ShiftFormula(const std::string& formula, bool rows, int at, int coun
         std::optional<RefToken> b;
         if (a->end < formula.size() && formula[a->end] == ':')
             b = RefAt(formula, a->end + 1);
+        if (!b && !inBand(*a)) {
+            out += RefWrite(*a);
+            i = a->end;
+            continue;
+        }
+        if (b && !(inBand(*a) && inBand(*b))) {
+            // A range reaching out of the moved band keeps its place.
+            out += RefWrite(*a) + ":" + RefWrite(*b);
+            i = b->end;
+            continue;
+        }
         if (!b) {
             RefToken t = *a;
             const std::optional<int> m = move(rows ? t.row : t.col);
@@ -917,12 +988,13 @@ std::string ShiftFormula(const std::string& formula, bool rows, int at, int coun
     return out;
 }
 
-void Worksheet::shift(bool rows, int at, int count)
+void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
 {
     std::map<Key, Cell> moved;
     for (auto& [k, c] : cells_) {
         int v = rows ? k.first : k.second;
-        if (v >= at) {
+        const int other = rows ? k.second : k.first;
+        if (v >= at && other >= bandLo && other <= bandHi) {
             if (count < 0 && v < at - count)
                 continue; // deleted
             v += count;
@@ -931,10 +1003,26 @@ void Worksheet::shift(bool rows, int at, int count)
         }
         Key nk = rows ? Key{v, k.second} : Key{k.first, v};
         if (c.kind == Cell::Formula)
-            c.text = ShiftFormula(c.text, rows, at, count);
+            c.text = ShiftFormula(c.text, rows, at, count, bandLo, bandHi);
         moved.emplace(nk, std::move(c));
     }
     cells_ = std::move(moved);
+    // Defined names and the print area follow the cells they name; one whose cells were all
+    // deleted goes.
+    auto follow = [&](const Range& r) -> std::optional<Range> {
+        const std::string t = ShiftFormula(RefText(r.r1, r.c1) + ":" + RefText(r.r2, r.c2), rows, at, count, bandLo, bandHi);
+        return ParseRange(t);
+    };
+    for (auto it = names_.begin(); it != names_.end();) {
+        if (const std::optional<Range> r = follow(it->second)) {
+            it->second = *r;
+            ++it;
+        } else {
+            it = names_.erase(it);
+        }
+    }
+    if (PrintArea)
+        PrintArea = follow(*PrintArea);
     changed();
 }
 
@@ -957,6 +1045,125 @@ void Worksheet::DeleteCols(int at, int count)
 {
     if (count > 0)
         shift(false, at, -count);
+}
+
+void Worksheet::InsertCells(const Range& r, bool shiftDown)
+{
+    if (shiftDown)
+        shift(true, r.r1, r.r2 - r.r1 + 1, r.c1, r.c2);
+    else
+        shift(false, r.c1, r.c2 - r.c1 + 1, r.r1, r.r2);
+}
+
+void Worksheet::DeleteCells(const Range& r, bool shiftUp)
+{
+    if (shiftUp)
+        shift(true, r.r1, -(r.r2 - r.r1 + 1), r.c1, r.c2);
+    else
+        shift(false, r.c1, -(r.c2 - r.c1 + 1), r.r1, r.r2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Defined names, page breaks, print area and titles, hidden rows and columns
+
+bool ValidRangeName(std::string_view name)
+{
+    if (name.empty() || name.size() > 255 || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+        return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'))
+            return false;
+    // A name that reads as a cell reference, or a lone R or C, would be taken for one.
+    const std::string up = Upper(name);
+    return !ParseRef(up) && up != "R" && up != "C";
+}
+
+bool Worksheet::DefineName(const std::string& name, const Range& r)
+{
+    if (!ValidRangeName(name))
+        return false;
+    names_[Upper(name)] = Range{std::min(r.r1, r.r2), std::min(r.c1, r.c2), std::max(r.r1, r.r2), std::max(r.c1, r.c2)};
+    changed();
+    return true;
+}
+
+void Worksheet::RemoveName(const std::string& name)
+{
+    if (names_.erase(Upper(name)) > 0)
+        changed();
+}
+
+std::optional<Range> Worksheet::NameRange(std::string_view name) const
+{
+    auto it = names_.find(Upper(name));
+    if (it == names_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void Worksheet::AddPageBreak()
+{
+    auto add = [](std::vector<int>& breaks, int at) {
+        if (at > 1 && std::find(breaks.begin(), breaks.end(), at) == breaks.end()) {
+            breaks.push_back(at);
+            std::sort(breaks.begin(), breaks.end());
+        }
+    };
+    add(RowBreaks, activeRow_);
+    add(ColBreaks, activeCol_);
+    Modified = true;
+}
+
+void Worksheet::SetPrintAreaFromSelection()
+{
+    PrintArea = sel_;
+    Modified = true;
+}
+
+void Worksheet::SetPrintTitlesFromSelection()
+{
+    if (sel_.r2 == kMaxRows && sel_.r1 == 1)
+        PrintTitleCols = std::pair{sel_.c1, sel_.c2};
+    else
+        PrintTitleRows = std::pair{sel_.r1, sel_.r2};
+    Modified = true;
+}
+
+bool Worksheet::RowHidden(int row) const
+{
+    return std::binary_search(HiddenRows.begin(), HiddenRows.end(), row);
+}
+
+bool Worksheet::ColHidden(int col) const
+{
+    return std::binary_search(HiddenCols.begin(), HiddenCols.end(), col);
+}
+
+namespace {
+void SetHidden(std::vector<int>& list, int a, int b, bool hidden)
+{
+    std::vector<int> out;
+    for (int v : list)
+        if (v < a || v > b)
+            out.push_back(v);
+    if (hidden)
+        for (int v = a; v <= b; ++v)
+            out.push_back(v);
+    std::sort(out.begin(), out.end());
+    list = std::move(out);
+}
+} // namespace
+
+void Worksheet::SetRowsHidden(int r1, int r2, bool hidden)
+{
+    SetHidden(HiddenRows, std::max(1, r1), std::min(kMaxRows, r2), hidden);
+    Modified = true;
+}
+
+void Worksheet::SetColsHidden(int c1, int c2, bool hidden)
+{
+    SetHidden(HiddenCols, std::max(1, c1), std::min(kMaxCols, c2), hidden);
+    Modified = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1017,10 +1224,9 @@ std::optional<std::string> Worksheet::AutoSum()
     const int above = r > 1 ? TypeCode(r - 1, c) : 0;
     const int left = c > 1 ? TypeCode(r, c - 1) : 0;
     auto numeric = [](int code) { return code == 1 || code == -1 || code == 4 || code == -4; };
-    if (above == 0 && left == 0) {
-        SetFormula(r, c, "Sum");
-        return std::nullopt;
-    }
+    if (above == 0 && left == 0)
+        return std::nullopt; // nothing to sum: the window lets the user type the range
+
     std::string formula;
     if (above != 0) {
         int t = r - 1;

@@ -26,12 +26,23 @@ inline constexpr const char* kCurrencyFormat = "$#,##0.00";
 inline constexpr const char* kPercentFormat = "0%";
 inline constexpr const char* kCommaFormat = "#,##0.00";
 
+// Border sides of a cell and the line styles a side may have.
+enum BorderSide : int { kBorderLeft = 1, kBorderRight = 2, kBorderTop = 4, kBorderBottom = 8, kBorderAll = 15 };
+enum BorderLine : int { kLineThin = 1, kLineMedium = 2, kLineThick = 3, kLineDashed = 4, kLineDouble = 5 };
+// Colours are 0xRRGGBB; kNoColor means the default (no fill, the automatic font colour).
+inline constexpr int32_t kNoColor = -1;
+
 struct CellFormat {
     std::string numberFormat; // empty: general
     int hAlign = kAlignGeneral;
     bool bold = false, italic = false, underline = false;
     std::string fontName;  // empty: the sheet's default font
     int fontSize = 0;      // twentieths of a point; 0: the default size
+    int32_t fontColor = kNoColor;
+    int32_t fillColor = kNoColor;
+    int borders = 0;           // BorderSide bits
+    int borderLine = kLineThin; // the line of every drawn side
+    int32_t borderColor = kNoColor;
     bool operator==(const CellFormat&) const = default;
     bool plain() const { return *this == CellFormat{}; }
 };
@@ -59,6 +70,10 @@ std::string RefText(int row, int col);
 std::optional<std::pair<int, int>> ParseRef(std::string_view text);
 // A reference or a range such as "A2:A9" (the corners in any order).
 std::optional<Range> ParseRange(std::string_view text);
+
+// Whether `name` may name a range: a letter or "_" first, then letters, digits, "_" or ".", at
+// most 255 characters, and not a cell reference such as "AB12".
+bool ValidRangeName(std::string_view name);
 
 // Whether `text` reads as a number the way a typed entry is read: blanks around it allowed,
 // thousands separators and a leading "$" allowed, a trailing "%" divides by 100.
@@ -122,9 +137,14 @@ public:
         int rows = 0, cols = 0;
         std::vector<std::string> entries;
         std::vector<CellFormat> formats;
+        std::vector<Value> values; // what the cells showed when copied
     };
     Clip CopyCells(const Range& r) const;
     void PasteCells(int row, int col, const Clip& clip);
+    // Paste Special: only the values (formulas give their results), only the formulas and
+    // constants (formats stay), or only the formats. Returns the range pasted.
+    enum PasteWhat : int { kPasteAll = 0, kPasteValues = 1, kPasteFormulas = 2, kPasteFormats = 3 };
+    Range PasteSpecial(int row, int col, const Clip& clip, PasteWhat what);
     // Applies the formats of `clip` over `r`, repeating them as a tile.
     void PaintFormats(const Range& r, const Clip& clip);
 
@@ -141,6 +161,47 @@ public:
     void DeleteRows(int at, int count);
     void InsertCols(int at, int count);
     void DeleteCols(int at, int count);
+    // Inserting and deleting the cells of `r` only: the cells below (down, up) or to the right
+    // (right, left) of it move; formulas naming moved cells follow them.
+    void InsertCells(const Range& r, bool shiftDown);
+    void DeleteCells(const Range& r, bool shiftUp);
+
+    // Defined names usable in formulas in place of the range they name (letter case ignored).
+    // DefineName refuses an invalid name; an empty range text removes the name.
+    bool DefineName(const std::string& name, const Range& r);
+    void RemoveName(const std::string& name);
+    std::optional<Range> NameRange(std::string_view name) const;
+    const std::map<std::string, Range>& Names() const { return names_; }
+
+    // Page breaks: a row break starts a page at that row, a column break at that column.
+    // AddPageBreak puts them before the active cell (none before row or column 1).
+    std::vector<int> RowBreaks, ColBreaks;
+    void AddPageBreak();
+    // The range printed (none: the used area) and the rows and columns printed on every page.
+    std::optional<Range> PrintArea;
+    std::optional<std::pair<int, int>> PrintTitleRows, PrintTitleCols;
+    // From the selection: the print area is the selection; print titles are its rows, or its
+    // columns when it spans whole columns.
+    void SetPrintAreaFromSelection();
+    void SetPrintTitlesFromSelection();
+
+    // View options of the sheet.
+    struct Options {
+        bool gridlines = true;      // grid lines shown (and printed when printGridlines)
+        bool headings = true;       // row and column headings shown
+        bool showFormulas = false;  // cells show their formulas instead of their values
+        bool showZeros = true;      // zero values shown
+        bool printGridlines = false;
+        bool printHeadings = false;
+        bool operator==(const Options&) const = default;
+    } ViewOptions;
+
+    // Rows and columns hidden from view and from printing.
+    std::vector<int> HiddenRows, HiddenCols;
+    bool RowHidden(int row) const;
+    bool ColHidden(int col) const;
+    void SetRowsHidden(int r1, int r2, bool hidden);
+    void SetColsHidden(int c1, int c2, bool hidden);
 
     // The next cell after (row, col), by rows, whose shown text contains `what` (letter case
     // ignored), wrapping round to the start; nothing when no cell does.
@@ -149,7 +210,7 @@ public:
     int ReplaceAll(const std::string& what, const std::string& with);
 
     // The sum of the numeric run above the active cell, or else to its left: the formula it put
-    // there, or nothing when both neighbours were empty.
+    // there, or nothing when both neighbours were empty (the cell is left as it was).
     std::optional<std::string> AutoSum();
 
     // Frozen rows and columns at the top and left.
@@ -159,6 +220,7 @@ public:
     Drawing Objects;
 
     std::string TableName;
+    std::string Name = "Sheet1"; // the sheet's tab
     int Tag = 0; // the file type the sheet was read or written in; 0 for a new sheet
     bool Modified = false;
 
@@ -178,12 +240,13 @@ private:
     Cell& at(int row, int col);
     void changed();
     void dropIfBlank(int row, int col);
-    void shift(bool rows, int at, int count);
+    void shift(bool rows, int at, int count, int bandLo = 1, int bandHi = 1 << 30);
 
     friend class Evaluator;
     Value evaluate(int row, int col) const;
 
     std::map<Key, Cell> cells_;
+    std::map<std::string, Range> names_; // by upper-case name
     Range sel_;
     int activeRow_ = 1, activeCol_ = 1;
     mutable std::map<Key, Value> cache_;
@@ -193,6 +256,9 @@ private:
 // A formula's references moved as `shift` says: for rows (or columns) at or after `at`, by
 // `count` (negative for a deletion of -count rows from `at` on). A reference into deleted cells
 // becomes #REF!; a range keeps the part that is left.
-std::string ShiftFormula(const std::string& formula, bool rows, int at, int count);
+// With a band, only references whose other coordinate (the column when `rows`) lies within
+// [bandLo, bandHi] move: the cells shifted by an insertion or deletion of cells.
+std::string ShiftFormula(const std::string& formula, bool rows, int at, int count, int bandLo = 1,
+                         int bandHi = 1 << 30);
 
 } // namespace kel::sheet

@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "sheet/window/chartbuild.h"
+#include "sheet/window/frmmdichild.h"
 #include "sheet/worksheet.h"
 #include "ui/messages.h"
 
@@ -111,8 +112,14 @@ bool OkCancel(QDialog& d, QFormLayout* form)
 
 } // namespace
 
-DrawLayer::DrawLayer(QTableView* view, sheet::Worksheet& ws) : QWidget(view), view_(view), ws_(ws)
+DrawLayer::DrawLayer(SheetPage& page) : QWidget(page.ss), page_(page), view_(page.ss), ws_(page.ws)
 {
+    page.objectCount = [this] { return static_cast<int>(ws_.Objects.Objects().size()); };
+    page.selectedObjectCount = [this] { return ws_.Objects.SelectedCount(); };
+    page.selectedObjectType = [this] {
+        const std::optional<int> id = ws_.Objects.FirstSelected();
+        return id ? static_cast<int>(ws_.Objects.Find(*id)->kind) : 0;
+    };
     setObjectName("DrawLayer");
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -157,17 +164,21 @@ sheet::ScreenMap DrawLayer::screen() const
 
 QRectF DrawLayer::box(const DrawObject& o) const { return QRectF(ToView(o.topLeft()), ToView(o.bottomRight())); }
 
+int DrawLayer::Mode() const { return page_.Mode; }
+
 void DrawLayer::SetMode(int mode)
 {
     poly_.clear();
     drag_ = Drag::None;
-    objects().Mode = mode;
+    page_.Mode = mode;
     update();
 }
 
+int DrawLayer::PolyEditMode() const { return page_.PolyEditMode; }
+
 void DrawLayer::SetPolyEditMode(int mode)
 {
-    objects().PolyEditMode = mode;
+    page_.PolyEditMode = mode;
     update();
 }
 
@@ -181,6 +192,10 @@ void DrawLayer::Changed()
 
 void DrawLayer::selectionDone()
 {
+    // Point editing belongs to the one selected polygon.
+    const std::optional<int> first = objects().FirstSelected();
+    if (objects().SelectedCount() != 1 || objects().Find(*first)->kind != ObjectKind::Polygon)
+        page_.PolyEditMode = 0;
     update();
     if (selectionChanged)
         selectionChanged();
@@ -412,7 +427,7 @@ void DrawLayer::finishPolygon()
         objects().SelectOnly(id);
     }
     poly_.clear();
-    objects().Mode = sheet::kModeNone;
+    page_.Mode = sheet::kModeNone;
     Changed();
     selectionDone();
     if (objectDrawn)
@@ -428,7 +443,7 @@ bool DrawLayer::eventFilter(QObject* watched, QEvent* e)
         if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             sheet::Drawing& d = objects();
-            const bool drawing = d.Mode != sheet::kModeNone || !poly_.empty();
+            const bool drawing = page_.Mode != sheet::kModeNone || !poly_.empty();
             const bool takes = (k->key() == Qt::Key_Escape && (drawing || d.SelectedCount() > 0)) ||
                                ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && poly_.size() >= 3) ||
                                (k->key() == Qt::Key_Delete && d.SelectedCount() > 0 && !drawing);
@@ -490,7 +505,7 @@ bool DrawLayer::mousePress(QMouseEvent* e)
         }
         return false;
     }
-    if (d.Mode == sheet::kModePolygon) {
+    if (page_.Mode == sheet::kModePolygon) {
         const QPointF first = poly_.empty() ? QPointF() : ToView(poly_.front());
         if (poly_.size() >= 3 && std::abs(first.x() - pos.x()) <= kTolerance && std::abs(first.y() - pos.y()) <= kTolerance) {
             finishPolygon();
@@ -501,7 +516,7 @@ bool DrawLayer::mousePress(QMouseEvent* e)
         update();
         return true;
     }
-    if (sheet::IsObjectKind(d.Mode)) {
+    if (sheet::IsObjectKind(page_.Mode)) {
         drag_ = Drag::Draw;
         start_ = now_ = pos;
         update();
@@ -512,7 +527,7 @@ bool DrawLayer::mousePress(QMouseEvent* e)
     if (d.SelectedCount() == 1) {
         const int id = *d.FirstSelected();
         const DrawObject& o = *d.Find(id);
-        if (o.kind != ObjectKind::Polygon || d.PolyEditMode == 1)
+        if (o.kind != ObjectKind::Polygon || page_.PolyEditMode == 1)
             if (const auto i = d.HitPoint(id, pos.x(), pos.y(), map, kTolerance)) {
                 drag_ = Drag::Point;
                 dragId_ = id;
@@ -572,7 +587,7 @@ bool DrawLayer::mouseRelease(QMouseEvent* e)
     now_ = e->position();
     if (was == Drag::Draw) {
         DrawObject o;
-        o.kind = static_cast<ObjectKind>(d.Mode);
+        o.kind = static_cast<ObjectKind>(page_.Mode);
         SheetPoint a = ToSheet(start_), b = ToSheet(now_);
         if (std::abs(now_.x() - start_.x()) < kTolerance && std::abs(now_.y() - start_.y()) < kTolerance) {
             const SheetPoint size = DefaultSize(o.kind);
@@ -591,7 +606,7 @@ bool DrawLayer::mouseRelease(QMouseEvent* e)
         }
         const int id = d.Add(o);
         d.SelectOnly(id);
-        d.Mode = sheet::kModeNone;
+        page_.Mode = sheet::kModeNone;
         Changed();
         selectionDone();
         if (objectDrawn)
@@ -612,12 +627,12 @@ bool DrawLayer::mouseRelease(QMouseEvent* e)
 bool DrawLayer::doubleClick(QMouseEvent* e)
 {
     sheet::Drawing& d = objects();
-    if (d.Mode == sheet::kModePolygon) {
+    if (page_.Mode == sheet::kModePolygon) {
         if (poly_.size() >= 3)
             finishPolygon();
         return true;
     }
-    if (d.Mode != sheet::kModeNone)
+    if (page_.Mode != sheet::kModeNone)
         return true;
     const QPointF pos = e->position();
     if (const auto id = d.HitTest(pos.x(), pos.y(), screen(), kTolerance)) {
@@ -752,7 +767,7 @@ void DrawLayer::paintEvent(QPaintEvent*)
         p.setPen(QPen(handle, 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(box(o).adjusted(-2, -2, 2, 2));
-        if (o.kind == ObjectKind::Polygon && d.PolyEditMode != 1)
+        if (o.kind == ObjectKind::Polygon && page_.PolyEditMode != 1)
             continue;
         p.setPen(QPen(handle, 1));
         p.setBrush(o.kind == ObjectKind::Polygon ? QBrush(Qt::white) : QBrush(handle));
@@ -764,7 +779,7 @@ void DrawLayer::paintEvent(QPaintEvent*)
     p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     if (drag_ == Drag::Draw) {
-        const auto mode = static_cast<ObjectKind>(d.Mode);
+        const auto mode = static_cast<ObjectKind>(page_.Mode);
         if (mode == ObjectKind::Line)
             p.drawLine(start_, now_);
         else if (mode == ObjectKind::Oval)

@@ -1,8 +1,9 @@
 #pragma once
-// The drawing layer of a worksheet window: it shows the sheet's graphical and forms objects over
-// the cells and lets the mouse draw, select, move and resize them. It lies over the cell view's
-// viewport, lets every mouse event through to the cells unless an object or an insert mode takes
-// it, and keeps the objects in the worksheet's own model (Worksheet::Objects).
+// The drawing layer of one sheet of a worksheet window: it shows the sheet's graphical and forms
+// objects over the cells and lets the mouse draw, select, move and resize them. It lies over the
+// cell view's viewport, lets every mouse event through to the cells unless an object or the
+// page's insert mode takes it, and keeps the objects in the worksheet's own model
+// (Worksheet::Objects).
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@ class QTableView;
 
 namespace kel {
 
+class SheetPage;
 namespace sheet {
 class Worksheet;
 }
@@ -21,7 +23,9 @@ class Worksheet;
 class DrawLayer : public QWidget {
     Q_OBJECT
 public:
-    DrawLayer(QTableView* view, sheet::Worksheet& ws);
+    // Made for `page` (its view must have its event filters in place): the page's object queries
+    // answer from the layer from then on.
+    explicit DrawLayer(SheetPage& page);
 
     sheet::Drawing& objects();
 
@@ -29,9 +33,11 @@ public:
     QPointF ToView(sheet::SheetPoint p) const;
     sheet::SheetPoint ToSheet(QPointF v) const;
 
-    // The object-insert mode (an unfinished polygon is dropped when it changes) and the editing
-    // of the selected polygon's points.
+    // The page's object-insert mode (an unfinished polygon is dropped when it changes) and the
+    // editing of the selected polygon's points.
+    int Mode() const;
     void SetMode(int mode);
+    int PolyEditMode() const;
     void SetPolyEditMode(int mode);
 
     // Commands on the selected objects. Each returns false when there was nothing to act on.
@@ -80,6 +86,7 @@ private:
     void place();
     void selectionDone();
 
+    SheetPage& page_;
     QTableView* view_;
     sheet::Worksheet& ws_;
     enum class Drag { None, Draw, Move, Point } drag_ = Drag::None;

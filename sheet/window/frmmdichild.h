@@ -1,13 +1,17 @@
 #pragma once
-// The worksheet window: one worksheet `ss` filling a child window of the spreadsheet window. It
-// numbers and names a new sheet, asks whether to save a changed sheet when it closes and turns
-// the sheet's selection and mouse events into toolbar updates, the format painter and the
-// context menu.
+// The worksheet window: a workbook of one or more worksheets in tabs, filling a child window of
+// the spreadsheet window. Each tab is a SheetPage: one worksheet with its table view `ss`. The
+// window numbers and names a new workbook, asks whether to save a changed workbook when it closes
+// and turns the active sheet's selection and mouse events into toolbar updates, the format painter
+// and the context menu. Every command of the spreadsheet window acts on the active sheet.
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "sheet/worksheet.h"
 
+class QTabWidget;
 class QTableView;
 
 namespace kel {
@@ -19,36 +23,96 @@ namespace sheet {
 class SheetModel;
 }
 
-class frmMDIChild : public QWidget {
+// One sheet of a workbook: the worksheet, its model and its view. The page is the place where
+// anything drawn over the sheet's cells lives: a layer made a child of `ss->viewport()` (or of
+// the page) moves and scrolls with the sheet and is deleted with it.
+class SheetPage : public QWidget {
     Q_OBJECT
 public:
-    // Load: numbers the sheet (F1Book1, F1Book2, ...). Throws std::runtime_error when the number
-    // would pass 32767.
-    explicit frmMDIChild(MainFrame& frame, QWidget* parent = nullptr);
-    ~frmMDIChild() override;
+    explicit SheetPage(QWidget* parent = nullptr);
+    ~SheetPage() override;
 
-    sheet::Worksheet& sheet() { return ws_; }
+    sheet::Worksheet ws;
     QTableView* ss = nullptr;
     // The sheet's drawing and forms objects over the cells.
     DrawLayer* draw = nullptr;
     sheet::SheetModel& model() { return *model_; }
 
-    // Shows what the worksheet holds again after a change made from outside the view.
+    // What the spreadsheet window asks of the graphical objects on this sheet (set by the layer
+    // that draws them; without one the sheet has none): how many there are, how many are
+    // selected and the type of the first selected one (0 when none is).
+    std::function<int()> objectCount;
+    std::function<int()> selectedObjectCount;
+    std::function<int()> selectedObjectType;
+
+    // Object-insert mode (0 cells, 1 line, 2 rectangle, 3 oval, 4 arc, 5 chart, 7 button,
+    // 8 polygon, 9 check box, 10 drop-down list box) and polygon point editing (0 or 1), set by
+    // the spreadsheet window's menus and tools.
+    int Mode = 0;
+    int PolyEditMode = 0;
+
+    // Shows the worksheet's options (gridlines, headings, formulas) and hidden rows in the view.
+    void ApplyOptions();
+
+private:
+    std::unique_ptr<sheet::SheetModel> model_;
+};
+
+class frmMDIChild : public QWidget {
+    Q_OBJECT
+public:
+    // Load: numbers the workbook (F1Book1, F1Book2, ...) and gives it one sheet, "Sheet1".
+    // Throws std::runtime_error when the number would pass 32767.
+    explicit frmMDIChild(MainFrame& frame, QWidget* parent = nullptr);
+    ~frmMDIChild() override;
+
+    // Called for every sheet page made in any worksheet window, once the page is in its tab.
+    static void SetPageCreated(std::function<void(SheetPage&)> hook);
+
+    // The active sheet and its view (kept in step with the tab on view).
+    sheet::Worksheet& sheet();
+    QTableView* ss = nullptr;
+    sheet::SheetModel& model();
+    SheetPage& page();
+
+    // The workbook's sheets, in tab order.
+    int PageCount() const;
+    SheetPage& Page(int i);
+    int ActiveIndex() const;
+    void SetActiveIndex(int i);
+    // Inserts a new empty sheet before tab `at` (named "Sheet" and the next free number) and makes
+    // it active.
+    SheetPage& InsertSheet(int at);
+    // Inserts a sheet holding `ws` at the end (used by reading a workbook).
+    SheetPage& AppendSheet(sheet::Worksheet ws);
+    // Removes tab `i`; false when it is the only sheet.
+    bool DeleteSheet(int i);
+    // Whether any sheet has changed since it was read or saved; and clearing that.
+    bool Modified() const;
+    void SetModified(bool m);
+    // The workbook's file name (F1Bookn until saved) and the type it was read or saved in, kept
+    // as every sheet's TableName and Tag.
+    void SetFile(const std::string& tableName, int tag);
+
+    // Shows what the active sheet holds again after a change made from outside the view.
     void Refresh();
-    // Puts the worksheet's selection into the view.
+    // Puts the active sheet's selection into the view.
     void ShowSelection();
 
     void ss_SelChange();
     void ss_MouseUp(Qt::MouseButton button);
+
+    QTabWidget* tabs = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    SheetPage& addPage(int at, sheet::Worksheet ws);
+    void tabChanged();
+
     MainFrame& frame_;
-    sheet::Worksheet ws_;
-    std::unique_ptr<sheet::SheetModel> model_;
     bool showing_ = false; // the view's selection is being set from the worksheet
 };
 

@@ -465,10 +465,8 @@ void MainFrame::OpenSheet()
         ShowMessage("Unable to load " + path.toStdString(), this);
         return;
     }
-    ws.TableName = path.toStdString();
-    ws.Tag = type;
-    ws.Modified = false;
-    child->setWindowTitle(path);
+    child->SetFile(path.toStdString(), type);
+    child->SetModified(false);
     QMdiSubWindow* sub = mdi->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
@@ -510,10 +508,8 @@ int MainFrame::SaveSheetAs(frmMDIChild* child)
         ShowMessage("Unable to write " + path.string(), this);
         return 0;
     }
-    ws.TableName = path.string();
-    ws.Tag = type;
-    ws.Modified = false;
-    c->setWindowTitle(QString::fromStdString(path.string()));
+    c->SetFile(path.string(), type);
+    c->SetModified(false);
     return 0;
 }
 

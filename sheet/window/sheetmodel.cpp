@@ -1,5 +1,6 @@
 #include "sheet/window/sheetmodel.h"
 
+#include <QColor>
 #include <QFont>
 
 #include "sheet/worksheet.h"
@@ -13,8 +14,29 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
 {
     const int r = index.row() + 1, c = index.column() + 1;
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+        const Worksheet::Options& o = ws_.ViewOptions;
+        if (o.showFormulas && ws_.HasFormula(r, c))
+            return QString::fromStdString(ws_.Entry(r, c));
+        if (!o.showZeros) {
+            const Value v = ws_.ValueAt(r, c);
+            if (v.kind == Value::Number && v.number == 0)
+                return QString();
+        }
         return QString::fromStdString(ws_.Text(r, c));
+    }
+    case Qt::BackgroundRole: {
+        const CellFormat& f = ws_.Format(r, c);
+        if (f.fillColor == kNoColor)
+            return {};
+        return QColor(QRgb(0xFF000000u | static_cast<uint32_t>(f.fillColor)));
+    }
+    case Qt::ForegroundRole: {
+        const CellFormat& f = ws_.Format(r, c);
+        if (f.fontColor == kNoColor)
+            return {};
+        return QColor(QRgb(0xFF000000u | static_cast<uint32_t>(f.fontColor)));
+    }
     case Qt::EditRole:
         return QString::fromStdString(ws_.Entry(r, c));
     case Qt::TextAlignmentRole: {

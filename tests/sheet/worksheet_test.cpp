@@ -106,11 +106,13 @@ TEST(Worksheet, AutoSumTakesTheRunAboveOrToTheLeft)
     ws.SetActiveCell(6, 1);
     ws.AutoSum();
     EXPECT_DOUBLE_EQ(ws.ValueAt(6, 1).number, 10);
-    // Both neighbours empty: the cell receives "Sum" for the user to complete.
+    // Both neighbours empty: nothing is written (no half formula that shows #NAME?); the window
+    // opens the cell's editor for the user to complete the sum.
     Worksheet empty;
     empty.SetActiveCell(1, 1);
     EXPECT_FALSE(empty.AutoSum());
-    EXPECT_EQ(empty.Formula(1, 1), "Sum");
+    EXPECT_EQ(empty.TypeCode(1, 1), 0);
+    EXPECT_FALSE(empty.Modified);
 }
 
 TEST(Worksheet, PastedStatisticsRowSums)
