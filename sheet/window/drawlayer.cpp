@@ -27,6 +27,7 @@
 #include "sheet/window/chartbuild.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/worksheet.h"
+#include "state/programstate.h"
 #include "ui/messages.h"
 
 namespace kel {
@@ -505,6 +506,8 @@ bool DrawLayer::mousePress(QMouseEvent* e)
         }
         return false;
     }
+    if (page_.Mode != sheet::kModePolygon)
+        poly_.clear(); // the mode changed while a polygon was being drawn
     if (page_.Mode == sheet::kModePolygon) {
         const QPointF first = poly_.empty() ? QPointF() : ToView(poly_.front());
         if (poly_.size() >= 3 && std::abs(first.x() - pos.x()) <= kTolerance && std::abs(first.y() - pos.y()) <= kTolerance) {
@@ -666,7 +669,7 @@ void DrawLayer::paintChart(QPainter& p, const DrawObject& o, const QRectF& r)
     ChartPicture& pic = charts_[o.id];
     if (pic.image.isNull() || pic.size != size || !(pic.data == *data)) {
         QGraphicsScene scene;
-        QChart* chart = BuildChart(*data, sheet::DefaultLook(static_cast<int16_t>(chartFlat), size.width(), 15), font());
+        QChart* chart = BuildChart(*data, sheet::DefaultLook(State().UserSettings.ChartFlat(), size.width(), State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15), font());
         scene.addItem(chart);
         chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
         QImage image(size, QImage::Format_ARGB32_Premultiplied);

@@ -64,8 +64,6 @@ public:
     // the object selection changed.
     std::function<void()> objectDrawn;
     std::function<void()> selectionChanged;
-    // -1 for the flat chart look, 0 the three-dimensional one (as the chart window).
-    int chartFlat = 0;
 
     static constexpr double kTolerance = 4; // pixels
 
