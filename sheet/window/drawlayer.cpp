@@ -553,6 +553,7 @@ bool DrawLayer::mousePress(QMouseEvent* e)
             selectionDone();
         }
         drag_ = Drag::Move;
+        dragId_ = *id;
         start_ = now_ = pos;
         moved_ = false;
         return true;
@@ -618,6 +619,10 @@ bool DrawLayer::mouseRelease(QMouseEvent* e)
         const SheetPoint a = ToSheet(start_), b = ToSheet(now_);
         d.MoveSelected(b.x - a.x, b.y - a.y);
         Changed();
+    } else if (was == Drag::Move && d.SelectedCount() > 1) {
+        // A click without a drag on one of several selected objects selects that one alone.
+        d.SelectOnly(dragId_);
+        selectionDone();
     } else if (was == Drag::Point && (now_ - start_).manhattanLength() >= 2) {
         d.MovePoint(dragId_, dragPoint_, ToSheet(now_));
         Changed();

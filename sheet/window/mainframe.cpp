@@ -206,13 +206,7 @@ void MainFrame::BuildBars()
 
     DBar = addToolBar("Drawing and Forms");
     DBar->setObjectName("DBar");
-    for (const char* k : kDrawTools) {
-        QAction* a = DBar->addAction(k);
-        a->setObjectName(k);
-        a->setCheckable(true);
-        a->setEnabled(false);
-        a->setToolTip(kNoDrawing);
-    }
+    BuildDrawBar();
     DBar->hide();
 
     RClick = new QMenu(this);
@@ -316,11 +310,8 @@ void MainFrame::BuildMenus()
                       {"mnuInsertName", "&Name...", "", 1},
                       {"mnuInsertSep2", "-", "", 0}});
     QMenu* drawing = addMenu(insert, "mnuInsertDrawingObject", "&Drawing Object");
-    drawing->menuAction()->setEnabled(false);
-    drawing->menuAction()->setToolTip(kNoDrawing);
     QMenu* forms = addMenu(insert, "mnuInsertFormsObject", "&Forms Object");
-    forms->menuAction()->setEnabled(false);
-    forms->menuAction()->setToolTip(kNoDrawing);
+    BuildObjectMenus(drawing, forms);
     addItems(insert, {{"mnuInsertSep3", "-", "", 0}, {"mnuInsertCancel", "C&ancel Insert Object", "", 1}});
     connect(insert, &QMenu::aboutToShow, this, [this] { InsertMenuOpening(); });
     QMenu* format = addMenu(nullptr, "mnuFormat", "F&ormat");
@@ -662,8 +653,9 @@ void MainFrame::EnableDrawBar(const std::string& kind, bool value)
 {
     for (const char* k : kDrawTools) {
         if (kind == "E")
-            continue; // drawing objects are not available: the tools stay disabled
-        SetPressed("DBar", k, value);
+            Tool("DBar", k)->setEnabled(value);
+        else
+            SetPressed("DBar", k, value);
     }
 }
 
@@ -721,6 +713,12 @@ void MainFrame::BBarCommand(const std::string& key)
         if (frmMDIChild* now = ActiveChild())
             now->ss->setFocus();
     };
+    if (key == "Object Properties") {
+        if (active)
+            ObjectCommand(key);
+        focus();
+        return;
+    }
     if (key == "Help") {
         Help();
     } else if (key == "saveas") {
@@ -1234,6 +1232,8 @@ void MainFrame::MenuCommand(const std::string& name)
             item->setChecked(!item->isChecked());
         return;
     }
+    if (ObjectCommand(name))
+        return;
     frmMDIChild* c = ActiveChild();
     if (!c)
         return;

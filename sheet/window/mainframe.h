@@ -21,6 +21,7 @@ class QWidget;
 namespace kel {
 
 struct ProgramState;
+class DrawLayer;
 class frmMDIChild;
 
 class MainFrame : public QMainWindow {
@@ -102,8 +103,17 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
 
+    // The drawing layer of the active sheet, or nullptr.
+    DrawLayer* ActiveLayer() const;
+    // The commands on drawing objects (the Insert menu's object items, Polygon Points, Select All
+    // Objects, Object..., Bring To Front, Send To Back and the tool "Object Properties"): false
+    // when `name` is none of them.
+    bool ObjectCommand(const std::string& name);
+
 private:
     explicit MainFrame(ProgramState& st);
+    void BuildDrawBar();
+    void BuildObjectMenus(QMenu* drawing, QMenu* forms);
     void BuildMenus();
     void BuildBars();
     void Refresh();
