@@ -242,6 +242,8 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             keep(worksheet_repeat_columns(sheet, static_cast<lxw_col_t>(ws.PrintTitleCols->first - 1),
                                           static_cast<lxw_col_t>(ws.PrintTitleCols->second - 1)));
         const Worksheet::Options& o = ws.ViewOptions;
+        // The writer only sets the lines an option names: both go off first.
+        worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
         worksheet_gridlines(sheet, static_cast<uint8_t>((o.gridlines ? LXW_SHOW_SCREEN_GRIDLINES : 0) |
                                                         (o.printGridlines ? LXW_SHOW_PRINT_GRIDLINES : 0)));
         if (!o.showZeros)

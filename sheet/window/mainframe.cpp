@@ -813,9 +813,16 @@ void MainFrame::AutoSum()
         return;
     }
     // Both neighbours empty: the user completes the sum in the cell.
+    // Both neighbours empty: the cell's editor opens on "=Sum()" for the user to type the range;
+    // the cell is unchanged until the entry is completed.
     const QModelIndex at = c->model().index(c->sheet().ActiveRow() - 1, c->sheet().ActiveCol() - 1);
     c->ss->setCurrentIndex(at);
     c->ss->edit(at);
+    const QList<QLineEdit*> editors = c->ss->viewport()->findChildren<QLineEdit*>();
+    if (!editors.isEmpty()) {
+        editors.back()->setText("=Sum()");
+        editors.back()->setCursorPosition(5);
+    }
 }
 
 void MainFrame::Sort(int key)
