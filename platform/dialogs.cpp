@@ -2,6 +2,9 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 namespace kel {
 
@@ -55,6 +58,22 @@ QString DialogService::saveFileName(QWidget* owner, const QString& caption, cons
                                     const QString& filter)
 {
     return QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter);
+}
+
+bool DialogService::choosePrinter(QWidget* owner, QPrinter& printer)
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        QString path = saveFileName(owner, QStringLiteral("Print to PDF"), QString(), QStringLiteral("PDF files (*.pdf)"));
+        if (path.isEmpty())
+            return false;
+        if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            path += QLatin1String(".pdf");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    }
+    QPrintDialog dlg(&printer, owner);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // questions and file dialogs. Windows call Dialogs(); a test installs its own service to answer.
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace kel {
@@ -31,6 +32,9 @@ public:
                                  const QString& filter);
     virtual QString saveFileName(QWidget* owner, const QString& caption, const QString& suggestedPath,
                                  const QString& filter);
+    // The print dialog: sets up `printer` for the printer the user chose; where no printer is
+    // installed, the output goes to a PDF file chosen with the save dialog. False when cancelled.
+    virtual bool choosePrinter(QWidget* owner, QPrinter& printer);
 };
 
 // The service in use. Installing nullptr restores the plain one; the caller keeps ownership.

@@ -175,6 +175,25 @@ std::optional<ChartData> SelectionChart(const Worksheet& ws, const Range& sel, R
     if (limited)
         *limited = Range{r1, c1, r2, c2};
     auto numeric = [&](int r, int c) { return EntryNumber(ws.Text(r, c)).has_value(); };
+    if (c1 == c2) {
+        // A single column has no label column: its cells are one series, the points numbered from
+        // 1, and a first cell that is no number labels the series.
+        const int first = numeric(r1, c1) ? r1 : r1 + 1;
+        if (first > r2)
+            return std::nullopt;
+        ChartData d;
+        d.type = ChartType::Bar2D;
+        d.title = "    Custom Chart";
+        d.legendShown = true;
+        d.series.resize(1);
+        d.series[0].label = first > r1 ? ws.Text(r1, c1) : std::string();
+        for (int i = first; i <= r2; ++i) {
+            d.pointLabels.push_back(std::to_string(i - first + 1));
+            const std::optional<double> v = EntryNumber(ws.Text(i, c1));
+            d.series[0].values.push_back(v ? *v : 0.0);
+        }
+        return d;
+    }
     int h = 0;
     for (int c = c1; c <= c2; ++c)
         if (!numeric(r1 + 1, c)) {

@@ -84,7 +84,8 @@ std::string PointLabel(double v);
 // The pasted-data chart of a worksheet selection with row labels (paste mode 0): the first
 // selected column holds the row labels; when the second selected row holds a text, the first row
 // is a title row left out. The selection is limited to 300 rows and columns (`limited` gets it).
-// Nothing when it yields no data row or column.
+// A single selected column is one series with its points numbered 1, 2, ... (a first cell that is
+// no number labels the series). Nothing when it yields no data row or column.
 std::optional<ChartData> SelectionChart(const Worksheet& ws, const Range& sel, Range* limited = nullptr);
 
 // Chart files: the chart written whole as text, and read back.

@@ -7,6 +7,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -59,8 +61,69 @@ FileType FileTypeOf(const fs::path& path)
 // ---------------------------------------------------------------------------------------------
 // Writing the workbook format
 
-Status SaveXlsx(const Worksheet& ws, const fs::path& path)
+bool ValidSheetName(const std::string& name)
 {
+    if (name.empty() || name.size() > 31 || name.front() == '\'' || name.back() == '\'')
+        return false;
+    return name.find_first_of("[]:*?/\\") == std::string::npos;
+}
+
+namespace {
+
+uint8_t LxwLine(int line)
+{
+    switch (line) {
+    case kLineMedium:
+        return LXW_BORDER_MEDIUM;
+    case kLineThick:
+        return LXW_BORDER_THICK;
+    case kLineDashed:
+        return LXW_BORDER_DASHED;
+    case kLineDouble:
+        return LXW_BORDER_DOUBLE;
+    default:
+        return LXW_BORDER_THIN;
+    }
+}
+
+// A sheet name as a formula writes it: quoted when it holds anything but letters, digits and "_".
+std::string SheetRef(const std::string& name)
+{
+    bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
+    for (char c : name)
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    if (plain)
+        return name;
+    std::string q = "'";
+    for (char c : name) {
+        if (c == '\'')
+            q += '\'';
+        q += c;
+    }
+    return q + "'";
+}
+
+std::string AbsRange(const Range& r)
+{
+    auto abs = [](int row, int col) { return "$" + ColumnName(col) + "$" + std::to_string(row); };
+    return abs(r.r1, r.c1) + ":" + abs(r.r2, r.c2);
+}
+
+} // namespace
+
+Status SaveXlsx(const Worksheet& ws, const fs::path& path) { return SaveXlsxBook({&ws}, path); }
+
+Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path& path)
+{
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (!ValidSheetName(sheets[i]->Name))
+            return Status::Error("Cannot write " + path.string() + ": \"" + sheets[i]->Name + "\" is not a valid sheet name");
+        for (size_t j = 0; j < i; ++j)
+            if (QString::fromStdString(sheets[j]->Name).compare(QString::fromStdString(sheets[i]->Name), Qt::CaseInsensitive) == 0)
+                return Status::Error("Cannot write " + path.string() + ": two sheets are named \"" + sheets[i]->Name + "\"");
+    }
+    if (sheets.empty())
+        return Status::Error("Cannot write " + path.string() + ": the workbook has no sheet");
     const fs::path part = path.string() + ".part";
     std::error_code ec;
     fs::remove(part, ec);
@@ -70,7 +133,6 @@ Status SaveXlsx(const Worksheet& ws, const fs::path& path)
     lxw_workbook* wb = workbook_new_opt(part.string().c_str(), &options);
     if (!wb)
         return Status::Error("Cannot write " + path.string());
-    lxw_worksheet* sheet = workbook_add_worksheet(wb, nullptr);
     std::vector<std::pair<CellFormat, lxw_format*>> formats;
     auto formatOf = [&](const CellFormat& f) -> lxw_format* {
         if (f.plain())
@@ -91,6 +153,23 @@ Status SaveXlsx(const Worksheet& ws, const fs::path& path)
             format_set_font_name(x, f.fontName.c_str());
         if (f.fontSize > 0)
             format_set_font_size(x, f.fontSize * kPointsPerTwentieth);
+        if (f.fontColor != kNoColor)
+            format_set_font_color(x, static_cast<lxw_color_t>(f.fontColor));
+        if (f.fillColor != kNoColor) {
+            format_set_pattern(x, LXW_PATTERN_SOLID);
+            format_set_bg_color(x, static_cast<lxw_color_t>(f.fillColor));
+        }
+        const uint8_t line = LxwLine(f.borderLine);
+        if (f.borders & kBorderLeft)
+            format_set_left(x, line);
+        if (f.borders & kBorderRight)
+            format_set_right(x, line);
+        if (f.borders & kBorderTop)
+            format_set_top(x, line);
+        if (f.borders & kBorderBottom)
+            format_set_bottom(x, line);
+        if (f.borders && f.borderColor != kNoColor)
+            format_set_border_color(x, static_cast<lxw_color_t>(f.borderColor));
         switch (f.hAlign) {
         case kAlignLeft:
             format_set_align(x, LXW_ALIGN_LEFT);
@@ -111,39 +190,92 @@ Status SaveXlsx(const Worksheet& ws, const fs::path& path)
         return x;
     };
     lxw_error err = LXW_NO_ERROR;
-    const int rows = ws.UsedRows(), cols = ws.UsedCols();
-    for (int r = 1; r <= rows && err == LXW_NO_ERROR; ++r)
-        for (int c = 1; c <= cols && err == LXW_NO_ERROR; ++c) {
-            const CellFormat& f = ws.Format(r, c);
-            lxw_format* x = formatOf(f);
-            const auto row = static_cast<lxw_row_t>(r - 1);
-            const auto col = static_cast<lxw_col_t>(c - 1);
-            if (ws.HasFormula(r, c)) {
-                const Value v = ws.ValueAt(r, c);
-                err = worksheet_write_formula_num(sheet, row, col, ws.Formula(r, c).c_str(), x,
-                                                  v.kind == Value::Number ? v.number : 0);
-                continue;
-            }
-            const Value v = ws.ValueAt(r, c);
-            if (v.kind == Value::Number)
-                err = worksheet_write_number(sheet, row, col, v.number, x);
-            else if (v.kind == Value::Text || v.kind == Value::Error)
-                err = worksheet_write_string(sheet, row, col, ws.Entry(r, c).c_str(), x);
-            else if (x)
-                err = worksheet_write_blank(sheet, row, col, x);
+    auto keep = [&err](lxw_error e) {
+        if (err == LXW_NO_ERROR)
+            err = e;
+    };
+    std::vector<std::vector<lxw_row_t>> rowBreaks(sheets.size());
+    std::vector<std::vector<lxw_col_t>> colBreaks(sheets.size());
+    for (size_t si = 0; si < sheets.size() && err == LXW_NO_ERROR; ++si) {
+        const Worksheet& ws = *sheets[si];
+        lxw_worksheet* sheet = workbook_add_worksheet(wb, ws.Name.c_str());
+        if (!sheet) {
+            err = LXW_ERROR_SHEETNAME_ALREADY_USED;
+            break;
         }
-    if (ws.FrozenRows > 0 || ws.FrozenCols > 0)
-        worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(std::max(0, ws.FrozenRows)),
-                               static_cast<lxw_col_t>(std::max(0, ws.FrozenCols)));
+        const int rows = ws.UsedRows(), cols = ws.UsedCols();
+        for (int r = 1; r <= rows && err == LXW_NO_ERROR; ++r)
+            for (int c = 1; c <= cols && err == LXW_NO_ERROR; ++c) {
+                const CellFormat& f = ws.Format(r, c);
+                lxw_format* x = formatOf(f);
+                const auto row = static_cast<lxw_row_t>(r - 1);
+                const auto col = static_cast<lxw_col_t>(c - 1);
+                const Value v = ws.ValueAt(r, c);
+                if (ws.HasFormula(r, c))
+                    keep(worksheet_write_formula_num(sheet, row, col, ws.Formula(r, c).c_str(), x,
+                                                     v.kind == Value::Number ? v.number : 0));
+                else if (v.kind == Value::Number)
+                    keep(worksheet_write_number(sheet, row, col, v.number, x));
+                else if (v.kind == Value::Text || v.kind == Value::Error)
+                    keep(worksheet_write_string(sheet, row, col, ws.Entry(r, c).c_str(), x));
+                else if (x)
+                    keep(worksheet_write_blank(sheet, row, col, x));
+            }
+        if (ws.FrozenRows > 0 || ws.FrozenCols > 0)
+            worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(std::max(0, ws.FrozenRows)),
+                                   static_cast<lxw_col_t>(std::max(0, ws.FrozenCols)));
+        lxw_row_col_options hidden{};
+        hidden.hidden = 1;
+        for (int r : ws.HiddenRows)
+            keep(worksheet_set_row_opt(sheet, static_cast<lxw_row_t>(r - 1), LXW_DEF_ROW_HEIGHT, nullptr, &hidden));
+        for (int c : ws.HiddenCols)
+            keep(worksheet_set_column_opt(sheet, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
+                                          LXW_DEF_COL_WIDTH, nullptr, &hidden));
+        // The break lists must live until the workbook is closed.
+        for (int b : ws.RowBreaks)
+            rowBreaks[si].push_back(static_cast<lxw_row_t>(b - 1));
+        rowBreaks[si].push_back(0);
+        for (int b : ws.ColBreaks)
+            colBreaks[si].push_back(static_cast<lxw_col_t>(b - 1));
+        colBreaks[si].push_back(0);
+        if (!ws.RowBreaks.empty())
+            keep(worksheet_set_h_pagebreaks(sheet, rowBreaks[si].data()));
+        if (!ws.ColBreaks.empty())
+            keep(worksheet_set_v_pagebreaks(sheet, colBreaks[si].data()));
+        if (ws.PrintArea)
+            keep(worksheet_print_area(sheet, static_cast<lxw_row_t>(ws.PrintArea->r1 - 1), static_cast<lxw_col_t>(ws.PrintArea->c1 - 1),
+                                      static_cast<lxw_row_t>(ws.PrintArea->r2 - 1), static_cast<lxw_col_t>(ws.PrintArea->c2 - 1)));
+        if (ws.PrintTitleRows)
+            keep(worksheet_repeat_rows(sheet, static_cast<lxw_row_t>(ws.PrintTitleRows->first - 1),
+                                       static_cast<lxw_row_t>(ws.PrintTitleRows->second - 1)));
+        if (ws.PrintTitleCols)
+            keep(worksheet_repeat_columns(sheet, static_cast<lxw_col_t>(ws.PrintTitleCols->first - 1),
+                                          static_cast<lxw_col_t>(ws.PrintTitleCols->second - 1)));
+        const Worksheet::Options& o = ws.ViewOptions;
+        // The writer only sets the lines an option names: both go off first.
+        worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
+        worksheet_gridlines(sheet, static_cast<uint8_t>((o.gridlines ? LXW_SHOW_SCREEN_GRIDLINES : 0) |
+                                                        (o.printGridlines ? LXW_SHOW_PRINT_GRIDLINES : 0)));
+        if (!o.showZeros)
+            worksheet_hide_zero(sheet);
+        if (o.printHeadings)
+            worksheet_print_row_col_headers(sheet);
+        for (const auto& [name, r] : ws.Names())
+            keep(workbook_define_name(wb, (SheetRef(ws.Name) + "!" + name).c_str(),
+                                      ("=" + SheetRef(ws.Name) + "!" + AbsRange(r)).c_str()));
+    }
     const lxw_error closed = workbook_close(wb);
     if (err != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         fs::remove(part, ec);
         return Status::Error("Cannot write " + path.string() + ": " +
                              lxw_strerror(err != LXW_NO_ERROR ? err : closed));
     }
-    if (!ws.Objects.Empty()) {
-        const std::string xml = DrawingXml(ws.Objects);
-        const Status s = AddPackagePart(part, ObjectsPartName(1),
+    // The drawing objects of each sheet go into a part of the package of their own.
+    for (size_t si = 0; si < sheets.size(); ++si) {
+        if (sheets[si]->Objects.Empty())
+            continue;
+        const std::string xml = DrawingXml(sheets[si]->Objects);
+        const Status s = AddPackagePart(part, ObjectsPartName(static_cast<int>(si) + 1),
                                         {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()});
         if (!s) {
             fs::remove(part, ec);
@@ -179,6 +311,38 @@ Status ReadPart(const fs::path& path, const char* inner, QByteArray& out, bool r
     return Status::Ok();
 }
 
+// A whole number in [lo, hi] read from an attribute; nothing when the text is not one (a damaged
+// file may hold anything there).
+std::optional<long long> WholeNumber(QStringView text, long long lo, long long hi)
+{
+    bool ok = false;
+    const long long v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < lo || v > hi)
+        return std::nullopt;
+    return v;
+}
+
+// A number attribute as an int clamped to [lo, hi]; 0 when the text is no finite number.
+int ClampedInt(QStringView text, double scale, int lo, int hi)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok) * scale;
+    if (!ok || !std::isfinite(v))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi))));
+}
+
+// "FFRRGGBB" (or "RRGGBB") as 0xRRGGBB; kNoColor for anything else (theme and indexed colours).
+int32_t ReadColor(const QXmlStreamAttributes& a)
+{
+    const QString rgb = a.value(QLatin1String("rgb")).toString();
+    if (rgb.size() != 8 && rgb.size() != 6)
+        return kNoColor;
+    bool ok = false;
+    const uint v = rgb.right(6).toUInt(&ok, 16);
+    return ok ? static_cast<int32_t>(v) : kNoColor;
+}
+
 std::vector<std::string> ReadSharedStrings(const QByteArray& xml)
 {
     std::vector<std::string> out;
@@ -202,25 +366,48 @@ std::vector<std::string> ReadSharedStrings(const QByteArray& xml)
     return out;
 }
 
+int ReadLine(QStringView style)
+{
+    if (style == u"medium" || style == u"mediumDashed")
+        return kLineMedium;
+    if (style == u"thick")
+        return kLineThick;
+    if (style == u"dashed" || style == u"dotted" || style == u"hair")
+        return kLineDashed;
+    if (style == u"double")
+        return kLineDouble;
+    return kLineThin;
+}
+
 Styles ReadStyles(const QByteArray& xml)
 {
     struct Font {
         std::string name;
         int size = 0;
         bool bold = false, italic = false, underline = false;
+        int32_t color = kNoColor;
+    };
+    struct Border {
+        int sides = 0, line = kLineThin;
+        int32_t color = kNoColor;
     };
     std::map<int, std::string> numFmts = BuiltInFormats();
     std::vector<Font> fonts;
+    std::vector<int32_t> fills;
+    std::vector<Border> borders;
     Styles st;
     QXmlStreamReader x(xml);
-    enum { None, InFonts, InCellXfs } where = None;
-    Font* font = nullptr;
+    enum { None, InFonts, InFills, InBorders, InCellXfs } where = None;
+    int side = 0; // the border side being read
     CellFormat* xf = nullptr;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isEndElement()) {
-            if (x.name() == u"fonts" || x.name() == u"cellXfs")
+            const QStringView n = x.name();
+            if (n == u"fonts" || n == u"cellXfs" || n == u"fills" || n == u"borders")
                 where = None;
+            if (n == u"left" || n == u"right" || n == u"top" || n == u"bottom")
+                side = 0;
             continue;
         }
         if (!x.isStartElement())
@@ -231,23 +418,44 @@ Styles ReadStyles(const QByteArray& xml)
             numFmts[a.value(QLatin1String("numFmtId")).toInt()] = S(a.value(QLatin1String("formatCode")));
         } else if (n == u"fonts") {
             where = InFonts;
+        } else if (n == u"fills") {
+            where = InFills;
+        } else if (n == u"borders") {
+            where = InBorders;
         } else if (n == u"cellXfs") {
             where = InCellXfs;
         } else if (where == InFonts && n == u"font") {
             fonts.emplace_back();
-            font = &fonts.back();
-        } else if (where == InFonts && font) {
+        } else if (where == InFonts && !fonts.empty()) {
+            Font& font = fonts.back();
             const bool off = a.hasAttribute(QLatin1String("val")) && (a.value(QLatin1String("val")) == u"0" || a.value(QLatin1String("val")) == u"false");
             if (n == u"b")
-                font->bold = !off;
+                font.bold = !off;
             else if (n == u"i")
-                font->italic = !off;
+                font.italic = !off;
             else if (n == u"u")
-                font->underline = a.value(QLatin1String("val")) != u"none";
+                font.underline = a.value(QLatin1String("val")) != u"none";
             else if (n == u"sz")
-                font->size = static_cast<int>(a.value(QLatin1String("val")).toDouble() * 20 + 0.5);
+                font.size = ClampedInt(a.value(QLatin1String("val")), 20, 0, 409 * 20);
             else if (n == u"name")
-                font->name = S(a.value(QLatin1String("val")));
+                font.name = S(a.value(QLatin1String("val")));
+            else if (n == u"color")
+                font.color = ReadColor(a);
+        } else if (where == InFills && n == u"fill") {
+            fills.push_back(kNoColor);
+        } else if (where == InFills && n == u"fgColor" && !fills.empty()) {
+            fills.back() = ReadColor(a);
+        } else if (where == InBorders && n == u"border") {
+            borders.emplace_back();
+        } else if (where == InBorders && !borders.empty() &&
+                   (n == u"left" || n == u"right" || n == u"top" || n == u"bottom")) {
+            side = n == u"left" ? kBorderLeft : n == u"right" ? kBorderRight : n == u"top" ? kBorderTop : kBorderBottom;
+            if (a.hasAttribute(QLatin1String("style")) && a.value(QLatin1String("style")) != u"none") {
+                borders.back().sides |= side;
+                borders.back().line = ReadLine(a.value(QLatin1String("style")));
+            }
+        } else if (where == InBorders && n == u"color" && side != 0 && !borders.empty()) {
+            borders.back().color = ReadColor(a);
         } else if (where == InCellXfs && n == u"xf") {
             st.xfs.emplace_back();
             xf = &st.xfs.back();
@@ -266,6 +474,19 @@ Styles ReadStyles(const QByteArray& xml)
                     xf->fontName = f.name;
                 if (f.size != d.size)
                     xf->fontSize = f.size;
+                xf->fontColor = f.color;
+            }
+            const int fillId = a.value(QLatin1String("fillId")).toInt();
+            if (fillId > 1 && fillId < static_cast<int>(fills.size())) // 0 and 1 are the reserved fills
+                xf->fillColor = fills[static_cast<size_t>(fillId)];
+            const int borderId = a.value(QLatin1String("borderId")).toInt();
+            if (borderId > 0 && borderId < static_cast<int>(borders.size())) {
+                const Border& b = borders[static_cast<size_t>(borderId)];
+                xf->borders = b.sides;
+                if (b.sides) {
+                    xf->borderLine = b.line;
+                    xf->borderColor = b.color;
+                }
             }
         } else if (where == InCellXfs && n == u"alignment" && xf) {
             const QStringView h = a.value(QLatin1String("horizontal"));
@@ -276,35 +497,55 @@ Styles ReadStyles(const QByteArray& xml)
     return st;
 }
 
-} // namespace
-
-Status LoadXlsx(Worksheet& ws, const fs::path& path)
+// One sheet part read into `out`; `error` names what is damaged.
+Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& strings, const Styles& styles,
+                    Worksheet& out, const fs::path& path)
 {
-    QByteArray sheetXml, stringsXml, stylesXml;
-    if (Status s = ReadPart(path, "xl/worksheets/sheet1.xml", sheetXml, true); !s)
-        return Status::Error("Cannot read " + path.string() + ": it is not a workbook");
-    ReadPart(path, "xl/sharedStrings.xml", stringsXml, false);
-    ReadPart(path, "xl/styles.xml", stylesXml, false);
-    const std::vector<std::string> strings = ReadSharedStrings(stringsXml);
-    const Styles styles = ReadStyles(stylesXml);
-
-    Worksheet out;
+    auto damaged = [&](const std::string& what) { return Status::Error("Cannot read " + path.string() + ": " + what); };
     QXmlStreamReader x(sheetXml);
     int row = 0, col = 0, style = 0;
     std::string type, value, formula;
-    bool inCell = false, hasFormula = false;
+    bool inCell = false, hasFormula = false, inRowBreaks = false, inColBreaks = false;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement()) {
             const auto a = x.attributes();
             const QStringView n = x.name();
             if (n == u"pane" && a.value(QLatin1String("state")).startsWith(u"frozen")) {
-                out.FrozenCols = static_cast<int>(a.value(QLatin1String("xSplit")).toDouble());
-                out.FrozenRows = static_cast<int>(a.value(QLatin1String("ySplit")).toDouble());
+                out.FrozenCols = ClampedInt(a.value(QLatin1String("xSplit")), 1, 0, kMaxCols - 1);
+                out.FrozenRows = ClampedInt(a.value(QLatin1String("ySplit")), 1, 0, kMaxRows - 1);
+            } else if (n == u"sheetView") {
+                auto flag = [&](const char* attr, bool& into) {
+                    if (a.hasAttribute(QLatin1String(attr)))
+                        into = a.value(QLatin1String(attr)) != u"0" && a.value(QLatin1String(attr)) != u"false";
+                };
+                flag("showGridLines", out.ViewOptions.gridlines);
+                flag("showRowColHeaders", out.ViewOptions.headings);
+                flag("showFormulas", out.ViewOptions.showFormulas);
+                flag("showZeros", out.ViewOptions.showZeros);
+            } else if (n == u"printOptions") {
+                out.ViewOptions.printGridlines = a.value(QLatin1String("gridLines")) == u"1";
+                out.ViewOptions.printHeadings = a.value(QLatin1String("headings")) == u"1";
+            } else if (n == u"row" && a.value(QLatin1String("hidden")) == u"1") {
+                if (const auto r = WholeNumber(a.value(QLatin1String("r")), 1, kMaxRows))
+                    out.SetRowsHidden(static_cast<int>(*r), static_cast<int>(*r), true);
+            } else if (n == u"col" && a.value(QLatin1String("hidden")) == u"1") {
+                const auto lo = WholeNumber(a.value(QLatin1String("min")), 1, kMaxCols);
+                const auto hi = WholeNumber(a.value(QLatin1String("max")), 1, 16384);
+                if (lo && hi)
+                    out.SetColsHidden(static_cast<int>(*lo), static_cast<int>(std::min<long long>(*hi, kMaxCols)), true);
+            } else if (n == u"rowBreaks") {
+                inRowBreaks = true;
+            } else if (n == u"colBreaks") {
+                inColBreaks = true;
+            } else if (n == u"brk" && (inRowBreaks || inColBreaks)) {
+                const int limit = inRowBreaks ? kMaxRows - 1 : kMaxCols - 1;
+                if (const auto id = WholeNumber(a.value(QLatin1String("id")), 1, limit))
+                    (inRowBreaks ? out.RowBreaks : out.ColBreaks).push_back(static_cast<int>(*id) + 1);
             } else if (n == u"c") {
                 const auto ref = ParseRef(S(a.value(QLatin1String("r"))));
                 if (!ref)
-                    return Status::Error("Cannot read " + path.string() + ": a cell has no valid reference");
+                    return damaged("a cell has no valid reference");
                 row = ref->first;
                 col = ref->second;
                 type = S(a.value(QLatin1String("t")));
@@ -321,13 +562,19 @@ Status LoadXlsx(Worksheet& ws, const fs::path& path)
             } else if (inCell && n == u"t") {
                 value += x.readElementText().toStdString(); // inline string
             }
+        } else if (x.isEndElement() && (x.name() == u"rowBreaks" || x.name() == u"colBreaks")) {
+            inRowBreaks = inColBreaks = false;
         } else if (x.isEndElement() && x.name() == u"c" && inCell) {
             inCell = false;
             if (hasFormula) {
                 out.SetFormula(row, col, formula);
             } else if (type == "s") {
-                const size_t i = static_cast<size_t>(std::stoul(value.empty() ? "0" : value));
-                out.SetText(row, col, i < strings.size() ? strings[i] : std::string());
+                // The index of a shared text: a whole number that names one of them.
+                const std::optional<long long> i =
+                    WholeNumber(QString::fromStdString(value), 0, static_cast<long long>(strings.size()) - 1);
+                if (!i)
+                    return damaged("cell " + RefText(row, col) + " names a shared text that does not exist");
+                out.SetText(row, col, strings[static_cast<size_t>(*i)]);
             } else if (type == "str" || type == "inlineStr" || type == "e") {
                 out.SetText(row, col, value);
             } else if (type == "b") {
@@ -341,16 +588,171 @@ Status LoadXlsx(Worksheet& ws, const fs::path& path)
         }
     }
     if (x.hasError())
-        return Status::Error("Cannot read " + path.string() + ": " + x.errorString().toStdString());
-    QByteArray objectsXml;
-    ReadPart(path, ObjectsPartName(1).c_str(), objectsXml, false);
-    if (!objectsXml.isEmpty())
-        if (const Status s = ReadDrawingXml(objectsXml.toStdString(), out.Objects); !s)
-            return Status::Error("Cannot read " + path.string() + ": " + s.message());
+        return damaged(x.errorString().toStdString());
+    std::sort(out.RowBreaks.begin(), out.RowBreaks.end());
+    std::sort(out.ColBreaks.begin(), out.ColBreaks.end());
+    return Status::Ok();
+}
+
+// "Sheet1!$A$1:$C$9", "'My sheet'!$1:$2" or "Sheet1!$A:$B": the sheet name and the reference.
+std::pair<std::string, std::string> SplitSheetRef(const std::string& text)
+{
+    const size_t bang = text.rfind('!');
+    if (bang == std::string::npos)
+        return {std::string(), text};
+    std::string sheet = text.substr(0, bang);
+    if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'') {
+        std::string un;
+        for (size_t i = 1; i + 1 < sheet.size(); ++i) {
+            un += sheet[i];
+            if (sheet[i] == '\'' && i + 2 < sheet.size() && sheet[i + 1] == '\'')
+                ++i;
+        }
+        sheet = un;
+    }
+    return {sheet, text.substr(bang + 1)};
+}
+
+// "$1:$2" (rows), "$A:$B" (columns) or nothing.
+std::optional<std::pair<int, int>> WholeLines(std::string ref, bool rows)
+{
+    ref.erase(std::remove(ref.begin(), ref.end(), '$'), ref.end());
+    const size_t colon = ref.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    auto one = [&](const std::string& t) -> std::optional<int> {
+        if (t.empty())
+            return std::nullopt;
+        if (rows) {
+            const auto v = WholeNumber(QString::fromStdString(t), 1, kMaxRows);
+            return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+        }
+        const auto r = ParseRef(t + "1");
+        return r ? std::optional<int>(r->second) : std::nullopt;
+    };
+    const auto a = one(ref.substr(0, colon)), b = one(ref.substr(colon + 1));
+    if (!a || !b)
+        return std::nullopt;
+    return std::pair{std::min(*a, *b), std::max(*a, *b)};
+}
+
+} // namespace
+
+Status LoadXlsx(Worksheet& ws, const fs::path& path)
+{
+    std::vector<Worksheet> book;
+    if (Status s = LoadXlsxBook(book, path); !s)
+        return s;
+    Worksheet out = std::move(book.front());
     out.TableName = ws.TableName;
-    out.Tag = kFileXlsx;
-    out.Modified = false;
     ws = std::move(out);
+    return Status::Ok();
+}
+
+Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path)
+{
+    const Status notBook = Status::Error("Cannot read " + path.string() + ": it is not a workbook");
+    QByteArray bookXml, relsXml, stringsXml, stylesXml;
+    ReadPart(path, "xl/workbook.xml", bookXml, false);
+    ReadPart(path, "xl/_rels/workbook.xml.rels", relsXml, false);
+    ReadPart(path, "xl/sharedStrings.xml", stringsXml, false);
+    ReadPart(path, "xl/styles.xml", stylesXml, false);
+    const std::vector<std::string> strings = ReadSharedStrings(stringsXml);
+    const Styles styles = ReadStyles(stylesXml);
+
+    // The sheets in tab order and the parts that hold them.
+    std::map<QString, QString> targets;
+    for (QXmlStreamReader x(relsXml); !x.atEnd();) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"Relationship")
+            targets[x.attributes().value(QLatin1String("Id")).toString()] = x.attributes().value(QLatin1String("Target")).toString();
+    }
+    struct Entry {
+        std::string name, part;
+    };
+    struct Defined {
+        std::string name, text;
+        int local = -1;
+    };
+    std::vector<Entry> entries;
+    std::vector<Defined> defined;
+    for (QXmlStreamReader x(bookXml); !x.atEnd();) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        const auto a = x.attributes();
+        if (x.name() == u"sheet") {
+            QString target = targets[a.value(QLatin1String("r:id")).toString()];
+            if (target.startsWith('/'))
+                target = target.mid(1);
+            else if (!target.isEmpty())
+                target = "xl/" + target;
+            entries.push_back({S(a.value(QLatin1String("name"))), target.toStdString()});
+        } else if (x.name() == u"definedName") {
+            Defined d;
+            d.name = S(a.value(QLatin1String("name")));
+            if (a.hasAttribute(QLatin1String("localSheetId")))
+                d.local = static_cast<int>(WholeNumber(a.value(QLatin1String("localSheetId")), 0, 4096).value_or(-2));
+            d.text = x.readElementText().toStdString();
+            defined.push_back(std::move(d));
+        }
+    }
+    if (entries.empty())
+        entries.push_back({"Sheet1", "xl/worksheets/sheet1.xml"}); // a workbook without its index part
+
+    std::vector<Worksheet> out;
+    for (const Entry& e : entries) {
+        QByteArray sheetXml;
+        if (e.part.empty() || !ReadPart(path, e.part.c_str(), sheetXml, true))
+            return out.empty() ? notBook : Status::Error("Cannot read " + path.string() + ": sheet \"" + e.name + "\" is missing");
+        Worksheet ws;
+        ws.Name = ValidSheetName(e.name) ? e.name : "Sheet" + std::to_string(out.size() + 1);
+        if (Status s = ReadSheetXml(sheetXml, strings, styles, ws, path); !s)
+            return s;
+        QByteArray objectsXml;
+        ReadPart(path, ObjectsPartName(static_cast<int>(out.size()) + 1).c_str(), objectsXml, false);
+        if (!objectsXml.isEmpty())
+            if (const Status s = ReadDrawingXml(objectsXml.toStdString(), ws.Objects); !s)
+                return Status::Error("Cannot read " + path.string() + ": " + s.message());
+        out.push_back(std::move(ws));
+    }
+    // Defined names: the print area and titles of a sheet, and the names of ranges.
+    for (const Defined& d : defined) {
+        const auto [sheetName, ref] = SplitSheetRef(d.text);
+        int at = d.local;
+        if (at < 0)
+            for (size_t i = 0; i < out.size(); ++i)
+                if (out[i].Name == sheetName)
+                    at = static_cast<int>(i);
+        if (at < 0 || at >= static_cast<int>(out.size()))
+            continue; // a name of another workbook or of no sheet: not one this program uses
+        Worksheet& ws = out[static_cast<size_t>(at)];
+        if (d.name == "_xlnm.Print_Area") {
+            if (const auto r = ParseRange(ref))
+                ws.PrintArea = *r;
+        } else if (d.name == "_xlnm.Print_Titles") {
+            // Columns, rows, or both separated by a comma.
+            std::string rest = d.text;
+            for (size_t start = 0; start <= rest.size();) {
+                const size_t comma = rest.find(',', start);
+                const std::string piece = SplitSheetRef(rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start)).second;
+                if (const auto rows = WholeLines(piece, true))
+                    ws.PrintTitleRows = rows;
+                else if (const auto cols = WholeLines(piece, false))
+                    ws.PrintTitleCols = cols;
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
+            }
+        } else if (const auto r = ParseRange(ref); r && ValidRangeName(d.name)) {
+            ws.DefineName(d.name, *r);
+        }
+    }
+    for (Worksheet& ws : out) {
+        ws.Tag = kFileXlsx;
+        ws.Modified = false;
+    }
+    sheets = std::move(out);
     return Status::Ok();
 }
 
@@ -470,6 +872,31 @@ Status LoadSheetFile(Worksheet& ws, const fs::path& path, int& type)
     type = FileTypeOf(path);
     Status s = type == kFileCsv ? LoadCsv(ws, path) : LoadXlsx(ws, path);
     return s;
+}
+
+Status SaveBookFile(const std::vector<const Worksheet*>& sheets, const fs::path& path, int type)
+{
+    if (type == kFileCsv) {
+        if (sheets.size() != 1)
+            return Status::Error("Cannot write " + path.string() +
+                                 ": a CSV file holds one sheet; save a workbook of several sheets as .xlsx");
+        return SaveCsv(*sheets.front(), path);
+    }
+    return SaveXlsxBook(sheets, path);
+}
+
+Status LoadBookFile(std::vector<Worksheet>& sheets, const fs::path& path, int& type)
+{
+    type = FileTypeOf(path);
+    if (type == kFileCsv) {
+        Worksheet ws;
+        if (Status s = LoadCsv(ws, path); !s)
+            return s;
+        sheets.clear();
+        sheets.push_back(std::move(ws));
+        return Status::Ok();
+    }
+    return LoadXlsxBook(sheets, path);
 }
 
 } // namespace kel::sheet

@@ -1,9 +1,13 @@
 #pragma once
-// Worksheet files: the office workbook format (.xlsx: values, formulas, number formats, fonts,
-// alignment and frozen panes of one sheet) and comma-separated text (.csv: the shown values of
-// the cells). Writing goes to a temporary file that replaces the target only when complete.
+// Worksheet files: the office workbook format (.xlsx: every sheet of a workbook with its values,
+// formulas, number formats, fonts, colours, borders, alignment, frozen panes, hidden rows and
+// columns, defined names, page breaks, print area and titles, gridlines and zero display) and
+// comma-separated text (.csv: the shown values of one sheet's cells). Writing goes to a temporary
+// file that replaces the target only when complete. A damaged file is refused with a message that
+// names it; nothing of it is taken.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/status.h"
 #include "sheet/worksheet.h"
@@ -25,6 +29,14 @@ FileType FileTypeOf(const std::filesystem::path& path);
 
 Status SaveXlsx(const Worksheet& ws, const std::filesystem::path& path);
 Status LoadXlsx(Worksheet& ws, const std::filesystem::path& path);
+// A workbook of several sheets, in tab order; each sheet's Name is its tab. Sheet names must be
+// distinct (ValidSheetName); reading gives at least one sheet.
+Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const std::filesystem::path& path);
+Status LoadXlsxBook(std::vector<Worksheet>& sheets, const std::filesystem::path& path);
+
+// Whether `name` may name a sheet of a workbook: 1 to 31 characters, none of []:*?/\ and not
+// starting or ending with an apostrophe.
+bool ValidSheetName(const std::string& name);
 Status SaveCsv(const Worksheet& ws, const std::filesystem::path& path);
 Status LoadCsv(Worksheet& ws, const std::filesystem::path& path);
 
@@ -32,6 +44,10 @@ Status LoadCsv(Worksheet& ws, const std::filesystem::path& path);
 Status SaveSheetFile(const Worksheet& ws, const std::filesystem::path& path, int type);
 // Reads the file into `ws` (replacing what it held) and returns its type in `type`.
 Status LoadSheetFile(Worksheet& ws, const std::filesystem::path& path, int& type);
+// The same for a whole workbook. CSV holds one sheet: saving a workbook of several sheets as CSV
+// is refused with a message (nothing is written).
+Status SaveBookFile(const std::vector<const Worksheet*>& sheets, const std::filesystem::path& path, int type);
+Status LoadBookFile(std::vector<Worksheet>& sheets, const std::filesystem::path& path, int& type);
 
 // CSV text of the used area and the reading of one.
 std::string CsvText(const Worksheet& ws);

@@ -1,6 +1,7 @@
 #pragma once
 // The dialog service of a window test: it answers every question and file dialog as the test
 // sets it up, and keeps what the windows said.
+#include <QPrinter>
 #include <QString>
 #include <algorithm>
 #include <string>
@@ -42,6 +43,17 @@ struct FakeDialogs : DialogService {
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
+    QString printPath; // the print dialog's answer: print to this PDF file; empty: cancelled
+    int printDialogs = 0;
+    bool choosePrinter(QWidget*, QPrinter& printer) override
+    {
+        ++printDialogs;
+        if (printPath.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printPath);
+        return true;
+    }
 
     std::string last() const { return messages.empty() ? std::string() : messages.back(); }
     bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }

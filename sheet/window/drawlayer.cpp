@@ -117,6 +117,7 @@ DrawLayer::DrawLayer(SheetPage& page) : QWidget(page.ss), page_(page), view_(pag
 {
     page.objectCount = [this] { return static_cast<int>(ws_.Objects.Objects().size()); };
     page.selectedObjectCount = [this] { return ws_.Objects.SelectedCount(); };
+    page.deleteSelectedObjects = [this] { DeleteObjects(); };
     page.selectedObjectType = [this] {
         const std::optional<int> id = ws_.Objects.FirstSelected();
         return id ? static_cast<int>(ws_.Objects.Find(*id)->kind) : 0;

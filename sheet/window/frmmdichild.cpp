@@ -102,6 +102,11 @@ SheetPage& frmMDIChild::addPage(int at, sheet::Worksheet ws)
     view->viewport()->installEventFilter(this);
     // Made after the filter above, the drawing layer sees the mouse first.
     page->draw = new DrawLayer(*page);
+    page->draw->objectDrawn = [this] {
+        // The insert mode has ended: no drawing tool stays pressed.
+        frame_.EnableDrawBar("C", false);
+        frame_.SetPressed("BBar", "Chart", false);
+    };
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, page] {
         if (tabs->currentWidget() == page)
             ss_SelChange();

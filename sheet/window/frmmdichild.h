@@ -44,6 +44,8 @@ public:
     std::function<int()> objectCount;
     std::function<int()> selectedObjectCount;
     std::function<int()> selectedObjectType;
+    // Removes the selected objects (Edit > Delete Object).
+    std::function<void()> deleteSelectedObjects;
 
     // Object-insert mode (0 cells, 1 line, 2 rectangle, 3 oval, 4 arc, 5 chart, 7 button,
     // 8 polygon, 9 check box, 10 drop-down list box) and polygon point editing (0 or 1), set by

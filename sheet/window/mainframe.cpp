@@ -21,6 +21,14 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QIcon>
+#include <QPixmap>
+#include <tuple>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -32,8 +40,10 @@
 
 #include "base/vbnum.h"
 #include "platform/dialogs.h"
+#include "sheet/printlayout.h"
 #include "sheet/sheetfile.h"
 #include "sheet/sheetstate.h"
+#include "sheet/window/drawlayer.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/sheetmodel.h"
 #include "state/programstate.h"
@@ -47,8 +57,6 @@ namespace {
 MainFrame* g_frame = nullptr;
 MainFrame::Hooks g_hooks;
 
-constexpr const char* kNoDrawing = "Drawing objects on worksheets are not available yet.";
-constexpr const char* kNotAvailable = "This worksheet command is not available yet.";
 
 const char* const kFormatTools[] = {"miLeft", "miRight", "miCenter", "Across", "miBold",
                                     "miItalic", "miUnderline", "miFont", "miFontSize"};
@@ -173,9 +181,6 @@ void MainFrame::BuildBars()
     addTools(BBar, {{"DiDoraz", "DiDoraz", "Customizable Charts", true}, {"Help", "&Help", "Help", true}});
     for (const char* k : {"Format Painter", "Chart", "Draw"})
         Tool("BBar", k)->setCheckable(true);
-    // Chart objects inside a worksheet are drawing objects.
-    Tool("BBar", "Chart")->setEnabled(false);
-    Tool("BBar", "Chart")->setToolTip(kNoDrawing);
 
     EBar = addToolBar("Formatting");
     EBar->setObjectName("EBar");
@@ -197,7 +202,9 @@ void MainFrame::BuildBars()
                     {"Across", "Across", "Center Across Columns", false},
                     {"Currency Style", "$", "Currency Style", true},
                     {"Percent Style", "%", "Percent Style", false},
-                    {"Comma Style", ",", "Comma Style", false}});
+                    {"Comma Style", ",", "Comma Style", false},
+                    {"Border Style", "Border Style", "Border Style", true},
+                    {"Cell Color", "Cell Color", "Cell Color", false}});
     for (const char* k : {"miBold", "miItalic", "miUnderline", "miLeft", "miCenter", "miRight", "Across"})
         Tool("EBar", k)->setCheckable(true);
     connect(miFont, &QComboBox::currentTextChanged, this, [this] { BBarBoxChange("miFont"); });
@@ -303,11 +310,11 @@ void MainFrame::BuildMenus()
     addItems(insert, {{"mnuInsertCells", "C&ells...", "", 0},
                       {"mnuInsertRows", "&Rows", "", 0},
                       {"mnuInsertColumns", "&Columns", "", 0},
-                      {"mnuInsertWorksheet", "&Worksheet", "", 1},
-                      {"mnuInsertChart", "C&hart", "", 1},
+                      {"mnuInsertWorksheet", "&Worksheet", "", 0},
+                      {"mnuInsertChart", "C&hart", "", 0},
                       {"mnuInsertSep1", "-", "", 0},
-                      {"mnuInsertPageBreak", "Page &Break", "", 1},
-                      {"mnuInsertName", "&Name...", "", 1},
+                      {"mnuInsertPageBreak", "Page &Break", "", 0},
+                      {"mnuInsertName", "&Name...", "", 0},
                       {"mnuInsertSep2", "-", "", 0}});
     QMenu* drawing = addMenu(insert, "mnuInsertDrawingObject", "&Drawing Object");
     QMenu* forms = addMenu(insert, "mnuInsertFormsObject", "&Forms Object");
@@ -328,9 +335,9 @@ void MainFrame::BuildMenus()
                    {"mnuFormatColumnUnhide", "&Unhide", "", 0},
                    {"mnuFormatColumnDefaultWdt", "&Default Width...", "", 0}});
     QMenu* sheetMenu = addMenu(format, "mnuFormatSheet", "S&heet");
-    addItems(sheetMenu, {{"mnuFormatSheetProperties", "&Properties...", "", 1}, {"mnuFormatSheetProtection", "P&rotection", "", 3}});
+    addItems(sheetMenu, {{"mnuFormatSheetProperties", "&Properties...", "", 0}, {"mnuFormatSheetProtection", "P&rotection", "", 3}});
     QMenu* printing = addMenu(format, "mnuFormatPrinting", "&Printing");
-    addItems(printing, {{"mnuFormatPrintArea", "Set Print &Area", "", 1}, {"mnuFormatPrintTitles", "Set Print &Titles", "", 1}});
+    addItems(printing, {{"mnuFormatPrintArea", "Set Print &Area", "", 0}, {"mnuFormatPrintTitles", "Set Print &Titles", "", 0}});
     addItems(format, {{"mnuFormatSep1", "-", "", 0},
                       {"mnuFormatFreezePanes", "&Freeze Panes", "", 1},
                       {"mnuFormatDefaultFont", "&Default Font...", "", 0},
@@ -340,7 +347,7 @@ void MainFrame::BuildMenus()
                       {"mnuFormatSendToBack", "&Send To Back", "", 1}});
     connect(format, &QMenu::aboutToShow, this, [this] { FormatMenuOpening(); });
     QMenu* tools = addMenu(nullptr, "mnuTools", "&Tools");
-    addItems(tools, {{"mnuToolsRecalc", "Recalc", "F9", 0}, {"mnuToolsOptions", "&Options...", "", 1}});
+    addItems(tools, {{"mnuToolsRecalc", "Recalc", "F9", 0}, {"mnuToolsOptions", "&Options...", "", 0}});
     QMenu* window = addMenu(nullptr, "mnuWindow", "&Window");
     addItems(window, {{"mnuWindowNew", "&New Window", "", 0},
                       {"mnuWindowCascade", "&Cascade", "", 0},
@@ -349,17 +356,6 @@ void MainFrame::BuildMenus()
     QAction* help = menuBar()->addAction("&Help");
     help->setObjectName("mnuHelp");
     connect(help, &QAction::triggered, this, [this] { MenuCommand("mnuHelp"); });
-    // Commands whose dialogs this worksheet does not have.
-    for (const char* n : {"mnuEditPasteSpecial", "mnuEditDeleteSheet", "mnuInsertWorksheet", "mnuInsertPageBreak",
-                          "mnuInsertName", "mnuFormatSheetProperties", "mnuFormatPrintArea", "mnuFormatPrintTitles",
-                          "mnuToolsOptions", "mnuEditPolygonPoints", "mnuEditSelectAllObjects", "mnuFormatObject",
-                          "mnuFormatBringToFront", "mnuFormatSendToBack", "mnuInsertChart", "mnuInsertCancel"})
-        if (QAction* a = Item(n))
-            a->setToolTip(std::string(n).find("Object") != std::string::npos || std::string(n).find("Polygon") != std::string::npos ||
-                                  std::string(n).find("Front") != std::string::npos || std::string(n).find("Back") != std::string::npos ||
-                                  std::string(n).find("Chart") != std::string::npos || std::string(n).find("Cancel") != std::string::npos
-                              ? kNoDrawing
-                              : kNotAvailable);
     for (QMenu* m : menuBar()->findChildren<QMenu*>())
         m->setToolTipsVisible(true);
 }
@@ -442,22 +438,9 @@ void MainFrame::OpenSheet()
                                                 "Worksheets (*.xlsx *.csv);;All files (*)");
     if (path.isEmpty())
         return;
-    frmMDIChild* child = nullptr;
-    try {
-        child = new frmMDIChild(*this);
-    } catch (const std::exception&) {
-        ShowMessage("Unable to load " + path.toStdString(), this);
+    frmMDIChild* child = ReadBook(path.toStdString());
+    if (!child)
         return;
-    }
-    int type = 0;
-    sheet::Worksheet& ws = child->sheet();
-    if (!sheet::LoadSheetFile(ws, path.toStdString(), type)) {
-        delete child;
-        ShowMessage("Unable to load " + path.toStdString(), this);
-        return;
-    }
-    child->SetFile(path.toStdString(), type);
-    child->SetModified(false);
     QMdiSubWindow* sub = mdi->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
@@ -475,11 +458,7 @@ void MainFrame::SaveSheet()
         SaveSheetAs(c);
         return;
     }
-    if (!sheet::SaveSheetFile(ws, ws.TableName, ws.Tag)) {
-        ShowMessage("Unable to save " + ws.TableName, this);
-        return;
-    }
-    ws.Modified = false;
+    WriteBook(*c, ws.TableName, ws.Tag, "Unable to save ");
 }
 
 int MainFrame::SaveSheetAs(frmMDIChild* child)
@@ -493,19 +472,15 @@ int MainFrame::SaveSheetAs(frmMDIChild* child)
     std::filesystem::path path = chosen.toStdString();
     if (path.extension().empty())
         path += ".xlsx"; // the workbook format is the one offered first
-    const int type = sheet::FileTypeOf(path);
-    sheet::Worksheet& ws = c->sheet();
-    if (const Status s = sheet::SaveSheetFile(ws, path, type); !s) {
-        ShowMessage("Unable to write " + path.string(), this);
-        return 0;
-    }
-    c->SetFile(path.string(), type);
-    c->SetModified(false);
+    WriteBook(*c, path.string(), sheet::FileTypeOf(path), "Unable to write ");
     return 0;
 }
 
 void MainFrame::SheetClear()
 {
+    // With graphical objects selected, clearing removes them.
+    if (DrawLayer* layer = ActiveLayer(); layer && layer->DeleteObjects())
+        return;
     if (frmMDIChild* c = ActiveChild()) {
         c->sheet().Clear(c->sheet().Selection(), 1);
         c->Refresh();
@@ -669,8 +644,7 @@ void MainFrame::EnableEditButtons(const std::string& kind, bool value)
         }
         QAction* a = Tool("BBar", k);
         if (kind == "E") {
-            if (std::string(k) != "Chart")
-                a->setEnabled(value);
+            a->setEnabled(value);
         } else if (a->isCheckable()) {
             a->setChecked(value);
         }
@@ -688,9 +662,14 @@ void MainFrame::Timer1_Timer()
         EnableDrawBar("C", false);
         return;
     }
-    EnableFormatBar("E", true);
-    for (const char* k : {"Sum", "SortA", "SortD"})
-        Tool("BBar", k)->setEnabled(true);
+    if (SelectedObjects() == 1) {
+        for (const char* k : {"Sum", "SortA", "SortD"})
+            Tool("BBar", k)->setEnabled(false);
+    } else {
+        EnableFormatBar("E", true);
+        for (const char* k : {"Sum", "SortA", "SortD"})
+            Tool("BBar", k)->setEnabled(true);
+    }
     const bool canPaste = !QApplication::clipboard()->text().isEmpty();
     Tool("BBar", "miPaste")->setEnabled(canPaste);
 }
@@ -745,9 +724,9 @@ void MainFrame::BBarCommand(const std::string& key)
     } else if (key == "save") {
         SaveSheet();
     } else if (key == "print") {
-        PrintSheet(false);
+        FilePrint(false);
     } else if (key == "printpreview") {
-        PrintSheet(true);
+        PrintPreview();
     } else if (key == "miCut") {
         SheetCut();
     } else if (key == "clear") {
@@ -758,11 +737,11 @@ void MainFrame::BBarCommand(const std::string& key)
     } else if (key == "miPaste") {
         SheetPaste();
     } else if (key == "Delete") {
-        DeleteCommand();
+        DeleteDialog();
     } else if (key == "Insert") {
-        MenuCommand("mnuInsertCells");
+        InsertDialog();
     } else if (key == "Format Cells") {
-        FormatCellsDialog();
+        FormatCellsDialog(kAllPages);
     } else if (key == "Format Painter") {
         FormatPainter();
     } else if (key == "Sum") {
@@ -777,7 +756,12 @@ void MainFrame::BBarCommand(const std::string& key)
         const char* f = key == "Currency Style" ? sheet::kCurrencyFormat : key == "Percent Style" ? sheet::kPercentFormat : sheet::kCommaFormat;
         c->sheet().ChangeFormat(c->sheet().Selection(), [f](sheet::CellFormat& x) { x.numberFormat = f; });
         c->Refresh();
+    } else if (key == "Border Style") {
+        FormatCellsDialog(kBorderPage);
+    } else if (key == "Cell Color") {
+        FormatCellsDialog(kColorPage);
     } else {
+        DrawingCommand(key);
         MenuItems(key);
     }
     focus();
@@ -825,9 +809,16 @@ void MainFrame::AutoSum()
         return;
     }
     // Both neighbours empty: the user completes the sum in the cell.
+    // Both neighbours empty: the cell's editor opens on "=Sum()" for the user to type the range;
+    // the cell is unchanged until the entry is completed.
     const QModelIndex at = c->model().index(c->sheet().ActiveRow() - 1, c->sheet().ActiveCol() - 1);
     c->ss->setCurrentIndex(at);
     c->ss->edit(at);
+    const QList<QLineEdit*> editors = c->ss->viewport()->findChildren<QLineEdit*>();
+    if (!editors.isEmpty()) {
+        editors.back()->setText("=Sum()");
+        editors.back()->setCursorPosition(5);
+    }
 }
 
 void MainFrame::Sort(int key)
@@ -911,7 +902,11 @@ void MainFrame::BBarBoxChange(const std::string& key)
 void MainFrame::MenuItems(const std::string& key)
 {
     static const std::pair<const char*, const char*> map[] = {
+        {"Paste Special", "mnuEditPasteSpecial"},
         {"Copy Cell Format", "mnuEditCopyCellFormat"},
+        {"Polygon Points", "mnuEditPolygonPoints"},
+        {"Select all Objects", "mnuEditSelectAllObjects"},
+        {"Delete Sheet", "mnuEditDeleteSheet"},
         {"Down", "mnuEditFillDown"},
         {"Right", "mnuEditFillRight"},
         {"CAll", "mnuEditClearAll"},
@@ -928,6 +923,11 @@ void MainFrame::MenuItems(const std::string& key)
         {"Cells", "mnuInsertCells"},
         {"Rows", "mnuInsertRows"},
         {"Columns", "mnuInsertColumns"},
+        {"Worksheet", "mnuInsertWorksheet"},
+        {"Chart", "mnuInsertChart"},
+        {"miPageBreak", "mnuInsertPageBreak"},
+        {"Name", "mnuInsertName"},
+        {"Cancel Insert Object", "mnuInsertCancel"},
         {"FCells", "mnuFormatCells"},
         {"Height", "mnuFormatRowHeight"},
         {"Hide", "mnuFormatRowHide"},
@@ -940,8 +940,13 @@ void MainFrame::MenuItems(const std::string& key)
         {"CUnhide", "mnuFormatColumnUnhide"},
         {"Freeze Panes", "mnuFormatFreezePanes"},
         {"Default Font", "mnuFormatDefaultFont"},
+        {"Object", "mnuFormatObject"},
         {"Protection", "mnuFormatSheetProtection"},
+        {"Properties", "mnuFormatSheetProperties"},
+        {"Set Print Area", "mnuFormatPrintArea"},
+        {"Set Print Title", "mnuFormatPrintTitles"},
         {"Recalc", "mnuToolsRecalc"},
+        {"Options", "mnuToolsOptions"},
         {"New Window", "mnuWindowNew"},
     };
     for (const auto& [k, item] : map)
@@ -954,37 +959,71 @@ void MainFrame::MenuItems(const std::string& key)
 // ---------------------------------------------------------------------------------------------
 // Menu commands
 
+int MainFrame::SelectedObjects() const
+{
+    frmMDIChild* c = ActiveChild();
+    return c && c->page().selectedObjectCount ? c->page().selectedObjectCount() : 0;
+}
+
+bool MainFrame::SheetHasObjects() const
+{
+    frmMDIChild* c = ActiveChild();
+    return c && c->page().objectCount && c->page().objectCount() > 0;
+}
+
+bool MainFrame::CanPasteSpecial() const
+{
+    // Cells copied here paste their values, formulas or formats; text from elsewhere pastes as
+    // values.
+    return !QApplication::clipboard()->text().isEmpty();
+}
+
 void MainFrame::EditMenuOpening()
 {
     frmMDIChild* c = ActiveChild();
     if (!c)
         return;
     Item("mnuEditPast")->setEnabled(!QApplication::clipboard()->text().isEmpty());
-    // A sheet holds no drawing objects: the cell layout.
-    for (const char* n : {"mnuEditFind", "mnuEditReplace", "mnuEditSort", "mnuEditCopyCellFormat"})
-        Item(n)->setEnabled(true);
-    const sheet::Range r = c->sheet().Selection();
+    Item("mnuEditPasteSpecial")->setEnabled(CanPasteSpecial());
+    // One sheet is selected: the one on view.
+    Item("mnuEditDeleteSheet")->setEnabled(true);
+    const int n = SelectedObjects();
+    Item("mnuEditSelectAllObjects")->setEnabled(true);
     QAction* del = Item("mnuEditDelete");
-    del->setEnabled(true);
-    const bool wholeCols = r.r1 == 1 && r.r2 == sheet::kMaxRows;
-    const bool wholeRows = r.c1 == 1 && r.c2 == sheet::kMaxCols;
-    if (wholeCols && wholeRows)
+    if (SheetHasObjects()) {
+        deleteCaption_ = "&Delete Object";
+        del->setText(QString::fromStdString(deleteCaption_));
+        for (const char* i : {"mnuEditPolygonPoints", "mnuEditFind", "mnuEditReplace", "mnuEditSort", "mnuEditCopyCellFormat"})
+            Item(i)->setEnabled(false);
+        if (n == 1)
+            Item("mnuEditPolygonPoints")->setEnabled(c->page().selectedObjectType && c->page().selectedObjectType() == 8);
+        return;
+    }
+    Item("mnuEditSelectAllObjects")->setEnabled(false);
+    Item("mnuEditPolygonPoints")->setEnabled(false);
+    for (const char* i : {"mnuEditDelete", "mnuEditFind", "mnuEditReplace", "mnuEditSort", "mnuEditCopyCellFormat"})
+        Item(i)->setEnabled(true);
+    const sheet::Range r = c->sheet().Selection();
+    const bool wholeCols = r.r2 == sheet::kMaxRows;
+    const bool wholeRows = r.c2 == sheet::kMaxCols;
+    if (wholeCols && wholeRows) {
         del->setEnabled(false);
-    else if (wholeCols)
-        deleteCaption_ = "&Delete Columns";
-    else if (wholeRows)
-        deleteCaption_ = "&Delete Rows";
-    else
-        deleteCaption_ = "&Delete...";
+        return;
+    }
+    deleteCaption_ = wholeCols ? "&Delete Columns" : wholeRows ? "&Delete Rows" : "&Delete...";
     del->setText(QString::fromStdString(deleteCaption_));
 }
 
 void MainFrame::InsertMenuOpening()
 {
-    if (!IsSheetActive())
+    frmMDIChild* c = ActiveChild();
+    if (!c)
         return;
-    for (const char* n : {"mnuInsertCells", "mnuInsertRows", "mnuInsertColumns"})
-        Item(n)->setEnabled(true);
+    if (c->page().Mode != 0)
+        Item("mnuInsertCancel")->setEnabled(true);
+    const bool cells = SelectedObjects() <= 0;
+    for (const char* n : {"mnuInsertCells", "mnuInsertRows", "mnuInsertColumns", "mnuInsertPageBreak"})
+        Item(n)->setEnabled(cells);
 }
 
 void MainFrame::FormatMenuOpening()
@@ -994,10 +1033,13 @@ void MainFrame::FormatMenuOpening()
         return;
     QAction* freeze = Item("mnuFormatFreezePanes");
     freeze->setText(ws->FrozenRows <= 0 && ws->FrozenCols <= 0 ? "&Freeze Panes" : "Un&freeze Panes");
+    const bool objects = SelectedObjects() > 0;
     for (const char* n : {"mnuFormatCells", "mnuFormatRowHeight", "mnuFormatRowHide", "mnuFormatRowUnhide",
                           "mnuFormatColumnWidth", "mnuFormatColumnAutoFit", "mnuFormatColumnHide",
                           "mnuFormatColumnUnhide", "mnuFormatFreezePanes"})
-        Item(n)->setEnabled(true);
+        Item(n)->setEnabled(!objects);
+    for (const char* n : {"mnuFormatObject", "mnuFormatBringToFront", "mnuFormatSendToBack"})
+        Item(n)->setEnabled(objects);
 }
 
 void MainFrame::DeleteCommand()
@@ -1009,19 +1051,46 @@ void MainFrame::DeleteCommand()
         ws.DeleteRows(r.r1, r.r2 - r.r1 + 1);
     } else if (deleteCaption_ == "&Delete Columns") {
         ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
-    } else {
-        bool ok = false;
-        const QString what = QInputDialog::getItem(this, "Delete", "Delete:", {"Entire rows", "Entire columns"}, 0, false, &ok);
-        if (!ok)
-            return;
-        if (what == "Entire rows")
-            ws.DeleteRows(r.r1, r.r2 - r.r1 + 1);
-        else
-            ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
+    } else if (deleteCaption_ == "&Delete Object") {
+        if (c->page().deleteSelectedObjects)
+            c->page().deleteSelectedObjects();
+    } else if (deleteCaption_ == "&Delete...") {
+        DeleteDialog();
     }
     c->Refresh();
 }
 
+void MainFrame::SetInsertMode(int mode, const std::string& bar, const std::string& tool)
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    c->page().Mode = mode;
+    SetPressed(bar, tool, mode != 0);
+}
+
+void MainFrame::DrawingCommand(const std::string& key)
+{
+    static const std::pair<const char*, int> modes[] = {{"Line", 1}, {"Rectangle", 2}, {"Oval", 3},    {"Arc", 4},
+                                                        {"Chart", 5}, {"Button", 7},    {"Polygon", 8}, {"Checkbox", 9},
+                                                        {"Listbox", 10}};
+    frmMDIChild* c = ActiveChild();
+    for (const auto& [k, mode] : modes) {
+        if (key != k)
+            continue;
+        const std::string bar = key == "Chart" ? "BBar" : "DBar";
+        if (c->page().Mode != mode) {
+            for (const char* t : kDrawTools)
+                SetPressed("DBar", t, false);
+            SetPressed(bar, key, false);
+            c->page().Mode = mode;
+        } else {
+            SetPressed(bar, key, false);
+            c->page().Mode = 0;
+        }
+        return;
+    }
+}
 void MainFrame::FreezePanes()
 {
     frmMDIChild* c = ActiveChild();
@@ -1097,75 +1166,713 @@ void MainFrame::GoToDialog()
     c->ss->scrollTo(c->model().index(r->r1 - 1, r->c1 - 1));
 }
 
-void MainFrame::FormatCellsDialog()
+namespace {
+
+// OK and Cancel under a dialog's form.
+void AddButtons(QDialog& d, QFormLayout* form)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    buttons->setObjectName("buttons");
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+}
+
+// A group of radio buttons, the first checked; returns the index of the checked one.
+QList<QRadioButton*> AddChoices(QDialog& d, QFormLayout* form, std::initializer_list<std::pair<const char*, const char*>> items)
+{
+    QList<QRadioButton*> out;
+    for (const auto& [name, caption] : items) {
+        auto* b = new QRadioButton(caption, &d);
+        b->setObjectName(name);
+        form->addRow(b);
+        out.push_back(b);
+    }
+    out.front()->setChecked(true);
+    return out;
+}
+
+int Checked(const QList<QRadioButton*>& buttons)
+{
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->isChecked())
+            return i;
+    return 0;
+}
+
+// The colours the colour lists offer, after "Automatic" (no colour of the cell's own).
+const std::pair<const char*, int32_t> kColours[] = {
+    {"Black", 0x000000}, {"White", 0xFFFFFF},  {"Red", 0xFF0000},    {"Green", 0x008000},  {"Blue", 0x0000FF},
+    {"Yellow", 0xFFFF00}, {"Magenta", 0xFF00FF}, {"Cyan", 0x00FFFF},  {"Gray", 0x808080},   {"Silver", 0xC0C0C0},
+    {"Maroon", 0x800000}, {"Olive", 0x808000},  {"Navy", 0x000080},   {"Purple", 0x800080}, {"Teal", 0x008080},
+    {"Lime", 0x00FF00},
+};
+
+QComboBox* ColourBox(QDialog& d, const char* name, int32_t current)
+{
+    auto* box = new QComboBox(&d);
+    box->setObjectName(name);
+    box->addItem("Automatic", QVariant::fromValue<int>(sheet::kNoColor));
+    for (const auto& [caption, rgb] : kColours) {
+        QPixmap swatch(12, 12);
+        swatch.fill(QColor(QRgb(0xFF000000u | static_cast<uint32_t>(rgb))));
+        box->addItem(QIcon(swatch), caption, QVariant::fromValue<int>(rgb));
+    }
+    const int at = box->findData(QVariant::fromValue<int>(current));
+    if (at >= 0) {
+        box->setCurrentIndex(at);
+    } else {
+        // A colour read from a file that the list does not name.
+        box->addItem(QString("#%1").arg(current, 6, 16, QChar('0')), QVariant::fromValue<int>(current));
+        box->setCurrentIndex(box->count() - 1);
+    }
+    return box;
+}
+
+// "1:2" or "3" (rows), "A:B" or "C" (columns): the lines named, or nothing.
+std::optional<std::pair<int, int>> ParseLines(const QString& text, bool rows)
+{
+    const QStringList parts = text.trimmed().remove('$').split(':');
+    if (parts.isEmpty() || parts.size() > 2)
+        return std::nullopt;
+    std::vector<int> v;
+    for (const QString& p : parts) {
+        if (rows) {
+            bool ok = false;
+            const int r = p.trimmed().toInt(&ok);
+            if (!ok || r < 1 || r > sheet::kMaxRows)
+                return std::nullopt;
+            v.push_back(r);
+        } else {
+            const auto ref = sheet::ParseRef(p.trimmed().toStdString() + "1");
+            if (!ref || p.trimmed().isEmpty() || p.trimmed().at(0).isDigit())
+                return std::nullopt;
+            v.push_back(ref->second);
+        }
+    }
+    return std::pair{std::min(v.front(), v.back()), std::max(v.front(), v.back())};
+}
+
+QString LinesText(const std::optional<std::pair<int, int>>& lines, bool rows)
+{
+    if (!lines)
+        return QString();
+    auto one = [rows](int v) { return QString::fromStdString(rows ? std::to_string(v) : sheet::ColumnName(v)); };
+    return one(lines->first) + ":" + one(lines->second);
+}
+
+QString RangeText(const sheet::Range& r)
+{
+    return QString::fromStdString(sheet::RefText(r.r1, r.c1) + ":" + sheet::RefText(r.r2, r.c2));
+}
+
+} // namespace
+
+void MainFrame::PasteSpecialDialog()
 {
     frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    const std::string text = QApplication::clipboard()->text().toStdString();
+    if (text.empty()) {
+        ShowMessage("The clipboard holds nothing to paste.", this);
+        return;
+    }
+    QDialog d(this);
+    d.setObjectName("dlgPasteSpecial");
+    d.setWindowTitle("Paste Special");
+    auto* form = new QFormLayout(&d);
+    const auto what = AddChoices(d, form, {{"optAll", "&All"}, {"optValues", "&Values"}, {"optFormulas", "F&ormulas"}, {"optFormats", "Forma&ts"}});
+    AddButtons(d, form);
+    if (d.exec() != QDialog::Accepted)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    const auto kind = static_cast<sheet::Worksheet::PasteWhat>(Checked(what));
+    // Cells copied here keep their formulas, values and formats apart; other text is values only.
+    sheet::Worksheet::Clip clip;
+    if (clip_ && text == clipText_) {
+        clip = *clip_;
+    } else {
+        if (kind == sheet::Worksheet::kPasteFormats) {
+            ShowMessage("The clipboard holds no cell formats to paste.", this);
+            return;
+        }
+        sheet::Worksheet scratch;
+        const sheet::Range r = scratch.PasteText(1, 1, text);
+        clip = scratch.CopyCells(r);
+    }
+    const sheet::Range done = ws.PasteSpecial(ws.ActiveRow(), ws.ActiveCol(), clip, kind);
+    ws.SetSelection(done);
+    c->Refresh();
+    c->ShowSelection();
+}
+
+void MainFrame::InsertDialog()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    QDialog d(this);
+    d.setObjectName("dlgInsert");
+    d.setWindowTitle("Insert");
+    auto* form = new QFormLayout(&d);
+    const auto how = AddChoices(d, form, {{"optShiftRight", "Shift cells &right"}, {"optShiftDown", "Shift cells &down"},
+                                          {"optRows", "Entire &row"}, {"optCols", "Entire &column"}});
+    how[1]->setChecked(true);
+    AddButtons(d, form);
+    if (d.exec() != QDialog::Accepted)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    const sheet::Range r = ws.Selection();
+    switch (Checked(how)) {
+    case 0:
+        ws.InsertCells(r, false);
+        break;
+    case 1:
+        ws.InsertCells(r, true);
+        break;
+    case 2:
+        ws.InsertRows(r.r1, r.r2 - r.r1 + 1);
+        break;
+    default:
+        ws.InsertCols(r.c1, r.c2 - r.c1 + 1);
+        break;
+    }
+    c->Refresh();
+}
+
+void MainFrame::DeleteDialog()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    QDialog d(this);
+    d.setObjectName("dlgDelete");
+    d.setWindowTitle("Delete");
+    auto* form = new QFormLayout(&d);
+    const auto how = AddChoices(d, form, {{"optShiftLeft", "Shift cells &left"}, {"optShiftUp", "Shift cells &up"},
+                                          {"optRows", "Entire &row"}, {"optCols", "Entire &column"}});
+    how[1]->setChecked(true);
+    AddButtons(d, form);
+    if (d.exec() != QDialog::Accepted)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    const sheet::Range r = ws.Selection();
+    switch (Checked(how)) {
+    case 0:
+        ws.DeleteCells(r, false);
+        break;
+    case 1:
+        ws.DeleteCells(r, true);
+        break;
+    case 2:
+        ws.DeleteRows(r.r1, r.r2 - r.r1 + 1);
+        break;
+    default:
+        ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
+        break;
+    }
+    c->Refresh();
+}
+
+void MainFrame::DefinedNameDialog()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    QDialog d(this);
+    d.setObjectName("dlgName");
+    d.setWindowTitle("Define Name");
+    auto* form = new QFormLayout(&d);
+    auto* names = new QComboBox(&d);
+    names->setObjectName("txtName");
+    names->setEditable(true);
+    for (const auto& [n, r] : ws.Names())
+        names->addItem(QString::fromStdString(n));
+    names->setEditText(QString());
+    form->addRow("&Name:", names);
+    auto* refers = new QLineEdit(RangeText(ws.Selection()), &d);
+    refers->setObjectName("txtRefersTo");
+    form->addRow("&Refers to:", refers);
+    connect(names, &QComboBox::currentTextChanged, &d, [&ws, refers](const QString& n) {
+        if (const auto r = ws.NameRange(n.toStdString()))
+            refers->setText(RangeText(*r));
+    });
+    auto* remove = new QCheckBox("&Delete this name", &d);
+    remove->setObjectName("chkDelete");
+    form->addRow(remove);
+    AddButtons(d, form);
+    if (d.exec() != QDialog::Accepted)
+        return;
+    const std::string name = names->currentText().trimmed().toStdString();
+    if (remove->isChecked()) {
+        if (!ws.NameRange(name)) {
+            ShowMessage("There is no name \"" + name + "\".", this);
+            return;
+        }
+        ws.RemoveName(name);
+    } else {
+        const std::optional<sheet::Range> r = sheet::ParseRange(refers->text().trimmed().toStdString());
+        if (!sheet::ValidRangeName(name)) {
+            ShowMessage("\"" + name + "\" is not a valid name: start with a letter, use letters, digits, \"_\" and \".\" only, and do not name a cell.", this);
+            return;
+        }
+        if (!r) {
+            ShowMessage("\"" + refers->text().toStdString() + "\" is not a valid reference.", this);
+            return;
+        }
+        ws.DefineName(name, *r);
+    }
+    c->Refresh();
+}
+
+void MainFrame::SheetPropertiesDialog()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    QDialog d(this);
+    d.setObjectName("dlgSheetProperties");
+    d.setWindowTitle("Sheet Properties");
+    auto* form = new QFormLayout(&d);
+    auto* name = new QLineEdit(QString::fromStdString(ws.Name), &d);
+    name->setObjectName("txtSheetName");
+    form->addRow("Sheet &name:", name);
+    auto* area = new QLineEdit(ws.PrintArea ? RangeText(*ws.PrintArea) : QString(), &d);
+    area->setObjectName("txtPrintArea");
+    form->addRow("Print &area:", area);
+    auto* titleRows = new QLineEdit(LinesText(ws.PrintTitleRows, true), &d);
+    titleRows->setObjectName("txtTitleRows");
+    form->addRow("Rows to repeat at &top:", titleRows);
+    auto* titleCols = new QLineEdit(LinesText(ws.PrintTitleCols, false), &d);
+    titleCols->setObjectName("txtTitleCols");
+    form->addRow("Columns to repeat at &left:", titleCols);
+    auto* grid = new QCheckBox("Print &gridlines", &d);
+    grid->setObjectName("chkPrintGridlines");
+    grid->setChecked(ws.ViewOptions.printGridlines);
+    form->addRow(grid);
+    auto* heads = new QCheckBox("Print row and column &headings", &d);
+    heads->setObjectName("chkPrintHeadings");
+    heads->setChecked(ws.ViewOptions.printHeadings);
+    form->addRow(heads);
+    AddButtons(d, form);
+    if (d.exec() != QDialog::Accepted)
+        return;
+    // Everything is checked before anything changes.
+    const std::string newName = name->text().trimmed().toStdString();
+    bool taken = false;
+    for (int i = 0; i < c->PageCount(); ++i)
+        if (i != c->ActiveIndex() && QString::fromStdString(c->Page(i).ws.Name).compare(name->text().trimmed(), Qt::CaseInsensitive) == 0)
+            taken = true;
+    if (!sheet::ValidSheetName(newName) || taken) {
+        ShowMessage("\"" + newName + "\" cannot name this sheet: use 1 to 31 characters other than [ ] : * ? / \\, and a name no other sheet has.", this);
+        return;
+    }
+    std::optional<sheet::Range> newArea;
+    if (!area->text().trimmed().isEmpty()) {
+        newArea = sheet::ParseRange(area->text().trimmed().toStdString());
+        if (!newArea) {
+            ShowMessage("\"" + area->text().toStdString() + "\" is not a valid print area.", this);
+            return;
+        }
+    }
+    std::optional<std::pair<int, int>> rows, cols;
+    if (!titleRows->text().trimmed().isEmpty() && !(rows = ParseLines(titleRows->text(), true))) {
+        ShowMessage("\"" + titleRows->text().toStdString() + "\" does not name rows (such as 1:2).", this);
+        return;
+    }
+    if (!titleCols->text().trimmed().isEmpty() && !(cols = ParseLines(titleCols->text(), false))) {
+        ShowMessage("\"" + titleCols->text().toStdString() + "\" does not name columns (such as A:B).", this);
+        return;
+    }
+    ws.Name = newName;
+    ws.PrintArea = newArea;
+    ws.PrintTitleRows = rows;
+    ws.PrintTitleCols = cols;
+    ws.ViewOptions.printGridlines = grid->isChecked();
+    ws.ViewOptions.printHeadings = heads->isChecked();
+    ws.Modified = true;
+    c->Refresh();
+}
+
+void MainFrame::OptionsDialog()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    QDialog d(this);
+    d.setObjectName("dlgOptions");
+    d.setWindowTitle("Options");
+    auto* form = new QFormLayout(&d);
+    sheet::Worksheet::Options o = ws.ViewOptions;
+    std::vector<std::pair<QCheckBox*, bool*>> boxes;
+    for (const auto& [name, caption, flag] : std::initializer_list<std::tuple<const char*, const char*, bool*>>{
+             {"chkGridlines", "&Gridlines", &o.gridlines},
+             {"chkHeadings", "Row and column &headings", &o.headings},
+             {"chkFormulas", "&Formulas (instead of their values)", &o.showFormulas},
+             {"chkZeros", "&Zero values", &o.showZeros}}) {
+        auto* b = new QCheckBox(caption, &d);
+        b->setObjectName(name);
+        b->setChecked(*flag);
+        form->addRow(b);
+        boxes.emplace_back(b, flag);
+    }
+    AddButtons(d, form);
+    if (d.exec() != QDialog::Accepted)
+        return;
+    for (auto& [b, flag] : boxes)
+        *flag = b->isChecked();
+    if (!(o == ws.ViewOptions)) {
+        ws.ViewOptions = o;
+        ws.Modified = true;
+    }
+    c->page().ApplyOptions();
+}
+
+void MainFrame::FormatCellsDialog(int pages)
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
     sheet::Worksheet& ws = c->sheet();
     const sheet::CellFormat first = ws.Format(ws.ActiveRow(), ws.ActiveCol());
     QDialog d(this);
+    d.setObjectName("dlgFormatCells");
     d.setWindowTitle("Format Cells");
-    auto* form = new QFormLayout(&d);
-    auto* number = new QComboBox(&d);
-    number->setObjectName("numberFormat");
-    number->setEditable(true);
-    number->addItems({"", "0", "0.00", sheet::kCommaFormat, sheet::kCurrencyFormat, sheet::kPercentFormat, "0.00%", "0.00E+00"});
-    number->setEditText(QString::fromStdString(first.numberFormat));
-    form->addRow("Number format:", number);
-    auto* align = new QComboBox(&d);
-    align->setObjectName("alignment");
-    align->addItems({"General", "Left", "Center", "Right", "Center across selection"});
+    auto* outer = new QVBoxLayout(&d);
+    auto* tabs = new QTabWidget(&d);
+    tabs->setObjectName("pages");
+    outer->addWidget(tabs);
+    auto page = [&](const char* caption) {
+        auto* w = new QWidget(tabs);
+        tabs->addTab(w, caption);
+        return new QFormLayout(w);
+    };
+    // Every control exists; only the pages asked for are shown and applied.
+    QComboBox *number = nullptr, *align = nullptr, *font = nullptr, *size = nullptr, *fontColor = nullptr,
+              *line = nullptr, *borderColor = nullptr, *fill = nullptr;
+    QCheckBox *bold = nullptr, *italic = nullptr, *underline = nullptr;
+    std::vector<std::pair<QCheckBox*, int>> sides;
     const int codes[] = {sheet::kAlignGeneral, sheet::kAlignLeft, sheet::kAlignCenter, sheet::kAlignRight, sheet::kAlignAcross};
-    for (int i = 0; i < 5; ++i)
-        if (codes[i] == first.hAlign)
-            align->setCurrentIndex(i);
-    form->addRow("Alignment:", align);
+    if (pages & kNumberPage) {
+        QFormLayout* f = page("Number");
+        number = new QComboBox(&d);
+        number->setObjectName("numberFormat");
+        number->setEditable(true);
+        number->addItems({"", "0", "0.00", sheet::kCommaFormat, sheet::kCurrencyFormat, sheet::kPercentFormat, "0.00%", "0.00E+00"});
+        number->setEditText(QString::fromStdString(first.numberFormat));
+        f->addRow("Number format:", number);
+    }
+    if (pages & kAlignPage) {
+        QFormLayout* f = page("Alignment");
+        align = new QComboBox(&d);
+        align->setObjectName("alignment");
+        align->addItems({"General", "Left", "Center", "Right", "Center across selection"});
+        for (int i = 0; i < 5; ++i)
+            if (codes[i] == first.hAlign)
+                align->setCurrentIndex(i);
+        f->addRow("Alignment:", align);
+    }
+    if (pages & kFontPage) {
+        QFormLayout* f = page("Font");
+        font = new QComboBox(&d);
+        font->setObjectName("fontName");
+        font->setEditable(true);
+        font->addItems(QFontDatabase::families());
+        font->setEditText(QString::fromStdString(first.fontName));
+        f->addRow("Font:", font);
+        size = new QComboBox(&d);
+        size->setObjectName("fontSize");
+        size->setEditable(true);
+        size->addItems({"", "8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28", "36", "48", "72"});
+        size->setEditText(first.fontSize > 0 ? QString::number(first.fontSize / 20.0) : QString());
+        f->addRow("Size:", size);
+        bold = new QCheckBox("&Bold", &d);
+        bold->setObjectName("chkBold");
+        bold->setChecked(first.bold);
+        italic = new QCheckBox("&Italic", &d);
+        italic->setObjectName("chkItalic");
+        italic->setChecked(first.italic);
+        underline = new QCheckBox("&Underline", &d);
+        underline->setObjectName("chkUnderline");
+        underline->setChecked(first.underline);
+        f->addRow(bold);
+        f->addRow(italic);
+        f->addRow(underline);
+        fontColor = ColourBox(d, "fontColor", first.fontColor);
+        f->addRow("Colour:", fontColor);
+    }
+    if (pages & kBorderPage) {
+        QFormLayout* f = page("Border");
+        for (const auto& [name, caption, bit] : std::initializer_list<std::tuple<const char*, const char*, int>>{
+                 {"chkOutline", "&Outline of the selection", -1},
+                 {"chkLeft", "&Left", sheet::kBorderLeft},
+                 {"chkRight", "&Right", sheet::kBorderRight},
+                 {"chkTop", "&Top", sheet::kBorderTop},
+                 {"chkBottom", "&Bottom", sheet::kBorderBottom}}) {
+            auto* b = new QCheckBox(caption, &d);
+            b->setObjectName(name);
+            b->setChecked(bit > 0 && (first.borders & bit));
+            f->addRow(b);
+            sides.emplace_back(b, bit);
+        }
+        line = new QComboBox(&d);
+        line->setObjectName("borderLine");
+        line->addItems({"Thin", "Medium", "Thick", "Dashed", "Double"});
+        line->setCurrentIndex(std::clamp(first.borderLine, 1, 5) - 1);
+        f->addRow("Line:", line);
+        borderColor = ColourBox(d, "borderColor", first.borderColor);
+        f->addRow("Colour:", borderColor);
+    }
+    if (pages & kColorPage) {
+        QFormLayout* f = page("Patterns");
+        fill = ColourBox(d, "fillColor", first.fillColor);
+        f->addRow("Cell colour:", fill);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    form->addRow(buttons);
+    buttons->setObjectName("buttons");
+    outer->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     if (d.exec() != QDialog::Accepted)
         return;
-    const std::string fmt = number->currentText().toStdString();
-    const int code = codes[align->currentIndex()];
-    ws.ChangeFormat(ws.Selection(), [&](sheet::CellFormat& f) {
-        f.numberFormat = fmt;
-        f.hAlign = code;
-    });
+    double points = 0;
+    if (size && !size->currentText().trimmed().isEmpty()) {
+        points = LeadingNumber(size->currentText());
+        if (!(points >= 1 && points <= 409)) {
+            ShowMessage("The font size must be a number from 1 to 409.", this);
+            return;
+        }
+    }
+    const sheet::Range sel = ws.Selection();
+    bool outline = false;
+    int set = 0, cleared = 0;
+    for (const auto& [b, bit] : sides) {
+        if (bit < 0)
+            outline = b->isChecked();
+        else
+            (b->isChecked() ? set : cleared) |= bit;
+    }
+    for (int r = sel.r1; r <= sel.r2; ++r)
+        for (int col = sel.c1; col <= sel.c2; ++col) {
+            sheet::CellFormat f = ws.Format(r, col);
+            if (number)
+                f.numberFormat = number->currentText().toStdString();
+            if (align)
+                f.hAlign = codes[align->currentIndex()];
+            if (font) {
+                f.fontName = font->currentText().trimmed().toStdString();
+                f.fontSize = points > 0 ? static_cast<int>(std::lround(points * 20)) : 0;
+                f.bold = bold->isChecked();
+                f.italic = italic->isChecked();
+                f.underline = underline->isChecked();
+                f.fontColor = fontColor->currentData().toInt();
+            }
+            if (line) {
+                int sidesHere = (f.borders | set) & ~cleared;
+                if (outline) {
+                    // The outline draws only the edges of the selection.
+                    sidesHere |= (col == sel.c1 ? sheet::kBorderLeft : 0) | (col == sel.c2 ? sheet::kBorderRight : 0) |
+                                 (r == sel.r1 ? sheet::kBorderTop : 0) | (r == sel.r2 ? sheet::kBorderBottom : 0);
+                }
+                f.borders = sidesHere;
+                f.borderLine = line->currentIndex() + 1;
+                f.borderColor = borderColor->currentData().toInt();
+            }
+            if (fill)
+                f.fillColor = fill->currentData().toInt();
+            ws.SetFormat(r, col, f);
+        }
     c->Refresh();
 }
 
-void MainFrame::PrintSheet(bool preview)
+void MainFrame::InsertWorksheet()
 {
     frmMDIChild* c = ActiveChild();
-    auto paint = [c](QPrinter* printer) {
-        QPainter p(printer);
-        const sheet::Worksheet& ws = c->sheet();
-        const int rows = std::max(1, ws.UsedRows()), cols = std::max(1, ws.UsedCols());
-        const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-        const int lineH = p.fontMetrics().height() + 4;
-        const int colW = std::max(40, page.width() / std::max(cols, 1));
-        int y = 0;
-        for (int r = 1; r <= rows; ++r) {
-            if (y + lineH > page.height()) {
-                printer->newPage();
-                y = 0;
-            }
-            for (int col = 1; col <= cols; ++col)
-                p.drawText(QRect((col - 1) * colW, y, colW - 4, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                           QString::fromStdString(ws.Text(r, col)));
-            y += lineH;
-        }
-    };
-    QPrinter printer;
-    if (preview) {
-        QPrintPreviewDialog dlg(&printer, this);
-        connect(&dlg, &QPrintPreviewDialog::paintRequested, this, paint);
-        dlg.exec();
+    if (!c)
         return;
-    }
-    paint(&printer);
+    c->InsertSheet(c->ActiveIndex());
 }
 
+void MainFrame::DeleteSheet()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    if (c->PageCount() <= 1) {
+        ShowMessage("A workbook keeps at least one sheet: \"" + c->sheet().Name + "\" cannot be deleted.", this);
+        return;
+    }
+    if (!Dialogs().questionDefaultNo(this, "RaVavuvo", QString::fromStdString("Delete sheet \"" + c->sheet().Name + "\" and everything on it?")))
+        return;
+    c->DeleteSheet(c->ActiveIndex());
+}
+
+void MainFrame::PaintSheet(QPrinter& printer)
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    const sheet::Worksheet& ws = c->sheet();
+    QPainter p(&printer);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double scale = printer.resolution() / 96.0; // the view's pixels to the printer's
+    const sheet::Worksheet::Options& o = ws.ViewOptions;
+    const int headW = o.printHeadings ? static_cast<int>(40 * scale) : 0;
+    const int headH = o.printHeadings ? static_cast<int>(20 * scale) : 0;
+    auto colW = [&](int col) { return std::max(1, static_cast<int>(c->ss->columnWidth(col - 1) * scale)); };
+    auto rowH = [&](int) { return std::max(1, static_cast<int>(c->ss->verticalHeader()->defaultSectionSize() * scale)); };
+    sheet::PageMetrics m;
+    m.pageWidth = page.width() - headW;
+    m.pageHeight = page.height() - headH;
+    m.rowHeight = rowH(1);
+    m.colWidth = std::max(1, static_cast<int>(c->ss->horizontalHeader()->defaultSectionSize() * scale));
+    const std::vector<sheet::PrintPage> pages = sheet::PaginateSheet(ws, m);
+    QFont base = p.font();
+    base.setPointSizeF(10);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        const sheet::PrintPage& pg = pages[i];
+        std::vector<int> xs{headW}, ys{headH};
+        for (int col : pg.cols)
+            xs.push_back(xs.back() + colW(col));
+        for (int r : pg.rows)
+            ys.push_back(ys.back() + rowH(r));
+        p.setFont(base);
+        if (o.printHeadings) {
+            for (size_t j = 0; j < pg.cols.size(); ++j)
+                p.drawText(QRect(xs[j], 0, xs[j + 1] - xs[j], headH), Qt::AlignCenter, QString::fromStdString(sheet::ColumnName(pg.cols[j])));
+            for (size_t k = 0; k < pg.rows.size(); ++k)
+                p.drawText(QRect(0, ys[k], headW, ys[k + 1] - ys[k]), Qt::AlignCenter, QString::number(pg.rows[k]));
+        }
+        for (size_t k = 0; k < pg.rows.size(); ++k)
+            for (size_t j = 0; j < pg.cols.size(); ++j) {
+                const int r = pg.rows[k], col = pg.cols[j];
+                const QRect cell(xs[j], ys[k], xs[j + 1] - xs[j], ys[k + 1] - ys[k]);
+                const QModelIndex at = c->model().index(r - 1, col - 1);
+                const sheet::CellFormat& f = ws.Format(r, col);
+                if (f.fillColor != sheet::kNoColor)
+                    p.fillRect(cell, QColor(QRgb(0xFF000000u | static_cast<uint32_t>(f.fillColor))));
+                if (o.printGridlines) {
+                    p.setPen(QPen(Qt::lightGray, 0));
+                    p.drawRect(cell);
+                }
+                if (f.borders) {
+                    QPen pen(f.borderColor == sheet::kNoColor ? QColor(Qt::black) : QColor(QRgb(0xFF000000u | static_cast<uint32_t>(f.borderColor))),
+                             scale * (f.borderLine == sheet::kLineThick ? 3 : f.borderLine == sheet::kLineMedium || f.borderLine == sheet::kLineDouble ? 2 : 1));
+                    if (f.borderLine == sheet::kLineDashed)
+                        pen.setStyle(Qt::DashLine);
+                    p.setPen(pen);
+                    if (f.borders & sheet::kBorderLeft)
+                        p.drawLine(cell.topLeft(), cell.bottomLeft());
+                    if (f.borders & sheet::kBorderRight)
+                        p.drawLine(cell.topRight(), cell.bottomRight());
+                    if (f.borders & sheet::kBorderTop)
+                        p.drawLine(cell.topLeft(), cell.topRight());
+                    if (f.borders & sheet::kBorderBottom)
+                        p.drawLine(cell.bottomLeft(), cell.bottomRight());
+                }
+                const QString text = c->model().data(at, Qt::DisplayRole).toString();
+                if (text.isEmpty())
+                    continue;
+                QFont font = base;
+                if (const QVariant v = c->model().data(at, Qt::FontRole); v.isValid()) {
+                    font = v.value<QFont>();
+                    if (f.fontSize <= 0)
+                        font.setPointSizeF(10);
+                }
+                p.setFont(font);
+                const QVariant fg = c->model().data(at, Qt::ForegroundRole);
+                p.setPen(fg.isValid() ? fg.value<QColor>() : QColor(Qt::black));
+                const auto align = Qt::Alignment(c->model().data(at, Qt::TextAlignmentRole).toInt());
+                p.drawText(cell.adjusted(static_cast<int>(2 * scale), 0, -static_cast<int>(2 * scale), 0), align, text);
+            }
+    }
+}
+
+void MainFrame::FilePrint(bool showDialog)
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(c->sheet().TableName));
+    // Without the dialog the sheet goes to the default printer; with none installed the dialog
+    // offers a PDF file instead.
+    if (showDialog || QPrinterInfo::defaultPrinter().isNull()) {
+        if (!Dialogs().choosePrinter(this, printer))
+            return;
+    }
+    PaintSheet(printer);
+}
+
+void MainFrame::PrintPreview()
+{
+    if (!IsSheetActive())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dlg(&printer, this);
+    dlg.setObjectName("dlgPrintPreview");
+    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* pr) { PaintSheet(*pr); });
+    dlg.exec();
+}
+
+bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, const std::string& failText)
+{
+    std::vector<const sheet::Worksheet*> sheets;
+    for (int i = 0; i < c.PageCount(); ++i)
+        sheets.push_back(&c.Page(i).ws);
+    // A format that cannot keep the drawing objects says which it leaves out before it writes.
+    std::string lost;
+    for (const sheet::Worksheet* ws : sheets)
+        lost += sheet::ObjectsNotKept(*ws, type);
+    if (!lost.empty() && !Dialogs().question(this, "RaVavuvo", QString::fromStdString(lost + " Save anyway?")))
+        return false;
+    if (const Status s = sheet::SaveBookFile(sheets, path, type); !s) {
+        // A workbook of several sheets cannot go to one CSV file: say so; other failures name the file.
+        ShowMessage(type == sheet::kFileCsv && sheets.size() > 1 ? s.message() : failText + path, this);
+        return false;
+    }
+    c.SetFile(path, type);
+    c.SetModified(false);
+    return true;
+}
+
+frmMDIChild* MainFrame::ReadBook(const std::string& path)
+{
+    std::vector<sheet::Worksheet> sheets;
+    int type = 0;
+    // Everything is read before any window changes: a damaged file leaves the workbooks as they were.
+    Status s = Status::Ok();
+    try {
+        s = sheet::LoadBookFile(sheets, path, type);
+    } catch (const std::exception& e) {
+        s = Status::Error("Cannot read " + path + ": " + e.what());
+    }
+    if (!s) {
+        ShowMessage("Unable to load " + path, this);
+        return nullptr;
+    }
+    frmMDIChild* child = nullptr;
+    try {
+        child = new frmMDIChild(*this);
+    } catch (const std::exception&) {
+        ShowMessage("Unable to load " + path, this);
+        return nullptr;
+    }
+    child->Page(0).ws = std::move(sheets.front());
+    child->tabs->setTabText(0, QString::fromStdString(child->Page(0).ws.Name));
+    child->Page(0).ApplyOptions();
+    for (size_t i = 1; i < sheets.size(); ++i)
+        child->AppendSheet(std::move(sheets[i]));
+    child->SetFile(path, type);
+    child->SetModified(false);
+    return child;
+}
 void MainFrame::Help() { ShowHelpPage(this, st_, "spreadsheet.html"); }
 
 void MainFrame::Exit()
@@ -1246,17 +1953,40 @@ void MainFrame::MenuCommand(const std::string& name)
         SaveSheet();
     } else if (name == "mnuFileSaveAs") {
         SaveSheetAs();
+    } else if (name == "mnuEditPasteSpecial") {
+        PasteSpecialDialog();
+    } else if (name == "mnuEditDeleteSheet") {
+        DeleteSheet();
+        Item(name)->setEnabled(false);
+    } else if (name == "mnuInsertWorksheet") {
+        InsertWorksheet();
+    } else if (name == "mnuInsertChart") {
+        SetInsertMode(5, "BBar", "Chart");
+    } else if (name == "mnuInsertCancel") {
+        SetInsertMode(0, "BBar", "Chart");
+        for (const char* t : kDrawTools)
+            SetPressed("DBar", t, false);
+        Item(name)->setEnabled(false);
+    } else if (name == "mnuInsertPageBreak") {
+        ws.AddPageBreak();
+    } else if (name == "mnuInsertName") {
+        DefinedNameDialog();
+    } else if (name == "mnuFormatSheetProperties") {
+        SheetPropertiesDialog();
+    } else if (name == "mnuFormatPrintArea") {
+        ws.SetPrintAreaFromSelection();
+    } else if (name == "mnuFormatPrintTitles") {
+        ws.SetPrintTitlesFromSelection();
+    } else if (name == "mnuToolsOptions") {
+        OptionsDialog();
     } else if (name == "mnuFilePageSetup") {
         QPrinter printer;
         QPageSetupDialog dlg(&printer, this);
         dlg.exec();
     } else if (name == "mnuFilePrintPreview") {
-        PrintSheet(true);
+        PrintPreview();
     } else if (name == "mnuFilePrint") {
-        QPrinter printer;
-        QPrintDialog dlg(&printer, this);
-        if (dlg.exec() == QDialog::Accepted)
-            PrintSheet(false);
+        FilePrint(true);
     } else if (name == "mnuEditCut") {
         SheetCut();
     } else if (name == "mnuEditCopy" || name == "mnuEditCopyCellFormat") {
@@ -1298,10 +2028,7 @@ void MainFrame::MenuCommand(const std::string& name)
     } else if (name == "mnuEditGoTo") {
         GoToDialog();
     } else if (name == "mnuInsertCells") {
-        bool ok = false;
-        const QString what = QInputDialog::getItem(this, "Insert", "Insert:", {"Entire rows", "Entire columns"}, 0, false, &ok);
-        if (ok)
-            MenuCommand(what == "Entire rows" ? "mnuInsertRows" : "mnuInsertColumns");
+        InsertDialog();
     } else if (name == "mnuInsertRows") {
         ws.InsertRows(sel.r1, sel.r2 - sel.r1 + 1);
         c->Refresh();
@@ -1309,7 +2036,7 @@ void MainFrame::MenuCommand(const std::string& name)
         ws.InsertCols(sel.c1, sel.c2 - sel.c1 + 1);
         c->Refresh();
     } else if (name == "mnuFormatCells" || name == "mnuFormatDefaultFont") {
-        FormatCellsDialog();
+        FormatCellsDialog(kAllPages);
         SyncFontBoxes();
         SyncFormatBar();
     } else if (name == "mnuFormatRowHeight" || name == "mnuFormatRowDefaultHgt") {
@@ -1323,8 +2050,8 @@ void MainFrame::MenuCommand(const std::string& name)
             for (int r = sel.r1; r <= sel.r2; ++r)
                 c->ss->setRowHeight(r - 1, h);
     } else if (name == "mnuFormatRowHide" || name == "mnuFormatRowUnhide") {
-        for (int r = sel.r1; r <= sel.r2; ++r)
-            c->ss->setRowHidden(r - 1, name == "mnuFormatRowHide");
+        ws.SetRowsHidden(sel.r1, sel.r2, name == "mnuFormatRowHide");
+        c->page().ApplyOptions();
     } else if (name == "mnuFormatColumnWidth" || name == "mnuFormatColumnDefaultWdt") {
         bool ok = false;
         const int w = QInputDialog::getInt(this, "Column Width", "Width (pixels):", c->ss->columnWidth(sel.c1 - 1), 1, 1000, 1, &ok);
@@ -1339,8 +2066,8 @@ void MainFrame::MenuCommand(const std::string& name)
         for (int col = sel.c1; col <= sel.c2; ++col)
             c->ss->resizeColumnToContents(col - 1);
     } else if (name == "mnuFormatColumnHide" || name == "mnuFormatColumnUnhide") {
-        for (int col = sel.c1; col <= sel.c2; ++col)
-            c->ss->setColumnHidden(col - 1, name == "mnuFormatColumnHide");
+        ws.SetColsHidden(sel.c1, sel.c2, name == "mnuFormatColumnHide");
+        c->page().ApplyOptions();
     } else if (name == "mnuFormatSheetProtection") {
         QAction* item = Item(name);
         const bool on = !c->ss->editTriggers().testFlag(QAbstractItemView::NoEditTriggers) ? true : false;

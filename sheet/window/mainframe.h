@@ -10,6 +10,7 @@
 #include "sheet/worksheet.h"
 
 class QAction;
+class QPrinter;
 class QComboBox;
 class QMdiArea;
 class QMdiSubWindow;
@@ -23,6 +24,7 @@ namespace kel {
 struct ProgramState;
 class DrawLayer;
 class frmMDIChild;
+class SheetPage;
 
 class MainFrame : public QMainWindow {
     Q_OBJECT
@@ -82,6 +84,30 @@ public:
     void PopupContextMenu();
     void ApplyPaintedFormats();
 
+    // Commands of the worksheet control with their dialogs, on the active sheet. The dialogs are
+    // the window's own (object names as below) and modal; Format Cells takes the pages to offer
+    // as bits: 1 number, 2 alignment, 4 font, 8 border, 16 cell colour (2147483647 all).
+    void PasteSpecialDialog();   // "dlgPasteSpecial"
+    void InsertDialog();         // "dlgInsert"
+    void DeleteDialog();         // "dlgDelete"
+    void DefinedNameDialog();    // "dlgName"
+    void SheetPropertiesDialog(); // "dlgSheetProperties"
+    void OptionsDialog();        // "dlgOptions"
+    enum FormatPages : int { kNumberPage = 1, kAlignPage = 2, kFontPage = 4, kBorderPage = 8, kColorPage = 16, kAllPages = 2147483647 };
+    void FormatCellsDialog(int pages); // "dlgFormatCells"
+    void InsertWorksheet();
+    void DeleteSheet();
+    // Printing the active sheet: through the print dialog, or at once on the default printer
+    // (through the dialog where there is none); the pages of the print area with its titles.
+    void FilePrint(bool showDialog);
+    void PaintSheet(QPrinter& printer);
+    // Insert-object mode of the active sheet, pressing the tool of that kind.
+    void SetInsertMode(int mode, const std::string& bar, const std::string& tool);
+    // Reading and writing a workbook; a failure shows `failText` and the path (the message of a
+    // read names the file too) and changes nothing.
+    bool WriteBook(frmMDIChild& c, const std::string& path, int type, const std::string& failText);
+    frmMDIChild* ReadBook(const std::string& path);
+
     // Rows pasted or pushed by other windows: tab- and line-separated text with its first cell
     // at (row, col) of the active worksheet, and the clearing of the whole worksheet. False
     // without an active worksheet.
@@ -127,8 +153,11 @@ private:
     void DeleteCommand();
     void FindDialog(bool replace);
     void GoToDialog();
-    void FormatCellsDialog();
-    void PrintSheet(bool preview);
+    void PrintPreview();
+    int SelectedObjects() const;
+    bool CanPasteSpecial() const;
+    void DrawingCommand(const std::string& key);
+    bool SheetHasObjects() const;
     void Help();
     void Exit();
 

@@ -181,6 +181,25 @@ TEST(SelectionChartTest, LabelsAndTitleRow)
     EXPECT_FALSE(SelectionChart(ws, {2, 2, 2, 5}));
 }
 
+TEST(SelectionChartTest, SingleColumnIsOneSeries)
+{
+    // D1:D3 of numbers: one series of three points numbered 1 to 3; a text on top labels it.
+    Worksheet ws;
+    ws.PasteText(1, 4, "2\n4\n8");
+    std::optional<ChartData> c = SelectionChart(ws, {1, 4, 3, 4});
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->series.size(), 1u);
+    EXPECT_EQ(c->series[0].values, (std::vector<double>{2, 4, 8}));
+    EXPECT_EQ(c->pointLabels, (std::vector<std::string>{"1", "2", "3"}));
+    ws.SetEntry(1, 4, "Won");
+    c = SelectionChart(ws, {1, 4, 3, 4});
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->series[0].label, "Won");
+    EXPECT_EQ(c->series[0].values, (std::vector<double>{4, 8}));
+    // A lone label has no data.
+    EXPECT_FALSE(SelectionChart(ws, {1, 4, 1, 4}));
+}
+
 TEST(ChartFile, RoundTrip)
 {
     ChartHandOver h = Single("Goal/Risk", "Goal", "Risk");

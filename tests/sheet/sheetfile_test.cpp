@@ -8,6 +8,8 @@
 #include "base/scratchfolder.h"
 #include "sheet/sheetfile.h"
 
+#include <zip.h>
+
 namespace kel::sheet {
 namespace {
 
@@ -121,6 +123,120 @@ TEST_F(SheetFileTest, FailuresAreReported)
     EXPECT_FALSE(SaveXlsx(other, At("taken.xlsx")));
     EXPECT_FALSE(fs::exists(At("taken.xlsx.part")));
     EXPECT_TRUE(fs::is_directory(At("taken.xlsx") / "inside"));
+}
+
+} // namespace
+} // namespace kel::sheet
+
+namespace kel::sheet {
+namespace {
+
+TEST_F(SheetFileTest, WorkbookOfSeveralSheetsKeepsEverySheetAndItsPrintSettings)
+{
+    Worksheet a = Sample();
+    a.Name = "Summary";
+    a.DefineName("Won", {2, 3, 3, 3});
+    a.SetEntry(7, 1, "=SUM(Won)");
+    a.PrintArea = Range{1, 1, 5, 4};
+    a.PrintTitleRows = std::pair{1, 1};
+    a.PrintTitleCols = std::pair{1, 1};
+    a.RowBreaks = {3};
+    a.ColBreaks = {3};
+    a.SetRowsHidden(4, 4, true);
+    a.SetColsHidden(6, 7, true);
+    a.ViewOptions.gridlines = false;
+    a.ViewOptions.showZeros = false;
+    a.ViewOptions.printGridlines = true;
+    a.ViewOptions.printHeadings = true;
+    a.ChangeFormat({2, 2, 3, 3}, [](CellFormat& f) {
+        f.fillColor = 0xFFFF00;
+        f.fontColor = 0xFF0000;
+        f.borders = kBorderLeft | kBorderBottom;
+        f.borderLine = kLineThick;
+        f.borderColor = 0x0000FF;
+    });
+    Worksheet b;
+    b.Name = "Seat 2's rows";
+    b.SetEntry(1, 1, "second");
+    b.SetEntry(2, 1, "=Summary!A1"); // a formula this worksheet does not evaluate stays as written
+    ASSERT_TRUE(SaveXlsxBook({&a, &b}, At("book.xlsx")));
+
+    std::vector<Worksheet> back;
+    ASSERT_TRUE(LoadXlsxBook(back, At("book.xlsx")));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].Name, "Summary");
+    EXPECT_EQ(back[1].Name, "Seat 2's rows");
+    ExpectSameCells(a, back[0], true);
+    EXPECT_EQ(back[1].Entry(1, 1), "second");
+    EXPECT_EQ(back[1].Entry(2, 1), "=Summary!A1");
+    EXPECT_EQ(back[0].NameRange("won"), std::optional<Range>(Range{2, 3, 3, 3}));
+    EXPECT_DOUBLE_EQ(back[0].ValueAt(7, 1).number, 1234.5 - 250.25);
+    EXPECT_EQ(back[0].PrintArea, a.PrintArea);
+    EXPECT_EQ(back[0].PrintTitleRows, a.PrintTitleRows);
+    EXPECT_EQ(back[0].PrintTitleCols, a.PrintTitleCols);
+    EXPECT_EQ(back[0].RowBreaks, a.RowBreaks);
+    EXPECT_EQ(back[0].ColBreaks, a.ColBreaks);
+    EXPECT_EQ(back[0].HiddenRows, a.HiddenRows);
+    EXPECT_EQ(back[0].HiddenCols, a.HiddenCols);
+    EXPECT_EQ(back[0].ViewOptions, a.ViewOptions);
+    EXPECT_FALSE(back[1].PrintArea);
+
+    // The sheet names a workbook cannot hold are refused before anything is written.
+    Worksheet dup;
+    dup.Name = "summary";
+    EXPECT_FALSE(SaveXlsxBook({&a, &dup}, At("dup.xlsx")));
+    dup.Name = "a/b";
+    EXPECT_FALSE(SaveXlsxBook({&dup}, At("slash.xlsx")));
+    EXPECT_FALSE(fs::exists(At("dup.xlsx")));
+    // CSV holds one sheet: a workbook of two is refused, one sheet is written.
+    EXPECT_FALSE(SaveBookFile({&a, &b}, At("two.csv"), kFileCsv));
+    EXPECT_FALSE(fs::exists(At("two.csv")));
+    EXPECT_TRUE(SaveBookFile({&b}, At("one.csv"), kFileCsv));
+}
+
+// A workbook whose one text cell names shared text `index`.
+void WriteSharedTextBook(const fs::path& path, const std::string& index)
+{
+    const std::string sheet =
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c><c r=\"B1\" t=\"s\"><v>" + index +
+        "</v></c></row></sheetData></worksheet>";
+    const std::string strings =
+        "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<si><t>first</t></si><si><t>second</t></si></sst>";
+    int err = 0;
+    zip_t* z = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, text] : {std::pair{"xl/worksheets/sheet1.xml", &sheet}, std::pair{"xl/sharedStrings.xml", &strings}}) {
+        zip_source_t* src = zip_source_buffer(z, text->data(), text->size(), 0);
+        ASSERT_NE(src, nullptr);
+        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+TEST_F(SheetFileTest, DamagedSharedTextIndexRefusesTheFileByName)
+{
+    // A whole number naming a shared text reads; anything else refuses the file and leaves the
+    // sheet as it was.
+    WriteSharedTextBook(At("good.xlsx"), "1");
+    Worksheet good;
+    int type = 0;
+    ASSERT_TRUE(LoadSheetFile(good, At("good.xlsx"), type));
+    EXPECT_EQ(good.Text(1, 2), "second");
+    EXPECT_EQ(good.Text(1, 1), "7");
+
+    for (const char* index : {"abc", "1.5", "-1", "2", "", "99999999999999999999999", "18446744073709551616", " 1x"}) {
+        SCOPED_TRACE(index);
+        const fs::path path = At("damaged.xlsx");
+        WriteSharedTextBook(path, index);
+        Worksheet keep;
+        keep.SetEntry(1, 1, "kept");
+        const Status s = LoadSheetFile(keep, path, type);
+        ASSERT_FALSE(s);
+        EXPECT_NE(s.message().find(path.string()), std::string::npos) << s.message();
+        EXPECT_EQ(keep.Entry(1, 1), "kept");
+    }
 }
 
 } // namespace

@@ -193,5 +193,86 @@ TEST(Worksheet, ClearKinds)
     EXPECT_TRUE(ws.Empty());
 }
 
+TEST(Worksheet, DefinedNamesStandForTheirRangesAndFollowTheirCells)
+{
+    Worksheet ws;
+    ws.PasteText(1, 1, "1\n2\n3");
+    EXPECT_TRUE(ws.DefineName("Data", {1, 1, 3, 1}));
+    EXPECT_TRUE(ws.DefineName("_first.cell", {1, 1, 1, 1}));
+    ws.SetEntry(1, 3, "=SUM(data)+_First.Cell");
+    ws.SetEntry(2, 3, "=AVERAGE(Data)");
+    ws.SetEntry(3, 3, "=Nowhere+1");
+    EXPECT_DOUBLE_EQ(ws.ValueAt(1, 3).number, 7);
+    EXPECT_DOUBLE_EQ(ws.ValueAt(2, 3).number, 2);
+    EXPECT_EQ(ws.Text(3, 3), "#NAME?");
+    // Names that would read as something else are refused.
+    for (const char* bad : {"", "1st", "A1", "ab12", "R", "c", "has space", "semi;colon"})
+        EXPECT_FALSE(ws.DefineName(bad, {1, 1, 1, 1})) << bad;
+    // A row inserted above moves the named cells and the name with them; deleting them drops it.
+    ws.InsertRows(1, 1);
+    EXPECT_EQ(ws.NameRange("DATA"), std::optional<Range>(Range{2, 1, 4, 1}));
+    EXPECT_DOUBLE_EQ(ws.ValueAt(2, 3).number, 7);
+    ws.DeleteRows(2, 3);
+    EXPECT_FALSE(ws.NameRange("Data"));
+    ws.RemoveName("_first.cell");
+    EXPECT_TRUE(ws.Names().empty());
+}
+
+TEST(Worksheet, InsertingAndDeletingCellsShiftsOnlyTheirBand)
+{
+    // A1:B3 numbered, C1 sums column B. Cells B1:B1 inserted with shift down move B only.
+    struct Case {
+        const char* what;
+        bool insert, vertical;
+        Range r;
+        std::vector<std::pair<const char*, const char*>> after; // cell, entry
+    };
+    const Case cases[] = {
+        {"insert B1, shift down", true, true, {1, 2, 1, 2}, {{"B1", ""}, {"B2", "10"}, {"B4", "30"}, {"A1", "1"}, {"A2", "2"}, {"D1", "=SUM(B2:B4)"}}},
+        {"delete B1, shift up", false, true, {1, 2, 1, 2}, {{"B1", "20"}, {"B2", "30"}, {"B3", ""}, {"A1", "1"}, {"D1", "=SUM(B1:B2)"}}},
+        {"insert A2, shift right", true, false, {2, 1, 2, 1}, {{"A2", ""}, {"B2", "2"}, {"C2", "20"}, {"A1", "1"}, {"B1", "10"}}},
+        {"delete A1, shift left", false, false, {1, 1, 1, 1}, {{"A1", "10"}, {"A2", "2"}, {"B2", "20"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Worksheet ws;
+        ws.PasteText(1, 1, "1\t10\n2\t20\n3\t30");
+        ws.SetEntry(1, 4, "=SUM(B1:B3)");
+        if (c.insert)
+            ws.InsertCells(c.r, c.vertical);
+        else
+            ws.DeleteCells(c.r, c.vertical);
+        for (const auto& [ref, entry] : c.after) {
+            const auto at = ParseRef(ref);
+            EXPECT_EQ(ws.Entry(at->first, at->second), entry) << ref;
+        }
+    }
+}
+
+TEST(Worksheet, PasteSpecialTakesValuesFormulasOrFormats)
+{
+    Worksheet ws;
+    ws.PasteText(1, 1, "2\t=A1*10");
+    CellFormat bold;
+    bold.bold = true;
+    bold.fillColor = 0x00FF00;
+    ws.SetFormat(1, 2, bold);
+    const Worksheet::Clip clip = ws.CopyCells({1, 1, 1, 2});
+    struct Case {
+        Worksheet::PasteWhat what;
+        const char* entry; // of D5 after pasting at C5 (B1's copy)
+        bool formatted;
+    };
+    for (const Case& c : {Case{Worksheet::kPasteAll, "=A1*10", true}, Case{Worksheet::kPasteValues, "20", false},
+                          Case{Worksheet::kPasteFormulas, "=A1*10", false}, Case{Worksheet::kPasteFormats, "old", true}}) {
+        SCOPED_TRACE(c.what);
+        Worksheet to = ws;
+        to.SetEntry(5, 4, "old");
+        const Range done = to.PasteSpecial(5, 3, clip, c.what);
+        EXPECT_EQ(done, (Range{5, 3, 5, 4}));
+        EXPECT_EQ(to.Entry(5, 4), c.entry);
+        EXPECT_EQ(to.Format(5, 4) == bold, c.formatted);
+    }
+}
 } // namespace
 } // namespace kel::sheet

@@ -335,7 +335,7 @@ TEST_F(DrawingWindow, ObjectCommandsWithNothingToActOnChangeNothing)
     EXPECT_EQ(Objects(f).SelectedCount(), 0);
     QApplication::setActiveWindow(&f);
     Page(f).ss->setFocus();
-    f.BBarCommand("Rectangle");
+    f.MenuCommand("mnuInsertDORectangle");
     EXPECT_TRUE(f.Tool("DBar", "Rectangle")->isChecked());
     QTest::keyClick(Page(f).ss, Qt::Key_Escape);
     EXPECT_EQ(Page(f).Mode, 0);

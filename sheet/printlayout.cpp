@@ -1,0 +1,63 @@
+#include "sheet/printlayout.h"
+
+#include <algorithm>
+
+namespace kel::sheet {
+
+namespace {
+
+// The lines [first, last] cut into pieces of at most `fit` lines, a piece also ending before
+// every break; hidden lines are left out. A page takes at least one line even when none fits.
+std::vector<std::vector<int>> Cut(int first, int last, int fit, const std::vector<int>& breaks,
+                                  bool (Worksheet::*hidden)(int) const, const Worksheet& ws, const std::vector<int>& titles)
+{
+    std::vector<std::vector<int>> pieces(1);
+    for (int v = first; v <= last; ++v) {
+        if ((ws.*hidden)(v) || std::find(titles.begin(), titles.end(), v) != titles.end())
+            continue;
+        const bool atBreak = std::binary_search(breaks.begin(), breaks.end(), v);
+        if (!pieces.back().empty() && (atBreak || static_cast<int>(pieces.back().size()) >= fit))
+            pieces.emplace_back();
+        pieces.back().push_back(v);
+    }
+    if (pieces.back().empty())
+        pieces.pop_back();
+    return pieces;
+}
+
+} // namespace
+
+std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m)
+{
+    Range area{1, 1, std::max(1, ws.UsedRows()), std::max(1, ws.UsedCols())};
+    if (ws.PrintArea)
+        area = *ws.PrintArea;
+    std::vector<int> titleRows, titleCols;
+    if (ws.PrintTitleRows)
+        for (int r = ws.PrintTitleRows->first; r <= ws.PrintTitleRows->second; ++r)
+            if (!ws.RowHidden(r))
+                titleRows.push_back(r);
+    if (ws.PrintTitleCols)
+        for (int c = ws.PrintTitleCols->first; c <= ws.PrintTitleCols->second; ++c)
+            if (!ws.ColHidden(c))
+                titleCols.push_back(c);
+    const int rowFit = std::max(1, m.pageHeight / std::max(1, m.rowHeight) - static_cast<int>(titleRows.size()));
+    const int colFit = std::max(1, m.pageWidth / std::max(1, m.colWidth) - static_cast<int>(titleCols.size()));
+    const auto rowPieces = Cut(area.r1, area.r2, rowFit, ws.RowBreaks, &Worksheet::RowHidden, ws, titleRows);
+    const auto colPieces = Cut(area.c1, area.c2, colFit, ws.ColBreaks, &Worksheet::ColHidden, ws, titleCols);
+    std::vector<PrintPage> pages;
+    for (const auto& cols : colPieces)
+        for (const auto& rows : rowPieces) {
+            PrintPage p;
+            p.rows = titleRows;
+            p.rows.insert(p.rows.end(), rows.begin(), rows.end());
+            p.cols = titleCols;
+            p.cols.insert(p.cols.end(), cols.begin(), cols.end());
+            p.titleRows = static_cast<int>(titleRows.size());
+            p.titleCols = static_cast<int>(titleCols.size());
+            pages.push_back(std::move(p));
+        }
+    return pages;
+}
+
+} // namespace kel::sheet

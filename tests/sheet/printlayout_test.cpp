@@ -1,0 +1,61 @@
+// Printed pages of a worksheet: the print area cut to the page and at the page breaks, with the
+// title rows and columns on every page and hidden rows left out.
+#include <gtest/gtest.h>
+
+#include "sheet/printlayout.h"
+
+namespace kel::sheet {
+namespace {
+
+TEST(PrintLayout, PagesOfThePrintAreaRepeatTheTitles)
+{
+    Worksheet ws;
+    for (int r = 1; r <= 40; ++r)
+        for (int c = 1; c <= 6; ++c)
+            ws.SetNumber(r, c, r * 10 + c);
+    PageMetrics m;
+    m.rowHeight = 10;
+    m.colWidth = 10;
+    m.pageHeight = 100; // ten rows
+    m.pageWidth = 40;   // four columns
+    struct Case {
+        const char* what;
+        std::optional<Range> area;
+        std::optional<std::pair<int, int>> titleRows, titleCols;
+        std::vector<int> rowBreaks, hidden;
+        size_t pages;
+        std::vector<int> firstRows, lastRows; // of each page, title rows included
+    };
+    const Case cases[] = {
+        {"used area, no titles", {}, {}, {}, {}, {}, 8, {1, 11, 21, 31, 1, 11, 21, 31}, {10, 20, 30, 40, 10, 20, 30, 40}},
+        {"area B3:D30 with title row 1", Range{3, 2, 30, 4}, std::pair{1, 1}, {}, {}, {}, 4, {1, 1, 1, 1}, {11, 20, 29, 30}},
+        {"area with two title rows, column A repeated", Range{3, 2, 20, 6}, std::pair{1, 2}, std::pair{1, 1}, {}, {}, 6,
+         {1, 1, 1, 1, 1, 1}, {10, 18, 20, 10, 18, 20}},
+        {"a break at row 5, row 7 hidden", Range{1, 1, 15, 4}, {}, {}, {5}, {7}, 2, {1, 5}, {4, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Worksheet w = ws;
+        w.PrintArea = c.area;
+        w.PrintTitleRows = c.titleRows;
+        w.PrintTitleCols = c.titleCols;
+        w.RowBreaks = c.rowBreaks;
+        for (int r : c.hidden)
+            w.SetRowsHidden(r, r, true);
+        const std::vector<PrintPage> pages = PaginateSheet(w, m);
+        ASSERT_EQ(pages.size(), c.pages);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(pages[i].rows.front(), c.firstRows[i]) << "page " << i + 1;
+            EXPECT_EQ(pages[i].rows.back(), c.lastRows[i]) << "page " << i + 1;
+            EXPECT_LE(pages[i].rows.size() * m.rowHeight, static_cast<size_t>(m.pageHeight));
+            EXPECT_LE(pages[i].cols.size() * m.colWidth, static_cast<size_t>(m.pageWidth));
+            if (c.titleCols)
+                EXPECT_EQ(pages[i].cols.front(), 1);
+            for (int r : c.hidden)
+                EXPECT_EQ(std::count(pages[i].rows.begin(), pages[i].rows.end(), r), 0);
+        }
+    }
+}
+
+} // namespace
+} // namespace kel::sheet

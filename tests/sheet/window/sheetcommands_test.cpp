@@ -1,0 +1,510 @@
+// The spreadsheet window's worksheet commands, offscreen: each command on the active sheet of a
+// workbook (state before, command with its dialog answered, state after) and its refusal; every
+// command does nothing without a worksheet; Print sends the print area with its titles to PDF.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColor>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "sheet/sheetstate.h"
+#include "sheet/window/frmmdichild.h"
+#include "sheet/window/mainframe.h"
+#include "sheet/window/sheetmodel.h"
+#include "state/programstate.h"
+#include "tests/fakedialogs.h"
+#include "tests/windowfixture.h"
+
+namespace kel {
+namespace {
+
+using Answer = std::function<void(QDialog&)>;
+
+// Answers the next modal dialog: `answer` sets its controls, then it is accepted.
+void AnswerNextDialog(Answer answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr) << "no dialog opened";
+        answer(*d);
+        d->accept();
+    });
+}
+
+template <class W> W* Find(QDialog& d, const char* name)
+{
+    W* w = d.findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+class SheetCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::App("sheet_window_tests");
+        test::FreshProgramState(dialogs, [this] { return now += 1; });
+        dir = test::TestFolder("sheetcmd");
+        ASSERT_TRUE(test::UseDataFolder(dir));
+        sheet::SheetShared() = {};
+        QApplication::clipboard()->clear();
+    }
+    void TearDown() override
+    {
+        if (MainFrame* f = MainFrame::Instance()) {
+            for (QMdiSubWindow* s : f->mdi->subWindowList())
+                if (auto* c = qobject_cast<frmMDIChild*>(s->widget()))
+                    c->SetModified(false);
+            f->close();
+            QApplication::processEvents();
+            delete MainFrame::Instance();
+        }
+        test::CloseProgramState(dir);
+    }
+    MainFrame& Frame() { return MainFrame::Show(State()); }
+
+    test::FakeDialogs dialogs;
+    double now = 100;
+    std::filesystem::path dir;
+};
+
+std::string E(sheet::Worksheet& ws, const char* ref)
+{
+    const auto at = sheet::ParseRef(ref);
+    return ws.Entry(at->first, at->second);
+}
+
+TEST_F(SheetCommands, EachCommandActsOnTheActiveSheet)
+{
+    struct Case {
+        const char* what;
+        const char* command; // menu item, or tool key after "tool:"
+        std::function<void(MainFrame&, frmMDIChild&)> before;
+        Answer answer; // the command's dialog, or none
+        std::function<void(MainFrame&, frmMDIChild&)> after;
+    };
+    auto sel = [](frmMDIChild& c, int r1, int c1, int r2, int c2) {
+        c.sheet().SetActiveCell(r1, c1);
+        c.sheet().SetSelection(r1, c1, r2, c2);
+        c.ShowSelection();
+    };
+    const Case cases[] = {
+        {"Paste Special values", "mnuEditPasteSpecial",
+         [&](MainFrame& f, frmMDIChild& c) {
+             c.sheet().PasteText(1, 1, "2\t=A1*3");
+             sel(c, 1, 1, 1, 2);
+             f.SheetCopy();
+             sel(c, 5, 1, 5, 1);
+         },
+         [](QDialog& d) { Find<QRadioButton>(d, "optValues")->setChecked(true); },
+         [](MainFrame&, frmMDIChild& c) {
+             EXPECT_EQ(E(c.sheet(), "B5"), "6");
+             EXPECT_EQ(E(c.sheet(), "A5"), "2");
+         }},
+        {"Paste Special formats", "mnuEditPasteSpecial",
+         [&](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetEntry(1, 1, "x");
+             c.sheet().ChangeFormat({1, 1, 1, 1}, [](sheet::CellFormat& x) { x.italic = true; });
+             sel(c, 1, 1, 1, 1);
+             f.SheetCopy();
+             c.sheet().SetEntry(3, 3, "keep");
+             sel(c, 3, 3, 3, 3);
+         },
+         [](QDialog& d) { Find<QRadioButton>(d, "optFormats")->setChecked(true); },
+         [](MainFrame&, frmMDIChild& c) {
+             EXPECT_EQ(E(c.sheet(), "C3"), "keep");
+             EXPECT_TRUE(c.sheet().Format(3, 3).italic);
+         }},
+        {"Insert cells, shift down", "mnuInsertCells",
+         [&](MainFrame&, frmMDIChild& c) {
+             c.sheet().PasteText(1, 1, "a\tb\nc\td");
+             sel(c, 1, 2, 1, 2);
+         },
+         [](QDialog& d) { Find<QRadioButton>(d, "optShiftDown")->setChecked(true); },
+         [](MainFrame&, frmMDIChild& c) {
+             EXPECT_EQ(E(c.sheet(), "B2"), "b");
+             EXPECT_EQ(E(c.sheet(), "A1"), "a");
+         }},
+        {"Insert entire columns (context menu)", "tool:Insert",
+         [&](MainFrame&, frmMDIChild& c) {
+             c.sheet().PasteText(1, 1, "a\tb");
+             sel(c, 1, 1, 1, 1);
+         },
+         [](QDialog& d) { Find<QRadioButton>(d, "optCols")->setChecked(true); },
+         [](MainFrame&, frmMDIChild& c) { EXPECT_EQ(E(c.sheet(), "C1"), "b"); }},
+        {"Delete cells, shift left", "tool:Delete",
+         [&](MainFrame&, frmMDIChild& c) {
+             c.sheet().PasteText(1, 1, "a\tb\tc\nd\te\tf");
+             sel(c, 1, 1, 1, 1);
+         },
+         [](QDialog& d) { Find<QRadioButton>(d, "optShiftLeft")->setChecked(true); },
+         [](MainFrame&, frmMDIChild& c) {
+             EXPECT_EQ(E(c.sheet(), "A1"), "b");
+             EXPECT_EQ(E(c.sheet(), "A2"), "d");
+         }},
+        {"Insert Worksheet", "mnuInsertWorksheet", nullptr, nullptr,
+         [](MainFrame&, frmMDIChild& c) {
+             ASSERT_EQ(c.PageCount(), 2);
+             EXPECT_EQ(c.sheet().Name, "Sheet2");
+             EXPECT_EQ(c.ActiveIndex(), 0); // the new sheet goes before the one on view
+         }},
+        {"Delete Sheet", "mnuEditDeleteSheet",
+         [](MainFrame& f, frmMDIChild& c) {
+             c.InsertSheet(1).ws.SetEntry(1, 1, "second");
+             f.EditMenuOpening();
+             EXPECT_TRUE(f.Item("mnuEditDeleteSheet")->isEnabled());
+         },
+         nullptr,
+         [](MainFrame& f, frmMDIChild& c) {
+             ASSERT_EQ(c.PageCount(), 1);
+             EXPECT_EQ(c.sheet().Name, "Sheet1");
+             EXPECT_FALSE(f.Item("mnuEditDeleteSheet")->isEnabled());
+         }},
+        {"Page Break", "tool:miPageBreak", [&](MainFrame&, frmMDIChild& c) { sel(c, 5, 3, 5, 3); }, nullptr,
+         [](MainFrame&, frmMDIChild& c) {
+             EXPECT_EQ(c.sheet().RowBreaks, std::vector<int>{5});
+             EXPECT_EQ(c.sheet().ColBreaks, std::vector<int>{3});
+         }},
+        {"Name usable in formulas", "mnuInsertName",
+         [&](MainFrame&, frmMDIChild& c) {
+             c.sheet().PasteText(1, 1, "1\n2\n3");
+             sel(c, 1, 1, 3, 1);
+         },
+         [](QDialog& d) {
+             Find<QComboBox>(d, "txtName")->setEditText("Rounds");
+             EXPECT_EQ(Find<QLineEdit>(d, "txtRefersTo")->text(), "A1:A3");
+         },
+         [](MainFrame&, frmMDIChild& c) {
+             c.sheet().SetEntry(1, 2, "=SUM(Rounds)");
+             EXPECT_DOUBLE_EQ(c.sheet().ValueAt(1, 2).number, 6);
+         }},
+        {"Sheet Properties", "mnuFormatSheetProperties", nullptr,
+         [](QDialog& d) {
+             Find<QLineEdit>(d, "txtSheetName")->setText("Results");
+             Find<QLineEdit>(d, "txtPrintArea")->setText("A1:C9");
+             Find<QLineEdit>(d, "txtTitleRows")->setText("1:2");
+             Find<QLineEdit>(d, "txtTitleCols")->setText("A");
+             Find<QCheckBox>(d, "chkPrintGridlines")->setChecked(true);
+         },
+         [](MainFrame&, frmMDIChild& c) {
+             EXPECT_EQ(c.sheet().Name, "Results");
+             EXPECT_EQ(c.tabs->tabText(0), "Results");
+             EXPECT_EQ(c.sheet().PrintArea, std::optional<sheet::Range>(sheet::Range{1, 1, 9, 3}));
+             EXPECT_EQ(c.sheet().PrintTitleRows, (std::optional<std::pair<int, int>>(std::pair{1, 2})));
+             EXPECT_EQ(c.sheet().PrintTitleCols, (std::optional<std::pair<int, int>>(std::pair{1, 1})));
+             EXPECT_TRUE(c.sheet().ViewOptions.printGridlines);
+         }},
+        {"Set Print Area", "mnuFormatPrintArea", [&](MainFrame&, frmMDIChild& c) { sel(c, 2, 2, 8, 4); }, nullptr,
+         [](MainFrame&, frmMDIChild& c) { EXPECT_EQ(c.sheet().PrintArea, std::optional<sheet::Range>(sheet::Range{2, 2, 8, 4})); }},
+        {"Set Print Titles", "tool:Set Print Title", [&](MainFrame&, frmMDIChild& c) { sel(c, 1, 1, 2, 3); }, nullptr,
+         [](MainFrame&, frmMDIChild& c) {
+             EXPECT_EQ(c.sheet().PrintTitleRows, (std::optional<std::pair<int, int>>(std::pair{1, 2})));
+         }},
+        {"Tools Options", "mnuToolsOptions",
+         [](MainFrame&, frmMDIChild& c) { c.sheet().SetEntry(1, 1, "=1+1"); },
+         [](QDialog& d) {
+             Find<QCheckBox>(d, "chkGridlines")->setChecked(false);
+             Find<QCheckBox>(d, "chkFormulas")->setChecked(true);
+         },
+         [](MainFrame&, frmMDIChild& c) {
+             EXPECT_FALSE(c.ss->showGrid());
+             EXPECT_EQ(c.model().data(c.model().index(0, 0), Qt::DisplayRole).toString(), "=1+1");
+         }},
+        {"Format Cells font page", "mnuFormatCells", [&](MainFrame&, frmMDIChild& c) { sel(c, 1, 1, 2, 2); },
+         [](QDialog& d) {
+             Find<QCheckBox>(d, "chkBold")->setChecked(true);
+             Find<QComboBox>(d, "fontSize")->setEditText("14");
+             Find<QComboBox>(d, "fontColor")->setCurrentText("Red");
+         },
+         [](MainFrame&, frmMDIChild& c) {
+             const sheet::CellFormat& f = c.sheet().Format(2, 2);
+             EXPECT_TRUE(f.bold);
+             EXPECT_EQ(f.fontSize, 280);
+             EXPECT_EQ(f.fontColor, 0xFF0000);
+         }},
+        {"Border Style tool: outline", "tool:Border Style", [&](MainFrame&, frmMDIChild& c) { sel(c, 2, 2, 3, 3); },
+         [](QDialog& d) {
+             EXPECT_EQ(Find<QTabWidget>(d, "pages")->count(), 1);
+             Find<QCheckBox>(d, "chkOutline")->setChecked(true);
+             Find<QComboBox>(d, "borderLine")->setCurrentText("Thick");
+         },
+         [](MainFrame&, frmMDIChild& c) {
+             EXPECT_EQ(c.sheet().Format(2, 2).borders, sheet::kBorderLeft | sheet::kBorderTop);
+             EXPECT_EQ(c.sheet().Format(3, 3).borders, sheet::kBorderRight | sheet::kBorderBottom);
+             EXPECT_EQ(c.sheet().Format(3, 3).borderLine, sheet::kLineThick);
+         }},
+        {"Cell Color tool", "tool:Cell Color", [&](MainFrame&, frmMDIChild& c) { sel(c, 1, 1, 1, 1); },
+         [](QDialog& d) {
+             EXPECT_EQ(Find<QTabWidget>(d, "pages")->count(), 1);
+             Find<QComboBox>(d, "fillColor")->setCurrentText("Yellow");
+         },
+         [](MainFrame&, frmMDIChild& c) {
+             EXPECT_EQ(c.sheet().Format(1, 1).fillColor, 0xFFFF00);
+             EXPECT_EQ(c.model().data(c.model().index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+         }},
+        {"Chart tool: chart mode", "tool:Chart", nullptr, nullptr,
+         [](MainFrame& f, frmMDIChild& c) {
+             EXPECT_EQ(c.page().Mode, 5);
+             EXPECT_TRUE(f.Tool("BBar", "Chart")->isChecked());
+             f.InsertMenuOpening();
+             EXPECT_TRUE(f.Item("mnuInsertCancel")->isEnabled());
+             f.MenuCommand("mnuInsertCancel");
+             EXPECT_EQ(c.page().Mode, 0);
+             EXPECT_FALSE(f.Item("mnuInsertCancel")->isEnabled());
+         }},
+        {"Row Hide kept by the sheet", "mnuFormatRowHide", [&](MainFrame&, frmMDIChild& c) { sel(c, 3, 1, 4, 1); }, nullptr,
+         [](MainFrame&, frmMDIChild& c) {
+             EXPECT_EQ(c.sheet().HiddenRows, (std::vector<int>{3, 4}));
+             EXPECT_TRUE(c.ss->isRowHidden(2));
+         }},
+    };
+    MainFrame& f = Frame();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        frmMDIChild* c = f.NewSheetWindow();
+        ASSERT_NE(c, nullptr);
+        if (k.before)
+            k.before(f, *c);
+        if (k.answer)
+            AnswerNextDialog(k.answer);
+        const std::string cmd = k.command;
+        if (cmd.rfind("tool:", 0) == 0)
+            f.BBarCommand(cmd.substr(5));
+        else
+            f.MenuCommand(cmd);
+        k.after(f, *f.ActiveChild());
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+        c->SetModified(false);
+        f.mdi->currentSubWindow()->close();
+    }
+}
+
+TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
+{
+    struct Case {
+        const char* what;
+        const char* command;
+        std::function<void(frmMDIChild&)> before;
+        Answer answer;
+        const char* message; // the start of the message
+    };
+    const Case cases[] = {
+        {"Paste Special with an empty clipboard", "mnuEditPasteSpecial", nullptr, nullptr, "The clipboard holds nothing"},
+        {"Delete Sheet of the only sheet", "mnuEditDeleteSheet", nullptr, nullptr, "A workbook keeps at least one sheet"},
+        {"Name that reads as a cell", "mnuInsertName", nullptr,
+         [](QDialog& d) { Find<QComboBox>(d, "txtName")->setEditText("AB12"); }, "\"AB12\" is not a valid name"},
+        {"Name of a bad reference", "mnuInsertName", nullptr,
+         [](QDialog& d) {
+             Find<QComboBox>(d, "txtName")->setEditText("Good");
+             Find<QLineEdit>(d, "txtRefersTo")->setText("A0:B");
+         },
+         "\"A0:B\" is not a valid reference"},
+        {"Sheet name already used", "mnuFormatSheetProperties",
+         [](frmMDIChild& c) {
+             c.InsertSheet(1);
+             c.SetActiveIndex(0);
+         },
+         [](QDialog& d) { Find<QLineEdit>(d, "txtSheetName")->setText("SHEET2"); }, "\"SHEET2\" cannot name this sheet"},
+        {"Title rows that are no rows", "mnuFormatSheetProperties", nullptr,
+         [](QDialog& d) { Find<QLineEdit>(d, "txtTitleRows")->setText("A:B"); }, "\"A:B\" does not name rows"},
+        {"Font size out of range", "mnuFormatCells", nullptr,
+         [](QDialog& d) { Find<QComboBox>(d, "fontSize")->setEditText("500"); }, "The font size must be"},
+        {"Freeze Panes on a range", "mnuFormatFreezePanes",
+         [](frmMDIChild& c) {
+             c.sheet().SetSelection(2, 2, 4, 4);
+             c.ShowSelection();
+         },
+         nullptr, "Cannot fix cells or freeze panes"},
+    };
+    MainFrame& f = Frame();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        dialogs.messages.clear();
+        QApplication::clipboard()->clear();
+        frmMDIChild* c = f.NewSheetWindow();
+        c->sheet().SetEntry(1, 1, "kept");
+        if (k.before)
+            k.before(*c);
+        const sheet::Worksheet before = c->sheet();
+        const int sheets = c->PageCount();
+        if (k.answer)
+            AnswerNextDialog(k.answer);
+        f.MenuCommand(k.command);
+        EXPECT_EQ(dialogs.last().rfind(k.message, 0), 0u) << dialogs.last();
+        EXPECT_EQ(c->PageCount(), sheets);
+        EXPECT_EQ(c->sheet().Name, before.Name);
+        EXPECT_EQ(c->sheet().Entry(1, 1), "kept");
+        EXPECT_TRUE(c->sheet().Names().empty());
+        EXPECT_FALSE(c->sheet().PrintTitleRows);
+        EXPECT_TRUE(c->sheet().Format(1, 1) == before.Format(1, 1));
+        EXPECT_EQ(c->sheet().FrozenRows, 0);
+        c->SetModified(false);
+        f.mdi->currentSubWindow()->close();
+    }
+}
+
+TEST_F(SheetCommands, WithoutAWorksheetCommandsDoNothing)
+{
+    MainFrame& f = Frame();
+    ASSERT_FALSE(f.IsSheetActive());
+    for (const char* n : {"mnuEditPasteSpecial", "mnuEditDeleteSheet", "mnuInsertWorksheet", "mnuInsertCells", "mnuInsertChart",
+                          "mnuInsertPageBreak", "mnuInsertName", "mnuFormatSheetProperties", "mnuFormatPrintArea",
+                          "mnuFormatPrintTitles", "mnuToolsOptions", "mnuFormatCells", "mnuFilePrint", "mnuFilePrintPreview"})
+        f.MenuCommand(n); // a dialog here would never close: the test would hang
+    for (const char* k : {"Border Style", "Cell Color", "Chart", "print", "Insert", "Delete", "Format Cells"})
+        f.BBarCommand(k);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.printDialogs, 0);
+    EXPECT_FALSE(f.IsSheetActive());
+    // With a worksheet no command stays disabled for want of a feature.
+    f.NewSheetWindow();
+    for (const char* n : {"mnuInsertWorksheet", "mnuInsertChart", "mnuInsertPageBreak", "mnuInsertName",
+                          "mnuFormatSheetProperties", "mnuFormatPrintArea", "mnuFormatPrintTitles", "mnuToolsOptions"})
+        EXPECT_TRUE(f.Item(n)->isEnabled()) << n;
+    for (const char* k : {"Chart", "Border Style", "Cell Color"}) {
+        QAction* a = f.Tool(k == std::string("Chart") ? "BBar" : "EBar", k);
+        ASSERT_NE(a, nullptr) << k;
+        EXPECT_TRUE(a->isEnabled()) << k;
+        EXPECT_EQ(a->toolTip().indexOf("not available"), -1) << k;
+    }
+}
+
+TEST_F(SheetCommands, WorkbookOfTwoSheetsIsSavedAndOpenedWhole)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    c->sheet().SetEntry(1, 1, "first");
+    c->InsertSheet(1).ws.SetEntry(2, 2, "second");
+    dialogs.savePath = QString::fromStdString((dir / "two.xlsx").string());
+    f.SaveSheetAs();
+    EXPECT_FALSE(c->Modified());
+    dialogs.openPath = dialogs.savePath;
+    f.OpenSheet();
+    frmMDIChild* back = f.ActiveChild();
+    ASSERT_NE(back, c);
+    ASSERT_EQ(back->PageCount(), 2);
+    EXPECT_EQ(back->Page(0).ws.Entry(1, 1), "first");
+    EXPECT_EQ(back->Page(1).ws.Name, "Sheet2");
+    EXPECT_EQ(back->Page(1).ws.Entry(2, 2), "second");
+    // A workbook of two sheets does not fit a CSV file: refused with the reason, nothing written.
+    dialogs.savePath = QString::fromStdString((dir / "two.csv").string());
+    f.SaveSheetAs();
+    EXPECT_NE(dialogs.last().find("a CSV file holds one sheet"), std::string::npos) << dialogs.last();
+    EXPECT_FALSE(std::filesystem::exists(dir / "two.csv"));
+    // A damaged workbook is refused by name; the open windows stay as they were.
+    const int windows = static_cast<int>(f.mdi->subWindowList().size());
+    std::ofstream(dir / "bad.xlsx") << "PK damaged";
+    dialogs.openPath = QString::fromStdString((dir / "bad.xlsx").string());
+    f.OpenSheet();
+    EXPECT_EQ(dialogs.last(), "Unable to load " + (dir / "bad.xlsx").string());
+    EXPECT_EQ(static_cast<int>(f.mdi->subWindowList().size()), windows);
+}
+
+TEST_F(SheetCommands, AutoSumUnderABlankCellOpensTheEditorAndWritesNothing)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    c->sheet().SetActiveCell(3, 2);
+    c->ShowSelection();
+    f.BBarCommand("Sum");
+    EXPECT_EQ(c->sheet().TypeCode(3, 2), 0);
+    EXPECT_NE(c->sheet().Text(3, 2), "#NAME?");
+    const QList<QLineEdit*> editors = c->ss->viewport()->findChildren<QLineEdit*>();
+    ASSERT_FALSE(editors.isEmpty());
+    EXPECT_EQ(editors.back()->text(), "=Sum()");
+}
+
+// The number of pages of a PDF file.
+int PdfPages(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const QString text = QString::fromLatin1(QByteArray::fromStdString(ss.str()));
+    return static_cast<int>(text.count(QRegularExpression("/Type\\s*/Page[^s]")));
+}
+
+TEST_F(SheetCommands, PrintSendsThePrintAreaWithItsTitlesToPdf)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    sheet::Worksheet& ws = c->sheet();
+    ws.PasteText(1, 1, "Seat\tRounds\tWon\tOutside");
+    for (int r = 2; r <= 150; ++r) {
+        ws.SetEntry(r, 1, "Row" + std::to_string(r));
+        ws.SetNumber(r, 2, r * 100);
+        ws.SetNumber(r, 3, r);
+        ws.SetEntry(r, 4, "Outside" + std::to_string(r));
+    }
+    ws.SetSelection(2, 1, 150, 3);
+    f.MenuCommand("mnuFormatPrintArea");
+    ws.SetSelection(1, 1, 1, 3);
+    f.MenuCommand("mnuFormatPrintTitles");
+
+    // Cancelled: nothing printed.
+    f.MenuCommand("mnuFilePrint");
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    const std::string pdf = (dir / "sheet.pdf").string();
+    dialogs.printPath = QString::fromStdString(pdf);
+    f.MenuCommand("mnuFilePrint");
+    EXPECT_EQ(dialogs.printDialogs, 2);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const int pages = PdfPages(pdf);
+    // 149 rows of the area at about 40 to 60 a page, plus the title row on each.
+    EXPECT_GE(pages, 2);
+    EXPECT_LE(pages, 5);
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the page texts are not checked";
+    int rowsSeen = 0;
+    for (int p = 1; p <= pages; ++p) {
+        QProcess run;
+        run.start(pdftotext, {"-f", QString::number(p), "-l", QString::number(p), "-layout", QString::fromStdString(pdf), "-"});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        const QString text = QString::fromUtf8(run.readAllStandardOutput());
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(text.contains("Seat") && text.contains("Rounds") && text.contains("Won")); // the titles on every page
+        EXPECT_FALSE(text.contains("Outside"));                                          // column D lies outside the area
+        rowsSeen += static_cast<int>(text.count(QRegularExpression("Row\\d+")));
+    }
+    EXPECT_EQ(rowsSeen, 149); // every row of the area once
+}
+
+TEST_F(SheetCommands, ChartWindowChartsASingleNumericColumn)
+{
+    // D1:D3 copied from the sheet and pasted into the chart data: one series of three points.
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    c->sheet().PasteText(1, 4, "2\n4\n8");
+    c->sheet().SetSelection(1, 4, 3, 4);
+    c->ShowSelection();
+    bool opened = false;
+    MainFrame::SetHooks({[&] { opened = true; }, nullptr});
+    f.BBarCommand("DiDoraz");
+    QTest::qWait(150);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "2\r\n4\r\n8\r\n");
+    MainFrame::SetHooks({});
+}
+
+} // namespace
+} // namespace kel
