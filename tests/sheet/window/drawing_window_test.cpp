@@ -4,7 +4,10 @@
 // command on a sheet where it has nothing to act on.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,6 +164,13 @@ TEST_F(DrawingWindow, EveryKindIsDrawnSelectedOrderedEditedDeletedSavedAndOpened
     const sheet::DrawObject chart = Objects(f).Objects()[4];
     EXPECT_EQ(chart.range, "A1:C4");
     EXPECT_EQ(ws.Selection(), (sheet::Range{1, 1, 4, 3}));
+    // The layer paints every kind; the chart object is drawn by the chart code, not left blank.
+    const QImage shot = Page(f).draw->grab().toImage();
+    if (const char* keep = std::getenv("KELVANE_KEEP_SHOTS"))
+        shot.save(QString(keep) + "/drawing-objects.png");
+    const QPoint inChart = At(f, {6.3, 3});
+    EXPECT_NE(shot.pixelColor(inChart), QColor(Qt::white));
+    EXPECT_NE(shot.pixelColor(inChart), shot.pixelColor(At(f, {10, 2})));
 
     // A polygon: a click for each vertex, closed by a click on the first.
     f.BBarCommand("Polygon");
