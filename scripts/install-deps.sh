@@ -9,7 +9,7 @@ packages=(
   qt6-charts-dev qt6-datavisualization-dev qt6-multimedia-dev qt6-declarative-dev
   libzip-dev zipcmp zipmerge ziptool libxlsxwriter-dev libsecret-1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
