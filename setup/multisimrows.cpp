@@ -80,8 +80,9 @@ SeatFigures FiguresOfSeat(const ResultSet& r, const SimParamRecord& param, int s
         f.action = r.Result024(s) / 10 / hours * unit;
     }
 
-    // The deviations and performance figures are those of the statistics window's Summary: per
-    // round the seat played, so the length of an hour enters only the hourly deviation.
+    // The deviations and performance figures are those of the statistics window's Summary: the
+    // deviations per round the seat played, DI, SCORE and N0 per round dealt, so the length of an
+    // hour enters only the hourly deviation.
     StatsConfig config;
     config.simType = param.SimType();
     config.seatCount = std::clamp<int>(param.Players(), 1, 7);

@@ -43,8 +43,8 @@ struct SeatFigures {
     double se = 0;                       // standard error of the advantage, percent; 0 without hands
     std::optional<double> winRate;       // dollars per hour
     std::optional<double> action;        // dollars bet per hour
-    // Standard deviations in units and the performance figures, per round played: shown only with
-    // deviation data.
+    // Standard deviations in units (per round played) and the performance figures (per round
+    // dealt, as the Summary has them): shown only with deviation data.
     std::optional<double> sdHand, sdHour, sd100, sdShoe;
     std::optional<double> di, score;     // a losing seat shows 0
     std::optional<double> n0;            // rounds to overcome one standard deviation

@@ -138,18 +138,21 @@ std::optional<RiskFigures> SummaryRisk(const ResultSet& r, const StatsConfig& c,
     if (c.roundsPerHour > 0 && share > 0)
         k.sigmaHour = std::sqrt(v / (played / (c.roundsPerHour * share)));
 
-    // Win per round played, on the same basis as the deviation: a seat that sits out rounds
-    // neither gains nor loses in them, so counting them would shrink its win rate but not its
-    // deviation. DI, SCORE and N0 are all per round, so the length of an hour does not enter
-    // them: SCORE = DI^2 and N0 x SCORE = 1,000,000.
-    double winPerRound = r.Result011(s) / 10 / played;
+    // Per round dealt: a seat that sits out rounds still spends them at the table, so its win
+    // and its deviation are both spread over every round of the run. DI, SCORE and N0 are all
+    // per round, so the length of an hour does not enter them: SCORE = DI^2 and
+    // N0 x SCORE = 1,000,000. For a seat that plays every round nothing differs from the
+    // figures per round played.
+    double dealt = r.Result004;
+    double winPerRound = r.Result011(s) / 10 / dealt;
+    double sigmaDealt = std::sqrt(v / dealt);
     if (k.sigmaHand != 0) {
-        double di = 1000 * winPerRound / k.sigmaHand;
+        double di = 1000 * winPerRound / sigmaDealt;
         k.di = di;
         k.score = winPerRound < 0 ? -(di * di) : di * di;
     }
     if (winPerRound != 0) {
-        double ratio = k.sigmaHand / winPerRound;
+        double ratio = sigmaDealt / winPerRound;
         k.n0 = ratio * ratio;
     }
     return k;

@@ -22,9 +22,11 @@ struct RiskFigures {
     std::optional<double> sigmaHour;     // per hour
     double sigma100 = 0;                 // per 100 rounds played
     double sigmaShoe = 0;                // per shoe
-    std::optional<double> di;            // 1000 x units won per round played / sigmaHand
+    // The performance figures are per round dealt, with w = units won per round dealt and
+    // s = sqrt(squared results / rounds dealt): a seat sitting out rounds spends them too.
+    std::optional<double> di;            // 1000 x w / s
     std::optional<double> score;         // DI squared, negative for a losing seat
-    std::optional<double> n0;            // rounds played to overcome one standard deviation: (sigmaHand / win per round played)^2
+    std::optional<double> n0;            // rounds dealt to overcome one standard deviation: (s / w)^2
 };
 
 // The seat's risk figures, or none when the seat has no figures of its own to show (no rounds

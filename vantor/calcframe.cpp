@@ -233,6 +233,10 @@ DocalcOutcome Docalc(VantorViewState& s, const VantorGame& game, const VantorDep
         if (s.gb.rows() > 3)
             for (int col = 1; col <= 12 && col < s.gb.cols(); ++col)
                 s.gb.setText(3, col, s.gb.text(2, col));
+        // The custom bets are then the optimal ones, and so is their N0 beside the grid: one set of
+        // custom bets feeds the column, the "Custom" row, its N0 and the printed reports.
+        if (s.g11.rows() > 3 && s.g11.cols() > 1)
+            s.g11.setText(3, 1, s.g11.text(2, 1));
     }
     if (s.freeze && !s.firingCustEdit) {
         s.firingCustEdit = true;

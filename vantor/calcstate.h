@@ -117,6 +117,8 @@ struct VantorBookBuild {
 
 // The message of the not-included panel `SSPanel1`.
 inline constexpr const char* kVantorNotIncludedText = "Sims were not included for the selected decks and rules.";
+inline constexpr const char* kVantorNoRoundsToPrintText =
+    "Nothing to print: the run holds no rounds for the selected decks and rules.";
 
 struct VantorViewState {
     // Guards: `docalc` runs only while `calcOn` is set and none of the others is.

@@ -19,7 +19,13 @@ double VantorRiskOfRuin(double win, double sd, double bank)
 {
     if (!(sd > 0) || !std::isfinite(win) || !std::isfinite(sd) || !std::isfinite(bank))
         return 1;
-    const double risk = std::exp(-2 * win * bank / (sd * sd));
+    const double ratio = win / sd;
+    const double base = (1 - ratio) / (1 + ratio);
+    // A win above the deviation (or a loss beyond it) leaves no walk of that kind: no risk to
+    // evaluate, so the figure stays at 1.
+    if (!(base >= 0))
+        return 1;
+    const double risk = std::pow(base, bank / sd);
     return std::isfinite(risk) ? std::clamp(risk, 0.0, 1.0) : 1;
 }
 

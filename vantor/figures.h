@@ -38,10 +38,11 @@ using VantorSimplifyLevels = std::array<float, vantorfig::kSimplifyLevels>;
 using VantorRowBets = std::array<double, 21>;
 
 // Risk of ruin (0..1) of a game that wins `win` and deviates `sd` per period (in units), played
-// from `bank` units with no goal and no time limit: e^(-2 x win x bank / sd^2), the ruin
-// probability of a bankroll that drifts and spreads as the game does. At a Kelly bankroll
-// (sd^2 / win) it is e^-2; it does not change with the hands that make up the period. No
-// deviation (nothing to evaluate) gives 1; a losing game 1.
+// from `bank` units with no goal and no time limit: ((1 - win/sd) / (1 + win/sd))^(bank / sd), the
+// ruin chance of a walk that wins or loses `sd` a step with mean `win` a step (the calculators'
+// "Simple" figure). Near a Kelly bankroll (sd^2 / win) it is close to e^-2, a little below it
+// as win / sd grows. No deviation, a losing or break-even game, no bankroll, or a win above the
+// deviation (no such walk) give 1.
 double VantorRiskOfRuin(double win, double sd, double bank);
 
 // Kelly bankroll in units of a ramp whose `variance` and `win` are taken over the same period:

@@ -1,9 +1,11 @@
 #include "vantor/resultsfile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "base/format.h"
 #include "base/lefield.h"
 #include "base/recordfile.h"
 
@@ -117,6 +119,42 @@ std::string HeaderProblem(const VantorHeaderFields& h)
     return {};
 }
 
+std::string CellText(float v)
+{
+    if (std::isnan(v))
+        return "NaN";
+    if (std::isinf(v))
+        return v > 0 ? "+infinity" : "-infinity";
+    return SingleText(v);
+}
+
+// The first cell of `game` that the engine cannot have written; empty when there is none. NaN
+// fails every comparison, so each test is written to pass only for a number in range.
+std::string CellProblem(const VantorGame& game)
+{
+    const int cells = game.cells();
+    auto rounds = [](float v) { return v >= 0 && v <= kVantorMaxCellRounds; };
+    auto where = [](int cell) {
+        return " in count row " + std::to_string(cell / vantorgame::kDepthCells) + ", depth cell " +
+               std::to_string(cell % vantorgame::kDepthCells);
+    };
+    for (int cell = 0; cell < cells; ++cell) {
+        const size_t i = static_cast<size_t>(cell);
+        const float n = game.occ[i];
+        if (!rounds(n))
+            return "its rounds of " + CellText(n) + where(cell) + " are not a count of rounds";
+        const float w = game.winLoss[i];
+        if (!(std::fabs(w) <= kVantorMaxRoundHalfUnits * n))
+            return "its win/loss of " + CellText(w) + " half units" + where(cell) +
+                   " is more than " + CellText(n) + " rounds can win or lose";
+        for (int bin = 0; bin < vantorgame::kBins; ++bin)
+            if (const float h = game.hist[static_cast<size_t>(bin * cells + cell)]; !rounds(h))
+                return "its count of " + CellText(h) + " results in bin " + std::to_string(bin + 1) +
+                       where(cell) + " is not a count of rounds";
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<int> VantorDeckIndex(int deckCount)
@@ -171,6 +209,36 @@ std::string VantorGameName(int deckIndex, int slot)
     if (!CheckVantorGame(deckIndex, slot))
         return "deck index " + std::to_string(deckIndex) + ", rule slot " + std::to_string(slot);
     return std::string(kDeckNames[static_cast<size_t>(deckIndex)]) + ", " + kRuleNames[static_cast<size_t>(slot)];
+}
+
+bool VantorSetHolds(const VantorHeaderFields& header, VantorGameChoice choice)
+{
+    if (choice.deckChoice < 0 || choice.deckChoice >= static_cast<int>(kVantorDeckCounts.size()) ||
+        !CheckVantorGame(choice.deckChoice, VantorSlotOfRuleChoice(choice.ruleChoice)))
+        return false;
+    return VantorGameSimulated(header, kVantorDeckCounts[static_cast<size_t>(choice.deckChoice)], choice.ruleChoice);
+}
+
+std::optional<VantorGameChoice> VantorHeldGame(const VantorHeaderFields& header, VantorGameChoice wanted)
+{
+    if (VantorSetHolds(header, wanted))
+        return wanted;
+    auto firstRule = [&](int deck) -> std::optional<int> {
+        for (int rule = 0; rule <= kVantorD10Choice; ++rule)
+            if (VantorSetHolds(header, {deck, rule}))
+                return rule;
+        return std::nullopt;
+    };
+    std::vector<int> decks{wanted.deckChoice};
+    for (int d = 0; d < static_cast<int>(kVantorDeckCounts.size()); ++d)
+        decks.push_back(d);
+    for (int deck : decks)
+        if (const std::optional<int> rule = firstRule(deck)) {
+            if (VantorSetHolds(header, {deck, wanted.ruleChoice}))
+                return VantorGameChoice{deck, wanted.ruleChoice};
+            return VantorGameChoice{deck, *rule};
+        }
+    return std::nullopt;
 }
 
 Status CheckVantorHeader(const VantorHeaderFields& header)
@@ -242,11 +310,37 @@ Status VantorResultsFile::ReadGame(int deckIndex, int slot, VantorGame& game, Va
         else
             DecodeHeader<VantorHeaderRecord>(record(1), *g, tail);
     }
+    // A game without rounds (one the run left out or never reached) has counted nothing: its
+    // block records still hold the copies of the header that the set's start wrote there, which
+    // are no histogram. Any other game must hold only cells the engine can have written.
+    const auto none = [](const std::vector<float>& v) { return std::all_of(v.begin(), v.end(), [](float x) { return x == 0; }); };
+    if (none(g->occ) && none(g->winLoss))
+        std::fill(g->hist.begin(), g->hist.end(), 0.0f);
+    else if (const std::string problem = CellProblem(*g); !problem.empty())
+        return Damaged(problem + " in " + VantorGameName(deckIndex, slot));
     if (options.halveMark78Rounds && layout_ == VantorLayout::Normal &&
         g->header.layoutMark == vantorgame::kDeepShufflePointsMark)
         for (int i = 0; i < vantorgame::kOldCells; ++i)
             g->occ[static_cast<size_t>(i)] /= 2;
     game = std::move(*g);
+    return Status::Ok();
+}
+
+Status VantorResultsFile::ReadHeader(VantorHeaderFields& header) const
+{
+    const size_t len = InfoOf(layout_).recordLength;
+    if (image_.size() < len)
+        return Damaged("it ends before the records of " + VantorGameName(0, 0));
+    const std::span<const uint8_t> first = std::span<const uint8_t>(image_).first(len);
+    VantorHeaderFields h;
+    switch (layout_) {
+    case VantorLayout::Normal: h = FieldsOf<VantorHeaderRecord>(first); break;
+    case VantorLayout::Extended: h = FieldsOf<VantorHeaderExtRecord>(first); break;
+    case VantorLayout::Old: h = FieldsOf<VantorOldHeaderRecord>(first); break;
+    }
+    if (const std::string problem = HeaderProblem(h); !problem.empty())
+        return Damaged(problem + " in the header of " + VantorGameName(0, 0));
+    header = h;
     return Status::Ok();
 }
 

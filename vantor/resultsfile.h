@@ -6,8 +6,11 @@
 // slot 0..7 is 4 x H17 + 2 x LS + DAS, slot 9 the one-deck "H17 D10" game, slot 8 unused.
 //
 // Reading works on the whole file in memory and checks, before anything is taken from a game,
-// that the file holds the game's records and that the header's small fields are in range; a
-// damaged file gives a message and leaves the caller's game as it was. Writing is for the Vantor
+// that the file holds the game's records, that the header's small fields are in range and that
+// every cell the tables compute with is one the engine can produce (finite rounds and histogram
+// counts from 0 to `kVantorMaxCellRounds`, a win/loss of at most `kVantorMaxRoundHalfUnits` a
+// round of its cell; a game without rounds reads with an empty histogram); a damaged file gives a
+// message and leaves the caller's game as it was. Writing is for the Vantor
 // run: the set's start (header copies in every game record and the configuration), then each
 // finished game.
 #include <array>
@@ -40,6 +43,12 @@ inline constexpr int kVantorMaxPlayers = 7;
 // The highest true-count index (true count + 40) the engine counts, + 1: the largest lowest
 // tracked index that still leaves a row of its own.
 inline constexpr int16_t kVantorMaxLowestTCIndex = 81;
+// The most rounds one cell of a game can hold: a run deals at most 300,000 million rounds a game
+// and files a round into two cells at most (one deck), with room to spare.
+inline constexpr double kVantorMaxCellRounds = 1e12;
+// The largest result of one round in half units: the engine keeps a round's result as a 32-bit
+// number of tenths of a unit, five tenths to the half unit.
+inline constexpr double kVantorMaxRoundHalfUnits = 2147483647.0 / 5;
 
 // Deck index of a deck count (8, 6, 4, 2, 1), none for any other count.
 std::optional<int> VantorDeckIndex(int deckCount);
@@ -61,6 +70,20 @@ Status CheckVantorHeader(const VantorHeaderFields& header);
 // "six decks, H17 DAS", for messages.
 std::string VantorGameName(int deckIndex, int slot);
 
+// A game as the viewer's lists choose it: deck index 0..4 and rule choice 0..8 ("H17 D10" 8).
+struct VantorGameChoice {
+    int deckChoice = 0;
+    int ruleChoice = 0;
+    bool operator==(const VantorGameChoice&) const = default;
+};
+// Whether a set with `header` simulated the game of `choice` (a game it can hold at all).
+bool VantorSetHolds(const VantorHeaderFields& header, VantorGameChoice choice);
+// The game a stored run opens on: `wanted` when the run holds it; otherwise the wanted deck count
+// when the run holds any game of it, else the first deck count it holds (eight, six, four, two,
+// one), with the wanted rule set when the run holds it there, else the first rule set it holds
+// there. None when the run holds no game at all.
+std::optional<VantorGameChoice> VantorHeldGame(const VantorHeaderFields& header, VantorGameChoice wanted);
+
 // How a game is taken in. The viewer halves the rounds of the first 948 cells of a normal-layout
 // game whose layout mark is 78 (written when those cells were counted twice); the summaries use
 // the rounds as stored.
@@ -80,6 +103,9 @@ public:
 
     // Game (deck index, slot) into `game`, replaced whole on success and left alone on failure.
     Status ReadGame(int deckIndex, int slot, VantorGame& game, VantorReadOptions options = {}) const;
+    // The set's header, as every game record carries it (that of the first game), checked as a
+    // game's header is.
+    Status ReadHeader(VantorHeaderFields& header) const;
     // The configuration the set was run with; old sets have none.
     Status ReadConfig(SimSetupRecord& setup, SimParamRecord& param) const;
 

@@ -295,15 +295,17 @@ TEST(MultiSimRows, FiguresAgainstHandComputedValues)
     EXPECT_NEAR(*x.sd100, sdHand * 10, 1e-9);
     EXPECT_NEAR(*x.sdHour, std::sqrt(1.3 * 100 * 0.99), 1e-9);      // 99 rounds played an hour
     EXPECT_NEAR(*x.sdShoe, std::sqrt(1.3 * 990'000 / 20'000), 1e-9);
-    // Per round played: win 5,000 / 990,000 units; N0 = (sd / win)^2 rounds, DI = 1000 win / sd.
-    const double win = 5000.0 / 990'000;
-    EXPECT_NEAR(*x.n0, (sdHand / win) * (sdHand / win), 1e-3);     // 50,965 rounds
-    EXPECT_NEAR(*x.di, 1000 * win / sdHand, 1e-9);                  // 4.43
-    EXPECT_NEAR(*x.score, (1000 * win / sdHand) * (1000 * win / sdHand), 1e-9);
+    // Per round dealt: win 5,000 / 1,000,000 units, deviation sqrt(1.3 x 990,000 / 1,000,000);
+    // N0 = (sd / win)^2 rounds, DI = 1000 win / sd.
+    const double win = 5000.0 / 1'000'000;
+    const double sdDealt = std::sqrt(1.3 * 0.99);
+    EXPECT_NEAR(*x.n0, (sdDealt / win) * (sdDealt / win), 1e-3);   // 51,480 rounds
+    EXPECT_NEAR(*x.di, 1000 * win / sdDealt, 1e-9);                 // 4.41
+    EXPECT_NEAR(*x.score, (1000 * win / sdDealt) * (1000 * win / sdDealt), 1e-9);
 
     const char* want[kCompareCols] = {"1",      "1.00e6", "1.00e4", "99.0%", "$550.00", "$2.50", "5.00e3",
                                       "0.455",  "0.500",  "0.11",   "1.14",  "11.34",   "11.40", "8.02",
-                                      "4.43",   "19.62",  "50,965", "Six Decks Players=1, DAS", "Basic", "Flat"};
+                                      "4.41",   "19.43",  "51,480", "Six Decks Players=1, DAS", "Basic", "Flat"};
     for (int c = 0; c < kCompareCols; ++c)
         EXPECT_EQ(g.text(2, c), want[c]) << "column " << c << " (" << g.text(1, c) << ")";
     EXPECT_FALSE(g.cell(2, 5).look.back.has_value()); // a winning seat keeps the grid's colours
@@ -324,7 +326,7 @@ TEST(MultiSimRows, EdgeCases)
     EXPECT_EQ(g.text(2, 14), ".00");
     EXPECT_EQ(g.text(2, 15), ".00");
     EXPECT_EQ(g.text(2, 5), "-$2.50");
-    EXPECT_EQ(g.text(2, 16), "50,965");
+    EXPECT_EQ(g.text(2, 16), "51,480");
 
     // Hands decide the standard error: 400 hands "High", 10,000 hands 1.12, none empty.
     struct SeCase {

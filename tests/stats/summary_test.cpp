@@ -75,7 +75,7 @@ TEST_F(SummaryFixture, PerSeatViewCells)
     expectRow(t, 2, {"1", "1,000,000", "", "", "$1,200.00", "$5.00", "5,000", "0.417", "0.500",
                      "0.11", "1.15", "11.50", "11.50", "8.1", "4.35", "18.90", "52,900"});
     expectRow(t, 3, {"2", "980,000", "47,000", "95.3%", "$450.00", "-$1.50", "-3,000", "-0.333",
-                     "-0.375", "0.11", "1.10", "10.74", "11.00", "7.6", "-2.86", "-8.19", "-"});
+                     "-0.375", "0.11", "1.10", "10.74", "11.00", "7.6", "-2.79", "-7.80", "-"});
     // A later hand of a multi-hand player shows its results but no risk figures of its own.
     expectRow(t, 4, {"3", "1,000", "999,000", "0.1%", "$2.50", "$0.00", "", "0.000", "", "3.54", "",
                      "", "", "", "", "", ""});
@@ -186,10 +186,11 @@ TEST_F(SummaryFixture, N0AndScoreDoNotDependOnTheLengthOfAnHour)
             auto k = SummaryRisk(*r, config, s);
             ASSERT_TRUE(k) << s;
             ASSERT_TRUE(k->di && k->score && k->n0 && k->sigmaHour);
-            double winPerRound = r->Result011(s) / 10 / r->Result134(s);
+            double winPerRound = r->Result011(s) / 10 / r->Result004;
+            double sigmaDealt = std::sqrt(r->Result088(s) / 100 / r->Result004);
             EXPECT_NEAR(*k->score, std::copysign(*k->di * *k->di, winPerRound), 1e-12);
             EXPECT_NEAR(*k->n0 * std::fabs(*k->score), 1e6, 1e-6) << perHour;
-            EXPECT_NEAR(*k->n0, std::pow(k->sigmaHand / winPerRound, 2), 1e-6) << perHour;
+            EXPECT_NEAR(*k->n0, std::pow(sigmaDealt / winPerRound, 2), 1e-6) << perHour;
             double share = (r->Result004 - r->Result009(s)) / r->Result004;
             EXPECT_NEAR(*k->sigmaHour, k->sigmaHand * std::sqrt(perHour * share), 1e-9);
         }
@@ -201,33 +202,35 @@ TEST_F(SummaryFixture, N0AndScoreDoNotDependOnTheLengthOfAnHour)
     }
 }
 
-// A seat that sits out rounds neither wins nor loses in them: its win rate and its deviation
-// are both taken over the rounds it played, so sitting out half the rounds with the same play
-// leaves DI, SCORE and N0 where they were.
+// A back-counter spends the rounds he sits out at the table, so DI, SCORE and N0 spread both
+// the win and the squared results over the rounds dealt. A run of 2,000,000 rounds; the seat
+// wins 0.02 units per round it plays with a deviation of 1.2 per round played.
 TEST_F(SummaryFixture, RiskFiguresOfASeatThatSitsOutRounds)
 {
-    // Seat 2 plays like seat 1 (5 units in 1,000 rounds, sigma 1.15 per round) but only in
-    // the share p of the rounds.
-    for (double p : {1.0, 0.5, 0.2}) {
-        double played = 1000000 * p;
-        seat(1, 430000 * p, 470000 * p, 100000 * p, 1000000 - played, 50000 * p, 12000000 * p,
-             10000000 * p, played, 132250000 * p);
-        auto one = SummaryRisk(*r, config, 0);
-        auto two = SummaryRisk(*r, config, 1);
-        ASSERT_TRUE(one && two && one->n0 && two->n0 && two->di && two->score);
-        EXPECT_NEAR(two->sigmaHand, one->sigmaHand, 1e-12) << p;
-        EXPECT_NEAR(*two->di, *one->di, 1e-9) << p;
-        EXPECT_NEAR(*two->score, *one->score, 1e-9) << p;
-        EXPECT_NEAR(*two->n0, *one->n0, 1e-6) << p;
-        EXPECT_NEAR(*two->n0, 52900, 1e-6) << p; // (1.15 / 0.005)^2
-        // Per hour the seat plays only p of the rounds, so its hourly deviation is smaller.
-        EXPECT_NEAR(*two->sigmaHour, *one->sigmaHour * std::sqrt(p), 1e-9) << p;
-
+    struct Case {
+        double played;
+        const char *di, *score, *n0;
+    } cases[] = {
+        // Every round: w = 0.02, s = 1.2, DI 16.67, SCORE 277.78, N0 3,600.
+        {2000000, "16.67", "277.78", "3,600"},
+        // Half the rounds: w = 0.01, s = sqrt(0.72) = 0.8485, DI 11.79, SCORE 138.89, N0 7,200.
+        {1000000, "11.79", "138.89", "7,200"},
+    };
+    r->Result004 = 2000000;
+    r->Result003 = 20000;
+    for (const Case& c : cases) {
+        seat(0, 0.43 * c.played, 0.47 * c.played, 0.1 * c.played, 2000000 - c.played, 0.02 * c.played * 10,
+             1.2e7 * c.played / 1e6, 1e7 * c.played / 1e6, c.played, 1.44 * c.played * 100);
+        auto k = SummaryRisk(*r, config, 0);
+        ASSERT_TRUE(k && k->di && k->score && k->n0) << c.played;
+        EXPECT_NEAR(k->sigmaHand, 1.2, 1e-12) << c.played; // the deviation column stays per round played
         TableModel t = BuildSummary(*r, config, SeatView::PerSeat, fmt);
-        for (int c : {10, 14, 15, 16})
-            EXPECT_EQ(t.text(3, c), t.text(2, c)) << p << " column " << c;
-        EXPECT_EQ(t.text(3, 16), "52,900") << p;
+        EXPECT_EQ(t.text(2, 10), "1.20") << c.played;
+        EXPECT_EQ(t.text(2, 14), c.di) << c.played;
+        EXPECT_EQ(t.text(2, 15), c.score) << c.played;
+        EXPECT_EQ(t.text(2, 16), c.n0) << c.played;
     }
+    EXPECT_NEAR(*SummaryRisk(*r, config, 0)->n0, 7200, 1e-6);
 }
 
 TEST_F(SummaryFixture, ZeroRoundsPerHourLeavesOnlyTheHourEmpty)

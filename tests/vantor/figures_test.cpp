@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "vantor/figures.h"
 #include "vantor/referencebook.h"
@@ -18,32 +19,38 @@ struct Game {
 };
 const Game kGames[] = {{0.01, 1.15}, {0.05, 2.3}, {0.52, 22.8}, {3, 9}};
 
-TEST(VantorFigures, RiskOfRuinAtTheKellyBankrollIsEMinus2)
+// Risk of ruin ((1 - W/S) / (1 + W/S))^(B/S), worked by hand: W = 1, S = 10, B = 100 gives
+// (9/11)^10 = 3,486,784,401 / 25,937,424,601; W = 5, S = 10, B = 40 gives (1/3)^4 = 1/81.
+TEST(VantorFigures, RiskOfRuinOfTheRandomWalk)
+{
+    EXPECT_NEAR(VantorRiskOfRuin(1, 10, 100), 3486784401.0 / 25937424601.0, 1e-15);
+    EXPECT_NEAR(VantorRiskOfRuin(1, 10, 100), 0.1344306, 1e-7);
+    EXPECT_NEAR(VantorRiskOfRuin(5, 10, 40), 1.0 / 81, 1e-15);
+    // Twice the bankroll squares the risk; half of it takes its square root.
+    EXPECT_NEAR(VantorRiskOfRuin(1, 10, 200), std::pow(3486784401.0 / 25937424601.0, 2), 1e-15);
+    EXPECT_NEAR(VantorRiskOfRuin(1, 10, 50), std::sqrt(3486784401.0 / 25937424601.0), 1e-15);
+}
+
+// At the Kelly bankroll S^2 / W the risk is ((1 - r) / (1 + r))^(1/r) with r = W / S: e^-2 for a
+// marginal game, a little less as r grows (ln risk = -2 - 2r^2/3 - ...).
+TEST(VantorFigures, RiskOfRuinNearTheKellyBankroll)
 {
     for (const Game& g : kGames)
         for (double hands : {10.0, 100.0, 600.0}) {
             const double win = g.winHand * hands, sd = g.sdHand * std::sqrt(hands);
             const double bank = VantorKellyBank(sd * sd, win);
             EXPECT_DOUBLE_EQ(bank, g.sdHand * g.sdHand / g.winHand) << g.winHand << " at " << hands;
-            EXPECT_NEAR(VantorRiskOfRuin(win, sd, bank), std::exp(-2.0), 1e-12) << g.winHand << " at " << hands;
-            // Twice the Kelly bankroll squares the risk; half of it takes its square root.
-            EXPECT_NEAR(VantorRiskOfRuin(win, sd, 2 * bank), std::exp(-4.0), 1e-12);
-            EXPECT_NEAR(VantorRiskOfRuin(win, sd, bank / 2), std::exp(-1.0), 1e-12);
+            const double r = win / sd;
+            if (r >= 1) {
+                EXPECT_EQ(VantorRiskOfRuin(win, sd, bank), 1) << g.winHand << " at " << hands;
+                continue;
+            }
+            const double risk = VantorRiskOfRuin(win, sd, bank);
+            EXPECT_NEAR(risk, std::pow((1 - r) / (1 + r), 1 / r), 1e-12);
+            EXPECT_LE(risk, std::exp(-2.0)) << g.winHand << " at " << hands;
+            if (r < 0.05)
+                EXPECT_NEAR(risk, std::exp(-2.0 - 2 * r * r / 3), 1e-4 * risk) << g.winHand << " at " << hands;
         }
-    EXPECT_NEAR(std::exp(-2.0), 0.1353352832, 1e-10);
-}
-
-// The risk of a bankroll belongs to the game, not to the speed of play: the same game at 100 and
-// at 600 hands an hour has the same risk (the hourly win over the hourly deviation grows with
-// the square root of the hands, and a formula in that ratio alone would change with it).
-TEST(VantorFigures, RiskOfRuinDoesNotDependOnHandsPerHour)
-{
-    for (const Game& g : kGames) {
-        const double bank = 300;
-        const double at100 = VantorRiskOfRuin(g.winHand * 100, g.sdHand * 10, bank);
-        const double at600 = VantorRiskOfRuin(g.winHand * 600, g.sdHand * std::sqrt(600.0), bank);
-        EXPECT_NEAR(at100, at600, 1e-12 * at100) << g.winHand;
-    }
 }
 
 TEST(VantorFigures, RiskOfRuinEdges)
@@ -55,9 +62,12 @@ TEST(VantorFigures, RiskOfRuinEdges)
     const Case cases[] = {
         {"no deviation", 5, 0, 100, 1},
         {"losing game", -1, 10, 100, 1},
+        {"loss beyond the deviation", -20, 10, 100, 1},
         {"break-even game", 0, 10, 100, 1},
         {"no bankroll", 1, 10, 0, 1},
-        {"win above the deviation still has a risk", 20, 10, 1, std::exp(-0.4)},
+        {"win equal to the deviation", 10, 10, 100, 0},
+        {"win above the deviation: no such walk", 20, 10, 1, 1},
+        {"bankroll of infinite units", 1, 10, std::numeric_limits<double>::infinity(), 1},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(VantorRiskOfRuin(c.win, c.sd, c.bank), c.risk, 1e-12) << c.what;

@@ -137,7 +137,9 @@ TEST(VantorOptimalBets, RiskSearchLowersBetsWhileTheRiskFalls)
 // The alternative calculation (hidden option `OptB`) on one winning row: any bet b on a single
 // row is the full-Kelly bet of a bank of b x 1.3 / 0.026 = 50 b units, so the ramp starts at twice
 // the spread, is held to the spread (8), and the Kelly bank is 400 units. The Kelly unit of a
-// bankroll of 10,000 is 25, and the risk of ruin of the ramp at that bankroll is e^-2.
+// bankroll of 10,000 is 25. The risk of ruin of the ramp at that bankroll of 400 units, at 100
+// hands an hour: W = 100 x 0.026 x 8 = 20.8, S = sqrt(100 x 1.3 x 64) = 91.21, so
+// ((1 - 0.22804) / (1 + 0.22804))^(400 / 91.21) = 0.62862^4.3853 = 0.13058 (e^-2 is 0.13534).
 TEST(VantorOptimalBets, AlternativeRampIsItsOwnFullKellyRamp)
 {
     const auto g = test::RowsGame({{3, 1000, 0.026}});
@@ -152,7 +154,8 @@ TEST(VantorOptimalBets, AlternativeRampIsItsOwnFullKellyRamp)
     EXPECT_EQ(s.ga.text(5, 6), "200");
     EXPECT_NEAR(s.qvKellyBank, 400, 1e-9);
     EXPECT_EQ(s.g11.text(0, 1), "400");
-    EXPECT_NEAR(s.optFigures.risk, std::exp(-2.0), 1e-12);
+    EXPECT_NEAR(s.optFigures.risk, 0.130577, 1e-6);
+    EXPECT_EQ(s.gb.text(2, 7), "13.1%");
     EXPECT_EQ(s.gb.text(2, 11), "0.50");
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +278,75 @@ TEST(VantorResultsFile, DamagedSetsAreRefusedWithAMessage)
     SimParamRecord param;
     EXPECT_EQ(set.ReadConfig(setup, param).message(),
               "The Vantor results file is damaged: it ends before the configuration the set was run with.");
+}
+
+// Cells the engine cannot write (a win/loss or count that is not finite, negative, or beyond what
+// the rounds of its cell can hold) are refused with a message before any table computes with them.
+TEST(VantorResultsFile, CellsOutsideTheEnginesRangeAreRefused)
+{
+    test::ScratchFolder folder;
+    const fs::path file = folder.dir / kVantorResultsFileName;
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const size_t cell = static_cast<size_t>(VantorGame::Cell(4, 10));  // count row 4, depth cell 10
+    struct Case {
+        const char* what;
+        std::function<void(VantorGame&)> damage;
+        const char* message;  // a part of the message
+    };
+    const size_t bin3 = 2 * static_cast<size_t>(VantorGame{}.cells()) + cell;
+    const Case cases[] = {
+        {"win/loss +inf", [&](VantorGame& g) { g.winLoss[cell] = inf; }, "win/loss of +infinity half units in count row 4, depth cell 10"},
+        {"win/loss -inf", [&](VantorGame& g) { g.winLoss[cell] = -inf; }, "win/loss of -infinity"},
+        {"win/loss NaN", [&](VantorGame& g) { g.winLoss[cell] = nan; }, "win/loss of NaN"},
+        {"win/loss 1e30", [&](VantorGame& g) { g.winLoss[cell] = 1e30f; }, "win/loss of 1E+30 half units"},
+        {"win/loss in a cell without rounds", [&](VantorGame& g) { g.winLoss[cell] = 2; g.occ[cell] = 0; },
+         "is more than 0 rounds can win or lose"},
+        {"rounds NaN", [&](VantorGame& g) { g.occ[cell] = nan; }, "rounds of NaN in count row 4"},
+        {"negative rounds", [&](VantorGame& g) { g.occ[cell] = -1; }, "rounds of -1 in count row 4"},
+        {"rounds 1e30", [&](VantorGame& g) { g.occ[cell] = 1e30f; }, "rounds of 1E+30"},
+        {"histogram +inf", [&](VantorGame& g) { g.hist[bin3] = inf; }, "count of +infinity results in bin 3"},
+        {"negative histogram", [&](VantorGame& g) { g.hist[bin3] = -5; }, "count of -5 results in bin 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VantorGame game;
+        game.header = test::AllIncluded();
+        game.occ[cell] = 1000;
+        game.winLoss[cell] = 40;
+        game.hist[bin3] = 100;
+        ASSERT_TRUE(WriteVantorSetStart(file, VantorLayout::Normal, game.header, SimSetupRecord{}, SimParamRecord{}).ok());
+        ASSERT_TRUE(WriteVantorGame(file, 1, 0, game).ok());
+        VantorResultsFile set;
+        ASSERT_TRUE(VantorResultsFile::Load(file, VantorLayout::Normal, set).ok());
+        VantorGame read;
+        ASSERT_TRUE(set.ReadGame(1, 0, read).ok());  // the sound game reads
+        EXPECT_TRUE(read == game);
+
+        c.damage(game);
+        ASSERT_TRUE(WriteVantorGame(file, 1, 0, game).ok());
+        ASSERT_TRUE(VantorResultsFile::Load(file, VantorLayout::Normal, set).ok());
+        VantorGame kept;
+        kept.occ[0] = -7;
+        const Status s = set.ReadGame(1, 0, kept);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.message().rfind("The Vantor results file is damaged: ", 0), 0u) << s.message();
+        EXPECT_NE(s.message().find(c.message), std::string::npos) << s.message();
+        EXPECT_NE(s.message().find("in six decks, S17."), std::string::npos) << s.message();
+        EXPECT_EQ(kept.occ[0], -7);
+    }
+
+    // The largest win a cell's rounds can give still reads.
+    VantorGame edge;
+    edge.header = test::AllIncluded();
+    edge.occ[cell] = 3;
+    edge.winLoss[cell] = static_cast<float>(-3 * kVantorMaxRoundHalfUnits * 0.999);
+    edge.hist[bin3] = 3;
+    ASSERT_TRUE(WriteVantorSetStart(file, VantorLayout::Normal, edge.header, SimSetupRecord{}, SimParamRecord{}).ok());
+    ASSERT_TRUE(WriteVantorGame(file, 1, 0, edge).ok());
+    VantorResultsFile set;
+    ASSERT_TRUE(VantorResultsFile::Load(file, VantorLayout::Normal, set).ok());
+    VantorGame read;
+    EXPECT_TRUE(set.ReadGame(1, 0, read).ok());
 }
 
 TEST(VantorResultsFile, AGameIsWrittenOnlyIntoAStartedSetOfItsLayout)

@@ -1,5 +1,5 @@
 // The summary of the Vantor calculation on fixture games: the full-Kelly identities (risk of ruin
-// e^-2 at the Kelly bankroll, certainty equivalent half the win rate, c-SCORE = DI^2, N0 =
+// near e^-2 at the Kelly bankroll, certainty equivalent half the win rate, c-SCORE = DI^2, N0 =
 // (deviation / win)^2), the summary rows against hand-worked values, and the automatic unit size.
 #include <gtest/gtest.h>
 
@@ -34,8 +34,13 @@ TEST(VantorSummary, FullKellyIdentities)
     struct Case {
         bool backCounted;
         double hands;
+        const char* risk;
     };
-    const Case cases[] = {{false, 100}, {false, 400}, {true, 100}, {true, 25}};
+    // Risk of ruin ((1 - W/S) / (1 + W/S))^(B/S) at B = 1,000 units, worked by hand from the
+    // hourly win W = hands x share x 0.52 and deviation S = sqrt(hands x share x 520): at 100
+    // hands W/S = 0.228 and B/S = 4.385, (0.772 / 1.228)^4.385 = 0.1306; at 400 hands 0.1154;
+    // back-counted (share 1/11) 0.1349 and 0.1352. It comes near e^-2 as W/S falls.
+    const Case cases[] = {{false, 100, "13.1%"}, {false, 400, "11.5%"}, {true, 100, "13.5%"}, {true, 25, "13.5%"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.backCounted ? "back-counted" : "one row") + " at " + std::to_string(k.hands));
         const auto g = SingleRowGame(k.backCounted);
@@ -57,9 +62,12 @@ TEST(VantorSummary, FullKellyIdentities)
         EXPECT_EQ(s.g11.text(0, 1), "1,000");
         EXPECT_EQ(s.g11.text(1, 1), "$10.00");
 
-        // Risk of ruin at the Kelly bankroll: e^-2, whatever the hands per hour.
-        EXPECT_NEAR(opt.risk, std::exp(-2.0), 1e-12);
-        EXPECT_EQ(s.gb.text(2, 7), "13.5%");
+        // Risk of ruin at the Kelly bankroll: just below e^-2, the further below the larger the
+        // hourly win is against the hourly deviation.
+        const double r = opt.winRate / opt.sdHour;
+        EXPECT_NEAR(opt.risk, std::pow((1 - r) / (1 + r), 1000 / opt.sdHour), 1e-12);
+        EXPECT_LT(opt.risk, std::exp(-2.0));
+        EXPECT_EQ(s.gb.text(2, 7), k.risk);
 
         // Certainty equivalent: half the money won per hour; over the win rate one half.
         const double share = k.backCounted ? 1000.0 / 11000 : 1;
@@ -92,7 +100,9 @@ TEST(VantorSummary, FullKellyIdentities)
 // row bets 10 units (its Kelly bet for 500 units) and the Kelly bank of the ramp is 500 units:
 // the unit stays 10. The Kelly unit size shows the full-Kelly unit of the typed bankroll
 // (10,000 / 500), the certainty equivalent uses the halved bankroll (half the money won), and
-// the risk of ruin the typed one: twice the Kelly bankroll, e^-4.
+// the risk of ruin the typed one: twice the Kelly bankroll. At W = 26 and S = sqrt(100 x 1.3 x
+// 100) = 114.02 units an hour, B = 1,000: (0.77196 / 1.22804)^(1000 / 114.02) = 0.62862^8.7706 =
+// 0.01705 (the square of the risk at the Kelly bankroll; e^-4 would be 0.0183).
 TEST(VantorSummary, HalfKellyFactor)
 {
     const auto g = SingleRowGame(false);
@@ -111,8 +121,8 @@ TEST(VantorSummary, HalfKellyFactor)
     EXPECT_NEAR(s.optFigures.winRate, 26, 1e-9);
     EXPECT_EQ(s.gb.text(2, 10), Format(10 * 26 / 2.0, "Currency"));
     EXPECT_EQ(s.gb.text(2, 11), "0.50");
-    EXPECT_NEAR(s.optFigures.risk, std::exp(-4.0), 1e-12);
-    EXPECT_EQ(s.gb.text(2, 7), "1.8%");
+    EXPECT_NEAR(s.optFigures.risk, 0.0170504, 1e-7);
+    EXPECT_EQ(s.gb.text(2, 7), "1.7%");
 }
 
 // The count-statistics game at a unit of 10 with chips of 5, a spread of 8 and a bankroll of
@@ -141,12 +151,13 @@ TEST(VantorSummary, SummaryRowsAgainstHandWorkedValues)
     EXPECT_EQ(s.ga.text(4, 6), "80");
     EXPECT_EQ(s.ga.text(5, 6), "10");
 
-    // Average bet, %W/L, win rate, $/Hr., deviation per hand and per hour, risk (e^(-2 w B /
-    // s^2) with B = 200), DI, c-SCORE, CE = 10 x (w - s^2 / 400), CE/WR, N0 = s^2 x 100 / w^2.
+    // Average bet, %W/L, win rate, $/Hr., deviation per hand and per hour, risk (((1 - w/s) /
+    // (1 + w/s))^(B/s) with B = 200: optimal 0.41206^2.4057 = 11.85 %, custom 0.44196^4.7915 =
+    // 2.00 %), DI, c-SCORE, CE = 10 x (w - s^2 / 400), CE/WR, N0 = s^2 x 100 / w^2.
     const std::vector<std::string> optimal = {"5.308",  "6.522%", "34.615", "$346.15", "8.314",   "83.136",
-                                              "13.5%",  "41.64",  "1733.66", "$173.37", "0.50",   "577"};
+                                              "11.8%",  "41.64",  "1733.66", "$173.37", "0.50",   "577"};
     const std::vector<std::string> custom = {"2.846",  "5.676%", "16.154", "$161.54", "4.174",   "41.741",
-                                             "2.5%",   "38.70",  "1497.71", "$117.98", "0.73",   "668"};
+                                             "2.0%",   "38.70",  "1497.71", "$117.98", "0.73",   "668"};
     for (int col = 1; col <= 12; ++col) {
         EXPECT_EQ(s.gb.text(2, col), optimal[static_cast<size_t>(col - 1)]) << "optimal, column " << col;
         EXPECT_EQ(s.gb.text(3, col), custom[static_cast<size_t>(col - 1)]) << "custom, column " << col;
@@ -253,8 +264,10 @@ TEST(VantorSummary, KellyUnit)
         EXPECT_EQ(run.view.XP(vantorxp::MinBet).value, c.unit);
         // The figures shown are those of the last pass, at that unit.
         EXPECT_EQ(run.view.bankrollUnits, std::lround(c.bankroll / c.unit));
+        // At the Kelly unit the bankroll is one Kelly bank, where the risk is ((1 - r) / (1 +
+        // r))^(1/r) for r = w/s = 34.615 / 83.136 = 0.4164: 0.1189, up to the rounding of the unit.
         if (!c.manual) {
-            EXPECT_NEAR(run.view.optFigures.risk, std::exp(-2.0), 0.01);
+            EXPECT_NEAR(run.view.optFigures.risk, 0.1189, 0.005);
         }
     }
 }

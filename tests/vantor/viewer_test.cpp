@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -260,17 +261,22 @@ TEST(VantorViewer, OneDeckRoundsTakeTheSecondSetOfCells)
 
 TEST(VantorViewer, NoticesInsteadOfTables)
 {
-    // "H17 D10" with six decks: the notice, no read, the load completes.
+    // Stored choices of "H17 D10" with six decks: the run holds no such game, so it opens on six
+    // decks with the first rule set it holds. Choosing "H17 D10" then gives the notice and no read.
     Loaded d10(*SharedCellsGame(VantorLayout::Normal), [](UserSettingsRecord& st) {
         st.setVantorCustomBets(13, 1);
         st.setVantorOptions(0, 8);
         st.setVantorOptions(1, 1);
         st.setVantorOptions(2, 78);
     });
+    EXPECT_FALSE(d10.viewer.d10Notice);
+    EXPECT_EQ(d10.viewer.calc().deckChoice, 1);
+    EXPECT_EQ(d10.viewer.calc().ruleChoice, 0);
+    ASSERT_NE(d10.viewer.game(), nullptr);
+    d10.viewer.Combo1_Click(8);
     EXPECT_TRUE(d10.viewer.d10Notice);
     EXPECT_TRUE(d10.viewer.ssPanel1Visible);
     EXPECT_EQ(d10.viewer.ssPanel1Caption, "H17, D10 rules only available for single deck.");
-    EXPECT_EQ(d10.viewer.game(), nullptr);
 
     // A game the run left out.
     auto g = SharedCellsGame(VantorLayout::Normal);
@@ -285,6 +291,71 @@ TEST(VantorViewer, NoticesInsteadOfTables)
     v.viewer.Combo1_Click(0);
     EXPECT_TRUE(v.viewer.calc().view.tables);
     EXPECT_FALSE(v.viewer.ssPanel1Visible);
+}
+
+// A stored run opens on a game it holds: the game chosen when the run holds it, else the chosen
+// deck count and rule set where the run holds them, else the first it holds.
+TEST(VantorViewer, ARunOpensOnAGameItHolds)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> decks;   // deck counts the run holds
+        std::vector<int> rulesOut;  // rule choices it left out
+        int storedRule, storedDeck;  // -1: first use, nothing stored
+        int deckChoice, ruleChoice;
+    };
+    const Case cases[] = {
+        {"six-deck run, first use (eight decks S17)", {6}, {}, -1, -1, 1, 0},
+        {"six-deck run, eight decks H17 DAS stored", {6}, {}, 5, 0, 1, 5},
+        {"six-deck S17 only, eight decks H17 stored", {6}, {1, 2, 3, 4, 5, 6, 7, 8}, 4, 0, 1, 0},
+        {"held choice kept: four decks H17 LS", {8, 6, 4}, {}, 6, 2, 2, 6},
+        {"two decks held, two decks H17 left out", {2, 1}, {4}, 4, 3, 3, 0},
+        {"H17 D10 kept on one deck", {1}, {}, 8, 4, 4, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto g = SharedCellsGame(VantorLayout::Normal);
+        for (int d : {1, 2, 4, 6, 8})
+            g->header.decks[static_cast<size_t>(d)] = 0;
+        for (int d : c.decks)
+            g->header.decks[static_cast<size_t>(d)] = -1;
+        for (int r : c.rulesOut)
+            g->header.rules[static_cast<size_t>(r)] = -1;
+        Loaded v(*g, [&](UserSettingsRecord& st) {
+            if (c.storedRule < 0)
+                return;
+            st.setVantorCustomBets(13, 1);
+            st.setVantorOptions(0, static_cast<int16_t>(c.storedRule));
+            st.setVantorOptions(1, static_cast<int16_t>(c.storedDeck));
+        });
+        EXPECT_EQ(v.viewer.calc().deckChoice, c.deckChoice);
+        EXPECT_EQ(v.viewer.calc().ruleChoice, c.ruleChoice);
+        EXPECT_EQ(v.viewer.QVDecks, kVantorDeckCounts[static_cast<size_t>(c.deckChoice)]);
+        EXPECT_TRUE(v.viewer.tablesShown());
+        EXPECT_FALSE(v.viewer.ssPanel1Visible);
+        EXPECT_NE(v.viewer.game(), nullptr);
+    }
+}
+
+// The reports of the game on view are refused, with a message, for a game the run does not hold
+// and for a game without rounds.
+TEST(VantorViewer, NoReportOfAGameWithoutRounds)
+{
+    auto g = SharedCellsGame(VantorLayout::Normal);
+    g->header.rules[4] = -1;
+    Loaded v(*g);
+    EXPECT_EQ(v.viewer.GameReportRefusal(), "");
+    v.viewer.Combo1_Click(4);  // left out of the run
+    EXPECT_EQ(v.viewer.GameReportRefusal(), "Nothing to print: the run holds no rounds for the selected decks and rules.");
+    v.viewer.Combo1_Click(0);
+    EXPECT_EQ(v.viewer.GameReportRefusal(), "");
+
+    // A game the run holds but never reached (an aborted run): no rounds in any cell.
+    auto empty = SharedCellsGame(VantorLayout::Normal);
+    empty->ClearCells();
+    Loaded e(*empty);
+    ASSERT_NE(e.viewer.game(), nullptr);
+    EXPECT_EQ(e.viewer.GameReportRefusal(), "Nothing to print: the run holds no rounds for the selected decks and rules.");
 }
 
 // A game whose records cannot be read leaves the game on show, and the lists that chose it.
@@ -319,6 +390,23 @@ TEST(VantorViewer, AnUnreadableGameKeepsTheGameOnShow)
     EXPECT_EQ(v.calc().deckChoice, 0);
     EXPECT_EQ(v.calc().ruleChoice, 0);
     EXPECT_TRUE(v.calc().ga == ga);
+}
+
+// A stored run whose game holds a cell the engine cannot write is refused with the reader's
+// message on opening: the viewer shows no game and computes nothing from it.
+TEST(VantorViewer, AGameWithImpossibleCellsIsRefusedOnOpening)
+{
+    const size_t cell = static_cast<size_t>(VantorGame::Cell(6, 20));
+    for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1e30f}) {
+        SCOPED_TRACE(bad);
+        auto g = SharedCellsGame(VantorLayout::Normal);
+        g->winLoss[cell] = bad;
+        Loaded v(*g);
+        ASSERT_FALSE(v.messages.empty());
+        EXPECT_NE(v.messages.front().find("The Vantor results file is damaged: its win/loss of"), std::string::npos)
+            << v.messages.front();
+        EXPECT_EQ(v.viewer.game(), nullptr);
+    }
 }
 
 // ---- Settings and recalculation --------------------------------------------------------------

@@ -263,16 +263,18 @@ TEST(VantorConditions, ChosenGamesSetDecksRulesAndShufflePoint)
         int deckChoice;  // -1: as before
         const char* rules;
         double shufflePoint;
-        bool message;
     };
     const Case cases[] = {
-        {"six decks 75%", 6, true, false, false, true, 75, 1, "S17 DAS", 78, false},
-        {"one deck 60%, D10", 1, false, false, false, false, 60, 4, "H17 D10", 21, false},
-        {"one deck, no deck count", 0, false, false, true, true, 60, 4, "H17", 21, false},
-        {"eight decks 99%", 8, false, true, true, true, 99, 0, "H17 LS", 52, false},
-        {"two decks, all rules", 2, true, true, true, true, 50, 3, "H17 DAS LS", 52, false},
-        // Three decks: the deck count on view (six) stays and the shuffle point is 75% of its shoe.
-        {"three decks 75%", 3, true, false, false, false, 75, -1, "S17 DAS", 78, true},
+        {"six decks 75%", 6, true, false, false, true, 75, 1, "S17 DAS", 78},
+        {"one deck 60%, D10", 1, false, false, false, false, 60, 4, "H17 D10", 21},
+        {"one deck, no deck count", 0, false, false, true, true, 60, 4, "H17", 21},
+        {"eight decks 99%", 8, false, true, true, true, 99, 0, "H17 LS", 52},
+        {"two decks, all rules", 2, true, true, true, true, 50, 3, "H17 DAS LS", 52},
+        // Three decks: the deck choice (six) stays, but the shuffle point is computed for 3 x 52
+        // cards (39 and 78, inside the six-deck box's range of 26 to 130; the six-deck shoe would
+        // give 78 and 156).
+        {"three decks 75%", 3, true, false, false, false, 75, -1, "S17 DAS", 39},
+        {"three decks 50%", 3, false, false, true, true, 50, -1, "H17", 78},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,10 +295,7 @@ TEST(VantorConditions, ChosenGamesSetDecksRulesAndShufflePoint)
         ASSERT_NE(f.viewer.game(), nullptr);
         EXPECT_FALSE(f.viewer.calc().gb.text(2, 3).empty());
         EXPECT_EQ(f.settings.DeckClass(), c.deckClass == 0 ? 1 : c.deckClass);
-        EXPECT_EQ(f.messages.size(), c.message ? 1u : 0u);
-        if (c.message)
-            EXPECT_EQ(f.messages[0], "Vantor runs hold no 3-deck games: the rules and the penetration were applied to "
-                                     "the Six Deck game on view.");
+        EXPECT_TRUE(f.messages.empty());
     }
 }
 

@@ -14,13 +14,6 @@ int VantorRuleChoiceOf(int decks, bool das, bool ls, bool h17, bool doubleOn9)
     return 4 * (h17 ? 1 : 0) + 2 * (ls ? 1 : 0) + (das ? 1 : 0);
 }
 
-std::string VantorNoSuchDecksText(int decks, int shownDeckChoice)
-{
-    const char* shown = kVantorDeckChoices[static_cast<size_t>(std::clamp(shownDeckChoice, 0, 4))];
-    return "Vantor runs hold no " + std::to_string(decks) + "-deck games: the rules and the penetration were applied "
-           "to the " + shown + " Deck game on view.";
-}
-
 bool ApplyTablewiseGame(VantorViewer& v, int16_t penetration, UserSettingsRecord& settings)
 {
     if (penetration == 0)
@@ -28,21 +21,15 @@ bool ApplyTablewiseGame(VantorViewer& v, int16_t penetration, UserSettingsRecord
     if (settings.DeckClass() == 0)
         settings.setDeckClass(1);
     const int decks = settings.DeckClass();
-    // The shoe the shuffle point is set in: the game's, or the one on view when the viewer has no
-    // games of the game's deck count.
-    int shoeDecks = decks;
-    if (const std::optional<int> deckChoice = VantorDeckIndex(decks)) {
+    // A deck count the runs hold no games of (three decks, say) leaves the deck choice as it is.
+    if (const std::optional<int> deckChoice = VantorDeckIndex(decks))
         v.optDecks_Click(*deckChoice);
-    } else {
-        if (v.say)
-            v.say(VantorNoSuchDecksText(decks, v.calc().deckChoice));
-        shoeDecks = kVantorDeckCounts[static_cast<size_t>(std::clamp(v.calc().deckChoice, 0, 4))];
-    }
     const bool das = settings.GetFlag(0) != 0, ls = settings.GetFlag(2) != 0, h17 = settings.GetFlag(6) != 0;
     v.Combo1_Click(VantorRuleChoiceOf(decks, das, ls, h17, settings.GetFlag(24) != 0));
 
     const VantorSpin& box = v.XP(vantorxp::ShufflePoint);
-    double n = RoundHalfEven((100.0 - penetration) * shoeDecks * 52 / 100);
+    // The shuffle point is the game's penetration of the game's own shoe, held to the box.
+    double n = RoundHalfEven((100.0 - penetration) * decks * 52 / 100);
     n = std::clamp(n, box.min, box.max);
     v.SetXP(vantorxp::ShufflePoint, n);
     return true;

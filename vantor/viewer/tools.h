@@ -17,13 +17,11 @@ int VantorRuleChoiceOf(int decks, bool das, bool ls, bool h17, bool doubleOn9);
 // Applies the game the conditions lookup handed back: `penetration` is its penetration in percent
 // (0: nothing was chosen, nothing changes); its deck count and rules are in `settings`
 // (`DeckClass`, 0 read as 1, and option flags 0 DAS, 2 LS, 6 H17, 24 double on 9). Each change
-// runs the viewer's own handlers. The shuffle point is the penetration of the shoe the viewer
-// shows, held to the spin box's range. A deck count the viewer has no games of keeps the deck
-// choice, and the penetration is taken on the deck count on show (the message says so). Returns
-// false when nothing was chosen.
+// runs the viewer's own handlers. The shuffle point is the penetration of the game's shoe (deck
+// count x 52 cards), held to the spin box's range. A deck count the viewer has no games of (three
+// decks) keeps the deck choice; the shuffle point is still computed for its shoe. Returns false
+// when nothing was chosen.
 bool ApplyTablewiseGame(VantorViewer& v, int16_t penetration, UserSettingsRecord& settings);
-// The message for a game of a deck count the viewer has no games of.
-std::string VantorNoSuchDecksText(int decks, int shownDeckChoice);
 
 // The viewer's help topic: 103 while the summaries panel is in front, else 102 (the main view).
 int VantorHelpTopic(const VantorViewer& v);

@@ -326,6 +326,7 @@ void VantorViewer::Load(UserSettingsRecord& st)
     } else {
         OptSimp_Click(2);
     }
+    OpenOnAHeldGame();
 
     // Step 9: the bankroll page's defaults.
     static constexpr std::array<int16_t, 3> kBankDefaults{412, 70, 10};
@@ -388,6 +389,33 @@ void VantorViewer::Load(UserSettingsRecord& st)
     RampLoading = false;
     s_.calcOn = true;
     docalc();
+}
+
+std::string VantorViewer::GameReportRefusal() const
+{
+    bool rounds = false;
+    if (game_ && tablesShown())
+        for (int cell = 0; cell < game_->cells() && !rounds; ++cell)
+            rounds = game_->occ[At(cell)] > 0;
+    return rounds ? std::string() : kVantorNoRoundsToPrintText;
+}
+
+void VantorViewer::OpenOnAHeldGame()
+{
+    // A run that does not hold the game chosen (a six-deck run opened on the eight-deck default)
+    // opens on a game it holds; a header that cannot be read is left to the first read to report.
+    VantorHeaderFields header;
+    if (!file_ || !file_->ReadHeader(header))
+        return;
+    const std::optional<VantorGameChoice> held = VantorHeldGame(header, {s_.deckChoice, s_.ruleChoice});
+    if (!held)
+        return;  // the run holds no game: the notice says so
+    if (held->deckChoice != s_.deckChoice) {
+        optDecks_Click(held->deckChoice);
+        XP(0).SetRange(kShufflePointRanges[At(held->deckChoice)].first, kShufflePointRanges[At(held->deckChoice)].second);
+    }
+    if (held->ruleChoice != s_.ruleChoice)
+        Combo1_Click(held->ruleChoice);
 }
 
 void VantorViewer::Unload(UserSettingsRecord& st)

@@ -109,6 +109,10 @@ public:
     bool tablesShown() const { return s_.view.tables && !d10Notice; }
     // The game on show; null before the first read.
     const VantorGame* game() const { return game_.get(); }
+    // Why the reports of the game on view (the condition report, the bet report) cannot be
+    // printed: no game on show, a game the run does not hold, or a game without rounds. Empty when
+    // they can.
+    std::string GameReportRefusal() const;
     const VantorDepthSums& depthSums() const { return sums_; }
 
     // --- Load and close ----------------------------------------------------------------------
@@ -239,6 +243,8 @@ public:
 private:
     void Say(const std::string& text);
     void ShowReadouts();
+    // On opening: the game chosen when the run holds it, else the first the run holds (Load).
+    void OpenOnAHeldGame();
     // The calculation's inputs that the viewer's text boxes and options hold.
     void TakeInputs(VantorViewState& st) const;
     void SetCustomBetsFromGrid(bool restoreOnError);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -138,6 +139,61 @@ TEST_F(ViewerToolsWindow, PrintButtonsOpenThePreviewOnTheirReports)
     EXPECT_NE(summary.find("Six Deck Win Rate"), std::string::npos);
     EXPECT_NE(summary.find(w.GS->table().text(2, 3)), std::string::npos);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// One set of custom bets feeds the "Custom" row of the summary grid, the "Custom Bets N0" of the
+// Advanced tab and the printed condition report: unfrozen, the custom bets follow the optimal
+// ones; frozen, the bets entered (a 5..40 ramp) are the ones all three show.
+TEST_F(ViewerToolsWindow, CustomBetsN0IsTheSameOnTheGridTheAdvancedTabAndThePrintout)
+{
+    UserSettingsRecord& st = State().UserSettings;
+    // Columns 1..3 hidden, so that N0 (column 12) is among the ten columns the report prints.
+    for (size_t c = 1; c <= 3; ++c)
+        st.setVantorColumns(c, -1);
+    const int entered[] = {5, 5, 5, 10, 20, 30, 40, 40, 40, 40, 40, 40, 40, 40};
+    Open();
+    frmVantorb& w = *window;
+    VantorViewer& v = SharedVantorViewer();
+
+    auto printedCustomN0 = [&] {
+        const std::string calls = Printed(w.cmdprintM);
+        // The "Custom" row of the results table: its last printed cell is N0.
+        const size_t at = calls.find("Custom|");
+        EXPECT_NE(at, std::string::npos) << calls;
+        const size_t end = calls.find(';', at);
+        const std::string row = calls.substr(at, end - at);
+        return row.substr(row.rfind('|') + 1);
+    };
+    auto check = [&](const char* when) -> std::string {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        const std::string grid = w.GB->table().text(3, 12);
+        const std::string tab = w.G11->table().text(3, 1);
+        EXPECT_FALSE(tab.empty());
+        EXPECT_EQ(grid, tab);
+        EXPECT_EQ(printedCustomN0(), tab);
+        return tab;
+    };
+    const std::string unfrozen = check("custom bets following the optimal bets");
+    EXPECT_EQ(unfrozen, w.G11->table().text(2, 1));
+
+    // The bets entered, frozen: the column keeps them and every figure is theirs.
+    w.optFreeze->setChecked(true);
+    v.calc().freeze = true;
+    for (int r = 2; r <= 15; ++r)
+        v.SetCustomBetText(r, std::to_string(entered[r - 2]));
+    v.GCB_CellEdited(2, 0);
+    w.Refresh();
+    const std::string frozen = check("the entered bets, frozen");
+    EXPECT_NE(frozen, unfrozen);
+    for (int r = 2; r <= 15; ++r)
+        EXPECT_EQ(v.calc().gcb.text(r, 0), std::to_string(entered[r - 2])) << r;
+    // A recalculation for another setting keeps the entered bets and their figures in step.
+    v.SetXP(2, 120);
+    w.Refresh();
+    check("after a recalculation");
+    for (int r = 2; r <= 15; ++r)
+        EXPECT_EQ(v.calc().gcb.text(r, 0), std::to_string(entered[r - 2])) << r;
 }
 
 TEST_F(ViewerToolsWindow, ChartCommandFillsTheHandOverThroughTheSelection)

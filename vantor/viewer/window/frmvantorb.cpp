@@ -930,6 +930,12 @@ void frmVantorb::cmdhelp_Click()
 
 void frmVantorb::DoPrint(int16_t kind)
 {
+    // A report of the game on view needs a game with rounds; say so rather than print an empty one.
+    if (kind == rep::kConditionReport || kind == rep::kVantorBetReport)
+        if (const std::string refusal = v_.GameReportRefusal(); !refusal.empty()) {
+            ShowMessage(refusal, this);
+            return;
+        }
     const rep::ReportContext ctx = rep::CurrentReportContext();
     const std::string title = v_.run().title;
     rep::ReportProcedure draw;
