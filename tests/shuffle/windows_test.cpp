@@ -339,6 +339,35 @@ TEST_F(ShuffleWindows, NewFromASelectedShuffleCopiesItUnderTheTypedName)
     EXPECT_TRUE(copy == base);
 }
 
+// A data folder seeded with the shipped files: the library lists the standard shuffles, and
+// "New" with one of them selected makes a user copy of it current.
+TEST_F(ShuffleWindows, ShippedShufflesAreListedAndCopied)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    for (const ShuffleFileEntry& e : ListShuffles(shipped))
+        fs::copy_file(shipped / e.fileName, dir / e.fileName);
+    frmSTSel w(State());
+    w.show();
+    std::vector<std::string> standard = Children(w, "Standard Shuffles");
+    std::sort(standard.begin(), standard.end());
+    EXPECT_EQ(standard, (std::vector<std::string>{"Eight-Deck Shoe Shuffle", "One-Deck Hand Shuffle", "Six-Deck Shoe Shuffle",
+                                                  "Six-Deck Zone Shuffle", "Standard Shoe Shuffle", "Two-Deck Hand Shuffle"}));
+    EXPECT_TRUE(Children(w, "User Shuffles").empty());
+    EXPECT_EQ(Find<QLabel>(w, "SSPanel2(0)")->text().toStdString(), "Standard Shoe Shuffle");
+
+    Select(w, "Six-Deck Zone Shuffle");
+    Find<QLineEdit>(w, "optname")->setText("My zone shuffle");
+    Click(w, "cmdInit");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(State().UserSettings.ShuffleNo(), 2001);
+    ShuffleRecord copy, base;
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH2001.dat", copy));
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH10.dat", base));
+    EXPECT_EQ(copy.Name(), "My zone shuffle");
+    base.setName("My zone shuffle");
+    EXPECT_TRUE(copy == base);
+}
+
 TEST_F(ShuffleWindows, DeleteAsksFirstAndKeepsStandardShuffles)
 {
     Shuffle(0, "House");
