@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <map>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 
 #include "base/recordfile.h"
 #include "interpreter_fixture.h"
+#include "platform/browser.h"
 #include "platform/dialogs.h"
 #include "shuffle/frmstd.h"
 #include "shuffle/frmplug.h"
@@ -245,6 +247,33 @@ TEST_F(ShuffleWindows, PlugAndRestackDialogs)
     restack.show();
     EXPECT_FALSE(restack.OptTop->isVisible());
     EXPECT_EQ(restack.value(), 4);
+}
+
+// The help buttons of the library, the video editor and the plug dialog open their own pages;
+// the plug dialog stays open.
+TEST_F(ShuffleWindows, HelpButtonsOpenTheirPages)
+{
+    ProgramState& st = State();
+    st.AppFolder = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    std::vector<std::string> opened;
+    SetHelpOpener([&opened](const QString& path) {
+        opened.push_back(QFileInfo(path).fileName().toStdString());
+        return true;
+    });
+    {
+        frmSTSel library(st);
+        Click(library, "cmdhelp");
+        frmstdef editor(st);
+        editor.animate = false;
+        Click(editor, "cmdHelp");
+        frmPlug plug(20, 32, 10, true, true);
+        plug.show();
+        Click(plug, "cmdhelp");
+        EXPECT_TRUE(plug.isVisible());
+    }
+    SetHelpOpener(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"shuffle.html", "shufflevideo.html", "shuffleplug.html"}));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ShuffleWindows, LibraryListsStandardAndUserShufflesAndTheCurrentName)
