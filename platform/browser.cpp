@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <utility>
 
 namespace kel {
 
@@ -33,9 +34,28 @@ bool OpenLocalFile(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+namespace {
+
+std::function<bool(const QString&)>& HelpOpener()
+{
+    static std::function<bool(const QString&)> opener;
+    return opener;
+}
+
+} // namespace
+
 bool OpenHelpFile(const QString& path)
 {
+    if (!QFileInfo(path).isFile())
+        return false;
+    if (const auto& opener = HelpOpener())
+        return opener(path);
     return OpenLocalFile(path);
+}
+
+void SetHelpOpener(std::function<bool(const QString& path)> opener)
+{
+    HelpOpener() = std::move(opener);
 }
 
 

@@ -2,6 +2,7 @@
 // Opening web pages in the user's browser and help pages shipped with the program.
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 namespace kel {
 
@@ -20,5 +21,9 @@ bool OpenLocalFile(const QString& path);
 // Opens a help page (a local HTML file) in the default browser; false when the file is missing or
 // could not be opened.
 bool OpenHelpFile(const QString& path);
+
+// Replaces the browser that OpenHelpFile starts (a test sees which page a command opens); only
+// existing files reach it. An empty function gives the browser back.
+void SetHelpOpener(std::function<bool(const QString& path)> opener);
 
 } // namespace kel

@@ -11,7 +11,9 @@
 
 #include "base/vbnum.h"
 #include "ui/messages.h"
+#include "state/programstate.h"
 #include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace kel {
 
@@ -43,10 +45,19 @@ frmPlug::frmPlug(int grabbed, int left, int depth, bool grabByCards, bool plugBy
     G10->setItem(0, 0, new QTableWidgetItem(QString::number(grabCell)));
     G10->setItem(0, 1, new QTableWidgetItem(QString::number(depth)));
     layout->addWidget(G10);
+    auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("cmdOptOK"));
-    layout->addWidget(ok);
+    auto* help = new QPushButton(QStringLiteral("?"), this);
+    help->setObjectName(QStringLiteral("cmdhelp"));
+    help->setFixedWidth(32);
+    help->setAutoDefault(false);
+    KeepOwnColours(help);
+    buttons->addWidget(ok, 1);
+    buttons->addWidget(help);
+    layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &frmPlug::cmdOptOK_Click);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpPage(this, State(), "shuffleplug.html"); });
     connect(optACC, &QSpinBox::valueChanged, this, [this](int n) { Rows(n); });
     Rows(1);
     ApplyTheme(this);

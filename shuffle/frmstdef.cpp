@@ -20,6 +20,7 @@
 #include "shuffle/steps.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace kel {
 
@@ -114,6 +115,7 @@ frmstdef::frmstdef(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     cmdExit = button(QStringLiteral("Exit"), QStringLiteral("cmdExit"), row1);
     cmdVCR1[4] = button(QStringLiteral("Erase"), QStringLiteral("cmdVCR1_4"), row1);
     cmdPlay = button(QStringLiteral("Play"), QStringLiteral("cmdPlay"), row1);
+    cmdHelp = button(QStringLiteral("Help"), QStringLiteral("cmdHelp"), row1);
     cmdVCR1[3] = button(QStringLiteral("<<"), QStringLiteral("cmdVCR1_3"), row2);
     cmdVCR1[0] = button(QStringLiteral("<"), QStringLiteral("cmdVCR1_0"), row2);
     cmdVCR1[1] = button(QStringLiteral(">"), QStringLiteral("cmdVCR1_1"), row2);
@@ -131,6 +133,7 @@ frmstdef::frmstdef(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
         connect(cmdVCR1[i], &QPushButton::clicked, this, [this, i] { cmdVCR1_Click(i); });
     connect(cmdPlay, &QPushButton::clicked, this, &frmstdef::cmdPlay_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmstdef::cmdExit_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "shufflevideo.html"); });
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
 
     strip_ = new QMenu(QStringLiteral("Strip"), this);

@@ -46,6 +46,7 @@ public:
     std::array<QPushButton*, 5> cmdVCR1{};
     QPushButton* cmdPlay = nullptr;
     QPushButton* cmdExit = nullptr;
+    QPushButton* cmdHelp = nullptr;
     StackCanvas* table = nullptr;
 
 protected:

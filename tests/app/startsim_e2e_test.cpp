@@ -285,6 +285,30 @@ TEST_F(StartSimTest, RealShuffleRunsToItsSummary)
     EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
 }
 
+// Real Shuffle on a fresh data folder: the sample's shuffle 0 ships with the program, so the run
+// needs no shuffle of the user's own and its shoes are shuffled by hand.
+TEST_F(StartSimTest, RealShuffleRunsOnShuffleZeroOfAFreshFolder)
+{
+    Start();
+    NewFromSample("Fresh Hand Shuffle");
+    ASSERT_EQ(State().UserSettings.ShuffleNo(), 0);
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    TypeRounds("5");
+    dialogs.messages.clear();
+
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    for (const std::string& m : dialogs.messages)
+        EXPECT_EQ(m.find("USH0.dat"), std::string::npos) << m;
+    EXPECT_EQ(State().SimParam.ShuffleNo(), 0);
+    const ResultSet& r = *State().Results;
+    ASSERT_NO_FATAL_FAILURE(ExpectCompleteRun(r));
+    EXPECT_GT(r.Result151(8), 1000);            // "Real Shuffles"
+    EXPECT_EQ(r.Result151(9), r.Result151(10)); // "Failed Shuffles": only a shoe that ran out
+}
+
 // A Multi-Tracking run with a custom bonus (a hand of 20 pays half the bet): a custom rule takes
 // the run to the shuffle-tracking library, whose bonus counts reach the player's row.
 TEST_F(StartSimTest, CustomBonusRunsOnTheTrackingLibrary)

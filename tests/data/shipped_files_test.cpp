@@ -7,8 +7,15 @@
 #include <iterator>
 #include <unistd.h>
 #include <string>
+#include <vector>
+#include <algorithm>
+#include <memory>
 
 #include "records/configfiles.h"
+#include "shuffle/interpreter.h"
+#include "shuffle/library.h"
+#include "shuffle/replay.h"
+#include "shuffle/steps.h"
 #include "tools/shipgen/shipgen.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +29,11 @@ std::string Bytes(const fs::path& p)
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// Every random draw in the middle.
+struct Half {
+    double operator()() const { return 0.5; }
+};
 
 } // namespace
 
@@ -38,7 +50,7 @@ TEST(ShippedFiles, CommittedFilesMatchTheGenerator)
         EXPECT_TRUE(Bytes(e.path()) == Bytes(committed)) << committed << " differs from the generator's output";
         ++files;
     }
-    EXPECT_EQ(files, 30 + 8 + 4 + 2);   // playing and betting strategies, two configurations, sounds
+    EXPECT_EQ(files, 30 + 8 + 6 + 4 + 2);   // playing and betting strategies, standard shuffles, two configurations, sounds
     fs::remove_all(dir);
 }
 
@@ -72,5 +84,93 @@ TEST(ShippedFiles, SampleConfigurationsOpen)
             EXPECT_TRUE(fs::exists(kShipped / ("RUZ" + std::to_string(setup.PlayStrat(seat)) + ".dat")));
             EXPECT_TRUE(fs::exists(kShipped / ("sambet" + std::to_string(setup.BetStrat(seat)) + ".zr")));
         }
+    }
+}
+
+// The standard shuffles of a fresh data folder: shuffle 0 and the casino procedures, listed by
+// the library under their plain names, each passing the interpreter's check; the video editor's
+// replay ends each with the whole shoe on one stack, the pile the interpreter ends on.
+TEST(ShippedFiles, StandardShuffles)
+{
+    std::vector<std::pair<int32_t, std::string>> listed;
+    for (const kel::ShuffleFileEntry& e : kel::ListShuffles(kShipped)) {
+        listed.emplace_back(e.number, e.name);
+        EXPECT_LE(e.number, kel::kLastStandardShuffle) << e.fileName;
+        kel::ShuffleRecord rec;
+        ASSERT_TRUE(kel::ReadShuffleFile(kShipped / e.fileName, rec).ok());
+        const kel::Status st = kel::shipgen::CheckShuffle(rec);
+        EXPECT_TRUE(st.ok()) << st.message();
+
+        kel::ShuffleRecord work = rec;
+        auto piles = std::make_unique<kel::ShufflePiles>();
+        kel::ShuffleSettings exact;
+        exact.precision = kel::PrecisionExact;
+        Half half;
+        ASSERT_EQ(kel::PrepareShuffle(work, exact, *piles, kel::ShuffleRandom::Of(half)), kel::ShuffleResult::Done);
+        int steps = 1;
+        while (steps < kel::ShuffleRecord::kLastStep && !kel::IsEmptyStep(rec.StepKind(steps + 1)))
+            ++steps;
+        kel::ShuffleRecord shown = rec;
+        kel::ShuffleReplay replay(shown, 760, 508, 60);
+        replay.NoDraw = true;
+        replay.StepCount = steps;
+        replay.ReplaySteps(0, steps);
+        std::vector<kel::StackEntry> stacks;
+        for (const kel::StackEntry& e : replay.table.e)
+            if (e.Cards != 0)
+                stacks.push_back(e);
+        ASSERT_EQ(stacks.size(), 1u) << e.fileName;
+        EXPECT_EQ(stacks[0].Cards, 52 * rec.Amount(1)) << e.fileName;
+        EXPECT_EQ(stacks[0].Pile, piles->finalPile) << e.fileName;
+    }
+    std::sort(listed.begin(), listed.end());
+    const std::vector<std::pair<int32_t, std::string>> expected = {
+        {0, "Standard Shoe Shuffle"},   {1, "One-Deck Hand Shuffle"},   {2, "Two-Deck Hand Shuffle"},
+        {6, "Six-Deck Shoe Shuffle"},   {8, "Eight-Deck Shoe Shuffle"}, {10, "Six-Deck Zone Shuffle"},
+    };
+    EXPECT_EQ(listed, expected);
+}
+
+// The check refuses a procedure that leaves cards off its final pile, always or only under one
+// precision, and one that the import check refuses.
+TEST(ShippedFiles, ShuffleCheckRefusesAnIncompleteProcedure)
+{
+    struct Step {
+        char kind;
+        int from, to, byCards, amount, plusMinus, amount2, grabs, grabsPlusMinus;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        const char* refusal; // a piece of the message
+    };
+    const Case cases[] = {
+        {"the discards are never picked up", {{'G', 2, 3, 0, 50, 0, 0, 0, 0}, {'R', 2, 3, 0, 0, 0, 0, 0, 0}},
+         "does not end with all cards on one pile"},
+        // A stepladder of one pair under the sloppy precision can grab more than the pile holds;
+        // then four cards stay behind.
+        {"a stepladder of one pair", {{'T', 2, 1, 0, 0, 0, 0, 0, 0}, {'L', 1, 5, 0, 0, 0, 4, 1, 3}},
+         "does not end with all cards on one pile"},
+        {"a pile off the table", {{'T', 2, 150, 0, 0, 0, 0, 0, 0}}, "not a pile on the table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kel::ShuffleRecord rec = kel::BlankShuffle("Faulty");
+        int s = 2;
+        for (const Step& st : c.steps) {
+            rec.setStepKind(s, st.kind);
+            rec.setFromPile(s, int16_t(st.from));
+            rec.setToPile(s, int16_t(st.to));
+            rec.setByCards(s, int16_t(st.byCards));
+            rec.setAmount(s, int16_t(st.amount));
+            rec.setPlusMinus(s, int16_t(st.plusMinus));
+            rec.setAmount2(s, int16_t(st.amount2));
+            rec.setGrabs(s, int16_t(st.grabs));
+            rec.setGrabsPlusMinus(s, int16_t(st.grabsPlusMinus));
+            ++s;
+        }
+        const kel::Status st = kel::shipgen::CheckShuffle(rec);
+        ASSERT_FALSE(st.ok());
+        EXPECT_NE(st.message().find(c.refusal), std::string::npos) << st.message();
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "platform/browser.h"
 
 namespace kel {
@@ -28,6 +30,25 @@ TEST(WebUrl, OnlyWebAddressesAreOpened)
 TEST(OpenHelpFile, MissingFileIsNotOpened)
 {
     EXPECT_FALSE(OpenHelpFile(QStringLiteral("/nonexistent/kelvane/help/index.html")));
+}
+
+// With an opener set, an existing page goes to it (and its answer comes back); a missing one never
+// does.
+TEST(OpenHelpFile, GoesToTheOpenerSet)
+{
+    QStringList seen;
+    bool answer = true;
+    SetHelpOpener([&](const QString& path) {
+        seen << path;
+        return answer;
+    });
+    const QString page = QStringLiteral(KELVANE_SOURCE_DIR "/data/shipped/help/index.html");
+    EXPECT_TRUE(OpenHelpFile(page));
+    answer = false;
+    EXPECT_FALSE(OpenHelpFile(page));
+    EXPECT_FALSE(OpenHelpFile(QStringLiteral("/nonexistent/kelvane/help/index.html")));
+    SetHelpOpener(nullptr);
+    EXPECT_EQ(seen, (QStringList{page, page}));
 }
 
 } // namespace

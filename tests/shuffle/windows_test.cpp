@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <map>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 
 #include "base/recordfile.h"
 #include "interpreter_fixture.h"
+#include "platform/browser.h"
 #include "platform/dialogs.h"
 #include "shuffle/frmstd.h"
 #include "shuffle/frmplug.h"
@@ -247,6 +249,33 @@ TEST_F(ShuffleWindows, PlugAndRestackDialogs)
     EXPECT_EQ(restack.value(), 4);
 }
 
+// The help buttons of the library, the video editor and the plug dialog open their own pages;
+// the plug dialog stays open.
+TEST_F(ShuffleWindows, HelpButtonsOpenTheirPages)
+{
+    ProgramState& st = State();
+    st.AppFolder = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    std::vector<std::string> opened;
+    SetHelpOpener([&opened](const QString& path) {
+        opened.push_back(QFileInfo(path).fileName().toStdString());
+        return true;
+    });
+    {
+        frmSTSel library(st);
+        Click(library, "cmdhelp");
+        frmstdef editor(st);
+        editor.animate = false;
+        Click(editor, "cmdHelp");
+        frmPlug plug(20, 32, 10, true, true);
+        plug.show();
+        Click(plug, "cmdhelp");
+        EXPECT_TRUE(plug.isVisible());
+    }
+    SetHelpOpener(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"shuffle.html", "shufflevideo.html", "shuffleplug.html"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(ShuffleWindows, LibraryListsStandardAndUserShufflesAndTheCurrentName)
 {
     Shuffle(0, "House & Co");
@@ -336,6 +365,35 @@ TEST_F(ShuffleWindows, NewFromASelectedShuffleCopiesItUnderTheTypedName)
     ASSERT_TRUE(ReadShuffleFile(dir / "USH7.dat", base));
     EXPECT_EQ(copy.Name(), "Copy of seven");
     base.setName("Copy of seven");
+    EXPECT_TRUE(copy == base);
+}
+
+// A data folder seeded with the shipped files: the library lists the standard shuffles, and
+// "New" with one of them selected makes a user copy of it current.
+TEST_F(ShuffleWindows, ShippedShufflesAreListedAndCopied)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    for (const ShuffleFileEntry& e : ListShuffles(shipped))
+        fs::copy_file(shipped / e.fileName, dir / e.fileName);
+    frmSTSel w(State());
+    w.show();
+    std::vector<std::string> standard = Children(w, "Standard Shuffles");
+    std::sort(standard.begin(), standard.end());
+    EXPECT_EQ(standard, (std::vector<std::string>{"Eight-Deck Shoe Shuffle", "One-Deck Hand Shuffle", "Six-Deck Shoe Shuffle",
+                                                  "Six-Deck Zone Shuffle", "Standard Shoe Shuffle", "Two-Deck Hand Shuffle"}));
+    EXPECT_TRUE(Children(w, "User Shuffles").empty());
+    EXPECT_EQ(Find<QLabel>(w, "SSPanel2(0)")->text().toStdString(), "Standard Shoe Shuffle");
+
+    Select(w, "Six-Deck Zone Shuffle");
+    Find<QLineEdit>(w, "optname")->setText("My zone shuffle");
+    Click(w, "cmdInit");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(State().UserSettings.ShuffleNo(), 2001);
+    ShuffleRecord copy, base;
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH2001.dat", copy));
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH10.dat", base));
+    EXPECT_EQ(copy.Name(), "My zone shuffle");
+    base.setName("My zone shuffle");
     EXPECT_TRUE(copy == base);
 }
 

@@ -2,7 +2,7 @@
 // start window's records back when it closes; a short set of two games run from the window on the
 // Vantor engine is archived and reads back; Abort during a run ends it with nothing archived; in
 // Vantor mode the Rules page keeps its boxes consistent, stores them into QVd and takes a game
-// from the online lookup.
+// from the online lookup; every help button, the Quick Primer and Ctrl+T do what they say.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
+#include <QApplication>
+#include <QFileInfo>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +22,7 @@
 #include "../windowfixture.h"
 #include "base/recordfile.h"
 #include "engine/zrg.h"
+#include "platform/browser.h"
 #include "records/archivelog.h"
 #include "vantor/archiveset.h"
 #include "vantor/window/frmvantor.h"
@@ -198,6 +202,72 @@ TEST_F(VantorWindow, VantorModeRulesPageStoresIntoQVd)
     for (size_t r = 0; r < 8; ++r)
         EXPECT_EQ(w->OptRules[r]->isChecked(), r == 6) << r;
     EXPECT_TRUE(w->optx[17]->isChecked());  // the page as the lookup left it
+}
+
+// Each page's help button opens the page of the window's help context, 105 + the page on view
+// (107 when opened from the start window); the Quick Primer opens the primer; Ctrl+T turns the
+// strategy file names on.
+TEST_F(VantorWindow, HelpButtonsPrimerAndCtrlT)
+{
+    ProgramState& st = State();
+    st.AppFolder = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    std::vector<std::string> opened;
+    SetHelpOpener([&opened](const QString& path) {
+        opened.push_back(QFileInfo(path).fileName().toStdString());
+        return true;
+    });
+    {
+        auto w = Open();
+        EXPECT_EQ(w->HelpContext(), 107);
+        w->cmdhelp[0]->click();
+        EXPECT_EQ(opened, std::vector<std::string>{"vantorsetup.html"});
+    }
+    opened.clear();
+    st.VantorMode = -1;
+    auto w = Open();
+    w->show();
+    EXPECT_EQ(w->HelpContext(), 109);  // the opening page
+    struct Case {
+        int page, button;
+        const char* help;
+    };
+    for (const Case& c : {Case{frmVantor::PageFront, 1, "vantor.html"}, Case{frmVantor::PageArchives, 2, "vantorarchives.html"},
+                          Case{frmVantor::PageRules, 4, "vantorrules.html"}, Case{frmVantor::PageSetup, 0, "vantorsetup.html"}}) {
+        w->ChangePage(c.page);
+        ASSERT_EQ(w->CurrentPage(), c.page);
+        EXPECT_EQ(w->HelpContext(), 105 + c.page);
+        QPushButton* b = w->cmdhelp[static_cast<size_t>(c.button)];
+        ASSERT_NE(b, nullptr) << c.help;
+        EXPECT_TRUE(b->isVisible()) << c.help;
+        b->click();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), c.help);
+    }
+    EXPECT_EQ(opened.size(), 4u);
+
+    w->ChangePage(frmVantor::PageFront);
+    EXPECT_TRUE(w->SSCommand3->isEnabled());
+    w->SSCommand3->click();
+    EXPECT_EQ(opened.back(), "vantorprimer.html");
+    EXPECT_EQ(w->HelpContext(), 105);  // the primer leaves the context alone
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    EXPECT_EQ(st.ShowStratFiles, 0);
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w.get(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(st.ShowStratFiles, -1);
+    SetHelpOpener(nullptr);
+}
+
+// Every page the Vantor window, the online conditions, the video editor and the plug dialog name
+// ships with the program.
+TEST(VantorHelp, EveryHelpPageShips)
+{
+    const fs::path help = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "help";
+    for (int context : {105, 106, 107, 108, 109, 111})
+        EXPECT_TRUE(fs::is_regular_file(help / VantorWindowHelpPage(context))) << context;
+    for (const char* page : {"tablewise.html", "shufflevideo.html", "shuffleplug.html"})
+        EXPECT_TRUE(fs::is_regular_file(help / page)) << page;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 #include "../fakedialogs.h"
 #include "../windowfixture.h"
 #include "base/recordfile.h"
+#include "platform/browser.h"
 #include "platform/keyring/keyring.h"
 #include "vantor/window/frmtablewise.h"
 
@@ -250,6 +252,23 @@ TEST_F(TablewiseLoopback, AnAddressThatIsNoWebAddressSendsNothing)
     w.DoNet->click();
     EXPECT_FALSE(w.Busy());
     EXPECT_EQ(dialogs.last(), "The address of the online conditions service is not set to an http or https address.");
+}
+
+// "?" opens the window's help page and sends nothing.
+TEST_F(TablewiseLoopback, HelpButtonOpensItsPage)
+{
+    State().AppFolder = std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    std::vector<std::string> opened;
+    SetHelpOpener([&opened](const QString& path) {
+        opened.push_back(QFileInfo(path).fileName().toStdString());
+        return true;
+    });
+    auto w = Open();
+    w->cmdhelp->click();
+    SetHelpOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"tablewise.html"});
+    EXPECT_FALSE(w->Busy());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 } // namespace

@@ -136,6 +136,14 @@ Status GenerateShippedData(const fs::path& folder, const ComboTables& basic, con
             return st;
     }
 
+    for (const StandardShuffle& entry : StandardShuffles()) {
+        ShuffleRecord rec;
+        if (Status st = BuildStandardShuffle(entry.number, rec); !st)
+            return st;
+        if (Status st = WriteShuffleFile(folder / ShuffleFileName(entry.number), rec); !st)
+            return st;
+    }
+
     for (std::string_view name : {kSampleConfiguration, kVantorConfiguration}) {
         SimParamRecord param;
         SimSetupRecord setup;

@@ -1,7 +1,7 @@
 #pragma once
 // The generator of the shipped data folder seed (data/shipped): the included playing strategies
-// RUZ<n>.dat, the built-in betting strategies sambet<n>.zr, the sample configurations and the
-// short sounds. Everything is derived from code and the calculator, so the same call always
+// RUZ<n>.dat, the built-in betting strategies sambet<n>.zr, the standard hand shuffles USH<n>.dat,
+// the sample configurations and the short sounds. Everything is derived from code and the calculator, so the same call always
 // writes the same bytes; a test regenerates the files and compares them with the committed ones.
 #include <array>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "base/status.h"
 #include "records/betstrategy.h"
+#include "records/shufflerecord.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
 #include "records/strategy.h"
@@ -115,6 +116,21 @@ Status GenerateShippedData(const fs::path& folder, const ComboTables& basic, con
 Status BuildPlayingStrategy(int number, const ComboTables& basic, const bjcalc::HoleCardStrategy& hole,
                             StrategyRecord& rec, MultiParamRecord& extra, bool countIndexes = true);
 Status BuildBettingStrategy(int number, BetStrategyRecord& rec);
+
+// The standard hand shuffles, written as USH<n>.dat: shuffle 0 (the one the library never
+// deletes) and common casino procedures, in the order the generator writes them.
+struct StandardShuffle {
+    int number;
+    std::string_view name;
+    int decks; // the START step's deck count
+};
+std::span<const StandardShuffle> StandardShuffles();
+// The record of a standard shuffle, checked with CheckShuffle.
+Status BuildStandardShuffle(int number, ShuffleRecord& rec);
+// Ok when the procedure passes the import check and the interpreter ends it with every card of
+// the shoe, each once, on its final pile: on shoes of one to eight decks with from one card to
+// all of them played, under every precision, with and without matched uneven grabs.
+Status CheckShuffle(const ShuffleRecord& rec);
 
 // The included configurations, written as <name>.zra and <name>.cfa.
 inline constexpr std::string_view kSampleConfiguration = "Simple Sample Configuration";

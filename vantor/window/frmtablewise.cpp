@@ -75,7 +75,13 @@ frmTablewise::frmTablewise(ProgramState& st, Options options, QWidget* owner)
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     buttons->addWidget(DoNet);
     buttons->addWidget(SSCommand1);
+    // "?": the window's help page, with what a subscription gives.
+    cmdhelp = new QPushButton(QStringLiteral("?"), this);
+    cmdhelp->setObjectName(QStringLiteral("cmdhelp"));
+    cmdhelp->setFixedWidth(32);
+    KeepOwnColours(cmdhelp);
     buttons->addStretch();
+    buttons->addWidget(cmdhelp);
     buttons->addWidget(cmdExit);
     v->addLayout(buttons);
 
@@ -101,6 +107,7 @@ frmTablewise::frmTablewise(ProgramState& st, Options options, QWidget* owner)
     connect(DoNet, &QPushButton::clicked, this, &frmTablewise::DoNet_Click);
     connect(SSCommand1, &QPushButton::clicked, this, &frmTablewise::SSCommand1_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmTablewise::cmdExit_Click);
+    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "tablewise.html"); });
     connect(combo1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { combo1_Click(combo1->row(item)); });
     connect(G1, &QTableWidget::cellClicked, this, &frmTablewise::G1_Click);
 

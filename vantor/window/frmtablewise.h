@@ -62,6 +62,7 @@ public:
     QLabel* WebBar0 = nullptr;
     QLabel* pnlsys0 = nullptr;
     QPushButton* cmdExit = nullptr;
+    QPushButton* cmdhelp = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

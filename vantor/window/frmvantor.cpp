@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
@@ -50,6 +51,8 @@ constexpr const char* kSoftDoubles[3] = {"No soft hand", "A8 and A9 only", "Any 
 constexpr int kOrder[4] = {10, 20, 40, 30};  // front, archives, Setup, Rules
 constexpr int kOpeningOrder = 4;
 constexpr int kLowestTCMin = -20, kLowestTCMax = 20;
+constexpr int kFirstPageHelp = 105;  // the help context of page t is 105 + t
+constexpr int kPrimerHelp = 111;
 
 QPushButton* Button(const char* text, const QString& name, QWidget* parent)
 {
@@ -82,6 +85,17 @@ void Unavailable(QPushButton* b, const char* what)
 
 } // namespace
 
+const char* VantorWindowHelpPage(int context)
+{
+    switch (context) {
+    case kFirstPageHelp + frmVantor::PageArchives: return "vantorarchives.html";
+    case kFirstPageHelp + frmVantor::PageSetup: return "vantorsetup.html";
+    case kFirstPageHelp + frmVantor::PageRules: return "vantorrules.html";
+    case kPrimerHelp: return "vantorprimer.html";
+    default: return "vantor.html";  // the front and the opening page
+    }
+}
+
 frmVantor::frmVantor(ProgramState& st, Hooks hooks, QWidget* owner) : QDialog(owner), st_(st), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmVantor"));
@@ -102,7 +116,17 @@ frmVantor::frmVantor(ProgramState& st, Hooks hooks, QWidget* owner) : QDialog(ow
     connect(vtabx, &QStackedWidget::currentChanged, this, [this](int t) {
         if (Entries().AssistantSay)
             Entries().AssistantSay(100 + t);
+        helpContext_ = kFirstPageHelp + t;
     });
+    AddHelpButton(vtabx->widget(PageSetup), 0);
+    AddHelpButton(vtabx->widget(PageFront), 1);
+    AddHelpButton(archivePage, 2);
+    AddHelpButton(vtabx->widget(PageRules), 4);
+    // Ctrl+T anywhere in the window shows the file names in the strategy lists for the rest of
+    // the run.
+    auto* ctrlT = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this);
+    ctrlT->setContext(Qt::WindowShortcut);
+    connect(ctrlT, &QShortcut::activated, this, [this] { st_.ShowStratFiles = -1; });
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setSingleShot(true);
@@ -156,7 +180,7 @@ QWidget* frmVantor::BuildFront()
     });
     if (!Entries().frmAsst)
         Unavailable(cmdPref, "The preferences window");
-    Unavailable(SSCommand3, "The Vantor It! primer");
+    connect(SSCommand3, &QPushButton::clicked, this, [this] { ShowHelp(kPrimerHelp); });
     connect(SSCommand4, &QPushButton::clicked, this, [] { Entries().frmabout(); });
     if (!Entries().frmabout)
         Unavailable(SSCommand4, "The About window");
@@ -410,6 +434,23 @@ QWidget* frmVantor::BuildOpening()
     v->addWidget(version, 0, Qt::AlignHCenter);
     v->addStretch();
     return page;
+}
+
+void frmVantor::AddHelpButton(QWidget* page, int index)
+{
+    auto* b = Button("?", QStringLiteral("cmdhelp(%1)").arg(index), page);
+    b->setFixedWidth(32);
+    b->setToolTip(QStringLiteral("Help"));
+    KeepOwnColours(b);
+    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
+        box->addWidget(b, 0, Qt::AlignRight);
+    connect(b, &QPushButton::clicked, this, [this] { ShowHelp(helpContext_); });
+    cmdhelp[static_cast<size_t>(index)] = b;
+}
+
+void frmVantor::ShowHelp(int context)
+{
+    ShowHelpPage(this, st_, VantorWindowHelpPage(context));
 }
 
 void frmVantor::Form_Load()

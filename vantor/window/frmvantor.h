@@ -29,6 +29,10 @@ class QTimer;
 
 namespace kel {
 
+// The help page of one of the Vantor window's help contexts: 105 + the page index for the pages
+// (the opening page shares the front page's), 111 for the Quick Primer.
+const char* VantorWindowHelpPage(int context);
+
 struct ProgramState;
 class PageTransition;
 class VantorArchivePage;
@@ -71,6 +75,10 @@ public:
     // Pages.
     void ChangePage(int target);
     int CurrentPage() const;
+    // The help context: 105 + the page last switched to (107 when opened at the Setup page).
+    int HelpContext() const { return helpContext_; }
+    // Shows the help page of a context.
+    void ShowHelp(int context);
     const std::string& VantorConfigName() const { return configName_; }
 
     // The Rules page.
@@ -127,6 +135,8 @@ public:
     QPushButton* cmdTW = nullptr;
     QPushButton* SSCommand1 = nullptr;
     QPushButton* SSCommand2 = nullptr;
+    // Help buttons by the page they stand on: 0 Setup, 1 front, 2 archives, 4 Rules (3: none).
+    std::array<QPushButton*, 5> cmdhelp{};
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -138,6 +148,7 @@ private:
     QWidget* BuildSetup();
     QWidget* BuildRules();
     QWidget* BuildOpening();
+    void AddHelpButton(QWidget* page, int index);
     void Form_Load();
     bool Form_Unload();
     // The engine object, or nullptr.
@@ -151,6 +162,7 @@ private:
     PageTransition* transition_ = nullptr;
     QTimer* Timer3 = nullptr;
     int lastOrder_ = 0;
+    int helpContext_ = 107;
     bool running_ = false;
     bool updating_ = false;
     bool closeAfterRun_ = false;
