@@ -124,8 +124,6 @@ Status MayDeleteShuffle(int32_t n)
 {
     if (n == 0)
         return Status::Error("You cannot delete the standard shuffle.");
-    if (n <= kLastStandardShuffle)
-        return Status::Error("You cannot delete a standard shuffle.");
     return Status::Ok();
 }
 

@@ -54,7 +54,7 @@ ShuffleRecord BlankShuffle(std::string_view name);
 Status NewShuffle(const fs::path& folder, std::string_view name, std::optional<int32_t> base, ShuffleRecord& shuffle,
                   int32_t& lastUserNo);
 
-// Whether shuffle n may be deleted: standard shuffles (2000 and below) stay.
+// Whether shuffle n may be deleted: shuffle 0 always stays (it is the fallback current shuffle).
 Status MayDeleteShuffle(int32_t n);
 Status DeleteShuffle(const fs::path& folder, int32_t n);
 

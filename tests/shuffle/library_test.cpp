@@ -114,7 +114,7 @@ TEST_F(Library, NewShuffleFromASelectedOneCopiesItUnderTheNewName)
     EXPECT_FALSE(fs::exists(dir / "defush.dat"));
 }
 
-TEST_F(Library, StandardShufflesAreNotDeleted)
+TEST_F(Library, OnlyShuffleZeroIsNeverDeleted)
 {
     struct Case {
         int32_t n;
@@ -122,8 +122,8 @@ TEST_F(Library, StandardShufflesAreNotDeleted)
     };
     const Case cases[] = {
         {0, "You cannot delete the standard shuffle."},
-        {1, "You cannot delete a standard shuffle."},
-        {2000, "You cannot delete a standard shuffle."},
+        {1, ""},
+        {2000, ""},
         {2001, ""},
     };
     for (const Case& c : cases) {

@@ -397,7 +397,7 @@ TEST_F(ShuffleWindows, ShippedShufflesAreListedAndCopied)
     EXPECT_TRUE(copy == base);
 }
 
-TEST_F(ShuffleWindows, DeleteAsksFirstAndKeepsStandardShuffles)
+TEST_F(ShuffleWindows, DeleteAsksFirstAndKeepsShuffleZero)
 {
     Shuffle(0, "House");
     Shuffle(1500, "Shipped");
@@ -409,10 +409,13 @@ TEST_F(ShuffleWindows, DeleteAsksFirstAndKeepsStandardShuffles)
     Select(w, "House");
     Click(w, "CmdDel");
     EXPECT_EQ(dialogs.last(), "You cannot delete the standard shuffle.");
-    Select(w, "Shipped");
-    Click(w, "CmdDel");
-    EXPECT_EQ(dialogs.last(), "You cannot delete a standard shuffle.");
     EXPECT_TRUE(dialogs.questions.empty());
+    Select(w, "Shipped"); // other standard shuffles may go, after the same question
+    dialogs.yes = true;
+    Click(w, "CmdDel");
+    EXPECT_EQ(dialogs.questions.back(), "Are you sure you want to delete shuffle Shipped");
+    EXPECT_FALSE(fs::exists(dir / "USH1500.dat"));
+    EXPECT_EQ(State().UserSettings.ShuffleNo(), 2001);
 
     Select(w, "Mine");
     dialogs.yes = false;
@@ -424,7 +427,7 @@ TEST_F(ShuffleWindows, DeleteAsksFirstAndKeepsStandardShuffles)
     EXPECT_FALSE(fs::exists(dir / "USH2001.dat"));
     EXPECT_EQ(State().UserSettings.ShuffleNo(), 0); // the deleted one was current
     EXPECT_TRUE(Children(w, "User Shuffles").empty());
-    EXPECT_EQ(ListShuffles(dir).size(), 2u);
+    EXPECT_EQ(ListShuffles(dir).size(), 1u);
 }
 
 TEST_F(ShuffleWindows, ExportAndImportThroughTheFileDialogs)
