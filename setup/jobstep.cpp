@@ -21,11 +21,16 @@ bool JobChain::Form_Activate()
     const std::string name = TrimField(us_.SimName());
     if (!ports_.readConfiguration || !ports_.readConfiguration(name))
         return false;
-    if (ports_.getcfg)
-        ports_.getcfg();
 
     const int runs = ports_.multiSimCount ? ports_.multiSimCount() : 1;
-    if (runs > 1 && us_.BatchIndex() - 1 < runs) {
+    const bool setGoesOn = runs > 1 && us_.BatchIndex() - 1 < runs;
+    // A set that has ended leaves its configuration as it found it; putting the fields back
+    // shows them in the pages too.
+    if (!setGoesOn && origin_)
+        SetEnds();
+    else if (ports_.getcfg)
+        ports_.getcfg();
+    if (setGoesOn) {
         Timer2_Timer();
         return true;
     }
@@ -62,6 +67,28 @@ void JobChain::Timer2_Timer()
     CurrentPageTool = "Setup";
     if (ports_.cmdsim_click)
         ports_.cmdsim_click();
+}
+
+void JobChain::SetStarts(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup)
+{
+    origin_ = multisim::KeepVariedFields(name, param, setup);
+}
+
+void JobChain::SetEnds()
+{
+    if (!origin_)
+        return;
+    const multisim::SetOrigin origin = std::move(*origin_);
+    origin_.reset();
+    if (ports_.putBackSet)
+        ports_.putBackSet(origin);
+}
+
+bool ChainUnderWay(const UserSettingsRecord& settings, int multiSimRuns, bool runGoing, bool continuationPending)
+{
+    if (!runGoing && !continuationPending)
+        return false;
+    return settings.BatchOn() >= 1 || (multiSimRuns > 1 && settings.BatchIndex() - 1 < multiSimRuns);
 }
 
 } // namespace kel::setup
