@@ -75,9 +75,11 @@ TEST(AssistantScript, GatesOfAScreen)
 
 TEST(About, VersionLineAndPlacement)
 {
-    EXPECT_EQ(AboutVersionLine("Kelvane", false), "Kelvane Version " + ProgramVersion());
-    EXPECT_EQ(AboutVersionLine("Kelvane", true), "Kelvane Vantor Version " + ProgramVersion());
-    EXPECT_EQ(ProgramVersion(), "1.0.0"); // the project's version
+    EXPECT_EQ(AboutVersionLine("Kelvane", false), "Orvantis Kelvane Version " + ProgramVersion());
+    EXPECT_EQ(AboutVersionLine("Kelvane", true), "Orvantis ZrQV Version " + ProgramVersion());
+    // One version, the project's: the about line, the opening page and the report footers agree.
+    EXPECT_EQ(ProgramVersion(), "3.1.121");
+    EXPECT_EQ(ShortVersion(), "V3.1");
     EXPECT_EQ(AboutPlacement(100, 50, 800, 600, 475, 296), (AboutPos{262, 324}));
     // An owner smaller than the window: the formula still holds.
     EXPECT_EQ(AboutPlacement(0, 0, 300, 200, 475, 296), (AboutPos{-87, -86}));
@@ -111,8 +113,8 @@ protected:
 TEST_F(PrefsWindows, AboutWindowShowsTheVersion)
 {
     frmabout w(State());
-    EXPECT_EQ(w.pnltour1->text().toStdString(), "Kelvane Version " + ProgramVersion());
-    EXPECT_EQ(w.windowTitle(), "About Kelvane");
+    EXPECT_EQ(w.pnltour1->text().toStdString(), "Orvantis Kelvane Version 3.1.121");
+    EXPECT_EQ(w.windowTitle(), "Orvantis Blackjack");
 }
 
 // Each option lands at its own bytes of the settings record: the four 16-bit fields at 864..871
