@@ -715,6 +715,12 @@ void frmsim::DoTran1()
     const int page = st_.PageRequested;
     st_.PageRank = PageRankFor(page, st_.PageRank);
     st_.CurrentScreen = ScreenForPage(page, st_.CurrentTool);
+    // The character speaks only of the page on view: what it was saying about another one goes.
+    // The welcome goes on into the start page, whose tip it ends with.
+    if (AgentChar_ && agentScreen_ != st_.CurrentScreen && !(agentScreen_ == 40 && page == PageStart)) {
+        AgentChar_->stopAll();
+        agentScreen_ = -1;
+    }
     if (page != PageStart && Entries().AssistantSay)
         Entries().AssistantSay(st_.CurrentScreen);
     const TransitionEffect effect = EffectFor(st_.PreviousRank, st_.PageRank);

@@ -159,6 +159,8 @@ private:
     QPushButton* cmdWiz_ = nullptr;
     QTimer* Timer3_ = nullptr;
     std::unique_ptr<AssistantCharacter> AgentChar_;
+    // The screen whose words the character was last given, -1 none.
+    int agentScreen_ = -1;
     bool agentHiddenByMinimise_ = false;
     bool quitting_ = false;
 };

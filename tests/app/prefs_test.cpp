@@ -13,6 +13,7 @@
 #include "app/frmabout.h"
 #include "app/frmasst.h"
 #include "app/frmsim.h"
+#include "state/entries.h"
 #include "app/startup.h"
 #include "platform/assistant.h"
 #include "base/recordfile.h"
@@ -227,6 +228,27 @@ TEST(StartWindowAssistant, PresentsEachScreenOnce)
         w.AssistantSay(3); // presented already
         EXPECT_TRUE(w.Agent()->queued().isEmpty());
         EXPECT_TRUE(w.Agent()->bubbleText().isEmpty());
+        // The words of a page go when another page comes into view; a page presented before
+        // says nothing again. The welcome carries on into the start page, whose tip it ends with.
+        w.Agent()->show();
+        Entries().AssistantSay = [&w](int screen) { w.AssistantSay(screen); };
+        State().OpeningDone = -1;
+        State().TransitionTime = 0;
+        w.ShowPage(PageArchive);
+        EXPECT_EQ(w.Agent()->bubbleText().toStdString(), AssistantScript(5, false)[0].text);
+        w.ShowPage(PageRules);
+        EXPECT_EQ(w.Agent()->bubbleText().toStdString(), AssistantScript(1, false)[0].text);
+        w.ShowPage(PageArchive);
+        EXPECT_TRUE(w.Agent()->bubbleText().isEmpty());
+        EXPECT_TRUE(w.Agent()->queued().isEmpty());
+        State().TipShown[40] = 0;
+        State().AgentActive = -1;
+        w.AssistantSay(40);
+        const QStringList welcome = w.Agent()->queued();
+        ASSERT_FALSE(welcome.isEmpty());
+        w.ShowPage(PageStart);
+        EXPECT_EQ(w.Agent()->queued(), welcome);
+        Entries().AssistantSay = nullptr;
         w.Agent()->hide(); // dismissed: page changes present nothing and leave the page unmarked
         w.AssistantSay(4);
         EXPECT_EQ(State().TipShown[4], 0);
