@@ -47,7 +47,6 @@ namespace kel {
 
 namespace {
 
-
 constexpr const char* kGuidance =
     "Guided set-up: create a configuration or open one, then choose the playing and betting strategy of "
     "each seat; the strategy windows lead on with their own Back and Next. Wizard Exit ends the guided set-up.";

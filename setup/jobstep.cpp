@@ -21,15 +21,14 @@ bool JobChain::Form_Activate()
     const std::string name = TrimField(us_.SimName());
     if (!ports_.readConfiguration || !ports_.readConfiguration(name))
         return false;
+    if (ports_.getcfg)
+        ports_.getcfg();
 
     const int runs = ports_.multiSimCount ? ports_.multiSimCount() : 1;
     const bool setGoesOn = runs > 1 && us_.BatchIndex() - 1 < runs;
-    // A set that has ended leaves its configuration as it found it; putting the fields back
-    // shows them in the pages too.
-    if (!setGoesOn && origin_)
+    // A set that has ended leaves its configuration as it found it.
+    if (!setGoesOn)
         SetEnds();
-    else if (ports_.getcfg)
-        ports_.getcfg();
     if (setGoesOn) {
         Timer2_Timer();
         return true;
