@@ -16,6 +16,7 @@ void frmsim::AssistantSay(int screen)
     if (!AgentChar_ || !AssistantPresents(screen, {st.TipShown, st.NoAgent, st.AgentActive}, visible))
         return;
     AgentChar_->stopAll();
+    agentScreen_ = screen;
     (void)st.SaveSettings();
     const QRect f = frameGeometry();
     for (const AssistantAction& a : AssistantScript(screen, st.VantorMode != 0)) {

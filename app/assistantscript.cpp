@@ -2,15 +2,6 @@
 
 #include <map>
 
-#ifndef KELVANE_VERSION_MAJOR
-#define KELVANE_VERSION_MAJOR 0
-#endif
-#ifndef KELVANE_VERSION_MINOR
-#define KELVANE_VERSION_MINOR 0
-#endif
-#ifndef KELVANE_VERSION_PATCH
-#define KELVANE_VERSION_PATCH 0
-#endif
 
 namespace kel {
 
@@ -198,15 +189,9 @@ bool AssistantPresents(int screen, AssistantGateState st, bool characterVisible)
     return true;
 }
 
-std::string ProgramVersion()
-{
-    return std::to_string(KELVANE_VERSION_MAJOR) + "." + std::to_string(KELVANE_VERSION_MINOR) + "." +
-           std::to_string(KELVANE_VERSION_PATCH);
-}
-
 std::string AboutVersionLine(const std::string& appTitle, bool vantorMode)
 {
-    return (vantorMode ? appTitle + " Vantor" : appTitle) + " Version " + ProgramVersion();
+    return std::string("Orvantis ") + (vantorMode ? "ZrQV" : appTitle) + " Version " + ProgramVersion();
 }
 
 } // namespace kel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
+
 namespace kel {
 
 // One action of the character, in the order performed.
@@ -41,10 +43,8 @@ struct AssistantGateState {
 // cleared.
 bool AssistantPresents(int screen, AssistantGateState st, bool characterVisible);
 
-// The about window's version line: "<title> Version <major>.<minor>.<revision>", or in Vantor
-// mode "<title> Vantor Version ...".
+// The about window's version line: "Orvantis <title> Version <major>.<minor>.<revision>", or in
+// Vantor mode "Orvantis ZrQV Version ..." (the version from base/version.h).
 std::string AboutVersionLine(const std::string& appTitle, bool vantorMode);
-// The program's version, as the build names it.
-std::string ProgramVersion();
 
 } // namespace kel

@@ -24,7 +24,7 @@ AboutPos AboutPlacement(int ownerLeft, int ownerTop, int ownerWidth, int ownerHe
 frmabout::frmabout(const ProgramState& st, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmabout"));
-    setWindowTitle(QString::fromStdString("About " + st.AppTitle));
+    setWindowTitle(QStringLiteral("Orvantis Blackjack"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
 

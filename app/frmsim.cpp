@@ -35,6 +35,7 @@
 #include "ui/widgets.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
+#include "base/version.h"
 #include "platform/assistant.h"
 #include "platform/browser.h"
 #include "platform/dialogs.h"
@@ -45,8 +46,6 @@
 namespace kel {
 
 namespace {
-
-constexpr const char* kVersion = "V3.1";
 
 constexpr const char* kGuidance =
     "Guided set-up: create a configuration or open one, then choose the playing and betting strategy of "
@@ -195,7 +194,7 @@ QWidget* frmsim::BuildSplashPage()
     fs.setPointSizeF(fs.pointSizeF() * 1.4);
     sub->setFont(fs);
     sub->setAlignment(Qt::AlignCenter);
-    SSPanel8_ = new QLabel(QString::fromUtf8(kVersion), panel);
+    SSPanel8_ = new QLabel(QString::fromStdString(ShortVersion()), panel);
     SSPanel8_->setObjectName(QStringLiteral("SSPanel8"));
     SSPanel8_->setAlignment(Qt::AlignCenter);
     v->addWidget(title);
@@ -364,7 +363,7 @@ bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
     st_.GridScale = st_.TwipsPerPixel == 15 ? 1.25f : 1.0f;
     st_.FormOffset = static_cast<int16_t>(st_.TwipsPerPixel == 15 ? st_.TwipsPerPixel * 28 : 0);
     st_.ScreenClass = ScreenClassFor(screen ? screen->geometry().height() : 768);
-    SSPanel8_->setText(QString::fromUtf8(kVersion));
+    SSPanel8_->setText(QString::fromStdString(ShortVersion()));
     ShowNoConfigurationCaption();
 
     if (Status s = StartupInit(st_, appFolder.toStdString()); !s) {
@@ -585,6 +584,25 @@ void frmsim::Form_Activate()
             (void)st_.SaveSettings();
     }
 
+    if (ContinueAfterStats())
+        return;
+    QApplication::restoreOverrideCursor();
+    if (st_.OpeningDone == 0)
+        Timer3_->start();
+}
+
+void frmsim::StatsWindowClosed()
+{
+    // The desktop need not activate this window again; the step runs once either way, since
+    // whichever comes first consumes the pending flag.
+    QTimer::singleShot(0, this, [this] {
+        if (st_.ContinueJob == -1 && !st_.SkipSimActivate)
+            ContinueAfterStats();
+    });
+}
+
+bool frmsim::ContinueAfterStats()
+{
     if (st_.ArchivedConfigOnView) {
         // The statistics of an archived run are closed: the open configuration comes back from
         // its files (saved before the archived records replaced it in memory).
@@ -598,11 +616,7 @@ void frmsim::Form_Activate()
             Entries().getcfg();
     }
 
-    if (jobChain_.Form_Activate())
-        return;
-    QApplication::restoreOverrideCursor();
-    if (st_.OpeningDone == 0)
-        Timer3_->start();
+    return jobChain_.Form_Activate();
 }
 
 bool frmsim::ReloadConfiguration(const std::string& name)
@@ -650,7 +664,34 @@ setup::JobChainPorts frmsim::JobPorts()
         if (Entries().cmdsim_click)
             Entries().cmdsim_click();
     };
+    p.putBackSet = [this](const multisim::SetOrigin& origin) { PutBackSet(origin); };
     return p;
+}
+
+void frmsim::PutBackSet(const multisim::SetOrigin& origin)
+{
+    if (!IsBareName(origin.name))
+        return;
+    Status written;
+    if (origin.name == TrimField(st_.UserSettings.SimName())) {
+        multisim::PutBackVariedFields(origin, st_.SimParam, st_.SimSetup);
+        // The pages show the values again and bring the fields that follow from them in line.
+        if (Entries().getcfg)
+            Entries().getcfg();
+        written = WriteConfigRecords(st_.DataFolder, origin.name, st_.SimParam, st_.SimSetup);
+    } else {
+        SimParamRecord param;
+        SimSetupRecord setup;
+        const ConfigReadResult r = ReadConfigRecords(st_.DataFolder, origin.name, param, setup);
+        if (!r.status || !r.opened)
+            return;
+        multisim::PutBackVariedFields(origin, param, setup);
+        written = WriteConfigRecords(st_.DataFolder, origin.name, param, setup);
+    }
+    if (!written)
+        kel::ShowMessage("The configuration \"" + origin.name + "\" could not be restored after its MultiSim set: " +
+                             written.message(),
+                         this);
 }
 
 void frmsim::Timer2_Timer()
@@ -673,6 +714,12 @@ void frmsim::DoTran1()
     const int page = st_.PageRequested;
     st_.PageRank = PageRankFor(page, st_.PageRank);
     st_.CurrentScreen = ScreenForPage(page, st_.CurrentTool);
+    // The character speaks only of the page on view: what it was saying about another one goes.
+    // The welcome goes on into the start page, whose tip it ends with.
+    if (AgentChar_ && agentScreen_ != st_.CurrentScreen && !(agentScreen_ == 40 && page == PageStart)) {
+        AgentChar_->stopAll();
+        agentScreen_ = -1;
+    }
     if (page != PageStart && Entries().AssistantSay)
         Entries().AssistantSay(st_.CurrentScreen);
     const TransitionEffect effect = EffectFor(st_.PreviousRank, st_.PageRank);
@@ -853,6 +900,9 @@ void frmsim::Finish()
 void frmsim::Quit()
 {
     quitting_ = true;
+    // A set whose end was not seen through (its statistics window still open) leaves its
+    // configuration as it found it all the same.
+    jobChain_.SetEnds();
     if (AgentChar_)
         AgentChar_->hide();
     QCoreApplication::quit();

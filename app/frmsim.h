@@ -64,6 +64,12 @@ public:
     void DoTran1();
     // The job step of a MultiSim set or a batch: the Configuration page and the next run.
     void Timer2_Timer();
+    // The continuation of a MultiSim set or a batch after each run.
+    setup::JobChain& Jobs() { return jobChain_; }
+    // The statistics window has closed: what its closing leaves to the start window (a set or
+    // batch going on, the open configuration back after an archived run) follows from the event
+    // loop, whether or not the desktop activates this window.
+    void StatsWindowClosed();
     void cmdball_Click();
     // The start page's buttons: 0 "new", 1 the guided set-up, 2 "open", 3 the assistant.
     void cmdDo_Click(int index);
@@ -116,10 +122,14 @@ private:
     QWidget* BuildPlaceholderPage(const QString& title);
     void BuildStatusPanel();
     void Form_Activate();
+    // The part of the activation that the statistics window's close leaves pending; true when
+    // a set or batch went on.
+    bool ContinueAfterStats();
     void Timer3_Timer();
     void cmdExit_Click();
     void ColourBalloonButton();
     bool ReloadConfiguration(const std::string& name);
+    void PutBackSet(const multisim::SetOrigin& origin);
     setup::JobChainPorts JobPorts();
     void FillSetupLists(QWidget* pages);
     void PlaceAgent();
@@ -149,6 +159,8 @@ private:
     QPushButton* cmdWiz_ = nullptr;
     QTimer* Timer3_ = nullptr;
     std::unique_ptr<AssistantCharacter> AgentChar_;
+    // The screen whose words the character was last given, -1 none.
+    int agentScreen_ = -1;
     bool agentHiddenByMinimise_ = false;
     bool quitting_ = false;
 };

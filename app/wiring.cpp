@@ -221,6 +221,9 @@ void SetupHost::Install()
         std::string problem;
         if (MultiSimCount(s.SimParam, &problem) <= 1)
             return problem;
+        // The set's first run: the varied fields as the user left them come back when it ends.
+        if (s.UserSettings.BatchIndex() == 1)
+            w_.Jobs().SetStarts(TrimField(s.UserSettings.SimName()), s.SimParam, s.SimSetup);
         if (Status st = multisim::DoMulti(s.SimParam, s.SimSetup, s.UserSettings, s.DataFolder, s.UserSettings.BatchIndex()); !st)
             return st.message();
         Entries().getcfg();
@@ -239,7 +242,9 @@ void SetupHost::Install()
         std::move(launch));
     e.cmdsim_click = [this] {
         Sync();
-        starter_->cmdsim_click();
+        // A refused launch ends a MultiSim set as far as it went.
+        if (!starter_->cmdsim_click())
+            w_.Jobs().SetEnds();
     };
     e.StartSim = [this] { StartSim(); };
 
@@ -291,6 +296,14 @@ void SetupHost::SimTypeTools(const setup::SimTypeTools& tools)
 void SetupHost::StartSim()
 {
     Sync();
+    // One run at a time: a set or batch under way is not joined by another run.
+    if (const ProgramState& s = State(); setup::ChainUnderWay(s.UserSettings, MultiSimCount(s.SimParam),
+                                                              s.SimRunning == -1, s.ContinueJob == -1)) {
+        ShowMessage(setup::kChainUnderWay, &w_);
+        CommandDispatcher& d = w_.Dispatcher();
+        d.CurrentCommand = d.PreviousCommand;
+        return;
+    }
     const setup::SetupModel& m = form_->model();
     StartSimInput in;
     in.configOpen = static_cast<int16_t>(w_.Dispatcher().ConfigOpen);
@@ -786,6 +799,8 @@ void WireStartWindow(frmsim& w)
             static FrameSheet sheet(State());
             return static_cast<SheetTarget*>(&sheet);
         };
+        // A set or batch goes on once the window has closed, activation or not.
+        hooks.closed = [&w] { w.StatsWindowClosed(); };
         OpenStatsWindow(modal, &w, std::move(hooks));
     };
     // The configuration library's windows: the rename window serves the strategy and shuffle

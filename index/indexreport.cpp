@@ -5,6 +5,7 @@
 
 #include "archive/operations.h"
 #include "base/datafolder.h"
+#include "base/version.h"
 #include "base/format.h"
 #include "base/oledate.h"
 #include "records/archivelog.h"
@@ -132,7 +133,7 @@ PrintedReport BuildPrintedIndexReport(const std::vector<IndexReportRecord>& reco
     PrintedReport r;
     r.documentName = "Simulator";
     r.header = "|ZeZurir Report ";
-    r.footer = "Orvantis Simulator " + appTitle + " V3.1|";
+    r.footer = "Orvantis Simulator " + appTitle + " " + ShortVersion() + "|";
     r.blocks.push_back({PrintedBlock::Paragraph, "", 40, false, 1, {}});
     r.blocks.push_back({PrintedBlock::Paragraph, dateLine, 12, true, 2, {}});
     r.blocks.push_back({PrintedBlock::Paragraph, "", 12, true, 2, {}});

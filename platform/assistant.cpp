@@ -1,6 +1,8 @@
 #include "platform/assistant.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPainter>
 #include <QTextStream>
@@ -83,6 +85,31 @@ std::unique_ptr<AssistantCharacter> AssistantCharacter::Load(const QString& file
     return nullptr;
 }
 
+QPoint HeldInside(const QRect& area, const QPoint& at, const QSize& size)
+{
+    const int x = std::max(area.left(), std::min(at.x(), area.left() + area.width() - size.width()));
+    const int y = std::max(area.top(), std::min(at.y(), area.top() + area.height() - size.height()));
+    return {x, y};
+}
+
+void AssistantCharacter::moveTo(int x, int y)
+{
+    move(x, y);
+    keepInside();
+}
+
+void AssistantCharacter::keepInside()
+{
+    QScreen* s = QGuiApplication::screenAt(geometry().center());
+    if (!s)
+        s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QPoint p = HeldInside(s->availableGeometry(), pos(), frameGeometry().size());
+    if (p != pos())
+        move(p);
+}
+
 std::unique_ptr<AssistantCharacter> AssistantCharacter::Create(const QString& id)
 {
     return std::unique_ptr<AssistantCharacter>(new AssistantCharacter(id));
@@ -160,6 +187,7 @@ void AssistantCharacter::next()
         static_cast<Figure*>(figure_)->setPose(pose_);
     }
     adjustSize();
+    keepInside();
     step_->start(hold);
 }
 

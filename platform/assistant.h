@@ -16,6 +16,10 @@ class QTimer;
 
 namespace kel {
 
+// The top-left corner at which a window of `size` asked for at `at` lies inside `area`: moved
+// only as far as it must, and to the area's top-left corner when it is larger than the area.
+QPoint HeldInside(const QRect& area, const QPoint& at, const QSize& size);
+
 class AssistantCharacter : public QWidget {
     Q_OBJECT
 public:
@@ -25,8 +29,9 @@ public:
     // The program's own character, drawn without any file.
     static std::unique_ptr<AssistantCharacter> Create(const QString& id);
 
-    // Places the character with its top-left corner at a screen position in pixels.
-    void moveTo(int x, int y) { move(x, y); }
+    // Places the character with its top-left corner at a screen position in pixels, held inside
+    // the available area of the screen (it stays there as its bubble grows).
+    void moveTo(int x, int y);
     // Queues a text for the character's bubble.
     void speak(const QString& text);
     // Queues a pose: "Greet", "RestPose", "GestureRight", "GestureDown" (any other name rests).
@@ -54,6 +59,7 @@ private:
     explicit AssistantCharacter(const QString& id);
     void enqueue(const QString& action);
     void next();
+    void keepInside();
 
     QString id_;
     QLabel* bubble_ = nullptr;

@@ -1,5 +1,7 @@
 #include "reports/printlayer.h"
 
+#include "base/version.h"
+
 namespace kel::rep {
 
 bool IsReportKind(int16_t kind)
@@ -15,7 +17,7 @@ bool IsReportKind(int16_t kind)
     }
 }
 
-std::string ReportFooterTitle(const std::string& appTitle) { return "Orvantis Simulator " + appTitle + " V3.1"; }
+std::string ReportFooterTitle(const std::string& appTitle) { return "Orvantis Simulator " + appTitle + " " + ShortVersion(); }
 
 void SetupPrinter(ReportDocument& doc)
 {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/vbnum.h"
+#include "base/version.h"
 #include "vantor/calcstate.h"
 
 namespace kel::rep {
@@ -183,7 +184,7 @@ void PrintZrQVReport(ReportDocument& doc, const ConditionReportInput& in, const 
     doc.setHeaderFooterSize(16);
     doc.setOrientation(0);
     doc.setHeaderFooterSize(16);
-    if (!StartReport(doc, "Simulator", "|" + in.caption, "Orvantis Simulator ZrQV V3.1|"))
+    if (!StartReport(doc, "Simulator", "|" + in.caption, "Orvantis Simulator ZrQV " + ShortVersion() + "|"))
         return;
     ReportTop(doc);
     doc.paragraph(""); // the set-up font: one tall empty line

@@ -7,6 +7,7 @@
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
+#include "base/version.h"
 #include "base/vbnum.h"
 #include "records/customtable.h"
 #include "setup/setupconv.h"
@@ -375,7 +376,7 @@ bool SetupForm::StoreConfig()
         return false;
     SetupModel& m = model_;
     P().setI16(8271, 0);
-    P().setText(11237, 10, kProgramVersion);
+    P().setText(11237, 10, ProgramVersion());
 
     storeIndexes();
     storeComplexErrorsAndSessions();

@@ -25,7 +25,11 @@ bool JobChain::Form_Activate()
         ports_.getcfg();
 
     const int runs = ports_.multiSimCount ? ports_.multiSimCount() : 1;
-    if (runs > 1 && us_.BatchIndex() - 1 < runs) {
+    const bool setGoesOn = runs > 1 && us_.BatchIndex() - 1 < runs;
+    // A set that has ended leaves its configuration as it found it.
+    if (!setGoesOn)
+        SetEnds();
+    if (setGoesOn) {
         Timer2_Timer();
         return true;
     }
@@ -62,6 +66,28 @@ void JobChain::Timer2_Timer()
     CurrentPageTool = "Setup";
     if (ports_.cmdsim_click)
         ports_.cmdsim_click();
+}
+
+void JobChain::SetStarts(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup)
+{
+    origin_ = multisim::KeepVariedFields(name, param, setup);
+}
+
+void JobChain::SetEnds()
+{
+    if (!origin_)
+        return;
+    const multisim::SetOrigin origin = std::move(*origin_);
+    origin_.reset();
+    if (ports_.putBackSet)
+        ports_.putBackSet(origin);
+}
+
+bool ChainUnderWay(const UserSettingsRecord& settings, int multiSimRuns, bool runGoing, bool continuationPending)
+{
+    if (!runGoing && !continuationPending)
+        return false;
+    return settings.BatchOn() >= 1 || (multiSimRuns > 1 && settings.BatchIndex() - 1 < multiSimRuns);
 }
 
 } // namespace kel::setup

@@ -11,7 +11,10 @@
 #include <functional>
 #include <string>
 
+#include <optional>
+
 #include "records/usersettings.h"
+#include "setup/multisim.h"
 
 namespace kel::setup {
 
@@ -32,7 +35,17 @@ struct JobChainPorts {
     std::function<void(const std::string& tool, bool checked)> setToolChecked;
     // The start of a run (RunStarter::cmdsim_click).
     std::function<void()> cmdsim_click;
+    // Puts the varied fields of a set that has ended back into its configuration: the records
+    // and the set-up pages when it is the configuration in memory, and its files.
+    std::function<void(const multisim::SetOrigin&)> putBackSet;
 };
+
+// Whether a MultiSim set or a batch is under way: one of its runs is going (`runGoing`) or the
+// statistics window of one has closed and the next is about to start (`continuationPending`),
+// and a further run follows or is playing. "Start Sim" is refused meanwhile.
+bool ChainUnderWay(const UserSettingsRecord& settings, int multiSimRuns, bool runGoing, bool continuationPending);
+inline constexpr const char* kChainUnderWay =
+    "A MultiSim set or batch is under way. Start Sim is available again when it has ended or been aborted.";
 
 class JobChain {
 public:
@@ -50,6 +63,13 @@ public:
     // The job step: the configuration page, the "Setup" tool marked, and the next run.
     void Timer2_Timer();
 
+    // The first run of a MultiSim set of configuration `name` is about to apply its values: the
+    // varied fields as the records hold them now are kept.
+    void SetStarts(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup);
+    // The set has ended: its varied fields go back to the values kept (nothing when none are).
+    void SetEnds();
+    bool SetKept() const { return origin_.has_value(); }
+
     int16_t& ActivatePending;
     std::string& CurrentPageTool;
     bool Timer2Enabled = false; // never enabled: the activation calls the step directly
@@ -57,6 +77,7 @@ public:
 private:
     UserSettingsRecord& us_;
     JobChainPorts ports_;
+    std::optional<multisim::SetOrigin> origin_;
 };
 
 } // namespace kel::setup

@@ -289,7 +289,7 @@ void DeclareSetupControls(SetupModel& m)
     d.check("optIndOpt", 5, "Skip RA PreSim");
     d.check("optIndOpt", 6, "Multi-Pass (iRA)");
     d.text("Text5", -1, "Ratio:");
-    d.spin(20, "Max Bet:", 0, 32767);
+    d.spin(20, "Max bet @", 0, 32767);
     d.page(kIndexesPage, "Strategy");
     d.check("optCreate", -1, "Create");
     d.text("Text3", -1, "", 30);
@@ -344,7 +344,7 @@ void DeclareSetupControls(SetupModel& m)
     d.option("optCall", 0, "After all hands played");
     d.option("optCall", 1, "After any hand played");
     d.option("optCall", 2, "After first two cards dealt");
-    d.grid("G10", 2, 6);
+    d.grid("G10", 2, 6).label = "Number of rounds to entry";
     d.page(kComplexPage, "Big Player", 3);
     d.button("SSCommand5", -1, "Set BP Entry Points");
     d.page(kComplexPage, "Level 1 Heat", 4);

@@ -88,7 +88,4 @@ int ClampBurnCards(int burn, int decks, int tabCount, int shufflePoint);
 int RoundsPerShoeMax(int decks, int tabCount);
 int HelpContextForPage(int page);
 
-// Program version written into every stored configuration.
-inline constexpr std::string_view kProgramVersion = "3.1.121";
-
 } // namespace kel::setup

@@ -33,16 +33,19 @@ void PlayDrip()
     PlaySound(QString::fromStdString(ResolveInFolder(st.AppFolder, "DRIP2.wav").string()));
 }
 
+// A button with its picture and its caption: a picture alone does not say what the button does
+// (the theme may draw it as a bare coloured block).
 QPushButton* PictureButton(QWidget* parent, QStyle::StandardPixmap pixmap, const QString& name,
-                           const QString& meaning)
+                           const QString& caption)
 {
-    auto* b = new QPushButton(parent);
+    auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setIcon(parent->style()->standardIcon(pixmap));
     b->setIconSize(QSize(24, 24));
-    b->setMinimumSize(56, 36);
-    b->setToolTip(meaning);
-    b->setAccessibleName(meaning);
+    b->setMinimumSize(88, 36);
+    QString plain = caption;
+    plain.remove(QLatin1Char('&'));
+    b->setAccessibleName(plain);
     return b;
 }
 
@@ -79,7 +82,7 @@ Message::Message(const QString& text, QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Message"));
     SetUpWindow(this, SSPanel1, text);
-    cmdexit = PictureButton(this, QStyle::SP_DialogOkButton, QStringLiteral("cmdexit"), QStringLiteral("OK"));
+    cmdexit = PictureButton(this, QStyle::SP_DialogOkButton, QStringLiteral("cmdexit"), QStringLiteral("&OK"));
     cmdexit->setDefault(true);
     connect(cmdexit, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
@@ -92,8 +95,8 @@ Message2::Message2(const QString& question, QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Message2"));
     SetUpWindow(this, SSPanel1, question);
-    cmdexit = PictureButton(this, QStyle::SP_DialogYesButton, QStringLiteral("cmdexit"), QStringLiteral("Abort"));
-    SSCommand1 = PictureButton(this, QStyle::SP_DialogNoButton, QStringLiteral("SSCommand1"), QStringLiteral("Continue"));
+    cmdexit = PictureButton(this, QStyle::SP_DialogYesButton, QStringLiteral("cmdexit"), QStringLiteral("&Abort"));
+    SSCommand1 = PictureButton(this, QStyle::SP_DialogNoButton, QStringLiteral("SSCommand1"), QStringLiteral("&Continue"));
     SSCommand1->setDefault(true);
     connect(cmdexit, &QPushButton::clicked, this, [this] {
         answer_ = AbortAnswer::Abort;

@@ -332,6 +332,16 @@ void frmsimout::BuildCommandBar()
                        Tool("GBar", "Sum Multi-Hand Players"), Tool("Seat", "Sum Multi-Hand Players")})
         if (a)
             a->setCheckable(true);
+    // Descriptions, shown in the status bar while the pointer rests on the tool.
+    static const char* const kDescriptions[][3] = {
+        {"PBar", "printsetup", "Set up printer properties"},
+        {"PBar", "Print2", "Print current file"},
+        {"PBar", "Exit2", "Closes active file"},
+        {"File", "exit", "Close all documents and exit"},
+    };
+    for (const auto& [band, name, text] : kDescriptions)
+        if (QAction* a = Tool(QString::fromUtf8(band), QString::fromUtf8(name)))
+            a->setStatusTip(QString::fromUtf8(text));
 
     connect(SeatPlayer, &QComboBox::textActivated, this, [this] { OBar_ComboChange(QStringLiteral("Seat/Player")); });
     connect(SeatPlayerx, &QComboBox::textActivated, this, [this] { OBar_ComboChange(QStringLiteral("Seat/Playerx")); });
@@ -1391,10 +1401,12 @@ void frmsimout::RunSimulation()
 void OpenStatsWindow(bool modal, QWidget* startWindow, frmsimout::Hooks hooks)
 {
     QPointer<QWidget> start(startWindow);
-    hooks.closed = [start] {
+    hooks.closed = [start, after = std::move(hooks.closed)] {
         ProgramState& st = State();
         if (start && st.IndexGenRun != -1 && st.AutoSimAfter != -1)
             start->showNormal();
+        if (after)
+            after();
     };
     auto* w = new frmsimout(std::move(hooks));
     w->setAttribute(Qt::WA_DeleteOnClose, true);

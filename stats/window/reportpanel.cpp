@@ -1,6 +1,7 @@
 #include "stats/window/reportpanel.h"
 #include "stats/window/simreport.h"
 #include "state/entries.h"
+#include "base/version.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -436,7 +437,7 @@ void ReportPanel::cmdprint2_Click(int index, bool quickPost)
     if (html)
         page.Head(configTitle, when);
     else
-        doc.Title("Orvantis " + st.AppTitle + " V3.1", configTitle, when);
+        doc.Title("Orvantis " + st.AppTitle + " " + ShortVersion(), configTitle, when);
 
     const bool descriptions = optdoc->isChecked();
     for (const ReportStep& step : PlanReport(request)) {

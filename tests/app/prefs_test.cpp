@@ -13,6 +13,7 @@
 #include "app/frmabout.h"
 #include "app/frmasst.h"
 #include "app/frmsim.h"
+#include "state/entries.h"
 #include "app/startup.h"
 #include "platform/assistant.h"
 #include "base/recordfile.h"
@@ -75,9 +76,11 @@ TEST(AssistantScript, GatesOfAScreen)
 
 TEST(About, VersionLineAndPlacement)
 {
-    EXPECT_EQ(AboutVersionLine("Kelvane", false), "Kelvane Version " + ProgramVersion());
-    EXPECT_EQ(AboutVersionLine("Kelvane", true), "Kelvane Vantor Version " + ProgramVersion());
-    EXPECT_EQ(ProgramVersion(), "1.0.0"); // the project's version
+    EXPECT_EQ(AboutVersionLine("Kelvane", false), "Orvantis Kelvane Version " + ProgramVersion());
+    EXPECT_EQ(AboutVersionLine("Kelvane", true), "Orvantis ZrQV Version " + ProgramVersion());
+    // One version, the project's: the about line, the opening page and the report footers agree.
+    EXPECT_EQ(ProgramVersion(), "3.1.121");
+    EXPECT_EQ(ShortVersion(), "V3.1");
     EXPECT_EQ(AboutPlacement(100, 50, 800, 600, 475, 296), (AboutPos{262, 324}));
     // An owner smaller than the window: the formula still holds.
     EXPECT_EQ(AboutPlacement(0, 0, 300, 200, 475, 296), (AboutPos{-87, -86}));
@@ -111,8 +114,8 @@ protected:
 TEST_F(PrefsWindows, AboutWindowShowsTheVersion)
 {
     frmabout w(State());
-    EXPECT_EQ(w.pnltour1->text().toStdString(), "Kelvane Version " + ProgramVersion());
-    EXPECT_EQ(w.windowTitle(), "About Kelvane");
+    EXPECT_EQ(w.pnltour1->text().toStdString(), "Orvantis Kelvane Version 3.1.121");
+    EXPECT_EQ(w.windowTitle(), "Orvantis Blackjack");
 }
 
 // Each option lands at its own bytes of the settings record: the four 16-bit fields at 864..871
@@ -225,6 +228,27 @@ TEST(StartWindowAssistant, PresentsEachScreenOnce)
         w.AssistantSay(3); // presented already
         EXPECT_TRUE(w.Agent()->queued().isEmpty());
         EXPECT_TRUE(w.Agent()->bubbleText().isEmpty());
+        // The words of a page go when another page comes into view; a page presented before
+        // says nothing again. The welcome carries on into the start page, whose tip it ends with.
+        w.Agent()->show();
+        Entries().AssistantSay = [&w](int screen) { w.AssistantSay(screen); };
+        State().OpeningDone = -1;
+        State().TransitionTime = 0;
+        w.ShowPage(PageArchive);
+        EXPECT_EQ(w.Agent()->bubbleText().toStdString(), AssistantScript(5, false)[0].text);
+        w.ShowPage(PageRules);
+        EXPECT_EQ(w.Agent()->bubbleText().toStdString(), AssistantScript(1, false)[0].text);
+        w.ShowPage(PageArchive);
+        EXPECT_TRUE(w.Agent()->bubbleText().isEmpty());
+        EXPECT_TRUE(w.Agent()->queued().isEmpty());
+        State().TipShown[40] = 0;
+        State().AgentActive = -1;
+        w.AssistantSay(40);
+        const QStringList welcome = w.Agent()->queued();
+        ASSERT_FALSE(welcome.isEmpty());
+        w.ShowPage(PageStart);
+        EXPECT_EQ(w.Agent()->queued(), welcome);
+        Entries().AssistantSay = nullptr;
         w.Agent()->hide(); // dismissed: page changes present nothing and leave the page unmarked
         w.AssistantSay(4);
         EXPECT_EQ(State().TipShown[4], 0);

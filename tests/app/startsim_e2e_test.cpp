@@ -36,6 +36,8 @@
 #include "base/recordfile.h"
 #include "records/archivelog.h"
 #include "records/strategy.h"
+#include "setup/jobstep.h"
+#include "setup/multisim.h"
 #include "setup/setupform.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "stats/window/frmsimout.h"
@@ -443,6 +445,133 @@ TEST_F(StartSimTest, BatchOfThreeConfigurationsRunsToTheEnd)
         EXPECT_EQ(log.Rounds(), 5'000'000.0f);
     }
     EXPECT_FALSE(fs::exists(dir / "sl4.SZP"));
+}
+
+// Swallows the start window's activations: a desktop that never activates it again.
+class NoActivation : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::WindowActivate)
+            return false;
+        ++swallowed;
+        return true;
+    }
+    int swallowed = 0;
+};
+
+// A MultiSim set of three runs goes on from run to run with no activation of the start window;
+// Start Sim is refused while it is under way. Each run is archived once with its own label, and
+// once the set has ended the configuration holds its own shuffle point again, in memory, on the
+// set-up page and in its file.
+TEST_F(StartSimTest, MultiSimSetOfThreeRunsNeedsNoActivationAndLeavesTheConfigurationAsItWas)
+{
+    Start();
+    NewFromSample("Sweep");
+    TypeRounds("5");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setSpin(10, 78)); // the user's shuffle point
+    multisim::WriteSlot(State().SimParam, 0, {multisim::kShufflePoint, 52, 156, 52});
+    NoActivation noActivation;
+    w->installEventFilter(&noActivation);
+
+    std::vector<std::string> labels;
+    const auto launch = Entries().cmdsim_click;
+    Entries().cmdsim_click = [&] {
+        launch();
+        labels.push_back(State().SimSetup.Title());
+        if (labels.size() == 1) // a second start while the first run plays
+            QTimer::singleShot(0, [&] { w->Tool("SBar", "Start Sim")->trigger(); });
+    };
+    dialogs.messages.clear();
+    Click("SBar", "Start Sim");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return State().SimRunning == 0 && State().ContinueJob == 0 && State().UserSettings.BatchIndex() == 4; },
+        600'000))
+        << labels.size() << " runs; " << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+
+    EXPECT_EQ(labels, (std::vector<std::string>{"Cards=52", "Cards=104", "Cards=156"}));
+    EXPECT_TRUE(dialogs.said(setup::kChainUnderWay));
+    EXPECT_TRUE(dialogs.said("Simulation Complete."));
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ArchiveLogRecord log;
+        ASSERT_TRUE(ReadArchiveLog(dir, n, log).ok());
+        EXPECT_EQ(log.Kind(), ArchiveLogRecord::kMultiSimRun);
+        EXPECT_EQ(log.Subtitle(), labels[static_cast<size_t>(n - 1)]);
+        EXPECT_EQ(log.Rounds(), 5'000'000.0f);
+    }
+    EXPECT_FALSE(fs::exists(dir / "sl4.SZP"));
+
+    // The last run's window stays with its own figures until the user closes it; then the set
+    // is over and the configuration is the user's again.
+    frmsimout* stats = StatsWindow();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(State().SimParam.ShufflePoint(), 156);
+    QPointer<frmsimout> window(stats);
+    stats->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().ContinueJob == 0; }, 10'000));
+    delete window.data();
+    EXPECT_EQ(State().SimParam.ShufflePoint(), 78);
+    EXPECT_EQ(form->model().spin(10), 78);
+    SimParamRecord file;
+    ASSERT_TRUE(ReadRecord(dir / "Sweep.zra", 1, file).ok());
+    EXPECT_EQ(file.ShufflePoint(), 78);
+    EXPECT_EQ(multisim::ReadSlot(file, 0), (multisim::Slot{multisim::kShufflePoint, 52, 156, 52})); // the set stays defined
+    EXPECT_EQ(labels.size(), 3u);
+    w->removeEventFilter(&noActivation);
+}
+
+// A batch of two entries plays both with no activation of the start window, each archived once.
+TEST_F(StartSimTest, BatchOfTwoNeedsNoActivation)
+{
+    const char* const names[] = {"First Entry", "Second Entry"};
+    for (int i = 0; i < 2; ++i) {
+        SimParamRecord param;
+        SimSetupRecord setup;
+        UserSettingsRecord settings;
+        ASSERT_TRUE(CreateConfiguration(dir, names[i], "", settings, param, setup).ok());
+        param.setRounds(5'000'000);
+        param.setDecks(static_cast<uint8_t>(2 * i + 2));
+        ASSERT_TRUE(WriteRecord(dir / (std::string(names[i]) + ".zra"), 1, param).ok());
+    }
+    Start();
+    NoActivation noActivation;
+    w->installEventFilter(&noActivation);
+    std::vector<int> decksPlayed;
+    const auto launch = Entries().cmdsim_click;
+    Entries().cmdsim_click = [&] {
+        decksPlayed.push_back(State().SimParam.Decks());
+        launch();
+    };
+
+    dialogs.savePath = QString::fromStdString((dir / "two.btc").string());
+    QTimer::singleShot(0, [&] {
+        auto* batch = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
+        ASSERT_NE(batch, nullptr);
+        auto tool = [batch](const char* name) {
+            batch->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
+        };
+        tool("new");
+        auto* list1 = batch->findChild<QListWidget*>(QStringLiteral("List1"));
+        for (const char* name : names)
+            batch->List1_Click(list1->findItems(QString::fromUtf8(name), Qt::MatchExactly).value(0));
+        tool("Run Batch");
+    });
+    Click("mnuTools", "Batch");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.said("Batch Complete.") && State().SimRunning == 0; }, 600'000))
+        << decksPlayed.size() << " runs; " << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_EQ(decksPlayed, (std::vector<int>{2, 4}));
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        ArchiveLogRecord log;
+        ASSERT_TRUE(ReadArchiveLog(dir, n, log).ok());
+        EXPECT_EQ(log.Kind(), ArchiveLogRecord::kBatchRun);
+        EXPECT_EQ(log.Subtitle(), names[n - 1]);
+    }
+    EXPECT_FALSE(fs::exists(dir / "sl3.SZP"));
+    w->removeEventFilter(&noActivation);
 }
 
 // The start window's checks come first: no run without an open configuration, and team play

@@ -197,9 +197,18 @@ TEST_F(WindowTest, MessageWindowShowsTheText)
     Message m(QStringLiteral("Batch Complete."), nullptr);
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Message"));
     EXPECT_EQ(m.SSPanel1->text(), QStringLiteral("Batch Complete."));
-    EXPECT_TRUE(m.cmdexit->text().isEmpty());
     Message2 q(QString::fromUtf8(kAbortQuestion), nullptr);
     EXPECT_EQ(q.answer(), AbortAnswer::Continue);
+    // Every button says what it does, in full, beside its picture.
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {m.cmdexit, "&OK"}, {q.cmdexit, "&Abort"}, {q.SSCommand1, "&Continue"}};
+    for (const auto& [button, caption] : buttons) {
+        SCOPED_TRACE(caption);
+        EXPECT_EQ(button->text(), QString::fromUtf8(caption));
+        EXPECT_FALSE(button->icon().isNull());
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&')));
+        EXPECT_GE(button->sizeHint().width(), textWidth + button->iconSize().width());
+    }
 }
 
 TEST_F(WindowTest, ThemePaintsEachKindOfControl)

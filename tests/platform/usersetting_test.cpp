@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QScreen>
 #include <QSysInfo>
 #include <QDir>
 #include <QLockFile>
@@ -83,3 +84,39 @@ TEST(AssistantCharacter, LoadsOnlyOurCharacterFiles)
 
 } // namespace
 } // namespace kel
+
+// The character is held inside the screen's available area, moved only as far as it must.
+TEST(AssistantCharacter, PlacementHeldInsideTheArea)
+{
+    using kel::AssistantCharacter;
+    using kel::HeldInside;
+    const QRect area(0, 0, 1600, 870); // a 1600-pixel screen less its panel
+    const QSize size(200, 300);
+    struct Case {
+        QPoint at, expected;
+    } cases[] = {
+        {{100, 100}, {100, 100}},   // inside: unchanged
+        {{1940, 500}, {1400, 500}}, // right of the screen
+        {{1500, 700}, {1400, 570}}, // over the right and bottom edges
+        {{-50, -20}, {0, 0}},       // above and left of it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HeldInside(area, c.at, size), c.expected) << c.at.x() << "," << c.at.y();
+    // Larger than the area: its top-left corner.
+    EXPECT_EQ(HeldInside(QRect(10, 20, 100, 100), {500, 500}, size), QPoint(10, 20));
+
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QApplication> own;
+    if (!QCoreApplication::instance())
+        own = std::make_unique<QApplication>(argc, argv);
+    auto agent = AssistantCharacter::Create(QStringLiteral("Sim Assistant"));
+    agent->show();
+    agent->speak(QStringLiteral("A tip long enough to widen the bubble of the character a little."));
+    const QRect screen = agent->screen()->availableGeometry();
+    agent->moveTo(screen.right() + 340, screen.top() + 10);
+    EXPECT_TRUE(screen.contains(agent->frameGeometry())) << agent->frameGeometry().x();
+    EXPECT_EQ(agent->frameGeometry().top(), screen.top() + 10);
+}

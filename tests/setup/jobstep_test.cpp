@@ -229,3 +229,84 @@ TEST(JobChain, MissingConfigurationEndsTheChain)
     EXPECT_TRUE(c.runs.empty());
     EXPECT_EQ(c.chain.ActivatePending, 0);
 }
+
+// A set's varied fields go back when the continuation after its last run finds it ended: once,
+// into the records and through the port that writes the configuration's files.
+TEST(JobChain, EndedSetPutsItsVariedFieldsBackOnce)
+{
+    Chain c("job-putback");
+    c.multiSimRuns = 3;
+    c.write("set", 61);
+    c.env.U.setSimName("set");
+    ASSERT_TRUE(c.read("set"));
+    multisim::WriteSlot(c.env.P, 0, {multisim::kShufflePoint, 52, 156, 52});
+    c.env.P.setI16(1148, 78);
+    const SimParamRecord before = c.env.P;
+    std::vector<std::string> putBack;
+    JobChain chain(c.env.U, c.values.ActivatePending, c.values.CurrentPageTool,
+                   JobChainPorts{
+                           .readConfiguration = [&](const std::string& n) { return c.read(n); },
+                           .getcfg = [&] { c.env.form.getcfg(); },
+                           .multiSimCount = [&] { return c.multiSimRuns; },
+                           .putBackSet =
+                               [&](const multisim::SetOrigin& o) {
+                                   putBack.push_back(o.name);
+                                   multisim::PutBackVariedFields(o, c.env.P, c.env.S);
+                                   ASSERT_TRUE(WriteRecord(c.env.dir / (o.name + ".zra"), 1, c.env.P).ok());
+                               },
+                       });
+    chain.SetStarts("set", c.env.P, c.env.S);
+    EXPECT_TRUE(chain.SetKept());
+    // The last run left its value in the file.
+    for (int k = 1; k <= 3; ++k)
+        multisim::ApplyRun(c.env.P, c.env.S, k);
+    ASSERT_EQ(c.env.P.i16(1148), 156);
+    ASSERT_TRUE(WriteRecord(c.env.dir / "set.zra", 1, c.env.P).ok());
+
+    // Between runs nothing goes back.
+    c.env.U.setBatchIndex(3);
+    chain.StatsWindowUnloaded();
+    chain.Form_Activate();
+    EXPECT_TRUE(putBack.empty());
+    // After the last run (or an abort) the set has ended.
+    for (int16_t index : {int16_t{4}, int16_t{9999}}) {
+        c.env.U.setBatchIndex(index);
+        chain.StatsWindowUnloaded();
+        chain.Form_Activate();
+    }
+    EXPECT_EQ(putBack, std::vector<std::string>{"set"});
+    EXPECT_FALSE(chain.SetKept());
+    EXPECT_EQ(c.env.P, before);
+    SimParamRecord file;
+    ASSERT_TRUE(ReadRecord(c.env.dir / "set.zra", 1, file).ok());
+    EXPECT_EQ(file.i16(1148), 78);
+}
+
+// Start Sim is refused while a set or batch is under way: a run of it is going, or its statistics
+// window has closed and the next run is about to start.
+TEST(JobChain, ChainUnderWayWhileARunOrTheNextLinkIsPending)
+{
+    struct Case {
+        int runs, batchIndex, batchOn;
+        bool runGoing, pending, underWay;
+    };
+    const Case cases[] = {
+        {3, 1, 0, true, false, true},    // the set's first run
+        {3, 2, 0, false, true, true},    // between runs
+        {3, 3, 0, true, false, true},    // its last run
+        {3, 4, 0, false, true, false},   // ended
+        {3, 9999, 0, false, true, false}, // aborted
+        {3, 2, 0, false, false, false},  // halted by a refused launch
+        {1, 1, 0, true, false, false},   // a single run
+        {1, 2, 2, false, true, true},    // a batch between entries
+        {1, 2, 3, true, false, true},    // a batch entry playing
+        {1, 2, 0, false, true, false},   // the batch is complete
+    };
+    for (const Case& k : cases) {
+        UserSettingsRecord us;
+        us.setBatchIndex(static_cast<int16_t>(k.batchIndex));
+        us.setBatchOn(static_cast<int16_t>(k.batchOn));
+        EXPECT_EQ(ChainUnderWay(us, k.runs, k.runGoing, k.pending), k.underWay)
+            << k.runs << " runs, index " << k.batchIndex << ", batch " << k.batchOn;
+    }
+}

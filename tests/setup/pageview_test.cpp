@@ -475,3 +475,19 @@ TEST(SetupView, FloatingAdvantageDialog)
         EXPECT_EQ(P.FASectionStart(i), static_cast<int16_t>(i + 1));
     EXPECT_EQ(P.FASectionStart(0), 77);
 }
+
+// Controls whose captions stand beside them carry the window's own texts.
+TEST(SetupView, LabelledControlsCarryTheirCaptions)
+{
+    View v("view-captions");
+    const std::pair<const char*, const char*> cases[] = {{"sp(20)", "Max bet @"}, {"G10", "Number of rounds to entry"}};
+    for (const auto& [control, caption] : cases) {
+        QWidget* w = v.find<QWidget>(control);
+        ASSERT_NE(w, nullptr);
+        QString found;
+        for (QLabel* l : v.pages->findChildren<QLabel*>())
+            if (l->buddy() == w)
+                found = l->text();
+        EXPECT_EQ(found, QString::fromUtf8(caption)) << control;
+    }
+}

@@ -22,6 +22,7 @@
 
 #include "archive/widgets/vantorarchivepage.h"
 #include "base/datafolder.h"
+#include "base/version.h"
 #include "base/recordfile.h"
 #include "platform/sound.h"
 #include "platform/transition.h"
@@ -425,9 +426,9 @@ QWidget* frmVantor::BuildOpening()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("OpeningPage"));
     auto* v = new QVBoxLayout(page);
-    auto* release = new QLabel(QStringLiteral("V3.1"), page);
+    auto* release = new QLabel(QString::fromStdString(ShortVersion()), page);
     release->setObjectName(QStringLiteral("SSPanel8"));
-    auto* version = new QLabel(QStringLiteral("ZrQV Version ") + QCoreApplication::applicationVersion(), page);
+    auto* version = new QLabel(QStringLiteral("ZrQV Version ") + QString::fromStdString(ProgramVersion()), page);
     version->setObjectName(QStringLiteral("SSPanel9"));
     v->addStretch();
     v->addWidget(release, 0, Qt::AlignHCenter);

@@ -895,3 +895,16 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     w->OBar_ToolClick(QStringLiteral("Exit2"));
     SetMessageClock(nullptr);
 }
+
+// The report band's and the File menu's tools carry their descriptions.
+TEST_F(StatsWindowTest, ToolsCarryTheirDescriptions)
+{
+    frmsimout w;
+    const char* const cases[][3] = {{"PBar", "printsetup", "Set up printer properties"},
+                                    {"PBar", "Print2", "Print current file"},
+                                    {"PBar", "Exit2", "Closes active file"},
+                                    {"File", "exit", "Close all documents and exit"}};
+    for (const auto& [band, name, description] : cases)
+        if (QAction* a = ToolOn(w, band, name))
+            EXPECT_EQ(a->statusTip(), QString::fromUtf8(description)) << name;
+}
