@@ -812,6 +812,12 @@ void WireStartWindow(frmsim& w)
         window.Show();
     };
     e.frmBatch = [&w] {
+        // Arming a new batch between two runs of a chain would reset the chain that is going.
+        if (const ProgramState& s = State(); setup::ChainUnderWay(s.UserSettings, MultiSimCount(s.SimParam),
+                                                                  s.SimRunning == -1, s.ContinueJob == -1)) {
+            ShowMessage(setup::kBatchUnderWay, &w);
+            return;
+        }
         frmBatch window(State(), &w);
         window.exec();
     };

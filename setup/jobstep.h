@@ -46,6 +46,8 @@ struct JobChainPorts {
 bool ChainUnderWay(const UserSettingsRecord& settings, int multiSimRuns, bool runGoing, bool continuationPending);
 inline constexpr const char* kChainUnderWay =
     "A MultiSim set or batch is under way. Start Sim is available again when it has ended or been aborted.";
+inline constexpr const char* kBatchUnderWay =
+    "A MultiSim set or batch is under way. The batch list can be changed again when it has ended or been aborted.";
 
 class JobChain {
 public:

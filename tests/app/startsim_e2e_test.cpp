@@ -482,7 +482,10 @@ TEST_F(StartSimTest, MultiSimSetOfThreeRunsNeedsNoActivationAndLeavesTheConfigur
         launch();
         labels.push_back(State().SimSetup.Title());
         if (labels.size() == 1) // a second start while the first run plays
-            QTimer::singleShot(0, [&] { w->Tool("SBar", "Start Sim")->trigger(); });
+            QTimer::singleShot(0, [&] {
+                w->Tool("SBar", "Start Sim")->trigger();
+                Entries().frmBatch(); // refused too: the batch window would re-arm the chain
+            });
     };
     dialogs.messages.clear();
     Click("SBar", "Start Sim");
@@ -493,6 +496,7 @@ TEST_F(StartSimTest, MultiSimSetOfThreeRunsNeedsNoActivationAndLeavesTheConfigur
 
     EXPECT_EQ(labels, (std::vector<std::string>{"Cards=52", "Cards=104", "Cards=156"}));
     EXPECT_TRUE(dialogs.said(setup::kChainUnderWay));
+    EXPECT_TRUE(dialogs.said(setup::kBatchUnderWay));
     EXPECT_TRUE(dialogs.said("Simulation Complete."));
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
