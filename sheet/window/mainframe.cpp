@@ -1545,6 +1545,8 @@ void MainFrame::FormatCellsDialog(int pages)
     auto* outer = new QVBoxLayout(&d);
     auto* tabs = new QTabWidget(&d);
     tabs->setObjectName("pages");
+    // The dialog is wide enough to show every page's tab.
+    tabs->setUsesScrollButtons(false);
     outer->addWidget(tabs);
     auto page = [&](const char* caption) {
         auto* w = new QWidget(tabs);
