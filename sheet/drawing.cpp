@@ -248,6 +248,42 @@ void Drawing::MoveSelected(double dx, double dy)
     }
 }
 
+int Drawing::ShiftLines(bool rows, int at, int count)
+{
+    if (count == 0)
+        return 0;
+    // Line L covers [L - 1, L) in sheet units.
+    const double from = at - 1, limit = rows ? kMaxRows : kMaxCols;
+    const double deletedEnd = count < 0 ? from - count : from;
+    auto gone = [&](const DrawObject& o) {
+        bool allDeleted = !o.points.empty(), allOff = !o.points.empty();
+        for (const SheetPoint& p : o.points) {
+            const double v = rows ? p.y : p.x;
+            allDeleted = allDeleted && count < 0 && v >= from && v <= deletedEnd;
+            allOff = allOff && count > 0 && v + count >= limit;
+        }
+        return allDeleted || allOff;
+    };
+    const size_t before = objects_.size();
+    std::erase_if(objects_, [&](const DrawObject& o) {
+        if (!gone(o))
+            return false;
+        Deselect(o.id);
+        return true;
+    });
+    for (DrawObject& o : objects_)
+        for (SheetPoint& p : o.points) {
+            double& v = rows ? p.y : p.x;
+            if (count > 0 && v >= from)
+                v = std::min(v + count, limit);
+            else if (count < 0 && v >= deletedEnd)
+                v += count;
+            else if (count < 0 && v > from)
+                v = from;
+        }
+    return static_cast<int>(before - objects_.size());
+}
+
 bool Drawing::MovePoint(int id, size_t index, SheetPoint to)
 {
     DrawObject* o = Find(id);

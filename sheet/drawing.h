@@ -129,6 +129,12 @@ public:
     bool SendToBack();
     // Moves the selected objects by (dx, dy) sheet units, keeping each inside the sheet.
     void MoveSelected(double dx, double dy);
+    // The objects follow an insertion (count > 0) or a deletion (count < 0: -count lines from
+    // `at` on) of whole rows (`rows`) or columns, lines counted from 1: points past `at` move with
+    // their cells, points within deleted lines go to the edge where those lines were, so an object
+    // reaching into them shrinks. An object that lay wholly within the deleted lines, or is pushed
+    // wholly off the sheet, goes. Returns how many objects went.
+    int ShiftLines(bool rows, int at, int count);
     // Moves point `index` of object `id`; false when there is no such point.
     bool MovePoint(int id, size_t index, SheetPoint to);
     // Adds a vertex to polygon `id` after `index`; removes vertex `index` while the polygon keeps

@@ -1,6 +1,7 @@
 #include "sheet/printlayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kel::sheet {
 
@@ -30,6 +31,13 @@ std::vector<std::vector<int>> Cut(int first, int last, int fit, const std::vecto
 std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m)
 {
     Range area{1, 1, std::max(1, ws.UsedRows()), std::max(1, ws.UsedCols())};
+    for (const DrawObject& o : ws.Objects.Objects()) {
+        if (o.points.empty())
+            continue;
+        const SheetPoint br = o.bottomRight();
+        area.r2 = std::clamp(static_cast<int>(std::ceil(br.y)), area.r2, kMaxRows);
+        area.c2 = std::clamp(static_cast<int>(std::ceil(br.x)), area.c2, kMaxCols);
+    }
     if (ws.PrintArea)
         area = *ws.PrintArea;
     std::vector<int> titleRows, titleCols;
@@ -58,6 +66,34 @@ std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m)
             pages.push_back(std::move(p));
         }
     return pages;
+}
+
+double PrintedPos(const std::vector<int>& lines, const std::vector<double>& starts, const std::function<double(int)>& size,
+                  double v)
+{
+    if (lines.empty())
+        return 0;
+    const double whole = std::floor(v);
+    const int line = static_cast<int>(whole) + 1;
+    const double frac = v - whole;
+    const auto it = std::lower_bound(lines.begin(), lines.end(), line);
+    if (it != lines.end() && *it == line) {
+        const size_t k = static_cast<size_t>(it - lines.begin());
+        return starts[k] + frac * size(line);
+    }
+    if (it == lines.begin()) {
+        double at = starts.front();
+        for (int m = line; m < lines.front(); ++m)
+            at -= size(m);
+        return at + frac * size(line);
+    }
+    if (it == lines.end()) {
+        double at = starts.back() + size(lines.back());
+        for (int m = lines.back() + 1; m < line; ++m)
+            at += size(m);
+        return at + frac * size(line);
+    }
+    return starts[static_cast<size_t>(it - lines.begin())];
 }
 
 } // namespace kel::sheet

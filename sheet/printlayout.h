@@ -2,7 +2,9 @@
 // How a worksheet falls onto printed pages: the print area (or the used cells), cut at the page
 // breaks and wherever the next row or column would not fit, with the print-title rows and
 // columns repeated on every page. Hidden rows and columns are not printed. Pages run down the
-// sheet first, then across. Sizes are in any one unit (the printer's pixels, say).
+// sheet first, then across. Without a print area, the area printed reaches as far as the cells
+// used and the drawing objects. Sizes are in any one unit (the printer's pixels, say).
+#include <functional>
 #include <vector>
 
 #include "sheet/worksheet.h"
@@ -20,5 +22,14 @@ struct PageMetrics {
 };
 
 std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m);
+
+// Where sheet coordinate `v` (in sheet units, as the drawing objects keep them) falls along one
+// axis of a printed page: `lines` are the rows (or columns) printed side by side, in order, line
+// lines[k] starting at starts[k]; `size` gives any line's printed size (0 for a hidden one).
+// Positions before the first and after the last printed line run on beyond them, so that an
+// object reaching past the page is cut at its edge; a position within lines left out between
+// printed ones falls at the start of the next printed line.
+double PrintedPos(const std::vector<int>& lines, const std::vector<double>& starts, const std::function<double(int)>& size,
+                  double v);
 
 } // namespace kel::sheet

@@ -42,6 +42,7 @@ std::string S(const QStringView v) { return v.toString().toStdString(); }
 } // namespace
 
 std::string ObjectsPartName(int sheet) { return "kelvane/objects" + std::to_string(sheet) + ".xml"; }
+std::string ViewPartName(int sheet) { return "kelvane/view" + std::to_string(sheet) + ".xml"; }
 
 std::string ObjectsNotKept(const Worksheet& ws, int type)
 {
@@ -270,16 +271,24 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
         return Status::Error("Cannot write " + path.string() + ": " +
                              lxw_strerror(err != LXW_NO_ERROR ? err : closed));
     }
-    // The drawing objects of each sheet go into a part of the package of their own.
+    // The drawing objects of each sheet, and the view options the writer has no setting for, go
+    // into parts of the package of their own.
     for (size_t si = 0; si < sheets.size(); ++si) {
-        if (sheets[si]->Objects.Empty())
-            continue;
-        const std::string xml = DrawingXml(sheets[si]->Objects);
-        const Status s = AddPackagePart(part, ObjectsPartName(static_cast<int>(si) + 1),
-                                        {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()});
-        if (!s) {
-            fs::remove(part, ec);
-            return Status::Error("Cannot write " + path.string() + ": " + s.message());
+        const Worksheet& ws = *sheets[si];
+        std::vector<std::pair<std::string, std::string>> own;
+        if (!ws.Objects.Empty())
+            own.emplace_back(ObjectsPartName(static_cast<int>(si) + 1), DrawingXml(ws.Objects));
+        if (ws.ViewOptions.showFormulas || !ws.ViewOptions.headings)
+            own.emplace_back(ViewPartName(static_cast<int>(si) + 1),
+                             std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sheetView showFormulas=\"") +
+                                 (ws.ViewOptions.showFormulas ? "1" : "0") + "\" showRowColHeaders=\"" +
+                                 (ws.ViewOptions.headings ? "1" : "0") + "\"/>\n");
+        for (const auto& [name, xml] : own) {
+            const Status s = AddPackagePart(part, name, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()});
+            if (!s) {
+                fs::remove(part, ec);
+                return Status::Error("Cannot write " + path.string() + ": " + s.message());
+            }
         }
     }
     fs::rename(part, path, ec);
@@ -497,6 +506,19 @@ Styles ReadStyles(const QByteArray& xml)
     return st;
 }
 
+// The view options a sheetView element names; those it leaves out stay as they are.
+void ReadViewFlags(const QXmlStreamAttributes& a, Worksheet::Options& o)
+{
+    auto flag = [&](const char* attr, bool& into) {
+        if (a.hasAttribute(QLatin1String(attr)))
+            into = a.value(QLatin1String(attr)) != u"0" && a.value(QLatin1String(attr)) != u"false";
+    };
+    flag("showGridLines", o.gridlines);
+    flag("showRowColHeaders", o.headings);
+    flag("showFormulas", o.showFormulas);
+    flag("showZeros", o.showZeros);
+}
+
 // One sheet part read into `out`; `error` names what is damaged.
 Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& strings, const Styles& styles,
                     Worksheet& out, const fs::path& path)
@@ -515,14 +537,7 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 out.FrozenCols = ClampedInt(a.value(QLatin1String("xSplit")), 1, 0, kMaxCols - 1);
                 out.FrozenRows = ClampedInt(a.value(QLatin1String("ySplit")), 1, 0, kMaxRows - 1);
             } else if (n == u"sheetView") {
-                auto flag = [&](const char* attr, bool& into) {
-                    if (a.hasAttribute(QLatin1String(attr)))
-                        into = a.value(QLatin1String(attr)) != u"0" && a.value(QLatin1String(attr)) != u"false";
-                };
-                flag("showGridLines", out.ViewOptions.gridlines);
-                flag("showRowColHeaders", out.ViewOptions.headings);
-                flag("showFormulas", out.ViewOptions.showFormulas);
-                flag("showZeros", out.ViewOptions.showZeros);
+                ReadViewFlags(a, out.ViewOptions);
             } else if (n == u"printOptions") {
                 out.ViewOptions.printGridlines = a.value(QLatin1String("gridLines")) == u"1";
                 out.ViewOptions.printHeadings = a.value(QLatin1String("headings")) == u"1";
@@ -709,6 +724,13 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path)
         ws.Name = ValidSheetName(e.name) ? e.name : "Sheet" + std::to_string(out.size() + 1);
         if (Status s = ReadSheetXml(sheetXml, strings, styles, ws, path); !s)
             return s;
+        // Our own part of the view options overrides what the sheet part says of them; the
+        // options are only a view of the cells, so a damaged part leaves them as they were read.
+        QByteArray viewXml;
+        ReadPart(path, ViewPartName(static_cast<int>(out.size()) + 1).c_str(), viewXml, false);
+        for (QXmlStreamReader v(viewXml); !v.atEnd();)
+            if (v.readNext() == QXmlStreamReader::StartElement && v.name() == u"sheetView")
+                ReadViewFlags(v.attributes(), ws.ViewOptions);
         QByteArray objectsXml;
         ReadPart(path, ObjectsPartName(static_cast<int>(out.size()) + 1).c_str(), objectsXml, false);
         if (!objectsXml.isEmpty())

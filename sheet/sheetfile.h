@@ -1,7 +1,8 @@
 #pragma once
 // Worksheet files: the office workbook format (.xlsx: every sheet of a workbook with its values,
 // formulas, number formats, fonts, colours, borders, alignment, frozen panes, hidden rows and
-// columns, defined names, page breaks, print area and titles, gridlines and zero display) and
+// columns, defined names, page breaks, print area and titles, gridlines, zero display, formulas shown,
+// headings and drawing objects) and
 // comma-separated text (.csv: the shown values of one sheet's cells). Writing goes to a temporary
 // file that replaces the target only when complete. A damaged file is refused with a message that
 // names it; nothing of it is taken.
@@ -20,6 +21,9 @@ enum FileType : int { kFileCsv = 1, kFileXlsx = 4 };
 // The part of a workbook package that keeps the drawing objects of its sheet `sheet` (from 1):
 // a part of the program's own, which other programs leave alone.
 std::string ObjectsPartName(int sheet);
+// The part of our own that keeps the view options of sheet `sheet` (from 1) that the workbook's
+// own sheet part cannot carry from our writer: formulas shown and headings hidden.
+std::string ViewPartName(int sheet);
 // What saving `ws` in the format of `type` would not keep: empty when nothing is lost, else a
 // message naming the objects left out.
 std::string ObjectsNotKept(const Worksheet& ws, int type);

@@ -1023,6 +1023,17 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
     }
     if (PrintArea)
         PrintArea = follow(*PrintArea);
+    // A chart keeps charting, and a forms object keeps its link to, the cells it named. The
+    // objects move with whole rows and columns; a shift of some cells only leaves them in place.
+    for (std::optional<int> id = Objects.First(); id; id = Objects.Next(*id)) {
+        DrawObject& o = *Objects.Find(*id);
+        if (!o.range.empty())
+            o.range = ShiftFormula(o.range, rows, at, count, bandLo, bandHi);
+        if (!o.link.empty())
+            o.link = ShiftFormula(o.link, rows, at, count, bandLo, bandHi);
+    }
+    if (bandLo <= 1 && bandHi >= (rows ? kMaxCols : kMaxRows))
+        Objects.ShiftLines(rows, at, count);
     changed();
 }
 

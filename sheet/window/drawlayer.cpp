@@ -654,7 +654,7 @@ bool DrawLayer::doubleClick(QMouseEvent* e)
 // ---------------------------------------------------------------------------------------------
 // Painting
 
-void DrawLayer::paintChart(QPainter& p, const DrawObject& o, const QRectF& r)
+void DrawLayer::paintChart(QPainter& p, const DrawObject& o, const QRectF& r, bool print)
 {
     const QSize size = r.size().toSize();
     if (size.width() < 8 || size.height() < 8)
@@ -672,36 +672,45 @@ void DrawLayer::paintChart(QPainter& p, const DrawObject& o, const QRectF& r)
     data->type = o.chartType;
     if (!o.text.empty())
         data->title = o.text;
-    ChartPicture& pic = charts_[o.id];
-    if (pic.image.isNull() || pic.size != size || !(pic.data == *data)) {
+    // The chart drawn as a picture of the box's size in view pixels: on screen kept until the
+    // chart or its size changes, on paper drawn afresh at three times the detail.
+    auto picture = [&](qreal ratio) {
         QGraphicsScene scene;
         QChart* chart = BuildChart(*data, sheet::DefaultLook(State().UserSettings.ChartFlat(), size.width(), State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15), font());
         scene.addItem(chart);
         chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
         image.fill(Qt::white);
         QPainter ip(&image);
         ip.setRenderHint(QPainter::Antialiasing);
         scene.render(&ip, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
         ip.end();
-        pic = {*data, size, image};
+        return image;
+    };
+    if (print) {
+        p.drawImage(QRectF(r.topLeft(), QSizeF(size)), picture(3));
+    } else {
+        ChartPicture& pic = charts_[o.id];
+        if (pic.image.isNull() || pic.size != size || !(pic.data == *data))
+            pic = {*data, size, picture(1)};
+        p.drawImage(r.topLeft(), pic.image);
     }
-    p.drawImage(r.topLeft(), pic.image);
     p.setPen(QPen(Q(o.lineColour), o.lineWidth));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
 }
 
-void DrawLayer::paintObject(QPainter& p, const DrawObject& o)
+void DrawLayer::paintObject(QPainter& p, const DrawObject& o, const PointMap& at, bool print)
 {
     if (o.points.size() < 2)
         return;
     p.setPen(QPen(Q(o.lineColour), o.lineWidth));
     p.setBrush(o.filled && sheet::IsClosed(o.kind) ? QBrush(Q(o.fillColour)) : Qt::NoBrush);
-    const QRectF r = box(o);
+    const QRectF r = QRectF(at(o.topLeft()), at(o.bottomRight()));
     switch (o.kind) {
     case ObjectKind::Line:
-        p.drawLine(ToView(o.points[0]), ToView(o.points[1]));
+        p.drawLine(at(o.points[0]), at(o.points[1]));
         break;
     case ObjectKind::Rectangle:
         p.drawRect(r);
@@ -712,19 +721,19 @@ void DrawLayer::paintObject(QPainter& p, const DrawObject& o)
     case ObjectKind::Arc: {
         QPolygonF line;
         for (const SheetPoint& q : sheet::ArcOutline(o))
-            line << ToView(q);
+            line << at(q);
         p.drawPolyline(line);
         break;
     }
     case ObjectKind::Polygon: {
         QPolygonF poly;
         for (const SheetPoint& q : o.points)
-            poly << ToView(q);
+            poly << at(q);
         p.drawPolygon(poly);
         break;
     }
     case ObjectKind::Chart:
-        paintChart(p, o, r);
+        paintChart(p, o, r, print);
         break;
     case ObjectKind::Button: {
         QStyleOptionButton opt;
@@ -760,13 +769,27 @@ void DrawLayer::paintObject(QPainter& p, const DrawObject& o)
     }
 }
 
+void DrawLayer::PaintObjects(QPainter& p, const PointMap& at)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // The forms objects' captions at the size they have on screen.
+    QFont f = font();
+    f.setPixelSize(QFontInfo(font()).pixelSize());
+    p.setFont(f);
+    for (const DrawObject& o : ws_.Objects.Objects())
+        paintObject(p, o, at, true);
+    p.restore();
+}
+
 void DrawLayer::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const sheet::Drawing& d = ws_.Objects;
+    const PointMap view = [this](SheetPoint q) { return ToView(q); };
     for (const DrawObject& o : d.Objects())
-        paintObject(p, o);
+        paintObject(p, o, view, false);
 
     // Selection: a dashed box round each selected object and a handle on each of its points that
     // can be dragged (a polygon's only while they are edited).

@@ -57,6 +57,11 @@ public:
     // item at `pick` when given, for tests), a chart or button opens its options.
     void Activate(int id, int pick = -2);
 
+    // Paints every object, back to front and without the selection, as it is printed: `at` maps a
+    // sheet point into the painter's units, which are the size of the view's pixels.
+    using PointMap = std::function<QPointF(sheet::SheetPoint)>;
+    void PaintObjects(QPainter& p, const PointMap& at);
+
     // After every change of the objects: the sheet is modified and shown again.
     void Changed();
 
@@ -77,8 +82,8 @@ private:
     bool mouseRelease(QMouseEvent* e);
     bool doubleClick(QMouseEvent* e);
     void finishPolygon();
-    void paintObject(QPainter& p, const sheet::DrawObject& o);
-    void paintChart(QPainter& p, const sheet::DrawObject& o, const QRectF& r);
+    void paintObject(QPainter& p, const sheet::DrawObject& o, const PointMap& at, bool print);
+    void paintChart(QPainter& p, const sheet::DrawObject& o, const QRectF& r, bool print);
     QRectF box(const sheet::DrawObject& o) const;
     sheet::ScreenMap screen() const;
     void place();

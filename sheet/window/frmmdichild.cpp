@@ -34,6 +34,7 @@ SheetPage::SheetPage(QWidget* parent) : QWidget(parent)
     ss->setObjectName("ss");
     model_ = std::make_unique<sheet::SheetModel>(ws);
     ss->setModel(model_.get());
+    ss->setItemDelegate(new sheet::SheetCellDelegate(ws, ss));
     ss->horizontalHeader()->setDefaultSectionSize(72);
     ss->verticalHeader()->setDefaultSectionSize(20);
     ss->setSelectionMode(QAbstractItemView::ContiguousSelection);

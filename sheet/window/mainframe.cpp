@@ -1545,6 +1545,8 @@ void MainFrame::FormatCellsDialog(int pages)
     auto* outer = new QVBoxLayout(&d);
     auto* tabs = new QTabWidget(&d);
     tabs->setObjectName("pages");
+    // The dialog is wide enough to show every page's tab.
+    tabs->setUsesScrollButtons(false);
     outer->addWidget(tabs);
     auto page = [&](const char* caption) {
         auto* w = new QWidget(tabs);
@@ -1711,6 +1713,59 @@ void MainFrame::DeleteSheet()
     c->DeleteSheet(c->ActiveIndex());
 }
 
+namespace {
+
+// The drawing objects over one printed page, each where its cells are printed: the page's four
+// blocks (title rows and columns, and the page's own) each show the part of the objects that lies
+// over their cells. `xs` and `ys` are the printed lines' edges in the printer's pixels.
+template <class Width, class Height>
+void paintPrintedObjects(QPainter& p, DrawLayer& layer, const sheet::Worksheet& ws, const sheet::PrintPage& pg,
+                         const std::vector<int>& xs, const std::vector<int>& ys, Width colW, Height rowH, double scale)
+{
+    const std::function<double(int)> colSize = [&](int col) {
+        return col < 1 || col > sheet::kMaxCols || ws.ColHidden(col) ? 0.0 : double(colW(col));
+    };
+    const std::function<double(int)> rowSize = [&](int row) {
+        return row < 1 || row > sheet::kMaxRows || ws.RowHidden(row) ? 0.0 : double(rowH(row));
+    };
+    struct Block {
+        std::vector<int> lines;
+        std::vector<double> starts;
+        int from = 0, to = 0; // printed extent in the printer's pixels
+    };
+    // An axis of the page in its title block and its own block.
+    auto blocks = [](const std::vector<int>& lines, int titles, const std::vector<int>& edges) {
+        std::vector<Block> out;
+        for (auto [lo, hi] : {std::pair{0, titles}, std::pair{titles, static_cast<int>(lines.size())}}) {
+            if (lo == hi)
+                continue;
+            Block b;
+            for (int k = lo; k < hi; ++k) {
+                b.lines.push_back(lines[static_cast<size_t>(k)]);
+                b.starts.push_back(edges[static_cast<size_t>(k)]);
+            }
+            b.from = edges[static_cast<size_t>(lo)];
+            b.to = edges[static_cast<size_t>(hi)];
+            out.push_back(std::move(b));
+        }
+        return out;
+    };
+    for (const Block& across : blocks(pg.cols, pg.titleCols, xs))
+        for (const Block& down : blocks(pg.rows, pg.titleRows, ys)) {
+            p.save();
+            p.setClipRect(QRect(across.from, down.from, across.to - across.from, down.to - down.from));
+            // The layer paints in view pixels.
+            p.scale(scale, scale);
+            layer.PaintObjects(p, [&](sheet::SheetPoint q) {
+                return QPointF(sheet::PrintedPos(across.lines, across.starts, colSize, q.x),
+                               sheet::PrintedPos(down.lines, down.starts, rowSize, q.y)) / scale;
+            });
+            p.restore();
+        }
+}
+
+} // namespace
+
 void MainFrame::PaintSheet(QPrinter& printer)
 {
     frmMDIChild* c = ActiveChild();
@@ -1761,21 +1816,7 @@ void MainFrame::PaintSheet(QPrinter& printer)
                     p.setPen(QPen(Qt::lightGray, 0));
                     p.drawRect(cell);
                 }
-                if (f.borders) {
-                    QPen pen(f.borderColor == sheet::kNoColor ? QColor(Qt::black) : QColor(QRgb(0xFF000000u | static_cast<uint32_t>(f.borderColor))),
-                             scale * (f.borderLine == sheet::kLineThick ? 3 : f.borderLine == sheet::kLineMedium || f.borderLine == sheet::kLineDouble ? 2 : 1));
-                    if (f.borderLine == sheet::kLineDashed)
-                        pen.setStyle(Qt::DashLine);
-                    p.setPen(pen);
-                    if (f.borders & sheet::kBorderLeft)
-                        p.drawLine(cell.topLeft(), cell.bottomLeft());
-                    if (f.borders & sheet::kBorderRight)
-                        p.drawLine(cell.topRight(), cell.bottomRight());
-                    if (f.borders & sheet::kBorderTop)
-                        p.drawLine(cell.topLeft(), cell.topRight());
-                    if (f.borders & sheet::kBorderBottom)
-                        p.drawLine(cell.bottomLeft(), cell.bottomRight());
-                }
+                sheet::PaintCellBorders(p, QRectF(cell), f, scale);
                 const QString text = c->model().data(at, Qt::DisplayRole).toString();
                 if (text.isEmpty())
                     continue;
@@ -1791,6 +1832,8 @@ void MainFrame::PaintSheet(QPrinter& printer)
                 const auto align = Qt::Alignment(c->model().data(at, Qt::TextAlignmentRole).toInt());
                 p.drawText(cell.adjusted(static_cast<int>(2 * scale), 0, -static_cast<int>(2 * scale), 0), align, text);
             }
+        if (c->page().draw && !ws.Objects.Empty())
+            paintPrintedObjects(p, *c->page().draw, ws, pg, xs, ys, colW, rowH, scale);
     }
 }
 

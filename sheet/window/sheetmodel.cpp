@@ -2,10 +2,47 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPainter>
 
 #include "sheet/worksheet.h"
 
 namespace kel::sheet {
+
+void PaintCellBorders(QPainter& p, const QRectF& cell, const CellFormat& f, double scale)
+{
+    if (!(f.borders & kBorderAll))
+        return;
+    const QColor colour = f.borderColor == kNoColor ? QColor(Qt::black) : QColor(QRgb(0xFF000000u | static_cast<uint32_t>(f.borderColor)));
+    const bool twin = f.borderLine == kLineDouble;
+    const double w = scale * (f.borderLine == kLineThick ? 3 : f.borderLine == kLineMedium ? 2 : 1);
+    QPen pen(colour, w, f.borderLine == kLineDashed ? Qt::DashLine : Qt::SolidLine, Qt::SquareCap);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    // Each side lies just inside the cell, so that the neighbouring cells and the grid leave it
+    // whole; a double line has a second thin line two pixels further in.
+    const QRectF in = cell.adjusted(w / 2, w / 2, -w / 2, -w / 2);
+    const double gap = 2 * scale + w;
+    auto side = [&](int bit, QPointF a, QPointF b, QPointF inward) {
+        if (!(f.borders & bit))
+            return;
+        p.drawLine(a, b);
+        if (twin)
+            p.drawLine(a + inward * gap, b + inward * gap);
+    };
+    side(kBorderLeft, in.topLeft(), in.bottomLeft(), {1, 0});
+    side(kBorderRight, in.topRight(), in.bottomRight(), {-1, 0});
+    side(kBorderTop, in.topLeft(), in.topRight(), {0, 1});
+    side(kBorderBottom, in.bottomLeft(), in.bottomRight(), {0, -1});
+    p.restore();
+}
+
+void SheetCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    PaintCellBorders(*painter, QRectF(option.rect), ws_.Format(index.row() + 1, index.column() + 1), 1.0);
+}
 
 int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kMaxRows; }
 int SheetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kMaxCols; }

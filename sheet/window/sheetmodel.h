@@ -1,10 +1,28 @@
 #pragma once
 // The worksheet as a table model: what the worksheet window's table view shows and edits.
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+
+class QPainter;
 
 namespace kel::sheet {
 
 class Worksheet;
+struct CellFormat;
+
+// The borders of a cell drawn inside `cell` (on screen or on a printed page); `scale` is the size
+// of one screen pixel in the painter's units.
+void PaintCellBorders(QPainter& p, const QRectF& cell, const CellFormat& f, double scale);
+
+// Paints each cell of the worksheet's view as the standard delegate does, then the cell's borders.
+class SheetCellDelegate : public QStyledItemDelegate {
+public:
+    SheetCellDelegate(const Worksheet& ws, QObject* parent) : QStyledItemDelegate(parent), ws_(ws) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const Worksheet& ws_;
+};
 
 class SheetModel : public QAbstractTableModel {
     Q_OBJECT

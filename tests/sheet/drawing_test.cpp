@@ -193,6 +193,65 @@ TEST(Drawing, MovingKeepsObjectsOnTheSheet)
     EXPECT_EQ(d.Find(1)->points[1], (SheetPoint{2, 4.5}));
 }
 
+TEST(Drawing, ObjectsMoveWithWholeRowsAndColumnsAndKeepTheirCells)
+{
+    // A rectangle over rows 3-5 (y 2..5) and columns B-C (x 1..3); a chart of A1:B4 linked
+    // nowhere; a check box linked to D6 in row 6; a line wholly in row 8.
+    auto sheet = [] {
+        Worksheet ws;
+        ws.Objects.Add(Obj(ObjectKind::Rectangle, {{1, 2}, {3, 5}}));
+        DrawObject chart = Obj(ObjectKind::Chart, {{5, 0}, {8, 4}});
+        chart.range = "A1:B4";
+        ws.Objects.Add(chart);
+        DrawObject box = Obj(ObjectKind::CheckBox, {{3, 5.25}, {4, 5.75}});
+        box.link = "D6";
+        ws.Objects.Add(box);
+        ws.Objects.Add(Obj(ObjectKind::Line, {{0.5, 7.25}, {2.5, 7.75}}));
+        ws.Objects.SelectAll();
+        return ws;
+    };
+    struct Case {
+        const char* what;
+        void (*act)(Worksheet&);
+        std::vector<std::vector<SheetPoint>> points; // of the objects left, back to front
+        std::string range, link;
+    };
+    const Case cases[] = {
+        {"two rows inserted at row 4", [](Worksheet& ws) { ws.InsertRows(4, 2); },
+         {{{1, 2}, {3, 7}}, {{5, 0}, {8, 6}}, {{3, 7.25}, {4, 7.75}}, {{0.5, 9.25}, {2.5, 9.75}}}, "A1:B6", "D8"},
+        {"a row inserted below every object", [](Worksheet& ws) { ws.InsertRows(20, 1); },
+         {{{1, 2}, {3, 5}}, {{5, 0}, {8, 4}}, {{3, 5.25}, {4, 5.75}}, {{0.5, 7.25}, {2.5, 7.75}}}, "A1:B4", "D6"},
+        {"rows 4-8 deleted: the box and line lay wholly there", [](Worksheet& ws) { ws.DeleteRows(4, 5); },
+         {{{1, 2}, {3, 3}}, {{5, 0}, {8, 3}}}, "A1:B3", ""},
+        {"column A deleted", [](Worksheet& ws) { ws.DeleteCols(1, 1); },
+         {{{0, 2}, {2, 5}}, {{4, 0}, {7, 4}}, {{2, 5.25}, {3, 5.75}}, {{0, 7.25}, {1.5, 7.75}}}, "A1:A4", "C6"},
+        {"a column inserted at C", [](Worksheet& ws) { ws.InsertCols(3, 1); },
+         {{{1, 2}, {4, 5}}, {{6, 0}, {9, 4}}, {{4, 5.25}, {5, 5.75}}, {{0.5, 7.25}, {3.5, 7.75}}}, "A1:B4", "E6"},
+        // Cells shifted within some columns leave the objects where they lie; the cells they name
+        // follow as formulas do.
+        {"cells A2:B2 inserted, shifting down", [](Worksheet& ws) { ws.InsertCells({2, 1, 2, 2}, true); },
+         {{{1, 2}, {3, 5}}, {{5, 0}, {8, 4}}, {{3, 5.25}, {4, 5.75}}, {{0.5, 7.25}, {2.5, 7.75}}}, "A1:B5", "D6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Worksheet ws = sheet();
+        c.act(ws);
+        std::vector<std::vector<SheetPoint>> got;
+        for (const DrawObject& o : ws.Objects.Objects())
+            got.push_back(o.points);
+        EXPECT_EQ(got, c.points);
+        // Every object left is still selected; those removed are not.
+        EXPECT_EQ(ws.Objects.SelectedCount(), static_cast<int>(got.size()));
+        EXPECT_EQ(ws.Objects.Find(2)->range, c.range);
+        if (const DrawObject* box = ws.Objects.Find(3))
+            EXPECT_EQ(box->link, c.link);
+    }
+    // A chart whose cells were all deleted names them as a formula would: #REF!.
+    Worksheet ws = sheet();
+    ws.DeleteCols(1, 2);
+    EXPECT_EQ(ws.Objects.Find(2)->range, "#REF!");
+}
+
 TEST(Drawing, TextFormRoundTripsEveryKindAndRefusesDamage)
 {
     const Drawing d = EveryKind();

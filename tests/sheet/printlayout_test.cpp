@@ -57,5 +57,42 @@ TEST(PrintLayout, PagesOfThePrintAreaRepeatTheTitles)
     }
 }
 
+TEST(PrintLayout, DrawingObjectsWidenTheUsedAreaAndFallOnThePrintedLines)
+{
+    // Without a print area the printed area reaches the objects, even past the used cells.
+    Worksheet ws;
+    ws.SetNumber(2, 2, 1);
+    DrawObject o;
+    o.kind = ObjectKind::Rectangle;
+    o.points = {{1, 1}, {4.5, 6.25}};
+    ws.Objects.Add(o);
+    PageMetrics m;
+    m.pageHeight = m.pageWidth = 10000;
+    std::vector<PrintPage> pages = PaginateSheet(ws, m);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].rows.back(), 7);
+    EXPECT_EQ(pages[0].cols.back(), 5);
+    // A print area holds: the object is cut at its edge when printed.
+    ws.PrintArea = Range{1, 1, 2, 2};
+    pages = PaginateSheet(ws, m);
+    EXPECT_EQ(pages[0].rows.back(), 2);
+
+    // Rows 3..5 printed at 100, 110, 120 (each 10 high); row 4 hidden would have size 0.
+    const auto size = [](int line) { return line == 7 ? 0.0 : 10.0; };
+    const std::vector<int> lines{3, 4, 5};
+    const std::vector<double> starts{100, 110, 120};
+    const struct {
+        double v, pos;
+    } cases[] = {
+        {2.0, 100}, {2.5, 105}, {4.25, 122.5}, // on the printed rows
+        {0.5, 85},  {1.0, 90},                 // before them: running on upwards
+        {5.0, 130}, {6.5, 140}, {7.5, 145},    // after them, row 7 taking no room
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(PrintedPos(lines, starts, size, c.v), c.pos) << c.v;
+    // A line left out between printed ones (a title row printed elsewhere) falls at the next one.
+    EXPECT_DOUBLE_EQ(PrintedPos({1, 2, 5}, {0, 10, 20}, size, 3.5), 20);
+}
+
 } // namespace
 } // namespace kel::sheet

@@ -194,6 +194,31 @@ TEST_F(SheetFileTest, WorkbookOfSeveralSheetsKeepsEverySheetAndItsPrintSettings)
     EXPECT_TRUE(SaveBookFile({&b}, At("one.csv"), kFileCsv));
 }
 
+TEST_F(SheetFileTest, FormulasShownAndHeadingsHiddenAreKeptPerSheet)
+{
+    // Each sheet keeps its own pair of options, the defaults included.
+    const std::pair<bool, bool> cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    std::vector<Worksheet> sheets(std::size(cases));
+    std::vector<const Worksheet*> book;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        sheets[i].Name = "S" + std::to_string(i + 1);
+        sheets[i].SetEntry(1, 1, "=2+3");
+        sheets[i].ViewOptions.showFormulas = cases[i].first;
+        sheets[i].ViewOptions.headings = cases[i].second;
+        sheets[i].ViewOptions.gridlines = i % 2 == 0;
+        book.push_back(&sheets[i]);
+    }
+    ASSERT_TRUE(SaveXlsxBook(book, At("view.xlsx")));
+    std::vector<Worksheet> back;
+    ASSERT_TRUE(LoadXlsxBook(back, At("view.xlsx")));
+    ASSERT_EQ(back.size(), sheets.size());
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[i].ViewOptions, sheets[i].ViewOptions);
+        EXPECT_EQ(back[i].Entry(1, 1), "=2+3");
+    }
+}
+
 // A workbook whose one text cell names shared text `index`.
 void WriteSharedTextBook(const fs::path& path, const std::string& index)
 {

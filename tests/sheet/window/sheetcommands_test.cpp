@@ -1,6 +1,7 @@
 // The spreadsheet window's worksheet commands, offscreen: each command on the active sheet of a
 // workbook (state before, command with its dialog answered, state after) and its refusal; every
-// command does nothing without a worksheet; Print sends the print area with its titles to PDF.
+// command does nothing without a worksheet; Print sends the print area with its titles to PDF, with
+// the drawing objects where their cells print; borders and cell colours are painted in the grid.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -487,6 +488,167 @@ TEST_F(SheetCommands, PrintSendsThePrintAreaWithItsTitlesToPdf)
         rowsSeen += static_cast<int>(text.count(QRegularExpression("Row\\d+")));
     }
     EXPECT_EQ(rowsSeen, 149); // every row of the area once
+}
+
+TEST_F(SheetCommands, BordersAndCellColoursArePaintedInTheGrid)
+{
+    MainFrame& f = Frame();
+    f.resize(1000, 700);
+    frmMDIChild* c = f.NewSheetWindow();
+    sheet::Worksheet& ws = c->sheet();
+    struct Case {
+        const char* cell;
+        int sides, line;
+        int32_t colour;
+        QRgb shown;
+    };
+    const Case cases[] = {
+        {"B3", sheet::kBorderBottom, sheet::kLineThick, 0xFF0000, qRgb(255, 0, 0)},
+        {"C5", sheet::kBorderLeft, sheet::kLineThin, 0x0000FF, qRgb(0, 0, 255)},
+        {"B7", sheet::kBorderAll, sheet::kLineMedium, sheet::kNoColor, qRgb(0, 0, 0)}, // automatic: black
+        {"D9", sheet::kBorderTop | sheet::kBorderRight, sheet::kLineDouble, 0x00A000, qRgb(0, 160, 0)},
+        {"C11", sheet::kBorderTop | sheet::kBorderBottom, sheet::kLineDashed, 0xFF0000, qRgb(255, 0, 0)},
+    };
+    for (const Case& k : cases) {
+        const auto at = sheet::ParseRef(k.cell);
+        ws.ChangeFormat({at->first, at->second, at->first, at->second}, [&](sheet::CellFormat& x) {
+            x.borders = k.sides;
+            x.borderLine = k.line;
+            x.borderColor = k.colour;
+        });
+    }
+    ws.ChangeFormat({13, 2, 13, 3}, [](sheet::CellFormat& x) { x.fillColor = 0xFFFF00; });
+    ws.SetSelection(20, 6, 20, 6); // the selection's colours lie away from the cells looked at
+    c->ShowSelection();
+    c->Refresh();
+    QApplication::processEvents();
+    const QImage img = c->ss->viewport()->grab().toImage();
+    const qreal ratio = img.devicePixelRatio();
+    auto cellRect = [&](const char* cell) {
+        const auto at = sheet::ParseRef(cell);
+        return c->ss->visualRect(c->model().index(at->first - 1, at->second - 1));
+    };
+    // How many pixels of the middle third of a side's outermost line have the colour (the
+    // corners belong to two sides; a dashed line has gaps).
+    auto onSide = [&](const QRect& r, int side, QRgb colour) {
+        // The view's cell rectangle ends before the grid line after it. A row is short: its
+        // sides are looked at in the middle only.
+        const int right = r.right(), bottom = r.bottom();
+        const bool upright = side == sheet::kBorderLeft || side == sheet::kBorderRight;
+        int n = 0;
+        for (int t = upright ? 2 : 1; t <= (upright ? 2 : 3); ++t) {
+            const double u = t / 4.0 * (upright ? bottom - r.top() : right - r.left());
+            QPoint p = side == sheet::kBorderLeft     ? QPoint(r.left(), r.top() + int(u))
+                       : side == sheet::kBorderRight  ? QPoint(right, r.top() + int(u))
+                       : side == sheet::kBorderTop    ? QPoint(r.left() + int(u), r.top())
+                                                      : QPoint(r.left() + int(u), bottom);
+            for (int d = -2; d <= 2; ++d) {
+                const QPoint q = side == sheet::kBorderLeft || side == sheet::kBorderRight ? p + QPoint(0, d) : p + QPoint(d, 0);
+                n += img.pixel((QPointF(q) * ratio).toPoint()) == colour;
+            }
+        }
+        return n;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.cell);
+        const QRect r = cellRect(k.cell);
+        for (int side : {sheet::kBorderLeft, sheet::kBorderRight, sheet::kBorderTop, sheet::kBorderBottom}) {
+            SCOPED_TRACE(side);
+            if (k.sides & side)
+                EXPECT_GE(onSide(r, side, k.shown), side == sheet::kBorderLeft || side == sheet::kBorderRight ? 3 : 8);
+            else
+                EXPECT_EQ(onSide(r, side, k.shown), 0);
+        }
+    }
+    // A filled cell shows its colour; a plain one stays white.
+    EXPECT_EQ(img.pixel((QPointF(cellRect("C13").center()) * ratio).toPoint()), qRgb(255, 255, 0));
+    EXPECT_EQ(img.pixel((QPointF(cellRect("C14").center()) * ratio).toPoint()), qRgb(255, 255, 255));
+}
+
+// The pixels of each page of a PDF rendered at a low resolution; empty when pdftoppm is missing.
+std::vector<QImage> PdfPictures(const std::string& pdf, int pages, const std::filesystem::path& dir)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    std::vector<QImage> out;
+    if (pdftoppm.isEmpty())
+        return out;
+    for (int p = 1; p <= pages; ++p) {
+        const QString stem = QString::fromStdString((dir / ("page" + std::to_string(p))).string());
+        QProcess run;
+        run.start(pdftoppm, {"-r", "40", "-f", QString::number(p), "-l", QString::number(p), "-singlefile", "-png",
+                             QString::fromStdString(pdf), stem});
+        if (!run.waitForFinished(30000))
+            return {};
+        out.emplace_back(stem + ".png");
+    }
+    return out;
+}
+
+TEST_F(SheetCommands, PrintedPagesShowTheDrawingObjectsWhereTheirCellsPrint)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    sheet::Worksheet& ws = c->sheet();
+    ws.PasteText(1, 1, "Seat\tRounds\tWon");
+    for (int r = 2; r <= 150; ++r)
+        ws.PasteText(r, 1, "Row" + std::to_string(r) + "\t" + std::to_string(r * 100) + "\t" + std::to_string(r));
+    ws.PrintArea = sheet::Range{2, 1, 150, 3};
+    ws.PrintTitleRows = std::pair{1, 1};
+    auto add = [&](sheet::SheetPoint a, sheet::SheetPoint b, sheet::Rgb colour) {
+        sheet::DrawObject o;
+        o.kind = sheet::ObjectKind::Rectangle;
+        o.points = {a, b};
+        o.lineColour = o.fillColour = colour;
+        ws.Objects.Add(o);
+    };
+    add({0.5, 3}, {2.5, 8}, {0, 0, 255});       // rows 4-8: the first page
+    add({0.5, 140}, {2.5, 145}, {0, 160, 0});   // rows 141-145: the last page
+    add({5, 3}, {7, 8}, {255, 0, 0});           // columns F-G: outside the print area
+    add({1.2, 0.2}, {1.8, 0.8}, {255, 128, 0}); // over the title row: on every page
+    const std::string pdf = (dir / "objects.pdf").string();
+    dialogs.printPath = QString::fromStdString(pdf);
+    f.MenuCommand("mnuFilePrint");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const int pages = PdfPages(pdf);
+    ASSERT_GE(pages, 2);
+    const std::vector<QImage> pictures = PdfPictures(pdf, pages, dir);
+    if (pictures.empty())
+        GTEST_SKIP() << "pdftoppm is not installed: the printed pages are not looked at";
+    // The pixels near a colour, and the topmost row they lie in.
+    auto count = [](const QImage& img, QRgb want, int* top = nullptr) {
+        int n = 0;
+        if (top)
+            *top = img.height();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(want)) < 40 && std::abs(qGreen(p) - qGreen(want)) < 40 && std::abs(qBlue(p) - qBlue(want)) < 40) {
+                    ++n;
+                    if (top)
+                        *top = std::min(*top, y);
+                }
+            }
+        return n;
+    };
+    for (int p = 0; p < pages; ++p) {
+        SCOPED_TRACE(p + 1);
+        const QImage& img = pictures[static_cast<size_t>(p)];
+        ASSERT_FALSE(img.isNull());
+        int titleTop = 0, blueTop = 0;
+        EXPECT_GT(count(img, qRgb(255, 128, 0), &titleTop), 3);
+        EXPECT_EQ(count(img, qRgb(255, 0, 0)), 0);
+        const int blue = count(img, qRgb(0, 0, 255), &blueTop), green = count(img, qRgb(0, 160, 0));
+        if (p == 0) {
+            EXPECT_GT(blue, 50);
+            EXPECT_GT(blueTop, titleTop); // below the title row, over rows 4-8
+        } else {
+            EXPECT_EQ(blue, 0);
+        }
+        if (p == pages - 1)
+            EXPECT_GT(green, 50);
+        else
+            EXPECT_EQ(green, 0);
+    }
 }
 
 TEST_F(SheetCommands, ChartWindowChartsASingleNumericColumn)
