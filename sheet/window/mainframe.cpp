@@ -211,6 +211,29 @@ void MainFrame::BuildBars()
     connect(miFontSize, &QComboBox::currentTextChanged, this, [this] { BBarBoxChange("miFontSize"); });
     connect(Zoom, &QComboBox::currentTextChanged, this, [this] { BBarBoxChange("Zoom"); });
 
+    // The status-bar descriptions of the standard and formatting tools.
+    for (const auto& [key, description] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"new", "Creates a new, blank file"},
+             {"open", "Opens or finds a file"},
+             {"save", "Saves current active file"},
+             {"print", "Print current file"},
+             {"printpreview", "Print preview current file"},
+             {"miCut", "Cut current selection to clipboard"},
+             {"miCopy", "Copy current selection to clipboard"},
+             {"miPaste", "Paste clipboard contents into document"},
+             {"miBold", "Set current style to bold"},
+             {"miItalic", "Set current style to italic"},
+             {"miUnderline", "Set current style to underlined"},
+             {"miLeft", "Align left"},
+             {"miCenter", "Align center"},
+             {"miRight", "Align right"}}) {
+        for (QToolBar* bar : {BBar, EBar})
+            if (QAction* a = bar->findChild<QAction*>(key, Qt::FindDirectChildrenOnly))
+                a->setStatusTip(description);
+    }
+    miFont->setStatusTip(QStringLiteral("Change font"));
+    miFontSize->setStatusTip(QStringLiteral("Change font size"));
+
     DBar = addToolBar("Drawing and Forms");
     DBar->setObjectName("DBar");
     BuildDrawBar();
@@ -225,6 +248,8 @@ void MainFrame::BuildBars()
             RClick->addSeparator();
         QAction* a = RClick->addAction(caption);
         a->setObjectName(key);
+        if (std::string(key) == "clear")
+            a->setStatusTip(QStringLiteral("Clear current selection"));
         const std::string k = key;
         connect(a, &QAction::triggered, this, [this, k] { BBarCommand(k); });
     }
@@ -276,6 +301,8 @@ void MainFrame::BuildMenus()
                     {"mnuFilePrint", "&Print...", "Ctrl+P", 0},
                     {"mnuFileSep2", "-", "", 0},
                     {"mnuFileExit", "E&xit", "", 0}});
+    if (QAction* saveAs = file->findChild<QAction*>("mnuFileSaveAs"))
+        saveAs->setStatusTip(QStringLiteral("Saves current file with a new name"));
     QMenu* edit = addMenu(nullptr, "mnuEdit", "&Edit");
     addItems(edit, {{"mnuEditCut", "Cu&t", "Ctrl+X", 0},
                     {"mnuEditCopy", "&Copy", "Ctrl+C", 0},

@@ -299,6 +299,30 @@ TEST_F(SheetCommands, EachCommandActsOnTheActiveSheet)
     }
 }
 
+// The status-bar descriptions of the tools and menu items that have one.
+TEST_F(SheetCommands, ToolsCarryTheirDescriptions)
+{
+    MainFrame& f = Frame();
+    const std::pair<const char*, const char*> cases[] = {
+        {"new", "Creates a new, blank file"},
+        {"save", "Saves current active file"},
+        {"printpreview", "Print preview current file"},
+        {"miPaste", "Paste clipboard contents into document"},
+        {"miUnderline", "Set current style to underlined"},
+        {"clear", "Clear current selection"},
+        {"mnuFileSaveAs", "Saves current file with a new name"},
+    };
+    for (const auto& [name, description] : cases) {
+        SCOPED_TRACE(name);
+        QAction* a = nullptr;
+        for (QAction* candidate : f.findChildren<QAction*>(name))
+            a = candidate;
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->statusTip().toStdString(), description);
+    }
+    EXPECT_EQ(f.miFontSize->statusTip().toStdString(), "Change font size");
+}
+
 TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
 {
     struct Case {
