@@ -250,6 +250,8 @@ void MainFrame::BuildBars()
         a->setObjectName(key);
         if (std::string(key) == "clear")
             a->setStatusTip(QStringLiteral("Clear current selection"));
+        else if (QAction* same = BBar->findChild<QAction*>(key, Qt::FindDirectChildrenOnly))
+            a->setStatusTip(same->statusTip()); // cut, copy and paste read as on the toolbar
         const std::string k = key;
         connect(a, &QAction::triggered, this, [this, k] { BBarCommand(k); });
     }
