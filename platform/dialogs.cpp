@@ -2,6 +2,9 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace kel {
 
@@ -55,6 +58,19 @@ QString DialogService::saveFileName(QWidget* owner, const QString& caption, cons
                                     const QString& filter)
 {
     return QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter);
+}
+
+bool DialogService::print(QWidget* owner, QPrinter& printer)
+{
+    QPrintDialog d(&printer, owner);
+    d.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return d.exec() == QDialog::Accepted;
+}
+
+bool DialogService::pageSetup(QWidget* owner, QPrinter& printer)
+{
+    QPageSetupDialog d(&printer, owner);
+    return d.exec() == QDialog::Accepted;
 }
 
 namespace {

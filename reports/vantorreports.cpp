@@ -51,6 +51,7 @@ void PrintVantorSummary(ReportDocument& doc, const VantorSummaryInput& in, const
     doc.setHeaderFooterSize(16);
     doc.setOrientation(1);
     doc.setHeaderFooterSize(16);
+    doc.setTitle(Trim("Vantor It! Summary " + Trim(in.archiveTitle)));
     if (!StartReport(doc, "Simulator", "|Vantor It! Summary " + Trim(in.archiveTitle),
                      ReportFooterTitle(ctx.appTitle) + "|"))
         return;
@@ -71,6 +72,7 @@ bool PrintVantorBookTable(ReportDocument& doc, const std::string& rules, const T
 {
     doc.setOrientation(1);
     doc.setDocumentName("Vantor");
+    doc.setTitle("Vantor Reference Table - " + Trim(rules));
     doc.startDoc();
     if (doc.error() != 0) {
         doc.abandonDoc();
@@ -118,6 +120,7 @@ void PrintVantorBets(ReportDocument& doc, const VantorBetInput& in, const Report
     doc.setHeaderFooterSize(16);
     doc.setOrientation(0);
     doc.setHeaderFooterSize(16);
+    doc.setTitle(Trim("Vantor It! Bet Report " + Trim(in.archiveTitle)));
     if (!StartReport(doc, "Simulator", "|Vantor It! Bet Report " + Trim(in.archiveTitle),
                      ReportFooterTitle(ctx.appTitle) + "|"))
         return;
@@ -191,6 +194,7 @@ void PrintZrQVReport(ReportDocument& doc, const ConditionReportInput& in, const 
     doc.setHeaderFooterSize(16);
     doc.setOrientation(0);
     doc.setHeaderFooterSize(16);
+    doc.setTitle("Condition Report - " + Trim(in.caption));
     if (!StartReport(doc, "Simulator", "|" + in.caption, "Orvantis Simulator ZrQV V3.1|"))
         return;
     ReportTop(doc);

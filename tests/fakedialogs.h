@@ -1,6 +1,7 @@
 #pragma once
 // The dialog service of a window test: it answers every question and file dialog as the test
 // sets it up, and keeps what the windows said.
+#include <QPrinter>
 #include <QString>
 #include <algorithm>
 #include <string>
@@ -42,6 +43,29 @@ struct FakeDialogs : DialogService {
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
+
+    // The print dialog: the test's PDF file is chosen (the choice where no printer is installed);
+    // an empty path cancels. Every title the dialog was asked with is kept.
+    QString printPdf;
+    std::vector<std::string> printTitles;
+    bool print(QWidget*, QPrinter& printer) override
+    {
+        printTitles.push_back(printer.docName().toStdString());
+        if (printPdf.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printPdf);
+        return true;
+    }
+    // The page set-up: accepted with the orientation the test sets.
+    QPageLayout::Orientation pageOrientation = QPageLayout::Portrait;
+    int pageSetups = 0;
+    bool pageSetup(QWidget*, QPrinter& printer) override
+    {
+        ++pageSetups;
+        printer.setPageOrientation(pageOrientation);
+        return true;
+    }
 
     std::string last() const { return messages.empty() ? std::string() : messages.back(); }
     bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }

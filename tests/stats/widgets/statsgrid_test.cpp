@@ -153,12 +153,11 @@ TEST(StatsGrid, FixedRowsAndColumnsStayInViewWhileTheTableScrolls)
     const int bandW = grid.columnWidth(0);
     auto headingsInView = [&](const char* when) {
         SCOPED_TRACE(when);
-        // The corner: the column-name row's label; the totals row below it has height 0 and
-        // is hidden.
+        // The corner: the totals row's label.
         QModelIndex corner = CellDrawnAt(grid, vp.topLeft() + QPoint(2, bandH - 2));
-        EXPECT_EQ(corner.row(), 1);
+        EXPECT_EQ(corner.row(), 2);
         EXPECT_EQ(corner.column(), 0);
-        EXPECT_TRUE(grid.isRowHidden(2));
+        EXPECT_EQ(corner.data().toString(), "TOT");
         // The column names across the top, over whichever columns are scrolled into view.
         int y = vp.y() + grid.rowHeight(0) + grid.rowHeight(1) / 2;
         for (int x = bandW + 4; x < vp.width(); x += 40) {
