@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QChart>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLegend>
 #include <QLegendMarker>
@@ -87,27 +88,45 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look)
     return axis;
 }
 
-// The row axis. Few rows (or bars) get one label per row; many rows get a label at every
-// few rows, so the labels stay readable.
-QAbstractAxis* RowAxis(const ChartSpec& s, const QStringList& categories, bool bars)
+// The row axis, its labels lying side by side (standing when the chart asks for it). When one
+// label per row does not fit the plot's width at the axis font, a label stands at every few rows
+// instead, so every label drawn can be read whole; empty row labels are left out.
+QAbstractAxis* RowAxis(const ChartSpec& s, const QStringList& categories, bool bars, int widthPx)
 {
-    if (bars || categories.size() <= 24) {
+    QFont font;
+    font.setPointSize(s.look.axisFontPt);
+    font.setBold(s.look.axisBold);
+    const QFontMetrics fm(font);
+    int longest = 1;
+    for (const QString& c : categories)
+        longest = std::max(longest, fm.horizontalAdvance(c));
+    const int perLabel = s.categoryLabelsStanding ? fm.height() + 6 : longest + 16;
+    // The plot takes about two thirds of the chart's width (value axes, margins).
+    const int room = std::max(widthPx, 480) * 2 / 3;
+    const int n = static_cast<int>(categories.size());
+    if (n * perLabel <= room) {
         auto* x = new QBarCategoryAxis;
         x->append(categories);
         return x;
     }
     auto* x = new QCategoryAxis;
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const int step = (static_cast<int>(categories.size()) + 19) / 20;
+    const int step = std::max(1, (n * perLabel + room - 1) / room);
     QSet<QString> used;
-    for (int r = 0; r < categories.size(); r += step) {
+    for (int r = 0; r < n; r += step) {
         QString label = categories[r];
-        while (label.isEmpty() || used.contains(label))
+        if (label.trimmed().isEmpty())
+            continue;
+        while (used.contains(label))
             label += ' '; // labels of a category axis must differ
         used.insert(label);
         x->append(label, r);
     }
-    x->setRange(0, std::max<int>(static_cast<int>(categories.size()) - 1, 1));
+    // Bars stand on their rows, half a row either side.
+    if (bars)
+        x->setRange(-0.5, std::max(n, 1) - 0.5);
+    else
+        x->setRange(0, std::max(n - 1, 1));
     return x;
 }
 
@@ -210,10 +229,15 @@ void ChartView::draw(const ChartSpec& s)
     if (IsPie(s)) {
         // One ring per row, the first inside.
         const int rings = std::max(s.rows(), 1);
+        // Slice labels stand outside the outer ring: the rings leave them room.
+        bool labels = false;
+        for (const ChartSeries& cs : s.series)
+            labels = labels || cs.pointLabels;
+        const double outer = labels ? 0.55 : 0.8;
         for (int r = 0; r < s.rows(); ++r) {
             auto* pie = new QPieSeries;
-            const double inner = s.interiorRatio * 0.8;
-            const double step = (0.8 - inner) / rings;
+            const double inner = s.interiorRatio * outer;
+            const double step = (outer - inner) / rings;
             pie->setHoleSize(inner + step * r);
             pie->setPieSize(inner + step * (r + 1));
             pie->setName(QString::fromStdString(s.rowLabels[static_cast<size_t>(r)]));
@@ -242,7 +266,7 @@ void ChartView::draw(const ChartSpec& s)
     } else if (s.type == ChartType::HiLo2D && s.seriesCount() >= 2) {
         // One band from each row's low (series 1) to its high (series 2); rows without values
         // leave a gap.
-        QAbstractAxis* x = RowAxis(s, categories, false);
+        QAbstractAxis* x = RowAxis(s, categories, false, width());
         x->setGridLineVisible(false);
         StyleAxis(x, look);
         c->addAxis(x, Qt::AlignBottom);
@@ -288,7 +312,7 @@ void ChartView::draw(const ChartSpec& s)
         bool anyBars = false;
         for (const ChartSeries& cs : s.series)
             anyBars = anyBars || cs.kind == SeriesKind::Bar || (cs.kind == SeriesKind::Default && s.type == ChartType::Bar3D);
-        QAbstractAxis* x = RowAxis(s, categories, anyBars);
+        QAbstractAxis* x = RowAxis(s, categories, anyBars, width());
         StyleAxis(x, look);
         if (s.categoryLabelsStanding)
             x->setLabelsAngle(-90);
@@ -307,7 +331,29 @@ void ChartView::draw(const ChartSpec& s)
         QAbstractBarSeries* bars = nullptr;
         QAbstractBarSeries* bars2 = nullptr;
         std::vector<double> stackBase(static_cast<size_t>(s.rows()), 0.0);
-        for (int k = 0; k < s.seriesCount(); ++k) {
+        // Areas that are not stacked lie over each other: the largest goes first (behind), each
+        // smaller one in front of it, so every series stays in view.
+        auto isArea = [&](int k) {
+            const SeriesKind kind = s.series[static_cast<size_t>(k)].kind;
+            return kind == SeriesKind::Area || (kind == SeriesKind::Default && s.type == ChartType::Area3D);
+        };
+        auto total = [&](int k) {
+            double sum = 0;
+            for (double v : primaryValues[static_cast<size_t>(k)])
+                if (!std::isnan(v))
+                    sum += std::abs(v);
+            return sum;
+        };
+        std::vector<int> order(static_cast<size_t>(s.seriesCount()));
+        for (int k = 0; k < s.seriesCount(); ++k)
+            order[static_cast<size_t>(k)] = k;
+        if (!s.stacked)
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                if (isArea(a) != isArea(b))
+                    return isArea(a);
+                return isArea(a) && total(a) > total(b);
+            });
+        for (int k : order) {
             const ChartSeries& cs = s.series[static_cast<size_t>(k)];
             const auto& vals = cs.secondaryAxis ? secondaryValues[static_cast<size_t>(k)] : primaryValues[static_cast<size_t>(k)];
             QAbstractAxis* axis = cs.secondaryAxis && y2 ? y2 : y;
@@ -354,7 +400,9 @@ void ChartView::draw(const ChartSpec& s)
             if (kind == SeriesKind::Area) {
                 auto* area = new QAreaSeries(line, lower);
                 area->setName(name);
-                area->setColor(cs.fill ? C(*cs.fill) : SeriesColour(k));
+                const QColor colour = cs.fill ? C(*cs.fill) : SeriesColour(k);
+                area->setColor(colour);
+                area->setBorderColor(colour.darker(150));
                 drawn = area;
             } else {
                 line->setName(name);
