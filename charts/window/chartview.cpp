@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QChart>
 #include <QClipboard>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLegend>
 #include <QLegendMarker>
@@ -25,6 +24,8 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+
+#include "ui/chartaxis.h"
 
 namespace kel {
 
@@ -88,46 +89,13 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look)
     return axis;
 }
 
-// The row axis, its labels lying side by side (standing when the chart asks for it). When one
-// label per row does not fit the plot's width at the axis font, a label stands at every few rows
-// instead, so every label drawn can be read whole; empty row labels are left out.
+// The row axis at the look's axis font.
 QAbstractAxis* RowAxis(const ChartSpec& s, const QStringList& categories, bool bars, int widthPx)
 {
     QFont font;
     font.setPointSize(s.look.axisFontPt);
     font.setBold(s.look.axisBold);
-    const QFontMetrics fm(font);
-    int longest = 1;
-    for (const QString& c : categories)
-        longest = std::max(longest, fm.horizontalAdvance(c));
-    const int perLabel = s.categoryLabelsStanding ? fm.height() + 6 : longest + 16;
-    // The plot takes about two thirds of the chart's width (value axes, margins).
-    const int room = std::max(widthPx, 480) * 2 / 3;
-    const int n = static_cast<int>(categories.size());
-    if (n * perLabel <= room) {
-        auto* x = new QBarCategoryAxis;
-        x->append(categories);
-        return x;
-    }
-    auto* x = new QCategoryAxis;
-    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const int step = std::max(1, (n * perLabel + room - 1) / room);
-    QSet<QString> used;
-    for (int r = 0; r < n; r += step) {
-        QString label = categories[r];
-        if (label.trimmed().isEmpty())
-            continue;
-        while (used.contains(label))
-            label += ' '; // labels of a category axis must differ
-        used.insert(label);
-        x->append(label, r);
-    }
-    // Bars stand on their rows, half a row either side.
-    if (bars)
-        x->setRange(-0.5, std::max(n, 1) - 0.5);
-    else
-        x->setRange(0, std::max(n - 1, 1));
-    return x;
+    return ReadableRowAxis(categories, font, s.categoryLabelsStanding, bars, widthPx);
 }
 
 // Colours of the series, the same in every ring and chart.

@@ -27,6 +27,7 @@
 
 #include "base/recordfile.h"
 #include "platform/dialogs.h"
+#include "ui/chartaxis.h"
 #include "sheet/sheetstate.h"
 #include "sheet/worksheet.h"
 #include "state/programstate.h"
@@ -299,6 +300,14 @@ void DiDoraz::OpenOrSave(bool save)
     }
 }
 
+QFont DiDoraz::AxisLabelFont() const
+{
+    QFont f = font();
+    f.setPointSize(look_.axisLabelFontSize);
+    f.setBold(look_.axisLabelsBold);
+    return f;
+}
+
 void DiDoraz::Draw()
 {
     auto* chart = new QChart;
@@ -348,18 +357,14 @@ void DiDoraz::Draw()
             bars->append(set);
         }
         chart->addSeries(bars);
-        auto* cat = new QBarCategoryAxis;
-        cat->append(categories);
-        x = cat;
+        x = ReadableRowAxis(categories, AxisLabelFont(), false, true, VTC->width());
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
         bars->attachAxis(x);
         bars->attachAxis(y);
     } else {
         if (categories.size() == points && points > 0 && points <= 120) {
-            auto* cat = new QBarCategoryAxis;
-            cat->append(categories);
-            x = cat;
+            x = ReadableRowAxis(categories, AxisLabelFont(), false, false, VTC->width());
         } else {
             auto* v = new QValueAxis;
             v->setRange(0, std::max(1, points - 1));
@@ -386,10 +391,7 @@ void DiDoraz::Draw()
         }
     }
     for (QAbstractAxis* a : {x, static_cast<QAbstractAxis*>(y)}) {
-        QFont lf = font();
-        lf.setPointSize(l.axisLabelFontSize);
-        lf.setBold(l.axisLabelsBold);
-        a->setLabelsFont(lf);
+        a->setLabelsFont(AxisLabelFont());
         a->setLabelsBrush(Q(l.axisTextColour));
         a->setLabelsVisible(d.axisScalesShown);
         QFont atf = font();

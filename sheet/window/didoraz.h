@@ -59,6 +59,7 @@ public:
 
 private:
     void Draw();
+    QFont AxisLabelFont() const; // the look's axis label font
     void OpenOrSave(bool save);
 
     ProgramState& st_;
