@@ -12,6 +12,7 @@
 #include <QLineSeries>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QFile>
 #include <QImage>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -27,6 +28,7 @@
 #include "charts/window/frmklog.h"
 #include "charts/logchart.h"
 #include "charts/chartkeys.h"
+#include "platform/printer.h"
 #include <QTableWidget>
 #include <QLineEdit>
 #include <algorithm>
@@ -193,6 +195,29 @@ namespace kel {
 namespace {
 
 class LogViewer : public ChartsWindow {};
+
+// With no printer installed, "Print" goes through the print dialog to the PDF file chosen there,
+// on the paper "Print Setup..." set up.
+TEST_F(ChartsWindow, PrintWritesThePdfChosenInThePrintDialog)
+{
+    frmgraphs w(State());
+    w.show();
+    dialogs.pageOrientation = QPageLayout::Landscape;
+    w.GBar_ToolClick("printsetup");
+    EXPECT_EQ(dialogs.pageSetups, 1);
+    const QString pdf = QString::fromStdString((dir / "chart.pdf").string());
+    dialogs.printPdf = pdf;
+    w.GBar_ToolClick("Print");
+    ASSERT_EQ(dialogs.printTitles.size(), 1u);
+    EXPECT_EQ(dialogs.printTitles[0], "Chart - Plus Counts vs. Minus Counts");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    EXPECT_TRUE(data.startsWith("%PDF"));
+    EXPECT_TRUE(data.contains("/MediaBox [0 0 792.000000 612.000000]"));
+    EXPECT_TRUE(dialogs.messages.empty());
+    ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
+}
 
 // The texts a chart view draws as text items once laid out at its size: axis labels, titles,
 // legend entries.
