@@ -278,8 +278,16 @@ void ChartView::draw(const ChartSpec& s)
         }
     } else {
         bool anyBars = false;
-        for (const ChartSeries& cs : s.series)
+        int areas = 0;
+        for (const ChartSeries& cs : s.series) {
             anyBars = anyBars || cs.kind == SeriesKind::Bar || (cs.kind == SeriesKind::Default && s.type == ChartType::Bar3D);
+            areas += cs.kind == SeriesKind::Area || (cs.kind == SeriesKind::Default && s.type == ChartType::Area3D);
+        }
+        // Areas that are not stacked would lie over each other and hide the smaller ones (a
+        // flat view has no depth to set them apart): two or more of them stand as bars side by
+        // side instead, so every series stays in view.
+        const bool areasAsBars = !s.stacked && areas >= 2;
+        anyBars = anyBars || areasAsBars;
         QAbstractAxis* x = RowAxis(s, categories, anyBars, width());
         StyleAxis(x, look);
         if (s.categoryLabelsStanding)
@@ -299,29 +307,7 @@ void ChartView::draw(const ChartSpec& s)
         QAbstractBarSeries* bars = nullptr;
         QAbstractBarSeries* bars2 = nullptr;
         std::vector<double> stackBase(static_cast<size_t>(s.rows()), 0.0);
-        // Areas that are not stacked lie over each other: the largest goes first (behind), each
-        // smaller one in front of it, so every series stays in view.
-        auto isArea = [&](int k) {
-            const SeriesKind kind = s.series[static_cast<size_t>(k)].kind;
-            return kind == SeriesKind::Area || (kind == SeriesKind::Default && s.type == ChartType::Area3D);
-        };
-        auto total = [&](int k) {
-            double sum = 0;
-            for (double v : primaryValues[static_cast<size_t>(k)])
-                if (!std::isnan(v))
-                    sum += std::abs(v);
-            return sum;
-        };
-        std::vector<int> order(static_cast<size_t>(s.seriesCount()));
-        for (int k = 0; k < s.seriesCount(); ++k)
-            order[static_cast<size_t>(k)] = k;
-        if (!s.stacked)
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                if (isArea(a) != isArea(b))
-                    return isArea(a);
-                return isArea(a) && total(a) > total(b);
-            });
-        for (int k : order) {
+        for (int k = 0; k < s.seriesCount(); ++k) {
             const ChartSeries& cs = s.series[static_cast<size_t>(k)];
             const auto& vals = cs.secondaryAxis ? secondaryValues[static_cast<size_t>(k)] : primaryValues[static_cast<size_t>(k)];
             QAbstractAxis* axis = cs.secondaryAxis && y2 ? y2 : y;
@@ -333,6 +319,8 @@ void ChartView::draw(const ChartSpec& s)
                 default: kind = SeriesKind::Line; break;
                 }
             }
+            if (kind == SeriesKind::Area && areasAsBars)
+                kind = SeriesKind::Bar;
             const QString name = QString::fromStdString(cs.label);
             if (kind == SeriesKind::Bar) {
                 QAbstractBarSeries*& into = cs.secondaryAxis && y2 ? bars2 : bars;
@@ -343,7 +331,9 @@ void ChartView::draw(const ChartSpec& s)
                 auto* set = new QBarSet(name);
                 for (double v : vals)
                     *set << (std::isnan(v) ? 0.0 : v);
-                set->setColor(cs.fill ? C(*cs.fill) : SeriesColour(k));
+                const QColor colour = cs.fill ? C(*cs.fill) : SeriesColour(k);
+                set->setColor(colour);
+                set->setBorderColor(colour.darker(130)); // thin bars keep their colour
                 into->append(set);
                 continue;
             }

@@ -258,17 +258,13 @@ TEST_F(ChartsWindow, EveryChartsLabelsCanBeReadAtTheDefaultSize)
         const std::vector<std::string> texts = DrawnTexts(*w.chart());
         for (const std::string& text : texts)
             EXPECT_FALSE(Unreadable(text)) << "[" << text << "]";
-        // Areas lying over each other (not stacked) are drawn largest first, so none is hidden
-        // behind another (the streak charts' "Won" and "Lost").
-        double previous = std::numeric_limits<double>::infinity();
+        // No two areas lie over each other, hiding one behind the other (the streak charts' "Won"
+        // and "Lost"): every series of the chart is in view.
+        int loose = 0;
         for (QAbstractSeries* series : w.chart()->chart()->series())
-            if (auto* area = qobject_cast<QAreaSeries*>(series); area && !area->lowerSeries()) {
-                double sum = 0;
-                for (const QPointF& p : area->upperSeries()->points())
-                    sum += std::abs(p.y());
-                EXPECT_LE(sum, previous) << area->name().toStdString();
-                previous = sum;
-            }
+            if (auto* area = qobject_cast<QAreaSeries*>(series); area && !area->lowerSeries())
+                ++loose;
+        EXPECT_LE(loose, 1);
         // Doughnut slices: every slice of the outer ring shows its label whole.
         for (QAbstractSeries* series : w.chart()->chart()->series())
             if (auto* pie = qobject_cast<QPieSeries*>(series); pie && pie == w.chart()->chart()->series().back())
