@@ -78,7 +78,8 @@ PrintJob::~PrintJob()
 {
     if (painter_) {
         painter_->end();
-        ProgramPrinter().setPageOrientation(savedOrientation_ == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        ProgramPrinter().setFullPage(savedFullPage_);
+        ProgramPrinter().setPageLayout(savedLayout_);
     }
     g_openJob = outer_;
 }
@@ -98,7 +99,8 @@ bool PrintJob::add(const ReportDocument& doc, QString* why)
         QPrinter& printer = ProgramPrinter();
         const auto orientation = doc.orientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
         if (!painter_) {
-            savedOrientation_ = printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
+            savedLayout_ = printer.pageLayout();
+            savedFullPage_ = printer.fullPage();
             printer.setFullPage(true);
             printer.setPageOrientation(orientation);
             printer.setPageMargins(QMarginsF(0, 0, 0, 0));

@@ -4,6 +4,7 @@
 // HTML copy. In direct mode the document goes to the printer while the window loads and the
 // window is never shown.
 #include <QDialog>
+#include <QPageLayout>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -135,7 +136,10 @@ private:
     bool viaSink_ = false;
     bool failed_ = false;
     int documents_ = 0;
-    int savedOrientation_ = 0;
+    // The program printer's set-up before the job, back when it ends (the job prints on the
+    // whole paper, each document in its own orientation).
+    QPageLayout savedLayout_;
+    bool savedFullPage_ = false;
 };
 
 // Prints a finished document: to the sink tests set, else into the open print job, else as a
