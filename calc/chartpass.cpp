@@ -21,6 +21,10 @@ constexpr ChartSweep kSweeps[] = {
     {"Goal/Bankroll/Risk", "Goal", "Risk", 0, kCodeGoal, 19},
 };
 
+// The calculator whose answer a chart of "Risk" plots: the risk of ruin given a goal and a time
+// constraint.
+constexpr const char* kRiskOfRuinTool = "N1";
+
 // Numbers go into the boxes in plain decimal form, without separators.
 std::string Plain(double v) { return Format(v, "General Number", FormatLocale::EnglishUS()); }
 
@@ -129,7 +133,7 @@ bool RunChartPass(const std::string& tool, const std::string& currentTool, Chart
             double x = lo + (hi - lo) / (n - 1) * i;
             x = tool == "Win Rate/Risk" ? Fix(100 * x) / 100 : Fix(x);
             host.SetRow(r, Plain(x));
-            if (!host.Run(hands ? kCodeHands : kCodeBarrier))
+            if (!(hands ? host.Run(kCodeHands) : host.RunAs(kCodeBarrier, kRiskOfRuinTool)))
                 return false;
             h.ChartData2[static_cast<size_t>(i)] = static_cast<float>(x);
             double y;

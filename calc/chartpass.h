@@ -17,6 +17,8 @@ public:
     // RunCalculator(code) over the rows as the window runs it (messages included); true when it
     // set AnswerReady.
     virtual bool Run(int code) = 0;
+    // The same, run as the calculator `tool` runs it (the calculator on view stays as it is).
+    virtual bool RunAs(int code, const std::string& tool) = 0;
     virtual void ShowProgress(double value) = 0; // ProgressBar1 shown with that value
     virtual void HideProgress() = 0;
     // Shows the chart window modally; returns when it has closed.
@@ -24,7 +26,10 @@ public:
 };
 
 // Runs chart tool `tool` with `currentTool` the calculator chosen last. Returns true when a chart
-// was shown.
+// was shown. The charts of "Risk" plot the risk the chart names: the chance of losing the
+// bankroll before the goal is reached within the hands played (the double-barrier calculator
+// with a time constraint), over the range where the chance of reaching the goal runs from 1 to
+// 99.5 per cent.
 bool RunChartPass(const std::string& tool, const std::string& currentTool, ChartHandOver& h, ChartPassHost& host);
 
 // The sampled charts' setting: varied row, bound code (-1 none) and number of points.

@@ -586,6 +586,15 @@ void frmDS16::ChartPass(const std::string& tool, const std::function<void()>& sh
             w.Calculate(code);
             return w.AnswerReady != 0;
         }
+        bool RunAs(int code, const std::string& tool) override
+        {
+            std::string& current = frmDS16::Fields().CurrentTool;
+            const std::string kept = current;
+            current = tool;
+            const bool ok = Run(code);
+            current = kept;
+            return ok;
+        }
         void ShowProgress(double v) override
         {
             // Tenths of a percent: the family chart advances by halves.

@@ -2,9 +2,9 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace kel {
 
@@ -60,20 +60,17 @@ QString DialogService::saveFileName(QWidget* owner, const QString& caption, cons
     return QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter);
 }
 
-bool DialogService::choosePrinter(QWidget* owner, QPrinter& printer)
+bool DialogService::print(QWidget* owner, QPrinter& printer)
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        QString path = saveFileName(owner, QStringLiteral("Print to PDF"), QString(), QStringLiteral("PDF files (*.pdf)"));
-        if (path.isEmpty())
-            return false;
-        if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            path += QLatin1String(".pdf");
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        return true;
-    }
-    QPrintDialog dlg(&printer, owner);
-    return dlg.exec() == QDialog::Accepted;
+    QPrintDialog d(&printer, owner);
+    d.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return d.exec() == QDialog::Accepted;
+}
+
+bool DialogService::pageSetup(QWidget* owner, QPrinter& printer)
+{
+    QPageSetupDialog d(&printer, owner);
+    return d.exec() == QDialog::Accepted;
 }
 
 namespace {

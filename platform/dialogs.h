@@ -32,9 +32,12 @@ public:
                                  const QString& filter);
     virtual QString saveFileName(QWidget* owner, const QString& caption, const QString& suggestedPath,
                                  const QString& filter);
-    // The print dialog: sets up `printer` for the printer the user chose; where no printer is
-    // installed, the output goes to a PDF file chosen with the save dialog. False when cancelled.
-    virtual bool choosePrinter(QWidget* owner, QPrinter& printer);
+    // The print dialog over `printer`: the user picks a printer or, always offered and the only
+    // choice where no printer is installed, a PDF file. True when the user chose to print; the
+    // printer then holds the choice.
+    virtual bool print(QWidget* owner, QPrinter& printer);
+    // The page set-up dialog over `printer` (paper, orientation, margins); true when accepted.
+    virtual bool pageSetup(QWidget* owner, QPrinter& printer);
 };
 
 // The service in use. Installing nullptr restores the plain one; the caller keeps ownership.

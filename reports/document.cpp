@@ -177,7 +177,7 @@ FrameParts SplitFrame(const std::string& s, int page)
     return p;
 }
 
-ReportDocument::ReportDocument(PageSetup setup) : setup_(setup) {}
+ReportDocument::ReportDocument(PageSetup setup) : setup_(setup), orientation_(setup.orientation == 1 ? 1 : 0) {}
 
 void ReportDocument::record(const std::string& op, const std::string& arg) { calls_.push_back({op, arg}); }
 
@@ -230,6 +230,7 @@ void ReportDocument::startDoc()
     open_ = true;
     grid_ = {};
     lastWasTable_ = false;
+    heading_ = {};
     beginPage();
 }
 
@@ -238,6 +239,7 @@ void ReportDocument::newPage()
     record("new.page");
     if (!open_)
         return;
+    heading_ = {};
     beginPage();
 }
 
@@ -300,6 +302,7 @@ void ReportDocument::setLayoutDefault(int value)
 void ReportDocument::setCurrentY(int twips)
 {
     y_ = twips;
+    heading_ = {};
     record("y", Num(twips));
 }
 
@@ -320,6 +323,29 @@ void ReportDocument::beginPage()
     p.height = pageHeight();
     pages_.push_back(std::move(p));
     y_ = bodyTop();
+}
+
+void ReportDocument::breakPage()
+{
+    // A run that starts at the top of its page cannot move: it would not fit any better.
+    if (!heading_.active || pages_.empty() || heading_.y <= bodyTop()) {
+        heading_ = {};
+        beginPage();
+        return;
+    }
+    std::vector<DrawOp>& ops = pages_.back().ops;
+    const auto from = ops.begin() + static_cast<std::ptrdiff_t>(std::min(heading_.op, ops.size()));
+    std::vector<DrawOp> carried(from, ops.end());
+    ops.erase(from, ops.end());
+    const int height = y_ - heading_.y, shift = bodyTop() - heading_.y;
+    beginPage();
+    for (DrawOp& o : carried) {
+        o.r.y += shift;
+        pages_.back().ops.push_back(std::move(o));
+    }
+    heading_.op = 0;
+    heading_.y = bodyTop();
+    y_ = bodyTop() + height;
 }
 
 void ReportDocument::ensurePage()
@@ -358,9 +384,17 @@ void ReportDocument::paragraph(const std::string& text)
     const int x = bodyLeft(), w = bodyWidth();
     for (const std::string& line : WrapText(text, font_, w)) {
         if (y_ + h > bodyBottom() && y_ > bodyTop())
-            beginPage();
-        if (!line.empty())
+            breakPage();
+        if (!line.empty()) {
+            if (!font_.bold) {
+                heading_ = {};
+            } else if (!heading_.active) {
+                heading_.active = true;
+                heading_.op = pages_.back().ops.size();
+                heading_.y = y_;
+            }
             pages_.back().ops.push_back({DrawOp::Text, {x, y_, w, h}, line, font_, align()});
+        }
         y_ += h;
     }
 }
@@ -453,7 +487,7 @@ void ReportDocument::layoutRow(const Row& row, bool isHeading)
     // A heading keeps the room for one more row with it.
     const int needed = isHeading ? fullHeight * 2 : fullHeight;
     auto freshPage = [&] {
-        beginPage();
+        breakPage();
         if (grid_.lines && grid_.hasHeading && !isHeading) {
             const Row h = grid_.heading;
             layoutRow(h, true);
@@ -474,6 +508,7 @@ void ReportDocument::layoutRow(const Row& row, bool isHeading)
         placeRowChunk(row, lines, from, count, static_cast<int>(count) * lh + 2 * padY);
         grid_.widths = saved;
         from += count;
+        heading_ = {}; // the heading has its table row under it
     }
 }
 
@@ -539,7 +574,7 @@ std::string ReportDocument::DumpPages() const
 std::string ReportDocument::Html() const
 {
     std::ostringstream s;
-    s << "<html><head><meta charset=\"windows-1252\"><title>" << HtmlEscape(docName_) << "</title></head><body>\n";
+    s << "<html><head><meta charset=\"windows-1252\"><title>" << HtmlEscape(title()) << "</title></head><body>\n";
     FontSpec f;
     int alignCode = 0, border = 7;
     auto style = [&] {

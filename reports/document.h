@@ -18,6 +18,8 @@
 //   row of the grid it belongs to. Consecutive tables with the same column format and no other
 //   output between them form one grid (the reports hand a heading over as a table of its own).
 //   A heading is never left alone at the bottom of a page.
+// - Bold paragraph lines are headings: a heading (with the empty lines after it) is never the last
+//   thing on a page; when the output after it starts a new page, the heading moves there with it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +66,7 @@ struct PageSetup {
     int paperWidth = 12240, paperHeight = 15840; // portrait letter, twips
     int marginLeft = 1080, marginTop = 1000, marginRight = 770, marginBottom = 770;
     double twipsPerDotX = 4.8, twipsPerDotY = 4.8; // the printer's twips per pixel (300 dpi)
+    int orientation = 0; // the page set-up's: 0 portrait, 1 landscape (a report may set its own)
 };
 
 // The report logo in screen pixels (drawn by the painter back end).
@@ -78,6 +81,10 @@ public:
     bool preview() const { return preview_; }
     void setDocumentName(const std::string& name);
     const std::string& documentName() const { return docName_; }
+    // The title the document carries when printed (the print job's and a PDF file's title, the
+    // name a PDF file is offered under): the report's own, else the document name.
+    void setTitle(const std::string& title) { title_ = title; }
+    const std::string& title() const { return title_.empty() ? docName_ : title_; }
     void setHeader(const std::string& s);
     void setFooter(const std::string& s);
     void setHeaderFooterSize(int points);
@@ -152,6 +159,9 @@ private:
     void record(const std::string& op, const std::string& arg = {});
     void ensurePage();
     void beginPage();
+    // A page break the layout makes for output that does not fit: the heading lines that lead up
+    // to that output go to the new page with it.
+    void breakPage();
     void drawFrame(Page& p, int number);
     int bodyTop() const { return setup_.marginTop; }
     int bodyBottom() const { return pageHeight() - setup_.marginBottom; }
@@ -165,7 +175,7 @@ private:
 
     PageSetup setup_;
     bool preview_ = true;
-    std::string docName_, header_, footer_;
+    std::string docName_, title_, header_, footer_;
     int hfSize_ = 20;
     bool hfBold_ = false;
     int orientation_ = 0;
@@ -182,6 +192,13 @@ private:
     // The grid the last output belonged to (empty format: the last output was not a table).
     Grid grid_;
     bool lastWasTable_ = false;
+    // The heading lines laid out since the last other output (bold paragraph lines; empty lines
+    // between them belong to the run): where on the current page they begin.
+    struct HeadingRun {
+        bool active = false;
+        size_t op = 0; // index of its first operation on the last page
+        int y = 0;     // its top
+    } heading_;
 };
 
 // Width of `text` in twips in font `f`, by the layer's width table.

@@ -1,5 +1,7 @@
 #include "reports/indexprint.h"
 
+#include "base/text1252.h"
+
 namespace kel::rep {
 
 void PrintIndexReport(ReportDocument& doc, const std::vector<ind::IndexReportRecord>& records,
@@ -9,6 +11,7 @@ void PrintIndexReport(ReportDocument& doc, const std::vector<ind::IndexReportRec
     doc.setHeaderFooterSize(16);
     doc.setOrientation(0);
     doc.setHeaderFooterSize(16);
+    doc.setTitle(Trim(SplitFrame(r.header, 1).centre));
     if (!StartReport(doc, r.documentName, r.header, r.footer))
         return;
     ReportTop(doc);

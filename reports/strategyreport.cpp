@@ -124,6 +124,7 @@ void PrintStrategyTable(ReportDocument& doc, StrategyTablesView& view, int tab)
 
 void PrintStrategyReport(ReportDocument& doc, StrategyTablesView& view, const ReportContext& ctx)
 {
+    doc.setTitle("Strategy Tables - " + view.strategyName());
     if (!StartReport(doc, "Statistics", "|" + view.strategyName(), ReportFooterTitle(ctx.appTitle) + "||Page %d"))
         return;
     ReportTop(doc);

@@ -52,6 +52,7 @@ void PrintVantorSummary(ReportDocument& doc, const VantorSummaryInput& in, const
     doc.setHeaderFooterSize(16);
     doc.setOrientation(1);
     doc.setHeaderFooterSize(16);
+    doc.setTitle(Trim("Vantor It! Summary " + Trim(in.archiveTitle)));
     if (!StartReport(doc, "Simulator", "|Vantor It! Summary " + Trim(in.archiveTitle),
                      ReportFooterTitle(ctx.appTitle) + "|"))
         return;
@@ -72,6 +73,7 @@ bool PrintVantorBookTable(ReportDocument& doc, const std::string& rules, const T
 {
     doc.setOrientation(1);
     doc.setDocumentName("Vantor");
+    doc.setTitle("Vantor Reference Table - " + Trim(rules));
     doc.startDoc();
     if (doc.error() != 0) {
         doc.abandonDoc();
@@ -80,18 +82,26 @@ bool PrintVantorBookTable(ReportDocument& doc, const std::string& rules, const T
     doc.setBold(true);
     doc.paragraph("");
     doc.paragraph(Trim(rules));
-    if (ga.cols() > 0) {
+    // The grid as shown: hidden rows and columns are left out.
+    std::vector<int> cols;
+    for (int c = 0; c < ga.cols(); ++c)
+        if (!ga.colHidden(c))
+            cols.push_back(c);
+    if (!cols.empty()) {
         // The landscape page's width shared out evenly over the columns.
-        const std::string width = "^" + std::to_string(14400 / ga.cols());
+        const std::string width = "^" + std::to_string(14400 / static_cast<int>(cols.size()));
         std::string t;
-        for (int c = 0; c < ga.cols(); ++c)
-            t += width + (c + 1 < ga.cols() ? "|" : ";");
-        for (int r = 0; r < ga.rows(); ++r)
-            for (int c = 0; c < ga.cols(); ++c) {
-                std::string cell = ga.text(r, c);
+        for (size_t i = 0; i < cols.size(); ++i)
+            t += width + (i + 1 < cols.size() ? "|" : ";");
+        for (int r = 0; r < ga.rows(); ++r) {
+            if (ga.rowHidden(r))
+                continue;
+            for (size_t i = 0; i < cols.size(); ++i) {
+                std::string cell = ga.text(r, cols[i]);
                 std::replace_if(cell.begin(), cell.end(), [](char ch) { return ch == '\r' || ch == '\n' || ch == '|' || ch == ';'; }, ' ');
-                t += cell + (c + 1 < ga.cols() ? "|" : ";");
+                t += cell + (i + 1 < cols.size() ? "|" : ";");
             }
+        }
         doc.table(t);
     }
     doc.endDoc();
@@ -111,6 +121,7 @@ void PrintVantorBets(ReportDocument& doc, const VantorBetInput& in, const Report
     doc.setHeaderFooterSize(16);
     doc.setOrientation(0);
     doc.setHeaderFooterSize(16);
+    doc.setTitle(Trim("Vantor It! Bet Report " + Trim(in.archiveTitle)));
     if (!StartReport(doc, "Simulator", "|Vantor It! Bet Report " + Trim(in.archiveTitle),
                      ReportFooterTitle(ctx.appTitle) + "|"))
         return;
@@ -184,6 +195,7 @@ void PrintZrQVReport(ReportDocument& doc, const ConditionReportInput& in, const 
     doc.setHeaderFooterSize(16);
     doc.setOrientation(0);
     doc.setHeaderFooterSize(16);
+    doc.setTitle("Condition Report - " + Trim(in.caption));
     if (!StartReport(doc, "Simulator", "|" + in.caption, "Orvantis Simulator ZrQV " + ShortVersion() + "|"))
         return;
     ReportTop(doc);

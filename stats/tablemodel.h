@@ -99,8 +99,10 @@ public:
     // The alignment a cell is drawn with: its own, else its column's, else General.
     CellAlign alignmentAt(int r, int c) const;
 
+    // Row height in twips: kDefaultHeight the grid's own, 0 hides the row.
     int rowHeight(int r) const { return rowHeight_[r]; }
     void setRowHeight(int r, int twips) { rowHeight_[r] = twips; }
+    bool rowHidden(int r) const { return rowHeight_[r] == 0; }
 
     // Merging: equal neighbouring texts in a mergeable row merge across it, in a mergeable
     // column down it. Mode 0 merges nothing.

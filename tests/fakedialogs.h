@@ -43,15 +43,28 @@ struct FakeDialogs : DialogService {
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
-    QString printPath; // the print dialog's answer: print to this PDF file; empty: cancelled
+    // The print dialog: the test's PDF file is chosen (the choice where no printer is installed);
+    // an empty path cancels. Every title the dialog was asked with is kept.
+    QString printPdf;
+    std::vector<std::string> printTitles;
     int printDialogs = 0;
-    bool choosePrinter(QWidget*, QPrinter& printer) override
+    bool print(QWidget*, QPrinter& printer) override
     {
         ++printDialogs;
-        if (printPath.isEmpty())
+        printTitles.push_back(printer.docName().toStdString());
+        if (printPdf.isEmpty())
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printPath);
+        printer.setOutputFileName(printPdf);
+        return true;
+    }
+    // The page set-up: accepted with the orientation the test sets.
+    QPageLayout::Orientation pageOrientation = QPageLayout::Portrait;
+    int pageSetups = 0;
+    bool pageSetup(QWidget*, QPrinter& printer) override
+    {
+        ++pageSetups;
+        printer.setPageOrientation(pageOrientation);
         return true;
     }
 

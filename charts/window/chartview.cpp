@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/chartaxis.h"
+
 namespace kel {
 
 namespace {
@@ -87,28 +89,13 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look)
     return axis;
 }
 
-// The row axis. Few rows (or bars) get one label per row; many rows get a label at every
-// few rows, so the labels stay readable.
-QAbstractAxis* RowAxis(const ChartSpec& s, const QStringList& categories, bool bars)
+// The row axis at the look's axis font.
+QAbstractAxis* RowAxis(const ChartSpec& s, const QStringList& categories, bool bars, int widthPx)
 {
-    if (bars || categories.size() <= 24) {
-        auto* x = new QBarCategoryAxis;
-        x->append(categories);
-        return x;
-    }
-    auto* x = new QCategoryAxis;
-    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const int step = (static_cast<int>(categories.size()) + 19) / 20;
-    QSet<QString> used;
-    for (int r = 0; r < categories.size(); r += step) {
-        QString label = categories[r];
-        while (label.isEmpty() || used.contains(label))
-            label += ' '; // labels of a category axis must differ
-        used.insert(label);
-        x->append(label, r);
-    }
-    x->setRange(0, std::max<int>(static_cast<int>(categories.size()) - 1, 1));
-    return x;
+    QFont font;
+    font.setPointSize(s.look.axisFontPt);
+    font.setBold(s.look.axisBold);
+    return ReadableRowAxis(categories, font, s.categoryLabelsStanding, bars, widthPx);
 }
 
 // Colours of the series, the same in every ring and chart.
@@ -210,10 +197,15 @@ void ChartView::draw(const ChartSpec& s)
     if (IsPie(s)) {
         // One ring per row, the first inside.
         const int rings = std::max(s.rows(), 1);
+        // Slice labels stand outside the outer ring: the rings leave them room.
+        bool labels = false;
+        for (const ChartSeries& cs : s.series)
+            labels = labels || cs.pointLabels;
+        const double outer = labels ? 0.55 : 0.8;
         for (int r = 0; r < s.rows(); ++r) {
             auto* pie = new QPieSeries;
-            const double inner = s.interiorRatio * 0.8;
-            const double step = (0.8 - inner) / rings;
+            const double inner = s.interiorRatio * outer;
+            const double step = (outer - inner) / rings;
             pie->setHoleSize(inner + step * r);
             pie->setPieSize(inner + step * (r + 1));
             pie->setName(QString::fromStdString(s.rowLabels[static_cast<size_t>(r)]));
@@ -242,7 +234,7 @@ void ChartView::draw(const ChartSpec& s)
     } else if (s.type == ChartType::HiLo2D && s.seriesCount() >= 2) {
         // One band from each row's low (series 1) to its high (series 2); rows without values
         // leave a gap.
-        QAbstractAxis* x = RowAxis(s, categories, false);
+        QAbstractAxis* x = RowAxis(s, categories, false, width());
         x->setGridLineVisible(false);
         StyleAxis(x, look);
         c->addAxis(x, Qt::AlignBottom);
@@ -286,9 +278,17 @@ void ChartView::draw(const ChartSpec& s)
         }
     } else {
         bool anyBars = false;
-        for (const ChartSeries& cs : s.series)
+        int areas = 0;
+        for (const ChartSeries& cs : s.series) {
             anyBars = anyBars || cs.kind == SeriesKind::Bar || (cs.kind == SeriesKind::Default && s.type == ChartType::Bar3D);
-        QAbstractAxis* x = RowAxis(s, categories, anyBars);
+            areas += cs.kind == SeriesKind::Area || (cs.kind == SeriesKind::Default && s.type == ChartType::Area3D);
+        }
+        // Areas that are not stacked would lie over each other and hide the smaller ones (a
+        // flat view has no depth to set them apart): two or more of them stand as bars side by
+        // side instead, so every series stays in view.
+        const bool areasAsBars = !s.stacked && areas >= 2;
+        anyBars = anyBars || areasAsBars;
+        QAbstractAxis* x = RowAxis(s, categories, anyBars, width());
         StyleAxis(x, look);
         if (s.categoryLabelsStanding)
             x->setLabelsAngle(-90);
@@ -319,6 +319,8 @@ void ChartView::draw(const ChartSpec& s)
                 default: kind = SeriesKind::Line; break;
                 }
             }
+            if (kind == SeriesKind::Area && areasAsBars)
+                kind = SeriesKind::Bar;
             const QString name = QString::fromStdString(cs.label);
             if (kind == SeriesKind::Bar) {
                 QAbstractBarSeries*& into = cs.secondaryAxis && y2 ? bars2 : bars;
@@ -329,7 +331,9 @@ void ChartView::draw(const ChartSpec& s)
                 auto* set = new QBarSet(name);
                 for (double v : vals)
                     *set << (std::isnan(v) ? 0.0 : v);
-                set->setColor(cs.fill ? C(*cs.fill) : SeriesColour(k));
+                const QColor colour = cs.fill ? C(*cs.fill) : SeriesColour(k);
+                set->setColor(colour);
+                set->setBorderColor(colour.darker(130)); // thin bars keep their colour
                 into->append(set);
                 continue;
             }
@@ -354,7 +358,9 @@ void ChartView::draw(const ChartSpec& s)
             if (kind == SeriesKind::Area) {
                 auto* area = new QAreaSeries(line, lower);
                 area->setName(name);
-                area->setColor(cs.fill ? C(*cs.fill) : SeriesColour(k));
+                const QColor colour = cs.fill ? C(*cs.fill) : SeriesColour(k);
+                area->setColor(colour);
+                area->setBorderColor(colour.darker(150));
                 drawn = area;
             } else {
                 line->setName(name);

@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QToolBar>
@@ -18,6 +16,7 @@
 #include "charts/chartkeys.h"
 #include "charts/window/chartview.h"
 #include "platform/dialogs.h"
+#include "platform/printer.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
 #include "ui/widgets.h"
@@ -28,13 +27,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
-
-// Printer settings kept while the program runs, so "Print Setup..." serves the next "Print".
-QPrinter& ChartPrinter()
-{
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
-}
 
 } // namespace
 
@@ -308,21 +300,20 @@ void frmgraphs::GBar_ToolClick(const QString& name)
         Menu->setVisible(cw.ChartToolBar != -1);
         GBar->setVisible(cw.ChartToolBar != 0);
     } else if (name == QStringLiteral("Print")) {
-        QPrintDialog dialog(&ChartPrinter(), this);
-        if (dialog.exec() == QDialog::Accepted) {
+        // The program's printer: "Print Setup..." of any window serves this print.
+        if (ChoosePrinter(this, QStringLiteral("Chart - %1").arg(Q(VTC->spec().title).trimmed()))) {
             ChartSpec printed = VTC->spec();
             SetPrintLook(printed);
             ChartView paper;
             paper.resize(1600, 1000);
             paper.draw(printed);
-            paper.print(ChartPrinter());
+            paper.print(ProgramPrinter());
         }
         DrawChart();
     } else if (name == QStringLiteral("Exit")) {
         close();
     } else if (name == QStringLiteral("printsetup")) {
-        QPageSetupDialog dialog(&ChartPrinter(), this);
-        dialog.exec();
+        SetUpPage(this);
     } else if (name == QStringLiteral("SavePicture")) {
         SavePicture();
     } else if (name == QStringLiteral("CopyPicture")) {

@@ -97,7 +97,7 @@ bool WritePdf(const ReportDocument& doc, const QString& path)
     QPdfWriter writer(path);
     writer.setResolution(600);
     writer.setPageSize(QPageSize(QPageSize::Letter));
-    writer.setTitle(QString::fromStdString(doc.documentName()));
+    writer.setTitle(QString::fromStdString(doc.title()));
     return PaintDocument(writer, doc);
 }
 

@@ -1,23 +1,24 @@
 #include "reports/window/ppv.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTime>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/browser.h"
 #include "platform/dialogs.h"
+#include "platform/printer.h"
 #include "reports/window/paint.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
@@ -36,34 +37,104 @@ QString ColourCss(uint32_t c)
     return QString("rgb(%1,%2,%3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF);
 }
 
-bool PrintOnSystemPrinter(const ReportDocument& doc, QPrinter& printer, QString* why)
+// The job documents join while it is open.
+PrintJob* g_openJob = nullptr;
+
+PageSetup PageSetupOf(const QPrinter& printer)
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        if (why)
-            *why = QStringLiteral("No printer is installed.");
-        return false;
+    PageSetup s;
+    QPageLayout layout = printer.pageLayout();
+    s.orientation = layout.orientation() == QPageLayout::Landscape ? 1 : 0;
+    layout.setOrientation(QPageLayout::Portrait);
+    const QSizeF points = layout.fullRect(QPageLayout::Point).size();
+    if (points.width() > 0 && points.height() > 0) {
+        s.paperWidth = static_cast<int>(points.width() * 20 + 0.5);
+        s.paperHeight = static_cast<int>(points.height() * 20 + 0.5);
     }
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setDocName(QString::fromStdString(doc.documentName()));
-    printer.setFullPage(true);
-    if (!PaintDocument(printer, doc)) {
-        if (why)
-            *why = QStringLiteral("The report could not be sent to the printer.");
-        return false;
-    }
-    return true;
+    const int dpi = printer.resolution();
+    if (dpi > 0)
+        s.twipsPerDotX = s.twipsPerDotY = 1440.0 / dpi;
+    return s;
 }
 
 } // namespace
 
-bool PrintDocumentNow(const ReportDocument& doc, QString* why)
+PageSetup ProgramPageSetup() { return PageSetupOf(ProgramPrinter()); }
+
+PrintJob* PrintJob::Open() { return g_openJob; }
+
+PrintJob::PrintJob(QWidget* owner, const QString& title) : outer_(g_openJob)
+{
+    g_openJob = this;
+    if (outer_)
+        accepted_ = outer_->accepted_; // a job inside an open one is part of it
+    else if (ppv::DefaultPrinterSink())
+        accepted_ = viaSink_ = true;
+    else
+        accepted_ = ChoosePrinter(owner, title);
+}
+
+PrintJob::~PrintJob()
+{
+    if (painter_) {
+        painter_->end();
+        ProgramPrinter().setFullPage(savedFullPage_);
+        ProgramPrinter().setPageLayout(savedLayout_);
+    }
+    g_openJob = outer_;
+}
+
+bool PrintJob::add(const ReportDocument& doc, QString* why)
+{
+    if (!accepted_)
+        return false;
+    if (outer_)
+        return outer_->add(doc, why);
+    bool ok = true;
+    if (viaSink_) {
+        ok = ppv::DefaultPrinterSink()(doc, why);
+    } else if (failed_) {
+        ok = false;
+    } else if (!doc.pages().empty()) {
+        QPrinter& printer = ProgramPrinter();
+        const auto orientation = doc.orientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+        if (!painter_) {
+            savedLayout_ = printer.pageLayout();
+            savedFullPage_ = printer.fullPage();
+            printer.setFullPage(true);
+            printer.setPageOrientation(orientation);
+            printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            painter_ = std::make_unique<QPainter>();
+            if (!painter_->begin(&printer)) {
+                painter_.reset();
+                failed_ = true;
+                ok = false;
+            }
+        } else {
+            printer.setPageOrientation(orientation);
+            printer.newPage();
+        }
+        for (size_t i = 0; ok && i < doc.pages().size(); ++i) {
+            if (i > 0)
+                printer.newPage();
+            PaintPage(*painter_, doc.pages()[i], printer.logicalDpiX(), printer.logicalDpiY());
+        }
+    }
+    if (ok)
+        ++documents_;
+    else if (why && why->isEmpty())
+        *why = QStringLiteral("The report could not be sent to the printer.");
+    return ok;
+}
+
+bool PrintDocumentNow(const ReportDocument& doc, QString* why, QWidget* owner)
 {
     if (const ppv::PrinterSink& sink = ppv::DefaultPrinterSink())
         return sink(doc, why);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(doc.orientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    return PrintOnSystemPrinter(doc, printer, why);
+    if (PrintJob* job = PrintJob::Open())
+        return job->add(doc, why);
+    PrintJob job(owner, QString::fromStdString(doc.title()));
+    return job.accepted() && job.add(doc, why);
 }
 
 QString PageCounterText(int shown, int inView, int count)
@@ -86,11 +157,7 @@ ppv::PrinterSink& ppv::DefaultPrinterSink()
 
 ppv::SetupDialog& ppv::DefaultSetupDialog()
 {
-    static SetupDialog dialog = [](QPrinter& printer, QWidget* owner) {
-        QPrintDialog d(&printer, owner);
-        d.setWindowTitle(QStringLiteral("Print Setup"));
-        return d.exec() == QDialog::Accepted;
-    };
+    static SetupDialog dialog = [](QPrinter& printer, QWidget* owner) { return Dialogs().pageSetup(owner, printer); };
     return dialog;
 }
 
@@ -101,7 +168,8 @@ ppv::ppv(int16_t kind, bool preview, ReportProcedure draw, QWidget* parent)
 {
     setObjectName("ppv");
     setWindowTitle(QStringLiteral("Print Preview"));
-    printer_->setPageSize(QPageSize(QPageSize::Letter));
+    // The preview shows the paper the program's printer is set up for.
+    printer_->setPageLayout(ProgramPrinter().pageLayout());
     printer_->setFullPage(true);
 
     auto* outer = new QHBoxLayout(this);
@@ -206,21 +274,7 @@ ppv::ppv(int16_t kind, bool preview, ReportProcedure draw, QWidget* parent)
 
 ppv::~ppv() = default;
 
-PageSetup ppv::SetupOf() const
-{
-    PageSetup s;
-    QPageLayout layout = printer_->pageLayout();
-    layout.setOrientation(QPageLayout::Portrait);
-    const QSizeF points = layout.fullRect(QPageLayout::Point).size();
-    if (points.width() > 0 && points.height() > 0) {
-        s.paperWidth = static_cast<int>(points.width() * 20 + 0.5);
-        s.paperHeight = static_cast<int>(points.height() * 20 + 0.5);
-    }
-    const int dpi = printer_->resolution();
-    if (dpi > 0)
-        s.twipsPerDotX = s.twipsPerDotY = 1440.0 / dpi;
-    return s;
-}
+PageSetup ppv::SetupOf() const { return ProgramPageSetup(); }
 
 void ppv::Draw(bool forPrinter)
 {
@@ -257,7 +311,7 @@ void ppv::PrintReportNow()
         PagesChanged();
     } else {
         QString why;
-        const bool ok = sink_ ? sink_(doc_, &why) : PrintOnSystemPrinter(doc_, *printer_, &why);
+        const bool ok = sink_ ? sink_(doc_, &why) : PrintDocumentNow(doc_, &why, parentWidget());
         if (ok)
             ++printed_;
         else if (!why.isEmpty())
@@ -360,8 +414,9 @@ void ppv::cmdNext_Click()
 
 void ppv::cmdPrinterSetup_Click()
 {
-    if (setupDialog_)
-        setupDialog_(*printer_, this);
+    // The set-up is the program printer's, so it serves the next print of every window too.
+    if (setupDialog_ && setupDialog_(ProgramPrinter(), this))
+        printer_->setPageLayout(ProgramPrinter().pageLayout());
     PrintReportNow();
 }
 
@@ -373,7 +428,7 @@ void ppv::cmdPrint_Click()
     ReportDocument shown = doc_;
     Draw(true);
     QString why;
-    const bool ok = sink_ ? sink_(doc_, &why) : PrintOnSystemPrinter(doc_, *printer_, &why);
+    const bool ok = sink_ ? sink_(doc_, &why) : PrintDocumentNow(doc_, &why, this);
     if (ok)
         ++printed_;
     doc_ = std::move(shown); // back to the preview's document
@@ -388,7 +443,8 @@ void ppv::cmdPrint_Click()
 
 void ppv::cmdPDF_Click()
 {
-    const std::string name = doc_.documentName().empty() ? "Report" : doc_.documentName();
+    std::string name = doc_.title().empty() ? "Report" : doc_.title();
+    std::replace(name.begin(), name.end(), '/', '-');
     const QString path = Dialogs().saveFileName(this, QStringLiteral("Save as PDF"),
                                                 QString::fromStdString((State().DataFolder / (name + ".pdf")).string()),
                                                 QStringLiteral("PDF files (*.pdf)"));

@@ -4,6 +4,7 @@
 // HTML copy. In direct mode the document goes to the printer while the window loads and the
 // window is never shown.
 #include <QDialog>
+#include <QPageLayout>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QPainter;
 class QPrintPreviewWidget;
 class QPrinter;
 class QPushButton;
@@ -104,9 +106,46 @@ private:
 // away without showing a window (direct mode, `preview` false).
 void ShowPrintPreview(QWidget* parent, int16_t kind, bool preview, ReportProcedure draw);
 
-// Sends a finished document straight to the printer (the sink tests set, else the system's
-// printer, its orientation the document's); false with the reason in `why` when nothing printed.
-bool PrintDocumentNow(const ReportDocument& doc, QString* why);
+// The paper the program's printer is set up for, as the report layout takes it.
+PageSetup ProgramPageSetup();
+
+// One print of one or more documents. The print dialog (which offers a PDF file, the only choice
+// where no printer is installed) is asked once, when the job opens; every document added goes
+// onto the printer or file chosen there, each from a new page, and the job ends (the file is
+// written, the printer starts) when it closes. While a job is open every document the program
+// prints joins it, so a report printed section by section is one print and one PDF file.
+class PrintJob {
+public:
+    PrintJob(QWidget* owner, const QString& title);
+    ~PrintJob();
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    // False when the user cancelled the print dialog: nothing is printed.
+    bool accepted() const { return accepted_; }
+    // Adds a document; false with the reason in `why` when it could not be printed.
+    bool add(const ReportDocument& doc, QString* why);
+    int documents() const { return documents_; }
+    // The job documents join, or null.
+    static PrintJob* Open();
+
+private:
+    PrintJob* outer_;
+    std::unique_ptr<QPainter> painter_;
+    bool accepted_ = false;
+    bool viaSink_ = false;
+    bool failed_ = false;
+    int documents_ = 0;
+    // The program printer's set-up before the job, back when it ends (the job prints on the
+    // whole paper, each document in its own orientation).
+    QPageLayout savedLayout_;
+    bool savedFullPage_ = false;
+};
+
+// Prints a finished document: to the sink tests set, else into the open print job, else as a
+// print of its own through the print dialog over `owner`. False when nothing printed: with the
+// reason in `why`, or with `why` left empty when the user cancelled.
+bool PrintDocumentNow(const ReportDocument& doc, QString* why, QWidget* owner = nullptr);
 
 // The date line under the page header: the long date, ", ", the time in hours and minutes with
 // the AM/PM mark.

@@ -1,7 +1,6 @@
 #include "sheet/window/chartbuild.h"
 
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -9,6 +8,8 @@
 #include <QValueAxis>
 
 #include <algorithm>
+
+#include "ui/chartaxis.h"
 
 namespace kel {
 
@@ -30,7 +31,7 @@ QString LabelFormat(const std::string& picture)
 
 } // namespace
 
-QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, const QFont& base)
+QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, const QFont& base, int widthPx)
 {
     auto* chart = new QChart;
     const sheet::ChartData& d = data;
@@ -54,6 +55,9 @@ QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, c
         chart->setPlotAreaBackgroundBrush(Q(*l.plotBaseColour));
         chart->setPlotAreaBackgroundVisible(true);
     }
+    QFont labelFont = base;
+    labelFont.setPointSize(l.axisLabelFontSize);
+    labelFont.setBold(l.axisLabelsBold);
     const bool percent = d.yFormat == "0.0%";
     const double scale = percent ? 100 : 1;
     QStringList categories;
@@ -79,18 +83,14 @@ QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, c
             bars->append(set);
         }
         chart->addSeries(bars);
-        auto* cat = new QBarCategoryAxis;
-        cat->append(categories);
-        x = cat;
+        x = ReadableRowAxis(categories, labelFont, false, true, widthPx);
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
         bars->attachAxis(x);
         bars->attachAxis(y);
     } else {
         if (categories.size() == points && points > 0 && points <= 120) {
-            auto* cat = new QBarCategoryAxis;
-            cat->append(categories);
-            x = cat;
+            x = ReadableRowAxis(categories, labelFont, false, false, widthPx);
         } else {
             auto* v = new QValueAxis;
             v->setRange(0, std::max(1, points - 1));
@@ -117,10 +117,7 @@ QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, c
         }
     }
     for (QAbstractAxis* a : {x, static_cast<QAbstractAxis*>(y)}) {
-        QFont lf = base;
-        lf.setPointSize(l.axisLabelFontSize);
-        lf.setBold(l.axisLabelsBold);
-        a->setLabelsFont(lf);
+        a->setLabelsFont(labelFont);
         a->setLabelsBrush(Q(l.axisTextColour));
         a->setLabelsVisible(d.axisScalesShown);
         QFont atf = base;

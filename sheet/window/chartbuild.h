@@ -10,7 +10,7 @@ class QChart;
 namespace kel {
 
 // A new chart (the caller owns it) of `data` in `look`; `base` is the font the chart's texts
-// start from.
-QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, const QFont& base);
+// start from, `widthPx` the width it is drawn at (the row labels are spaced to fit it).
+QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, const QFont& base, int widthPx);
 
 } // namespace kel

@@ -16,8 +16,6 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPainter>
 #include <QToolBar>
@@ -27,6 +25,7 @@
 
 #include "base/recordfile.h"
 #include "platform/dialogs.h"
+#include "platform/printer.h"
 #include "sheet/sheetstate.h"
 #include "sheet/window/chartbuild.h"
 #include "sheet/worksheet.h"
@@ -239,18 +238,15 @@ void DiDoraz::ToolClick(const std::string& key)
     } else if (key == "open" || key == "Save") {
         OpenOrSave(key == "Save");
     } else if (key == "printsetup") {
-        QPrinter printer;
-        QPageSetupDialog dlg(&printer, this);
-        dlg.exec();
+        SetUpPage(this);
     } else if (key == "Print") {
         if (st_.SpreadOpen != -1) {
             ShowMessage(kPrintRefused, this);
             return;
         }
-        QPrinter printer;
-        QPrintDialog dlg(&printer, this);
-        if (dlg.exec() == QDialog::Accepted) {
-            QPainter p(&printer);
+        // The program's printer, through the print dialog (a PDF file where no printer is installed).
+        if (ChoosePrinter(this, QStringLiteral("Chart - %1").arg(QString::fromStdString(data_.title).trimmed()))) {
+            QPainter p(&ProgramPrinter());
             VTC->render(&p);
         }
     } else if (key == "Help") {
@@ -288,7 +284,7 @@ void DiDoraz::OpenOrSave(bool save)
 
 void DiDoraz::Draw()
 {
-    QChart* chart = BuildChart(data_, look_, font());
+    QChart* chart = BuildChart(data_, look_, font(), VTC->width());
     const sheet::ChartData& d = data_;
     footnote->setText(QString::fromStdString(d.footnote));
     footnote->setVisible(!d.footnote.empty());

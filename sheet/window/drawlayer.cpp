@@ -676,7 +676,7 @@ void DrawLayer::paintChart(QPainter& p, const DrawObject& o, const QRectF& r, bo
     // chart or its size changes, on paper drawn afresh at three times the detail.
     auto picture = [&](qreal ratio) {
         QGraphicsScene scene;
-        QChart* chart = BuildChart(*data, sheet::DefaultLook(State().UserSettings.ChartFlat(), size.width(), State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15), font());
+        QChart* chart = BuildChart(*data, sheet::DefaultLook(State().UserSettings.ChartFlat(), size.width(), State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15), font(), size.width());
         scene.addItem(chart);
         chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
         QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);

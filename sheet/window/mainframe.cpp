@@ -1876,7 +1876,7 @@ void MainFrame::FilePrint(bool showDialog)
     // Without the dialog the sheet goes to the default printer; with none installed the dialog
     // offers a PDF file instead.
     if (showDialog || QPrinterInfo::defaultPrinter().isNull()) {
-        if (!Dialogs().choosePrinter(this, printer))
+        if (!Dialogs().print(this, printer))
             return;
     }
     PaintSheet(printer);

@@ -98,11 +98,11 @@ void HtmlReport::Block(const TableModel& t, int shownType, bool filter, bool sum
     }
 }
 
-void HtmlReport::Table(const TableSectionData& s, bool descriptionBreak)
+void HtmlReport::Table(const TableSectionData& s, bool withDescription)
 {
-    out_ += kHeadingStart + HtmlEscape(s.title) + kHeadingEnd + lb_ + HtmlEscape(s.description);
-    if (descriptionBreak)
-        out_ += lb_ + lb_;
+    out_ += kHeadingStart + HtmlEscape(s.title) + kHeadingEnd + lb_;
+    if (withDescription)
+        out_ += HtmlEscape(s.description) + lb_ + lb_;
     out_ += kTableStart + lb_;
     if (s.tableType != 0) {
         Block(s.main, s.shownType, true, false);

@@ -27,9 +27,9 @@ public:
     void Head(const std::string& configTitle, const std::string& dateAndTime);
     // The configuration table and the rules.
     void Configuration(const std::vector<ConfigRow>& rows, const std::vector<RuleItem>& rules);
-    // A table section; `descriptionBreak` (the report option "Include descriptions before
-    // tables") adds two line breaks after the description.
-    void Table(const TableSectionData& section, bool descriptionBreak);
+    // A table section; the description, followed by two line breaks, only with
+    // `withDescription` (the report option "Include descriptions before tables").
+    void Table(const TableSectionData& section, bool withDescription);
 
     // The markup so far (UTF-8).
     const std::string& text() const { return out_; }

@@ -205,8 +205,10 @@ void StatsGrid::syncPanes()
             p->setColumnHidden(c, isColumnHidden(c));
             p->setColumnWidth(c, columnWidth(c));
         }
-        for (int r = 0; r < t.rows(); ++r)
+        for (int r = 0; r < t.rows(); ++r) {
+            p->setRowHidden(r, isRowHidden(r));
             p->setRowHeight(r, rowHeight(r));
+        }
         for (const CellSpan& s : spans)
             p->setSpan(s.row, s.col, s.rows, s.cols);
     }
@@ -284,9 +286,11 @@ void StatsGrid::showTable(TableModel table, int twipsPerPixel)
         else if (w > 0)
             setColumnWidth(c, toPixels(w, twipsPerPixel));
     }
-    for (int r = 0; r < t.rows(); ++r)
+    for (int r = 0; r < t.rows(); ++r) {
+        setRowHidden(r, t.rowHidden(r));
         if (t.rowHeight(r) > 0)
             setRowHeight(r, toPixels(t.rowHeight(r), twipsPerPixel));
+    }
     for (const CellSpan& s : t.mergedSpans())
         setSpan(s.row, s.col, s.rows, s.cols);
     syncPanes();

@@ -32,6 +32,7 @@
 #include "base/vbnum.h"
 #include "platform/browser.h"
 #include "platform/enginelib.h"
+#include "platform/printer.h"
 #include "run/rundriver.h"
 #include "stats/summary.h"
 #include "stats/widgets/statsgridmodel.h"
@@ -361,7 +362,7 @@ void frmsimout::RefreshToolAvailability()
         {"Charts", bool(hooks_.frmgraphs)},       {"View Log", bool(hooks_.frmKLog)},
         {"Calculator", bool(hooks_.frmDS16)},     {"Parameters", bool(hooks_.frmParm)},
         {"RaVavuvo", bool(hooks_.MainFrame)},     {"Reports", true},
-        {"Link", bool(hooks_.sheet)},             {"printsetup", false},
+        {"Link", bool(hooks_.sheet)},             {"printsetup", true},
         {"Print2", true},                         {"WWW", true},
         {"Post-It", true},                        {"MS Word", true},
     };
@@ -372,8 +373,6 @@ void frmsimout::RefreshToolAvailability()
     if (!hooks_.sheet)
         for (QAction* a : Tools(QStringLiteral("Link")))
             a->setToolTip(QStringLiteral("The spreadsheet window is not available yet."));
-    for (QAction* a : Tools(QStringLiteral("printsetup")))
-        a->setToolTip(QStringLiteral("Page set-up is in the print preview window."));
     const bool detailed = State().SimParam.MassData() == -1;
     for (const auto& [name, a] : tools_) {
         if (ClassifyTool(S(name)) != ToolKind::Table || a->menu())
@@ -1114,6 +1113,8 @@ void frmsimout::OBar_ToolClick(const QString& qname)
         reports_->ShowReportOptions();
     } else if (name == "Exit2") {
         reports_->cmdExit2_Click();
+    } else if (name == "printsetup") {
+        SetUpPage(this); // the next print uses it
     } else if (name == "Print2") {
         reports_->cmdprint_Click(false);
     } else if (name == "WWW" || name == "Post-It" || name == "MS Word") {

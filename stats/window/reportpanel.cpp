@@ -17,9 +17,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "base/text1252.h"
 #include "platform/dialogs.h"
+#include "reports/window/ppv.h"
 #include "state/programstate.h"
 #include "stats/report/documentreport.h"
 #include "stats/report/htmlreport.h"
@@ -378,6 +380,14 @@ void ReportPanel::cmdprint_Click(bool preview)
     if (std::string refusal = CheckReportRequest(request); !refusal.empty()) {
         Message(refusal);
         return;
+    }
+    // Every section goes into one print: the print dialog is asked once, and a PDF file holds
+    // the whole report.
+    std::optional<rep::PrintJob> job;
+    if (!preview) {
+        job.emplace(&w_, QStringLiteral("Simulation Report - %1").arg(QString::fromStdString(Trim(State().SimSetup.ConfigName()))));
+        if (!job->accepted())
+            return;
     }
     const setup::SetupModel* pages = Entries().SetupPages ? Entries().SetupPages() : nullptr;
     const int fontSize = optfont->isChecked() ? 8 : 10;

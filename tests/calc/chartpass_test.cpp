@@ -43,6 +43,16 @@ struct Host : ChartPassHost {
         }
         return RunCalculator(code, rows).answerReady;
     }
+    std::vector<std::string> runAs; // the tools RunAs ran as
+    bool RunAs(int code, const std::string& tool) override
+    {
+        runAs.push_back(tool);
+        const std::string kept = rows.currentTool;
+        rows.currentTool = tool;
+        const bool ok = Run(code);
+        rows.currentTool = kept;
+        return ok;
+    }
     void ShowProgress(double v) override
     {
         progress = v;
@@ -76,8 +86,9 @@ struct ChartPassTest : ::testing::Test {
 
 TEST_F(ChartPassTest, RiskChartsFollowTheFormulas)
 {
-    // Every point of the goal chart is the time-limited goal probability at that goal, as the
-    // answer row shows it (two decimals of a percentage).
+    // Every point of the goal chart is the risk the chart names: the time-limited chance of losing
+    // the bankroll before the goal at that goal, as the answer row shows it (two decimals of a
+    // percentage); the calculator on view stays the goal probability.
     ASSERT_TRUE(Run("Goal/Risk"));
     EXPECT_EQ(host.shown, 1);
     EXPECT_EQ(host.modeWhileShown, -1);
@@ -87,11 +98,14 @@ TEST_F(ChartPassTest, RiskChartsFollowTheFormulas)
     EXPECT_EQ(h.ChartYName, "Risk");
     const Diffusion d{2.15, 27.79 * 27.79};
     for (int i = 0; i < 19; ++i) {
-        const double want = GoalProbabilityWithin(d, 1000, h.ChartData2[static_cast<size_t>(i)], 500).p;
+        const double want = RuinProbabilityWithin(d, 1000, h.ChartData2[static_cast<size_t>(i)], 500).p;
         EXPECT_NEAR(h.Data(i, 0), want, 0.00005 + 1e-6) << "point " << i;
         EXPECT_EQ(h.ChartData2[static_cast<size_t>(i)], std::trunc(h.ChartData2[static_cast<size_t>(i)]));
     }
     EXPECT_LT(h.ChartData2[0], h.ChartData2[18]);
+    EXPECT_GT(h.Data(18, 0), h.Data(0, 0)); // a farther goal leaves more time to be ruined
+    EXPECT_EQ(host.runAs, std::vector<std::string>(19, "N1"));
+    EXPECT_EQ(host.rows.currentTool, "Risk");
     EXPECT_EQ(host.progress, 95);
 
     // The hands charts take the hands answer of each point.
@@ -166,7 +180,7 @@ TEST_F(ChartPassTest, FamilyRunsTenBankrollsAndOneChart)
     for (int s : {0, 4, 9}) {
         const double bankroll = 1200 - 100 * s;
         for (int i : {0, 9, 18}) {
-            const double want = GoalProbabilityWithin(d, bankroll, h.ChartData2[static_cast<size_t>(i)], 500).p;
+            const double want = RuinProbabilityWithin(d, bankroll, h.ChartData2[static_cast<size_t>(i)], 500).p;
             EXPECT_NEAR(h.Data(i, s), want, 0.00006) << "series " << s << " point " << i;
         }
     }

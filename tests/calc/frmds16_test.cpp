@@ -4,6 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLineSeries>
+#include <QAreaSeries>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -15,6 +21,7 @@
 #include <QTest>
 
 #include "calc/frmds16.h"
+#include "sheet/window/didoraz.h"
 #include "platform/dialogs.h"
 #include "state/entries.h"
 #include "state/programstate.h"
@@ -194,6 +201,38 @@ TEST_F(CalcWindow, ChartToolsNeedTheirCalculatorAndTheChartPass)
     // "Help" becomes the current tool, so a chart after it is refused.
     w->ToolClick("Help");
     EXPECT_EQ(frmDS16::Fields().CurrentTool, "Help");
+}
+
+// The "Bankroll/Risk" chart in the chart window at its default size: it plots the risk of ruin
+// (less with a larger bankroll) and every tick label it draws can be read whole.
+TEST_F(CalcWindow, BankrollRiskChartPlotsTheRiskWithReadableLabels)
+{
+    auto w = Open();
+    w->ToolClick("Risk");
+    std::vector<std::string> texts;
+    std::vector<double> risks;
+    w->ChartPass("Bankroll/Risk", [&] {
+        DiDoraz chart(State(), {});
+        chart.show();
+        QApplication::processEvents();
+        chart.VTC->grab();
+        for (QGraphicsItem* item : chart.VTC->chart()->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible())
+                texts.push_back(t->toPlainText().toStdString());
+        for (int i = 0; i < 19; ++i)
+            risks.push_back(State().Chart.Data(i, 0));
+    });
+    ASSERT_EQ(risks.size(), 19u);
+    EXPECT_GT(risks.front(), risks.back());
+    EXPECT_GT(risks.front(), 0.5); // no bankroll at all: ruin is almost certain
+    EXPECT_GT(texts.size(), 8u);
+    for (const std::string& t : texts) {
+        if (t.empty())
+            continue; // the chart's own placeholders
+        EXPECT_EQ(t.find("..."), std::string::npos) << t;
+        EXPECT_NE(t.find_first_not_of(" :"), std::string::npos) << "[" << t << "]";
+    }
+    EXPECT_EQ(frmDS16::Fields().CurrentTool, "Risk");
 }
 
 TEST_F(CalcWindow, ChartToolsWithoutTheChartsRefuseWithAMessage)

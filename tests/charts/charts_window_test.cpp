@@ -7,9 +7,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QAreaSeries>
+#include <QChart>
+#include <QLineSeries>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QFile>
 #include <QImage>
+#include <QPieSeries>
+#include <QPieSlice>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -18,6 +28,7 @@
 #include "charts/window/frmklog.h"
 #include "charts/logchart.h"
 #include "charts/chartkeys.h"
+#include "platform/printer.h"
 #include <QTableWidget>
 #include <QLineEdit>
 #include <algorithm>
@@ -185,6 +196,86 @@ namespace {
 
 class LogViewer : public ChartsWindow {};
 
+// With no printer installed, "Print" goes through the print dialog to the PDF file chosen there,
+// on the paper "Print Setup..." set up.
+TEST_F(ChartsWindow, PrintWritesThePdfChosenInThePrintDialog)
+{
+    frmgraphs w(State());
+    w.show();
+    dialogs.pageOrientation = QPageLayout::Landscape;
+    w.GBar_ToolClick("printsetup");
+    EXPECT_EQ(dialogs.pageSetups, 1);
+    const QString pdf = QString::fromStdString((dir / "chart.pdf").string());
+    dialogs.printPdf = pdf;
+    w.GBar_ToolClick("Print");
+    ASSERT_EQ(dialogs.printTitles.size(), 1u);
+    EXPECT_EQ(dialogs.printTitles[0], "Chart - Plus Counts vs. Minus Counts");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    EXPECT_TRUE(data.startsWith("%PDF"));
+    EXPECT_TRUE(data.contains("/MediaBox [0 0 792.000000 612.000000]"));
+    EXPECT_TRUE(dialogs.messages.empty());
+    ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
+}
+
+// The texts a chart view draws as text items once laid out at its size: axis labels, titles,
+// legend entries.
+std::vector<std::string> DrawnTexts(ChartView& view)
+{
+    QApplication::processEvents();
+    view.grab(); // lays the chart out and paints it at the view's size
+    std::vector<std::string> out;
+    for (QGraphicsItem* item : view.chart()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible())
+            out.push_back(t->toPlainText().toStdString());
+    return out;
+}
+
+// A label no one can read: blank, a lone ":" or cut short with an ellipsis. (Text items without
+// any text are the chart's own placeholders: an axis without a title, the start of a category
+// axis.)
+bool Unreadable(const std::string& t)
+{
+    if (t.empty())
+        return false;
+    const size_t last = t.find_last_not_of(' ');
+    return last == std::string::npos || t.substr(0, last + 1) == ":" || t.find("\u2026") != std::string::npos ||
+           t.find("...") != std::string::npos;
+}
+
+// Every chart of the charts window, drawn offscreen at the window's default size: every label it
+// draws can be read, and every series of a chart is on view.
+TEST_F(ChartsWindow, EveryChartsLabelsCanBeReadAtTheDefaultSize)
+{
+    frmgraphs w(State());
+    w.show();
+    for (const ChartKeyTool& t : ChartKeyTools()) {
+        if (t.hidden)
+            continue;
+        SCOPED_TRACE(t.name);
+        w.GBar_ToolClick(QString::fromLatin1(t.name));
+        const std::vector<std::string> texts = DrawnTexts(*w.chart());
+        for (const std::string& text : texts)
+            EXPECT_FALSE(Unreadable(text)) << "[" << text << "]";
+        // No two areas lie over each other, hiding one behind the other (the streak charts' "Won"
+        // and "Lost"): every series of the chart is in view.
+        int loose = 0;
+        for (QAbstractSeries* series : w.chart()->chart()->series())
+            if (auto* area = qobject_cast<QAreaSeries*>(series); area && !area->lowerSeries())
+                ++loose;
+        EXPECT_LE(loose, 1);
+        // Doughnut slices: every slice of the outer ring shows its label whole.
+        for (QAbstractSeries* series : w.chart()->chart()->series())
+            if (auto* pie = qobject_cast<QPieSeries*>(series); pie && pie == w.chart()->chart()->series().back())
+                for (QPieSlice* slice : pie->slices()) {
+                    const std::string label = slice->label().toStdString();
+                    EXPECT_TRUE(slice->isLabelVisible()) << label;
+                    EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+                }
+    }
+}
+
 // Every chart tool draws the real run: a chart with rows puts series on screen (the flat look
 // changes chart types of the surfaces only, so it is drawn for those).
 TEST_F(ChartsWindow, EveryChartOfARealRunIsDrawn)
@@ -259,6 +350,22 @@ TEST_F(LogViewer, ChartsTheLogOfARealRun)
     EXPECT_FALSE(w.DrawLogChart());
     EXPECT_EQ(dialogs.last(), "Block size and block number must be whole numbers of at least 1.");
     EXPECT_EQ(w.rows().size(), 80u);
+}
+
+// The win/loss log's two charts at the window's default size: every tick label whole.
+TEST_F(LogViewer, LabelsCanBeReadAtTheDefaultSize)
+{
+    const RealRun& run = SampleRun();
+    std::ofstream(dir / "KLog.ZR", std::ios::binary).write(run.log.data(), static_cast<std::streamsize>(run.log.size()));
+    frmKLog w(State());
+    w.show();
+    ASSERT_TRUE(w.DrawLogChart());
+    for (ChartView* view : {w.VTC, w.Overview}) {
+        const std::vector<std::string> texts = DrawnTexts(*view);
+        EXPECT_GT(texts.size(), 5u);
+        for (const std::string& text : texts)
+            EXPECT_FALSE(Unreadable(text)) << view->objectName().toStdString() << " [" << text << "]";
+    }
 }
 
 TEST_F(LogViewer, NoLogIsReportedAndNotCreated)

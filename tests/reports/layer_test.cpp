@@ -1,6 +1,9 @@
 // The recording print layer: table strings, pagination, wrapping and the shared report steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "reports/document.h"
 #include "reports/printlayer.h"
 
@@ -143,6 +146,56 @@ TEST(PrintLayer, AHeadingIsNotLeftAloneAtThePageBottom)
     EXPECT_EQ(doc.pageCount(), 2);
     EXPECT_TRUE(Texts(doc.pages()[0]).empty());
     EXPECT_EQ(Texts(doc.pages()[1]), (std::vector<std::string>{"A", "B", "1", "2"}));
+}
+
+// A bold heading paragraph (with the empty lines after it) never ends a page: when the table,
+// paragraph or further heading line under it starts a new page, the heading moves there too.
+// Body text ends the heading, and a heading already at the top of its page stays.
+TEST(PrintLayer, AHeadingParagraphMovesToThePageOfWhatFollowsIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ReportDocument&)> after; // what follows the heading
+    } cases[] = {
+        {"a table", [](ReportDocument& d) { d.table("^2000|^2000;A|B;1|2;3|4;5|6;"); }},
+        {"body text", [](ReportDocument& d) { d.setBold(false); d.paragraph("Body"); }},
+        {"a two-line heading", [](ReportDocument& d) { d.paragraph("Second heading line"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportDocument doc;
+        doc.startDoc();
+        doc.setFontSize(10);
+        // Fill the page until a 16-point line and an empty 10-point line fit, and nothing more.
+        const int room16 = 16 * 24, room10 = 10 * 24;
+        while (doc.currentY() + room16 + 2 * room10 <= doc.pageHeight() - doc.marginBottom())
+            doc.paragraph("Filler");
+        doc.setBold(true);
+        doc.setFontSize(16);
+        doc.paragraph("Heading");
+        doc.setFontSize(10);
+        doc.paragraph("");
+        c.after(doc);
+        doc.endDoc();
+        ASSERT_EQ(doc.pageCount(), 2);
+        const std::vector<std::string> first = Texts(doc.pages()[0]), second = Texts(doc.pages()[1]);
+        EXPECT_EQ(std::count(first.begin(), first.end(), "Heading"), 0);
+        ASSERT_FALSE(second.empty());
+        EXPECT_EQ(second[0], "Heading");
+        EXPECT_NE(std::find(first.begin(), first.end(), "Filler"), first.end());
+        ExpectInsideBody(doc);
+    }
+
+    // Body text after a heading ends it: a later page break leaves the heading where it is.
+    ReportDocument doc;
+    doc.startDoc();
+    doc.setBold(true);
+    doc.paragraph("Top heading");
+    doc.setBold(false);
+    for (int i = 0; i < 200; ++i)
+        doc.paragraph("Line " + std::to_string(i));
+    ASSERT_GT(doc.pageCount(), 1);
+    EXPECT_EQ(Texts(doc.pages()[0])[0], "Top heading");
 }
 
 TEST(PrintLayer, LongCellTextWrapsInsideItsColumnAndAcrossPages)

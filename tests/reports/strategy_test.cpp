@@ -145,6 +145,23 @@ TEST(StrategyReport, PdfHasTheDocumentsPages)
     ASSERT_TRUE(WritePdf(doc, path));
     EXPECT_EQ(PdfPages(path), doc.pageCount());
     EXPECT_GE(doc.pageCount(), 2);
+    // The document carries its own title (the print job's, the PDF's), not the document name.
+    EXPECT_EQ(doc.title(), "Strategy Tables - " + view.strategyName());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray title("\xFE\xFF", 2);
+    for (char c : doc.title())
+        title.append('\0').append(c);
+    EXPECT_TRUE(f.readAll().contains(title));
+    // No heading is the last line of a page: every page's last body line is not a table title.
+    for (const Page& p : doc.pages()) {
+        const DrawOp* last = nullptr;
+        for (const DrawOp& o : p.ops)
+            if (o.kind == DrawOp::Text && o.r.y < p.height - 770 && o.r.y > 900 && (!last || o.r.y >= last->r.y))
+                last = &o;
+        ASSERT_NE(last, nullptr);
+        EXPECT_FALSE(last->font.bold && last->font.points == 16) << last->text;
+    }
 }
 
 TEST(IndexReport, RecordsThroughTheLayer)

@@ -181,6 +181,19 @@ TEST(VantorReports, BookTablePrintsTheGridUnderTheRules)
     EXPECT_EQ(t.rows[2][9], "PA Opt. (1-8)");
     EXPECT_EQ(t.rows[2][24], "12.5");
 
+    // Rows and columns hidden on screen (size 0) are not printed.
+    ga.setText(0, 0, "4.5/6 S17 DAS");
+    ga.setRowHeight(0, 0);
+    ga.setColWidth(3, 0);
+    ReportDocument hidden;
+    SetupPrinter(hidden);
+    ASSERT_TRUE(PrintVantorBookTable(hidden, "S17", ga));
+    const ParsedTable shown = ParseTableString(LastTable(hidden));
+    EXPECT_EQ(shown.format.size(), 24u);
+    ASSERT_EQ(shown.rows.size(), 2u);
+    EXPECT_EQ(shown.rows[1][8], "PA Opt. (1-8)"); // column 9, one hidden column to its left
+    EXPECT_EQ(hidden.DumpCalls().find("4.5/6"), std::string::npos);
+
     ReportDocument refused;
     refused.failNextStart();
     EXPECT_FALSE(PrintVantorBookTable(refused, "S17", ga));

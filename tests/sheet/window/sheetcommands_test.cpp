@@ -489,7 +489,7 @@ TEST_F(SheetCommands, PrintSendsThePrintAreaWithItsTitlesToPdf)
     f.MenuCommand("mnuFilePrint");
     EXPECT_EQ(dialogs.printDialogs, 1);
     const std::string pdf = (dir / "sheet.pdf").string();
-    dialogs.printPath = QString::fromStdString(pdf);
+    dialogs.printPdf = QString::fromStdString(pdf);
     f.MenuCommand("mnuFilePrint");
     EXPECT_EQ(dialogs.printDialogs, 2);
     ASSERT_TRUE(std::filesystem::exists(pdf));
@@ -630,7 +630,7 @@ TEST_F(SheetCommands, PrintedPagesShowTheDrawingObjectsWhereTheirCellsPrint)
     add({5, 3}, {7, 8}, {255, 0, 0});           // columns F-G: outside the print area
     add({1.2, 0.2}, {1.8, 0.8}, {255, 128, 0}); // over the title row: on every page
     const std::string pdf = (dir / "objects.pdf").string();
-    dialogs.printPath = QString::fromStdString(pdf);
+    dialogs.printPdf = QString::fromStdString(pdf);
     f.MenuCommand("mnuFilePrint");
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const int pages = PdfPages(pdf);

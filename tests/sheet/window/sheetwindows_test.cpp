@@ -3,6 +3,8 @@
 // chart window's computed and pasted charts and its looks, the efficiency calculator.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 
 #include <QAction>
@@ -271,6 +273,15 @@ TEST_F(SheetWindows, PastedChartOfTheSelection)
     State().SpreadOpen = 0;
     w.ToolClick("Print");
     EXPECT_NE(dialogs.last().find("you cannot print unless RaVavuvo is up"), std::string::npos);
+    // With it, and no printer installed, the chart goes to the PDF file the print dialog chose.
+    State().SpreadOpen = -1;
+    dialogs.printPdf = QString::fromStdString((dir / "chart.pdf").string());
+    w.ToolClick("Print");
+    ASSERT_EQ(dialogs.printTitles.size(), 1u);
+    std::ifstream pdf(dir / "chart.pdf", std::ios::binary);
+    std::string head(4, '\0');
+    pdf.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF");
 }
 
 TEST_F(SheetWindows, EfficiencyCalculatorWindow)

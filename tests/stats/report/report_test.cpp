@@ -177,6 +177,13 @@ TEST(HtmlReport, EscapesEveryTextAndKeepsTheMarkup)
     EXPECT_NE(t.find("<TR ALIGN=CENTER><TD BGCOLOR=\"#00FF00\">1</TD>\r"), std::string::npos);
     EXPECT_NE(t.find("<TD BGCOLOR=\"#00FF00\">6</TD>\r</TR></TABLE></B></CENTER>"), std::string::npos);
     EXPECT_EQ(t.find('\n'), std::string::npos); // lone CR line breaks
+
+    // Without "Include descriptions before tables" the heading is followed by the table at once.
+    HtmlReport bare(false);
+    bare.Table(s, false);
+    EXPECT_EQ(bare.text().substr(0, bare.text().find("<CENTER>")),
+              "<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">Seat #1: True Count Won/Lost</FONT></H3>\r");
+    EXPECT_EQ(bare.text().find("d&lt;"), std::string::npos);
 }
 
 TEST(HtmlReport, FileIsWrittenWholeFromTheTemplates)

@@ -220,3 +220,43 @@ TEST(StatsGrid, FormatLocaleFromQt)
     EXPECT_EQ(Format(12345.678, "#,##0.00", FormatLocaleFromQt(QLocale(QLocale::German, QLocale::Germany))),
               "12.345,68");
 }
+
+// A row height or column width of 0 hides the row or column, in the grid and in the panes that
+// keep the headings in view; the next table shows them again.
+TEST(StatsGrid, SizeZeroHidesRowsAndColumns)
+{
+    App();
+    StatsGrid grid;
+    grid.resize(400, 200);
+    grid.show();
+    TableModel t(5, 4);
+    t.setFixed(3, 1);
+    for (int r = 0; r < 5; ++r)
+        t.setText(r, 0, "row " + std::to_string(r));
+    t.setRowHeight(0, 0);
+    t.setRowHeight(4, 0);
+    t.setColWidth(2, 0);
+    grid.showTable(t, 15);
+    QApplication::processEvents();
+    std::vector<QTableView*> views{&grid};
+    for (const char* pane : {"frozenCols", "frozenRows", "frozenCorner"})
+        views.push_back(grid.findChild<QTableView*>(pane));
+    for (QTableView* v : views) {
+        ASSERT_NE(v, nullptr);
+        SCOPED_TRACE(v->objectName().toStdString());
+        EXPECT_TRUE(v->isRowHidden(0));
+        EXPECT_TRUE(v->isRowHidden(4));
+        EXPECT_FALSE(v->isRowHidden(1));
+        EXPECT_TRUE(v->isColumnHidden(2));
+    }
+    // The first heading row on view is row 1.
+    const QRect vp = grid.viewport()->geometry();
+    EXPECT_EQ(CellDrawnAt(grid, vp.topLeft() + QPoint(2, 2)).data().toString(), "row 1");
+
+    grid.showTable(TableModel(5, 4), 15);
+    for (QTableView* v : views) {
+        EXPECT_FALSE(v->isRowHidden(0));
+        EXPECT_FALSE(v->isRowHidden(4));
+        EXPECT_FALSE(v->isColumnHidden(2));
+    }
+}

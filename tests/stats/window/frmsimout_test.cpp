@@ -2,6 +2,8 @@
 // linked in statically), and its commands on loaded results.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +32,7 @@
 #include "base/format.h"
 #include "engine/izrg.h"
 #include "platform/dialogs.h"
+#include "platform/printer.h"
 #include "platform/zip.h"
 #include "records/simarchive.h"
 #include "run/rundriver.h"
@@ -74,6 +77,23 @@ struct Answers : DialogService {
     bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }
     QString saveAs; // the answer of the next save dialog
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return saveAs; }
+    // The print dialog chooses this PDF file (no printer installed); the page set-up turns the
+    // paper to landscape.
+    QString printTo;
+    int printDialogs = 0, pageSetups = 0;
+    bool print(QWidget*, QPrinter& printer) override
+    {
+        ++printDialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return !printTo.isEmpty();
+    }
+    bool pageSetup(QWidget*, QPrinter& printer) override
+    {
+        ++pageSetups;
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    }
 };
 
 class StatsWindowTest : public ::testing::Test {
@@ -870,6 +890,28 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     std::vector<std::string> members;
     ASSERT_TRUE(ListZipMembers(dir / "report.odt", members).ok());
     EXPECT_NE(std::find(members.begin(), members.end(), "content.xml"), members.end());
+
+    // Printing with no printer installed: "printsetup" opens the page set-up, and "Print..." asks
+    // the print dialog once and writes every chosen section into the one PDF file, on the paper
+    // set up.
+    EXPECT_TRUE(ToolOn(*w, "PBar", "printsetup")->isEnabled());
+    w->OBar_ToolClick(QStringLiteral("printsetup"));
+    EXPECT_EQ(answers.pageSetups, 1);
+    answers.messages.clear();
+    answers.printTo = QString::fromStdString((dir / "report.pdf").string());
+    w->OBar_ToolClick(QStringLiteral("Print2"));
+    EXPECT_EQ(answers.printDialogs, 1);
+    EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
+    {
+        const std::string pdf = ReadText(dir / "report.pdf");
+        ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
+        int pages = 0;
+        for (size_t i = pdf.find("/Type /Page"); i != std::string::npos; i = pdf.find("/Type /Page", i + 1))
+            pages += pdf.compare(i + 11, 1, "s") != 0;
+        EXPECT_GE(pages, 3); // configuration, summary and the dealt table
+        EXPECT_NE(pdf.find("/MediaBox [0 0 792.000000 612.000000]"), std::string::npos); // landscape
+    }
+    ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
 
     // A write that fails is reported and never followed by "Done.".
     answers.messages.clear();

@@ -822,14 +822,14 @@ frmPQA3::frmPQA3(const TableModel& table, std::string rules, QWidget* owner) : Q
 void frmPQA3::cmdPrint_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    rep::ReportDocument doc;
+    rep::ReportDocument doc(rep::ProgramPageSetup());
     rep::SetupPrinter(doc);
     QString why;
     bool ok = rep::PrintVantorBookTable(doc, rules_, GA->table());
     if (!ok)
         why = QStringLiteral("The table could not be printed: the printer could not start a document.");
     else
-        ok = rep::PrintDocumentNow(doc, &why);
+        ok = rep::PrintDocumentNow(doc, &why, this);
     QApplication::restoreOverrideCursor();
     if (!ok && !why.isEmpty())
         ShowMessage(why.toStdString(), this);
