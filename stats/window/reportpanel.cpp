@@ -1,5 +1,4 @@
 #include "stats/window/reportpanel.h"
-#include "stats/window/simreport.h"
 #include "state/entries.h"
 
 #include <QApplication>
@@ -392,7 +391,8 @@ void ReportPanel::cmdprint_Click(bool preview)
             ShowStep(step);
             us.setStatsTableType(static_cast<int16_t>(step.tableType));
         }
-        PrintSimSection(w_, pages, fontSize, optdoc->isChecked(), preview);
+        if (Entries().PrintSimSection)
+            Entries().PrintSimSection(w_, pages, fontSize, optdoc->isChecked(), preview);
     }
     us.setStatsTableType(tableType);
     EndPlayerOrder();
