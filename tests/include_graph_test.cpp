@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 namespace kel {
 namespace {
 
@@ -124,7 +126,7 @@ TEST(IncludeGraph, LowFoldersIncludeOnlyWhatLiesBelowThem)
 // The check itself on a small tree with a loop through a relative include.
 TEST(IncludeGraph, FindsALoopInASmallTree)
 {
-    const fs::path root = fs::temp_directory_path() / "kelvane_include_graph_test";
+    const fs::path root = fs::temp_directory_path() / ("kelvane_include_graph_" + std::to_string(::getpid()));
     fs::remove_all(root);
     auto write = [&](const std::string& rel, const std::string& text) {
         fs::create_directories((root / rel).parent_path());
