@@ -50,6 +50,7 @@
 #include "setup/setupform.h"
 #include "setup/setuppages.h"
 #include "setup/startrun.h"
+#include "setup/statsprint.h"
 #include "shuffle/frmstd.h"
 #include "shuffle/frmstdef.h"
 #include "shuffle/frmstrip.h"
@@ -192,6 +193,7 @@ void SetupHost::Install()
         Sync();
         return &form_->model();
     };
+    e.PrintSimSection = &PrintSimSection;
     e.getcfg = [this] {
         Sync();
         form_->getcfg();

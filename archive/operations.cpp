@@ -1,6 +1,5 @@
 #include "archive/operations.h"
 
-#include <limits>
 #include <span>
 
 #include "archive/catalogue.h"
@@ -47,15 +46,6 @@ int DeleteAllArchives(const fs::path& folder, int16_t showArchives)
             ++removed;
     }
     return removed;
-}
-
-Status ClaimArchiveNumber(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile, int32_t& n)
-{
-    if (settings.ArchiveCount() == std::numeric_limits<int32_t>::max())
-        return Status::Error("Overflow: no archive number is left after " + std::to_string(settings.ArchiveCount()) + ".");
-    n = NextArchiveNumber(folder, settings.ArchiveCount());
-    settings.setArchiveCount(n);
-    return SaveSettings(settingsFile, settings);
 }
 
 void SetArchiveNotes(ArchiveLogRecord& rec, const std::string& title, const std::string& note)

@@ -1,6 +1,6 @@
 #pragma once
-// The file work of the archive commands: deleting archives, claiming a new archive number,
-// editing a catalogue record's title and note, unpacking an archived run for loading or showing,
+// The file work of the archive commands: deleting archives (a new archive number is claimed with
+// ClaimArchiveNumber of records/archivelog.h), editing a catalogue record's title and note, unpacking an archived run for loading or showing,
 // and unpacking a zip file the user chose.
 //
 // Every archive file handled here is named by a bare file name inside the data folder; members of
@@ -35,11 +35,6 @@ bool DeleteArchiveFile(const fs::path& folder, const std::string& key, bool only
 // Del All: with `showArchives` (-1) every *.SZP of the folder, else every sl*.SZZ (any letter
 // case). Files that cannot be deleted are passed over. Returns the number removed.
 int DeleteAllArchives(const fs::path& folder, int16_t showArchives);
-
-// The numbering of every import: adds 1 to `settings.ArchiveCount` until neither sl<N>.SZP nor
-// sl<N>.REP exists, then saves the settings record. At the 32-bit maximum it refuses, claiming
-// nothing.
-Status ClaimArchiveNumber(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile, int32_t& n);
 
 // The notes window's result: the title left-justified into 60 characters and the note into 80
 // (padded with blanks, a longer text cut).

@@ -4,7 +4,7 @@
 
 #include "engine/zrg.h"
 #include "records/strategyfile.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace kel {
 

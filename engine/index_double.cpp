@@ -10,7 +10,7 @@
 
 #include "base/vbnum.h"
 #include "engine/index_frame.h"
-#include "strategy/play/reversed_plays.h"
+#include "inputs/play/reversed_plays.h"
 
 namespace kel {
 

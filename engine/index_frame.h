@@ -15,7 +15,7 @@
 
 #include "engine/index_state.h"
 #include "engine/zrg.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace kel::idx {
 

@@ -8,7 +8,7 @@
 
 #include "records/betstrategy.h"
 #include "records/strategy.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace kel {
 

@@ -14,7 +14,7 @@
 #include "engine/setup_tables.h"
 #include "engine/shoe.h"
 #include "records/shufflerecord.h"
-#include "shuffle/interpreter.h"
+#include "inputs/shuffle/interpreter.h"
 
 namespace kel {
 

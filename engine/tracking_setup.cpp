@@ -9,7 +9,7 @@
 
 #include "base/vbnum.h"
 #include "engine/zrg.h"
-#include "shuffle/steps.h"
+#include "inputs/shuffle/steps.h"
 
 namespace kel {
 

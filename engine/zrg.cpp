@@ -1,6 +1,6 @@
 #include "engine/zrg.h"
 
-#include "shuffle/interpreter.h"
+#include "inputs/shuffle/interpreter.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "strategy/play/reversed_plays.h"
+#include "inputs/play/reversed_plays.h"
 
 namespace kel::ind {
 

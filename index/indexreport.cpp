@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "archive/operations.h"
 #include "base/datafolder.h"
 #include "base/version.h"
 #include "base/format.h"

@@ -5,7 +5,7 @@
 #include "base/datafolder.h"
 #include "records/configfiles.h"
 #include "records/strategyfile.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace kel::ind {
 

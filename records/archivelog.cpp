@@ -1,5 +1,7 @@
 #include "records/archivelog.h"
 
+#include <limits>
+
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 
@@ -33,6 +35,15 @@ int32_t NextArchiveNumber(const fs::path& folder, int32_t last)
            ExistsInFolder(folder, "sl" + std::to_string(n) + ".REP"))
         ++n;
     return n;
+}
+
+Status ClaimArchiveNumber(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile, int32_t& n)
+{
+    if (settings.ArchiveCount() == std::numeric_limits<int32_t>::max())
+        return Status::Error("Overflow: no archive number is left after " + std::to_string(settings.ArchiveCount()) + ".");
+    n = NextArchiveNumber(folder, settings.ArchiveCount());
+    settings.setArchiveCount(n);
+    return SaveSettings(settingsFile, settings);
 }
 
 } // namespace kel

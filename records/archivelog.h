@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "base/fixedrecord.h"
+#include "base/recordfile.h"
 #include "base/status.h"
+#include "records/usersettings.h"
 
 namespace kel {
 
@@ -59,6 +61,11 @@ Status WriteArchiveLog(const fs::path& folder, long n, const ArchiveLogRecord& r
 // The first archive number above `last` that no archive uses yet: neither sl<N>.SZP nor the
 // index report sl<N>.REP exists in `folder`.
 int32_t NextArchiveNumber(const fs::path& folder, int32_t last);
+
+// The numbering of every import: adds 1 to `settings.ArchiveCount` until neither sl<N>.SZP nor
+// sl<N>.REP exists, then saves the settings record. At the 32-bit maximum it refuses, claiming
+// nothing.
+Status ClaimArchiveNumber(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile, int32_t& n);
 
 // sl<N>.SZP / sl<N>.REP as written (the existing file in any letter case when there is one).
 fs::path ArchivePath(const fs::path& folder, int32_t n);

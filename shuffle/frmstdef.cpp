@@ -17,7 +17,7 @@
 #include "platform/sound.h"
 #include "shuffle/frmplug.h"
 #include "state/programstate.h"
-#include "shuffle/steps.h"
+#include "inputs/shuffle/steps.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"

@@ -7,7 +7,7 @@
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
-#include "shuffle/steps.h"
+#include "inputs/shuffle/steps.h"
 #include "shuffle/validate.h"
 
 namespace kel {

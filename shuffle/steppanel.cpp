@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shuffle/steps.h"
+#include "inputs/shuffle/steps.h"
 
 namespace kel {
 

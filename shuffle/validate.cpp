@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shuffle/steps.h"
+#include "inputs/shuffle/steps.h"
 
 namespace kel {
 

@@ -4,7 +4,7 @@
 
 #include "base/vbnum.h"
 #include "shuffle/steppanel.h"
-#include "shuffle/steps.h"
+#include "inputs/shuffle/steps.h"
 
 namespace kel {
 

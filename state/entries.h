@@ -12,6 +12,7 @@ namespace kel {
 namespace setup {
 class SetupModel;
 }
+class frmsimout;
 
 struct AppEntries {
     // Windows shown by the Tools, File and Help menus (modal unless said otherwise).
@@ -96,6 +97,11 @@ struct AppEntries {
     // The set-up pages' controls (the printed simulation report's configuration pages); null
     // while the start window has none.
     std::function<const setup::SetupModel*()> SetupPages;
+    // Prints the statistics window's section on view as the printed simulation report, with the
+    // set-up pages for its configuration section: straight to the printer, or into the preview.
+    std::function<void(kel::frmsimout& w, const setup::SetupModel* setupPages, int reportFontSize, bool optdoc,
+                       bool preview)>
+        PrintSimSection;
     // The strategy import windows of the playing-strategy configurator, modal: "Import2" lists and
     // imports another installation's user strategies, "Import" one older strategy file.
     std::function<void()> frmImport2;

@@ -14,8 +14,8 @@
 #include "records/strategyfile.h"
 #include "state/entries.h"
 #include "state/programstate.h"
-#include "reports/indexprint.h"
-#include "reports/window/ppv.h"
+#include "index/indexprint.h"
+#include "print/window/ppv.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
 

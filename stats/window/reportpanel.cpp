@@ -1,5 +1,4 @@
 #include "stats/window/reportpanel.h"
-#include "stats/window/simreport.h"
 #include "state/entries.h"
 #include "base/version.h"
 
@@ -21,7 +20,7 @@
 
 #include "base/text1252.h"
 #include "platform/dialogs.h"
-#include "reports/window/ppv.h"
+#include "print/window/ppv.h"
 #include "state/programstate.h"
 #include "stats/report/documentreport.h"
 #include "stats/report/htmlreport.h"
@@ -403,7 +402,8 @@ void ReportPanel::cmdprint_Click(bool preview)
             ShowStep(step);
             us.setStatsTableType(static_cast<int16_t>(step.tableType));
         }
-        PrintSimSection(w_, pages, fontSize, optdoc->isChecked(), preview);
+        if (Entries().PrintSimSection)
+            Entries().PrintSimSection(w_, pages, fontSize, optdoc->isChecked(), preview);
     }
     us.setStatsTableType(tableType);
     EndPlayerOrder();

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace kel::play {
 

@@ -22,8 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "reports/strategyreport.h"
-#include "reports/window/ppv.h"
+#include "strategy/play/strategyreport.h"
+#include "print/window/ppv.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "strategy/play/frmcompdep.h"

@@ -8,7 +8,7 @@
 #include "records/strategyfile.h"
 #include "state/programstate.h"
 #include "strategy/play/library.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace kel::play {
 

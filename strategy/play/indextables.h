@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "records/strategy.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace kel::play {
 

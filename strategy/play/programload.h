@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/status.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace kel {
 

@@ -11,7 +11,7 @@
 
 #include "base/status.h"
 #include "records/strategy.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace kel::play {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/strategyreport.h"
+#include "strategy/play/strategyreport.h"
 #include "stats/tablemodel.h"
 #include "strategy/play/indextables.h"
 

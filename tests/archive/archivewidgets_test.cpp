@@ -20,7 +20,7 @@
 #include "archive_fixture.h"
 #include "platform/dialogs.h"
 #include "records/simarchive.h"
-#include "reports/window/ppv.h"
+#include "print/window/ppv.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"

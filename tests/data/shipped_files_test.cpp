@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "records/configfiles.h"
-#include "shuffle/interpreter.h"
+#include "inputs/shuffle/interpreter.h"
 #include "shuffle/library.h"
 #include "shuffle/replay.h"
-#include "shuffle/steps.h"
+#include "inputs/shuffle/steps.h"
 #include "tools/shipgen/shipgen.h"
 
 namespace fs = std::filesystem;

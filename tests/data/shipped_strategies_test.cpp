@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/catalogue.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 #include "tools/shipgen/shipgen.h"
 
 namespace fs = std::filesystem;

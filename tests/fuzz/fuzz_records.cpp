@@ -15,7 +15,7 @@
 #include "records/inference.h"
 #include "records/strategyfile.h"
 #include "records/usersettings.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace {
 

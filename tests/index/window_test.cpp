@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "reports/window/ppv.h"
+#include "print/window/ppv.h"
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
 #include "engine/zrg.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "shuffle/interpreter.h"
+#include "inputs/shuffle/interpreter.h"
 
 namespace kel::shuffletest {
 

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "interpreter_fixture.h"
-#include "shuffle/interpreter.h"
+#include "inputs/shuffle/interpreter.h"
 
 namespace kel {
 namespace {

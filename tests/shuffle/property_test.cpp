@@ -7,7 +7,7 @@
 #include <set>
 
 #include "interpreter_fixture.h"
-#include "shuffle/interpreter.h"
+#include "inputs/shuffle/interpreter.h"
 #include "shuffle/library.h"
 #include "shuffle/validate.h"
 

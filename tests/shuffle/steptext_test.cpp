@@ -1,4 +1,4 @@
-#include "shuffle/steps.h"
+#include "inputs/shuffle/steps.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shuffle/steps.h"
+#include "inputs/shuffle/steps.h"
 #include "shuffle/videoeditor.h"
 
 using namespace kel;

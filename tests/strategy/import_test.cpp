@@ -10,7 +10,7 @@
 #include "records/usersettings.h"
 #include "state/programstate.h"
 #include "strategy/play/import.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace kel::play {
 namespace {

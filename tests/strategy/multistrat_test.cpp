@@ -15,7 +15,7 @@
 #include "records/usersettings.h"
 #include "state/programstate.h"
 #include "strategy/bet/multistrat.h"
-#include "strategy/play/playloader.h"
+#include "inputs/play/playloader.h"
 
 namespace kel {
 namespace {

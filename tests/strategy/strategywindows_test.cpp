@@ -17,7 +17,7 @@
 #include "base/recordfile.h"
 #include "engine/zrg.h"
 #include "records/strategyfile.h"
-#include "reports/window/ppv.h"
+#include "print/window/ppv.h"
 #include "state/programstate.h"
 #include "strategy/bet/frmmult.h"
 #include "strategy/play/frmcinf.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "reports/strategyreport.h"
+#include "strategy/play/strategyreport.h"
 #include "strategy/play/tablesprint.h"
 
 namespace kel::play {
@@ -68,7 +68,7 @@ TEST(TableWindowPrint, ShippedStrategyPrintsAsTheLoadedStrategysReport)
     auto form = Form(tables, rec, names, false, static_cast<int16_t>(loaded.indexUpper), static_cast<int16_t>(loaded.indexLower));
     form->vtab2_Click(3);
     TableWindowView view(*form, rec, loaded.name);
-    std::ifstream in(std::string(KELVANE_SOURCE_DIR) + "/tests/reports/golden/strategy_report_31.txt", std::ios::binary);
+    std::ifstream in(std::string(KELVANE_SOURCE_DIR) + "/tests/strategy/golden/strategy_report_31.txt", std::ios::binary);
     std::stringstream golden;
     golden << in.rdbuf();
     ASSERT_FALSE(golden.str().empty());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shuffle/interpreter.h"
+#include "inputs/shuffle/interpreter.h"
 #include "shuffle/library.h"
 #include "shuffle/validate.h"
 #include "tools/shipgen/shipgen.h"

@@ -11,7 +11,7 @@
 
 #include "engine/index_frame.h"
 #include "index_fixture.h"
-#include "strategy/play/reversed_plays.h"
+#include "inputs/play/reversed_plays.h"
 #include "tools/bjcalc/bjcalc.h"
 
 namespace kel {

@@ -23,7 +23,7 @@
 #include "stats/widgets/statsgridmodel.h"
 #include "vantor/resultsfile.h"
 #include "vantor/viewer/opener.h"
-#include "reports/window/ppv.h"
+#include "print/window/ppv.h"
 #include "vantor/viewer/window/frmvantorb.h"
 
 namespace kel {

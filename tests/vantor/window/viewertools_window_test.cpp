@@ -18,7 +18,7 @@
 
 #include "../../fakedialogs.h"
 #include "../../windowfixture.h"
-#include "reports/window/ppv.h"
+#include "print/window/ppv.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "sheet/chartmodel.h"
 #include "tests/vantor/fixture.h"

@@ -21,8 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "reports/vantorreports.h"
-#include "reports/window/ppv.h"
+#include "vantor/vantorreports.h"
+#include "print/window/ppv.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "stats/widgets/statsgridmodel.h"

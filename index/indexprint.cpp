@@ -1,0 +1,44 @@
+#include "index/indexprint.h"
+
+#include "base/text1252.h"
+
+namespace kel::rep {
+
+void PrintIndexReport(ReportDocument& doc, const std::vector<ind::IndexReportRecord>& records,
+                      const ReportContext& ctx)
+{
+    const ind::PrintedReport r = ind::BuildPrintedIndexReport(records, ctx.appTitle, ctx.dateLine);
+    doc.setHeaderFooterSize(16);
+    doc.setOrientation(0);
+    doc.setHeaderFooterSize(16);
+    doc.setTitle(Trim(SplitFrame(r.header, 1).centre));
+    if (!StartReport(doc, r.documentName, r.header, r.footer))
+        return;
+    ReportTop(doc);
+    for (const ind::PrintedBlock& b : r.blocks) {
+        doc.setTextAlign(b.align);
+        doc.setFontSize(b.points);
+        doc.setBold(b.bold);
+        if (b.kind == ind::PrintedBlock::Paragraph) {
+            doc.paragraph(b.text);
+            continue;
+        }
+        doc.setTableBorder(7);
+        std::string t = b.text;
+        for (const std::string& row : b.rows)
+            t += row + ";";
+        doc.table(t);
+    }
+    StampReportLogo(doc);
+    doc.endDoc();
+}
+
+void PrintIndexReportFile(ReportDocument& doc, const std::filesystem::path& dataFolder, const ReportContext& ctx)
+{
+    std::vector<ind::IndexReportRecord> records;
+    if (!ReadReportFile(dataFolder / ind::kReportFileName, records))
+        records.clear();
+    PrintIndexReport(doc, records, ctx);
+}
+
+} // namespace kel::rep

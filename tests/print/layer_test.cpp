@@ -1,0 +1,293 @@
+// The recording print layer: table strings, pagination, wrapping and the shared report steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "print/document.h"
+#include "print/printlayer.h"
+
+namespace kel::rep {
+namespace {
+
+// The heights and tops of every text and box in the body of every page (the frame lies outside).
+void ExpectInsideBody(const ReportDocument& doc, const PageSetup& s = {})
+{
+    for (size_t p = 0; p < doc.pages().size(); ++p) {
+        const Page& page = doc.pages()[p];
+        for (const DrawOp& o : page.ops) {
+            if (o.kind == DrawOp::Picture)
+                continue;
+            const bool frame = o.r.y < s.marginTop - 100 || o.r.y >= page.height - s.marginBottom;
+            if (frame)
+                continue;
+            EXPECT_LE(o.r.y + o.r.h, page.height - s.marginBottom) << "page " << p + 1 << ": " << o.text;
+            EXPECT_GE(o.r.y, s.marginTop) << "page " << p + 1 << ": " << o.text;
+            if (o.kind == DrawOp::Text)
+                EXPECT_LE(TextWidth(o.text, o.font), o.r.w) << o.text;
+        }
+    }
+}
+
+std::vector<std::string> Texts(const Page& p)
+{
+    std::vector<std::string> out;
+    for (const DrawOp& o : p.ops)
+        if (o.kind == DrawOp::Text)
+            out.push_back(o.text);
+    return out;
+}
+
+TEST(TableString, RowsFormatsAndTheUnterminatedLastRow)
+{
+    struct Case {
+        const char* text;
+        size_t columns, rows;
+        const char* lastRow; // cells joined by "/"
+    } cases[] = {
+        {"<800|^800;|2|3;", 2, 1, "/2/3"},
+        {"<3500|<3500|<3500;X   a|b|c;      d|", 3, 2, "      d/"}, // rules table: the last row ends with "|"
+        {"^600;a;b;c", 1, 3, "c"},
+        {"^600|^2000;", 2, 0, ""},
+        {"", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ParsedTable t = ParseTableString(c.text);
+        EXPECT_EQ(t.format.size(), c.columns) << c.text;
+        ASSERT_EQ(t.rows.size(), c.rows) << c.text;
+        if (c.rows) {
+            std::string joined;
+            for (size_t i = 0; i < t.rows.back().size(); ++i)
+                joined += (i ? "/" : "") + t.rows.back()[i];
+            EXPECT_EQ(joined, c.lastRow) << c.text;
+        }
+    }
+}
+
+TEST(TableString, HeaderAndFooterParts)
+{
+    const FrameParts a = SplitFrame("|Hi-Lo", 3);
+    EXPECT_EQ(a.left, "");
+    EXPECT_EQ(a.centre, "Hi-Lo");
+    const FrameParts b = SplitFrame("Orvantis Simulator Kelvane V3.1||Page %d", 12);
+    EXPECT_EQ(b.left, "Orvantis Simulator Kelvane V3.1");
+    EXPECT_EQ(b.centre, "");
+    EXPECT_EQ(b.right, "Page 12");
+}
+
+TEST(PrintLayer, ReplaceAllAndCellIndex)
+{
+    struct Case {
+        std::string text, find, replacement, expected;
+    } cases[] = {
+        {"Advantage|Advantage;", "Advantage", "Adv.", "Adv.|Adv.;"},
+        {"no match", "Advantage", "Adv.", "no match"},
+        {"Win Including Ties", "Including Ties", "Inc Ties", "Win Inc Ties"},
+        {"aaa", "a", "aa", "aaaaaa"}, // a replacement holding the searched text ends
+    };
+    for (Case& c : cases)
+        EXPECT_EQ(ReplaceAll(c.text, c.find, c.replacement), c.expected);
+    EXPECT_EQ(ReportCellIndex(14, 2, 3), 31);
+}
+
+TEST(PrintLayer, TallTableContinuesWithItsHeadingOnTheNextPage)
+{
+    ReportDocument doc;
+    doc.startDoc();
+    SetupPrinter(doc);
+    doc.setFontSize(10);
+    doc.setBold(true);
+    doc.table("<1200|^800;|Count;"); // the heading, handed over as a table of its own
+    doc.setBold(false);
+    std::string t = "<1200|^800;";
+    for (int i = 1; i <= 120; ++i)
+        t += "row " + std::to_string(i) + "|" + std::to_string(i * 7) + ";";
+    doc.table(t);
+    doc.endDoc();
+    ASSERT_GE(doc.pageCount(), 2);
+    for (int p = 1; p < doc.pageCount(); ++p) {
+        const std::vector<std::string> texts = Texts(doc.pages()[static_cast<size_t>(p)]);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts[0], "Count") << "page " << p + 1; // heading first (the empty cell draws nothing)
+    }
+    // Every row is drawn exactly once, the last one included.
+    int rows = 0;
+    for (const Page& p : doc.pages())
+        for (const std::string& s : Texts(p))
+            rows += s.rfind("row ", 0) == 0;
+    EXPECT_EQ(rows, 120);
+    ExpectInsideBody(doc);
+}
+
+TEST(PrintLayer, TablesWithoutLinesDoNotRepeatTheirFirstRow)
+{
+    ReportDocument doc;
+    doc.startDoc();
+    doc.setFontSize(10);
+    doc.setTableBorder(0);
+    std::string t = "<3500|<3500;";
+    for (int i = 0; i < 150; ++i)
+        t += "rule " + std::to_string(i) + "|x;";
+    doc.table(t);
+    doc.endDoc();
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_EQ(Texts(doc.pages()[1])[0].rfind("rule ", 0), 0u);
+    EXPECT_NE(Texts(doc.pages()[1])[0], "rule 0");
+}
+
+TEST(PrintLayer, AHeadingIsNotLeftAloneAtThePageBottom)
+{
+    ReportDocument doc;
+    doc.startDoc();
+    doc.setFontSize(10);
+    doc.setCurrentY(doc.pageHeight() - doc.marginBottom() - 300); // room for one row only
+    doc.table("^800|^800;A|B;");
+    doc.table("^800|^800;1|2;");
+    EXPECT_EQ(doc.pageCount(), 2);
+    EXPECT_TRUE(Texts(doc.pages()[0]).empty());
+    EXPECT_EQ(Texts(doc.pages()[1]), (std::vector<std::string>{"A", "B", "1", "2"}));
+}
+
+// A bold heading paragraph (with the empty lines after it) never ends a page: when the table,
+// paragraph or further heading line under it starts a new page, the heading moves there too.
+// Body text ends the heading, and a heading already at the top of its page stays.
+TEST(PrintLayer, AHeadingParagraphMovesToThePageOfWhatFollowsIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ReportDocument&)> after; // what follows the heading
+    } cases[] = {
+        {"a table", [](ReportDocument& d) { d.table("^2000|^2000;A|B;1|2;3|4;5|6;"); }},
+        {"body text", [](ReportDocument& d) { d.setBold(false); d.paragraph("Body"); }},
+        {"a two-line heading", [](ReportDocument& d) { d.paragraph("Second heading line"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportDocument doc;
+        doc.startDoc();
+        doc.setFontSize(10);
+        // Fill the page until a 16-point line and an empty 10-point line fit, and nothing more.
+        const int room16 = 16 * 24, room10 = 10 * 24;
+        while (doc.currentY() + room16 + 2 * room10 <= doc.pageHeight() - doc.marginBottom())
+            doc.paragraph("Filler");
+        doc.setBold(true);
+        doc.setFontSize(16);
+        doc.paragraph("Heading");
+        doc.setFontSize(10);
+        doc.paragraph("");
+        c.after(doc);
+        doc.endDoc();
+        ASSERT_EQ(doc.pageCount(), 2);
+        const std::vector<std::string> first = Texts(doc.pages()[0]), second = Texts(doc.pages()[1]);
+        EXPECT_EQ(std::count(first.begin(), first.end(), "Heading"), 0);
+        ASSERT_FALSE(second.empty());
+        EXPECT_EQ(second[0], "Heading");
+        EXPECT_NE(std::find(first.begin(), first.end(), "Filler"), first.end());
+        ExpectInsideBody(doc);
+    }
+
+    // Body text after a heading ends it: a later page break leaves the heading where it is.
+    ReportDocument doc;
+    doc.startDoc();
+    doc.setBold(true);
+    doc.paragraph("Top heading");
+    doc.setBold(false);
+    for (int i = 0; i < 200; ++i)
+        doc.paragraph("Line " + std::to_string(i));
+    ASSERT_GT(doc.pageCount(), 1);
+    EXPECT_EQ(Texts(doc.pages()[0])[0], "Top heading");
+}
+
+TEST(PrintLayer, LongCellTextWrapsInsideItsColumnAndAcrossPages)
+{
+    ReportDocument doc;
+    doc.startDoc();
+    doc.setFontSize(10);
+    std::string longText;
+    for (int i = 0; i < 400; ++i)
+        longText += "word" + std::to_string(i) + " ";
+    doc.table("<1200|<9000;label|" + longText + ";");
+    doc.table("<1200|<9000;Averyveryverylongwordwithoutanybreak|x;");
+    doc.paragraph(longText + longText + longText);
+    doc.endDoc();
+    EXPECT_GE(doc.pageCount(), 2);
+    ExpectInsideBody(doc);
+    // Nothing lost: every word is drawn.
+    std::string all;
+    for (const Page& p : doc.pages())
+        for (const std::string& s : Texts(p))
+            all += s + " ";
+    EXPECT_NE(all.find("word399"), std::string::npos);
+}
+
+TEST(PrintLayer, WideTablesAreNarrowedAndExtraCellsKept)
+{
+    ReportDocument doc;
+    doc.startDoc();
+    doc.setFontSize(8);
+    doc.setTextAlign(1);
+    doc.table("^510|^590|^430|^420|^420|^420|^420|^420|^420|^420|^420|^420|^420|^420|^420|^420|^420|^420|^420|^440|"
+              "^610|^580|^580|^610;a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|s|t|u|v|w|x;");
+    doc.table("^900|^900;1|2|3;"); // a cell beyond the format still prints
+    const PageSetup s;
+    int right = 0;
+    std::vector<std::string> texts;
+    for (const DrawOp& o : doc.pages()[0].ops) {
+        right = std::max(right, o.r.x + o.r.w);
+        if (o.kind == DrawOp::Text)
+            texts.push_back(o.text);
+    }
+    EXPECT_LE(right, s.paperWidth - s.marginRight);
+    EXPECT_EQ(texts.back(), "3");
+}
+
+TEST(PrintLayer, FailedStartAbandonsAndUnknownKindsDrawNothing)
+{
+    ReportDocument doc;
+    doc.failNextStart();
+    bool drewAfterFailure = false;
+    PrintReport(kIndexReport, doc, [&](ReportDocument& d) {
+        if (!StartReport(d, "Simulator", "|x", "y"))
+            return;
+        drewAfterFailure = true;
+    });
+    EXPECT_FALSE(drewAfterFailure);
+    EXPECT_EQ(doc.pageCount(), 0);
+    EXPECT_FALSE(doc.open());
+
+    ReportDocument empty;
+    bool called = false;
+    PrintReport(11, empty, [&](ReportDocument&) { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_EQ(empty.pageCount(), 0);
+    EXPECT_EQ(empty.endCount(), 0); // ending a document never started is harmless
+
+    ReportDocument printer;
+    printer.setPreview(false);
+    PrintReport(kStrategyReport, printer, [](ReportDocument& d) {
+        StartReport(d, "Statistics", "|s", "f");
+        d.paragraph("x");
+        d.endDoc(); // a report may end its document itself when printing
+    });
+    EXPECT_EQ(printer.endCount(), 1);
+    EXPECT_NE(printer.DumpCalls().find("header.size 18"), std::string::npos);
+}
+
+TEST(PrintLayer, SectionStartAndLogo)
+{
+    ReportDocument doc;
+    doc.startDoc();
+    ReportTop(doc);
+    EXPECT_EQ(doc.currentY(), 1140);
+    doc.setCurrentY(doc.pageHeight() - 700);
+    BeginReportSection(doc);
+    EXPECT_EQ(doc.pageCount(), 2);
+    StampReportLogo(doc);
+    const DrawOp& logo = doc.pages()[1].ops.back();
+    ASSERT_EQ(logo.kind, DrawOp::Picture);
+    EXPECT_EQ(logo.r.x + logo.r.w, doc.pageWidth() - doc.marginRight() - 100);
+    EXPECT_EQ(logo.r.y + logo.r.h, doc.pageHeight() - doc.marginBottom() - 100);
+}
+
+} // namespace
+} // namespace kel::rep
