@@ -23,8 +23,9 @@ void ExpectInsideBody(const ReportDocument& doc, const PageSetup& s = {})
                 continue;
             EXPECT_LE(o.r.y + o.r.h, page.height - s.marginBottom) << "page " << p + 1 << ": " << o.text;
             EXPECT_GE(o.r.y, s.marginTop) << "page " << p + 1 << ": " << o.text;
-            if (o.kind == DrawOp::Text)
+            if (o.kind == DrawOp::Text) {
                 EXPECT_LE(TextWidth(o.text, o.font), o.r.w) << o.text;
+            }
         }
     }
 }

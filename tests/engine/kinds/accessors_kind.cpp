@@ -409,10 +409,11 @@ TEST(Accessors, CasesCoverEveryAccessorOfTheInterfaceOnce)
     EXPECT_EQ(interface.size(), std::size(declared)) << "an accessor declared twice";
     for (const auto& [name, indexes] : interface) {
         auto it = cases.find(name);
-        if (it == cases.end())
+        if (it == cases.end()) {
             ADD_FAILURE() << name << " has no case";
-        else if (it->second != 0)
+        } else if (it->second != 0) {
             EXPECT_EQ(it->second, indexes) << name;
+        }
     }
     for (const auto& [name, indexes] : cases)
         EXPECT_TRUE(interface.count(name)) << name << " is no accessor of the interface";
