@@ -28,6 +28,29 @@ int32_t DecodeBet(int32_t value)
 
 } // namespace
 
+int32_t RoundLoop::FlatBet() const
+{
+    // Every cell of both ramps must decode to one bet: whatever column, last bet, heat level or
+    // bankroll rule a round reads, it then places that bet.
+    const int32_t v = DecodeBet(t.WonBetTable[0]);
+    for (const auto* table : {&t.WonBetTable, &t.LostBetTable})
+        for (const int16_t cell : *table)
+            if (DecodeBet(cell) != v)
+                return 0;
+    if (s.betErrorInterval > 0)
+        return 0;
+    if (s.firstBetAfterShuffle > 0 && DecodeBet(s.firstBetAfterShuffle) != v)
+        return 0;
+    // A code that keeps the last bet keeps the 1 a new run or a Wonging entry starts from.
+    if (v != 1) {
+        const std::array<int32_t, 8>& code = t.LastHandOptions;
+        for (size_t k = 0; k < (s.lastHandTable ? code.size() : 2); ++k)
+            if (code[k] == 2)
+                return 0;
+    }
+    return v;
+}
+
 void RoundLoop::Heat()
 {
     // Only "run out" (0 or less) is ever asked of a timer; one that ran out stays at 0, so a level
@@ -59,6 +82,14 @@ void RoundLoop::Heat()
 
 void RoundLoop::PlaceBet()
 {
+    if (s.flatBet > 0) {
+        // What the sizing below comes to for a flat bet.
+        firstRoundAfterShuffle = false;
+        rs.LastSurrendered = 0;
+        rs.LastBetUncapped = s.flatBet;
+        bet = t.LastBet = std::min(s.flatBet, t.MaxBetUnits > 0 ? t.MaxBetUnits : 200);
+        return;
+    }
     int32_t b = std::max(rs.LastBetUncapped, 1);
     bool keep = false;
     if (s.firstBetAfterShuffle > 0 && firstRoundAfterShuffle) {
