@@ -30,25 +30,11 @@ int32_t DecodeBet(int32_t value)
 
 int32_t RoundLoop::FlatBet() const
 {
-    // Every cell of both ramps must decode to one bet: whatever column, last bet, heat level or
-    // bankroll rule a round reads, it then places that bet.
-    const int32_t v = DecodeBet(t.WonBetTable[0]);
-    for (const auto* table : {&t.WonBetTable, &t.LostBetTable})
-        for (const int16_t cell : *table)
-            if (DecodeBet(cell) != v)
-                return 0;
-    if (s.betErrorInterval > 0)
+    const int32_t cell = FlatBetCell(t);
+    if (cell == 0 || s.betErrorInterval > 0)
         return 0;
-    if (s.firstBetAfterShuffle > 0 && DecodeBet(s.firstBetAfterShuffle) != v)
-        return 0;
-    // A code that keeps the last bet keeps the 1 a new run or a Wonging entry starts from.
-    if (v != 1) {
-        const std::array<int32_t, 8>& code = t.LastHandOptions;
-        for (size_t k = 0; k < (s.lastHandTable ? code.size() : 2); ++k)
-            if (code[k] == 2)
-                return 0;
-    }
-    return v;
+    const int32_t v = DecodeBet(cell);
+    return s.firstBetAfterShuffle > 0 && DecodeBet(s.firstBetAfterShuffle) != v ? 0 : v;
 }
 
 void RoundLoop::Heat()
