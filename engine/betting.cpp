@@ -28,6 +28,15 @@ int32_t DecodeBet(int32_t value)
 
 } // namespace
 
+int32_t RoundLoop::FlatBet() const
+{
+    const int32_t cell = FlatBetCell(t);
+    if (cell == 0 || s.betErrorInterval > 0)
+        return 0;
+    const int32_t v = DecodeBet(cell);
+    return s.firstBetAfterShuffle > 0 && DecodeBet(s.firstBetAfterShuffle) != v ? 0 : v;
+}
+
 void RoundLoop::Heat()
 {
     // Only "run out" (0 or less) is ever asked of a timer; one that ran out stays at 0, so a level
@@ -59,6 +68,14 @@ void RoundLoop::Heat()
 
 void RoundLoop::PlaceBet()
 {
+    if (s.flatBet > 0) {
+        // What the sizing below comes to for a flat bet.
+        firstRoundAfterShuffle = false;
+        rs.LastSurrendered = 0;
+        rs.LastBetUncapped = s.flatBet;
+        bet = t.LastBet = std::min(s.flatBet, t.MaxBetUnits > 0 ? t.MaxBetUnits : 200);
+        return;
+    }
     int32_t b = std::max(rs.LastBetUncapped, 1);
     bool keep = false;
     if (s.firstBetAfterShuffle > 0 && firstRoundAfterShuffle) {

@@ -80,6 +80,7 @@ void RoundLoop::LoadSettings()
     s.firstBetAfterShuffle = t.FirstBetAfterShuffle;
     s.lastHandTable = t.LastHandTableInUse != 0;
     s.betErrorInterval = t.BetErrorInterval[0];
+    s.flatBet = FlatBet();
 
     auto option = [&](int i) { return sp.i16(kSpSessionOptions + 2 * static_cast<size_t>(i)) != 0; };
     s.noSessionTarget = option(0);

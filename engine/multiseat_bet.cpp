@@ -134,6 +134,8 @@ void MultiSeatLoop::SeatBet(int s)
         }
     } else if (p.shuffleBet > 0 && firstRoundOfShoe) {
         bet = p.shuffleBet;
+    } else if (p.flatBet > 0) {
+        bet = p.flatBet;  // what every ramp cell holds
     } else {
         const int32_t pivotCount = p.betsByRC ? ms.RC[s] : sr.countIndex;
         const int side = pivotCount >= t.CountPivot[p.betsByRC ? 0 : 1] ? 1 : 0;

@@ -108,12 +108,16 @@ void MultiSeatLoop::BeginCall()
         p.altBetEvery = t.BetErrorInterval[i];
         p.playErrEvery = t.PlayingErrorInterval[i];
         p.shuffleBet = t.FirstBetAfterShuffle;
+        p.flatBet = FlatBetCell(t);
         p.multiHandStep = t.BetRecord.MultiHandIncrement();
         p.lowBankroll = 20 * t.WonBetTable[BetCell(0, 1)];
         p.tableLastCell = std::min(t.TableLastCell, kPlayCells - 1);
         tiers = tiers || p.bankTiers || p.multiBank;
     }
     bankrollInUse = mass || tiers || m.LowBankrollMinBet != 0;
+    oneTagSet = true;
+    for (int s = 0; s < n; ++s)
+        oneTagSet = oneTagSet && !seat[s].trackExtra && std::equal(seat[s].tags + 1, seat[s].tags + 11, seat[0].tags + 1);
 
     lastResult.fill(0);
     lastSplits.fill(0);
@@ -224,14 +228,23 @@ void MultiSeatLoop::Recount()
     int32_t last = cp_ - 1;
     if (burnEachRound && !showBurn)
         --last;
+    // The round's cards by value, or where one set of tags serves every seat, only their sum.
     std::array<int32_t, 11> cards{};
-    for (int32_t p = roundStart; p <= last; ++p)
-        ++cards[static_cast<size_t>(Card(p))];
+    int32_t seen = 0;
+    if (oneTagSet) {
+        const int16_t* tags = seat[0].tags;
+        for (int32_t p = roundStart; p <= last; ++p)
+            seen += tags[Card(p)];
+    } else {
+        for (int32_t p = roundStart; p <= last; ++p)
+            ++cards[static_cast<size_t>(Card(p))];
+    }
     for (int s = 0; s < n; ++s) {
         const SeatPlay& sp = seat[s];
-        int32_t rc = ms.RCSaved[s];
-        for (int v = 1; v <= 10; ++v)
-            rc += cards[static_cast<size_t>(v)] * sp.tags[v];
+        int32_t rc = ms.RCSaved[s] + seen;
+        if (!oneTagSet)
+            for (int v = 1; v <= 10; ++v)
+                rc += cards[static_cast<size_t>(v)] * sp.tags[v];
         ms.RC[s] = rc;
         ms.Count2[s] = ms.Count2Saved[s];
         ms.Side[s] = ms.SideSaved[s];

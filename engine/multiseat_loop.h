@@ -49,6 +49,7 @@ struct SeatPlay {
     int32_t unseen = 0;              // cards the seat has not seen at its turn (cards-seen basis)
     int32_t altBetEvery = 0, playErrEvery = 0;
     int32_t shuffleBet = 0, multiHandStep = 0, lowBankroll = 0;
+    int32_t flatBet = 0;           // the ramp cell of a flat bet (FlatBetCell), 0 for a ramp
     int32_t tableLastCell = 0;
     int player = 0, mainSeat = 0;    // the seat's player and that player's first seat
 };
@@ -224,6 +225,9 @@ public:
     std::array<SeatPlay, kMaxSeats> seat{};
     SettleRules settle;              // the table's rules, from seat 0's set-up
     bool mass = false, sdOn = false, bankrollInUse = false;
+    // Every seat counts with the same tags and follows no side count: the recount of a round
+    // adds one sum of tags to every seat.
+    bool oneTagSet = false;
     bool noHole = false, peekAce = false, peekTen = false, insuranceOffered = false;
     bool earlySurrTen = false, earlySurrAce = false, softDoubleHard = false;
     bool das = false, resplitAces = false, drawAfterAceSplit = false, splitTensSame = false;

@@ -44,6 +44,9 @@ struct LoopSettings {
     bool lastHandTable = false;
     bool lowBankrollRule = false;
     int32_t betErrorInterval = 0;
+    // The bet every round places, in units before the cap, when no rule can make another one (a
+    // flat bet); 0 when the bet is sized round by round.
+    int32_t flatBet = 0;
 
     // Sessions.
     bool noSessionTarget = false, noMaxSessionLength = false, countSkippedRounds = false;
@@ -173,6 +176,7 @@ public:
     void AfterBetIndexes();
     void Heat();
     void PlaceBet();
+    int32_t FlatBet() const;
     void EndOfRoundCounts();
     void BankrollRules();
     void PlayHand();

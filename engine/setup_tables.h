@@ -155,4 +155,25 @@ struct SetupTables {
     bool operator==(const SetupTables&) const = default;
 };
 
+// The ramp cell value every round of a seat bets when nothing can make another one: every cell a
+// round can read (the set-up's columns, every row) of both ramps holds it and no last-hand or tie
+// code keeps the last bet instead. 0 when the bet is sized round by round. The round loops then
+// skip the sizing; the rules around it (the first bet of a shoe, betting errors, the cap) still
+// apply.
+inline int32_t FlatBetCell(const SetupTables& t)
+{
+    const int16_t v = t.WonBetTable[0];
+    const int columns = t.BetColumns < kBetColumns ? t.BetColumns : kBetColumns;
+    for (const auto* table : {&t.WonBetTable, &t.LostBetTable})
+        for (int row = 0; row < kBetRows; ++row)
+            for (int column = 0; column < columns; ++column)
+                if ((*table)[static_cast<size_t>(BetCell(column, row))] != v)
+                    return 0;
+    const size_t codes = t.LastHandTableInUse != 0 ? t.LastHandOptions.size() : 2;
+    for (size_t k = 0; k < codes; ++k)
+        if (t.LastHandOptions[k] == 2)
+            return 0;
+    return v > 0 ? v : 0;
+}
+
 } // namespace kel
