@@ -47,6 +47,8 @@
 #include "base/text1252.h"
 #include "stats/report/reportsections.h"
 #include "stats/window/reportpanel.h"
+#include "setup/statsprint.h"
+#include "state/entries.h"
 #include "tests/layoutcheck.h"
 #include "tests/windowfixture.h"
 
@@ -899,6 +901,7 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     EXPECT_EQ(answers.pageSetups, 1);
     answers.messages.clear();
     answers.printTo = QString::fromStdString((dir / "report.pdf").string());
+    Entries().PrintSimSection = &PrintSimSection; // as the program's wiring fills it
     w->OBar_ToolClick(QStringLiteral("Print2"));
     EXPECT_EQ(answers.printDialogs, 1);
     EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
