@@ -4,6 +4,7 @@
 
 #include "archive/catalogue.h"
 #include "base/datafolder.h"
+#include "base/scratchfolder.h"
 #include "base/lefield.h"
 #include "platform/zip.h"
 #include "records/simarchive.h"
@@ -108,14 +109,67 @@ Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* writte
         if (!IsBareName(name))
             return Status::Error(std::string(kCompressionErrorText) + archive.filename().string() +
                                  " holds \"" + name + "\", a name with a folder in it; nothing was unpacked.");
+    // Every member is unpacked and checked in a scratch folder beside the targets first, so a
+    // damaged member leaves the folder as it was; only then are the members moved in, and a move
+    // that fails puts back what the earlier ones replaced.
     const fs::path folder = archive.parent_path();
+    ScratchFolder scratch(folder, "unzip-", ".tmp");
+    if (scratch.path().empty())
+        return Status::Error(std::string(kCompressionErrorText) + "no scratch folder could be made in " +
+                             folder.string() + "; nothing was unpacked.");
+    const fs::path unpacked = scratch.path() / "new", replaced = scratch.path() / "old";
+    std::error_code ec;
+    fs::create_directory(unpacked, ec);
+    fs::create_directory(replaced, ec);
+    for (const std::string& name : names)
+        if (Status s = ExtractZipMember(archive, name, unpacked / name); !s)
+            return Status::Error(kCompressionErrorText + s.message() + "; nothing was unpacked.");
+    // Only files are replaced: a folder (or anything else) of a member's name stays.
     for (const std::string& name : names) {
         const fs::path target = ResolveInFolder(folder, name);
-        if (Status s = ExtractZipMember(archive, name, target); !s)
-            return Status::Error(kCompressionErrorText + s.message());
-        if (written)
-            written->push_back(target);
+        const fs::file_status st = fs::symlink_status(target, ec);
+        if (fs::exists(st) && !fs::is_regular_file(st))
+            return Status::Error(std::string(kCompressionErrorText) + target.string() +
+                                 " is not a file and cannot be replaced; nothing was unpacked.");
     }
+
+    struct Moved {
+        fs::path target, backup;
+        bool hadOne;
+    };
+    std::vector<Moved> moved;
+    auto undo = [&] {
+        for (auto m = moved.rbegin(); m != moved.rend(); ++m) {
+            std::error_code ignored;
+            fs::remove(m->target, ignored);
+            if (m->hadOne)
+                fs::rename(m->backup, m->target, ignored);
+        }
+    };
+    for (size_t i = 0; i < names.size(); ++i) {
+        const fs::path target = ResolveInFolder(folder, names[i]);
+        std::error_code statusError;
+        Moved m{target, replaced / std::to_string(i), fs::exists(fs::symlink_status(target, statusError))};
+        ec.clear();
+        if (m.hadOne)
+            fs::rename(target, m.backup, ec);
+        if (!ec) {
+            fs::rename(unpacked / names[i], target, ec);
+            if (ec && m.hadOne) {
+                std::error_code ignored;
+                fs::rename(m.backup, target, ignored);
+            }
+        }
+        if (ec) {
+            undo();
+            return Status::Error(std::string(kCompressionErrorText) + "cannot write " + target.string() + ": " +
+                                 ec.message() + "; nothing was unpacked.");
+        }
+        moved.push_back(m);
+    }
+    if (written)
+        for (const Moved& m : moved)
+            written->push_back(m.target);
     return Status::Ok();
 }
 

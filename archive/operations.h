@@ -65,7 +65,8 @@ Status CopyFileReporting(const fs::path& from, const fs::path& to);
 
 // "UnZip a file": unpacks every member of `archive` into the archive's own folder, replacing
 // files of the same name. A member whose name is not a bare file name (a folder part, "..", a
-// drive) refuses the whole archive before anything is written. `written` receives the paths.
+// drive) refuses the whole archive before anything is written, and so does a damaged member: on
+// any failure nothing in the folder changes. `written` receives the paths.
 Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* written = nullptr);
 
 } // namespace kel

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/vbnum.h"
+#include "inputs/play/playloader.h"
 
 namespace kel::calc {
 
@@ -87,15 +88,11 @@ EfficiencyOutcome CalculateEfficiency(const std::array<std::string, 10>& boxes)
 
 std::string EfficiencyText(double v) { return Format(v, "##.000"); }
 
-std::array<std::string, 10> TagTexts(const std::array<int16_t, 11>& countTags)
+std::array<std::string, 10> TagTexts(const StrategyRecord& strat)
 {
     std::array<std::string, 10> out;
-    for (size_t i = 1; i <= 10; ++i) {
-        double v = countTags[i] / 10.0;
-        if (i == 7 && v == 1000)
-            v = 0.5; // the code under which a seven counts one half
-        out[i - 1] = Format(v, "General Number");
-    }
+    for (int r = 1; r <= 10; ++r)
+        out[static_cast<size_t>(r - 1)] = Format(play::CountValueTenths(strat, r) / 10, "General Number");
     return out;
 }
 

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+namespace kel {
+class StrategyRecord;
+}
+
 namespace kel::calc {
 
 struct EfficiencyFigures {
@@ -33,8 +37,8 @@ std::optional<EfficiencyFigures> EfficiencyOf(const std::array<double, 10>& tags
 // A figure as the result panels show it ("##.000": .970, -.024, 12.346).
 std::string EfficiencyText(double v);
 
-// The boxes' texts for the stored tags (tenths of a point, element r for rank r = 1..10; a seven
-// of 10000 counts one half).
-std::array<std::string, 10> TagTexts(const std::array<int16_t, 11>& countTags);
+// The boxes' texts for a strategy's count: each rank's value as the engines count it (a red/black
+// count's ranks at the mean of their two tags, so Red 7's seven reads 0.5).
+std::array<std::string, 10> TagTexts(const StrategyRecord& strat);
 
 } // namespace kel::calc

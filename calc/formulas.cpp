@@ -13,7 +13,13 @@ double HalfQuadSum(double k, const Diffusion& d, double goal)
     return 0.5 * (k * k * kWorkPi * kWorkPi * d.V / (goal * goal) + d.W * d.W / d.V);
 }
 
-double GoalProbability(const Diffusion& d, double bankroll, double goal)
+namespace {
+
+// A probability as the calculators keep it: above 1 is 1; below 0, or not a number (a division
+// by a deviation of 0), is 0.
+double Clamped(double p) { return std::isnan(p) ? 0 : std::clamp(p, 0.0, 1.0); }
+
+double UnclampedGoalProbability(const Diffusion& d, double bankroll, double goal)
 {
     if (bankroll >= goal)
         return 1;
@@ -28,13 +34,6 @@ double GoalProbability(const Diffusion& d, double bankroll, double goal)
     return (std::exp(2 * a * (goal - bankroll)) - std::exp(2 * a * goal)) / -std::expm1(2 * a * goal);
 }
 
-double RuinProbability(const Diffusion& d, double bankroll, double goal)
-{
-    return GoalProbability(Diffusion{-d.W, d.V}, goal - bankroll, goal);
-}
-
-namespace {
-
 // The value the convergence test compares: the probability rounded to five decimals.
 double FiveDecimals(double v)
 {
@@ -42,6 +41,19 @@ double FiveDecimals(double v)
 }
 
 } // namespace
+
+double GoalProbability(const Diffusion& d, double bankroll, double goal)
+{
+    // Without a spread (V = 0) the drift alone decides: a winning player reaches the goal for
+    // certain (a = +inf gives 1), a losing one never does (0), and one without drift stays where he
+    // is (0 / 0, clamped to 0).
+    return Clamped(UnclampedGoalProbability(d, bankroll, goal));
+}
+
+double RuinProbability(const Diffusion& d, double bankroll, double goal)
+{
+    return GoalProbability(Diffusion{-d.W, d.V}, goal - bankroll, goal);
+}
 
 SeriesValue GoalProbabilityWithin(const Diffusion& d, double bankroll, double goal, double hundreds)
 {
@@ -52,8 +64,14 @@ SeriesValue GoalProbabilityWithin(const Diffusion& d, double bankroll, double go
     }
     if (bankroll <= 0)
         return out;
-    const double a = d.W / d.V;
     const double x = goal - bankroll;
+    if (d.V == 0) {
+        // No spread: the bankroll moves by W every hundred hands and the series has no terms to
+        // sum (each divides by V). The goal is reached within the hands for certain, or never.
+        out.p = d.W > 0 && d.W * hundreds >= x ? 1 : 0;
+        return out;
+    }
+    const double a = d.W / d.V;
     const double limitless = GoalProbability(d, bankroll, goal);
     const double scale = d.V / (goal * goal);
     // P = limitless - sum of the terms; e^(a x) is folded into each term's own exponential.
@@ -82,8 +100,7 @@ SeriesValue GoalProbabilityWithin(const Diffusion& d, double bankroll, double go
     out.terms = k;
     if (out.givenUp)
         return out;
-    const double p = limitless - sum;
-    out.p = std::isnan(p) ? 0 : std::clamp(p, 0.0, 1.0);
+    out.p = Clamped(limitless - sum);
     return out;
 }
 
@@ -103,14 +120,18 @@ double TripRisk(const Diffusion& d, double bankroll, double hundreds)
     const double reflected = NormalCdf((mu - bankroll) / sigma);
     // e^(-2 mu B / sigma^2) overflows against a losing drift, where its factor is tiny: add logs.
     const double first = reflected > 0 ? std::exp(-2 * mu * bankroll / (sigma * sigma) + std::log(reflected)) : 0;
-    const double r = first + NormalCdf((-bankroll - mu) / sigma);
-    return std::isnan(r) ? 0 : std::clamp(r, 0.0, 1.0);
+    return Clamped(first + NormalCdf((-bankroll - mu) / sigma));
 }
 
 bool SimpleRisk(double winRate, double sd, double bankroll, double& risk)
 {
     if (winRate <= 0) {
         risk = 1;
+        return true;
+    }
+    if (sd == 0) {
+        // A walk that wins W every step and never loses is never ruined.
+        risk = 0;
         return true;
     }
     const double r = winRate / sd;

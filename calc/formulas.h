@@ -18,7 +18,8 @@ struct Diffusion {
 double HalfQuadSum(double k, const Diffusion& d, double goal);
 
 // Chance of reaching G before 0, with no limit on hands: (1 - e^(-2aB)) / (1 - e^(-2aG)),
-// a = W / V, written so that no exponential overflows; B / G without drift.
+// a = W / V, written so that no exponential overflows; B / G without drift. Clamped to 0..1 (not a
+// number is 0), so a V of 0 gives the certain outcome.
 double GoalProbability(const Diffusion& d, double bankroll, double goal);
 // Chance of reaching 0 before G, with no limit on hands: the goal probability of the mirrored walk.
 double RuinProbability(const Diffusion& d, double bankroll, double goal);
@@ -42,7 +43,8 @@ SeriesValue RuinProbabilityWithin(const Diffusion& d, double bankroll, double go
 double TripRisk(const Diffusion& d, double bankroll, double hundreds);
 
 // Ruin chance of a random walk that wins or loses `sd` per step with mean W per step, starting
-// B / sd steps from ruin: ((1 - W/sd) / (1 + W/sd))^(B / sd), limited to 0..1; 1 for W <= 0.
+// B / sd steps from ruin: ((1 - W/sd) / (1 + W/sd))^(B / sd), limited to 0..1; 1 for W <= 0, 0 for
+// W > 0 without a spread.
 // False when W is above sd (no such walk).
 bool SimpleRisk(double winRate, double sd, double bankroll, double& risk);
 

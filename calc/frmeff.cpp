@@ -107,10 +107,7 @@ frmeff::frmeff(ProgramState& st, QWidget* owner) : QDialog(owner), st_(st)
 
     // Load: the theme, then the tags of the strategy loaded last.
     ApplyTheme(this, st_);
-    std::array<int16_t, 11> tags{};
-    for (int r = 1; r <= 10; ++r)
-        tags[static_cast<size_t>(r)] = st_.Strategy.PointValues(r);
-    const std::array<std::string, 10> texts = calc::TagTexts(tags);
+    const std::array<std::string, 10> texts = calc::TagTexts(st_.Strategy);
     for (size_t i = 0; i < 10; ++i)
         BoxCC[i]->setText(QString::fromStdString(texts[i]));
 }

@@ -49,6 +49,9 @@ bool Skips(int code, std::initializer_list<int> codes)
     return false;
 }
 
+// The number of deviations beyond which the normal distribution is 0 or 1 in double precision.
+constexpr double kNoTail = 37;
+
 // The largest searched value an answer may have: the search never passes 100,000,000, so a value
 // this close to it means the wanted probability lies beyond every value tried.
 constexpr double kSearchCeiling = 99999990;
@@ -85,9 +88,6 @@ CalcOutcome RunCalculator(int code, CalcRows& rows)
     const std::optional<double> sd = RowNumber(t[3]);
     if (!sd)
         return failCheck("Non-numeric character in Std. Dev.", 3);
-    // Every formula divides by the deviation: without one there is no risk to compute.
-    if (!(*sd > 0))
-        return failCheck(kZeroDeviation, 3);
     const bool limitless = Is(rows.chartTitle, {"Simple", "N2", "Invert N2", "N3"});
     if (code != kCodeHands && !limitless && !RowNumber(t[4]))
         return failCheck("Non-numeric character in Hands", 4);
@@ -138,11 +138,18 @@ CalcOutcome RunCalculator(int code, CalcRows& rows)
     }
     case kCodeActual: {
         const double m = hundreds * d.W;
-        const double z = (bankroll - m) / (std::sqrt(hundreds) * *sd);
-        if (!std::isfinite(z))
-            return failCalc();
+        double z = (bankroll - m) / (std::sqrt(hundreds) * *sd);
         const bool worse = bankroll < 0;
-        const double answer = worse ? 100 * NormalCdf(z) : 100 - 100 * NormalCdf(z);
+        double answer = worse ? 100 * NormalCdf(z) : 100 - 100 * NormalCdf(z);
+        // Without a spread the result is certain: the mean itself (no number of deviations from
+        // it), or a result beyond every deviation, which the chart draws where the distribution
+        // has no tail left.
+        if (std::isnan(z)) {
+            z = 0;
+            answer = 100;
+        } else if (std::isinf(z)) {
+            z = std::copysign(kNoTail, z);
+        }
         const std::string caption =
             worse ? " Probability of this result or worse:" : " Probability of this result or better:";
         t[5] = Format(answer, "##0.00") + "%";

@@ -46,7 +46,6 @@ struct CalcOutcome {
 
 // The messages of a run.
 inline constexpr const char* kOutOfRange = "Numbers out of range.";
-inline constexpr const char* kZeroDeviation = "Std. Dev. must be greater than 0.";
 
 // Runs calculator `code` on the rows.
 CalcOutcome RunCalculator(int code, CalcRows& rows);

@@ -118,9 +118,9 @@ namespace kel {
     X2(int32_t, zyBonusN) \
     X3(int32_t, zzBonusN) \
     X3(int32_t, zzBonusN2) \
-    X1(int32_t, zxBonusU2) \
-    X1(int32_t, zxBonusU3) \
-    X1(int32_t, zxBonusU1) \
+    X1(double, zxBonusU2) \
+    X1(double, zxBonusU3) \
+    X1(double, zxBonusU1) \
     X2(int32_t, zyBonusU) \
     X3(int32_t, zzBonusU) \
     X1(int32_t, zMiscPots) \

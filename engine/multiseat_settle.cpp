@@ -116,9 +116,9 @@ void MultiSeatLoop::Settle(int s)
             seatStats.zxBonusN1[i] += paid.count[0];
             seatStats.zxBonusN3[i] += paid.count[1];
             seatStats.zxBonusN2[i] += paid.count[2];
-            seatStats.zxBonusU1[i] += paid.amount[0] * sr.bet;
-            seatStats.zxBonusU3[i] += paid.amount[1] * sr.bet;
-            seatStats.zxBonusU2[i] += paid.amount[2] * sr.bet;
+            seatStats.zxBonusU1[i] += static_cast<int64_t>(paid.amount[0]) * sr.bet;
+            seatStats.zxBonusU3[i] += static_cast<int64_t>(paid.amount[1]) * sr.bet;
+            seatStats.zxBonusU2[i] += static_cast<int64_t>(paid.amount[2]) * sr.bet;
             res += paid.total();
         }
     }

@@ -392,9 +392,8 @@ bool ZrG::SetUpSeat()
         const int32_t tag = ls.StrategyTags[v];
         int16_t& dst = t.CountTags[seat * 10 + v];
         if (MeanRedBlackTags(ls.strategy)) {
-            // Twice the mean of the two tags (tenths), in half points.
-            const int32_t black = ls.StrategyTags2[v] < 1000 ? ls.StrategyTags2[v] : tag;
-            dst = CIntClamped((static_cast<double>(tag) + black) / 10.0);
+            // The mean of the two tags (tenths), in half points.
+            dst = CIntClamped(play::MeanRedBlackTag(tag, ls.StrategyTags2[v]) / 5.0);
         } else if (doroZuru || halfPoints)
             dst = CIntClamped(tag / 5.0);
         else if (tag < 1000)

@@ -55,9 +55,9 @@ namespace kel {
             seat.zxBonusN1[0] += paid.count[0];
             seat.zxBonusN3[0] += paid.count[1];
             seat.zxBonusN2[0] += paid.count[2];
-            seat.zxBonusU1[0] += paid.amount[0] * b;
-            seat.zxBonusU3[0] += paid.amount[1] * b;
-            seat.zxBonusU2[0] += paid.amount[2] * b;
+            seat.zxBonusU1[0] += static_cast<int64_t>(paid.amount[0]) * b;
+            seat.zxBonusU3[0] += static_cast<int64_t>(paid.amount[1]) * b;
+            seat.zxBonusU2[0] += static_cast<int64_t>(paid.amount[2]) * b;
             loop.RoundResult += paid.total();
         }
     }

@@ -161,7 +161,10 @@ struct InferenceStats {
 // Per seat: sat-out rounds, card bonuses, sessions; and the miscellaneous counters.
 struct SeatStats {
     LongTable<kSeats> zxhndskptot1;
-    LongTable<kSeats> zxBonusN1, zxBonusN2, zxBonusN3, zxBonusU1, zxBonusU2, zxBonusU3;
+    LongTable<kSeats> zxBonusN1, zxBonusN2, zxBonusN3;
+    // The card bonuses paid, in tenths times the bet: a large payoff on a large bet passes the
+    // 32-bit range within a block, so they are kept in 64 bits and read as Doubles.
+    StatTable<int64_t, kSeats> zxBonusU1, zxBonusU2, zxBonusU3;
     LongTable<kSeats> zSessBankrupt, zSessNum, zSessTarget, zSessLost, zSessWon;
     LongTable<11> zMiscPots;
 };

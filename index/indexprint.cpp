@@ -33,12 +33,4 @@ void PrintIndexReport(ReportDocument& doc, const std::vector<ind::IndexReportRec
     doc.endDoc();
 }
 
-void PrintIndexReportFile(ReportDocument& doc, const std::filesystem::path& dataFolder, const ReportContext& ctx)
-{
-    std::vector<ind::IndexReportRecord> records;
-    if (!ReadReportFile(dataFolder / ind::kReportFileName, records))
-        records.clear();
-    PrintIndexReport(doc, records, ctx);
-}
-
 } // namespace kel::rep

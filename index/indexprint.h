@@ -8,11 +8,10 @@
 
 namespace kel::rep {
 
-// Draws the report of `records` (starting and ending its own document).
+// Draws the report of `records` (starting and ending its own document). The windows read them
+// from the data folder's temp.rep first (ind::ReadFolderReport) and print nothing when they
+// cannot.
 void PrintIndexReport(ReportDocument& doc, const std::vector<ind::IndexReportRecord>& records,
                       const ReportContext& ctx);
-// The same from the data folder's temp.rep, read from its first record; a missing or unreadable
-// file gives the page frame and the date line alone.
-void PrintIndexReportFile(ReportDocument& doc, const std::filesystem::path& dataFolder, const ReportContext& ctx);
 
 } // namespace kel::rep

@@ -91,6 +91,17 @@ Status IndexReportFile::append(const IndexReportRecord& rec)
 Status ReadReportFile(const fs::path& file, std::vector<IndexReportRecord>& out)
 {
     out.clear();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec))
+        return Status::Error("The index report " + file.filename().string() + " does not exist.");
+    const auto size = fs::file_size(file, ec);
+    if (ec)
+        return Status::Error("The index report " + file.filename().string() + " cannot be read: " + ec.message());
+    // The generator writes whole records: a part of one means the file was cut short.
+    if (size % IndexReportRecord::kLength != 0)
+        return Status::Error("The index report " + file.filename().string() + " is damaged: its " +
+                             std::to_string(size) + " bytes are no whole number of " +
+                             std::to_string(IndexReportRecord::kLength) + "-byte records.");
     const long n = RecordCount(file, IndexReportRecord::kLength);
     for (long i = 1; i <= n; ++i) {
         IndexReportRecord rec;
@@ -99,6 +110,11 @@ Status ReadReportFile(const fs::path& file, std::vector<IndexReportRecord>& out)
         out.push_back(rec);
     }
     return Status::Ok();
+}
+
+Status ReadFolderReport(const fs::path& dataFolder, std::vector<IndexReportRecord>& out)
+{
+    return ReadReportFile(ResolveInFolder(dataFolder, kReportFileName), out);
 }
 
 Status FileIndexReport(const fs::path& dataFolder, UserSettingsRecord& settings, OpenRecordFile& settingsFile,

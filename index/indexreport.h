@@ -80,8 +80,12 @@ private:
     long next_ = 1;
 };
 
-// Every record of a report file, in order.
+// Every record of a report file, in order. A missing file is an error naming it, and so is one
+// that ends within a record.
 Status ReadReportFile(const fs::path& file, std::vector<IndexReportRecord>& out);
+// The same for the data folder's temp.rep (found in any letter case): the records the printed
+// index report is drawn from.
+Status ReadFolderReport(const fs::path& dataFolder, std::vector<IndexReportRecord>& out);
 
 // Files temp.rep in the archive: claims the next archive number N (saving the settings), renames
 // temp.rep to sl<N>.REP and writes catalogue record N of kind "X" titled with the configuration's

@@ -18,6 +18,16 @@ int Rows(int16_t stored) { return std::clamp<int>(stored, 0, kCustomTableRows); 
 
 constexpr const char* kNotANumber = "The file is damaged: its table holds a value that is not a number.";
 
+// A row's Set Decks: at most the 8 decks a shoe can hold. A row never filled in holds 0, which
+// the windows show and refuse on OK as any typed 0.
+Status CheckDecks(float decks, int row)
+{
+    if (decks >= 0 && decks <= 8)
+        return Status::Ok();
+    return Status::Error("The file is damaged: the Set Decks of row " + std::to_string(row + 1) +
+                         " must be between .01 and 8.");
+}
+
 } // namespace
 
 Status ReadCustomTable(const std::filesystem::path& file, CustomTableRecord& rec)
@@ -74,6 +84,8 @@ Status LoadBigPlayerTable(const CustomTableRecord& rec, SimParamRecord& param)
             if (!c1 || !c2)
                 return Status::Error("The file is damaged: a count of row " + std::to_string(r + 1) +
                                      " lies outside -32768 to 32767.");
+            if (Status s = CheckDecks(rec.TableDecks(At(r, 0)), r); !s)
+                return s;
         }
         // Rows past the table are carried along as they stand, as far as a count can hold them.
         count1[r] = c1 ? *c1 : 0;
@@ -122,9 +134,12 @@ Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord
     if (from < 0)
         return Status::Error("The file holds no custom true-count table.");
     const int n = Rows(rec.TableRows(static_cast<size_t>(from)));
-    for (int r = 0; r < n; ++r)
+    for (int r = 0; r < n; ++r) {
         if (!std::isfinite(rec.TableDecks(At(r, from))) || !std::isfinite(rec.TableValues(At(r, from))))
             return Status::Error(kNotANumber);
+        if (Status s = CheckDecks(rec.TableDecks(At(r, from)), r); !s)
+            return s;
+    }
     for (int r = 0; r < kCustomTableRows; ++r) {
         param.setCustomTCDecks(At(r, s), rec.TableDecks(At(r, from)));
         param.setCustomTCFactor(At(r, s), rec.TableValues(At(r, from)));

@@ -38,16 +38,17 @@ Status WriteCustomTable(const std::filesystem::path& file, const CustomTableReco
 // all-zero record, all 24 rows as they stand.
 CustomTableRecord BigPlayerTable(const SimParamRecord& param);
 // The other way: counts rounded half to even. A record whose table is unusable (no rows, a
-// value that is not a number, a count outside the 16-bit range) is refused with a message and
-// `param` is left as it was. A row count above 24 is taken as 24.
+// value that is not a number, a count outside the 16-bit range, a Set Decks outside [0, 8]) is
+// refused with a message and `param` is left as it was. A row count above 24 is taken as 24.
 Status LoadBigPlayerTable(const CustomTableRecord& rec, SimParamRecord& param);
 
 // Seat `seat`'s custom true-count table of the configuration into an all-zero record.
 CustomTableRecord TrueCountTable(const SimParamRecord& param, int seat);
 // The other way, into seat `seat` only. A file holds the column of the seat it was saved from:
 // when the seat's own column is empty and the file has exactly one table, that table is taken.
-// A record without a table for the seat, or with a value that is not a number, is refused with a
-// message and `param` is left as it was. A row count above 24 is taken as 24.
+// A record without a table for the seat, with a value that is not a number or a Set Decks outside
+// [0, 8], is refused with a message and `param` is left as it was. A row count above 24 is taken
+// as 24.
 Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord& param);
 
 // The default tables: seat `seat`'s 10-row Divide table by half decks (divisor 12 at 6 decks down

@@ -20,6 +20,15 @@ std::optional<double> Number(const std::string& text)
     return Val(text);
 }
 
+// A Set Decks text that gives card numbers: a number of decks a table can hold.
+std::optional<double> Decks(const std::string& text)
+{
+    const std::optional<double> d = Number(text);
+    if (!d || !SetDecksFit(*d))
+        return std::nullopt;
+    return d;
+}
+
 std::string Whole(double v) { return std::to_string(static_cast<long long>(v)); }
 
 // Step 1 of both checks for one cell: empty, then not a number, then too large for a Single.
@@ -43,7 +52,7 @@ std::optional<CheckFailure> DecksCheck(const std::vector<Row>& rows)
     for (size_t i = 0; i < rows.size(); ++i) {
         const float d = static_cast<float>(Val(rows[i].setDecks));
         const int row = static_cast<int>(i) + 1;
-        if (d > 8 || d <= 0)
+        if (!SetDecksFit(d))
             return CheckFailure{kDecksRange, row, 0};
         if (d >= last)
             return CheckFailure{kDecksDecrease, row, 0};
@@ -56,12 +65,20 @@ std::optional<CheckFailure> DecksCheck(const std::vector<Row>& rows)
 
 std::string CellText(float v) { return SingleText(v); }
 
+bool SetDecksFit(double decks) { return decks > 0 && decks <= 8; }
+
+bool SetDecksOutOfRange(const std::string& text)
+{
+    const std::optional<double> d = Number(text);
+    return d && !SetDecksFit(*d);
+}
+
 std::vector<DerivedRow> DoStuff(const std::vector<std::string>& setDecks)
 {
     std::vector<DerivedRow> out(setDecks.size());
     for (size_t i = 0; i + 1 < setDecks.size(); ++i) {
-        const std::optional<double> d = Number(setDecks[i]);
-        const std::optional<double> n = Number(setDecks[i + 1]);
+        const std::optional<double> d = Decks(setDecks[i]);
+        const std::optional<double> n = Decks(setDecks[i + 1]);
         if (!d || !n || !(*n < *d))
             continue;
         const double low = Fix(*n * 52 - 1) + 1;
@@ -70,7 +87,7 @@ std::vector<DerivedRow> DoStuff(const std::vector<std::string>& setDecks)
         out[i].deckRange = Format((*n * 52 + 1) / 52, "0.##") + "-" + Format(*d, "0.###");
     }
     if (!setDecks.empty())
-        if (const std::optional<double> d = Number(setDecks.back())) {
+        if (const std::optional<double> d = Decks(setDecks.back())) {
             out.back().cardRange = "0-" + Whole(Fix(*d * 52 - 1));
             out.back().deckRange = "0-" + Format(*d, "0.###");
         }

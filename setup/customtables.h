@@ -25,9 +25,15 @@ struct DerivedRow {
 };
 
 // `DoStuff`: the Deck Range and Card Range of every data row from the Set Decks texts of the data
-// rows in order. A row whose Set Decks (or, but for the last row, the next row's) is not a number,
-// or whose next row does not start lower, gets empty cells.
+// rows in order. A row whose Set Decks (or, but for the last row, the next row's) is not a number
+// of decks a shoe can hold (SetDecksFit), or whose next row does not start lower, gets empty cells.
 std::vector<DerivedRow> DoStuff(const std::vector<std::string>& setDecks);
+
+// True for a Set Decks a table can hold: above 0 and at most 8 decks.
+bool SetDecksFit(double decks);
+// True for a typed Set Decks that is a number no table can hold: the window refuses it as it is
+// typed (kDecksRange), before any range is derived from it.
+bool SetDecksOutOfRange(const std::string& text);
 
 // The first check a grid fails: the message shown and the grid cell made current.
 struct CheckFailure {

@@ -107,7 +107,11 @@ void CustomTableWindow::build(const QString& hint, QWidget* extra)
     connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, help_); });
     connect(sp_, &QSpinBox::valueChanged, this, [this] { sp_Change(); });
     connect(G10_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_ && (item->column() == 0 || item->column() >= 3))
+        if (filling_)
+            return;
+        if (item->column() == 0)
+            RefuseSetDecks(item);
+        if (item->column() == 0 || item->column() >= 3)
             DoStuff();
     });
     ApplyTheme(this, st_);
@@ -172,6 +176,16 @@ void CustomTableWindow::DoStuff()
         setCell(static_cast<int>(i) + 1, 2, Q(derived[i].cardRange));
     }
     filling_ = false;
+}
+
+void CustomTableWindow::RefuseSetDecks(QTableWidgetItem* item)
+{
+    if (!custom::SetDecksOutOfRange(S(item->text())))
+        return;
+    filling_ = true;
+    item->setText(QString());
+    filling_ = false;
+    fail(custom::kDecksRange, item->row(), 0);
 }
 
 void CustomTableWindow::fail(const std::string& message, int row, int col)

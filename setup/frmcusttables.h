@@ -13,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace kel {
 
@@ -54,6 +55,8 @@ protected:
     // Puts `rows` into the spinner (held to its range) and sizes the grid.
     void setRows(int rows);
     void fail(const std::string& message, int row, int col);
+    // A Set Decks typed outside the decks a table can hold: emptied, with the window's message.
+    void RefuseSetDecks(QTableWidgetItem* item);
     QString choose(bool save);
 
     ProgramState& st_;

@@ -144,11 +144,10 @@ Rule MoneyRule(int type, const StatsInput& in)
                 text = Format(v, "$###0.00", *loc);
             }
             break;
-        default: // WonLostPerHand
-            if (f.dealt != 0) {
+        default: // WonLostPerHand: a cell without hands shows 0
+            if (f.dealt != 0)
                 v = f.winLoss / 10 / f.dealt;
-                text = Format(v, "##0.00", *loc);
-            }
+            text = Format(v, "##0.00", *loc);
             break;
         }
         return std::pair{Out{text, v}, Sums{v, f.dealt, f.winLoss}};
@@ -183,11 +182,12 @@ Rule RatioRule(int type, const StatsInput& in)
     rule.body = [=](const DealtFigures& f) {
         // Type 9 gathers the bet in hundreds of units, so that one total formula
         // (numerator x 100 / denominator) gives a percentage for type 8 and units per hand here.
+        // A cell with nothing to divide by shows 0.
         const Sums add = advantage ? Sums{f.winLoss, f.bet, 0} : Sums{f.bet / 1000, f.dealt, 0};
         const double den = advantage ? f.bet : f.dealt;
-        if (den == 0)
-            return std::pair{Out{std::string(), 0.0}, add};
-        const double v = advantage ? f.winLoss * 100 / f.bet : f.bet / f.dealt / 10;
+        double v = 0;
+        if (den != 0)
+            v = advantage ? f.winLoss * 100 / f.bet : f.bet / f.dealt / 10;
         return std::pair{Out{Format(v, "##0.00", *loc), v}, add};
     };
     rule.total = [loc](const Sums& s, TotalAt) {
@@ -195,10 +195,9 @@ Rule RatioRule(int type, const StatsInput& in)
             return Out{std::nullopt, s.a};
         return Out{Format(s.a * 100 / s.b, "##0.00", *loc), s.a};
     };
+    // The grand total is written even with nothing to divide by: then it shows the plain sum.
     rule.grand = [loc](const Sums& s) {
-        if (s.b == 0)
-            return Out{std::string(), s.a};
-        const double v = s.a * 100 / s.b;
+        const double v = s.b == 0 ? s.a : s.a * 100 / s.b;
         return Out{Format(v, "##0.00", *loc), v};
     };
     return rule;

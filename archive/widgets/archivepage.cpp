@@ -455,10 +455,14 @@ void frmArchivePage::cmdst_Click()
             message(s.message());
             return;
         }
-        // The archived report, now in temp.rep, in the print preview.
-        const fs::path folder = st.DataFolder;
-        rep::ShowPrintPreview(this, rep::kIndexReport, true, [folder](rep::ReportDocument& doc) {
-            rep::PrintIndexReportFile(doc, folder, rep::CurrentReportContext());
+        // The archived report, now in temp.rep, in the print preview; a damaged one is a message.
+        std::vector<ind::IndexReportRecord> records;
+        if (Status s = ind::ReadFolderReport(st.DataFolder, records); !s) {
+            message(s.message());
+            return;
+        }
+        rep::ShowPrintPreview(this, rep::kIndexReport, true, [records](rep::ReportDocument& doc) {
+            rep::PrintIndexReport(doc, records, rep::CurrentReportContext());
         });
         return;
     }

@@ -173,10 +173,15 @@ void frmInd::cmdExit_Click()
 
 void frmInd::cmdPrint_Click()
 {
-    // The printed index report, drawn from temp.rep as it stands.
-    const std::filesystem::path folder = st_.DataFolder;
-    rep::ShowPrintPreview(this, rep::kIndexReport, true, [folder](rep::ReportDocument& doc) {
-        rep::PrintIndexReportFile(doc, folder, rep::CurrentReportContext());
+    // The printed index report, drawn from temp.rep as it stands; without it there is nothing to
+    // print.
+    std::vector<ind::IndexReportRecord> records;
+    if (Status s = ind::ReadFolderReport(st_.DataFolder, records); !s) {
+        ShowMessage(s.message(), this);
+        return;
+    }
+    rep::ShowPrintPreview(this, rep::kIndexReport, true, [records](rep::ReportDocument& doc) {
+        rep::PrintIndexReport(doc, records, rep::CurrentReportContext());
     });
 }
 

@@ -106,7 +106,22 @@ void ReduceToListedPlays(bool illustrious, bool fab4, const WorkingTables& basic
             keep(c);
 }
 
+// A stored point value in tenths: 10000 is the oldest files' code for a card that counts +1 when
+// red and 0 when black, half a point.
+int32_t StoredTag(int16_t v) { return v == 10000 ? 5 : v; }
+
 } // namespace
+
+double MeanRedBlackTag(int32_t red, int32_t black)
+{
+    return (static_cast<double>(red) + (black < 1000 ? black : red)) / 2;
+}
+
+double CountValueTenths(const StrategyRecord& strat, int r)
+{
+    const int32_t tag = StoredTag(strat.PointValues(r));
+    return strat.RedBlack() != 0 ? MeanRedBlackTag(tag, strat.BlackPointValues(r)) : tag;
+}
 
 int16_t StoredCell(const StrategyRecord& rec, const MultiParamRecord* extra, int v, int j, int k, int t)
 {
@@ -195,13 +210,11 @@ void LoadStrategyTables(const StrategyRecord& strat, const MultiParamRecord* ext
     const int lastCol = out.columnsLimit;
     const MultiParamRecord* ex = out.extraColumns ? extra : nullptr;
 
-    // 3. Point values and insurance. 10000 is the oldest files' code for a card that counts +1
-    // when red and 0 when black: half a point.
+    // 3. Point values and insurance.
     out.tags.fill(0);
     out.tags2.fill(0);
     for (int i = 1; i <= 10; ++i) {
-        int v = strat.PointValues(i);
-        out.tags[i] = v == 10000 ? 5 : v;
+        out.tags[i] = StoredTag(strat.PointValues(i));
         out.tags2[i] = strat.BlackPointValues(i);
     }
     out.countBasis = strat.TrueCountDivisor();

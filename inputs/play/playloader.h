@@ -52,6 +52,16 @@ constexpr int kNoRangeLower = -99;
 // 32000, -32000), special codes (1000 and above) and reversed indexes.
 constexpr bool IsCountIndex(int code) { return code > -1000 && code < 1000; }
 
+// What a card adds to a red/black count on average, in tenths of a point: the mean of its red tag
+// and its black tag (a black tag of 1000 and above stands for "as red"). The builds whose shoe holds
+// no suits count every card so; the mean of two whole tags may be a half point.
+double MeanRedBlackTag(int32_t red, int32_t black);
+
+// The value of a card of rank r (1 ace .. 10 ten-valued) in the strategy's count, in tenths of a
+// point, as the engines count it: the mean of the two tags for a red/black count, else its tag
+// (the oldest files' 10000 is half a point).
+double CountValueTenths(const StrategyRecord& strat, int r);
+
 // One stored cell (variant v, table kind j, row k, column t); columns 10..22 come from record 2.
 int16_t StoredCell(const StrategyRecord& rec, const MultiParamRecord* extra, int v, int j, int k, int t);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <memory>
 
 #include "archive/catalogue.h"
@@ -133,6 +134,45 @@ TEST_F(OperationsTest, UnzipAFileIntoItsOwnFolder)
     EXPECT_EQ(ReadAll(sub / "a.txt"), "new");
     EXPECT_EQ(ReadAll(sub / "sl7.SZP"), "zip");
     EXPECT_FALSE(fs::exists(dir / "a.txt"));
+}
+
+// The folder's files and their contents, scratch folders included.
+std::map<std::string, std::string> Listing(const fs::path& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        out[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? ReadAll(e.path()) : "<folder>";
+    return out;
+}
+
+TEST_F(OperationsTest, AFailedUnzipChangesNothingInTheFolder)
+{
+    const fs::path sub = dir / "downloads";
+    fs::create_directories(sub);
+    std::ofstream(sub / "a.txt") << "old";
+    // Its first member is sound, its second fails its CRC check.
+    fs::copy_file(KELVANE_TEST_DIR "/fixtures/second-member-damaged.zip", sub / "pack.zip");
+    const auto before = Listing(sub);
+    std::vector<fs::path> written;
+    Status s = UnzipIntoOwnFolder(sub / "pack.zip", &written);
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(s.message().rfind(kCompressionErrorText, 0), 0u) << s.message();
+    EXPECT_NE(s.message().find("nothing was unpacked"), std::string::npos) << s.message();
+    EXPECT_EQ(Listing(sub), before);
+    EXPECT_TRUE(written.empty());
+
+    // Sound members, but a folder holds the second one's name: a folder is never replaced, and
+    // the first member is not moved in either.
+    const std::string a = "new", b = "zip";
+    const ZipMember members[] = {ZipMember::FromBytes("a.txt", Bytes(a)), ZipMember::FromBytes("b.txt", Bytes(b))};
+    ASSERT_TRUE(WriteZip(sub / "pack.zip", members).ok());
+    fs::create_directories(sub / "b.txt" / "inside");
+    const auto before2 = Listing(sub);
+    s = UnzipIntoOwnFolder(sub / "pack.zip", &written);
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.message().find("b.txt"), std::string::npos) << s.message();
+    EXPECT_EQ(Listing(sub), before2);
+    EXPECT_EQ(ReadAll(sub / "a.txt"), "old");
 }
 
 } // namespace

@@ -133,10 +133,10 @@ TEST_F(CalcWindow, CalculateAnswersAndInputsTravelBetweenCalculators)
     w->ToolClick("Invert N2");
     EXPECT_EQ(Text(*w, 5), "94.29%"); // the last probability computed is the input now
     w->Text1[5]->setText("95%");
-    w->Text1[3]->setText("0");
+    w->Text1[3]->setText("x");
     w->activateWindow();
     w->cmdinit_Click();
-    EXPECT_EQ(dialogs.last(), calc::kZeroDeviation);
+    EXPECT_EQ(dialogs.last(), "Non-numeric character in Std. Dev.");
     EXPECT_EQ(Text(*w, 1), "");
     w->Text1[3]->setText("27.79");
     w->cmdinit_Click();

@@ -95,8 +95,6 @@ TEST(RunCalculator, ChecksStopAtTheFirstFailingRow)
         {"Actual", 12, 1, "lots", "Non-numeric in won/lost", 1},
         {"Risk", 0, 2, "", "Non-numeric character in Win Rate", 2},
         {"Risk", 0, 3, "?", "Non-numeric character in Std. Dev.", 3},
-        {"Risk", 0, 3, "0", kZeroDeviation, 3},
-        {"Simple", 9, 3, "-4", kZeroDeviation, 3},
         {"Risk", 0, 4, "many", "Non-numeric character in Hands", 4},
         {"Hands", 2, 5, "most", "Non-numeric character in Percent", 5},
         {"N2", 0, 4, "many", "", -1}, // no limit on hands: the hands row is not read
@@ -159,6 +157,65 @@ TEST(RunCalculator, EdgesOfTheWinRate)
     r.text[2] = "-2";
     EXPECT_TRUE(RunCalculator(0, r).answered);
     EXPECT_GT(std::stod(r.text[5]), 50);
+}
+
+TEST(RunCalculator, NoDeviationIsACertainOutcome)
+{
+    // Without a spread the bankroll moves by the win rate alone: 500 hundred hands at +2.15 win
+    // 1,075 units (the goal is 400 away, ruin 1,000 away); at -2.15 they lose 1,075. Every answer
+    // is a certainty, and none is a failure.
+    const struct {
+        const char* tool;
+        int code;
+        const char* winRate;
+        int row;
+        const char* answer;
+    } cases[] = {
+        {"Risk", 0, "2.15", 5, "100.00%"},    {"N1", 0, "2.15", 5, "0.00%"},
+        {"N2", 0, "2.15", 5, "0.00%"},        {"N3", 0, "2.15", 5, "100.00%"},
+        {"Trip Risk", 8, "2.15", 5, "0.000%"}, {"Simple", 9, "2.15", 5, "0.00%"},
+        {"Risk", 0, "-2.15", 5, "0.00%"},     {"N1", 0, "-2.15", 5, "100.00%"},
+        {"N2", 0, "-2.15", 5, "100.00%"},     {"N3", 0, "-2.15", 5, "0.00%"},
+        {"Trip Risk", 8, "-2.15", 5, "100.000%"}, {"Simple", 9, "-2.15", 5, "100.00%"},
+        // No drift either: the bankroll stays at 1,000 and reaches neither barrier.
+        {"Risk", 0, "0", 5, "0.00%"},         {"N1", 0, "0", 5, "0.00%"},
+        {"N2", 0, "0", 5, "0.00%"},           {"N3", 0, "0", 5, "0.00%"},
+        {"Trip Risk", 8, "0", 5, "0.000%"},
+        {"Range", 13, "2.15", 0, " 1075 to  1075"},
+    };
+    for (const auto& c : cases) {
+        CalcRows r = Defaults(c.tool);
+        r.text[3] = "0";
+        r.text[2] = c.winRate;
+        if (c.row == 5)
+            r.text[5].clear();
+        const CalcOutcome o = RunCalculator(c.code, r);
+        EXPECT_TRUE(o.answered) << c.tool << " " << c.winRate << ": " << o.message;
+        EXPECT_EQ(r.text[c.row], c.answer) << c.tool << " " << c.winRate;
+    }
+    // Actual: a loss of 200 against a certain win of 1,075 is never reached; the mean itself is
+    // certain. The chart's z stays finite.
+    CalcRows r = Defaults("Actual");
+    r.text[3] = "0";
+    r.text[1] = "-200";
+    CalcOutcome o = RunCalculator(12, r);
+    EXPECT_TRUE(o.answered) << o.message;
+    EXPECT_EQ(r.text[5], "0.00%");
+    ASSERT_TRUE(o.chartZ);
+    EXPECT_TRUE(std::isfinite(*o.chartZ));
+    EXPECT_LT(*o.chartZ, 0);
+    r.text[1] = "1075";
+    o = RunCalculator(12, r);
+    EXPECT_EQ(r.text[5], "100.00%");
+    EXPECT_EQ(*o.chartZ, 0);
+    // The searches find the certain step: 400 units at 2.15 per hundred hands take 18,605 hands.
+    r = Defaults("Hands");
+    r.text[3] = "0";
+    ASSERT_TRUE(RunCalculator(2, r).answered);
+    EXPECT_NEAR(std::stod(r.text[4]), 18605, 100);
+    r = Defaults("Invert N2");
+    r.text[3] = "0";
+    EXPECT_TRUE(RunCalculator(1, r).answered);
 }
 
 TEST(RunCalculator, SearchesThatCannotReachTheProbabilityAreRefused)

@@ -189,6 +189,22 @@ TEST_F(StatsFiling, CardBonusesAndDealerErrorsInARound)
     EXPECT_EQ(z->stats.tc.zxsttccnthdw[static_cast<size_t>(t())], 1);
 }
 
+TEST_F(StatsFiling, CardBonusAmountsPassThe32BitRange)
+{
+    // A block that has already paid 2^31 - 11 tenths of bonuses: one more five-card 21 adds 50
+    // without wrapping round, and the accessor hands the whole sum on.
+    Start();
+    z->config.BonusesOn = 2;
+    z->config.BonusPay[Five21Pay] = 30;
+    z->config.BonusPay[FiveCardPay] = 20;
+    Loop();
+    constexpr int64_t before = INT32_MAX - 10;
+    z->stats.seat.zxBonusU2[0] = before;
+    PlayStacked({3, 10, 2, 8, 2, 4, 10});
+    EXPECT_EQ(z->stats.seat.zxBonusU2[0], before + 50);
+    EXPECT_EQ(static_cast<const IZrG&>(*z).zxBonusU2(0), static_cast<double>(before + 50));
+}
+
 TEST_F(StatsFiling, SessionsEndAtTheTarget)
 {
     cfg.sp.setI32(6255, 1000000);  // sessions of a million rounds

@@ -187,6 +187,36 @@ TEST_F(ReportFiling, NextFreeNumberRenameAndCatalogue)
     EXPECT_EQ(log.Rounds(), 0);
 }
 
+TEST_F(ReportFiling, AMissingOrCutShortReportIsAnError)
+{
+    std::vector<IndexReportRecord> back(1);
+    Status s = ReadReportFile(dir / "temp.rep", back);
+    EXPECT_EQ(s.message(), "The index report temp.rep does not exist.");
+    EXPECT_TRUE(back.empty());
+    EXPECT_FALSE(fs::exists(dir / "temp.rep")); // nothing is created
+
+    IndexReportRecord rec;
+    ComposeReportLine(Line(kHardDD, 3), rec);
+    std::string bytes(reinterpret_cast<const char*>(rec.raw().data()), rec.raw().size());
+    const struct {
+        std::string contents;
+        const char* message; // empty: read
+        size_t records;
+    } cases[] = {
+        {"", "", 0},
+        {bytes + bytes, "", 2},
+        {bytes + bytes.substr(0, 7), "is damaged", 0},
+        {"x", "is damaged", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileAtomic(dir / "temp.rep", c.contents));
+        s = ReadReportFile(dir / "temp.rep", back);
+        EXPECT_EQ(s.ok(), *c.message == 0) << s.message();
+        EXPECT_NE(s.message().find(c.message), std::string::npos) << s.message();
+        EXPECT_EQ(back.size(), c.records);
+    }
+}
+
 TEST_F(ReportFiling, NoReportNoCatalogueEntry)
 {
     int32_t n = 0;

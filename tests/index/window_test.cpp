@@ -154,6 +154,31 @@ TEST_F(IndexWindow, TablesWithoutStrategyAndAbortQuestion)
     w.cmdTables_Click();
     EXPECT_EQ(dialogs.messages.back(), "No strategy file created.");
     EXPECT_FALSE(fs::exists(dir / "RUZ400.dat"));
+
+    // The Report button without temp.rep, or with one cut short within a record: a message, and
+    // no report is previewed.
+    bool previewed = false;
+    QTimer poll;
+    poll.start(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* p = qobject_cast<rep::ppv*>(QApplication::activeModalWidget())) {
+            previewed = true;
+            p->cmdExit_Click();
+        }
+    });
+    const std::string whole = [&] {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(dir / "temp.rep", bytes));
+        return bytes;
+    }();
+    fs::remove(dir / "temp.rep");
+    w.cmdPrint_Click();
+    EXPECT_EQ(dialogs.messages.back(), "The index report temp.rep does not exist.");
+    ASSERT_TRUE(WriteFileAtomic(dir / "temp.rep", whole + "cut short"));
+    w.cmdPrint_Click();
+    EXPECT_NE(dialogs.messages.back().find("The index report temp.rep is damaged"), std::string::npos)
+        << dialogs.messages.back();
+    EXPECT_FALSE(previewed);
     w.close();
 }
 

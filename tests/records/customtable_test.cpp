@@ -197,6 +197,29 @@ TEST_F(CustomTableFile, TrueCountTablesTravelForOneSeatAndFallBackToTheFilesOnly
     EXPECT_EQ(s.message(), "The file holds no custom true-count table.");
 }
 
+TEST_F(CustomTableFile, SetDecksNoShoeHoldsAreRefusedByBothLoaders)
+{
+    for (const float decks : {1e18f, -1e18f, -1.0f, 9.0f}) {
+        SimParamRecord p;
+        StoreDefaultTrueCountTable(0, p);
+        StoreDefaultBigPlayerTable(p);
+        const SimParamRecord before = p;
+        CustomTableRecord tc = TrueCountTable(p, 0);
+        tc.setTableDecks(7 * 2, decks);
+        Status s = LoadTrueCountTable(tc, 0, p);
+        EXPECT_EQ(s.message(), "The file is damaged: the Set Decks of row 3 must be between .01 and 8.") << decks;
+        CustomTableRecord bp = BigPlayerTable(p);
+        bp.setTableDecks(7 * 5, decks);
+        s = LoadBigPlayerTable(bp, p);
+        EXPECT_EQ(s.message(), "The file is damaged: the Set Decks of row 6 must be between .01 and 8.") << decks;
+        EXPECT_TRUE(p == before) << decks;
+        // A row past the table is not read.
+        tc = TrueCountTable(p, 0);
+        tc.setTableDecks(7 * 12, decks);
+        EXPECT_TRUE(LoadTrueCountTable(tc, 0, p)) << decks;
+    }
+}
+
 TEST_F(CustomTableFile, ABigPlayerFileLoadsIntoTheTrueCountTableAsMultipliers)
 {
     SimParamRecord p;

@@ -35,6 +35,22 @@ TEST(CustomGrid, DoStuffLeavesRowsItCannotDeriveEmpty)
     EXPECT_EQ(got[4], DerivedRow{});
 }
 
+TEST(CustomGrid, SetDecksNoShoeHoldsDeriveNothingAndAreRefusedWhereTyped)
+{
+    // 1e18 decks (beyond any whole number of cards), none, a negative and nine: no range is
+    // derived from them, on their own row or on the row above.
+    for (const char* bad : {"1e18", "-1e18", "0", "-1", "9", "8.01"}) {
+        const std::vector<DerivedRow> got = DoStuff(Col({"6", bad, "1"}));
+        EXPECT_EQ(got[0], DerivedRow{}) << bad;
+        EXPECT_EQ(got[1], DerivedRow{}) << bad;
+        EXPECT_EQ(got[2], (DerivedRow{"0-1.", "0-51"})) << bad;
+        EXPECT_TRUE(SetDecksOutOfRange(bad)) << bad;
+    }
+    EXPECT_EQ(DoStuff(Col({"8", "1e18"}))[1], DerivedRow{});
+    for (const char* fine : {"8", "0.01", ".5", "", "x"})
+        EXPECT_FALSE(SetDecksOutOfRange(fine)) << fine;
+}
+
 std::vector<TrueCountRow> Rows(std::initializer_list<std::pair<const char*, const char*>> v)
 {
     std::vector<TrueCountRow> out;

@@ -120,6 +120,36 @@ TEST_F(CustomWindows, TrueCountWindowOpensOnTheDefaultTableAndStoresOnOk)
     EXPECT_EQ(Cell(again.grid(), 0, 3), "Multiplier");
 }
 
+TEST_F(CustomWindows, TrueCountWindowRefusesSetDecksNoShoeHoldsWhereTypedAndWhereRead)
+{
+    ProgramState& st = State();
+    frmCustTC w(st, 0, nullptr);
+    w.show();
+    QTableWidget* g = w.grid();
+    // Typed: refused at once with the window's message; the cell is emptied and no card range is
+    // derived from it.
+    Type(g, 2, 0, "1e18");
+    EXPECT_EQ(dialogs.last(), "Decks must be between .01 and 8");
+    EXPECT_EQ(Cell(g, 2, 0), "");
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(Cell(g, 1, 2), "");
+    EXPECT_EQ(Cell(g, 2, 2), "");
+    for (int r = 1; r < g->rowCount(); ++r)
+        EXPECT_FALSE(Cell(g, r, 2).contains(QStringLiteral("--"))) << r;
+    Click(w, "ssCancel");
+
+    // Read: a table file whose first row holds 1e18 decks is refused and the table stays.
+    const SimParamRecord before = st.SimParam;
+    frmCustTC again(st, 0, nullptr);
+    again.show();
+    dialogs.openPath = QStringLiteral(KELVANE_TEST_DIR "/fixtures/decks-1e18.ctc");
+    Click(again, "SSLoad");
+    EXPECT_EQ(dialogs.last(), "The file is damaged: the Set Decks of row 1 must be between .01 and 8.");
+    EXPECT_TRUE(st.SimParam == before);
+    EXPECT_EQ(Cell(again.grid(), 1, 0), "6");
+    EXPECT_EQ(Cell(again.grid(), 1, 2), "260-312");
+}
+
 TEST_F(CustomWindows, TrueCountWindowRefusesAZeroDivisorAndCancelStoresNothing)
 {
     ProgramState& st = State();

@@ -211,10 +211,10 @@ TEST_F(DealtHandsFixture, WinRateWithoutHoursIsEmpty)
 
 TEST_F(DealtHandsFixture, WonLostPerHand)
 {
-    // 200 hands and -300 tenths: -0.15 units a hand. A cell, a row or a column without hands has
-    // nothing to divide: its text stays empty.
+    // 200 hands and -300 tenths: -0.15 units a hand. A cell without hands shows 0.00; a row or a
+    // column without hands has nothing to divide: its text stays empty.
     Check(Show(WonLostPerHand), WonLostPerHand,
-          {{28, 10, "-0.15", Look::Red}, {16, 6, "0.03", Look::Green}, {16, 1, "", Look::Green},
+          {{28, 10, "-0.15", Look::Red}, {16, 6, "0.03", Look::Green}, {16, 1, "0.00", Look::Green},
            {16, 11, "-0.04", Look::Red},  // (40 - 125) tenths over 200 hands
            {41, 1, "", Look::White},      // a column without hands stays white
            {5, 11, "", Look::White},      // so does a hard row without hands
@@ -227,18 +227,25 @@ TEST_F(DealtHandsFixture, AdvantageAndAverageBet)
 {
     // Advantage: 1,000 tenths bet and -25 won is -2.50 %; the totals pool won/lost over bet.
     Check(Show(Advantage), Advantage,
-          {{38, 5, "-2.50", Look::Red}, {16, 6, "0.89", Look::Green}, {16, 1, "", Look::Green},
+          {{38, 5, "-2.50", Look::Red}, {16, 6, "0.89", Look::Green}, {16, 1, "0.00", Look::Green},
            {16, 11, "-1.70", Look::Red}, {41, 1, "", Look::Green}, {41, 11, "-5.13", Look::Red}});
     // Average bet: 150 hands and 4,500 tenths is 3.00 units; the row with 50 hands and 500
     // tenths beside it averages 2.50, not the mean of the two cells.
     Check(Show(AverageBet), AverageBet,
           {{16, 6, "3.00", Look::Green}, {16, 9, "1.00", Look::Green}, {16, 11, "2.50", Look::Green},
-           {16, 1, "", Look::Green}, {41, 11, "1.95", Look::Green}});
+           {16, 1, "0.00", Look::Green}, {41, 11, "1.95", Look::Green}});
 
-    // No hands at all: nothing to average.
+    // No hands at all: every cell and the grand total show 0.00; the totals that have nothing to
+    // divide stay empty.
     r = std::make_unique<ResultSet>();
     for (int type : {Advantage, AverageBet})
-        Check(Show(type), type, {{41, 11, "", Look::Green}, {16, 6, "", Look::Green}, {41, 6, "", Look::Green}});
+        Check(Show(type), type,
+              {{41, 11, "0.00", Look::Green}, {16, 6, "0.00", Look::Green}, {41, 6, "", Look::Green},
+               {16, 11, "", Look::Green}});
+    // Won/lost per hand with no hands: the cells 0.00, the grand total the empty text of 0.
+    Check(Show(WonLostPerHand), WonLostPerHand,
+          {{16, 6, "0.00", Look::Green}, {28, 10, "0.00", Look::Green}, {41, 6, "", Look::White},
+           {41, 11, "", Look::Green}});
 }
 
 TEST_F(DealtHandsFixture, HandsWonLostAndPushed)

@@ -2,18 +2,19 @@
 // tools/shipgen/generated_indexes.inc: kelvane-indexgen [-j N] [output file]. The jobs run in N
 // processes at once (default 1), each with an engine of its own; the file lists them in the jobs'
 // order whatever N is. Then run kelvane-shipgen to write the strategies. With --only S only the
-// jobs run on strategy S run, and their lines are printed instead of written.
+// jobs run on strategy S run, and their lines are printed instead of written. --help prints the
+// usage; an unknown option is refused (exit status 2) before any work starts.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "base/recordfile.h"
+#include "tools/indexgen/args.h"
 #include "tools/indexgen/indexgen.h"
 
 namespace fs = std::filesystem;
@@ -21,17 +22,20 @@ using namespace kel;
 
 int main(int argc, char** argv)
 {
-    int parallel = 1;
-    int only = 0;
-    fs::path output = fs::path(KELVANE_SOURCE_DIR) / "tools" / "shipgen" / "generated_indexes.inc";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-j") == 0 && i + 1 < argc)
-            parallel = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
-            only = std::atoi(argv[++i]);
-        else
-            output = argv[i];
+    const indexgen::ParsedArgs parsed = indexgen::ParseArgs(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.help) {
+        std::printf("%s", indexgen::kUsage);
+        return 0;
     }
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "kelvane-indexgen: %s\n%s", parsed.error.c_str(), indexgen::kUsage);
+        return indexgen::kUsageExit;
+    }
+    const int parallel = parsed.args.parallel;
+    const int only = parsed.args.only;
+    const fs::path output = parsed.args.output.empty()
+                                ? fs::path(KELVANE_SOURCE_DIR) / "tools" / "shipgen" / "generated_indexes.inc"
+                                : parsed.args.output;
     const fs::path work = fs::temp_directory_path() / ("kelvane-indexgen-" + std::to_string(::getpid()));
     fs::create_directories(work);
     std::printf("Calculating basic strategy...\n");

@@ -1,7 +1,9 @@
 // Shuffle tracking in the round loop: the segment count of the tray, the choice of the play zone
 // by slug and cut chance, the tracker's count at zone entry and exit, his bets and strategy sets
 // in a zone, the statistics filter, and a game of many rounds with zones in play.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tracking_fixture.h"
 
@@ -112,6 +114,50 @@ TEST_F(ZoneTest, TheSlugChoosesTheZoneAndItsCut)
     l.loop.ChooseZone();
     EXPECT_EQ(ts.ZonePanel, 1);
     EXPECT_EQ(ts.ZoneFixedBet, 1);
+}
+
+// Each tracked stretch counts from its first card to its last, errors included, and not one card
+// beyond: with a five (+1) on the first and last card of each stretch and a ten (-1) on the card
+// just before and just past each, a stretch counts +2, and a bound one card off counts +1.
+TEST_F(ZoneTest, TrackedStretchesCountFromTheirFirstToTheirLastCard)
+{
+    auto z = Engine();
+    TrackLoop l(*z);
+    TrackingState& ts = z->trackState;
+    TrackingSetup& k = z->track;
+    k.TrackZoneStart = {5, 40};
+    k.TrackZoneLength = {10, 8};
+    const struct {
+        int16_t startError, lengthError;
+        int32_t trayCards;
+        int32_t want;
+    } cases[] = {
+        {0, 0, 80, 4},   // stretches 5..14 and 40..47
+        {2, 0, 80, 4},   // 7..14 and 42..47
+        {0, -3, 80, 4},  // 5..11 and 40..44
+        {0, 3, 80, 4},   // 5..17 and 40..50
+        {-2, 2, 80, 4},  // 3..16 and 38..49
+        {-6, 0, 80, 4},  // the first stretch starts at tray card 1 (no card before it): 1..14, 34..47
+        {0, 0, 46, 3},   // the tray ends inside stretch 2: 40..46 holds its first five only
+    };
+    for (const auto& c : cases) {
+        k.TrackStartError = c.startError;
+        k.TrackLengthError = c.lengthError;
+        for (int i = 1; i <= 80; ++i)
+            ts.DiscardTray[static_cast<size_t>(i)] = 7;
+        for (size_t zn = 0; zn < 2; ++zn) {
+            const int first = k.TrackZoneStart[zn] + c.startError;
+            const int last = k.TrackZoneStart[zn] + k.TrackZoneLength[zn] + c.lengthError - 1;
+            for (auto [at, card] : {std::pair{first - 1, 10}, std::pair{std::max(first, 1), 5}, std::pair{last, 5},
+                                    std::pair{last + 1, 10}})
+                if (at >= 1)
+                    ts.DiscardTray[static_cast<size_t>(at)] = static_cast<int16_t>(card);
+        }
+        ts.DiscardCount = c.trayCards;
+        ts.SegmentCount = 0;
+        l.loop.SegmentCount();
+        EXPECT_EQ(ts.SegmentCount, c.want) << c.startError << " " << c.lengthError << " " << c.trayCards;
+    }
 }
 
 // The tracker gets his cut with the chance of his count difference: 50 % below 4, 90 % from 4.

@@ -1,0 +1,55 @@
+// The efficiency calculator window, offscreen, opened on shipped strategies: a red/black count
+// opens with its own per-rank values and gives its own figures.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "calc/frmeff.h"
+#include "records/strategyfile.h"
+#include "state/programstate.h"
+#include "tests/fakedialogs.h"
+#include "tests/windowfixture.h"
+#include "platform/dialogs.h"
+
+namespace kel {
+namespace {
+
+TEST(EfficiencyWindow, ShippedRedSevenOpensWithItsOwnValuesAndFigures)
+{
+    test::App("calc_window_tests");
+    test::FakeDialogs dialogs;
+    test::FreshProgramState(dialogs);
+    const struct {
+        int16_t strategy;
+        const char* seven;
+        const char* betting;
+        const char* playing;
+        const char* insurance;
+    } cases[] = {
+        // Red 7 (its sevens +1 red, 0 black): tags -1, +1 x5, 0.5, 0, 0, -1, worked in Python from
+        // the calculator's weights: betting .98418, playing .54118, insurance .77986.
+        {80, "0.5", ".984", ".541", ".780"},
+        {81, "0.5", ".984", ".541", ".780"},
+        // KO, which counts every seven +1: .97508, .54951, .78070.
+        {73, "1", ".975", ".550", ".781"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strategy);
+        const Status read = ReadStrategy(KELVANE_SOURCE_DIR "/data/shipped", c.strategy, State().Strategy);
+        ASSERT_TRUE(read.ok()) << read.message();
+        frmeff w(State());
+        w.show();
+        EXPECT_EQ(w.BoxCC[6]->text(), c.seven);
+        EXPECT_EQ(w.BoxCC[1]->text(), "1");
+        EXPECT_EQ(w.BoxCC[9]->text(), "-1");
+        w.cmdCalculate_Click();
+        EXPECT_EQ(w.a1->text(), c.betting);
+        EXPECT_EQ(w.a2->text(), c.playing);
+        EXPECT_EQ(w.a3->text(), c.insurance);
+    }
+    SetDialogService(nullptr);
+}
+
+} // namespace
+} // namespace kel
