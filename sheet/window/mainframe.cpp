@@ -1336,51 +1336,25 @@ void MainFrame::PasteSpecialDialog()
     c->ShowSelection();
 }
 
-void MainFrame::InsertDialog()
-{
-    frmMDIChild* c = ActiveChild();
-    if (!c)
-        return;
-    QDialog d(this);
-    d.setObjectName("dlgInsert");
-    d.setWindowTitle("Insert");
-    auto* form = new QFormLayout(&d);
-    const auto how = AddChoices(d, form, {{"optShiftRight", "Shift cells &right"}, {"optShiftDown", "Shift cells &down"},
-                                          {"optRows", "Entire &row"}, {"optCols", "Entire &column"}});
-    how[1]->setChecked(true);
-    AddButtons(d, form);
-    if (d.exec() != QDialog::Accepted)
-        return;
-    sheet::Worksheet& ws = c->sheet();
-    const sheet::Range r = ws.Selection();
-    switch (Checked(how)) {
-    case 0:
-        ws.InsertCells(r, false);
-        break;
-    case 1:
-        ws.InsertCells(r, true);
-        break;
-    case 2:
-        ws.InsertRows(r.r1, r.r2 - r.r1 + 1);
-        break;
-    default:
-        ws.InsertCols(r.c1, r.c2 - r.c1 + 1);
-        break;
-    }
-    c->Refresh();
-}
+void MainFrame::InsertDialog() { ShiftDialog(true); }
 
-void MainFrame::DeleteDialog()
+void MainFrame::DeleteDialog() { ShiftDialog(false); }
+
+// Insert and Delete ask the same question: shift the cells across or down, or take whole rows or
+// columns; the selection is what moves.
+void MainFrame::ShiftDialog(bool insert)
 {
     frmMDIChild* c = ActiveChild();
     if (!c)
         return;
     QDialog d(this);
-    d.setObjectName("dlgDelete");
-    d.setWindowTitle("Delete");
+    d.setObjectName(insert ? "dlgInsert" : "dlgDelete");
+    d.setWindowTitle(insert ? "Insert" : "Delete");
     auto* form = new QFormLayout(&d);
-    const auto how = AddChoices(d, form, {{"optShiftLeft", "Shift cells &left"}, {"optShiftUp", "Shift cells &up"},
-                                          {"optRows", "Entire &row"}, {"optCols", "Entire &column"}});
+    const auto how = insert ? AddChoices(d, form, {{"optShiftRight", "Shift cells &right"}, {"optShiftDown", "Shift cells &down"},
+                                                   {"optRows", "Entire &row"}, {"optCols", "Entire &column"}})
+                            : AddChoices(d, form, {{"optShiftLeft", "Shift cells &left"}, {"optShiftUp", "Shift cells &up"},
+                                                   {"optRows", "Entire &row"}, {"optCols", "Entire &column"}});
     how[1]->setChecked(true);
     AddButtons(d, form);
     if (d.exec() != QDialog::Accepted)
@@ -1389,16 +1363,14 @@ void MainFrame::DeleteDialog()
     const sheet::Range r = ws.Selection();
     switch (Checked(how)) {
     case 0:
-        ws.DeleteCells(r, false);
-        break;
     case 1:
-        ws.DeleteCells(r, true);
+        insert ? ws.InsertCells(r, Checked(how) == 1) : ws.DeleteCells(r, Checked(how) == 1);
         break;
     case 2:
-        ws.DeleteRows(r.r1, r.r2 - r.r1 + 1);
+        insert ? ws.InsertRows(r.r1, r.r2 - r.r1 + 1) : ws.DeleteRows(r.r1, r.r2 - r.r1 + 1);
         break;
     default:
-        ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
+        insert ? ws.InsertCols(r.c1, r.c2 - r.c1 + 1) : ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
         break;
     }
     c->Refresh();

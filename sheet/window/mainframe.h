@@ -90,6 +90,7 @@ public:
     void PasteSpecialDialog();   // "dlgPasteSpecial"
     void InsertDialog();         // "dlgInsert"
     void DeleteDialog();         // "dlgDelete"
+    void ShiftDialog(bool insert);
     void DefinedNameDialog();    // "dlgName"
     void SheetPropertiesDialog(); // "dlgSheetProperties"
     void OptionsDialog();        // "dlgOptions"

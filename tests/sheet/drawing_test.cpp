@@ -243,8 +243,9 @@ TEST(Drawing, ObjectsMoveWithWholeRowsAndColumnsAndKeepTheirCells)
         // Every object left is still selected; those removed are not.
         EXPECT_EQ(ws.Objects.SelectedCount(), static_cast<int>(got.size()));
         EXPECT_EQ(ws.Objects.Find(2)->range, c.range);
-        if (const DrawObject* box = ws.Objects.Find(3))
+        if (const DrawObject* box = ws.Objects.Find(3)) {
             EXPECT_EQ(box->link, c.link);
+        }
     }
     // A chart whose cells were all deleted names them as a formula would: #REF!.
     Worksheet ws = sheet();
