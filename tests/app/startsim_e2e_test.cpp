@@ -125,6 +125,23 @@ protected:
         EXPECT_NE(a, nullptr) << name;
         return a;
     }
+    // Opens the batch window from the Tools menu, lists `names` in a new batch and runs it.
+    template <size_t N> void RunBatchOf(const char* const (&names)[N])
+    {
+        QTimer::singleShot(0, [&names] {
+            auto* batch = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
+            ASSERT_NE(batch, nullptr);
+            auto tool = [batch](const char* name) {
+                batch->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
+            };
+            tool("new");
+            auto* list1 = batch->findChild<QListWidget*>(QStringLiteral("List1"));
+            for (const char* name : names)
+                batch->List1_Click(list1->findItems(QString::fromUtf8(name), Qt::MatchExactly).value(0));
+            tool("Run Batch");
+        });
+        Click("mnuTools", "Batch");
+    }
     void TypeRounds(const char* millions)
     {
         auto* text2 = Find<QLineEdit>("Text2");
@@ -404,19 +421,7 @@ TEST_F(StartSimTest, BatchOfThreeConfigurationsRunsToTheEnd)
     };
 
     dialogs.savePath = QString::fromStdString((dir / "three.btc").string());
-    QTimer::singleShot(0, [&] {
-        auto* batch = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
-        ASSERT_NE(batch, nullptr);
-        auto tool = [batch](const char* name) {
-            batch->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
-        };
-        tool("new");
-        auto* list1 = batch->findChild<QListWidget*>(QStringLiteral("List1"));
-        for (const char* name : names)
-            batch->List1_Click(list1->findItems(QString::fromUtf8(name), Qt::MatchExactly).value(0));
-        tool("Run Batch");
-    });
-    Click("mnuTools", "Batch");
+    RunBatchOf(names);
 
     // Each run's statistics window unloads itself; the start window's activation starts the next
     // entry (sent here should the platform not activate the window by itself).
@@ -551,19 +556,7 @@ TEST_F(StartSimTest, BatchOfTwoNeedsNoActivation)
     };
 
     dialogs.savePath = QString::fromStdString((dir / "two.btc").string());
-    QTimer::singleShot(0, [&] {
-        auto* batch = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
-        ASSERT_NE(batch, nullptr);
-        auto tool = [batch](const char* name) {
-            batch->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
-        };
-        tool("new");
-        auto* list1 = batch->findChild<QListWidget*>(QStringLiteral("List1"));
-        for (const char* name : names)
-            batch->List1_Click(list1->findItems(QString::fromUtf8(name), Qt::MatchExactly).value(0));
-        tool("Run Batch");
-    });
-    Click("mnuTools", "Batch");
+    RunBatchOf(names);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.said("Batch Complete.") && State().SimRunning == 0; }, 600'000))
         << decksPlayed.size() << " runs; " << (dialogs.messages.empty() ? "" : dialogs.messages.back());
     EXPECT_EQ(decksPlayed, (std::vector<int>{2, 4}));
