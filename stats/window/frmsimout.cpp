@@ -720,6 +720,13 @@ void frmsimout::Form_Resize()
 
     if (OptionsLoading == 0)
         stats_output();
+    KeepReportPanelOnTop();
+}
+
+void frmsimout::KeepReportPanelOnTop()
+{
+    if (reports_ && reports_->isOpen())
+        reports_->raise();
 }
 
 // The summary frame holds, from the top: the title strip, the seat grid with the status grid
@@ -810,6 +817,7 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
     SSPanel1->setVisible(summary);
     if (summary)
         SSPanel1->raise();
+    KeepReportPanelOnTop();
     if (d.summary) {
         TableModel t = *d.summary;
         HideSummaryColumns(t, State().UserSettings);

@@ -158,6 +158,8 @@ private:
     StatsView CurrentView() const;
     StatsConfig ConfigOf(const SimParamRecord& param, const SimSetupRecord& setup) const;
     void ShowDisplay(const StatsDisplay& d);
+    // The report options panel, while open, lies above whatever the tables raise into view.
+    void KeepReportPanelOnTop();
     void ShowSideBySide();
     void TableChoice(QAction* tool);
     void Sort(const QString& name);

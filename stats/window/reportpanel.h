@@ -55,7 +55,7 @@ public:
     void optdoc_Click(bool value);
     void optfont_Click(bool value);
 
-    bool isOpen() const { return isVisible(); }
+    bool isOpen() const { return !isHidden(); }
 
     QListWidget* List1 = nullptr;
     std::array<QPushButton*, 2> cmdSelect{};

@@ -169,6 +169,19 @@ protected:
         return w;
     }
 
+    // A user sees and can click `control`: what lies under its centre is the control or a part of it.
+    static ::testing::AssertionResult OnTop(QWidget& window, const QWidget* control)
+    {
+        if (!control->isVisible())
+            return ::testing::AssertionFailure() << control->objectName().toStdString() << " is hidden";
+        QWidget* hit = window.childAt(control->mapTo(&window, control->rect().center()));
+        if (hit == control || control->isAncestorOf(hit))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << control->objectName().toStdString() << " is covered by "
+                                             << (hit ? hit->objectName().toStdString() + " [" + hit->metaObject()->className() + "]"
+                                                     : std::string("nothing"));
+    }
+
     // The run must have played rounds for a check of the window during the run to mean anything.
     bool EngineRuns() const { return StatsShared().Results->Result004 > 0; }
 
@@ -837,6 +850,10 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     EXPECT_TRUE(w->Band(QStringLiteral("PBar"))->isVisible());
     EXPECT_FALSE(w->Band(QStringLiteral("GBar"))->isVisible());
     EXPECT_EQ(panel.List1->count(), 52);
+    // The panel covers the tables: its list, seat boxes and exit can be clicked.
+    for (const QWidget* control : {static_cast<const QWidget*>(panel.List1), static_cast<const QWidget*>(panel.optnn[0]),
+                                   static_cast<const QWidget*>(panel.cmdexit2)})
+        EXPECT_TRUE(OnTop(*w, control));
 
     // Nothing chosen: refused.
     panel.cmdSelect_Click(1);
@@ -915,6 +932,7 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
         EXPECT_NE(pdf.find("/MediaBox [0 0 792.000000 612.000000]"), std::string::npos); // landscape
     }
     ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
+    EXPECT_TRUE(OnTop(*w, panel.List1)); // the tables the print put on view stay under the panel
 
     // A write that fails is reported and never followed by "Done.".
     answers.messages.clear();
@@ -928,6 +946,7 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     w->OBar_ToolClick(QStringLiteral("Exit2"));
     EXPECT_FALSE(panel.isVisible());
     EXPECT_TRUE(w->Band(QStringLiteral("GBar"))->isVisible());
+    EXPECT_TRUE(OnTop(*w, w->G2)); // the Summary is back on view
     EXPECT_EQ(StatsShared().StatsTableShown, 0); // the table on view before the report
     EXPECT_TRUE(st.UserSettings.ReportTables(0));
     EXPECT_TRUE(st.UserSettings.ReportTables(1));
@@ -949,7 +968,9 @@ TEST_F(StatsWindowTest, ToolsCarryTheirDescriptions)
                                     {"PBar", "Print2", "Print current file"},
                                     {"PBar", "Exit2", "Closes active file"},
                                     {"File", "exit", "Close all documents and exit"}};
-    for (const auto& [band, name, description] : cases)
-        if (QAction* a = ToolOn(w, band, name))
+    for (const auto& [band, name, description] : cases) {
+        if (QAction* a = ToolOn(w, band, name)) {
             EXPECT_EQ(a->statusTip(), QString::fromUtf8(description)) << name;
+        }
+    }
 }
