@@ -5,6 +5,7 @@
 
 #include "engine/multiseat_loop.h"
 #include "engine/roundstats.h"
+#include "engine/zero_fill.h"
 
 namespace kel {
 
@@ -300,14 +301,15 @@ void MultiSeatLoop::PlayRound()
         Recount();
     if constexpr (kTrackingBuild)
         ZoneRoundStart();
-    ms.RCSaved = ms.RC;
-    ms.Count2Saved = ms.Count2;
-    ms.AcesSaved = ms.Aces;
-    ms.TensSaved = ms.Tens;
-    ms.SideSaved = ms.Side;
-
+    // Seat by seat, as the recount wrote them: a whole-array copy would read across its
+    // word-sized stores.
     for (int s = 0; s < n; ++s) {
-        r[s] = SeatRound{};
+        ms.RCSaved[s] = ms.RC[s];
+        ms.Count2Saved[s] = ms.Count2[s];
+        ms.AcesSaved[s] = ms.Aces[s];
+        ms.TensSaved[s] = ms.Tens[s];
+        ms.SideSaved[s] = ms.Side[s];
+        ZeroFill(r[s]);
         r[s].countIndex = CountIndex(s);
     }
     roundStart = z.seats.RoundStart = cp_;
