@@ -41,6 +41,8 @@ void StackedWonLostTied(ChartSpec& spec, const ChartInputs& in, const std::strin
 
 // The builders, one per family, each for its own keys (false for others).
 bool BuildSummaryChart(const std::string& key, const ChartInputs& in, ChartSpec& spec);
+// The Summary chart's footnote when the seat has no hands by running count at all.
+extern const char* const kNoRunningCountHands;
 // Depth and streak charts.
 bool BuildDepthStreakChart(const std::string& key, const ChartInputs& in, ChartSpec& spec);
 // Bet-size, hand-type and dealt-hand charts.

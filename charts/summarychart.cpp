@@ -7,6 +7,9 @@
 
 namespace kel {
 
+const char* const kNoRunningCountHands = "No hands by running count for this seat: the run collects them only with "
+                                         "\"Massive Data\" on.";
+
 namespace {
 
 struct HalfSums {
@@ -72,9 +75,13 @@ bool BuildSummaryChart(const std::string& key, const ChartInputs& in, ChartSpec&
     spec.legend = LegendPlace::Hidden;
 
     // Running count 0 belongs to the plus counts (positions 0..70 are +70 down to 0).
-    WriteRing(spec, 0, "Positive Counts", SumHalf(in.results, s, 0, 70));
-    if (!WriteRing(spec, 1, "Negative Counts", SumHalf(in.results, s, 71, 140)))
+    const bool plus = WriteRing(spec, 0, "Positive Counts", SumHalf(in.results, s, 0, 70));
+    const bool minus = WriteRing(spec, 1, "Negative Counts", SumHalf(in.results, s, 71, 140));
+    if (!minus)
         spec.setRows(1);
+    // Nothing to draw: say why rather than show an empty plot.
+    if (!plus && !minus)
+        spec.footnote = kNoRunningCountHands;
     return true;
 }
 

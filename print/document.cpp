@@ -43,6 +43,39 @@ std::string HtmlEscape(const std::string& s)
     return out;
 }
 
+// A word split after each "/" or "-" inside it (a leading sign stays with its number).
+std::vector<std::string> WordPieces(const std::string& word)
+{
+    std::vector<std::string> pieces(1);
+    for (size_t c = 0; c < word.size(); ++c) {
+        pieces.back() += word[c];
+        if ((word[c] == '/' || word[c] == '-') && c > 0 && c + 1 < word.size())
+            pieces.emplace_back();
+    }
+    return pieces;
+}
+
+// The width of the widest piece of `text` that wrapping cannot break.
+int WidestPiece(const std::string& text, const FontSpec& f)
+{
+    int widest = 0;
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != ' ' && text[i] != '\r' && text[i] != '\n') {
+            word += text[i];
+            continue;
+        }
+        for (const std::string& piece : WordPieces(word))
+            widest = std::max(widest, TextWidth(piece, f));
+        word.clear();
+    }
+    return widest;
+}
+
+// The least room kept between a cell's text and its lines, in twips: none, as the width table
+// measures a few percent wide, so even a word that takes the whole column clears its lines.
+constexpr int kMinCellPadding = 0;
+
 } // namespace
 
 int TextWidth(const std::string& text, const FontSpec& f)
@@ -96,13 +129,24 @@ std::vector<std::string> WrapText(const std::string& text, const FontSpec& f, in
             flush();
             line = word;
         } else {
-            // A word wider than the box: cut it character by character.
+            // A word wider than the box breaks after a "/" or "-" ("Win/" over "Lose"); a piece
+            // still wider than the box is cut character by character.
             if (!line.empty() && TextWidth(line + spaces, f) < width)
                 line += spaces;
-            for (char c : word) {
-                if (!line.empty() && TextWidth(line + c, f) > width)
+            for (const std::string& piece : WordPieces(word)) {
+                if (TextWidth(line + piece, f) <= width) {
+                    line += piece;
+                    continue;
+                }
+                while (!line.empty() && line.back() == ' ')
+                    line.pop_back(); // the spaces before a piece that moves down stay behind
+                if (!line.empty())
                     flush();
-                line += c;
+                for (char c : piece) {
+                    if (!line.empty() && TextWidth(line + c, f) > width)
+                        flush();
+                    line += c;
+                }
             }
         }
         i = k;
@@ -252,7 +296,7 @@ void ReportDocument::endDoc()
     ended_ = true;
     ++endCount_;
     for (size_t i = 0; i < pages_.size(); ++i)
-        drawFrame(pages_[i], static_cast<int>(i) + 1);
+        drawFrame(pages_[i], firstPage_ + static_cast<int>(i));
 }
 
 void ReportDocument::abandonDoc()
@@ -476,10 +520,18 @@ void ReportDocument::layoutRow(const Row& row, bool isHeading)
     const int padX = layoutDefault_ * 20, padY = layoutDefault_ * 10;
     const int lh = lineHeight(row.font);
     std::vector<std::vector<std::string>> lines(widths.size());
+    std::vector<int> pads(widths.size(), padX);
     size_t maxLines = 1;
     for (size_t c = 0; c < widths.size(); ++c) {
         const std::string text = c < row.cells.size() ? row.cells[c] : std::string();
-        lines[c] = text.empty() ? std::vector<std::string>{} : WrapText(text, row.font, std::max(1, widths[c] - 2 * padX));
+        if (text.empty())
+            continue;
+        // A word that the padding alone keeps from its column takes the padding's room rather
+        // than be cut ("WinRate" in a narrow column).
+        const int widest = WidestPiece(text, row.font);
+        if (widest > widths[c] - 2 * padX && widest <= widths[c] - 2 * kMinCellPadding)
+            pads[c] = std::max(kMinCellPadding, std::min(padX, (widths[c] - widest) / 2));
+        lines[c] = WrapText(text, row.font, std::max(1, widths[c] - 2 * pads[c]));
         maxLines = std::max(maxLines, lines[c].size());
     }
     const int fullHeight = static_cast<int>(maxLines) * lh + 2 * padY;
@@ -505,18 +557,18 @@ void ReportDocument::layoutRow(const Row& row, bool isHeading)
         const size_t count = std::min(maxLines - from, static_cast<size_t>(fit));
         std::vector<int> saved = grid_.widths;
         grid_.widths = widths;
-        placeRowChunk(row, lines, from, count, static_cast<int>(count) * lh + 2 * padY);
+        placeRowChunk(row, lines, pads, from, count, static_cast<int>(count) * lh + 2 * padY);
         grid_.widths = saved;
         from += count;
         heading_ = {}; // the heading has its table row under it
     }
 }
 
-void ReportDocument::placeRowChunk(const Row& row, const std::vector<std::vector<std::string>>& lines, size_t from,
-                                   size_t count, int height)
+void ReportDocument::placeRowChunk(const Row& row, const std::vector<std::vector<std::string>>& lines,
+                                   const std::vector<int>& pads, size_t from, size_t count, int height)
 {
     Page& p = pages_.back();
-    const int padX = layoutDefault_ * 20, padY = layoutDefault_ * 10;
+    const int padY = layoutDefault_ * 10;
     const int lh = lineHeight(row.font);
     int x = grid_.left;
     for (size_t c = 0; c < grid_.widths.size(); ++c) {
@@ -525,6 +577,7 @@ void ReportDocument::placeRowChunk(const Row& row, const std::vector<std::vector
             p.ops.push_back({DrawOp::Box, {x, y_, w, height}, {}, {}, HAlign::Left});
         for (size_t i = from; i < from + count && i < lines[c].size(); ++i) {
             const int ly = y_ + padY + static_cast<int>(i - from) * lh;
+            const int padX = pads[c];
             p.ops.push_back({DrawOp::Text, {x + padX, ly, std::max(1, w - 2 * padX), lh}, lines[c][i], row.font,
                              grid_.aligns[c]});
         }

@@ -8,8 +8,10 @@
 // Layout rules of this layer (the reports leave them to it):
 // - Text is measured with a fixed width table of the report font, so the same calls always give
 //   the same pages; the painter fits each laid-out line into its box.
-// - Paragraphs and table cells wrap at word boundaries (a word wider than its box is cut); a line
-//   that does not fit on the page starts the next one, so nothing is drawn past the bottom margin.
+// - Paragraphs and table cells wrap at word boundaries (a word wider than its box breaks after a
+//   "/" or "-" inside it, else is cut); a table cell gives up some of its padding before it cuts a
+//   word. A line that does not fit on the page starts the next one, so nothing is drawn past the
+//   bottom margin.
 // - Alignment code 0 is left, 1 centred, 2 right; tables are placed on the page by the same code.
 // - A table string's last row is taken whether or not it ends with ";"; cells beyond the column
 //   format get columns of the last column's width; a table wider than the printable width is
@@ -20,6 +22,7 @@
 //   A heading is never left alone at the bottom of a page.
 // - Bold paragraph lines are headings: a heading (with the empty lines after it) is never the last
 //   thing on a page; when the output after it starts a new page, the heading moves there with it.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,6 +94,10 @@ public:
     void setHeaderFooterBold(bool bold);
     void setOrientation(int o); // 0 portrait, 1 landscape
     int orientation() const { return orientation_; }
+    // The number the frame gives the first page (1 unless the document continues a print that
+    // already holds pages); set before the document is drawn.
+    void setFirstPageNumber(int number) { firstPage_ = std::max(1, number); }
+    int firstPageNumber() const { return firstPage_; }
     // Starts a document (discarding whatever the last one drew). The failure state is nonzero
     // when it could not start; `failNextStart` makes the next start fail (no printer and the like).
     void startDoc();
@@ -169,8 +176,9 @@ private:
     int bodyWidth() const { return pageWidth() - setup_.marginLeft - setup_.marginRight; }
     int lineHeight(const FontSpec& f) const;
     void layoutRow(const Row& row, bool isHeading);
-    void placeRowChunk(const Row& row, const std::vector<std::vector<std::string>>& lines, size_t from,
-                       size_t count, int height);
+    // Lays out lines `from` .. `from + count` of every cell, each cell's text `pads` inside its lines.
+    void placeRowChunk(const Row& row, const std::vector<std::vector<std::string>>& lines,
+                       const std::vector<int>& pads, size_t from, size_t count, int height);
     HAlign align() const;
 
     PageSetup setup_;
@@ -179,6 +187,7 @@ private:
     int hfSize_ = 20;
     bool hfBold_ = false;
     int orientation_ = 0;
+    int firstPage_ = 1;
     int error_ = 0, failNext_ = 0;
     bool open_ = false, ended_ = false;
     int endCount_ = 0;

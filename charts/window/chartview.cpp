@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QChart>
 #include <QClipboard>
+#include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
 #include <QLegend>
 #include <QLegendMarker>
@@ -138,6 +139,8 @@ ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent)
 }
 
 int ChartView::drawnSeries() const { return static_cast<int>(chart()->series().size()); }
+
+QString ChartView::drawnFootnote() const { return footnote_; }
 
 void ChartView::draw(const ChartSpec& s)
 {
@@ -387,6 +390,22 @@ void ChartView::draw(const ChartSpec& s)
     }
     for (QLegendMarker* m : legend->markers())
         m->setLabelBrush(C(look.legendText));
+
+    // Footnote: centred at the foot of the chart, kept there as the chart is resized.
+    footnote_ = QString::fromStdString(s.footnote);
+    if (!footnote_.isEmpty()) {
+        auto* note = new QGraphicsSimpleTextItem(footnote_, c);
+        note->setBrush(C(look.footnoteText));
+        QFont nf = note->font();
+        nf.setPointSize(look.legendFontPt);
+        note->setFont(nf);
+        auto place = [c, note] {
+            const QRectF box = note->boundingRect();
+            note->setPos((c->size().width() - box.width()) / 2, c->size().height() - box.height() - 8);
+        };
+        QObject::connect(c, &QGraphicsWidget::geometryChanged, c, place);
+        place();
+    }
 
     QChart* old = chart();
     setChart(c);

@@ -28,9 +28,12 @@ public:
 
     // Number of chart items drawn (series of the Qt chart), for tests.
     int drawnSeries() const;
+    // The footnote drawn under the plot (empty when none), for tests.
+    QString drawnFootnote() const;
 
 private:
     ChartSpec spec_;
+    QString footnote_;
 };
 
 // The label format of an axis for a number format of a ChartSpec ("0.0%" -> "%.1f%%") and the

@@ -120,19 +120,20 @@ bool PrintJob::add(const ReportDocument& doc, QString* why)
             PaintPage(*painter_, doc.pages()[i], printer.logicalDpiX(), printer.logicalDpiY());
         }
     }
-    if (ok)
+    if (ok) {
         ++documents_;
-    else if (why && why->isEmpty())
+        pages_ += doc.pageCount();
+    } else if (why && why->isEmpty())
         *why = QStringLiteral("The report could not be sent to the printer.");
     return ok;
 }
 
 bool PrintDocumentNow(const ReportDocument& doc, QString* why, QWidget* owner)
 {
-    if (const ppv::PrinterSink& sink = ppv::DefaultPrinterSink())
-        return sink(doc, why);
     if (PrintJob* job = PrintJob::Open())
         return job->add(doc, why);
+    if (const ppv::PrinterSink& sink = ppv::DefaultPrinterSink())
+        return sink(doc, why);
     PrintJob job(owner, QString::fromStdString(doc.title()));
     return job.accepted() && job.add(doc, why);
 }
@@ -280,6 +281,10 @@ void ppv::Draw(bool forPrinter)
 {
     ReportDocument doc(SetupOf());
     doc.setPreview(!forPrinter);
+    // A document that joins an open print goes on numbering its pages where the print stands.
+    if (forPrinter)
+        if (const PrintJob* job = PrintJob::Open())
+            doc.setFirstPageNumber(job->nextPageNumber());
     PrintReport(kind_, doc, draw_);
     doc_ = std::move(doc);
     WriteHtml();
@@ -311,7 +316,7 @@ void ppv::PrintReportNow()
         PagesChanged();
     } else {
         QString why;
-        const bool ok = sink_ ? sink_(doc_, &why) : PrintDocumentNow(doc_, &why, parentWidget());
+        const bool ok = sink_ && !PrintJob::Open() ? sink_(doc_, &why) : PrintDocumentNow(doc_, &why, parentWidget());
         if (ok)
             ++printed_;
         else if (!why.isEmpty())
@@ -428,7 +433,7 @@ void ppv::cmdPrint_Click()
     ReportDocument shown = doc_;
     Draw(true);
     QString why;
-    const bool ok = sink_ ? sink_(doc_, &why) : PrintDocumentNow(doc_, &why, this);
+    const bool ok = sink_ && !PrintJob::Open() ? sink_(doc_, &why) : PrintDocumentNow(doc_, &why, this);
     if (ok)
         ++printed_;
     doc_ = std::move(shown); // back to the preview's document

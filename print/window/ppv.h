@@ -113,7 +113,8 @@ PageSetup ProgramPageSetup();
 // where no printer is installed) is asked once, when the job opens; every document added goes
 // onto the printer or file chosen there, each from a new page, and the job ends (the file is
 // written, the printer starts) when it closes. While a job is open every document the program
-// prints joins it, so a report printed section by section is one print and one PDF file.
+// prints joins it, so a report printed section by section is one print and one PDF file, and a
+// report drawn for the job numbers its pages on from the pages already in it.
 class PrintJob {
 public:
     PrintJob(QWidget* owner, const QString& title);
@@ -126,6 +127,8 @@ public:
     // Adds a document; false with the reason in `why` when it could not be printed.
     bool add(const ReportDocument& doc, QString* why);
     int documents() const { return documents_; }
+    // The number the next document's first page carries: the pages printed so far, plus one.
+    int nextPageNumber() const { return outer_ ? outer_->nextPageNumber() : pages_ + 1; }
     // The job documents join, or null.
     static PrintJob* Open();
 
@@ -136,6 +139,7 @@ private:
     bool viaSink_ = false;
     bool failed_ = false;
     int documents_ = 0;
+    int pages_ = 0;
     // The program printer's set-up before the job, back when it ends (the job prints on the
     // whole paper, each document in its own orientation).
     QPageLayout savedLayout_;

@@ -203,10 +203,12 @@ TEST(SummaryChart, CountZeroIsPlusAndMinusOneIsMinus)
 TEST(SummaryChart, EmptyHalvesWriteNoRing)
 {
     Fixture f;
-    // No running-count statistics: the first ring is not written, and the chart keeps one row.
+    // No running-count statistics: the first ring is not written, and the chart keeps one row
+    // and says why it is empty.
     ChartSpec spec = f.Draw("Summary Chart");
     ASSERT_EQ(spec.rows(), 1);
     EXPECT_FALSE(spec.hasValue(0, 0));
+    EXPECT_EQ(spec.footnote, kNoRunningCountHands);
     // Blackjacks alone make no ring.
     f.r->Result073(5, 0) = 4;
     spec = f.Draw("Summary Chart");
@@ -217,6 +219,7 @@ TEST(SummaryChart, EmptyHalvesWriteNoRing)
     ASSERT_EQ(spec.rows(), 2);
     EXPECT_EQ(spec.rowLabels[0], "");
     EXPECT_DOUBLE_EQ(spec.value(1, 0), 100);
+    EXPECT_EQ(spec.footnote, ""); // a ring to draw: no note
 }
 
 TEST(SummaryChart, FlatLookSeesTheRingsFromAboveWithBlueLabels)

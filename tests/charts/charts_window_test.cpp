@@ -27,6 +27,7 @@
 #include "charts/window/frmgraphs.h"
 #include "charts/window/frmklog.h"
 #include "charts/logchart.h"
+#include "charts/builders.h"
 #include "charts/chartkeys.h"
 #include "platform/printer.h"
 #include <QTableWidget>
@@ -119,6 +120,12 @@ TEST_F(ChartsWindow, SummaryChartOfARealRunSavedAsPng)
 
     w.CopyPicture();
     EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    EXPECT_TRUE(w.chart()->drawnFootnote().isEmpty());
+
+    // A run made without "Massive Data" has no hands by running count: the chart says so.
+    *State().Results = ResultSet{};
+    w.DrawChart();
+    EXPECT_EQ(w.chart()->drawnFootnote().toStdString(), kNoRunningCountHands);
 }
 
 TEST_F(ChartsWindow, SeatToolsShowTheChartedSeatAndHandItBack)

@@ -76,6 +76,79 @@ TEST(TableString, HeaderAndFooterParts)
     EXPECT_EQ(b.right, "Page 12");
 }
 
+// The right part of each page's footer.
+std::vector<std::string> FooterRights(const ReportDocument& doc)
+{
+    std::vector<std::string> out;
+    for (const Page& p : doc.pages())
+        for (const DrawOp& o : p.ops)
+            if (o.kind == DrawOp::Text && o.align == HAlign::Right && o.r.y >= p.height - doc.marginBottom())
+                out.push_back(o.text);
+    return out;
+}
+
+TEST(TableString, EachPageFooterCarriesItsOwnNumber)
+{
+    for (const int first : {1, 5}) {
+        ReportDocument doc;
+        doc.setFirstPageNumber(first); // a document that continues a print
+        StartReport(doc, "Simulator", "|Sample", "Orvantis Simulator Kelvane V3.1||Page %d");
+        doc.paragraph("one");
+        doc.newPage();
+        doc.paragraph("two");
+        doc.newPage();
+        doc.paragraph("three");
+        doc.endDoc();
+        const std::vector<std::string> expected = {"Page " + std::to_string(first), "Page " + std::to_string(first + 1),
+                                                   "Page " + std::to_string(first + 2)};
+        EXPECT_EQ(FooterRights(doc), expected);
+    }
+}
+
+TEST(PrintLayer, WordsWiderThanTheirColumnBreakAfterASlash)
+{
+    const FontSpec bold10{"Arial", 10, true, false};
+    // 660 twips: the text room of a 780-twip column of the statistics tables.
+    struct Case {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Win/Lose", 660, {"Win/", "Lose"}},
+        {"Win/Lose", 2000, {"Win/Lose"}},
+        {"Total Win/Lose", 660, {"Total", "Win/", "Lose"}},
+        {"Total Win/Lose", 1300, {"Total", "Win/Lose"}}, // a word that fits its box moves down whole
+        {"Hit-Stand", 700, {"Hit-", "Stand"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapText(c.text, bold10, c.width), c.lines) << c.text << " in " << c.width;
+    // A leading sign is no break, and a piece still too wide is cut with nothing lost.
+    const std::vector<std::string> cut = WrapText("-1234567890/12", bold10, 400);
+    std::string joined;
+    for (const std::string& l : cut) {
+        EXPECT_LE(TextWidth(l, bold10), 400) << l;
+        joined += l;
+    }
+    EXPECT_EQ(joined, "-1234567890/12");
+    EXPECT_NE(cut[0], "-");
+
+    // The running-count table's heading rows as the report prints them in its larger font: no
+    // heading is cut inside a word ("Win/Lose" breaks at its "/", "WinRate" takes the padding).
+    ReportDocument doc;
+    doc.startDoc();
+    doc.setFontSize(10);
+    doc.setBold(true);
+    const std::string format = "^600|^900|^900|^900|^900|^900|^900|^900|^900|^900|^900|^1000;";
+    doc.table(format + "|Hands|Hands|Hands|Hands||$/Hour|$/Hour|Adv.|Adv.|Adv.|Adv.;");
+    doc.table(format + "|Win|Lose|Tie|Total|Win/Lose|Action|WinRate|TBA|IBA|S. E.|Var.;");
+    const std::vector<std::string> texts = Texts(doc.pages()[0]);
+    const std::vector<std::string> expected = {"Win", "Lose", "Tie", "Total", "Win/", "Lose", "Action",
+                                               "WinRate", "TBA", "IBA", "S. E.", "Var."};
+    ASSERT_GE(texts.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 12, texts.end()), expected);
+    ExpectInsideBody(doc);
+}
+
 TEST(PrintLayer, ReplaceAllAndCellIndex)
 {
     struct Case {

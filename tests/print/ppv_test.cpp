@@ -49,6 +49,10 @@ protected:
         ppv::DefaultPrinterSink() = [this](const ReportDocument& doc, QString*) {
             printed.push_back(doc.pageCount());
             printedCalls = doc.DumpCalls();
+            for (const Page& p : doc.pages())
+                for (const DrawOp& o : p.ops)
+                    if (o.kind == DrawOp::Text && o.align == HAlign::Right && o.r.y >= p.height - doc.marginBottom())
+                        footers.push_back(o.text);
             return true;
         };
         ppv::DefaultSetupDialog() = [this](QPrinter&, QWidget*) {
@@ -65,6 +69,7 @@ protected:
     std::filesystem::path dir;
     std::vector<int> printed;
     std::string printedCalls;
+    std::vector<std::string> footers; // the right part of every printed page's footer
     int setups = 0;
 };
 
@@ -113,6 +118,24 @@ TEST_F(PpvTest, DirectModePrintsWithoutShowingTheWindow)
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0], 3);
     EXPECT_NE(printedCalls.find("header.size 18"), std::string::npos);
+}
+
+// A report printed section by section numbers its pages on through the one print; the next
+// print starts again at page 1.
+TEST_F(PpvTest, SectionsOfOnePrintNumberTheirPagesOn)
+{
+    {
+        PrintJob job(nullptr, "Simulation Report - Sample");
+        ASSERT_TRUE(job.accepted());
+        for (int section = 0; section < 3; ++section)
+            ShowPrintPreview(nullptr, kSimReport, false, Pages(2));
+        EXPECT_EQ(job.documents(), 3);
+        EXPECT_EQ(job.nextPageNumber(), 7);
+    }
+    ShowPrintPreview(nullptr, kSimReport, false, Pages(2));
+    const std::vector<std::string> expected = {"Page 1", "Page 2", "Page 3", "Page 4",
+                                               "Page 5", "Page 6", "Page 1", "Page 2"};
+    EXPECT_EQ(footers, expected);
 }
 
 TEST_F(PpvTest, PrintSetupAndPrintDrawTheReportAgain)
