@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "engine/roundloop.h"
-#include "engine/roundstats_cells.h"
 #include "engine/roundstats_track.h"
 
 namespace kel {
@@ -72,30 +71,70 @@ inline void FileInference(RoundLoop& loop, int32_t b)
         return;
 
     StatsTables& st = loop.st;
+    TrueCountStats& tc = st.tc;
+    RunningCountStats& rc = st.rc;
     BetSizeStats& bs = st.bs;
+    DepthStats& dp = st.dp;
+    FloatStats& fl = st.fl;
+    StreakTable& handStreaks = st.sk.zxstreakhnds;
     CallTrackers& tr = loop.trackers;
     const SettledRound& o = loop.settled;
+
     const bool mass = loop.s.mass;
-    RoundCells cells(st, tr.HandStreak, 0, static_cast<size_t>(loop.statsIndex), static_cast<size_t>(loop.rcIndex),
-                     static_cast<size_t>(loop.depthIndex), static_cast<size_t>(loop.floatCell), 0, 0, loop.bet, mass,
-                     loop.rs.FloatCellValid != 0);
+    const bool fOn = mass && loop.rs.FloatCellValid != 0;
+    const auto t = static_cast<size_t>(loop.statsIndex);
+    const auto r = static_cast<size_t>(loop.rcIndex);
+    const auto d = static_cast<size_t>(loop.depthIndex);
+    const auto f = static_cast<size_t>(loop.floatCell);
     const int32_t b = loop.bet;
+    const auto row = static_cast<size_t>(std::min(b, 51) - 1);  // 51 units and more share row 50
     const int32_t S = loop.SplitCount, D = loop.DoubleCount;
     const HandEnd end = loop.handEnd;
 
-    if (loop.InsuranceBet != 0)
-        cells.Insurance(loop.InsuranceResult);
-    cells.HandStarts(end == HandEnd::Blackjack);
+    // Insurance, in half units of result: the insurance stake is half the bet.
+    if (loop.InsuranceBet != 0) {
+        const int32_t ins = loop.InsuranceResult > 0 ? 2 * b : -b;
+        ++bs.zxply1tableu1[51];
+        bs.zxply1tableu5[51] += b;
+        bs.zxply1tableu6[51] += ins;
+        if (ins > 0)
+            ++bs.zxply1tableu2[51];
+        ++tc.zxsttccntINS[t];
+        tc.zxsttccntINSub[t] += b;
+        tc.zxsttccntINSwl[t] += ins;
+        if (mass) {
+            ++rc.zxstrccntINS[r];
+            rc.zxstrccntINSub[r] += b;
+            rc.zxstrccntINSwl[r] += ins;
+        }
+    }
+
+    // The hand starts; a blackjack, whatever the dealer holds.
+    ++tc.zxsttccntocc[t];
+    if (mass)
+        ++rc.zxstrccntocc[r];
+    if (fOn)
+        ++fl.zxsttccntoccf[f];
+    if (end == HandEnd::Blackjack) {
+        ++tc.zxsttccntpbj[t];
+        tc.zxsttccntpbjub[t] += b;
+        if (fOn)
+            ++fl.zxsttccntpbjf[f];
+        if (mass) {
+            ++rc.zxstrccntpbj[r];
+            rc.zxstrccntpbjub[r] += b;
+        }
+    }
 
     // Surrenders (row 52: stake in units, result in half units). A surrender after a double
     // stakes and loses both bets; its double was taken back when it surrendered.
-    const bool surrendered = end == HandEnd::Surrendered || end == HandEnd::SurrenderedAfterDouble;
-    if (surrendered) {
+    if (end == HandEnd::Surrendered || end == HandEnd::SurrenderedAfterDouble) {
         const int32_t stake = end == HandEnd::Surrendered ? b : 2 * b;
         ++bs.zxply1tableu1[52];
         bs.zxply1tableu5[52] += stake;
         bs.zxply1tableu6[52] -= stake;
-        cells.HandLost();
+        if (mass)
+            StreakLoss(tr.HandStreak, handStreaks);
     }
     if (loop.splitSurrenders > 0) {
         bs.zxply1tableu1[52] += loop.splitSurrenders;
@@ -111,29 +150,144 @@ inline void FileInference(RoundLoop& loop, int32_t b)
         bs.zxply1tableu5[55] += static_cast<int64_t>(loop.hardDoubles) * b;
     }
 
+    // A hand's own result: won and pushed counts, streaks, and its double's result.
+    auto handWon = [&] {
+        ++tc.zxsttccnthdw[t];
+        if (mass) {
+            ++rc.zxstrccnthdw[r];
+            ++dp.zxstatwindep[d];
+            ++bs.zxply1tableu2[row];
+            StreakWin(tr.HandStreak, handStreaks);
+        }
+        if (fOn)
+            ++fl.zxsttccnthdwf[f];
+    };
+    auto handPushed = [&] {
+        ++tc.zxsttccnthdt[t];
+        if (mass) {
+            ++rc.zxstrccnthdt[r];
+            ++dp.zxstattiedep[d];
+            ++bs.zxply1tableu4[row];
+        }
+        if (fOn)
+            ++fl.zxsttccnthdtf[f];
+    };
+    auto doubleResult = [&](bool soft, int32_t v) {
+        const size_t ddRow = soft ? 54 : 55;
+        const int64_t amount = static_cast<int64_t>(v) * b;
+        bs.zxply1tableu6[ddRow] += amount;
+        if (v > 0)
+            ++bs.zxply1tableu2[ddRow];
+        else if (v == 0)
+            ++bs.zxply1tableu4[ddRow];
+        tc.zxsttccntDDwl[t] += amount;
+        if (mass)
+            rc.zxstrccntDDwl[r] += amount;
+    };
+
     if (o.doubledSettled)
-        cells.DoubleResult(loop.MainSoftDoubled, o.doubledResult);
-    // A surrendered hand's loss is counted in its streak once, above.
-    if (o.firstFiled)
-        cells.FirstHand(o.firstResult, S > 0, !surrendered);
-    cells.SplitHands(S, loop.HandResult, loop.SplitHandDoubled, loop.SplitHandSoftDoubled);
+        doubleResult(loop.MainSoftDoubled, o.doubledResult);
+    if (o.firstFiled) {
+        if (o.firstResult > 0) {
+            handWon();
+            if (S > 0)
+                ++bs.zxply1tableu2[53];
+        } else if (o.firstResult == 0) {
+            handPushed();
+            if (S > 0)
+                ++bs.zxply1tableu4[53];
+        } else if (mass && end != HandEnd::Surrendered && end != HandEnd::SurrenderedAfterDouble) {
+            StreakLoss(tr.HandStreak, handStreaks);
+        }
+    }
+    for (int h = 2; h <= S + 1; ++h) {
+        const auto hi = static_cast<size_t>(h);
+        const int32_t v = loop.HandResult[hi];
+        if (v > 0) {
+            handWon();
+            ++bs.zxply1tableu2[53];
+        } else if (v == 0) {
+            handPushed();
+            ++bs.zxply1tableu4[53];
+        } else if (mass) {
+            StreakLoss(tr.HandStreak, handStreaks);
+        }
+        if (loop.SplitHandDoubled[hi])
+            doubleResult(loop.SplitHandSoftDoubled[hi], 2 * v);
+    }
 
     // The round's totals: T per unit of the bet, W = T x b in tenths, V the stake in half units.
     const int32_t T = loop.RoundResult;
     const int64_t W = static_cast<int64_t>(T) * b;
     const int64_t V = 2 * static_cast<int64_t>(b) * (1 + S + D) + loop.InsuranceBet;
+    const int64_t splitStake = static_cast<int64_t>(1 + S + D) * b;
     if (loop.s.sdOn) {
-        TrueCountStats& tc = st.tc;
-        const auto t = static_cast<size_t>(loop.statsIndex);
         const int64_t T2 = static_cast<int64_t>(T) * T;
         tc.zxsttccntsqn[t] += static_cast<double>(T2);
         tc.zxsttccntsqr[t] += static_cast<double>(T2) * b * b;
         ++tc.zxsttccntsqh[t];
     }
-    cells.Totals(W, V, S, D);
+    tc.zxsttccnttwl[t] += W;
+    tc.zxsttccnttub[t] += V;
+    tc.zxsttccnttubI[t] += b;
+    tc.zxsttccntDD[t] += D;
+    tc.zxsttccntDDub[t] += D * b;
+    if (S > 0) {
+        tc.zxsttccntSPLwl[t] += W;
+        bs.zxply1tableu6[53] += W;
+        bs.zxply1tableu5[53] += splitStake;
+        tc.zxsttccntspl[t] += S;
+        tc.zxsttccntsplub[t] += static_cast<int32_t>(splitStake);
+        bs.zxply1tableu1[53] += S + 1;
+    }
+    bs.zxply1tableu1[row] += S + 1;
 
     if (mass) {
-        cells.HandType(loop.FirstCard, loop.PlayerSecond, loop.UpCard - 1, W, V);
+        rc.zxstrccntDD[r] += D;
+        rc.zxstrccntDDub[r] += D * b;
+        ++dp.zxstathndocc[d];
+        rc.zxstrccnttubI[r] += b;
+        rc.zxstrccnttub[r] += V;
+        dp.zxstatbethnd[d] += V;
+        bs.zxply1tableu5[row] += V;
+        rc.zxstrccnttwl[r] += W;
+        dp.zxstatuwlhnd[d] += W;
+        bs.zxply1tableu6[row] += W;
+        if (S > 0) {
+            rc.zxstrccntSPLwl[r] += W;
+            rc.zxstrccntspl[r] += S;
+            rc.zxstrccntsplub[r] += static_cast<int32_t>(splitStake);
+            dp.zxstatspldep[d] += S;
+        }
+        if (fOn) {
+            fl.zxsttccntsplf[f] += S;
+            fl.zxsttccnttwlf[f] += W;
+            fl.zxsttccnttubf[f] += V;
+        }
+
+        // By the first two cards as dealt and the up card: pairs and soft hands, and hard hands.
+        HandTypeStats& ht = st.ht;
+        const int32_t c1 = loop.FirstCard, c2 = loop.PlayerSecond, u = loop.UpCard - 1;
+        if (c1 == c2 || c1 == 1 || c2 == 1) {
+            const auto cell = static_cast<size_t>(c1 == c2 ? u + 10 * (c1 + 9) : u + 10 * (c1 + c2 - 2));
+            ++ht.zxspvdocctab[cell];
+            if (W > 0)
+                ++ht.zxwnbyhandsp[cell];
+            else if (W == 0)
+                ++ht.zxpsbyhandsp[cell];
+            ht.zxtotunbetsp[cell] += V;
+            ht.zxply1tabdpu[cell] += W;
+        } else {
+            const auto cell = static_cast<size_t>(u + 10 * (c1 + c2 - 2));
+            ++ht.zxhtvdocctab[cell];
+            if (W > 0)
+                ++ht.zxwnbyhandtp[cell];
+            else if (W == 0)
+                ++ht.zxpsbyhandtp[cell];
+            ht.zxtotunbethd[cell] += V;
+            ht.zxply1tablup[cell] += W;
+        }
+
         tr.Drawdown(W, st.sk.zxplymdeutab);
         tr.Hour(W, loop.t.RoundsPerHour, st.sk.zxstreakunhr, st.sk.zxstreakhurs);
     }
