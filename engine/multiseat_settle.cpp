@@ -45,29 +45,9 @@ void MultiSeatLoop::DealerTurn()
     }
     int32_t total = up + hole;
     bool soft = up == 1 || hole == 1;
-    int draws = 0;
-    while (soft ? total < dealerSoftStop : total < 17) {
-        const int v = Draw();
-        total += v;
-        ++draws;
-        if (total > 11)
-            soft = false;
-        else if (v == 1)
-            soft = true;
-    }
-    if (soft && total < 12)
-        total += 10;
-    if (draws > 3) {
-        if (err3 && total == 21 && z.aux() > thr3) {
-            total = 22;
-            ++st.seat.zMiscPots[3];
-        }
-        if (err6 && total == 22 && z.aux() > thr6) {
-            total = 21;
-            ++st.seat.zMiscPots[6];
-        }
-    }
-    dealerTotal = total;
+    int32_t draws = 0;
+    total = DealerDrawsToStop(total, soft, dealerSoftStop, draws, [this] { return Draw(); });
+    dealerTotal = LongHandErrors(total, draws, err3, thr3, err6, thr6, z.aux, st.seat.zMiscPots);
 }
 
 void MultiSeatLoop::Settle(int s)

@@ -759,28 +759,8 @@ void RoundLoop::DealerHand()
         DealerTotal = 21;
         return;
     }
-    while (soft ? total < s.dealerSoftStop : total < 17) {
-        const int v = DrawCounted();
-        total += v;
-        ++dealerDraws;
-        if (total > 11)
-            soft = false;
-        else if (v == 1)
-            soft = true;
-    }
-    if (soft && total < 12)
-        total += 10;
-    if (dealerDraws > 3) {
-        if (s.err3 && total == 21 && z.aux() > s.thr3) {
-            total = 22;
-            ++st.seat.zMiscPots[3];
-        }
-        if (s.err6 && total == 22 && z.aux() > s.thr6) {
-            total = 21;
-            ++st.seat.zMiscPots[6];
-        }
-    }
-    DealerTotal = total;
+    total = DealerDrawsToStop(total, soft, s.dealerSoftStop, dealerDraws, [this] { return DrawCounted(); });
+    DealerTotal = LongHandErrors(total, dealerDraws, s.err3, s.thr3, s.err6, s.thr6, z.aux, st.seat.zMiscPots);
 }
 
 } // namespace kel

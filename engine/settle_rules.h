@@ -87,6 +87,46 @@ inline bool DealerErrs(int e, const SettleRules& r, AuxRandom& aux)
     return aux() > r.errorThreshold[static_cast<size_t>(e)];
 }
 
+// The dealer draws from `total` to his stop: to `softStop` on a soft total, to 17 on a hard one;
+// `draw` gives each card's value and `draws` counts them. Returns his total, an ace counted 11
+// where it fits.
+template <typename Draw>
+[[gnu::always_inline]] inline int32_t DealerDrawsToStop(int32_t total, bool soft, int32_t softStop, int32_t& draws,
+                                                        Draw&& draw)
+{
+    while (soft ? total < softStop : total < 17) {
+        const int v = draw();
+        total += v;
+        ++draws;
+        if (total > 11)
+            soft = false;
+        else if (v == 1)
+            soft = true;
+    }
+    if (soft && total < 12)
+        total += 10;
+    return total;
+}
+
+// The dealer's mistakes on a hand he drew more than three cards to: "bust on a long 21" (error 3)
+// and "no bust on 22" (error 6), each firing past its threshold and counted in `pots`.
+template <typename Pots>
+[[gnu::always_inline]] inline int32_t LongHandErrors(int32_t total, int32_t draws, bool err3, float thr3, bool err6,
+                                                     float thr6, AuxRandom& aux, Pots& pots)
+{
+    if (draws > 3) {
+        if (err3 && total == 21 && aux() > thr3) {
+            total = 22;
+            ++pots[kBustOnLong21];
+        }
+        if (err6 && total == 22 && aux() > thr6) {
+            total = 21;
+            ++pots[kNoBustOn22];
+        }
+    }
+    return total;
+}
+
 // The dealer's mistakes on the first hand's result, in their fixed order, each acting on what the
 // one before left. `pots` counts each error that fires. Error 2 ("Pay Early Bets") acts only in
 // the comparison with the dealer (see SettleFirstHand).

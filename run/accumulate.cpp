@@ -185,16 +185,82 @@ Status StandardAccumulator::Begin(IZrG&, ResultSet&)
     return Status::Ok();
 }
 
-Status StandardAccumulator::Add(IZrG& e, int64_t c, ResultSet& r)
+Status AddChunkRounds(IZrG& e, int32_t handsPerHour, ResultSet& r)
 {
     const int64_t rounds = e.Rounds;
     if (rounds < 0 || rounds > 1'000'000)
         return Status::Error("The engine reported " + std::to_string(rounds) + " rounds for one call.");
-    const bool inWindow = c <= kVarianceChunks;
-
-    // Rounds and hours.
     r.Result004 += static_cast<double>(rounds);
-    r.Result003 = r.Result004 / handsPerHour_;
+    r.Result003 = r.Result004 / handsPerHour;
+    return Status::Ok();
+}
+
+void AddPlayerStreaks(IZrG& e, int player, int row, ResultSet& r)
+{
+    for (int i = 0; i <= 419; ++i)
+        r.Result057(i, row) += e.zxstreakunhr(i, player);
+    for (int i = 0; i <= 41; ++i) {
+        r.Result056(i, row) += e.zxstreakhurs(i, player);
+        r.Result055(i, row) += e.zxstreakhnds(i, player);
+    }
+}
+
+void AddSeatDrawdowns(IZrG& e, int seat, int row, ResultSet& r)
+{
+    for (int i = 0; i <= 9; ++i)
+        r.Result047(i, row) += e.zxplymdeutab(i, seat);
+}
+
+void AddSeatBonuses(IZrG& e, int seat, int row, ResultSet& r)
+{
+    r.Result116(row) += e.zxBonusN1(seat);
+    r.Result117(row) += e.zxBonusN2(seat);
+    r.Result118(row) += e.zxBonusN3(seat);
+    r.Result119(row) += e.zxBonusU1(seat) / 5.0;
+    r.Result120(row) += e.zxBonusU2(seat) / 5.0;
+    r.Result121(row) += e.zxBonusU3(seat) / 5.0;
+}
+
+void AddSeatSessions(IZrG& e, int seat, int row, ResultSet& r)
+{
+    r.Result147(row) += e.zSessWon(seat);
+    r.Result148(row) += e.zSessLost(seat);
+    r.Result149(row) += e.zSessTarget(seat);
+    r.Result146(row) += e.zSessNum(seat);
+    r.Result150(row) += e.zSessBankrupt(seat);
+}
+
+void AddChunkVariance(IZrG& e, const VarianceWindow& w, ResultSet& r)
+{
+    // Shuffles, the variance window and the variance total.
+    for (int m = 0; m <= 10; ++m)
+        r.Result151(m) += e.zMiscPots(m);
+    r.Result002 = e.xnumshuffle;
+    if (w.chunk == w.windowChunks)
+        e.SDOn = 0;
+    r.Result122 += r.Result002;
+    const bool inWindow = w.chunk <= w.windowChunks;
+    if (inWindow)
+        w.sampledRounds += e.Rounds;
+    // The per-hour deviation is sampled over the rounds of the variance window.
+    r.Result123 = static_cast<double>(w.sampledRounds) / w.handsPerHour;
+    // Past the window the squared sums are extrapolated to the whole run by its rounds (the last
+    // chunk may be short), which for whole chunks is the window's total / chunks in it x chunks.
+    for (int p = 0; p < w.rows; ++p) {
+        const double sum = w.squareSum[static_cast<size_t>(p)];
+        if (!inWindow && w.sampledRounds > 0)
+            r.Result088(p) = sum / static_cast<double>(w.sampledRounds) * r.Result004;
+        else
+            r.Result088(p) = sum;
+    }
+}
+
+Status StandardAccumulator::Add(IZrG& e, int64_t c, ResultSet& r)
+{
+    if (Status s = AddChunkRounds(e, handsPerHour_, r); !s)
+        return s;
+    const int64_t rounds = e.Rounds;
+    const bool inWindow = c <= kVarianceChunks;
 
     // Rounds sat out and played.
     {
@@ -212,14 +278,8 @@ Status StandardAccumulator::Add(IZrG& e, int64_t c, ResultSet& r)
     AddSeatTotals(r, kSeat);
 
     if (mass_) {
-        for (int i = 0; i <= 419; ++i)
-            r.Result057(i, kSeat) += e.zxstreakunhr(i, kSeat);
-        for (int i = 0; i <= 41; ++i) {
-            r.Result056(i, kSeat) += e.zxstreakhurs(i, kSeat);
-            r.Result055(i, kSeat) += e.zxstreakhnds(i, kSeat);
-        }
-        for (int i = 0; i <= 9; ++i)
-            r.Result047(i, kSeat) += e.zxplymdeutab(i, kSeat);
+        AddPlayerStreaks(e, kSeat, kSeat, r);
+        AddSeatDrawdowns(e, kSeat, kSeat, r);
         for (int i = 0; i <= 69; ++i) {
             r.Result110(i) += e.zxinf(i);
             r.Result111(i) += e.zxinfn(i);
@@ -234,40 +294,10 @@ Status StandardAccumulator::Add(IZrG& e, int64_t c, ResultSet& r)
 
     // Bonuses and sessions are kept for all seven seats.
     for (int s = 0; s <= 6; ++s) {
-        r.Result116(s) += e.zxBonusN1(s);
-        r.Result117(s) += e.zxBonusN2(s);
-        r.Result118(s) += e.zxBonusN3(s);
-        r.Result119(s) += e.zxBonusU1(s) / 5.0;
-        r.Result120(s) += e.zxBonusU2(s) / 5.0;
-        r.Result121(s) += e.zxBonusU3(s) / 5.0;
+        AddSeatBonuses(e, s, s, r);
+        AddSeatSessions(e, s, s, r);
     }
-    for (int s = 0; s <= 6; ++s) {
-        r.Result147(s) += e.zSessWon(s);
-        r.Result148(s) += e.zSessLost(s);
-        r.Result149(s) += e.zSessTarget(s);
-        r.Result146(s) += e.zSessNum(s);
-        r.Result150(s) += e.zSessBankrupt(s);
-    }
-    for (int m = 0; m <= 10; ++m)
-        r.Result151(m) += e.zMiscPots(m);
-
-    // Shuffles, the variance window and the variance total.
-    r.Result002 = e.xnumshuffle;
-    if (c == kVarianceChunks)
-        e.SDOn = 0;
-    r.Result122 += r.Result002;
-    if (inWindow)
-        sampledRounds_ += rounds;
-    // The per-hour deviation is sampled over the rounds of the variance window.
-    r.Result123 = static_cast<double>(sampledRounds_) / handsPerHour_;
-    // Past the window the squared sums are extrapolated to the whole run by its rounds (the last
-    // chunk may be short), which for whole chunks is the window's total / 7000 x chunks.
-    for (int s = 0; s <= 6; ++s) {
-        if (!inWindow && sampledRounds_ > 0)
-            r.Result088(s) = seatSquareSum_[s] / static_cast<double>(sampledRounds_) * r.Result004;
-        else
-            r.Result088(s) = seatSquareSum_[s];
-    }
+    AddChunkVariance(e, {c, kVarianceChunks, handsPerHour_, 7, seatSquareSum_, sampledRounds_}, r);
     return Status::Ok();
 }
 

@@ -66,6 +66,28 @@ Status AddSeatChunk(IZrG& engine, const SeatPass& pass, double& squareSum, Resul
 // The seven totals of a row, from its cumulative true-count cells.
 void AddSeatTotals(ResultSet& results, int row);
 
+// The pieces both the single-table and the multi-seat steps add a chunk with. The rounds and hours
+// of the chunk (an error for a count no engine call gives).
+Status AddChunkRounds(IZrG& engine, int32_t handsPerHour, ResultSet& results);
+// The engine's player `player`: streaks and hours, into row `row` (detailed statistics only).
+void AddPlayerStreaks(IZrG& engine, int player, int row, ResultSet& results);
+// Engine seat `seat`: drawdowns (detailed statistics only), bonuses and sessions, into row `row`.
+void AddSeatDrawdowns(IZrG& engine, int seat, int row, ResultSet& results);
+void AddSeatBonuses(IZrG& engine, int seat, int row, ResultSet& results);
+void AddSeatSessions(IZrG& engine, int seat, int row, ResultSet& results);
+// The variance window of a run: squared results are collected over chunks 1..`windowChunks`.
+struct VarianceWindow {
+    int64_t chunk;
+    int64_t windowChunks;
+    int32_t handsPerHour;
+    int rows;                                // variance totals filed, one per row
+    const std::array<double, 7>& squareSum;  // the window's squared results by row
+    int64_t& sampledRounds;                  // rounds of the window so far
+};
+// The chunk's shuffles and miscellaneous counts; the window closes after its last chunk (the
+// engine's `SDOn` goes off), and the variance totals are extrapolated from it past the window.
+void AddChunkVariance(IZrG& engine, const VarianceWindow& window, ResultSet& results);
+
 // Where each engine seat's statistics go at a multi-seat table: players take their hands' seats
 // in player order; after m seat switches the players of the "Temp" set-up are the run's players
 // moved m places, and each engine seat adds into the row of the run's player who sits there.

@@ -145,14 +145,11 @@ Status MultiSeatAccumulator::BeforeChunk(IZrG& e, int64_t c)
 
 Status MultiSeatAccumulator::Add(IZrG& e, int64_t c, ResultSet& r)
 {
+    if (Status s = AddChunkRounds(e, handsPerHour_, r); !s)
+        return s;
     const int64_t rounds = e.Rounds;
-    if (rounds < 0 || rounds > 1'000'000)
-        return Status::Error("The engine reported " + std::to_string(rounds) + " rounds for one call.");
     const bool inWindow = c <= kVarianceChunks;
     const int n = map_.seatsInUse;
-
-    r.Result004 += static_cast<double>(rounds);
-    r.Result003 = r.Result004 / handsPerHour_;
 
     // Rounds sat out by every hand; rounds played once per player, from his main seat.
     for (int s = 0; s < n; ++s) {
@@ -176,52 +173,17 @@ Status MultiSeatAccumulator::Add(IZrG& e, int64_t c, ResultSet& r)
         AddSeatTotals(r, p);
 
     if (mass_) {
-        for (int p = 0; p < map_.players; ++p) {
-            const int row = map_.RowOfPlayer(p);
-            for (int i = 0; i <= 419; ++i)
-                r.Result057(i, row) += e.zxstreakunhr(i, p);
-            for (int i = 0; i <= 41; ++i) {
-                r.Result056(i, row) += e.zxstreakhurs(i, p);
-                r.Result055(i, row) += e.zxstreakhnds(i, p);
-            }
-        }
+        for (int p = 0; p < map_.players; ++p)
+            AddPlayerStreaks(e, p, map_.RowOfPlayer(p), r);
         for (int s = 0; s < n; ++s)
-            for (int i = 0; i <= 9; ++i)
-                r.Result047(i, map_.RowOfSeat(s)) += e.zxplymdeutab(i, s);
+            AddSeatDrawdowns(e, s, map_.RowOfSeat(s), r);
     }
-    for (int s = 0; s < n; ++s) {
-        const int row = map_.RowOfSeat(s);
-        r.Result116(row) += e.zxBonusN1(s);
-        r.Result117(row) += e.zxBonusN2(s);
-        r.Result118(row) += e.zxBonusN3(s);
-        r.Result119(row) += e.zxBonusU1(s) / 5.0;
-        r.Result120(row) += e.zxBonusU2(s) / 5.0;
-        r.Result121(row) += e.zxBonusU3(s) / 5.0;
-    }
-    for (int s = 0; s < 7; ++s) {
-        const int row = s < n ? map_.RowOfSeat(s) : 0;
-        r.Result147(row) += e.zSessWon(s);
-        r.Result148(row) += e.zSessLost(s);
-        r.Result149(row) += e.zSessTarget(s);
-        r.Result146(row) += e.zSessNum(s);
-        r.Result150(row) += e.zSessBankrupt(s);
-    }
-    for (int m = 0; m <= 10; ++m)
-        r.Result151(m) += e.zMiscPots(m);
-
-    r.Result002 = e.xnumshuffle;
-    if (c == kVarianceChunks)
-        e.SDOn = 0;
-    r.Result122 += r.Result002;
-    if (inWindow)
-        sampledRounds_ += rounds;
-    r.Result123 = static_cast<double>(sampledRounds_) / handsPerHour_;
-    // Past the window the squared sums are extrapolated to the whole run by its rounds.
-    for (int p = 0; p < map_.players; ++p) {
-        const auto i = static_cast<size_t>(p);
-        r.Result088(p) = !inWindow && sampledRounds_ > 0 ? squareSum_[i] / static_cast<double>(sampledRounds_) * r.Result004
-                                                         : squareSum_[i];
-    }
+    for (int s = 0; s < n; ++s)
+        AddSeatBonuses(e, s, map_.RowOfSeat(s), r);
+    // The sessions of seats not in use (none are played there) go to the first row.
+    for (int s = 0; s < 7; ++s)
+        AddSeatSessions(e, s, s < n ? map_.RowOfSeat(s) : 0, r);
+    AddChunkVariance(e, {c, kVarianceChunks, handsPerHour_, map_.players, squareSum_, sampledRounds_}, r);
     return Status::Ok();
 }
 
