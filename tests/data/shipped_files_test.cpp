@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "records/configfiles.h"
+#include "tests/shuffle/interpreter_fixture.h"
 #include "inputs/shuffle/interpreter.h"
 #include "shuffle/library.h"
 #include "shuffle/replay.h"
@@ -135,10 +136,7 @@ TEST(ShippedFiles, StandardShuffles)
 // precision, and one that the import check refuses.
 TEST(ShippedFiles, ShuffleCheckRefusesAnIncompleteProcedure)
 {
-    struct Step {
-        char kind;
-        int from, to, byCards, amount, plusMinus, amount2, grabs, grabsPlusMinus;
-    };
+    using Step = kel::shuffletest::StepSpec;
     struct Case {
         const char* what;
         std::vector<Step> steps;
@@ -157,18 +155,8 @@ TEST(ShippedFiles, ShuffleCheckRefusesAnIncompleteProcedure)
         SCOPED_TRACE(c.what);
         kel::ShuffleRecord rec = kel::BlankShuffle("Faulty");
         int s = 2;
-        for (const Step& st : c.steps) {
-            rec.setStepKind(s, st.kind);
-            rec.setFromPile(s, int16_t(st.from));
-            rec.setToPile(s, int16_t(st.to));
-            rec.setByCards(s, int16_t(st.byCards));
-            rec.setAmount(s, int16_t(st.amount));
-            rec.setPlusMinus(s, int16_t(st.plusMinus));
-            rec.setAmount2(s, int16_t(st.amount2));
-            rec.setGrabs(s, int16_t(st.grabs));
-            rec.setGrabsPlusMinus(s, int16_t(st.grabsPlusMinus));
-            ++s;
-        }
+        for (const Step& st : c.steps)
+            kel::shuffletest::PutStep(rec, s++, st);
         const kel::Status st = kel::shipgen::CheckShuffle(rec);
         ASSERT_FALSE(st.ok());
         EXPECT_NE(st.message().find(c.refusal), std::string::npos) << st.message();
