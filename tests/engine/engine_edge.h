@@ -18,9 +18,10 @@
 
 namespace kel::edge {
 
-// One engine's run: rounds, results in tenths, units bet and the squared results in tenths².
+// One engine's run: rounds, results in tenths, units bet, the squared results in tenths² and
+// the squared results of whole bets in tenths² x units².
 struct EngineRun {
-    double rounds = 0, result = 0, bets = 0, squares = 0;
+    double rounds = 0, result = 0, bets = 0, squares = 0, betSquares = 0;
 
     void Add(const IZrG& z)
     {
@@ -29,6 +30,7 @@ struct EngineRun {
             result += z.zxsttccnttwl(t);
             bets += z.zxsttccnttubI(t);
             squares += z.zxsttccntsqn(t);
+            betSquares += z.zxsttccntsqr(t);
         }
     }
     // House edge per unit bet, in percent.
@@ -41,6 +43,14 @@ struct EngineRun {
     }
     // Standard error of the house edge, in percent (flat bets of one unit).
     double Error() const { return 100.0 * Deviation() / std::sqrt(rounds); }
+    // Standard error of the advantage per unit bet at bets of any size, in percent: the spread of
+    // a round's whole result (result per unit x bet) over the units bet. The big bets of a ramp
+    // carry most of the variance, so the per-unit deviation alone would understate it.
+    double BetError() const
+    {
+        const double won = result / 10.0;  // units
+        return 100.0 * std::sqrt(betSquares / 100.0 - won * won / rounds) / bets;
+    }
 };
 
 // `calls` calls of a million rounds of the configuration `name` in `dir`, by the single-table

@@ -40,11 +40,10 @@ const Published kI18[] = {
     {kSplit, 2, 4, 5},   {kSplit, 2, 5, 4},
 };
 
-// The standard error of the advantage per unit bet at a ramp: the run's error per round over the
-// mean bet.
+// The standard error of the advantage per unit bet at a ramp.
 double RampError(const edge::EngineRun& r)
 {
-    return r.Error() * r.rounds / r.bets;
+    return r.BetError();
 }
 
 TEST(HiLoGenerationLong, IllustriousEighteenWithinOneCountAndPlaysLikeTheShippedStrategy)
