@@ -13,11 +13,42 @@ int32_t Row(int32_t rc) { return rc < 0 ? 0 : rc > 140 ? 140 : rc; }
 constexpr int kNeverEnter = 1000;  // an entry mode no rule matches
 } // namespace
 
+void MultiSeatLoop::FixBets()
+{
+    for (int s = 0; s < n; ++s) {
+        SeatPlay& p = seat[s];
+        p.fixedBet = 0;
+        bool moves = p.backCount || p.multiHand || p.shuffleBet > 0 || p.altBetEvery > 0 ||
+                     (p.betsByRC && !p.playsByRC) || p.flatBet < 1 || p.flatBet > 1000;
+        if constexpr (kTrackingBuild)
+            moves = moves || (trackingOn && s == trackSeat);
+        if (moves)
+            continue;
+        // What steps 13 and 14 of SeatBet make of the flat bet: one hand, capped.
+        const SetupTables& t = *p.t;
+        const int32_t cap = t.MaxBetUnits > 0 ? t.MaxBetUnits : 200;
+        p.fixedBet = std::max(std::min(p.flatBet, cap), 0);
+    }
+}
+
 void MultiSeatLoop::PlaceBets()
 {
-    extraBets.fill(0);
-    for (int s = 0; s < n; ++s)
-        SeatBet(s);
+    // Only further hands read the bets spread to them.
+    if (!oneHandEach)
+        extraBets.fill(0);
+    for (int s = 0; s < n; ++s) {
+        const SeatPlay& p = seat[s];
+        if (p.fixedBet > 0) {
+            MultiSeatState& ms = z.seats;
+            ms.LastSurrender[s] = 0;
+            ms.LastBet[s] = p.flatBet;
+            ms.LastBetRow[s] = p.fixedBet;
+            r[s].bet = p.fixedBet;
+            StatsRows(s);
+        } else {
+            SeatBet(s);
+        }
+    }
     firstRoundOfShoe = false;
 }
 
@@ -234,8 +265,17 @@ void MultiSeatLoop::SeatBet(int s)
         extraBets[q] = std::clamp(bet + j * p.multiHandStep, 1, cap);
     }
     sr.bet = bet;
+    StatsRows(s);
+}
 
-    // 16. Row indexes of the round's statistics.
+// 16. Row indexes of the round's statistics.
+void MultiSeatLoop::StatsRows(int s)
+{
+    const SeatPlay& p = seat[s];
+    const SetupTables& t = *p.t;
+    MultiSeatState& ms = z.seats;
+    SeatRound& sr = r[s];
+    const int32_t inShoe = z.round.RoundInShoe;
     const int32_t tc = p.playsByRC ? std::clamp(ms.RC[s] - 30, 0, 80) : std::clamp(sr.countIndex, 0, 80);
     sr.tcRow = s * 81 + tc;
     if (mass) {

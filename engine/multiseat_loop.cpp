@@ -117,8 +117,13 @@ void MultiSeatLoop::BeginCall()
     }
     bankrollInUse = mass || tiers || m.LowBankrollMinBet != 0;
     oneTagSet = true;
-    for (int s = 0; s < n; ++s)
-        oneTagSet = oneTagSet && !seat[s].trackExtra && std::equal(seat[s].tags + 1, seat[s].tags + 11, seat[0].tags + 1);
+    oneHandEach = true;
+    for (int s = 0; s < n; ++s) {
+        const SeatPlay& p = seat[s];
+        oneTagSet = oneTagSet && !p.trackExtra && std::equal(p.tags + 1, p.tags + 11, seat[0].tags + 1);
+        oneHandEach = oneHandEach && !p.multiHand;
+        seat[s].plainIndex = !p.betsByRC && p.aceAdj == 0 && !p.side;
+    }
 
     lastResult.fill(0);
     lastSplits.fill(0);
@@ -135,6 +140,7 @@ void MultiSeatLoop::BeginCall()
     roundStart = z.seats.RoundStart;
     if constexpr (kTrackingBuild)
         BeginTracking();
+    FixBets();
 }
 
 void MultiSeatLoop::BeginBlock()
@@ -234,7 +240,14 @@ void MultiSeatLoop::Recount()
     int32_t seen = 0;
     if (oneTagSet) {
         const int16_t* tags = seat[0].tags;
-        for (int32_t p = roundStart; p <= last; ++p)
+        // Up to the shoe's last card a position reads the shoe directly; only a round dealt past
+        // the end reads its wrapped positions through Card.
+        const int16_t* shoe = frame.shoe_;
+        const int32_t inShoe = std::min(last, frame.s.N);
+        int32_t p = roundStart;
+        for (; p <= inShoe; ++p)
+            seen += tags[shoe[p]];
+        for (; p <= last; ++p)
             seen += tags[Card(p)];
     } else {
         for (int32_t p = roundStart; p <= last; ++p)
@@ -310,7 +323,7 @@ void MultiSeatLoop::PlayRound()
         ms.TensSaved[s] = ms.Tens[s];
         ms.SideSaved[s] = ms.Side[s];
         ZeroFill(r[s]);
-        r[s].countIndex = CountIndex(s);
+        r[s].countIndex = seat[s].plainIndex ? TC(s, ms.RC[s], cp_) : CountIndex(s);
     }
     roundStart = z.seats.RoundStart = cp_;
     PlaceBets();
@@ -338,8 +351,10 @@ void MultiSeatLoop::PlayRound()
                 if (custOn)
                     CustomRules(s);
             FileSeat(s);
+            if (sdOn && oneHandEach)
+                FileSquare(s);
         }
-    if (sdOn)
+    if (sdOn && !oneHandEach)
         FileSquares();
     if (bankrollInUse)
         Sessions();

@@ -50,6 +50,11 @@ struct SeatPlay {
     int32_t altBetEvery = 0, playErrEvery = 0;
     int32_t shuffleBet = 0, multiHandStep = 0, lowBankroll = 0;
     int32_t flatBet = 0;           // the ramp cell of a flat bet (FlatBetCell), 0 for a ramp
+    // A flat bet no rule of the seat moves (no back-counting, first bet of a shoe, further hands,
+    // bet error or play zone), decided once per call so that the bet of a round is three stores:
+    // the units played and the row of the next bet, 0 where the bet is decided round by round.
+    int32_t fixedBet = 0, fixedBetRow = 0;
+    bool plainIndex = false;       // the count index is the true count of the running count alone
     int32_t tableLastCell = 0;
     int player = 0, mainSeat = 0;    // the seat's player and that player's first seat
 };
@@ -144,7 +149,9 @@ public:
     int32_t CountIndex(int s) const;
 
     // ---- Bets (multiseat_bet.cpp) ----
+    void FixBets();
     void PlaceBets();
+    void StatsRows(int s);
     void BigPlayer(int s, int& entryMode, int32_t& entryValue, int32_t& reenter);
     void SeatBet(int s);
     void SignalBigPlayer();
@@ -182,6 +189,7 @@ public:
     // ---- Statistics (multiseat_stats.cpp) ----
     void FileSeat(int s);
     void FileSquares();
+    void FileSquare(int s);
 
     // ---- Build 5: hand shuffle, shuffle tracking, custom rules (tracking_*.cpp) ----
     void BeginTracking();                          // start of a call
@@ -228,6 +236,7 @@ public:
     // Every seat counts with the same tags and follows no side count: the recount of a round
     // adds one sum of tags to every seat.
     bool oneTagSet = false;
+    bool oneHandEach = false;        // no player holds a further hand: every seat is a player of its own
     bool noHole = false, peekAce = false, peekTen = false, insuranceOffered = false;
     bool earlySurrTen = false, earlySurrAce = false, softDoubleHard = false;
     bool das = false, resplitAces = false, drawAfterAceSplit = false, splitTensSame = false;

@@ -44,6 +44,9 @@ void MultiSeatLoop::Deal()
 
 void MultiSeatLoop::InsuranceAndPeek()
 {
+    // Below any up card but an ace or a ten nothing is offered and nothing is found.
+    if (up != 1 && up != 10)
+        return;
     for (int s = 0; s < n; ++s) {
         SeatRound& sr = r[s];
         if (sr.bet <= 0)
@@ -147,7 +150,8 @@ void MultiSeatLoop::Insure(int s)
 
 void MultiSeatLoop::Played(int s, int32_t p)
 {
-    if (playedCount < kMaxPlayedCards)
+    // Only the seats after this one read the list: the last seat does not add to it.
+    if (s + 1 < n && playedCount < kMaxPlayedCards)
         played[static_cast<size_t>(playedCount++)] = static_cast<int16_t>(p);
     CountAt(s, p);
     if constexpr (kTrackingBuild)

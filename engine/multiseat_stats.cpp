@@ -227,6 +227,21 @@ void MultiSeatLoop::FileSeat(int s)
                     streakBase);
 }
 
+// The squared result of a player of one seat, filed with his seat's round.
+void MultiSeatLoop::FileSquare(int s)
+{
+    const SeatRound& sr = r[s];
+    const int64_t R = sr.roundResult;
+    if (R == 0)
+        return;
+    const double R2 = static_cast<double>(R * R);
+    const double B = sr.bet;
+    TrueCountStats& tc = st.tc;
+    const auto t = static_cast<size_t>(sr.tcRow);
+    tc.zxsttccntsqn[t] += R2;
+    tc.zxsttccntsqr[t] += R2 * B * B;
+}
+
 void MultiSeatLoop::FileSquares()
 {
     // Per player: R the results per unit of all his hands, B the bet of his main seat; filed at
