@@ -141,6 +141,7 @@ void MultiSeatLoop::BeginCall()
     if constexpr (kTrackingBuild)
         BeginTracking();
     FixBets();
+    SumShoeTags();
 }
 
 void MultiSeatLoop::BeginBlock()
@@ -196,6 +197,7 @@ void MultiSeatLoop::AfterShuffle()
     if constexpr (kTrackingBuild)
         TrayAfterShuffle();
     firstRoundOfShoe = true;
+    SumShoeTags();
     for (int s = 0; s < n; ++s) {
         ResetSeatCounts(s);
         if (showBurn)
@@ -231,34 +233,74 @@ void MultiSeatLoop::Recount()
 {
     // Every seat starts again from its counts at the last round start and counts every card of
     // the round, all of them seen by now; a burned card only when it was shown.
-    MultiSeatState& ms = z.seats;
     int32_t last = cp_ - 1;
     if (burnEachRound && !showBurn)
         --last;
-    // The round's cards by value, or where one set of tags serves every seat, only their sum.
-    std::array<int32_t, 11> cards{};
+    if (oneTagSet)
+        RecountOneTagSet(last);
+    else
+        RecountBySeat(last);
+    if constexpr (kTrackingBuild)
+        RecountSuits(roundStart, last);
+}
+
+void MultiSeatLoop::RecountOneTagSet(int32_t last)
+{
+    // One set of tags serves every seat and no seat follows a side count: the round adds one sum
+    // of tags to every seat, and the side counts stay as they were at the round start.
+    const int16_t* tags = seat[0].tags;
     int32_t seen = 0;
-    if (oneTagSet) {
-        const int16_t* tags = seat[0].tags;
-        // Up to the shoe's last card a position reads the shoe directly; only a round dealt past
-        // the end reads its wrapped positions through Card.
-        const int16_t* shoe = frame.shoe_;
+    int32_t p = roundStart;
+    if constexpr (!kTrackingBuild) {
+        // Up to the shoe's last card the running sums give the round's cards at once; only a
+        // round dealt past the end adds its wrapped positions one by one.
         const int32_t inShoe = std::min(last, frame.s.N);
-        int32_t p = roundStart;
-        for (; p <= inShoe; ++p)
-            seen += tags[shoe[p]];
-        for (; p <= last; ++p)
-            seen += tags[Card(p)];
-    } else {
-        for (int32_t p = roundStart; p <= last; ++p)
-            ++cards[static_cast<size_t>(Card(p))];
+        if (p >= 1 && p <= inShoe) {
+            seen = tagSums[static_cast<size_t>(inShoe)] - tagSums[static_cast<size_t>(p - 1)];
+            p = inShoe + 1;
+        }
     }
+    for (; p <= last; ++p)
+        seen += tags[Card(p)];
+    MultiSeatState& ms = z.seats;
+    for (int s = 0; s < n; ++s) {
+        ms.RC[s] = ms.RCSaved[s] + seen;
+        ms.Count2[s] = ms.Count2Saved[s];
+        ms.Side[s] = ms.SideSaved[s];
+        ms.Aces[s] = ms.AcesSaved[s];
+        ms.Tens[s] = ms.TensSaved[s];
+    }
+}
+
+void MultiSeatLoop::SumShoeTags()
+{
+    if constexpr (kTrackingBuild)
+        return;
+    if (!oneTagSet)
+        return;
+    const int16_t* tags = seat[0].tags;
+    const int16_t* shoe = frame.shoe_;
+    const int32_t N = std::min(frame.s.N, kShoeSlots);
+    int32_t sum = 0;
+    tagSums[0] = 0;
+    for (int32_t p = 1; p <= N; ++p) {
+        sum += tags[shoe[p]];
+        tagSums[static_cast<size_t>(p)] = sum;
+    }
+}
+
+void MultiSeatLoop::RecountBySeat(int32_t last)
+{
+    // The round's cards by value; each seat adds them with its own tags.
+    MultiSeatState& ms = z.seats;
+    std::array<int32_t, 11> cards{};
+    for (int32_t p = roundStart; p <= last; ++p)
+        ++cards[static_cast<size_t>(Card(p))];
     for (int s = 0; s < n; ++s) {
         const SeatPlay& sp = seat[s];
-        int32_t rc = ms.RCSaved[s] + seen;
-        if (!oneTagSet)
-            for (int v = 1; v <= 10; ++v)
-                rc += cards[static_cast<size_t>(v)] * sp.tags[v];
+        int32_t rc = ms.RCSaved[s];
+        for (int v = 1; v <= 10; ++v)
+            rc += cards[static_cast<size_t>(v)] * sp.tags[v];
         ms.RC[s] = rc;
         ms.Count2[s] = ms.Count2Saved[s];
         ms.Side[s] = ms.SideSaved[s];
@@ -278,8 +320,6 @@ void MultiSeatLoop::Recount()
                 ms.Tens[s] += cards[10];
         }
     }
-    if constexpr (kTrackingBuild)
-        RecountSuits(roundStart, last);
 }
 
 int32_t MultiSeatLoop::CountIndex(int s) const

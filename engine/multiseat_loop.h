@@ -146,6 +146,9 @@ public:
     void AfterShuffle();
     void Shuffle();
     void Recount();
+    void RecountOneTagSet(int32_t last);
+    void SumShoeTags();
+    void RecountBySeat(int32_t last);
     int32_t CountIndex(int s) const;
 
     // ---- Bets (multiseat_bet.cpp) ----
@@ -236,6 +239,11 @@ public:
     // Every seat counts with the same tags and follows no side count: the recount of a round
     // adds one sum of tags to every seat.
     bool oneTagSet = false;
+    // Where one set of tags serves every seat (outside build 5, whose shoe changes between
+    // shuffles): the running sums of the shoe's tags, tagSums[p] the tags of cards 1..p, made at
+    // every shuffle, so that the recount of a round is one difference instead of a loop over its
+    // cards.
+    std::array<int32_t, kShoeSlots + 1> tagSums{};
     bool oneHandEach = false;        // no player holds a further hand: every seat is a player of its own
     bool noHole = false, peekAce = false, peekTen = false, insuranceOffered = false;
     bool earlySurrTen = false, earlySurrAce = false, softDoubleHard = false;
