@@ -268,8 +268,8 @@ void MultiSeatLoop::SeatBet(int s)
     StatsRows(s);
 }
 
-// 16. Row indexes of the round's statistics.
-void MultiSeatLoop::StatsRows(int s)
+// 16. Row indexes of the round's statistics (inlined into the bet of a round).
+[[gnu::always_inline]] inline void MultiSeatLoop::StatsRows(int s)
 {
     const SeatPlay& p = seat[s];
     const SetupTables& t = *p.t;

@@ -229,7 +229,8 @@ void MultiSeatLoop::StackShoe(const int16_t* cards, int count)
     AfterShuffle();
 }
 
-void MultiSeatLoop::Recount()
+// Inlined into the round: it runs once a round and its work is a few instructions.
+[[gnu::always_inline]] inline void MultiSeatLoop::Recount()
 {
     // Every seat starts again from its counts at the last round start and counts every card of
     // the round, all of them seen by now; a burned card only when it was shown.
@@ -244,7 +245,7 @@ void MultiSeatLoop::Recount()
         RecountSuits(roundStart, last);
 }
 
-void MultiSeatLoop::RecountOneTagSet(int32_t last)
+[[gnu::always_inline]] inline void MultiSeatLoop::RecountOneTagSet(int32_t last)
 {
     // One set of tags serves every seat and no seat follows a side count: the round adds one sum
     // of tags to every seat, and the side counts stay as they were at the round start.
@@ -391,8 +392,6 @@ void MultiSeatLoop::PlayRound()
                 if (custOn)
                     CustomRules(s);
             FileSeat(s);
-            if (sdOn && oneHandEach)
-                FileSquare(s);
         }
     if (sdOn && !oneHandEach)
         FileSquares();

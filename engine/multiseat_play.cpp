@@ -9,6 +9,9 @@
 
 namespace kel {
 
+// The small steps of a hand (a card played, a recount, a refinement, a table test) are inlined
+// into the seat's play: each runs several times a round, and a call costs more than its work.
+
 namespace {
 constexpr int16_t kCDMark = 9876;
 bool IsBlackjack(int a, int b) { return (a == 1 && b == 10) || (a == 10 && b == 1); }
@@ -148,7 +151,7 @@ void MultiSeatLoop::Insure(int s)
     }
 }
 
-void MultiSeatLoop::Played(int s, int32_t p)
+[[gnu::always_inline]] inline void MultiSeatLoop::Played(int s, int32_t p)
 {
     // Only the seats after this one read the list: the last seat does not add to it.
     if (s + 1 < n && playedCount < kMaxPlayedCards)
@@ -158,7 +161,7 @@ void MultiSeatLoop::Played(int s, int32_t p)
         RecordCard(s, p);
 }
 
-int32_t MultiSeatLoop::Recounted(int s, bool on)
+[[gnu::always_inline]] inline int32_t MultiSeatLoop::Recounted(int s, bool on)
 {
     const int32_t rc = z.seats.RC[s];
     SeatRound& sr = r[s];
@@ -171,7 +174,7 @@ int32_t MultiSeatLoop::Recounted(int s, bool on)
     return sr.decision;
 }
 
-void MultiSeatLoop::Refine(int s, const std::array<int16_t, kPlayCells>& mult, int32_t cell)
+[[gnu::always_inline]] inline void MultiSeatLoop::Refine(int s, const std::array<int16_t, kPlayCells>& mult, int32_t cell)
 {
     const SeatPlay& p = seat[s];
     if (!p.count2)
@@ -183,7 +186,7 @@ void MultiSeatLoop::Refine(int s, const std::array<int16_t, kPlayCells>& mult, i
         r[s].decision = TC(s, v, pos);
 }
 
-bool MultiSeatLoop::PlayError(int s)
+[[gnu::always_inline]] inline bool MultiSeatLoop::PlayError(int s)
 {
     const int32_t every = seat[s].playErrEvery;
     if (every <= 0 || ++playErrCounter[s] < every)
@@ -249,7 +252,7 @@ void MultiSeatLoop::PlaySeat(int s)
     PlayFirstHand(s);
 }
 
-bool MultiSeatLoop::TrySurrender(int s)
+[[gnu::always_inline]] inline bool MultiSeatLoop::TrySurrender(int s)
 {
     const SetupTables& t = *seat[s].t;
     SeatRound& sr = r[s];
@@ -283,7 +286,7 @@ bool MultiSeatLoop::TrySurrender(int s)
     return true;
 }
 
-bool MultiSeatLoop::SplitPasses(int s, int32_t cell) const
+[[gnu::always_inline]] inline bool MultiSeatLoop::SplitPasses(int s, int32_t cell) const
 {
     const int32_t v = seat[s].t->SplitTable[static_cast<size_t>(cell)];
     return r[s].decision >= v && RoundLoop::UpperBoundOk(v, r[s].decision);
@@ -306,7 +309,7 @@ bool MultiSeatLoop::TrySplit(int s)
     return true;
 }
 
-bool MultiSeatLoop::StandHard(int s, int32_t cell) const
+[[gnu::always_inline]] inline bool MultiSeatLoop::StandHard(int s, int32_t cell) const
 {
     const SeatPlay& p = seat[s];
     const SetupTables& t = *p.t;
@@ -325,7 +328,7 @@ bool MultiSeatLoop::StandHard(int s, int32_t cell) const
     return index >= t.HardHitPlainTable[static_cast<size_t>(cell)];
 }
 
-void MultiSeatLoop::DoubleFirstHand(int s, bool soft, int32_t& total, bool& hasAce)
+[[gnu::always_inline]] inline void MultiSeatLoop::DoubleFirstHand(int s, bool soft, int32_t& total, bool& hasAce)
 {
     SeatRound& sr = r[s];
     ++sr.doubles;

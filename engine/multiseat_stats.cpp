@@ -9,6 +9,21 @@
 
 namespace kel {
 
+// The squared result of a player of one seat, filed with his seat's round.
+[[gnu::always_inline]] inline void MultiSeatLoop::FileSquare(int s)
+{
+    const SeatRound& sr = r[s];
+    const int64_t R = sr.roundResult;
+    if (R == 0)
+        return;
+    const double R2 = static_cast<double>(R * R);
+    const double B = sr.bet;
+    TrueCountStats& tc = st.tc;
+    const auto t = static_cast<size_t>(sr.tcRow);
+    tc.zxsttccntsqn[t] += R2;
+    tc.zxsttccntsqr[t] += R2 * B * B;
+}
+
 void MultiSeatLoop::FileSeat(int s)
 {
     const SeatRound& sr = r[s];
@@ -159,8 +174,11 @@ void MultiSeatLoop::FileSeat(int s)
     tc.zxsttccnttubI[t] += b;
     tc.zxsttccntDD[t] += D;
     tc.zxsttccntDDub[t] += D * b;
-    if (sdOn)
+    if (sdOn) {
         ++tc.zxsttccntsqh[t];
+        if (oneHandEach)
+            FileSquare(s);
+    }
     if (S > 0) {
         tc.zxsttccntSPLwl[t] += W;
         bs.zxply1tableu6[base + 53] += W;
@@ -225,21 +243,6 @@ void MultiSeatLoop::FileSeat(int s)
     if (s + 1 >= n || !seat[s + 1].multiHand || r[s + 1].bet <= 0)
         player.Hour(0, z.tables.RoundsPerHour, st.sk.zxstreakunhr, st.sk.zxstreakhurs, 420 * static_cast<size_t>(p.player),
                     streakBase);
-}
-
-// The squared result of a player of one seat, filed with his seat's round.
-void MultiSeatLoop::FileSquare(int s)
-{
-    const SeatRound& sr = r[s];
-    const int64_t R = sr.roundResult;
-    if (R == 0)
-        return;
-    const double R2 = static_cast<double>(R * R);
-    const double B = sr.bet;
-    TrueCountStats& tc = st.tc;
-    const auto t = static_cast<size_t>(sr.tcRow);
-    tc.zxsttccntsqn[t] += R2;
-    tc.zxsttccntsqr[t] += R2 * B * B;
 }
 
 void MultiSeatLoop::FileSquares()
