@@ -378,21 +378,13 @@ void MultiSeatLoop::PlayRound()
             r[s].countIndex = seat[s].playsByRC ? ms.RC[s] : TC(s, ms.RC[s], cp_);
         }
 
-    Deal();
-    InsuranceAndPeek();
+    PlayHands();
+    SettleSeats();
+    // Every seat is settled before the first is filed: filing reads nothing settlement writes
+    // for a later seat, and settlement nothing filing writes.
     for (int s = 0; s < n; ++s)
-        PlaySeat(s);
-    dealerFrom = cp_;
-    DealerTurn();
-    dealerTo = cp_;
-    for (int s = 0; s < n; ++s)
-        if (r[s].bet > 0) {
-            Settle(s);
-            if constexpr (kTrackingBuild)
-                if (custOn)
-                    CustomRules(s);
+        if (r[s].bet > 0)
             FileSeat(s);
-        }
     if (sdOn && !oneHandEach)
         FileSquares();
     if (bankrollInUse)

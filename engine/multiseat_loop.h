@@ -160,6 +160,7 @@ public:
     void SignalBigPlayer();
 
     // ---- Play (multiseat_play.cpp) ----
+    void PlayHands();                // the deal, insurance and peek, every seat's hand
     void Deal();
     void InsuranceAndPeek();
     void Insure(int s);
@@ -185,6 +186,7 @@ public:
     bool DealerBlackjack() const { return (up == 1 && hole == 10) || (up == 10 && hole == 1); }
 
     // ---- Dealer and settlement (multiseat_settle.cpp) ----
+    void SettleSeats();              // the dealer's hand, every playing seat settled
     void DealerTurn();
     void Settle(int s);
     void Sessions();

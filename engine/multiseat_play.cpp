@@ -9,15 +9,16 @@
 
 namespace kel {
 
-// The small steps of a hand (a card played, a recount, a refinement, a table test) are inlined
-// into the seat's play: each runs several times a round, and a call costs more than its work.
+// The steps of the deal and of a hand are inlined into `PlayHands`, one call a round: each runs
+// once or several times a round, and a call with its register saves costs more than much of
+// their work.
 
 namespace {
 constexpr int16_t kCDMark = 9876;
 bool IsBlackjack(int a, int b) { return (a == 1 && b == 10) || (a == 10 && b == 1); }
 } // namespace
 
-void MultiSeatLoop::Deal()
+[[gnu::always_inline]] inline void MultiSeatLoop::Deal()
 {
     bustedHands = playingHands = 0;
     dealerBJKnown = false;
@@ -45,7 +46,7 @@ void MultiSeatLoop::Deal()
         SignalBigPlayer();
 }
 
-void MultiSeatLoop::InsuranceAndPeek()
+[[gnu::always_inline]] inline void MultiSeatLoop::InsuranceAndPeek()
 {
     // Below any up card but an ace or a ten nothing is offered and nothing is found.
     if (up != 1 && up != 10)
@@ -195,7 +196,7 @@ void MultiSeatLoop::Insure(int s)
     return true;
 }
 
-void MultiSeatLoop::PlaySeat(int s)
+[[gnu::always_inline]] inline void MultiSeatLoop::PlaySeat(int s)
 {
     const SeatPlay& p = seat[s];
     const SetupTables& t = *p.t;
@@ -292,7 +293,7 @@ void MultiSeatLoop::PlaySeat(int s)
     return r[s].decision >= v && RoundLoop::UpperBoundOk(v, r[s].decision);
 }
 
-bool MultiSeatLoop::TrySplit(int s)
+[[gnu::always_inline]] inline bool MultiSeatLoop::TrySplit(int s)
 {
     SeatRound& sr = r[s];
     const int pair = sr.first;
@@ -345,7 +346,7 @@ bool MultiSeatLoop::TrySplit(int s)
     sr.softDoubled[1] = soft;
 }
 
-void MultiSeatLoop::PlayFirstHand(int s)
+[[gnu::always_inline]] inline void MultiSeatLoop::PlayFirstHand(int s)
 {
     const SeatPlay& p = seat[s];
     const SetupTables& t = *p.t;
@@ -531,6 +532,14 @@ void MultiSeatLoop::PlaySplitHands(int s)
         sr.total[hi] = total;
     }
     playingHands += sr.splits;
+}
+
+void MultiSeatLoop::PlayHands()
+{
+    Deal();
+    InsuranceAndPeek();
+    for (int s = 0; s < n; ++s)
+        PlaySeat(s);
 }
 
 } // namespace kel

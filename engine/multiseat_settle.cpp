@@ -7,7 +7,9 @@
 
 namespace kel {
 
-void MultiSeatLoop::DealerTurn()
+// The dealer's hand and each seat's settlement are inlined into `SettleSeats`, one call a round.
+
+[[gnu::always_inline]] inline void MultiSeatLoop::DealerTurn()
 {
     // The dealer plays while a hand at the table is still in play, and in a game without hole
     // card with an ace or a ten up when the rules make him complete his hand.
@@ -50,7 +52,7 @@ void MultiSeatLoop::DealerTurn()
     dealerTotal = LongHandErrors(total, draws, err3, thr3, err6, thr6, z.aux, st.seat.zMiscPots);
 }
 
-void MultiSeatLoop::Settle(int s)
+[[gnu::always_inline]] inline void MultiSeatLoop::Settle(int s)
 {
     SeatRound& sr = r[s];
     auto& pots = st.seat.zMiscPots;
@@ -106,6 +108,20 @@ void MultiSeatLoop::Settle(int s)
     lastResult[s] = sr.roundResult;
     lastSplits[s] = sr.splits;
     lastDoubles[s] = sr.doubles;
+}
+
+void MultiSeatLoop::SettleSeats()
+{
+    dealerFrom = cp_;
+    DealerTurn();
+    dealerTo = cp_;
+    for (int s = 0; s < n; ++s)
+        if (r[s].bet > 0) {
+            Settle(s);
+            if constexpr (kTrackingBuild)
+                if (custOn)
+                    CustomRules(s);
+        }
 }
 
 void MultiSeatLoop::Sessions()
