@@ -118,10 +118,12 @@ void MultiSeatLoop::BeginCall()
     bankrollInUse = mass || tiers || m.LowBankrollMinBet != 0;
     oneTagSet = true;
     oneHandEach = true;
+    anyCountByRound = false;
     for (int s = 0; s < n; ++s) {
         const SeatPlay& p = seat[s];
         oneTagSet = oneTagSet && !p.trackExtra && std::equal(p.tags + 1, p.tags + 11, seat[0].tags + 1);
         oneHandEach = oneHandEach && !p.multiHand;
+        anyCountByRound = anyCountByRound || p.countByRound;
         seat[s].plainIndex = !p.betsByRC && p.aceAdj == 0 && !p.side;
     }
 
@@ -284,6 +286,7 @@ void MultiSeatLoop::SumShoeTags()
     const int32_t N = std::min(frame.s.N, kShoeSlots);
     int32_t sum = 0;
     tagSums[0] = 0;
+#pragma GCC unroll 8
     for (int32_t p = 1; p <= N; ++p) {
         sum += tags[shoe[p]];
         tagSums[static_cast<size_t>(p)] = sum;
@@ -368,7 +371,7 @@ void MultiSeatLoop::PlayRound()
     }
     roundStart = z.seats.RoundStart = cp_;
     PlaceBets();
-    for (int s = 0; s < n; ++s)
+    for (int s = 0; anyCountByRound && s < n; ++s)
         if (seat[s].countByRound) {
             // The seat starts every round from a fresh shoe's count, and so does its next bet.
             ResetSeatCounts(s);
@@ -382,9 +385,7 @@ void MultiSeatLoop::PlayRound()
     SettleSeats();
     // Every seat is settled before the first is filed: filing reads nothing settlement writes
     // for a later seat, and settlement nothing filing writes.
-    for (int s = 0; s < n; ++s)
-        if (r[s].bet > 0)
-            FileSeat(s);
+    FileSeats();
     if (sdOn && !oneHandEach)
         FileSquares();
     if (bankrollInUse)

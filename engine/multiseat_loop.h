@@ -192,7 +192,9 @@ public:
     void Sessions();
 
     // ---- Statistics (multiseat_stats.cpp) ----
+    void FileSeats();
     void FileSeat(int s);
+    void FileSeatInline(int s);
     void FileSquares();
     void FileSquare(int s);
 
@@ -246,7 +248,8 @@ public:
     // every shuffle, so that the recount of a round is one difference instead of a loop over its
     // cards.
     std::array<int32_t, kShoeSlots + 1> tagSums{};
-    bool oneHandEach = false;        // no player holds a further hand: every seat is a player of its own
+    bool oneHandEach = false;
+    bool anyCountByRound = false;    // some seat starts every round from a fresh shoe's count        // no player holds a further hand: every seat is a player of its own
     bool noHole = false, peekAce = false, peekTen = false, insuranceOffered = false;
     bool earlySurrTen = false, earlySurrAce = false, softDoubleHard = false;
     bool das = false, resplitAces = false, drawAfterAceSplit = false, splitTensSame = false;

@@ -24,7 +24,8 @@ namespace kel {
     tc.zxsttccntsqr[t] += R2 * B * B;
 }
 
-void MultiSeatLoop::FileSeat(int s)
+// The filing of one seat, inlined into FileSeats; FileSeat is its out-of-line form.
+[[gnu::always_inline]] inline void MultiSeatLoop::FileSeatInline(int s)
 {
     const SeatRound& sr = r[s];
     const SeatPlay& p = seat[s];
@@ -243,6 +244,19 @@ void MultiSeatLoop::FileSeat(int s)
     if (s + 1 >= n || !seat[s + 1].multiHand || r[s + 1].bet <= 0)
         player.Hour(0, z.tables.RoundsPerHour, st.sk.zxstreakunhr, st.sk.zxstreakhurs, 420 * static_cast<size_t>(p.player),
                     streakBase);
+}
+
+void MultiSeatLoop::FileSeat(int s)
+{
+    FileSeatInline(s);
+}
+
+// Every settled seat's round, one call a round.
+void MultiSeatLoop::FileSeats()
+{
+    for (int s = 0; s < n; ++s)
+        if (r[s].bet > 0)
+            FileSeatInline(s);
 }
 
 void MultiSeatLoop::FileSquares()
