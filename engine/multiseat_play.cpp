@@ -48,8 +48,12 @@ bool IsBlackjack(int a, int b) { return (a == 1 && b == 10) || (a == 10 && b == 
 
 [[gnu::always_inline]] inline void MultiSeatLoop::InsuranceAndPeek()
 {
-    // Below any up card but an ace or a ten nothing is offered and nothing is found.
-    if (up != 1 && up != 10)
+    // Without an ace up nothing is offered, and the peek under a ten finds a blackjack or
+    // nothing: the common round leaves at one rarely taken branch (the tests are combined
+    // without short-circuits so that the random up card and hole card make no branch of their
+    // own).
+    const bool tenPeekFinds = peekTen & (up == 10) & (hole == 1);
+    if (!((up == 1) | tenPeekFinds))
         return;
     for (int s = 0; s < n; ++s) {
         SeatRound& sr = r[s];

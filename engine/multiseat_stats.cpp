@@ -12,10 +12,9 @@ namespace kel {
 // The squared result of a player of one seat, filed with his seat's round.
 [[gnu::always_inline]] inline void MultiSeatLoop::FileSquare(int s)
 {
+    // A push adds +0.0, which leaves the sums as they are: no branch on the result.
     const SeatRound& sr = r[s];
     const int64_t R = sr.roundResult;
-    if (R == 0)
-        return;
     const double R2 = static_cast<double>(R * R);
     const double B = sr.bet;
     TrueCountStats& tc = st.tc;
