@@ -3,6 +3,9 @@
 // shuffle, the recount at every round start and the count index of every seat.
 #include <algorithm>
 
+#include "engine/multiseat_dealer.h"
+#include "engine/multiseat_filing.h"
+#include "engine/multiseat_hand.h"
 #include "engine/multiseat_loop.h"
 #include "engine/roundstats.h"
 #include "engine/zero_fill.h"

@@ -6,8 +6,12 @@
 // round:
 //   shuffle test and shuffle, recount and count index of every seat (multiseat_loop.cpp),
 //   bets, back-counting and team play (multiseat_bet.cpp), deal, insurance, peek and every
-//   seat's hand (multiseat_play.cpp), dealer and settlement with the single-table settlement
-//   rules (multiseat_settle.cpp), statistics (multiseat_stats.cpp).
+//   seat's hand (multiseat_hand.h, multiseat_play.cpp), dealer and settlement with the
+//   single-table settlement rules (multiseat_dealer.h), sessions (multiseat_settle.cpp),
+//   statistics (multiseat_filing.h, multiseat_stats.cpp).
+// The steps every round runs are inline in the headers and come together in `PlayRound`
+// (multiseat_loop.cpp): a call per stage and seat, with its register saves, cost more than much
+// of their work.
 // Every seat counts and decides by its own set-up (`ZrG::seatTables`). Nothing here allocates,
 // throws or calls through a virtual function.
 #include <array>
