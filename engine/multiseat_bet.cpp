@@ -4,12 +4,11 @@
 // bet error, and the row indexes the statistics of the round use.
 #include <algorithm>
 
-#include "engine/multiseat_loop.h"
+#include "engine/multiseat_bet.h"
 
 namespace kel {
 
 namespace {
-int32_t Row(int32_t rc) { return rc < 0 ? 0 : rc > 140 ? 140 : rc; }
 constexpr int kNeverEnter = 1000;  // an entry mode no rule matches
 } // namespace
 
@@ -33,23 +32,7 @@ void MultiSeatLoop::FixBets()
 
 void MultiSeatLoop::PlaceBets()
 {
-    // Only further hands read the bets spread to them.
-    if (!oneHandEach)
-        extraBets.fill(0);
-    for (int s = 0; s < n; ++s) {
-        const SeatPlay& p = seat[s];
-        if (p.fixedBet > 0) {
-            MultiSeatState& ms = z.seats;
-            ms.LastSurrender[s] = 0;
-            ms.LastBet[s] = p.flatBet;
-            ms.LastBetRow[s] = p.fixedBet;
-            r[s].bet = p.fixedBet;
-            StatsRows(s);
-        } else {
-            SeatBet(s);
-        }
-    }
-    firstRoundOfShoe = false;
+    PlaceBetsInline();
 }
 
 void MultiSeatLoop::SignalBigPlayer()
@@ -266,34 +249,6 @@ void MultiSeatLoop::SeatBet(int s)
     }
     sr.bet = bet;
     StatsRows(s);
-}
-
-// 16. Row indexes of the round's statistics (inlined into the bet of a round).
-[[gnu::always_inline]] inline void MultiSeatLoop::StatsRows(int s)
-{
-    const SeatPlay& p = seat[s];
-    const SetupTables& t = *p.t;
-    MultiSeatState& ms = z.seats;
-    SeatRound& sr = r[s];
-    const int32_t inShoe = z.round.RoundInShoe;
-    const int32_t tc = p.playsByRC ? std::clamp(ms.RC[s] - 30, 0, 80) : std::clamp(sr.countIndex, 0, 80);
-    sr.tcRow = s * 81 + tc;
-    if (mass) {
-        const int32_t rc = Row(ms.RC[s]);
-        sr.rcRow = s * 141 + rc;
-        const int32_t depth = m.DepthInCards != 0 ? std::min(cp_ / 13, 79) : std::clamp(inShoe, 0, 79);
-        sr.depth = s * 80 + depth;
-        if constexpr (kTrackingBuild)
-            sr.depth = ZoneDepthRow(s, sr.depth);
-        DepthStats& dp = st.dp;
-        dp.zxstatRCdep[static_cast<size_t>(sr.depth)] += rc;
-        dp.zxstatTCdep[static_cast<size_t>(sr.depth)] += sr.countIndex;
-        const int32_t step = tc - 40 - t.loaded.StrategyCountBase;
-        sr.fOn = step >= 0 && step <= 10;
-        if (sr.fOn)
-            sr.fCell = s * 88 + t.PenetrationBand[static_cast<size_t>(std::clamp(roundStart, 0, kPenetrationPositions - 1))] +
-                       8 * step;
-    }
 }
 
 } // namespace kel

@@ -3,6 +3,7 @@
 // shuffle, the recount at every round start and the count index of every seat.
 #include <algorithm>
 
+#include "engine/multiseat_bet.h"
 #include "engine/multiseat_dealer.h"
 #include "engine/multiseat_filing.h"
 #include "engine/multiseat_hand.h"
@@ -373,7 +374,7 @@ void MultiSeatLoop::PlayRound()
         r[s].countIndex = seat[s].plainIndex ? TC(s, ms.RC[s], cp_) : CountIndex(s);
     }
     roundStart = z.seats.RoundStart = cp_;
-    PlaceBets();
+    PlaceBetsInline();
     for (int s = 0; anyCountByRound && s < n; ++s)
         if (seat[s].countByRound) {
             // The seat starts every round from a fresh shoe's count, and so does its next bet.

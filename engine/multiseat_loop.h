@@ -5,7 +5,7 @@
 // same engine (`frame`); what differs at a table of several seats is here, in the order of a
 // round:
 //   shuffle test and shuffle, recount and count index of every seat (multiseat_loop.cpp),
-//   bets, back-counting and team play (multiseat_bet.cpp), deal, insurance, peek and every
+//   bets, back-counting and team play (multiseat_bet.h, multiseat_bet.cpp), deal, insurance, peek and every
 //   seat's hand (multiseat_hand.h, multiseat_play.cpp), dealer and settlement with the
 //   single-table settlement rules (multiseat_dealer.h), sessions (multiseat_settle.cpp),
 //   statistics (multiseat_filing.h, multiseat_stats.cpp).
@@ -158,6 +158,7 @@ public:
     // ---- Bets (multiseat_bet.cpp) ----
     void FixBets();
     void PlaceBets();
+    void PlaceBetsInline();
     void StatsRows(int s);
     void BigPlayer(int s, int& entryMode, int32_t& entryValue, int32_t& reenter);
     void SeatBet(int s);
