@@ -28,6 +28,7 @@ using multiseat_hand::kCDMark;
         if (r[s].bet > 0)
             firstPos[s] = cp_ + k++;
     int j = 0;
+    int32_t dealtTags = 0;
     for (int s = 0; s < n; ++s)
         if (r[s].bet > 0) {
             secondPos[s] = cp_ + k + 1 + j++;
@@ -35,12 +36,16 @@ using multiseat_hand::kCDMark;
             r[s].second = Card(secondPos[s]);
             r[s].presetResult = -10;
             ++playingHands;
+            dealtTags += tableTags[r[s].first] + tableTags[r[s].second];
         }
     upPos = cp_ + k;
     up = Card(upPos);
     holePos = noHole ? 0 : cp_ + 2 * k + 1;
     hole = noHole ? 0 : Card(holePos);
     cp_ += 2 * k + 1 + (noHole ? 0 : 1);
+    // The round's tag sum starts with the deal (the recount before it has taken the last one's).
+    roundTags = dealtTags + tableTags[up] + (noHole ? 0 : tableTags[hole]);
+    roundTagsKept = oneTagSet && !kTrackingBuild;
     if (m.BigPlayerOn != 0 && m.BPSignalWhen == 2)
         SignalBigPlayer();
 }

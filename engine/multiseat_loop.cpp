@@ -147,7 +147,12 @@ void MultiSeatLoop::BeginCall()
     if constexpr (kTrackingBuild)
         BeginTracking();
     FixBets();
-    SumShoeTags();
+    // The round the last call ended on was dealt by another loop: its recount reads its cards.
+    static constexpr std::array<int16_t, 11> kNoTags{};
+    tableTags = n > 0 ? seat[0].tags : kNoTags.data();
+    roundTags = 0;
+    roundTagsKept = false;
+    sideCountsStill = oneTagSet && !kTrackingBuild;
 }
 
 void MultiSeatLoop::BeginBlock()
@@ -203,7 +208,6 @@ void MultiSeatLoop::AfterShuffle()
     if constexpr (kTrackingBuild)
         TrayAfterShuffle();
     firstRoundOfShoe = true;
-    SumShoeTags();
     for (int s = 0; s < n; ++s) {
         ResetSeatCounts(s);
         if (showBurn)
@@ -255,45 +259,39 @@ void MultiSeatLoop::StackShoe(const int16_t* cards, int count)
 {
     // One set of tags serves every seat and no seat follows a side count: the round adds one sum
     // of tags to every seat, and the side counts stay as they were at the round start.
-    const int16_t* tags = seat[0].tags;
-    int32_t seen = 0;
-    int32_t p = roundStart;
-    if constexpr (!kTrackingBuild) {
-        // Up to the shoe's last card the running sums give the round's cards at once; only a
-        // round dealt past the end adds its wrapped positions one by one.
-        const int32_t inShoe = std::min(last, frame.s.N);
-        if (p >= 1 && p <= inShoe) {
-            seen = tagSums[static_cast<size_t>(inShoe)] - tagSums[static_cast<size_t>(p - 1)];
-            p = inShoe + 1;
-        }
+    int32_t seen = roundTags;
+    if (!roundTagsKept) {
+        const int16_t* tags = seat[0].tags;
+        seen = 0;
+        for (int32_t p = roundStart; p <= last; ++p)
+            seen += tags[Card(p)];
     }
-    for (; p <= last; ++p)
-        seen += tags[Card(p)];
     MultiSeatState& ms = z.seats;
-    for (int s = 0; s < n; ++s) {
+    for (int s = 0; s < n; ++s)
         ms.RC[s] = ms.RCSaved[s] + seen;
-        ms.Count2[s] = ms.Count2Saved[s];
-        ms.Side[s] = ms.SideSaved[s];
-        ms.Aces[s] = ms.AcesSaved[s];
-        ms.Tens[s] = ms.TensSaved[s];
-    }
+    // Nothing in a round moves the side counts here; only the first recount of a call takes
+    // them back from the last call's round start.
+    if (!roundTagsKept)
+        for (int s = 0; s < n; ++s) {
+            ms.Count2[s] = ms.Count2Saved[s];
+            ms.Side[s] = ms.SideSaved[s];
+            ms.Aces[s] = ms.AcesSaved[s];
+            ms.Tens[s] = ms.TensSaved[s];
+        }
 }
 
-void MultiSeatLoop::SumShoeTags()
+void MultiSeatLoop::SaveSideCounts()
 {
-    if constexpr (kTrackingBuild)
+    // Where the round start left the side counts unsaved, the next call finds them saved as a
+    // round start would have.
+    if (!sideCountsStill)
         return;
-    if (!oneTagSet)
-        return;
-    const int16_t* tags = seat[0].tags;
-    const int16_t* shoe = frame.shoe_;
-    const int32_t N = std::min(frame.s.N, kShoeSlots);
-    int32_t sum = 0;
-    tagSums[0] = 0;
-#pragma GCC unroll 8
-    for (int32_t p = 1; p <= N; ++p) {
-        sum += tags[shoe[p]];
-        tagSums[static_cast<size_t>(p)] = sum;
+    MultiSeatState& ms = z.seats;
+    for (int s = 0; s < n; ++s) {
+        ms.Count2Saved[s] = ms.Count2[s];
+        ms.AcesSaved[s] = ms.Aces[s];
+        ms.TensSaved[s] = ms.Tens[s];
+        ms.SideSaved[s] = ms.Side[s];
     }
 }
 
@@ -366,10 +364,12 @@ void MultiSeatLoop::PlayRound()
     // word-sized stores.
     for (int s = 0; s < n; ++s) {
         ms.RCSaved[s] = ms.RC[s];
-        ms.Count2Saved[s] = ms.Count2[s];
-        ms.AcesSaved[s] = ms.Aces[s];
-        ms.TensSaved[s] = ms.Tens[s];
-        ms.SideSaved[s] = ms.Side[s];
+        if (!sideCountsStill) {
+            ms.Count2Saved[s] = ms.Count2[s];
+            ms.AcesSaved[s] = ms.Aces[s];
+            ms.TensSaved[s] = ms.Tens[s];
+            ms.SideSaved[s] = ms.Side[s];
+        }
         ZeroFill(r[s]);
         r[s].countIndex = seat[s].plainIndex ? TC(s, ms.RC[s], cp_) : CountIndex(s);
     }
@@ -397,8 +397,11 @@ void MultiSeatLoop::PlayRound()
     if constexpr (kTrackingBuild)
         if (realShuffle)
             Discard();
-    if (burnEachRound)
+    if (burnEachRound) {
+        if (showBurn)
+            roundTags += tableTags[Card(cp_)];
         ++cp_;
+    }
 }
 
 void ZrG::DoSimM()
@@ -421,6 +424,7 @@ void ZrG::DoSimM()
                 loop.BeginBlock();
                 for (int i = 0; i < kRoundsPerBlock; ++i)
                     loop.PlayRound();
+                loop.SaveSideCounts();  // the state a later call starts from
                 Yield();
                 if (Abort != 0) {
                     Rounds = ((half - 1) * kBlocksPerHalf + block) * kRoundsPerBlock;

@@ -97,6 +97,7 @@ public:
 
     void BeginCall();
     void BeginBlock();
+    void SaveSideCounts();   // where the round start does not: at the end of every block
     void PlayRound();
 
     // Test seam: a shuffle that leaves the shoe in the given order (cards 1..n from position 1).
@@ -128,7 +129,15 @@ public:
     // The position the seat's true count is taken at during play.
     int32_t PlayPos(int s) const { return seat[s].cardsInTray ? roundStart : cp_ - seat[s].unseen; }
     int Card(int32_t p) const { return frame.Card(p); }
-    int Draw() { return frame.Draw(); }
+    // Every card the round draws after the deal comes through here; outside build 5 its tag joins
+    // the round's sum (`roundTags`).
+    int Draw()
+    {
+        const int v = frame.Draw();
+        if constexpr (!kTrackingBuild)
+            roundTags += tableTags[v];
+        return v;
+    }
     // The identity of the card at position p (build 5), past the shoe's end as `Card` reads it.
     int CardIdAt(int32_t p) const
     {
@@ -151,7 +160,6 @@ public:
     void Shuffle();
     void Recount();
     void RecountOneTagSet(int32_t last);
-    void SumShoeTags();
     void RecountBySeat(int32_t last);
     int32_t CountIndex(int s) const;
 
@@ -248,13 +256,19 @@ public:
     // Every seat counts with the same tags and follows no side count: the recount of a round
     // adds one sum of tags to every seat.
     bool oneTagSet = false;
-    // Where one set of tags serves every seat (outside build 5, whose shoe changes between
-    // shuffles): the running sums of the shoe's tags, tagSums[p] the tags of cards 1..p, made at
-    // every shuffle, so that the recount of a round is one difference instead of a loop over its
-    // cards.
-    std::array<int32_t, kShoeSlots + 1> tagSums{};
-    bool oneHandEach = false;
-    bool anyCountByRound = false;    // some seat starts every round from a fresh shoe's count        // no player holds a further hand: every seat is a player of its own
+    // The tags of every card the round has dealt, summed as they are dealt (outside build 5,
+    // whose shoe can change between a round and the next one's recount): where one set of tags
+    // serves every seat, the next round's recount adds this sum instead of reading the round's
+    // cards again. Kept from the first round a call deals in full.
+    const int16_t* tableTags = nullptr;   // seat 0's tags by card value 1..10
+    int32_t roundTags = 0;
+    bool roundTagsKept = false;
+    // The same set-up outside build 5: no seat's side counts move during a round, so the round
+    // start saves only the running counts, and the side counts are saved at the end of every
+    // block (`SaveSideCounts`).
+    bool sideCountsStill = false;
+    bool oneHandEach = false;        // no player holds a further hand: every seat is a player of its own
+    bool anyCountByRound = false;    // some seat starts every round from a fresh shoe's count
     bool noHole = false, peekAce = false, peekTen = false, insuranceOffered = false;
     bool earlySurrTen = false, earlySurrAce = false, softDoubleHard = false;
     bool das = false, resplitAces = false, drawAfterAceSplit = false, splitTensSame = false;
