@@ -4,21 +4,35 @@
 // bet error, and the row indexes the statistics of the round use.
 #include <algorithm>
 
-#include "engine/multiseat_loop.h"
+#include "engine/multiseat_bet.h"
 
 namespace kel {
 
 namespace {
-int32_t Row(int32_t rc) { return rc < 0 ? 0 : rc > 140 ? 140 : rc; }
 constexpr int kNeverEnter = 1000;  // an entry mode no rule matches
 } // namespace
 
+void MultiSeatLoop::FixBets()
+{
+    for (int s = 0; s < n; ++s) {
+        SeatPlay& p = seat[s];
+        p.fixedBet = 0;
+        bool moves = p.backCount || p.multiHand || p.shuffleBet > 0 || p.altBetEvery > 0 ||
+                     (p.betsByRC && !p.playsByRC) || p.flatBet < 1 || p.flatBet > 1000;
+        if constexpr (kTrackingBuild)
+            moves = moves || (trackingOn && s == trackSeat);
+        if (moves)
+            continue;
+        // What steps 13 and 14 of SeatBet make of the flat bet: one hand, capped.
+        const SetupTables& t = *p.t;
+        const int32_t cap = t.MaxBetUnits > 0 ? t.MaxBetUnits : 200;
+        p.fixedBet = std::max(std::min(p.flatBet, cap), 0);
+    }
+}
+
 void MultiSeatLoop::PlaceBets()
 {
-    extraBets.fill(0);
-    for (int s = 0; s < n; ++s)
-        SeatBet(s);
-    firstRoundOfShoe = false;
+    PlaceBetsInline();
 }
 
 void MultiSeatLoop::SignalBigPlayer()
@@ -234,26 +248,7 @@ void MultiSeatLoop::SeatBet(int s)
         extraBets[q] = std::clamp(bet + j * p.multiHandStep, 1, cap);
     }
     sr.bet = bet;
-
-    // 16. Row indexes of the round's statistics.
-    const int32_t tc = p.playsByRC ? std::clamp(ms.RC[s] - 30, 0, 80) : std::clamp(sr.countIndex, 0, 80);
-    sr.tcRow = s * 81 + tc;
-    if (mass) {
-        const int32_t rc = Row(ms.RC[s]);
-        sr.rcRow = s * 141 + rc;
-        const int32_t depth = m.DepthInCards != 0 ? std::min(cp_ / 13, 79) : std::clamp(inShoe, 0, 79);
-        sr.depth = s * 80 + depth;
-        if constexpr (kTrackingBuild)
-            sr.depth = ZoneDepthRow(s, sr.depth);
-        DepthStats& dp = st.dp;
-        dp.zxstatRCdep[static_cast<size_t>(sr.depth)] += rc;
-        dp.zxstatTCdep[static_cast<size_t>(sr.depth)] += sr.countIndex;
-        const int32_t step = tc - 40 - t.loaded.StrategyCountBase;
-        sr.fOn = step >= 0 && step <= 10;
-        if (sr.fOn)
-            sr.fCell = s * 88 + t.PenetrationBand[static_cast<size_t>(std::clamp(roundStart, 0, kPenetrationPositions - 1))] +
-                       8 * step;
-    }
+    StatsRows(s);
 }
 
 } // namespace kel

@@ -3,6 +3,10 @@
 // shuffle, the recount at every round start and the count index of every seat.
 #include <algorithm>
 
+#include "engine/multiseat_bet.h"
+#include "engine/multiseat_dealer.h"
+#include "engine/multiseat_filing.h"
+#include "engine/multiseat_hand.h"
 #include "engine/multiseat_loop.h"
 #include "engine/roundstats.h"
 #include "engine/zero_fill.h"
@@ -117,8 +121,15 @@ void MultiSeatLoop::BeginCall()
     }
     bankrollInUse = mass || tiers || m.LowBankrollMinBet != 0;
     oneTagSet = true;
-    for (int s = 0; s < n; ++s)
-        oneTagSet = oneTagSet && !seat[s].trackExtra && std::equal(seat[s].tags + 1, seat[s].tags + 11, seat[0].tags + 1);
+    oneHandEach = true;
+    anyCountByRound = false;
+    for (int s = 0; s < n; ++s) {
+        const SeatPlay& p = seat[s];
+        oneTagSet = oneTagSet && !p.trackExtra && std::equal(p.tags + 1, p.tags + 11, seat[0].tags + 1);
+        oneHandEach = oneHandEach && !p.multiHand;
+        anyCountByRound = anyCountByRound || p.countByRound;
+        seat[s].plainIndex = !p.betsByRC && p.aceAdj == 0 && !p.side;
+    }
 
     lastResult.fill(0);
     lastSplits.fill(0);
@@ -135,6 +146,13 @@ void MultiSeatLoop::BeginCall()
     roundStart = z.seats.RoundStart;
     if constexpr (kTrackingBuild)
         BeginTracking();
+    FixBets();
+    // The round the last call ended on was dealt by another loop: its recount reads its cards.
+    static constexpr std::array<int16_t, 11> kNoTags{};
+    tableTags = n > 0 ? seat[0].tags : kNoTags.data();
+    roundTags = 0;
+    roundTagsKept = false;
+    sideCountsStill = oneTagSet && !kTrackingBuild;
 }
 
 void MultiSeatLoop::BeginBlock()
@@ -221,31 +239,74 @@ void MultiSeatLoop::StackShoe(const int16_t* cards, int count)
     AfterShuffle();
 }
 
-void MultiSeatLoop::Recount()
+// Inlined into the round: it runs once a round and its work is a few instructions.
+[[gnu::always_inline]] inline void MultiSeatLoop::Recount()
 {
     // Every seat starts again from its counts at the last round start and counts every card of
     // the round, all of them seen by now; a burned card only when it was shown.
-    MultiSeatState& ms = z.seats;
     int32_t last = cp_ - 1;
     if (burnEachRound && !showBurn)
         --last;
-    // The round's cards by value, or where one set of tags serves every seat, only their sum.
-    std::array<int32_t, 11> cards{};
-    int32_t seen = 0;
-    if (oneTagSet) {
+    if (oneTagSet)
+        RecountOneTagSet(last);
+    else
+        RecountBySeat(last);
+    if constexpr (kTrackingBuild)
+        RecountSuits(roundStart, last);
+}
+
+[[gnu::always_inline]] inline void MultiSeatLoop::RecountOneTagSet(int32_t last)
+{
+    // One set of tags serves every seat and no seat follows a side count: the round adds one sum
+    // of tags to every seat, and the side counts stay as they were at the round start.
+    int32_t seen = roundTags;
+    if (!roundTagsKept) {
         const int16_t* tags = seat[0].tags;
+        seen = 0;
         for (int32_t p = roundStart; p <= last; ++p)
             seen += tags[Card(p)];
-    } else {
-        for (int32_t p = roundStart; p <= last; ++p)
-            ++cards[static_cast<size_t>(Card(p))];
     }
+    MultiSeatState& ms = z.seats;
+    for (int s = 0; s < n; ++s)
+        ms.RC[s] = ms.RCSaved[s] + seen;
+    // Nothing in a round moves the side counts here; only the first recount of a call takes
+    // them back from the last call's round start.
+    if (!roundTagsKept)
+        for (int s = 0; s < n; ++s) {
+            ms.Count2[s] = ms.Count2Saved[s];
+            ms.Side[s] = ms.SideSaved[s];
+            ms.Aces[s] = ms.AcesSaved[s];
+            ms.Tens[s] = ms.TensSaved[s];
+        }
+}
+
+void MultiSeatLoop::SaveSideCounts()
+{
+    // Where the round start left the side counts unsaved, the next call finds them saved as a
+    // round start would have.
+    if (!sideCountsStill)
+        return;
+    MultiSeatState& ms = z.seats;
+    for (int s = 0; s < n; ++s) {
+        ms.Count2Saved[s] = ms.Count2[s];
+        ms.AcesSaved[s] = ms.Aces[s];
+        ms.TensSaved[s] = ms.Tens[s];
+        ms.SideSaved[s] = ms.Side[s];
+    }
+}
+
+void MultiSeatLoop::RecountBySeat(int32_t last)
+{
+    // The round's cards by value; each seat adds them with its own tags.
+    MultiSeatState& ms = z.seats;
+    std::array<int32_t, 11> cards{};
+    for (int32_t p = roundStart; p <= last; ++p)
+        ++cards[static_cast<size_t>(Card(p))];
     for (int s = 0; s < n; ++s) {
         const SeatPlay& sp = seat[s];
-        int32_t rc = ms.RCSaved[s] + seen;
-        if (!oneTagSet)
-            for (int v = 1; v <= 10; ++v)
-                rc += cards[static_cast<size_t>(v)] * sp.tags[v];
+        int32_t rc = ms.RCSaved[s];
+        for (int v = 1; v <= 10; ++v)
+            rc += cards[static_cast<size_t>(v)] * sp.tags[v];
         ms.RC[s] = rc;
         ms.Count2[s] = ms.Count2Saved[s];
         ms.Side[s] = ms.SideSaved[s];
@@ -265,8 +326,6 @@ void MultiSeatLoop::Recount()
                 ms.Tens[s] += cards[10];
         }
     }
-    if constexpr (kTrackingBuild)
-        RecountSuits(roundStart, last);
 }
 
 int32_t MultiSeatLoop::CountIndex(int s) const
@@ -305,16 +364,18 @@ void MultiSeatLoop::PlayRound()
     // word-sized stores.
     for (int s = 0; s < n; ++s) {
         ms.RCSaved[s] = ms.RC[s];
-        ms.Count2Saved[s] = ms.Count2[s];
-        ms.AcesSaved[s] = ms.Aces[s];
-        ms.TensSaved[s] = ms.Tens[s];
-        ms.SideSaved[s] = ms.Side[s];
+        if (!sideCountsStill) {
+            ms.Count2Saved[s] = ms.Count2[s];
+            ms.AcesSaved[s] = ms.Aces[s];
+            ms.TensSaved[s] = ms.Tens[s];
+            ms.SideSaved[s] = ms.Side[s];
+        }
         ZeroFill(r[s]);
-        r[s].countIndex = CountIndex(s);
+        r[s].countIndex = seat[s].plainIndex ? TC(s, ms.RC[s], cp_) : CountIndex(s);
     }
     roundStart = z.seats.RoundStart = cp_;
-    PlaceBets();
-    for (int s = 0; s < n; ++s)
+    PlaceBetsInline();
+    for (int s = 0; anyCountByRound && s < n; ++s)
         if (seat[s].countByRound) {
             // The seat starts every round from a fresh shoe's count, and so does its next bet.
             ResetSeatCounts(s);
@@ -324,30 +385,23 @@ void MultiSeatLoop::PlayRound()
             r[s].countIndex = seat[s].playsByRC ? ms.RC[s] : TC(s, ms.RC[s], cp_);
         }
 
-    Deal();
-    InsuranceAndPeek();
-    for (int s = 0; s < n; ++s)
-        PlaySeat(s);
-    dealerFrom = cp_;
-    DealerTurn();
-    dealerTo = cp_;
-    for (int s = 0; s < n; ++s)
-        if (r[s].bet > 0) {
-            Settle(s);
-            if constexpr (kTrackingBuild)
-                if (custOn)
-                    CustomRules(s);
-            FileSeat(s);
-        }
-    if (sdOn)
+    PlayHands();
+    SettleSeats();
+    // Every seat is settled before the first is filed: filing reads nothing settlement writes
+    // for a later seat, and settlement nothing filing writes.
+    FileSeats();
+    if (sdOn && !oneHandEach)
         FileSquares();
     if (bankrollInUse)
         Sessions();
     if constexpr (kTrackingBuild)
         if (realShuffle)
             Discard();
-    if (burnEachRound)
+    if (burnEachRound) {
+        if (showBurn)
+            roundTags += tableTags[Card(cp_)];
         ++cp_;
+    }
 }
 
 void ZrG::DoSimM()
@@ -370,6 +424,7 @@ void ZrG::DoSimM()
                 loop.BeginBlock();
                 for (int i = 0; i < kRoundsPerBlock; ++i)
                     loop.PlayRound();
+                loop.SaveSideCounts();  // the state a later call starts from
                 Yield();
                 if (Abort != 0) {
                     Rounds = ((half - 1) * kBlocksPerHalf + block) * kRoundsPerBlock;

@@ -5,9 +5,13 @@
 // same engine (`frame`); what differs at a table of several seats is here, in the order of a
 // round:
 //   shuffle test and shuffle, recount and count index of every seat (multiseat_loop.cpp),
-//   bets, back-counting and team play (multiseat_bet.cpp), deal, insurance, peek and every
-//   seat's hand (multiseat_play.cpp), dealer and settlement with the single-table settlement
-//   rules (multiseat_settle.cpp), statistics (multiseat_stats.cpp).
+//   bets, back-counting and team play (multiseat_bet.h, multiseat_bet.cpp), deal, insurance, peek and every
+//   seat's hand (multiseat_hand.h, multiseat_play.cpp), dealer and settlement with the
+//   single-table settlement rules (multiseat_dealer.h), sessions (multiseat_settle.cpp),
+//   statistics (multiseat_filing.h, multiseat_stats.cpp).
+// The steps every round runs are inline in the headers and come together in `PlayRound`
+// (multiseat_loop.cpp): a call per stage and seat, with its register saves, cost more than much
+// of their work.
 // Every seat counts and decides by its own set-up (`ZrG::seatTables`). Nothing here allocates,
 // throws or calls through a virtual function.
 #include <array>
@@ -50,6 +54,11 @@ struct SeatPlay {
     int32_t altBetEvery = 0, playErrEvery = 0;
     int32_t shuffleBet = 0, multiHandStep = 0, lowBankroll = 0;
     int32_t flatBet = 0;           // the ramp cell of a flat bet (FlatBetCell), 0 for a ramp
+    // A flat bet no rule of the seat moves (no back-counting, first bet of a shoe, further hands,
+    // bet error or play zone), decided once per call so that the bet of a round is three stores:
+    // the units played and the row of the next bet, 0 where the bet is decided round by round.
+    int32_t fixedBet = 0, fixedBetRow = 0;
+    bool plainIndex = false;       // the count index is the true count of the running count alone
     int32_t tableLastCell = 0;
     int player = 0, mainSeat = 0;    // the seat's player and that player's first seat
 };
@@ -88,6 +97,7 @@ public:
 
     void BeginCall();
     void BeginBlock();
+    void SaveSideCounts();   // where the round start does not: at the end of every block
     void PlayRound();
 
     // Test seam: a shuffle that leaves the shoe in the given order (cards 1..n from position 1).
@@ -119,7 +129,15 @@ public:
     // The position the seat's true count is taken at during play.
     int32_t PlayPos(int s) const { return seat[s].cardsInTray ? roundStart : cp_ - seat[s].unseen; }
     int Card(int32_t p) const { return frame.Card(p); }
-    int Draw() { return frame.Draw(); }
+    // Every card the round draws after the deal comes through here; outside build 5 its tag joins
+    // the round's sum (`roundTags`).
+    int Draw()
+    {
+        const int v = frame.Draw();
+        if constexpr (!kTrackingBuild)
+            roundTags += tableTags[v];
+        return v;
+    }
     // The identity of the card at position p (build 5), past the shoe's end as `Card` reads it.
     int CardIdAt(int32_t p) const
     {
@@ -141,15 +159,21 @@ public:
     void AfterShuffle();
     void Shuffle();
     void Recount();
+    void RecountOneTagSet(int32_t last);
+    void RecountBySeat(int32_t last);
     int32_t CountIndex(int s) const;
 
     // ---- Bets (multiseat_bet.cpp) ----
+    void FixBets();
     void PlaceBets();
+    void PlaceBetsInline();
+    void StatsRows(int s);
     void BigPlayer(int s, int& entryMode, int32_t& entryValue, int32_t& reenter);
     void SeatBet(int s);
     void SignalBigPlayer();
 
     // ---- Play (multiseat_play.cpp) ----
+    void PlayHands();                // the deal, insurance and peek, every seat's hand
     void Deal();
     void InsuranceAndPeek();
     void Insure(int s);
@@ -175,13 +199,17 @@ public:
     bool DealerBlackjack() const { return (up == 1 && hole == 10) || (up == 10 && hole == 1); }
 
     // ---- Dealer and settlement (multiseat_settle.cpp) ----
+    void SettleSeats();              // the dealer's hand, every playing seat settled
     void DealerTurn();
     void Settle(int s);
     void Sessions();
 
     // ---- Statistics (multiseat_stats.cpp) ----
+    void FileSeats();
     void FileSeat(int s);
+    void FileSeatInline(int s);
     void FileSquares();
+    void FileSquare(int s);
 
     // ---- Build 5: hand shuffle, shuffle tracking, custom rules (tracking_*.cpp) ----
     void BeginTracking();                          // start of a call
@@ -228,6 +256,19 @@ public:
     // Every seat counts with the same tags and follows no side count: the recount of a round
     // adds one sum of tags to every seat.
     bool oneTagSet = false;
+    // The tags of every card the round has dealt, summed as they are dealt (outside build 5,
+    // whose shoe can change between a round and the next one's recount): where one set of tags
+    // serves every seat, the next round's recount adds this sum instead of reading the round's
+    // cards again. Kept from the first round a call deals in full.
+    const int16_t* tableTags = nullptr;   // seat 0's tags by card value 1..10
+    int32_t roundTags = 0;
+    bool roundTagsKept = false;
+    // The same set-up outside build 5: no seat's side counts move during a round, so the round
+    // start saves only the running counts, and the side counts are saved at the end of every
+    // block (`SaveSideCounts`).
+    bool sideCountsStill = false;
+    bool oneHandEach = false;        // no player holds a further hand: every seat is a player of its own
+    bool anyCountByRound = false;    // some seat starts every round from a fresh shoe's count
     bool noHole = false, peekAce = false, peekTen = false, insuranceOffered = false;
     bool earlySurrTen = false, earlySurrAce = false, softDoubleHard = false;
     bool das = false, resplitAces = false, drawAfterAceSplit = false, splitTensSame = false;
