@@ -45,7 +45,7 @@ inline int32_t Row(int32_t rc) { return rc < 0 ? 0 : rc > 140 ? 140 : rc; }
     // Only further hands read the bets spread to them.
     if (!oneHandEach)
         extraBets.fill(0);
-    for (int s = 0; s < n; ++s) {
+    ForEachSeat([this](int s) __attribute__((always_inline)) {
         const SeatPlay& p = seat[s];
         if (p.fixedBet > 0) {
             MultiSeatState& ms = z.seats;
@@ -57,7 +57,7 @@ inline int32_t Row(int32_t rc) { return rc < 0 ? 0 : rc > 140 ? 140 : rc; }
         } else {
             SeatBet(s);
         }
-    }
+    });
     firstRoundOfShoe = false;
 }
 

@@ -114,13 +114,14 @@ namespace kel {
     dealerFrom = cp_;
     DealerTurn();
     dealerTo = cp_;
-    for (int s = 0; s < n; ++s)
+    ForEachSeat([this](int s) __attribute__((always_inline)) {
         if (r[s].bet > 0) {
             Settle(s);
             if constexpr (kTrackingBuild)
                 if (custOn)
                     CustomRules(s);
         }
+    });
 }
 
 } // namespace kel

@@ -98,7 +98,7 @@ namespace kel {
     bs.zxply1tableu1[base + 55] += sr.hardDoubles;
     bs.zxply1tableu5[base + 55] += static_cast<int64_t>(sr.hardDoubles) * b;
 
-    auto handWon = [&] {
+    auto handWon = [&]() __attribute__((always_inline)) {
         ++tc.zxsttccnthdw[t];
         if (mass) {
             ++rc.zxstrccnthdw[rr];
@@ -109,7 +109,7 @@ namespace kel {
         if (fOn)
             ++fl.zxsttccnthdwf[f];
     };
-    auto handPushed = [&] {
+    auto handPushed = [&]() __attribute__((always_inline)) {
         ++tc.zxsttccnthdt[t];
         if (mass) {
             ++rc.zxstrccnthdt[rr];
@@ -119,7 +119,7 @@ namespace kel {
         if (fOn)
             ++fl.zxsttccnthdtf[f];
     };
-    auto doubleResult = [&](bool soft, int32_t v) {
+    auto doubleResult = [&](bool soft, int32_t v) __attribute__((always_inline)) {
         const size_t ddRow = base + (soft ? 54 : 55);
         const int64_t amount = static_cast<int64_t>(v) * b;
         bs.zxply1tableu6[ddRow] += amount;
@@ -250,9 +250,10 @@ namespace kel {
 // Every settled seat's round, one call a round.
 [[gnu::always_inline]] inline void MultiSeatLoop::FileSeats()
 {
-    for (int s = 0; s < n; ++s)
+    ForEachSeat([this](int s) __attribute__((always_inline)) {
         if (r[s].bet > 0)
             FileSeatInline(s);
+    });
 }
 
 } // namespace kel

@@ -24,12 +24,13 @@ using multiseat_hand::kCDMark;
     dealerTotal = 0;
     playedCount = 0;
     int k = 0;
-    for (int s = 0; s < n; ++s)
+    ForEachSeat([&](int s) __attribute__((always_inline)) {
         if (r[s].bet > 0)
             firstPos[s] = cp_ + k++;
+    });
     int j = 0;
     int32_t dealtTags = 0;
-    for (int s = 0; s < n; ++s)
+    ForEachSeat([&](int s) __attribute__((always_inline)) {
         if (r[s].bet > 0) {
             secondPos[s] = cp_ + k + 1 + j++;
             r[s].first = Card(firstPos[s]);
@@ -38,6 +39,7 @@ using multiseat_hand::kCDMark;
             ++playingHands;
             dealtTags += tableTags[r[s].first] + tableTags[r[s].second];
         }
+    });
     upPos = cp_ + k;
     up = Card(upPos);
     holePos = noHole ? 0 : cp_ + 2 * k + 1;

@@ -267,8 +267,7 @@ void MultiSeatLoop::StackShoe(const int16_t* cards, int count)
             seen += tags[Card(p)];
     }
     MultiSeatState& ms = z.seats;
-    for (int s = 0; s < n; ++s)
-        ms.RC[s] = ms.RCSaved[s] + seen;
+    ForEachSeat([&](int s) __attribute__((always_inline)) { ms.RC[s] = ms.RCSaved[s] + seen; });
     // Nothing in a round moves the side counts here; only the first recount of a call takes
     // them back from the last call's round start.
     if (!roundTagsKept)
@@ -362,7 +361,7 @@ void MultiSeatLoop::PlayRound()
         ZoneRoundStart();
     // Seat by seat, as the recount wrote them: a whole-array copy would read across its
     // word-sized stores.
-    for (int s = 0; s < n; ++s) {
+    ForEachSeat([&](int s) __attribute__((always_inline)) {
         ms.RCSaved[s] = ms.RC[s];
         if (!sideCountsStill) {
             ms.Count2Saved[s] = ms.Count2[s];
@@ -372,7 +371,7 @@ void MultiSeatLoop::PlayRound()
         }
         ZeroFill(r[s]);
         r[s].countIndex = seat[s].plainIndex ? TC(s, ms.RC[s], cp_) : CountIndex(s);
-    }
+    });
     roundStart = z.seats.RoundStart = cp_;
     PlaceBetsInline();
     for (int s = 0; anyCountByRound && s < n; ++s)

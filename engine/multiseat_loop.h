@@ -97,6 +97,19 @@ public:
 
     void BeginCall();
     void BeginBlock();
+    // Calls step(s) for every seat in dealing order. At a table of one seat, the common game, it
+    // calls step(0): where the step is inlined the seat's places in the per-seat arrays are then
+    // constants, and the round pays for no loop and no index arithmetic.
+    template <class Step>
+    [[gnu::always_inline]] void ForEachSeat(Step&& step)
+    {
+        if (n == 1) {
+            step(0);
+            return;
+        }
+        for (int s = 0; s < n; ++s)
+            step(s);
+    }
     void SaveSideCounts();   // where the round start does not: at the end of every block
     void PlayRound();
 

@@ -155,7 +155,7 @@ inline int32_t FirstHandErrors(int32_t result, const SettleRules& r, AuxRandom& 
 // The first hand settled against the dealer, doubled when `doubled`; a busted hand is pushed
 // when the dealer busts too and "Pay Early Bets" fires.
 template <typename Pots>
-inline int32_t SettleFirstHand(int32_t total, int32_t dealer, bool doubled, const SettleRules& r, AuxRandom& aux,
+[[gnu::always_inline]] inline int32_t SettleFirstHand(int32_t total, int32_t dealer, bool doubled, const SettleRules& r, AuxRandom& aux,
                                Pots& pots)
 {
     int32_t v = HandVersusDealer(total, dealer, r);
