@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/multiseat_loop.h"
+#include "engine/roundstats.h"
 
 namespace kel {
 
@@ -193,51 +194,8 @@ namespace kel {
 
     if (!mass)
         return;
-    rc.zxstrccntDD[rr] += D;
-    rc.zxstrccntDDub[rr] += D * b;
-    ++dp.zxstathndocc[d];
-    rc.zxstrccnttubI[rr] += b;
-    rc.zxstrccnttub[rr] += V;
-    dp.zxstatbethnd[d] += V;
-    bs.zxply1tableu5[row] += V;
-    rc.zxstrccnttwl[rr] += W;
-    dp.zxstatuwlhnd[d] += W;
-    bs.zxply1tableu6[row] += W;
-    if (S > 0) {
-        rc.zxstrccntSPLwl[rr] += W;
-        rc.zxstrccntspl[rr] += S;
-        rc.zxstrccntsplub[rr] += static_cast<int32_t>(splitStake);
-        dp.zxstatspldep[d] += S;
-    }
-    if (fOn) {
-        fl.zxsttccntsplf[f] += S;
-        fl.zxsttccnttwlf[f] += W;
-        fl.zxsttccnttubf[f] += V;
-    }
-
-    // By the first two cards as dealt and the up card: pairs and soft hands, and hard hands.
-    HandTypeStats& ht = st.ht;
-    const int32_t c1 = sr.first, c2 = sr.second, u = up - 1;
-    const size_t hbase = 200 * static_cast<size_t>(s);
-    if (c1 == c2 || c1 == 1 || c2 == 1) {
-        const size_t cell = hbase + static_cast<size_t>(c1 == c2 ? u + 10 * (c1 + 9) : u + 10 * (c1 + c2 - 2));
-        ++ht.zxspvdocctab[cell];
-        if (W > 0)
-            ++ht.zxwnbyhandsp[cell];
-        else if (W == 0)
-            ++ht.zxpsbyhandsp[cell];
-        ht.zxtotunbetsp[cell] += V;
-        ht.zxply1tabdpu[cell] += W;
-    } else {
-        const size_t cell = hbase + static_cast<size_t>(u + 10 * (c1 + c2 - 2));
-        ++ht.zxhtvdocctab[cell];
-        if (W > 0)
-            ++ht.zxwnbyhandtp[cell];
-        else if (W == 0)
-            ++ht.zxpsbyhandtp[cell];
-        ht.zxtotunbethd[cell] += V;
-        ht.zxply1tablup[cell] += W;
-    }
+    FileDetailedRound(st, DetailedCells{rr, d, row, f, 200 * static_cast<size_t>(s), fOn}, b, S, D, W, V, splitStake,
+                      sr.first, sr.second, up);
 
     seatTrack[static_cast<size_t>(s)].Drawdown(W, st.sk.zxplymdeutab, 10 * static_cast<size_t>(s));
     // Hours: the player's hands add up into his hour; his last hand closes his round of it.

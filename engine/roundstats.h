@@ -63,6 +63,72 @@ inline void FileInference(RoundLoop& loop, int32_t b)
     }
 }
 
+// The cells a settled round (at a multi-seat table, a seat's round) files into with the detailed
+// statistics: the rows by running count, depth and bet size, the floating-advantage cell (when
+// `floatOn`) and the first of the hand-type cells (a seat's block).
+struct DetailedCells {
+    size_t rc = 0, depth = 0, betRow = 0, floatCell = 0, handBase = 0;
+    bool floatOn = false;
+};
+
+// A settled round's sums in the tables only the detailed statistics fill: b the bet, S the splits,
+// D the doubles, W the result in tenths, V the stake in half units, c1 and c2 the first two cards
+// as dealt. The standard and the multi-seat loops file through it.
+[[gnu::always_inline]] inline void FileDetailedRound(StatsTables& st, const DetailedCells& at, int32_t b, int32_t S,
+                                                     int32_t D, int64_t W, int64_t V, int64_t splitStake, int32_t c1,
+                                                     int32_t c2, int32_t upCard)
+{
+    RunningCountStats& rc = st.rc;
+    DepthStats& dp = st.dp;
+    BetSizeStats& bs = st.bs;
+    FloatStats& fl = st.fl;
+    const size_t r = at.rc, d = at.depth, row = at.betRow, f = at.floatCell;
+    rc.zxstrccntDD[r] += D;
+    rc.zxstrccntDDub[r] += D * b;
+    ++dp.zxstathndocc[d];
+    rc.zxstrccnttubI[r] += b;
+    rc.zxstrccnttub[r] += V;
+    dp.zxstatbethnd[d] += V;
+    bs.zxply1tableu5[row] += V;
+    rc.zxstrccnttwl[r] += W;
+    dp.zxstatuwlhnd[d] += W;
+    bs.zxply1tableu6[row] += W;
+    if (S > 0) {
+        rc.zxstrccntSPLwl[r] += W;
+        rc.zxstrccntspl[r] += S;
+        rc.zxstrccntsplub[r] += static_cast<int32_t>(splitStake);
+        dp.zxstatspldep[d] += S;
+    }
+    if (at.floatOn) {
+        fl.zxsttccntsplf[f] += S;
+        fl.zxsttccnttwlf[f] += W;
+        fl.zxsttccnttubf[f] += V;
+    }
+
+    // By the first two cards as dealt and the up card: pairs and soft hands, and hard hands.
+    HandTypeStats& ht = st.ht;
+    const int32_t u = upCard - 1;
+    if (c1 == c2 || c1 == 1 || c2 == 1) {
+        const size_t cell = at.handBase + static_cast<size_t>(c1 == c2 ? u + 10 * (c1 + 9) : u + 10 * (c1 + c2 - 2));
+        ++ht.zxspvdocctab[cell];
+        if (W > 0)
+            ++ht.zxwnbyhandsp[cell];
+        else if (W == 0)
+            ++ht.zxpsbyhandsp[cell];
+        ht.zxtotunbetsp[cell] += V;
+        ht.zxply1tabdpu[cell] += W;
+    } else {
+        const size_t cell = at.handBase + static_cast<size_t>(u + 10 * (c1 + c2 - 2));
+        ++ht.zxhtvdocctab[cell];
+        if (W > 0)
+            ++ht.zxwnbyhandtp[cell];
+        else if (W == 0)
+            ++ht.zxpsbyhandtp[cell];
+        ht.zxtotunbethd[cell] += V;
+        ht.zxply1tablup[cell] += W;
+    }
+}
+
 [[gnu::always_inline]] inline void FileRound(RoundLoop& loop)
 {
     if (loop.s.inferenceData && loop.inferenceCount > 0)
@@ -243,51 +309,8 @@ inline void FileInference(RoundLoop& loop, int32_t b)
     bs.zxply1tableu1[row] += S + 1;
 
     if (mass) {
-        rc.zxstrccntDD[r] += D;
-        rc.zxstrccntDDub[r] += D * b;
-        ++dp.zxstathndocc[d];
-        rc.zxstrccnttubI[r] += b;
-        rc.zxstrccnttub[r] += V;
-        dp.zxstatbethnd[d] += V;
-        bs.zxply1tableu5[row] += V;
-        rc.zxstrccnttwl[r] += W;
-        dp.zxstatuwlhnd[d] += W;
-        bs.zxply1tableu6[row] += W;
-        if (S > 0) {
-            rc.zxstrccntSPLwl[r] += W;
-            rc.zxstrccntspl[r] += S;
-            rc.zxstrccntsplub[r] += static_cast<int32_t>(splitStake);
-            dp.zxstatspldep[d] += S;
-        }
-        if (fOn) {
-            fl.zxsttccntsplf[f] += S;
-            fl.zxsttccnttwlf[f] += W;
-            fl.zxsttccnttubf[f] += V;
-        }
-
-        // By the first two cards as dealt and the up card: pairs and soft hands, and hard hands.
-        HandTypeStats& ht = st.ht;
-        const int32_t c1 = loop.FirstCard, c2 = loop.PlayerSecond, u = loop.UpCard - 1;
-        if (c1 == c2 || c1 == 1 || c2 == 1) {
-            const auto cell = static_cast<size_t>(c1 == c2 ? u + 10 * (c1 + 9) : u + 10 * (c1 + c2 - 2));
-            ++ht.zxspvdocctab[cell];
-            if (W > 0)
-                ++ht.zxwnbyhandsp[cell];
-            else if (W == 0)
-                ++ht.zxpsbyhandsp[cell];
-            ht.zxtotunbetsp[cell] += V;
-            ht.zxply1tabdpu[cell] += W;
-        } else {
-            const auto cell = static_cast<size_t>(u + 10 * (c1 + c2 - 2));
-            ++ht.zxhtvdocctab[cell];
-            if (W > 0)
-                ++ht.zxwnbyhandtp[cell];
-            else if (W == 0)
-                ++ht.zxpsbyhandtp[cell];
-            ht.zxtotunbethd[cell] += V;
-            ht.zxply1tablup[cell] += W;
-        }
-
+        FileDetailedRound(st, DetailedCells{r, d, row, f, 0, fOn}, b, S, D, W, V, splitStake, loop.FirstCard,
+                          loop.PlayerSecond, loop.UpCard);
         tr.Drawdown(W, st.sk.zxplymdeutab);
         tr.Hour(W, loop.t.RoundsPerHour, st.sk.zxstreakunhr, st.sk.zxstreakhurs);
     }
