@@ -711,6 +711,10 @@ void frmsim::DoTran1()
 {
     Timer3_->stop();
     st_.OpeningDone = -1;
+    // Multi-Tracking and Real Shuffle keep the seat shown; every other simulator starts each page
+    // on the first seat.
+    if (const int type = st_.SimParam.SimType(); type != 1 && type != 4 && resetSeatTabs_)
+        resetSeatTabs_();
     const int page = st_.PageRequested;
     st_.PageRank = PageRankFor(page, st_.PageRank);
     st_.CurrentScreen = ScreenForPage(page, st_.CurrentTool);

@@ -41,6 +41,8 @@ public:
     // Installs the set-up pages: one widget for pages 0 to 4 and 9 to 11 that shows a page when
     // asked. Its combo boxes named as the set-up lists get their items.
     void InstallSetupPages(QWidget* pages, std::function<void(int page)> showPage);
+    // What a page change does to the set-up pages' seat tabs (outside the tracking simulators).
+    void InstallSeatTabsReset(std::function<void()> reset) { resetSeatTabs_ = std::move(reset); }
     // Installs the widget of one page (the library page 7, the archive page 5).
     void InstallPage(int page, QWidget* widget);
     QWidget* PageWidget(int page) const;
@@ -146,6 +148,7 @@ private:
     std::array<QWidget*, kPageCount> pages_{};
     QWidget* setupPages_ = nullptr;
     std::function<void(int)> showSetupPage_;
+    std::function<void()> resetSeatTabs_;
     std::vector<std::function<void()>> startupSteps_;
     PageTransition* Tran_ = nullptr;
     QLabel* SSPanel8_ = nullptr;

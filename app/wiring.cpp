@@ -166,6 +166,7 @@ void SetupHost::Install()
         Sync();
         form_->model().userSelectTab("vtab1", page);
     });
+    w_.InstallSeatTabsReset([this] { form_->ResetSeatTabs(); });
 
     LibraryPagePorts ports;
     ports.currentCommand = [this] { return w_.Dispatcher().CurrentCommand; };

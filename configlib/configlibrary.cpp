@@ -38,6 +38,15 @@ bool IsReservedConfigName(std::string_view name)
     return name == kSampleConfigName || name == "Complex Sample Configuration" || name == "QVd";
 }
 
+std::string CleanConfigName(std::string_view typed)
+{
+    std::string name(typed);
+    for (char& c : name)
+        if (std::string_view("/\\:&><").find(c) != std::string_view::npos)
+            c = ' ';
+    return TrimField(name);
+}
+
 Status CheckConfigName(std::string_view name)
 {
     if (!IsBareName(name) || name.find_first_of("&<>") != std::string_view::npos)

@@ -32,9 +32,14 @@ inline constexpr const char* kDeleteConfirmText = "Are you sure you want to dele
 // True for the three configurations that are never listed as the user's own (exact case).
 bool IsReservedConfigName(std::string_view name);
 
+// The name box of the New page as Init cleans it: every / \ : & > and < becomes a blank, and the
+// text is trimmed.
+std::string CleanConfigName(std::string_view typed);
+
 // The one rule for a configuration name, new or renamed: a bare file name of the data folder
 // (no "/", "\" or ":", no "..", no control character) without "&", ">" or "<" either. A name
-// that breaks it is refused with the same message wherever it is typed; it is never altered.
+// that breaks it is refused with the same message wherever it is typed (the New page cleans its
+// name box first).
 Status CheckConfigName(std::string_view name);
 
 // The user configurations of the data folder: the base name of every "*.cfa" file (extension

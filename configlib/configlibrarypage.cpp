@@ -221,7 +221,7 @@ QTreeWidgetItem* ConfigLibraryPage::selectedConfiguration() const
 void ConfigLibraryPage::cmdInit_Click()
 {
     ProgramState& st = State();
-    const std::string name = TrimField(optname_->text().toStdString());
+    const std::string name = CleanConfigName(optname_->text().toStdString());
     optname_->setText(Q(name));
 
     if (mode() == "open") {

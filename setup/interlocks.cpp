@@ -85,10 +85,8 @@ void PageLogic::sp_Change(int i)
         mm.setSpin(4, mm.spin(8) + 1);
     if (i == 4 && mm.spin(8) >= mm.spin(4))
         mm.setSpin(8, mm.spin(4) - 1);
-    if (i == 8 || i == 4) {
-        mm.setText("LBLC", 1, std::to_string(mm.spin(8) + 1) + " -");
-        mm.setText("LBLC", 2, std::to_string(mm.spin(4) + 1) + " - End of Shoe");
-    }
+    if (i == 8 || i == 4)
+        ShowCardRanges(mm);
 }
 
 void PageLogic::SessOpt1_Click()

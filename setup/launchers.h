@@ -36,6 +36,10 @@ struct PlayHandOver {
     // The window is opened from the set-up window, which gives up its handle until doactivate;
     // the hole-card strategies open it without doing so.
     bool fromSetup = true;
+    // What the window's "Display Tables" loads by: the set-up window's "Use specified tables even
+    // if not correct for rules" box and its number of decks.
+    bool useSpecifiedTables = false;
+    int16_t gameDecks = 0;
 };
 
 // The attach window's answer besides the settings record (StratNo, DeckClass, range, flags).
@@ -222,6 +226,7 @@ public:
 
 private:
     SetupModel& m() { return form_.model(); }
+    const SetupModel& m() const { return form_.model(); }
     SimParamRecord& P() { return *form_.context().simParam; }
     SimSetupRecord& S() { return *form_.context().simSetup; }
     UserSettingsRecord& U() { return *form_.context().userSettings; }

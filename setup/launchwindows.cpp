@@ -22,6 +22,8 @@ void HandOver(ProgramState& st, const PlayHandOver& h)
     st.PlaySeat = static_cast<int16_t>(h.seat);
     st.StratDecks = h.stratDecks;
     st.IndexLimitMode = h.indexLimitMode;
+    st.AttachUseSpecified = Flag(h.useSpecifiedTables);
+    st.AttachGameDecks = h.gameDecks;
 }
 
 } // namespace
@@ -175,10 +177,11 @@ int16_t PickMultiComponent(ProgramState& st, int seat, int row)
     st.IndexLimitMode = set.indexLimitMode;
     st.PlaySeat = static_cast<int16_t>(seat);
     if (!Entries().frmsystems)
-        return 0;
+        return -1;
     Entries().frmsystems();
+    // The window has no cancel: whatever it leaves is the choice, strategy 0 included.
     const int16_t n = st.UserSettings.StratNo();
-    if (row == 0 && n > 0)
+    if (row == 0 && n >= 0)
         StoreSeatPlaySettings(st.SimSetup, seat, st.UserSettings, st.IndexLimitMode);
     return n;
 }

@@ -22,7 +22,8 @@ LaunchPorts ProgramLaunchPorts(ProgramState& st, QWidget* owner, std::function<v
 // The multi-index-table window's pick of a component for row `row` on the Playing seat `seat`:
 // hands the seat's deck class, index range and limit mode to the attach window and opens it with
 // no strategy chosen; for the starting row the pick's deck class, rules, range and limit mode
-// become the seat's. Returns the strategy picked, 0 when none.
+// become the seat's. Returns the number the window leaves (0 is the composite basic strategy;
+// the window has no cancel), -1 when it cannot be shown.
 int16_t PickMultiComponent(ProgramState& st, int seat, int row);
 
 } // namespace kel::setup

@@ -63,7 +63,10 @@ void StoreSeatPlaySettings(SimSetupRecord& S, int seat, const UserSettingsRecord
 PlayHandOver Launchers::handOver(int seat, PlayPick pick) const
 {
     const SeatPlaySettings set = SeatPlayHandOver(*form_.context().simSetup, seat);
-    return PlayHandOver{seat, set.deckClass, set.indexLimitMode, pick};
+    PlayHandOver h{seat, set.deckClass, set.indexLimitMode, pick};
+    h.useSpecifiedTables = m().checked("optvary");
+    h.gameDecks = static_cast<int16_t>(m().spin(0));
+    return h;
 }
 
 PlayLoad Launchers::load(const PlayHandOver* h, bool report)

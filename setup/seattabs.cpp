@@ -63,6 +63,21 @@ void SetupForm::doseats()
             m.setCurrentTab(t, m.tabCount(t) - 1);
 }
 
+void ShowCardRanges(SetupModel& m)
+{
+    m.setText("LBLC", 1, std::to_string(m.spin(8) + 1) + " -");
+    m.setText("LBLC", 2, std::to_string(m.spin(4) + 1) + " - End of Shoe");
+}
+
+void SetupForm::ResetSeatTabs()
+{
+    SetupModel& m = model_;
+    for (const char* tabs : {"vtab3", "vtab5", "VTab9"})
+        if (m.currentTab(tabs) > 0)
+            m.userSelectTab(tabs, 0);
+    m.setVisible("pnlres", -1, false);
+}
+
 void SetupForm::vtab1_Change()
 {
     SaveConfig();
@@ -175,6 +190,7 @@ void SetupForm::loadTcSeat(int s)
             m.select(name, S().i16(off, s));
     m.setSpin(8, S().i16(1569, s));
     m.setSpin(4, S().i16(1583, s));
+    ShowCardRanges(m);
     for (int i = 0; i < 3; ++i)
         m.setListIndex("cmbTCR", i, S().i16(1597 + 14 * i, s));
 }

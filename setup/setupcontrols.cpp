@@ -370,6 +370,7 @@ void DeclareSetupControls(SetupModel& m)
     d.option("OptHCPeak", 0, "Always Peak");
     d.option("OptHCPeak", 1, "Peak when Ace or Ten upcard");
     d.option("OptHCPeak", 2, "Peek when Ace upcard only");
+    d.page(kComplexPage, "Hole Carding Strategies", 5);
     d.panel("pnlHC", 0, "HC High Strategy:");
     d.button("cmdHC", 0, "Attach Strategy").sameRow = true;
     d.panel("pnlHC", 1, "HC Low Strategy:");

@@ -74,6 +74,8 @@ public:
 
     // Seat tabs.
     void doseats();
+    // The three seat tabs back on their first seat and the reserved-seat panel hidden.
+    void ResetSeatTabs();
     void vtab1_Change(); // page change, the new page being the current tab of vtab1
     void vtab3_Change(); // Playing seat
     void vtab5_Change(); // Betting seat
@@ -147,5 +149,9 @@ private:
 
 // Declares every control of the set-up pages (names, captions, pages, ranges, list items).
 void DeclareSetupControls(SetupModel& m);
+
+// The starts of the second and third card ranges of "Deck Estimation Resolution", from the ends
+// of the first two (sp(8), sp(4)).
+void ShowCardRanges(SetupModel& m);
 
 } // namespace kel::setup

@@ -152,10 +152,7 @@ bool RunStarter::cmdsim_click()
     const double roundsDone = st_.Results ? st_.Results->Result004 : 0.0;
 
     st_.DozAvadePath.clear();
-    for (const char* tabs : {"vtab3", "vtab5", "VTab9"})
-        if (m.currentTab(tabs) > 0)
-            m.userSelectTab(tabs, 0);
-    m.setVisible("pnlres", -1, false);
+    form_.ResetSeatTabs();
     if (hooks_.unloadBetWindow)
         hooks_.unloadBetWindow();
     st_.SideBySide = 0;

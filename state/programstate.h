@@ -132,6 +132,8 @@ struct ProgramState {
     std::array<int16_t, 2> PlayStratNo{};
     std::string CurStratName;
     int16_t StratDecks = 0;
+    // The set-up window's "Use specified tables" box and number of decks, handed to the attach window.
+    int16_t AttachUseSpecified = 0, AttachGameDecks = 0;
     int16_t IndexLimitMode = 0;
     int16_t SideCountPick = 0, InferencePick = 0;
     int16_t UserStratTree = 0;

@@ -66,9 +66,13 @@ frmParm::frmParm(Source source, std::function<void()> frmtabhn, QWidget* parent)
     G8->setFixedHeight(9 * 18 + 4);
     layout->addWidget(G8);
     layout->addWidget(G9, 1);
+    // The seat panel holds the seat choice and its strategy; Exit stands beside it, so a window
+    // opened without the seat panel (from the Vantor viewer) still has its way out.
+    auto* bottom = new QHBoxLayout;
     auto* pnlh = new QWidget(this);
     pnlh->setObjectName(QStringLiteral("pnlh"));
     auto* row = new QHBoxLayout(pnlh);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("Seat:"), pnlh));
     sp15 = new QSpinBox(pnlh);
     sp15->setObjectName(QStringLiteral("sp_15"));
@@ -77,11 +81,12 @@ frmParm::frmParm(Source source, std::function<void()> frmtabhn, QWidget* parent)
     CmdPlay = new QPushButton(QStringLiteral("&Strategy"), pnlh);
     CmdPlay->setObjectName(QStringLiteral("CmdPlay"));
     row->addWidget(CmdPlay);
-    row->addStretch(1);
-    cmdcancel = new QPushButton(QStringLiteral("E&xit"), pnlh);
+    bottom->addWidget(pnlh);
+    bottom->addStretch(1);
+    cmdcancel = new QPushButton(QStringLiteral("E&xit"), this);
     cmdcancel->setObjectName(QStringLiteral("cmdcancel"));
-    row->addWidget(cmdcancel);
-    layout->addWidget(pnlh);
+    bottom->addWidget(cmdcancel);
+    layout->addLayout(bottom);
     if (!frmtabhn_) {
         CmdPlay->setEnabled(false);
         CmdPlay->setToolTip(QStringLiteral("The strategy table window is not available yet."));

@@ -351,6 +351,10 @@ void frmsimout::BuildCommandBar()
         f.setPointSize(8);
         for (auto* w : std::initializer_list<QWidget*>{menu, gbar, sbar, pbar})
             w->setFont(f);
+        // Large fonts: the print bar's tools widen by the same quarter as the font.
+        for (QAction* a : pbar->actions())
+            if (QWidget* tool = pbar->widgetForAction(a))
+                tool->setFixedWidth(54);
     }
 }
 
@@ -381,8 +385,9 @@ void frmsimout::RefreshToolAvailability()
         if (!e)
             continue;
         bool built = registry_.find(e->type) != nullptr;
-        // A run without the detailed statistics has nothing to show in the detailed tables.
-        bool allowed = !(e->detailedOnly && !detailed && (StatsShared().SimRunning == -1 || ranRun_));
+        // A run without the detailed statistics, played here or loaded from the archive, has
+        // nothing to show in the detailed tables.
+        bool allowed = !(e->detailedOnly && !detailed);
         a->setEnabled(built && allowed);
     }
 }
@@ -438,7 +443,7 @@ void frmsimout::BuildGrids()
     Panel3D2->setFrameShadow(QFrame::Sunken);
     G2b = grid(Panel3D4, "G2b");
     G4 = grid(Panel3D4, "G4");
-    cmdCustCol = new QPushButton(QStringLiteral("Columns..."), Panel3D4);
+    cmdCustCol = new QPushButton(QStringLiteral("Customize Columns"), Panel3D4);
     cmdCustCol->setObjectName(QStringLiteral("cmdCustCol"));
     connect(cmdCustCol, &QPushButton::clicked, this, &frmsimout::cmdCustCol_Click);
     G2 = grid(Panel3D4, "G2");
@@ -646,11 +651,9 @@ void frmsimout::Form_Load()
     SSPreSim->setVisible(st.IndexGenRun != 0);
 
     resize(1000, 680);
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                          : QRect(0, 0, 1024, 768);
-    if (st.UserSettings.GetFlag(162) && screen.width() < 1025 && st.UserSettings.DisplayMode() == st.ScreenClass)
-        setWindowState(windowState() | Qt::WindowMaximized);
     CenterForm(this);
+    // The window opens maximised (which also covers the small-screen display preference).
+    setWindowState(windowState() | Qt::WindowMaximized);
     if (Entries().AssistantSay)
         Entries().AssistantSay(45);
 }
@@ -683,6 +686,11 @@ void frmsimout::Relayout()
 
 void frmsimout::Form_Resize()
 {
+    if (!isMinimized() && OptionsLoading == 0 && State().UserSettings.GetFlag(162) && !isMaximized()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && screen->geometry().width() < 650)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
     if (isMinimized() || !G1)
         return;
     StatsWindowState& sw = StatsShared();
@@ -966,6 +974,8 @@ void frmsimout::SaveBatchRecord()
     st.UserSettings.setStatsTableType(sw.StatsTableShown);
     st.UserSettings.setLastChartKey(sw.ChartKey);
     st.SaveSettings();
+    // The table selector names the table on view, whoever chose it.
+    CurrentTable->setText(Q(sw.ChartKey).trimmed());
     G1->scrollToTop();
     stats_output();
 }

@@ -157,8 +157,8 @@ ReportPanel::ReportPanel(frmsimout& window, Hooks hooks) : QFrame(window.central
 
     auto* help = new QLabel(
         QStringLiteral("Click on all of the reports that you would like and all of the seats that you would like. "
-                       "Then, choose WWW to format in HTML for Internet posting, Post-It to put the HTML on the "
-                       "clipboard, or MS Word to write a document."),
+                       "Then, chose PRINT to got to the printer, MS Word to go to Microsoft Word or WWW to format in "
+                       "HTML for Internet posting."),
         this);
     help->setObjectName(QStringLiteral("Panel3D2_3"));
     help->setWordWrap(true);
@@ -209,6 +209,7 @@ void ReportPanel::ShowReportOptions()
     raise();
     w_.Frame3D1->hide();
     savedTableType_ = sw.StatsTableShown;
+    savedChartKey_ = sw.ChartKey;
     sw.PrintStatsGrid = -1;
     w_.Form_Resize();
 }
@@ -230,7 +231,10 @@ void ReportPanel::cmdExit2_Click()
             w_.ppb_Click(i);
     if (w_.seatSelection().looks[kMultiHandButton] != seatSnapshot_[kMultiHandButton])
         w_.ppb_Click(kMultiHandButton);
+    // The table on view before the panel comes back under its own name: the report went through
+    // its tables on screen.
     sw.StatsTableShown = static_cast<int16_t>(savedTableType_);
+    sw.ChartKey = savedChartKey_;
     w_.SaveBatchRecord();
 }
 

@@ -86,6 +86,7 @@ private:
     std::vector<ReportListItem> items_;
     std::array<int, 9> seatSnapshot_{};
     int savedTableType_ = 0;
+    std::string savedChartKey_;
     bool optionsLoading_ = false;
 };
 

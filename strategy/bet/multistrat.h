@@ -63,8 +63,8 @@ struct MultiHooks {
     // values set (attach pick, edit of DefBetStratNo, display only).
     std::function<void()> betWindow;
     // Playing: shows the attach window for row `row` on the seat, with the seat's settings handed
-    // over (and, for row 0, the pick's settings stored into the seat); returns the picked strategy
-    // number, 0 when none was picked.
+    // over (and, for row 0, the pick's settings stored into the seat); returns the number the
+    // window leaves (0 is the composite basic strategy), -1 when the window cannot be shown.
     std::function<int16_t(int row)> pickPlay;
     // The set-up window's caption of the seat's strategy (pnlbbbased / pnlbased).
     std::function<std::string()> seatCaption;

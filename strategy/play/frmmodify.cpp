@@ -33,10 +33,8 @@ frmmodify::frmmodify(ProgramState& st, QWidget* parent, std::function<void(play:
     setModal(true);
     play::TableSetHooks hooks;
     hooks.message = [this](const std::string& text) { ShowMessage(text, this); };
-    if (editTable) {
-        hooks.editTable = std::move(editTable);
-    } else {
-        hooks.editTable = [this](play::WorkingTables& tables, int kind, int set) {
+    if (!editTable)
+        editTable = [this](play::WorkingTables& tables, int kind, int set) {
             st_.TabhnEdit = -1;
             st_.TabhnKind = static_cast<int16_t>(kind);
             st_.CurStratName = st_.Strategy.StrategyName();
@@ -45,7 +43,13 @@ frmmodify::frmmodify(ProgramState& st, QWidget* parent, std::function<void(play:
             window.exec();
             st_.TabhnEdit = 0;
         };
-    }
+    // The table window can take a moment to build: "Loading" shows until it closes again.
+    hooks.editTable = [this, show = std::move(editTable)](play::WorkingTables& tables, int kind, int set) {
+        loading_->show();
+        loading_->repaint();
+        show(tables, kind, set);
+        loading_->hide();
+    };
     form_ = std::make_unique<play::TableSetForm>(st_.Strategy, st_.MultiParam, st_.DataFolder, st_.PlayStratNo[0],
                                                  std::move(hooks));
 
@@ -84,6 +88,11 @@ frmmodify::frmmodify(ProgramState& st, QWidget* parent, std::function<void(play:
     notice_ = new QLabel(QLatin1String(play::kSingleStrategyNotice), this);
     notice_->setWordWrap(true);
     outer->addWidget(notice_);
+    loading_ = new QLabel(QStringLiteral("Loading"), this);
+    loading_->setObjectName(QStringLiteral("lblLoading"));
+    loading_->setAlignment(Qt::AlignCenter);
+    loading_->hide();
+    outer->addWidget(loading_);
 
     auto* lower = new QHBoxLayout;
     auto* decks = new QGroupBox(this);

@@ -35,6 +35,7 @@ private:
     std::array<std::array<QPushButton*, play::kSetRows>, play::kSetColumns> cells_{};
     std::array<QLabel*, 6> decks_{};
     QLabel* notice_ = nullptr;
+    QLabel* loading_ = nullptr; // "Loading" while the table window is open
 };
 
 } // namespace kel

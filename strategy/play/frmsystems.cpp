@@ -1,5 +1,7 @@
 #include "strategy/play/frmsystems.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -152,16 +154,8 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     right->addStretch();
     right->addLayout(buttons);
 
-    // "Display Tables": the selected strategy, loaded, in the strategy table window's view.
     if (Entries().frmtabhn) {
-        connect(cmdDisplay, &QPushButton::clicked, this, [this] {
-            if (!Load())
-                return;
-            st_.TabhnEdit = 0;
-            st_.TabhnKind = 0;
-            st_.TabhnCount = 0;
-            Entries().frmtabhn();
-        });
+        connect(cmdDisplay, &QPushButton::clicked, this, &frmsystems::cmdDisplay_Click);
     } else {
         cmdDisplay->setEnabled(false);
         cmdDisplay->setToolTip(QStringLiteral("The Strategy Tables window is not part of the program yet."));
@@ -319,6 +313,44 @@ void frmsystems::SST_NodeClick(QTreeWidgetItem* item)
     EnableAffecting();
     SaveSettings();
     ShowDescription(*n);
+}
+
+// "Display Tables": the selected strategy loaded for the rules it is to be shown under, in the
+// strategy table window's view. With "Use specified tables" ticked on the set-up window those are
+// the rules the seat's strategy was attached for; otherwise this dialog's boxes and the game's
+// number of decks.
+void frmsystems::cmdDisplay_Click()
+{
+    UserSettingsRecord& us = st_.UserSettings;
+    if (mode_ != AttachMode::Normal && us.StratNo() == 0) {
+        ShowMessage("Select a strategy.", this);
+        return;
+    }
+    st_.TabhnEdit = 0;
+    st_.TabhnKind = 0;
+    st_.TabhnCount = 0;
+    int16_t deckClass = 0;
+    if (st_.AttachUseSpecified) {
+        const size_t seat = static_cast<size_t>(std::clamp<int>(st_.PlaySeat, 0, 6));
+        us.SetFlag(0, st_.SimSetup.RuleDAS(seat));
+        us.SetFlag(6, st_.SimSetup.RuleH17(seat));
+        us.SetFlag(23, st_.SimSetup.RuleNoHole(seat));
+        deckClass = st_.SimSetup.MultiDeck(seat) != 0 ? 6 : 1;
+    } else {
+        us.SetFlag(0, optx_[0]->isChecked() ? -1 : 0);
+        us.SetFlag(6, optx_[6]->isChecked() ? -1 : 0);
+        us.SetFlag(23, optx_[23]->isChecked() ? -1 : 0);
+        // Opened from a window without a game of its own, the dialog's deck class stands.
+        deckClass = st_.AttachGameDecks > 0 ? st_.AttachGameDecks : st_.StratDecks;
+    }
+    us.setDeckClass(deckClass);
+    st_.StratDecks = deckClass;
+    // An inference number is not a playing strategy: the tables shown are the ones loaded.
+    if (mode_ != AttachMode::Inference && !Load())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Entries().frmtabhn();
+    QApplication::restoreOverrideCursor();
 }
 
 void frmsystems::optx_Click(int index, bool ticked)

@@ -37,6 +37,7 @@ public:
     void optx_Click(int index, bool ticked);
     // Leaving either range box checks both.
     void txtrange_Validate();
+    void cmdDisplay_Click();
     void cmdDefine_Click();
     void cmdAttach_Click();
     void cmdStep_Click(int delta); // "< Back" -1, "Next >" +1

@@ -91,22 +91,22 @@ TEST_F(SetupWiringTest, NewConfigurationFromTheSampleShowsOnThePagesAndSaves)
     EXPECT_NE(Node(QString::fromUtf8(kSampleConfigName)), nullptr);
     EXPECT_TRUE(UserNodes().isEmpty()); // the included files are not the user's own
 
-    // A name that breaks the name rule is refused as it stands, with the rule's message, and
-    // nothing is created; it is never altered into another name.
+    // Separators and markup characters in a typed name become blanks; a name that still breaks the
+    // name rule is refused with the rule's message, and nothing is created.
     Find<QTreeWidget>("SST")->setCurrentItem(Node(QString::fromUtf8(kSampleConfigName)));
-    for (const char* bad : {"My: Six Deck", "Six/Deck", "H17 & DAS"}) {
+    for (const char* bad : {"Six..Deck", "My..", ".."}) {
         Find<QLineEdit>("optname")->setText(QString::fromUtf8(bad));
         Find<QPushButton>("cmdInit")->click();
         EXPECT_EQ(dialogs.messages.back(), CheckConfigName(bad).message()) << bad;
-        EXPECT_EQ(Find<QLineEdit>("optname")->text(), QString::fromUtf8(bad));
         EXPECT_EQ(w->CurrentPage(), PageLibrary);
     }
     EXPECT_EQ(dialogs.messages.size(), 4u);
     EXPECT_TRUE(ListUserConfigurations(dir).empty());
 
-    Find<QLineEdit>("optname")->setText(QStringLiteral("  My Six Deck "));
+    Find<QLineEdit>("optname")->setText(QStringLiteral("  My/Six:Deck "));
     Find<QPushButton>("cmdInit")->click();
     QApplication::processEvents();
+    EXPECT_EQ(Find<QLineEdit>("optname")->text(), QStringLiteral("My Six Deck"));
 
     ASSERT_EQ(dialogs.messages.size(), 4u) << dialogs.messages.back();
     EXPECT_EQ(w->CurrentPage(), PageSetup);
@@ -161,6 +161,42 @@ TEST_F(SetupWiringTest, OpenPreviousShowsTheLastConfigurationAndAPageChangeSaves
     EXPECT_EQ(w->CurrentPage(), PageRules);
     EXPECT_EQ(ReadParam("Last").i16(1356), 3);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+}
+
+// A page change brings the seat tabs back to the first seat and hides the reserved-seat panel,
+// except for Multi-Tracking (1) and Real Shuffle (4), whose seats stay as shown.
+TEST_F(SetupWiringTest, PageChangeStartsTheSeatTabsOnTheFirstSeat)
+{
+    SimParamRecord param;
+    SimSetupRecord setup;
+    UserSettingsRecord settings;
+    ASSERT_TRUE(CreateConfiguration(dir, "Seats", "", settings, param, setup).ok());
+    param.setByte(1117, 3);
+    setup.setI16(1084, 3);
+    ASSERT_TRUE(WriteRecord(dir / "Seats.zra", 1, param).ok());
+    ASSERT_TRUE(WriteRecord(dir / "Seats.cfa", 1, setup).ok());
+    Start();
+    State().UserSettings.setSimName("Seats");
+    Click("mnuFile", "Open Previous");
+    ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    for (const auto& [simType, kept] : {std::pair{0, false}, std::pair{1, true}, std::pair{4, true}}) {
+        SCOPED_TRACE(simType);
+        Click("SBar", "Setup");
+        Find<QComboBox>("cmbSim")->setCurrentIndex(simType);
+        Click("SBar", "Playing");
+        for (const char* tabs : {"vtab3", "vtab5", "VTab9"}) {
+            ASSERT_GE(Find<QTabBar>(tabs)->count(), 2) << tabs;
+            Find<QTabBar>(tabs)->setCurrentIndex(1);
+        }
+        ASSERT_NE(StartWindowSetupForm(), nullptr);
+        StartWindowSetupForm()->model().setVisible("pnlres", -1, true);
+        Click("SBar", "Betting");
+        ASSERT_EQ(State().SimParam.SimType(), simType);
+        for (const char* tabs : {"vtab3", "vtab5", "VTab9"})
+            EXPECT_EQ(Find<QTabBar>(tabs)->currentIndex(), kept ? 1 : 0) << tabs;
+        if (!kept)
+            EXPECT_FALSE(StartWindowSetupForm()->model().visible("pnlres"));
+    }
 }
 
 TEST_F(SetupWiringTest, LibraryPageOpensRenamesAndDeletes)

@@ -58,6 +58,27 @@ protected:
 
 // One name rule for New and Rename: a name that breaks it is refused, never altered, and both
 // give the same message.
+// The New page's Init blanks the separators and markup characters before the name rule is checked.
+TEST(ConfigNameCleaning, SeparatorsAndMarkupBecomeBlanks)
+{
+    const struct {
+        const char* typed;
+        const char* cleaned;
+    } cases[] = {
+        {"A/B", "A B"},
+        {" H17 & DAS ", "H17   DAS"},
+        {"c:\\x<y>", "c  x y"},
+        {"/Six deck/", "Six deck"},
+        {"..", ".."}, // still refused by the name rule
+        {"&", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CleanConfigName(c.typed), c.cleaned) << c.typed;
+        if (*c.cleaned && std::string_view(c.cleaned) != "..")
+            EXPECT_TRUE(CheckConfigName(CleanConfigName(c.typed)).ok()) << c.typed;
+    }
+}
+
 TEST_F(ConfigLibraryTest, NewAndRenameShareOneNameRule)
 {
     Store(kSampleConfigName, 6, 15, -1);

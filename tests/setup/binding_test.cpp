@@ -74,6 +74,19 @@ TEST(Binding, LoadAndStoreKeepEveryByteButTheForcedOnes)
     }
 }
 
+// Loading a configuration shows where the card ranges of the deck estimation resolution start.
+TEST(Binding, LoadShowsTheCardRangesOfTheDeckEstimation)
+{
+    Env env("ranges");
+    MakeConfig({.seed = 1}, env.P, env.S);
+    env.S.setI16(1569, 0, 26);
+    env.S.setI16(1583, 0, 104);
+    env.form.getcfg();
+    EXPECT_EQ(env.form.model().text("LBLC", 0), "1 -");
+    EXPECT_EQ(env.form.model().text("LBLC", 1), "27 -");
+    EXPECT_EQ(env.form.model().text("LBLC", 2), "105 - End of Shoe");
+}
+
 TEST(Binding, ForcedFields)
 {
     Env env("forced");

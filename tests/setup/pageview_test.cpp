@@ -491,3 +491,17 @@ TEST(SetupView, LabelledControlsCarryTheirCaptions)
         EXPECT_EQ(found, QString::fromUtf8(caption)) << control;
     }
 }
+
+// The hole-card tab's strategy buttons stand in their own frame.
+TEST(SetupView, HoleCardStrategiesHaveTheirFrame)
+{
+    View v("view-holecard");
+    QGroupBox* box = v.frame("Hole Carding Strategies");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title(), QStringLiteral("Hole Carding Strategies"));
+    for (const char* control : {"cmdHC(0)", "cmdHC(1)"}) {
+        QWidget* w = v.find<QWidget>(control);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(box->isAncestorOf(w)) << control;
+    }
+}

@@ -148,7 +148,7 @@ protected:
                 }
             ASSERT_TRUE(WriteBetStrategy(cfg.dir, n, b).ok());
         }
-        for (int n : {5, 101, 102, 103}) {
+        for (int n : {0, 5, 101, 102, 103}) {
             StrategyRecord s;
             s.setStrategyName("Play " + std::to_string(n));
             ASSERT_TRUE(WriteRecord(cfg.dir / ("RUZ" + std::to_string(n) + ".dat"), 1, s).ok());
@@ -212,15 +212,23 @@ TEST_F(MultiFormTest, NewNumbersAreUsedUpAndCancelHandsBackNothing)
     EXPECT_EQ(saved.LastMultiStratNo(), 20002);
 }
 
+// The playing-strategy picker has no cancel: the composite basic strategy 0 it leaves is a choice;
+// only a picker that could not be shown (-1) leaves the row as it was.
 TEST_F(MultiFormTest, PicksThatChooseNothingLeaveTheRow)
 {
     MultiForm& p = Form(MultiKind::Playing);
     st->SimSetup.setPlayStrat(0, 101);
-    nextPlay = 0; // the attach window left without a choice
+    nextPlay = -1; // no attach window to show
     p.cmdAtt_Click(2);
     EXPECT_EQ(rowsPicked, std::vector<int>{2});
     EXPECT_EQ(p.rows[2].stratNo, 0);
+    EXPECT_TRUE(p.rows[2].name.empty());
     EXPECT_FALSE(p.rows[2].enabled);
+    nextPlay = 0; // Composite Basic Strategy
+    p.cmdAtt_Click(2);
+    EXPECT_EQ(p.rows[2].name, "Play 0");
+    EXPECT_EQ(p.rows[2].stratNo, 0);
+    EXPECT_TRUE(p.rows[2].enabled);
     nextPlay = 102;
     p.cmdAtt_Click(2);
     EXPECT_EQ(p.rows[2].name, "Play 102");

@@ -82,8 +82,12 @@ TEST_F(StrategyTableWindows, ACellEditedInTheWindowChangesThePlayInTheEngine)
     ASSERT_TRUE(LoadStrategy(cfg.dir, 101, st.Strategy, st.MultiParam).ok());
     st.PlayStratNo[0] = 101;
     bool edited = false;
+    QLabel* loading = nullptr;
     frmmodify modify(st, nullptr, [&](play::WorkingTables& tables, int kind, int set) {
         EXPECT_EQ(kind, play::kTabHardHit);
+        // "Loading" shows while the table window is open.
+        ASSERT_NE(loading, nullptr);
+        EXPECT_FALSE(loading->isHidden());
         st.TabhnEdit = -1;
         st.TabhnKind = static_cast<int16_t>(kind);
         frmtabhn w(st, tables, set);
@@ -102,8 +106,13 @@ TEST_F(StrategyTableWindows, ACellEditedInTheWindowChangesThePlayInTheEngine)
     });
     EXPECT_TRUE(modify.form().SingleStrategy());
     EXPECT_FALSE(modify.cell(1, 0)->isEnabled());
+    loading = modify.findChild<QLabel*>(QStringLiteral("lblLoading"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->text(), QStringLiteral("Loading"));
+    EXPECT_TRUE(loading->isHidden());
     modify.cell(0, 0)->click();
     ASSERT_TRUE(edited);
+    EXPECT_TRUE(loading->isHidden());
     EXPECT_EQ(modify.form().State(0, 0), play::kOpenedHere);
 
     StrategyRecord saved;

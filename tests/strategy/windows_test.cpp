@@ -1,5 +1,6 @@
 // The configurator and the attach window, offscreen, on a data folder of their own seeded with
 // the shipped strategies.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -436,6 +437,75 @@ TEST_F(StrategyWindows, AttachSideCountModeWithoutStrategies)
     EXPECT_TRUE(w.Tree()->selectedItems().isEmpty());
     w.SST_NodeClick(Node(w.Tree(), "Multi-Parameter Strategies"));
     EXPECT_EQ(dialogs.last(), "There are no strategies.");
+}
+
+// "Display Tables" loads the strategy for the rules it is shown under: the seat's stored rules with
+// "Use specified tables" ticked on the set-up window, else this dialog's boxes and the game's decks.
+TEST_F(StrategyWindows, AttachDisplayTablesLoadsForTheRulesItShows)
+{
+    struct Case {
+        const char* name;
+        play::AttachMode mode;
+        int16_t stratNo;
+        int16_t useSpecified;
+        int16_t gameDecks;
+        bool shown;
+        std::array<int16_t, 3> flags; // option flags 0, 6, 23 when shown
+        int16_t deckClass;
+    };
+    const Case cases[] = {
+        {"side count, none chosen", play::AttachMode::SideCount, 0, 0, 6, false, {0, 0, 0}, 6},
+        {"inference, none chosen", play::AttachMode::Inference, 0, 0, 6, false, {0, 0, 0}, 6},
+        {"seat's stored rules", play::AttachMode::Normal, 30, -1, 8, true, {-1, 0, -1}, 1},
+        {"dialog's boxes, game's decks", play::AttachMode::Normal, 30, 0, 2, true, {0, -1, 0}, 2},
+        {"inference number is not loaded", play::AttachMode::Inference, 3, 0, 4, true, {0, -1, 0}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramState& st = State();
+        st.SideCountPick = c.mode == play::AttachMode::SideCount ? -1 : 0;
+        st.InferencePick = c.mode == play::AttachMode::Inference ? -1 : 0;
+        st.PlaySeat = 1;
+        st.SimSetup.setRuleDAS(1, -1);
+        st.SimSetup.setRuleH17(1, 0);
+        st.SimSetup.setRuleNoHole(1, -1);
+        st.SimSetup.setMultiDeck(1, 0);
+        st.SimSetup.setInferenceStrat(1, c.stratNo);
+        st.UserSettings.setStratNo(c.stratNo);
+        st.UserSettings.setDeckClass(6);
+        st.StratDecks = 6;
+        st.AttachUseSpecified = c.useSpecified;
+        st.AttachGameDecks = c.gameDecks;
+        int shown = 0;
+        std::array<int16_t, 3> flags{};
+        int16_t deckClass = 0;
+        std::string loaded;
+        Entries().frmtabhn = [&] {
+            ++shown;
+            flags = {st.UserSettings.GetFlag(0), st.UserSettings.GetFlag(6), st.UserSettings.GetFlag(23)};
+            deckClass = st.UserSettings.DeckClass();
+            loaded = st.CurStratName;
+        };
+        frmsystems w(st);
+        // The dialog's boxes say the opposite of the seat's stored rules.
+        w.Box(0)->setChecked(false);
+        w.Box(6)->setChecked(true);
+        w.Box(23)->setChecked(false);
+        st.CurStratName = "before";
+        Find<QPushButton>(w, "cmdDisplay")->click();
+        EXPECT_EQ(shown, c.shown ? 1 : 0);
+        if (!c.shown) {
+            EXPECT_EQ(dialogs.last(), "Select a strategy.");
+            continue;
+        }
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(deckClass, c.deckClass);
+        EXPECT_EQ(st.StratDecks, c.deckClass);
+        if (c.mode == play::AttachMode::Inference)
+            EXPECT_EQ(loaded, "before");
+        else
+            EXPECT_NE(loaded, "before");
+    }
 }
 
 } // namespace

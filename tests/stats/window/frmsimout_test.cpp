@@ -40,6 +40,7 @@
 #include "stats/window/catalogue.h"
 #include "stats/window/commands.h"
 #include "stats/window/frmcols2.h"
+#include "stats/window/frmparm.h"
 #include "stats/window/frmsimout.h"
 #include "stats/window/message3.h"
 #include "stats/window/windowstate.h"
@@ -948,6 +949,7 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     EXPECT_TRUE(w->Band(QStringLiteral("GBar"))->isVisible());
     EXPECT_TRUE(OnTop(*w, w->G2)); // the Summary is back on view
     EXPECT_EQ(StatsShared().StatsTableShown, 0); // the table on view before the report
+    EXPECT_EQ(w->CurrentTable->text(), QStringLiteral("Summary Chart")); // and the selector names it
     EXPECT_TRUE(st.UserSettings.ReportTables(0));
     EXPECT_TRUE(st.UserSettings.ReportTables(1));
     EXPECT_TRUE(st.UserSettings.ReportOptions(0));
@@ -958,6 +960,43 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     EXPECT_EQ(selected, 3);
     w->OBar_ToolClick(QStringLiteral("Exit2"));
     SetMessageClock(nullptr);
+}
+
+// The window opens maximised with its captions, and a run without the detailed statistics leaves
+// the detailed tables unavailable whether it was played here or loaded from the archive.
+TEST_F(StatsWindowTest, OpensMaximisedAndDetailedToolsFollowTheRunOnView)
+{
+    for (const int16_t mass : {int16_t{0}, int16_t{-1}}) {
+        SCOPED_TRACE(mass);
+        State().SimParam.setMassData(mass); // as an archived run's configuration sets it
+        frmsimout w;
+        EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(w.cmdCustCol->text(), QStringLiteral("Customize Columns"));
+        EXPECT_EQ(ToolOn(w, "Won/Lost", "Running Count Won/Lost")->isEnabled(), mass == -1);
+        EXPECT_TRUE(ToolOn(w, "Won/Lost", "True Count Won/Lost")->isEnabled());
+    }
+    frmsimout w;
+    w.show();
+    w.OBar_ToolClick(QStringLiteral("Reports"));
+    ASSERT_NE(w.reports(), nullptr);
+    auto* note = w.reports()->findChild<QLabel*>(QStringLiteral("Panel3D2_3"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("Click on all of the reports that you would like and all of the seats that you "
+                                           "would like. Then, chose PRINT to got to the printer, MS Word to go to "
+                                           "Microsoft Word or WWW to format in HTML for Internet posting."));
+    w.OBar_ToolClick(QStringLiteral("Exit2"));
+}
+
+// The parameters window opened without its seat panel, as the Vantor viewer opens it, keeps Exit.
+TEST_F(StatsWindowTest, ParametersWindowWithoutTheSeatPanelKeepsExit)
+{
+    frmParm parm(frmParm::Source{}, nullptr);
+    parm.findChild<QWidget*>(QStringLiteral("pnlh"))->hide();
+    parm.show();
+    ASSERT_TRUE(parm.cmdcancel->isVisible());
+    EXPECT_EQ(parm.cmdcancel->text(), QStringLiteral("E&xit"));
+    parm.cmdcancel->click();
+    EXPECT_FALSE(parm.isVisible());
 }
 
 // The report band's and the File menu's tools carry their descriptions.
