@@ -500,7 +500,15 @@ QWidget* SetupPages::makeWidget(const Control& c)
         if (FramedPanel(c)) {
             l->setFrameShape(QFrame::Panel);
             l->setFrameShadow(QFrame::Sunken);
-            l->setFixedWidth(PanelWidth(c));
+            if (c.name == "SSPanel10" || c.name == "pnlHC") {
+                // The strategy names of the Complex page's two-column frames give way on a
+                // narrow window rather than push the page past it.
+                l->setMinimumWidth(150);
+                l->setMaximumWidth(PanelWidth(c));
+                l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            } else {
+                l->setFixedWidth(PanelWidth(c));
+            }
             l->setContentsMargins(3, 2, 3, 2); // the height of the boxes beside it
         }
         if (c.name == "SSPanel2" && (c.index == 11 || c.index == 15)) {

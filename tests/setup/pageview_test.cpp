@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -503,5 +505,22 @@ TEST(SetupView, HoleCardStrategiesHaveTheirFrame)
         QWidget* w = v.find<QWidget>(control);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(box->isAncestorOf(w)) << control;
+    }
+}
+
+// At the start window's size the Complex page fits its width: no sideways scrolling.
+TEST(SetupView, ComplexPageFitsTheStartWindowsWidth)
+{
+    View v("view-narrow");
+    v.pages->resize(960, 560);
+    v.pages->show();
+    v.pages->pageTabs()->setCurrentIndex(kComplexPage);
+    auto* scroll = qobject_cast<QScrollArea*>(v.pages->pageTabs()->currentWidget());
+    ASSERT_NE(scroll, nullptr);
+    auto* complex = v.find<QTabWidget>("VTABD");
+    for (int i = 0; i < complex->count(); ++i) {
+        complex->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << complex->tabText(i).toStdString();
     }
 }
