@@ -17,6 +17,9 @@ namespace kel::sheet {
 
 inline constexpr int kMaxRows = 16384;
 inline constexpr int kMaxCols = 256;
+// The deepest nesting of parentheses and function calls a formula may have; a deeper formula
+// gives the parser's error (#NAME?).
+inline constexpr int kMaxFormulaDepth = 256;
 
 // Horizontal alignment codes of a cell.
 enum HAlignCode : int { kAlignGeneral = 1, kAlignLeft = 2, kAlignCenter = 3, kAlignRight = 4, kAlignAcross = 7 };
@@ -250,7 +253,6 @@ private:
     Range sel_;
     int activeRow_ = 1, activeCol_ = 1;
     mutable std::map<Key, Value> cache_;
-    mutable std::vector<Key> evaluating_;
 };
 
 // A formula's references moved as `shift` says: for rows (or columns) at or after `at`, by
