@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "base/format.h"
 
@@ -1199,10 +1200,17 @@ std::optional<Range> Worksheet::NameRange(std::string_view name) const
     return it->second;
 }
 
-void Worksheet::AddPageBreak()
+Status Worksheet::AddPageBreak()
 {
-    auto add = [](std::vector<int>& breaks, int at) {
-        if (at > 1 && std::find(breaks.begin(), breaks.end(), at) == breaks.end()) {
+    auto isNew = [](const std::vector<int>& breaks, int at) {
+        return at > 1 && std::find(breaks.begin(), breaks.end(), at) == breaks.end();
+    };
+    for (auto [breaks, at, what] : {std::tuple{&RowBreaks, activeRow_, "row"}, std::tuple{&ColBreaks, activeCol_, "column"}})
+        if (isNew(*breaks, at) && breaks->size() >= kMaxPageBreaks)
+            return Status::Error("A sheet holds at most " + kel::Format(double(kMaxPageBreaks), "#,##0", FormatLocale::EnglishUS()) +
+                                 " " + what + " page breaks; no page break was added.");
+    auto add = [&](std::vector<int>& breaks, int at) {
+        if (isNew(breaks, at)) {
             breaks.push_back(at);
             std::sort(breaks.begin(), breaks.end());
         }
@@ -1210,6 +1218,7 @@ void Worksheet::AddPageBreak()
     add(RowBreaks, activeRow_);
     add(ColBreaks, activeCol_);
     Modified = true;
+    return Status::Ok();
 }
 
 void Worksheet::SetPrintAreaFromSelection()
