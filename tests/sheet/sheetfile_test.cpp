@@ -315,6 +315,25 @@ std::vector<std::pair<std::string, std::string>> OneSheetParts(const std::string
     };
 }
 
+// A workbook of 100,000 running totals (down column A to its last row, then on down B, ...)
+// saves, opens, and recalculates after an edit of its first cell.
+TEST_F(SheetFileTest, LongChainOfRunningTotalsOpensAndRecalculates)
+{
+    constexpr int kCells = 100000;
+    auto at = [](int i) { return std::pair{i % kMaxRows + 1, i / kMaxRows + 1}; };
+    Worksheet ws;
+    ws.SetNumber(1, 1, 1);
+    for (int i = 1; i < kCells; ++i)
+        ws.SetFormula(at(i).first, at(i).second, RefText(at(i - 1).first, at(i - 1).second) + "+1");
+    ASSERT_TRUE(SaveXlsx(ws, At("totals.xlsx")));
+    Worksheet back;
+    ASSERT_TRUE(LoadXlsx(back, At("totals.xlsx")));
+    const auto [lr, lc] = at(kCells - 1);
+    EXPECT_DOUBLE_EQ(back.ValueAt(lr, lc).number, kCells);
+    back.SetNumber(1, 1, -5);
+    EXPECT_DOUBLE_EQ(back.ValueAt(lr, lc).number, kCells - 6);
+}
+
 TEST_F(SheetFileTest, DamagedIndexPartsRefuseTheWholeWorkbook)
 {
     Worksheet a = Sample(), b, c;
