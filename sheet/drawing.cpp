@@ -132,6 +132,17 @@ std::vector<SheetPoint> ArcOutline(const DrawObject& arc, int steps)
 
 int Drawing::Add(DrawObject o)
 {
+    // Once the identifiers have run out, they are taken again from the lowest free one on.
+    while (nextId_ <= kMaxObjectId && Find(nextId_))
+        ++nextId_;
+    if (nextId_ > kMaxObjectId) {
+        std::set<int> used;
+        for (const DrawObject& x : objects_)
+            used.insert(x.id);
+        nextId_ = 1;
+        while (used.count(nextId_))
+            ++nextId_;
+    }
     o.id = nextId_++;
     objects_.push_back(std::move(o));
     return objects_.back().id;
@@ -444,7 +455,7 @@ Status ReadDrawingXml(const std::string& xml, Drawing& out)
                 cur->id = a.value(QLatin1String("id")).toInt(&ok1);
                 const int kind = a.value(QLatin1String("kind")).toInt(&ok2);
                 cur->lineWidth = a.value(QLatin1String("width")).toInt(&ok3);
-                if (!ok1 || cur->id <= 0 || !ids.insert(cur->id).second)
+                if (!ok1 || cur->id <= 0 || cur->id > kMaxObjectId || !ids.insert(cur->id).second)
                     return bad("an object has no valid identifier");
                 if (!ok2 || !IsObjectKind(kind))
                     return bad("object " + std::to_string(cur->id) + " is of no known kind");

@@ -52,6 +52,11 @@ bool HasOptions(ObjectKind kind);
 // The kinds drawn as a closed area that can be filled.
 bool IsClosed(ObjectKind kind);
 
+// Object identifiers run from 1 to kMaxObjectId: a file holding another is refused, and new
+// objects take identifiers within the range, so that no identifier overflows and every workbook
+// saved reads again.
+inline constexpr int kMaxObjectId = 1000000;
+
 struct SheetPoint {
     double x = 0, y = 0;
     bool operator==(const SheetPoint&) const = default;
@@ -97,8 +102,9 @@ class Drawing {
 public:
     const std::vector<DrawObject>& Objects() const { return objects_; }
     bool Empty() const { return objects_.empty(); }
-    // Adds `o` in front of every other object with a new identifier, which it returns. The
-    // selection is left unchanged.
+    // Adds `o` in front of every other object with a new identifier, which it returns: the one
+    // after the highest given so far, or once that would pass kMaxObjectId, the lowest free one.
+    // The selection is left unchanged.
     int Add(DrawObject o);
     DrawObject* Find(int id);
     const DrawObject* Find(int id) const;

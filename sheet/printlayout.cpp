@@ -8,13 +8,15 @@ namespace kel::sheet {
 namespace {
 
 // The lines [first, last] cut into pieces of at most `fit` lines, a piece also ending before
-// every break; hidden lines are left out. A page takes at least one line even when none fits.
+// every break; hidden lines and the title lines are left out. A page takes at least one line even
+// when none fits.
 std::vector<std::vector<int>> Cut(int first, int last, int fit, const std::vector<int>& breaks,
-                                  bool (Worksheet::*hidden)(int) const, const Worksheet& ws, const std::vector<int>& titles)
+                                  bool (Worksheet::*hidden)(int) const, const Worksheet& ws,
+                                  const std::optional<std::pair<int, int>>& titles)
 {
     std::vector<std::vector<int>> pieces(1);
     for (int v = first; v <= last; ++v) {
-        if ((ws.*hidden)(v) || std::find(titles.begin(), titles.end(), v) != titles.end())
+        if ((ws.*hidden)(v) || (titles && v >= titles->first && v <= titles->second))
             continue;
         const bool atBreak = std::binary_search(breaks.begin(), breaks.end(), v);
         if (!pieces.back().empty() && (atBreak || static_cast<int>(pieces.back().size()) >= fit))
@@ -40,19 +42,26 @@ std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m)
     }
     if (ws.PrintArea)
         area = *ws.PrintArea;
-    std::vector<int> titleRows, titleCols;
-    if (ws.PrintTitleRows)
-        for (int r = ws.PrintTitleRows->first; r <= ws.PrintTitleRows->second; ++r)
-            if (!ws.RowHidden(r))
-                titleRows.push_back(r);
-    if (ws.PrintTitleCols)
-        for (int c = ws.PrintTitleCols->first; c <= ws.PrintTitleCols->second; ++c)
-            if (!ws.ColHidden(c))
-                titleCols.push_back(c);
-    const int rowFit = std::max(1, m.pageHeight / std::max(1, m.rowHeight) - static_cast<int>(titleRows.size()));
-    const int colFit = std::max(1, m.pageWidth / std::max(1, m.colWidth) - static_cast<int>(titleCols.size()));
-    const auto rowPieces = Cut(area.r1, area.r2, rowFit, ws.RowBreaks, &Worksheet::RowHidden, ws, titleRows);
-    const auto colPieces = Cut(area.c1, area.c2, colFit, ws.ColBreaks, &Worksheet::ColHidden, ws, titleCols);
+    // The titles repeated on a page are those that fit above (or beside) one line of the page's
+    // own: more would run off the page, and copying them all into every page would make the
+    // layout grow with the title lines times the lines.
+    const int rowsPerPage = std::max(1, m.pageHeight / std::max(1, m.rowHeight));
+    const int colsPerPage = std::max(1, m.pageWidth / std::max(1, m.colWidth));
+    auto titlesShown = [](const std::optional<std::pair<int, int>>& titles, bool (Worksheet::*hidden)(int) const,
+                          const Worksheet& ws, int perPage) {
+        std::vector<int> out;
+        if (titles)
+            for (int v = titles->first; v <= titles->second && static_cast<int>(out.size()) < perPage - 1; ++v)
+                if (!(ws.*hidden)(v))
+                    out.push_back(v);
+        return out;
+    };
+    const std::vector<int> titleRows = titlesShown(ws.PrintTitleRows, &Worksheet::RowHidden, ws, rowsPerPage);
+    const std::vector<int> titleCols = titlesShown(ws.PrintTitleCols, &Worksheet::ColHidden, ws, colsPerPage);
+    const int rowFit = rowsPerPage - static_cast<int>(titleRows.size());
+    const int colFit = colsPerPage - static_cast<int>(titleCols.size());
+    const auto rowPieces = Cut(area.r1, area.r2, rowFit, ws.RowBreaks, &Worksheet::RowHidden, ws, ws.PrintTitleRows);
+    const auto colPieces = Cut(area.c1, area.c2, colFit, ws.ColBreaks, &Worksheet::ColHidden, ws, ws.PrintTitleCols);
     std::vector<PrintPage> pages;
     for (const auto& cols : colPieces)
         for (const auto& rows : rowPieces) {

@@ -1,7 +1,7 @@
 #pragma once
 // How a worksheet falls onto printed pages: the print area (or the used cells), cut at the page
 // breaks and wherever the next row or column would not fit, with the print-title rows and
-// columns repeated on every page. Hidden rows and columns are not printed. Pages run down the
+// columns repeated on every page (as many of them as leave room for one line of the page's own). Hidden rows and columns are not printed. Pages run down the
 // sheet first, then across. Without a print area, the area printed reaches as far as the cells
 // used and the drawing objects. Sizes are in any one unit (the printer's pixels, say).
 #include <functional>

@@ -11,6 +11,7 @@
 #include <optional>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "base/format.h"
@@ -125,6 +126,10 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
     }
     if (sheets.empty())
         return Status::Error("Cannot write " + path.string() + ": the workbook has no sheet");
+    for (const Worksheet* ws : sheets)
+        if (ws->RowBreaks.size() > kMaxPageBreaks || ws->ColBreaks.size() > kMaxPageBreaks)
+            return Status::Error("Cannot write " + path.string() + ": sheet \"" + ws->Name + "\" has more than " +
+                                 Format(kMaxPageBreaks, "#,##0", FormatLocale::EnglishUS()) + " page breaks of one kind");
     const fs::path part = path.string() + ".part";
     std::error_code ec;
     fs::remove(part, ec);
@@ -150,8 +155,12 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             format_set_italic(x);
         if (f.underline)
             format_set_underline(x, LXW_UNDERLINE_SINGLE);
-        if (!f.fontName.empty())
+        if (!f.fontName.empty()) {
+            // A font named by the cell is no theme font; the mark tells it from the workbook's
+            // default when the names are the same (the writer's default is Calibri).
             format_set_font_name(x, f.fontName.c_str());
+            format_set_font_scheme(x, "none");
+        }
         if (f.fontSize > 0)
             format_set_font_size(x, f.fontSize * kPointsPerTwentieth);
         if (f.fontColor != kNoColor)
@@ -391,7 +400,7 @@ int ReadLine(QStringView style)
 Styles ReadStyles(const QByteArray& xml)
 {
     struct Font {
-        std::string name;
+        std::string name, scheme;
         int size = 0;
         bool bold = false, italic = false, underline = false;
         int32_t color = kNoColor;
@@ -448,6 +457,8 @@ Styles ReadStyles(const QByteArray& xml)
                 font.size = ClampedInt(a.value(QLatin1String("val")), 20, 0, 409 * 20);
             else if (n == u"name")
                 font.name = S(a.value(QLatin1String("val")));
+            else if (n == u"scheme")
+                font.scheme = S(a.value(QLatin1String("val")));
             else if (n == u"color")
                 font.color = ReadColor(a);
         } else if (where == InFills && n == u"fill") {
@@ -472,14 +483,15 @@ Styles ReadStyles(const QByteArray& xml)
             if (auto it = numFmts.find(fmtId); it != numFmts.end())
                 xf->numberFormat = it->second == "@" ? "" : it->second;
             const int fontId = a.value(QLatin1String("fontId")).toInt();
-            // The first font is the workbook's default: a cell font only keeps what differs.
+            // The first font is the workbook's default: a cell font only keeps what differs. A
+            // font of the default's name that is not the default's theme font was named by the cell.
             if (fontId > 0 && fontId < static_cast<int>(fonts.size())) {
                 const Font& f = fonts[static_cast<size_t>(fontId)];
                 const Font& d = fonts.front();
                 xf->bold = f.bold;
                 xf->italic = f.italic;
                 xf->underline = f.underline;
-                if (f.name != d.name)
+                if (f.name != d.name || f.scheme != d.scheme)
                     xf->fontName = f.name;
                 if (f.size != d.size)
                     xf->fontSize = f.size;
@@ -604,8 +616,10 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
     }
     if (x.hasError())
         return damaged(x.errorString().toStdString());
-    std::sort(out.RowBreaks.begin(), out.RowBreaks.end());
-    std::sort(out.ColBreaks.begin(), out.ColBreaks.end());
+    for (std::vector<int>* breaks : {&out.RowBreaks, &out.ColBreaks}) {
+        std::sort(breaks->begin(), breaks->end());
+        breaks->erase(std::unique(breaks->begin(), breaks->end()), breaks->end());
+    }
     return Status::Ok();
 }
 
@@ -651,12 +665,60 @@ std::optional<std::pair<int, int>> WholeLines(std::string ref, bool rows)
     return std::pair{std::min(*a, *b), std::max(*a, *b)};
 }
 
+// The first XML error of `xml`, or nothing when it is well-formed.
+std::string XmlError(const QByteArray& xml)
+{
+    QXmlStreamReader x(xml);
+    while (!x.atEnd())
+        x.readNext();
+    return x.hasError() ? x.errorString().toStdString() : std::string();
+}
+
+struct SheetEntry {
+    std::string name, part;
+};
+
+// Every sheet's name made valid and distinct (letter case ignored, as the writer compares them):
+// the valid names first come keep theirs; an invalid one becomes "Sheet" and its position, and a
+// name already taken gets " (2)", " (3)", ... shortened to fit. Each change is noted.
+std::vector<std::string> DistinctSheetNames(const std::vector<SheetEntry>& entries, std::vector<std::string>& notes)
+{
+    std::set<QString> taken;
+    std::map<QString, int> next;
+    auto key = [](const std::string& n) { return QString::fromStdString(n).toCaseFolded(); };
+    std::vector<std::string> names(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (ValidSheetName(entries[i].name) && taken.insert(key(entries[i].name)).second)
+            names[i] = entries[i].name;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!names[i].empty())
+            continue;
+        const std::string base = ValidSheetName(entries[i].name) ? entries[i].name : "Sheet" + std::to_string(i + 1);
+        std::string name = base;
+        // Numbering goes on from the last number this name was given, so many sheets of one name
+        // cost no more than they are.
+        int& k = next.try_emplace(key(base), 2).first->second;
+        for (; !taken.insert(key(name)).second; ++k) {
+            const std::string suffix = " (" + std::to_string(k) + ")";
+            // Cut whole characters only, so the name stays valid text.
+            QString head = QString::fromStdString(base);
+            while (!head.isEmpty() && head.toStdString().size() + suffix.size() > 31)
+                head.chop(1);
+            name = head.toStdString() + suffix;
+        }
+        names[i] = name;
+        notes.push_back("Sheet \"" + entries[i].name + "\" is named \"" + name + "\": " +
+                        (ValidSheetName(entries[i].name) ? "another sheet has that name." : "that name is not valid for a sheet."));
+    }
+    return names;
+}
+
 } // namespace
 
-Status LoadXlsx(Worksheet& ws, const fs::path& path)
+Status LoadXlsx(Worksheet& ws, const fs::path& path, std::string* notice)
 {
     std::vector<Worksheet> book;
-    if (Status s = LoadXlsxBook(book, path); !s)
+    if (Status s = LoadXlsxBook(book, path, notice); !s)
         return s;
     Worksheet out = std::move(book.front());
     out.TableName = ws.TableName;
@@ -664,14 +726,27 @@ Status LoadXlsx(Worksheet& ws, const fs::path& path)
     return Status::Ok();
 }
 
-Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path)
+Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::string* notice)
 {
     const Status notBook = Status::Error("Cannot read " + path.string() + ": it is not a workbook");
     QByteArray bookXml, relsXml, stringsXml, stylesXml;
-    ReadPart(path, "xl/workbook.xml", bookXml, false);
-    ReadPart(path, "xl/_rels/workbook.xml.rels", relsXml, false);
-    ReadPart(path, "xl/sharedStrings.xml", stringsXml, false);
-    ReadPart(path, "xl/styles.xml", stylesXml, false);
+    // The parts that index and serve every sheet: one that is there but damaged refuses the whole
+    // workbook, since what could be read of it would open some sheets, texts or formats and drop
+    // the rest without a word.
+    std::vector<std::string> members;
+    ListZipMembers(path, members);
+    for (const auto& [inner, xml] : {std::pair{"xl/workbook.xml", &bookXml}, std::pair{"xl/_rels/workbook.xml.rels", &relsXml},
+                                     std::pair{"xl/sharedStrings.xml", &stringsXml}, std::pair{"xl/styles.xml", &stylesXml}}) {
+        const bool present = std::any_of(members.begin(), members.end(), [&](const std::string& m) {
+            return QString::fromStdString(m).compare(QLatin1String(inner), Qt::CaseInsensitive) == 0;
+        });
+        if (!present)
+            continue;
+        if (const Status s = ReadPart(path, inner, *xml, true); !s)
+            return s;
+        if (const std::string e = XmlError(*xml); !e.empty())
+            return Status::Error("Cannot read " + path.string() + ": its part " + inner + " is damaged (" + e + ")");
+    }
     const std::vector<std::string> strings = ReadSharedStrings(stringsXml);
     const Styles styles = ReadStyles(stylesXml);
 
@@ -682,9 +757,7 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path)
         if (x.isStartElement() && x.name() == u"Relationship")
             targets[x.attributes().value(QLatin1String("Id")).toString()] = x.attributes().value(QLatin1String("Target")).toString();
     }
-    struct Entry {
-        std::string name, part;
-    };
+    using Entry = SheetEntry;
     struct Defined {
         std::string name, text;
         int local = -1;
@@ -715,15 +788,28 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path)
     if (entries.empty())
         entries.push_back({"Sheet1", "xl/worksheets/sheet1.xml"}); // a workbook without its index part
 
+    std::vector<std::string> notes;
+    const std::vector<std::string> names = DistinctSheetNames(entries, notes);
     std::vector<Worksheet> out;
     for (const Entry& e : entries) {
         QByteArray sheetXml;
         if (e.part.empty() || !ReadPart(path, e.part.c_str(), sheetXml, true))
             return out.empty() ? notBook : Status::Error("Cannot read " + path.string() + ": sheet \"" + e.name + "\" is missing");
         Worksheet ws;
-        ws.Name = ValidSheetName(e.name) ? e.name : "Sheet" + std::to_string(out.size() + 1);
+        ws.Name = names[out.size()];
         if (Status s = ReadSheetXml(sheetXml, strings, styles, ws, path); !s)
             return s;
+        // The writer keeps no more breaks than this; those beyond are left out now, and said so,
+        // rather than lost on the next save.
+        for (auto [breaks, what] : {std::pair{&ws.RowBreaks, "row"}, std::pair{&ws.ColBreaks, "column"}})
+            if (breaks->size() > kMaxPageBreaks) {
+                notes.push_back("Sheet \"" + ws.Name + "\" holds " + Format(double(breaks->size()), "#,##0", FormatLocale::EnglishUS()) +
+                                " " + what + " page breaks; a sheet keeps at most " +
+                                Format(kMaxPageBreaks, "#,##0", FormatLocale::EnglishUS()) + ", so the breaks from " + what + " " +
+                                (breaks == &ws.RowBreaks ? std::to_string((*breaks)[kMaxPageBreaks]) : ColumnName((*breaks)[kMaxPageBreaks])) +
+                                " on were left out.");
+                breaks->resize(kMaxPageBreaks);
+            }
         // Our own part of the view options overrides what the sheet part says of them; the
         // options are only a view of the cells, so a damaged part leaves them as they were read.
         QByteArray viewXml;
@@ -732,19 +818,21 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path)
             if (v.readNext() == QXmlStreamReader::StartElement && v.name() == u"sheetView")
                 ReadViewFlags(v.attributes(), ws.ViewOptions);
         QByteArray objectsXml;
-        ReadPart(path, ObjectsPartName(static_cast<int>(out.size()) + 1).c_str(), objectsXml, false);
+        const std::string objectsPart = ObjectsPartName(static_cast<int>(out.size()) + 1);
+        ReadPart(path, objectsPart.c_str(), objectsXml, false);
         if (!objectsXml.isEmpty())
             if (const Status s = ReadDrawingXml(objectsXml.toStdString(), ws.Objects); !s)
-                return Status::Error("Cannot read " + path.string() + ": " + s.message());
+                return Status::Error("Cannot read " + path.string() + ": its part " + objectsPart + ": " + s.message());
         out.push_back(std::move(ws));
     }
-    // Defined names: the print area and titles of a sheet, and the names of ranges.
+    // Defined names: the print area and titles of a sheet, and the names of ranges. They name a
+    // sheet as the file does, before any name was changed.
     for (const Defined& d : defined) {
         const auto [sheetName, ref] = SplitSheetRef(d.text);
         int at = d.local;
         if (at < 0)
             for (size_t i = 0; i < out.size(); ++i)
-                if (out[i].Name == sheetName)
+                if (entries[i].name == sheetName)
                     at = static_cast<int>(i);
         if (at < 0 || at >= static_cast<int>(out.size()))
             continue; // a name of another workbook or of no sheet: not one this program uses
@@ -775,6 +863,11 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path)
         ws.Modified = false;
     }
     sheets = std::move(out);
+    if (notice) {
+        notice->clear();
+        for (const std::string& n : notes)
+            *notice += (notice->empty() ? "" : "\n") + n;
+    }
     return Status::Ok();
 }
 
@@ -889,10 +982,12 @@ Status SaveSheetFile(const Worksheet& ws, const fs::path& path, int type)
     return type == kFileCsv ? SaveCsv(ws, path) : SaveXlsx(ws, path);
 }
 
-Status LoadSheetFile(Worksheet& ws, const fs::path& path, int& type)
+Status LoadSheetFile(Worksheet& ws, const fs::path& path, int& type, std::string* notice)
 {
     type = FileTypeOf(path);
-    Status s = type == kFileCsv ? LoadCsv(ws, path) : LoadXlsx(ws, path);
+    if (notice)
+        notice->clear();
+    Status s = type == kFileCsv ? LoadCsv(ws, path) : LoadXlsx(ws, path, notice);
     return s;
 }
 
@@ -907,9 +1002,11 @@ Status SaveBookFile(const std::vector<const Worksheet*>& sheets, const fs::path&
     return SaveXlsxBook(sheets, path);
 }
 
-Status LoadBookFile(std::vector<Worksheet>& sheets, const fs::path& path, int& type)
+Status LoadBookFile(std::vector<Worksheet>& sheets, const fs::path& path, int& type, std::string* notice)
 {
     type = FileTypeOf(path);
+    if (notice)
+        notice->clear();
     if (type == kFileCsv) {
         Worksheet ws;
         if (Status s = LoadCsv(ws, path); !s)
@@ -918,7 +1015,7 @@ Status LoadBookFile(std::vector<Worksheet>& sheets, const fs::path& path, int& t
         sheets.push_back(std::move(ws));
         return Status::Ok();
     }
-    return LoadXlsxBook(sheets, path);
+    return LoadXlsxBook(sheets, path, notice);
 }
 
 } // namespace kel::sheet

@@ -32,11 +32,14 @@ std::string ObjectsNotKept(const Worksheet& ws, int type);
 FileType FileTypeOf(const std::filesystem::path& path);
 
 Status SaveXlsx(const Worksheet& ws, const std::filesystem::path& path);
-Status LoadXlsx(Worksheet& ws, const std::filesystem::path& path);
+// `notice`, when given, receives what reading changed to open the file (sheet names made valid
+// and distinct, page breaks beyond what a sheet keeps), one line each; empty when nothing.
+Status LoadXlsx(Worksheet& ws, const std::filesystem::path& path, std::string* notice = nullptr);
 // A workbook of several sheets, in tab order; each sheet's Name is its tab. Sheet names must be
-// distinct (ValidSheetName); reading gives at least one sheet.
+// distinct (ValidSheetName); reading gives at least one sheet, and names each validly and
+// distinctly, so that a workbook read can be written again. A damaged part refuses the workbook.
 Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const std::filesystem::path& path);
-Status LoadXlsxBook(std::vector<Worksheet>& sheets, const std::filesystem::path& path);
+Status LoadXlsxBook(std::vector<Worksheet>& sheets, const std::filesystem::path& path, std::string* notice = nullptr);
 
 // Whether `name` may name a sheet of a workbook: 1 to 31 characters, none of []:*?/\ and not
 // starting or ending with an apostrophe.
@@ -47,11 +50,12 @@ Status LoadCsv(Worksheet& ws, const std::filesystem::path& path);
 // Writes or reads in the format of `type`. A loaded sheet is unmodified.
 Status SaveSheetFile(const Worksheet& ws, const std::filesystem::path& path, int type);
 // Reads the file into `ws` (replacing what it held) and returns its type in `type`.
-Status LoadSheetFile(Worksheet& ws, const std::filesystem::path& path, int& type);
+Status LoadSheetFile(Worksheet& ws, const std::filesystem::path& path, int& type, std::string* notice = nullptr);
 // The same for a whole workbook. CSV holds one sheet: saving a workbook of several sheets as CSV
 // is refused with a message (nothing is written).
 Status SaveBookFile(const std::vector<const Worksheet*>& sheets, const std::filesystem::path& path, int type);
-Status LoadBookFile(std::vector<Worksheet>& sheets, const std::filesystem::path& path, int& type);
+Status LoadBookFile(std::vector<Worksheet>& sheets, const std::filesystem::path& path, int& type,
+                    std::string* notice = nullptr);
 
 // CSV text of the used area and the reading of one.
 std::string CsvText(const Worksheet& ws);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "base/format.h"
 
@@ -159,11 +162,38 @@ std::optional<double> EntryNumber(std::string_view text)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Formula evaluation: a recursive descent over the formula's text.
+// Formula evaluation: a recursive descent over the formula's text. The descent goes no deeper than
+// kMaxFormulaDepth parentheses and function calls; signs are read in a loop. A cell that the
+// formula names is never evaluated from inside it: the evaluator takes the values already
+// computed and lists the formula cells still to compute, which Worksheet::evaluate then computes
+// first from its own work list, so a chain of any length costs no depth of the machine's stack.
 
 class Evaluator {
 public:
-    Evaluator(const Worksheet& ws, std::string_view f) : ws_(ws), f_(f) {}
+    using Key = std::pair<int, int>;
+    // `path`: the formula cells whose evaluation waits on this one (a reference to any of them
+    // is circular); `missing` receives the formula cells named here that have no value yet.
+    Evaluator(const Worksheet& ws, std::string_view f, const std::set<Key>& path, std::vector<Key>& missing)
+        : ws_(ws), f_(f), path_(path), missing_(missing)
+    {
+    }
+
+    // The value of a cell that holds no formula.
+    static Value Plain(const Worksheet::Cell& c)
+    {
+        switch (c.kind) {
+        case Worksheet::Cell::Number:
+            return Value::Num(c.number);
+        case Worksheet::Cell::Text:
+            if (!c.text.empty() && c.text[0] == '#' &&
+                (c.text == "#REF!" || c.text == "#DIV/0!" || c.text == "#VALUE!" || c.text == "#NAME?" ||
+                 c.text == "#NUM!" || c.text == "#N/A"))
+                return Value::Err(c.text);
+            return Value::Str(c.text);
+        default:
+            return {};
+        }
+    }
 
     Value Run()
     {
@@ -287,10 +317,24 @@ private:
     }
     Value unary()
     {
-        if (eat('-'))
-            return Value::Num(-num(unary()));
-        if (eat('+'))
-            return unary();
+        // Leading signs, applied from the innermost outwards; "+" leaves the value as it is.
+        std::string signs;
+        for (;;) {
+            if (eat('-'))
+                signs += '-';
+            else if (eat('+'))
+                signs += '+';
+            else
+                break;
+        }
+        Value v = operand();
+        for (auto s = signs.rbegin(); s != signs.rend(); ++s)
+            if (*s == '-')
+                v = Value::Num(-num(v));
+        return v;
+    }
+    Value operand()
+    {
         Item it = primary();
         if (it.range) {
             // A range where one value is wanted: only a single cell will do.
@@ -304,7 +348,32 @@ private:
             v = Value::Num(num(v) / 100);
         return v;
     }
-    Value cell(int row, int col) { return ws_.evaluate(row, col); }
+    Value cell(int row, int col)
+    {
+        const Worksheet::Cell* c = ws_.find(row, col);
+        if (!c)
+            return {};
+        if (c->kind != Worksheet::Cell::Formula)
+            return Plain(*c);
+        const Key k{row, col};
+        if (auto it = ws_.cache_.find(k); it != ws_.cache_.end())
+            return it->second;
+        // A formula that reaches itself again is circular.
+        if (path_.count(k))
+            return Value::Err("#REF!");
+        missing_.push_back(k);
+        return {};
+    }
+    // Entering a parenthesis or a function's arguments; false (with the parser's error, the rest
+    // of the formula left unread) beyond the deepest nesting taken.
+    bool enter()
+    {
+        if (++depth_ <= kMaxFormulaDepth)
+            return true;
+        fail("#NAME?");
+        pos_ = f_.size();
+        return false;
+    }
 
     Item primary()
     {
@@ -316,7 +385,10 @@ private:
         const char c = f_[pos_];
         if (c == '(') {
             ++pos_;
+            if (!enter())
+                return {};
             Value v = expr();
+            --depth_;
             if (!eat(')'))
                 fail("#NAME?");
             return {v, {}};
@@ -346,13 +418,17 @@ private:
                     end = e;
                 }
             }
-            const std::optional<double> v = EntryNumber(f_.substr(pos_, end - pos_));
+            // The token holds only digits, points and an exponent: read as such, not as a typed
+            // entry, since formulas of long chains read their constants over and over.
+            double v = 0;
+            const auto [ptr, ec] = std::from_chars(f_.data() + pos_, f_.data() + end, v);
+            const bool whole = ec == std::errc() && ptr == f_.data() + end && std::isfinite(v);
             pos_ = end;
-            if (!v) {
+            if (!whole) {
                 fail("#VALUE!");
                 return {};
             }
-            return {Value::Num(*v), {}};
+            return {Value::Num(v), {}};
         }
         if (auto ref = RefAt(f_, pos_)) {
             pos_ = ref->end;
@@ -386,6 +462,8 @@ private:
                 fail("#NAME?");
                 return {};
             }
+            if (!enter())
+                return {};
             std::vector<Item> args;
             if (!eat(')')) {
                 do {
@@ -402,6 +480,7 @@ private:
                 if (!eat(')'))
                     fail("#NAME?");
             }
+            --depth_;
             return {function(name, args), {}};
         }
         fail("#NAME?");
@@ -483,39 +562,48 @@ private:
 
     const Worksheet& ws_;
     std::string_view f_;
+    const std::set<Key>& path_;
+    std::vector<Key>& missing_;
     size_t pos_ = 0;
+    int depth_ = 0;
     std::string err_;
 };
 
 Value Worksheet::evaluate(int row, int col) const
 {
-    const Key k{row, col};
-    if (auto it = cache_.find(k); it != cache_.end())
-        return it->second;
     const Cell* c = find(row, col);
     if (!c)
         return {};
-    switch (c->kind) {
-    case Cell::None:
-        return {};
-    case Cell::Number:
-        return Value::Num(c->number);
-    case Cell::Text:
-        if (!c->text.empty() && c->text[0] == '#' && (c->text == "#REF!" || c->text == "#DIV/0!" || c->text == "#VALUE!" ||
-                                                      c->text == "#NAME?" || c->text == "#NUM!" || c->text == "#N/A"))
-            return Value::Err(c->text);
-        return Value::Str(c->text);
-    case Cell::Formula:
-        break;
+    if (c->kind != Cell::Formula)
+        return Evaluator::Plain(*c);
+    const Key k{row, col};
+    if (auto it = cache_.find(k); it != cache_.end())
+        return it->second;
+    // Depth first over the formula cells still to compute: a cell whose formula names cells
+    // without a value stays on the list under them and is computed again once they have one. The
+    // cells entered and not yet computed are the path to the cell on top, so a reference back
+    // to one of them is circular.
+    std::vector<Key> work{k};
+    std::set<Key> path;
+    std::vector<Key> missing;
+    while (!work.empty()) {
+        const Key cur = work.back();
+        if (cache_.count(cur)) {
+            work.pop_back(); // listed twice and computed meanwhile
+            continue;
+        }
+        path.insert(cur);
+        missing.clear();
+        Value v = Evaluator(*this, find(cur.first, cur.second)->text, path, missing).Run();
+        if (missing.empty()) {
+            cache_[cur] = std::move(v);
+            path.erase(cur);
+            work.pop_back();
+        } else {
+            work.insert(work.end(), missing.rbegin(), missing.rend());
+        }
     }
-    // A formula that reaches itself again is circular.
-    if (std::find(evaluating_.begin(), evaluating_.end(), k) != evaluating_.end())
-        return Value::Err("#REF!");
-    evaluating_.push_back(k);
-    Value v = Evaluator(*this, c->text).Run();
-    evaluating_.pop_back();
-    cache_[k] = v;
-    return v;
+    return cache_.at(k);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1112,10 +1200,17 @@ std::optional<Range> Worksheet::NameRange(std::string_view name) const
     return it->second;
 }
 
-void Worksheet::AddPageBreak()
+Status Worksheet::AddPageBreak()
 {
-    auto add = [](std::vector<int>& breaks, int at) {
-        if (at > 1 && std::find(breaks.begin(), breaks.end(), at) == breaks.end()) {
+    auto isNew = [](const std::vector<int>& breaks, int at) {
+        return at > 1 && std::find(breaks.begin(), breaks.end(), at) == breaks.end();
+    };
+    for (auto [breaks, at, what] : {std::tuple{&RowBreaks, activeRow_, "row"}, std::tuple{&ColBreaks, activeCol_, "column"}})
+        if (isNew(*breaks, at) && breaks->size() >= kMaxPageBreaks)
+            return Status::Error("A sheet holds at most " + kel::Format(double(kMaxPageBreaks), "#,##0", FormatLocale::EnglishUS()) +
+                                 " " + what + " page breaks; no page break was added.");
+    auto add = [&](std::vector<int>& breaks, int at) {
+        if (isNew(breaks, at)) {
             breaks.push_back(at);
             std::sort(breaks.begin(), breaks.end());
         }
@@ -1123,6 +1218,7 @@ void Worksheet::AddPageBreak()
     add(RowBreaks, activeRow_);
     add(ColBreaks, activeCol_);
     Modified = true;
+    return Status::Ok();
 }
 
 void Worksheet::SetPrintAreaFromSelection()

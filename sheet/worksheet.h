@@ -17,6 +17,12 @@ namespace kel::sheet {
 
 inline constexpr int kMaxRows = 16384;
 inline constexpr int kMaxCols = 256;
+// The deepest nesting of parentheses and function calls a formula may have; a deeper formula
+// gives the parser's error (#NAME?).
+inline constexpr int kMaxFormulaDepth = 256;
+// The most row page breaks, and the most column page breaks, a sheet keeps (the workbook
+// writer's limit).
+inline constexpr size_t kMaxPageBreaks = 1023;
 
 // Horizontal alignment codes of a cell.
 enum HAlignCode : int { kAlignGeneral = 1, kAlignLeft = 2, kAlignCenter = 3, kAlignRight = 4, kAlignAcross = 7 };
@@ -174,9 +180,10 @@ public:
     const std::map<std::string, Range>& Names() const { return names_; }
 
     // Page breaks: a row break starts a page at that row, a column break at that column.
-    // AddPageBreak puts them before the active cell (none before row or column 1).
+    // AddPageBreak puts them before the active cell (none before row or column 1); it refuses, with
+    // a message and adding neither, when a break would go beyond kMaxPageBreaks of its kind.
     std::vector<int> RowBreaks, ColBreaks;
-    void AddPageBreak();
+    Status AddPageBreak();
     // The range printed (none: the used area) and the rows and columns printed on every page.
     std::optional<Range> PrintArea;
     std::optional<std::pair<int, int>> PrintTitleRows, PrintTitleCols;
@@ -250,7 +257,6 @@ private:
     Range sel_;
     int activeRow_ = 1, activeCol_ = 1;
     mutable std::map<Key, Value> cache_;
-    mutable std::vector<Key> evaluating_;
 };
 
 // A formula's references moved as `shift` says: for rows (or columns) at or after `at`, by

@@ -1892,8 +1892,9 @@ frmMDIChild* MainFrame::ReadBook(const std::string& path)
     int type = 0;
     // Everything is read before any window changes: a damaged file leaves the workbooks as they were.
     Status s = Status::Ok();
+    std::string notice; // what reading changed to open the file
     try {
-        s = sheet::LoadBookFile(sheets, path, type);
+        s = sheet::LoadBookFile(sheets, path, type, &notice);
     } catch (const std::exception& e) {
         s = Status::Error("Cannot read " + path + ": " + e.what());
     }
@@ -1915,6 +1916,8 @@ frmMDIChild* MainFrame::ReadBook(const std::string& path)
         child->AppendSheet(std::move(sheets[i]));
     child->SetFile(path, type);
     child->SetModified(false);
+    if (!notice.empty())
+        ShowMessage(path + ":\n" + notice, this);
     return child;
 }
 void MainFrame::Help() { ShowHelpPage(this, st_, "spreadsheet.html"); }
@@ -2012,7 +2015,8 @@ void MainFrame::MenuCommand(const std::string& name)
             SetPressed("DBar", t, false);
         Item(name)->setEnabled(false);
     } else if (name == "mnuInsertPageBreak") {
-        ws.AddPageBreak();
+        if (const Status added = ws.AddPageBreak(); !added)
+            ShowMessage(added.message(), this);
     } else if (name == "mnuInsertName") {
         DefinedNameDialog();
     } else if (name == "mnuFormatSheetProperties") {

@@ -340,5 +340,45 @@ TEST_F(DrawingFileTest, CsvSaysWhichObjectsItCannotKeep)
               "A CSV file keeps only the cells' values; these drawing objects are not saved in it: Line 1, Chart 2.");
 }
 
+
+TEST_F(DrawingFileTest, IdentifiersStayWithinTheirRange)
+{
+    auto objects = [](const std::vector<std::string>& ids) {
+        std::string xml = "<objects version=\"1\">";
+        for (const std::string& id : ids)
+            xml += "<object id=\"" + id + "\" kind=\"2\" line=\"#000000\" fill=\"#ffffff\" width=\"1\">"
+                   "<p x=\"1\" y=\"1\"/><p x=\"2\" y=\"2\"/></object>";
+        return xml + "</objects>";
+    };
+    // A workbook whose objects part holds an identifier outside 1 to kMaxObjectId is refused by
+    // file and part, and nothing of it is taken.
+    for (const std::string& id : std::vector<std::string>{"2147483647", std::to_string(kMaxObjectId + 1), "0", "-5", "99999999999"}) {
+        SCOPED_TRACE(id);
+        const fs::path path = At("ids.xlsx");
+        Worksheet plain;
+        plain.SetNumber(1, 1, 1);
+        ASSERT_TRUE(SaveXlsx(plain, path));
+        const std::string xml = objects({"1", id});
+        ASSERT_TRUE(AddPackagePart(path, ObjectsPartName(1), {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}));
+        Worksheet keep;
+        keep.SetNumber(1, 1, 7);
+        int type = 0;
+        const Status s = LoadSheetFile(keep, path, type);
+        ASSERT_FALSE(s);
+        EXPECT_NE(s.message().find(path.string()), std::string::npos) << s.message();
+        EXPECT_NE(s.message().find(ObjectsPartName(1)), std::string::npos) << s.message();
+        EXPECT_DOUBLE_EQ(keep.ValueAt(1, 1).number, 7);
+    }
+    // The highest identifier reads; once the identifiers have run out, new objects take the
+    // lowest free ones, and the workbook saved with them reads again.
+    Worksheet ws;
+    ASSERT_TRUE(ReadDrawingXml(objects({"1", std::to_string(kMaxObjectId)}), ws.Objects));
+    EXPECT_EQ(ws.Objects.Add(Obj(ObjectKind::Line, {{0, 0}, {1, 1}})), 2);
+    EXPECT_EQ(ws.Objects.Add(Obj(ObjectKind::Oval, {{0, 0}, {1, 1}})), 3);
+    ASSERT_TRUE(SaveXlsx(ws, At("full.xlsx")));
+    Worksheet back;
+    ASSERT_TRUE(LoadXlsx(back, At("full.xlsx")));
+    EXPECT_EQ(back.Objects.Objects(), ws.Objects.Objects());
+}
 } // namespace
 } // namespace kel::sheet

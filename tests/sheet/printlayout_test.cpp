@@ -57,6 +57,40 @@ TEST(PrintLayout, PagesOfThePrintAreaRepeatTheTitles)
     }
 }
 
+// Title rows covering nearly the whole sheet: each page repeats only the titles that fit above
+// one row of its own, so the pages stay on the paper and their number and size grow with the
+// rows alone.
+TEST(PrintLayout, TitlesLongerThanThePageAreCutToFit)
+{
+    Worksheet ws;
+    ws.SetNumber(kMaxRows, 8, 1);
+    ws.SetRowsHidden(3, 3, true);
+    ws.PrintTitleRows = std::pair{1, 16000};
+    ws.PrintTitleCols = std::pair{1, 6};
+    PageMetrics m;
+    m.rowHeight = 10;
+    m.colWidth = 10;
+    m.pageHeight = 500; // 50 rows
+    m.pageWidth = 40;   // 4 columns
+    const std::vector<PrintPage> pages = PaginateSheet(ws, m);
+    // Rows 16001 to 16384 one to a page, across columns 7 and 8 one to a page.
+    ASSERT_EQ(pages.size(), size_t{384} * 2);
+    std::vector<int> seen;
+    for (const PrintPage& p : pages) {
+        ASSERT_EQ(p.titleRows, 49);
+        ASSERT_EQ(p.rows.size(), 50u);
+        EXPECT_EQ(p.rows[2], 4) << "the hidden title row is left out";
+        EXPECT_EQ(p.rows[48], 50);
+        ASSERT_EQ(p.titleCols, 3);
+        ASSERT_EQ(p.cols.size(), 4u);
+        if (p.cols.back() == 7)
+            seen.push_back(p.rows.back());
+    }
+    ASSERT_EQ(seen.size(), 384u);
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], 16001 + static_cast<int>(i));
+}
+
 TEST(PrintLayout, DrawingObjectsWidenTheUsedAreaAndFallOnThePrintedLines)
 {
     // Without a print area the printed area reaches the objects, even past the used cells.

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/scratchfolder.h"
+#include "platform/zip.h"
 #include "sheet/sheetfile.h"
 
 #include <zip.h>
@@ -264,5 +265,262 @@ TEST_F(SheetFileTest, DamagedSharedTextIndexRefusesTheFileByName)
     }
 }
 
+
+// A package of exactly the parts given, as another program might write it.
+void WritePackage(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& parts)
+{
+    int err = 0;
+    zip_t* z = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, text] : parts) {
+        zip_source_t* src = zip_source_buffer(z, text.data(), text.size(), 0);
+        ASSERT_NE(src, nullptr);
+        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+std::string PartText(const fs::path& book, const std::string& inner)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadPackagePart(book, inner, bytes)) << inner;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Every part of a package, each as read.
+std::vector<std::pair<std::string, std::string>> PackageParts(const fs::path& book)
+{
+    std::vector<std::string> names;
+    EXPECT_TRUE(ListZipMembers(book, names));
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (const std::string& n : names)
+        parts.emplace_back(n, PartText(book, n));
+    return parts;
+}
+
+constexpr const char* kMain = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+
+// A one-sheet package of the given sheet part and styles.
+std::vector<std::pair<std::string, std::string>> OneSheetParts(const std::string& sheetBody, const std::string& styles)
+{
+    return {
+        {"xl/workbook.xml", std::string("<?xml version=\"1.0\"?><workbook ") + kMain +
+                                " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+                                "<sheet name=\"Only\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", std::string("<?xml version=\"1.0\"?><worksheet ") + kMain + ">" + sheetBody + "</worksheet>"},
+        {"xl/styles.xml", std::string("<?xml version=\"1.0\"?><styleSheet ") + kMain + ">" + styles + "</styleSheet>"},
+    };
+}
+
+// A workbook of 100,000 running totals (down column A to its last row, then on down B, ...)
+// saves, opens, and recalculates after an edit of its first cell.
+TEST_F(SheetFileTest, LongChainOfRunningTotalsOpensAndRecalculates)
+{
+    constexpr int kCells = 100000;
+    auto at = [](int i) { return std::pair{i % kMaxRows + 1, i / kMaxRows + 1}; };
+    Worksheet ws;
+    ws.SetNumber(1, 1, 1);
+    for (int i = 1; i < kCells; ++i)
+        ws.SetFormula(at(i).first, at(i).second, RefText(at(i - 1).first, at(i - 1).second) + "+1");
+    ASSERT_TRUE(SaveXlsx(ws, At("totals.xlsx")));
+    Worksheet back;
+    ASSERT_TRUE(LoadXlsx(back, At("totals.xlsx")));
+    const auto [lr, lc] = at(kCells - 1);
+    EXPECT_DOUBLE_EQ(back.ValueAt(lr, lc).number, kCells);
+    back.SetNumber(1, 1, -5);
+    EXPECT_DOUBLE_EQ(back.ValueAt(lr, lc).number, kCells - 6);
+}
+
+TEST_F(SheetFileTest, DamagedIndexPartsRefuseTheWholeWorkbook)
+{
+    Worksheet a = Sample(), b, c;
+    a.Name = "First";
+    b.Name = "Second";
+    b.SetEntry(1, 1, "second's text");
+    c.Name = "Third";
+    c.SetEntry(1, 1, "third's text");
+    ASSERT_TRUE(SaveXlsxBook({&a, &b, &c}, At("whole.xlsx")));
+    const auto parts = PackageParts(At("whole.xlsx"));
+    {
+        std::vector<Worksheet> back;
+        ASSERT_TRUE(LoadXlsxBook(back, At("whole.xlsx")));
+        ASSERT_EQ(back.size(), 3u);
+    }
+    // Each part cut short: the workbook index after its first sheet, the others halfway.
+    for (const char* part : {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/styles.xml"}) {
+        SCOPED_TRACE(part);
+        auto cut = parts;
+        bool found = false;
+        for (auto& [name, text] : cut)
+            if (name == part) {
+                found = true;
+                const size_t first = text.find("/>", text.find("<sheet "));
+                text.resize(std::string(part) == "xl/workbook.xml" ? first + 2 : text.size() / 2);
+            }
+        ASSERT_TRUE(found);
+        const fs::path path = At("cut.xlsx");
+        WritePackage(path, cut);
+        std::vector<Worksheet> kept(1);
+        kept[0].SetEntry(1, 1, "kept");
+        const Status s = LoadXlsxBook(kept, path);
+        ASSERT_FALSE(s);
+        EXPECT_NE(s.message().find(path.string()), std::string::npos) << s.message();
+        EXPECT_NE(s.message().find(part), std::string::npos) << s.message();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].Entry(1, 1), "kept");
+        int type = 0;
+        Worksheet one;
+        EXPECT_FALSE(LoadSheetFile(one, path, type));
+    }
+}
+
+TEST_F(SheetFileTest, SheetNamesAreMadeValidAndDistinctOnReading)
+{
+    const std::string long31(31, 'L'), lower31(31, 'l');
+    const struct {
+        std::vector<std::string> in, out;
+    } cases[] = {
+        {{"Data", "DATA"}, {"Data", "DATA (2)"}},
+        {{"Data", "DATA", "data (2)"}, {"Data", "DATA (3)", "data (2)"}},
+        {{"Sheet2", "a/b"}, {"Sheet2", "Sheet2 (2)"}},
+        {{"x*y", "Sheet1"}, {"Sheet1 (2)", "Sheet1"}},
+        {{"", "[Totals]", "'quoted'"}, {"Sheet1", "Sheet2", "Sheet3"}},
+        {{long31, lower31}, {long31, std::string(27, 'l') + " (2)"}},
+        {{"Ünïcödé", "üNÏCÖDÉ"}, {"Ünïcödé", "üNÏCÖDÉ (2)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.size() > 1 ? c.in[0] + "|" + c.in[1] : c.in[0]);
+        // Written under plain names, then named in the index as the case says.
+        std::vector<Worksheet> sheets(c.in.size());
+        std::vector<const Worksheet*> book;
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            sheets[i].Name = "N" + std::to_string(i + 1);
+            sheets[i].SetNumber(1, 1, static_cast<double>(i + 1));
+            sheets[i].PrintArea = Range{1, 1, static_cast<int>(i) + 1, 1};
+            book.push_back(&sheets[i]);
+        }
+        ASSERT_TRUE(SaveXlsxBook(book, At("plain.xlsx")));
+        auto parts = PackageParts(At("plain.xlsx"));
+        for (auto& [name, text] : parts)
+            for (size_t i = 0; i < sheets.size(); ++i) {
+                std::string escaped;
+                for (char ch : c.in[i])
+                    escaped += ch == '\'' ? std::string("&apos;") : std::string(1, ch);
+                const std::string from = "N" + std::to_string(i + 1);
+                // The index's sheet name, and the print area's sheet as a defined name gives it.
+                for (const auto& [f, t] : {std::pair{"name=\"" + from + "\"", "name=\"" + escaped + "\""},
+                                           std::pair{">" + from + "!", ">'" + escaped + "'!"}})
+                    for (size_t at = text.find(f); at != std::string::npos; at = text.find(f, at + t.size()))
+                        text.replace(at, f.size(), t);
+            }
+        WritePackage(At("named.xlsx"), parts);
+        std::vector<Worksheet> back;
+        std::string notice = "stale";
+        ASSERT_TRUE(LoadXlsxBook(back, At("named.xlsx"), &notice));
+        ASSERT_EQ(back.size(), c.out.size());
+        for (size_t i = 0; i < back.size(); ++i) {
+            EXPECT_EQ(back[i].Name, c.out[i]);
+            EXPECT_DOUBLE_EQ(back[i].ValueAt(1, 1).number, static_cast<double>(i + 1)) << "sheets keep their order";
+            if (!c.in[i].empty() && ValidSheetName(c.in[i]))
+                EXPECT_EQ(back[i].PrintArea, sheets[i].PrintArea) << "defined names find the sheet the file named";
+            const bool changed = back[i].Name != c.in[i];
+            EXPECT_EQ(notice.find("Sheet \"" + c.in[i] + "\" is named \"" + c.out[i] + "\"") != std::string::npos, changed)
+                << notice;
+        }
+        // A workbook that opens can be saved, and reads back as it is.
+        std::vector<const Worksheet*> again;
+        for (const Worksheet& ws : back)
+            again.push_back(&ws);
+        ASSERT_TRUE(SaveXlsxBook(again, At("again.xlsx")));
+        std::vector<Worksheet> twice;
+        ASSERT_TRUE(LoadXlsxBook(twice, At("again.xlsx"), &notice));
+        EXPECT_EQ(notice, "");
+        for (size_t i = 0; i < twice.size(); ++i)
+            EXPECT_EQ(twice[i].Name, c.out[i]);
+    }
+}
+
+TEST_F(SheetFileTest, PageBreaksBeyondTheWritersLimitAreRefusedAndReported)
+{
+    // Adding: the break past the limit is refused with a message, and nothing is added.
+    Worksheet ws;
+    for (int r = 2; r <= static_cast<int>(kMaxPageBreaks) + 1; ++r) {
+        ws.SetActiveCell(r, 1);
+        ASSERT_TRUE(ws.AddPageBreak()) << r;
+    }
+    ASSERT_EQ(ws.RowBreaks.size(), kMaxPageBreaks);
+    ws.SetActiveCell(5000, 3);
+    const Status refused = ws.AddPageBreak();
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.message().find("1,023 row page breaks"), std::string::npos) << refused.message();
+    EXPECT_EQ(ws.RowBreaks.size(), kMaxPageBreaks);
+    EXPECT_TRUE(ws.ColBreaks.empty());
+    ws.SetActiveCell(500, 3); // a row break already there: the column break alone is added
+    EXPECT_TRUE(ws.AddPageBreak());
+    EXPECT_EQ(ws.ColBreaks, std::vector<int>{3});
+    ASSERT_TRUE(SaveXlsx(ws, At("limit.xlsx")));
+    Worksheet back;
+    ASSERT_TRUE(LoadXlsx(back, At("limit.xlsx")));
+    EXPECT_EQ(back.RowBreaks, ws.RowBreaks);
+
+    // Writing more than the writer keeps is refused, not cut short.
+    ws.RowBreaks.push_back(9000);
+    EXPECT_FALSE(SaveXlsx(ws, At("over.xlsx")));
+    EXPECT_FALSE(fs::exists(At("over.xlsx")));
+
+    // Reading a file that holds more keeps the first ones and says which were left out.
+    std::string brks;
+    for (int i = 1; i <= 1500; ++i)
+        brks += "<brk id=\"" + std::to_string(i * 10) + "\" max=\"255\" man=\"1\"/>";
+    WritePackage(At("many.xlsx"), OneSheetParts("<sheetData/><rowBreaks count=\"1500\">" + brks + "</rowBreaks>", ""));
+    std::string notice;
+    int type = 0;
+    ASSERT_TRUE(LoadSheetFile(back, At("many.xlsx"), type, &notice));
+    ASSERT_EQ(back.RowBreaks.size(), kMaxPageBreaks);
+    EXPECT_EQ(back.RowBreaks.back(), 10231);
+    EXPECT_NE(notice.find("1,500 row page breaks"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("from row 10241 on"), std::string::npos) << notice;
+    EXPECT_TRUE(SaveXlsx(back, At("many-again.xlsx")));
+}
+
+TEST_F(SheetFileTest, EveryExplicitFontSurvivesSaveAndReopen)
+{
+    // A workbook whose default font is Arial: A1 names Calibri (the writer's default), B1 Arial
+    // bold (the default's name), C1 takes the default font.
+    const std::string styles =
+        "<fonts count=\"3\"><font><sz val=\"10\"/><name val=\"Arial\"/></font>"
+        "<font><sz val=\"10\"/><name val=\"Calibri\"/></font><font><b/><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
+        "<cellXfs count=\"3\"><xf numFmtId=\"0\" fontId=\"0\"/><xf numFmtId=\"0\" fontId=\"1\" applyFont=\"1\"/>"
+        "<xf numFmtId=\"0\" fontId=\"2\" applyFont=\"1\"/></cellXfs>";
+    WritePackage(At("arial.xlsx"),
+                 OneSheetParts("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c><c r=\"B1\" s=\"2\"><v>2</v></c>"
+                               "<c r=\"C1\" s=\"0\"><v>3</v></c></row></sheetData>",
+                               styles));
+    Worksheet first;
+    ASSERT_TRUE(LoadXlsx(first, At("arial.xlsx")));
+    EXPECT_EQ(first.Format(1, 1).fontName, "Calibri");
+    EXPECT_EQ(first.Format(1, 2).fontName, "");
+    EXPECT_TRUE(first.Format(1, 2).bold);
+    EXPECT_TRUE(first.Format(1, 3).plain());
+    // Fonts set in the program, the writer's default name among them, and a bold cell that keeps
+    // the sheet's default font.
+    const std::vector<CellFormat> set = {
+        {.fontName = "Calibri"}, {.bold = true}, {.fontName = "Calibri", .fontSize = 240}, {.italic = true, .fontName = "Arial"},
+        {.fontName = "Courier New"},
+    };
+    for (size_t i = 0; i < set.size(); ++i)
+        first.SetFormat(2, static_cast<int>(i) + 1, set[i]);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(SaveXlsx(first, At("fonts.xlsx")));
+        Worksheet back;
+        ASSERT_TRUE(LoadXlsx(back, At("fonts.xlsx")));
+        ExpectSameCells(first, back, true);
+        first = back;
+    }
+}
 } // namespace
 } // namespace kel::sheet

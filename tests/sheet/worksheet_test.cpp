@@ -60,6 +60,95 @@ TEST(Worksheet, FormulasComputeFromTheCells)
     EXPECT_TRUE(ws.Modified);
 }
 
+// 100,000 running totals snake down the columns (A1 = 1, A2 = A1+1, ..., B1 = A16384+1, ...): a
+// chain far deeper than the machine's stack would take if each reference evaluated the cell it
+// names from inside its own evaluation.
+TEST(Worksheet, LongChainsOfReferencesEvaluateAndRecalculate)
+{
+    constexpr int kCells = 100000;
+    auto at = [](int i) { return std::pair{i % kMaxRows + 1, i / kMaxRows + 1}; };
+    Worksheet ws;
+    ws.SetNumber(1, 1, 1);
+    for (int i = 1; i < kCells; ++i) {
+        const auto [r, c] = at(i);
+        const auto [pr, pc] = at(i - 1);
+        ws.SetFormula(r, c, RefText(pr, pc) + "+1");
+    }
+    const auto [lr, lc] = at(kCells - 1);
+    // Asked from the bottom first, then after an edit of the first cell.
+    EXPECT_DOUBLE_EQ(ws.ValueAt(lr, lc).number, kCells);
+    ws.SetNumber(1, 1, 11);
+    EXPECT_DOUBLE_EQ(ws.ValueAt(lr, lc).number, kCells + 10);
+    EXPECT_DOUBLE_EQ(ws.ValueAt(2, 2).number, kMaxRows + 12);
+
+    // A loop anywhere in a long chain is the circular-reference error, for every cell on it and
+    // every cell that depends on it; a cell named twice on one path is no loop.
+    ws.SetFormula(1, 1, RefText(lr, lc) + "-" + std::to_string(kCells));
+    EXPECT_EQ(ws.ValueAt(lr, lc).text, "#REF!");
+    EXPECT_EQ(ws.ValueAt(1, 1).text, "#REF!");
+    EXPECT_EQ(ws.ValueAt(5000, 3).text, "#REF!");
+
+    Worksheet small;
+    small.SetNumber(1, 1, 2);
+    small.SetFormula(1, 2, "A1*3");
+    small.SetFormula(1, 3, "A1+B1+SUM(A1:B1)");   // B1 reached twice, once through the range
+    small.SetFormula(1, 4, "C1+B1");
+    small.SetFormula(2, 1, "B2");                 // A2 -> B2 -> A2
+    small.SetFormula(2, 2, "A2+1");
+    small.SetFormula(2, 3, "C2");                 // names itself
+    small.SetFormula(2, 4, "SUM(D1:D3)");         // its own range
+    EXPECT_DOUBLE_EQ(small.ValueAt(1, 4).number, 22);
+    for (int c = 1; c <= 4; ++c)
+        EXPECT_EQ(small.ValueAt(2, c).text, "#REF!") << RefText(2, c);
+}
+
+// Nesting of parentheses and function calls stops at kMaxFormulaDepth with the parser's error,
+// whether the formula is typed or set as read from a file; any number of signs reads.
+TEST(Worksheet, DeeplyNestedFormulasGiveTheParsersError)
+{
+    auto nested = [](int depth, const std::string& open, const std::string& close) {
+        std::string f;
+        for (int i = 0; i < depth; ++i)
+            f += open;
+        f += "1";
+        for (int i = 0; i < depth; ++i)
+            f += close;
+        return f;
+    };
+    const struct {
+        std::string formula;
+        Value::Kind kind;
+        double number;
+    } cases[] = {
+        {nested(kMaxFormulaDepth, "(", ")"), Value::Number, 1},
+        {nested(kMaxFormulaDepth + 1, "(", ")"), Value::Error, 0},
+        {nested(20000, "(", ")"), Value::Error, 0},
+        {nested(20000, "(", ""), Value::Error, 0}, // never closed
+        {nested(kMaxFormulaDepth, "SUM(", ")"), Value::Number, 1},
+        {nested(kMaxFormulaDepth + 1, "ABS(", ")"), Value::Error, 0},
+        {nested(10000, "-(", ")"), Value::Error, 0},
+        {nested(kMaxFormulaDepth, "-(", ")"), Value::Number, 1},
+        {std::string(50000, '-') + "1", Value::Number, 1},
+        {std::string(50001, '-') + "1", Value::Number, -1},
+        {"-+-2%", Value::Number, 0.02},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.formula.size() << " characters from " << c.formula.substr(0, 12));
+        Worksheet ws;
+        ws.SetEntry(1, 1, "=" + c.formula);
+        ws.SetFormula(2, 1, c.formula);
+        ws.SetFormula(3, 1, "A1+A2");
+        for (int r = 1; r <= 3; ++r) {
+            const Value v = ws.ValueAt(r, 1);
+            ASSERT_EQ(v.kind, c.kind) << "row " << r;
+            if (c.kind == Value::Number)
+                EXPECT_DOUBLE_EQ(v.number, r == 3 ? 2 * c.number : c.number);
+            else
+                EXPECT_EQ(v.text, "#NAME?");
+        }
+    }
+}
+
 TEST(Worksheet, NumberFormatsShapeTheText)
 {
     Worksheet ws;
