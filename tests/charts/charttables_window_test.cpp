@@ -76,6 +76,12 @@ const Cell kCells[] = {
     {"True Count Betting", "0", "Total Bet", false, 14, "0", 10},
     {"True Count Percentages", "-1", "Won", true, 14, "-1", 1},
     {"MP True Count Advantage", "0", "Player 1", false, 12, "0", 8},
+    // Distributions: shares of the hands and of the units bet.
+    {"True Count Distribution", "0", "Hands", false, 110, "0", 1},
+    {"True Count Distribution", "-1", "Units Bet", false, 110, "-1", 2},
+    {"Running Count Distribution", "2", "Hands", false, 111, "+2", 1},
+    {"Hand Depth Distribution", "1", "Hands", false, 4, "1", 7},
+    {"Hand Depth Distribution", "1", "Units Bet", false, 4, "1", 8},
     // Streaks and hours.
     {"Hands in a Row", "1", "Won", false, 5, "1", 1},
     {"Hands in a Row", "3", "Lost", false, 5, "3", 2},
