@@ -1,10 +1,16 @@
 #include "charts/builders.h"
 
+#include <cmath>
 #include <memory>
 
 #include "charts/chartkeys.h"
 
 namespace kel {
+
+const char* const kNoDealtHands = "No dealt hands for this seat: the run collects them only with \"Massive Data\" on.";
+const char* const kNoDepthHands = "No hands by depth in the shoe for this seat: the run collects them only with "
+                                  "\"Massive Data\" on.";
+const char* const kNoFigures = "Nothing to chart: the run holds no figures of this chart for this seat.";
 
 namespace {
 
@@ -43,7 +49,8 @@ ChartSpec DrawChartSpec(const std::string& key, const ChartInputs& in, const Loo
     ChartInputs drawn = in;
     drawn.flat = look.flat;
     drawn.backdrop = backdrop;
-    BuildStatsChart(key, drawn, spec);
+    if (BuildStatsChart(key, drawn, spec) && spec.footnote.empty())
+        spec.footnote = EmptyChartNote(key, spec);
 
     // Finishing layout: the title moves to the top left except for the dealt-hand charts.
     spec.title = "   " + spec.title;
@@ -54,6 +61,22 @@ ChartSpec DrawChartSpec(const std::string& key, const ChartInputs& in, const Loo
     if (!backdrop)
         spec.look.axisText = chart_colour::Blue;
     return spec;
+}
+
+std::string EmptyChartNote(const std::string& key, const ChartSpec& spec)
+{
+    // The dealt-hand charts tell by the hands dealt (an advantage of 0 is a figure to show).
+    if (IsDealtHandKey(key))
+        return {};
+    for (const ChartSeries& series : spec.series)
+        for (double v : series.values)
+            if (!std::isnan(v) && v != 0)
+                return {};
+    if (key.find("Running Count") != std::string::npos || key == "Running CountPercentages")
+        return kNoRunningCountHands;
+    if (key.find("Hand Depth") != std::string::npos)
+        return kNoDepthHands;
+    return kNoFigures;
 }
 
 void StackedWonLostTied(ChartSpec& spec, const ChartInputs& in, const std::string& title, View3D view, double ratio)

@@ -43,6 +43,15 @@ void StackedWonLostTied(ChartSpec& spec, const ChartInputs& in, const std::strin
 bool BuildSummaryChart(const std::string& key, const ChartInputs& in, ChartSpec& spec);
 // The Summary chart's footnote when the seat has no hands by running count at all.
 extern const char* const kNoRunningCountHands;
+// The footnotes of other charts with nothing to show: the dealt hands and the depths are, like
+// the running counts, collected only with "Massive Data" on; any other chart says plainly that
+// the seat has no figures for it.
+extern const char* const kNoDealtHands;
+extern const char* const kNoDepthHands;
+extern const char* const kNoFigures;
+// The footnote for a chart of `key` that shows no value other than 0 (empty when it shows one;
+// the dealt-hand charts, which say so by the hands dealt, are not judged here).
+std::string EmptyChartNote(const std::string& key, const ChartSpec& spec);
 // Depth and streak charts.
 bool BuildDepthStreakChart(const std::string& key, const ChartInputs& in, ChartSpec& spec);
 // Bet-size, hand-type and dealt-hand charts.

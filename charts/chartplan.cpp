@@ -81,9 +81,11 @@ ChartLook DefaultLook(const LookInputs& in, bool* backdropAfter)
     k.titleFontPt = 12;
     k.titleText = chart_colour::White;
     k.titleFill = chart_colour::Red;
+    k.titleFrameColour = chart_colour::Red;
     k.titleShadow = true;
     // Without the title picture the title keeps its font, shadow and fill only.
     k.titlePicture = in.titlePicture;
+    k.titlePictureFile = in.titlePicture ? in.titlePictureFile : std::string();
     k.titleFrame = in.titlePicture;
     k.titleBold = in.titlePicture;
     if (in.titlePicture && in.twipsPerPixel != 15)
@@ -98,6 +100,7 @@ void SetPrintLook(ChartSpec& spec)
     ChartLook& k = spec.look;
     k.backgroundFill = false;
     k.titlePicture = false;
+    k.titlePictureFile.clear();
     k.titleFill = chart_colour::White;
     k.titleThickFrame = true;
     k.titleText = chart_colour::Black;

@@ -97,7 +97,9 @@ struct ChartLook {
     bool titleBold = true;
     Rgb titleText = chart_colour::White;
     Rgb titleFill = chart_colour::Red;
+    Rgb titleFrameColour = chart_colour::Red;
     bool titlePicture = true;       // the title picture is tiled behind the title
+    std::string titlePictureFile;   // the picture's file (empty: none to tile)
     bool titleFrame = true;
     bool titleShadow = true;
     bool titleThickFrame = false;   // the print look
@@ -154,6 +156,7 @@ struct LookInputs {
     int windowWidthPx = 1024;
     int twipsPerPixel = 15;
     bool titlePicture = true; // the title picture could be loaded
+    std::string titlePictureFile; // where it lies
 };
 
 // The house look. The flat look switches the backdrop off: `backdropAfter` tells the window

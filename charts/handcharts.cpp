@@ -60,16 +60,18 @@ void HandTypes(const std::string& key, const ChartInputs& in, ChartSpec& spec)
         spec.view = View3D{20, 10};
     spec.plotRatio = 1.5;
     spec.legend = LegendPlace::BottomLeft;
+    // Money is kept in tenths of a unit; the units series show whole units, as the statistics
+    // table of the hand types does.
     for (int row = 0; row < 5; ++row) {
         const int br = 51 + row;
         spec.rowLabels[static_cast<size_t>(row)] = kHandTypeRows[row];
         if (hands) {
             for (int c = 1; c <= 3; ++c)
                 spec.set(row, c - 1, std::fabs(r.Result067(c, br, s)));
-            spec.set(row, 3, r.Result067(5, br, s));
+            spec.set(row, 3, Single(r.Result067(5, br, s) / 10));
         } else {
-            spec.set(row, 0, r.Result067(4, br, s));
-            spec.set(row, 1, r.Result067(5, br, s));
+            spec.set(row, 0, Single(r.Result067(4, br, s) / 10));
+            spec.set(row, 1, Single(r.Result067(5, br, s) / 10));
         }
     }
 }
@@ -144,6 +146,7 @@ void DealtHands(const std::string& key, const ChartInputs& in, ChartSpec& spec)
             return c.bet / 10;
         return rounds != 0 ? c.dealt / rounds : 0; // Percentage of Dealt Hands
     };
+    bool dealt = false;
     for (int row = 0; row < 34; ++row) {
         const bool hard = row < 15;
         const int h = hard ? row + 3 : row - 14;
@@ -151,8 +154,12 @@ void DealtHands(const std::string& key, const ChartInputs& in, ChartSpec& spec)
             const DealtCell c = hard ? DealtCell{r.Result049(u, h, s), r.Result051(u, h, s), r.Result053(u, h, s)}
                                      : DealtCell{r.Result050(u, h, s), r.Result052(u, h, s), r.Result054(u, h, s)};
             spec.set(row, u == 9 ? 0 : u + 1, Single(value(c)));
+            dealt = dealt || c.dealt > 0;
         }
     }
+    // Nothing dealt: say why rather than show a flat surface.
+    if (!dealt)
+        spec.footnote = kNoDealtHands;
 }
 
 } // namespace

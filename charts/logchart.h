@@ -54,7 +54,7 @@ struct MinMax {
 // of its share of the records, so a line drawn through them misses no extreme.
 std::vector<MinMax> DecimateMinMax(std::span<const int32_t> values, int columns);
 
-// The hi-lo chart of the rows in the viewer's look: no title picture, its own title.
+// The hi-lo chart of the rows in the house look, with its own title at the top left.
 ChartSpec LogChartSpec(const std::vector<LogRow>& rows, const LookInputs& look);
 
 } // namespace kel

@@ -8,7 +8,10 @@
 #include <QSet>
 #include <QChart>
 #include <QClipboard>
+#include <QGraphicsItem>
 #include <QGraphicsSimpleTextItem>
+#include <QHash>
+#include <QImage>
 #include <QGuiApplication>
 #include <QLegend>
 #include <QLegendMarker>
@@ -25,7 +28,9 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "base/datafolder.h"
 #include "ui/chartaxis.h"
 
 namespace kel {
@@ -73,9 +78,31 @@ void StyleAxis(QAbstractAxis* axis, const ChartLook& look)
     axis->setTitleBrush(C(look.axisText));
 }
 
-QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look)
+// The lowest and highest value drawn against an axis.
+struct Extent {
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    void add(double v)
+    {
+        if (std::isfinite(v)) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+};
+
+AxisLabelForm FormOfAxis(const ChartAxis& a)
 {
-    const AxisLabelForm form = a.percentOfRow ? AxisLabelForm{"%.0f%%", 1} : AxisLabelFormOf(a.format);
+    if (a.percentOfRow)
+        return AxisLabelForm{"%.0f%%", 1, ValueLabelForm{ValueLabelForm::Kind::Percent, 0}};
+    return AxisLabelFormOf(a.format);
+}
+
+// A value axis over the values drawn against it: round ticks written out in full where they fit
+// (a logarithmic axis keeps its powers of ten).
+QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look, Extent e, int lengthPx)
+{
+    const AxisLabelForm form = FormOfAxis(a);
     if (a.logarithmic) {
         auto* axis = new QLogValueAxis;
         axis->setLabelFormat(form.printfFormat);
@@ -83,8 +110,9 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look)
         StyleAxis(axis, look);
         return axis;
     }
-    auto* axis = new QValueAxis;
-    axis->setLabelFormat(form.printfFormat);
+    if (a.percentOfRow)
+        e = Extent{0, 100};
+    QValueAxis* axis = ReadableValueAxis(e.lo, e.hi, form.ticks, lengthPx);
     axis->setGridLineVisible(look.valueGridlines);
     StyleAxis(axis, look);
     return axis;
@@ -108,12 +136,97 @@ QColor SeriesColour(int k)
     return palette[k % 10];
 }
 
+// The title picture, loaded once per file.
+QImage TitlePicture(const std::string& file)
+{
+    static QHash<QString, QImage> pictures;
+    const QString path = QString::fromStdString(file);
+    if (path.isEmpty())
+        return {};
+    auto it = pictures.find(path);
+    if (it == pictures.end())
+        it = pictures.insert(path, QImage(path));
+    return *it;
+}
+
 } // namespace
+
+// The chart's title in its box: a drop shadow, the fill with the title picture tiled over it, a
+// frame and the text, at the top left or the top centre of the chart.
+class TitleBox : public QGraphicsItem {
+public:
+    TitleBox(const ChartSpec& s, qreal dpi, QGraphicsItem* parent) : QGraphicsItem(parent)
+    {
+        const ChartLook& look = s.look;
+        text_ = QString::fromStdString(s.title);
+        font_.setPointSize(look.titleFontPt);
+        font_.setBold(look.titleBold);
+        textColour_ = C(look.titleText);
+        fill_ = C(look.titleFill);
+        frameColour_ = C(look.titleFrameColour);
+        if (look.titlePicture)
+            tile_ = TitlePicture(look.titlePictureFile);
+        frameWidth_ = look.titleThickFrame ? std::max(3.0, dpi / 32) : look.titleFrame ? 1.0 : 0.0;
+        shadow_ = look.titleShadow ? 2.5 * dpi / 72 : 0;
+        left_ = s.titlePlace == TitlePlace::TopLeft;
+        const QFontMetricsF fm(font_, nullptr);
+        const qreal pad = fm.height() * 0.25;
+        box_ = QRectF(0, 0, fm.horizontalAdvance(text_) + 2 * pad + 2 * frameWidth_, fm.height() + 2 * pad);
+        setZValue(1000);
+    }
+
+    QRectF boundingRect() const override { return box_.adjusted(0, 0, shadow_ + 1, shadow_ + 1); }
+    QRectF box() const { return box_; }
+
+    // Puts the box at the top of a chart `width` wide; returns the height it takes from the top.
+    qreal place(qreal width)
+    {
+        const qreal top = std::max<qreal>(4, box_.height() * 0.2);
+        const qreal x = left_ ? std::max<qreal>(8, width * 0.012) : (width - box_.width()) / 2;
+        setPos(std::round(x), std::round(top));
+        return top + box_.height() + shadow_;
+    }
+
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, false);
+        if (shadow_ > 0)
+            p->fillRect(box_.translated(shadow_, shadow_), Qt::black);
+        p->fillRect(box_, fill_);
+        if (!tile_.isNull()) {
+            QBrush tile(tile_);
+            p->fillRect(box_, tile);
+        }
+        if (frameWidth_ > 0) {
+            QPen pen(frameColour_, frameWidth_);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p->setPen(pen);
+            p->setBrush(Qt::NoBrush);
+            const qreal in = frameWidth_ / 2;
+            p->drawRect(box_.adjusted(in, in, -in, -in));
+        }
+        p->setRenderHint(QPainter::TextAntialiasing, true);
+        p->setFont(font_);
+        p->setPen(textColour_);
+        p->drawText(box_.adjusted(frameWidth_, 0, -frameWidth_, 0), Qt::AlignCenter | Qt::TextDontClip, text_);
+        p->restore();
+    }
+
+private:
+    QString text_;
+    QFont font_;
+    QColor textColour_, fill_, frameColour_;
+    QImage tile_;
+    qreal frameWidth_ = 1, shadow_ = 0;
+    bool left_ = false;
+    QRectF box_;
+};
 
 AxisLabelForm AxisLabelFormOf(const std::string& format)
 {
     if (format.empty())
-        return {"%g", 1};
+        return {"%g", 1, {}};
     const bool percent = format.find('%') != std::string::npos;
     const bool sci = format.find('E') != std::string::npos || format.find('e') != std::string::npos;
     const bool money = format.find('$') != std::string::npos;
@@ -130,7 +243,17 @@ AxisLabelForm AxisLabelFormOf(const std::string& format)
         f.prepend('$');
     if (percent)
         f += QStringLiteral("%%");
-    return {f, percent ? 100.0 : 1.0};
+    using Kind = ValueLabelForm::Kind;
+    const Kind kind = percent ? Kind::Percent : money ? Kind::Money : sci ? Kind::Scientific : Kind::Plain;
+    return {f, percent ? 100.0 : 1.0, ValueLabelForm{kind, decimals}};
+}
+
+void FindTitlePicture(LookInputs& look, const std::filesystem::path& appFolder)
+{
+    std::error_code ec;
+    const std::filesystem::path file = ResolveInFolder(appFolder, "title5.bmp");
+    look.titlePicture = !appFolder.empty() && std::filesystem::is_regular_file(file, ec);
+    look.titlePictureFile = look.titlePicture ? file.string() : std::string();
 }
 
 ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent)
@@ -139,6 +262,8 @@ ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent)
 }
 
 int ChartView::drawnSeries() const { return static_cast<int>(chart()->series().size()); }
+
+QRectF ChartView::titleRect() const { return title_ ? title_->mapRectToScene(title_->box()) : QRectF(); }
 
 QString ChartView::drawnFootnote() const { return footnote_; }
 
@@ -174,13 +299,21 @@ void ChartView::draw(const ChartSpec& s)
         c->setPlotAreaBackgroundVisible(true);
     }
 
-    // Title.
-    QFont tf = c->titleFont();
-    tf.setPointSize(look.titleFontPt);
-    tf.setBold(look.titleBold);
-    c->setTitleFont(tf);
-    c->setTitleBrush(C(look.titleText));
-    c->setTitle(QString::fromStdString(s.title));
+    // Title: a box of its own at the top, the plot kept below it.
+    title_ = nullptr;
+    if (!QString::fromStdString(s.title).trimmed().isEmpty()) {
+        title_ = new TitleBox(s, logicalDpiY(), c);
+        const QMargins base = c->margins();
+        auto placeTitle = [c, box = title_, base] {
+            const qreal taken = box->place(c->size().width());
+            QMargins m = base;
+            m.setTop(std::max(base.top(), static_cast<int>(std::ceil(taken)) + 4));
+            if (c->margins() != m)
+                c->setMargins(m);
+        };
+        QObject::connect(c, &QGraphicsWidget::geometryChanged, c, placeTitle);
+        placeTitle();
+    }
 
     // Legend.
     QLegend* legend = c->legend();
@@ -193,6 +326,8 @@ void ChartView::draw(const ChartSpec& s)
 
     const AxisLabelForm primary = AxisLabelFormOf(s.valueAxis.format);
     const AxisLabelForm secondary = AxisLabelFormOf(s.secondaryAxis.format);
+    // The plot takes about two thirds of the chart's height.
+    const int plotHeight = std::max(height(), 360) * 2 / 3;
     QStringList categories;
     for (const std::string& l : s.rowLabels)
         categories << QString::fromStdString(l);
@@ -241,16 +376,19 @@ void ChartView::draw(const ChartSpec& s)
         x->setGridLineVisible(false);
         StyleAxis(x, look);
         c->addAxis(x, Qt::AlignBottom);
-        QAbstractAxis* y = ValueAxisFor(s.valueAxis, look);
-        c->addAxis(y, Qt::AlignLeft);
         auto* high = new QLineSeries;
         auto* low = new QLineSeries;
+        Extent e;
         for (int r = 0; r < s.rows(); ++r) {
             if (!s.hasValue(r, 0) || !s.hasValue(r, 1))
                 continue;
             low->append(r, s.value(r, 0) * primary.scale);
             high->append(r, s.value(r, 1) * primary.scale);
+            e.add(s.value(r, 0) * primary.scale);
+            e.add(s.value(r, 1) * primary.scale);
         }
+        QAbstractAxis* y = ValueAxisFor(s.valueAxis, look, e, plotHeight);
+        c->addAxis(y, Qt::AlignLeft);
         auto* band = new QAreaSeries(high, low);
         band->setName(QString::fromStdString(s.series[0].label));
         QPen pen = band->pen();
@@ -261,8 +399,15 @@ void ChartView::draw(const ChartSpec& s)
         band->attachAxis(y);
     } else if (s.type == ChartType::Bubble2D) {
         // Series come in threes per bubble: x, y, size.
-        auto* x = new QValueAxis;
-        auto* y = ValueAxisFor(s.valueAxis, look);
+        Extent ex, ey;
+        for (int k = 0; k + 2 < s.seriesCount(); k += 3)
+            for (int r = 0; r < s.rows(); ++r)
+                if (s.hasValue(r, k) && s.hasValue(r, k + 1)) {
+                    ex.add(s.value(r, k));
+                    ey.add(s.value(r, k + 1) * primary.scale);
+                }
+        QValueAxis* x = ReadableValueAxis(ex.lo, ex.hi, ValueLabelForm{}, std::max(width(), 480) * 2 / 3);
+        QAbstractAxis* y = ValueAxisFor(s.valueAxis, look, ey, plotHeight);
         StyleAxis(x, look);
         c->addAxis(x, Qt::AlignBottom);
         c->addAxis(y, Qt::AlignLeft);
@@ -296,24 +441,31 @@ void ChartView::draw(const ChartSpec& s)
         if (s.categoryLabelsStanding)
             x->setLabelsAngle(-90);
         c->addAxis(x, Qt::AlignBottom);
-        QAbstractAxis* y = ValueAxisFor(s.valueAxis, look);
-        c->addAxis(y, Qt::AlignLeft);
-        QAbstractAxis* y2 = nullptr;
-        if (s.secondaryAxis.shown) {
-            y2 = ValueAxisFor(s.secondaryAxis, look);
-            c->addAxis(y2, Qt::AlignRight);
-        }
+        const bool twoAxes = s.secondaryAxis.shown;
         const auto primaryValues = DrawnValues(s, primary.scale);
         const auto secondaryValues = DrawnValues(s, secondary.scale);
 
+        // The series are made first and put on the chart after, areas and bars before lines, so
+        // that a line is drawn over the areas and bars (the advantage over the won/lost area).
         // Bars of one axis share one bar series.
-        QAbstractBarSeries* bars = nullptr;
-        QAbstractBarSeries* bars2 = nullptr;
+        struct Made {
+            QAbstractSeries* series;
+            bool secondary;
+        };
+        std::vector<Made> filled, lines;
+        Extent extent[2];
+        QAbstractBarSeries* bars[2] = {nullptr, nullptr};
         std::vector<double> stackBase(static_cast<size_t>(s.rows()), 0.0);
+        std::vector<double> barUp[2], barDown[2];
+        for (int a = 0; a < 2; ++a) {
+            barUp[a].assign(static_cast<size_t>(s.rows()), 0.0);
+            barDown[a].assign(static_cast<size_t>(s.rows()), 0.0);
+        }
         for (int k = 0; k < s.seriesCount(); ++k) {
             const ChartSeries& cs = s.series[static_cast<size_t>(k)];
+            const bool onSecondary = cs.secondaryAxis && twoAxes;
+            const int a = onSecondary ? 1 : 0;
             const auto& vals = cs.secondaryAxis ? secondaryValues[static_cast<size_t>(k)] : primaryValues[static_cast<size_t>(k)];
-            QAbstractAxis* axis = cs.secondaryAxis && y2 ? y2 : y;
             SeriesKind kind = cs.kind;
             if (kind == SeriesKind::Default) {
                 switch (s.type) {
@@ -326,14 +478,21 @@ void ChartView::draw(const ChartSpec& s)
                 kind = SeriesKind::Bar;
             const QString name = QString::fromStdString(cs.label);
             if (kind == SeriesKind::Bar) {
-                QAbstractBarSeries*& into = cs.secondaryAxis && y2 ? bars2 : bars;
+                QAbstractBarSeries*& into = bars[a];
                 if (!into) {
                     into = s.stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
                                      : static_cast<QAbstractBarSeries*>(new QBarSeries);
                 }
                 auto* set = new QBarSet(name);
-                for (double v : vals)
-                    *set << (std::isnan(v) ? 0.0 : v);
+                for (size_t r = 0; r < vals.size(); ++r) {
+                    const double v = std::isnan(vals[r]) ? 0.0 : vals[r];
+                    *set << v;
+                    if (s.stacked)
+                        (v >= 0 ? barUp[a][r] : barDown[a][r]) += v;
+                    else
+                        extent[a].add(v);
+                }
+                extent[a].add(0);
                 const QColor colour = cs.fill ? C(*cs.fill) : SeriesColour(k);
                 set->setColor(colour);
                 set->setBorderColor(colour.darker(130)); // thin bars keep their colour
@@ -344,7 +503,9 @@ void ChartView::draw(const ChartSpec& s)
             QLineSeries* lower = nullptr;
             const bool logAxis = cs.secondaryAxis ? s.secondaryAxis.logarithmic : s.valueAxis.logarithmic;
             const bool stack = s.stacked && kind == SeriesKind::Area;
-            if (stack)
+            // An area stands on the one below it, or on 0 (a loss fills down to 0, not to the
+            // foot of the plot).
+            if (kind == SeriesKind::Area && (stack || !logAxis))
                 lower = new QLineSeries;
             for (int r = 0; r < s.rows(); ++r) {
                 double v = vals[static_cast<size_t>(r)];
@@ -352,19 +513,21 @@ void ChartView::draw(const ChartSpec& s)
                     continue;
                 const double base = stack ? stackBase[static_cast<size_t>(r)] : 0.0;
                 line->append(r, base + v);
+                extent[a].add(base + v);
+                if (kind == SeriesKind::Area)
+                    extent[a].add(base);
                 if (lower)
                     lower->append(r, base);
                 if (stack)
                     stackBase[static_cast<size_t>(r)] += v;
             }
-            QAbstractSeries* drawn = line;
             if (kind == SeriesKind::Area) {
                 auto* area = new QAreaSeries(line, lower);
                 area->setName(name);
                 const QColor colour = cs.fill ? C(*cs.fill) : SeriesColour(k);
                 area->setColor(colour);
                 area->setBorderColor(colour.darker(150));
-                drawn = area;
+                filled.push_back({area, onSecondary});
             } else {
                 line->setName(name);
                 QPen pen = line->pen();
@@ -372,21 +535,31 @@ void ChartView::draw(const ChartSpec& s)
                     pen.setWidth(cs.penWidth);
                 pen.setColor(cs.fill ? C(*cs.fill) : SeriesColour(k));
                 line->setPen(pen);
+                lines.push_back({line, onSecondary});
             }
-            c->addSeries(drawn);
-            drawn->attachAxis(x);
-            drawn->attachAxis(axis);
         }
-        for (auto [b, axis] : {std::pair{bars, y}, std::pair{bars2, y2}}) {
-            if (!b)
-                continue;
-            c->addSeries(b);
-            b->attachAxis(x);
-            b->attachAxis(axis);
+        for (int a = 0; a < 2; ++a) {
+            for (size_t r = 0; r < barUp[a].size() && s.stacked && bars[a]; ++r) {
+                extent[a].add(barUp[a][r]);
+                extent[a].add(barDown[a][r]);
+            }
+            if (bars[a])
+                filled.push_back({bars[a], a == 1});
         }
-        if (s.valueAxis.percentOfRow)
-            if (auto* v = qobject_cast<QValueAxis*>(y))
-                v->setRange(0, 100);
+
+        QAbstractAxis* y = ValueAxisFor(s.valueAxis, look, extent[0], plotHeight);
+        c->addAxis(y, Qt::AlignLeft);
+        QAbstractAxis* y2 = nullptr;
+        if (twoAxes) {
+            y2 = ValueAxisFor(s.secondaryAxis, look, extent[1], plotHeight);
+            c->addAxis(y2, Qt::AlignRight);
+        }
+        for (const std::vector<Made>* group : {&filled, &lines})
+            for (const Made& m : *group) {
+                c->addSeries(m.series);
+                m.series->attachAxis(x);
+                m.series->attachAxis(m.secondary ? y2 : y);
+            }
     }
     for (QLegendMarker* m : legend->markers())
         m->setLabelBrush(C(look.legendText));

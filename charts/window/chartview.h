@@ -4,8 +4,10 @@
 #include <QChartView>
 #include <QImage>
 #include <QString>
+#include <filesystem>
 
 #include "charts/chartplan.h"
+#include "ui/chartaxis.h"
 
 class QPrinter;
 
@@ -30,18 +32,27 @@ public:
     int drawnSeries() const;
     // The footnote drawn under the plot (empty when none), for tests.
     QString drawnFootnote() const;
+    // Where the title box lies in the chart's own coordinates once laid out (empty when the
+    // chart has no title), and the text colour it is written in.
+    QRectF titleRect() const;
 
 private:
     ChartSpec spec_;
     QString footnote_;
+    class TitleBox* title_ = nullptr;
 };
 
-// The label format of an axis for a number format of a ChartSpec ("0.0%" -> "%.1f%%") and the
-// factor the values are drawn with (100 for percentages).
+// The label format of an axis for a number format of a ChartSpec ("0.0%" -> "%.1f%%", the form
+// of its tick texts) and the factor the values are drawn with (100 for percentages).
 struct AxisLabelForm {
     QString printfFormat;
     double scale = 1;
+    ValueLabelForm ticks;
 };
 AxisLabelForm AxisLabelFormOf(const std::string& format);
+
+// The title picture "title5.bmp" of the program folder, tiled behind every chart title: sets the
+// look's switch and file when the folder holds it (in any case of its name).
+void FindTitlePicture(LookInputs& look, const std::filesystem::path& appFolder);
 
 } // namespace kel

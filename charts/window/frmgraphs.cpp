@@ -240,7 +240,7 @@ void frmgraphs::DrawChart()
     look.backdrop = ChartBackdrop;
     look.windowWidthPx = width();
     look.twipsPerPixel = st_.TwipsPerPixel;
-    look.titlePicture = QFileInfo::exists(QString::fromStdString((st_.AppFolder / "title5.bmp").string()));
+    FindTitlePicture(look, st_.AppFolder);
     const ChartSpec spec = DrawChartSpec(ChartKey, in, look);
     // The flat look switches the backdrop off until the user switches it on again.
     if (look.flat)

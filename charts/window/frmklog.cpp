@@ -129,7 +129,7 @@ bool frmKLog::DrawLogChart()
     look.flat = st_.UserSettings.ChartFlat() != 0;
     look.windowWidthPx = width();
     look.twipsPerPixel = st_.TwipsPerPixel;
-    look.titlePicture = false;
+    FindTitlePicture(look, st_.AppFolder);
     VTC->draw(LogChartSpec(rows_, look));
 
     // The whole log, one lowest and highest running total per pixel column of the overview.

@@ -181,7 +181,7 @@ TEST(HandTypeCharts, FiveRowsAlwaysAndSignedUnits)
     EXPECT_EQ(Labels(hands), (std::vector<std::string>{"Insure", "Surrender", "Split", "Soft-DD", "Hard-DD"}));
     EXPECT_DOUBLE_EQ(hands.value(2, 0), 7);
     EXPECT_DOUBLE_EQ(hands.value(2, 1), 3);
-    EXPECT_DOUBLE_EQ(hands.value(2, 3), -120);
+    EXPECT_DOUBLE_EQ(hands.value(2, 3), -12); // stored in tenths, charted in units
     EXPECT_DOUBLE_EQ(hands.value(0, 0), 0);
     EXPECT_TRUE(hands.series[3].secondaryAxis);
     EXPECT_EQ(*hands.series[3].fill, chart_colour::Orange);
@@ -191,8 +191,8 @@ TEST(HandTypeCharts, FiveRowsAlwaysAndSignedUnits)
     const ChartSpec units = f.Draw("Hand Types Units", 2);
     ASSERT_EQ(units.seriesCount(), 2);
     EXPECT_FALSE(units.stacked);
-    EXPECT_DOUBLE_EQ(units.value(4, 0), 400);
-    EXPECT_DOUBLE_EQ(units.value(2, 1), -120);
+    EXPECT_DOUBLE_EQ(units.value(4, 0), 40);
+    EXPECT_DOUBLE_EQ(units.value(2, 1), -12);
 }
 
 TEST(DealtHandCharts, GridLabelsValuesAndZeroDivisors)
@@ -239,6 +239,38 @@ TEST(DealtHandCharts, GridLabelsValuesAndZeroDivisors)
     EXPECT_EQ(d.series[9].label, "10");
     EXPECT_EQ(d.type, ChartType::Surface3D);
     EXPECT_EQ(f.Draw("Number Dealt", s, true).type, ChartType::Contour2D);
+}
+
+// A chart with nothing but zeros says why under the plot: a run without "Massive Data" has no
+// dealt hands, no hands by running count and none by depth; a seat with figures gets no note.
+TEST(EmptyCharts, SayWhyThereIsNothingToShow)
+{
+    Fixture f;
+    struct Case {
+        const char* key;
+        const char* note;
+    } cases[] = {
+        {"Advantage", kNoDealtHands},
+        {"Number Dealt", kNoDealtHands},
+        {"Running Count Won/Lost", kNoRunningCountHands},
+        {"Running CountPercentages", kNoRunningCountHands},
+        {"MP Running Count Advantage", kNoRunningCountHands},
+        {"Hand Depth Won/Lost", kNoDepthHands},
+        {"MP Hand Depth", kNoDepthHands},
+        {"Hands in a Row", kNoFigures},
+        {"Summary Chart", kNoRunningCountHands},
+        {"Bet Size", ""}, // no builder: the house look only
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.Draw(c.key).footnote, c.note) << c.key;
+
+    // One hand dealt, a push: the dealt-hand charts have a hand to show, though its advantage
+    // is 0.
+    auto& r = *f.r;
+    r.Result051(2, 9, 0) = 1;
+    r.Result053(2, 9, 0) = 10;
+    EXPECT_EQ(f.Draw("Advantage").footnote, "");
+    EXPECT_EQ(f.Draw("Number Dealt").footnote, "");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -301,7 +333,7 @@ TEST(MultiPlayerCharts, WinRateAndBlackjackRateTests)
     adv(42, 11);
     const ChartSpec w = f.Draw("MP True Count Win Rate");
     ASSERT_EQ(w.rows(), 2);
-    EXPECT_EQ(w.rowLabels, (std::vector<std::string>{"-2", ""}));
+    EXPECT_EQ(w.rowLabels, (std::vector<std::string>{"-2", "0"}));
     EXPECT_NEAR(w.value(1, 0), 1000.0 / 10 * 5 / 10, 1e-5);
     EXPECT_EQ(*w.view, (View3D{0, 6}));
 
@@ -389,14 +421,14 @@ TEST(CountCharts, TrueCountWonLostLabelsAndBand)
     put(42, -20); // -2, exactly -0.2: left out
     ChartSpec s = f.Draw("True Count Won/Lost");
     ASSERT_EQ(s.rows(), 2);
-    EXPECT_EQ(s.rowLabels, (std::vector<std::string>{"", "1"}));
+    EXPECT_EQ(s.rowLabels, (std::vector<std::string>{"0", "1"})); // count 0 is labelled
     EXPECT_NEAR(s.value(1, 0), 0.19, 1e-7);
     EXPECT_NEAR(s.value(1, 1), 1.9, 1e-6);
     // Half counts for a seat that keeps them.
     f.config.trueEdge[0] = true;
     put(41, 1);
     s = f.Draw("True Count Won/Lost");
-    EXPECT_EQ(s.rowLabels, (std::vector<std::string>{"-.5", ".0", ".5"}));
+    EXPECT_EQ(s.rowLabels, (std::vector<std::string>{"-0.5", "0.0", "0.5"}));
     // The distribution keeps whole steps.
     EXPECT_EQ(f.Draw("True Count Distribution").rowLabels.size(), 0u); // no rounds: no rows
     r.Result077(41, 0) = 10;

@@ -375,6 +375,186 @@ TEST_F(LogViewer, LabelsCanBeReadAtTheDefaultSize)
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The chart's look: title box, paint order, count axis, tick texts
+
+// Relative luminance of a colour (sRGB), and the contrast of two luminances (1 to 21).
+double Luminance(QColor c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+struct TitleSeen {
+    QRectF box;          // in the picture's pixels
+    double background;   // mean luminance of the box's inside left of the text (the leading blanks)
+    double brightest, darkest;
+    int frameRed = 0;    // pixels of pure red on the box's left edge, half way down (of 4)
+    QColor shadow;       // just past the box's lower right corner, inside the shadow
+};
+
+TitleSeen LookAtTitle(const ChartView& view, QSize size = {})
+{
+    const QImage img = view.image(size);
+    TitleSeen t;
+    t.box = view.titleRect();
+    const QRect box = t.box.toAlignedRect();
+    double sum = 0;
+    int n = 0;
+    t.brightest = 0;
+    t.darkest = 1;
+    for (int y = box.top() + 4; y < box.bottom() - 3; ++y)
+        for (int x = box.left() + 4; x < box.right() - 3; ++x) {
+            const double l = Luminance(img.pixelColor(x, y));
+            t.brightest = std::max(t.brightest, l);
+            t.darkest = std::min(t.darkest, l);
+            if (x < box.left() + 14) { // inside the leading blanks
+                sum += l;
+                ++n;
+            }
+        }
+    t.background = n ? sum / n : 0;
+    for (int dx = 0; dx < 4; ++dx) {
+        const QColor edge = img.pixelColor(box.left() + dx, box.center().y());
+        t.frameRed += edge.red() > 220 && edge.green() < 60 && edge.blue() < 60;
+    }
+    t.shadow = img.pixelColor(box.right() + 2, box.bottom() + 2);
+    return t;
+}
+
+// The title stands in its red box with the title picture behind it, readable on the flat look's
+// light-yellow background (where the bare white title could not be read), at the top left, or
+// at the top centre for the dealt-hand charts; the print look writes it black in a thick red frame.
+TEST_F(ChartsWindow, TitleBoxReadsAgainstItsBackgroundAndSitsInItsPlace)
+{
+    ProgramState& st = State();
+    st.AppFolder = std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped"; // title5.bmp ships
+    ASSERT_TRUE(std::filesystem::exists(st.AppFolder / "title5.bmp"));
+    frmgraphs w(st);
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    struct Case {
+        const char* key;
+        bool flat;
+        TitlePlace place;
+    } cases[] = {
+        {"Summary Chart", true, TitlePlace::TopLeft},
+        {"True Count Won/Lost", true, TitlePlace::TopLeft},
+        {"Advantage", true, TitlePlace::TopCentre},
+        {"Hand Types Units", false, TitlePlace::TopLeft},
+        {"Win Rate", false, TitlePlace::TopCentre},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        st.UserSettings.setChartFlat(c.flat ? -1 : 0);
+        w.GBar_ToolClick(QString::fromLatin1(c.key));
+        const QSizeF chart = w.chart()->chart()->size();
+        const TitleSeen t = LookAtTitle(*w.chart());
+        ASSERT_FALSE(t.box.isEmpty());
+        EXPECT_EQ(w.chart()->spec().titlePlace, c.place);
+        // At the top, inside the chart, above the plot.
+        EXPECT_GE(t.box.top(), 0);
+        EXPECT_LT(t.box.bottom(), chart.height() * 0.1);
+        EXPECT_LT(t.box.bottom(), w.chart()->chart()->plotArea().top());
+        if (c.place == TitlePlace::TopLeft)
+            EXPECT_LT(t.box.left(), chart.width() * 0.03);
+        else
+            EXPECT_NEAR(t.box.center().x(), chart.width() / 2, 2);
+        // White text drawn on the box, well readable against it.
+        EXPECT_GT(t.brightest, 0.9);
+        EXPECT_GE(Contrast(1.0, t.background), 4.5) << t.background;
+        // The red frame (the title picture is a darker red) and the black drop shadow.
+        EXPECT_GE(t.frameRed, 1);
+        EXPECT_LT(Luminance(t.shadow), 0.02);
+    }
+
+    // Printing: black text on white paper in a thick red frame.
+    ChartSpec printed = w.chart()->spec();
+    SetPrintLook(printed);
+    ChartView paper;
+    paper.resize(1600, 1000);
+    paper.draw(printed);
+    const TitleSeen p = LookAtTitle(paper, QSize(1600, 1000));
+    EXPECT_GT(p.background, 0.9);
+    EXPECT_LT(p.darkest, 0.1);
+    EXPECT_GE(p.frameRed, 3); // a thick frame
+}
+
+TEST_F(LogViewer, BankrollLogTitleStandsAtTheTopLeft)
+{
+    const RealRun& run = SampleRun();
+    std::ofstream(dir / "KLog.ZR", std::ios::binary).write(run.log.data(), static_cast<std::streamsize>(run.log.size()));
+    State().AppFolder = std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    frmKLog w(State());
+    w.resize(900, 700);
+    w.show();
+    ASSERT_TRUE(w.DrawLogChart());
+    QApplication::processEvents();
+    EXPECT_NE(w.VTC->spec().title.find("Bankroll Log"), std::string::npos);
+    const TitleSeen t = LookAtTitle(*w.VTC);
+    const QSizeF chart = w.VTC->chart()->size();
+    ASSERT_FALSE(t.box.isEmpty());
+    EXPECT_LT(t.box.left(), chart.width() * 0.03);
+    EXPECT_LT(t.box.bottom(), chart.height() * 0.12);
+    EXPECT_GE(Contrast(1.0, t.background), 4.5);
+}
+
+// Lines are drawn over the areas and bars of their chart: the advantage line is never hidden
+// behind the won/lost area, nor the total bet behind the average-bet bars.
+TEST_F(ChartsWindow, LinesAreDrawnOverAreasAndBars)
+{
+    frmgraphs w(State());
+    w.resize(1000, 700);
+    w.show();
+    for (const char* key : {"True Count Won/Lost", "Running Count Won/Lost", "True Count Cumulative",
+                            "Hand Depth Won/Lost", "True Count Betting", "Hand Depth Betting"}) {
+        SCOPED_TRACE(key);
+        w.GBar_ToolClick(QString::fromLatin1(key));
+        const QList<QAbstractSeries*> drawn = w.chart()->chart()->series();
+        int lastFilled = -1, firstLine = static_cast<int>(drawn.size());
+        for (int i = 0; i < drawn.size(); ++i) {
+            if (qobject_cast<QLineSeries*>(drawn[i]))
+                firstLine = std::min(firstLine, i);
+            else
+                lastFilled = i;
+        }
+        ASSERT_GE(lastFilled, 0);
+        ASSERT_LT(firstLine, static_cast<int>(drawn.size()));
+        EXPECT_LT(lastFilled, firstLine);
+    }
+}
+
+// The count axes label count 0, and the value axes write their numbers out ("430,000", not
+// "4.3e+05") wherever they fit, which on this run they all do.
+TEST_F(ChartsWindow, CountAxisLabelsZeroAndValuesAreWrittenOut)
+{
+    frmgraphs w(State());
+    w.resize(1000, 700);
+    w.show();
+    for (const char* key : {"True Count Won/Lost", "True Count Percentages", "True Count Cumulative",
+                            "Running Count Won/Lost", "MP True Count Advantage"}) {
+        w.GBar_ToolClick(QString::fromLatin1(key));
+        const std::vector<std::string> texts = DrawnTexts(*w.chart());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "0"), texts.end()) << key;
+    }
+    for (const ChartKeyTool& t : ChartKeyTools()) {
+        if (t.hidden)
+            continue;
+        w.GBar_ToolClick(QString::fromLatin1(t.name));
+        for (const std::string& text : DrawnTexts(*w.chart()))
+            EXPECT_TRUE(text.find("e+") == std::string::npos && text.find("E+") == std::string::npos)
+                << t.name << " [" << text << "]";
+    }
+    // The hand types in units: grouped thousands on the value axis.
+    w.GBar_ToolClick("Hand Types Units");
+    const std::vector<std::string> texts = DrawnTexts(*w.chart());
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.size() >= 5 && t.find(',') != std::string::npos && t.find_first_of("0123456789") == (t[0] == '-' ? 1u : 0u);
+    }));
+}
+
 TEST_F(LogViewer, NoLogIsReportedAndNotCreated)
 {
     frmKLog w(State());

@@ -89,6 +89,52 @@ std::string Swish()
     return Wave(s);
 }
 
+// ---- the chart title picture ------------------------------------------------------------------
+// A tile of brushed dark red, laid behind every chart title: streaks that repeat with the tile's
+// height and a fine grain, dark enough for the white title text to stand out. Integer
+// arithmetic only, so every machine writes the same bytes.
+std::string TitlePicture()
+{
+    constexpr int kWidth = 64, kHeight = 32; // rows of 192 bytes: no padding
+    std::string out;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i))); };
+    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) out.push_back(static_cast<char>(v >> (8 * i))); };
+    const uint32_t pixelBytes = kWidth * kHeight * 3;
+    out += "BM";
+    put32(54 + pixelBytes);
+    put32(0);
+    put32(54);
+    put32(40); // BITMAPINFOHEADER
+    put32(kWidth);
+    put32(kHeight);
+    put16(1);
+    put16(24);
+    put32(0); // no compression
+    put32(pixelBytes);
+    put32(2835); // 72 dots per inch
+    put32(2835);
+    put32(0);
+    put32(0);
+    // The streaks: a triangle wave over the rows, one period per tile.
+    auto streak = [](int y) {
+        const int t = (y * 4) % (2 * kHeight);
+        return t < kHeight ? t : 2 * kHeight - t; // 0..32
+    };
+    uint32_t seed = 20240611u;
+    for (int y = 0; y < kHeight; ++y) { // bottom row first
+        for (int x = 0; x < kWidth; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = static_cast<int>((seed >> 24) % 23);
+            const int red = 140 + streak(y) + grain;            // 140..194
+            const int green = red / 14, blue = red / 18;
+            out.push_back(static_cast<char>(blue));
+            out.push_back(static_cast<char>(green));
+            out.push_back(static_cast<char>(red));
+        }
+    }
+    return out;
+}
+
 template <typename Rec>
 Status WriteRecordFile(const fs::path& file, const Rec& rec)
 {
@@ -158,6 +204,8 @@ Status GenerateShippedData(const fs::path& folder, const ComboTables& basic, con
     if (Status st = WriteFileAtomic(folder / "DRIP2.wav", Drip()); !st)
         return st;
     if (Status st = WriteFileAtomic(folder / "fl4.wav", Swish()); !st)
+        return st;
+    if (Status st = WriteFileAtomic(folder / "title5.bmp", TitlePicture()); !st)
         return st;
     return Status::Ok();
 }

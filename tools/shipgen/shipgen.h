@@ -1,7 +1,7 @@
 #pragma once
 // The generator of the shipped data folder seed (data/shipped): the included playing strategies
 // RUZ<n>.dat, the built-in betting strategies sambet<n>.zr, the standard hand shuffles USH<n>.dat,
-// the sample configurations and the short sounds. Everything is derived from code and the calculator, so the same call always
+// the sample configurations, the short sounds and the chart title picture. Everything is derived from code and the calculator, so the same call always
 // writes the same bytes; a test regenerates the files and compares them with the committed ones.
 #include <array>
 #include <cstdint>
