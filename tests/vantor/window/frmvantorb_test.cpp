@@ -353,10 +353,10 @@ TEST_F(VantorViewerWindow, EveryTextShowsWholeAtTheDefaultSize)
     w->close();
 }
 
-// A custom bet typed into its cell is taken in that cell, whichever way the editing starts:
-// double-clicked (which first fills the bets below with the cell's own bet), everything selected
-// and typed over; or typed straight over the current cell.
-TEST_F(VantorViewerWindow, TypedCustomBetLandsInItsCell)
+// A custom bet typed into its cell is taken in that cell alone, whichever way the editing starts:
+// double-clicked, everything selected and typed over; or typed straight over the current cell. A
+// double-click whose editor closes with no new bet fills the cell's bet down the column.
+TEST_F(VantorViewerWindow, TypedCustomBetLandsInItsCellAlone)
 {
     PlayShortRun();
     VantorViewerOpening opening;
@@ -375,12 +375,9 @@ TEST_F(VantorViewerWindow, TypedCustomBetLandsInItsCell)
     auto typeInto = [&](int row, bool doubleClick, const QString& text) {
         w->GCB->scrollToItem(w->GCB->item(row, 0));
         const QPoint at = w->GCB->visualItemRect(w->GCB->item(row, 0)).center();
-        if (doubleClick) {
-            QTest::mouseClick(w->GCB->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(w->GCB->viewport(), Qt::LeftButton, {}, at);
+        if (doubleClick)
             QTest::mouseDClick(w->GCB->viewport(), Qt::LeftButton, {}, at);
-        } else {
-            QTest::mouseClick(w->GCB->viewport(), Qt::LeftButton, {}, at);
-        }
         QApplication::processEvents();
         // Each key goes where the user's would: to the cell's editor once one is open.
         auto target = [&]() -> QWidget* {
@@ -397,12 +394,15 @@ TEST_F(VantorViewerWindow, TypedCustomBetLandsInItsCell)
         QApplication::processEvents();
     };
 
-    const std::vector<std::string> before = column();
-    ASSERT_GE(before.size(), 8u);
+    // Different bets down the column first, so that a fill-down shows.
+    for (int r = 2; r < w->GCB->rowCount(); ++r)
+        typeInto(r, false, QString::number(10 + r));
+    std::vector<std::string> expect = column();
+    ASSERT_GE(expect.size(), 8u);
+    for (int r = 2; r < static_cast<int>(expect.size()); ++r)
+        ASSERT_EQ(expect[static_cast<size_t>(r)], std::to_string(10 + r));
+
     typeInto(3, true, QStringLiteral("2"));
-    std::vector<std::string> expect = before;
-    for (size_t r = 4; r < expect.size(); ++r)
-        expect[r] = before[3];  // the double-click's fill-down
     expect[3] = "2";
     EXPECT_EQ(column(), expect);
     EXPECT_EQ(v.calc().gcb.text(3, 0), "2");
@@ -411,6 +411,12 @@ TEST_F(VantorViewerWindow, TypedCustomBetLandsInItsCell)
     expect[6] = "40";
     EXPECT_EQ(column(), expect);
     EXPECT_EQ(v.calc().gcb.text(6, 0), "40");
+
+    // Double-clicked and left as it is: the bet of row 4 fills the rows below it.
+    typeInto(4, true, QString());
+    for (size_t r = 5; r < expect.size(); ++r)
+        expect[r] = expect[4];
+    EXPECT_EQ(column(), expect);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
     w->close();
 }

@@ -1,5 +1,6 @@
 #include "vantor/viewer/window/frmvantorb.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "vantor/vantorreports.h"
 #include "print/window/ppv.h"
@@ -623,13 +625,31 @@ void frmVantorb::Connect()
     connect(txtKelly, &QLineEdit::textEdited, this,
             [this](const QString& t) { Act([&] { v_.SetKellyText(t.toStdString()); }); });
     connect(GCB, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (syncing_)
+            return;
+        // A bet typed after a double-click is that cell's own: nothing is filled down.
+        fillDownRow_ = -1;
         Act([&] {
             v_.SetCustomBetText(item->row(), item->text().toStdString());
             v_.GCB_CellEdited(item->row(), 0);
         });
     });
-    connect(GCB, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { Act([&] { v_.GCB_FillDown(row); }); });
+    // A double-click also opens the cell's editor. The cell's bet is filled down when that editor
+    // closes without a new bet typed into it; a typed bet stays in its cell alone, and the grid is
+    // not rebuilt under an open editor.
+    connect(GCB, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        const QTableWidgetItem* item = GCB->item(row, 0);
+        fillDownRow_ = item && (item->flags() & Qt::ItemIsEditable) ? row : -1;
+    });
+    connect(GCB, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row != fillDownRow_)
+            fillDownRow_ = -1;
+    });
+    connect(GCB->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        const int row = std::exchange(fillDownRow_, -1);
+        if (row >= 0)
+            Act([&] { v_.GCB_FillDown(row); });
+    });
     connect(GSimp, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         Act([&] {
             v_.SetSimplifyText(item->column(), item->text().toStdString());

@@ -149,6 +149,7 @@ private:
 
     VantorViewer& v_;
     bool syncing_ = false;
+    int fillDownRow_ = -1;  // the custom-bet row double-clicked, filled down when its editor closes
     bool closed_ = false;
 };
 
