@@ -140,6 +140,8 @@ std::vector<std::string> CutHeadings(const QTableView* view, int headRows, int h
     grid(w.GB, w.GB->table().fixedRows(), w.GB->table().fixedCols());
     grid(w.G11, 0, 1);
     grid(w.GCB, 2, 0);
+    grid(w.GS, w.GS->table().fixedRows(), w.GS->table().fixedCols());
+    grid(w.GOP, w.GOP->table().fixedRows(), w.GOP->table().fixedCols());
     if (cut.empty())
         return ::testing::AssertionSuccess();
     ::testing::AssertionResult r = ::testing::AssertionFailure();
@@ -350,6 +352,17 @@ TEST_F(VantorViewerWindow, EveryTextShowsWholeAtTheDefaultSize)
     w->optBC->click();
     QApplication::processEvents();
     EXPECT_TRUE(ShowsWhole(*w, "back-counting"));
+    // The summaries and bet-report panels over the window.
+    w->cmdSumm->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->GS->isVisible());
+    EXPECT_TRUE(ShowsWhole(*w, "summaries"));
+    w->cmdBack0->click();
+    w->cmdBets->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->GOP->isVisible());
+    EXPECT_TRUE(ShowsWhole(*w, "bet report"));
+    w->cmdBack1->click();
     w->close();
 }
 
