@@ -263,6 +263,10 @@ VantorRunResult RunVantorSet(VantorRunSetup& run, VantorRunContext& ctx, const V
             if (!engine->NewSim(kVantorRunConfigName))
                 return finish(VantorRunEnd::Failed, "The Vantor engine could not set up the game " +
                                                         VantorGameName(g.deckIndex, g.slot) + ": " + engine->LastError());
+            if (ctx.results) {
+                ctx.results->Result004 = 0;
+                ctx.results->Result003 = 0;
+            }
             engine->SDOn = 0;
             engine->QVNTop = options.chunkTop;
             if (!run.autoLowest || preRunDone)

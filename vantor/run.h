@@ -18,6 +18,7 @@
 
 #include "base/recordfile.h"
 #include "engine/izrg.h"
+#include "records/results.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
 #include "records/usersettings.h"
@@ -59,6 +60,8 @@ struct VantorRunContext {
     int16_t& simAbort;
     // The Vantor engine object, made on first use; nullptr (with the reason) when it is missing.
     std::function<IZrG*(std::string* error)> engine;
+    // The program's results store: its rounds and hours start again at zero with every game.
+    ResultSet* results = nullptr;
 };
 
 struct VantorRunHooks {

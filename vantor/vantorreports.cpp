@@ -11,6 +11,10 @@ namespace kel::rep {
 
 namespace {
 
+// The right part of every Vantor report's footer: a report of several pages says which page
+// each sheet is.
+constexpr const char* kVantorPageFooter = "||Page %d";
+
 std::string Row(const TableModel& g, int r, int lastCol)
 {
     std::string s;
@@ -54,7 +58,7 @@ void PrintVantorSummary(ReportDocument& doc, const VantorSummaryInput& in, const
     doc.setHeaderFooterSize(16);
     doc.setTitle(Trim("Vantor It! Summary " + Trim(in.archiveTitle)));
     if (!StartReport(doc, "Simulator", "|Vantor It! Summary " + Trim(in.archiveTitle),
-                     ReportFooterTitle(ctx.appTitle) + "|"))
+                     ReportFooterTitle(ctx.appTitle) + kVantorPageFooter))
         return;
     ReportTop(doc);
     DateAndTitle(doc, ctx, false, in.decks + " Deck " + in.measure);
@@ -123,7 +127,7 @@ void PrintVantorBets(ReportDocument& doc, const VantorBetInput& in, const Report
     doc.setHeaderFooterSize(16);
     doc.setTitle(Trim("Vantor It! Bet Report " + Trim(in.archiveTitle)));
     if (!StartReport(doc, "Simulator", "|Vantor It! Bet Report " + Trim(in.archiveTitle),
-                     ReportFooterTitle(ctx.appTitle) + "|"))
+                     ReportFooterTitle(ctx.appTitle) + kVantorPageFooter))
         return;
     ReportTop(doc);
     DateAndTitle(doc, ctx, true, in.decks + " Deck " + in.rules);
@@ -196,7 +200,7 @@ void PrintZrQVReport(ReportDocument& doc, const ConditionReportInput& in, const 
     doc.setOrientation(0);
     doc.setHeaderFooterSize(16);
     doc.setTitle("Condition Report - " + Trim(in.caption));
-    if (!StartReport(doc, "Simulator", "|" + in.caption, "Orvantis Simulator ZrQV " + ShortVersion() + "|"))
+    if (!StartReport(doc, "Simulator", "|" + in.caption, "Orvantis Simulator ZrQV " + ShortVersion() + kVantorPageFooter))
         return;
     ReportTop(doc);
     doc.paragraph(""); // the set-up font: one tall empty line

@@ -443,5 +443,59 @@ TEST_F(VantorRun, TwoGamesOnTheVantorEngine)
     }
 }
 
+// Two two-deck games on the real engine: each game's stored rounds are the rounds its own engine
+// calls played (the engine's cells start at zero with every call and the run's sums with every
+// game), and the program's round and hour totals start again at zero with each game.
+TEST_F(VantorRun, EachGameStoresOnlyItsOwnRounds)
+{
+    for (const auto& entry : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), folder.dir / entry.path().filename());
+    ASSERT_TRUE(ReadRecord(folder.dir / "QVd.zra", 1, param).ok());
+    ASSERT_TRUE(ReadRecord(folder.dir / "QVd.cfa", 1, setup).ok());
+    run = VantorRunSetup{};
+    run.simName = "Two games";
+    run.decks[3] = true;  // two decks: S17 and H17
+    run.rules[0] = true;
+    run.rules[4] = true;
+    ZrG real;
+    real.InitSeeded(11);
+    auto results = std::make_unique<ResultSet>();
+    // Rounds of each engine call, and the program's round total as each call ends (then marked
+    // as if something had counted rounds into it).
+    std::vector<double> callRounds, totalsSeen;
+    bool running = false;
+    hooks.runControls = [&](bool on) { running = on; };
+    hooks.progress = [&](int) {
+        if (!running)
+            return;  // the progress cleared before the games
+        callRounds.push_back(real.Rounds);
+        totalsSeen.push_back(results->Result004 + results->Result003);
+        results->Result004 = 1e9;
+        results->Result003 = 1e7;
+    };
+    VantorRunContext ctx{folder.dir, false, param, setup, settings, settingsFile, simAbort,
+                         [&real](std::string*) -> IZrG* { return &real; }, results.get()};
+    VantorRunOptions options;
+    options.chunkTop = 1;
+    const VantorRunResult r = RunVantorSet(run, ctx, hooks, options);
+    ASSERT_EQ(r.end, VantorRunEnd::Finished) << (messages.empty() ? "" : messages.back());
+    ASSERT_EQ(callRounds.size(), 4u);  // two calls a game
+    EXPECT_EQ(totalsSeen, (std::vector<double>{0, 1e9 + 1e7, 0, 1e9 + 1e7}));
+
+    VantorResultsFile set;
+    ASSERT_TRUE(ReadVantorArchive(folder.dir, r.archiveNumber, VantorLayout::Normal, set).ok());
+    for (int game = 0; game < 2; ++game) {
+        auto g = std::make_unique<VantorGame>();
+        ASSERT_TRUE(set.ReadGame(3, 4 * game, *g).ok());
+        double stored = 0;
+        for (int i = 0; i < g->cells(); ++i)
+            stored += g->occ[static_cast<size_t>(i)];
+        const double played = callRounds[static_cast<size_t>(2 * game)] + callRounds[static_cast<size_t>(2 * game + 1)];
+        EXPECT_GT(played, 0) << game;
+        EXPECT_EQ(stored, played) << "game " << game;
+    }
+}
+
 } // namespace
 } // namespace kel

@@ -136,6 +136,33 @@ TEST_F(SummaryFixture, EachBlockAgainstTheFixtureAndItsDifferences)
     EXPECT_EQ(gs.cell(2, 4).look.back, colour::White);
 }
 
+// A set of layout mark 78: the viewer halves the rounds of its first 948 cells when it reads a
+// game, the summary takes them as stored, so its cells are the stored rows' figures.
+TEST_F(SummaryFixture, Mark78SetIsSummedAsStored)
+{
+    s17->header.layoutMark = h17->header.layoutMark = 78;
+    Write(*s17, *h17);
+    VantorGame viewerGame;
+    ASSERT_TRUE(set.ReadGame(1, 0, viewerGame).ok());
+    const size_t row0 = static_cast<size_t>(VantorGame::Cell(0, 0));
+    ASSERT_EQ(viewerGame.occ[row0], 15000);  // the viewer's reading: halved
+
+    const VantorViewState view = test::SixDeckView(*s17);
+    VantorSummaryChoice choice;
+    choice.measure = 6;  // "Win/Loss (EV)"
+    choice.deckIndex = 1;
+    TableModel gs = EmptyVantorSummary();
+    const VantorSummaryOutcome out = BuildVantorSummary(set, view, choice, gs);
+    ASSERT_TRUE(out.built) << out.message;
+    const VantorSummaryLayout layout = VantorSummaryLayoutOf(1, false);
+    for (int k = 1; k <= 3; ++k) {
+        const auto& ramp = layout.ramps[static_cast<size_t>(k - 1)];
+        SCOPED_TRACE("spread " + std::to_string(k));
+        EXPECT_NEAR(std::stod(gs.text(1 + k, 2)), WinPer100(kRampRows, ramp, 0), 0.006);
+        EXPECT_NEAR(std::stod(gs.text(1 + k, 9)), WinPer100(kRampRows, ramp, -0.005), 0.006);
+    }
+}
+
 TEST_F(SummaryFixture, BlanksFourDecksAndNoS17)
 {
     const VantorViewState view = test::SixDeckView(*s17);

@@ -20,6 +20,17 @@ std::string LastTable(const ReportDocument& doc)
     return t;
 }
 
+// The right part of each page's footer.
+std::vector<std::string> FooterRights(const ReportDocument& doc)
+{
+    std::vector<std::string> out;
+    for (const Page& p : doc.pages())
+        for (const DrawOp& o : p.ops)
+            if (o.kind == DrawOp::Text && o.align == HAlign::Right && o.r.y >= p.height - doc.marginBottom())
+                out.push_back(o.text);
+    return out;
+}
+
 TEST(VantorReports, ConditionReportOfAFixtureCalculation)
 {
     const auto g = test::CountStatsGame();
@@ -108,6 +119,7 @@ TEST(VantorReports, SummaryIsLandscapeWithEveryRowOfTheGrid)
     ASSERT_EQ(t.rows.size(), 23u);
     EXPECT_EQ(t.rows[0][2], "S17");
     EXPECT_EQ(t.rows[0][8], "S17");
+    EXPECT_EQ(FooterRights(doc), std::vector<std::string>{"Page 1"});
 }
 
 TEST(VantorReports, BetReportFormatsAndPageBreaks)
@@ -139,6 +151,11 @@ TEST(VantorReports, BetReportFormatsAndPageBreaks)
         ASSERT_NE(first, ops.end());
         EXPECT_EQ(first->text, "Crds") << "page " << p + 1;
     }
+    // Every page numbered at the right of its footer.
+    std::vector<std::string> numbers;
+    for (int p = 1; p <= doc.pageCount(); ++p)
+        numbers.push_back("Page " + std::to_string(p));
+    EXPECT_EQ(FooterRights(doc), numbers);
     int lastRowDrawn = 0;
     for (const Page& p : doc.pages())
         for (const DrawOp& o : p.ops)

@@ -257,7 +257,10 @@ VantorSummaryOutcome BuildVantorSummary(const VantorResultsFile& file, const Van
     const int deck = std::clamp(choice.deckIndex, 0, 4);
     const int decks = kVantorDeckCounts[At(deck)];
     auto game = std::make_unique<VantorGame>();
-    if (Status s = file.ReadGame(deck, 0, *game); !s) {
+    // The summary takes each game's rounds as stored, whatever the file's layout mark.
+    VantorReadOptions asStored;
+    asStored.halveMark78Rounds = false;
+    if (Status s = file.ReadGame(deck, 0, *game, asStored); !s) {
         outcome.message = s.message();
         return outcome;
     }
@@ -291,7 +294,7 @@ VantorSummaryOutcome BuildVantorSummary(const VantorResultsFile& file, const Van
     for (int rule = 0; rule <= 7; ++rule) {
         if (header.rules[At(rule)] == -1)
             continue;
-        if (Status s = file.ReadGame(deck, rule, *game); !s) {
+        if (Status s = file.ReadGame(deck, rule, *game, asStored); !s) {
             outcome.message = s.message();
             return outcome;
         }

@@ -563,7 +563,7 @@ void frmVantor::cmdGo_Click()
 
     VantorRunContext ctx{st_.DataFolder,  st_.VantorMode != 0, st_.SimParam, st_.SimSetup,
                          st_.UserSettings, st_.SettingsFile,   st_.SimAbort,
-                         [this](std::string* error) { return Engine(error); }};
+                         [this](std::string* error) { return Engine(error); }, st_.Results.get()};
     VantorRunHooks h;
     h.showMessage = [this](const std::string& text) { ShowMessage(text, this); };
     h.yield = [] { QCoreApplication::processEvents(); };
@@ -589,8 +589,6 @@ void frmVantor::cmdGo_Click()
     h.loadSSTX = [this] { archivePage->LoadSSTX(); };
 
     running_ = true;
-    st_.Results->Result003 = 0;
-    st_.Results->Result004 = 0;
     RunVantorSet(run, ctx, h, hooks_.runOptions);
     running_ = false;
     if (closeAfterRun_) {

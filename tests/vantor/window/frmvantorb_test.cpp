@@ -1,15 +1,27 @@
 // The Vantor viewer window on a real short Vantor run: the engine plays one two-deck game, the
 // project's writer stores the set as the run leaves it in the data folder, and the viewer opens
-// it offscreen on that game and shows its count table.
+// it offscreen on that game and shows its count table; every text of it shows whole at its
+// design size; typed custom bets land in their cells; the reference-book table window spans the
+// screen.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +29,7 @@
 #include "base/recordfile.h"
 #include "engine/zrg.h"
 #include "../../fakedialogs.h"
+#include "../../layoutcheck.h"
 #include "../../windowfixture.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
@@ -30,6 +43,113 @@ namespace kel {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What of `window` as shown now does not show its whole text: the layout check of the screenshot
+// tests (controls inside their parents, no overlaps, labels whole), then every button, check box
+// and option button, spin box and text box.
+std::vector<std::string> CutControls(const QWidget* window)
+{
+    std::vector<std::string> out = test::LayoutProblems(window);
+    auto name = [](const QWidget* w) { return w->objectName().toStdString(); };
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(window))
+            continue;
+        const QFontMetrics fm(w->font());
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty()) {
+            QString text = b->text();
+            text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+            text.remove(QLatin1Char('&'));
+            text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+            const int need = qobject_cast<const QPushButton*>(w)
+                                 ? fm.horizontalAdvance(text) + 2 * (w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2)
+                                 : b->sizeHint().width();
+            if (b->width() < need)
+                out.push_back("button " + name(w) + " cuts \"" + text.toStdString() + "\" (" +
+                              std::to_string(b->width()) + " of " + std::to_string(need) + " pixels)");
+        }
+        if (const auto* box = qobject_cast<const QAbstractSpinBox*>(w);
+            box && box->width() < box->minimumSizeHint().width())
+            out.push_back("spin box " + name(w) + " squashed to " + std::to_string(box->width()) + " of " +
+                          std::to_string(box->minimumSizeHint().width()) + " pixels");
+        if (const auto* e = qobject_cast<const QLineEdit*>(w);
+            e && !e->text().isEmpty() && e->objectName() != QLatin1String("qt_spinbox_lineedit")) {
+            const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+            const int need = fm.horizontalAdvance(e->text()) + 2 * (frame + 2);
+            if (e->width() < need)
+                out.push_back("text box " + name(w) + " cuts \"" + e->text().toStdString() + "\" (" +
+                              std::to_string(e->width()) + " of " + std::to_string(need) + " pixels)");
+        }
+        // A read-out laid over a spin box's text (the toolkit's own check leaves composite
+        // controls alone).
+        if (const auto* l = qobject_cast<const QLabel*>(w);
+            l && qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) && test::layout_detail::Clipped(l))
+            out.push_back("read-out " + name(w) + " cuts \"" + l->text().toStdString() + "\"");
+    }
+    return out;
+}
+
+// The heading cells of a grid (its first `headRows` rows and `headCols` columns) whose text does
+// not fit the cell it is drawn in, or that lie outside a grid that cannot scroll to them.
+std::vector<std::string> CutHeadings(const QTableView* view, int headRows, int headCols)
+{
+    std::vector<std::string> out;
+    const QAbstractItemModel* m = view->model();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QRect shown = view->viewport()->rect();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if ((r >= headRows && c >= headCols) || view->isRowHidden(r) || view->isColumnHidden(c))
+                continue;
+            const QModelIndex i = m->index(r, c);
+            const QString text = m->data(i).toString();
+            if (text.trimmed().isEmpty())
+                continue;
+            QFont font = view->font();
+            if (const QVariant f = m->data(i, Qt::FontRole); f.isValid())
+                font = f.value<QFont>();
+            const QFontMetrics fm(font);
+            int wide = 0;
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            for (const QString& line : lines)
+                wide = std::max(wide, fm.horizontalAdvance(line));
+            const QRect cell = view->visualRect(i);
+            const bool fits = cell.width() >= wide + 2 * margin && cell.height() >= fm.height() * lines.size();
+            // A heading column never scrolls across, nor a heading row up and down; other cells
+            // must lie in view only where the grid cannot scroll to them.
+            const bool across = c >= headCols && view->horizontalScrollBar()->maximum() > 0;
+            const bool down = r >= headRows && view->verticalScrollBar()->maximum() > 0;
+            const bool inView = (across || (cell.left() >= shown.left() && cell.right() <= shown.right())) &&
+                                (down || (cell.top() >= shown.top() && cell.bottom() <= shown.bottom()));
+            if (!fits || !inView)
+                out.push_back(view->objectName().toStdString() + " (" + std::to_string(r) + ", " + std::to_string(c) +
+                              ") cuts \"" + text.toStdString() + "\" in " + std::to_string(cell.width()) + "x" +
+                              std::to_string(cell.height()) + (inView ? "" : " outside the grid"));
+        }
+    return out;
+}
+
+::testing::AssertionResult ShowsWhole(frmVantorb& w, const std::string& where)
+{
+    std::vector<std::string> cut = CutControls(&w);
+    auto grid = [&](const QTableView* g, int rows, int cols) {
+        if (g->isVisibleTo(&w))
+            for (std::string& p : CutHeadings(g, rows, cols))
+                cut.push_back(std::move(p));
+    };
+    grid(w.GA, w.GA->table().fixedRows(), w.GA->table().fixedCols());
+    grid(w.GB, w.GB->table().fixedRows(), w.GB->table().fixedCols());
+    grid(w.G11, 0, 1);
+    grid(w.GCB, 2, 0);
+    grid(w.GS, w.GS->table().fixedRows(), w.GS->table().fixedCols());
+    grid(w.GOP, w.GOP->table().fixedRows(), w.GOP->table().fixedCols());
+    if (cut.empty())
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult r = ::testing::AssertionFailure();
+    r << where << ": " << cut.size() << " cut";
+    for (const std::string& p : cut)
+        r << "\n  " << p;
+    return r;
+}
 
 class VantorViewerWindow : public ::testing::Test {
 protected:
@@ -207,6 +327,131 @@ TEST_F(VantorViewerWindow, OpensARealRunOnItsFirstGame)
     EXPECT_EQ(st.VantorOptions(0), 0);
     EXPECT_EQ(st.VantorOptions(1), 3);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+}
+
+// At its design size every text of the viewer shows whole: the controls of each page, the
+// headings of the count table, the summary grid and the custom-bet column, the labels of the
+// "Advanced" page.
+TEST_F(VantorViewerWindow, EveryTextShowsWholeAtTheDefaultSize)
+{
+    PlayShortRun();
+    VantorViewerOpening opening;
+    ASSERT_TRUE(OpenVantorLastRun(dir, "Short run", false, opening).ok());
+    VantorViewer& v = SharedVantorViewer();
+    v.SetRun(std::move(opening.file), opening.run);
+    auto w = std::make_unique<frmVantorb>(v);
+    w->show();
+    QApplication::processEvents();
+    for (int tab = 0; tab < w->vtab2->count(); ++tab) {
+        w->vtab2->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(ShowsWhole(*w, "tab " + w->vtab2->tabText(tab).toStdString()));
+    }
+    // With back-counting on the "Betting" page shows the departure option and its box too.
+    w->vtab2->setCurrentIndex(1);
+    w->optBC->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(ShowsWhole(*w, "back-counting"));
+    // The summaries and bet-report panels over the window.
+    w->cmdSumm->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->GS->isVisible());
+    EXPECT_TRUE(ShowsWhole(*w, "summaries"));
+    w->cmdBack0->click();
+    w->cmdBets->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->GOP->isVisible());
+    EXPECT_TRUE(ShowsWhole(*w, "bet report"));
+    w->cmdBack1->click();
+    w->close();
+}
+
+// A custom bet typed into its cell is taken in that cell alone, whichever way the editing starts:
+// double-clicked, everything selected and typed over; or typed straight over the current cell. A
+// double-click whose editor closes with no new bet fills the cell's bet down the column.
+TEST_F(VantorViewerWindow, TypedCustomBetLandsInItsCellAlone)
+{
+    PlayShortRun();
+    VantorViewerOpening opening;
+    ASSERT_TRUE(OpenVantorLastRun(dir, "Short run", false, opening).ok());
+    VantorViewer& v = SharedVantorViewer();
+    v.SetRun(std::move(opening.file), opening.run);
+    auto w = std::make_unique<frmVantorb>(v);
+    w->show();
+    QApplication::processEvents();
+    auto column = [&] {
+        std::vector<std::string> texts;
+        for (int r = 0; r < w->GCB->rowCount(); ++r)
+            texts.push_back(w->GCB->item(r, 0) ? w->GCB->item(r, 0)->text().toStdString() : "");
+        return texts;
+    };
+    auto typeInto = [&](int row, bool doubleClick, const QString& text) {
+        w->GCB->scrollToItem(w->GCB->item(row, 0));
+        const QPoint at = w->GCB->visualItemRect(w->GCB->item(row, 0)).center();
+        QTest::mouseClick(w->GCB->viewport(), Qt::LeftButton, {}, at);
+        if (doubleClick)
+            QTest::mouseDClick(w->GCB->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        // Each key goes where the user's would: to the cell's editor once one is open.
+        auto target = [&]() -> QWidget* {
+            for (QLineEdit* e : w->GCB->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    return e;
+            return w->GCB;
+        };
+        if (doubleClick)
+            QTest::keyClick(target(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : text)
+            QTest::keyClick(target(), ch.toLatin1());
+        QTest::keyClick(target(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+
+    // Different bets down the column first, so that a fill-down shows.
+    for (int r = 2; r < w->GCB->rowCount(); ++r)
+        typeInto(r, false, QString::number(10 + r));
+    std::vector<std::string> expect = column();
+    ASSERT_GE(expect.size(), 8u);
+    for (int r = 2; r < static_cast<int>(expect.size()); ++r)
+        ASSERT_EQ(expect[static_cast<size_t>(r)], std::to_string(10 + r));
+
+    typeInto(3, true, QStringLiteral("2"));
+    expect[3] = "2";
+    EXPECT_EQ(column(), expect);
+    EXPECT_EQ(v.calc().gcb.text(3, 0), "2");
+
+    typeInto(6, false, QStringLiteral("40"));
+    expect[6] = "40";
+    EXPECT_EQ(column(), expect);
+    EXPECT_EQ(v.calc().gcb.text(6, 0), "40");
+
+    // Double-clicked and left as it is: the bet of row 4 fills the rows below it.
+    typeInto(4, true, QString());
+    for (size_t r = 5; r < expect.size(); ++r)
+        expect[r] = expect[4];
+    EXPECT_EQ(column(), expect);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+    w->close();
+}
+
+// The reference-book table window stands at the screen's left edge as wide as the screen, its
+// 25-column grid as wide as the window, all of it inside the screen.
+TEST_F(VantorViewerWindow, BookTableTakesTheScreenWidth)
+{
+    TableModel table(18, 25);
+    for (int r = 0; r < 18; ++r)
+        for (int c = 0; c < 25; ++c)
+            table.setText(r, c, std::to_string(r * 100 + c));
+    frmPQA3 book(table, "S17");
+    book.show();
+    QApplication::processEvents();
+    const QRect area = book.screen()->availableGeometry();
+    EXPECT_EQ(book.frameGeometry().left(), area.left());
+    EXPECT_EQ(book.frameGeometry().width(), area.width());
+    EXPECT_TRUE(area.contains(book.frameGeometry()));
+    EXPECT_EQ(book.GA->width(), book.width());
+    EXPECT_EQ(book.GA->mapTo(&book, QPoint(0, 0)).x(), 0);
+    book.close();
 }
 
 // A run that cannot be read opens no viewer and says why.

@@ -1,5 +1,6 @@
 #include "vantor/viewer/window/frmvantorb.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,11 +16,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 #include "vantor/vantorreports.h"
 #include "print/window/ppv.h"
@@ -76,6 +84,63 @@ QLabel* Label(const char* text, const char* name, QWidget* parent)
     return l;
 }
 
+// Keeps covers over the text part of a spin box: the box's arrows step its value and a cover
+// shows that value as the viewer reads it (the decks dealt, the bankroll in money). The covers
+// follow the box's own text field wherever the layout puts it.
+class SpinCover : public QObject {
+public:
+    SpinCover(QSpinBox* box, std::vector<QWidget*> covers) : QObject(box), covers_(std::move(covers))
+    {
+        field_ = box->findChild<QLineEdit*>();
+        for (QWidget* c : covers_)
+            c->setParent(box);
+        if (field_)
+            field_->installEventFilter(this);
+        Place();
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show)
+            Place();
+        return false;
+    }
+
+private:
+    void Place()
+    {
+        if (!field_)
+            return;
+        for (QWidget* c : covers_) {
+            c->setGeometry(field_->geometry());
+            c->raise();
+        }
+    }
+    QLineEdit* field_ = nullptr;
+    std::vector<QWidget*> covers_;
+};
+
+// Lays `covers` over the text part of `box`, the box wide enough for a cover to show `widest`
+// whole beside the arrows.
+void CoverSpinText(QSpinBox* box, std::vector<QWidget*> covers, const QString& widest)
+{
+    int text = 0;
+    for (QWidget* c : covers) {
+        const auto* e = qobject_cast<QLineEdit*>(c);
+        const int frame = e && e->hasFrame() ? c->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        text = std::max(text, QFontMetrics(c->font()).horizontalAdvance(widest) + 2 * (frame + 3));
+    }
+    // What the box takes beside its text part: its frame and arrows.
+    QStyleOptionSpinBox opt;
+    opt.initFrom(box);
+    opt.rect = QRect(0, 0, 400, box->sizeHint().height());
+    opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    opt.frame = box->hasFrame();
+    opt.buttonSymbols = box->buttonSymbols();
+    const QRect field = box->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, box);
+    box->setMinimumWidth(std::max(box->minimumSizeHint().width(), text + opt.rect.width() - field.width()));
+    new SpinCover(box, std::move(covers));
+}
+
 void Disable(QPushButton* b)
 {
     b->setEnabled(false);
@@ -112,6 +177,7 @@ frmVantorb::frmVantorb(VantorViewer& viewer, QWidget* owner) : QDialog(owner), v
     g_open = this;
     Build();
     ApplyTheme(this);
+    SizeToTexts();
     v_.say = [this](const std::string& text) { ShowMessage(text, this); };
     v_.Load(State().UserSettings);
     Connect();
@@ -168,12 +234,12 @@ void frmVantorb::Build()
         gd->addWidget(new QLabel(QString::fromUtf8(heads[c]), GDCP), 0, c, Qt::AlignCenter);
     for (int i = 0; i < vantorxp::Count; ++i)
         XP[static_cast<size_t>(i)] = Spin(i, this);
+    // The decks read-out lies over the text part of the decks box, whose arrows step it.
     XPx = Label("XPx", "XPx", GDCP);
-    auto* decksCell = new QHBoxLayout;
-    decksCell->addWidget(XPx);
-    decksCell->addWidget(XP[14]);
-    XP[14]->setFixedWidth(22);
-    gd->addLayout(decksCell, 1, 0);
+    XPx->setAlignment(Qt::AlignCenter);
+    XPx->setAutoFillBackground(true);
+    CoverSpinText(XP[14], {XPx}, QStringLiteral("0.00/8"));
+    gd->addWidget(XP[14], 1, 0);
     gd->addWidget(XP[0], 1, 1);
     gd->addWidget(XP[13], 1, 2);
     rg->addWidget(GDCP, 1, 2, 2, 1);
@@ -230,21 +296,16 @@ void frmVantorb::Build()
         e->installEventFilter(this);
     txtFake[0]->setReadOnly(true);
     txtFake[1]->setReadOnly(true);
+    // The text boxes lie over the text part of their spin boxes, whose arrows step them.
+    CoverSpinText(XP[9], {txtBankroll}, QStringLiteral("$10,000,000.00"));
+    CoverSpinText(XP[10], {txtRisk, txtFake[0]}, QStringLiteral("100.000%"));
+    CoverSpinText(XP[11], {txtKelly, txtFake[1]}, QStringLiteral("0.000"));
     kg->addWidget(Label("Bankroll ($)", "Panel3D5(3)", bank), 0, 0);
-    kg->addWidget(txtBankroll, 0, 1);
-    kg->addWidget(XP[9], 0, 2);
+    kg->addWidget(XP[9], 0, 1);
     kg->addWidget(Label("Risk of Ruin", "Panel3D5(13)", bank), 1, 0);
-    auto* riskCell = new QHBoxLayout;
-    riskCell->addWidget(txtRisk);
-    riskCell->addWidget(txtFake[0]);
-    kg->addLayout(riskCell, 1, 1);
-    kg->addWidget(XP[10], 1, 2);
+    kg->addWidget(XP[10], 1, 1);
     kg->addWidget(Label("Kelly Factor", "Panel3D5(15)", bank), 2, 0);
-    auto* kellyCell = new QHBoxLayout;
-    kellyCell->addWidget(txtKelly);
-    kellyCell->addWidget(txtFake[1]);
-    kg->addLayout(kellyCell, 2, 1);
-    kg->addWidget(XP[11], 2, 2);
+    kg->addWidget(XP[11], 2, 1);
     kg->addWidget(Label("Minimum Bet ($)", "Panel3D5(4)", bank), 0, 3);
     kg->addWidget(XP[4], 0, 4);
     OptAuto0 = Check("Manually Adjust Min Bet", "OptAuto(0)", bank);
@@ -257,8 +318,6 @@ void frmVantorb::Build()
                         "tweak the Unit Size.",
                         "Panel3D2(0)", bank),
                   3, 0, 1, 3);
-    for (QSpinBox* b : {XP[9], XP[10], XP[11]})
-        b->setFixedWidth(22);
     vtab2->addTab(bank, QStringLiteral("Bankroll"));
 
     // Simplify.
@@ -314,14 +373,16 @@ void frmVantorb::Build()
     auto* adv = new QWidget;
     adv->setObjectName(QStringLiteral("VideoSoftElastic1(5)"));
     auto* ag = new QGridLayout(adv);
-    ag->addWidget(Label("Additional data will be added to the right as requested by users. Click the button below to "
-                        "see the original sim settings.",
-                        "Panel3D2(5)", adv),
-                  0, 0);
+    auto* advancedHelp = Label("Additional data will be added to the right as requested by users. Click the button "
+                               "below to see the original sim settings.",
+                               "Panel3D2(5)", adv);
+    advancedHelp->setWordWrap(true);
+    ag->addWidget(advancedHelp, 0, 0);
     cmsSP = Button("Simulation Parameters", "cmsSP", adv);
-    ag->addWidget(cmsSP, 1, 0);
+    ag->addWidget(cmsSP, 1, 0, Qt::AlignLeft);
     G11 = new StatsGrid(adv);
     G11->setObjectName(QStringLiteral("G11"));
+    G11->horizontalHeader()->setStretchLastSection(true);
     ag->addWidget(G11, 0, 1, 2, 1);
     vtab2->addTab(adv, QStringLiteral("Advanced"));
 
@@ -361,7 +422,9 @@ void frmVantorb::Build()
     GCB->setObjectName(QStringLiteral("GCB"));
     GCB->horizontalHeader()->hide();
     GCB->verticalHeader()->hide();
-    GCB->setFixedWidth(80);
+    // The column and the grid are sized to their texts once the theme has given the grid its
+    // font (SizeToTexts).
+    GCB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pl->addWidget(GCB);
     lower->addWidget(Panel3D5_0);
     auto* buttons = new QVBoxLayout;
@@ -511,6 +574,20 @@ void frmVantorb::BuildBets(QVBoxLayout* root)
     root->addWidget(pnlBets, 1);
 }
 
+void frmVantorb::SizeToTexts()
+{
+    // The custom-bet column: its heading and a two-hand bet of five figures beside the grid's
+    // scroll bar.
+    const QFontMetrics fm(GCB->font());
+    const int margin = GCB->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, GCB) + 1;
+    int text = 0;
+    for (const char* t : {"Custom", "Bets", "2x10000"})
+        text = std::max(text, fm.horizontalAdvance(QString::fromUtf8(t)));
+    const int column = text + 2 * margin + 2;
+    GCB->setColumnWidth(0, column);
+    GCB->setFixedWidth(column + GCB->verticalScrollBar()->sizeHint().width() + 2 * GCB->frameWidth());
+}
+
 template <typename F>
 void frmVantorb::Act(F&& f)
 {
@@ -548,13 +625,31 @@ void frmVantorb::Connect()
     connect(txtKelly, &QLineEdit::textEdited, this,
             [this](const QString& t) { Act([&] { v_.SetKellyText(t.toStdString()); }); });
     connect(GCB, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (syncing_)
+            return;
+        // A bet typed after a double-click is that cell's own: nothing is filled down.
+        fillDownRow_ = -1;
         Act([&] {
             v_.SetCustomBetText(item->row(), item->text().toStdString());
             v_.GCB_CellEdited(item->row(), 0);
         });
     });
-    connect(GCB, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { Act([&] { v_.GCB_FillDown(row); }); });
+    // A double-click also opens the cell's editor. The cell's bet is filled down when that editor
+    // closes without a new bet typed into it; a typed bet stays in its cell alone, and the grid is
+    // not rebuilt under an open editor.
+    connect(GCB, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        const QTableWidgetItem* item = GCB->item(row, 0);
+        fillDownRow_ = item && (item->flags() & Qt::ItemIsEditable) ? row : -1;
+    });
+    connect(GCB, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row != fillDownRow_)
+            fillDownRow_ = -1;
+    });
+    connect(GCB->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        const int row = std::exchange(fillDownRow_, -1);
+        if (row >= 0)
+            Act([&] { v_.GCB_FillDown(row); });
+    });
     connect(GSimp, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         Act([&] {
             v_.SetSimplifyText(item->column(), item->text().toStdString());
@@ -788,6 +883,9 @@ void frmVantorb::Refresh()
     GA->showTable(s.ga, tpp);
     GB->showTable(s.gb, tpp);
     G11->showTable(s.g11, tpp);
+    // The labels of the additional figures show whole, the figures take the rest.
+    G11->resizeColumnsToContents();
+    G11->setMinimumWidth(G11->horizontalHeader()->length() + 2 * G11->frameWidth());
     ShowGcb();
     for (int c = 0; c < 8; ++c) {
         auto* item = new QTableWidgetItem(Q(v_.gsimp[static_cast<size_t>(c)]));
@@ -802,6 +900,8 @@ frmPQA3::frmPQA3(const TableModel& table, std::string rules, QWidget* owner) : Q
     setObjectName(QStringLiteral("frmPQA3"));
     setWindowTitle(QStringLiteral("Vantor"));
     auto* v = new QVBoxLayout(this);
+    // The grid runs the window's whole width.
+    v->setContentsMargins(0, v->contentsMargins().top(), 0, v->contentsMargins().bottom());
     GA = new StatsGrid(this);
     GA->setObjectName(QStringLiteral("GA"));
     GA->showTable(table, State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15);
@@ -812,6 +912,7 @@ frmPQA3::frmPQA3(const TableModel& table, std::string rules, QWidget* owner) : Q
     buttons->addStretch();
     buttons->addWidget(cmdPrint);
     buttons->addWidget(SSCommand1);
+    buttons->setContentsMargins(9, 0, 9, 0);
     v->addLayout(buttons);
     connect(SSCommand1, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdPrint, &QPushButton::clicked, this, &frmPQA3::cmdPrint_Click);
@@ -833,6 +934,29 @@ void frmPQA3::cmdPrint_Click()
     QApplication::restoreOverrideCursor();
     if (!ok && !why.isEmpty())
         ShowMessage(why.toStdString(), this);
+}
+
+void frmPQA3::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    PlaceAcrossTheScreen();
+    // A window manager frames the window once it is shown: place it again with its frame known.
+    QTimer::singleShot(50, this, &frmPQA3::PlaceAcrossTheScreen);
+}
+
+void frmPQA3::PlaceAcrossTheScreen()
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry(), inner = geometry();
+    const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                     frame.bottom() - inner.bottom());
+    const int width = area.width() - m.left() - m.right();
+    const int height = std::min(inner.height(), area.height() - m.top() - m.bottom());
+    const int top = area.top() + (area.height() - (height + m.top() + m.bottom())) / 2;
+    setGeometry(area.left() + m.left(), top + m.top(), width, height);
 }
 
 void frmPQA3::keyPressEvent(QKeyEvent* e)

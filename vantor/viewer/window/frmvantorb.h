@@ -139,6 +139,8 @@ private:
     void BuildSummaries(QVBoxLayout* root);
     void BuildBets(QVBoxLayout* root);
     void Connect();
+    // Sizes the controls whose width follows their texts in the theme's fonts.
+    void SizeToTexts();
     void ShowGcb();
     void ConnectCompare();
     void ShowRunInList();
@@ -147,6 +149,7 @@ private:
 
     VantorViewer& v_;
     bool syncing_ = false;
+    int fillDownRow_ = -1;  // the custom-bet row double-clicked, filled down when its editor closes
     bool closed_ = false;
 };
 
@@ -163,8 +166,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // The window across the whole width of its screen's free area, at its left edge, frame
+    // included, and vertically centred.
+    void PlaceAcrossTheScreen();
+
     std::string rules_;
 };
 
