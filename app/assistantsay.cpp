@@ -1,5 +1,6 @@
 // The start window's side of the animated assistant: the gates, then the screen's actions performed
 // by the character.
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "app/assistantscript.h"
@@ -31,6 +32,23 @@ void frmsim::AssistantSay(int screen)
             break;
         }
     }
+}
+
+void frmsim::AssistantAssist(int screen, int x, int edge, AppEntries::AgentPlace place)
+{
+    ProgramState& st = State();
+    if (!AgentChar_ || st.NoAgent)
+        return;
+    if (place == AppEntries::AgentPlace::BelowStartTop)
+        edge = frameGeometry().top();
+    const int y = place == AppEntries::AgentPlace::OnBottom ? edge - AgentChar_->height() : edge + AgentChar_->height() - 9;
+    AgentChar_->moveTo(x, y);
+    AgentChar_->show();
+    st.AgentActive = -1;
+    QCoreApplication::processEvents();
+    if (screen >= 0 && screen < static_cast<int>(st.TipShown.size()))
+        st.TipShown[static_cast<size_t>(screen)] = 0;
+    AssistantSay(screen);
 }
 
 } // namespace kel

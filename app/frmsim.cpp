@@ -376,6 +376,8 @@ bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
     st_.NoAgent = AgentChar_ ? 0 : -1;
     if (AgentChar_) {
         AgentChar_->setSoundEffects(st_.UserSettings.SoundOff() == 0);
+        // Above the start window only: the program's dialogs open over the character.
+        AgentChar_->standAbove(this);
         connect(AgentChar_.get(), &AssistantCharacter::dismissed, this, [this] { st_.AgentActive = 0; });
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commandbar.h"
+#include "state/entries.h"
 #include "state/programstate.h"
 #include "setup/jobstep.h"
 
@@ -104,6 +105,9 @@ public:
 
     // The animated assistant presents a screen (once per run; see AssistantPresents).
     void AssistantSay(int screen);
+    // The Assist pattern (AppEntries::AssistantAssist): the character placed and shown, then the
+    // screen spoken again.
+    void AssistantAssist(int screen, int x, int edge, AppEntries::AgentPlace place);
     AssistantCharacter* Agent() const { return AgentChar_.get(); }
 
 signals:

@@ -6,6 +6,7 @@
 #include "ui/messages.h"
 #include "app/wiring.h"
 #include "base/format.h"
+#include "platform/placement.h"
 #include "platform/singleinstance.h"
 #include "stats/widgets/qtlocale.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Every window and dialog opens inside the screen, with or without a window manager.
+    kel::InstallWindowPlacement(app);
     // Money and grouped numbers follow the user's regional settings.
     kel::SetCurrentFormatLocale(kel::FormatLocaleFromQt(QLocale::system()));
 

@@ -64,6 +64,7 @@
 #include "setup/frmmulti.h"
 #include "setup/multisim.h"
 #include "app/statswiring.h"
+#include "stats/window/catalogue.h"
 #include "stats/window/frmsimout.h"
 #include "vantor/viewer/window/frmvantorb.h"
 #include "strategy/play/frmdefine.h"
@@ -839,7 +840,15 @@ void WireStartWindow(frmsim& w)
         window.exec();
     };
     e.AssistantSay = [&w](int screen) { w.AssistantSay(screen); };
-    InstallBalloonHelp(State());
+    e.AssistantAssist = [&w](int screen, int x, int edge, AppEntries::AgentPlace place) {
+        w.AssistantAssist(screen, x, edge, place);
+    };
+    // The statistics grids' balloons read the statistics window's table descriptions, the texts
+    // its reports write before a table.
+    InstallBalloonHelp(State(), [](int type) {
+        static const auto kHelp = StatsHelpTexts();
+        return type >= 0 && type < static_cast<int>(kHelp.size()) ? kHelp[static_cast<size_t>(type)] : std::string();
+    });
     e.frmabout = [&w] {
         frmabout window(State(), &w);
         window.exec();

@@ -85,13 +85,6 @@ std::unique_ptr<AssistantCharacter> AssistantCharacter::Load(const QString& file
     return nullptr;
 }
 
-QPoint HeldInside(const QRect& area, const QPoint& at, const QSize& size)
-{
-    const int x = std::max(area.left(), std::min(at.x(), area.left() + area.width() - size.width()));
-    const int y = std::max(area.top(), std::min(at.y(), area.top() + area.height() - size.height()));
-    return {x, y};
-}
-
 void AssistantCharacter::moveTo(int x, int y)
 {
     move(x, y);
@@ -100,14 +93,15 @@ void AssistantCharacter::moveTo(int x, int y)
 
 void AssistantCharacter::keepInside()
 {
-    QScreen* s = QGuiApplication::screenAt(geometry().center());
-    if (!s)
-        s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QPoint p = HeldInside(s->availableGeometry(), pos(), frameGeometry().size());
-    if (p != pos())
-        move(p);
+    KeepInsideScreen(this);
+}
+
+void AssistantCharacter::standAbove(QWidget* owner)
+{
+    const bool shown = isVisible();
+    setParent(owner, windowFlags());
+    if (shown)
+        show();
 }
 
 std::unique_ptr<AssistantCharacter> AssistantCharacter::Create(const QString& id)
@@ -116,7 +110,7 @@ std::unique_ptr<AssistantCharacter> AssistantCharacter::Create(const QString& id
 }
 
 AssistantCharacter::AssistantCharacter(const QString& id)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), id_(id)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), id_(id)
 {
     setObjectName(QStringLiteral("AgentChar"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -140,6 +134,8 @@ AssistantCharacter::AssistantCharacter(const QString& id)
     step_ = new QTimer(this);
     step_->setSingleShot(true);
     connect(step_, &QTimer::timeout, this, &AssistantCharacter::next);
+    // Its size is known before it is first shown: the placements read its height.
+    adjustSize();
 }
 
 QString AssistantCharacter::bubbleText() const

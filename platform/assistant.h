@@ -1,5 +1,5 @@
 #pragma once
-// The animated assistant's character: a small always-on-top window of our own, drawn with Qt: a
+// The animated assistant's character: a small tool window of our own, drawn with Qt: a
 // figure that takes a few poses ("Greet", "RestPose", "GestureRight", "GestureDown") and speaks by
 // showing a text bubble. Speak and Play requests queue and are performed one after another; Stop
 // drops the queue. A character can also be loaded from a character file of our own format: a
@@ -11,14 +11,12 @@
 #include <deque>
 #include <memory>
 
+#include "platform/placement.h"
+
 class QLabel;
 class QTimer;
 
 namespace kel {
-
-// The top-left corner at which a window of `size` asked for at `at` lies inside `area`: moved
-// only as far as it must, and to the area's top-left corner when it is larger than the area.
-QPoint HeldInside(const QRect& area, const QPoint& at, const QSize& size);
 
 class AssistantCharacter : public QWidget {
     Q_OBJECT
@@ -29,6 +27,9 @@ public:
     // The program's own character, drawn without any file.
     static std::unique_ptr<AssistantCharacter> Create(const QString& id);
 
+    // Makes the character a tool window of `owner`: it stays above that window only, never above
+    // the dialogs and other windows of the program. The character still belongs to its creator.
+    void standAbove(QWidget* owner);
     // Places the character with its top-left corner at a screen position in pixels, held inside
     // the available area of the screen (it stays there as its bubble grows).
     void moveTo(int x, int y);

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+
+#include "platform/helpwindow.h"
 #include <utility>
 
 namespace kel {
@@ -48,9 +50,12 @@ bool OpenHelpFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    if (const auto& opener = HelpOpener())
-        return opener(path);
-    return OpenLocalFile(path);
+    const auto& opener = HelpOpener();
+    if (opener ? opener(path) : OpenLocalFile(path))
+        return true;
+    // A desktop with nothing to open the page with: the program's own help window shows it.
+    ShowHelpWindow(path);
+    return true;
 }
 
 void SetHelpOpener(std::function<bool(const QString& path)> opener)

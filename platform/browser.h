@@ -18,12 +18,13 @@ bool OpenWebPage(const QString& address);
 // false when the file is missing or nothing could open it.
 bool OpenLocalFile(const QString& path);
 
-// Opens a help page (a local HTML file) in the default browser; false when the file is missing or
-// could not be opened.
+// Opens a help page (a local HTML file) in the default browser, or, when the desktop cannot open
+// it, in the program's own help window; false only when the file is missing.
 bool OpenHelpFile(const QString& path);
 
-// Replaces the browser that OpenHelpFile starts (a test sees which page a command opens); only
-// existing files reach it. An empty function gives the browser back.
+// Replaces the desktop's opening of help pages (a test sees which page a command opens, or, with
+// an opener that answers false, plays a desktop that cannot open one); only existing files reach
+// it. An empty function gives the desktop back.
 void SetHelpOpener(std::function<bool(const QString& path)> opener);
 
 } // namespace kel

@@ -49,6 +49,7 @@ public:
     KEL_I16(LastMultiStratNo, 669)
     KEL_YNS(ReportTables, 671, 71)
     KEL_I16S(AssistantSeen, 742, 61)
+    KEL_I16(VantorIntroShown, 746) // AssistantSeen entry 2: the Vantor window's welcome was given
     KEL_I16(SoundOff, 864)
     KEL_I16(GreyColours, 866)
     KEL_I16(HtmlHelp, 868)

@@ -25,6 +25,7 @@
 #include "state/programstate.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace kel {
 
@@ -253,9 +254,7 @@ void frmstrip::BetBar_ToolClick(const QString& name)
     } else if (n == QStringLiteral("clear")) {
         ClearShuffle();
     } else if (n == QStringLiteral("help")) {
-        const QString file = QString::fromStdString((st_.AppFolder / "help" / "index.html").string());
-        if (!OpenHelpFile(file))
-            ShowMessage("The help page " + file.toStdString() + " could not be opened.", this);
+        ShowHelpPage(this, st_, "shuffle.html");
     } else if (n == QStringLiteral("exit")) {
         close();
     }

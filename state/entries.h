@@ -86,6 +86,13 @@ struct AppEntries {
 
     // The animated assistant speaks the tip of a screen.
     std::function<void(int screen)> AssistantSay;
+    // The Assist pattern of an Assist command or a welcome: unless there is no character, it moves
+    // to x (pixels) and, by `place`, to y = `edge` + its height - 9 (edge = the caller's top), to
+    // the same below the start window's top (edge unused), or with its lower edge on `edge` (the
+    // caller's bottom); it is shown, AgentActive = -1, pending window messages run,
+    // TipShown(screen) = 0 and the assistant speaks `screen`.
+    enum class AgentPlace { BelowTop, BelowStartTop, OnBottom };
+    std::function<void(int screen, int x, int edge, AgentPlace place)> AssistantAssist;
 
     // The MultiSim comparison window over archived runs (the keys sl<N>.SZP of the archive tree's
     // selection, a group standing for its runs), modeless.

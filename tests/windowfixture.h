@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,19 @@ inline QApplication& App(const char* programName, bool testPaths = false)
     // Never destroyed: its teardown at exit would race the other static objects of the program.
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+// Gives the offscreen platform's one screen `width` x `height` pixels; it takes effect only when
+// called before the application object is made (a test program's first test).
+inline void OffscreenScreenSize(int width, int height)
+{
+    if (QCoreApplication::instance())
+        return;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("kelvane-screen-" + std::to_string(width) + "x" + std::to_string(height) + ".json");
+    std::ofstream(file) << R"({"screens":[{"name":"test","x":0,"y":0,"width":)" << width << R"(,"height":)" << height
+                        << R"(,"logicalDpi":96,"dpr":1}]})";
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(file.string()));
 }
 
 // A fresh program state and no entries; `dialogs` answers the windows and `clock`, when given,

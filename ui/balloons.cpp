@@ -10,7 +10,10 @@
 
 namespace kel {
 
-BalloonHelp::BalloonHelp(ProgramState& st, QObject* parent) : QObject(parent), st_(st) {}
+BalloonHelp::BalloonHelp(ProgramState& st, std::function<std::string(int)> statsTableHelp, QObject* parent)
+    : QObject(parent), st_(st), statsTableHelp_(std::move(statsTableHelp))
+{
+}
 
 std::string BalloonHelp::TextFor(const QWidget* widget) const
 {
@@ -18,12 +21,15 @@ std::string BalloonHelp::TextFor(const QWidget* widget) const
         return {};
     const QWidget* window = widget->window();
     const BalloonGroup group = BalloonGroupOf(window->objectName().toStdString());
-    if (group == BalloonGroup::None)
+    // The start window's balloons stay silent while a dialog it opened has taken its handle away,
+    // until its next activation stores the handle again.
+    if (group == BalloonGroup::None || (group == BalloonGroup::Setup && st_.SetupHwnd == 0))
         return {};
     BalloonContext ctx;
     ctx.wizardOn = st_.WizardOn != 0;
     ctx.appTitle = st_.AppTitle;
     ctx.statsTableType = st_.UserSettings.StatsTableType();
+    ctx.statsTableHelp = statsTableHelp_;
     for (const QWidget* w = widget; w && w != window; w = w->parentWidget())
         if (auto text = BalloonText(group, BalloonKeyOf(w->objectName().toStdString()), ctx))
             return *text;
@@ -42,12 +48,27 @@ bool BalloonHelp::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-void InstallBalloonHelp(ProgramState& st)
+namespace {
+
+BalloonHelp*& Installed()
 {
     static BalloonHelp* filter = nullptr;
+    return filter;
+}
+
+} // namespace
+
+const BalloonHelp* InstalledBalloonHelp()
+{
+    return Installed();
+}
+
+void InstallBalloonHelp(ProgramState& st, std::function<std::string(int)> statsTableHelp)
+{
+    BalloonHelp*& filter = Installed();
     if (filter || !qApp)
         return;
-    filter = new BalloonHelp(st, qApp);
+    filter = new BalloonHelp(st, std::move(statsTableHelp), qApp);
     qApp->installEventFilter(filter);
 }
 

@@ -3,6 +3,7 @@
 // window that has balloon texts shows the control's text as its tooltip; a control without a text
 // keeps its own tooltip, and with balloon help off every tooltip is the control's own.
 #include <QObject>
+#include <functional>
 #include <string>
 
 namespace kel {
@@ -12,7 +13,8 @@ struct ProgramState;
 class BalloonHelp : public QObject {
     Q_OBJECT
 public:
-    BalloonHelp(ProgramState& st, QObject* parent = nullptr);
+    // `statsTableHelp` gives the help text of a statistics table type (the statistics grids' texts).
+    BalloonHelp(ProgramState& st, std::function<std::string(int type)> statsTableHelp = {}, QObject* parent = nullptr);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The balloon text of a widget as the filter finds it: the text of the widget, or of the
@@ -22,9 +24,12 @@ public:
 
 private:
     ProgramState& st_;
+    std::function<std::string(int)> statsTableHelp_;
 };
 
-// Watches every widget of the application (once).
-void InstallBalloonHelp(ProgramState& st);
+// Watches every widget of the application (once); `statsTableHelp` as for BalloonHelp.
+void InstallBalloonHelp(ProgramState& st, std::function<std::string(int type)> statsTableHelp = {});
+// The balloon help installed, or nullptr.
+const BalloonHelp* InstalledBalloonHelp();
 
 } // namespace kel

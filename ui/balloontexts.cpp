@@ -529,16 +529,22 @@ std::vector<std::string> BalloonKeys(BalloonGroup group)
     return keys;
 }
 
+const std::vector<BalloonWindow>& BalloonWindows()
+{
+    static const std::vector<BalloonWindow> windows = {
+        {"frmsim", BalloonGroup::Setup},
+        {"frmVantor", BalloonGroup::Vantor},
+        {"frmsimout", BalloonGroup::Stats},
+        {"frmVantorb", BalloonGroup::Viewer},
+    };
+    return windows;
+}
+
 BalloonGroup BalloonGroupOf(const std::string& windowName)
 {
-    if (windowName == "frmsim")
-        return BalloonGroup::Setup;
-    if (windowName == "frmVantor")
-        return BalloonGroup::Vantor;
-    if (windowName == "frmsimout")
-        return BalloonGroup::Stats;
-    if (windowName == "frmVantorView")
-        return BalloonGroup::Viewer;
+    for (const BalloonWindow& w : BalloonWindows())
+        if (windowName == w.name)
+            return w.group;
     return BalloonGroup::None;
 }
 

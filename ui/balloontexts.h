@@ -33,7 +33,15 @@ std::optional<std::string> BalloonText(BalloonGroup owner, const std::string& ke
 // The keys of one group's own table, in table order (the Vantor group without the set-up group).
 std::vector<std::string> BalloonKeys(BalloonGroup group);
 
-// The group of a window by its object name: "frmsim", "frmVantor", "frmsimout", "frmVantorView".
+// The windows that own balloon texts, by their object names, with their groups.
+struct BalloonWindow {
+    const char* name;
+    BalloonGroup group;
+};
+const std::vector<BalloonWindow>& BalloonWindows();
+
+// The group of a window by its object name ("frmsim", "frmVantor", "frmsimout", "frmVantorb");
+// None for any other window.
 BalloonGroup BalloonGroupOf(const std::string& windowName);
 
 // A control's key from its object name: "sp(10)" stays, "ppb_3" becomes "ppb(3)".

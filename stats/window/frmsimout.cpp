@@ -46,6 +46,11 @@
 
 namespace kel {
 
+const char* StatsHelpPage(int context)
+{
+    return context == 79 ? "reportoptions.html" : "statistics.html";
+}
+
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -1165,7 +1170,11 @@ void frmsimout::OBar_ToolClick(const QString& qname)
         SetChecked(QStringLiteral("Reverse"), sw.AccumReverse != 0);
         stats_output();
     } else if (name == "Help" || name == "miHContents" || name == "miHSearch") {
-        const QString file = QDir(Q(st.AppFolder.string())).filePath(QStringLiteral("help/index.html"));
+        // "Help" opens the topic of the window's help context (69 until the report panel first
+        // changes it), the others the contents.
+        const QVariant context = property("helpContext");
+        const char* page = name != "Help" ? "index.html" : StatsHelpPage(context.isValid() ? context.toInt() : 69);
+        const QString file = QDir(Q(st.AppFolder.string())).filePath(QStringLiteral("help/") + QString::fromUtf8(page));
         if (!OpenHelpFile(file))
             Message("The help page " + S(file) + " could not be opened.");
     }

@@ -28,6 +28,10 @@ class QToolButton;
 
 namespace kel {
 
+// The help page of the statistics window's help context: 69 the statistics view, 79 the report
+// options panel.
+const char* StatsHelpPage(int context);
+
 class IZrG;
 class ReportPanel;
 class SheetLink;

@@ -332,12 +332,16 @@ void BetForm::DoFlip2(const std::string& name)
     } else if (is("Wizard")) {
         if (st_.BetDisplayOnly != 0 || st_.NoAgent != 0)
             return;
-        st_.AgentActive = -1;
-        if (hooks_.yield)
-            hooks_.yield();
-        if (TipNo >= 0 && TipNo < static_cast<int>(st_.TipShown.size()))
-            st_.TipShown[static_cast<size_t>(TipNo)] = 0;
-        say(TipNo);
+        if (hooks_.assistantAssist) {
+            hooks_.assistantAssist(TipNo);
+        } else {
+            st_.AgentActive = -1;
+            if (hooks_.yield)
+                hooks_.yield();
+            if (TipNo >= 0 && TipNo < static_cast<int>(st_.TipShown.size()))
+                st_.TipShown[static_cast<size_t>(TipNo)] = 0;
+            say(TipNo);
+        }
     } else if (is("new") || is("open")) {
         if (st_.BetDisplayOnly != 0) {
             message(kDisplayRefused);

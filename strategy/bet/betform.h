@@ -78,6 +78,8 @@ struct BetFormHooks {
     std::function<bool(const std::string& title, const std::string& text)> question;
     std::function<void(int topic)> help;
     std::function<void(int screen)> assistantSay;
+    // The Assist command: the character shown beside the set-up window, then `screen` spoken again.
+    std::function<void(int screen)> assistantAssist;
     // A page move with its transition effect (9 back, 27 forward); the view runs it and then
     // shows the page (already set in the model).
     std::function<void(int page, int effect)> transition;

@@ -155,6 +155,10 @@ BetFormHooks FRMSIMBET::Hooks()
         if (Entries().AssistantSay)
             Entries().AssistantSay(screen);
     };
+    if (Entries().AssistantAssist)
+        h.assistantAssist = [this](int screen) {
+            Entries().AssistantAssist(screen, st_.AgentPosX, 0, AppEntries::AgentPlace::BelowStartTop);
+        };
     h.transition = [this](int page, int effect) {
         if (page >= 0 && page < static_cast<int>(pages_.size()))
             transition_->run(pages_[static_cast<size_t>(page)], st_.TransitionTime, effect == 9 ? Wipe::ToRight : Wipe::ToLeft);

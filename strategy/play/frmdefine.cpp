@@ -334,13 +334,9 @@ void frmdefine::DoFlip(const std::string& command)
         st_.CurStratName = st_.Strategy.StrategyName();
         Entries().frmmodify();
     } else if (command == "Wizard") {
-        if (!AssistantAvailable(st_))
+        if (!AssistantAvailable(st_) || !Entries().AssistantAssist)
             return;
-        st_.AgentActive = -1;
-        QApplication::processEvents();
-        if (AssistantScreen_ >= 0 && AssistantScreen_ < static_cast<int>(st_.TipShown.size()))
-            st_.TipShown[static_cast<size_t>(AssistantScreen_)] = 0;
-        Entries().AssistantSay(AssistantScreen_);
+        Entries().AssistantAssist(AssistantScreen_, st_.AgentPosX, frameGeometry().top(), AppEntries::AgentPlace::BelowTop);
     } else if (command == "Exit") {
         SBar_->hide();
         QApplication::processEvents();

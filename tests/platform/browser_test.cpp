@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QStringList>
+#include <QTextBrowser>
+#include <memory>
 
 #include "platform/browser.h"
+#include "platform/helpwindow.h"
 
 namespace kel {
 namespace {
@@ -32,23 +38,74 @@ TEST(OpenHelpFile, MissingFileIsNotOpened)
     EXPECT_FALSE(OpenHelpFile(QStringLiteral("/nonexistent/kelvane/help/index.html")));
 }
 
-// With an opener set, an existing page goes to it (and its answer comes back); a missing one never
-// does.
+// With an opener set, an existing page goes to it; a missing one never does.
 TEST(OpenHelpFile, GoesToTheOpenerSet)
 {
     QStringList seen;
-    bool answer = true;
     SetHelpOpener([&](const QString& path) {
         seen << path;
-        return answer;
+        return true;
     });
     const QString page = QStringLiteral(KELVANE_SOURCE_DIR "/data/shipped/help/index.html");
     EXPECT_TRUE(OpenHelpFile(page));
-    answer = false;
-    EXPECT_FALSE(OpenHelpFile(page));
     EXPECT_FALSE(OpenHelpFile(QStringLiteral("/nonexistent/kelvane/help/index.html")));
     SetHelpOpener(nullptr);
-    EXPECT_EQ(seen, (QStringList{page, page}));
+    EXPECT_EQ(seen, (QStringList{page}));
+}
+
+// A desktop that cannot open the page (the opener answers false): the program's own help window
+// shows it, and its links, Back and Contents move between the shipped pages.
+TEST(OpenHelpFile, DesktopWithoutABrowserShowsThePageInTheHelpWindow)
+{
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QApplication> own;
+    if (!QCoreApplication::instance())
+        own = std::make_unique<QApplication>(argc, argv);
+
+    SetHelpOpener([](const QString&) { return false; });
+    const QString folder = QStringLiteral(KELVANE_SOURCE_DIR "/data/shipped/help/");
+    EXPECT_TRUE(OpenHelpFile(folder + QStringLiteral("shuffle.html")));
+    SetHelpOpener(nullptr);
+    HelpWindow* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("frmHelp") && top->isVisible())
+            w = static_cast<HelpWindow*>(top);
+    ASSERT_NE(w, nullptr);
+    auto pageName = [w] { return QFileInfo(w->page().toLocalFile()).fileName(); };
+    EXPECT_EQ(pageName(), QStringLiteral("shuffle.html"));
+    EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("A hand shuffle is a list of steps")));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Hand shuffles - Help"));
+
+    // The page's own link to the contents, as a click on it delivers it.
+    emit w->browser()->anchorClicked(QUrl(QStringLiteral("index.html")));
+    EXPECT_EQ(pageName(), QStringLiteral("index.html"));
+    EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("Hand shuffles")));
+    // A link of the contents, then Back twice ends where it began.
+    emit w->browser()->anchorClicked(QUrl(QStringLiteral("vantor.html")));
+    EXPECT_EQ(pageName(), QStringLiteral("vantor.html"));
+    auto* back = w->findChild<QPushButton*>(QStringLiteral("cmdBack"));
+    ASSERT_TRUE(back && back->isEnabled());
+    back->click();
+    back->click();
+    EXPECT_EQ(pageName(), QStringLiteral("shuffle.html"));
+    EXPECT_FALSE(back->isEnabled());
+    w->findChild<QPushButton*>(QStringLiteral("cmdContents"))->click();
+    EXPECT_EQ(pageName(), QStringLiteral("index.html"));
+
+    // A second page reuses the window.
+    SetHelpOpener([](const QString&) { return false; });
+    EXPECT_TRUE(OpenHelpFile(folder + QStringLiteral("batch.html")));
+    SetHelpOpener(nullptr);
+    EXPECT_EQ(pageName(), QStringLiteral("batch.html"));
+    int windows = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        windows += top->objectName() == QStringLiteral("frmHelp") ? 1 : 0;
+    EXPECT_EQ(windows, 1);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -165,11 +166,9 @@ QWidget* frmVantor::BuildFront()
     connect(cmdDo[1], &QPushButton::clicked, this, [this] {
         if (st_.VantorMode)
             st_.TipShown.fill(0);
-        st_.TipShown[110] = 0;
-        if (Entries().AssistantSay)
-            Entries().AssistantSay(110);
+        AssistBesideWindow();
     });
-    if (!AssistantAvailable(st_) || !Entries().AssistantSay)
+    if (!AssistantAvailable(st_) || !Entries().AssistantAssist)
         Unavailable(cmdDo[1], "The assistant");
     connect(cmdDo[2], &QPushButton::clicked, this, [this] { ChangePage(PageRules); });
     connect(cmdDo[3], &QPushButton::clicked, this, [this] { hooks_.calculators(); });
@@ -482,9 +481,37 @@ void frmVantor::Form_Load()
     (void)WriteRecord(st.DataFolder / "temp.cfa", 1, st.SimSetup);
 }
 
+void frmVantor::AssistBesideWindow()
+{
+    if (!Entries().AssistantAssist)
+        return;
+    const QRect f = frameGeometry();
+    const int x = screen() && screen()->geometry().width() < 801 ? 674 : f.right() + 1;
+    Entries().AssistantAssist(110, x, f.bottom() + 1, AppEntries::AgentPlace::OnBottom);
+}
+
+void frmVantor::Greet()
+{
+    if (!st_.VantorMode || st_.NoAgent || !Entries().AssistantAssist || st_.TipShown[110] != 0 ||
+        st_.UserSettings.VantorIntroShown() != 0)
+        return;
+    st_.UserSettings.setVantorIntroShown(-1);
+    AssistBesideWindow();
+}
+
+bool frmVantor::event(QEvent* e)
+{
+    const bool handled = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        Greet();
+    return handled;
+}
+
 void frmVantor::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // The desktop need not activate the window: the greeting follows its first showing as well.
+    QTimer::singleShot(0, this, &frmVantor::Greet);
     if (st_.VantorMode && vtabx->currentIndex() == PageOpening && !Timer3->isActive() && lastOrder_ == kOpeningOrder)
         Timer3->start();
 }

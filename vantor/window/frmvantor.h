@@ -139,11 +139,16 @@ public:
     std::array<QPushButton*, 5> cmdhelp{};
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 
 private:
+    // The character beside the window's lower right corner, then the welcome (screen 110) spoken.
+    void AssistBesideWindow();
+    // The greeting of the first showing or activation in Vantor mode, once per installation.
+    void Greet();
     QWidget* BuildFront();
     QWidget* BuildSetup();
     QWidget* BuildRules();

@@ -1,0 +1,37 @@
+#pragma once
+// The program's own help window: the shipped help pages in a text browser, for a desktop that has
+// nothing to open them with. Links between the pages and to anchors are followed inside the
+// window; web addresses go to the desktop.
+#include <QUrl>
+#include <QWidget>
+
+class QTextBrowser;
+class QPushButton;
+
+namespace kel {
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+    // Shows the help page `path` (a local HTML file).
+    void showPage(const QString& path);
+    QTextBrowser* browser() const { return browser_; }
+    // The page on view.
+    QUrl page() const;
+
+private:
+    void updateButtons();
+
+    QTextBrowser* browser_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* forward_ = nullptr;
+    QPushButton* contents_ = nullptr;
+};
+
+// Shows `path` in the program's one help window, made on first use and raised after that; the
+// window, for a test to look at.
+HelpWindow* ShowHelpWindow(const QString& path);
+
+} // namespace kel

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "platform/placement.h"
+
+namespace kel {
+namespace {
+
+TEST(FrameInside, MovedAndShrunkOnlyAsFarAsItMust)
+{
+    const QRect area(0, 30, 1280, 970); // a 1000-pixel screen less a 30-pixel panel at its top
+    struct Case {
+        const char* what;
+        QRect frame;
+        QSize minimum;
+        QRect expected;
+    } cases[] = {
+        {"inside", {100, 100, 400, 300}, {0, 0}, {100, 100, 400, 300}},
+        {"below the screen", {200, 570, 500, 488}, {0, 0}, {200, 512, 500, 488}},
+        {"over the right edge", {1000, 100, 400, 300}, {0, 0}, {880, 100, 400, 300}},
+        {"above and left", {-40, 0, 400, 300}, {0, 0}, {0, 30, 400, 300}},
+        {"taller than the area", {10, 50, 400, 1200}, {0, 0}, {10, 30, 400, 970}},
+        {"wider and taller", {-5, -5, 2000, 1500}, {300, 200}, {0, 30, 1280, 970}},
+        // A window whose layout needs more than the area keeps its smallest size at the corner.
+        {"minimum larger", {50, 50, 1500, 400}, {1400, 100}, {0, 50, 1400, 400}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FrameInside(area, c.frame, c.minimum), c.expected) << c.what;
+}
+
+// An application on a small screen of 640 x 480 pixels (the offscreen platform's screen when the
+// test makes the application; otherwise the one there is).
+QApplication& SmallScreenApp(std::unique_ptr<QApplication>& own, QTemporaryDir& dir)
+{
+    if (!QCoreApplication::instance()) {
+        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens":[{"name":"small","x":0,"y":0,"width":640,"height":480,"logicalDpi":96,"dpr":1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
+        static int argc = 1;
+        static char name[] = "platform_tests";
+        static char* argv[] = {name, nullptr};
+        own = std::make_unique<QApplication>(argc, argv);
+    }
+    return *qApp;
+}
+
+// With the rule installed, windows asked to open off the screen, larger than it, modeless or
+// modal, open inside its available area; menus and maximised windows keep their own place.
+TEST(WindowPlacement, EveryKindOfWindowOpensInsideTheScreen)
+{
+    QTemporaryDir dir;
+    std::unique_ptr<QApplication> own;
+    QApplication& app = SmallScreenApp(own, dir);
+    InstallWindowPlacement(app);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto inside = [&](QWidget* w) { return area.contains(w->frameGeometry()); };
+
+    QMainWindow main;
+    main.resize(area.width() + 300, area.height() + 200);
+    main.move(area.left() + 50, area.top() + 60);
+    main.show();
+    EXPECT_TRUE(inside(&main)) << "main window";
+
+    // A dialog placed below its owner, as a window that opens at an offset from its opener does.
+    QDialog below(&main);
+    auto* v = new QVBoxLayout(&below);
+    v->addWidget(new QLabel(QStringLiteral("Strategies"), &below));
+    v->addWidget(new QPushButton(QStringLiteral("Attach"), &below));
+    below.resize(500, area.height() - 10);
+    below.move(area.left() + 100, area.bottom() - 20);
+    below.show();
+    EXPECT_TRUE(inside(&below)) << "dialog below the screen";
+    EXPECT_EQ(below.frameGeometry().bottom(), area.bottom()) << "moved no further than it must";
+    below.hide();
+
+    // A modal dialog at the right of the screen, looked at while its own loop runs.
+    QDialog modal;
+    modal.resize(300, 200);
+    modal.move(area.right() + 200, area.top() + 40);
+    bool seenInside = false;
+    QTimer::singleShot(0, &modal, [&] {
+        seenInside = modal.isVisible() && inside(&modal);
+        modal.reject();
+    });
+    modal.exec();
+    EXPECT_TRUE(seenInside) << "modal dialog";
+    // Only moved sideways (the platform's frame may shift it by its border).
+    EXPECT_NEAR(modal.frameGeometry().top(), area.top() + 40, 4);
+
+    // Shown a second time after being moved away: placed again.
+    modal.move(area.left() - 500, area.top() - 500);
+    modal.show();
+    EXPECT_TRUE(inside(&modal)) << "shown again";
+    modal.hide();
+
+    // A maximised window is the window system's to place.
+    QWidget max;
+    max.showMaximized();
+    EXPECT_TRUE(max.isMaximized());
+}
+
+} // namespace
+} // namespace kel
