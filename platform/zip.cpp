@@ -204,7 +204,8 @@ Status readMember(const fs::path& archive, std::string_view name, std::vector<ui
 
 } // namespace
 
-Status AddPackagePart(const fs::path& archive, std::string_view innerPath, std::span<const uint8_t> bytes)
+Status AddPackagePart(const fs::path& archive, std::string_view innerPath, std::span<const uint8_t> bytes,
+                      bool replace)
 {
     if (!IsPackagePath(innerPath))
         return Status::Error(archiveError(archive, "Cannot write the archive", "bad member name \"" + std::string(innerPath) + "\""));
@@ -215,7 +216,8 @@ Status AddPackagePart(const fs::path& archive, std::string_view innerPath, std::
     ZipHandle z(raw);
     const std::string name(innerPath);
     zip_source_t* src = zip_source_buffer(z.get(), bytes.data(), bytes.size(), 0);
-    if (!src || zip_file_add(z.get(), name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_flags_t flags = ZIP_FL_ENC_UTF_8 | (replace ? ZIP_FL_OVERWRITE : 0);
+    if (!src || zip_file_add(z.get(), name.c_str(), src, flags) < 0) {
         std::string detail = zip_strerror(z.get());
         if (src)
             zip_source_free(src);

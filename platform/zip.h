@@ -49,8 +49,10 @@ Status ReadPackagePart(const fs::path& archive, std::string_view innerPath, std:
 
 // Adds the part `innerPath` (each part of the path a bare name) holding `bytes` to the existing
 // package `archive`, in place: the caller writes the package to a file of its own first and moves
-// it into place once complete. A part of that path already there is refused.
-Status AddPackagePart(const fs::path& archive, std::string_view innerPath, std::span<const uint8_t> bytes);
+// it into place once complete. A part of that path already there is refused, unless `replace`:
+// then it takes the new bytes and keeps its place in the package.
+Status AddPackagePart(const fs::path& archive, std::string_view innerPath, std::span<const uint8_t> bytes,
+                      bool replace = false);
 
 // Extracts member `name` (letter case ignored) to `target`, written whole or not at all. The same
 // checks as ReadZipMember.

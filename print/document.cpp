@@ -369,13 +369,13 @@ void ReportDocument::beginPage()
     y_ = bodyTop();
 }
 
-void ReportDocument::breakPage()
+bool ReportDocument::breakPage()
 {
     // A run that starts at the top of its page cannot move: it would not fit any better.
     if (!heading_.active || pages_.empty() || heading_.y <= bodyTop()) {
         heading_ = {};
         beginPage();
-        return;
+        return false;
     }
     std::vector<DrawOp>& ops = pages_.back().ops;
     const auto from = ops.begin() + static_cast<std::ptrdiff_t>(std::min(heading_.op, ops.size()));
@@ -390,6 +390,7 @@ void ReportDocument::breakPage()
     heading_.op = 0;
     heading_.y = bodyTop();
     y_ = bodyTop() + height;
+    return true;
 }
 
 void ReportDocument::ensurePage()
@@ -424,6 +425,8 @@ void ReportDocument::paragraph(const std::string& text)
     ensurePage();
     lastWasTable_ = false;
     grid_ = {};
+    if (heading_.table)
+        heading_ = {}; // the grid whose first rows were kept together has ended
     const int h = lineHeight(font_);
     const int x = bodyLeft(), w = bodyWidth();
     for (const std::string& line : WrapText(text, font_, w)) {
@@ -480,6 +483,8 @@ void ReportDocument::table(const std::string& tableString)
             g.aligns.push_back(a);
         }
         grid_ = std::move(g);
+        if (heading_.table)
+            heading_ = {};
     }
     grid_.lines = border_ != 0;
     lastWasTable_ = true;
@@ -499,8 +504,39 @@ void ReportDocument::table(const std::string& tableString)
     }
 }
 
+void ReportDocument::widenForRow(const Row& row)
+{
+    long total = 0;
+    for (int w : grid_.widths)
+        total += w;
+    const long slack = bodyWidth() - total;
+    if (slack <= 0)
+        return;
+    const int padX = layoutDefault_ * 20;
+    std::vector<long> need(grid_.widths.size(), 0);
+    long needed = 0;
+    for (size_t c = 0; c < grid_.widths.size() && c < row.cells.size(); ++c) {
+        if (row.cells[c].empty())
+            continue;
+        const long more = WidestPiece(row.cells[c], row.font) + 2L * padX - grid_.widths[c];
+        if (more > 0) {
+            need[c] = more;
+            needed += more;
+        }
+    }
+    if (needed == 0)
+        return;
+    // Short of room every column that needs it gets its share of what there is.
+    for (size_t c = 0; c < need.size(); ++c)
+        grid_.widths[c] += static_cast<int>(needed <= slack ? need[c] : need[c] * slack / needed);
+}
+
 void ReportDocument::layoutRow(const Row& row, bool isHeading)
 {
+    // The grid's own first row (not a heading repeated on a new page).
+    const bool firstHeading = isHeading && !grid_.hasHeading;
+    if (firstHeading)
+        widenForRow(row);
     // Column widths narrowed in proportion when the table is wider than the page.
     long total = 0;
     for (int w : grid_.widths)
@@ -521,17 +557,24 @@ void ReportDocument::layoutRow(const Row& row, bool isHeading)
     const int lh = lineHeight(row.font);
     std::vector<std::vector<std::string>> lines(widths.size());
     std::vector<int> pads(widths.size(), padX);
+    std::vector<FontSpec> fonts(widths.size(), row.font);
     size_t maxLines = 1;
     for (size_t c = 0; c < widths.size(); ++c) {
         const std::string text = c < row.cells.size() ? row.cells[c] : std::string();
         if (text.empty())
             continue;
-        // A word that the padding alone keeps from its column takes the padding's room rather
-        // than be cut ("WinRate" in a narrow column).
-        const int widest = WidestPiece(text, row.font);
-        if (widest > widths[c] - 2 * padX && widest <= widths[c] - 2 * kMinCellPadding)
+        // A word wider than its column sets the cell in a smaller font rather than be cut
+        // ("Insurance" in a narrow column).
+        FontSpec& f = fonts[c];
+        int widest = WidestPiece(text, f);
+        while (widest > widths[c] - 2 * kMinCellPadding && f.points > kMinCellPoints) {
+            --f.points;
+            widest = WidestPiece(text, f);
+        }
+        // A word that the padding alone keeps from its column takes the padding's room ("WinRate").
+        if (widest > widths[c] - 2 * padX)
             pads[c] = std::max(kMinCellPadding, std::min(padX, (widths[c] - widest) / 2));
-        lines[c] = WrapText(text, row.font, std::max(1, widths[c] - 2 * pads[c]));
+        lines[c] = WrapText(text, f, std::max(1, widths[c] - 2 * pads[c]));
         maxLines = std::max(maxLines, lines[c].size());
     }
     const int fullHeight = static_cast<int>(maxLines) * lh + 2 * padY;
@@ -539,14 +582,25 @@ void ReportDocument::layoutRow(const Row& row, bool isHeading)
     // A heading keeps the room for one more row with it.
     const int needed = isHeading ? fullHeight * 2 : fullHeight;
     auto freshPage = [&] {
-        breakPage();
-        if (grid_.lines && grid_.hasHeading && !isHeading) {
+        // A carried run already holds the heading row; otherwise the heading row is repeated.
+        const bool carried = breakPage();
+        if (!carried && grid_.lines && grid_.hasHeading && !isHeading) {
             const Row h = grid_.heading;
             layoutRow(h, true);
         }
     };
     if (y_ + needed > bodyBottom() && y_ > bodyTop() && needed <= pageRoom)
         freshPage();
+    // The heading row starts (or joins) the run that is kept with the grid's first rows.
+    if (firstHeading) {
+        if (!heading_.active) {
+            heading_.active = true;
+            heading_.op = pages_.back().ops.size();
+            heading_.y = y_;
+        }
+        heading_.table = true;
+        grid_.rowsAfterHeading = 0;
+    }
     size_t from = 0;
     while (from < maxLines) {
         int fit = (bodyBottom() - y_ - 2 * padY) / lh;
@@ -557,15 +611,20 @@ void ReportDocument::layoutRow(const Row& row, bool isHeading)
         const size_t count = std::min(maxLines - from, static_cast<size_t>(fit));
         std::vector<int> saved = grid_.widths;
         grid_.widths = widths;
-        placeRowChunk(row, lines, pads, from, count, static_cast<int>(count) * lh + 2 * padY);
+        placeRowChunk(row, lines, pads, fonts, from, count, static_cast<int>(count) * lh + 2 * padY);
         grid_.widths = saved;
         from += count;
-        heading_ = {}; // the heading has its table row under it
+    }
+    if (!isHeading) {
+        // Past the grid's first rows the run ends: what follows may start a page of its own.
+        if (!heading_.table || ++grid_.rowsAfterHeading >= kKeepRows)
+            heading_ = {};
     }
 }
 
 void ReportDocument::placeRowChunk(const Row& row, const std::vector<std::vector<std::string>>& lines,
-                                   const std::vector<int>& pads, size_t from, size_t count, int height)
+                                   const std::vector<int>& pads, const std::vector<FontSpec>& fonts, size_t from,
+                                   size_t count, int height)
 {
     Page& p = pages_.back();
     const int padY = layoutDefault_ * 10;
@@ -578,7 +637,7 @@ void ReportDocument::placeRowChunk(const Row& row, const std::vector<std::vector
         for (size_t i = from; i < from + count && i < lines[c].size(); ++i) {
             const int ly = y_ + padY + static_cast<int>(i - from) * lh;
             const int padX = pads[c];
-            p.ops.push_back({DrawOp::Text, {x + padX, ly, std::max(1, w - 2 * padX), lh}, lines[c][i], row.font,
+            p.ops.push_back({DrawOp::Text, {x + padX, ly, std::max(1, w - 2 * padX), lh}, lines[c][i], fonts[c],
                              grid_.aligns[c]});
         }
         x += w;

@@ -9,9 +9,12 @@
 // - Text is measured with a fixed width table of the report font, so the same calls always give
 //   the same pages; the painter fits each laid-out line into its box.
 // - Paragraphs and table cells wrap at word boundaries (a word wider than its box breaks after a
-//   "/" or "-" inside it, else is cut); a table cell gives up some of its padding before it cuts a
-//   word. A line that does not fit on the page starts the next one, so nothing is drawn past the
-//   bottom margin.
+//   "/" or "-" inside it). A table cell never cuts a word: it first gives up some of its padding;
+//   the first row of a grid widens its columns into the room the page leaves beside the table;
+//   a word still wider than its column is set in a smaller font (down to kMinCellPoints). Only a
+//   paragraph word wider than the whole page, or a cell word wider than its column even at the
+//   smallest font, is cut. A line that does not fit on the page starts the next one, so nothing
+//   is drawn past the bottom margin.
 // - Alignment code 0 is left, 1 centred, 2 right; tables are placed on the page by the same code.
 // - A table string's last row is taken whether or not it ends with ";"; cells beyond the column
 //   format get columns of the last column's width; a table wider than the printable width is
@@ -19,7 +22,8 @@
 // - A table with lines (border code 7) that continues on a new page repeats its heading: the first
 //   row of the grid it belongs to. Consecutive tables with the same column format and no other
 //   output between them form one grid (the reports hand a heading over as a table of its own).
-//   A heading is never left alone at the bottom of a page.
+//   A grid's heading row stays on one page with the first kKeepRows rows under it (with the bold
+//   heading lines above it): when they do not fit, all of them start the next page together.
 // - Bold paragraph lines are headings: a heading (with the empty lines after it) is never the last
 //   thing on a page; when the output after it starts a new page, the heading moves there with it.
 #include <algorithm>
@@ -74,6 +78,11 @@ struct PageSetup {
 
 // The report logo in screen pixels (drawn by the painter back end).
 inline constexpr int kLogoWidth = 120, kLogoHeight = 36;
+
+// Rows of a grid kept on the page of its heading row (fewer when the grid has fewer).
+inline constexpr int kKeepRows = 3;
+// The smallest font a table cell steps down to so that none of its words is cut, in points.
+inline constexpr int kMinCellPoints = 5;
 
 class ReportDocument {
 public:
@@ -161,14 +170,16 @@ private:
         bool lines = false;
         bool hasHeading = false;
         Row heading;
+        int rowsAfterHeading = 0; // rows laid out under the heading row on its first page
     };
 
     void record(const std::string& op, const std::string& arg = {});
     void ensurePage();
     void beginPage();
     // A page break the layout makes for output that does not fit: the heading lines that lead up
-    // to that output go to the new page with it.
-    void breakPage();
+    // to that output (and a grid's heading row with its first rows) go to the new page with it.
+    // True when such a run was carried over.
+    bool breakPage();
     void drawFrame(Page& p, int number);
     int bodyTop() const { return setup_.marginTop; }
     int bodyBottom() const { return pageHeight() - setup_.marginBottom; }
@@ -176,9 +187,14 @@ private:
     int bodyWidth() const { return pageWidth() - setup_.marginLeft - setup_.marginRight; }
     int lineHeight(const FontSpec& f) const;
     void layoutRow(const Row& row, bool isHeading);
-    // Lays out lines `from` .. `from + count` of every cell, each cell's text `pads` inside its lines.
+    // Lays out lines `from` .. `from + count` of every cell, each cell's text `pads` inside its
+    // lines in its font `fonts`.
     void placeRowChunk(const Row& row, const std::vector<std::vector<std::string>>& lines,
-                       const std::vector<int>& pads, size_t from, size_t count, int height);
+                       const std::vector<int>& pads, const std::vector<FontSpec>& fonts, size_t from,
+                       size_t count, int height);
+    // The first row of a grid: its columns widened into the page's spare room so that no word of
+    // the row is wider than its column.
+    void widenForRow(const Row& row);
     HAlign align() const;
 
     PageSetup setup_;
@@ -205,8 +221,9 @@ private:
     // between them belong to the run): where on the current page they begin.
     struct HeadingRun {
         bool active = false;
-        size_t op = 0; // index of its first operation on the last page
-        int y = 0;     // its top
+        bool table = false; // the run holds a grid's heading row: it ends with the grid
+        size_t op = 0;      // index of its first operation on the last page
+        int y = 0;          // its top
     } heading_;
 };
 

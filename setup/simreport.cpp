@@ -293,6 +293,8 @@ void PrintSimReport(ReportDocument& doc, const SimReportInput& in, const ReportC
 {
     doc.setHeaderFooterSize(16);
     doc.setHeaderFooterBold(true);
+    if (in.orientation == 0 || in.orientation == 1)
+        doc.setOrientation(in.orientation);
     doc.setTitle("Simulation Report - " + Trim(in.configName) + " - " +
                  (in.tableType == -1 ? std::string("Configuration") : SeatLabel(in.pressed, in.tableType) + in.title));
     if (!StartReport(doc, "Simulator", "|" + Trim(in.configName), ReportFooterTitle(ctx.appTitle) + "||Page %d"))

@@ -22,6 +22,7 @@ struct SimReportInput {
     int reportFontSize = 10;         // ReportFontSize
     std::array<bool, 9> pressed{};   // seat buttons ppb(0..8) pressed
     bool optdoc = false;             // "Include descriptions before tables"
+    int orientation = -1;            // the report options' 0 portrait, 1 landscape; -1 the page set-up's
     std::string title;               // StatsTitles(StatsTableShown)
     std::string help;                // StatsTableHelp(StatsTableType)
     const TableModel* G1 = nullptr;  // the current table

@@ -4,6 +4,7 @@
 
 #include "print/window/ppv.h"
 #include "state/programstate.h"
+#include "stats/report/reportsections.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "stats/window/catalogue.h"
 #include "stats/window/frmsimout.h"
@@ -23,8 +24,8 @@ rep::SimReportInput SimReportInputOf(const frmsimout& w, const setup::SetupModel
     in.optdoc = optdoc;
     for (size_t i = 0; i < in.pressed.size(); ++i)
         in.pressed[i] = w.ppb[i] && w.ppb[i]->isChecked();
-    if (in.tableShown >= 0 && in.tableShown < static_cast<int>(st.ReportPageNames.size()))
-        in.title = st.ReportPageNames[static_cast<size_t>(in.tableShown)];
+    in.title = ReportTableTitle(in.tableShown, st.ReportPageNames);
+    in.orientation = st.UserSettings.ReportOrientation() != 0 ? 1 : 0; // the report options' choice
     static const auto kHelp = StatsHelpTexts();
     if (in.tableType >= 0 && in.tableType < static_cast<int>(kHelp.size()))
         in.help = kHelp[static_cast<size_t>(in.tableType)];

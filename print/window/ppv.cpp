@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QFile>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -244,6 +246,13 @@ ppv::ppv(int16_t kind, bool preview, ReportProcedure draw, QWidget* parent)
     col->addStretch(1);
     outer->addWidget(panel);
 
+    // The preview opens at the top of its first page: until the user moves the view (wheel, keys,
+    // its scroll bars, the paging controls), every change of the view's size (the window
+    // maximising, a window manager placing it) brings it back there.
+    if (auto* view = VSP->findChild<QGraphicsView*>())
+        for (QWidget* w : {static_cast<QWidget*>(view), view->viewport(), static_cast<QWidget*>(view->verticalScrollBar()),
+                           static_cast<QWidget*>(view->horizontalScrollBar())})
+            w->installEventFilter(this);
     connect(VSP, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { Paint(p); });
     connect(VSP, &QPrintPreviewWidget::previewChanged, this, [this] { PagesChanged(); });
     connect(cmbZoomMode, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbZoomMode_Click(); });
@@ -311,6 +320,10 @@ void ppv::PrintReportNow()
     if (preview_) {
         printer_->setPageOrientation(doc_.orientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
         VSP->updatePreview();
+        // A document drawn (again) is shown from the top of its first page.
+        VSP->setCurrentPage(1);
+        atStart_ = true;
+        ShowFirstPageTop();
         QCoreApplication::processEvents();
         EnablePreviewControls();
         PagesChanged();
@@ -324,6 +337,31 @@ void ppv::PrintReportNow()
         unloaded_ = true;
     }
     QApplication::restoreOverrideCursor();
+}
+
+void ppv::ShowFirstPageTop()
+{
+    auto* view = VSP->findChild<QGraphicsView*>();
+    if (!view || !atStart_)
+        return;
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+}
+
+bool ppv::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (atStart_ && watched == VSP->findChild<QGraphicsView*>())
+            // After the preview has fitted the page to its new size.
+            QMetaObject::invokeMethod(this, [this] { ShowFirstPageTop(); }, Qt::QueuedConnection);
+        break;
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress: atStart_ = false; break;
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ppv::DisablePreviewControls()
@@ -387,8 +425,10 @@ void ppv::PagesChanged()
 
 void ppv::scrlPage_Change()
 {
-    if (!paging_)
+    if (!paging_) {
+        atStart_ = atStart_ && scrlPage->value() == 1;
         PageChangeStep();
+    }
 }
 
 void ppv::PageChangeStep()
@@ -404,15 +444,25 @@ void ppv::PageChangeStep()
     lblPage->setText(PageCounterText(scrlPage->value(), inView, std::max(1, VSP->pageCount())));
 }
 
-void ppv::cmdFirst_Click() { scrlPage->setValue(1); }
-void ppv::cmdLast_Click() { scrlPage->setValue(scrlPage->maximum()); }
+void ppv::cmdFirst_Click()
+{
+    atStart_ = false;
+    scrlPage->setValue(1);
+}
+void ppv::cmdLast_Click()
+{
+    atStart_ = false;
+    scrlPage->setValue(scrlPage->maximum());
+}
 void ppv::cmdPrevious_Click()
 {
+    atStart_ = false;
     if (scrlPage->value() > 1)
         scrlPage->setValue(scrlPage->value() - 1);
 }
 void ppv::cmdNext_Click()
 {
+    atStart_ = false;
     if (scrlPage->value() < std::max(1, VSP->pageCount()))
         scrlPage->setValue(scrlPage->value() + 1);
 }

@@ -78,7 +78,13 @@ public:
     QPushButton* cmdHTML = nullptr;
     QPushButton* cmdExit = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The preview's view scrolled to the top of page 1, unless the user has moved it since the
+    // document was drawn.
+    void ShowFirstPageTop();
     void DisablePreviewControls();
     void EnablePreviewControls();
     void PagesChanged();
@@ -100,6 +106,7 @@ private:
     int printed_ = 0;
     bool unloaded_ = false;
     bool paging_ = false;
+    bool atStart_ = true; // the view has stayed where the document opened
 };
 
 // Shows the preview of report `kind` modally over `parent` (preview mode), or prints it straight

@@ -1,18 +1,54 @@
 #include "stats/report/documentreport.h"
 
 #include <QBuffer>
+#include <cstdio>
+#include <span>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextTable>
 
 #include "base/recordfile.h"
+#include "platform/zip.h"
 
 namespace kel {
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string Inches(int twips)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4gin", twips / 1440.0);
+    return buf;
+}
+
+// The document's styles: one page layout, used by the default master page, so that every page
+// of the text takes the chosen orientation.
+std::string StylesXml(bool landscape, int paperWidth, int paperHeight)
+{
+    const int w = landscape ? paperHeight : paperWidth, h = landscape ? paperWidth : paperHeight;
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                       "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                       "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\">\n"
+                       " <office:automatic-styles>\n"
+                       "  <style:page-layout style:name=\"pm1\">\n"
+                       "   <style:page-layout-properties fo:page-width=\"") +
+           Inches(w) + "\" fo:page-height=\"" + Inches(h) + "\" style:print-orientation=\"" +
+           (landscape ? "landscape" : "portrait") +
+           "\" fo:margin-top=\"0.75in\" fo:margin-bottom=\"0.75in\" fo:margin-left=\"0.75in\" "
+           "fo:margin-right=\"0.75in\"/>\n"
+           "  </style:page-layout>\n"
+           " </office:automatic-styles>\n"
+           " <office:master-styles>\n"
+           "  <style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>\n"
+           " </office:master-styles>\n"
+           "</office:document-styles>\n";
+}
+
+std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 } // namespace
 
@@ -111,6 +147,15 @@ void DocumentReport::Table(const TableSectionData& s, bool withDescription)
     Grid(cells(GridBlock(s.strategies, s.shownType, false)));
 }
 
+void DocumentReport::setPageLayout(bool landscape, int paperWidth, int paperHeight)
+{
+    landscape_ = landscape;
+    if (paperWidth > 0 && paperHeight > 0) {
+        paperWidth_ = paperWidth;
+        paperHeight_ = paperHeight;
+    }
+}
+
 Status DocumentReport::Save(const fs::path& file) const
 {
     QBuffer buffer;
@@ -120,8 +165,34 @@ Status DocumentReport::Save(const fs::path& file) const
         return Status::Error("The document could not be made.");
     const QByteArray& bytes = buffer.data();
     std::string data(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (Status s = WriteFileAtomic(file, data); !s)
-        return Status::Error("The document could not be written to " + file.string() + ": " + s.message());
+    // The text writer knows no page layout: the styles part that holds it is added to its package,
+    // and named in the package's manifest, before the file takes its name.
+    fs::path part = file;
+    part += ".part";
+    auto fail = [&](const std::string& why) {
+        std::error_code ec;
+        fs::remove(part, ec);
+        return Status::Error("The document could not be written to " + file.string() + ": " + why);
+    };
+    if (Status s = WriteFileAtomic(part, data); !s)
+        return fail(s.message());
+    std::vector<uint8_t> manifestBytes;
+    if (Status s = ReadPackagePart(part, "META-INF/manifest.xml", manifestBytes); !s)
+        return fail(s.message());
+    std::string manifest(manifestBytes.begin(), manifestBytes.end());
+    const size_t end = manifest.rfind("</manifest:manifest>");
+    if (end == std::string::npos)
+        return fail("the package has no manifest");
+    manifest.insert(end, " <manifest:file-entry manifest:media-type=\"text/xml\" manifest:full-path=\"styles.xml\"/>\n");
+    const std::string styles = StylesXml(landscape_, paperWidth_, paperHeight_);
+    if (Status s = AddPackagePart(part, "styles.xml", Bytes(styles)); !s)
+        return fail(s.message());
+    if (Status s = AddPackagePart(part, "META-INF/manifest.xml", Bytes(manifest), true); !s)
+        return fail(s.message());
+    std::error_code ec;
+    fs::rename(part, file, ec);
+    if (ec)
+        return fail(ec.message());
     return Status::Ok();
 }
 

@@ -29,9 +29,15 @@ public:
     // Summary: two tables, the second under "Strategies").
     void Table(const TableSectionData& section, bool withDescription);
 
+    // The pages of the document: portrait or landscape, on paper of the given portrait size in
+    // twips (letter unless set). Every section takes it.
+    void setPageLayout(bool landscape, int paperWidth = 12240, int paperHeight = 15840);
+    bool landscape() const { return landscape_; }
+
     QTextDocument& document() { return *doc_; }
 
-    // Writes the document as OpenDocument text under a temporary name and renames it.
+    // Writes the document as OpenDocument text (with its page layout) under a temporary name and
+    // renames it.
     Status Save(const fs::path& file) const;
 
 private:
@@ -39,6 +45,8 @@ private:
     void Grid(const std::vector<std::vector<std::string>>& rows);
     std::unique_ptr<QTextDocument> doc_;
     bool first_ = true;
+    bool landscape_ = false;
+    int paperWidth_ = 12240, paperHeight_ = 15840;
 };
 
 } // namespace kel

@@ -100,9 +100,9 @@ void HtmlReport::Block(const TableModel& t, int shownType, bool filter, bool sum
 
 void HtmlReport::Table(const TableSectionData& s, bool withDescription)
 {
-    out_ += kHeadingStart + HtmlEscape(s.title) + kHeadingEnd + lb_;
-    if (withDescription)
-        out_ += HtmlEscape(s.description) + lb_ + lb_;
+    // The description is always written; only its two line breaks follow the option.
+    out_ += kHeadingStart + HtmlEscape(s.title) + kHeadingEnd + lb_ + HtmlEscape(s.description) +
+            (withDescription ? lb_ + lb_ : std::string());
     out_ += kTableStart + lb_;
     if (s.tableType != 0) {
         Block(s.main, s.shownType, true, false);

@@ -27,8 +27,8 @@ public:
     void Head(const std::string& configTitle, const std::string& dateAndTime);
     // The configuration table and the rules.
     void Configuration(const std::vector<ConfigRow>& rows, const std::vector<RuleItem>& rules);
-    // A table section; the description, followed by two line breaks, only with
-    // `withDescription` (the report option "Include descriptions before tables").
+    // A table section: its heading, its description and its table. With `withDescription` (the
+    // report option "Include descriptions before tables") two line breaks follow the description.
     void Table(const TableSectionData& section, bool withDescription);
 
     // The markup so far (UTF-8).

@@ -1,6 +1,7 @@
 #include "stats/report/reportsections.h"
 
 #include "base/vbnum.h"
+#include "stats/window/catalogue.h"
 
 namespace kel {
 
@@ -119,6 +120,15 @@ std::vector<RuleItem> RuleItems(const SetupSnapshot& s, RuleOrder order)
     Doubling(s, items);   // H
     Settlement(s, items); // I
     return items;
+}
+
+std::string ReportTableTitle(int shownType, const std::array<std::string, 211>& titles)
+{
+    if (shownType >= 0 && shownType < static_cast<int>(titles.size()) &&
+        titles[static_cast<size_t>(shownType)].find_first_not_of(' ') != std::string::npos)
+        return titles[static_cast<size_t>(shownType)];
+    const TableEntry* e = FindTableType(shownType);
+    return e && e->tool ? e->tool : std::string();
 }
 
 std::string SectionTitle(int tableType, const std::string& seatCaption, const std::string& tableTitle)

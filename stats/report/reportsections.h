@@ -2,6 +2,7 @@
 // The content of the statistics report, free of markup: the configuration rows and rule items
 // read from a copy of the set-up window's controls, and the title, description and grid blocks
 // of a table section. The HTML report and the document export both build on these.
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ std::vector<RuleItem> RuleItems(const SetupSnapshot& setup, RuleOrder order);
 inline constexpr const char* kCumulativeNote =
     " This is a cumulative table. Each row includes the data from the previous or next row according to "
     "the setting of the Accumulation Arrow.";
+
+// The title a report gives table `shownType`: its entry of `titles` (StatsTitles), or, for a table
+// that has no title there (Miscellaneous Stats), the caption of the tool that shows it, so that no
+// section is headed by its seat alone.
+std::string ReportTableTitle(int shownType, const std::array<std::string, 211>& titles);
 
 // Title line of a table section: the seat caption and ": " (not for types 0, 16 and 17), then the
 // table's title.

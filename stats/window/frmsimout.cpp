@@ -1137,7 +1137,7 @@ void frmsimout::OBar_ToolClick(const QString& qname)
     } else if (name == "Exit2") {
         reports_->cmdExit2_Click();
     } else if (name == "printsetup") {
-        SetUpPage(this); // the next print uses it
+        reports_->PrintSetup(); // the next print uses it
     } else if (name == "Print2") {
         reports_->cmdprint_Click(false);
     } else if (name == "WWW" || name == "Post-It" || name == "MS Word") {

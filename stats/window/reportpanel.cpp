@@ -5,13 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDateTime>
+#include <QPrinter>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +19,7 @@
 
 #include "base/text1252.h"
 #include "platform/dialogs.h"
+#include "platform/printer.h"
 #include "print/window/ppv.h"
 #include "state/programstate.h"
 #include "stats/report/documentreport.h"
@@ -35,16 +35,6 @@ namespace kel {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// The date and time of a report: the long date, ", ", the time with seconds.
-std::string ReportDateTime()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QLocale locale;
-    return (locale.toString(now.date(), QLocale::LongFormat) + QStringLiteral(", ") +
-            locale.toString(now.time(), QStringLiteral("h:mm:ss AP")))
-        .toStdString();
-}
 
 QString WithSuffix(QString file, const QString& suffix)
 {
@@ -304,6 +294,13 @@ void ReportPanel::optland_Click(int index, bool value)
         State().UserSettings.setReportOrientation(static_cast<int16_t>(index));
 }
 
+void ReportPanel::PrintSetup()
+{
+    if (!SetUpPage(&w_))
+        return;
+    optland[ProgramPrinter().pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0]->setChecked(true);
+}
+
 void ReportPanel::optdoc_Click(bool value) { State().UserSettings.setReportDescriptions(value ? -1 : 0); }
 
 void ReportPanel::optfont_Click(bool value) { State().UserSettings.setSmallReportFont(value ? -1 : 0); }
@@ -337,7 +334,7 @@ TableSectionData ReportPanel::Section(const ReportStep& step) const
     TableSectionData s;
     s.tableType = step.tableType;
     s.shownType = shown;
-    const std::string title = shown >= 0 && shown < static_cast<int>(st.ReportPageNames.size()) ? st.ReportPageNames[shown] : "";
+    const std::string title = ReportTableTitle(shown, st.ReportPageNames);
     s.title = SectionTitle(step.tableType, optnn[std::clamp(step.seat, 0, 7)]->text().toStdString(), title);
     s.description = SectionDescription(shown, step.tableType < kHelpTextCount ? help[step.tableType] : "");
     s.main = w_.G1->table();
@@ -447,7 +444,9 @@ void ReportPanel::cmdprint2_Click(int index, bool quickPost)
     HtmlReport page(quickPost);
     DocumentReport doc;
     const std::string configTitle = st.SimSetup.text(1008, 50);
-    const std::string when = ReportDateTime();
+    const std::string when = rep::ReportDateLine(); // the date line of the printed reports
+    const rep::PageSetup paper = rep::ProgramPageSetup();
+    doc.setPageLayout(st.UserSettings.ReportOrientation() != 0, paper.paperWidth, paper.paperHeight);
     if (html)
         page.Head(configTitle, when);
     else

@@ -45,6 +45,9 @@ public:
     // The printed report: each chosen section printed in turn (`preview`: into the print
     // preview instead of straight to the printer).
     void cmdprint_Click(bool preview);
+    // The page set-up ("printsetup"): the paper of the next print; the orientation chosen there
+    // becomes the report options' orientation, which every report reads.
+    void PrintSetup();
 
     void List1_Click();
     void cmdSelect_Click(int index);

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include "print/document.h"
 #include "print/printlayer.h"
+#include "tests/print/wordcheck.h"
 
 namespace kel::rep {
 namespace {
@@ -149,6 +151,62 @@ TEST(PrintLayer, WordsWiderThanTheirColumnBreakAfterASlash)
     ExpectInsideBody(doc);
 }
 
+// A word of a table heading is never cut inside: the first row of a grid widens its columns into
+// the room the page leaves; where there is none (or not enough) the cell steps its font down.
+TEST(PrintLayer, HeadingWordsAreNeverCut)
+{
+    struct Case {
+        const char* what;
+        std::string format;
+        int points;
+        bool bold;
+        std::vector<std::string> rows; // each handed over as a table of its own
+        std::string word;              // must be drawn whole
+        bool widened;                  // its column grew (else its font stepped down)
+    } cases[] = {
+        {"statistics table of 14 columns, no room beside it",
+         "^500|^500|^780|^780|^780|^780|^780|^780|^780|^780|^780|^780|^780|^800;", 10, true,
+         {"Insurance|Hands|Hands|Hands|Hands|Hands|Hands|Hands|Hands|Hands|Hands|Hands|Hands|Hands;"}, "Insurance",
+         false},
+        {"hand types table wider than the page",
+         "^1050|^1250|^1250|^1350|^1250|^1250|^1350|^1100|^800;", 10, true,
+         {"|Hands|Hands|Hands|Hands|Units|Units|Adv.|Adv.;", "|Total|Won|Lost|Tied|Percentages|Won/Lost|Percent|S. D.;"},
+         "Percentages", false},
+        {"condition report results, room beside the table",
+         "^900|^900|^900|^900|^900|^900|^900|^900|^900|^900;", 8, false,
+         {"|Average\rBet|Results|Results|Results|Std Dev|Performance|Performance|Performance|Performance;",
+          "Bets|Average\rBet|%W/L|WinRate|$/Hr.|Hand|DI|c-SCORE|CE|N0;", "Optimal|12|1.2|3.4|5.6|7|0.3|12.5|1.1|900;"},
+         "Performance", true},
+    };
+    for (const Case& c : cases) {
+        ReportDocument doc;
+        doc.startDoc();
+        SetupPrinter(doc);
+        doc.setTextAlign(1);
+        doc.setFontSize(c.points);
+        doc.setBold(c.bold);
+        for (const std::string& row : c.rows)
+            doc.table(c.format + row);
+        doc.endDoc();
+        EXPECT_EQ(kel::test::CutWords(doc), std::vector<std::string>{}) << c.what;
+        ExpectInsideBody(doc); // every text fits the box it is drawn in
+        int drawn = 0;
+        for (const DrawOp& o : doc.pages()[0].ops) {
+            if (o.kind != DrawOp::Text || o.text != c.word)
+                continue;
+            ++drawn;
+            if (c.widened) {
+                EXPECT_EQ(o.font.points, c.points) << c.what;
+                EXPECT_GT(o.r.w, 900) << c.what;
+            } else {
+                EXPECT_LT(o.font.points, c.points) << c.what;
+                EXPECT_GE(o.font.points, kMinCellPoints) << c.what;
+            }
+        }
+        EXPECT_GT(drawn, 0) << c.what << ": " << c.word << " not drawn whole";
+    }
+}
+
 TEST(PrintLayer, ReplaceAllAndCellIndex)
 {
     struct Case {
@@ -191,6 +249,64 @@ TEST(PrintLayer, TallTableContinuesWithItsHeadingOnTheNextPage)
             rows += s.rfind("row ", 0) == 0;
     EXPECT_EQ(rows, 120);
     ExpectInsideBody(doc);
+}
+
+// A strategy table near the foot of a page: its title, its header row and at least the first
+// kKeepRows rows share a page, wherever on the page the table begins; every page it continues on
+// starts with the header row; every row is drawn once.
+TEST(PrintLayer, ATablesHeadingStaysWithItsFirstRows)
+{
+    const std::string format = "<800|^800|^800|^800;";
+    const int rows = 8;
+    int breaksSeen = 0;
+    for (int room = 200; room <= 3600; room += 100) {
+        ReportDocument doc;
+        doc.startDoc();
+        SetupPrinter(doc);
+        doc.setTextAlign(1);
+        doc.setCurrentY(doc.pageHeight() - doc.marginBottom() - room);
+        doc.setFontSize(16);
+        doc.setBold(true);
+        doc.paragraph("");
+        doc.paragraph("Soft Double Down");
+        doc.setFontSize(12);
+        doc.paragraph("");
+        doc.setFontSize(10);
+        doc.table(format + "|2|3|X;");
+        doc.setBold(false);
+        std::string body = format;
+        for (int r = 1; r <= rows; ++r)
+            body += "A" + std::to_string(r) + "|Double|Double|;";
+        doc.table(body);
+        doc.paragraph("");
+        doc.endDoc();
+
+        int drawnRows = 0;
+        bool titleSeen = false;
+        for (size_t p = 0; p < doc.pages().size(); ++p) {
+            const std::vector<std::string> texts = Texts(doc.pages()[p]);
+            int here = 0;
+            for (const std::string& t : texts)
+                here += t.size() >= 2 && t[0] == 'A' && std::isdigit(static_cast<unsigned char>(t[1]));
+            drawnRows += here;
+            const bool title = std::find(texts.begin(), texts.end(), "Soft Double Down") != texts.end();
+            if (title) {
+                titleSeen = true;
+                breaksSeen += p > 0;
+                EXPECT_GE(here, std::min(kKeepRows, rows)) << "room " << room << ": title on page " << p + 1;
+                EXPECT_NE(std::find(texts.begin(), texts.end(), "X"), texts.end()) << "room " << room;
+            } else if (here > 0) {
+                ASSERT_GE(texts.size(), 3u);
+                EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3),
+                          (std::vector<std::string>{"2", "3", "X"}))
+                    << "room " << room << ": page " << p + 1 << " continues without its header row";
+            }
+        }
+        EXPECT_TRUE(titleSeen) << "room " << room;
+        EXPECT_EQ(drawnRows, rows) << "room " << room;
+        ExpectInsideBody(doc);
+    }
+    EXPECT_GT(breaksSeen, 0); // some starting points sent the whole block to the next page
 }
 
 TEST(PrintLayer, TablesWithoutLinesDoNotRepeatTheirFirstRow)

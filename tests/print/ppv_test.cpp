@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QApplication>
+#include <QGraphicsView>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <functional>
+#include <regex>
 
 namespace kel::rep {
 namespace {
@@ -108,6 +112,51 @@ TEST_F(PpvTest, PreviewShowsPagesAndPagesThroughThem)
     EXPECT_EQ(w.shownPage(), 1);
     // The HTML copy of the document is in the data folder.
     EXPECT_TRUE(std::filesystem::exists(dir / "HTMLTOut.htm"));
+}
+
+// The preview opens at the top of page 1, also once the window has grown to its full size; a view
+// the user has moved stays where it is; a redraw ("Print Setup") starts again at the top.
+TEST_F(PpvTest, PreviewOpensAtTheTopOfTheFirstPage)
+{
+    ppv w(kSimReport, true, Pages(4));
+    w.resize(700, 500);
+    w.show();
+    QCoreApplication::processEvents();
+    w.resize(1100, 900); // the window maximising
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    auto* view = w.VSP->findChild<QGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->minimum()); // the page is taller than the view
+    auto top = [&] { return view->mapToScene(QPoint(0, 0)).y(); };
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_LE(top(), view->sceneRect().top() + 1);
+    EXPECT_EQ(w.shownPage(), 1);
+    EXPECT_EQ(w.lblPage->text(), "1 of 4");
+
+    // The user turns the wheel over the page.
+    QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(0, 0), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    ASSERT_NE(bar->value(), bar->minimum());
+    w.resize(1000, 850);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_NE(bar->value(), bar->minimum());
+
+    w.cmdPrinterSetup_Click();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_EQ(w.shownPage(), 1);
+}
+
+// The date line: the long date, ", ", hours and minutes with the AM/PM mark, no seconds.
+TEST(ReportDate, LongDateAndTimeInHoursAndMinutes)
+{
+    const std::string line = ReportDateLine();
+    EXPECT_TRUE(std::regex_match(line, std::regex(".+, (1[0-2]|[1-9]):[0-5][0-9] (AM|PM)"))) << line;
 }
 
 TEST_F(PpvTest, DirectModePrintsWithoutShowingTheWindow)

@@ -234,5 +234,28 @@ TEST(SimReport, FailedStartDrawsNothing)
     EXPECT_EQ(doc.DumpCalls().find("picture"), std::string::npos);
 }
 
+// The report options' orientation is the document's, over the page set-up's; without a choice
+// the page set-up's stands.
+TEST(SimReport, OrientationOfTheReportOptions)
+{
+    struct Case {
+        int setupOrientation, chosen;
+        bool landscape;
+    } cases[] = {{0, 1, true}, {1, 0, false}, {1, -1, true}, {0, -1, false}};
+    for (const Case& c : cases) {
+        SimReportInput in;
+        in.tableType = in.tableShown = 12;
+        in.title = "True Count Won/Lost";
+        in.orientation = c.chosen;
+        PageSetup setup;
+        setup.orientation = c.setupOrientation;
+        ReportDocument doc(setup);
+        PrintReport(kSimReport, doc, [&](ReportDocument& d) { PrintSimReport(d, in, kCtx); });
+        ASSERT_GT(doc.pageCount(), 0);
+        EXPECT_EQ(doc.orientation() == 1, c.landscape) << c.setupOrientation << " " << c.chosen;
+        EXPECT_EQ(doc.pages()[0].width > doc.pages()[0].height, c.landscape) << c.setupOrientation << " " << c.chosen;
+    }
+}
+
 } // namespace
 } // namespace kel::rep

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <sstream>
 
+#include "app/startup.h"
 #include "base/recordfile.h"
+#include "platform/printer.h"
 #include "tests/print/golden.h"
+#include "tests/print/wordcheck.h"
 #include "print/window/paint.h"
 #include "print/window/ppv.h"
 #include "setup/setupform.h"
@@ -166,6 +170,63 @@ TEST_F(SimReportWindow, SampleRunSections)
     for (qsizetype i = data.indexOf("/Type /Page"); i >= 0; i = data.indexOf("/Type /Page", i + 1))
         n += data.mid(i + 11, 1) != "s";
     EXPECT_EQ(n, pages);
+    w.close();
+}
+
+// Every table of the statistics window as the report prints it after a run, in both report font
+// sizes: each section is headed by its seat label and the table's name, and no word of a table
+// heading is cut inside. The report options' orientation is the print's, whatever the page set-up.
+TEST_F(SimReportWindow, EveryTableIsHeadedByItsNameAndNoWordIsCut)
+{
+    IZrG* engine = StandardEngineForTest();
+    frmsimout::Hooks hooks;
+    hooks.engineFor = [engine](int, std::string*) { return engine; };
+    frmsimout w(hooks);
+    w.resize(1100, 720);
+    w.show();
+    w.Form_Activate();
+    ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
+    ProgramState& st = State();
+    FillReportPageNames(st.ReportPageNames);
+
+    int tables = 0;
+    for (const TableEntry& e : TableCatalogue()) {
+        if (!e.tool || e.type == 0)
+            continue; // the Summary is printed from its own grids; type 17 has no tool
+        st.UserSettings.setStatsTableType(static_cast<int16_t>(e.type));
+        w.OBar_ToolClick(QString::fromLatin1(e.tool));
+        for (int fontSize : {10, 8}) {
+            const SimReportInput in = SimReportInputOf(w, nullptr, fontSize, true);
+            ReportDocument doc;
+            PrintReport(kSimReport, doc, [&](ReportDocument& d) { PrintSimReport(d, in, kCtx); });
+            const std::string heading = SeatLabel(in.pressed, in.tableType) + in.title;
+            EXPECT_FALSE(in.title.empty()) << e.tool;
+            EXPECT_NE(doc.DumpCalls().find("paragraph " + heading + "\n"), std::string::npos) << e.tool;
+            EXPECT_EQ(kel::test::CutWords(doc), std::vector<std::string>{}) << e.tool << " at " << fontSize << " points";
+        }
+        ++tables;
+    }
+    EXPECT_GE(tables, 50);
+
+    // The orientation chosen in the report options, not the page set-up's, is the print's.
+    ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
+    for (int orientation : {1, 0}) {
+        st.UserSettings.setReportOrientation(static_cast<int16_t>(orientation));
+        ProgramPrinter().setPageOrientation(orientation ? QPageLayout::Portrait : QPageLayout::Landscape);
+        w.OBar_ToolClick(QStringLiteral("True Count Won/Lost"));
+        st.UserSettings.setStatsTableType(12);
+        int pages = 0;
+        bool landscape = false;
+        ppv::DefaultPrinterSink() = [&](const ReportDocument& doc, QString*) {
+            pages = doc.pageCount();
+            landscape = pages && doc.pages()[0].width > doc.pages()[0].height;
+            return true;
+        };
+        PrintSimSection(w, nullptr, 10, false, false);
+        ASSERT_GT(pages, 0);
+        EXPECT_EQ(landscape, orientation == 1) << "orientation " << orientation;
+    }
+    ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
     w.close();
 }
 

@@ -96,6 +96,16 @@ TEST(ReportSections, TitlesDescriptionsAndRowFilter)
         EXPECT_EQ(SectionTitle(type, "Seat #2", "T"), "T");
     EXPECT_EQ(SectionDescription(116, "d"), std::string("d") + kCumulativeNote);
     EXPECT_EQ(SectionDescription(24, "d"), "d");
+    // A table without a stored title (Miscellaneous Stats) is named by its tool, never left blank.
+    std::array<std::string, 211> titles;
+    titles[12] = "True Count Won/Lost";
+    titles[128] = "Miscellaneous Stats";
+    titles[5] = "   ";
+    EXPECT_EQ(ReportTableTitle(12, titles), "True Count Won/Lost");
+    EXPECT_EQ(ReportTableTitle(128, titles), "Miscellaneous Stats");
+    EXPECT_EQ(ReportTableTitle(130, titles), "Miscellaneous Stats");
+    EXPECT_EQ(ReportTableTitle(5, titles), "Hands in a Row");
+    EXPECT_EQ(ReportTableTitle(-1, titles), "");
 
     struct Case {
         std::vector<std::string> cells; // columns 0..5
@@ -178,12 +188,19 @@ TEST(HtmlReport, EscapesEveryTextAndKeepsTheMarkup)
     EXPECT_NE(t.find("<TD BGCOLOR=\"#00FF00\">6</TD>\r</TR></TABLE></B></CENTER>"), std::string::npos);
     EXPECT_EQ(t.find('\n'), std::string::npos); // lone CR line breaks
 
-    // Without "Include descriptions before tables" the heading is followed by the table at once.
+    // Without "Include descriptions before tables" the description is still written, only the
+    // two line breaks after it are left out.
     HtmlReport bare(false);
     bare.Table(s, false);
     EXPECT_EQ(bare.text().substr(0, bare.text().find("<CENTER>")),
-              "<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">Seat #1: True Count Won/Lost</FONT></H3>\r");
-    EXPECT_EQ(bare.text().find("d&lt;"), std::string::npos);
+              "<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">Seat #1: True Count Won/Lost</FONT></H3>\rd&lt;");
+    // In the clipboard post there are no line breaks at all, with the option or without.
+    for (bool withDescription : {true, false}) {
+        HtmlReport post(true);
+        post.Table(s, withDescription);
+        EXPECT_EQ(post.text().substr(0, post.text().find("<CENTER>")),
+                  "<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">Seat #1: True Count Won/Lost</FONT></H3>d&lt;");
+    }
 }
 
 TEST(HtmlReport, FileIsWrittenWholeFromTheTemplates)
@@ -386,6 +403,48 @@ TEST(DocumentReport, OpenDocumentFileReadsBackWithTheSectionHeadings)
     EXPECT_NE(all.find("Strategy <&>"), std::string::npos);
     EXPECT_NE(all.find("Rounds per shoe"), std::string::npos);
     EXPECT_FALSE(doc.Save(dir / "missing" / "r.odt").ok());
+    fs::remove_all(dir);
+}
+
+// Every page of the document takes the orientation of the report options: the package carries a
+// page layout of that orientation (named in its manifest), and stays a package a word processor
+// opens (the uncompressed "mimetype" first).
+TEST(DocumentReport, PagesTakeTheChosenOrientation)
+{
+    static int argc = 1;
+    static char name[] = "stats_report_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = qApp ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+    const fs::path dir = fs::temp_directory_path() / "kel_report_odt_pages";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (bool landscape : {false, true}) {
+        DocumentReport doc;
+        doc.setPageLayout(landscape);
+        doc.Title("Orvantis Kelvane V3.1", "Sample", "today");
+        const fs::path file = dir / (landscape ? "landscape.odt" : "portrait.odt");
+        ASSERT_TRUE(doc.Save(file).ok());
+        EXPECT_FALSE(fs::exists(fs::path(file.string() + ".part")));
+        std::vector<std::string> members;
+        ASSERT_TRUE(ListZipMembers(file, members).ok());
+        ASSERT_FALSE(members.empty());
+        EXPECT_EQ(members[0], "mimetype");
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadPackagePart(file, "styles.xml", bytes).ok());
+        const std::string styles(bytes.begin(), bytes.end());
+        EXPECT_NE(styles.find(std::string("style:print-orientation=\"") + (landscape ? "landscape" : "portrait") + "\""),
+                  std::string::npos);
+        const std::string width = landscape ? "11in" : "8.5in", height = landscape ? "8.5in" : "11in";
+        EXPECT_NE(styles.find("fo:page-width=\"" + width + "\" fo:page-height=\"" + height + "\""), std::string::npos)
+            << styles;
+        EXPECT_NE(styles.find("<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>"),
+                  std::string::npos);
+        ASSERT_TRUE(ReadPackagePart(file, "META-INF/manifest.xml", bytes).ok());
+        const std::string manifest(bytes.begin(), bytes.end());
+        EXPECT_NE(manifest.find("manifest:full-path=\"styles.xml\""), std::string::npos);
+        EXPECT_NE(manifest.find("manifest:full-path=\"content.xml\""), std::string::npos);
+    }
     fs::remove_all(dir);
 }
 

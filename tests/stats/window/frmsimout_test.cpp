@@ -934,6 +934,19 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     }
     ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
     EXPECT_TRUE(OnTop(*w, panel.List1)); // the tables the print put on view stay under the panel
+    // The page set-up's orientation became the report options' choice, which the document takes.
+    EXPECT_TRUE(panel.optland[1]->isChecked());
+    EXPECT_EQ(st.UserSettings.ReportOrientation(), 1);
+    answers.messages.clear();
+    answers.saveAs = QString::fromStdString((dir / "landscape.odt").string());
+    w->OBar_ToolClick(QStringLiteral("MS Word"));
+    EXPECT_TRUE(answers.said("Done."));
+    {
+        std::vector<uint8_t> styles;
+        ASSERT_TRUE(ReadPackagePart(dir / "landscape.odt", "styles.xml", styles).ok());
+        EXPECT_NE(std::string(styles.begin(), styles.end()).find("style:print-orientation=\"landscape\""),
+                  std::string::npos);
+    }
 
     // A write that fails is reported and never followed by "Done.".
     answers.messages.clear();
