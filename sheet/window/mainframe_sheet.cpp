@@ -56,7 +56,10 @@ void MainFrame::ApplyPageSetup(QPrinter& printer, const sheet::Worksheet& ws)
         if (code == p.paper)
             printer.setPageSize(QPageSize(size));
     printer.setPageOrientation(p.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(p.left, p.top, p.right, p.bottom), QPageLayout::Inch);
+    // Margins the sheet was never given leave the printer's own.
+    const sheet::Worksheet::PageSetup plain;
+    if (p.left != plain.left || p.right != plain.right || p.top != plain.top || p.bottom != plain.bottom)
+        printer.setPageMargins(QMarginsF(p.left, p.top, p.right, p.bottom), QPageLayout::Inch);
 }
 
 void MainFrame::FilePageSetup()

@@ -351,6 +351,9 @@ TEST_F(SheetView, DefaultFontIsTheFontOfCellsWithoutTheirOwn)
     ws.SetEntry(1, 1, "Hg");
     ws.SetEntry(1, 2, "Hg");
     ws.ChangeFormat({1, 2, 1, 2}, [](sheet::CellFormat& x) { x.fontSize = 8 * 20; });
+    ws.SetActiveCell(10, 5); // the selection's colour lies away from the cells looked at
+    ws.SetSelection(10, 5, 10, 5);
+    c->ShowSelection();
     c->Refresh();
     QApplication::processEvents();
     const int plain = InkHeight(*c, 1, 1);
@@ -493,6 +496,7 @@ TEST_F(SheetView, HelpMenuOpensFunctionsContentsAndSearch)
 {
     // The program folder with the shipped help pages.
     const std::filesystem::path app = dir / "app";
+    std::filesystem::create_directories(app);
     std::filesystem::copy(std::filesystem::path(KELVANE_SOURCE_DIR) / "data/shipped/help", app / "help");
     State().AppFolder = app;
     std::vector<std::string> opened;
