@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -126,9 +127,17 @@ SheetPage::SheetPage(QWidget* parent) : QWidget(parent)
     connect(ss->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutFrozen(); });
     connect(ss->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutFrozen(); });
     for (QHeaderView* h : {ss->horizontalHeader(), ss->verticalHeader()}) {
+        // A change of the default size resizes every line one by one: the frozen views follow
+        // once, after the last.
         connect(h, &QHeaderView::sectionResized, this, [this] {
-            syncFrozenLines();
-            layoutFrozen();
+            if (syncPending_ || !(frozenTop || frozenLeft))
+                return;
+            syncPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                syncPending_ = false;
+                syncFrozenLines();
+                layoutFrozen();
+            });
         });
         connect(h, &QHeaderView::geometriesChanged, this, [this] { layoutFrozen(); });
     }

@@ -76,6 +76,7 @@ private:
 
     std::unique_ptr<sheet::SheetModel> model_;
     int frozenRow0_ = 0, frozenRows_ = 0, frozenCol0_ = 0, frozenCols_ = 0; // from 0
+    bool syncPending_ = false;
 };
 
 class frmMDIChild : public QWidget {

@@ -878,7 +878,9 @@ void MainFrame::AutoSum()
 void MainFrame::Sort(int key)
 {
     frmMDIChild* c = ActiveChild();
-    c->sheet().Sort(c->sheet().Selection(), key);
+    // The rows of the selection by its first column; formulas follow the cells they name.
+    const sheet::Range r = c->sheet().Selection();
+    c->sheet().SortLines(r, true, {{r.c1, key < 0}});
     c->Refresh();
 }
 

@@ -292,6 +292,16 @@ TEST_F(SheetView, FrozenPanesStayWhileTheSheetScrolls)
     EXPECT_EQ(CellAt(again->ss, again->ss->viewport()->geometry().topLeft() + QPoint(colW / 2, rowH / 2)), std::make_pair(1, 1));
     f.mdi->setActiveSubWindow(f.mdi->subWindowList().front());
     ASSERT_EQ(f.ActiveChild(), c);
+    // A zoom resizes every line: the frozen views follow.
+    f.Zoom->setEditText("150%");
+    QApplication::processEvents();
+    ASSERT_NE(c->page().frozenTop, nullptr);
+    EXPECT_EQ(c->page().frozenTop->rowHeight(0), ss->rowHeight(0));
+    EXPECT_EQ(c->page().frozenLeft->columnWidth(0), ss->columnWidth(0));
+    EXPECT_EQ(c->page().frozenTop->height(), 4 * ss->rowHeight(0));
+    EXPECT_GT(ss->rowHeight(0), rowH);
+    f.Zoom->setEditText("100%");
+    QApplication::processEvents();
 
     // Unfreeze: both counts 0 and the sheet scrolls as one.
     f.FormatMenuOpening();
@@ -490,6 +500,15 @@ TEST_F(SheetView, SortByThreeKeysKeepsFormulasOnTheirData)
     EXPECT_EQ(ws.CopyText({1, 1, 2, 3}), "3\t2\t1\r\nc\tb\ta\r\n");
     EXPECT_EQ(ws.Entry(4, 1), "=C2");
     EXPECT_EQ(ws.Text(4, 1), "a");
+    // The toolbar's sort: the rows by the first column, formulas following their cells too.
+    ws.Clear({1, 1, 20, 20}, 1);
+    ws.PasteText(1, 1, "2\tb\n1\ta");
+    ws.SetEntry(1, 3, "=A1*10");
+    ws.SetSelection(1, 1, 2, 2);
+    c->ShowSelection();
+    f.BBarCommand("SortA");
+    EXPECT_EQ(ws.CopyText({1, 1, 2, 2}), "1\ta\r\n2\tb\r\n");
+    EXPECT_EQ(ws.Text(1, 3), "20");
 }
 
 TEST_F(SheetView, HelpMenuOpensFunctionsContentsAndSearch)
