@@ -42,16 +42,17 @@ public:
         if (!index.isValid())
             return;
         if (frozenHeight > 0 && index.row() >= firstScrollRow && rowViewportPosition(index.row()) < frozenHeight) {
+            // The top line such that the lines above the cell fill the frozen rows' height.
             int top = index.row(), above = 0;
-            while (top > firstScrollRow && above < frozenHeight)
+            while (top > verticalScrollBar()->minimum() && above < frozenHeight)
                 above += rowHeight(--top);
-            verticalScrollBar()->setValue(top - (firstScrollRow - verticalScrollBar()->minimum()));
+            verticalScrollBar()->setValue(top);
         }
         if (frozenWidth > 0 && index.column() >= firstScrollCol && columnViewportPosition(index.column()) < frozenWidth) {
             int left = index.column(), before = 0;
-            while (left > firstScrollCol && before < frozenWidth)
+            while (left > horizontalScrollBar()->minimum() && before < frozenWidth)
                 before += columnWidth(--left);
-            horizontalScrollBar()->setValue(left - (firstScrollCol - horizontalScrollBar()->minimum()));
+            horizontalScrollBar()->setValue(left);
         }
     }
 
@@ -180,6 +181,8 @@ QTableView* SheetPage::makeFrozenView(const char* name)
     // The keys stay with the sheet's own view; a click selects there as well.
     v->setFocusPolicy(Qt::NoFocus);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A frozen view stays where it is when the active cell moves elsewhere.
+    v->setAutoScroll(false);
     v->setFrameShape(QFrame::NoFrame);
     v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -210,6 +213,7 @@ void SheetPage::ApplyFrozenPanes()
     keep(frozenTop, rows > 0, "frozenTop");
     keep(frozenLeft, cols > 0, "frozenLeft");
     keep(frozenCorner, rows > 0 && cols > 0, "frozenCorner");
+    syncFrozenLines();
     ss->verticalScrollBar()->setMinimum(0);
     ss->horizontalScrollBar()->setMinimum(0);
     keepScrollOutOfFrozen();
@@ -295,6 +299,14 @@ void SheetPage::layoutFrozen()
         frozenCorner->horizontalScrollBar()->setValue(frozenCol0_);
         frozenCorner->raise();
     }
+    // The line sizes may have changed since a view was scrolled: each shows its first line at
+    // its edge again.
+    for (QTableView* v : {frozenTop, frozenLeft, frozenCorner})
+        if (v) {
+            v->horizontalHeader()->setOffsetToSectionPosition(v->horizontalScrollBar()->value());
+            v->verticalHeader()->setOffsetToSectionPosition(v->verticalScrollBar()->value());
+            v->viewport()->update();
+        }
 }
 
 bool SheetPage::eventFilter(QObject* watched, QEvent* e)

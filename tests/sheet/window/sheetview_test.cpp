@@ -282,6 +282,23 @@ TEST_F(SheetView, FrozenPanesStayWhileTheSheetScrolls)
     const auto body = CellAt(ss, belowTop);
     EXPECT_GT(body.first, 150);
     EXPECT_GT(body.second, 10);
+    // The keys move the active cell far away: the frozen cells stay.
+    c->ShowSelection();
+    ss->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(ss, Qt::Key_PageDown);
+        QTest::keyClick(ss, Qt::Key_Right);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(CellAt(ss, topLeft), std::make_pair(1, 1));
+    EXPECT_EQ(CellAt(ss, vp.topLeft() + QPoint(colW / 2, rowH * 3 + rowH / 2)), std::make_pair(4, 1));
+    EXPECT_EQ(CellAt(ss, vp.topLeft() + QPoint(colW * 2 + colW / 2, rowH / 2)).first, 1);
+    EXPECT_EQ(CellAt(ss, vp.topLeft() + QPoint(colW / 2, rowH * 4 + rowH / 2)).second, 1);
+    // Back up to the first scrolling row: it shows just under the frozen rows.
+    const QModelIndex first = c->model().index(4, 2);
+    ss->setCurrentIndex(first);
+    QApplication::processEvents();
+    EXPECT_EQ(CellAt(ss, belowTop), std::make_pair(5, 3));
     // Kept in the workbook file and frozen again when it is opened.
     frmMDIChild* again = SaveAndOpen(f, "frozen.xlsx");
     ASSERT_NE(again, c);
@@ -308,6 +325,7 @@ TEST_F(SheetView, FrozenPanesStayWhileTheSheetScrolls)
     f.Item("mnuFormatFreezePanes")->trigger();
     EXPECT_EQ(std::make_pair(ws.FrozenRows, ws.FrozenCols), std::make_pair(0, 0));
     EXPECT_EQ(c->page().frozenTop, nullptr);
+    ss->verticalScrollBar()->setValue(200);
     QApplication::processEvents();
     EXPECT_GT(CellAt(ss, topLeft).first, 150);
     // Whole columns C:D freeze from C: columns A-B are out of view meanwhile.
