@@ -390,6 +390,7 @@ void frmMDIChild::tabChanged()
 {
     if (auto* p = qobject_cast<SheetPage*>(tabs->currentWidget())) {
         ss = p->ss;
+        setFocusProxy(ss); // the window's keyboard goes to the sheet on view
         ShowSelection();
         SyncEditBar();
         frame_.SyncFontBoxes();
@@ -590,6 +591,9 @@ void frmMDIChild::buildEditBar()
     editEntry->setToolTip("Contents of the active cell");
     row->addWidget(editRef);
     row->addWidget(editEntry, 1);
+    // The keyboard starts in the sheet: the bar takes it only when clicked.
+    editRef->setFocusPolicy(Qt::ClickFocus);
+    editEntry->setFocusPolicy(Qt::ClickFocus);
     editEntry->installEventFilter(this);
     editRef->installEventFilter(this);
     connect(editEntry, &QLineEdit::returnPressed, this, [this] { commitEditBar(); });

@@ -466,6 +466,7 @@ frmMDIChild* MainFrame::NewSheetWindow()
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->showMaximized();
         mdi->setActiveSubWindow(sub);
+        child->ss->setFocus(); // typing goes into the sheet's active cell
         return child;
     } catch (const std::exception&) {
         ShowMessage("Unable to create new worksheet.", this);
@@ -491,6 +492,7 @@ void MainFrame::OpenSheet()
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
     mdi->setActiveSubWindow(sub);
+    child->ss->setFocus();
     child->Refresh();
 }
 

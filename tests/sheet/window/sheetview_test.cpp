@@ -118,7 +118,6 @@ protected:
         frmMDIChild* c = f.NewSheetWindow();
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-        c->ss->setFocus();
         QApplication::processEvents();
         return c;
     }
@@ -157,6 +156,8 @@ TEST_F(SheetView, EnterMovesDownAndTabMovesRight)
     MainFrame& f = Frame();
     frmMDIChild* c = Sheet(f);
     sheet::Worksheet& ws = c->sheet();
+    // A new workbook window has the keyboard in its sheet, not in the edit bar.
+    EXPECT_EQ(QApplication::focusWidget(), c->ss);
     for (const char* v : {"1", "22", "333", "4"}) {
         Type(*c, v);
         Key(*c, Qt::Key_Return);
