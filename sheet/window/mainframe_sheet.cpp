@@ -192,7 +192,7 @@ void MainFrame::SortDialog()
         auto* line = new QHBoxLayout;
         line->addWidget(key[k], 1);
         line->addWidget(order[k]);
-        keys->addRow(k == 0 ? "&First key:" : k == 1 ? "&Second key:" : "&Third key:", line);
+        keys->addRow(k == 0 ? "First key:" : k == 1 ? "Second key:" : "Third key:", line);
     }
     // The keys offered are the selection's columns (sorting rows) or its rows (sorting columns);
     // the second and third may be left out. Each item carries its column or row number.
