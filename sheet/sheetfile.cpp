@@ -113,6 +113,15 @@ std::string AbsRange(const Range& r)
 
 } // namespace
 
+namespace {
+// The page set-up and the first frozen lines of a sheet, and the sheet's own part of what the
+// workbook format has no place for (the default font, the first frozen lines); defined below.
+void WriteSheetSetup(lxw_worksheet* sheet, const Worksheet& ws);
+std::string SetupPartName(int sheet);
+std::string SetupXml(const Worksheet& ws);
+void ReadSheetSetup(const QByteArray& sheetXml, const QByteArray& setupXml, Worksheet& ws);
+} // namespace
+
 Status SaveXlsx(const Worksheet& ws, const fs::path& path) { return SaveXlsxBook({&ws}, path); }
 
 Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path& path)
@@ -273,6 +282,7 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
         for (const auto& [name, r] : ws.Names())
             keep(workbook_define_name(wb, (SheetRef(ws.Name) + "!" + name).c_str(),
                                       ("=" + SheetRef(ws.Name) + "!" + AbsRange(r)).c_str()));
+        WriteSheetSetup(sheet, ws);
     }
     const lxw_error closed = workbook_close(wb);
     if (err != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
@@ -292,6 +302,8 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
                              std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sheetView showFormulas=\"") +
                                  (ws.ViewOptions.showFormulas ? "1" : "0") + "\" showRowColHeaders=\"" +
                                  (ws.ViewOptions.headings ? "1" : "0") + "\"/>\n");
+        if (const std::string setup = SetupXml(ws); !setup.empty())
+            own.emplace_back(SetupPartName(static_cast<int>(si) + 1), setup);
         for (const auto& [name, xml] : own) {
             const Status s = AddPackagePart(part, name, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()});
             if (!s) {
@@ -823,6 +835,9 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         if (!objectsXml.isEmpty())
             if (const Status s = ReadDrawingXml(objectsXml.toStdString(), ws.Objects); !s)
                 return Status::Error("Cannot read " + path.string() + ": its part " + objectsPart + ": " + s.message());
+        QByteArray setupXml;
+        ReadPart(path, SetupPartName(static_cast<int>(out.size()) + 1).c_str(), setupXml, false);
+        ReadSheetSetup(sheetXml, setupXml, ws);
         out.push_back(std::move(ws));
     }
     // Defined names: the print area and titles of a sheet, and the names of ranges. They name a
@@ -1017,5 +1032,105 @@ Status LoadBookFile(std::vector<Worksheet>& sheets, const fs::path& path, int& t
     }
     return LoadXlsxBook(sheets, path, notice);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Page set-up, default font and the first frozen lines
+
+namespace {
+
+std::string SetupPartName(int sheet) { return "kelvane/setup" + std::to_string(sheet) + ".xml"; }
+
+void WriteSheetSetup(lxw_worksheet* sheet, const Worksheet& ws)
+{
+    const Worksheet::PageSetup& p = ws.Page;
+    if (p.landscape)
+        worksheet_set_landscape(sheet);
+    if (p.paper > 0 && p.paper < 256)
+        worksheet_set_paper(sheet, static_cast<uint8_t>(p.paper));
+    if (!(p == Worksheet::PageSetup{}))
+        worksheet_set_margins(sheet, p.left, p.right, p.top, p.bottom);
+    // Frozen lines that do not start at the sheet's first: the pane below and right of them
+    // starts after them.
+    if ((ws.FrozenRows > 0 || ws.FrozenCols > 0) && (ws.FirstFrozenRow > 1 || ws.FirstFrozenCol > 1)) {
+        const int rows = std::max(0, ws.FrozenRows), cols = std::max(0, ws.FrozenCols);
+        worksheet_freeze_panes_opt(sheet, static_cast<lxw_row_t>(rows), static_cast<lxw_col_t>(cols),
+                                   static_cast<lxw_row_t>(std::min(kMaxRows - 1, ws.FirstFrozenRow - 1 + rows)),
+                                   static_cast<lxw_col_t>(std::min(kMaxCols - 1, ws.FirstFrozenCol - 1 + cols)), 0);
+    }
+}
+
+std::string XmlAttr(const std::string& text)
+{
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+std::string SetupXml(const Worksheet& ws)
+{
+    const Worksheet::Font& f = ws.DefaultFont;
+    const bool frozenFrom = (ws.FrozenRows > 0 || ws.FrozenCols > 0) && (ws.FirstFrozenRow > 1 || ws.FirstFrozenCol > 1);
+    if (f == Worksheet::Font{} && !frozenFrom)
+        return {};
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sheetSetup";
+    if (!(f == Worksheet::Font{}))
+        xml += " fontName=\"" + XmlAttr(f.name) + "\" fontSize=\"" + std::to_string(f.size) + "\" fontBold=\"" +
+               (f.bold ? "1" : "0") + "\" fontItalic=\"" + (f.italic ? "1" : "0") + "\"";
+    if (frozenFrom)
+        xml += " firstFrozenRow=\"" + std::to_string(ws.FirstFrozenRow) + "\" firstFrozenCol=\"" + std::to_string(ws.FirstFrozenCol) + "\"";
+    return xml + "/>\n";
+}
+
+// A margin in inches as the file gives it; `fallback` when it is missing or out of reason.
+double Margin(QStringView text, double fallback)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) && v >= 0 && v <= 20 ? v : fallback;
+}
+
+void ReadSheetSetup(const QByteArray& sheetXml, const QByteArray& setupXml, Worksheet& ws)
+{
+    Worksheet::PageSetup& p = ws.Page;
+    for (QXmlStreamReader x(sheetXml); !x.atEnd();) {
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = x.attributes();
+        if (x.name() == u"pageMargins") {
+            p.left = Margin(a.value(QLatin1String("left")), p.left);
+            p.right = Margin(a.value(QLatin1String("right")), p.right);
+            p.top = Margin(a.value(QLatin1String("top")), p.top);
+            p.bottom = Margin(a.value(QLatin1String("bottom")), p.bottom);
+        } else if (x.name() == u"pageSetup") {
+            p.landscape = a.value(QLatin1String("orientation")) == u"landscape";
+            p.paper = static_cast<int>(WholeNumber(a.value(QLatin1String("paperSize")), 0, 255).value_or(0));
+        }
+    }
+    for (QXmlStreamReader x(setupXml); !x.atEnd();) {
+        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"sheetSetup")
+            continue;
+        const auto a = x.attributes();
+        if (a.hasAttribute(QLatin1String("fontName"))) {
+            ws.DefaultFont.name = S(a.value(QLatin1String("fontName")));
+            ws.DefaultFont.size = static_cast<int>(WholeNumber(a.value(QLatin1String("fontSize")), 0, 409 * 20).value_or(0));
+            ws.DefaultFont.bold = a.value(QLatin1String("fontBold")) == u"1";
+            ws.DefaultFont.italic = a.value(QLatin1String("fontItalic")) == u"1";
+        }
+        if (ws.FrozenRows > 0 || ws.FrozenCols > 0) {
+            ws.FirstFrozenRow = static_cast<int>(WholeNumber(a.value(QLatin1String("firstFrozenRow")), 1, kMaxRows).value_or(1));
+            ws.FirstFrozenCol = static_cast<int>(WholeNumber(a.value(QLatin1String("firstFrozenCol")), 1, kMaxCols).value_or(1));
+        }
+    }
+}
+
+} // namespace
 
 } // namespace kel::sheet

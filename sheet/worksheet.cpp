@@ -516,6 +516,10 @@ private:
             }
             return num(args[0].v);
         };
+        if (!IsSheetFunction(name)) {
+            fail("#NAME?");
+            return Value::Num(0);
+        }
         if (name == "SUM" || name == "AVERAGE" || name == "MIN" || name == "MAX" || name == "COUNT") {
             collect();
             if (name == "COUNT")
@@ -1076,6 +1080,10 @@ std::string ShiftFormula(const std::string& formula, bool rows, int at, int coun
     return out;
 }
 
+// Page breaks, hidden lines, print titles and frozen panes follow whole rows or columns inserted
+// or deleted (defined below).
+void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count);
+
 void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
 {
     std::map<Key, Cell> moved;
@@ -1122,6 +1130,8 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
     }
     if (bandLo <= 1 && bandHi >= (rows ? kMaxCols : kMaxRows))
         Objects.ShiftLines(rows, at, count);
+    if (bandLo <= 1 && bandHi >= (rows ? kMaxCols : kMaxRows))
+        ShiftSheetLines(*this, rows, at, count);
     changed();
 }
 
@@ -1356,6 +1366,209 @@ std::optional<std::string> Worksheet::AutoSum()
         activeCol_ = l;
     }
     return formula;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lines of the sheet that follow inserted and deleted rows and columns
+
+void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count)
+{
+    const int limit = rows ? kMaxRows : kMaxCols;
+    // A line's new number; nothing when it was deleted or pushed off the sheet.
+    auto move = [&](int v) -> std::optional<int> {
+        if (v < at)
+            return v;
+        if (count < 0 && v < at - count)
+            return std::nullopt;
+        if (v + count > limit)
+            return std::nullopt;
+        return v + count;
+    };
+    auto moveAll = [&](std::vector<int>& lines, bool keepFirst) {
+        std::vector<int> out;
+        for (int v : lines)
+            if (const std::optional<int> m = move(v); m && (keepFirst || *m > 1))
+                out.push_back(*m);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        lines = std::move(out);
+    };
+    moveAll(rows ? ws.RowBreaks : ws.ColBreaks, false);
+    moveAll(rows ? ws.HiddenRows : ws.HiddenCols, true);
+    // A block of lines (print titles, frozen panes) keeps the lines of it that are left; it goes
+    // when all of them were deleted.
+    auto moveBlock = [&](int first, int last) -> std::optional<std::pair<int, int>> {
+        std::optional<int> lo, hi;
+        for (int v = first; v <= last; ++v)
+            if (const std::optional<int> m = move(v)) {
+                if (!lo)
+                    lo = m;
+                hi = m;
+            }
+        if (!lo)
+            return std::nullopt;
+        return std::pair{*lo, *hi};
+    };
+    std::optional<std::pair<int, int>>& titles = rows ? ws.PrintTitleRows : ws.PrintTitleCols;
+    if (titles)
+        titles = moveBlock(titles->first, titles->second);
+    int& first = rows ? ws.FirstFrozenRow : ws.FirstFrozenCol;
+    int& frozen = rows ? ws.FrozenRows : ws.FrozenCols;
+    if (frozen > 0) {
+        if (const auto b = moveBlock(first, first + frozen - 1)) {
+            first = b->first;
+            frozen = b->second - b->first + 1;
+        } else {
+            // The frozen lines were deleted: the panes start where they were.
+            first = std::clamp(at, 1, limit);
+            frozen = 0;
+        }
+    } else if (first > 1) {
+        first = move(first).value_or(std::clamp(at, 1, limit));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sorting by up to three keys
+
+namespace {
+
+// A formula's references to cells of `r` moved to where the sort put them: `to[i]` is the new
+// place of line i of the range (rows when `byRows`, counted from 0). A range stays as it is
+// unless it lies within one line of `r`.
+std::string FollowSortedCells(const std::string& formula, const Range& r, bool byRows, const std::vector<int>& to)
+{
+    auto inside = [&](const RefToken& t) { return t.row >= r.r1 && t.row <= r.r2 && t.col >= r.c1 && t.col <= r.c2; };
+    auto line = [&](const RefToken& t) { return byRows ? t.row - r.r1 : t.col - r.c1; };
+    auto place = [&](RefToken& t) {
+        const int n = to[static_cast<size_t>(line(t))];
+        (byRows ? t.row : t.col) = (byRows ? r.r1 : r.c1) + n;
+    };
+    std::string out;
+    bool inString = false;
+    size_t i = 0;
+    while (i < formula.size()) {
+        const char ch = formula[i];
+        if (ch == '"')
+            inString = !inString;
+        std::optional<RefToken> a = inString ? std::nullopt : RefAt(formula, i);
+        if (!a) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        std::optional<RefToken> b;
+        if (a->end < formula.size() && formula[a->end] == ':')
+            b = RefAt(formula, a->end + 1);
+        if (!b) {
+            RefToken t = *a;
+            if (inside(t))
+                place(t);
+            out += RefWrite(t);
+            i = a->end;
+            continue;
+        }
+        RefToken lo = *a, hi = *b;
+        if (inside(lo) && inside(hi) && line(lo) == line(hi)) {
+            place(lo);
+            place(hi);
+        }
+        out += RefWrite(lo) + ":" + RefWrite(hi);
+        i = b->end;
+    }
+    return out;
+}
+
+} // namespace
+
+void Worksheet::SortLines(const Range& r, bool byRows, const std::vector<SortKey>& keys)
+{
+    const int lines = byRows ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
+    std::vector<SortKey> used;
+    for (const SortKey& k : keys)
+        if (k.line > 0 && (byRows ? k.line <= kMaxCols : k.line <= kMaxRows))
+            used.push_back(k);
+    if (lines < 2 || used.empty())
+        return;
+    // The key values of each line.
+    std::vector<std::vector<Value>> keyValues(static_cast<size_t>(lines));
+    for (int i = 0; i < lines; ++i)
+        for (const SortKey& k : used)
+            keyValues[static_cast<size_t>(i)].push_back(byRows ? ValueAt(r.r1 + i, k.line) : ValueAt(k.line, r.c1 + i));
+    auto rank = [](const Value& v) { return v.kind == Value::Number ? 0 : v.kind == Value::Text ? 1 : v.kind == Value::Error ? 2 : 3; };
+    // -1, 0 or 1 as key `k` orders a before b.
+    auto compare = [&](const Value& a, const Value& b, bool descending) {
+        const int ra = rank(a), rb = rank(b);
+        if (ra == 3 || rb == 3)
+            return ra == rb ? 0 : ra < rb ? -1 : 1; // empty keys last in either order
+        int c = 0;
+        if (ra != rb)
+            c = ra < rb ? -1 : 1;
+        else if (ra == 0)
+            c = a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+        else {
+            const std::string ta = Upper(a.text), tb = Upper(b.text);
+            c = ta < tb ? -1 : ta > tb ? 1 : 0;
+        }
+        return descending ? -c : c;
+    };
+    std::vector<int> order(static_cast<size_t>(lines));
+    for (int i = 0; i < lines; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (size_t k = 0; k < used.size(); ++k) {
+            const int c = compare(keyValues[static_cast<size_t>(a)][k], keyValues[static_cast<size_t>(b)][k], used[k].descending);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    // to[i]: where line i goes.
+    std::vector<int> to(static_cast<size_t>(lines));
+    for (int n = 0; n < lines; ++n)
+        to[static_cast<size_t>(order[static_cast<size_t>(n)])] = n;
+    // The cells of the range move; every formula of the sheet follows the moved cells.
+    std::map<Key, Cell> moved;
+    for (auto& [k, c] : cells_) {
+        Key nk = k;
+        if (k.first >= r.r1 && k.first <= r.r2 && k.second >= r.c1 && k.second <= r.c2) {
+            if (byRows)
+                nk.first = r.r1 + to[static_cast<size_t>(k.first - r.r1)];
+            else
+                nk.second = r.c1 + to[static_cast<size_t>(k.second - r.c1)];
+        }
+        if (c.kind == Cell::Formula)
+            c.text = FollowSortedCells(c.text, r, byRows, to);
+        moved.emplace(nk, std::move(c));
+    }
+    cells_ = std::move(moved);
+    changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The functions of formulas
+
+const std::vector<SheetFunction>& SheetFunctions()
+{
+    static const std::vector<SheetFunction> table = {
+        {"ABS", "number", "The number without its sign.", "ABS(-2.5)", 2.5},
+        {"AVERAGE", "number1, number2, ...", "The mean of the numbers; texts and empty cells of a range are left out.", "AVERAGE(1,2,6)", 3},
+        {"COUNT", "value1, value2, ...", "How many numbers there are; texts and empty cells of a range are not counted.", "COUNT(4,5,6)", 3},
+        {"MAX", "number1, number2, ...", "The largest of the numbers (0 when there are none).", "MAX(3,9,-1)", 9},
+        {"MIN", "number1, number2, ...", "The smallest of the numbers (0 when there are none).", "MIN(3,9,-1)", -1},
+        {"ROUND", "number, digits", "The number rounded to that many decimal places (to tens, hundreds... when digits is negative).", "ROUND(2.567,2)", 2.57},
+        {"SQRT", "number", "The square root of the number; #NUM! for a negative number.", "SQRT(16)", 4},
+        {"SUM", "number1, number2, ...", "The total of the numbers; texts and empty cells of a range are left out.", "SUM(1,2,3.5)", 6.5},
+    };
+    return table;
+}
+
+bool IsSheetFunction(std::string_view upperName)
+{
+    for (const SheetFunction& f : SheetFunctions())
+        if (upperName == f.name)
+            return true;
+    return false;
 }
 
 } // namespace kel::sheet

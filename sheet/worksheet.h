@@ -223,6 +223,40 @@ public:
     // Frozen rows and columns at the top and left.
     int FrozenRows = 0, FrozenCols = 0;
 
+    // The first frozen row and column: the frozen rows are FirstFrozenRow to FirstFrozenRow +
+    // FrozenRows - 1 and stay at the top of the view (the rows above them are out of view while
+    // the panes are frozen); likewise the columns at the left.
+    int FirstFrozenRow = 1, FirstFrozenCol = 1;
+
+    // How the sheet is printed: orientation, paper (the workbook format's paper code: 0 the
+    // printer's own, 1 Letter, 5 Legal, 8 A3, 9 A4, 11 A5) and margins in inches.
+    struct PageSetup {
+        bool landscape = false;
+        int paper = 0;
+        double left = 0.7, right = 0.7, top = 0.75, bottom = 0.75;
+        bool operator==(const PageSetup&) const = default;
+    } Page;
+
+    // The sheet's default font: every cell without a font of its own shows and prints in it.
+    // An empty name and size 0 mean the program's own font.
+    struct Font {
+        std::string name;
+        int size = 0; // twentieths of a point
+        bool bold = false, italic = false;
+        bool operator==(const Font&) const = default;
+    } DefaultFont;
+
+    // Sorts the lines of `r`: by rows (the rows change places, keys are columns) or by columns
+    // (keys are rows). Up to three keys, each a sheet column (or row) and its order; the first
+    // decides, the next ones break its ties. Numbers come before texts, empty keys last either
+    // way; equal lines keep their order. Formulas anywhere on the sheet that name a moved cell
+    // follow it, so they keep pointing at the same data.
+    struct SortKey {
+        int line = 0; // the column (or row) of the key; 0 none
+        bool descending = false;
+    };
+    void SortLines(const Range& r, bool byRows, const std::vector<SortKey>& keys);
+
     // The graphical and forms objects drawn over the cells.
     Drawing Objects;
 
@@ -266,5 +300,18 @@ private:
 // [bandLo, bandHi] move: the cells shifted by an insertion or deletion of cells.
 std::string ShiftFormula(const std::string& formula, bool rows, int at, int count, int bandLo = 1,
                          int bandHi = 1 << 30);
+
+// The worksheet functions formulas can use, as the evaluator knows them: any other name gives
+// #NAME?. Each has its arguments as shown to the user, one line saying what it gives, and an
+// example with its result.
+struct SheetFunction {
+    const char* name;
+    const char* arguments;
+    const char* description;
+    const char* example; // a formula without "=" needing no cells
+    double result;
+};
+const std::vector<SheetFunction>& SheetFunctions();
+bool IsSheetFunction(std::string_view upperName);
 
 } // namespace kel::sheet

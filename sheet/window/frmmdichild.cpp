@@ -1,12 +1,17 @@
 #include "sheet/window/frmmdichild.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -15,11 +20,88 @@
 #include "sheet/window/drawlayer.h"
 #include "sheet/window/mainframe.h"
 #include "sheet/window/sheetmodel.h"
+#include "ui/messages.h"
 
 namespace kel {
 
 namespace {
 std::function<void(SheetPage&)> g_pageCreated;
+
+// The table view of a sheet. Enter moves to the next row (Shift+Enter to the row before), after
+// an entry as well as without one, and Tab to the next column (Shift+Tab back), as in every
+// spreadsheet program. A cell moved to under the frozen panes is scrolled out from under them.
+class SheetView : public QTableView {
+public:
+    using QTableView::QTableView;
+    // Set by the page: the size of the frozen rows and columns and the first line after them.
+    int frozenHeight = 0, frozenWidth = 0, firstScrollRow = 0, firstScrollCol = 0;
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        QTableView::scrollTo(index, hint);
+        if (!index.isValid())
+            return;
+        if (frozenHeight > 0 && index.row() >= firstScrollRow && rowViewportPosition(index.row()) < frozenHeight) {
+            // The top line such that the lines above the cell fill the frozen rows' height.
+            int top = index.row(), above = 0;
+            while (top > verticalScrollBar()->minimum() && above < frozenHeight)
+                above += rowHeight(--top);
+            verticalScrollBar()->setValue(top);
+        }
+        if (frozenWidth > 0 && index.column() >= firstScrollCol && columnViewportPosition(index.column()) < frozenWidth) {
+            int left = index.column(), before = 0;
+            while (left > horizontalScrollBar()->minimum() && before < frozenWidth)
+                before += columnWidth(--left);
+            horizontalScrollBar()->setValue(left);
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
+            step((e->modifiers() & Qt::ShiftModifier) ? -1 : 1, 0);
+            return;
+        }
+        QTableView::keyPressEvent(e);
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        // The entry is in the cell already; Enter and Tab move on without opening the next cell.
+        switch (hint) {
+        case QAbstractItemDelegate::SubmitModelCache:
+            QTableView::closeEditor(editor, hint);
+            step(1, 0);
+            break;
+        case QAbstractItemDelegate::EditNextItem:
+        case QAbstractItemDelegate::EditPreviousItem:
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            step(0, hint == QAbstractItemDelegate::EditNextItem ? 1 : -1);
+            break;
+        default:
+            QTableView::closeEditor(editor, hint);
+        }
+    }
+
+private:
+    void step(int down, int right)
+    {
+        const QModelIndex cur = currentIndex();
+        if (!cur.isValid())
+            return;
+        int row = cur.row(), col = cur.column();
+        do {
+            row += down;
+            col += right;
+        } while (row >= 0 && row < model()->rowCount() && col >= 0 && col < model()->columnCount() &&
+                 (isRowHidden(row) || isColumnHidden(col)));
+        if (row < 0 || row >= model()->rowCount() || col < 0 || col >= model()->columnCount())
+            return;
+        const QModelIndex next = model()->index(row, col);
+        selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+        scrollTo(next);
+    }
+};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -30,7 +112,7 @@ SheetPage::SheetPage(QWidget* parent) : QWidget(parent)
     setObjectName("SheetPage");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    ss = new QTableView(this);
+    ss = new SheetView(this);
     ss->setObjectName("ss");
     model_ = std::make_unique<sheet::SheetModel>(ws);
     ss->setModel(model_.get());
@@ -39,6 +121,27 @@ SheetPage::SheetPage(QWidget* parent) : QWidget(parent)
     ss->verticalHeader()->setDefaultSectionSize(20);
     ss->setSelectionMode(QAbstractItemView::ContiguousSelection);
     layout->addWidget(ss);
+    // The frozen panes follow the view's size, scrolling and line sizes.
+    ss->installEventFilter(this);
+    connect(ss->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { keepScrollOutOfFrozen(); });
+    connect(ss->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { keepScrollOutOfFrozen(); });
+    connect(ss->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutFrozen(); });
+    connect(ss->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutFrozen(); });
+    for (QHeaderView* h : {ss->horizontalHeader(), ss->verticalHeader()}) {
+        // A change of the default size resizes every line one by one: the frozen views follow
+        // once, after the last.
+        connect(h, &QHeaderView::sectionResized, this, [this] {
+            if (syncPending_ || !(frozenTop || frozenLeft))
+                return;
+            syncPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                syncPending_ = false;
+                syncFrozenLines();
+                layoutFrozen();
+            });
+        });
+        connect(h, &QHeaderView::geometriesChanged, this, [this] { layoutFrozen(); });
+    }
 }
 
 SheetPage::~SheetPage()
@@ -61,6 +164,156 @@ void SheetPage::ApplyOptions()
         if (ss->isColumnHidden(c - 1) != ws.ColHidden(c))
             ss->setColumnHidden(c - 1, ws.ColHidden(c));
     model_->Refresh();
+    ApplyFrozenPanes();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frozen panes
+
+QTableView* SheetPage::makeFrozenView(const char* name)
+{
+    auto* v = new QTableView(ss);
+    v->setObjectName(name);
+    v->setModel(model_.get());
+    v->setSelectionModel(ss->selectionModel());
+    v->setItemDelegate(new sheet::SheetCellDelegate(ws, v));
+    v->setSelectionMode(ss->selectionMode());
+    // The keys stay with the sheet's own view; a click selects there as well.
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A frozen view stays where it is when the active cell moves elsewhere.
+    v->setAutoScroll(false);
+    v->setFrameShape(QFrame::NoFrame);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setCornerButtonEnabled(false);
+    v->show();
+    return v;
+}
+
+void SheetPage::ApplyFrozenPanes()
+{
+    const int firstRow = std::clamp(ws.FirstFrozenRow, 1, sheet::kMaxRows) - 1;
+    const int firstCol = std::clamp(ws.FirstFrozenCol, 1, sheet::kMaxCols) - 1;
+    // At least one line scrolls.
+    const int rows = std::clamp(ws.FrozenRows, 0, sheet::kMaxRows - 1 - firstRow);
+    const int cols = std::clamp(ws.FrozenCols, 0, sheet::kMaxCols - 1 - firstCol);
+    frozenRow0_ = rows > 0 ? firstRow : 0;
+    frozenRows_ = rows;
+    frozenCol0_ = cols > 0 ? firstCol : 0;
+    frozenCols_ = cols;
+    auto keep = [this](QTableView*& v, bool wanted, const char* name) {
+        if (wanted && !v)
+            v = makeFrozenView(name);
+        else if (!wanted && v) {
+            delete v;
+            v = nullptr;
+        }
+    };
+    keep(frozenTop, rows > 0, "frozenTop");
+    keep(frozenLeft, cols > 0, "frozenLeft");
+    keep(frozenCorner, rows > 0 && cols > 0, "frozenCorner");
+    syncFrozenLines();
+    ss->verticalScrollBar()->setMinimum(0);
+    ss->horizontalScrollBar()->setMinimum(0);
+    keepScrollOutOfFrozen();
+    syncFrozenLines();
+    layoutFrozen();
+}
+
+void SheetPage::keepScrollOutOfFrozen()
+{
+    // The lines before the first frozen ones are out of view: the scrolling part starts at the
+    // first frozen line, whose cells the frozen views cover.
+    QScrollBar* v = ss->verticalScrollBar();
+    if (frozenRows_ > 0 && v->minimum() < frozenRow0_)
+        v->setMinimum(frozenRow0_);
+    QScrollBar* h = ss->horizontalScrollBar();
+    if (frozenCols_ > 0 && h->minimum() < frozenCol0_)
+        h->setMinimum(frozenCol0_);
+}
+
+void SheetPage::syncFrozenLines()
+{
+    for (QTableView* v : {frozenTop, frozenLeft, frozenCorner}) {
+        if (!v)
+            continue;
+        v->setFont(ss->font());
+        v->setShowGrid(ss->showGrid());
+        v->horizontalHeader()->setDefaultSectionSize(ss->horizontalHeader()->defaultSectionSize());
+        v->verticalHeader()->setDefaultSectionSize(ss->verticalHeader()->defaultSectionSize());
+        v->horizontalHeader()->setVisible(v == frozenLeft && ss->horizontalHeader()->isVisible());
+        v->verticalHeader()->setVisible(v == frozenTop && ss->verticalHeader()->isVisible());
+        for (int c = 0; c < sheet::kMaxCols; ++c) {
+            if (v->isColumnHidden(c) != ss->isColumnHidden(c))
+                v->setColumnHidden(c, ss->isColumnHidden(c));
+            if (!ss->isColumnHidden(c) && v->columnWidth(c) != ss->columnWidth(c))
+                v->setColumnWidth(c, ss->columnWidth(c));
+        }
+        // The frozen rows' own view shows only them; the others follow the sheet's rows.
+        const int from = v == frozenLeft ? 0 : frozenRow0_;
+        const int to = v == frozenLeft ? sheet::kMaxRows : frozenRow0_ + frozenRows_;
+        for (int r = from; r < to; ++r) {
+            if (v->isRowHidden(r) != ss->isRowHidden(r))
+                v->setRowHidden(r, ss->isRowHidden(r));
+            if (!ss->isRowHidden(r) && v->rowHeight(r) != ss->rowHeight(r))
+                v->setRowHeight(r, ss->rowHeight(r));
+        }
+    }
+}
+
+void SheetPage::layoutFrozen()
+{
+    auto* view = static_cast<SheetView*>(ss);
+    int height = 0, width = 0;
+    for (int r = frozenRow0_; r < frozenRow0_ + frozenRows_; ++r)
+        height += ss->rowHeight(r);
+    for (int c = frozenCol0_; c < frozenCol0_ + frozenCols_; ++c)
+        width += ss->columnWidth(c);
+    view->frozenHeight = frozenRows_ > 0 ? height : 0;
+    view->frozenWidth = frozenCols_ > 0 ? width : 0;
+    view->firstScrollRow = frozenRow0_ + frozenRows_;
+    view->firstScrollCol = frozenCol0_ + frozenCols_;
+    const QRect vp = ss->viewport()->geometry();
+    height = std::min(height, vp.height());
+    width = std::min(width, vp.width());
+    const int headW = ss->verticalHeader()->isVisible() ? ss->verticalHeader()->width() : 0;
+    const int headH = ss->horizontalHeader()->isVisible() ? ss->horizontalHeader()->height() : 0;
+    if (frozenTop) {
+        frozenTop->verticalHeader()->setFixedWidth(headW);
+        frozenTop->setGeometry(vp.x() - headW, vp.y(), headW + vp.width(), height);
+        frozenTop->verticalScrollBar()->setValue(frozenRow0_);
+        frozenTop->horizontalScrollBar()->setValue(ss->horizontalScrollBar()->value());
+        frozenTop->raise();
+    }
+    if (frozenLeft) {
+        frozenLeft->horizontalHeader()->setFixedHeight(headH);
+        frozenLeft->setGeometry(vp.x(), vp.y() - headH, width, headH + vp.height());
+        frozenLeft->horizontalScrollBar()->setValue(frozenCol0_);
+        frozenLeft->verticalScrollBar()->setValue(ss->verticalScrollBar()->value());
+        frozenLeft->raise();
+    }
+    if (frozenCorner) {
+        frozenCorner->setGeometry(vp.x(), vp.y(), width, height);
+        frozenCorner->verticalScrollBar()->setValue(frozenRow0_);
+        frozenCorner->horizontalScrollBar()->setValue(frozenCol0_);
+        frozenCorner->raise();
+    }
+    // The line sizes may have changed since a view was scrolled: each shows its first line at
+    // its edge again.
+    for (QTableView* v : {frozenTop, frozenLeft, frozenCorner})
+        if (v) {
+            v->horizontalHeader()->setOffsetToSectionPosition(v->horizontalScrollBar()->value());
+            v->verticalHeader()->setOffsetToSectionPosition(v->verticalScrollBar()->value());
+            v->viewport()->update();
+        }
+}
+
+bool SheetPage::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == ss && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest))
+        layoutFrozen();
+    return QWidget::eventFilter(watched, e);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -80,6 +333,9 @@ frmMDIChild::frmMDIChild(MainFrame& frame, QWidget* parent) : QWidget(parent), f
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildEditBar();
+    layout->addWidget(EditBar);
     tabs = new QTabWidget(this);
     tabs->setObjectName("tabs");
     tabs->setTabPosition(QTabWidget::South);
@@ -116,6 +372,10 @@ SheetPage& frmMDIChild::addPage(int at, sheet::Worksheet ws)
         if (tabs->currentWidget() == page)
             ss_SelChange();
     });
+    connect(&page->model(), &QAbstractItemModel::dataChanged, this, [this, page] {
+        if (tabs->currentWidget() == page)
+            SyncEditBar();
+    });
     const bool wasModified = page->ws.Modified;
     view->setCurrentIndex(page->model().index(page->ws.ActiveRow() - 1, page->ws.ActiveCol() - 1));
     page->ws.Modified = wasModified;
@@ -130,7 +390,9 @@ void frmMDIChild::tabChanged()
 {
     if (auto* p = qobject_cast<SheetPage*>(tabs->currentWidget())) {
         ss = p->ss;
+        setFocusProxy(ss); // the window's keyboard goes to the sheet on view
         ShowSelection();
+        SyncEditBar();
         frame_.SyncFontBoxes();
         frame_.SyncFormatBar();
     }
@@ -208,6 +470,7 @@ void frmMDIChild::Refresh()
 {
     SheetPage& p = page();
     p.model().Refresh();
+    SyncEditBar();
     tabs->setTabText(tabs->currentIndex(), QString::fromStdString(p.ws.Name));
 }
 
@@ -250,6 +513,7 @@ void frmMDIChild::ss_SelChange()
             ws.Modified = wasModified;
         }
     }
+    SyncEditBar();
     if (shared.ChartPasteBusy != 0)
         return;
     frame_.SyncFontBoxes();
@@ -278,6 +542,14 @@ void frmMDIChild::ss_MouseUp(Qt::MouseButton button)
 
 bool frmMDIChild::eventFilter(QObject* watched, QEvent* e)
 {
+    // Esc in the edit bar gives back what the cell holds.
+    if ((watched == editEntry || watched == editRef) && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        editEntry->setModified(false);
+        SyncEditBar();
+        ss->setFocus();
+        return true;
+    }
     if (ss && watched == ss->viewport() && e->type() == QEvent::MouseButtonRelease)
         ss_MouseUp(static_cast<QMouseEvent*>(e)->button());
     return QWidget::eventFilter(watched, e);
@@ -299,6 +571,82 @@ void frmMDIChild::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The edit bar
+
+void frmMDIChild::buildEditBar()
+{
+    EditBar = new QWidget(this);
+    EditBar->setObjectName("EditBar");
+    auto* row = new QHBoxLayout(EditBar);
+    row->setContentsMargins(2, 2, 2, 2);
+    editRef = new QLineEdit(EditBar);
+    editRef->setObjectName("editRef");
+    editRef->setToolTip("Cell reference");
+    editRef->setFixedWidth(editRef->fontMetrics().horizontalAdvance("XXXX99999") + 12);
+    editEntry = new QLineEdit(EditBar);
+    editEntry->setObjectName("editEntry");
+    editEntry->setToolTip("Contents of the active cell");
+    row->addWidget(editRef);
+    row->addWidget(editEntry, 1);
+    // The keyboard starts in the sheet: the bar takes it only when clicked.
+    editRef->setFocusPolicy(Qt::ClickFocus);
+    editEntry->setFocusPolicy(Qt::ClickFocus);
+    editEntry->installEventFilter(this);
+    editRef->installEventFilter(this);
+    connect(editEntry, &QLineEdit::returnPressed, this, [this] { commitEditBar(); });
+    connect(editRef, &QLineEdit::returnPressed, this, [this] { goToEditBarRef(); });
+}
+
+void frmMDIChild::ShowEditBar(bool show)
+{
+    editBarShown_ = show;
+    EditBar->setVisible(show);
+}
+
+bool frmMDIChild::EditBarShown() const { return editBarShown_; }
+
+void frmMDIChild::SyncEditBar()
+{
+    if (!editEntry || !tabs || tabs->count() == 0)
+        return;
+    const sheet::Worksheet& ws = sheet();
+    editRef->setText(QString::fromStdString(sheet::RefText(ws.ActiveRow(), ws.ActiveCol())));
+    if (!editEntry->hasFocus() || !editEntry->isModified()) {
+        editEntry->setText(QString::fromStdString(ws.Entry(ws.ActiveRow(), ws.ActiveCol())));
+        editEntry->setModified(false);
+    }
+}
+
+void frmMDIChild::commitEditBar()
+{
+    sheet::Worksheet& ws = sheet();
+    const QModelIndex at = model().index(ws.ActiveRow() - 1, ws.ActiveCol() - 1);
+    editEntry->setModified(false);
+    model().setData(at, editEntry->text(), Qt::EditRole);
+    SyncEditBar();
+    ss->setFocus();
+}
+
+void frmMDIChild::goToEditBarRef()
+{
+    const std::optional<sheet::Range> r = sheet::ParseRange(editRef->text().trimmed().toStdString());
+    if (!r) {
+        ShowMessage("Reference is not valid.", this);
+        SyncEditBar();
+        return;
+    }
+    sheet::Worksheet& ws = sheet();
+    const bool wasModified = ws.Modified;
+    ws.SetActiveCell(r->r1, r->c1);
+    ws.SetSelection(*r);
+    ws.Modified = wasModified;
+    ShowSelection();
+    ss->scrollTo(model().index(r->r1 - 1, r->c1 - 1));
+    SyncEditBar();
+    ss->setFocus();
 }
 
 } // namespace kel

@@ -11,6 +11,7 @@
 
 #include "sheet/worksheet.h"
 
+class QLineEdit;
 class QTabWidget;
 class QTableView;
 
@@ -56,8 +57,26 @@ public:
     // Shows the worksheet's options (gridlines, headings, formulas) and hidden rows in the view.
     void ApplyOptions();
 
+    // Shows the worksheet's frozen panes: its frozen rows stay at the top of the view and its
+    // frozen columns at the left while the rest scrolls (each a view of the same cells laid over
+    // the edge of `ss`); the lines before the first frozen ones are out of view meanwhile.
+    void ApplyFrozenPanes();
+    QTableView* frozenTop = nullptr;    // the frozen rows
+    QTableView* frozenLeft = nullptr;   // the frozen columns
+    QTableView* frozenCorner = nullptr; // the cells that are both
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    QTableView* makeFrozenView(const char* name);
+    void layoutFrozen();
+    void syncFrozenLines();
+    void keepScrollOutOfFrozen();
+
     std::unique_ptr<sheet::SheetModel> model_;
+    int frozenRow0_ = 0, frozenRows_ = 0, frozenCol0_ = 0, frozenCols_ = 0; // from 0
+    bool syncPending_ = false;
 };
 
 class frmMDIChild : public QWidget {
@@ -106,6 +125,17 @@ public:
 
     QTabWidget* tabs = nullptr;
 
+    // The edit bar above the sheets: the active cell's reference and its contents (the formula
+    // with "=", the number or the text). Enter in the contents puts them into the cell, Esc
+    // gives back what the cell holds; a reference typed into the first box selects it.
+    QWidget* EditBar = nullptr;
+    QLineEdit* editRef = nullptr;
+    QLineEdit* editEntry = nullptr;
+    void ShowEditBar(bool show);
+    bool EditBarShown() const;
+    // Shows the active cell in the edit bar again (not while its contents are being edited).
+    void SyncEditBar();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -113,6 +143,10 @@ protected:
 private:
     SheetPage& addPage(int at, sheet::Worksheet ws);
     void tabChanged();
+    void buildEditBar();
+    void commitEditBar();
+    void goToEditBarRef();
+    bool editBarShown_ = true;
 
     MainFrame& frame_;
     bool showing_ = false; // the view's selection is being set from the worksheet

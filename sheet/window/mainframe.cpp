@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHeaderView>
@@ -100,6 +101,11 @@ MainFrame::MainFrame(ProgramState& st) : st_(st)
     mdi = new QMdiArea(this);
     mdi->setObjectName("mdi");
     setCentralWidget(mdi);
+    // View > Formula Bar reads the active worksheet's edit bar.
+    connect(mdi, &QMdiArea::subWindowActivated, this, [this] {
+        if (frmMDIChild* c = ActiveChild(); c && Item("mnuViewFormulaBar"))
+            Item("mnuViewFormulaBar")->setChecked(c->EditBarShown());
+    });
     BuildBars();
     BuildMenus();
     sbar1 = new QWidget(this);
@@ -199,10 +205,10 @@ void MainFrame::BuildBars()
                     {"miLeft", "&Left", "Left", true},
                     {"miCenter", "&Center", "Center", false},
                     {"miRight", "&Right", "Right", false},
-                    {"Across", "Across", "Center Across Columns", false},
-                    {"Currency Style", "$", "Currency Style", true},
-                    {"Percent Style", "%", "Percent Style", false},
-                    {"Comma Style", ",", "Comma Style", false},
+                    {"Across", "Across", "Center Across Cells", false},
+                    {"Currency Style", "Currency Style", "Currency Style", true},
+                    {"Percent Style", "Percent Style", "Percent Style", false},
+                    {"Comma Style", "Comma Style", "Comma Style", false},
                     {"Border Style", "Border Style", "Border Style", true},
                     {"Cell Color", "Cell Color", "Cell Color", false}});
     for (const char* k : {"miBold", "miItalic", "miUnderline", "miLeft", "miCenter", "miRight", "Across"})
@@ -382,9 +388,20 @@ void MainFrame::BuildMenus()
                       {"mnuWindowCascade", "&Cascade", "", 0},
                       {"mnuWindowTile", "&Tile", "", 0},
                       {"mnuWindowArrangeIcons", "&Arrange Icons", "", 0}});
-    QAction* help = menuBar()->addAction("&Help");
-    help->setObjectName("mnuHelp");
-    connect(help, &QAction::triggered, this, [this] { MenuCommand("mnuHelp"); });
+    // The Help menu holds the help tools of the menu band: the window's own page, the list of
+    // worksheet functions, the contents and a search of the help pages.
+    QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
+    for (const auto& [key, caption, tip] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"Help", "Screen &Help", "Help"},
+             {"Functions", "Functions", "Functions"},
+             {"miHContents", "&Contents", "Help Contents"},
+             {"miHSearch", "&Search", "Search"}}) {
+        QAction* a = help->addAction(caption);
+        a->setObjectName(key);
+        a->setToolTip(tip);
+        const std::string k = key;
+        connect(a, &QAction::triggered, this, [this, k] { BBarCommand(k); });
+    }
     for (QMenu* m : menuBar()->findChildren<QMenu*>())
         m->setToolTipsVisible(true);
 }
@@ -449,6 +466,7 @@ frmMDIChild* MainFrame::NewSheetWindow()
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->showMaximized();
         mdi->setActiveSubWindow(sub);
+        child->ss->setFocus(); // typing goes into the sheet's active cell
         return child;
     } catch (const std::exception&) {
         ShowMessage("Unable to create new worksheet.", this);
@@ -474,6 +492,7 @@ void MainFrame::OpenSheet()
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
     mdi->setActiveSubWindow(sub);
+    child->ss->setFocus();
     child->Refresh();
 }
 
@@ -623,8 +642,10 @@ void MainFrame::SyncFontBoxes()
     if (!ws)
         return;
     const sheet::CellFormat& f = ws->Format(ws->ActiveRow(), ws->ActiveCol());
-    const QString name = QString::fromStdString(f.fontName.empty() ? font().family().toStdString() : f.fontName);
-    const int size = f.fontSize > 0 ? f.fontSize : static_cast<int>(std::lround(font().pointSizeF() * 20));
+    // A cell without a font of its own is in the sheet's default font.
+    const sheet::Worksheet::Font& d = ws->DefaultFont;
+    const QString name = QString::fromStdString(!f.fontName.empty() ? f.fontName : !d.name.empty() ? d.name : font().family().toStdString());
+    const int size = f.fontSize > 0 ? f.fontSize : d.size > 0 ? d.size : static_cast<int>(std::lround(font().pointSizeF() * 20));
     sheet::SheetState& shared = sheet::SheetShared();
     shared.FontBoxSyncing = true;
     const int i = miFont->findText(name, Qt::MatchFixedString);
@@ -729,6 +750,12 @@ void MainFrame::BBarCommand(const std::string& key)
     }
     if (key == "Help") {
         Help();
+    } else if (key == "Functions") {
+        ShowHelpPage(this, st_, "functions.html");
+    } else if (key == "miHContents") {
+        ShowHelpPage(this, st_, "index.html");
+    } else if (key == "miHSearch") {
+        HelpSearchDialog();
     } else if (key == "saveas") {
         MenuCommand("mnuFileSaveAs");
     } else if (key == "miWCascade") {
@@ -853,7 +880,9 @@ void MainFrame::AutoSum()
 void MainFrame::Sort(int key)
 {
     frmMDIChild* c = ActiveChild();
-    c->sheet().Sort(c->sheet().Selection(), key);
+    // The rows of the selection by its first column; formulas follow the cells they name.
+    const sheet::Range r = c->sheet().Selection();
+    c->sheet().SortLines(r, true, {{r.c1, key < 0}});
     c->Refresh();
 }
 
@@ -1086,6 +1115,7 @@ void MainFrame::DeleteCommand()
     } else if (deleteCaption_ == "&Delete...") {
         DeleteDialog();
     }
+    c->page().ApplyOptions(); // hidden lines and frozen panes moved with the cells
     c->Refresh();
 }
 
@@ -1127,19 +1157,30 @@ void MainFrame::FreezePanes()
     if (ws.FrozenRows > 0 || ws.FrozenCols > 0) {
         ws.FrozenCols = 0;
         ws.FrozenRows = 0;
+        ws.Modified = true;
+        c->page().ApplyFrozenPanes();
         return;
     }
     const sheet::Range r = ws.Selection();
     if (r.r1 == r.r2 && r.c1 == r.c2) {
+        // Everything above and to the left of the cell.
+        ws.FirstFrozenCol = 1;
         ws.FrozenCols = r.c1 - 1;
+        ws.FirstFrozenRow = 1;
         ws.FrozenRows = r.r1 - 1;
     } else if (r.r2 == sheet::kMaxRows) {
-        ws.FrozenCols = r.c2; // whole columns: those up to the selection's last stay in view
+        // Whole columns (also the whole sheet): the selected columns.
+        ws.FirstFrozenCol = r.c1;
+        ws.FrozenCols = r.c2 - r.c1 + 1;
     } else if (r.c2 == sheet::kMaxCols) {
-        ws.FrozenRows = r.r2;
+        ws.FirstFrozenRow = r.r1;
+        ws.FrozenRows = r.r2 - r.r1 + 1;
     } else {
         ShowMessage("Cannot fix cells or freeze panes based on the current selection.", this);
+        return;
     }
+    ws.Modified = true;
+    c->page().ApplyFrozenPanes();
 }
 
 void MainFrame::FindDialog(bool replace)
@@ -1373,6 +1414,7 @@ void MainFrame::ShiftDialog(bool insert)
         insert ? ws.InsertCols(r.c1, r.c2 - r.c1 + 1) : ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
         break;
     }
+    c->page().ApplyOptions(); // hidden lines and frozen panes moved with the cells
     c->Refresh();
 }
 
@@ -1825,7 +1867,7 @@ void MainFrame::PaintSheet(QPrinter& printer)
                 if (const QVariant v = c->model().data(at, Qt::FontRole); v.isValid()) {
                     font = v.value<QFont>();
                     if (f.fontSize <= 0)
-                        font.setPointSizeF(10);
+                        font.setPointSizeF(ws.DefaultFont.size > 0 ? ws.DefaultFont.size / 20.0 : 10);
                 }
                 p.setFont(font);
                 const QVariant fg = c->model().data(at, Qt::ForegroundRole);
@@ -1844,10 +1886,15 @@ void MainFrame::FilePrint(bool showDialog)
     if (!c)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(c->sheet().TableName));
+    ApplyPageSetup(printer, c->sheet());
+    // The print dialog suggests the workbook's own name, as a PDF file beside it.
+    printer.setDocName(QFileInfo(QString::fromStdString(c->sheet().TableName)).completeBaseName());
     // Without the dialog the sheet goes to the default printer; with none installed the dialog
     // offers a PDF file instead.
-    if (showDialog || QPrinterInfo::defaultPrinter().isNull()) {
+    const bool noPrinter = QPrinterInfo::defaultPrinter().isNull();
+    if (noPrinter)
+        printer.setOutputFileName(PdfPathFor(*c));
+    if (showDialog || noPrinter) {
         if (!Dialogs().print(this, printer))
             return;
     }
@@ -1859,6 +1906,7 @@ void MainFrame::PrintPreview()
     if (!IsSheetActive())
         return;
     QPrinter printer(QPrinter::HighResolution);
+    ApplyPageSetup(printer, *ActiveSheet());
     QPrintPreviewDialog dlg(&printer, this);
     dlg.setObjectName("dlgPrintPreview");
     connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* pr) { PaintSheet(*pr); });
@@ -1984,6 +2032,7 @@ void MainFrame::MenuCommand(const std::string& name)
         QAction* item = Item(name);
         if (sender() != item)
             item->setChecked(!item->isChecked());
+        ShowEditBar(item->isChecked());
         return;
     }
     if (ObjectCommand(name))
@@ -2028,9 +2077,7 @@ void MainFrame::MenuCommand(const std::string& name)
     } else if (name == "mnuToolsOptions") {
         OptionsDialog();
     } else if (name == "mnuFilePageSetup") {
-        QPrinter printer;
-        QPageSetupDialog dlg(&printer, this);
-        dlg.exec();
+        FilePageSetup();
     } else if (name == "mnuFilePrintPreview") {
         PrintPreview();
     } else if (name == "mnuFilePrint") {
@@ -2042,10 +2089,7 @@ void MainFrame::MenuCommand(const std::string& name)
     } else if (name == "mnuEditPast") {
         SheetPaste();
     } else if (name == "mnuEditSort") {
-        bool ok = false;
-        const QString order = QInputDialog::getItem(this, "Sort", "Order of the first column:", {"Ascending", "Descending"}, 0, false, &ok);
-        if (ok)
-            Sort(order == "Ascending" ? 1 : -1);
+        SortDialog();
     } else if (name == "mnuEditFillDown" || name == "mnuEditFillRight") {
         const bool down = name == "mnuEditFillDown";
         const sheet::Worksheet::Clip first = ws.CopyCells(down ? sheet::Range{sel.r1, sel.c1, sel.r1, sel.c2}
@@ -2079,12 +2123,18 @@ void MainFrame::MenuCommand(const std::string& name)
         InsertDialog();
     } else if (name == "mnuInsertRows") {
         ws.InsertRows(sel.r1, sel.r2 - sel.r1 + 1);
+        c->page().ApplyOptions(); // hidden rows and frozen panes moved with the cells
         c->Refresh();
     } else if (name == "mnuInsertColumns") {
         ws.InsertCols(sel.c1, sel.c2 - sel.c1 + 1);
+        c->page().ApplyOptions();
         c->Refresh();
-    } else if (name == "mnuFormatCells" || name == "mnuFormatDefaultFont") {
+    } else if (name == "mnuFormatCells") {
         FormatCellsDialog(kAllPages);
+        SyncFontBoxes();
+        SyncFormatBar();
+    } else if (name == "mnuFormatDefaultFont") {
+        DefaultFontDialog();
         SyncFontBoxes();
         SyncFormatBar();
     } else if (name == "mnuFormatRowHeight" || name == "mnuFormatRowDefaultHgt") {

@@ -102,6 +102,23 @@ public:
     // (through the dialog where there is none); the pages of the print area with its titles.
     void FilePrint(bool showDialog);
     void PaintSheet(QPrinter& printer);
+    // File > Page Setup: the page set-up dialog of the dialog service over the active sheet's
+    // page set-up (orientation, paper, margins), which its prints and previews then use.
+    void FilePageSetup();
+    // The active sheet's page set-up put on a printer.
+    static void ApplyPageSetup(QPrinter& printer, const sheet::Worksheet& ws);
+    // The PDF file a print of the workbook suggests: its own folder and name with ".pdf" (a new
+    // workbook's in the data folder).
+    QString PdfPathFor(const frmMDIChild& c) const;
+    // Format > Default Font: the sheet's default font ("dlgDefaultFont").
+    void DefaultFontDialog();
+    // Edit > Sort: three keys, each ascending or descending, by rows or by columns ("dlgSort").
+    void SortDialog();
+    // Help > Search: the shipped help pages whose title or text holds the words typed
+    // ("dlgHelpSearch"); the page chosen opens.
+    void HelpSearchDialog();
+    // View > Formula Bar: the active worksheet's edit bar shows exactly while the item is checked.
+    void ShowEditBar(bool show);
     // Insert-object mode of the active sheet, pressing the tool of that kind.
     void SetInsertMode(int mode, const std::string& bar, const std::string& tool);
     // Reading and writing a workbook; a failure shows `failText` and the path (the message of a

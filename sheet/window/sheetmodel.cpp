@@ -98,15 +98,22 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
     }
     case Qt::FontRole: {
         const CellFormat& f = ws_.Format(r, c);
-        if (f.plain() || (!f.bold && !f.italic && !f.underline && f.fontName.empty() && f.fontSize == 0))
+        // A cell without a font of its own shows the sheet's default font.
+        const Worksheet::Font& d = ws_.DefaultFont;
+        const bool sheetFont = !(d == Worksheet::Font{});
+        if (!sheetFont && (f.plain() || (!f.bold && !f.italic && !f.underline && f.fontName.empty() && f.fontSize == 0)))
             return {};
         QFont font;
         if (!f.fontName.empty())
             font.setFamily(QString::fromStdString(f.fontName));
+        else if (!d.name.empty())
+            font.setFamily(QString::fromStdString(d.name));
         if (f.fontSize > 0)
             font.setPointSizeF(f.fontSize / 20.0);
-        font.setBold(f.bold);
-        font.setItalic(f.italic);
+        else if (d.size > 0)
+            font.setPointSizeF(d.size / 20.0);
+        font.setBold(f.bold || d.bold);
+        font.setItalic(f.italic || d.italic);
         font.setUnderline(f.underline);
         return font;
     }
