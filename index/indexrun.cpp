@@ -1,6 +1,7 @@
 #include "index/indexrun.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "base/datafolder.h"
 #include "records/configfiles.h"
@@ -172,10 +173,11 @@ RunEnd IndexRun::Activate()
     // A table run that would make nothing of what was chosen says so before anything starts.
     if (ctx_.param.CompDependent() == 0) {
         if (const std::string why = NothingToGenerate(ctx_.param, holeCard_); !why.empty()) {
-            Message(why);
             st_.abortVisible = false;
             st_.exitVisible = true;
+            st_.legendsVisible = false; // no table, no legend
             Changed();
+            Message(why);
             return end_ = RunEnd::NothingChosen;
         }
     }
@@ -637,6 +639,12 @@ bool IndexRun::Unload(const std::function<bool()>& askAbort, int32_t* archiveNum
     }
     activated_ = false;
     report_.close();
+    if (end_ == RunEnd::NothingChosen) {
+        // Nothing was generated: no archive entry for an empty report.
+        std::error_code ec;
+        fs::remove(ResolveInFolder(ctx_.dataFolder, kReportFileName), ec);
+        return true;
+    }
     int32_t n = 0;
     const Status s = FileIndexReport(ctx_.dataFolder, ctx_.settings, ctx_.settingsFile, ctx_.setup.ConfigName(), n);
     if (archiveNumber)

@@ -290,7 +290,14 @@ TEST_F(IndexRunTest, NothingChosenIsSaidBeforeTheRun)
     EXPECT_FALSE(r.state().abortVisible);
     EXPECT_TRUE(r.state().exitVisible);
     EXPECT_FALSE(r.state().reportVisible);
+    EXPECT_FALSE(r.state().legendsVisible);
     EXPECT_EQ(simRunning, 0);
+    // Closing files no empty report in the archive.
+    int32_t filed = -1;
+    EXPECT_TRUE(r.Unload({}, &filed));
+    EXPECT_EQ(filed, 0);
+    EXPECT_FALSE(fs::exists(dir / "temp.rep"));
+    EXPECT_FALSE(fs::exists(dir / "sl1.REP"));
 }
 
 TEST_F(IndexRunTest, CardCountAndStartCardChecks)

@@ -184,7 +184,7 @@ TEST_F(IndexWindow, TablesWithoutStrategyAndAbortQuestion)
 }
 
 // A chosen table without a selected cell: the window says so before any pass and offers only
-// Exit; closing it files no report of a run that never was (the report is empty).
+// Exit; closing it files no report of a run that never was.
 TEST_F(IndexWindow, SaysWhyNothingCanBeGenerated)
 {
     State().SimParam.setIndexTables(ind::kSurrender, -1);
@@ -200,8 +200,10 @@ TEST_F(IndexWindow, SaysWhyNothingCanBeGenerated)
     EXPECT_TRUE(w.cmdExit->isVisible());
     EXPECT_FALSE(w.cmdPrint->isVisible());
     EXPECT_FALSE(w.cmbTables->isVisible());
+    EXPECT_FALSE(w.BoxT[0]->isVisible());
     w.cmdExit_Click();
     EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.archiveNumber(), 0);
 }
 
 // Three indexes through the window with the real engine at its quickest speed: hitting and
