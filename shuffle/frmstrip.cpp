@@ -80,10 +80,13 @@ frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     middle->setSpacing(70);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
+    left->setSpacing(4); // not the gap between the columns
+    right->setSpacing(4);
     for (auto [column, name, caption] : {std::tuple{left, "Label2(2)", "Shuffle Steps"}, std::tuple{right, "Label2(3)", "Step Details"}}) {
         auto* heading = new QLabel(QString::fromLatin1(caption), this);
         heading->setObjectName(QString::fromLatin1(name));
         heading->setAlignment(Qt::AlignCenter);
+        heading->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         column->addWidget(heading);
     }
     List1 = new QListWidget(this);
@@ -154,6 +157,7 @@ frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
             GRF_AfterEdit(c);
     });
     right->addWidget(Panel3D1);
+    right->addStretch(1); // the panel stays level with the list's top
     middle->addLayout(right);
     layout->addLayout(middle);
     // The current shuffle's name in its frame.

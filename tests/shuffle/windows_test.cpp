@@ -643,8 +643,11 @@ TEST_F(ShuffleWindows, StepListEditorLayoutLinesAndCaptions)
     ASSERT_TRUE(steps && details);
     EXPECT_EQ(steps->text(), QStringLiteral("Shuffle Steps"));
     EXPECT_EQ(details->text(), QStringLiteral("Step Details"));
-    EXPECT_LT(steps->geometry().bottom(), w.List1->geometry().top());
-    EXPECT_LT(details->geometry().bottom(), w.Panel3D1->geometry().top());
+    // Each heading right above its part, the two parts level.
+    EXPECT_LT(steps->mapTo(&w, QPoint(0, steps->height())).y(), w.List1->mapTo(&w, QPoint(0, 0)).y());
+    EXPECT_LE(w.List1->mapTo(&w, QPoint(0, 0)).y() - steps->mapTo(&w, QPoint(0, steps->height())).y(), 10);
+    EXPECT_LE(w.Panel3D1->mapTo(&w, QPoint(0, 0)).y() - details->mapTo(&w, QPoint(0, details->height())).y(), 10);
+    EXPECT_NEAR(w.List1->mapTo(&w, QPoint(0, 0)).y(), w.Panel3D1->mapTo(&w, QPoint(0, 0)).y(), 4);
     EXPECT_TRUE(steps->isVisible() && details->isVisible());
     ASSERT_NE(w.SSPanel1, nullptr);
     EXPECT_EQ(w.SSPanel1->objectName(), QStringLiteral("SSPanel1(0)"));
