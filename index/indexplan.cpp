@@ -100,6 +100,39 @@ int32_t RunningCountAdjust(int32_t irc, const StrategyRecord& strategy, int deck
     return irc - strategy.StartCounts(std::clamp(deckClass, 1, 8) - 1);
 }
 
+std::string NothingToGenerate(const SimParamRecord& param, bool holeCard)
+{
+    // The tables as the set-up's check boxes name them.
+    static const char* kBoxes[] = {"", "Hard DD", "Soft DD", "Split", "Soft H/S", "Surrender", "Hard H/S"};
+    bool anyTable = false;
+    std::vector<std::string> empty;
+    for (TableKind kind : kPassTables) {
+        if (param.IndexTables(static_cast<size_t>(kind)) == 0)
+            continue;
+        anyTable = true;
+        const TableLayout layout = LayoutOf(kind, holeCard);
+        bool cell = false;
+        for (const RowSpec& r : layout.rows)
+            for (int c = layout.firstCol; c <= layout.lastCol && !cell; ++c)
+                cell = r.generated && CellChosen(param, kind, r.gridRow, c, holeCard);
+        if (!cell)
+            empty.push_back(std::string("\"") + kBoxes[kind] + "\"");
+    }
+    if (!anyTable && param.AddInsurance() == 0)
+        return "No index table is chosen, so there is nothing to generate. Tick at least one table (or \"Add Ins.\") "
+               "on the Indexes page of the set-up.";
+    if (empty.empty())
+        return {};
+    std::string names = empty.front();
+    for (size_t i = 1; i < empty.size(); ++i)
+        names += (i + 1 == empty.size() ? " and " : ", ") + empty[i];
+    const bool one = empty.size() == 1;
+    return std::string("No cell of the ") + names + (one ? " table is" : " tables is") + " selected, so " +
+           (one ? "it cannot be" : "they cannot be") +
+           " generated. Select the cells to generate in the Index Selection Tables of the Indexes page (\"Check All\" "
+           "selects every cell of a table), or clear the " + (one ? "table's box." : "tables' boxes.");
+}
+
 void SwitchOffLastCustomRules(SimParamRecord& param)
 {
     for (size_t r = 10; r < 16; ++r) {

@@ -65,6 +65,11 @@ int32_t InitialRunningCount(const SimParamRecord& param, const std::array<int32_
                             const std::array<int32_t, 11>& tags2, bool redBlack);
 int32_t RunningCountAdjust(int32_t initialRunningCount, const StrategyRecord& strategy, int deckClass);
 
+// What keeps a table run from generating what was chosen, said before it starts: no table and
+// no insurance chosen, or a chosen table none of whose cells is selected in the set-up's
+// selection tables (the normal or the hole-card ones). Empty when every chosen table has a cell.
+std::string NothingToGenerate(const SimParamRecord& param, bool holeCard);
+
 // The six custom rules the engine does not evaluate (10..15) switched off.
 void SwitchOffLastCustomRules(SimParamRecord& param);
 

@@ -24,10 +24,7 @@ void PrintIndexReport(ReportDocument& doc, const std::vector<ind::IndexReportRec
             continue;
         }
         doc.setTableBorder(7);
-        std::string t = b.text;
-        for (const std::string& row : b.rows)
-            t += row + ";";
-        doc.table(t);
+        doc.tableCells(b.format, b.rows);
     }
     StampReportLogo(doc);
     doc.endDoc();

@@ -149,24 +149,27 @@ PrintedReport BuildPrintedIndexReport(const std::vector<IndexReportRecord>& reco
     r.documentName = "Simulator";
     r.header = "|ZeZurir Report ";
     r.footer = "Orvantis Simulator " + appTitle + " " + ShortVersion() + "|";
-    r.blocks.push_back({PrintedBlock::Paragraph, "", 40, false, 1, {}});
-    r.blocks.push_back({PrintedBlock::Paragraph, dateLine, 12, true, 2, {}});
-    r.blocks.push_back({PrintedBlock::Paragraph, "", 12, true, 2, {}});
+    auto paragraph = [](std::string text, int points, bool bold, int align) {
+        return PrintedBlock{PrintedBlock::Paragraph, std::move(text), points, bold, align, {}, {}};
+    };
+    r.blocks.push_back(paragraph("", 40, false, 1));
+    r.blocks.push_back(paragraph(dateLine, 12, true, 2));
+    r.blocks.push_back(paragraph("", 12, true, 2));
     for (const IndexReportRecord& rec : records) {
-        r.blocks.push_back({PrintedBlock::Paragraph, rec.Title(), 10, true, 1, {}});
+        r.blocks.push_back(paragraph(rec.Title(), 10, true, 1));
         if (rec.Counts(0) == kEmptyCount)
             continue;
-        PrintedBlock t{PrintedBlock::Table, "^600|^2000|^2000|^2000;", 8, false, 1, {}};
-        t.rows.push_back("Index|" + TrimField(rec.Play1Name()) + "|" + TrimField(rec.Play2Name()) + "|Diff");
+        // Cell by cell: the play names come from the file and are printed as they are.
+        PrintedBlock t{PrintedBlock::Table, "", 8, false, 1, {"^600", "^2000", "^2000", "^2000"}, {}};
+        t.rows.push_back({"Index", TrimField(rec.Play1Name()), TrimField(rec.Play2Name()), "Diff"});
         for (int i = 0; i < kReportRows; ++i) {
             if (rec.Counts(i) == kEmptyCount)
                 continue;
-            t.rows.push_back(std::to_string(rec.Counts(i)) + "|" + FormatSingle(rec.Play1EV(i), "#0.000000") + "|" +
-                             FormatSingle(rec.Play2EV(i), "#0.000000") + "|" +
-                             FormatSingle(rec.EVDiff(i), "#0.000000"));
+            t.rows.push_back({std::to_string(rec.Counts(i)), FormatSingle(rec.Play1EV(i), "#0.000000"),
+                              FormatSingle(rec.Play2EV(i), "#0.000000"), FormatSingle(rec.EVDiff(i), "#0.000000")});
         }
         r.blocks.push_back(std::move(t));
-        r.blocks.push_back({PrintedBlock::Paragraph, "", 8, false, 1, {}});
+        r.blocks.push_back(paragraph("", 8, false, 1));
     }
     return r;
 }

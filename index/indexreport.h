@@ -97,11 +97,12 @@ Status FileIndexReport(const fs::path& dataFolder, UserSettingsRecord& settings,
 // record its title and, when it has filled counts, a table of the two plays' expectations.
 struct PrintedBlock {
     enum Kind { Paragraph, Table } kind = Paragraph;
-    std::string text;         // paragraph text (tables: the column format)
+    std::string text;                // paragraph text
     int points = 10;
     bool bold = false;
     int align = 1;
-    std::vector<std::string> rows; // table rows, cells separated by "|" (heading row first)
+    std::vector<std::string> format; // tables: the column format entries ("^600")
+    std::vector<std::vector<std::string>> rows; // tables: the cells of each row, heading row first
 };
 struct PrintedReport {
     std::string documentName, header, footer;

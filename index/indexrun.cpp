@@ -1,6 +1,7 @@
 #include "index/indexrun.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "base/datafolder.h"
 #include "records/configfiles.h"
@@ -140,6 +141,8 @@ RunEnd IndexRun::Fail(const std::string& why)
 
 RunEnd IndexRun::Aborted()
 {
+    if (!st_.compDep && !st_.tables.empty())
+        KeepTable(false); // the table in hand as far as it got
     return Stop("Aborted.", RunEnd::Aborted);
 }
 
@@ -167,6 +170,17 @@ RunEnd IndexRun::Activate()
         return end_;
     // Once per window, also when the engine cannot be had.
     activated_ = true;
+    // A table run that would make nothing of what was chosen says so before anything starts.
+    if (ctx_.param.CompDependent() == 0) {
+        if (const std::string why = NothingToGenerate(ctx_.param, holeCard_); !why.empty()) {
+            st_.abortVisible = false;
+            st_.exitVisible = true;
+            st_.legendsVisible = false; // no table, no legend
+            Changed();
+            Message(why);
+            return end_ = RunEnd::NothingChosen;
+        }
+    }
     if (!StartEngine())
         return Fail(failure_);
     IZrG& z = *z_;
@@ -365,8 +379,8 @@ bool IndexRun::RunTable(TableKind kind, const PassSpec& pass)
     tableCode_ = spec.tableCode;
     st_.caption = std::string(kCaptionPrefix) + spec.title + pass.suffix;
     SetLegends(spec.legends);
-    if (spec.showLegend0)
-        st_.legend0Visible = true;
+    // The blue legend only with the tables that have reversed-direction indexes.
+    st_.legend0Visible = spec.showLegend0;
 
     const TableLayout layout = LayoutOf(kind, holeCard_);
     IndexGrid& g = st_.grid;
@@ -392,6 +406,7 @@ bool IndexRun::RunTable(TableKind kind, const PassSpec& pass)
                 if (hooks_.cellChanged)
                     hooks_.cellChanged(r.gridRow, c);
             }
+    KeepTable(true);
 
     bool pairsStarted = false;
     for (const RowSpec& r : layout.rows) {
@@ -423,6 +438,7 @@ bool IndexRun::RunTable(TableKind kind, const PassSpec& pass)
     }
     if (kind == kSurrender)
         z.CDOn = 0;
+    KeepTable(false);
     if (hooks_.yield)
         hooks_.yield();
     if (hooks_.pause)
@@ -436,6 +452,7 @@ bool IndexRun::RunInsurance()
     const TableSpec& spec = Spec(kInsurance);
     st_.caption = std::string(kCaptionPrefix) + spec.title;
     SetLegends(spec.legends);
+    st_.legend0Visible = false;
     IndexGrid& g = st_.grid;
     g.setRows(1);
     g.setRows(2);
@@ -447,6 +464,7 @@ bool IndexRun::RunInsurance()
     for (int d : decks)
         g.setBack(1, std::clamp(d, 1, 8), CellColour::White);
     Changed();
+    KeepTable(true);
     for (int d : decks) {
         if (all) {
             SetDecks(d);
@@ -467,16 +485,46 @@ bool IndexRun::RunInsurance()
             ctx_.strategy = out_->strategy;
         }
     }
+    KeepTable(false);
+    return true;
+}
+
+void IndexRun::KeepTable(bool start)
+{
+    if (start || st_.tables.empty())
+        st_.tables.emplace_back();
+    GeneratedTable& t = st_.tables.back();
+    t.caption = st_.caption;
+    t.legends = st_.legends;
+    t.legend0Visible = st_.legend0Visible;
+    t.grid = st_.grid;
+}
+
+bool IndexRun::ShowTable(int i)
+{
+    if (ctx_.simRunning != 0 || i < 0 || i >= static_cast<int>(st_.tables.size()))
+        return false;
+    const GeneratedTable& t = st_.tables[static_cast<size_t>(i)];
+    st_.caption = t.caption;
+    st_.legends = t.legends;
+    st_.legend0Visible = t.legend0Visible;
+    st_.grid = t.grid;
+    st_.shownTable = i;
+    Changed();
     return true;
 }
 
 void IndexRun::Finish()
 {
-    IndexGrid& g = st_.grid;
-    for (int r = 1; r < g.rows(); ++r)
-        for (int c = 1; c < g.cols(); ++c)
-            if (g.back(r, c) == CellColour::White)
-                g.setBack(r, c, CellColour::Grey);
+    auto grey = [](IndexGrid& g) {
+        for (int r = 1; r < g.rows(); ++r)
+            for (int c = 1; c < g.cols(); ++c)
+                if (g.back(r, c) == CellColour::White)
+                    g.setBack(r, c, CellColour::Grey);
+    };
+    grey(st_.grid);
+    for (GeneratedTable& t : st_.tables)
+        grey(t.grid);
     // The configuration as it was before the passes changed it.
     const std::string name = ctx_.settings.SimName();
     ctx_.settings.setSimName(name);
@@ -591,6 +639,12 @@ bool IndexRun::Unload(const std::function<bool()>& askAbort, int32_t* archiveNum
     }
     activated_ = false;
     report_.close();
+    if (end_ == RunEnd::NothingChosen) {
+        // Nothing was generated: no archive entry for an empty report.
+        std::error_code ec;
+        fs::remove(ResolveInFolder(ctx_.dataFolder, kReportFileName), ec);
+        return true;
+    }
     int32_t n = 0;
     const Status s = FileIndexReport(ctx_.dataFolder, ctx_.settings, ctx_.settingsFile, ctx_.setup.ConfigName(), n);
     if (archiveNumber)

@@ -58,6 +58,14 @@ struct CompDepRow {
     std::string result;
 };
 
+// One table as it was generated: what the window showed for it.
+struct GeneratedTable {
+    std::string caption;
+    std::array<std::string, 4> legends;
+    bool legend0Visible = false;
+    IndexGrid grid;
+};
+
 // What the window shows.
 struct IndexWindowState {
     std::string caption = "Form1";
@@ -67,6 +75,10 @@ struct IndexWindowState {
     bool compDep = false;                  // GCD shown instead of G1
     IndexGrid grid;
     std::vector<CompDepRow> hands;
+    // Every table of the run so far, in the order generated (a pass's tables, then insurance);
+    // after the run any of them can be shown again (`shownTable`, -1 while none was chosen).
+    std::vector<GeneratedTable> tables;
+    int shownTable = -1;
     bool abortVisible = true, reportVisible = false, tablesVisible = false, exitVisible = false;
 };
 
@@ -99,7 +111,7 @@ struct IndexRunHooks {
     std::function<void()> showReport;             // the printed index report (print preview)
 };
 
-enum class RunEnd { NotRun, Completed, Aborted, CardCountRefused, StartCardClosed, Failed, ClosedForCaller };
+enum class RunEnd { NotRun, Completed, Aborted, CardCountRefused, StartCardClosed, Failed, ClosedForCaller, NothingChosen };
 
 class IndexRun {
 public:
@@ -110,6 +122,9 @@ public:
     Status Load();
     // Form_Activate: the run, once per window.
     RunEnd Activate();
+    // Shows table `i` of `state().tables` again (after the run; false while it runs or for a
+    // table that does not exist).
+    bool ShowTable(int i);
     // The Abort button after the user confirmed: the running search returns at its next check.
     void RequestAbort();
     // Form_Unload: refused (false) while a run is in progress, after `askAbort` (true = abort,
@@ -141,6 +156,8 @@ private:
     void SetLegends(const LegendTexts& texts);
     void SetDecks(int decks);
     void Finish();
+    // The table in the grid kept as the last entry of `state().tables` (a new entry when `start`).
+    void KeepTable(bool start);
     // Ends the run early with a message: Abort hidden, the other buttons shown.
     RunEnd Stop(const std::string& message, RunEnd end);
     RunEnd Aborted();

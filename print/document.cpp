@@ -223,7 +223,7 @@ FrameParts SplitFrame(const std::string& s, int page)
 
 ReportDocument::ReportDocument(PageSetup setup) : setup_(setup), orientation_(setup.orientation == 1 ? 1 : 0) {}
 
-void ReportDocument::record(const std::string& op, const std::string& arg) { calls_.push_back({op, arg}); }
+void ReportDocument::record(const std::string& op, const std::string& arg) { calls_.push_back({op, arg, {}}); }
 
 void ReportDocument::setPreview(bool preview)
 {
@@ -460,9 +460,34 @@ void ReportDocument::table(const std::string& tableString)
     record("table", tableString);
     if (!open_)
         return;
+    layoutTable(tableString.substr(0, tableString.find(';')), ParseTableString(tableString));
+}
+
+void ReportDocument::tableCells(const std::vector<std::string>& format, const std::vector<std::vector<std::string>>& rows)
+{
+    auto join = [](const std::vector<std::string>& cells) {
+        std::string s;
+        for (size_t i = 0; i < cells.size(); ++i)
+            s += (i ? "|" : "") + cells[i];
+        return s + ";";
+    };
+    std::string text = join(format);
+    for (const auto& row : rows)
+        text += join(row);
+    record("table", text);
+    calls_.back().cells.push_back(format);
+    calls_.back().cells.insert(calls_.back().cells.end(), rows.begin(), rows.end());
+    if (!open_)
+        return;
+    // The format key of the grid: the entries as a table string's first segment.
+    std::string key = join(format);
+    key.pop_back();
+    layoutTable(key, ParsedTable{format, rows});
+}
+
+void ReportDocument::layoutTable(const std::string& format, const ParsedTable& t)
+{
     ensurePage();
-    const ParsedTable t = ParseTableString(tableString);
-    const std::string format = tableString.substr(0, tableString.find(';'));
     if (!(lastWasTable_ && grid_.format == format)) {
         Grid g;
         g.format = format;
@@ -717,7 +742,11 @@ std::string ReportDocument::Html() const
         } else if (c.op == "paragraph") {
             s << "<p style=\"" << style() << "\">" << (c.arg.empty() ? "&nbsp;" : HtmlEscape(c.arg)) << "</p>\n";
         } else if (c.op == "table") {
-            const ParsedTable t = ParseTableString(c.arg);
+            ParsedTable t;
+            if (c.cells.empty())
+                t = ParseTableString(c.arg);
+            else
+                t.rows.assign(c.cells.begin() + 1, c.cells.end());
             s << "<table " << (border ? "border=\"1\" " : "") << "cellspacing=\"0\" style=\"" << style()
               << ";margin-left:auto;margin-right:auto\">\n";
             for (const auto& row : t.rows) {

@@ -66,7 +66,12 @@ struct Page {
 struct Call {
     std::string op;   // e.g. "font.size", "paragraph", "table"
     std::string arg;
+    // A table given cell by cell (`tableCells`): its format entries, then its rows. `arg` then
+    // holds the cells joined as a table string, for reading only.
+    std::vector<std::vector<std::string>> cells;
 };
+
+struct ParsedTable;
 
 // Paper and printer figures the layout needs.
 struct PageSetup {
@@ -144,6 +149,9 @@ public:
     // Output.
     void paragraph(const std::string& text);
     void table(const std::string& tableString);
+    // The same table given cell by cell: the column format entries ("^600") and the rows. A cell
+    // is taken whole, so its text may hold ";" and "|".
+    void tableCells(const std::vector<std::string>& format, const std::vector<std::vector<std::string>>& rows);
     void picture(const std::string& name, const Rect& r);
 
     // What was recorded.
@@ -174,6 +182,8 @@ private:
     };
 
     void record(const std::string& op, const std::string& arg = {});
+    // Lays out a table's rows; `formatKey` tells the grid it belongs to.
+    void layoutTable(const std::string& formatKey, const ParsedTable& t);
     void ensurePage();
     void beginPage();
     // A page break the layout makes for output that does not fit: the heading lines that lead up

@@ -43,55 +43,61 @@ void Wait(double seconds)
 
 } // namespace
 
-// The green table with its stacks and, while a packet flies, the packet.
-class StackCanvas : public QWidget {
-public:
-    explicit StackCanvas(frmstdef& w) : QWidget(&w), w_(w)
-    {
-        setObjectName(QStringLiteral("table"));
-        setFixedSize(kTableWidth, kTableHeight);
-        setMouseTracking(true);
-    }
-    StackTable shown;
-    QRect packet;
-    QString label;
-    QPoint labelAt;
+StackCanvas::StackCanvas(frmstdef& w) : QWidget(&w), w_(w)
+{
+    setObjectName(QStringLiteral("table"));
+    setFixedSize(kTableWidth, kTableHeight);
+    setMouseTracking(true);
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0, 128, 0));
-        auto stack = [&p](int x, int y, int cards) {
-            p.setPen(QColor(0, 0, 0));
-            p.setBrush(QColor(235, 235, 235));
-            p.drawRect(x, y, kStackWidth, cards + kStackFaceHeight);
-            p.setBrush(QColor(160, 20, 20));
-            p.drawRect(x + 6, y + 6, kStackWidth - 12, kStackFaceHeight - 12);
-        };
-        for (const StackEntry& e : shown.e)
-            if (e.Cards > 0)
-                stack(e.X, e.Y, e.Cards);
-        if (!packet.isNull())
-            stack(packet.x(), packet.y(), packet.height());
-        if (!label.isEmpty()) {
-            p.setPen(Qt::black);
-            p.setBrush(QColor(192, 192, 192));
-            const QRect r(labelAt, QSize(81, 31));
-            p.drawRect(r);
-            p.drawText(r, Qt::AlignCenter, label);
+void StackCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 128, 0));
+    const QColor dark(64, 64, 64), white(255, 255, 255), grey(200, 200, 200);
+    auto stack = [&](int x, int y, int cards) {
+        // The back of the top card: red in a black outline, a white printed frame.
+        p.fillRect(x, y, kStackWidth, kStackFaceHeight, Qt::black);
+        p.fillRect(x + 1, y + 1, kStackWidth - 2, kStackFaceHeight - 2, QColor(160, 20, 20));
+        p.setPen(white);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(x + 6, y + 6, kStackWidth - 13, kStackFaceHeight - 13);
+        p.drawLine(x + 6, y + 6, x + kStackWidth - 7, y + kStackFaceHeight - 7);
+        p.drawLine(x + 6, y + kStackFaceHeight - 7, x + kStackWidth - 7, y + 6);
+        // One pixel row per card below it.
+        for (int c = 0; c < cards; ++c) {
+            const int row = y + kStackFaceHeight + c;
+            p.fillRect(x, row, kStackWidth, 1, c % 2 == 0 ? white : grey);
+            p.fillRect(x, row, 1, 1, dark);
+            p.fillRect(x + kStackWidth - 1, row, 1, 1, dark);
         }
+    };
+    for (const StackEntry& e : shown.e)
+        if (e.Cards > 0)
+            stack(e.X, e.Y, e.Cards);
+    if (!packet.isNull()) {
+        stack(packet.x(), packet.y(), packet.height());
+        // A packet passing behind a stack: that stack over it.
+        for (const StackEntry& e : covers)
+            stack(e.X, e.Y, e.Cards);
     }
-    void mouseMoveEvent(QMouseEvent* e) override { w_.Table_MouseMove(e->position().x(), e->position().y()); }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        w_.Table_MouseDown(e->position().x(), e->position().y(), e->button() == Qt::RightButton);
+    if (!label.isEmpty()) {
+        p.setPen(Qt::black);
+        p.setBrush(QColor(192, 192, 192));
+        const QRect r(labelAt, QSize(81, 31));
+        p.drawRect(r);
+        p.drawText(r, Qt::AlignCenter, label);
     }
-    void mouseReleaseEvent(QMouseEvent* e) override { w_.Table_MouseUp(e->position().x(), e->position().y()); }
+}
 
-private:
-    frmstdef& w_;
-};
+void StackCanvas::mouseMoveEvent(QMouseEvent* e) { w_.Table_MouseMove(e->position().x(), e->position().y()); }
+
+void StackCanvas::mousePressEvent(QMouseEvent* e)
+{
+    w_.Table_MouseDown(e->position().x(), e->position().y(), e->button() == Qt::RightButton);
+}
+
+void StackCanvas::mouseReleaseEvent(QMouseEvent* e) { w_.Table_MouseUp(e->position().x(), e->position().y()); }
 
 frmstdef::frmstdef(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
 {
@@ -139,9 +145,10 @@ frmstdef::frmstdef(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     strip_ = new QMenu(QStringLiteral("Strip"), this);
     strip_->setObjectName(QStringLiteral("Strip"));
     for (const char* tool : {"Riffle & Restack", "Stepladder", "Strip Top", "Strip Top and Bottom"}) {
-        QAction* a = strip_->addAction(QString::fromLatin1(tool));
+        // The caption shows its "&" as text; the tool is known by its name.
+        QAction* a = strip_->addAction(QString::fromLatin1(tool).replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setObjectName(QString::fromLatin1(tool));
-        connect(a, &QAction::triggered, this, [this, a] { SBar_ToolClick(a->text()); });
+        connect(a, &QAction::triggered, this, [this, a] { SBar_ToolClick(a->objectName()); });
     }
 
     // The shuffle as stored; a missing file starts blank.
@@ -284,18 +291,42 @@ void frmstdef::SBar_ToolClick(const QString& caption)
     AfterReplay();
 }
 
-void frmstdef::closeEvent(QCloseEvent* e)
+bool frmstdef::Form_Unload()
 {
     // Never in the middle of a replay step: the replay stops after the step it is in, the window
     // closes as soon as it has.
     if (editor_->replay.ReplayBusy) {
         editor_->replay.StopReplay = true;
         closePending_ = true;
+        return false;
+    }
+    if (!unloaded_) {
+        unloaded_ = true;
+        (void)st_.SaveSettings();
+    }
+    return true;
+}
+
+void frmstdef::closeEvent(QCloseEvent* e)
+{
+    if (!Form_Unload()) {
         e->ignore();
         return;
     }
-    (void)st_.SaveSettings();
     QDialog::closeEvent(e);
+}
+
+void frmstdef::done(int r)
+{
+    if (!Form_Unload())
+        return;
+    QDialog::done(r);
+}
+
+void frmstdef::showEvent(QShowEvent* e)
+{
+    unloaded_ = false;
+    QDialog::showEvent(e);
 }
 
 void frmstdef::keyPressEvent(QKeyEvent* e)
@@ -319,20 +350,20 @@ void frmstdef::Redraw(const StackTable& t, bool backOnly)
 
 void frmstdef::MoveStack(int fromX, int fromY, int cards, int toX, int toY)
 {
-    if (!animate)
+    if (!animate || cards < 1)
         return;
-    const int dx = toX - fromX, dy = toY - fromY;
-    const int d = std::abs(dx) + std::abs(dy);
-    if (d == 0)
-        return;
-    int frames = d >= 250 ? 25 : d >= 100 ? 15 : d >= 30 ? 10 : 8;
-    frames = std::min(frames, std::max(std::abs(dx), std::abs(dy)));
-    for (int f = 1; f <= frames; ++f) {
-        table->packet = QRect(fromX + dx * f / frames, fromY + dy * f / frames, kStackWidth, cards);
+    const ShuffleReplay& r = editor_->replay;
+    // While the packet passes behind a stack (a move across only), that stack is drawn over it.
+    table->covers.clear();
+    if (r.PassBehind && std::abs(toX - fromX) > std::abs(toY - fromY))
+        table->covers = CoverStacks(shuffle_, r.table, r.ReplayStep, r.NextStackId);
+    for (const FramePoint& f : MoveFrames(fromX, fromY, toX, toY)) {
+        table->packet = QRect(f.x, f.y, kStackWidth, cards);
         table->update();
         Wait(0.025);
     }
     table->packet = QRect();
+    table->covers.clear();
 }
 
 void frmstdef::RiffleSound()
@@ -347,11 +378,14 @@ void frmstdef::Pause(double seconds)
         Wait(seconds);
 }
 
-void frmstdef::SelectStep(int step, int)
+void frmstdef::SelectStep(int step, int top)
 {
     syncing_ = true;
     if (step >= 1 && step <= List1->count())
         List1->setCurrentRow(step - 1);
+    // The replay keeps the step it plays a few rows below the top of the list.
+    if (top >= 1 && top <= List1->count())
+        List1->scrollToItem(List1->item(top - 1), QAbstractItemView::PositionAtTop);
     syncing_ = false;
 }
 

@@ -4,7 +4,11 @@
 // the table, animates the replay and forwards its mouse events, buttons and context menu.
 #include <QDialog>
 
+#include <QRect>
+#include <QString>
+#include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "records/shufflerecord.h"
 #include "shuffle/videoeditor.h"
@@ -16,7 +20,29 @@ class QPushButton;
 namespace kel {
 
 struct ProgramState;
-class StackCanvas;
+class frmstdef;
+
+// The green table with its stacks and, while a packet flies, the packet and the stacks it passes
+// behind. A stack is drawn as its top card's back (80 pixels) and one pixel row per card below,
+// white and light grey in turn, with a dark pixel at both ends.
+class StackCanvas : public QWidget {
+public:
+    explicit StackCanvas(frmstdef& w);
+    StackTable shown;
+    QRect packet;                    // x, y, the packet's cards as height; null: none
+    std::vector<StackEntry> covers;  // drawn over the packet
+    QString label;
+    QPoint labelAt;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    frmstdef& w_;
+};
 
 class frmstdef : public QDialog, private ReplayView {
     Q_OBJECT
@@ -49,8 +75,13 @@ public:
     QPushButton* cmdHelp = nullptr;
     StackCanvas* table = nullptr;
 
+    // Every way of closing (Exit, the close box, Esc) runs the closing steps: never in the middle
+    // of a replay step, and the settings are saved.
+    void done(int r) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -65,12 +96,15 @@ private:
     void SyncList();
     void Message(const std::string& text);
     void AfterReplay();
+    // The closing steps, once per showing; false while a replay has to stop first.
+    bool Form_Unload();
 
     ProgramState& st_;
     ShuffleRecord shuffle_;
     std::unique_ptr<VideoEditor> editor_;
     QMenu* strip_ = nullptr;
     bool closePending_ = false;
+    bool unloaded_ = false;
     bool syncing_ = false;
 };
 

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -14,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <tuple>
 #include <random>
 
 #include "base/vbnum.h"
@@ -28,6 +31,26 @@
 #include "ui/widgets.h"
 
 namespace kel {
+
+// The two blue lines between the list and the step panel, drawn over the window and letting the
+// mouse through.
+class StepLines : public QWidget {
+public:
+    explicit StepLines(frmstrip& w) : QWidget(&w), w_(w) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(QColor(0, 0, 255), 2));
+        for (const QLine& l : w_.Line1)
+            if (!l.isNull())
+                p.drawLine(l);
+    }
+
+private:
+    frmstrip& w_;
+};
 
 frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
 {
@@ -52,11 +75,26 @@ frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
                             this);
     text->setWordWrap(true);
     layout->addWidget(text);
+    // The list on the left, the step's panel on the right, each under its heading; two lines
+    // join the selected row to the panel.
     auto* middle = new QHBoxLayout;
+    middle->setSpacing(70);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    left->setSpacing(4); // not the gap between the columns
+    right->setSpacing(4);
+    for (auto [column, name, caption] : {std::tuple{left, "Label2(2)", "Shuffle Steps"}, std::tuple{right, "Label2(3)", "Step Details"}}) {
+        auto* heading = new QLabel(QString::fromLatin1(caption), this);
+        heading->setObjectName(QString::fromLatin1(name));
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        column->addWidget(heading);
+    }
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setMinimumSize(220, 250);
-    middle->addWidget(List1);
+    left->addWidget(List1);
+    middle->addLayout(left);
     Panel3D1 = new QGroupBox(this);
     Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
     auto* panel = new QVBoxLayout(Panel3D1);
@@ -86,18 +124,59 @@ frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
         connect(optCards[k], &QSpinBox::valueChanged, this, [this] { StoreStep(); });
     }
     connect(OptTop, &QCheckBox::clicked, this, [this] { StoreStep(); });
-    GRF = new QTableWidget(1, 4, Panel3D1);
+    // The riffle grid: "Cards Dropped" over the four drop sizes, then the percentages.
+    GRF = new QTableWidget(3, 5, Panel3D1);
     GRF->setObjectName(QStringLiteral("GRF"));
-    GRF->setHorizontalHeaderLabels({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
-    GRF->setVerticalHeaderLabels({QStringLiteral("Percent")});
-    GRF->setFixedHeight(60);
+    GRF->horizontalHeader()->hide();
+    GRF->verticalHeader()->hide();
+    GRF->setSpan(0, 1, 1, 4);
+    auto fixed = [this](int r, int c, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setBackground(QColor(192, 192, 192));
+        GRF->setItem(r, c, item);
+    };
+    fixed(0, 0, QString());
+    fixed(0, 1, QStringLiteral("Cards Dropped"));
+    fixed(1, 0, QString());
+    for (int d = 1; d <= 4; ++d)
+        fixed(1, d, QString::number(d));
+    fixed(2, 0, QStringLiteral("Percent"));
+    const int rowHeight = GRF->fontMetrics().height() + 6;
+    for (int r = 0; r < 3; ++r)
+        GRF->setRowHeight(r, rowHeight);
+    GRF->setFixedSize(190, 3 * rowHeight + 2 * GRF->frameWidth());
+    GRF->setColumnWidth(0, 190 - 4 * 30 - 2 * GRF->frameWidth());
+    for (int d = 1; d <= 4; ++d)
+        GRF->setColumnWidth(d, 30);
+    GRF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GRF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel->addWidget(GRF);
-    connect(GRF, &QTableWidget::cellChanged, this, [this](int, int c) { GRF_AfterEdit(c + 1); });
-    middle->addWidget(Panel3D1);
+    connect(GRF, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        if (r == 2 && c >= 1)
+            GRF_AfterEdit(c);
+    });
+    right->addWidget(Panel3D1);
+    right->addStretch(1); // the panel stays level with the list's top
+    middle->addLayout(right);
     layout->addLayout(middle);
-    SSPanel2 = new QLabel(this);
+    // The current shuffle's name in its frame.
+    SSPanel1 = new QGroupBox(QStringLiteral("Current Shuffles"), this);
+    SSPanel1->setObjectName(QStringLiteral("SSPanel1(0)"));
+    auto* names = new QVBoxLayout(SSPanel1);
+    SSPanel2 = new QLabel(SSPanel1);
     SSPanel2->setObjectName(QStringLiteral("SSPanel2_0"));
-    layout->addWidget(SSPanel2);
+    SSPanel2->setFrameShape(QFrame::Panel);
+    SSPanel2->setFrameShadow(QFrame::Sunken);
+    names->addWidget(SSPanel2);
+    auto* spare = new QLabel(SSPanel1);
+    spare->setObjectName(QStringLiteral("SSPanel2_1"));
+    names->addWidget(spare);
+    layout->addWidget(SSPanel1, 0, Qt::AlignHCenter);
+    SSPanel1->setMinimumWidth(345);
+    lines_ = new StepLines(*this);
+    connect(List1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceLines(); });
     connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
 
     loading_ = true;
@@ -132,14 +211,24 @@ void frmstrip::LoadStepList()
     List1_Click();
 }
 
+namespace {
+
+// A caption whose "&" is text, not a shortcut marker ("Riffle & Restack").
+QString Literal(const std::string& s)
+{
+    return QString::fromStdString(s).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
 void frmstrip::Show(const StepPanel& p)
 {
-    Panel3D1->setTitle(QString::fromStdString(p.caption));
+    Panel3D1->setTitle(Literal(p.caption));
     Panel3D8->setText(QString::fromStdString(p.hint));
     Frame3D1->setVisible(p.optionsShown);
-    Frame3D1->setTitle(QString::fromStdString(p.optionsTitle));
+    Frame3D1->setTitle(Literal(p.optionsTitle));
     for (int i = 0; i < 2; ++i)
-        optFrom[i]->setText(QString::fromStdString(p.options[i]));
+        optFrom[i]->setText(Literal(p.options[i]));
     optFrom[p.option == 1 ? 1 : 0]->setChecked(true);
     for (int k = 0; k < 5; ++k) {
         Panel3D4[k]->setVisible(p.rows[k].shown);
@@ -151,8 +240,11 @@ void frmstrip::Show(const StepPanel& p)
     OptTop->setVisible(p.topFirstShown);
     OptTop->setChecked(p.topFirst);
     GRF->setVisible(p.gridShown);
-    for (int d = 0; d < 4; ++d)
-        GRF->setItem(0, d, new QTableWidgetItem(QString::number(p.riffle[d])));
+    for (int d = 1; d <= 4; ++d) {
+        auto* item = new QTableWidgetItem(QString::number(p.riffle[d - 1]));
+        item->setTextAlignment(Qt::AlignCenter);
+        GRF->setItem(2, d, item);
+    }
 }
 
 StepPanel frmstrip::Panel() const
@@ -174,6 +266,37 @@ void frmstrip::List1_Click()
     panel_ = FillStepPanel(shuffle_, current_);
     Show(panel_);
     filling_ = false;
+    PlaceLines();
+}
+
+void frmstrip::PlaceLines()
+{
+    // From the right edge of the list, at the top and the bottom of the selected row, to the
+    // top and the bottom corner of the panel's left edge.
+    if (!lines_)
+        return;
+    QListWidgetItem* item = List1->currentItem();
+    if (!item) {
+        Line1 = {};
+        lines_->update();
+        return;
+    }
+    const QRect row = List1->visualItemRect(item);
+    const QPoint at = List1->viewport()->mapTo(this, row.topLeft());
+    const int x0 = List1->mapTo(this, QPoint(List1->width(), 0)).x() + 1;
+    const QPoint panel = Panel3D1->mapTo(this, QPoint(0, 0));
+    const int x1 = panel.x() - 3;
+    Line1[0] = QLine(x0, at.y() + 2, x1, panel.y() + 2);
+    Line1[1] = QLine(x0, at.y() + row.height() + 4, x1, panel.y() + Panel3D1->height() - 4);
+    lines_->setGeometry(rect());
+    lines_->raise();
+    lines_->update();
+}
+
+void frmstrip::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    PlaceLines();
 }
 
 void frmstrip::StoreStep()
@@ -202,9 +325,9 @@ void frmstrip::optFrom_Click(int index)
 
 void frmstrip::GRF_AfterEdit(int d)
 {
-    if (filling_ || d < 1 || d > 4 || !GRF->item(0, d - 1))
+    if (filling_ || d < 1 || d > 4 || !GRF->item(2, d))
         return;
-    const std::string text = GRF->item(0, d - 1)->text().toStdString();
+    const std::string text = GRF->item(2, d)->text().toStdString();
     if (IsNumeric(text))
         panel_.riffle[d - 1] = static_cast<int>(RoundHalfEven(Val(text)));
     StoreStep();
@@ -260,8 +383,11 @@ void frmstrip::BetBar_ToolClick(const QString& name)
     }
 }
 
-void frmstrip::closeEvent(QCloseEvent* e)
+void frmstrip::Form_Unload()
 {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
     auto piles = std::make_unique<ShufflePiles>();
     std::mt19937 gen(std::random_device{}());
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
@@ -272,7 +398,24 @@ void frmstrip::closeEvent(QCloseEvent* e)
     if (r != ShuffleResult::Done || !ShuffleComplete(*piles, 52 * shuffle_.Amount(1)))
         ShowMessage("The current shuffle is not complete. There can only be one pile at the end of a shuffle.", this);
     (void)st_.SaveSettings();
+}
+
+void frmstrip::closeEvent(QCloseEvent* e)
+{
+    Form_Unload();
     QDialog::closeEvent(e);
+}
+
+void frmstrip::done(int r)
+{
+    Form_Unload();
+    QDialog::done(r);
+}
+
+void frmstrip::showEvent(QShowEvent* e)
+{
+    unloaded_ = false;
+    QDialog::showEvent(e);
 }
 
 } // namespace kel

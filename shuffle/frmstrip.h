@@ -4,6 +4,8 @@
 // closing runs the shuffle and warns when it does not end in one pile.
 #include <QDialog>
 
+#include <QLine>
+
 #include <array>
 
 #include "records/shufflerecord.h"
@@ -20,6 +22,7 @@ class QTableWidget;
 namespace kel {
 
 struct ProgramState;
+class StepLines;
 
 class frmstrip : public QDialog {
     Q_OBJECT
@@ -45,12 +48,25 @@ public:
     std::array<QSpinBox*, 5> optCards{};
     QCheckBox* OptTop = nullptr;
     QTableWidget* GRF = nullptr;
+    QGroupBox* SSPanel1 = nullptr; // "Current Shuffles"
     QLabel* SSPanel2 = nullptr;
+    // Line1(0) and Line1(1): from the selected row to the panel's top and bottom corners, in the
+    // window's coordinates.
+    std::array<QLine, 2> Line1{};
+
+    // Every way of closing (Exit, the close box, Esc) runs the closing steps once.
+    void done(int r) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The closing steps: the shuffle run on the pile model (a message when it does not end in
+    // one pile) and the settings saved; once per showing.
+    void Form_Unload();
+    void PlaceLines();
     void Show(const StepPanel& p);
     StepPanel Panel() const;
     void Save();
@@ -60,6 +76,8 @@ private:
     int current_ = 1;
     bool loading_ = true;
     bool filling_ = false;
+    bool unloaded_ = false;
+    StepLines* lines_ = nullptr;
 };
 
 } // namespace kel

@@ -54,6 +54,54 @@ int StackTable::CardsOf(int pile) const
     return s.Pile == pile ? s.Cards : 0;
 }
 
+std::vector<FramePoint> MoveFrames(int fromX, int fromY, int toX, int toY)
+{
+    const int dx = toX - fromX, dy = toY - fromY;
+    const int d = std::abs(dx) + std::abs(dy);
+    std::vector<FramePoint> out;
+    if (d == 0)
+        return out;
+    int frames = d >= 250 ? 25 : d >= 100 ? 15 : d >= 30 ? 10 : 8;
+    frames = std::min(frames, std::max(std::abs(dx), std::abs(dy)));
+    const double sx = static_cast<double>(dx) / frames, sy = static_cast<double>(dy) / frames;
+    const double my = RoundHalfEven(std::abs(sy));
+    auto round = [](double v) { return static_cast<int>(RoundHalfEven(v)); };
+    if (std::abs(dx) > std::abs(dy)) {
+        double y = fromY - my;
+        for (int k = 0; k <= frames; ++k) {
+            // From the frame whose next step reaches the end's x on, the packet is at the end's y.
+            y = k + 1 >= frames ? toY : y + sy;
+            out.push_back({k == frames ? toX : round(fromX + k * sx), round(y)});
+        }
+    } else {
+        for (int k = 0; k <= frames; ++k)
+            out.push_back({round(fromX + k * sx), k == frames ? toY : round(fromY + k * sy)});
+    }
+    return out;
+}
+
+std::vector<StackEntry> CoverStacks(const ShuffleRecord& sh, const StackTable& t, int replayStep, int nextStackId)
+{
+    std::vector<StackEntry> out;
+    auto add = [&](int pile) {
+        const StackEntry& e = t.e[t.FindStack(pile)];
+        if (e.Pile == pile && e.Cards > 0)
+            out.push_back(e);
+    };
+    if (replayStep < 1 || replayStep > 80)
+        return out;
+    const char kind = sh.StepKind(replayStep);
+    if (kind == 'P') {
+        add(nextStackId);
+        add(sh.ToPile(replayStep));
+    } else if (kind == 'B') {
+        add(sh.ToPile(replayStep));
+    } else {
+        add(sh.FromPile(replayStep));
+    }
+    return out;
+}
+
 ShuffleReplay::ShuffleReplay(ShuffleRecord& shuffle, int clientWidth, int clientHeight, int panelHeight, ReplayView* view)
     : sh_(shuffle), view_(view ? view : &ownView_), height_(clientHeight), panel_(panelHeight)
 {

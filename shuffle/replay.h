@@ -4,6 +4,7 @@
 // editor rebuilds whatever it shows from the steps with it, animated or silently (NoDraw).
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "records/shufflerecord.h"
 
@@ -40,6 +41,23 @@ struct StackTable {
     // Cards of the stack of `pile` (0 when it has none).
     int CardsOf(int pile) const;
 };
+
+// Where a moving packet is drawn, frame by frame, from the start point to the end point (both
+// included). The frame count goes by the distance (25 from 250 pixels, 15 from 100, 10 from 30,
+// else 8), lowered to the longer axis's pixels so that no frame moves less than one pixel along
+// it. A move across (|dx| > |dy|) steps x evenly and reaches the end's y one frame early; any
+// other move steps y evenly. No frames for a move of 0 pixels.
+struct FramePoint {
+    int x = 0, y = 0;
+    bool operator==(const FramePoint&) const = default;
+};
+std::vector<FramePoint> MoveFrames(int fromX, int fromY, int toX, int toY);
+
+// The stacks drawn over a packet that passes behind them (`PassBehind`), in drawing order; only
+// a move across has them. A plug's packet slides in under the part of the target lifted off
+// (pile `nextStackId`) and then under the target, a bottom's under the target, any other
+// packet (a riffle, a strip) under the step's source stack. Stacks without cards are left out.
+std::vector<StackEntry> CoverStacks(const ShuffleRecord& sh, const StackTable& t, int replayStep, int nextStackId);
 
 // What the replay asks of the window when it draws; the replay calls none of it while NoDraw is
 // set, except Yield.

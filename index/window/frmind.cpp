@@ -1,6 +1,7 @@
 #include "index/window/frmind.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -81,6 +82,12 @@ frmInd::frmInd(ProgramState& st, QWidget* parent, EngineSource engine) : QDialog
     cmdAbort = button("cmdAbort", QStringLiteral("&Abort"), Twips(7995, 3525, 1170, 360));
     cmdTables = button("cmdTables", QStringLiteral("&Tables"), Twips(6525, 3960, 1170, 360));
     cmdExit = button("cmdExit", QStringLiteral("E&xit"), Twips(7995, 3960, 1170, 360));
+    cmbTables = new QComboBox(this);
+    cmbTables->setObjectName(QStringLiteral("cmbTables"));
+    cmbTables->setGeometry(Twips(4110, 3525, 2295, 360));
+    cmbTables->setToolTip(QStringLiteral("Show a table of this run again"));
+    cmbTables->hide();
+    connect(cmbTables, &QComboBox::activated, this, &frmInd::cmbTables_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmInd::cmdPrint_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &frmInd::cmdAbort_Click);
     connect(cmdTables, &QPushButton::clicked, this, &frmInd::cmdTables_Click);
@@ -116,6 +123,8 @@ void frmInd::Form_Load()
                                                   ind::CellColour::Blue};
         QPalette p = BoxT[i]->palette();
         p.setColor(QPalette::Window, Colour(kLegend[i]));
+        // Black on the light colours, white on the blue.
+        p.setColor(QPalette::WindowText, kLegend[i] == ind::CellColour::Blue ? Qt::white : Qt::black);
         BoxT[i]->setPalette(p);
         KeepOwnColours(BoxT[i]);
     }
@@ -185,6 +194,11 @@ void frmInd::cmdPrint_Click()
     });
 }
 
+void frmInd::cmbTables_Click(int index)
+{
+    run_->ShowTable(index);
+}
+
 void frmInd::cmdTables_Click()
 {
     if (st_.SimParam.CreateStrategy() != -1) {
@@ -252,6 +266,18 @@ void frmInd::DrawState()
     const bool modify = !creating || Entries().frmmodify;
     cmdTables->setEnabled(modify);
     cmdTables->setToolTip(modify ? QString() : QString::fromLatin1(kModifyMissing));
+    // The chooser of the generated tables, once the run is over and made more than one.
+    const bool choose = !s.compDep && !s.abortVisible && s.tables.size() > 1;
+    if (choose && cmbTables->count() != static_cast<int>(s.tables.size())) {
+        cmbTables->clear();
+        const std::string prefix = "ZeZurir Results: ";
+        for (const ind::GeneratedTable& t : s.tables)
+            cmbTables->addItem(QString::fromStdString(t.caption.rfind(prefix, 0) == 0 ? t.caption.substr(prefix.size())
+                                                                                       : t.caption));
+    }
+    if (choose)
+        cmbTables->setCurrentIndex(s.shownTable >= 0 ? s.shownTable : static_cast<int>(s.tables.size()) - 1);
+    cmbTables->setVisible(choose);
     DrawGrid();
 }
 
@@ -312,6 +338,8 @@ void frmInd::DrawHand(int hand)
             item->setData(Qt::UserRole, h.kind);
         if (c == 3 && h.colour != ind::CellColour::Default)
             item->setBackground(Colour(h.colour));
+        if (c == 3 && h.colour == ind::CellColour::Blue)
+            item->setForeground(Qt::white);
         GCD->setItem(hand + 1, c, item);
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/izrg.h"
 #include "index/indexrun.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -35,6 +36,7 @@ public:
     void cmdExit_Click();
     void cmdPrint_Click();
     void cmdTables_Click();
+    void cmbTables_Click(int index);
 
     // Waits `seconds`, yielding to the message loop the while.
     static void PauseSeconds(double seconds);
@@ -49,6 +51,8 @@ public:
     QPushButton* cmdAbort = nullptr;
     QPushButton* cmdTables = nullptr;
     QPushButton* cmdExit = nullptr;
+    // After a run of several tables: each generated table by its caption, to show it again.
+    QComboBox* cmbTables = nullptr;
 
     void done(int r) override;
 

@@ -97,8 +97,8 @@ frmmodify::frmmodify(ProgramState& st, QWidget* parent, std::function<void(play:
     auto* lower = new QHBoxLayout;
     auto* decks = new QGroupBox(this);
     auto* dl = new QVBoxLayout(decks);
-    auto* o0 = new QRadioButton(QStringLiteral("Columns 1, 3  & 5 indicate single deck"), decks);
-    auto* o1 = new QRadioButton(QStringLiteral("Columns 1, 3  & 5 indicate 1 or 2 decks"), decks);
+    auto* o0 = new QRadioButton(QStringLiteral("Columns 1, 3  && 5 indicate single deck"), decks);
+    auto* o1 = new QRadioButton(QStringLiteral("Columns 1, 3  && 5 indicate 1 or 2 decks"), decks);
     o0->setObjectName(QStringLiteral("optDecks(0)"));
     o1->setObjectName(QStringLiteral("optDecks(1)"));
     (form_->deckSplit == 0 ? o0 : o1)->setChecked(true);

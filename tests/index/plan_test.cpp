@@ -4,6 +4,10 @@
 
 #include "index/indexplan.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace kel::ind {
 namespace {
 
@@ -35,6 +39,61 @@ TEST(Passes, OrderSetsAndDecks)
     EXPECT_EQ(p[4].das, 1);
     EXPECT_EQ(InsuranceDecks(true, 6), (std::vector<int>{1, 2, 4, 6, 8}));
     EXPECT_EQ(InsuranceDecks(false, 2), (std::vector<int>{2}));
+}
+
+// What a table run would leave out of what was chosen: every case names the tables concerned.
+TEST(Plan, NothingToGenerate)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SimParamRecord&)> set;
+        bool holeCard;
+        std::vector<std::string> named; // empty: the run may start
+        const char* phrase;
+    };
+    auto cell = [](SimParamRecord& p, int kind, int maskRow, int col) {
+        p.setIndexTables(static_cast<size_t>(kind), -1);
+        p.setIndexSelection(static_cast<size_t>(kind + 7 * maskRow + 70 * (col - 1)), 1);
+    };
+    auto cellHC = [](SimParamRecord& p, int kind, int maskRow, int col) {
+        p.setIndexTables(static_cast<size_t>(kind), -1);
+        p.setIndexSelectionHC(static_cast<size_t>(kind + 7 * maskRow + 70 * (col - 1)), 1);
+    };
+    const Case cases[] = {
+        {"nothing chosen", [](SimParamRecord&) {}, false, {}, "No index table is chosen"},
+        {"insurance only", [](SimParamRecord& p) { p.setAddInsurance(-1); }, false, {}, nullptr},
+        {"surrender ticked, no cell", [](SimParamRecord& p) { p.setIndexTables(kSurrender, -1); }, false,
+         {"\"Surrender\" table is"}, "No cell of the"},
+        {"surrender cell", [&](SimParamRecord& p) { cell(p, kSurrender, 0, 10); }, false, {}, nullptr},
+        // Dealer 2 to 6 are no surrender cells of the normal layout.
+        {"surrender cell against a six", [&](SimParamRecord& p) { cell(p, kSurrender, 0, 5); }, false,
+         {"\"Surrender\""}, nullptr},
+        {"two empty of three", [&](SimParamRecord& p) {
+             cell(p, kHardHS, 1, 9);
+             p.setIndexTables(kSplit, -1);
+             p.setIndexTables(kHardDD, -1);
+         },
+         false, {"\"Split\"", "\"Hard DD\"", "tables is"}, "clear the tables' boxes"},
+        // The "AT" row of the hole-card soft doubles is never generated.
+        {"soft DD hole card AT only", [&](SimParamRecord& p) { cellHC(p, kSoftDD, 0, 3); }, true, {"\"Soft DD\""}, nullptr},
+        {"hole card cells in the normal table", [&](SimParamRecord& p) { cell(p, kHardHS, 0, 1); }, true,
+         {"\"Hard H/S\""}, nullptr},
+        {"hole card cell", [&](SimParamRecord& p) { cellHC(p, kHardHS, 0, 23); }, true, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SimParamRecord p;
+        c.set(p);
+        const std::string why = NothingToGenerate(p, c.holeCard);
+        if (c.named.empty() && !c.phrase) {
+            EXPECT_EQ(why, "") << c.name;
+            continue;
+        }
+        EXPECT_FALSE(why.empty()) << c.name;
+        for (const std::string& n : c.named)
+            EXPECT_NE(why.find(n), std::string::npos) << c.name << ": " << why;
+        if (c.phrase)
+            EXPECT_NE(why.find(c.phrase), std::string::npos) << c.name << ": " << why;
+    }
 }
 
 TEST(Shoe, CardCountsAndStartCard)

@@ -134,10 +134,10 @@ TEST(PrintedReport, TitlesTablesAndFormats)
     EXPECT_EQ(r.blocks[4].kind, PrintedBlock::Paragraph);
     const PrintedBlock& t = r.blocks[5];
     ASSERT_EQ(t.kind, PrintedBlock::Table);
-    EXPECT_EQ(t.text, "^600|^2000|^2000|^2000;");
+    EXPECT_EQ(t.format, (std::vector<std::string>{"^600", "^2000", "^2000", "^2000"}));
     ASSERT_EQ(t.rows.size(), 4u);
-    EXPECT_EQ(t.rows[0], "Index|Double Down|No Double Down|Diff");
-    EXPECT_EQ(t.rows[1], "2|0.250000|-0.020000|0.270000");
+    EXPECT_EQ(t.rows[0], (std::vector<std::string>{"Index", "Double Down", "No Double Down", "Diff"}));
+    EXPECT_EQ(t.rows[1], (std::vector<std::string>{"2", "0.250000", "-0.020000", "0.270000"}));
 }
 
 class ReportFiling : public ::testing::Test {

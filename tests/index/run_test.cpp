@@ -231,6 +231,75 @@ TEST_F(IndexRunTest, InsuranceForEveryDeckNumber)
     EXPECT_EQ(settings.DeckClass(), 8);
 }
 
+// Several tables in one run: each is kept as it was generated and can be shown again after the
+// run, with its own caption, legends and cells; the blue legend belongs to the tables that have
+// reversed indexes only (not to the insurance table that follows a surrender table).
+TEST_F(IndexRunTest, EveryGeneratedTableCanBeShownAgain)
+{
+    ChooseTable(kSurrender);
+    ChooseTable(kHardDD);
+    param.setAddInsurance(-1);
+    param.setAllIndexes(-1);
+    ASSERT_TRUE(WriteRecord(dir / "Test.zra", 1, param)); // the run reads it back at its end
+    IndexRun& r = Make();
+    ASSERT_EQ(r.Activate(), RunEnd::Completed);
+    const auto& tables = r.state().tables;
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_EQ(tables[0].caption, "ZeZurir Results: Surrender Table");
+    EXPECT_EQ(tables[1].caption, "ZeZurir Results: Hard Double Down");
+    EXPECT_EQ(tables[2].caption, "ZeZurir Results: Insurance");
+    EXPECT_TRUE(tables[0].legend0Visible);
+    EXPECT_EQ(tables[0].legends[3], "Surrender < Value");
+    EXPECT_FALSE(tables[1].legend0Visible);
+    EXPECT_FALSE(tables[2].legend0Visible);
+    EXPECT_FALSE(r.state().legend0Visible); // the insurance table is on screen
+    EXPECT_EQ(r.state().legends[1], "Don't Insure");
+
+    // The first surrender search was 17 against a seven; its code is in the kept table's cell.
+    const auto& first = engine.calls.front();
+    ASSERT_EQ(first.search, "Surr");
+    ASSERT_EQ(first.player, 17);
+    ASSERT_EQ(first.dealer, 7);
+    ASSERT_TRUE(r.ShowTable(0));
+    EXPECT_EQ(r.state().caption, "ZeZurir Results: Surrender Table");
+    EXPECT_TRUE(r.state().legend0Visible);
+    EXPECT_EQ(r.state().grid.rows(), 10);
+    EXPECT_EQ(r.state().grid.text(1, 0), "17");
+    EXPECT_EQ(r.state().grid.text(1, 6), std::to_string(first.result - first.irc));
+    // Dealer 2 to 6 are no surrender cells: they keep the plain look.
+    EXPECT_EQ(r.state().grid.back(1, 1), CellColour::Default);
+    EXPECT_EQ(r.state().shownTable, 0);
+    ASSERT_TRUE(r.ShowTable(2));
+    EXPECT_EQ(r.state().grid.cols(), 9);
+    EXPECT_FALSE(r.ShowTable(3));
+    EXPECT_FALSE(r.ShowTable(-1));
+}
+
+// A table run that would generate nothing of what was chosen says why before it starts: no
+// engine, no strategy file, no pass; only Exit is offered.
+TEST_F(IndexRunTest, NothingChosenIsSaidBeforeTheRun)
+{
+    param.setIndexTables(kSurrender, -1); // ticked, but no cell selected
+    IndexRun& r = Make();
+    EXPECT_EQ(r.Activate(), RunEnd::NothingChosen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("\"Surrender\" table"), std::string::npos) << messages[0];
+    EXPECT_TRUE(engine.calls.empty());
+    EXPECT_EQ(engine.initCalls, 0);
+    EXPECT_FALSE(fs::exists(dir / "RUZ321.dat"));
+    EXPECT_FALSE(r.state().abortVisible);
+    EXPECT_TRUE(r.state().exitVisible);
+    EXPECT_FALSE(r.state().reportVisible);
+    EXPECT_FALSE(r.state().legendsVisible);
+    EXPECT_EQ(simRunning, 0);
+    // Closing files no empty report in the archive.
+    int32_t filed = -1;
+    EXPECT_TRUE(r.Unload({}, &filed));
+    EXPECT_EQ(filed, 0);
+    EXPECT_FALSE(fs::exists(dir / "temp.rep"));
+    EXPECT_FALSE(fs::exists(dir / "sl1.REP"));
+}
+
 TEST_F(IndexRunTest, CardCountAndStartCardChecks)
 {
     ChooseTable(kHardDD);

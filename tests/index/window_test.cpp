@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -182,12 +183,37 @@ TEST_F(IndexWindow, TablesWithoutStrategyAndAbortQuestion)
     w.close();
 }
 
-// Two indexes through the window with the real engine at its quickest speed: 16 against a ten
-// and 11 against an ace. Quick searches are coarse, so only a loose band around the published
-// Hi-Lo values (0 and +1) is asked for; the published-index test checks precision.
+// A chosen table without a selected cell: the window says so before any pass and offers only
+// Exit; closing it files no report of a run that never was.
+TEST_F(IndexWindow, SaysWhyNothingCanBeGenerated)
+{
+    State().SimParam.setIndexTables(ind::kSurrender, -1);
+    testing::FakeIndexEngine engine;
+    frmInd w(State(), nullptr, [&](std::string*) -> IZrG* { return &engine; });
+    w.show();
+    w.Form_Activate();
+    EXPECT_EQ(w.run().end(), ind::RunEnd::NothingChosen);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_NE(dialogs.messages.back().find("\"Surrender\" table"), std::string::npos) << dialogs.messages.back();
+    EXPECT_TRUE(engine.calls.empty());
+    EXPECT_FALSE(w.cmdAbort->isVisible());
+    EXPECT_TRUE(w.cmdExit->isVisible());
+    EXPECT_FALSE(w.cmdPrint->isVisible());
+    EXPECT_FALSE(w.cmbTables->isVisible());
+    EXPECT_FALSE(w.BoxT[0]->isVisible());
+    w.cmdExit_Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.archiveNumber(), 0);
+}
+
+// Three indexes through the window with the real engine at its quickest speed: hitting and
+// surrendering 16 against a ten, doubling 11 against an ace. Quick searches are coarse, so only a
+// loose band around the published Hi-Lo values (0, 0 and +1) is asked for; the published-index
+// test checks precision.
 TEST_F(IndexWindow, GeneratesWithTheEngine)
 {
     Choose(ind::kHardHS, 2, 9);
+    Choose(ind::kSurrender, 2, 9); // 16 against a ten, at the quickest speed too
     Choose(ind::kHardDD, 1, 10);
     ZrG engine;
     engine.InitSeeded(20261214);
@@ -196,7 +222,7 @@ TEST_F(IndexWindow, GeneratesWithTheEngine)
     w.Form_Activate();
     ASSERT_EQ(w.run().end(), ind::RunEnd::Completed) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
     EXPECT_EQ(dialogs.messages.back(), "Done");
-    EXPECT_EQ(w.run().reportRecords(), 2);
+    EXPECT_EQ(w.run().reportRecords(), 3);
 
     StrategyRecord written;
     ASSERT_TRUE(ReadRecord(dir / "RUZ400.dat", 1, written));
@@ -210,11 +236,35 @@ TEST_F(IndexWindow, GeneratesWithTheEngine)
     // The grid shows the last table's index as stored.
     EXPECT_EQ(w.G1->item(1, 10)->text().toInt(), double11vA);
 
+    const int surrender16vX = written.IndexTables(0, 5, 1, 8);
+    EXPECT_GE(surrender16vX, -5);
+    EXPECT_LE(surrender16vX, 5);
+
     std::vector<ind::IndexReportRecord> recs;
     ASSERT_TRUE(ind::ReadReportFile(dir / "temp.rep", recs));
-    ASSERT_EQ(recs.size(), 2u);
+    ASSERT_EQ(recs.size(), 3u);
     EXPECT_EQ(TrimField(recs[0].Title()).rfind("Hard Hit/Stand Table - 16 vs. X: Hit < ", 0), 0u) << recs[0].Title();
     EXPECT_NE(recs[0].Counts(0), ind::kEmptyCount);
+    EXPECT_EQ(TrimField(recs[1].Title()).rfind("Surrender Table - 16 vs. X: Surrender >= ", 0), 0u) << recs[1].Title();
+    EXPECT_NE(recs[1].Counts(0), ind::kEmptyCount);
+
+    // Each table of the run can be shown again: the chooser lists them; the surrender table
+    // brings its cell and its blue legend, readable in white.
+    ASSERT_TRUE(w.cmbTables->isVisible());
+    ASSERT_EQ(w.cmbTables->count(), 3);
+    EXPECT_EQ(w.cmbTables->itemText(1), QStringLiteral("Surrender Table"));
+    EXPECT_EQ(w.cmbTables->currentIndex(), 2);
+    EXPECT_FALSE(w.BoxT[3]->isVisible());
+    w.cmbTables_Click(1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ZeZurir Results: Surrender Table"));
+    EXPECT_EQ(w.G1->item(2, 9)->text().toInt(), surrender16vX);
+    EXPECT_TRUE(w.BoxT[3]->isVisible());
+    EXPECT_EQ(w.BoxT[3]->text(), QStringLiteral("Surrender < Value"));
+    EXPECT_EQ(w.BoxT[3]->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(w.BoxT[3]->palette().color(QPalette::Window), ToQColor(16711680));
+    w.cmbTables_Click(2);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ZeZurir Results: Hard Double Down"));
+    EXPECT_FALSE(w.BoxT[3]->isVisible());
     w.close();
     EXPECT_TRUE(fs::exists(dir / "sl1.REP"));
 }

@@ -2,6 +2,7 @@
 // cards each pile holds after every step of a procedure, against counts worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -242,4 +243,69 @@ TEST(StepPanel, KindsBoundsAndStoring)
     ChooseUnit(grab, 'G', 1);
     EXPECT_EQ(grab.rows[0].max, 200);
     EXPECT_EQ(FillStepPanel(r, 1).rows[1].caption, "Avg. Penetration %");
+}
+
+// The frames of a moving packet: both ends drawn, the frame count by the distance and the longer
+// axis, a move across reaching its end's y one frame early.
+TEST(MoveFrames, FromStartToEndInclusive)
+{
+    struct Case {
+        const char* name;
+        int fx, fy, tx, ty;
+        std::vector<FramePoint> frames; // empty: check only the ends and the count
+        size_t count;
+    };
+    const Case cases[] = {
+        {"still", 5, 5, 5, 5, {}, 0},
+        {"5 right 2 down", 0, 0, 5, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 2}}, 6},
+        {"3 left", 10, 0, 7, 0, {{10, 0}, {9, 0}, {8, 0}, {7, 0}}, 4},
+        {"across 300", 12, 40, 312, 40, {}, 26},
+        {"across 120 up 30", 0, 100, 120, 70, {}, 16},
+        {"down 50", 20, 0, 20, 50, {}, 11},
+        {"down 200 left 10", 100, 0, 90, 200, {}, 16},
+    };
+    for (const Case& c : cases) {
+        const std::vector<FramePoint> f = MoveFrames(c.fx, c.fy, c.tx, c.ty);
+        ASSERT_EQ(f.size(), c.count) << c.name;
+        if (!c.frames.empty())
+            EXPECT_EQ(f, c.frames) << c.name;
+        if (f.empty())
+            continue;
+        EXPECT_EQ(f.back(), (FramePoint{c.tx, c.ty})) << c.name;
+        const bool across = std::abs(c.tx - c.fx) > std::abs(c.ty - c.fy);
+        if (across)
+            EXPECT_EQ(f.front().x, c.fx) << c.name;
+        else
+            EXPECT_EQ(f.front(), (FramePoint{c.fx, c.fy})) << c.name;
+        // Every frame moves along the longer axis, in one direction.
+        for (size_t i = 1; i < f.size(); ++i) {
+            const int step = across ? f[i].x - f[i - 1].x : f[i].y - f[i - 1].y;
+            const int dir = across ? (c.tx > c.fx ? 1 : -1) : (c.ty > c.fy ? 1 : -1);
+            EXPECT_GE(step * dir, 1) << c.name << " frame " << i;
+        }
+    }
+}
+
+// The stacks drawn over a packet passing behind them, by the kind of the step being played.
+TEST(CoverStacks, ByStepKind)
+{
+    ShuffleRecord r = Procedure({{'Z'}, {'S', 1, 0}, {'P', 3, 2}, {'B', 3, 2}, {'R', 1, 2}});
+    StackTable t;
+    t.e[0] = {12, 300, 20, 1};
+    t.e[1] = {300, 200, 30, 2};
+    t.e[2] = {300, 150, 10, 5}; // a plug's lifted part
+    t.e[3] = {500, 100, 8, 3};
+    auto piles = [&](int step, int next) {
+        std::vector<int> out;
+        for (const StackEntry& e : CoverStacks(r, t, step, next))
+            out.push_back(e.Pile);
+        return out;
+    };
+    EXPECT_EQ(piles(2, 6), std::vector<int>{1});    // strip: its source
+    EXPECT_EQ(piles(3, 5), (std::vector<int>{5, 2})); // plug: the lifted part, then the target
+    EXPECT_EQ(piles(4, 6), std::vector<int>{2});    // bottom: the target
+    EXPECT_EQ(piles(5, 6), std::vector<int>{1});    // riffle: its source while it has cards
+    t.e[0].Cards = 0;
+    EXPECT_TRUE(piles(5, 6).empty());                 // an emptied source covers nothing
+    EXPECT_TRUE(piles(0, 6).empty());
 }

@@ -3,7 +3,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+#include <functional>
 #include <map>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -28,6 +33,7 @@
 #include "shuffle/frmstrip.h"
 #include <QListWidget>
 #include "shuffle/frmstsel.h"
+#include "shuffle/replay.h"
 #include "shuffle/library.h"
 #include "state/entries.h"
 #include "state/programstate.h"
@@ -533,6 +539,259 @@ TEST_F(ShuffleWindows, DefaultsWindowKeepsABadRiffleGridOpenAndStoresAGoodOne)
     EXPECT_EQ(us.RiffleEndPercent(1), 50);
     EXPECT_EQ(st.SimParam.Seat1NotLast(), 0);
     EXPECT_EQ(st.SimParam.MatchUnevenGrabs(), -1);
+}
+
+// Captions of buttons, boxes, frames and menu entries whose "&" would be taken for a shortcut
+// marker though it stands for itself (followed by a space or by nothing).
+std::vector<std::string> LoneAmpersands(QWidget& w)
+{
+    std::vector<std::string> out;
+    auto check = [&](const QString& caption) {
+        QString t = caption;
+        t.replace(QStringLiteral("&&"), QString());
+        for (qsizetype i = t.indexOf('&'); i >= 0; i = t.indexOf('&', i + 1))
+            if (i + 1 >= t.size() || t[i + 1].isSpace())
+                out.push_back(caption.toStdString());
+    };
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        check(b->text());
+    for (QGroupBox* g : w.findChildren<QGroupBox*>())
+        check(g->title());
+    for (QAction* a : w.findChildren<QAction*>())
+        check(a->text());
+    return out;
+}
+
+// Every way of closing a shuffle window (Esc, the close box, its Exit command) runs the same
+// closing steps: the settings reach their file, and the step list editor runs the shuffle and
+// warns when it does not end in one pile.
+TEST_F(ShuffleWindows, EveryWayOfClosingRunsTheClosingSteps)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2003); // no file: a blank shuffle, START only, two piles
+    st.UserSettings.setDeckClass(1);
+    st.UserSettings.setTopStripCards(13);
+    st.UserSettings.setBottomStripCards(13);
+    struct Window {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        std::function<void(QDialog&)> exit;
+        bool incompleteMessage;
+    };
+    const Window windows[] = {
+        {"frmstrip", [&] { return std::make_unique<frmstrip>(st); },
+         [](QDialog& w) { static_cast<frmstrip&>(w).BetBar_ToolClick(QStringLiteral("Exit")); }, true},
+        {"frmstdef",
+         [&] {
+             auto w = std::make_unique<frmstdef>(st);
+             w->animate = false;
+             return std::unique_ptr<QDialog>(std::move(w));
+         },
+         [](QDialog& w) { static_cast<frmstdef&>(w).cmdExit_Click(); }, false},
+        {"frmstd", [&] { return std::make_unique<frmstd>(st); }, [](QDialog& w) { Click(w, "cmdExit"); }, false},
+        {"frmSTSel", [&] { return std::make_unique<frmSTSel>(st); }, [](QDialog& w) { Click(w, "cmdExit2"); }, false},
+    };
+    const std::pair<const char*, std::function<void(QDialog&, const Window&)>> ways[] = {
+        {"Esc",
+         [](QDialog& w, const Window&) {
+             QWidget* target = w.focusWidget() ? w.focusWidget() : &w;
+             QTest::keyClick(target, Qt::Key_Escape);
+         }},
+        {"close box", [](QDialog& w, const Window&) { w.close(); }},
+        {"Exit", [](QDialog& w, const Window& win) { win.exit(w); }},
+    };
+    int16_t marker = 700;
+    for (const Window& win : windows)
+        for (const auto& [way, close] : ways) {
+            const std::string name = std::string(win.name) + " by " + way;
+            std::unique_ptr<QDialog> w = win.make();
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get())) << name;
+            dialogs.messages.clear();
+            st.UserSettings.setLastUserStratNo(++marker); // reaches the file only with the closing steps
+            close(*w, win);
+            EXPECT_FALSE(w->isVisible()) << name;
+            EXPECT_EQ(Stored().LastUserStratNo(), marker) << name;
+            const bool warned = std::count(dialogs.messages.begin(), dialogs.messages.end(),
+                                           "The current shuffle is not complete. There can only be one pile at the end "
+                                           "of a shuffle.") == 1;
+            EXPECT_EQ(warned, win.incompleteMessage) << name;
+        }
+}
+
+// The step list editor's pieces: the two headings, the riffle grid under its merged "Cards
+// Dropped" heading, the "Current Shuffles" frame around the name, the lines from the selected row
+// to the panel, and a RIFFLE & RESTACK caption whose "&" shows as itself.
+TEST_F(ShuffleWindows, StepListEditorLayoutLinesAndCaptions)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2004);
+    ShuffleRecord rec = BlankShuffle("Salt & Pepper");
+    rec.setStepKind(1, 'Z');
+    rec.setAmount(1, 2);
+    rec.setAmount2(1, 70);
+    for (int s = 2; s <= 12; ++s)
+        shuffletest::PutStep(rec, s, {'T', s % 2 ? 2 : 1, s % 2 ? 1 : 2});
+    shuffletest::PutStep(rec, 13, {'&', 1, 2, 0, 0, 0, 10, 4, 1});
+    shuffletest::PutStep(rec, 14, {'R', 1, 2});
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2004), rec));
+    frmstrip w(st);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* steps = Find<QLabel>(w, "Label2(2)");
+    auto* details = Find<QLabel>(w, "Label2(3)");
+    ASSERT_TRUE(steps && details);
+    EXPECT_EQ(steps->text(), QStringLiteral("Shuffle Steps"));
+    EXPECT_EQ(details->text(), QStringLiteral("Step Details"));
+    // Each heading right above its part, the two parts level.
+    EXPECT_LT(steps->mapTo(&w, QPoint(0, steps->height())).y(), w.List1->mapTo(&w, QPoint(0, 0)).y());
+    EXPECT_LE(w.List1->mapTo(&w, QPoint(0, 0)).y() - steps->mapTo(&w, QPoint(0, steps->height())).y(), 10);
+    EXPECT_LE(w.Panel3D1->mapTo(&w, QPoint(0, 0)).y() - details->mapTo(&w, QPoint(0, details->height())).y(), 10);
+    EXPECT_NEAR(w.List1->mapTo(&w, QPoint(0, 0)).y(), w.Panel3D1->mapTo(&w, QPoint(0, 0)).y(), 4);
+    EXPECT_TRUE(steps->isVisible() && details->isVisible());
+    ASSERT_NE(w.SSPanel1, nullptr);
+    EXPECT_EQ(w.SSPanel1->objectName(), QStringLiteral("SSPanel1(0)"));
+    EXPECT_EQ(w.SSPanel1->title(), QStringLiteral("Current Shuffles"));
+    EXPECT_EQ(w.SSPanel2->parentWidget(), w.SSPanel1);
+    EXPECT_EQ(w.SSPanel2->text(), QStringLiteral("Salt & Pepper")); // a label shows "&" as it is
+
+    // RIFFLE & RESTACK: the panel's caption and the grid.
+    w.List1->setCurrentRow(12);
+    EXPECT_EQ(w.Panel3D1->title(), QStringLiteral("Step 13: Riffle && Restack"));
+    EXPECT_TRUE(LoneAmpersands(w).empty()) << LoneAmpersands(w).front();
+    ASSERT_TRUE(w.GRF->isVisible());
+    ASSERT_EQ(w.GRF->rowCount(), 3);
+    ASSERT_EQ(w.GRF->columnCount(), 5);
+    EXPECT_EQ(w.GRF->columnSpan(0, 1), 4);
+    EXPECT_EQ(w.GRF->item(0, 1)->text(), QStringLiteral("Cards Dropped"));
+    for (int d = 1; d <= 4; ++d)
+        EXPECT_EQ(w.GRF->item(1, d)->text(), QString::number(d));
+    EXPECT_EQ(w.GRF->item(2, 0)->text(), QStringLiteral("Percent"));
+    EXPECT_EQ(w.GRF->item(2, 1)->text(), QStringLiteral("80")); // the defaults of a step without percentages
+    EXPECT_FALSE(w.GRF->item(1, 1)->flags() & Qt::ItemIsEditable);
+    // Only the percentage row is edited: a new value reaches the file.
+    w.GRF->item(2, 2)->setText(QStringLiteral("15"));
+    ShuffleRecord stored;
+    ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2004), stored).ok());
+    EXPECT_EQ(stored.RifflePercent(13, 2), 15);
+
+    // The lines: from the list's right edge at the selected row to the panel's corners, and they
+    // follow the row when the list scrolls.
+    auto rowTop = [&] {
+        const QRect r = w.List1->visualItemRect(w.List1->currentItem());
+        return w.List1->viewport()->mapTo(&w, r.topLeft()).y();
+    };
+    const QPoint panel = w.Panel3D1->mapTo(&w, QPoint(0, 0));
+    const int listRight = w.List1->mapTo(&w, QPoint(w.List1->width(), 0)).x();
+    for (int row : {1, 12}) {
+        w.List1->setCurrentRow(row);
+        EXPECT_EQ(w.Line1[0].p1().y(), rowTop() + 2) << row;
+        EXPECT_GT(w.Line1[1].p1().y(), w.Line1[0].p1().y()) << row;
+        EXPECT_GE(w.Line1[0].p1().x(), listRight) << row;
+        EXPECT_LE(w.Line1[0].p2().x(), panel.x()) << row;
+        EXPECT_GT(w.Line1[0].p2().x(), w.Line1[0].p1().x()) << row;
+        EXPECT_NEAR(w.Line1[0].p2().y(), panel.y(), 4) << row;
+        EXPECT_NEAR(w.Line1[1].p2().y(), panel.y() + w.Panel3D1->height(), 6) << row;
+    }
+    if (w.List1->verticalScrollBar()->maximum() > 0) {
+        w.List1->verticalScrollBar()->setValue(w.List1->verticalScrollBar()->maximum());
+        EXPECT_EQ(w.Line1[0].p1().y(), rowTop() + 2);
+    }
+}
+
+// The video editor's context menu shows "Riffle & Restack" with its "&" and still runs the tool;
+// no caption of the shuffle windows loses an "&" it means as text.
+TEST_F(ShuffleWindows, CaptionsKeepTheirAmpersands)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2005);
+    frmstdef editor(st);
+    auto* menu = editor.findChild<QMenu*>(QStringLiteral("Strip"));
+    ASSERT_NE(menu, nullptr);
+    auto* restack = menu->findChild<QAction*>(QStringLiteral("Riffle & Restack"));
+    if (!restack)
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QStringLiteral("Riffle & Restack"))
+                restack = a;
+    ASSERT_NE(restack, nullptr);
+    EXPECT_EQ(restack->text(), QStringLiteral("Riffle && Restack"));
+    std::vector<std::string> lone = LoneAmpersands(editor);
+    for (QAction* a : menu->actions())
+        if (a->text().contains(QStringLiteral("& ")) && !a->text().contains(QStringLiteral("&& ")))
+            lone.push_back(a->text().toStdString());
+    frmstd defaults(st);
+    frmSTSel library(st);
+    frmPlug plug(20, 32, 10, true, true);
+    frmSTRR ladder(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{&defaults, &library, &plug, &ladder})
+        for (const std::string& c : LoneAmpersands(*w))
+            lone.push_back(c);
+    EXPECT_TRUE(lone.empty()) << lone.front();
+}
+
+// A replayed step past the third is shown with the list scrolled so that the step three above it
+// is the top item.
+TEST_F(ShuffleWindows, ReplayScrollsItsList)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2006);
+    ShuffleRecord rec = BlankShuffle("Long");
+    rec.setStepKind(1, 'Z');
+    rec.setAmount(1, 1);
+    rec.setAmount2(1, 70);
+    for (int s = 2; s <= 40; ++s)
+        shuffletest::PutStep(rec, s, {'T', s % 2 ? 2 : 1, s % 2 ? 1 : 2});
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2006), rec));
+    frmstdef w(st);
+    w.animate = false;
+    w.List1->setFixedHeight(120); // fewer rows than steps
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.List1->count(), 40);
+    auto top = [&] { return w.List1->indexAt(QPoint(2, 2)).row(); };
+    w.List1->scrollToTop();
+    w.List1->setCurrentRow(8);
+    w.List1_Click(); // silently to step 9
+    ASSERT_EQ(w.editor().replay.NextStep, 10);
+    w.List1->scrollToTop();
+    w.cmdVCR1_Click(1); // step 10, shown
+    EXPECT_EQ(w.editor().replay.NextStep, 11);
+    EXPECT_EQ(w.List1->currentRow(), 9);
+    EXPECT_EQ(top(), 6); // step 7
+    w.cmdVCR1_Click(1); // step 11
+    EXPECT_EQ(top(), 7);
+    w.close();
+}
+
+// The stack table as drawn: one pixel row per card, white and light grey in turn, a dark pixel at
+// both ends; a packet passing behind a stack is covered by it.
+TEST_F(ShuffleWindows, StackTableDrawing)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2007);
+    frmstdef w(st);
+    w.animate = false;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    StackCanvas& canvas = *w.table;
+    canvas.shown = StackTable{};
+    canvas.shown.e[0] = {100, 50, 6, 1};
+    canvas.packet = QRect(200, 60, kStackWidth, 10); // overlaps the stack's right part
+    canvas.covers.clear();
+    auto pixel = [&](int x, int y) { return canvas.grab().toImage().pixelColor(x, y); };
+    const QColor white(255, 255, 255), grey(200, 200, 200);
+    for (int c = 0; c < 6; ++c) {
+        const int y = 50 + kStackFaceHeight + c;
+        EXPECT_EQ(pixel(150, y), c % 2 == 0 ? white : grey) << c;
+        EXPECT_LT(pixel(100, y).lightness(), 100) << c; // dark ends
+    }
+    // A point of both: the stack's second card row (grey) and the packet's red back.
+    const int x = 250, y = 50 + kStackFaceHeight + 1;
+    EXPECT_EQ(pixel(x, y), QColor(160, 20, 20)); // the packet on top
+    canvas.covers = {canvas.shown.e[0]};
+    EXPECT_EQ(pixel(x, y), grey); // passing behind the stack
+    canvas.packet = QRect();
+    canvas.covers.clear();
 }
 
 } // namespace
