@@ -446,9 +446,8 @@ TEST_F(StartSimTest, BatchOfThreeConfigurationsRunsToTheEnd)
         ASSERT_TRUE(ReadArchiveLog(dir, n, log).ok());
         EXPECT_EQ(log.Kind(), ArchiveLogRecord::kBatchRun);
         EXPECT_EQ(log.Subtitle(), names[n - 1]);
-        // The title is the batch file's path, as far as the title field holds it.
-        EXPECT_FALSE(log.Title().empty());
-        EXPECT_EQ((dir / "three.btc").string().rfind(log.Title(), 0), 0u) << log.Title();
+        // The title is the batch file's name, without the folders of its path.
+        EXPECT_EQ(log.Title(), "three.btc");
         EXPECT_EQ(log.Rounds(), 5'000'000.0f);
     }
     EXPECT_FALSE(fs::exists(dir / "sl4.SZP"));
