@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "archive/catalogue.h"
 #include "base/datafolder.h"
+#include "base/text1252.h"
 #include "base/oledate.h"
 #include "platform/zip.h"
 #include "records/archivelog.h"
@@ -29,8 +31,13 @@ ArchiveLogRecord CatalogueEntry(const ArchiveSimInput& in, const UserSettingsRec
     log.setNote("");
     log.setExtendedRange(0);
     if (settings.BatchOn() > 0) {
-        log.setTitle(settings.BatchFile());
-        log.setSubtitle(in.setup.ConfigName());
+        // The batch file's name (its folders would fill the title), and the entry that ran; a
+        // run of an entry's MultiSim set adds its run label.
+        log.setTitle(BatchFileTitle(settings.BatchFile()));
+        std::string entry = TrimField(in.setup.ConfigName());
+        if (in.multiSimCount > 1)
+            entry = TrimField(entry + " " + TrimField(in.setup.Title()));
+        log.setSubtitle(entry);
         log.setKind(ArchiveLogRecord::kBatchRun);
     }
     if (in.multiSimCount > 1)

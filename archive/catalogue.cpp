@@ -227,6 +227,13 @@ ArchiveLogRecord CatalogueEntry(const fs::path& folder, int32_t n)
     return CatalogueReader(folder).read(n);
 }
 
+std::string BatchFileTitle(std::string_view batchFile)
+{
+    const std::string path = Trim(batchFile);
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : Trim(path.substr(cut + 1));
+}
+
 std::string ArchiveDateText(double date)
 {
     const CivilDateTime t = FromOleDate(date);
@@ -317,15 +324,19 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
             const char* cat = kind == 'N' ? kCatIncluded : kind == 'U' ? kCatUser : kCatOld;
             tree.add(RunNode(f.name, BySort(r, o.sort, suffix), cat));
         } else if (kind == ArchiveLogRecord::kMultiSimRun || kind == ArchiveLogRecord::kBatchRun) {
-            // Runs of one set share the group of their title and minute of archiving.
-            const std::string group = Trim(DateTime(r.Date()) + " - " + r.Title());
+            // Runs of one set share the group of their title and minute of archiving. A batch
+            // shows its file's name, not the folders of its path.
+            const std::string group = Trim(DateTime(r.Date()) + " - " + BatchFileTitle(r.Title()));
             if (!tree.has(group)) {
                 ArchiveNode g = Category("", kind == ArchiveLogRecord::kMultiSimRun ? kCatMulti : kCatBatch, ChildOrder::AsAdded);
                 g.key = g.text = group;
                 tree.add(std::move(g));
             }
-            const std::string line =
-                Trim(DateTime(r.Date()) + " - " + r.text(ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth)) + suffix;
+            // The runs of a group often share their minute and their text (a batch listing one
+            // configuration twice): the archive number tells them apart.
+            const std::string line = Trim(DateTime(r.Date()) + " - " +
+                                          r.text(ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth)) +
+                                     " #" + std::to_string(f.n) + suffix;
             tree.add(RunNode(f.name, line, group));
         } else if (kind == ArchiveLogRecord::kImported) {
             tree.add(RunNode(f.name, DateFirst(r, suffix), kCatImported));

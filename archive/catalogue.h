@@ -94,6 +94,11 @@ struct ArchiveTreeOptions {
 
 ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptions& options);
 
+// The title a batch archive shows: the file name of the batch file, without the folders of its
+// path ("/home/u/batches/walk.btc" -> "walk.btc"; "\" counts as a separator too, for catalogues
+// written elsewhere). A title without a separator is returned trimmed.
+std::string BatchFileTitle(std::string_view batchFile);
+
 // The pieces of a run's text (exposed for the tests and the notes window).
 // D = "yy/mm/dd", T = "hh:mm" (24-hour clock) of a catalogue date.
 std::string ArchiveDateText(double date);

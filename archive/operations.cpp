@@ -100,15 +100,26 @@ Status CopyReportFile(const fs::path& folder, int32_t n)
     return CopyFileReporting(ArchiveReportPath(folder, n), target);
 }
 
-Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* written)
+Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* written, const RenameFileFn& renameFn)
 {
+    const RenameFileFn move = renameFn ? renameFn : [](const fs::path& from, const fs::path& to, std::error_code& ec) {
+        fs::rename(from, to, ec);
+    };
+    const std::string refused = std::string(kCompressionErrorText) + archive.filename().string() + " holds ";
     std::vector<std::string> names;
     if (Status s = ListZipMembers(archive, names); !s)
         return Status::Error(kCompressionErrorText + s.message());
     for (const std::string& name : names)
         if (!IsBareName(name))
-            return Status::Error(std::string(kCompressionErrorText) + archive.filename().string() +
-                                 " holds \"" + name + "\", a name with a folder in it; nothing was unpacked.");
+            return Status::Error(refused + "\"" + name + "\", a name with a folder in it; nothing was unpacked.");
+    // The folder finds its files in any letter case, so two such members would be one file there.
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j)
+            if (EqualsNoCase(names[i], names[j]))
+                return Status::Error(refused + (names[i] == names[j] ? "\"" + names[i] + "\" twice"
+                                                                     : "\"" + names[i] + "\" and \"" + names[j] +
+                                                                           "\", names that differ only in letter case") +
+                                     "; nothing was unpacked.");
     // Every member is unpacked and checked in a scratch folder beside the targets first, so a
     // damaged member leaves the folder as it was; only then are the members moved in, and a move
     // that fails puts back what the earlier ones replaced.
@@ -121,9 +132,14 @@ Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* writte
     std::error_code ec;
     fs::create_directory(unpacked, ec);
     fs::create_directory(replaced, ec);
-    for (const std::string& name : names)
-        if (Status s = ExtractZipMember(archive, name, unpacked / name); !s)
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::vector<uint8_t> data;
+        Status s = ReadZipMemberAt(archive, i, data);
+        if (s)
+            s = WriteFileAtomic(unpacked / std::to_string(i), data);
+        if (!s)
             return Status::Error(kCompressionErrorText + s.message() + "; nothing was unpacked.");
+    }
     // Only files are replaced: a folder (or anything else) of a member's name stays.
     for (const std::string& name : names) {
         const fs::path target = ResolveInFolder(folder, name);
@@ -143,7 +159,7 @@ Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* writte
             std::error_code ignored;
             fs::remove(m->target, ignored);
             if (m->hadOne)
-                fs::rename(m->backup, m->target, ignored);
+                move(m->backup, m->target, ignored);
         }
     };
     for (size_t i = 0; i < names.size(); ++i) {
@@ -152,12 +168,12 @@ Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* writte
         Moved m{target, replaced / std::to_string(i), fs::exists(fs::symlink_status(target, statusError))};
         ec.clear();
         if (m.hadOne)
-            fs::rename(target, m.backup, ec);
+            move(target, m.backup, ec);
         if (!ec) {
-            fs::rename(unpacked / names[i], target, ec);
+            move(unpacked / std::to_string(i), target, ec);
             if (ec && m.hadOne) {
                 std::error_code ignored;
-                fs::rename(m.backup, target, ignored);
+                move(m.backup, target, ignored);
             }
         }
         if (ec) {

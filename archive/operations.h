@@ -7,6 +7,8 @@
 // an archive are never written under the names they carry, only under names chosen here.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -64,9 +66,15 @@ Status CopyReportFile(const fs::path& folder, int32_t n);
 Status CopyFileReporting(const fs::path& from, const fs::path& to);
 
 // "UnZip a file": unpacks every member of `archive` into the archive's own folder, replacing
-// files of the same name. A member whose name is not a bare file name (a folder part, "..", a
-// drive) refuses the whole archive before anything is written, and so does a damaged member: on
-// any failure nothing in the folder changes. `written` receives the paths.
-Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* written = nullptr);
+// files of the same name (found in any letter case). Each member is read by its position, never
+// looked up by name. A member whose name is not a bare file name (a folder part, "..", a drive)
+// refuses the whole archive before anything is written, and so do two members whose names differ
+// only in letter case (they would land on one file) and a damaged member: on any failure nothing
+// in the folder changes. `written` receives the paths.
+//
+// `rename` moves one file (unset: std::filesystem::rename); a test makes one move fail with it.
+using RenameFileFn = std::function<void(const fs::path& from, const fs::path& to, std::error_code& ec)>;
+Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* written = nullptr,
+                          const RenameFileFn& rename = {});
 
 } // namespace kel

@@ -78,7 +78,10 @@ Status BatchEditor::Arm(UserSettingsRecord& settings) const
     settings.setBatchOn(1);
     settings.setSimName(entries_[1]);
     settings.setBatchCount(static_cast<int16_t>(items_.size()));
-    settings.setBatchFile(file_.string());
+    // The field holds 64 characters: a longer path would lose its end, the file's name, which
+    // is what the archive shows of it; the name alone is kept then.
+    const std::string path = file_.string();
+    settings.setBatchFile(path.size() <= 64 ? path : file_.filename().string());
     return Status::Ok();
 }
 

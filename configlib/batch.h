@@ -47,7 +47,8 @@ public:
     Status Save() const;
     // "Run Batch": refused while entry 1 is unused or the list is empty; otherwise the settings
     // record is armed (BatchOn 1, SimName entry 1, BatchCount the entries listed, BatchFile the
-    // file's path). The caller writes the settings record.
+    // file's path, or its name alone when the path does not fit the field's 64 characters). The
+    // caller writes the settings record.
     Status Arm(UserSettingsRecord& settings) const;
 
 private:

@@ -35,7 +35,7 @@ bool HasCfaExtension(const std::string& file)
 
 bool IsReservedConfigName(std::string_view name)
 {
-    return name == kSampleConfigName || name == "Complex Sample Configuration" || name == "QVd";
+    return name == kSampleConfigName || name == "Complex Sample Configuration" || name == kVantorConfigName;
 }
 
 std::string CleanConfigName(std::string_view typed)
@@ -73,7 +73,7 @@ std::vector<std::string> ListConfigurations(const fs::path& dataFolder, bool wit
         if (!HasCfaExtension(file))
             continue;
         const std::string base = file.substr(0, file.size() - 4);
-        if (!withReserved && IsReservedConfigName(base))
+        if ((!withReserved && IsReservedConfigName(base)) || base == kVantorConfigName)
             continue;
         std::string shown = TrimField(base);
         if (!shown.empty())

@@ -46,8 +46,10 @@ Status CheckConfigName(std::string_view name);
 // in any case) other than the reserved ones, trimmed, in ascending order.
 std::vector<std::string> ListUserConfigurations(const fs::path& dataFolder);
 // The same listing with the reserved names too when `withReserved` (the batch window offers
-// every stored configuration).
+// every stored configuration), but for the Vantor window's own "QVd", which is never listed.
 std::vector<std::string> ListConfigurations(const fs::path& dataFolder, bool withReserved);
+// The Vantor window's own configuration (exact case).
+inline constexpr const char* kVantorConfigName = "QVd";
 
 // Creates configuration `typedName` (trimmed here; refused when it breaks the name rule, or when
 // a configuration of that name, or of the name cut to its 50-character field, exists) from `base`, or from the included sample

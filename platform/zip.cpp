@@ -169,6 +169,9 @@ Status ReadPackagePart(const fs::path& archive, std::string_view innerPath, std:
 
 namespace {
 
+Status readIndex(const fs::path& archive, zip_t* z, zip_uint64_t index, const std::string& wanted,
+                 std::vector<uint8_t>& out, uint64_t maxBytes);
+
 Status readMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out, uint64_t maxBytes)
 {
     ZipHandle z;
@@ -176,14 +179,22 @@ Status readMember(const fs::path& archive, std::string_view name, std::vector<ui
         return s;
     const std::string wanted(name);
     const zip_int64_t index = zip_name_locate(z.get(), wanted.c_str(), ZIP_FL_NOCASE);
+    if (index < 0)
+        return Status::Error(archiveError(archive, "Cannot read the archive", wanted + " is not in it"));
+    return readIndex(archive, z.get(), static_cast<zip_uint64_t>(index), wanted, out, maxBytes);
+}
+
+Status readIndex(const fs::path& archive, zip_t* zip, zip_uint64_t index, const std::string& wanted,
+                 std::vector<uint8_t>& out, uint64_t maxBytes)
+{
     zip_stat_t st;
-    if (index < 0 || zip_stat_index(z.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0)
+    if (zip_stat_index(zip, index, 0, &st) != 0)
         return Status::Error(archiveError(archive, "Cannot read the archive", wanted + " is not in it"));
     if (Status s = checkClaimedSize(archive, wanted, st, maxBytes); !s)
         return s;
-    zip_file_t* f = zip_fopen_index(z.get(), static_cast<zip_uint64_t>(index), 0);
+    zip_file_t* f = zip_fopen_index(zip, index, 0);
     if (!f)
-        return Status::Error(archiveError(archive, "Cannot read the archive", zip_strerror(z.get())));
+        return Status::Error(archiveError(archive, "Cannot read the archive", zip_strerror(zip)));
     out.resize(st.size);
     const zip_int64_t got = zip_fread(f, out.data(), st.size);
     // One read past the claimed end: it must find the end of the data, and reaching it makes the
@@ -203,6 +214,20 @@ Status readMember(const fs::path& archive, std::string_view name, std::vector<ui
 }
 
 } // namespace
+
+Status ReadZipMemberAt(const fs::path& archive, size_t index, std::vector<uint8_t>& out, uint64_t maxBytes)
+{
+    out.clear();
+    ZipHandle z;
+    if (Status s = openForReading(archive, z); !s)
+        return s;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    if (n < 0 || index >= static_cast<uint64_t>(n))
+        return Status::Error(archiveError(archive, "Cannot read the archive", "it has no member " + std::to_string(index + 1)));
+    const char* name = zip_get_name(z.get(), index, ZIP_FL_ENC_GUESS);
+    return readIndex(archive, z.get(), index, name ? std::string(name) : "member " + std::to_string(index + 1), out,
+                     maxBytes);
+}
 
 Status AddPackagePart(const fs::path& archive, std::string_view innerPath, std::span<const uint8_t> bytes,
                       bool replace)

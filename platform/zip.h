@@ -41,6 +41,12 @@ inline constexpr uint64_t kZipMemberLimit = uint64_t{16} << 20;
 Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out,
                      uint64_t maxBytes = kZipMemberLimit);
 
+// Reads the member at position `index` of the archive (the order ListZipMembers gives), whatever
+// its name, with the same checks as ReadZipMember. Members whose names differ only in letter case
+// are told apart this way, as a lookup by name cannot.
+Status ReadZipMemberAt(const fs::path& archive, size_t index, std::vector<uint8_t>& out,
+                       uint64_t maxBytes = kZipMemberLimit);
+
 // Reads the member at `innerPath` of a document package (an office file is a zip archive whose
 // parts sit in folders, such as "xl/worksheets/sheet1.xml") into memory, with the same checks as
 // ReadZipMember. Each part of the path must be a bare name; nothing is written to disk.

@@ -302,12 +302,15 @@ void RunController::Continue(RunOutcome& out)
     if (us.BatchIndex() == msc && us.BatchOn() == 0 && ctx_.indexGenRun == 0)
         Show("Simulation Complete.");
     if (us.BatchIndex() < msc) {
+        // The set goes on with its next run. A batch entry is one whole set: the batch moves to
+        // its next entry only after the set's last run, never after the same run as the set.
         us.setBatchIndex(static_cast<int16_t>(us.BatchIndex() + 1));
         save();
         unload();
-    } else if (us.BatchIndex() < INT16_MAX) {
-        us.setBatchIndex(static_cast<int16_t>(us.BatchIndex() + 1));
+        return;
     }
+    if (us.BatchIndex() < INT16_MAX)
+        us.setBatchIndex(static_cast<int16_t>(us.BatchIndex() + 1));
 
     if (us.BatchOn() > 0) {
         const int next = us.BatchOn() + 1;

@@ -175,6 +175,9 @@ void PutBackVariedFields(const SetOrigin& origin, SimParamRecord& param, SimSetu
         const auto raw = f.ref.record == 'P' ? param.raw() : setup.raw();
         std::copy(f.bytes.begin(), f.bytes.end(), raw.begin() + static_cast<std::ptrdiff_t>(f.ref.offset));
     }
+    // The run label names the values of one run of the set; with the set over, the configuration
+    // is no run of it (its title in the set-up window and its saved files say so too).
+    setup.setTitle("");
 }
 
 Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord& settings,

@@ -80,7 +80,8 @@ std::vector<FieldRef> FieldsOfRule(int code);
 
 // The values the varied rules of a set had before its first run, so the set leaves the user's
 // configuration as it found it: kept before the first run's values are applied, put back when the
-// set ends (after its last run, an abort, or a launch that was refused).
+// set ends (after its last run, an abort, or a launch that was refused). Putting them back also
+// blanks the run label, which names one run of the set only.
 struct SetOrigin {
     std::string name; // the configuration of the set
     struct Field {

@@ -4,6 +4,8 @@
 // program and shows its summary, and the run is archived.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -444,9 +446,8 @@ TEST_F(StartSimTest, BatchOfThreeConfigurationsRunsToTheEnd)
         ASSERT_TRUE(ReadArchiveLog(dir, n, log).ok());
         EXPECT_EQ(log.Kind(), ArchiveLogRecord::kBatchRun);
         EXPECT_EQ(log.Subtitle(), names[n - 1]);
-        // The title is the batch file's path, as far as the title field holds it.
-        EXPECT_FALSE(log.Title().empty());
-        EXPECT_EQ((dir / "three.btc").string().rfind(log.Title(), 0), 0u) << log.Title();
+        // The title is the batch file's name, without the folders of its path.
+        EXPECT_EQ(log.Title(), "three.btc");
         EXPECT_EQ(log.Rounds(), 5'000'000.0f);
     }
     EXPECT_FALSE(fs::exists(dir / "sl4.SZP"));
@@ -527,6 +528,12 @@ TEST_F(StartSimTest, MultiSimSetOfThreeRunsNeedsNoActivationAndLeavesTheConfigur
     SimParamRecord file;
     ASSERT_TRUE(ReadRecord(dir / "Sweep.zra", 1, file).ok());
     EXPECT_EQ(file.ShufflePoint(), 78);
+    // The title shows the configuration, not the last run's label, and so will the next start:
+    // the label is gone from the configuration's file too.
+    EXPECT_TRUE(w->windowTitle().trimmed().endsWith(QStringLiteral("Simulator: Sweep"))) << w->windowTitle().toStdString();
+    SimSetupRecord setupFile;
+    ASSERT_TRUE(ReadRecord(dir / "Sweep.cfa", 1, setupFile).ok());
+    EXPECT_EQ(setupFile.Title(), "");
     EXPECT_EQ(multisim::ReadSlot(file, 0), (multisim::Slot{multisim::kShufflePoint, 52, 156, 52})); // the set stays defined
     EXPECT_EQ(labels.size(), 3u);
     w->removeEventFilter(&noActivation);
@@ -568,6 +575,75 @@ TEST_F(StartSimTest, BatchOfTwoNeedsNoActivation)
         EXPECT_EQ(log.Subtitle(), names[n - 1]);
     }
     EXPECT_FALSE(fs::exists(dir / "sl3.SZP"));
+    w->removeEventFilter(&noActivation);
+}
+
+// A batch whose first entry carries a MultiSim set of three runs and whose second has none: the
+// first entry plays its whole set, each run archived once with its own label, then the batch goes
+// on to the second entry; "Batch Complete." comes once, after the fourth run, and no activation of
+// the start window is needed on the way. The first entry's configuration is its own again after
+// the set, its run label gone from its file too.
+TEST_F(StartSimTest, BatchEntryWithAMultiSimSetPlaysTheWholeSetThenTheNextEntry)
+{
+    const char* const names[] = {"Sweep Entry", "Plain Entry"};
+    for (int i = 0; i < 2; ++i) {
+        SimParamRecord param;
+        SimSetupRecord setup;
+        UserSettingsRecord settings;
+        ASSERT_TRUE(CreateConfiguration(dir, names[i], "", settings, param, setup).ok());
+        param.setRounds(5'000'000);
+        param.setShufflePoint(78);
+        if (i == 0)
+            multisim::WriteSlot(param, 0, {multisim::kShufflePoint, 52, 156, 52});
+        ASSERT_TRUE(WriteRecord(dir / (std::string(names[i]) + ".zra"), 1, param).ok());
+    }
+    Start();
+    NoActivation noActivation;
+    w->installEventFilter(&noActivation);
+    std::vector<std::string> played;
+    const auto launch = Entries().cmdsim_click;
+    Entries().cmdsim_click = [&] {
+        launch();
+        played.push_back(TrimField(State().UserSettings.SimName()) + " " + std::to_string(State().SimParam.ShufflePoint()));
+    };
+    dialogs.messages.clear();
+    dialogs.savePath = QString::fromStdString((dir / "sets.btc").string());
+    RunBatchOf(names);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.said("Batch Complete.") && State().SimRunning == 0; }, 600'000))
+        << played.size() << " runs; " << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    QApplication::processEvents();
+
+    EXPECT_EQ(played, (std::vector<std::string>{"Sweep Entry 52", "Sweep Entry 104", "Sweep Entry 156", "Plain Entry 78"}));
+    EXPECT_EQ(std::count(dialogs.messages.begin(), dialogs.messages.end(), "Batch Complete."), 1);
+    EXPECT_EQ(dialogs.messages.back(), "Batch Complete.");
+    EXPECT_FALSE(dialogs.said("Simulation Complete."));
+    EXPECT_EQ(State().UserSettings.BatchOn(), 0);
+    const struct {
+        char kind;
+        const char* subtitle;
+    } archived[] = {
+        {ArchiveLogRecord::kMultiSimRun, "Sweep Entry Cards=52"},
+        {ArchiveLogRecord::kMultiSimRun, "Sweep Entry Cards=104"},
+        {ArchiveLogRecord::kMultiSimRun, "Sweep Entry Cards=156"},
+        {ArchiveLogRecord::kBatchRun, "Plain Entry"},
+    };
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        ArchiveLogRecord log;
+        ASSERT_TRUE(ReadArchiveLog(dir, n, log).ok());
+        EXPECT_EQ(log.Kind(), archived[n - 1].kind);
+        EXPECT_EQ(log.Title(), "sets.btc");
+        EXPECT_EQ(log.Subtitle(), archived[n - 1].subtitle);
+        EXPECT_EQ(log.Rounds(), 5'000'000.0f);
+    }
+    EXPECT_FALSE(fs::exists(dir / "sl5.SZP"));
+
+    SimParamRecord param;
+    SimSetupRecord setup;
+    ASSERT_TRUE(ReadRecord(dir / "Sweep Entry.zra", 1, param).ok());
+    ASSERT_TRUE(ReadRecord(dir / "Sweep Entry.cfa", 1, setup).ok());
+    EXPECT_EQ(param.ShufflePoint(), 78);
+    EXPECT_EQ(setup.Title(), "");
     w->removeEventFilter(&noActivation);
 }
 

@@ -121,11 +121,13 @@ TEST_F(ArchiveSimTest, KindOfTheArchive)
         const char* title;
         const char* subtitle;
     };
+    // A batch run is titled by the batch file's name (not its folders); a run of an entry's
+    // MultiSim set is told from the set's other runs by its run label after the entry's name.
     const Case cases[] = {
         {0, 1, ' ', "SixDeckH17", "A test configuration"},
-        {2, 1, 'B', "/data/night.btc", "SixDeckH17"},
+        {2, 1, 'B', "night.btc", "SixDeckH17"},
         {0, 4, 'M', "SixDeckH17", "A test configuration"},
-        {1, 3, 'M', "/data/night.btc", "SixDeckH17"},
+        {1, 3, 'M', "night.btc", "SixDeckH17 A test configuration"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

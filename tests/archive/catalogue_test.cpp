@@ -183,8 +183,38 @@ TEST_F(CatalogueTest, RunsOfOneSetShareTheirGroup)
     const ArchiveTreeModel t = Tree(ArchiveTreeKind::Start);
     EXPECT_EQ(Texts(t, kCatBatch), (std::vector<std::string>{"24/02/01 08:30 - batch.btc", "24/02/01 08:31 - batch.btc"}));
     EXPECT_EQ(Texts(t, "24/02/01 08:30 - batch.btc"),
-              (std::vector<std::string>{"24/02/01 08:30 - First config (1,000,000)", "24/02/01 08:30 - Second config (2,000,000)"}));
+              (std::vector<std::string>{"24/02/01 08:30 - First config #1 (1,000,000)",
+                                        "24/02/01 08:30 - Second config #2 (2,000,000)"}));
     EXPECT_EQ(Keys(t.children("24/02/01 08:31 - batch.btc")), (std::vector<std::string>{"sl3.SZP"}));
+}
+
+// A batch group shows its file's name, also for catalogues that stored the whole path, and the
+// runs of a group that share their minute and configuration are told apart by their numbers.
+TEST_F(CatalogueTest, BatchGroupsShowTheFileNameAndRunsTheirNumbers)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } titles[] = {
+        {"/tmp/kelvane-x/batches/batch94.btc", "batch94.btc"},
+        {"C:\\Sims\\night.btc", "night.btc"},
+        {"  plain.btc  ", "plain.btc"},
+        {"Walk94", "Walk94"}, // a MultiSim set's configuration name
+        {"", ""},
+    };
+    for (const auto& c : titles)
+        EXPECT_EQ(BatchFileTitle(c.stored), c.shown) << c.stored;
+
+    for (int32_t n = 4; n <= 6; ++n)
+        Archive(n, {"/tmp/kelvane-x/batches/batch94.btc", 'B', {2024, 2, 1, 8, 30, n}, 1e7f, "Walk94"});
+    Archive(7, {"/tmp/kelvane-x/Walk.btc", 'M', {2024, 2, 1, 8, 40, 0}, 1e6f, "Walk Cards=52"});
+    const ArchiveTreeModel t = Tree(ArchiveTreeKind::Start);
+    EXPECT_EQ(Texts(t, kCatBatch), std::vector<std::string>{"24/02/01 08:30 - batch94.btc"});
+    EXPECT_EQ(Texts(t, "24/02/01 08:30 - batch94.btc"),
+              (std::vector<std::string>{"24/02/01 08:30 - Walk94 #4 (10,000,000)", "24/02/01 08:30 - Walk94 #5 (10,000,000)",
+                                        "24/02/01 08:30 - Walk94 #6 (10,000,000)"}));
+    EXPECT_EQ(Texts(t, kCatMulti), std::vector<std::string>{"24/02/01 08:40 - Walk.btc"});
+    EXPECT_EQ(Keys(t.children("24/02/01 08:40 - Walk.btc")), std::vector<std::string>{"sl7.SZP"});
 }
 
 // Archive numbers are 32-bit: a run numbered above 32767 is listed like any other.

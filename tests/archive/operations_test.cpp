@@ -175,5 +175,65 @@ TEST_F(OperationsTest, AFailedUnzipChangesNothingInTheFolder)
     EXPECT_EQ(ReadAll(sub / "a.txt"), "old");
 }
 
+// Members are read by their position: two whose names differ only in letter case would land on
+// one file of the folder (which finds files in any case), so such an archive is refused whole,
+// however sound its members, and nothing is written.
+TEST_F(OperationsTest, MembersWhoseNamesDifferOnlyInLetterCaseAreRefused)
+{
+    const fs::path sub = dir / "downloads";
+    fs::create_directories(sub);
+    std::ofstream(sub / "a.txt") << "old";
+    const std::string a = "lower", b = "UPPER";
+    const ZipMember members[] = {ZipMember::FromBytes("a.txt", Bytes(a)), ZipMember::FromBytes("A.TXT", Bytes(b))};
+    ASSERT_TRUE(WriteZip(sub / "pack.zip", members).ok());
+    const auto before = Listing(sub);
+    std::vector<fs::path> written;
+    const Status s = UnzipIntoOwnFolder(sub / "pack.zip", &written);
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.message().find("\"a.txt\" and \"A.TXT\""), std::string::npos) << s.message();
+    EXPECT_NE(s.message().find("nothing was unpacked"), std::string::npos) << s.message();
+    EXPECT_EQ(Listing(sub), before);
+    EXPECT_TRUE(written.empty());
+}
+
+// The first member replaces a file of the folder, then the second member's move fails: the
+// replaced file comes back, and the folder's listing and every file's bytes are as before.
+TEST_F(OperationsTest, AMoveThatFailsPutsBackWhatTheEarlierMovesReplaced)
+{
+    for (const bool secondExists : {false, true}) {
+        SCOPED_TRACE(secondExists ? "the second member replaces a file too" : "the second member is new");
+        const fs::path sub = dir / (secondExists ? "both" : "one");
+        fs::create_directories(sub);
+        std::ofstream(sub / "a.txt") << "the user's a";
+        std::ofstream(sub / "keep.txt") << "not in the zip";
+        if (secondExists)
+            std::ofstream(sub / "b.txt") << "the user's b";
+        const std::string a = "zip a", b = "zip b";
+        const ZipMember members[] = {ZipMember::FromBytes("a.txt", Bytes(a)), ZipMember::FromBytes("b.txt", Bytes(b))};
+        ASSERT_TRUE(WriteZip(sub / "pack.zip", members).ok());
+        const auto before = Listing(sub);
+
+        bool firstMovedIn = false;
+        const RenameFileFn rename = [&](const fs::path& from, const fs::path& to, std::error_code& ec) {
+            // The new b.txt cannot be written; every other move is real.
+            if (to == sub / "b.txt" && from.parent_path().filename() == "new") {
+                ec = std::make_error_code(std::errc::permission_denied);
+                return;
+            }
+            fs::rename(from, to, ec);
+            if (!ec && to == sub / "a.txt" && ReadAll(to) == a)
+                firstMovedIn = true;
+        };
+        std::vector<fs::path> written;
+        const Status s = UnzipIntoOwnFolder(sub / "pack.zip", &written, rename);
+        EXPECT_TRUE(firstMovedIn); // the undo path was reached
+        EXPECT_FALSE(s.ok());
+        EXPECT_NE(s.message().find("b.txt"), std::string::npos) << s.message();
+        EXPECT_NE(s.message().find("nothing was unpacked"), std::string::npos) << s.message();
+        EXPECT_EQ(Listing(sub), before); // scratch folder gone, every file's bytes as they were
+        EXPECT_TRUE(written.empty());
+    }
+}
+
 } // namespace
 } // namespace kel

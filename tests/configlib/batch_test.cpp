@@ -101,7 +101,15 @@ TEST_F(BatchTest, RunBatchArmsOnlyALoadedListedBatch)
     EXPECT_EQ(us.BatchOn(), 1);
     EXPECT_EQ(us.SimName(), "First");
     EXPECT_EQ(us.BatchCount(), 2);
-    EXPECT_EQ(us.BatchFile(), (dir / "jobs.btc").string().substr(0, 64));
+    EXPECT_EQ(us.BatchFile(), (dir / "jobs.btc").string().size() <= 64 ? (dir / "jobs.btc").string() : "jobs.btc");
+
+    // A path too long for the field's 64 characters keeps the file's name, not a cut path.
+    const fs::path deep = dir / std::string(70, 'd') / "night shift.btc";
+    BatchEditor longPath(entries);
+    longPath.New(deep);
+    ASSERT_TRUE(longPath.Add("First").ok());
+    ASSERT_TRUE(longPath.Arm(us).ok());
+    EXPECT_EQ(us.BatchFile(), "night shift.btc");
 
     // A window opened later starts with the entries in memory but no file and no list.
     BatchEditor later(entries);

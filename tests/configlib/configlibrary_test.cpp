@@ -130,6 +130,10 @@ TEST_F(ConfigLibraryTest, ListsUserConfigurationsWithoutTheReservedOnes)
     fs::create_directories(dir / "folder.cfa");
     // Reserved names are compared exactly, so "qvd" is the user's own.
     EXPECT_EQ(ListUserConfigurations(dir), (std::vector<std::string>{"alpha", "Beta", "qvd", "temp"}));
+    // The batch window offers the samples too, but never the Vantor window's own configuration.
+    EXPECT_EQ(ListConfigurations(dir, true),
+              (std::vector<std::string>{"alpha", "Beta", "Complex Sample Configuration", "qvd",
+                                        "Simple Sample Configuration", "temp"}));
     EXPECT_TRUE(ListUserConfigurations(dir / "missing").empty());
 }
 

@@ -146,6 +146,7 @@ TEST_F(ConfigLibWindows, BatchWindowBuildsAndArmsABatch)
     for (const char* name : {"Alpha", "Beta", "Gamma"})
         Config(name);
     Config(kSampleConfigName);
+    Config(kVantorConfigName); // the Vantor window's own, never listed
     ProgramState& st = State();
     frmBatch w(st);
     w.show();
@@ -191,7 +192,8 @@ TEST_F(ConfigLibWindows, BatchWindowBuildsAndArmsABatch)
     EXPECT_EQ(us.BatchOn(), 1);
     EXPECT_EQ(us.SimName(), "Gamma");
     EXPECT_EQ(us.BatchCount(), 3);
-    EXPECT_EQ(us.BatchFile(), (dir / "jobs.btc").string().substr(0, 64));
+    const std::string path = (dir / "jobs.btc").string();
+    EXPECT_EQ(us.BatchFile(), path.size() <= 64 ? path : "jobs.btc");
 
     // A window opened again keeps the entries in memory: Exit disarms, and Run Batch with an
     // empty list says there are no jobs.

@@ -53,6 +53,26 @@ TEST_F(ZipTest, WriteListReadAndExtract)
     EXPECT_EQ(out, "from a file");
 }
 
+// By position every member is read, also one whose name differs from another's only in letter
+// case (a lookup by name finds the first of them twice).
+TEST_F(ZipTest, MembersAreReadByPosition)
+{
+    const ZipMember members[] = {ZipMember::FromBytes("a.txt", Bytes("lower")), ZipMember::FromBytes("A.TXT", Bytes("UPPER")),
+                                 ZipMember::FromBytes("b.txt", Bytes(""))};
+    ASSERT_TRUE(WriteZip(dir / "case.zip", members).ok());
+    const char* const expected[] = {"lower", "UPPER", ""};
+    std::vector<uint8_t> data;
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ReadZipMemberAt(dir / "case.zip", i, data).ok()) << i;
+        EXPECT_EQ(std::string(data.begin(), data.end()), expected[i]) << i;
+    }
+    const Status past = ReadZipMemberAt(dir / "case.zip", 3, data);
+    EXPECT_FALSE(past.ok());
+    EXPECT_NE(past.message().find("case.zip"), std::string::npos) << past.message();
+    EXPECT_TRUE(data.empty());
+    EXPECT_FALSE(ReadZipMemberAt(dir / "missing.zip", 0, data).ok());
+}
+
 TEST_F(ZipTest, RewritingReplacesTheWholeArchive)
 {
     const ZipMember first[] = {ZipMember::FromBytes("a.txt", Bytes("1")), ZipMember::FromBytes("b.txt", Bytes("2"))};

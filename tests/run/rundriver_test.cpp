@@ -384,6 +384,46 @@ TEST_F(RunDriverTest, BatchContinuation)
     EXPECT_FALSE(fs::exists(dir / "Gone.zra")); // the test never creates the file
 }
 
+// A batch entry with a MultiSim set plays its whole set before the batch moves on: the set's
+// runs but the last leave the batch on its entry, the last one moves the batch to the next entry
+// (or ends it), and "Batch Complete." comes once, after the last run of the last entry.
+TEST_F(RunDriverTest, BatchEntryPlaysItsWholeMultiSimSetFirst)
+{
+    struct Step {
+        int16_t batchIndex;
+        int runs;
+        int16_t batchOnAfter;
+        int16_t batchIndexAfter;
+        const char* message;
+    };
+    const Step steps[] = {
+        {1, 3, 1, 2, ""},
+        {2, 3, 1, 3, ""},
+        {3, 3, 2, 4, ""},               // the set is done: entry 2 is next
+        {1, 1, 0, 2, "Batch Complete."}, // entry 2 has no set; entry 3 is blank
+    };
+    batch.fill("");
+    batch[1] = "Test Config";
+    batch[2] = "Test Config";
+    settings.setBatchOn(1);
+    for (const Step& st : steps) {
+        SCOPED_TRACE(std::to_string(settings.BatchOn()) + "/" + std::to_string(st.batchIndex));
+        settings.setBatchIndex(st.batchIndex);
+        multiSimCount = st.runs;
+        messages.clear();
+        unloads = 0;
+        param.setRounds(1'000'000);
+        Run();
+        EXPECT_EQ(messages, *st.message ? std::vector<std::string>{st.message} : std::vector<std::string>{});
+        EXPECT_EQ(settings.BatchOn(), st.batchOnAfter);
+        EXPECT_EQ(settings.BatchIndex(), st.batchIndexAfter);
+        EXPECT_EQ(unloads, *st.message ? 0 : 1);
+        UserSettingsRecord saved;
+        ASSERT_TRUE(settingsFile.read(1, saved).ok());
+        EXPECT_EQ(saved.BatchOn(), st.batchOnAfter); // saved before the window goes
+    }
+}
+
 TEST_F(RunDriverTest, IndexGeneratorRunReturnsWithoutCompletionMessage)
 {
     indexGenRun = -1;

@@ -249,10 +249,12 @@ TEST(MultiSimExpansion, KeptFieldsPutBackWhatTheRunsChanged)
             SimParamRecord p = base;
             SimSetupRecord s = baseSetup;
             const std::string label = ApplyRun(p, s, k);
+            EXPECT_EQ(s.Title(), TrimField(label.substr(0, 29)));
             PutBackVariedFields(origin, p, s);
             EXPECT_EQ(p, base);
-            // The run label still names the run; it is no varied field.
-            EXPECT_EQ(s.Title(), label.substr(0, 29));
+            // With the set over no run label names the configuration (the set-up window's title
+            // shows the configuration alone); everything else is as it was.
+            EXPECT_EQ(s.text(1643, 29), std::string(29, ' '));
             std::copy_n(baseSetup.raw().begin() + 1643, 29, s.raw().begin() + 1643);
             EXPECT_EQ(s, baseSetup);
         }
