@@ -88,6 +88,33 @@ std::string RefWrite(const RefToken& t)
     return (t.absCol ? "$" : "") + ColumnName(t.col) + (t.absRow ? "$" : "") + std::to_string(t.row);
 }
 
+// Walks a formula's cell references outside its string constants: `write(a, b)` gives the text
+// that stands for the reference `a` (`b` null) or for the range `a`:`b`; all else is copied.
+template <class Write>
+std::string RewriteReferences(const std::string& formula, Write write)
+{
+    std::string out;
+    bool inString = false;
+    size_t i = 0;
+    while (i < formula.size()) {
+        const char ch = formula[i];
+        if (ch == '"')
+            inString = !inString;
+        std::optional<RefToken> a = inString ? std::nullopt : RefAt(formula, i);
+        if (!a) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        std::optional<RefToken> b;
+        if (a->end < formula.size() && formula[a->end] == ':')
+            b = RefAt(formula, a->end + 1);
+        out += write(*a, b ? &*b : nullptr);
+        i = b ? b->end : a->end;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string ColumnName(int col)
@@ -1013,58 +1040,31 @@ std::string ShiftFormula(const std::string& formula, bool rows, int at, int coun
             return std::nullopt;
         return v + count;
     };
-    std::string out;
-    bool inString = false;
-    size_t i = 0;
-    while (i < formula.size()) {
-        const char ch = formula[i];
-        if (ch == '"')
-            inString = !inString;
-        std::optional<RefToken> a = inString ? std::nullopt : RefAt(formula, i);
-        if (!a) {
-            out += ch;
-            ++i;
-            continue;
-        }
-        std::optional<RefToken> b;
-        if (a->end < formula.size() && formula[a->end] == ':')
-            b = RefAt(formula, a->end + 1);
-        if (!b && !inBand(*a)) {
-            out += RefWrite(*a);
-            i = a->end;
-            continue;
-        }
-        if (b && !(inBand(*a) && inBand(*b))) {
+    return RewriteReferences(formula, [&](const RefToken& a, const RefToken* b) -> std::string {
+        if (!b && !inBand(a))
+            return RefWrite(a);
+        if (b && !(inBand(a) && inBand(*b))) {
             // A range reaching out of the moved band keeps its place.
-            out += RefWrite(*a) + ":" + RefWrite(*b);
-            i = b->end;
-            continue;
+            return RefWrite(a) + ":" + RefWrite(*b);
         }
         if (!b) {
-            RefToken t = *a;
+            RefToken t = a;
             const std::optional<int> m = move(rows ? t.row : t.col);
-            if (!m || *m > (rows ? kMaxRows : kMaxCols)) {
-                out += "#REF!";
-            } else {
-                (rows ? t.row : t.col) = *m;
-                out += RefWrite(t);
-            }
-            i = a->end;
-            continue;
+            if (!m || *m > (rows ? kMaxRows : kMaxCols))
+                return "#REF!";
+            (rows ? t.row : t.col) = *m;
+            return RefWrite(t);
         }
         // A range keeps the cells that are left of it.
-        RefToken lo = *a, hi = *b;
+        RefToken lo = a, hi = *b;
         int& l = rows ? lo.row : lo.col;
         int& h = rows ? hi.row : hi.col;
         if (l > h)
             std::swap(l, h);
         std::optional<int> nl = move(l), nh = move(h);
         if (count < 0) {
-            if (!nl && !nh) {
-                out += "#REF!";
-                i = b->end;
-                continue;
-            }
+            if (!nl && !nh)
+                return "#REF!";
             if (!nl)
                 nl = at; // the first cell after the deleted ones
             if (!nh)
@@ -1074,10 +1074,8 @@ std::string ShiftFormula(const std::string& formula, bool rows, int at, int coun
             nh = rows ? kMaxRows : kMaxCols;
         l = *nl;
         h = *nh;
-        out += RefWrite(lo) + ":" + RefWrite(hi);
-        i = b->end;
-    }
-    return out;
+        return RefWrite(lo) + ":" + RefWrite(hi);
+    });
 }
 
 // Page breaks, hidden lines, print titles and frozen panes follow whole rows or columns inserted
@@ -1444,39 +1442,20 @@ std::string FollowSortedCells(const std::string& formula, const Range& r, bool b
         const int n = to[static_cast<size_t>(line(t))];
         (byRows ? t.row : t.col) = (byRows ? r.r1 : r.c1) + n;
     };
-    std::string out;
-    bool inString = false;
-    size_t i = 0;
-    while (i < formula.size()) {
-        const char ch = formula[i];
-        if (ch == '"')
-            inString = !inString;
-        std::optional<RefToken> a = inString ? std::nullopt : RefAt(formula, i);
-        if (!a) {
-            out += ch;
-            ++i;
-            continue;
-        }
-        std::optional<RefToken> b;
-        if (a->end < formula.size() && formula[a->end] == ':')
-            b = RefAt(formula, a->end + 1);
+    return RewriteReferences(formula, [&](const RefToken& a, const RefToken* b) {
         if (!b) {
-            RefToken t = *a;
+            RefToken t = a;
             if (inside(t))
                 place(t);
-            out += RefWrite(t);
-            i = a->end;
-            continue;
+            return RefWrite(t);
         }
-        RefToken lo = *a, hi = *b;
+        RefToken lo = a, hi = *b;
         if (inside(lo) && inside(hi) && line(lo) == line(hi)) {
             place(lo);
             place(hi);
         }
-        out += RefWrite(lo) + ":" + RefWrite(hi);
-        i = b->end;
-    }
-    return out;
+        return RefWrite(lo) + ":" + RefWrite(hi);
+    });
 }
 
 } // namespace
