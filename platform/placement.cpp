@@ -64,8 +64,10 @@ protected:
             // A window manager's title bar and borders are known only once it has framed the
             // window: look again then.
             QTimer::singleShot(150, window, [w = QPointer<QWidget>(window)] {
-                if (w && w->isVisible())
+                if (w && w->isVisible()) {
                     KeepInsideScreen(w);
+                    FillScreenIfUnframed(w);
+                }
             });
         }
         return false;
@@ -91,6 +93,16 @@ void KeepInsideScreen(QWidget* window)
         window->resize(inside.size() - margins);
     if (inside.topLeft() != frame.topLeft())
         window->move(inside.topLeft());
+}
+
+void FillScreenIfUnframed(QWidget* window)
+{
+    // Maximising is the window manager's work; without one (no frame around the window) a window
+    // that asked to open maximised is given the screen's available area itself.
+    if (!window || !window->isWindow() || !window->isMaximized() || window->frameGeometry().size() != window->size())
+        return;
+    if (QScreen* screen = ScreenOf(window); screen && window->geometry() != screen->availableGeometry())
+        window->setGeometry(screen->availableGeometry());
 }
 
 void InstallWindowPlacement(QCoreApplication& app)

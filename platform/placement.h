@@ -25,7 +25,12 @@ QRect FrameInside(const QRect& area, const QRect& frame, const QSize& minimum);
 // and tool tips are left alone.
 void KeepInsideScreen(QWidget* window);
 
-// Applies KeepInsideScreen to every window `app` shows from now on (an event filter on the
+// A window asked to open maximised where no window manager framed it (so none maximised it) takes
+// the available area of its screen.
+void FillScreenIfUnframed(QWidget* window);
+
+// Applies KeepInsideScreen (and, a moment after the window shows, FillScreenIfUnframed) to every
+// window `app` shows from now on (an event filter on the
 // application, parented to it).
 void InstallWindowPlacement(QCoreApplication& app);
 

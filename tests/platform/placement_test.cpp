@@ -111,6 +111,23 @@ TEST(WindowPlacement, EveryKindOfWindowOpensInsideTheScreen)
     QWidget max;
     max.showMaximized();
     EXPECT_TRUE(max.isMaximized());
+
+    // Without a window manager to frame and maximise it, a window asked to open maximised takes
+    // the available area itself; one not asked keeps its size. (The offscreen platform frames
+    // every window but a frameless one, which stands here for a window nothing framed.)
+    QWidget unframed, plain;
+    for (QWidget* w : {&unframed, &plain}) {
+        w->setWindowFlag(Qt::FramelessWindowHint);
+        w->resize(400, 300);
+        w->move(area.left() + 20, area.top() + 20);
+    }
+    unframed.setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(unframed.isMaximized());
+    ASSERT_EQ(unframed.frameGeometry().size(), unframed.size());
+    FillScreenIfUnframed(&unframed);
+    FillScreenIfUnframed(&plain);
+    EXPECT_EQ(unframed.geometry(), area);
+    EXPECT_EQ(plain.size(), QSize(400, 300));
 }
 
 } // namespace
