@@ -25,4 +25,8 @@ std::string TrimField(std::string_view s);
 std::string RTrimField(std::string_view s);
 std::string Trim(std::string_view s);
 
+// The text with & < > and " written as their character entities, for HTML and XML text and
+// attribute values.
+std::string EscapeMarkup(std::string_view text);
+
 } // namespace kel

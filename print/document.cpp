@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "base/text1252.h"
+
 namespace kel::rep {
 
 namespace {
@@ -28,20 +30,6 @@ std::string FontText(const FontSpec& f)
 
 const char* AlignText(HAlign a) { return a == HAlign::Left ? "left" : a == HAlign::Centre ? "centre" : "right"; }
 
-std::string HtmlEscape(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 // A word split after each "/" or "-" inside it (a leading sign stays with its number).
 std::vector<std::string> WordPieces(const std::string& word)
@@ -711,7 +699,7 @@ std::string ReportDocument::DumpPages() const
 std::string ReportDocument::Html() const
 {
     std::ostringstream s;
-    s << "<html><head><meta charset=\"windows-1252\"><title>" << HtmlEscape(title()) << "</title></head><body>\n";
+    s << "<html><head><meta charset=\"windows-1252\"><title>" << EscapeMarkup(title()) << "</title></head><body>\n";
     FontSpec f;
     int alignCode = 0, border = 7;
     auto style = [&] {
@@ -721,7 +709,7 @@ std::string ReportDocument::Html() const
     const FrameParts head = SplitFrame(header_, 1);
     for (const std::string* part : {&head.left, &head.centre, &head.right})
         if (!part->empty())
-            s << "<p style=\"text-align:center;font-weight:bold\">" << HtmlEscape(*part) << "</p>\n";
+            s << "<p style=\"text-align:center;font-weight:bold\">" << EscapeMarkup(*part) << "</p>\n";
     for (const Call& c : calls_) {
         if (c.op == "start") {
             f = {};
@@ -740,7 +728,7 @@ std::string ReportDocument::Html() const
         } else if (c.op == "border") {
             border = std::stoi(c.arg);
         } else if (c.op == "paragraph") {
-            s << "<p style=\"" << style() << "\">" << (c.arg.empty() ? "&nbsp;" : HtmlEscape(c.arg)) << "</p>\n";
+            s << "<p style=\"" << style() << "\">" << (c.arg.empty() ? "&nbsp;" : EscapeMarkup(c.arg)) << "</p>\n";
         } else if (c.op == "table") {
             ParsedTable t;
             if (c.cells.empty())
@@ -752,7 +740,7 @@ std::string ReportDocument::Html() const
             for (const auto& row : t.rows) {
                 s << "<tr>";
                 for (const std::string& cell : row)
-                    s << "<td>" << (cell.empty() ? "&nbsp;" : HtmlEscape(cell)) << "</td>";
+                    s << "<td>" << (cell.empty() ? "&nbsp;" : EscapeMarkup(cell)) << "</td>";
                 s << "</tr>\n";
             }
             s << "</table>\n";

@@ -16,6 +16,7 @@
 
 #include "base/format.h"
 #include "base/recordfile.h"
+#include "base/text1252.h"
 #include "platform/zip.h"
 
 namespace kel::sheet {
@@ -1059,20 +1060,6 @@ void WriteSheetSetup(lxw_worksheet* sheet, const Worksheet& ws)
     }
 }
 
-std::string XmlAttr(const std::string& text)
-{
-    std::string out;
-    for (char ch : text) {
-        switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += ch;
-        }
-    }
-    return out;
-}
 
 std::string SetupXml(const Worksheet& ws)
 {
@@ -1082,7 +1069,7 @@ std::string SetupXml(const Worksheet& ws)
         return {};
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sheetSetup";
     if (!(f == Worksheet::Font{}))
-        xml += " fontName=\"" + XmlAttr(f.name) + "\" fontSize=\"" + std::to_string(f.size) + "\" fontBold=\"" +
+        xml += " fontName=\"" + EscapeMarkup(f.name) + "\" fontSize=\"" + std::to_string(f.size) + "\" fontBold=\"" +
                (f.bold ? "1" : "0") + "\" fontItalic=\"" + (f.italic ? "1" : "0") + "\"";
     if (frozenFrom)
         xml += " firstFrozenRow=\"" + std::to_string(ws.FirstFrozenRow) + "\" firstFrozenCol=\"" + std::to_string(ws.FirstFrozenCol) + "\"";

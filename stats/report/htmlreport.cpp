@@ -31,21 +31,7 @@ constexpr const char* kRulesTableEnd = "</TR></TABLE>";
 
 } // namespace
 
-std::string HtmlEscape(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += ch;
-        }
-    }
-    return out;
-}
+std::string HtmlEscape(std::string_view text) { return EscapeMarkup(text); }
 
 void HtmlReport::Head(const std::string& configTitle, const std::string& dateAndTime)
 {
