@@ -748,8 +748,10 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
     // the rest without a word.
     std::vector<std::string> members;
     ListZipMembers(path, members);
-    for (const auto& [inner, xml] : {std::pair{"xl/workbook.xml", &bookXml}, std::pair{"xl/_rels/workbook.xml.rels", &relsXml},
-                                     std::pair{"xl/sharedStrings.xml", &stringsXml}, std::pair{"xl/styles.xml", &stylesXml}}) {
+    for (const auto& part : {std::pair{"xl/workbook.xml", &bookXml}, std::pair{"xl/_rels/workbook.xml.rels", &relsXml},
+                             std::pair{"xl/sharedStrings.xml", &stringsXml}, std::pair{"xl/styles.xml", &stylesXml}}) {
+        const char* const inner = part.first;
+        QByteArray* const xml = part.second;
         const bool present = std::any_of(members.begin(), members.end(), [&](const std::string& m) {
             return QString::fromStdString(m).compare(QLatin1String(inner), Qt::CaseInsensitive) == 0;
         });

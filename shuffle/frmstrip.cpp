@@ -61,8 +61,9 @@ frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     auto* bar = new QHBoxLayout;
     const std::pair<const char*, const char*> tools[] = {{"open", "New/&Open"}, {"Defaults", "&Defaults"}, {"Editor", "&Editor"},
                                                          {"clear", "Clear"},    {"Help", "&Help"},         {"Exit", "E&xit"}};
-    for (const auto& [name, caption] : tools) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    for (const auto& tool : tools) {
+        const char* const name = tool.first;
+        auto* b = new QPushButton(QString::fromLatin1(tool.second), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, name] { BetBar_ToolClick(QString::fromLatin1(name)); });
