@@ -6,7 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl1-mesa-dev
-  qt6-charts-dev qt6-datavisualization-dev qt6-multimedia-dev qt6-declarative-dev
+  qt6-charts-dev qt6-datavisualization-dev qt6-declarative-dev libpulse-dev
   libzip-dev zipcmp zipmerge ziptool libxlsxwriter-dev libsecret-1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core poppler-utils
