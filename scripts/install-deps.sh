@@ -10,6 +10,7 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool libxlsxwriter-dev libsecret-1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core poppler-utils
+  clang libclang-rt-14-dev pulseaudio pulseaudio-utils
 )
 missing=()
 for p in "${packages[@]}"; do
