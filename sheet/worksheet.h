@@ -301,17 +301,4 @@ private:
 std::string ShiftFormula(const std::string& formula, bool rows, int at, int count, int bandLo = 1,
                          int bandHi = 1 << 30);
 
-// The worksheet functions formulas can use, as the evaluator knows them: any other name gives
-// #NAME?. Each has its arguments as shown to the user, one line saying what it gives, and an
-// example with its result.
-struct SheetFunction {
-    const char* name;
-    const char* arguments;
-    const char* description;
-    const char* example; // a formula without "=" needing no cells
-    double result;
-};
-const std::vector<SheetFunction>& SheetFunctions();
-bool IsSheetFunction(std::string_view upperName);
-
 } // namespace kel::sheet

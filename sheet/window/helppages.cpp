@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "sheet/worksheet.h"
+#include "sheet/formula.h"
 
 namespace kel {
 

@@ -33,6 +33,7 @@
 #include <sstream>
 
 #include "platform/browser.h"
+#include "sheet/formula.h"
 #include "sheet/sheetfile.h"
 #include "sheet/sheetstate.h"
 #include "sheet/window/frmmdichild.h"
