@@ -193,6 +193,10 @@ void Worksheet::SetEntry(int row, int col, const std::string& entry)
             at(row, col).format.numberFormat = kCurrencyFormat;
         return;
     }
+    if (const std::string t = Upper(Trim(entry)); t == "TRUE" || t == "FALSE") {
+        SetLogical(row, col, t == "TRUE");
+        return;
+    }
     SetText(row, col, entry);
 }
 
@@ -201,6 +205,15 @@ void Worksheet::SetNumber(int row, int col, double v)
     Cell& c = at(row, col);
     c.kind = Cell::Number;
     c.number = v;
+    c.text.clear();
+    changed();
+}
+
+void Worksheet::SetLogical(int row, int col, bool v)
+{
+    Cell& c = at(row, col);
+    c.kind = Cell::Logical;
+    c.number = v ? 1 : 0;
     c.text.clear();
     changed();
 }
@@ -236,6 +249,8 @@ std::string Worksheet::Entry(int row, int col) const
         return c->text;
     case Cell::Formula:
         return "=" + c->text;
+    case Cell::Logical:
+        return c->number != 0 ? "TRUE" : "FALSE";
     }
     return {};
 }
@@ -263,6 +278,8 @@ std::string Worksheet::Text(int row, int col) const
     case Value::Text:
     case Value::Error:
         return v.text;
+    case Value::Logical:
+        return v.number != 0 ? "TRUE" : "FALSE";
     case Value::Number: {
         const std::string& pattern = Format(row, col).numberFormat;
         return kel::Format(v.number, pattern.empty() ? std::string_view("General Number") : std::string_view(pattern),
@@ -286,6 +303,8 @@ int Worksheet::TypeCode(int row, int col) const
         return formula ? -4 : -1;
     case Value::Text:
         return formula ? 5 : 2;
+    case Value::Logical:
+        return formula ? 6 : 3;
     case Value::Empty:
         return formula ? 4 : 0;
     }
@@ -439,6 +458,8 @@ Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what
                 const Value& v = k < clip.values.size() ? clip.values[k] : Value{};
                 if (v.kind == Value::Number)
                     SetNumber(r, c, v.number);
+                else if (v.kind == Value::Logical)
+                    SetLogical(r, c, v.number != 0);
                 else if (v.kind == Value::Empty)
                     SetEntry(r, c, "");
                 else
@@ -502,15 +523,18 @@ void Worksheet::Sort(const Range& r, int key)
         x.keyValue = ValueAt(row, r.c1);
         rows.push_back(std::move(x));
     }
-    auto rank = [](const Value& v) { return v.kind == Value::Number ? 0 : v.kind == Value::Text ? 1 : v.kind == Value::Error ? 2 : 3; };
+    // Numbers, texts, logical values, errors, then empty cells.
+    auto rank = [](const Value& v) {
+        return v.kind == Value::Number ? 0 : v.kind == Value::Text ? 1 : v.kind == Value::Logical ? 2 : v.kind == Value::Error ? 3 : 4;
+    };
     const bool descending = key < 0;
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
         const int ra = rank(a.keyValue), rb = rank(b.keyValue);
-        if (ra == 3 || rb == 3)
+        if (ra == 4 || rb == 4)
             return ra < rb; // empty keys last in either order
         if (ra != rb)
             return descending ? ra > rb : ra < rb;
-        if (ra == 0)
+        if (ra == 0 || ra == 2)
             return descending ? a.keyValue.number > b.keyValue.number : a.keyValue.number < b.keyValue.number;
         const std::string ta = Upper(a.keyValue.text), tb = Upper(b.keyValue.text);
         return descending ? ta > tb : ta < tb;
@@ -975,16 +999,19 @@ void Worksheet::SortLines(const Range& r, bool byRows, const std::vector<SortKey
     for (int i = 0; i < lines; ++i)
         for (const SortKey& k : used)
             keyValues[static_cast<size_t>(i)].push_back(byRows ? ValueAt(r.r1 + i, k.line) : ValueAt(k.line, r.c1 + i));
-    auto rank = [](const Value& v) { return v.kind == Value::Number ? 0 : v.kind == Value::Text ? 1 : v.kind == Value::Error ? 2 : 3; };
+    // Numbers, texts, logical values, errors, then empty cells.
+    auto rank = [](const Value& v) {
+        return v.kind == Value::Number ? 0 : v.kind == Value::Text ? 1 : v.kind == Value::Logical ? 2 : v.kind == Value::Error ? 3 : 4;
+    };
     // -1, 0 or 1 as key `k` orders a before b.
     auto compare = [&](const Value& a, const Value& b, bool descending) {
         const int ra = rank(a), rb = rank(b);
-        if (ra == 3 || rb == 3)
+        if (ra == 4 || rb == 4)
             return ra == rb ? 0 : ra < rb ? -1 : 1; // empty keys last in either order
         int c = 0;
         if (ra != rb)
             c = ra < rb ? -1 : 1;
-        else if (ra == 0)
+        else if (ra == 0 || ra == 2)
             c = a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
         else {
             const std::string ta = Upper(a.text), tb = Upper(b.text);
