@@ -189,6 +189,17 @@ bool WildcardMatch(const std::string& pattern, const std::string& text)
     return pi == p.size();
 }
 
+// `op` of the numbers of `a` and `b`, or the first one's error.
+template <class F>
+Value Arithmetic(const Value& a, const Value& b, F op)
+{
+    const Value x = AsNumber(a);
+    if (x.kind == Value::Error)
+        return x;
+    const Value y = AsNumber(b);
+    return y.kind == Value::Error ? y : op(x.number, y.number);
+}
+
 // x^y with the spreadsheet's errors: 0^0 is #NUM!, 0 to a negative power #DIV/0!, a negative
 // number to a fractional power #NUM!.
 Value Power(double x, double y)
@@ -499,19 +510,6 @@ private:
         }
         return a;
     }
-    // The first error of the two operands, else their numbers.
-    static std::optional<Value> operands(const Value& a, const Value& b, double& x, double& y)
-    {
-        const Value na = AsNumber(a);
-        if (na.kind == Value::Error)
-            return na;
-        const Value nb = AsNumber(b);
-        if (nb.kind == Value::Error)
-            return nb;
-        x = na.number;
-        y = nb.number;
-        return std::nullopt;
-    }
     Value additive()
     {
         Value a = term();
@@ -519,12 +517,7 @@ private:
             const bool plus = eat('+');
             if (!plus && !eat('-'))
                 return a;
-            const Value b = term();
-            double x = 0, y = 0;
-            if (const std::optional<Value> e = operands(a, b, x, y))
-                a = *e;
-            else
-                a = Value::Num(plus ? x + y : x - y);
+            a = Arithmetic(a, term(), [plus](double x, double y) { return Value::Num(plus ? x + y : x - y); });
         }
     }
     Value term()
@@ -534,27 +527,16 @@ private:
             const bool times = eat('*');
             if (!times && !eat('/'))
                 return a;
-            const Value b = power();
-            double x = 0, y = 0;
-            if (const std::optional<Value> e = operands(a, b, x, y))
-                a = *e;
-            else if (!times && y == 0)
-                a = Value::Err("#DIV/0!");
-            else
-                a = Value::Num(times ? x * y : x / y);
+            a = Arithmetic(a, power(), [times](double x, double y) {
+                return times ? Value::Num(x * y) : y == 0 ? Value::Err("#DIV/0!") : Value::Num(x / y);
+            });
         }
     }
     Value power()
     {
         Value a = unary();
-        while (eat('^')) {
-            const Value b = unary();
-            double x = 0, y = 0;
-            if (const std::optional<Value> e = operands(a, b, x, y))
-                a = *e;
-            else
-                a = Power(x, y);
-        }
+        while (eat('^'))
+            a = Arithmetic(a, unary(), Power);
         return a;
     }
     Value unary()
@@ -998,11 +980,7 @@ Value OfNumber(FunctionArgs& a, size_t i, F f)
 template <class F>
 Value OfNumbers(FunctionArgs& a, F f)
 {
-    const Value x = a.number(0);
-    if (x.kind == Value::Error)
-        return x;
-    const Value y = a.number(1);
-    return y.kind == Value::Error ? y : f(x.number, y.number);
+    return Arithmetic(a.value(0), a.value(1), f);
 }
 
 Value Abs(FunctionArgs& a) { return OfNumber(a, 0, [](double x) { return Value::Num(std::fabs(x)); }); }

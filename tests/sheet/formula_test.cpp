@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <zip.h>
 
 #include "base/scratchfolder.h"
 #include "platform/zip.h"
@@ -404,15 +404,11 @@ void WriteForeignWorkbook(const fs::path& path)
              "<c r=\"C4\" t=\"b\"><f>B2&gt;B3</f><v>1</v></c><c r=\"D4\"><f>COUNTIF(D2:D3,\"win\")</f></c></row>"
              "</sheetData></worksheet>"},
     };
-    int err = 0;
-    zip_t* z = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, text] : parts) {
-        zip_source_t* src = zip_source_buffer(z, text.data(), text.size(), 0);
-        ASSERT_NE(src, nullptr);
-        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
+    auto bytes = [](const std::string& t) { return std::span(reinterpret_cast<const uint8_t*>(t.data()), t.size()); };
+    const ZipMember first = ZipMember::FromBytes(parts.front().first, bytes(parts.front().second));
+    ASSERT_TRUE(WriteZip(path, std::span(&first, 1)));
+    for (size_t i = 1; i < parts.size(); ++i)
+        ASSERT_TRUE(AddPackagePart(path, parts[i].first, bytes(parts[i].second)));
 }
 
 std::string SheetPart(const fs::path& book)
