@@ -197,7 +197,10 @@ Value Arithmetic(const Value& a, const Value& b, F op)
     if (x.kind == Value::Error)
         return x;
     const Value y = AsNumber(b);
-    return y.kind == Value::Error ? y : op(x.number, y.number);
+    if (y.kind == Value::Error)
+        return y;
+    const Value r = op(x.number, y.number);
+    return r.kind == Value::Number ? Checked(r.number) : r;
 }
 
 // x^y with the spreadsheet's errors: 0^0 is #NUM!, 0 to a negative power #DIV/0!, a negative
@@ -324,7 +327,11 @@ public:
 
     size_t size() const { return items_.size(); }
     bool omitted(size_t i) const { return i >= items_.size() || items_[i].omitted; }
-    const std::optional<Range>& range(size_t i) const { return items_[i].range; }
+    const std::optional<Range>& range(size_t i) const
+    {
+        static const std::optional<Range> none;
+        return i < items_.size() ? items_[i].range : none;
+    }
     const Item& item(size_t i) const { return items_[i]; }
 
     // Argument i as one value: a range of one cell gives that cell's value, a larger range
@@ -1290,13 +1297,10 @@ Value SumProduct(FunctionArgs& a)
 // run that is not below it. Cells of another kind than `v` are passed over.
 long Lookup(const Value& v, const std::vector<Value>& cells, int type)
 {
-    auto sameKind = [&](const Value& c) {
-        return c.kind == v.kind || (v.kind == Value::Number && c.kind == Value::Number);
-    };
     long found = -1;
     for (size_t i = 0; i < cells.size(); ++i) {
         const Value& c = cells[i];
-        if (!sameKind(c))
+        if (c.kind != v.kind)
             continue;
         if (type == 0) {
             const bool equal = v.kind == Value::Text ? WildcardMatch(v.text, c.text) : CompareValues(c, v) == 0;

@@ -204,7 +204,7 @@ TEST(Formula, LogicalFunctions)
         Bool("NOT(0)", true), Bool("NOT(B6)", true), Bool("NOT(D3)", true), Bool("NOT(12.5)", false),
         Err("NOT(\"x\")", "#VALUE!"), Err("NOT(E4)", "#N/A"), Err("NOT(1,2)", "#VALUE!"),
         Str("IFERROR(1/0,\"none\")", "none"), Num("IFERROR(E4,0)", 0), Num("IFERROR(5,0)", 5), Num("IFERROR(E2,)", 0),
-        Num("IFERROR(Nowhere,1)", 1), Num("IFERROR(ABS(1,2),2)", 2), Str("IFERROR(\"x\"*2,\"bad\")", "bad"),
+        Num("IFERROR(Nowhere,1)", 1), Num("IFERROR(1E308*10,1)", 1), Num("IFERROR(ABS(1,2),2)", 2), Str("IFERROR(\"x\"*2,\"bad\")", "bad"),
         Err("IFERROR(E2,E4)", "#N/A"), Err("IFERROR(1)", "#VALUE!"),
         Bool("ISNUMBER(B2)", true), Bool("ISNUMBER(B7)", false), Bool("ISNUMBER(\"7\")", false),
         Bool("ISNUMBER(E2)", false), Bool("ISNUMBER(D2)", false), Bool("ISNUMBER(B6)", false),
