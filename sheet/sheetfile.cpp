@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/format.h"
@@ -121,6 +123,61 @@ void WriteSheetSetup(lxw_worksheet* sheet, const Worksheet& ws);
 std::string SetupPartName(int sheet);
 std::string SetupXml(const Worksheet& ws);
 void ReadSheetSetup(const QByteArray& sheetXml, const QByteArray& setupXml, Worksheet& ws);
+// A formula cell with the result it showed, which readers that do not compute show: a number, a
+// text, or a logical value or an error, which the writer can only give as a text; those are
+// listed in `typed` (by cell reference) for TypeFormulaResults.
+lxw_error WriteFormula(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& formula, lxw_format* x,
+                       const Value& v, std::vector<std::pair<std::string, Value>>& typed)
+{
+    switch (v.kind) {
+    case Value::Number:
+    case Value::Empty:
+        return worksheet_write_formula_num(sheet, row, col, formula.c_str(), x, v.kind == Value::Number ? v.number : 0);
+    case Value::Logical:
+    case Value::Error:
+        typed.emplace_back(RefText(static_cast<int>(row) + 1, static_cast<int>(col) + 1), v);
+        break;
+    case Value::Text:
+        break;
+    }
+    const std::string shown = v.kind == Value::Logical ? (v.number != 0 ? "TRUE" : "FALSE") : v.text;
+    return worksheet_write_formula_str(sheet, row, col, formula.c_str(), x, shown.c_str());
+}
+
+// Marks the results of the formula cells `typed` in the written sheet part `sheet` (from 1) as the
+// logical values (t="b", 1 or 0) and errors (t="e") they are, in place of the texts the writer
+// gave them (t="str").
+Status TypeFormulaResults(const fs::path& package, int sheet, const std::vector<std::pair<std::string, Value>>& typed)
+{
+    if (typed.empty())
+        return Status::Ok();
+    const std::string inner = "xl/worksheets/sheet" + std::to_string(sheet) + ".xml";
+    std::vector<uint8_t> bytes;
+    if (const Status s = ReadPackagePart(package, inner, bytes); !s)
+        return s;
+    std::string xml(bytes.begin(), bytes.end());
+    size_t from = 0;
+    for (const auto& [ref, v] : typed) {
+        // The cells come in the order they were written: by rows, then columns.
+        const std::string open = "<c r=\"" + ref + "\"";
+        const size_t at = xml.find(open, from);
+        const size_t tagEnd = at == std::string::npos ? at : xml.find('>', at);
+        const size_t close = tagEnd == std::string::npos ? tagEnd : xml.find("</c>", tagEnd);
+        if (close == std::string::npos)
+            return Status::Error("the result of cell " + ref + " was not written");
+        std::string cell = xml.substr(at, close - at);
+        const size_t type = cell.find(" t=\"str\"");
+        const size_t vOpen = cell.rfind("<v>"), vClose = cell.rfind("</v>");
+        if (type == std::string::npos || type > tagEnd - at || vOpen == std::string::npos || vClose < vOpen)
+            return Status::Error("the result of cell " + ref + " was not written");
+        cell.replace(vOpen + 3, vClose - vOpen - 3, v.kind == Value::Logical ? (v.number != 0 ? "1" : "0") : v.text);
+        cell.replace(type, 8, v.kind == Value::Logical ? " t=\"b\"" : " t=\"e\"");
+        xml.replace(at, close - at, cell);
+        from = at + cell.size();
+    }
+    return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true);
+}
+
 } // namespace
 
 Status SaveXlsx(const Worksheet& ws, const fs::path& path) { return SaveXlsxBook({&ws}, path); }
@@ -214,6 +271,7 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
         if (err == LXW_NO_ERROR)
             err = e;
     };
+    std::vector<std::vector<std::pair<std::string, Value>>> typedResults(sheets.size());
     std::vector<std::vector<lxw_row_t>> rowBreaks(sheets.size());
     std::vector<std::vector<lxw_col_t>> colBreaks(sheets.size());
     for (size_t si = 0; si < sheets.size() && err == LXW_NO_ERROR; ++si) {
@@ -232,10 +290,11 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
                 const auto col = static_cast<lxw_col_t>(c - 1);
                 const Value v = ws.ValueAt(r, c);
                 if (ws.HasFormula(r, c))
-                    keep(worksheet_write_formula_num(sheet, row, col, ws.Formula(r, c).c_str(), x,
-                                                     v.kind == Value::Number ? v.number : 0));
+                    keep(WriteFormula(sheet, row, col, ws.Formula(r, c), x, v, typedResults[si]));
                 else if (v.kind == Value::Number)
                     keep(worksheet_write_number(sheet, row, col, v.number, x));
+                else if (v.kind == Value::Logical)
+                    keep(worksheet_write_boolean(sheet, row, col, v.number != 0, x));
                 else if (v.kind == Value::Text || v.kind == Value::Error)
                     keep(worksheet_write_string(sheet, row, col, ws.Entry(r, c).c_str(), x));
                 else if (x)
@@ -291,6 +350,11 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
         return Status::Error("Cannot write " + path.string() + ": " +
                              lxw_strerror(err != LXW_NO_ERROR ? err : closed));
     }
+    for (size_t si = 0; si < sheets.size(); ++si)
+        if (const Status s = TypeFormulaResults(part, static_cast<int>(si) + 1, typedResults[si]); !s) {
+            fs::remove(part, ec);
+            return Status::Error("Cannot write " + path.string() + ": " + s.message());
+        }
     // The drawing objects of each sheet, and the view options the writer has no setting for, go
     // into parts of the package of their own.
     for (size_t si = 0; si < sheets.size(); ++si) {
@@ -618,7 +682,7 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
             } else if (type == "str" || type == "inlineStr" || type == "e") {
                 out.SetText(row, col, value);
             } else if (type == "b") {
-                out.SetNumber(row, col, value == "1" ? 1 : 0);
+                out.SetLogical(row, col, value == "1" || value == "true");
             } else if (!value.empty()) {
                 if (const std::optional<double> v = EntryNumber(value))
                     out.SetNumber(row, col, *v);

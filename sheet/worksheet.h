@@ -1,8 +1,7 @@
 #pragma once
 // The worksheet model of the spreadsheet window: a grid of cells holding numbers, texts and
 // formulas, with their number formats, alignment and font, a selection, frozen panes and a
-// modified flag. Formulas take the arithmetic operators, cell references, ranges and the functions
-// SUM, AVERAGE, MIN, MAX, COUNT, ABS, SQRT and ROUND. Rows and columns count from 1.
+// modified flag. Formulas are those of sheet/formula.h. Rows and columns count from 1.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -54,12 +53,13 @@ struct CellFormat {
 };
 
 struct Value {
-    enum Kind { Empty, Number, Text, Error } kind = Empty;
-    double number = 0;
+    enum Kind { Empty, Number, Text, Error, Logical } kind = Empty;
+    double number = 0; // the number; 1 for TRUE and 0 for FALSE
     std::string text; // the text, or the error's code such as "#DIV/0!"
     static Value Num(double v) { return {Number, v, {}}; }
     static Value Str(std::string t) { return {Text, 0, std::move(t)}; }
     static Value Err(std::string e) { return {Error, 0, std::move(e)}; }
+    static Value Bool(bool b) { return {Logical, b ? 1.0 : 0.0, {}}; }
 };
 
 struct Range {
@@ -87,10 +87,12 @@ std::optional<double> EntryNumber(std::string_view text);
 
 class Worksheet {
 public:
-    // Typing into a cell: "=..." is a formula, a number text is a number, an empty text clears the
-    // contents (the format stays), anything else is text.
+    // Typing into a cell: "=..." is a formula, a number text is a number, TRUE or FALSE (any
+    // letter case) a logical value, an empty text clears the contents (the format stays),
+    // anything else is text.
     void SetEntry(int row, int col, const std::string& entry);
     void SetNumber(int row, int col, double v);
+    void SetLogical(int row, int col, bool v);
     void SetText(int row, int col, const std::string& text);
     // A formula without its leading "=".
     void SetFormula(int row, int col, const std::string& formula);
@@ -103,8 +105,9 @@ public:
     Value ValueAt(int row, int col) const;
     // The cell's text as shown: its value through its number format.
     std::string Text(int row, int col) const;
-    // 0 empty; 1 a number; 2 a text; 4 a formula giving a number; 5 a formula giving a text;
-    // -1 and -4 an error constant and a formula giving an error.
+    // 0 empty; 1 a number; 2 a text; 3 a logical value; 4 a formula giving a number; 5 a formula
+    // giving a text; 6 a formula giving a logical value; -1 and -4 an error constant and a
+    // formula giving an error.
     int TypeCode(int row, int col) const;
 
     const CellFormat& Format(int row, int col) const;
@@ -270,8 +273,8 @@ public:
 
 private:
     struct Cell {
-        enum Kind { None, Number, Text, Formula } kind = None;
-        double number = 0;
+        enum Kind { None, Number, Text, Formula, Logical } kind = None;
+        double number = 0; // the number; 1 or 0 for a logical value
         std::string text; // text, or the formula without "="
         CellFormat format;
     };
@@ -300,18 +303,5 @@ private:
 // [bandLo, bandHi] move: the cells shifted by an insertion or deletion of cells.
 std::string ShiftFormula(const std::string& formula, bool rows, int at, int count, int bandLo = 1,
                          int bandHi = 1 << 30);
-
-// The worksheet functions formulas can use, as the evaluator knows them: any other name gives
-// #NAME?. Each has its arguments as shown to the user, one line saying what it gives, and an
-// example with its result.
-struct SheetFunction {
-    const char* name;
-    const char* arguments;
-    const char* description;
-    const char* example; // a formula without "=" needing no cells
-    double result;
-};
-const std::vector<SheetFunction>& SheetFunctions();
-bool IsSheetFunction(std::string_view upperName);
 
 } // namespace kel::sheet

@@ -4,30 +4,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <string>
+#include <utility>
 
-#include "sheet/worksheet.h"
+#include "base/text1252.h"
+#include "sheet/formula.h"
 
 namespace kel {
-
-namespace {
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char ch : text) {
-        if (ch == '&')
-            out += "&amp;";
-        else if (ch == '<')
-            out += "&lt;";
-        else if (ch == '>')
-            out += "&gt;";
-        else
-            out += ch;
-    }
-    return out;
-}
-
-} // namespace
 
 std::string FunctionsHelpPage()
 {
@@ -35,16 +18,52 @@ std::string FunctionsHelpPage()
         "<!DOCTYPE html>\n"
         "<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Worksheet functions</title>\n"
         "<style>body{font-family:sans-serif;max-width:46em;margin:2em auto;line-height:1.45}h1{color:#b83038}"
-        "td{vertical-align:top;padding:0.15em 0.6em 0.15em 0}</style>\n"
+        "td{vertical-align:top;padding:0.15em 0.6em 0.15em 0}table.cells td{border:1px solid #bbb;min-width:3em}</style>\n"
         "</head><body>\n"
         "<h1>Worksheet functions</h1>\n"
-        "<p>A formula starts with <code>=</code> and may use these functions, the operators + - * / ^ and "
-        "&amp;, numbers, texts in quotes, cell references such as <code>B3</code>, ranges such as "
-        "<code>A1:A9</code> and defined names. A name that is not listed here gives <code>#NAME?</code>.</p>\n"
-        "<table>\n";
+        "<p>A formula starts with <code>=</code> and may use these functions, numbers, texts in quotes, the "
+        "logical values <code>TRUE</code> and <code>FALSE</code>, cell references such as <code>B3</code>, "
+        "ranges such as <code>A1:A9</code> and defined names. The operators are, from the first done to the "
+        "last: <code>%</code>, <code>^</code>, <code>*</code> and <code>/</code>, <code>+</code> and "
+        "<code>-</code>, <code>&amp;</code> (joins texts), and the comparisons <code>=</code>, "
+        "<code>&lt;&gt;</code>, <code>&lt;</code>, <code>&gt;</code>, <code>&lt;=</code> and "
+        "<code>&gt;=</code>, which give TRUE or FALSE (texts compare without regard to letter case).</p>\n"
+        "<p>Where a function adds up or counts numbers, the texts, logical values and empty cells of a "
+        "range are left out, while a value written into the formula counts (TRUE as 1, \"2\" as 2). "
+        "An error passes on through every operator and function except IFERROR and the IS functions: "
+        "<code>#DIV/0!</code> a division by zero, <code>#VALUE!</code> a value of the wrong kind or a wrong "
+        "number of arguments, <code>#N/A</code> a value a lookup did not find, <code>#NUM!</code> a number "
+        "out of range, <code>#REF!</code> a reference to a deleted cell or a formula that depends on "
+        "itself, <code>#NAME?</code> a name that is not listed here or a formula that cannot be read.</p>\n"
+        "<p>The examples work on these cells:</p>\n"
+        "<table class=\"cells\">\n";
+    // The example cells as a small grid.
+    int rows = 0, cols = 0;
+    for (const sheet::ExampleCell& c : sheet::FunctionExampleCells())
+        if (const auto rc = sheet::ParseRef(c.ref)) {
+            rows = std::max(rows, rc->first);
+            cols = std::max(cols, rc->second);
+        }
+    html += "<tr><td></td>";
+    for (int c = 1; c <= cols; ++c)
+        html += "<td><b>" + sheet::ColumnName(c) + "</b></td>";
+    html += "</tr>\n";
+    for (int r = 1; r <= rows; ++r) {
+        html += "<tr><td><b>" + std::to_string(r) + "</b></td>";
+        for (int c = 1; c <= cols; ++c) {
+            std::string entry;
+            for (const sheet::ExampleCell& e : sheet::FunctionExampleCells())
+                if (sheet::ParseRef(e.ref) == std::make_pair(r, c))
+                    entry = e.entry;
+            html += "<td>" + EscapeMarkup(entry) + "</td>";
+        }
+        html += "</tr>\n";
+    }
+    html += "</table>\n<table>\n";
     for (const sheet::SheetFunction& f : sheet::SheetFunctions())
-        html += "<tr><td><code>" + Escaped(f.name) + "(" + Escaped(f.arguments) + ")</code></td><td>" +
-                Escaped(f.description) + "</td></tr>\n";
+        html += "<tr><td><code>" + EscapeMarkup(f.name) + "(" + EscapeMarkup(f.arguments) + ")</code></td><td>" +
+                EscapeMarkup(f.description) + "<br>Example: <code>=" + EscapeMarkup(f.example) + "</code> gives <code>" +
+                EscapeMarkup(f.result) + "</code></td></tr>\n";
     html += "</table>\n"
             "<p><a href=\"spreadsheet.html\">Spreadsheet and charts</a> &middot; <a href=\"index.html\">Contents</a></p>\n"
             "</body></html>\n";

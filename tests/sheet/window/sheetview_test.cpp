@@ -33,6 +33,7 @@
 #include <sstream>
 
 #include "platform/browser.h"
+#include "sheet/formula.h"
 #include "sheet/sheetfile.h"
 #include "sheet/sheetstate.h"
 #include "sheet/window/frmmdichild.h"
@@ -582,22 +583,28 @@ TEST_F(SheetView, FunctionsPageListsWhatTheEvaluatorKnows)
         ADD_FAILURE() << "data/shipped/help/functions.html differs from FunctionsHelpPage(): the page made is in "
                       << (std::filesystem::path(dir).parent_path() / "functions.html");
     }
-    // Every function listed evaluates, with the result its example gives.
+    // Every function listed evaluates, on the example cells the page shows, to what its example
+    // says.
     sheet::Worksheet ws;
+    for (const sheet::ExampleCell& c : sheet::FunctionExampleCells()) {
+        const auto rc = sheet::ParseRef(c.ref);
+        ASSERT_TRUE(rc) << c.ref;
+        ws.SetEntry(rc->first, rc->second, c.entry);
+        EXPECT_NE(made.find(std::string("<td>") + c.entry + "</td>"), std::string::npos) << c.ref;
+    }
+    const int col = ws.UsedCols() + 1;
     int row = 1;
     for (const sheet::SheetFunction& fn : sheet::SheetFunctions()) {
         SCOPED_TRACE(fn.name);
         EXPECT_NE(made.find(std::string("<code>") + fn.name + "("), std::string::npos);
-        ws.SetFormula(row, 1, fn.example);
-        const sheet::Value v = ws.ValueAt(row, 1);
-        ASSERT_EQ(v.kind, sheet::Value::Number) << v.text;
-        EXPECT_NEAR(v.number, fn.result, 1e-12);
+        ws.SetFormula(row, col, fn.example);
+        EXPECT_EQ(ws.Text(row, col), fn.result) << fn.example;
         ++row;
     }
     // A name not in the table is no function.
-    for (const char* other : {"IF(1,2,3)", "PRODUCT(2,3)", "SUMX(1)", "LN(2)"}) {
-        ws.SetFormula(row, 1, other);
-        EXPECT_EQ(ws.Text(row, 1), "#NAME?") << other;
+    for (const char* other : {"IFS(1,2,3)", "PRODUCT(2,3)", "SUMX(1)", "LOG(2)"}) {
+        ws.SetFormula(row, col, other);
+        EXPECT_EQ(ws.Text(row, col), "#NAME?") << other;
         ++row;
     }
 }

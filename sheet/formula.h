@@ -1,0 +1,59 @@
+#pragma once
+// The formula language of the worksheet: reading a cell reference inside a formula, the
+// evaluator behind Worksheet::ValueAt (formula.cpp) and the table of the functions it knows,
+// from which the help page of the functions is made.
+//
+// Formulas take numbers, texts in quotes, the logical values TRUE and FALSE, the error values
+// (#N/A, #DIV/0!, ...), cell references, ranges and defined names; the operators % ^ * / + - &
+// and the comparisons = <> < > <= >= (in that order of precedence); and the functions of the
+// table. Errors are values: an operator or a function given an error gives that error, except
+// those made to test for one (IFERROR, ISNUMBER, ...). A range or a reference given to a
+// function counts only its numbers where numbers are summed; a value typed into the formula is
+// converted (TRUE is 1, "2" is 2, "x" is #VALUE!).
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "sheet/worksheet.h"
+
+namespace kel::sheet {
+
+// One reference inside a formula: where it starts and ends and what it names.
+struct RefToken {
+    size_t begin = 0, end = 0;
+    bool absCol = false, absRow = false;
+    int row = 0, col = 0;
+};
+
+// Reads a reference at `pos` ("A1", "$A$1"); the character before must not be a letter, digit or
+// "_" (so function names and numbers are not taken for references).
+std::optional<RefToken> RefAt(std::string_view f, size_t pos);
+
+// The arguments of one function call as the evaluator hands them over (formula.cpp).
+class FunctionArgs;
+
+// The worksheet functions formulas can use, as the evaluator knows them: any other name gives
+// #NAME?, a call with fewer or more arguments than the function takes gives #VALUE!. Each has
+// its arguments as shown to the user, one line saying what it gives, and an example with the
+// text its cell shows; an example may use the cells of FunctionExampleCells.
+struct SheetFunction {
+    const char* name;
+    int minArgs, maxArgs;
+    Value (*eval)(FunctionArgs&);
+    const char* arguments;
+    const char* description;
+    const char* example; // a formula without "="
+    const char* result;  // what the example's cell shows
+};
+const std::vector<SheetFunction>& SheetFunctions();
+bool IsSheetFunction(std::string_view upperName);
+
+// The small table of results the examples of SheetFunctions work on: a cell and its entry each.
+struct ExampleCell {
+    const char* ref;
+    const char* entry;
+};
+const std::vector<ExampleCell>& FunctionExampleCells();
+
+} // namespace kel::sheet

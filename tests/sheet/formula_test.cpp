@@ -1,0 +1,475 @@
+// The formula language: operators and comparisons, logical values, errors passed on, and a table
+// of cases per function worked by hand on a small results sheet with texts, logical values,
+// empty cells and errors in its ranges; a workbook written by another program with such
+// formulas opens and shows their results, and logical results save and open again as such.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/scratchfolder.h"
+#include "platform/zip.h"
+#include "sheet/formula.h"
+#include "sheet/sheetfile.h"
+
+namespace kel::sheet {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sheet every case works on:
+//        A     B      C      D              E
+//   1    Day   Won    Hands  Flag           Check
+//   2    Mon   12.5   100    TRUE           =1/0 (#DIV/0!)
+//   3    Tue   -4     80     FALSE          5
+//   4    Wed   off           =B2>0 (TRUE)   #N/A
+//   5    Thu   20     120    ="" (a text)
+//   6    Fri          90
+//   7    Sat   "7"    60     1
+// B7 holds the text "7"; B6, C4, D6 and E5:E7 are empty. G1:G4 is an ascending ramp 0, 10, 20,
+// 30 and H1:H3 a descending one 30, 20, 10.
+Worksheet ResultsSheet()
+{
+    Worksheet ws;
+    const char* rows[][5] = {
+        {"Day", "Won", "Hands", "Flag", "Check"}, {"Mon", "12.5", "100", "TRUE", "=1/0"},
+        {"Tue", "-4", "80", "false", "5"},        {"Wed", "off", "", "=B2>0", "#N/A"},
+        {"Thu", "20", "120", "=\"\"", ""},        {"Fri", "", "90", "", ""},
+        {"Sat", "", "60", "1", ""},
+    };
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c)
+            ws.SetEntry(r + 1, c + 1, rows[r][c]);
+    ws.SetText(7, 2, "7");
+    for (int i = 0; i < 4; ++i)
+        ws.SetNumber(i + 1, 7, 10 * i);
+    for (int i = 0; i < 3; ++i)
+        ws.SetNumber(i + 1, 8, 30 - 10 * i);
+    return ws;
+}
+
+// A formula and what it gives: a number, or the text, logical value ("TRUE", "FALSE") or error
+// its cell shows; kEmpty for an empty value.
+struct Case {
+    const char* formula;
+    Value::Kind kind;
+    double number = 0;
+    const char* shown = "";
+};
+Case Num(const char* f, double v) { return {f, Value::Number, v, ""}; }
+Case Str(const char* f, const char* t) { return {f, Value::Text, 0, t}; }
+Case Err(const char* f, const char* e) { return {f, Value::Error, 0, e}; }
+Case Bool(const char* f, bool b) { return {f, Value::Logical, b ? 1.0 : 0.0, b ? "TRUE" : "FALSE"}; }
+Case Nothing(const char* f) { return {f, Value::Empty, 0, ""}; }
+
+void Check(std::initializer_list<Case> cases)
+{
+    Worksheet ws = ResultsSheet();
+    for (const Case& c : cases) {
+        ws.SetEntry(20, 1, std::string("=") + c.formula);
+        const Value v = ws.ValueAt(20, 1);
+        EXPECT_EQ(v.kind, c.kind) << "=" << c.formula << " gives " << ws.Text(20, 1);
+        if (v.kind != c.kind)
+            continue;
+        if (c.kind == Value::Number)
+            EXPECT_NEAR(v.number, c.number, 1e-12 * std::max(1.0, std::fabs(c.number))) << "=" << c.formula;
+        else
+            EXPECT_EQ(ws.Text(20, 1), c.shown) << "=" << c.formula;
+    }
+}
+
+TEST(Formula, TheSheetTheCasesWorkOn)
+{
+    const Worksheet ws = ResultsSheet();
+    EXPECT_EQ(ws.ValueAt(2, 4).kind, Value::Logical);
+    EXPECT_EQ(ws.Entry(3, 4), "FALSE");
+    EXPECT_EQ(ws.Text(4, 4), "TRUE");
+    EXPECT_EQ(ws.TypeCode(2, 4), 3);
+    EXPECT_EQ(ws.TypeCode(4, 4), 6);
+    EXPECT_EQ(ws.Text(2, 5), "#DIV/0!");
+    EXPECT_EQ(ws.ValueAt(4, 5).kind, Value::Error);
+    EXPECT_EQ(ws.ValueAt(7, 2).kind, Value::Text);
+    EXPECT_EQ(ws.ValueAt(5, 4).kind, Value::Text);
+}
+
+TEST(Formula, OperatorsComparisonsAndLogicalValues)
+{
+    Check({
+        Num("1+2*3", 7), Num("-2^2", 4), Num("2^3^2", 64), Num("50%", 0.5), Num("TRUE+1", 2), Num("\"3\"*2", 6),
+        Num("B6+1", 1),
+        // & comes after + and -; the comparisons come last.
+        Str("1+2&3", "33"), Str("\"a\"&1+2", "a3"), Str("A2&D2&B6", "MonTRUE"), Bool("1+2=3", true),
+        Bool("1<2", true), Bool("2<=2", true), Bool("3>=4", false), Bool("1<>1", false), Bool("3>2", true),
+        Bool("\"abc\"=\"ABC\"", true), Bool("\"a\"<\"B\"", true), Bool("A2<>\"mon\"", false),
+        // Numbers before texts before logical values; an empty cell is 0, "" or FALSE.
+        Bool("1<\"a\"", true), Bool("\"z\"<TRUE", true), Bool("B6=0", true), Bool("B6=\"\"", true),
+        Bool("B6=FALSE", true), Bool("0.1+0.2=0.3", true), Bool("B7=7", false),
+        Bool("TRUE", true), Bool("false", false), Bool("D2", true), Bool("D4=D2", true),
+        Str("\"say \"&TRUE", "say TRUE"),
+        // Errors are values that pass on; the left operand's comes first.
+        Err("1/0", "#DIV/0!"), Err("E2+1", "#DIV/0!"), Err("E2=1", "#DIV/0!"), Err("E4&\"a\"", "#N/A"),
+        Err("\"x\"*2", "#VALUE!"), Err("\"x\"*(1/0)", "#VALUE!"), Err("-E4", "#N/A"), Err("E4%", "#N/A"),
+        Err("#N/A", "#N/A"), Err("#ref!+1", "#REF!"), Err("A1:A3+1", "#VALUE!"),
+        Err("0^0", "#NUM!"), Err("0^-1", "#DIV/0!"), Err("(-8)^(1/3)", "#NUM!"), Err("10^400", "#NUM!"),
+        Err("1E308*10", "#NUM!"), Err("Nowhere", "#NAME?"), Err("FOO(1)", "#NAME?"),
+        // What is no formula at all.
+        Err("1+", "#NAME?"), Err("(1", "#NAME?"), Err("1 2", "#NAME?"), Err("IF(1,2", "#NAME?"),
+        Err("#WHAT", "#NAME?"), Err("1<>", "#NAME?"), Err("IFERROR((1,2)", "#NAME?"),
+    });
+}
+
+TEST(Formula, SumsAndStatisticsLeaveOutTextsLogicalValuesAndEmptyCellsOfRanges)
+{
+    Check({
+        // B2:B7 holds 12.5, -4, "off", empty, 20 and the text "7".
+        Num("SUM(B2:B7)", 28.5), Num("SUM(B7)", 0), Num("SUM(\"7\",1)", 8), Num("SUM(TRUE,1)", 2),
+        Num("SUM(D2:D3)", 0), Num("SUM(1,,2)", 3), Num("SUM(B2:B3,10)", 18.5), Err("SUM(\"x\")", "#VALUE!"),
+        Err("SUM(E2:E3)", "#DIV/0!"), Err("SUM(B2,E4)", "#N/A"), Err("SUM()", "#VALUE!"),
+        Num("AVERAGE(B2:B7)", 9.5), Num("AVERAGE(1,,2)", 1), Err("AVERAGE(B6)", "#DIV/0!"),
+        Err("AVERAGE(A1:A7)", "#DIV/0!"), Err("AVERAGE(C2:E3)", "#DIV/0!"),
+        Num("MIN(B2:B7)", -4), Num("MAX(B2:B7)", 20), Num("MAX(A1:A7)", 0), Num("MIN(C2:C7,-1)", -1),
+        Err("MIN(E2:E3)", "#DIV/0!"), Err("MAX()", "#VALUE!"),
+        Num("MEDIAN(B2:B7)", 12.5), Num("MEDIAN(1,2,3,10)", 2.5), Num("MEDIAN(C2:C7)", 90),
+        Err("MEDIAN(A1:A3)", "#NUM!"), Err("MEDIAN(1,E4)", "#N/A"),
+        // 12.5, -4, 20: mean 9.5, squared deviations 9 + 182.25 + 110.25 = 301.5.
+        Num("VAR(B2:B7)", 150.75), Num("VARP(B2:B7)", 100.5), Num("STDEV(B2:B7)", std::sqrt(150.75)),
+        Num("STDEVP(B2:B7)", std::sqrt(100.5)), Num("STDEV(2,4,6)", 2), Num("VARP(5)", 0), Num("STDEVP(5)", 0),
+        Err("STDEV(5)", "#DIV/0!"), Err("VAR(A1:A7)", "#DIV/0!"), Err("VARP(A1:A7)", "#DIV/0!"),
+        Err("VAR(1,\"x\")", "#VALUE!"), Err("STDEVP(E2:E3)", "#DIV/0!"), Err("VARP()", "#VALUE!"),
+        // 12.5*100 - 4*80 + 20*120; "off", the empty cell and the text "7" count 0.
+        Num("SUMPRODUCT(B2:B7,C2:C7)", 3330), Num("SUMPRODUCT(C2:C3)", 180), Num("SUMPRODUCT(2,3)", 6),
+        Num("SUMPRODUCT(D2:D3,C2:C3)", 0), Err("SUMPRODUCT(B2:B3,C2:C4)", "#VALUE!"),
+        Err("SUMPRODUCT(C2:C3,E2:E3)", "#DIV/0!"), Err("SUMPRODUCT()", "#VALUE!"),
+    });
+}
+
+TEST(Formula, CountsOfNumbersValuesAndBlanks)
+{
+    Check({
+        Num("COUNT(B2:B7)", 3), Num("COUNT(A1:A7)", 0), Num("COUNT(1,\"2\",\"x\",TRUE)", 3),
+        Num("COUNT(E2:E3)", 1), Num("COUNT(E4,1)", 1), Num("COUNT(D2:D7)", 1), Err("COUNT()", "#VALUE!"),
+        // D5 shows an empty text and counts as a value; D6 is empty.
+        Num("COUNTA(B2:B7)", 5), Num("COUNTA(D2:D7)", 5), Num("COUNTA(E2:E7)", 3), Num("COUNTA(1,\"\")", 2),
+        Num("COUNTA(B6)", 0), Err("COUNTA()", "#VALUE!"),
+        Num("COUNTBLANK(B2:B7)", 1), Num("COUNTBLANK(D2:D7)", 2), Num("COUNTBLANK(E5:E7)", 3),
+        Err("COUNTBLANK(5)", "#VALUE!"), Err("COUNTBLANK(B2:B3,C2:C3)", "#VALUE!"),
+    });
+}
+
+TEST(Formula, ConditionalCountsAndSums)
+{
+    Check({
+        Num("COUNTIF(B2:B7,\">0\")", 2), Num("COUNTIF(C2:C7,\">=90\")", 3), Num("COUNTIF(C2:C7,\"<>80\")", 5),
+        Num("COUNTIF(C2:C7,80)", 1), Num("COUNTIF(C2:C7,\"<90\")", 2), Num("COUNTIF(C2:C7,\"=1E2\")", 1),
+        // A number written as text is that number to an equality, to nothing else.
+        Num("COUNTIF(B2:B7,7)", 1), Num("COUNTIF(B2:B7,\">5\")", 2),
+        // Texts without regard to letter case, with * and ? and ~.
+        Num("COUNTIF(A2:A7,\"t*\")", 2), Num("COUNTIF(A2:A7,\"?ED\")", 1), Num("COUNTIF(A2:A7,\"<>mon\")", 5),
+        Num("COUNTIF(A2:A7,\"mon\")", 1), Num("COUNTIF(A2:A7,\">s\")", 4), Num("COUNTIF(A2:A7,\"*\")", 6),
+        Num("COUNTIF(A1:A7,\"~*\")", 0),
+        // Empty cells: "" also takes empty texts, "=" only empty cells, "<>" every other cell.
+        Num("COUNTIF(B2:B7,\"\")", 1), Num("COUNTIF(D2:D7,\"\")", 2), Num("COUNTIF(D2:D7,\"=\")", 1),
+        Num("COUNTIF(D2:D7,\"<>\")", 5),
+        Num("COUNTIF(D2:D7,TRUE)", 2), Num("COUNTIF(D2:D7,\"false\")", 1), Num("COUNTIF(E2:E7,\"#N/A\")", 1),
+        Num("COUNTIF(E2:E7,\"<>5\")", 5), Err("COUNTIF(B2:B7,E2)", "#DIV/0!"),
+        Err("COUNTIF(5,\">0\")", "#VALUE!"), Err("COUNTIF(B2:B7)", "#VALUE!"), Err("COUNTIF(B2:B7,1,2)", "#VALUE!"),
+        Num("SUMIF(B2:B7,\">0\",C2:C7)", 220), Num("SUMIF(B2:B7,\">0\")", 32.5), Num("SUMIF(A2:A7,\"T*\",C2)", 200),
+        Num("SUMIF(A2:A7,\"Tue\",E2:E7)", 5), Num("SUMIF(A2:A7,\"Sun\",C2:C7)", 0), Num("SUMIF(A2:A7,\"Wed\",B2:B7)", 0),
+        Err("SUMIF(A2:A7,\"Mon\",E2:E7)", "#DIV/0!"), Err("SUMIF(A2:A7,\"Mon\",5)", "#VALUE!"),
+        Err("SUMIF(A2:A7)", "#VALUE!"),
+        Num("AVERAGEIF(B2:B7,\">0\")", 16.25), Num("AVERAGEIF(A2:A7,\"T*\",C2:C7)", 100),
+        Err("AVERAGEIF(C2:C7,\">1000\")", "#DIV/0!"), Err("AVERAGEIF(A2:A7,\"Wed\",B2:B7)", "#DIV/0!"),
+        Err("AVERAGEIF(C2:C7)", "#VALUE!"),
+    });
+}
+
+TEST(Formula, LogicalFunctions)
+{
+    Check({
+        Str("IF(B2>0,\"win\",\"loss\")", "win"), Str("IF(B3>0,\"win\",\"loss\")", "loss"), Bool("IF(B3>0,\"win\")", false),
+        Num("IF(1,,2)", 0), Num("IF(0,1,)", 0), Num("IF(\"TRUE\",1,2)", 1), Num("IF(B6,1,2)", 2), Num("IF(0,1/0,3)", 3),
+        Num("IF(D2,C2,C3)", 100), Nothing("IF(TRUE,B6)"), Err("IF(E2,1,2)", "#DIV/0!"), Err("IF(\"x\",1,2)", "#VALUE!"),
+        Err("IF(1,E4,2)", "#N/A"), Err("IF(C2:C3,1,2)", "#VALUE!"), Err("IF(1)", "#VALUE!"), Err("IF(1,2,3,4)", "#VALUE!"),
+        Bool("AND(TRUE,1)", true), Bool("AND(D2:D3)", false), Bool("AND(D2,D4)", true), Bool("AND(\"true\",2)", true),
+        Bool("AND(D2:D7)", false), Bool("AND(D2,A2:A7)", true), Err("AND(A2:A3)", "#VALUE!"), Err("AND(D2,E2)", "#DIV/0!"),
+        Err("AND(\"x\")", "#VALUE!"), Err("AND(B6)", "#VALUE!"), Err("AND()", "#VALUE!"),
+        Bool("OR(D2:D7)", true), Bool("OR(0,FALSE)", false), Bool("OR(B2<0,B3<0)", true), Err("OR(E4,TRUE)", "#N/A"),
+        Err("OR()", "#VALUE!"),
+        Bool("NOT(0)", true), Bool("NOT(B6)", true), Bool("NOT(D3)", true), Bool("NOT(12.5)", false),
+        Err("NOT(\"x\")", "#VALUE!"), Err("NOT(E4)", "#N/A"), Err("NOT(1,2)", "#VALUE!"),
+        Str("IFERROR(1/0,\"none\")", "none"), Num("IFERROR(E4,0)", 0), Num("IFERROR(5,0)", 5), Num("IFERROR(E2,)", 0),
+        Num("IFERROR(Nowhere,1)", 1), Num("IFERROR(1E308*10,1)", 1), Num("IFERROR(ABS(1,2),2)", 2), Str("IFERROR(\"x\"*2,\"bad\")", "bad"),
+        Err("IFERROR(E2,E4)", "#N/A"), Err("IFERROR(1)", "#VALUE!"),
+        Bool("ISNUMBER(B2)", true), Bool("ISNUMBER(B7)", false), Bool("ISNUMBER(\"7\")", false),
+        Bool("ISNUMBER(E2)", false), Bool("ISNUMBER(D2)", false), Bool("ISNUMBER(B6)", false),
+        Bool("ISTEXT(B4)", true), Bool("ISTEXT(D5)", true), Bool("ISTEXT(B6)", false), Bool("ISTEXT(E4)", false),
+        Bool("ISTEXT(5)", false), Bool("ISBLANK(B6)", true), Bool("ISBLANK(D5)", false), Bool("ISBLANK(\"\")", false),
+        Bool("ISBLANK(E2)", false), Bool("ISBLANK(C2)", false), Err("ISBLANK()", "#VALUE!"), Err("ISTEXT(1,2)", "#VALUE!"),
+    });
+}
+
+TEST(Formula, ArithmeticFunctions)
+{
+    Check({
+        Num("ABS(-3)", 3), Num("ABS(B6)", 0), Err("ABS(A2)", "#VALUE!"), Err("ABS()", "#VALUE!"),
+        Num("SQRT(2.25)", 1.5), Err("SQRT(-1)", "#NUM!"),
+        Num("INT(2.7)", 2), Num("INT(-2.5)", -3), Num("INT(\"4.5\")", 4), Err("INT(\"x\")", "#VALUE!"), Err("INT(1,2)", "#VALUE!"),
+        Num("MOD(10,3)", 1), Num("MOD(-10,3)", 2), Num("MOD(10,-3)", -2), Num("MOD(5.5,2)", 1.5), Num("MOD(B3,3)", 2),
+        Err("MOD(5,0)", "#DIV/0!"), Err("MOD(5,B6)", "#DIV/0!"), Err("MOD(E4,2)", "#N/A"), Err("MOD(5)", "#VALUE!"),
+        Num("POWER(2,10)", 1024), Num("POWER(4,0.5)", 2), Num("POWER(-2,3)", -8), Err("POWER(0,0)", "#NUM!"),
+        Err("POWER(-8,1/3)", "#NUM!"), Err("POWER(0,-1)", "#DIV/0!"), Err("POWER(2)", "#VALUE!"),
+        Num("EXP(0)", 1), Num("EXP(1)", std::exp(1.0)), Err("EXP(1000)", "#NUM!"), Err("EXP()", "#VALUE!"),
+        Num("LN(EXP(2))", 2), Num("LN(1)", 0), Err("LN(0)", "#NUM!"), Err("LN(-1)", "#NUM!"),
+        Num("LOG10(1000)", 3), Num("LOG10(0.01)", -2), Err("LOG10(0)", "#NUM!"), Err("LOG10(1,2)", "#VALUE!"),
+        Num("PI()", 3.14159265358979323846), Num("ROUND(PI(),4)", 3.1416), Err("PI(1)", "#VALUE!"),
+        // Halves away from zero; the number as it is shown (2.675, 0.1*3) is what is rounded.
+        Num("ROUND(2.675,2)", 2.68), Num("ROUND(-2.5,0)", -3), Num("ROUND(1234.5,-2)", 1200), Num("ROUND(2.5,0.9)", 3),
+        Num("ROUNDUP(2.512,1)", 2.6), Num("ROUNDUP(-2.512,1)", -2.6), Num("ROUNDUP(0.1*3,1)", 0.3),
+        Num("ROUNDUP(1234,-2)", 1300), Num("ROUNDUP(2,0)", 2), Num("ROUNDUP(1E-300,400)", 1e-300),
+        Num("ROUNDDOWN(2.567,1)", 2.5), Num("ROUNDDOWN(-2.567,2)", -2.56), Num("ROUNDDOWN(1299,-2)", 1200),
+        Num("ROUNDDOWN(0.7*3,1)", 2.1), Err("ROUND(1.5)", "#VALUE!"), Err("ROUNDUP(E2,1)", "#DIV/0!"),
+        Err("ROUNDDOWN(1,2,3)", "#VALUE!"),
+    });
+}
+
+TEST(Formula, Lookups)
+{
+    Check({
+        Num("INDEX(A1:C7,3,2)", -4), Str("INDEX(A2:A7,3)", "Wed"), Str("INDEX(A1:C1,2)", "Won"), Str("INDEX(A1:C1,1,3)", "Hands"),
+        Nothing("INDEX(A1:C7,4,3)"), Num("INDEX(5,1,1)", 5), Err("INDEX(A1:C7,8,1)", "#REF!"), Err("INDEX(A1:C7,2,4)", "#REF!"),
+        Err("INDEX(A1:C7,0,1)", "#VALUE!"), Err("INDEX(A1:C7,-1,1)", "#VALUE!"), Err("INDEX(A1:C7,2)", "#VALUE!"),
+        Err("INDEX(A1:C7,E2,1)", "#DIV/0!"), Err("INDEX(A1:C7)", "#VALUE!"),
+        Num("MATCH(\"thu\",A2:A7,0)", 4), Num("MATCH(\"T*\",A2:A7,0)", 2), Num("MATCH(100,C2:C7,0)", 1),
+        Num("MATCH(\"7\",B2:B7,0)", 6), Num("MATCH(\"Won\",A1:E1,0)", 2), Err("MATCH(7,B2:B7,0)", "#N/A"),
+        // An ascending ramp 0, 10, 20, 30 and a descending one 30, 20, 10.
+        Num("MATCH(25,G1:G4)", 3), Num("MATCH(30,G1:G4,1)", 4), Num("MATCH(99,G1:G4)", 4), Err("MATCH(-1,G1:G4,1)", "#N/A"),
+        Num("MATCH(15,H1:H3,-1)", 2), Num("MATCH(10,H1:H3,-1)", 3), Err("MATCH(40,H1:H3,-1)", "#N/A"),
+        Err("MATCH(\"Sun\",A2:A7,0)", "#N/A"), Err("MATCH(1,A1:C7,0)", "#N/A"), Err("MATCH(E2,A2:A7,0)", "#DIV/0!"),
+        Err("MATCH(B6,C2:C7,0)", "#N/A"), Err("MATCH(1)", "#VALUE!"),
+        Num("VLOOKUP(\"Thu\",A2:C7,3,FALSE)", 120), Num("VLOOKUP(\"thu\",A2:C7,2,0)", 20), Num("VLOOKUP(25,G1:H4,2)", 10),
+        Num("VLOOKUP(25,G1:H4,2,TRUE)", 10), Num("VLOOKUP(0,G1:H4,2,FALSE)", 30), Nothing("VLOOKUP(\"Wed\",A2:C7,3,FALSE)"),
+        Err("VLOOKUP(\"Sun\",A2:C7,2,FALSE)", "#N/A"), Err("VLOOKUP(-5,G1:H4,2)", "#N/A"),
+        Err("VLOOKUP(\"Mon\",A2:C7,4,FALSE)", "#REF!"), Err("VLOOKUP(\"Mon\",A2:C7,0,FALSE)", "#VALUE!"),
+        Err("VLOOKUP(E2,A2:C7,2,FALSE)", "#DIV/0!"), Err("VLOOKUP(\"Mon\",A2:C7,\"x\")", "#VALUE!"),
+        Err("VLOOKUP(\"Mon\",A2:C7)", "#VALUE!"),
+        Num("HLOOKUP(\"Hands\",A1:C7,3,FALSE)", 80), Num("HLOOKUP(\"won\",A1:C7,5,FALSE)", 20),
+        Err("HLOOKUP(\"x\",A1:C7,2,FALSE)", "#N/A"), Err("HLOOKUP(\"Won\",A1:C7,9,FALSE)", "#REF!"),
+        Err("HLOOKUP(\"Won\",A1:C7,2,FALSE,1)", "#VALUE!"),
+    });
+}
+
+TEST(Formula, TextFunctions)
+{
+    Check({
+        Str("CONCATENATE(A2,\"-\",B2,\"-\",D2)", "Mon-12.5-TRUE"), Str("CONCATENATE(B6,\"x\")", "x"),
+        Str("CONCATENATE(1/4)", "0.25"), Err("CONCATENATE(\"a\",E4)", "#N/A"), Err("CONCATENATE(A2:A3)", "#VALUE!"),
+        Err("CONCATENATE()", "#VALUE!"),
+        Str("LEFT(\"Blackjack\")", "B"), Str("LEFT(\"Blackjack\",5)", "Black"), Str("LEFT(\"ab\",5)", "ab"),
+        Str("LEFT(\"ab\",0)", ""), Str("LEFT(1234,2)", "12"), Str("LEFT(\"\xC3\x9Cn\xC3\xB6\",2)", "\xC3\x9Cn"),
+        Err("LEFT(\"ab\",-1)", "#VALUE!"), Err("LEFT(E2,1)", "#DIV/0!"), Err("LEFT()", "#VALUE!"),
+        Str("RIGHT(\"Blackjack\",4)", "jack"), Str("RIGHT(\"\xC3\x9Cn\xC3\xB6\")", "\xC3\xB6"), Str("RIGHT(\"ab\",9)", "ab"),
+        Str("RIGHT(D2,3)", "RUE"), Err("RIGHT(\"ab\",-2)", "#VALUE!"),
+        Str("MID(\"double down\",8,4)", "down"), Str("MID(\"abc\",5,2)", ""), Str("MID(\"abc\",2,9)", "bc"),
+        Err("MID(\"abc\",0,1)", "#VALUE!"), Err("MID(\"abc\",2,-1)", "#VALUE!"), Err("MID(\"abc\",2)", "#VALUE!"),
+        Num("LEN(\"\xC3\x9Cn\xC3\xB6\")", 3), Num("LEN(B2)", 4), Num("LEN(B6)", 0), Num("LEN(TRUE)", 4),
+        Err("LEN(E2)", "#DIV/0!"), Err("LEN(\"a\",\"b\")", "#VALUE!"),
+        Str("TRIM(\"  split   aces \")", "split aces"), Str("TRIM(\"   \")", ""), Str("TRIM(B3)", "-4"),
+        Str("UPPER(\"\xC3\xBCn stand\")", "\xC3\x9CN STAND"), Str("UPPER(TRUE)", "TRUE"), Str("LOWER(\"HIT Me\")", "hit me"),
+        Err("LOWER(E4)", "#N/A"), Err("UPPER()", "#VALUE!"),
+        Num("VALUE(\"1,250\")", 1250), Num("VALUE(\"15%\")", 0.15), Num("VALUE(\" $4 \")", 4), Num("VALUE(B7)", 7),
+        Num("VALUE(B6)", 0), Num("VALUE(3)", 3), Err("VALUE(\"x\")", "#VALUE!"), Err("VALUE(TRUE)", "#VALUE!"),
+        Err("VALUE(E4)", "#N/A"), Err("VALUE()", "#VALUE!"),
+    });
+}
+
+// Every function refuses a call with one argument too many, and one too few where it needs any.
+TEST(Formula, WrongArgumentCountsGiveValueError)
+{
+    Worksheet ws = ResultsSheet();
+    EXPECT_GE(SheetFunctions().size(), 49u);
+    for (const SheetFunction& f : SheetFunctions()) {
+        SCOPED_TRACE(f.name);
+        auto call = [&](int n) {
+            std::string formula = std::string(f.name) + "(";
+            for (int i = 0; i < n; ++i)
+                formula += i ? ",1" : "1";
+            ws.SetFormula(20, 1, formula + ")");
+            return ws.Text(20, 1);
+        };
+        if (f.maxArgs >= 0)
+            EXPECT_EQ(call(f.maxArgs + 1), "#VALUE!");
+        if (f.minArgs > 0)
+            EXPECT_EQ(call(f.minArgs - 1), "#VALUE!");
+    }
+}
+
+TEST(Formula, TheFunctionTableIsInOrderOfNames)
+{
+    const std::vector<SheetFunction>& t = SheetFunctions();
+    for (size_t i = 1; i < t.size(); ++i)
+        EXPECT_LT(std::string(t[i - 1].name), std::string(t[i].name));
+    EXPECT_TRUE(IsSheetFunction("VLOOKUP"));
+    EXPECT_FALSE(IsSheetFunction("vlookup")); // the evaluator asks in capitals
+    EXPECT_FALSE(IsSheetFunction("XLOOKUP"));
+}
+
+// Results computed from cells that change are computed again; a formula naming a cell whose value
+// comes from a later formula waits for it.
+TEST(Formula, ResultsFollowTheirCells)
+{
+    Worksheet ws = ResultsSheet();
+    ws.SetEntry(10, 1, "=IF(B10>0,\"win\",\"loss\")");
+    ws.SetEntry(10, 3, "=COUNTIF(A10:A12,\"win\")");
+    ws.SetEntry(11, 1, "=A10");
+    ws.SetEntry(10, 2, "=SUM(B2:B3)");
+    EXPECT_EQ(ws.Text(10, 3), "2");
+    ws.SetEntry(3, 2, "-20");
+    EXPECT_EQ(ws.Text(10, 1), "loss");
+    EXPECT_EQ(ws.Text(10, 3), "0");
+    // A loop through an untaken branch is still a loop.
+    ws.SetEntry(12, 1, "=IF(TRUE,1,A12)");
+    EXPECT_EQ(ws.Text(12, 1), "#REF!");
+}
+
+// Typed TRUE and FALSE are logical values; sorting puts them after texts and before errors.
+TEST(Formula, LogicalCellsEnterCopyAndSort)
+{
+    Worksheet ws;
+    const char* entries[] = {"true", "x", "#N/A", "FALSE", "3", "", " True "};
+    for (int i = 0; i < 7; ++i)
+        ws.SetEntry(i + 1, 1, entries[i]);
+    EXPECT_EQ(ws.TypeCode(1, 1), 3);
+    EXPECT_EQ(ws.Entry(7, 1), "TRUE");
+    ws.Sort({1, 1, 7, 1}, 1);
+    const char* sorted[] = {"3", "x", "FALSE", "TRUE", "TRUE", "#N/A", ""};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(ws.Text(i + 1, 1), sorted[i]) << i;
+    // Paste Special of values keeps a logical result a logical value.
+    ws.SetEntry(1, 2, "=A1>1");
+    ws.PasteSpecial(1, 3, ws.CopyCells({1, 2, 1, 2}), Worksheet::kPasteValues);
+    EXPECT_EQ(ws.Entry(1, 3), "TRUE");
+    EXPECT_EQ(ws.TypeCode(1, 3), 3);
+}
+
+struct FormulaFileTest : ::testing::Test {
+    ScratchFolder dir{fs::temp_directory_path(), "formulafile", ""};
+    fs::path At(const char* name) const { return dir.path() / name; }
+};
+
+// A workbook as a small script of another program writes it: shared and inline strings, a
+// logical cell, an error cell, formulas with and without a result kept beside them (a text
+// result as t="str", a logical one as t="b").
+void WriteForeignWorkbook(const fs::path& path)
+{
+    const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+         "</Types>"},
+        {"_rels/.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+         "</Relationships>"},
+        {"xl/workbook.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook " + ns +
+             " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+             "<sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets><calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+         "</Relationships>"},
+        {"xl/sharedStrings.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst " + ns + " uniqueCount=\"3\"><si><t>Session</t></si><si><t>Won</t></si>"
+             "<si><t>Result</t></si></sst>"},
+        {"xl/worksheets/sheet1.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + ns + "><sheetData>"
+             "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"s\"><v>2</v></c></row>"
+             "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Monday</t></is></c><c r=\"B2\"><v>12.5</v></c>"
+             "<c r=\"D2\"><f>IF(B2&gt;0,\"win\",\"loss\")</f><v></v></c></row>"
+             "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>Tuesday</t></is></c><c r=\"B3\"><v>-4</v></c>"
+             "<c r=\"D3\" t=\"str\"><f>IF(B3&gt;0,\"win\",\"loss\")</f><v>loss</v></c></row>"
+             "<row r=\"4\"><c r=\"A4\" t=\"b\"><v>1</v></c><c r=\"B4\" t=\"e\"><v>#N/A</v></c>"
+             "<c r=\"C4\" t=\"b\"><f>B2&gt;B3</f><v>1</v></c><c r=\"D4\"><f>COUNTIF(D2:D3,\"win\")</f></c></row>"
+             "</sheetData></worksheet>"},
+    };
+    auto bytes = [](const std::string& t) { return std::span(reinterpret_cast<const uint8_t*>(t.data()), t.size()); };
+    const ZipMember first = ZipMember::FromBytes(parts.front().first, bytes(parts.front().second));
+    ASSERT_TRUE(WriteZip(path, std::span(&first, 1)));
+    for (size_t i = 1; i < parts.size(); ++i)
+        ASSERT_TRUE(AddPackagePart(path, parts[i].first, bytes(parts[i].second)));
+}
+
+std::string SheetPart(const fs::path& book)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadPackagePart(book, "xl/worksheets/sheet1.xml", bytes));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(FormulaFileTest, AnotherProgramsWorkbookShowsItsFormulasResults)
+{
+    WriteForeignWorkbook(At("results.xlsx"));
+    Worksheet ws;
+    int type = 0;
+    ASSERT_TRUE(LoadSheetFile(ws, At("results.xlsx"), type));
+    EXPECT_EQ(ws.Formula(2, 4), "IF(B2>0,\"win\",\"loss\")");
+    EXPECT_EQ(ws.Text(2, 4), "win");
+    EXPECT_EQ(ws.Text(3, 4), "loss");
+    EXPECT_EQ(ws.Text(4, 4), "1");
+    EXPECT_EQ(ws.Text(2, 1), "Monday");
+    EXPECT_EQ(ws.ValueAt(4, 1).kind, Value::Logical);
+    EXPECT_EQ(ws.Text(4, 1), "TRUE");
+    EXPECT_EQ(ws.ValueAt(4, 2).kind, Value::Error);
+    EXPECT_EQ(ws.Text(4, 2), "#N/A");
+    EXPECT_EQ(ws.ValueAt(4, 3).kind, Value::Logical);
+    // The results follow the cells.
+    ws.SetNumber(2, 2, -10);
+    EXPECT_EQ(ws.Text(2, 4), "loss");
+    EXPECT_EQ(ws.Text(4, 3), "FALSE");
+}
+
+TEST_F(FormulaFileTest, LogicalValuesAndResultsSaveAsLogicalCells)
+{
+    Worksheet ws;
+    ws.SetEntry(1, 1, "TRUE");
+    ws.SetEntry(1, 2, "12.5");
+    ws.SetEntry(1, 3, "=B1>0");
+    ws.SetEntry(1, 4, "=IF(C1,\"win\",\"loss\")");
+    ws.SetEntry(1, 5, "=MATCH(99,B1:B1,0)");
+    ws.SetEntry(2, 1, "=NOT(A1)");
+    ws.SetEntry(2, 2, "#N/A");
+    ASSERT_TRUE(SaveSheetFile(ws, At("logical.xlsx"), kFileXlsx));
+    const std::string xml = SheetPart(At("logical.xlsx"));
+    EXPECT_NE(xml.find("<c r=\"A1\" t=\"b\"><v>1</v></c>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<c r=\"C1\" t=\"b\"><f>B1&gt;0</f><v>1</v></c>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<c r=\"D1\" t=\"str\"><f>IF(C1,\"win\",\"loss\")</f><v>win</v></c>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<c r=\"E1\" t=\"e\"><f>MATCH(99,B1:B1,0)</f><v>#N/A</v></c>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<c r=\"A2\" t=\"b\"><f>NOT(A1)</f><v>0</v></c>"), std::string::npos) << xml;
+
+    Worksheet back;
+    int type = 0;
+    ASSERT_TRUE(LoadSheetFile(back, At("logical.xlsx"), type));
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 5; ++c) {
+            EXPECT_EQ(back.Entry(r, c), ws.Entry(r, c)) << RefText(r, c);
+            EXPECT_EQ(back.Text(r, c), ws.Text(r, c)) << RefText(r, c);
+            EXPECT_EQ(back.TypeCode(r, c), ws.TypeCode(r, c)) << RefText(r, c);
+        }
+    EXPECT_EQ(back.TypeCode(1, 1), 3);
+    EXPECT_EQ(back.TypeCode(1, 3), 6);
+}
+
+} // namespace
+} // namespace kel::sheet
