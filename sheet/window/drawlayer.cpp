@@ -145,15 +145,42 @@ sheet::Drawing& DrawLayer::objects() { return ws_.Objects; }
 
 void DrawLayer::place() { setGeometry(view_->viewport()->geometry()); }
 
+const QHeaderView* DrawLayer::colHeaderAt(double x) const
+{
+    const double first = ws_.FirstFrozenCol - 1;
+    if (page_.frozenLeft && x >= first && x <= first + ws_.FrozenCols)
+        return page_.frozenLeft->horizontalHeader();
+    return view_->horizontalHeader();
+}
+
+const QHeaderView* DrawLayer::rowHeaderAt(double y) const
+{
+    const double first = ws_.FirstFrozenRow - 1;
+    if (page_.frozenTop && y >= first && y <= first + ws_.FrozenRows)
+        return page_.frozenTop->verticalHeader();
+    return view_->verticalHeader();
+}
+
 QPointF DrawLayer::ToView(SheetPoint p) const
 {
-    return {ViewPos(view_->horizontalHeader(), p.x), ViewPos(view_->verticalHeader(), p.y)};
+    return {ViewPos(colHeaderAt(p.x), p.x), ViewPos(rowHeaderAt(p.y), p.y)};
 }
 
 SheetPoint DrawLayer::ToSheet(QPointF v) const
 {
-    return {SheetPos(view_->horizontalHeader(), v.x(), sheet::kMaxCols),
-            SheetPos(view_->verticalHeader(), v.y(), sheet::kMaxRows)};
+    // The frozen panes lie over the viewport's top and left edges, each as wide (high) as its lines.
+    const QHeaderView* cols = page_.frozenLeft && v.x() < page_.frozenLeft->width() ? page_.frozenLeft->horizontalHeader()
+                                                                                     : view_->horizontalHeader();
+    const QHeaderView* rows = page_.frozenTop && v.y() < page_.frozenTop->height() ? page_.frozenTop->verticalHeader()
+                                                                                   : view_->verticalHeader();
+    return {SheetPos(cols, v.x(), sheet::kMaxCols), SheetPos(rows, v.y(), sheet::kMaxRows)};
+}
+
+void DrawLayer::Watch(QWidget* viewport)
+{
+    viewport->installEventFilter(this);
+    viewport->setMouseTracking(true);
+    watched_.emplace_back(viewport);
 }
 
 sheet::ScreenMap DrawLayer::screen() const
@@ -446,9 +473,10 @@ bool DrawLayer::eventFilter(QObject* watched, QEvent* e)
             auto* k = static_cast<QKeyEvent*>(e);
             sheet::Drawing& d = objects();
             const bool drawing = page_.Mode != sheet::kModeNone || !poly_.empty();
-            const bool takes = (k->key() == Qt::Key_Escape && (drawing || d.SelectedCount() > 0)) ||
-                               ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && poly_.size() >= 3) ||
-                               (k->key() == Qt::Key_Delete && d.SelectedCount() > 0 && !drawing);
+            const bool takes = !ws_.Protected &&
+                               ((k->key() == Qt::Key_Escape && (drawing || d.SelectedCount() > 0)) ||
+                                ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && poly_.size() >= 3) ||
+                                (k->key() == Qt::Key_Delete && d.SelectedCount() > 0 && !drawing));
             if (!takes)
                 return false;
             if (e->type() == QEvent::ShortcutOverride) {
@@ -471,8 +499,28 @@ bool DrawLayer::eventFilter(QObject* watched, QEvent* e)
         }
         return false;
     }
-    if (watched != view_->viewport())
+    const bool pane = std::find(watched_.begin(), watched_.end(), watched) != watched_.end();
+    if (watched != view_->viewport() && !pane)
         return false;
+    if (pane) {
+        // A frozen pane's mouse, in the sheet's viewport's pixels.
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            const QPointF at = view_->viewport()->mapFromGlobal(static_cast<QWidget*>(watched)->mapToGlobal(m->position()));
+            QMouseEvent mapped(m->type(), at, m->globalPosition(), m->button(), m->buttons(), m->modifiers());
+            return e->type() == QEvent::MouseButtonPress     ? mousePress(&mapped)
+                   : e->type() == QEvent::MouseMove          ? mouseMove(&mapped)
+                   : e->type() == QEvent::MouseButtonRelease ? mouseRelease(&mapped)
+                                                             : doubleClick(&mapped);
+        }
+        default:
+            return false;
+        }
+    }
     switch (e->type()) {
     case QEvent::Resize:
     case QEvent::Move:
@@ -493,6 +541,10 @@ bool DrawLayer::eventFilter(QObject* watched, QEvent* e)
 
 bool DrawLayer::mousePress(QMouseEvent* e)
 {
+    // The objects of a protected sheet are neither drawn, moved nor selected: the cells take the
+    // mouse.
+    if (ws_.Protected)
+        return false;
     sheet::Drawing& d = objects();
     const QPointF pos = e->position();
     const sheet::ScreenMap map = screen();
@@ -635,6 +687,8 @@ bool DrawLayer::mouseRelease(QMouseEvent* e)
 
 bool DrawLayer::doubleClick(QMouseEvent* e)
 {
+    if (ws_.Protected)
+        return false;
     sheet::Drawing& d = objects();
     if (page_.Mode == sheet::kModePolygon) {
         if (poly_.size() >= 3)
