@@ -1,5 +1,6 @@
 // The spreadsheet window's File menu: new, open, close, save, page set-up, print and preview,
 // exit, and the reading and writing of workbooks.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMarginsF>

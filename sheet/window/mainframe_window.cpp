@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTableView>
 #include <string>
 
 #include "sheet/window/frmmdichild.h"
