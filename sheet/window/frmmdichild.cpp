@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -284,6 +285,7 @@ QTableView* SheetPage::makeFrozenView(const char* name)
     v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     v->horizontalHeader()->setMinimumSectionSize(1);
     v->verticalHeader()->setMinimumSectionSize(1);
+    v->viewport()->installEventFilter(this);
     // Objects are drawn, and drawn over, across the frozen panes as well.
     if (draw)
         draw->Watch(v->viewport());
@@ -418,6 +420,14 @@ bool SheetPage::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == ss && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest))
         layoutFrozen();
+    // The wheel over a frozen pane scrolls the sheet, which the panes follow; the pane itself
+    // stays where it is.
+    if (e->type() == QEvent::Wheel && watched != ss->viewport())
+        for (QTableView* v : {frozenTop, frozenLeft, frozenCorner})
+            if (v && watched == v->viewport()) {
+                QCoreApplication::sendEvent(ss->viewport(), e);
+                return true;
+            }
     return QWidget::eventFilter(watched, e);
 }
 

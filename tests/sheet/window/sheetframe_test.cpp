@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <functional>
 #include <map>
@@ -448,6 +449,23 @@ TEST_F(SheetFrame, FrozenPanesShowTheSameAfterOpening)
         EXPECT_EQ(opened[i].cell, saved[i].cell);
         EXPECT_EQ(opened[i].rowHeading, saved[i].rowHeading);
         EXPECT_EQ(opened[i].colHeading, saved[i].colHeading);
+    }
+    // The wheel turned over the frozen rows scrolls the sheet below them; the frozen rows stay.
+    QTableView* ss = again->ss;
+    const QPoint overFrozen = ss->viewport()->geometry().topLeft() + QPoint(3 * ss->columnWidth(2) + 5, ss->rowHeight(0) + 5);
+    QWidget* pane = QApplication::widgetAt(ss->mapToGlobal(overFrozen));
+    ASSERT_NE(pane, nullptr);
+    const QPoint at = pane->mapFromGlobal(ss->mapToGlobal(overFrozen));
+    QWheelEvent wheel(at, ss->mapToGlobal(overFrozen), {}, QPoint(0, -120 * 3), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pane, &wheel);
+    QApplication::processEvents();
+    EXPECT_GT(ss->verticalScrollBar()->value(), 0);
+    const std::vector<Shown> wheeled = read(again);
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(wheeled[static_cast<size_t>(r)].rowHeading, std::to_string(r + 1));
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(wheeled[static_cast<size_t>(12 + r * 4 + col)].cell, saved[static_cast<size_t>(12 + r * 4 + col)].cell);
     }
 }
 
