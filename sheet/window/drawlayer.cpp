@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "sheet/window/chartbuild.h"
 #include "sheet/window/frmmdichild.h"
@@ -163,7 +164,35 @@ const QHeaderView* DrawLayer::rowHeaderAt(double y) const
 
 QPointF DrawLayer::ToView(SheetPoint p) const
 {
+    if (pane_)
+        return {ViewPos(pane_->cols, p.x), ViewPos(pane_->rows, p.y)};
     return {ViewPos(colHeaderAt(p.x), p.x), ViewPos(rowHeaderAt(p.y), p.y)};
+}
+
+std::vector<DrawLayer::Pane> DrawLayer::panes() const
+{
+    const qreal w = width(), h = height();
+    const qreal fw = page_.frozenLeft ? std::min<qreal>(page_.frozenLeft->width(), w) : 0;
+    const qreal fh = page_.frozenTop ? std::min<qreal>(page_.frozenTop->height(), h) : 0;
+    const QHeaderView* cols = view_->horizontalHeader();
+    const QHeaderView* rows = view_->verticalHeader();
+    std::vector<Pane> out{{QRectF(fw, fh, w - fw, h - fh), cols, rows}};
+    if (page_.frozenTop)
+        out.push_back({QRectF(fw, 0, w - fw, fh), cols, page_.frozenTop->verticalHeader()});
+    if (page_.frozenLeft)
+        out.push_back({QRectF(0, fh, fw, h - fh), page_.frozenLeft->horizontalHeader(), rows});
+    if (page_.frozenTop && page_.frozenLeft)
+        out.push_back({QRectF(0, 0, fw, fh), page_.frozenLeft->horizontalHeader(), page_.frozenTop->verticalHeader()});
+    return out;
+}
+
+DrawLayer::Pane DrawLayer::paneAt(QPointF v) const
+{
+    const std::vector<Pane> all = panes();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->area.contains(v))
+            return *it;
+    return all.front();
 }
 
 SheetPoint DrawLayer::ToSheet(QPointF v) const
@@ -547,6 +576,13 @@ bool DrawLayer::mousePress(QMouseEvent* e)
         return false;
     sheet::Drawing& d = objects();
     const QPointF pos = e->position();
+    // Objects are hit where the pane under the mouse shows them.
+    const Pane under = paneAt(pos);
+    pane_ = &under;
+    struct Reset {
+        const Pane*& p;
+        ~Reset() { p = nullptr; }
+    } reset{pane_};
     const sheet::ScreenMap map = screen();
     if (e->button() != Qt::LeftButton) {
         // A right click on an object selects it; the context menu follows on the release.
@@ -698,8 +734,12 @@ bool DrawLayer::doubleClick(QMouseEvent* e)
     if (page_.Mode != sheet::kModeNone)
         return true;
     const QPointF pos = e->position();
-    if (const auto id = d.HitTest(pos.x(), pos.y(), screen(), kTolerance)) {
-        Activate(*id);
+    const Pane under = paneAt(pos);
+    pane_ = &under;
+    const std::optional<int> hit = d.HitTest(pos.x(), pos.y(), screen(), kTolerance);
+    pane_ = nullptr;
+    if (hit) {
+        Activate(*hit);
         return true;
     }
     return false;
@@ -842,23 +882,33 @@ void DrawLayer::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const sheet::Drawing& d = ws_.Objects;
     const PointMap view = [this](SheetPoint q) { return ToView(q); };
-    for (const DrawObject& o : d.Objects())
-        paintObject(p, o, view, false);
-
-    // Selection: a dashed box round each selected object and a handle on each of its points that
-    // can be dragged (a polygon's only while they are edited).
-    const QColor handle(0, 90, 200);
-    for (int id : d.Selected()) {
-        const DrawObject& o = *d.Find(id);
-        p.setPen(QPen(handle, 1, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(box(o).adjusted(-2, -2, 2, 2));
-        if (o.kind == ObjectKind::Polygon && page_.PolyEditMode != 1)
+    // Each pane shows the objects as its own lines lie.
+    for (const Pane& pane : panes()) {
+        if (pane.area.isEmpty())
             continue;
-        p.setPen(QPen(handle, 1));
-        p.setBrush(o.kind == ObjectKind::Polygon ? QBrush(Qt::white) : QBrush(handle));
-        for (const SheetPoint& q : o.points)
-            p.drawRect(QRectF(ToView(q) - QPointF(3, 3), QSizeF(6, 6)));
+        p.save();
+        p.setClipRect(pane.area);
+        pane_ = &pane;
+        for (const DrawObject& o : d.Objects())
+            paintObject(p, o, view, false);
+
+        // Selection: a dashed box round each selected object and a handle on each of its points
+        // that can be dragged (a polygon's only while they are edited).
+        const QColor handle(0, 90, 200);
+        for (int id : d.Selected()) {
+            const DrawObject& o = *d.Find(id);
+            p.setPen(QPen(handle, 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(box(o).adjusted(-2, -2, 2, 2));
+            if (o.kind == ObjectKind::Polygon && page_.PolyEditMode != 1)
+                continue;
+            p.setPen(QPen(handle, 1));
+            p.setBrush(o.kind == ObjectKind::Polygon ? QBrush(Qt::white) : QBrush(handle));
+            for (const SheetPoint& q : o.points)
+                p.drawRect(QRectF(ToView(q) - QPointF(3, 3), QSizeF(6, 6)));
+        }
+        pane_ = nullptr;
+        p.restore();
     }
 
     // What the mouse is drawing or moving.

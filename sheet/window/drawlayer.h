@@ -97,6 +97,18 @@ private:
 
     const QHeaderView* colHeaderAt(double x) const;
     const QHeaderView* rowHeaderAt(double y) const;
+    // With frozen panes the viewport shows up to four panes: the scrolling one, the frozen rows,
+    // the frozen columns and their corner. Each shows the objects through its own headings,
+    // within its own part of the viewport.
+    struct Pane {
+        QRectF area;
+        const QHeaderView* cols;
+        const QHeaderView* rows;
+    };
+    std::vector<Pane> panes() const;
+    Pane paneAt(QPointF v) const;
+    // The pane ToView maps through meanwhile (none: each point by the lines it lies in).
+    const Pane* pane_ = nullptr;
 
     SheetPage& page_;
     std::vector<QPointer<QWidget>> watched_;
