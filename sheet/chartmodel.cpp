@@ -42,6 +42,9 @@ ChartLook DefaultLook(int16_t flatCharts, int widthPixels, int twipsPerPixel, co
     l.titleBold = true;
     l.titleTextColour = {255, 255, 255};
     l.titleBackColour = {255, 0, 0};
+    l.titleFrame = true;
+    l.titleFrameColour = {255, 0, 0};
+    l.titleShadow = 2.5;
     l.legendShown = true;
     l.axisTitleFontSize = 10;
     if (flat) {

@@ -57,7 +57,12 @@ struct ChartLook {
     Rgb axisTextColour{255, 255, 0};
     bool axisLabelsBold = true;
     Rgb legendTextColour{255, 255, 0}, footnoteTextColour{255, 255, 0};
+    // The title stands in a box filled with titleBackColour (the title picture tiled over it), in
+    // a single-line frame, with a black shadow titleShadow points to the right and down.
     Rgb titleTextColour{255, 255, 255}, titleBackColour{255, 0, 0};
+    bool titleFrame = true;
+    Rgb titleFrameColour{255, 0, 0};
+    double titleShadow = 2.5;
     int titleFontSize = 12;
     bool titleBold = true;
     int legendFontSize = 10, axisLabelFontSize = 12, zTitleFontSize = 12, axisTitleFontSize = 10;

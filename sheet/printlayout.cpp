@@ -7,21 +7,26 @@ namespace kel::sheet {
 
 namespace {
 
-// The lines [first, last] cut into pieces of at most `fit` lines, a piece also ending before
-// every break; hidden lines and the title lines are left out. A page takes at least one line even
-// when none fits.
-std::vector<std::vector<int>> Cut(int first, int last, int fit, const std::vector<int>& breaks,
-                                  bool (Worksheet::*hidden)(int) const, const Worksheet& ws,
-                                  const std::optional<std::pair<int, int>>& titles)
+// The lines [first, last] cut into pieces that fit into `fit` (each line taking size(line)), a
+// piece also ending before every break; hidden lines and the title lines are left out. A page
+// takes at least one line even when none fits.
+std::vector<std::vector<int>> Cut(int first, int last, int fit, const std::function<int(int)>& size,
+                                  const std::vector<int>& breaks, bool (Worksheet::*hidden)(int) const,
+                                  const Worksheet& ws, const std::optional<std::pair<int, int>>& titles)
 {
     std::vector<std::vector<int>> pieces(1);
+    long long used = 0;
     for (int v = first; v <= last; ++v) {
         if ((ws.*hidden)(v) || (titles && v >= titles->first && v <= titles->second))
             continue;
         const bool atBreak = std::binary_search(breaks.begin(), breaks.end(), v);
-        if (!pieces.back().empty() && (atBreak || static_cast<int>(pieces.back().size()) >= fit))
+        const int s = std::max(0, size(v));
+        if (!pieces.back().empty() && (atBreak || used + s > fit)) {
             pieces.emplace_back();
+            used = 0;
+        }
         pieces.back().push_back(v);
+        used += s;
     }
     if (pieces.back().empty())
         pieces.pop_back();
@@ -45,23 +50,34 @@ std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m)
     // The titles repeated on a page are those that fit above (or beside) one line of the page's
     // own: more would run off the page, and copying them all into every page would make the
     // layout grow with the title lines times the lines.
-    const int rowsPerPage = std::max(1, m.pageHeight / std::max(1, m.rowHeight));
-    const int colsPerPage = std::max(1, m.pageWidth / std::max(1, m.colWidth));
+    const int rowLine = std::max(1, m.rowHeight), colLine = std::max(1, m.colWidth);
+    const std::function<int(int)> rowSize = m.rowSize ? m.rowSize : [rowLine](int) { return rowLine; };
+    const std::function<int(int)> colSize = m.colSize ? m.colSize : [colLine](int) { return colLine; };
     auto titlesShown = [](const std::optional<std::pair<int, int>>& titles, bool (Worksheet::*hidden)(int) const,
-                          const Worksheet& ws, int perPage) {
+                          const Worksheet& ws, const std::function<int(int)>& size, long long room, long long& taken) {
         std::vector<int> out;
+        taken = 0;
         if (titles)
-            for (int v = titles->first; v <= titles->second && static_cast<int>(out.size()) < perPage - 1; ++v)
-                if (!(ws.*hidden)(v))
-                    out.push_back(v);
+            for (int v = titles->first; v <= titles->second; ++v) {
+                if ((ws.*hidden)(v))
+                    continue;
+                const int s = std::max(0, size(v));
+                if (taken + s > room)
+                    break;
+                out.push_back(v);
+                taken += s;
+            }
         return out;
     };
-    const std::vector<int> titleRows = titlesShown(ws.PrintTitleRows, &Worksheet::RowHidden, ws, rowsPerPage);
-    const std::vector<int> titleCols = titlesShown(ws.PrintTitleCols, &Worksheet::ColHidden, ws, colsPerPage);
-    const int rowFit = rowsPerPage - static_cast<int>(titleRows.size());
-    const int colFit = colsPerPage - static_cast<int>(titleCols.size());
-    const auto rowPieces = Cut(area.r1, area.r2, rowFit, ws.RowBreaks, &Worksheet::RowHidden, ws, ws.PrintTitleRows);
-    const auto colPieces = Cut(area.c1, area.c2, colFit, ws.ColBreaks, &Worksheet::ColHidden, ws, ws.PrintTitleCols);
+    long long titleHeight = 0, titleWidth = 0;
+    const std::vector<int> titleRows =
+        titlesShown(ws.PrintTitleRows, &Worksheet::RowHidden, ws, rowSize, m.pageHeight - rowLine, titleHeight);
+    const std::vector<int> titleCols =
+        titlesShown(ws.PrintTitleCols, &Worksheet::ColHidden, ws, colSize, m.pageWidth - colLine, titleWidth);
+    const int rowFit = static_cast<int>(std::max<long long>(0, m.pageHeight - titleHeight));
+    const int colFit = static_cast<int>(std::max<long long>(0, m.pageWidth - titleWidth));
+    const auto rowPieces = Cut(area.r1, area.r2, rowFit, rowSize, ws.RowBreaks, &Worksheet::RowHidden, ws, ws.PrintTitleRows);
+    const auto colPieces = Cut(area.c1, area.c2, colFit, colSize, ws.ColBreaks, &Worksheet::ColHidden, ws, ws.PrintTitleCols);
     std::vector<PrintPage> pages;
     for (const auto& cols : colPieces)
         for (const auto& rows : rowPieces) {

@@ -18,7 +18,9 @@ struct PrintPage {
 
 struct PageMetrics {
     int pageWidth = 0, pageHeight = 0;
+    // The size of a line; each row (column) takes rowSize(row) (colSize(col)) where given.
     int rowHeight = 20, colWidth = 72;
+    std::function<int(int)> rowSize, colSize;
 };
 
 std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m);

@@ -178,6 +178,12 @@ Status TypeFormulaResults(const fs::path& package, int sheet, const std::vector<
     return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true);
 }
 
+// The sizes of the lines, the hidden lines and the sheet's protection (defined below); the
+// default column width goes into the written sheet part afterwards, as the writer has no setting
+// for it.
+lxw_error WriteSheetLines(lxw_worksheet* sheet, const Worksheet& ws);
+Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet& ws);
+void ReadSheetLines(const QByteArray& sheetXml, Worksheet& ws);
 } // namespace
 
 Status SaveXlsx(const Worksheet& ws, const fs::path& path) { return SaveXlsxBook({&ws}, path); }
@@ -303,13 +309,7 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
         if (ws.FrozenRows > 0 || ws.FrozenCols > 0)
             worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(std::max(0, ws.FrozenRows)),
                                    static_cast<lxw_col_t>(std::max(0, ws.FrozenCols)));
-        lxw_row_col_options hidden{};
-        hidden.hidden = 1;
-        for (int r : ws.HiddenRows)
-            keep(worksheet_set_row_opt(sheet, static_cast<lxw_row_t>(r - 1), LXW_DEF_ROW_HEIGHT, nullptr, &hidden));
-        for (int c : ws.HiddenCols)
-            keep(worksheet_set_column_opt(sheet, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
-                                          LXW_DEF_COL_WIDTH, nullptr, &hidden));
+        keep(WriteSheetLines(sheet, ws));
         // The break lists must live until the workbook is closed.
         for (int b : ws.RowBreaks)
             rowBreaks[si].push_back(static_cast<lxw_row_t>(b - 1));
@@ -359,6 +359,10 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
     // into parts of the package of their own.
     for (size_t si = 0; si < sheets.size(); ++si) {
         const Worksheet& ws = *sheets[si];
+        if (const Status s = WriteDefaultColWidth(part, static_cast<int>(si) + 1, ws); !s) {
+            fs::remove(part, ec);
+            return Status::Error("Cannot write " + path.string() + ": " + s.message());
+        }
         std::vector<std::pair<std::string, std::string>> own;
         if (!ws.Objects.Empty())
             own.emplace_back(ObjectsPartName(static_cast<int>(si) + 1), DrawingXml(ws.Objects));
@@ -630,14 +634,6 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
             } else if (n == u"printOptions") {
                 out.ViewOptions.printGridlines = a.value(QLatin1String("gridLines")) == u"1";
                 out.ViewOptions.printHeadings = a.value(QLatin1String("headings")) == u"1";
-            } else if (n == u"row" && a.value(QLatin1String("hidden")) == u"1") {
-                if (const auto r = WholeNumber(a.value(QLatin1String("r")), 1, kMaxRows))
-                    out.SetRowsHidden(static_cast<int>(*r), static_cast<int>(*r), true);
-            } else if (n == u"col" && a.value(QLatin1String("hidden")) == u"1") {
-                const auto lo = WholeNumber(a.value(QLatin1String("min")), 1, kMaxCols);
-                const auto hi = WholeNumber(a.value(QLatin1String("max")), 1, 16384);
-                if (lo && hi)
-                    out.SetColsHidden(static_cast<int>(*lo), static_cast<int>(std::min<long long>(*hi, kMaxCols)), true);
             } else if (n == u"rowBreaks") {
                 inRowBreaks = true;
             } else if (n == u"colBreaks") {
@@ -905,6 +901,7 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         QByteArray setupXml;
         ReadPart(path, SetupPartName(static_cast<int>(out.size()) + 1).c_str(), setupXml, false);
         ReadSheetSetup(sheetXml, setupXml, ws);
+        ReadSheetLines(sheetXml, ws);
         out.push_back(std::move(ws));
     }
     // Defined names: the print area and titles of a sheet, and the names of ranges. They name a
@@ -1182,6 +1179,133 @@ void ReadSheetSetup(const QByteArray& sheetXml, const QByteArray& setupXml, Work
             ws.FirstFrozenCol = static_cast<int>(WholeNumber(a.value(QLatin1String("firstFrozenCol")), 1, kMaxCols).value_or(1));
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line sizes, hidden lines and protection
+
+// Column widths in the workbook format are in widths of a digit of the standard font (7 pixels),
+// in 256ths, with the cell's padding counted in; row heights in points.
+double ColWidthChars(int px) { return std::floor(px * 256.0 / 7) / 256; }
+
+int ColWidthPixels(double chars) { return static_cast<int>(std::floor((std::floor(256 * chars) + 18) * 7 / 256)); }
+
+constexpr double kPointsPerPixel = 0.75;
+
+lxw_error WriteSheetLines(lxw_worksheet* sheet, const Worksheet& ws)
+{
+    if (ws.DefaultRowHeight != kStandardRowHeight)
+        worksheet_set_default_row(sheet, ws.DefaultRowHeight * kPointsPerPixel, LXW_FALSE);
+    // Every line with a size of its own or hidden, hidden ones with the size they keep.
+    std::set<int> rows(ws.HiddenRows.begin(), ws.HiddenRows.end()), cols(ws.HiddenCols.begin(), ws.HiddenCols.end());
+    for (const auto& line : ws.RowHeights)
+        rows.insert(line.first);
+    for (const auto& line : ws.ColWidths)
+        cols.insert(line.first);
+    lxw_error err = LXW_NO_ERROR;
+    for (int r : rows) {
+        lxw_row_col_options o{};
+        o.hidden = ws.RowHidden(r) ? 1 : 0;
+        const lxw_error e = worksheet_set_row_opt(sheet, static_cast<lxw_row_t>(r - 1), ws.RowHeight(r) * kPointsPerPixel, nullptr, &o);
+        if (err == LXW_NO_ERROR)
+            err = e;
+    }
+    for (int c : cols) {
+        lxw_row_col_options o{};
+        o.hidden = ws.ColHidden(c) ? 1 : 0;
+        const auto at = static_cast<lxw_col_t>(c - 1);
+        const lxw_error e = worksheet_set_column_pixels_opt(sheet, at, at, static_cast<uint32_t>(ws.ColWidth(c)), nullptr, &o);
+        if (err == LXW_NO_ERROR)
+            err = e;
+    }
+    if (ws.Protected) {
+        lxw_protection none{};
+        worksheet_protect(sheet, nullptr, &none);
+    }
+    return err;
+}
+
+Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet& ws)
+{
+    if (ws.DefaultColWidth == kStandardColWidth)
+        return Status::Ok();
+    const std::string inner = "xl/worksheets/sheet" + std::to_string(sheet) + ".xml";
+    std::vector<uint8_t> bytes;
+    if (Status s = ReadPackagePart(package, inner, bytes); !s)
+        return s;
+    std::string xml(bytes.begin(), bytes.end());
+    const size_t at = xml.find("<sheetFormatPr ");
+    if (at == std::string::npos)
+        return Status::Error("the sheet part has no sheet format");
+    char width[40];
+    std::snprintf(width, sizeof width, "defaultColWidth=\"%.16g\" ", ColWidthChars(ws.DefaultColWidth));
+    xml.insert(at + std::string("<sheetFormatPr ").size(), width);
+    return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true);
+}
+
+void ReadSheetLines(const QByteArray& sheetXml, Worksheet& ws)
+{
+    // The defaults come first in the part; a line at the default keeps no size of its own. Hidden
+    // lines are gathered and kept in one go, however many there are.
+    std::vector<int> hiddenRows, hiddenCols;
+    std::map<int, int> heights, widths;
+    auto number = [](QStringView text, double& v) {
+        bool ok = false;
+        v = text.toDouble(&ok);
+        return ok && std::isfinite(v) && v >= 0;
+    };
+    for (QXmlStreamReader x(sheetXml); !x.atEnd();) {
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = x.attributes();
+        const QStringView n = x.name();
+        double v = 0;
+        if (n == u"sheetFormatPr") {
+            if (number(a.value(QLatin1String("defaultRowHeight")), v) && v > 0)
+                ws.DefaultRowHeight = std::clamp(static_cast<int>(std::lround(v / kPointsPerPixel)), 1, kMaxRowHeight);
+            if (number(a.value(QLatin1String("defaultColWidth")), v) && v > 0)
+                ws.DefaultColWidth = std::clamp(ColWidthPixels(v), 1, kMaxColWidth);
+        } else if (n == u"row") {
+            const auto r = WholeNumber(a.value(QLatin1String("r")), 1, kMaxRows);
+            if (!r)
+                continue;
+            const int row = static_cast<int>(*r);
+            const bool custom = a.value(QLatin1String("customHeight")) == u"1" || a.value(QLatin1String("customHeight")) == u"true";
+            // A height of 0 is a hidden row.
+            const bool zero = number(a.value(QLatin1String("ht")), v) && v * 4 < kPointsPerPixel;
+            if (custom && !zero && number(a.value(QLatin1String("ht")), v))
+                heights[row] = std::clamp(static_cast<int>(std::lround(v / kPointsPerPixel)), 1, kMaxRowHeight);
+            if (a.value(QLatin1String("hidden")) == u"1" || a.value(QLatin1String("hidden")) == u"true" || zero)
+                hiddenRows.push_back(row);
+        } else if (n == u"sheetProtection") {
+            const QStringView on = a.value(QLatin1String("sheet"));
+            ws.Protected = on == u"1" || on == u"true";
+        } else if (n == u"col") {
+            const auto lo = WholeNumber(a.value(QLatin1String("min")), 1, kMaxCols);
+            const auto hi = WholeNumber(a.value(QLatin1String("max")), 1, 16384);
+            if (!lo || !hi)
+                continue;
+            const bool zero = number(a.value(QLatin1String("width")), v) && ColWidthPixels(v) == 0;
+            const bool sized = !zero && number(a.value(QLatin1String("width")), v);
+            const bool hidden = a.value(QLatin1String("hidden")) == u"1" || a.value(QLatin1String("hidden")) == u"true" || zero;
+            for (int c = static_cast<int>(*lo); c <= std::min<long long>(*hi, kMaxCols); ++c) {
+                if (sized)
+                    widths[c] = std::clamp(ColWidthPixels(v), 1, kMaxColWidth);
+                if (hidden)
+                    hiddenCols.push_back(c);
+            }
+        }
+    }
+    std::erase_if(heights, [&](const auto& line) { return line.second == ws.DefaultRowHeight; });
+    std::erase_if(widths, [&](const auto& line) { return line.second == ws.DefaultColWidth; });
+    ws.RowHeights = std::move(heights);
+    ws.ColWidths = std::move(widths);
+    for (std::vector<int>* lines : {&hiddenRows, &hiddenCols}) {
+        std::sort(lines->begin(), lines->end());
+        lines->erase(std::unique(lines->begin(), lines->end()), lines->end());
+    }
+    ws.HiddenRows = std::move(hiddenRows);
+    ws.HiddenCols = std::move(hiddenCols);
 }
 
 } // namespace

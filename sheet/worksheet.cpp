@@ -603,8 +603,8 @@ std::string ShiftFormula(const std::string& formula, bool rows, int at, int coun
     });
 }
 
-// Page breaks, hidden lines, print titles and frozen panes follow whole rows or columns inserted
-// or deleted (defined below).
+// Page breaks, hidden lines, line sizes, print titles and frozen panes follow whole rows or
+// columns inserted or deleted (defined below).
 void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count);
 
 void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
@@ -918,6 +918,13 @@ void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count)
     };
     moveAll(rows ? ws.RowBreaks : ws.ColBreaks, false);
     moveAll(rows ? ws.HiddenRows : ws.HiddenCols, true);
+    // Sizes stay with their lines.
+    std::map<int, int>& sizes = rows ? ws.RowHeights : ws.ColWidths;
+    std::map<int, int> moved;
+    for (const auto& [line, size] : sizes)
+        if (const std::optional<int> m = move(line))
+            moved[*m] = size;
+    sizes = std::move(moved);
     // A block of lines (print titles, frozen panes) keeps the lines of it that are left; it goes
     // when all of them were deleted.
     auto moveBlock = [&](int first, int last) -> std::optional<std::pair<int, int>> {

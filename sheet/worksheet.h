@@ -22,6 +22,12 @@ inline constexpr int kMaxFormulaDepth = 256;
 // The most row page breaks, and the most column page breaks, a sheet keeps (the workbook
 // writer's limit).
 inline constexpr size_t kMaxPageBreaks = 1023;
+// Line sizes in pixels of the view at 100 %: the sizes of a new sheet's rows and columns, and the
+// largest the workbook format keeps (409 points high, 255 characters wide).
+inline constexpr int kStandardRowHeight = 20;
+inline constexpr int kStandardColWidth = 72;
+inline constexpr int kMaxRowHeight = 545;
+inline constexpr int kMaxColWidth = 1785;
 
 // Horizontal alignment codes of a cell.
 enum HAlignCode : int { kAlignGeneral = 1, kAlignLeft = 2, kAlignCenter = 3, kAlignRight = 4, kAlignAcross = 7 };
@@ -212,6 +218,25 @@ public:
     bool ColHidden(int col) const;
     void SetRowsHidden(int r1, int r2, bool hidden);
     void SetColsHidden(int c1, int c2, bool hidden);
+
+    // Row heights and column widths, in pixels of the view at 100 % (a point is 4/3 of a pixel).
+    // A line without a size of its own takes the sheet's default; RowHeights and ColWidths hold
+    // only the sizes that differ from it. A hidden line keeps its size for when it is shown again.
+    // Setting a size of 0 hides the lines and leaves their size as it was; a size above 0 shows
+    // them. Sizes are clamped to kMaxRowHeight and kMaxColWidth.
+    int DefaultRowHeight = kStandardRowHeight;
+    int DefaultColWidth = kStandardColWidth;
+    std::map<int, int> RowHeights, ColWidths;
+    int RowHeight(int row) const;
+    int ColWidth(int col) const;
+    void SetRowHeight(int r1, int r2, int height);
+    void SetColWidth(int c1, int c2, int width);
+    void SetDefaultRowHeight(int height);
+    void SetDefaultColWidth(int width);
+
+    // Protection of the sheet: while it is on, nothing may change its cells, their formats, its
+    // line sizes or its objects (the spreadsheet window refuses every such command).
+    bool Protected = false;
 
     // The next cell after (row, col), by rows, whose shown text contains `what` (letter case
     // ignored), wrapping round to the start; nothing when no cell does.

@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QGraphicsItem>
 #include <QGraphicsSimpleTextItem>
-#include <QHash>
 #include <QImage>
 #include <QGuiApplication>
 #include <QLegend>
@@ -30,8 +29,8 @@
 #include <cmath>
 #include <limits>
 
-#include "base/datafolder.h"
 #include "ui/chartaxis.h"
+#include "ui/charttitle.h"
 
 namespace kel {
 
@@ -136,92 +135,31 @@ QColor SeriesColour(int k)
     return palette[k % 10];
 }
 
-// The title picture, loaded once per file.
-QImage TitlePicture(const std::string& file)
+} // namespace
+
+namespace {
+
+// The chart's title box in the look of the spec: its picture, frame and shadow, its place at the
+// top left or the top centre.
+ChartTitleStyle TitleStyleOf(const ChartSpec& s, qreal dpi)
 {
-    static QHash<QString, QImage> pictures;
-    const QString path = QString::fromStdString(file);
-    if (path.isEmpty())
-        return {};
-    auto it = pictures.find(path);
-    if (it == pictures.end())
-        it = pictures.insert(path, QImage(path));
-    return *it;
+    const ChartLook& look = s.look;
+    ChartTitleStyle t;
+    t.text = QString::fromStdString(s.title);
+    t.font.setPointSize(look.titleFontPt);
+    t.font.setBold(look.titleBold);
+    t.textColour = C(look.titleText);
+    t.fill = C(look.titleFill);
+    t.frameColour = C(look.titleFrameColour);
+    if (look.titlePicture)
+        t.pictureFile = QString::fromStdString(look.titlePictureFile);
+    t.frameWidth = look.titleThickFrame ? std::max(3.0, dpi / 32) : look.titleFrame ? 1.0 : 0.0;
+    t.shadow = look.titleShadow ? 2.5 * dpi / 72 : 0;
+    t.left = s.titlePlace == TitlePlace::TopLeft;
+    return t;
 }
 
 } // namespace
-
-// The chart's title in its box: a drop shadow, the fill with the title picture tiled over it, a
-// frame and the text, at the top left or the top centre of the chart.
-class TitleBox : public QGraphicsItem {
-public:
-    TitleBox(const ChartSpec& s, qreal dpi, QGraphicsItem* parent) : QGraphicsItem(parent)
-    {
-        const ChartLook& look = s.look;
-        text_ = QString::fromStdString(s.title);
-        font_.setPointSize(look.titleFontPt);
-        font_.setBold(look.titleBold);
-        textColour_ = C(look.titleText);
-        fill_ = C(look.titleFill);
-        frameColour_ = C(look.titleFrameColour);
-        if (look.titlePicture)
-            tile_ = TitlePicture(look.titlePictureFile);
-        frameWidth_ = look.titleThickFrame ? std::max(3.0, dpi / 32) : look.titleFrame ? 1.0 : 0.0;
-        shadow_ = look.titleShadow ? 2.5 * dpi / 72 : 0;
-        left_ = s.titlePlace == TitlePlace::TopLeft;
-        const QFontMetricsF fm(font_, nullptr);
-        const qreal pad = fm.height() * 0.25;
-        box_ = QRectF(0, 0, fm.horizontalAdvance(text_) + 2 * pad + 2 * frameWidth_, fm.height() + 2 * pad);
-        setZValue(1000);
-    }
-
-    QRectF boundingRect() const override { return box_.adjusted(0, 0, shadow_ + 1, shadow_ + 1); }
-    QRectF box() const { return box_; }
-
-    // Puts the box at the top of a chart `width` wide; returns the height it takes from the top.
-    qreal place(qreal width)
-    {
-        const qreal top = std::max<qreal>(4, box_.height() * 0.2);
-        const qreal x = left_ ? std::max<qreal>(8, width * 0.012) : (width - box_.width()) / 2;
-        setPos(std::round(x), std::round(top));
-        return top + box_.height() + shadow_;
-    }
-
-    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override
-    {
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing, false);
-        if (shadow_ > 0)
-            p->fillRect(box_.translated(shadow_, shadow_), Qt::black);
-        p->fillRect(box_, fill_);
-        if (!tile_.isNull()) {
-            QBrush tile(tile_);
-            p->fillRect(box_, tile);
-        }
-        if (frameWidth_ > 0) {
-            QPen pen(frameColour_, frameWidth_);
-            pen.setJoinStyle(Qt::MiterJoin);
-            p->setPen(pen);
-            p->setBrush(Qt::NoBrush);
-            const qreal in = frameWidth_ / 2;
-            p->drawRect(box_.adjusted(in, in, -in, -in));
-        }
-        p->setRenderHint(QPainter::TextAntialiasing, true);
-        p->setFont(font_);
-        p->setPen(textColour_);
-        p->drawText(box_.adjusted(frameWidth_, 0, -frameWidth_, 0), Qt::AlignCenter | Qt::TextDontClip, text_);
-        p->restore();
-    }
-
-private:
-    QString text_;
-    QFont font_;
-    QColor textColour_, fill_, frameColour_;
-    QImage tile_;
-    qreal frameWidth_ = 1, shadow_ = 0;
-    bool left_ = false;
-    QRectF box_;
-};
 
 AxisLabelForm AxisLabelFormOf(const std::string& format)
 {
@@ -250,10 +188,9 @@ AxisLabelForm AxisLabelFormOf(const std::string& format)
 
 void FindTitlePicture(LookInputs& look, const std::filesystem::path& appFolder)
 {
-    std::error_code ec;
-    const std::filesystem::path file = ResolveInFolder(appFolder, "title5.bmp");
-    look.titlePicture = !appFolder.empty() && std::filesystem::is_regular_file(file, ec);
-    look.titlePictureFile = look.titlePicture ? file.string() : std::string();
+    const QString file = TitlePictureIn(appFolder);
+    look.titlePicture = !file.isEmpty();
+    look.titlePictureFile = file.toStdString();
 }
 
 ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent)
@@ -302,17 +239,7 @@ void ChartView::draw(const ChartSpec& s)
     // Title: a box of its own at the top, the plot kept below it.
     title_ = nullptr;
     if (!QString::fromStdString(s.title).trimmed().isEmpty()) {
-        title_ = new TitleBox(s, logicalDpiY(), c);
-        const QMargins base = c->margins();
-        auto placeTitle = [c, box = title_, base] {
-            const qreal taken = box->place(c->size().width());
-            QMargins m = base;
-            m.setTop(std::max(base.top(), static_cast<int>(std::ceil(taken)) + 4));
-            if (c->margins() != m)
-                c->setMargins(m);
-        };
-        QObject::connect(c, &QGraphicsWidget::geometryChanged, c, placeTitle);
-        placeTitle();
+        title_ = AddTitleBox(c, TitleStyleOf(s, logicalDpiY()));
     }
 
     // Legend.

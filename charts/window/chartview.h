@@ -39,7 +39,7 @@ public:
 private:
     ChartSpec spec_;
     QString footnote_;
-    class TitleBox* title_ = nullptr;
+    class ChartTitleBox* title_ = nullptr;
 };
 
 // The label format of an axis for a number format of a ChartSpec ("0.0%" -> "%.1f%%", the form

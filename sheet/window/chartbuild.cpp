@@ -4,12 +4,16 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGuiApplication>
 #include <QLineSeries>
+#include <QScreen>
 #include <QValueAxis>
 
 #include <algorithm>
 
+#include "state/programstate.h"
 #include "ui/chartaxis.h"
+#include "ui/charttitle.h"
 
 namespace kel {
 
@@ -36,12 +40,22 @@ QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, c
     auto* chart = new QChart;
     const sheet::ChartData& d = data;
     const sheet::ChartLook& l = look;
-    chart->setTitle(QString::fromStdString(d.title));
-    QFont tf = base;
-    tf.setPointSize(l.titleFontSize);
-    tf.setBold(l.titleBold);
-    chart->setTitleFont(tf);
-    chart->setTitleBrush(Q(l.titleTextColour));
+    // The title in its box, drawn as the statistics charts draw theirs.
+    if (!QString::fromStdString(d.title).trimmed().isEmpty()) {
+        ChartTitleStyle title;
+        title.text = QString::fromStdString(d.title);
+        title.font = base;
+        title.font.setPointSize(l.titleFontSize);
+        title.font.setBold(l.titleBold);
+        title.textColour = Q(l.titleTextColour);
+        title.fill = Q(l.titleBackColour);
+        title.frameColour = Q(l.titleFrameColour);
+        title.frameWidth = l.titleFrame ? 1 : 0;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        title.shadow = l.titleShadow * (screen ? screen->logicalDotsPerInchY() : 96.0) / 72;
+        title.pictureFile = TitlePictureIn(State().AppFolder);
+        AddTitleBox(chart, title);
+    }
     if (l.backdropGradient) {
         QLinearGradient g(0, 0, 0, 1);
         g.setCoordinateMode(QGradient::ObjectBoundingMode);

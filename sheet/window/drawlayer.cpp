@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "sheet/window/chartbuild.h"
 #include "sheet/window/frmmdichild.h"
@@ -145,15 +146,70 @@ sheet::Drawing& DrawLayer::objects() { return ws_.Objects; }
 
 void DrawLayer::place() { setGeometry(view_->viewport()->geometry()); }
 
+const QHeaderView* DrawLayer::colHeaderAt(double x) const
+{
+    const double first = ws_.FirstFrozenCol - 1;
+    if (page_.frozenLeft && x >= first && x <= first + ws_.FrozenCols)
+        return page_.frozenLeft->horizontalHeader();
+    return view_->horizontalHeader();
+}
+
+const QHeaderView* DrawLayer::rowHeaderAt(double y) const
+{
+    const double first = ws_.FirstFrozenRow - 1;
+    if (page_.frozenTop && y >= first && y <= first + ws_.FrozenRows)
+        return page_.frozenTop->verticalHeader();
+    return view_->verticalHeader();
+}
+
 QPointF DrawLayer::ToView(SheetPoint p) const
 {
-    return {ViewPos(view_->horizontalHeader(), p.x), ViewPos(view_->verticalHeader(), p.y)};
+    if (pane_)
+        return {ViewPos(pane_->cols, p.x), ViewPos(pane_->rows, p.y)};
+    return {ViewPos(colHeaderAt(p.x), p.x), ViewPos(rowHeaderAt(p.y), p.y)};
+}
+
+std::vector<DrawLayer::Pane> DrawLayer::panes() const
+{
+    const qreal w = width(), h = height();
+    const qreal fw = page_.frozenLeft ? std::min<qreal>(page_.frozenLeft->width(), w) : 0;
+    const qreal fh = page_.frozenTop ? std::min<qreal>(page_.frozenTop->height(), h) : 0;
+    const QHeaderView* cols = view_->horizontalHeader();
+    const QHeaderView* rows = view_->verticalHeader();
+    std::vector<Pane> out{{QRectF(fw, fh, w - fw, h - fh), cols, rows}};
+    if (page_.frozenTop)
+        out.push_back({QRectF(fw, 0, w - fw, fh), cols, page_.frozenTop->verticalHeader()});
+    if (page_.frozenLeft)
+        out.push_back({QRectF(0, fh, fw, h - fh), page_.frozenLeft->horizontalHeader(), rows});
+    if (page_.frozenTop && page_.frozenLeft)
+        out.push_back({QRectF(0, 0, fw, fh), page_.frozenLeft->horizontalHeader(), page_.frozenTop->verticalHeader()});
+    return out;
+}
+
+DrawLayer::Pane DrawLayer::paneAt(QPointF v) const
+{
+    const std::vector<Pane> all = panes();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->area.contains(v))
+            return *it;
+    return all.front();
 }
 
 SheetPoint DrawLayer::ToSheet(QPointF v) const
 {
-    return {SheetPos(view_->horizontalHeader(), v.x(), sheet::kMaxCols),
-            SheetPos(view_->verticalHeader(), v.y(), sheet::kMaxRows)};
+    // The frozen panes lie over the viewport's top and left edges, each as wide (high) as its lines.
+    const QHeaderView* cols = page_.frozenLeft && v.x() < page_.frozenLeft->width() ? page_.frozenLeft->horizontalHeader()
+                                                                                     : view_->horizontalHeader();
+    const QHeaderView* rows = page_.frozenTop && v.y() < page_.frozenTop->height() ? page_.frozenTop->verticalHeader()
+                                                                                   : view_->verticalHeader();
+    return {SheetPos(cols, v.x(), sheet::kMaxCols), SheetPos(rows, v.y(), sheet::kMaxRows)};
+}
+
+void DrawLayer::Watch(QWidget* viewport)
+{
+    viewport->installEventFilter(this);
+    viewport->setMouseTracking(true);
+    watched_.emplace_back(viewport);
 }
 
 sheet::ScreenMap DrawLayer::screen() const
@@ -446,9 +502,10 @@ bool DrawLayer::eventFilter(QObject* watched, QEvent* e)
             auto* k = static_cast<QKeyEvent*>(e);
             sheet::Drawing& d = objects();
             const bool drawing = page_.Mode != sheet::kModeNone || !poly_.empty();
-            const bool takes = (k->key() == Qt::Key_Escape && (drawing || d.SelectedCount() > 0)) ||
-                               ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && poly_.size() >= 3) ||
-                               (k->key() == Qt::Key_Delete && d.SelectedCount() > 0 && !drawing);
+            const bool takes = !ws_.Protected &&
+                               ((k->key() == Qt::Key_Escape && (drawing || d.SelectedCount() > 0)) ||
+                                ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && poly_.size() >= 3) ||
+                                (k->key() == Qt::Key_Delete && d.SelectedCount() > 0 && !drawing));
             if (!takes)
                 return false;
             if (e->type() == QEvent::ShortcutOverride) {
@@ -471,8 +528,28 @@ bool DrawLayer::eventFilter(QObject* watched, QEvent* e)
         }
         return false;
     }
-    if (watched != view_->viewport())
+    const bool pane = std::find(watched_.begin(), watched_.end(), watched) != watched_.end();
+    if (watched != view_->viewport() && !pane)
         return false;
+    if (pane) {
+        // A frozen pane's mouse, in the sheet's viewport's pixels.
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            const QPointF at = view_->viewport()->mapFromGlobal(static_cast<QWidget*>(watched)->mapToGlobal(m->position()));
+            QMouseEvent mapped(m->type(), at, m->globalPosition(), m->button(), m->buttons(), m->modifiers());
+            return e->type() == QEvent::MouseButtonPress     ? mousePress(&mapped)
+                   : e->type() == QEvent::MouseMove          ? mouseMove(&mapped)
+                   : e->type() == QEvent::MouseButtonRelease ? mouseRelease(&mapped)
+                                                             : doubleClick(&mapped);
+        }
+        default:
+            return false;
+        }
+    }
     switch (e->type()) {
     case QEvent::Resize:
     case QEvent::Move:
@@ -493,8 +570,19 @@ bool DrawLayer::eventFilter(QObject* watched, QEvent* e)
 
 bool DrawLayer::mousePress(QMouseEvent* e)
 {
+    // The objects of a protected sheet are neither drawn, moved nor selected: the cells take the
+    // mouse.
+    if (ws_.Protected)
+        return false;
     sheet::Drawing& d = objects();
     const QPointF pos = e->position();
+    // Objects are hit where the pane under the mouse shows them.
+    const Pane under = paneAt(pos);
+    pane_ = &under;
+    struct Reset {
+        const Pane*& p;
+        ~Reset() { p = nullptr; }
+    } reset{pane_};
     const sheet::ScreenMap map = screen();
     if (e->button() != Qt::LeftButton) {
         // A right click on an object selects it; the context menu follows on the release.
@@ -635,6 +723,8 @@ bool DrawLayer::mouseRelease(QMouseEvent* e)
 
 bool DrawLayer::doubleClick(QMouseEvent* e)
 {
+    if (ws_.Protected)
+        return false;
     sheet::Drawing& d = objects();
     if (page_.Mode == sheet::kModePolygon) {
         if (poly_.size() >= 3)
@@ -644,8 +734,12 @@ bool DrawLayer::doubleClick(QMouseEvent* e)
     if (page_.Mode != sheet::kModeNone)
         return true;
     const QPointF pos = e->position();
-    if (const auto id = d.HitTest(pos.x(), pos.y(), screen(), kTolerance)) {
-        Activate(*id);
+    const Pane under = paneAt(pos);
+    pane_ = &under;
+    const std::optional<int> hit = d.HitTest(pos.x(), pos.y(), screen(), kTolerance);
+    pane_ = nullptr;
+    if (hit) {
+        Activate(*hit);
         return true;
     }
     return false;
@@ -788,23 +882,33 @@ void DrawLayer::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const sheet::Drawing& d = ws_.Objects;
     const PointMap view = [this](SheetPoint q) { return ToView(q); };
-    for (const DrawObject& o : d.Objects())
-        paintObject(p, o, view, false);
-
-    // Selection: a dashed box round each selected object and a handle on each of its points that
-    // can be dragged (a polygon's only while they are edited).
-    const QColor handle(0, 90, 200);
-    for (int id : d.Selected()) {
-        const DrawObject& o = *d.Find(id);
-        p.setPen(QPen(handle, 1, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(box(o).adjusted(-2, -2, 2, 2));
-        if (o.kind == ObjectKind::Polygon && page_.PolyEditMode != 1)
+    // Each pane shows the objects as its own lines lie.
+    for (const Pane& pane : panes()) {
+        if (pane.area.isEmpty())
             continue;
-        p.setPen(QPen(handle, 1));
-        p.setBrush(o.kind == ObjectKind::Polygon ? QBrush(Qt::white) : QBrush(handle));
-        for (const SheetPoint& q : o.points)
-            p.drawRect(QRectF(ToView(q) - QPointF(3, 3), QSizeF(6, 6)));
+        p.save();
+        p.setClipRect(pane.area);
+        pane_ = &pane;
+        for (const DrawObject& o : d.Objects())
+            paintObject(p, o, view, false);
+
+        // Selection: a dashed box round each selected object and a handle on each of its points
+        // that can be dragged (a polygon's only while they are edited).
+        const QColor handle(0, 90, 200);
+        for (int id : d.Selected()) {
+            const DrawObject& o = *d.Find(id);
+            p.setPen(QPen(handle, 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(box(o).adjusted(-2, -2, 2, 2));
+            if (o.kind == ObjectKind::Polygon && page_.PolyEditMode != 1)
+                continue;
+            p.setPen(QPen(handle, 1));
+            p.setBrush(o.kind == ObjectKind::Polygon ? QBrush(Qt::white) : QBrush(handle));
+            for (const SheetPoint& q : o.points)
+                p.drawRect(QRectF(ToView(q) - QPointF(3, 3), QSizeF(6, 6)));
+        }
+        pane_ = nullptr;
+        p.restore();
     }
 
     // What the mouse is drawing or moving.

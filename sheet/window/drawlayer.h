@@ -4,6 +4,7 @@
 // cell view's viewport, lets every mouse event through to the cells unless an object or the
 // page's insert mode takes it, and keeps the objects in the worksheet's own model
 // (Worksheet::Objects).
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "sheet/drawing.h"
 
+class QHeaderView;
 class QTableView;
 
 namespace kel {
@@ -29,9 +31,13 @@ public:
 
     sheet::Drawing& objects();
 
-    // Between sheet units and the viewport's pixels.
+    // Between sheet units and the viewport's pixels. Where panes are frozen, a point of the
+    // frozen lines lies where the frozen pane shows it.
     QPointF ToView(sheet::SheetPoint p) const;
     sheet::SheetPoint ToSheet(QPointF v) const;
+    // Takes the mouse over `viewport` too (a frozen pane's view over the sheet's edge), as over
+    // the sheet's own.
+    void Watch(QWidget* viewport);
 
     // The page's object-insert mode (an unfinished polygon is dropped when it changes) and the
     // editing of the selected polygon's points.
@@ -89,7 +95,23 @@ private:
     void place();
     void selectionDone();
 
+    const QHeaderView* colHeaderAt(double x) const;
+    const QHeaderView* rowHeaderAt(double y) const;
+    // With frozen panes the viewport shows up to four panes: the scrolling one, the frozen rows,
+    // the frozen columns and their corner. Each shows the objects through its own headings,
+    // within its own part of the viewport.
+    struct Pane {
+        QRectF area;
+        const QHeaderView* cols;
+        const QHeaderView* rows;
+    };
+    std::vector<Pane> panes() const;
+    Pane paneAt(QPointF v) const;
+    // The pane ToView maps through meanwhile (none: each point by the lines it lies in).
+    const Pane* pane_ = nullptr;
+
     SheetPage& page_;
+    std::vector<QPointer<QWidget>> watched_;
     QTableView* view_;
     sheet::Worksheet& ws_;
     enum class Drag { None, Draw, Move, Point } drag_ = Drag::None;

@@ -1,6 +1,8 @@
 #include "sheet/window/frmmdichild.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -13,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/dialogs.h"
@@ -57,13 +60,34 @@ public:
     }
 
 protected:
+    bool sheetProtected() const
+    {
+        auto* m = qobject_cast<sheet::SheetModel*>(model());
+        return m && m->sheet().Protected;
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
+        // Typing into a protected sheet says why nothing is typed.
+        const bool typing = e->key() == Qt::Key_F2 ||
+                            (!e->text().isEmpty() && e->text().at(0).isPrint() &&
+                             !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)));
+        if (typing && state() != EditingState && sheetProtected()) {
+            ShowMessage(MainFrame::kProtectedText, this);
+            return;
+        }
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
             step((e->modifiers() & Qt::ShiftModifier) ? -1 : 1, 0);
             return;
         }
         QTableView::keyPressEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (sheetProtected() && indexAt(e->position().toPoint()).isValid()) {
+            ShowMessage(MainFrame::kProtectedText, this);
+            return;
+        }
+        QTableView::mouseDoubleClickEvent(e);
     }
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
@@ -117,8 +141,10 @@ SheetPage::SheetPage(QWidget* parent) : QWidget(parent)
     model_ = std::make_unique<sheet::SheetModel>(ws);
     ss->setModel(model_.get());
     ss->setItemDelegate(new sheet::SheetCellDelegate(ws, ss));
-    ss->horizontalHeader()->setDefaultSectionSize(72);
-    ss->verticalHeader()->setDefaultSectionSize(20);
+    for (QHeaderView* h : {ss->horizontalHeader(), ss->verticalHeader()})
+        h->setMinimumSectionSize(1);
+    ss->horizontalHeader()->setDefaultSectionSize(sheet::kStandardColWidth);
+    ss->verticalHeader()->setDefaultSectionSize(sheet::kStandardRowHeight);
     ss->setSelectionMode(QAbstractItemView::ContiguousSelection);
     layout->addWidget(ss);
     // The frozen panes follow the view's size, scrolling and line sizes.
@@ -128,6 +154,12 @@ SheetPage::SheetPage(QWidget* parent) : QWidget(parent)
     connect(ss->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutFrozen(); });
     connect(ss->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutFrozen(); });
     for (QHeaderView* h : {ss->horizontalHeader(), ss->verticalHeader()}) {
+        // A line dragged to a new size keeps it in the worksheet.
+        const bool rows = h == ss->verticalHeader();
+        connect(h, &QHeaderView::sectionResized, this, [this, rows](int logical, int, int size) {
+            if (!applyingSizes_)
+                lineDragged(rows, logical + 1, size);
+        });
         // A change of the default size resizes every line one by one: the frozen views follow
         // once, after the last.
         connect(h, &QHeaderView::sectionResized, this, [this] {
@@ -157,14 +189,75 @@ void SheetPage::ApplyOptions()
     ss->setShowGrid(o.gridlines);
     ss->horizontalHeader()->setVisible(o.headings);
     ss->verticalHeader()->setVisible(o.headings);
+    applyingSizes_ = true; // hiding and showing lines resizes them
     for (int r = 1; r <= sheet::kMaxRows; ++r)
         if (ss->isRowHidden(r - 1) != ws.RowHidden(r))
             ss->setRowHidden(r - 1, ws.RowHidden(r));
     for (int c = 1; c <= sheet::kMaxCols; ++c)
         if (ss->isColumnHidden(c - 1) != ws.ColHidden(c))
             ss->setColumnHidden(c - 1, ws.ColHidden(c));
+    applyingSizes_ = false;
+    ApplySizes();
+    ApplyProtection();
     model_->Refresh();
     ApplyFrozenPanes();
+}
+
+void SheetPage::SetZoom(int percent)
+{
+    zoom_ = std::clamp(percent, 10, 400);
+    QFont f = QApplication::font(ss);
+    f.setPointSizeF(std::max(1.0, f.pointSizeF() * zoom_ / 100.0));
+    ss->setFont(f);
+    ApplySizes();
+}
+
+void SheetPage::ApplySizes()
+{
+    auto scaled = [this](int px) { return std::max(1, (px * zoom_ + 50) / 100); };
+    QHeaderView* rows = ss->verticalHeader();
+    QHeaderView* cols = ss->horizontalHeader();
+    applyingSizes_ = true;
+    // Without updates each line is resized on its own, not the whole header after each.
+    rows->setUpdatesEnabled(false);
+    cols->setUpdatesEnabled(false);
+    // The default resizes every line on view; a hidden line keeps the size it is to show at.
+    rows->setDefaultSectionSize(scaled(ws.DefaultRowHeight));
+    cols->setDefaultSectionSize(scaled(ws.DefaultColWidth));
+    for (int r : ws.HiddenRows)
+        ss->setRowHeight(r - 1, scaled(ws.RowHeight(r)));
+    for (int c : ws.HiddenCols)
+        ss->setColumnWidth(c - 1, scaled(ws.ColWidth(c)));
+    for (const auto& [row, px] : ws.RowHeights)
+        ss->setRowHeight(row - 1, scaled(px));
+    for (const auto& [col, px] : ws.ColWidths)
+        ss->setColumnWidth(col - 1, scaled(px));
+    rows->setUpdatesEnabled(true);
+    cols->setUpdatesEnabled(true);
+    applyingSizes_ = false;
+    ss->viewport()->update();
+    syncFrozenLines();
+    layoutFrozen();
+}
+
+void SheetPage::lineDragged(bool rows, int line, int size)
+{
+    if (size <= 0)
+        return;
+    // At the zoom a pixel on screen may stand for less than one of the sheet's.
+    const int px = std::max(1, (size * 100 + zoom_ / 2) / zoom_);
+    if (px != (rows ? ws.RowHeight(line) : ws.ColWidth(line)))
+        rows ? ws.SetRowHeight(line, line, px) : ws.SetColWidth(line, line, px);
+}
+
+void SheetPage::ApplyProtection()
+{
+    // The view's own edit triggers, kept from before the first protection.
+    static const QAbstractItemView::EditTriggers kEditing =
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+    ss->setEditTriggers(ws.Protected ? QAbstractItemView::NoEditTriggers : kEditing);
+    for (QHeaderView* h : {ss->horizontalHeader(), ss->verticalHeader()})
+        h->setSectionResizeMode(ws.Protected ? QHeaderView::Fixed : QHeaderView::Interactive);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -187,6 +280,15 @@ QTableView* SheetPage::makeFrozenView(const char* name)
     v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v->setCornerButtonEnabled(false);
+    // Lines are resized on the sheet's own headings; these follow them.
+    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->horizontalHeader()->setMinimumSectionSize(1);
+    v->verticalHeader()->setMinimumSectionSize(1);
+    v->viewport()->installEventFilter(this);
+    // Objects are drawn, and drawn over, across the frozen panes as well.
+    if (draw)
+        draw->Watch(v->viewport());
     v->show();
     return v;
 }
@@ -242,8 +344,10 @@ void SheetPage::syncFrozenLines()
         v->setShowGrid(ss->showGrid());
         v->horizontalHeader()->setDefaultSectionSize(ss->horizontalHeader()->defaultSectionSize());
         v->verticalHeader()->setDefaultSectionSize(ss->verticalHeader()->defaultSectionSize());
-        v->horizontalHeader()->setVisible(v == frozenLeft && ss->horizontalHeader()->isVisible());
-        v->verticalHeader()->setVisible(v == frozenTop && ss->verticalHeader()->isVisible());
+        // Whether the sheet shows its headings, also before the window is first shown (a workbook
+        // read from a file is laid out before it shows).
+        v->horizontalHeader()->setVisible(v == frozenLeft && !ss->horizontalHeader()->isHidden());
+        v->verticalHeader()->setVisible(v == frozenTop && !ss->verticalHeader()->isHidden());
         for (int c = 0; c < sheet::kMaxCols; ++c) {
             if (v->isColumnHidden(c) != ss->isColumnHidden(c))
                 v->setColumnHidden(c, ss->isColumnHidden(c));
@@ -277,8 +381,8 @@ void SheetPage::layoutFrozen()
     const QRect vp = ss->viewport()->geometry();
     height = std::min(height, vp.height());
     width = std::min(width, vp.width());
-    const int headW = ss->verticalHeader()->isVisible() ? ss->verticalHeader()->width() : 0;
-    const int headH = ss->horizontalHeader()->isVisible() ? ss->horizontalHeader()->height() : 0;
+    const int headW = !ss->verticalHeader()->isHidden() ? ss->verticalHeader()->width() : 0;
+    const int headH = !ss->horizontalHeader()->isHidden() ? ss->horizontalHeader()->height() : 0;
     if (frozenTop) {
         frozenTop->verticalHeader()->setFixedWidth(headW);
         frozenTop->setGeometry(vp.x() - headW, vp.y(), headW + vp.width(), height);
@@ -299,6 +403,9 @@ void SheetPage::layoutFrozen()
         frozenCorner->horizontalScrollBar()->setValue(frozenCol0_);
         frozenCorner->raise();
     }
+    // The drawing objects lie over the frozen panes too.
+    if (draw)
+        draw->raise();
     // The line sizes may have changed since a view was scrolled: each shows its first line at
     // its edge again.
     for (QTableView* v : {frozenTop, frozenLeft, frozenCorner})
@@ -313,6 +420,14 @@ bool SheetPage::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == ss && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest))
         layoutFrozen();
+    // The wheel over a frozen pane scrolls the sheet, which the panes follow; the pane itself
+    // stays where it is.
+    if (e->type() == QEvent::Wheel && watched != ss->viewport())
+        for (QTableView* v : {frozenTop, frozenLeft, frozenCorner})
+            if (v && watched == v->viewport()) {
+                QCoreApplication::sendEvent(ss->viewport(), e);
+                return true;
+            }
     return QWidget::eventFilter(watched, e);
 }
 
@@ -395,6 +510,7 @@ void frmMDIChild::tabChanged()
         SyncEditBar();
         frame_.SyncFontBoxes();
         frame_.SyncFormatBar();
+        frame_.SyncProtection();
     }
 }
 
@@ -613,6 +729,7 @@ void frmMDIChild::SyncEditBar()
     if (!editEntry || !tabs || tabs->count() == 0)
         return;
     const sheet::Worksheet& ws = sheet();
+    editEntry->setReadOnly(ws.Protected);
     editRef->setText(QString::fromStdString(sheet::RefText(ws.ActiveRow(), ws.ActiveCol())));
     if (!editEntry->hasFocus() || !editEntry->isModified()) {
         editEntry->setText(QString::fromStdString(ws.Entry(ws.ActiveRow(), ws.ActiveCol())));
@@ -623,6 +740,12 @@ void frmMDIChild::SyncEditBar()
 void frmMDIChild::commitEditBar()
 {
     sheet::Worksheet& ws = sheet();
+    if (ws.Protected) {
+        ShowMessage(MainFrame::kProtectedText, this);
+        editEntry->setModified(false);
+        SyncEditBar();
+        return;
+    }
     const QModelIndex at = model().index(ws.ActiveRow() - 1, ws.ActiveCol() - 1);
     editEntry->setModified(false);
     model().setData(at, editEntry->text(), Qt::EditRole);

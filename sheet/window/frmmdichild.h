@@ -54,8 +54,17 @@ public:
     int Mode = 0;
     int PolyEditMode = 0;
 
-    // Shows the worksheet's options (gridlines, headings, formulas) and hidden rows in the view.
+    // Shows the worksheet's options (gridlines, headings, formulas), its hidden lines, its line
+    // sizes at the page's zoom and its protection in the view.
     void ApplyOptions();
+    // The view's zoom in per cent: texts and line sizes grow with it; the sheet's own sizes stay.
+    void SetZoom(int percent);
+    int Zoom() const { return zoom_; }
+    // The line sizes of the worksheet at the zoom. A line resized by dragging its heading's edge
+    // takes that size in the worksheet (unless the sheet is protected).
+    void ApplySizes();
+    // While the sheet is protected its cells take no typing and its lines no dragging.
+    void ApplyProtection();
 
     // Shows the worksheet's frozen panes: its frozen rows stay at the top of the view and its
     // frozen columns at the left while the rest scrolls (each a view of the same cells laid over
@@ -74,7 +83,11 @@ private:
     void syncFrozenLines();
     void keepScrollOutOfFrozen();
 
+    void lineDragged(bool rows, int line, int size);
+
     std::unique_ptr<sheet::SheetModel> model_;
+    int zoom_ = 100;
+    bool applyingSizes_ = false; // the view's line sizes are being set from the worksheet
     int frozenRow0_ = 0, frozenRows_ = 0, frozenCol0_ = 0, frozenCols_ = 0; // from 0
     bool syncPending_ = false;
 };

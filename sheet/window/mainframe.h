@@ -73,10 +73,22 @@ public:
     void MenuCommand(const std::string& name);
     void Timer1_Timer();
     void Timer2_Timer();
-    // Opening rules of the Edit, Insert and Format menus.
+    // Opening rules of the Edit, Insert and Format menus; the Window menu lists the open
+    // workbooks when it opens.
     void EditMenuOpening();
     void InsertMenuOpening();
     void FormatMenuOpening();
+    void WindowMenuOpening();
+
+    // Protection of the active sheet: whether `command` (a menu item's name or a tool's key)
+    // would change a sheet's cells, formats, line sizes or objects; and the refusal of such a
+    // command on a protected sheet (true, with the message, when it is refused).
+    static bool ChangesSheet(const std::string& command);
+    bool Refused();
+    // The Protection item's check mark shows the active sheet's protection.
+    void SyncProtection();
+    static constexpr const char* kProtectedText =
+        "This sheet is protected and cannot be changed. Format > Sheet > Protection takes the protection off.";
 
     QAction* Tool(const std::string& bar, const std::string& key) const;
     QAction* Item(const std::string& name) const;
@@ -112,6 +124,11 @@ public:
     QString PdfPathFor(const frmMDIChild& c) const;
     // Format > Default Font: the sheet's default font ("dlgDefaultFont").
     void DefaultFontDialog();
+    // Format > Row > Height... and Default Height..., Column > Width... and Default Width...: the
+    // size in pixels asked for ("dlgLineSize"); 0 hides the lines. AutoFit Selection gives each
+    // selected column the width of the widest text of the selected rows in it.
+    void LineSizeDialog(const std::string& name);
+    void AutoFitColumns();
     // Edit > Sort: three keys, each ascending or descending, by rows or by columns ("dlgSort").
     void SortDialog();
     // Help > Search: the shipped help pages whose title or text holds the words typed
@@ -134,7 +151,8 @@ public:
 
     QMdiArea* mdi = nullptr;
     QToolBar* BBar = nullptr;
-    QToolBar* EBar = nullptr;
+    QToolBar* EBar = nullptr;  // the formatting bar's font, style and alignment tools
+    QToolBar* EBar2 = nullptr; // and its number styles, borders and cell colour, in a row below
     QToolBar* DBar = nullptr;
     QMenu* RClick = nullptr;
     QComboBox* miFont = nullptr;
@@ -156,6 +174,19 @@ protected:
 
 private:
     explicit MainFrame(ProgramState& st);
+    // Each menu's commands (in a file of its own): true when `name` is one of its items.
+    bool FileMenuCommand(const std::string& name);
+    bool EditMenuCommand(const std::string& name);
+    bool ViewMenuCommand(const std::string& name);
+    bool InsertMenuCommand(const std::string& name);
+    bool FormatMenuCommand(const std::string& name);
+    bool ToolsMenuCommand(const std::string& name);
+    bool WindowMenuCommand(const std::string& name);
+    // The help tools of the menu band and the toolbar; false when `key` is none of them.
+    bool HelpCommand(const std::string& key);
+    // Where the frame opens: at the top left of the screen, below the menus and bars of the
+    // program's other windows there, so that they stay usable.
+    void PlaceOnScreen();
     void BuildDrawBar();
     void BuildObjectMenus(QMenu* drawing, QMenu* forms);
     void BuildMenus();

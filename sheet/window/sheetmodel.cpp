@@ -124,7 +124,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
 
 bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid())
+    if (role != Qt::EditRole || !index.isValid() || ws_.Protected)
         return false;
     ws_.SetEntry(index.row() + 1, index.column() + 1, value.toString().toStdString());
     Refresh();
@@ -142,7 +142,8 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
 
 Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const
 {
-    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+    // A protected sheet's cells take no entries.
+    return ws_.Protected ? QAbstractTableModel::flags(index) : QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 
 void SheetModel::Refresh()

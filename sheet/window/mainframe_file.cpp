@@ -1,0 +1,422 @@
+// The spreadsheet window's File menu: new, open, close, save, page set-up, print and preview,
+// exit, and the reading and writing of workbooks.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMarginsF>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTabWidget>
+#include <QTableView>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "sheet/printlayout.h"
+#include "sheet/sheetfile.h"
+#include "sheet/window/drawlayer.h"
+#include "sheet/window/frmmdichild.h"
+#include "sheet/window/mainframe.h"
+#include "sheet/window/mainframe_parts.h"
+#include "sheet/window/sheetmodel.h"
+#include "state/programstate.h"
+#include "ui/messages.h"
+
+namespace kel {
+
+bool MainFrame::FileMenuCommand(const std::string& name)
+{
+    if (name == "mnuFileNew") {
+        NewSheetWindow();
+    } else if (name == "mnuFileOpen") {
+        OpenSheet();
+    } else if (name == "mnuFileExit") {
+        Exit();
+    } else if (name == "mnuFileClose") {
+        if (QMdiSubWindow* sub = mdi->currentSubWindow())
+            sub->close();
+    } else if (name == "mnuFileSave") {
+        SaveSheet();
+    } else if (name == "mnuFileSaveAs") {
+        SaveSheetAs();
+    } else if (name == "mnuFilePageSetup") {
+        FilePageSetup();
+    } else if (name == "mnuFilePrintPreview") {
+        PrintPreview();
+    } else if (name == "mnuFilePrint") {
+        FilePrint(true);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MainFrame::OpenSheet()
+{
+    // The open dialog starts from a worksheet: an empty frame gets one first. It is kept when
+    // the dialog is cancelled and closed again, untouched, once the file has come up beside it.
+    frmMDIChild* helper = nullptr;
+    if (!IsSheetActive()) {
+        helper = NewSheetWindow();
+        if (frmMDIChild* c = ActiveChild())
+            c->setFocus();
+    }
+    const QString path = Dialogs().openFileName(this, "Open", QString::fromStdString(st_.DataFolder.string()),
+                                                "Worksheets (*.xlsx *.csv);;All files (*)");
+    if (path.isEmpty())
+        return;
+    frmMDIChild* child = ReadBook(path.toStdString());
+    if (!child)
+        return;
+    QMdiSubWindow* sub = mdi->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    mdi->setActiveSubWindow(sub);
+    child->ss->setFocus();
+    child->Refresh();
+    SyncFontBoxes();
+    SyncFormatBar();
+    SyncProtection();
+    if (helper && !helper->Modified())
+        for (QMdiSubWindow* s : mdi->subWindowList())
+            if (s->widget() == helper)
+                s->close();
+}
+
+void MainFrame::SaveSheet()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    if (ws.TableName.rfind("F1Book", 0) == 0) {
+        SaveSheetAs(c);
+        return;
+    }
+    WriteBook(*c, ws.TableName, ws.Tag, "Unable to save ");
+}
+
+int MainFrame::SaveSheetAs(frmMDIChild* child)
+{
+    frmMDIChild* c = child ? child : ActiveChild();
+    if (!c)
+        return 2;
+    const QString chosen = Dialogs().saveFileName(c, "RaVavuvo", QString(), "Workbook (*.xlsx);;CSV (*.csv)");
+    if (chosen.isEmpty())
+        return 2;
+    std::filesystem::path path = chosen.toStdString();
+    if (path.extension().empty())
+        path += ".xlsx"; // the workbook format is the one offered first
+    WriteBook(*c, path.string(), sheet::FileTypeOf(path), "Unable to write ");
+    return 0;
+}
+
+namespace {
+
+// The drawing objects over one printed page, each where its cells are printed: the page's four
+// blocks (title rows and columns, and the page's own) each show the part of the objects that lies
+// over their cells. `xs` and `ys` are the printed lines' edges in the printer's pixels.
+template <class Width, class Height>
+void paintPrintedObjects(QPainter& p, DrawLayer& layer, const sheet::Worksheet& ws, const sheet::PrintPage& pg,
+                         const std::vector<int>& xs, const std::vector<int>& ys, Width colW, Height rowH, double scale)
+{
+    const std::function<double(int)> colSize = [&](int col) {
+        return col < 1 || col > sheet::kMaxCols || ws.ColHidden(col) ? 0.0 : double(colW(col));
+    };
+    const std::function<double(int)> rowSize = [&](int row) {
+        return row < 1 || row > sheet::kMaxRows || ws.RowHidden(row) ? 0.0 : double(rowH(row));
+    };
+    struct Block {
+        std::vector<int> lines;
+        std::vector<double> starts;
+        int from = 0, to = 0; // printed extent in the printer's pixels
+    };
+    // An axis of the page in its title block and its own block.
+    auto blocks = [](const std::vector<int>& lines, int titles, const std::vector<int>& edges) {
+        std::vector<Block> out;
+        for (auto [lo, hi] : {std::pair{0, titles}, std::pair{titles, static_cast<int>(lines.size())}}) {
+            if (lo == hi)
+                continue;
+            Block b;
+            for (int k = lo; k < hi; ++k) {
+                b.lines.push_back(lines[static_cast<size_t>(k)]);
+                b.starts.push_back(edges[static_cast<size_t>(k)]);
+            }
+            b.from = edges[static_cast<size_t>(lo)];
+            b.to = edges[static_cast<size_t>(hi)];
+            out.push_back(std::move(b));
+        }
+        return out;
+    };
+    for (const Block& across : blocks(pg.cols, pg.titleCols, xs))
+        for (const Block& down : blocks(pg.rows, pg.titleRows, ys)) {
+            p.save();
+            p.setClipRect(QRect(across.from, down.from, across.to - across.from, down.to - down.from));
+            // The layer paints in view pixels.
+            p.scale(scale, scale);
+            layer.PaintObjects(p, [&](sheet::SheetPoint q) {
+                return QPointF(sheet::PrintedPos(across.lines, across.starts, colSize, q.x),
+                               sheet::PrintedPos(down.lines, down.starts, rowSize, q.y)) / scale;
+            });
+            p.restore();
+        }
+}
+
+} // namespace
+
+void MainFrame::PaintSheet(QPrinter& printer)
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    const sheet::Worksheet& ws = c->sheet();
+    QPainter p(&printer);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double scale = printer.resolution() / 96.0; // the view's pixels to the printer's
+    const sheet::Worksheet::Options& o = ws.ViewOptions;
+    const int headW = o.printHeadings ? static_cast<int>(40 * scale) : 0;
+    const int headH = o.printHeadings ? static_cast<int>(20 * scale) : 0;
+    // Every line prints at the sheet's own size of it, whatever the zoom on screen.
+    auto colW = [&](int col) { return std::max(1, static_cast<int>(ws.ColWidth(col) * scale)); };
+    auto rowH = [&](int row) { return std::max(1, static_cast<int>(ws.RowHeight(row) * scale)); };
+    sheet::PageMetrics m;
+    m.pageWidth = page.width() - headW;
+    m.pageHeight = page.height() - headH;
+    m.rowHeight = std::max(1, static_cast<int>(ws.DefaultRowHeight * scale));
+    m.colWidth = std::max(1, static_cast<int>(ws.DefaultColWidth * scale));
+    m.rowSize = rowH;
+    m.colSize = colW;
+    const std::vector<sheet::PrintPage> pages = sheet::PaginateSheet(ws, m);
+    QFont base = p.font();
+    base.setPointSizeF(10);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        const sheet::PrintPage& pg = pages[i];
+        std::vector<int> xs{headW}, ys{headH};
+        for (int col : pg.cols)
+            xs.push_back(xs.back() + colW(col));
+        for (int r : pg.rows)
+            ys.push_back(ys.back() + rowH(r));
+        p.setFont(base);
+        if (o.printHeadings) {
+            for (size_t j = 0; j < pg.cols.size(); ++j)
+                p.drawText(QRect(xs[j], 0, xs[j + 1] - xs[j], headH), Qt::AlignCenter, QString::fromStdString(sheet::ColumnName(pg.cols[j])));
+            for (size_t k = 0; k < pg.rows.size(); ++k)
+                p.drawText(QRect(0, ys[k], headW, ys[k + 1] - ys[k]), Qt::AlignCenter, QString::number(pg.rows[k]));
+        }
+        for (size_t k = 0; k < pg.rows.size(); ++k)
+            for (size_t j = 0; j < pg.cols.size(); ++j) {
+                const int r = pg.rows[k], col = pg.cols[j];
+                const QRect cell(xs[j], ys[k], xs[j + 1] - xs[j], ys[k + 1] - ys[k]);
+                const QModelIndex at = c->model().index(r - 1, col - 1);
+                const sheet::CellFormat& f = ws.Format(r, col);
+                if (f.fillColor != sheet::kNoColor)
+                    p.fillRect(cell, QColor(QRgb(0xFF000000u | static_cast<uint32_t>(f.fillColor))));
+                if (o.printGridlines) {
+                    p.setPen(QPen(Qt::lightGray, 0));
+                    p.drawRect(cell);
+                }
+                sheet::PaintCellBorders(p, QRectF(cell), f, scale);
+                const QString text = c->model().data(at, Qt::DisplayRole).toString();
+                if (text.isEmpty())
+                    continue;
+                QFont font = base;
+                if (const QVariant v = c->model().data(at, Qt::FontRole); v.isValid()) {
+                    font = v.value<QFont>();
+                    if (f.fontSize <= 0)
+                        font.setPointSizeF(ws.DefaultFont.size > 0 ? ws.DefaultFont.size / 20.0 : 10);
+                }
+                p.setFont(font);
+                const QVariant fg = c->model().data(at, Qt::ForegroundRole);
+                p.setPen(fg.isValid() ? fg.value<QColor>() : QColor(Qt::black));
+                const auto align = Qt::Alignment(c->model().data(at, Qt::TextAlignmentRole).toInt());
+                p.drawText(cell.adjusted(static_cast<int>(2 * scale), 0, -static_cast<int>(2 * scale), 0), align, text);
+            }
+        if (c->page().draw && !ws.Objects.Empty())
+            paintPrintedObjects(p, *c->page().draw, ws, pg, xs, ys, colW, rowH, scale);
+    }
+}
+
+void MainFrame::FilePrint(bool showDialog)
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyPageSetup(printer, c->sheet());
+    // The print dialog suggests the workbook's own name, as a PDF file beside it.
+    printer.setDocName(QFileInfo(QString::fromStdString(c->sheet().TableName)).completeBaseName());
+    // Without the dialog the sheet goes to the default printer; with none installed the dialog
+    // offers a PDF file instead.
+    const bool noPrinter = QPrinterInfo::defaultPrinter().isNull();
+    if (noPrinter)
+        printer.setOutputFileName(PdfPathFor(*c));
+    if (showDialog || noPrinter) {
+        if (!Dialogs().print(this, printer))
+            return;
+    }
+    PaintSheet(printer);
+}
+
+void MainFrame::PrintPreview()
+{
+    if (!IsSheetActive())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyPageSetup(printer, *ActiveSheet());
+    QPrintPreviewDialog dlg(&printer, this);
+    dlg.setObjectName("dlgPrintPreview");
+    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* pr) { PaintSheet(*pr); });
+    dlg.exec();
+}
+
+bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, const std::string& failText)
+{
+    std::vector<const sheet::Worksheet*> sheets;
+    for (int i = 0; i < c.PageCount(); ++i)
+        sheets.push_back(&c.Page(i).ws);
+    // A format that cannot keep the drawing objects says which it leaves out before it writes.
+    std::string lost;
+    for (const sheet::Worksheet* ws : sheets)
+        lost += sheet::ObjectsNotKept(*ws, type);
+    if (!lost.empty() && !Dialogs().question(this, "RaVavuvo", QString::fromStdString(lost + " Save anyway?")))
+        return false;
+    if (const Status s = sheet::SaveBookFile(sheets, path, type); !s) {
+        // A workbook of several sheets cannot go to one CSV file: say so; other failures name the file.
+        ShowMessage(type == sheet::kFileCsv && sheets.size() > 1 ? s.message() : failText + path, this);
+        return false;
+    }
+    c.SetFile(path, type);
+    c.SetModified(false);
+    return true;
+}
+
+frmMDIChild* MainFrame::ReadBook(const std::string& path)
+{
+    std::vector<sheet::Worksheet> sheets;
+    int type = 0;
+    // Everything is read before any window changes: a damaged file leaves the workbooks as they were.
+    Status s = Status::Ok();
+    std::string notice; // what reading changed to open the file
+    try {
+        s = sheet::LoadBookFile(sheets, path, type, &notice);
+    } catch (const std::exception& e) {
+        s = Status::Error("Cannot read " + path + ": " + e.what());
+    }
+    if (!s) {
+        ShowMessage("Unable to load " + path, this);
+        return nullptr;
+    }
+    frmMDIChild* child = nullptr;
+    try {
+        child = new frmMDIChild(*this);
+    } catch (const std::exception&) {
+        ShowMessage("Unable to load " + path, this);
+        return nullptr;
+    }
+    child->Page(0).ws = std::move(sheets.front());
+    child->tabs->setTabText(0, QString::fromStdString(child->Page(0).ws.Name));
+    child->Page(0).ApplyOptions();
+    for (size_t i = 1; i < sheets.size(); ++i)
+        child->AppendSheet(std::move(sheets[i]));
+    child->SetFile(path, type);
+    child->SetModified(false);
+    if (!notice.empty())
+        ShowMessage(path + ":\n" + notice, this);
+    return child;
+}
+
+void MainFrame::Exit()
+{
+    // Every changed worksheet asks its save question first; a cancelled question keeps the window
+    // and the program.
+    mdi->closeAllSubWindows();
+    if (!mdi->subWindowList().isEmpty())
+        return;
+    close();
+    if (sheetwin::FrameHooks().endProgram)
+        sheetwin::FrameHooks().endProgram();
+    else
+        QCoreApplication::quit();
+}
+
+namespace {
+
+// The workbook format's paper codes and the page sizes they stand for.
+const std::pair<int, QPageSize::PageSizeId> kPapers[] = {
+    {1, QPageSize::Letter}, {5, QPageSize::Legal}, {7, QPageSize::Executive},
+    {8, QPageSize::A3},     {9, QPageSize::A4},    {11, QPageSize::A5},
+};
+
+int PaperCode(QPageSize::PageSizeId id)
+{
+    for (const auto& [code, size] : kPapers)
+        if (size == id)
+            return code;
+    return 0;
+}
+
+} // namespace
+
+void MainFrame::ApplyPageSetup(QPrinter& printer, const sheet::Worksheet& ws)
+{
+    const sheet::Worksheet::PageSetup& p = ws.Page;
+    for (const auto& [code, size] : kPapers)
+        if (code == p.paper)
+            printer.setPageSize(QPageSize(size));
+    printer.setPageOrientation(p.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // Margins the sheet was never given leave the printer's own.
+    const sheet::Worksheet::PageSetup plain;
+    if (p.left != plain.left || p.right != plain.right || p.top != plain.top || p.bottom != plain.bottom)
+        printer.setPageMargins(QMarginsF(p.left, p.top, p.right, p.bottom), QPageLayout::Inch);
+}
+
+void MainFrame::FilePageSetup()
+{
+    frmMDIChild* c = ActiveChild();
+    if (!c)
+        return;
+    sheet::Worksheet& ws = c->sheet();
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyPageSetup(printer, ws);
+    if (!Dialogs().pageSetup(this, printer))
+        return;
+    const QPageLayout layout = printer.pageLayout();
+    const QMarginsF m = layout.margins(QPageLayout::Inch);
+    sheet::Worksheet::PageSetup p;
+    p.landscape = layout.orientation() == QPageLayout::Landscape;
+    p.paper = PaperCode(layout.pageSize().id());
+    // Margins in hundredths of an inch are plenty.
+    auto inches = [](double v) { return std::round(std::max(0.0, v) * 100) / 100; };
+    p.left = inches(m.left());
+    p.right = inches(m.right());
+    p.top = inches(m.top());
+    p.bottom = inches(m.bottom());
+    if (!(p == ws.Page)) {
+        ws.Page = p;
+        ws.Modified = true;
+    }
+}
+
+QString MainFrame::PdfPathFor(const frmMDIChild& c) const
+{
+    const std::string& table = const_cast<frmMDIChild&>(c).sheet().TableName;
+    const QFileInfo file(QString::fromStdString(table));
+    // A workbook not yet saved has no folder of its own: the data folder, where saving starts.
+    const QString folder = file.isAbsolute() ? file.absolutePath() : QString::fromStdString(st_.DataFolder.string());
+    return QDir(folder).filePath(file.completeBaseName() + ".pdf");
+}
+
+} // namespace kel

@@ -1,0 +1,61 @@
+// The spreadsheet window's Window menu: a new worksheet window, the arrangements of the
+// worksheet windows and the list of the open workbooks, the one on view checked.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTableView>
+#include <string>
+
+#include "sheet/window/frmmdichild.h"
+#include "sheet/window/mainframe.h"
+
+namespace kel {
+
+bool MainFrame::WindowMenuCommand(const std::string& name)
+{
+    if (name == "mnuWindowNew")
+        NewSheetWindow();
+    else if (name == "mnuWindowCascade")
+        mdi->cascadeSubWindows();
+    else if (name == "mnuWindowTile" || name == "mnuWindowArrangeIcons")
+        mdi->tileSubWindows(); // minimised windows have no icons of their own to arrange here
+    else
+        return false;
+    return true;
+}
+
+void MainFrame::WindowMenuOpening()
+{
+    auto* menu = menuBar()->findChild<QMenu*>("mnuWindow");
+    if (!menu)
+        return;
+    for (QAction* a : menu->actions())
+        if (a->objectName().startsWith("mnuWindowList"))
+            delete a;
+    const QList<QMdiSubWindow*> open = mdi->subWindowList();
+    if (open.isEmpty())
+        return;
+    menu->addSeparator()->setObjectName("mnuWindowListSep");
+    QMdiSubWindow* current = mdi->currentSubWindow();
+    for (int i = 0; i < open.size(); ++i) {
+        QPointer<QMdiSubWindow> sub = open[i];
+        const QString caption = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        // The first nine have a number to choose them by.
+        QAction* a = menu->addAction(i < 9 ? QString("&%1 %2").arg(i + 1).arg(caption) : caption);
+        a->setObjectName(QString("mnuWindowList%1").arg(i + 1));
+        a->setCheckable(true);
+        a->setChecked(sub == current);
+        connect(a, &QAction::triggered, this, [this, sub] {
+            if (sub) {
+                mdi->setActiveSubWindow(sub);
+                if (frmMDIChild* c = ActiveChild())
+                    c->ss->setFocus();
+            }
+        });
+    }
+}
+
+} // namespace kel
