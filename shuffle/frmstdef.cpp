@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "base/datafolder.h"
@@ -189,7 +190,15 @@ frmstdef::frmstdef(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
 
 frmstdef::~frmstdef() = default;
 
-void frmstdef::Message(const std::string& text) { ShowMessage(text, this); }
+void frmstdef::Message(const std::string& text)
+{
+    // The word on a change that is not kept follows the change, once the list shows it.
+    if (text == VideoEditor::kNotKept) {
+        QTimer::singleShot(0, this, [this, text] { ShowMessage(text, this); });
+        return;
+    }
+    ShowMessage(text, this);
+}
 
 void frmstdef::SyncList()
 {
