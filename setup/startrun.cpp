@@ -9,6 +9,7 @@
 #include "base/vbnum.h"
 #include "records/betstrategy.h"
 #include "setup/setupconv.h"
+#include "shuffle/library.h"
 
 namespace kel::setup {
 
@@ -176,6 +177,10 @@ bool RunStarter::cmdsim_click()
         customBonuses = customBonuses || P.i16(5745, i) != 0;
     std::string no = SimulatorRefusal(type, S.i16(1070, 0), P.i16(7741) != 0, P.i16(7743) != 0, customBonuses);
     if (!no.empty())
+        return stop(no);
+    // The hand shuffle the run would play, named as the user knows it; refused before any window
+    // of the run opens.
+    if (type == kSimRealShuffle && !(no = ShuffleRunRefusal(form_.context().dataFolder, P.ShuffleNo())).empty())
         return stop(no);
 
     if (hooks_.multiSimStep) {

@@ -4,10 +4,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 #include "base/vbnum.h"
 #include "ui/messages.h"
@@ -16,6 +20,35 @@
 #include "ui/widgets.h"
 
 namespace kel {
+
+namespace {
+
+// The plug grid's editing: a cell is checked, and rewritten, when its edit ends.
+class PlugCellDelegate : public QStyledItemDelegate {
+public:
+    explicit PlugCellDelegate(frmPlug& w) : QStyledItemDelegate(&w), w_(w) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line || checking_)
+            return QStyledItemDelegate::setModelData(editor, model, index);
+        // The refusal's message takes the focus from the editor, which ends the edit once more:
+        // that second end stores nothing.
+        checking_ = true;
+        QString text = line->text();
+        const bool ok = w_.G10_ValidateEdit(text);
+        checking_ = false;
+        if (ok)
+            model->setData(index, text, Qt::EditRole);
+    }
+
+private:
+    frmPlug& w_;
+    mutable bool checking_ = false;
+};
+
+} // namespace
 
 frmPlug::frmPlug(int grabbed, int left, int depth, bool grabByCards, bool plugByCards, QWidget* parent)
     : QDialog(parent), grabbed_(grabbed), left_(left), grabByCards_(grabByCards), plugByCards_(plugByCards)
@@ -44,6 +77,7 @@ frmPlug::frmPlug(int grabbed, int left, int depth, bool grabByCards, bool plugBy
     const int grabCell = grabByCards || total == 0 ? grabbed : 100 - static_cast<int>(RoundHalfEven(left * 100.0 / total));
     G10->setItem(0, 0, new QTableWidgetItem(QString::number(grabCell)));
     G10->setItem(0, 1, new QTableWidgetItem(QString::number(depth)));
+    G10->setItemDelegate(new PlugCellDelegate(*this));
     layout->addWidget(G10);
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
@@ -73,8 +107,29 @@ void frmPlug::Rows(int n)
     G10->setVerticalHeaderLabels(labels);
 }
 
+bool frmPlug::G10_ValidateEdit(QString& text)
+{
+    const std::optional<std::optional<int>> value = PlugCellValue(text.toStdString());
+    if (!value) {
+        refused_ = true;
+        ShowMessage("Non-numeric character", this);
+        return false;
+    }
+    text = *value ? QString::number(**value) : QString();
+    return true;
+}
+
+bool frmPlug::EndEdit()
+{
+    refused_ = false;
+    G10->setCurrentIndex(QModelIndex()); // leaving the cell commits an editor open on it
+    return !refused_;
+}
+
 void frmPlug::cmdOptOK_Click()
 {
+    if (!EndEdit())
+        return;
     std::vector<PlugRow> rows;
     for (int r = 0; r < G10->rowCount(); ++r) {
         PlugRow row;

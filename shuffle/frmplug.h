@@ -21,6 +21,10 @@ public:
     frmPlug(int grabbed, int left, int depth, bool grabByCards, bool plugByCards, QWidget* parent = nullptr);
     // Checks the entries; accepts the dialog when they pass, else shows the refusal.
     void cmdOptOK_Click();
+    // The check of a cell when its edit ends: "" stays empty, a number (without its "%") becomes
+    // the whole number of its absolute value; other text shows "Non-numeric character" and the
+    // edit is refused (false; the cell keeps what it held).
+    bool G10_ValidateEdit(QString& text);
     const std::vector<PlugResult>& plugs() const { return plugs_; }
 
     QSpinBox* optACC = nullptr;
@@ -31,7 +35,10 @@ protected:
 
 private:
     void Rows(int n);
+    // Ends an edit still open in the grid; false when its check refused it.
+    bool EndEdit();
     int grabbed_, left_;
+    bool refused_ = false;
     bool grabByCards_, plugByCards_;
     std::vector<PlugResult> plugs_;
 };

@@ -12,10 +12,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/datafolder.h"
+#include "base/vbnum.h"
 #include "platform/sound.h"
 #include "shuffle/frmplug.h"
+#include "shuffle/frmstrip.h"
 #include "state/programstate.h"
 #include "inputs/shuffle/steps.h"
 #include "ui/messages.h"
@@ -29,6 +33,9 @@ namespace {
 constexpr int kTableWidth = 760;
 constexpr int kTableHeight = 508;
 constexpr int kPanelHeight = 74;
+// The floating label over the table (pnlNum), in pixels.
+constexpr int kLabelWidth = 81;
+constexpr int kLabelHeight = 31;
 
 // Waits while letting events run (the animation's frames and pauses).
 void Wait(double seconds)
@@ -84,7 +91,7 @@ void StackCanvas::paintEvent(QPaintEvent*)
     if (!label.isEmpty()) {
         p.setPen(Qt::black);
         p.setBrush(QColor(192, 192, 192));
-        const QRect r(labelAt, QSize(81, 31));
+        const QRect r(labelAt, QSize(kLabelWidth, kLabelHeight));
         p.drawRect(r);
         p.drawText(r, Qt::AlignCenter, label);
     }
@@ -151,11 +158,16 @@ frmstdef::frmstdef(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
         connect(a, &QAction::triggered, this, [this, a] { SBar_ToolClick(a->objectName()); });
     }
 
+    playSound = [](const QString& path) { PlaySound(path); };
     // The shuffle as stored; a missing file starts blank.
     (void)ReadShuffleFile(ShufflePath(st_.DataFolder, st_.UserSettings.ShuffleNo()), shuffle_);
     VideoEditor::Hooks hooks;
     hooks.message = [this](const std::string& m) { Message(m); };
-    hooks.sound = [this](int) { RiffleSound(); };
+    // The drop of a whole stack as a riffle sounds whether or not the table animates.
+    hooks.sound = [this](int code) {
+        if (code == 6)
+            PlayRiffle();
+    };
     hooks.restackDialog = [this](bool stepladder) {
         frmSTRR dialog(stepladder, this);
         dialog.exec();
@@ -178,7 +190,15 @@ frmstdef::frmstdef(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
 
 frmstdef::~frmstdef() = default;
 
-void frmstdef::Message(const std::string& text) { ShowMessage(text, this); }
+void frmstdef::Message(const std::string& text)
+{
+    // The word on a change that is not kept follows the change, once the list shows it.
+    if (text == VideoEditor::kNotKept) {
+        QTimer::singleShot(0, this, [this, text] { ShowMessage(text, this); });
+        return;
+    }
+    ShowMessage(text, this);
+}
 
 void frmstdef::SyncList()
 {
@@ -256,7 +276,10 @@ void frmstdef::Table_MouseMove(double x, double y)
     table->label = QString::fromStdString(editor_->LabelShown ? editor_->Caption : std::string());
     if (editor_->LabelShown && editor_->PointStack >= 0) {
         const StackEntry& e = editor_->replay.table.e[editor_->PointStack];
-        table->labelAt = QPoint(e.X + (kStackWidth - 81) / 2, std::max(0, e.Y + (80 - 31) / 2));
+        // Hovering: centred on the stack's face. Dragging: its lower edge on the target's foot.
+        table->labelAt = editor_->Dragging ? QPoint(e.X, kStackFaceHeight - kLabelHeight + e.Y + e.Cards)
+                                           : QPoint(static_cast<int>(RoundHalfEven((kStackWidth - kLabelWidth) / 2.0 + e.X)),
+                                                    std::max(0, static_cast<int>(RoundHalfEven((kStackFaceHeight - kLabelHeight) / 2.0 + e.Y))));
     }
     table->update();
 }
@@ -303,6 +326,8 @@ bool frmstdef::Form_Unload()
     if (!unloaded_) {
         unloaded_ = true;
         (void)st_.SaveSettings();
+        // The step list shows the steps written here.
+        RefreshOpenStepLists();
     }
     return true;
 }
@@ -342,10 +367,11 @@ void frmstdef::Yield() { QCoreApplication::processEvents(); }
 
 void frmstdef::Redraw(const StackTable& t, bool backOnly)
 {
-    if (backOnly)
-        return;
+    // The table is always the scene the next frame draws; a back-buffer-only redraw leaves the
+    // window's picture as it is until then (a packet taken off its stack shows only once it flies).
     table->shown = t;
-    table->update();
+    if (!backOnly)
+        table->update();
 }
 
 void frmstdef::MoveStack(int fromX, int fromY, int cards, int toX, int toY)
@@ -369,7 +395,23 @@ void frmstdef::MoveStack(int fromX, int fromY, int cards, int toX, int toY)
 void frmstdef::RiffleSound()
 {
     if (animate)
-        PlaySound(QString::fromStdString((st_.DataFolder / "shuf.wav").string()));
+        PlayRiffle();
+}
+
+void frmstdef::PlayRiffle()
+{
+    if (playSound)
+        playSound(QString::fromStdString(ResolveInFolder(st_.DataFolder, "shuf.wav").string()));
+}
+
+void frmstdef::HideLabel()
+{
+    if (editor_)
+        editor_->LabelShown = false;
+    if (!table->label.isEmpty()) {
+        table->label.clear();
+        table->update();
+    }
 }
 
 void frmstdef::Pause(double seconds)

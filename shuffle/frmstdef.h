@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
 
     // Whether the animation plays (off for tests that only build).
     bool animate = true;
+    // Plays a wave file of the data folder (the riffle's shuf.wav).
+    std::function<void(const QString& path)> playSound;
 
     QListWidget* List1 = nullptr;
     std::array<QPushButton*, 5> cmdVCR1{};
@@ -92,6 +95,8 @@ private:
     void RiffleSound() override;
     void Pause(double seconds) override;
     void SelectStep(int step, int top) override;
+    void HideLabel() override;
+    void PlayRiffle();
 
     void SyncList();
     void Message(const std::string& text);

@@ -9,13 +9,18 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <tuple>
 #include <random>
 
@@ -52,6 +57,18 @@ private:
     frmstrip& w_;
 };
 
+namespace {
+
+// The step list editors that are open, to bring up to date when another window changed the
+// current shuffle.
+std::vector<frmstrip*>& OpenLists()
+{
+    static std::vector<frmstrip*> open;
+    return open;
+}
+
+} // namespace
+
 frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
 {
     setObjectName(QStringLiteral("frmstrip"));
@@ -59,13 +76,27 @@ frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    const std::pair<const char*, const char*> tools[] = {{"open", "New/&Open"}, {"Defaults", "&Defaults"}, {"Editor", "&Editor"},
-                                                         {"clear", "Clear"},    {"Help", "&Help"},         {"Exit", "E&xit"}};
-    for (const auto& tool : tools) {
-        const char* const name = tool.first;
-        auto* b = new QPushButton(QString::fromLatin1(tool.second), this);
+    // The command bar: each tool with its tip, and its description in the status line while the
+    // pointer rests on it.
+    struct Tool {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        const char* description;
+    };
+    static constexpr Tool kTools[] = {{"open", "New/&Open", "Open", "Opens or finds a file"},
+                                      {"Defaults", "&Defaults", "Defaults", ""},
+                                      {"Editor", "&Editor", "Editor", ""},
+                                      {"clear", "Clear", "Clear", "Clear current selection"},
+                                      {"Help", "&Help", "Help", ""},
+                                      {"Exit", "E&xit", "Exit", "Closes active file"}};
+    for (const Tool& tool : kTools) {
+        const char* const name = tool.name;
+        auto* b = new QPushButton(QString::fromLatin1(tool.caption), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
+        b->setToolTip(QString::fromLatin1(tool.tip));
+        b->setStatusTip(QString::fromLatin1(tool.description));
         connect(b, &QPushButton::clicked, this, [this, name] { BetBar_ToolClick(QString::fromLatin1(name)); });
         bar->addWidget(b);
     }
@@ -176,6 +207,10 @@ frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     names->addWidget(spare);
     layout->addWidget(SSPanel1, 0, Qt::AlignHCenter);
     SSPanel1->setMinimumWidth(345);
+    status_ = new QStatusBar(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setSizeGripEnabled(false);
+    layout->addWidget(status_);
     lines_ = new StepLines(*this);
     connect(List1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceLines(); });
     connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
@@ -186,21 +221,87 @@ frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     FirstUseShuffleDefaults(st_.UserSettings);
     SSPanel2->setText(QString::fromStdString(shuffle_.Name()));
     loading_ = false;
+    OpenLists().push_back(this);
 }
 
-void frmstrip::Save()
+frmstrip::~frmstrip()
 {
-    const fs::path file = ShufflePath(st_.DataFolder, st_.UserSettings.ShuffleNo());
-    if (Status s = WriteShuffleFile(file, shuffle_); !s)
+    auto& open = OpenLists();
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+}
+
+namespace {
+
+// The file of shuffle n as it stands; none when it cannot be read.
+std::optional<ShuffleRecord> StoredShuffle(const fs::path& folder, int n)
+{
+    ShuffleRecord rec;
+    if (!ReadShuffleFile(ShufflePath(folder, n), rec))
+        return std::nullopt;
+    return rec;
+}
+
+} // namespace
+
+void RefreshOpenStepLists()
+{
+    const std::vector<frmstrip*> open = OpenLists();
+    for (frmstrip* w : open)
+        w->Refresh();
+}
+
+bool frmstrip::Current() const
+{
+    return st_.UserSettings.ShuffleNo() == number_ && StoredShuffle(st_.DataFolder, number_) == stored_;
+}
+
+void frmstrip::Reload(bool keepRow)
+{
+    const int row = List1->currentRow();
+    const bool wasLoading = loading_;
+    loading_ = true;
+    LoadStepList();
+    loading_ = wasLoading;
+    if (keepRow && row > 0 && row < List1->count())
+        List1->setCurrentRow(row);
+    SSPanel2->setText(QString::fromStdString(shuffle_.Name()));
+}
+
+void frmstrip::Refresh()
+{
+    if (Current())
+        return;
+    Reload(st_.UserSettings.ShuffleNo() == number_);
+}
+
+bool frmstrip::Save()
+{
+    // A store goes to the shuffle the list shows, as the list shows it: when another window has
+    // chosen another shuffle or changed this one's file, the list shows that first.
+    if (!Current()) {
+        Reload(st_.UserSettings.ShuffleNo() == number_);
+        ShowMessage("The shuffle was changed in another window. The list now shows it as it is stored; make your "
+                    "change again.",
+                    this);
+        return false;
+    }
+    const fs::path file = ShufflePath(st_.DataFolder, number_);
+    if (Status s = WriteShuffleFile(file, shuffle_); !s) {
         ShowMessage("The shuffle could not be written to " + file.filename().string() + ": " + s.message(), this);
+        stored_ = StoredShuffle(st_.DataFolder, number_);
+        return false;
+    }
+    stored_ = shuffle_;
+    return true;
 }
 
 void frmstrip::LoadStepList()
 {
     if (!loading_)
         Save();
-    shuffle_ = ShuffleRecord();
-    (void)ReadShuffleFile(ShufflePath(st_.DataFolder, st_.UserSettings.ShuffleNo()), shuffle_);
+    number_ = st_.UserSettings.ShuffleNo();
+    stored_ = StoredShuffle(st_.DataFolder, number_);
+    shuffle_ = stored_.value_or(ShuffleRecord());
     StartBlankShuffle(shuffle_, st_.UserSettings);
     filling_ = true;
     List1->clear();
@@ -304,6 +405,12 @@ void frmstrip::StoreStep()
 {
     if (loading_ || filling_ || List1->currentRow() < 0)
         return;
+    // A change made on a list that no longer shows the current shuffle as stored is not stored:
+    // the list shows the current one instead (Save says so).
+    if (!Current()) {
+        Save();
+        return;
+    }
     const int s = List1->currentRow() + 1;
     panel_ = Panel();
     StoreStepPanel(shuffle_, s, panel_);
@@ -336,6 +443,11 @@ void frmstrip::GRF_AfterEdit(int d)
 
 void frmstrip::ClearShuffle()
 {
+    // Clearing keeps the name of the shuffle the list shows: it must be the current one as stored.
+    if (!Current()) {
+        Save();
+        return;
+    }
     if (st_.UserSettings.ShuffleNo() < 2000) {
         Dialogs().information(this, QStringLiteral("Clear"), QStringLiteral("You cannot erase a standard strategy."));
         return;
@@ -345,11 +457,8 @@ void frmstrip::ClearShuffle()
     const std::string name = shuffle_.Name();
     shuffle_ = ShuffleRecord();
     shuffle_.setName(name);
-    const fs::path file = ShufflePath(st_.DataFolder, st_.UserSettings.ShuffleNo());
-    if (Status s = WriteShuffleFile(file, shuffle_); !s) {
-        ShowMessage("The shuffle could not be written to " + file.filename().string() + ": " + s.message(), this);
+    if (!Save())
         return;
-    }
     loading_ = true;
     LoadStepList();
     loading_ = false;
@@ -369,6 +478,8 @@ void frmstrip::BetBar_ToolClick(const QString& name)
         if (Entries().frmstd)
             Entries().frmstd();
     } else if (n == QStringLiteral("editor")) {
+        // The editor reads the shuffle from its file: it gets what the list shows.
+        Refresh();
         Save();
         if (Entries().frmstdef)
             Entries().frmstdef();
@@ -389,6 +500,7 @@ void frmstrip::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    Refresh(); // the check is of the current shuffle as stored
     auto piles = std::make_unique<ShufflePiles>();
     std::mt19937 gen(std::random_device{}());
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
@@ -417,6 +529,24 @@ void frmstrip::showEvent(QShowEvent* e)
 {
     unloaded_ = false;
     QDialog::showEvent(e);
+}
+
+void frmstrip::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    // Activated again (for instance after a window of the set-up window closed): the list shows
+    // the current shuffle as stored.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !loading_)
+        Refresh();
+}
+
+bool frmstrip::event(QEvent* e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        status_->showMessage(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QDialog::event(e);
 }
 
 } // namespace kel

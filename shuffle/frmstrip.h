@@ -7,6 +7,8 @@
 #include <QLine>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "records/shufflerecord.h"
 #include "shuffle/steppanel.h"
@@ -17,6 +19,7 @@ class QLabel;
 class QListWidget;
 class QRadioButton;
 class QSpinBox;
+class QStatusBar;
 class QTableWidget;
 
 namespace kel {
@@ -28,6 +31,7 @@ class frmstrip : public QDialog {
     Q_OBJECT
 public:
     explicit frmstrip(ProgramState& st, QWidget* parent = nullptr);
+    ~frmstrip() override;
 
     void LoadStepList();
     void List1_Click();
@@ -38,6 +42,11 @@ public:
     // Tools: "open", "defaults", "editor", "clear", "help", "exit".
     void BetBar_ToolClick(const QString& name);
     const ShuffleRecord& shuffle() const { return shuffle_; }
+
+    // Shows the current shuffle again when the current number or its file changed since the list
+    // was filled (another window chose, created or edited a shuffle); nothing otherwise. The
+    // selected row stays when the shuffle is the same one.
+    void Refresh();
 
     QListWidget* List1 = nullptr;
     QGroupBox* Panel3D1 = nullptr;
@@ -50,6 +59,7 @@ public:
     QTableWidget* GRF = nullptr;
     QGroupBox* SSPanel1 = nullptr; // "Current Shuffles"
     QLabel* SSPanel2 = nullptr;
+    QStatusBar* statusBar() const { return status_; }
     // Line1(0) and Line1(1): from the selected row to the panel's top and bottom corners, in the
     // window's coordinates.
     std::array<QLine, 2> Line1{};
@@ -61,6 +71,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     // The closing steps: the shuffle run on the pile model (a message when it does not end in
@@ -69,15 +81,30 @@ private:
     void PlaceLines();
     void Show(const StepPanel& p);
     StepPanel Panel() const;
-    void Save();
+    // Writes the shuffle to its file, unless the list no longer shows the current shuffle as
+    // stored: then it shows that one instead, says so and writes nothing (false).
+    bool Save();
+    // Whether the list shows the current shuffle as its file holds it.
+    bool Current() const;
+    // Reads the current shuffle and fills the list; `keepRow` keeps the selected row.
+    void Reload(bool keepRow);
     ProgramState& st_;
     ShuffleRecord shuffle_;
+    // The shuffle the list shows: its number and its file as last read or written (none: no
+    // readable file).
+    int16_t number_ = 0;
+    std::optional<ShuffleRecord> stored_;
     StepPanel panel_;
     int current_ = 1;
     bool loading_ = true;
     bool filling_ = false;
     bool unloaded_ = false;
     StepLines* lines_ = nullptr;
+    QStatusBar* status_ = nullptr; // the description of the tool under the pointer
 };
+
+// Brings every open step list editor up to date with the current shuffle (after a window that
+// may have chosen another shuffle or written the current one's file has closed).
+void RefreshOpenStepLists();
 
 } // namespace kel

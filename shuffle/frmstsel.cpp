@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogs.h"
+#include "shuffle/frmstrip.h"
 #include "shuffle/library.h"
 #include "state/entries.h"
 #include "state/programstate.h"
@@ -327,6 +328,8 @@ void frmSTSel::done(int r)
 {
     saveSettings();
     QDialog::done(r);
+    // Another shuffle may be current now, or the current one renamed or deleted.
+    RefreshOpenStepLists();
 }
 
 } // namespace kel

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -450,10 +451,13 @@ void frmSTSet::SSSave_Click()
     // The file holds what the window shows, not only what was stored so far.
     storeControls();
     const TrackingRecord rec = TrackingFromParam(st_.SimParam);
-    const QString path = Dialogs().saveFileName(this, QStringLiteral("Create/Save to an ST File"),
-                                                QString::fromStdString(st_.DataFolder.string()), QStringLiteral("*.nrs"));
+    QString path = Dialogs().saveFileName(this, QStringLiteral("Create/Save to an ST File"),
+                                          QString::fromStdString(st_.DataFolder.string()), QStringLiteral("*.nrs"));
     if (path.isEmpty())
         return ShowMessage("Canceled", this);
+    // A name typed without an extension gets the one the dialog's filter names, so Load lists it.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".nrs");
     if (Status s = WriteTrackingFile(path.toStdString(), rec); !s)
         return ShowMessage(s.message(), this);
     ShowMessage("Saved", this);

@@ -192,4 +192,21 @@ Status ImportShuffle(const fs::path& folder, const fs::path& source, int32_t& la
     return Status::Ok();
 }
 
+std::string ShuffleRunRefusal(const fs::path& folder, int32_t n)
+{
+    ShuffleRecord rec;
+    if (Status s = ReadShuffleFile(ShufflePath(folder, n), rec); !s)
+        return "The current shuffle (number " + std::to_string(n) + ") cannot be read (" + s.message() +
+               "). Choose a shuffle in the shuffle library before starting a Real Shuffle run.";
+    bool steps = false;
+    for (int i = ShuffleRecord::kFirstStep; i <= ShuffleRecord::kLastStep && !steps; ++i)
+        steps = !IsEmptyStep(rec.StepKind(i));
+    if (steps)
+        return {};
+    const std::string name = Trim(rec.Name());
+    const std::string called = name.empty() ? "The shuffle number " + std::to_string(n) : "The shuffle \"" + name + "\"";
+    return called + " has no steps. Add its steps in the Shuffle Video Editor, or choose another shuffle in the "
+                    "shuffle library, before starting a Real Shuffle run.";
+}
+
 } // namespace kel

@@ -70,4 +70,9 @@ Status ExportShuffle(const fs::path& folder, int32_t n, const fs::path& dest);
 // no library file is left behind. `imported` receives the new number once the copy is made.
 Status ImportShuffle(const fs::path& folder, const fs::path& source, int32_t& lastUserNo, int32_t& imported);
 
+// Why a Real Shuffle run cannot play shuffle n, in words that name the shuffle as the user knows
+// it; empty when it can. A shuffle that cannot be read, or whose procedure has no step after
+// START, is refused.
+std::string ShuffleRunRefusal(const fs::path& folder, int32_t n);
+
 } // namespace kel

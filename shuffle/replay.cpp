@@ -145,6 +145,7 @@ void ShuffleReplay::DealStart()
 
 void ShuffleReplay::ReplaySteps(int from, int to)
 {
+    view_->HideLabel();
     StopReplay = false;
     ReplayBusy = true;
     int last = to;
@@ -159,8 +160,10 @@ void ShuffleReplay::ReplaySteps(int from, int to)
             last = i - 1;
             break;
         }
+        // Step i (item i - 1, items counted from 0) is selected; past the third step the list
+        // shows item i - 3 (step i - 2) at its top.
         if (!NoDraw)
-            view_->SelectStep(i, i > 3 ? i - 3 : 1);
+            view_->SelectStep(i, i > 3 ? i - 2 : -1);
         ReplayStep = i;
         Execute(sh_.StepKind(i), i);
         Redraw();

@@ -70,8 +70,11 @@ public:
     virtual void MoveStack(int fromX, int fromY, int cards, int toX, int toY) { (void)fromX, (void)fromY, (void)cards, (void)toX, (void)toY; }
     virtual void RiffleSound() {}
     virtual void Pause(double seconds) { (void)seconds; }
-    // The step list shows step `step` selected (and scrolled so that `top` is its first item).
+    // The step list shows step `step` selected and, when `top` is 1 or more, scrolled so that
+    // step `top` is its first item.
     virtual void SelectStep(int step, int top) { (void)step, (void)top; }
+    // The floating label over the table is hidden (at the start of every replay, drawn or not).
+    virtual void HideLabel() {}
 };
 
 class ShuffleReplay {

@@ -30,8 +30,10 @@ void VideoEditor::Message(const std::string& text)
 
 Status VideoEditor::WriteShuffle()
 {
-    if (us_.ShuffleNo() == 0)
+    if (us_.ShuffleNo() == 0) {
+        unwritten_ = true;
         return Status::Ok();
+    }
     const fs::path file = ShufflePath(folder_, us_.ShuffleNo());
     Status s = WriteShuffleFile(file, sh_);
     if (!s) {
@@ -39,6 +41,15 @@ Status VideoEditor::WriteShuffle()
         Message(s.message());
     }
     return s;
+}
+
+void VideoEditor::NoticeUnwritten()
+{
+    if (unwritten_ && !told_) {
+        told_ = true;
+        Message(kNotKept);
+    }
+    unwritten_ = false;
 }
 
 void VideoEditor::Load()
@@ -189,6 +200,7 @@ void VideoEditor::Erase()
         --replay.StepCount;
     }
     lastWrite = WriteShuffle();
+    NoticeUnwritten();
 }
 
 std::string VideoEditor::Hover(double x, double y)
@@ -373,6 +385,12 @@ void VideoEditor::DropOn(char kind, int t)
 
 void VideoEditor::Drop(double x, double y)
 {
+    DropPacket(x, y);
+    NoticeUnwritten();
+}
+
+void VideoEditor::DropPacket(double x, double y)
+{
     if (!Dragging)
         return;
     Dragging = false;
@@ -453,6 +471,12 @@ void VideoEditor::Drop(double x, double y)
 }
 
 void VideoEditor::MenuTool(const std::string& caption)
+{
+    AddByMenu(caption);
+    NoticeUnwritten();
+}
+
+void VideoEditor::AddByMenu(const std::string& caption)
 {
     const bool strip = caption == "Strip Top" || caption == "Strip Top and Bottom";
     const bool restack = caption == "Riffle & Restack" || caption == "Stepladder";

@@ -63,6 +63,11 @@ public:
     bool TargetSeen = false;
     // The last write of the shuffle file.
     Status lastWrite;
+    // Said once per editor when a change is made to shuffle 0, the standard shuffle, which is
+    // never written.
+    static constexpr const char* kNotKept =
+        "This is the standard shuffle (number 0), which is never stored: the steps you add or erase here are not "
+        "kept. To build a shuffle of your own, create one with New in the shuffle library.";
 
 private:
     void Message(const std::string& text);
@@ -75,12 +80,18 @@ private:
     void WriteGrab(int s, int source, int to, int x, int y, bool hand);
     void WriteDrop(int s, char kind, int from, int to);
     void DropOn(char kind, int t);
+    void DropPacket(double x, double y);
+    void AddByMenu(const std::string& caption);
+    // After an action that changed the shuffle: kNotKept, the first time shuffle 0 was changed.
+    void NoticeUnwritten();
 
     ShuffleRecord& sh_;
     UserSettingsRecord& us_;
     fs::path folder_;
     Hooks hooks_;
     int width_, height_;
+    bool unwritten_ = false; // shuffle 0 was changed and not written
+    bool told_ = false;
 };
 
 } // namespace kel

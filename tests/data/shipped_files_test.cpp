@@ -51,7 +51,7 @@ TEST(ShippedFiles, CommittedFilesMatchTheGenerator)
         EXPECT_TRUE(Bytes(e.path()) == Bytes(committed)) << committed << " differs from the generator's output";
         ++files;
     }
-    EXPECT_EQ(files, 30 + 8 + 6 + 4 + 2 + 1); // playing and betting strategies, standard shuffles, two configurations, sounds, title picture
+    EXPECT_EQ(files, 30 + 8 + 6 + 4 + 3 + 1); // playing and betting strategies, standard shuffles, two configurations, sounds, title picture
     fs::remove_all(dir);
 }
 

@@ -7,6 +7,7 @@
 #include "records/betstrategy.h"
 #include "setup/pagelogic.h"
 #include "setup/startrun.h"
+#include "shuffle/library.h"
 
 using namespace kel;
 using namespace kel::setup;
@@ -227,6 +228,29 @@ TEST(StartRun, RefusalsStopBeforeTheWindow)
         EXPECT_EQ(l.state.SimRunning, 0);
         EXPECT_EQ(l.starter.lastRefusal(), c.message);
     }
+}
+
+// A Real Shuffle run of a shuffle without steps is refused before the statistics window opens,
+// naming the shuffle as the user knows it; with a step it starts.
+TEST(StartRun, RealShuffleNeedsAShuffleWithSteps)
+{
+    Launch l("sr-shuffle", ConfigSpec{.simType = 4, .decks = 8});
+    l.env.U.setShuffleNo(2001);
+    ShuffleRecord shuffle = BlankShuffle("My Shuffle");
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(l.env.dir, 2001), shuffle));
+    EXPECT_FALSE(l.run());
+    EXPECT_EQ(l.shown, 0);
+    EXPECT_EQ(l.state.SimRunning, 0);
+    EXPECT_EQ(l.starter.lastRefusal(), "The shuffle \"My Shuffle\" has no steps. Add its steps in the Shuffle Video "
+                                       "Editor, or choose another shuffle in the shuffle library, before starting a "
+                                       "Real Shuffle run.");
+    EXPECT_EQ(l.last(), l.starter.lastRefusal());
+    shuffle.setStepKind(2, 'T');
+    shuffle.setFromPile(2, 2);
+    shuffle.setToPile(2, 1);
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(l.env.dir, 2001), shuffle));
+    EXPECT_TRUE(l.run()) << l.last();
+    EXPECT_EQ(l.shown, 1);
 }
 
 TEST(StartRun, BackCountingSeats)

@@ -212,6 +212,33 @@ TEST_F(Library, ImportThatCannotBeCopiedKeepsTheSource)
     EXPECT_TRUE(fs::exists(shf));
 }
 
+// A Real Shuffle run is refused for a shuffle it cannot play, named as the user knows it.
+TEST_F(Library, RunRefusalNamesTheShuffle)
+{
+    ShuffleRecord steps = Sample("My Shuffle");
+    ShuffleRecord none = BlankShuffle("My Shuffle");
+    ShuffleRecord onlySpare = BlankShuffle("Spare");
+    PutStep(onlySpare, 78, {'X', 2, 3, 0, 50}); // the work slot is no step of the procedure
+    ShuffleRecord nameless; // all zero bytes
+    Write(dir / "USH2001.dat", steps);
+    Write(dir / "USH2002.dat", none);
+    Write(dir / "USH2003.dat", onlySpare);
+    Write(dir / "USH2004.dat", nameless);
+    const std::string advice =
+        " has no steps. Add its steps in the Shuffle Video Editor, or choose another shuffle in the shuffle library, "
+        "before starting a Real Shuffle run.";
+    const std::pair<int, std::string> cases[] = {
+        {2001, ""},
+        {2002, "The shuffle \"My Shuffle\"" + advice},
+        {2003, "The shuffle \"Spare\"" + advice},
+        {2004, "The shuffle number 2004" + advice},
+        {2005, "The current shuffle (number 2005) cannot be read (File not found: USH2005.dat). Choose a shuffle in "
+               "the shuffle library before starting a Real Shuffle run."},
+    };
+    for (const auto& [n, refusal] : cases)
+        EXPECT_EQ(ShuffleRunRefusal(dir, n), refusal) << n;
+}
+
 TEST(ValidateShuffle, ProceduresTheEditorsWriteAreAccepted)
 {
     ShuffleRecord rec = BlankShuffle("x");

@@ -10,7 +10,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/recordfile.h"
 #include "shuffle/frmnrs2.h"
@@ -155,6 +158,33 @@ TEST_F(TrackingWindows, SettingsWindowEditsStoresAndKeepsFilesSafe)
     TrackingRecord closed = TrackingFromParam(st.SimParam);
     closed.setI16(TrackingRecord::kSeat, saved.i16(TrackingRecord::kSeat));
     EXPECT_EQ(closed, saved);
+}
+
+// A tracking file saved under a name typed without an extension gets ".nrs", the extension the
+// dialog's filter names, so that Load lists it; a name with an extension keeps it.
+TEST_F(TrackingWindows, SavedTablesGetTheFiltersExtension)
+{
+    ProgramState& st = State();
+    frmSTSet w(st);
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    for (const Case c : {Case{"walkst", "walkst.nrs"}, Case{"zone.nrs", "zone.nrs"}, Case{"old.tab", "old.tab"}}) {
+        dialogs.savePath = QString::fromStdString((dir / c.typed).string());
+        Find<QPushButton>(w, "SSSave")->click();
+        EXPECT_EQ(dialogs.last(), "Saved") << c.typed;
+        EXPECT_TRUE(fs::exists(dir / c.written)) << c.typed;
+        EXPECT_EQ(fs::file_size(dir / c.written), 622u) << c.typed;
+    }
+    EXPECT_FALSE(fs::exists(dir / "walkst"));
+    // What Load is offered: the filter's files.
+    std::vector<std::string> listed;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".nrs")
+            listed.push_back(e.path().filename().string());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"walkst.nrs", "zone.nrs"}));
 }
 
 TEST_F(TrackingWindows, CalculatorShowsTheWorkedExample)

@@ -159,3 +159,57 @@ TEST_F(EditorTest, RefusalsAndAFailedWrite)
     EXPECT_EQ(Piles(ed.replay.table), before);
     EXPECT_TRUE(IsEmptyStep(shuffle.StepKind(kLastEditableSlot + 1)));
 }
+
+// Shuffle 0, the standard shuffle, is never written: the first change the user makes to it in
+// the editor (a step added or erased, by the mouse or the menu) says so, once; no file appears.
+TEST_F(EditorTest, ChangesToTheStandardShuffleAreSaidNotToBeKept)
+{
+    settings.setShuffleNo(0);
+    settings.setTopStripCards(13);
+    settings.setBottomStripCards(13);
+    const std::vector<std::string> told{VideoEditor::kNotKept};
+    for (const char* action : {"drop", "menu", "erase"}) {
+        SCOPED_TRACE(action);
+        messages.clear();
+        ShuffleRecord shuffle;
+        VideoEditor ed(shuffle, settings, dir, 800, 600, 40, Hooks());
+        ed.Load();
+        ed.ToEnd();
+        EXPECT_TRUE(messages.empty());
+        if (std::string(action) == "erase") {
+            shuffle.setStepKind(2, 'M'); // a shuffle with one step, as stored
+            shuffle.setFromPile(2, 2);
+            ed.Load();
+            ed.ToEnd();
+            ed.Erase();
+            EXPECT_EQ(ed.List.size(), 1u);
+        } else {
+            ASSERT_EQ(ed.Hover(600, 512), "All");
+            if (std::string(action) == "menu") {
+                ed.MenuTool("Strip Top");
+            } else {
+                ed.Press(600, 512);
+                ed.Drop(100, 200);
+            }
+            EXPECT_EQ(ed.List.size(), 2u);
+        }
+        EXPECT_EQ(messages, told);
+        // A second change in the same editor is not told again.
+        ed.Hover(400, 540);
+        ed.Press(400, 540);
+        ed.Drop(700, 100);
+        EXPECT_EQ(messages, told);
+        EXPECT_FALSE(fs::exists(ShufflePath(dir, 0)));
+    }
+    // A user shuffle is written without a word.
+    messages.clear();
+    settings.setShuffleNo(2001);
+    ShuffleRecord shuffle;
+    VideoEditor ed(shuffle, settings, dir, 800, 600, 40, Hooks());
+    ed.Load();
+    ed.Hover(600, 512);
+    ed.Press(600, 512);
+    ed.Drop(100, 200);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(fs::exists(ShufflePath(dir, 2001)));
+}

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <QCheckBox>
+#include <QEnterEvent>
+#include <QStatusBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,6 +225,137 @@ TEST_F(ShuffleWindows, StepListEditorShowsStoresAndChecks)
     EXPECT_EQ(dialogs.messages.back(), "You cannot erase a standard strategy.");
 }
 
+// The step list editor stays open beside the set-up window while other windows change the
+// current shuffle. Steps the video editor added, and a shuffle the library made current, are what
+// the list shows and what its next change stores; a change made on a list that has fallen behind
+// (a file or a number changed without word) is not stored over the newer shuffle. Every file is
+// checked byte for byte.
+TEST_F(ShuffleWindows, StepListEditorNeverStoresAnOutOfDateShuffle)
+{
+    ProgramState& st = State();
+    st.UserSettings.setDeckClass(1);
+    st.UserSettings.setGrabMode(1);
+    st.UserSettings.setPlugMode(1);
+    st.UserSettings.setNeatPiles(0);
+    ShuffleRecord first = BlankShuffle("First");
+    first.setAmount(1, 1);
+    ShuffleRecord second = BlankShuffle("Second");
+    shuffletest::PutStep(second, 2, {'G', 2, 3, 0, 50});
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), first));
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2002), second));
+    // File n holds exactly `expected`, all 4696 bytes; a difference is told by name and steps.
+    auto holds = [this](int n, const ShuffleRecord& expected) -> ::testing::AssertionResult {
+        ShuffleRecord rec;
+        if (fs::file_size(ShufflePath(dir, n)) != 4696u || !ReadShuffleFile(ShufflePath(dir, n), rec))
+            return ::testing::AssertionFailure() << "USH" << n << ".dat is not one shuffle record";
+        if (rec == expected)
+            return ::testing::AssertionSuccess();
+        auto describe = [](const ShuffleRecord& r) {
+            std::string out = "\"" + r.Name() + "\":";
+            for (int s = 1; s <= 4; ++s)
+                out += " " + std::string(1, r.StepKind(s) ? r.StepKind(s) : '0') + "(" + std::to_string(r.PlusMinus(s)) + ")";
+            return out;
+        };
+        return ::testing::AssertionFailure() << "USH" << n << ".dat holds " << describe(rec) << ", not " << describe(expected);
+    };
+    const std::string behind = "The shuffle was changed in another window. The list now shows it as it is stored; make "
+                               "your change again.";
+    st.UserSettings.setShuffleNo(2001);
+    frmstrip list(st);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_EQ(list.List1->count(), 1);
+
+    // 1. The video editor (opened from the set-up window) adds a step: the undealt cards on top
+    // of the discards. A change of START's spread afterwards keeps it.
+    ShuffleRecord built;
+    {
+        frmstdef editor(st);
+        editor.animate = false;
+        const StackTable& t = editor.editor().replay.table;
+        const StackEntry undealt = t.e[t.FindStack(2)], discards = t.e[t.FindStack(1)];
+        editor.Table_MouseMove(undealt.X + 100, undealt.Y + 80 + undealt.Cards - 2);
+        editor.Table_MouseDown(undealt.X + 100, undealt.Y + 80 + undealt.Cards - 2, false);
+        editor.Table_MouseMove(discards.X + 100, discards.Y + 60);
+        editor.Table_MouseUp(discards.X + 100, discards.Y + 60);
+        ASSERT_EQ(editor.List1->count(), 2);
+        built = editor.shuffle();
+        editor.cmdExit_Click();
+    }
+    ASSERT_TRUE(holds(2001, built));
+    list.List1->setCurrentRow(0);
+    list.optCards[2]->setValue(12);
+    ShuffleRecord expected = built;
+    expected.setPlusMinus(1, 12);
+    EXPECT_TRUE(holds(2001, expected)); // the editor's step is kept
+    EXPECT_EQ(list.List1->count(), 2); // and shown
+    if (list.List1->count() == 2)
+        EXPECT_EQ(list.List1->item(1)->text(), QStringLiteral("TOP pile 2 on pile 1"));
+
+    // 2. The library makes another shuffle current: the list shows it, and a change goes into its
+    // own file; the first shuffle's file stays as it was.
+    {
+        frmSTSel library(st);
+        library.show();
+        Select(library, "Second");
+        Click(library, "cmdAttach");
+    }
+    ASSERT_EQ(st.UserSettings.ShuffleNo(), 2002);
+    list.List1->setCurrentRow(0);
+    list.optCards[2]->setValue(9);
+    ShuffleRecord second9 = second;
+    second9.setPlusMinus(1, 9);
+    EXPECT_TRUE(holds(2002, second9)); // not the first shuffle's record, name and all
+    EXPECT_TRUE(holds(2001, expected));
+    EXPECT_EQ(list.SSPanel2->text(), QStringLiteral("Second"));
+    EXPECT_EQ(list.List1->count(), 2);
+
+    // 3. The library creates a new shuffle; Clear then erases that one and keeps its own name.
+    {
+        frmSTSel library(st);
+        library.show();
+        Find<QLineEdit>(library, "optname")->setText(QStringLiteral("Third"));
+        Find<QTreeWidget>(library, "SST")->clearSelection();
+        Click(library, "cmdInit");
+    }
+    ASSERT_EQ(st.UserSettings.ShuffleNo(), 2003);
+    EXPECT_EQ(list.SSPanel2->text(), QStringLiteral("Third"));
+    dialogs.yes = true;
+    list.BetBar_ToolClick(QStringLiteral("clear"));
+    ShuffleRecord cleared;
+    cleared.setName("Third");
+    EXPECT_TRUE(holds(2003, cleared)); // erased under its own name
+    EXPECT_TRUE(holds(2002, second9));
+
+    // 4. A file written by another window without word: the change made on the old list is not
+    // stored, the list shows the file as it is, and the next change is stored on top of it.
+    ShuffleRecord outside = BlankShuffle("Third");
+    outside.setAmount(1, 1);
+    shuffletest::PutStep(outside, 2, {'S', 2, 0, 0, 13, 3, 13});
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2003), outside));
+    dialogs.messages.clear();
+    list.List1->setCurrentRow(0);
+    list.optCards[2]->setValue(20);
+    EXPECT_EQ(dialogs.last(), behind);
+    EXPECT_TRUE(holds(2003, outside));
+    ASSERT_EQ(list.List1->count(), 2);
+    EXPECT_EQ(list.optCards[2]->value(), 13);
+    list.optCards[2]->setValue(20);
+    ShuffleRecord outside20 = outside;
+    outside20.setPlusMinus(1, 20);
+    EXPECT_TRUE(holds(2003, outside20));
+
+    // 5. Another shuffle made current without word: nothing of the old one reaches either file.
+    st.UserSettings.setShuffleNo(2002);
+    dialogs.messages.clear();
+    list.optCards[2]->setValue(7);
+    EXPECT_EQ(dialogs.last(), behind);
+    EXPECT_EQ(list.SSPanel2->text(), QStringLiteral("Second"));
+    EXPECT_TRUE(holds(2002, second9));
+    EXPECT_TRUE(holds(2003, outside20));
+    list.close();
+}
+
 TEST_F(ShuffleWindows, PlugAndRestackDialogs)
 {
     frmPlug plug(20, 32, 10, true, true);
@@ -253,6 +386,87 @@ TEST_F(ShuffleWindows, PlugAndRestackDialogs)
     restack.show();
     EXPECT_FALSE(restack.OptTop->isVisible());
     EXPECT_EQ(restack.value(), 4);
+}
+
+// A plug cell is checked, and rewritten as a whole positive number, as soon as its edit ends; a
+// text that is not a number is refused there, and OK refuses an edit still open with such a text.
+TEST_F(ShuffleWindows, PlugCellsAreCheckedWhenTheirEditEnds)
+{
+    frmPlug plug(20, 32, 10, true, true);
+    plug.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plug));
+    // The cell's editor (ending an edit may open the next cell's; a closed one waits to be deleted).
+    auto edit = [&plug](int row, int col) {
+        plug.G10->setCurrentCell(row, col);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        plug.G10->editItem(plug.G10->item(row, col));
+        QLineEdit* found = nullptr;
+        for (QLineEdit* e : plug.G10->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                found = e;
+        return found;
+    };
+    auto type = [&](int row, int col, const char* text) {
+        QLineEdit* editor = edit(row, col);
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return;
+        editor->setText(QString::fromUtf8(text));
+        QTest::keyClick(editor, Qt::Key_Tab); // ends the edit
+        QApplication::processEvents();
+    };
+    struct Case {
+        int col;
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case c : {Case{0, "12.7", "12"}, Case{1, "-5%", "5"}, Case{1, "7.9%", "7"}, Case{0, "", ""}}) {
+        dialogs.messages.clear();
+        type(0, c.col, c.typed);
+        EXPECT_EQ(plug.G10->item(0, c.col)->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_TRUE(dialogs.messages.empty()) << c.typed;
+    }
+    type(0, 0, "x1");
+    EXPECT_EQ(dialogs.last(), "Non-numeric character");
+    EXPECT_EQ(plug.G10->item(0, 0)->text(), QString()); // the refused text is not taken
+    // OK with an edit still open: the cell is checked first.
+    dialogs.messages.clear();
+    QLineEdit* editor = edit(0, 1);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("abc"));
+    plug.cmdOptOK_Click();
+    EXPECT_EQ(dialogs.last(), "Non-numeric character");
+    EXPECT_NE(plug.result(), QDialog::Accepted);
+    EXPECT_TRUE(plug.isVisible());
+}
+
+// The step list editor's command bar: every tool carries its tip, and the tools with a
+// description show it in the window's status line while the pointer rests on them.
+TEST_F(ShuffleWindows, StepListToolsCarryTheirTipsAndDescriptions)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2010);
+    frmstrip w(st);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_NE(w.statusBar(), nullptr);
+    const char* const tools[][3] = {{"open", "Open", "Opens or finds a file"},
+                                    {"Defaults", "Defaults", ""},
+                                    {"Editor", "Editor", ""},
+                                    {"clear", "Clear", "Clear current selection"},
+                                    {"Help", "Help", ""},
+                                    {"Exit", "Exit", "Closes active file"}};
+    for (const auto& [name, tip, description] : tools) {
+        auto* tool = Find<QPushButton>(w, name);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->toolTip(), QString::fromUtf8(tip)) << name;
+        EXPECT_EQ(tool->statusTip(), QString::fromUtf8(description)) << name;
+        w.statusBar()->clearMessage();
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(tool, &enter);
+        EXPECT_EQ(w.statusBar()->currentMessage(), QString::fromUtf8(description)) << name;
+    }
+    w.close();
 }
 
 // The help buttons of the library, the video editor and the plug dialog open their own pages;
@@ -729,8 +943,9 @@ TEST_F(ShuffleWindows, CaptionsKeepTheirAmpersands)
     EXPECT_TRUE(lone.empty()) << lone.front();
 }
 
-// A replayed step past the third is shown with the list scrolled so that the step three above it
-// is the top item.
+// A replayed step i is the list's selected item i - 1 (items counted from 0), and past the third
+// step the list is scrolled so that item i - 3 is its top item; every replay starts by hiding the
+// floating label.
 TEST_F(ShuffleWindows, ReplayScrollsItsList)
 {
     ProgramState& st = State();
@@ -757,10 +972,99 @@ TEST_F(ShuffleWindows, ReplayScrollsItsList)
     w.cmdVCR1_Click(1); // step 10, shown
     EXPECT_EQ(w.editor().replay.NextStep, 11);
     EXPECT_EQ(w.List1->currentRow(), 9);
-    EXPECT_EQ(top(), 6); // step 7
+    EXPECT_EQ(top(), 7); // step 8
     w.cmdVCR1_Click(1); // step 11
-    EXPECT_EQ(top(), 7);
+    EXPECT_EQ(top(), 8);
+
+    // The label a hover showed goes at the start of the next replay.
+    const StackTable& t = w.editor().replay.table;
+    const StackEntry pile = t.e[t.FindStack(1)];
+    w.Table_MouseMove(pile.X + 100, pile.Y + 80 + pile.Cards / 2);
+    ASSERT_FALSE(w.table->label.isEmpty());
+    w.cmdVCR1_Click(1);
+    EXPECT_TRUE(w.table->label.isEmpty());
+    EXPECT_FALSE(w.editor().LabelShown);
     w.close();
+}
+
+// During a grab the source stack shows without the packet while the packet flies (the table is
+// drawn into the back buffer first); a whole stack dropped as a riffle plays shuf.wav, which
+// ships with the program.
+TEST_F(ShuffleWindows, GrabbedPacketLeavesItsStackAndARiffleSounds)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2008);
+    st.UserSettings.setDeckClass(1);
+    ShuffleRecord rec = BlankShuffle("Grab");
+    rec.setAmount(1, 1); // 36 discards, 16 undealt
+    shuffletest::PutStep(rec, 2, {'G', 2, 3, 1, 8, 0, 0, 100, 12});
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2008), rec));
+    frmstdef w(st);
+    std::vector<std::string> played;
+    w.playSound = [&played](const QString& path) { played.push_back(path.toStdString()); };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.table->shown.CardsOf(2), 16);
+    std::vector<int> inFlight; // the source's cards on the table while the packet is drawn
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!w.table->packet.isNull())
+            inFlight.push_back(w.table->shown.CardsOf(2));
+    });
+    watch.start();
+    w.cmdVCR1_Click(1); // step 2, animated
+    watch.stop();
+    ASSERT_FALSE(inFlight.empty());
+    EXPECT_TRUE(std::all_of(inFlight.begin(), inFlight.end(), [](int c) { return c == 8; })) << inFlight.front();
+    EXPECT_EQ(w.table->shown.CardsOf(3), 8);
+    EXPECT_TRUE(played.empty());
+
+    // The undealt rest, all of it, riffled into the discards.
+    w.animate = false;
+    const StackTable& t = w.editor().replay.table;
+    const StackEntry rest = t.e[t.FindStack(2)], discards = t.e[t.FindStack(1)];
+    w.Table_MouseMove(rest.X + 100, rest.Y + 80 + rest.Cards - 1);
+    w.Table_MouseDown(rest.X + 100, rest.Y + 80 + rest.Cards - 1, false);
+    w.Table_MouseMove(discards.X + 100, discards.Y + 80 + discards.Cards - 1);
+    ASSERT_EQ(w.editor().Caption, "Riffle");
+    w.Table_MouseUp(discards.X + 100, discards.Y + 80 + discards.Cards - 1);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(fs::path(played[0]).filename(), "shuf.wav");
+    std::ifstream shipped(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "shuf.wav", std::ios::binary);
+    std::string head(12, '\0');
+    ASSERT_TRUE(shipped.read(head.data(), 12));
+    EXPECT_EQ(head.substr(0, 4), "RIFF");
+    EXPECT_EQ(head.substr(8, 4), "WAVE");
+    w.close();
+}
+
+// The floating label: centred on a stack's face while hovering, and while dragging standing with
+// its lower edge on the target's foot.
+TEST_F(ShuffleWindows, DragLabelStandsOnTheTargetsFoot)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2009);
+    st.UserSettings.setDeckClass(1);
+    st.UserSettings.setPlugMode(1);
+    frmstdef w(st);
+    w.animate = false;
+    const StackTable& t = w.editor().replay.table;
+    const StackEntry undealt = t.e[t.FindStack(2)], discards = t.e[t.FindStack(1)];
+    w.Table_MouseMove(undealt.X + 100, undealt.Y + 80 + 5);
+    ASSERT_FALSE(w.table->label.isEmpty());
+    EXPECT_EQ(w.table->labelAt, QPoint(undealt.X + 61, undealt.Y + 24)); // (203 - 81) / 2, (80 - 31) / 2 to even
+    w.Table_MouseDown(undealt.X + 100, undealt.Y + 80 + 5, false);
+    struct Case {
+        const char* caption;
+        int y;
+    };
+    for (const Case c : {Case{"Riffle", discards.Y + 80 + discards.Cards - 1}, Case{"Plug 10", discards.Y + 80 + 9},
+                         Case{"Top", discards.Y + 60}, Case{"Bottom", discards.Y + 80 + discards.Cards + 2}}) {
+        w.Table_MouseMove(discards.X + 100, c.y);
+        EXPECT_EQ(w.table->label, QString::fromUtf8(c.caption));
+        EXPECT_EQ(w.table->labelAt, QPoint(discards.X, 80 - 31 + discards.Y + discards.Cards)) << c.caption;
+    }
 }
 
 // The stack table as drawn: one pixel row per card, white and light grey in turn, a dark pixel at

@@ -89,6 +89,46 @@ std::string Swish()
     return Wave(s);
 }
 
+// A riffle: cards falling from two halves, a quick run of short clicks that speeds up a little
+// and dies away, the last cards settling with a soft knock.
+std::string Riffle()
+{
+    const int n = kRate * 7 / 10;
+    std::vector<int16_t> s(n);
+    uint32_t seed = 2718281u;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / (1u << 24) * 2.0 - 1.0;
+    };
+    // The clicks: one card (or a few) each, 9 ms apart at first and 6 ms at the end, each a burst
+    // of bright noise of 3 ms that rings briefly.
+    const int riffleEnd = kRate * 58 / 100;
+    double at = kRate * 0.01;
+    while (at < riffleEnd) {
+        const int start = static_cast<int>(at);
+        const double t = at / riffleEnd;
+        const double loud = (t < 0.1 ? t / 0.1 : 1.0) * (0.75 + 0.25 * noise());
+        const int len = kRate * 3 / 1000;
+        double last = 0;
+        for (int i = 0; i < len * 3 && start + i < n; ++i) {
+            const double env = i < len ? 1.0 - static_cast<double>(i) / len * 0.6 : 0.4 * (1.0 - static_cast<double>(i - len) / (2 * len));
+            const double x = noise();
+            const double bright = x - 0.85 * last; // a simple high-pass: a crisp click, not a hiss
+            last = x;
+            s[start + i] = static_cast<int16_t>(s[start + i] + 6500.0 * loud * env * bright);
+        }
+        at += kRate * (0.009 - 0.003 * t) * (0.8 + 0.4 * (noise() * 0.5 + 0.5));
+    }
+    // The knock: a low, short tone as the two halves come together.
+    const int knock = riffleEnd + kRate / 100;
+    for (int i = 0; knock + i < n; ++i) {
+        const double t = static_cast<double>(i) / (n - knock);
+        const double env = (1 - t) * (1 - t) * (1 - t) * (i < 30 ? i / 30.0 : 1.0);
+        s[knock + i] = static_cast<int16_t>(s[knock + i] + 5000.0 * env * Sine(150.0 * i / kRate) + 900.0 * env * noise());
+    }
+    return Wave(s);
+}
+
 // ---- the chart title picture ------------------------------------------------------------------
 // A tile of brushed dark red, laid behind every chart title: streaks that repeat with the tile's
 // height and a fine grain, dark enough for the white title text to stand out. Integer
@@ -204,6 +244,8 @@ Status GenerateShippedData(const fs::path& folder, const ComboTables& basic, con
     if (Status st = WriteFileAtomic(folder / "DRIP2.wav", Drip()); !st)
         return st;
     if (Status st = WriteFileAtomic(folder / "fl4.wav", Swish()); !st)
+        return st;
+    if (Status st = WriteFileAtomic(folder / "shuf.wav", Riffle()); !st)
         return st;
     if (Status st = WriteFileAtomic(folder / "title5.bmp", TitlePicture()); !st)
         return st;
