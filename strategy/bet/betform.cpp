@@ -3,6 +3,7 @@
 #include "strategy/bet/betform.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/datafolder.h"
 #include "records/betramps.h"
@@ -492,7 +493,8 @@ void BetForm::cmdInit_Click()
         openForEditing();
         return;
     }
-    if (ctls["optname"].text == " ") {
+    const std::optional<std::string> name = play::NewStrategyName(ctls["optname"].text);
+    if (!name) {
         message(play::kFillName);
         return;
     }
@@ -512,7 +514,7 @@ void BetForm::cmdInit_Click()
     st_.UserSettings.setLastBetStratNo(last);
     if (Status s = st_.SaveSettings(); !s)
         message(s.message());
-    base.setStratName(ctls["optname"].text);
+    base.setStratName(*name);
     st_.BetStrategy = base;
     st_.BetStratNo[0] = last;
     if (Status s = writeStrategy(); !s) {
@@ -626,6 +628,14 @@ void BetForm::cmdExit2_Click()
     unloaded = true;
     if (hooks_.close)
         hooks_.close();
+}
+
+bool BetForm::Escape_Click()
+{
+    if (st_.AttachMode == 0)
+        return false;
+    cmdExit2_Click();
+    return true;
 }
 
 void BetForm::wiz_Click(int index)

@@ -159,6 +159,9 @@ public:
     void cmdRename_Click();
     void cmdDefine_Click();
     void cmdExit2_Click();
+    // Escape or the window's close box: in attach mode the window is left as by Cancel (true);
+    // elsewhere nothing happens (false).
+    bool Escape_Click();
     void wiz_Click(int index); // 0 "< Back", 1 "Next >"
     void cmdReset_Click();     // "Set to Defaults"
     void cmdhelp_Click();
