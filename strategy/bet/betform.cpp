@@ -252,6 +252,7 @@ void BetForm::Form_Activate()
         ctls["CmdDel"].visible = ctls["cmdRename"].visible = ctls["Frame3D1(4)"].visible = false;
         setPage(kLibraryPage);
         helpTopic = 21;
+        libraryMode.clear();
         LoadSST3();
         libraryHeader = kAttachHeader;
         Loading = Activating = false;
@@ -351,6 +352,7 @@ void BetForm::DoFlip2(const std::string& name)
         if (!ValidateStrategy())
             return;
         const bool create = is("new");
+        libraryMode = create ? "new" : "open";
         ctls["SSPanel1(2)"].text = create ? play::kNewInstruction : play::kOpenInstruction;
         ctls["cmdInit"].visible = true;
         LoadSST3();
@@ -447,7 +449,7 @@ void BetForm::SetStrategyKind(bool basic)
 void BetForm::LoadSST3()
 {
     const bool attach = st_.AttachMode != 0;
-    nodes = BetTree(st_.DataFolder, {CurCommand, attach, st_.UserStratTree != 0, st_.ShowStratFiles != 0});
+    nodes = BetTree(st_.DataFolder, {libraryMode, attach, st_.UserStratTree != 0, st_.ShowStratFiles != 0});
     selectedNode = -1;
     if (!attach)
         return;
@@ -488,7 +490,7 @@ void BetForm::cmdInit_Click()
         attachSelected();
         return;
     }
-    if (!EqualsNoCase(CurCommand, "new")) {
+    if (libraryMode != "new") {
         st_.BetStratNo[0] = n;
         openForEditing();
         return;

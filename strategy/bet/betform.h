@@ -215,6 +215,9 @@ public:
     bool ActivateDone = false, Loading = false, Activating = false, Showing = false, StratOpen = false;
     bool SpinBusy = false, RunCountBusy = false;
     std::string CurCommand, PressedTool;
+    // "new" or "open": the mode the library page was prepared in, which Help and refused commands
+    // on the page leave as it is.
+    std::string libraryMode;
     int TargetPage = 0, PageOrder = 0, LastPageOrder = 0;
     bool unloaded = false;
 

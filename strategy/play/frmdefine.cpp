@@ -349,7 +349,8 @@ void frmdefine::DoFlip(const std::string& command)
 void frmdefine::PrepareOpenCreatePage()
 {
     HelpTopic_ = kOpenCreateTopic;
-    const bool create = CurrentCommand_ == "new";
+    LibraryMode_ = CurrentCommand_;
+    const bool create = LibraryMode_ == "new";
     // Typing replaces the blank the name box starts with.
     if (create)
         optname_->selectAll();
@@ -364,7 +365,7 @@ void frmdefine::PrepareOpenCreatePage()
 
 void frmdefine::LoadSST()
 {
-    nodes_ = ConfiguratorTree(st_.DataFolder, CurrentCommand_, st_.ShowStratFiles != 0);
+    nodes_ = ConfiguratorTree(st_.DataFolder, LibraryMode_, st_.ShowStratFiles != 0);
     ShowTree(SST_, nodes_);
 }
 
@@ -439,7 +440,9 @@ void frmdefine::cmdInit_Click()
         return;
     }
     BaseNumber_ = *key;
-    const bool create = CurrentCommand_ == "new";
+    // The page's mode, not the command run last: Help or a refused page command on the page
+    // leave it a page for new strategies, on which an included strategy is only ever a base.
+    const bool create = LibraryMode_ == "new";
     const std::optional<std::string> name = NewStrategyName(optname_->text().toStdString());
     if (create && !name) {
         ShowMessage(kFillName, this);

@@ -82,6 +82,7 @@ private:
     ProgramState& st_;
     std::string CurrentCommand_;
     std::string PreviousCommand_;
+    std::string LibraryMode_; // "new" or "open": the mode the open/create page was prepared in
     bool StrategyOpen_ = false;
     int BaseNumber_ = -1;
     int CurrentPage_ = 0;

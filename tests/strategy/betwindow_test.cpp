@@ -326,6 +326,17 @@ TEST_F(BetWindowTest, NewStrategyNameLosesTheNameBoxBlank)
     EXPECT_EQ(saved.StratName(), "Walk Ramp");
     EXPECT_EQ(saved.text(BetStrategyRecord::kStratName, BetStrategyRecord::kStratNameWidth),
               "Walk Ramp" + std::string(17, ' '));
+
+    // Help on the New page leaves it a page for new strategies: Init copies the base again.
+    w.DoFlip2("new");
+    name->setText(QStringLiteral("Second"));
+    emit name->textEdited(name->text());
+    Select(w, 100);
+    w.DoFlip2("Help");
+    Find<QPushButton>(w, QStringLiteral("cmdInit"))->click();
+    EXPECT_EQ(st.BetStratNo[0], 101);
+    ASSERT_TRUE(ReadRecord(dir / "sambet101.zr", 1, saved));
+    EXPECT_EQ(saved.StratName(), "Second");
 }
 
 // ---- Attach, cancel and display ----

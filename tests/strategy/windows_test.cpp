@@ -717,6 +717,37 @@ TEST_F(StrategyWindows, NewStrategyNameLosesTheNameBoxBlank)
     EXPECT_EQ(rec.text(StrategyRecord::kName, StrategyRecord::kNameWidth), "Walk HiLo" + std::string(21, ' '));
 }
 
+// Help, or a page command refused on the New page, leaves it a page for new strategies: Init then
+// makes a copy, and the included strategy it was based on is never opened for editing.
+TEST_F(StrategyWindows, TheNewPageStaysNewThroughHelpAndRefusedCommands)
+{
+    ProgramState& st = State();
+    st.UserSettings.setLastUserStratNo(130);
+    const std::string shipped = Bytes(dir / "RUZ30.dat");
+    frmdefine w(st);
+    w.show();
+    w.DoFlip("new");
+    Find<QLineEdit>(w, "optname")->setText(QStringLiteral("Copy of High-Low"));
+    Select(w.Tree(), "30");
+    w.DoFlip("Help");
+    w.DoFlip("Counts"); // refused: no strategy is open
+    EXPECT_EQ(dialogs.last(), play::kMustOpenFirst);
+    EXPECT_NE(Node(w.Tree(), "30"), nullptr);
+    Select(w.Tree(), "30");
+    w.cmdInit_Click();
+    ASSERT_TRUE(w.StrategyOpen());
+    EXPECT_EQ(st.PlayStratNo[0], 131);
+    w.DoFlip("Counts");
+    Type(w, "G10", 2, 7, "2");
+    w.DoFlip("Exit");
+    EXPECT_TRUE(Bytes(dir / "RUZ30.dat") == shipped);
+    StrategyRecord rec;
+    MultiParamRecord extra;
+    ASSERT_TRUE(play::ReadPlayingStrategy(dir, 131, rec, extra));
+    EXPECT_EQ(rec.StrategyName(), "Copy of High-Low");
+    EXPECT_EQ(rec.PointValues(7), 20);
+}
+
 // Modify Tables marks a table it opened "Edited" and writes the map after every click; the mark
 // stays through Cancel, the configurator's next save and a new opening of the strategy.
 TEST_F(StrategyWindows, ModifyTablesKeepsItsEditedMark)
