@@ -690,6 +690,17 @@ void WireEntries()
         window.exec();
         return State().UserSettings.StratNo();
     };
+    e.SetupTableRulesNow = []() -> std::optional<SetupTableRules> {
+        setup::SetupForm* f = g_form;
+        if (!f)
+            return std::nullopt;
+        const setup::SetupModel& m = f->model();
+        SetupTableRules r;
+        r.useSpecifiedTables = m.checked("optvary");
+        r.decks = static_cast<int16_t>(m.spin(0));
+        r.seat = std::clamp(std::min(m.currentTab("vtab3"), m.tabCount("vtab3") - 1), 0, 6);
+        return r;
+    };
     // The option windows of the set-up pages. The table windows edit the seat of the count
     // page's seat tabs; the custom rules need to know whether the index generator is chosen.
     auto countSeat = [] {

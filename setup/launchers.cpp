@@ -275,8 +275,13 @@ void Launchers::SSCommand6_Click(int index)
     const int s = playSeat();
     U().setIndexRange(0, 99);
     U().setIndexRange(1, -99);
-    ports_.frmsystems(PlayHandOver{s, U().DeckClass(), S().i16(1465, s), PlayPick::Primary});
+    const PlayHandOver h{s, U().DeckClass(), S().i16(1465, s), PlayPick::Primary};
+    const bool cancelled = ports_.frmsystems(h).cancelled;
     doactivate();
+    if (cancelled) {
+        U().setStratNo(kept);
+        return;
+    }
     // A strategy that cannot be loaded leaves the slot as it was.
     const PlayLoad got = load(nullptr, true);
     if (got.ok) {
@@ -299,7 +304,10 @@ void Launchers::cmdHC_Click(int index)
     U().setStratNo(P().i16(8881, i));
     U().setIndexRange(0, 99);
     U().setIndexRange(1, -99);
-    ports_.frmsystems(PlayHandOver{playSeat(), U().DeckClass(), 0, PlayPick::Primary, false});
+    if (ports_.frmsystems(PlayHandOver{playSeat(), U().DeckClass(), 0, PlayPick::Primary, false}).cancelled) {
+        U().setStratNo(kept);
+        return;
+    }
     const PlayLoad got = load(nullptr, true);
     if (got.ok) {
         m().setText("pnlHC", index, got.name);

@@ -36,10 +36,6 @@ struct PlayHandOver {
     // The window is opened from the set-up window, which gives up its handle until doactivate;
     // the hole-card strategies open it without doing so.
     bool fromSetup = true;
-    // What the window's "Display Tables" loads by: the set-up window's "Use specified tables even
-    // if not correct for rules" box and its number of decks.
-    bool useSpecifiedTables = false;
-    int16_t gameDecks = 0;
 };
 
 // The attach window's answer besides the settings record (StratNo, DeckClass, range, flags).
@@ -47,6 +43,7 @@ struct PlayAnswer {
     std::string name;           // the chosen strategy's name
     int16_t indexLimitMode = 0;
     bool defined = false;       // a strategy was defined or edited from inside the window
+    bool cancelled = false;     // the window was left by Escape or its close box: nothing to store
 };
 
 // The strategy loader's answer for the settings record's StratNo.

@@ -22,8 +22,6 @@ void HandOver(ProgramState& st, const PlayHandOver& h)
     st.PlaySeat = static_cast<int16_t>(h.seat);
     st.StratDecks = h.stratDecks;
     st.IndexLimitMode = h.indexLimitMode;
-    st.AttachUseSpecified = Flag(h.useSpecifiedTables);
-    st.AttachGameDecks = h.gameDecks;
 }
 
 } // namespace
@@ -47,7 +45,7 @@ LaunchPorts ProgramLaunchPorts(ProgramState& st, QWidget* owner, std::function<v
             s->SideCountPick = 0;
             s->InferencePick = 0;
             const AttachResult r = AttachResultOf(*s);
-            return PlayAnswer{r.name, r.indexLimitMode, r.defined};
+            return PlayAnswer{r.name, r.indexLimitMode, r.defined, s->AttachCancelled == -99};
         };
     p.LoadStrategy = [s](const PlayHandOver* h) {
         if (h)
@@ -179,7 +177,10 @@ int16_t PickMultiComponent(ProgramState& st, int seat, int row)
     if (!Entries().frmsystems)
         return -1;
     Entries().frmsystems();
-    // The window has no cancel: whatever it leaves is the choice, strategy 0 included.
+    // Left without attaching, the component stays as it was; otherwise whatever the window leaves
+    // is the choice, strategy 0 included.
+    if (st.AttachCancelled == -99)
+        return -1;
     const int16_t n = st.UserSettings.StratNo();
     if (row == 0 && n >= 0)
         StoreSeatPlaySettings(st.SimSetup, seat, st.UserSettings, st.IndexLimitMode);

@@ -63,10 +63,7 @@ void StoreSeatPlaySettings(SimSetupRecord& S, int seat, const UserSettingsRecord
 PlayHandOver Launchers::handOver(int seat, PlayPick pick) const
 {
     const SeatPlaySettings set = SeatPlayHandOver(*form_.context().simSetup, seat);
-    PlayHandOver h{seat, set.deckClass, set.indexLimitMode, pick};
-    h.useSpecifiedTables = m().checked("optvary");
-    h.gameDecks = static_cast<int16_t>(m().spin(0));
-    return h;
+    return PlayHandOver{seat, set.deckClass, set.indexLimitMode, pick};
 }
 
 PlayLoad Launchers::load(const PlayHandOver* h, bool report)
@@ -127,6 +124,8 @@ void Launchers::cmdsys_Click()
     U().setIndexRange(1, set.indexLower);
     PlayHandOver h = handOver(s, PlayPick::Primary);
     const PlayAnswer ans = ports_.frmsystems(h);
+    if (ans.cancelled)
+        return doactivate(); // the window put back everything it changed: the seat stays as it was
     h.indexLimitMode = ans.indexLimitMode;
 
     // The chosen strategy is loaded (which also proves its file), and a strategy defined from
@@ -164,6 +163,8 @@ void Launchers::cmdSC_Click()
     U().setIndexRange(1, set.indexLower);
     const PlayAnswer ans = ports_.frmsystems(handOver(s, PlayPick::SideCount));
     doactivate();
+    if (ans.cancelled)
+        return;
     const int16_t n = U().StratNo();
     std::string name;
     if (n != 0) {
@@ -187,7 +188,8 @@ void Launchers::cmdInf_Click()
     const int16_t a = S().i16(2120, s);
     U().setDeckClass(SeatPlayHandOver(S(), s).deckClass);
     U().setStratNo(a);
-    ports_.frmsystems(handOver(s, PlayPick::Inference));
+    if (ports_.frmsystems(handOver(s, PlayPick::Inference)).cancelled)
+        return doactivate();
     doactivate();
     const int16_t n = U().StratNo();
     std::string name;

@@ -481,6 +481,10 @@ void frmSTSet::SSPlay_Click(int c)
     us.setIndexRange(0, 99);
     us.setIndexRange(1, -99);
     Entries().frmsystems();
+    if (st_.AttachCancelled == -99) { // left without attaching: the zone keeps its strategy
+        us.setStratNo(kept);
+        return;
+    }
     const std::string name = Padded(st_.CurStratName);
     play_[i]->setText(Q(st_.CurStratName));
     st_.SimParam.setText(trk::kStratName + 24 * i, 24, name);

@@ -4,6 +4,7 @@
 // yet; the command bar then disables the tools that need it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,15 @@ namespace setup {
 class SetupModel;
 }
 class frmsimout;
+
+// The set-up window's controls that the attach window's "Display Tables" loads a strategy by: its
+// "Use specified tables even if not correct for rules" box, its number of decks and the Playing
+// page's seat.
+struct SetupTableRules {
+    bool useSpecifiedTables = false;
+    int16_t decks = 0;
+    int seat = 0;
+};
 
 struct AppEntries {
     // Windows shown by the Tools, File and Help menus (modal unless said otherwise).
@@ -38,6 +48,8 @@ struct AppEntries {
     // SideCountPick, InferencePick, UserStratTree). Returns the chosen strategy number; the rest of
     // the answer stays in the program state for the opener to store.
     std::function<int16_t()> frmsystems;
+    // The set-up window's SetupTableRules as they stand; none while there is no set-up window.
+    std::function<std::optional<SetupTableRules>()> SetupTableRulesNow;
 
     // The choice window "Select" after a seat was given another strategy: 1 when the seat is to
     // take the new strategy (named `fresh`), 0 to keep the previous one.

@@ -132,8 +132,6 @@ struct ProgramState {
     std::array<int16_t, 2> PlayStratNo{};
     std::string CurStratName;
     int16_t StratDecks = 0;
-    // The set-up window's "Use specified tables" box and number of decks, handed to the attach window.
-    int16_t AttachUseSpecified = 0, AttachGameDecks = 0;
     int16_t IndexLimitMode = 0;
     int16_t SideCountPick = 0, InferencePick = 0;
     int16_t UserStratTree = 0;
@@ -153,7 +151,8 @@ struct ProgramState {
     // attach mode (-1: the window only picks a strategy), display-only use, a given strategy to
     // open at once, the heat row (1 or 3) or tracking-zone slot (2 or 3) being chosen for, element
     // 1 of CallerStratEdit (-1 while the multi-betting window edits one of its components), and
-    // -99 in AttachCancelled once the window was left by Cancel.
+    // -99 in AttachCancelled once the window was left by Cancel (also the playing-strategy attach
+    // window's, left by Escape or its close box).
     std::array<int16_t, 2> BetStratNo{};
     int16_t AttachMode = 0;
     int16_t BetDisplayOnly = 0;

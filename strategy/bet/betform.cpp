@@ -3,6 +3,7 @@
 #include "strategy/bet/betform.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/datafolder.h"
 #include "records/betramps.h"
@@ -251,6 +252,7 @@ void BetForm::Form_Activate()
         ctls["CmdDel"].visible = ctls["cmdRename"].visible = ctls["Frame3D1(4)"].visible = false;
         setPage(kLibraryPage);
         helpTopic = 21;
+        libraryMode.clear();
         LoadSST3();
         libraryHeader = kAttachHeader;
         Loading = Activating = false;
@@ -350,6 +352,7 @@ void BetForm::DoFlip2(const std::string& name)
         if (!ValidateStrategy())
             return;
         const bool create = is("new");
+        libraryMode = create ? "new" : "open";
         ctls["SSPanel1(2)"].text = create ? play::kNewInstruction : play::kOpenInstruction;
         ctls["cmdInit"].visible = true;
         LoadSST3();
@@ -446,7 +449,7 @@ void BetForm::SetStrategyKind(bool basic)
 void BetForm::LoadSST3()
 {
     const bool attach = st_.AttachMode != 0;
-    nodes = BetTree(st_.DataFolder, {CurCommand, attach, st_.UserStratTree != 0, st_.ShowStratFiles != 0});
+    nodes = BetTree(st_.DataFolder, {libraryMode, attach, st_.UserStratTree != 0, st_.ShowStratFiles != 0});
     selectedNode = -1;
     if (!attach)
         return;
@@ -487,12 +490,13 @@ void BetForm::cmdInit_Click()
         attachSelected();
         return;
     }
-    if (!EqualsNoCase(CurCommand, "new")) {
+    if (libraryMode != "new") {
         st_.BetStratNo[0] = n;
         openForEditing();
         return;
     }
-    if (ctls["optname"].text == " ") {
+    const std::optional<std::string> name = play::NewStrategyName(ctls["optname"].text);
+    if (!name) {
         message(play::kFillName);
         return;
     }
@@ -512,7 +516,7 @@ void BetForm::cmdInit_Click()
     st_.UserSettings.setLastBetStratNo(last);
     if (Status s = st_.SaveSettings(); !s)
         message(s.message());
-    base.setStratName(ctls["optname"].text);
+    base.setStratName(*name);
     st_.BetStrategy = base;
     st_.BetStratNo[0] = last;
     if (Status s = writeStrategy(); !s) {
@@ -626,6 +630,14 @@ void BetForm::cmdExit2_Click()
     unloaded = true;
     if (hooks_.close)
         hooks_.close();
+}
+
+bool BetForm::Escape_Click()
+{
+    if (st_.AttachMode == 0)
+        return false;
+    cmdExit2_Click();
+    return true;
 }
 
 void BetForm::wiz_Click(int index)

@@ -159,6 +159,9 @@ public:
     void cmdRename_Click();
     void cmdDefine_Click();
     void cmdExit2_Click();
+    // Escape or the window's close box: in attach mode the window is left as by Cancel (true);
+    // elsewhere nothing happens (false).
+    bool Escape_Click();
     void wiz_Click(int index); // 0 "< Back", 1 "Next >"
     void cmdReset_Click();     // "Set to Defaults"
     void cmdhelp_Click();
@@ -212,6 +215,9 @@ public:
     bool ActivateDone = false, Loading = false, Activating = false, Showing = false, StratOpen = false;
     bool SpinBusy = false, RunCountBusy = false;
     std::string CurCommand, PressedTool;
+    // "new" or "open": the mode the library page was prepared in, which Help and refused commands
+    // on the page leave as it is.
+    std::string libraryMode;
     int TargetPage = 0, PageOrder = 0, LastPageOrder = 0;
     bool unloaded = false;
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -29,6 +30,7 @@
 #include "platform/transition.h"
 #include "state/entries.h"
 #include "state/programstate.h"
+#include "strategy/play/helptopics.h"
 #include "strategy/play/strategytree.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
@@ -150,7 +152,7 @@ BetFormHooks FRMSIMBET::Hooks()
     h.question = [this](const std::string& title, const std::string& text) {
         return Dialogs().question(this, Q(title), Q(text));
     };
-    h.help = [this](int) { ShowHelpPage(this, st_, "betting.html"); };
+    h.help = [this](int topic) { ShowHelpPage(this, st_, play::StrategyHelpPage(topic)); };
     h.assistantSay = [](int screen) {
         if (Entries().AssistantSay)
             Entries().AssistantSay(screen);
@@ -462,6 +464,21 @@ QAction* FRMSIMBET::Tool(const std::string& name) const
 void FRMSIMBET::DoFlip2(const std::string& name)
 {
     Run([this, &name] { form_->DoFlip2(name); });
+}
+
+void FRMSIMBET::reject()
+{
+    if (Leaving())
+        CommandDialog::reject();
+    else
+        Run([this] { form_->Escape_Click(); });
+}
+
+void FRMSIMBET::closeEvent(QCloseEvent* e)
+{
+    if (!Leaving())
+        Run([this] { form_->Escape_Click(); });
+    CommandDialog::closeEvent(e);
 }
 
 void FRMSIMBET::Run(const std::function<void()>& action)

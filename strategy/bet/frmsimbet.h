@@ -15,6 +15,7 @@
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,11 @@ public:
     void DoFlip2(const std::string& name);
     // Shows the form's state again after it was changed from outside the controls.
     void render();
+
+protected:
+    // Escape and the close box leave the window in attach mode as Cancel does.
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     bet::BetFormHooks Hooks();

@@ -307,8 +307,8 @@ void MultiForm::attachPlay(int k)
     const int16_t n = hooks_.pickPlay(k);
     st_.UserStratTree = 0;
     st_.AttachMode = 0;
-    // The attach window has no cancel, so any number it leaves is the choice, the composite basic
-    // strategy 0 included; below 0 no window could be opened.
+    // Any number the attach window leaves is the choice, the composite basic strategy 0 included;
+    // below 0 it was left without attaching, or no window could be opened.
     if (n >= 0) {
         StrategyRecord rec;
         if (Status r = ReadRecord(StrategyPath(st_.DataFolder, n), 1, rec); !r) {

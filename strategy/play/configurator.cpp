@@ -1,17 +1,20 @@
 #include "strategy/play/configurator.h"
 
+#include "base/text1252.h"
+#include "strategy/play/helptopics.h"
+
 namespace kel::play {
 
 std::optional<PageCommand> PageForCommand(std::string_view command, bool multiParameter)
 {
     if (command == "Rules")
-        return PageCommand{kTypePage, kTypePage, 41};
+        return PageCommand{kTypePage, kTypePage, kTypeTopic};
     if (command == "Insure")
-        return PageCommand{kInsurancePage, kInsurancePage, 43};
+        return PageCommand{kInsurancePage, kInsurancePage, kInsuranceTopic};
     if (command == "Groups")
-        return PageCommand{kGroupsPage, kGroupsPage, 212};
+        return PageCommand{kGroupsPage, kGroupsPage, kGroupsTopic};
     if (command == "Counts")
-        return PageCommand{multiParameter ? kSideCountPage : kCountsPage, kCountsPage, 42};
+        return PageCommand{multiParameter ? kSideCountPage : kCountsPage, kCountsPage, kCountsTopic};
     return std::nullopt;
 }
 
@@ -44,6 +47,13 @@ std::optional<std::string> PageHeader(int page)
 int AssistantScreenFor(std::string_view command, int page)
 {
     return command == "open" && page == kOpenCreatePage ? 52 : 20 + page;
+}
+
+std::optional<std::string> NewStrategyName(std::string_view typed)
+{
+    if (typed == " ")
+        return std::nullopt;
+    return Trim(typed);
 }
 
 std::string OpenStrategyCaption(const StrategyRecord& rec)

@@ -57,6 +57,22 @@ void BuildTableSetMap(const AffectingOptions& o, TableSetMapWork& work)
         variant(6, 0);
 }
 
+void RebuildTableSetMap(const AffectingOptions& o, TableSetMapWork& work)
+{
+    const TableSetMapWork before = work;
+    BuildTableSetMap(o, work);
+    bool built = false;
+    for (int v = 0; v <= 6; ++v)
+        for (int k = 0; k <= 6; ++k)
+            built = built || before[v][k] >= 2;
+    if (!built)
+        return;
+    for (int v = 0; v <= 6; ++v)
+        for (int k = 0; k <= 6; ++k)
+            if (work[v][k] == 2 && (before[v][k] == 0 || before[v][k] == 1))
+                work[v][k] = before[v][k];
+}
+
 std::string ShowTenths(int16_t tenths)
 {
     const int a = std::abs(static_cast<int>(tenths));
@@ -65,6 +81,8 @@ std::string ShowTenths(int16_t tenths)
         s += "." + std::to_string(a % 10);
     return s;
 }
+
+std::string ShowInsurance(int16_t tenths) { return ShowWhole(CIntClamped(tenths / 10.0)); }
 
 std::string ShowNumber(double v)
 {
@@ -75,20 +93,20 @@ std::string ShowNumber(double v)
     return buf;
 }
 
-int16_t CollectTenths(std::string_view cell, int16_t stored)
-{
-    const std::optional<double> v = CellValue(cell);
-    if (!v || Unchanged(cell, ShowTenths(stored)))
-        return stored;
-    return CIntClamped(*v * 10);
-}
-
 int16_t CollectWhole(std::string_view cell, int16_t stored)
 {
     const std::optional<double> v = CellValue(cell);
     if (!v || Unchanged(cell, ShowWhole(stored)))
         return stored;
     return CIntClamped(*v);
+}
+
+int16_t CollectInsurance(std::string_view cell, int16_t stored)
+{
+    const std::optional<double> v = CellValue(cell);
+    if (!v || Unchanged(cell, ShowInsurance(stored)))
+        return stored;
+    return CIntClamped(RoundHalfEven(*v) * 10);
 }
 
 int16_t CollectPointValue(std::string& cell, int16_t stored)
@@ -133,11 +151,12 @@ CellCheck CheckCell(DefinitionGrid grid, std::string_view text, bool halves)
         break;
     case DefinitionGrid::G12:
     case DefinitionGrid::G13:
-        if (const std::optional<int16_t> t = CInt(v * 10)) {
-            r.text = ShowTenths(*t);
+        // Whole numbers, stored in tenths.
+        if (const std::optional<int16_t> t = CInt(RoundHalfEven(v) * 10)) {
+            r.text = ShowWhole(static_cast<int16_t>(*t / 10));
         } else {
             r.refused = true;
-            r.message = "An insurance index must lie between -3276.8 and 3276.7.";
+            r.message = "An insurance index must lie between -3276 and 3276.";
         }
         break;
     }
@@ -153,7 +172,7 @@ void ShowDefinition(StrategyRecord& rec, DefinitionPages& p)
         p.blackValues[r - 1] = p.redBlack ? ShowTenths(rec.BlackPointValues(r)) : std::string();
     }
     for (int j = 0; j < 10; ++j)
-        p.insuranceHands[j] = ShowTenths(rec.InsuranceHands(j));
+        p.insuranceHands[j] = ShowInsurance(rec.InsuranceHands(j));
 
     const int16_t rule = rec.InsuranceRule();
     if (rule == kNever)
@@ -169,7 +188,7 @@ void ShowDefinition(StrategyRecord& rec, DefinitionPages& p)
     // The decks table shows what the record holds whatever the rule, so a strategy that does not
     // insure keeps its table through a save.
     for (int d = 1; d <= 8; ++d)
-        p.insuranceDecks[d - 1] = ShowTenths(rec.InsuranceDecks(d));
+        p.insuranceDecks[d - 1] = ShowInsurance(rec.InsuranceDecks(d));
 
     if (rec.StartCountsSet() == 0) {
         rec.setStartCountsSet(1);
@@ -185,9 +204,7 @@ void ShowDefinition(StrategyRecord& rec, DefinitionPages& p)
     for (int j = 0; j < 10; ++j)
         p.sideCount[j] = rec.SideCountCards(j) != 0;
     p.halves = rec.HalfPoints() != 0;
-    for (int v = 0; v <= 6; ++v)
-        for (int k = 0; k <= 6; ++k)
-            p.work[v][k] = rec.TableSetMap(v, k);
+    TakeTableSetMap(rec, p);
     p.advanced = std::any_of(p.affecting.begin(), p.affecting.end(), [](bool b) { return b; });
     p.affectingEnabled = p.advanced;
     for (int g = 0; g < 5; ++g)
@@ -198,14 +215,14 @@ void ShowDefinition(StrategyRecord& rec, DefinitionPages& p)
 void CollectDefinition(DefinitionPages& p, StrategyRecord& rec)
 {
     for (int d = 1; d <= 8; ++d)
-        rec.setInsuranceDecks(d, CollectTenths(p.insuranceDecks[d - 1], rec.InsuranceDecks(d)));
+        rec.setInsuranceDecks(d, CollectInsurance(p.insuranceDecks[d - 1], rec.InsuranceDecks(d)));
     for (int r = 1; r <= 10; ++r) {
         rec.setPointValues(r, CollectPointValue(p.pointValues[r - 1], rec.PointValues(r)));
         if (p.redBlack)
             rec.setBlackPointValues(r, CollectPointValue(p.blackValues[r - 1], rec.BlackPointValues(r)));
     }
     for (int j = 0; j < 10; ++j)
-        rec.setInsuranceHands(j, CollectTenths(p.insuranceHands[j], rec.InsuranceHands(j)));
+        rec.setInsuranceHands(j, CollectInsurance(p.insuranceHands[j], rec.InsuranceHands(j)));
     rec.setRedBlack(CollectFlag(p.redBlack, rec.RedBlack()));
 
     const int16_t rule = rec.InsuranceRule();
@@ -249,6 +266,13 @@ void CollectDefinition(DefinitionPages& p, StrategyRecord& rec)
     rec.setHalfPoints(CollectFlag(p.halves, rec.HalfPoints()));
 }
 
+void TakeTableSetMap(const StrategyRecord& rec, DefinitionPages& p)
+{
+    for (int v = 0; v <= 6; ++v)
+        for (int k = 0; k <= 6; ++k)
+            p.work[v][k] = rec.TableSetMap(v, k);
+}
+
 void ChooseSingle(DefinitionPages& p)
 {
     p.advanced = false;
@@ -256,7 +280,7 @@ void ChooseSingle(DefinitionPages& p)
     p.affecting = {};
     p.affectingEnabled = false;
     if (anyTicked)
-        BuildTableSetMap(p.affecting, p.work);
+        RebuildTableSetMap(p.affecting, p.work);
 }
 
 void ChooseAdvanced(DefinitionPages& p)
@@ -270,7 +294,7 @@ void SetAffecting(DefinitionPages& p, int option, bool ticked)
     if (option < 0 || option > 3 || p.affecting[option] == ticked)
         return;
     p.affecting[option] = ticked;
-    BuildTableSetMap(p.affecting, p.work);
+    RebuildTableSetMap(p.affecting, p.work);
 }
 
 void SetRedBlack(DefinitionPages& p, bool ticked, const StrategyRecord& rec)

@@ -6,9 +6,10 @@
 // saved; the grid checks, option handlers and the table-set map are here too, so the window only
 // mirrors this state.
 //
-// Point values and insurance indexes are stored in tenths and shown as numbers with at most one
-// decimal; starting counts and group indexes are stored as shown. Every conversion to a whole
-// number rounds halves to the even neighbour. Nothing is lost on the way: a cell left empty, or
+// Point values are stored in tenths and shown as numbers with at most one decimal; insurance
+// indexes are stored in tenths and shown and typed as whole numbers; starting counts and group
+// indexes are stored as shown. Every conversion to a whole number rounds halves to the even
+// neighbour. Nothing is lost on the way: a cell left empty, or
 // still showing the text it was given from the record, keeps the stored value exactly, and a
 // value the field can't hold is clamped (point values to -67..67) or refused by the cell check.
 #include <array>
@@ -40,17 +41,25 @@ inline constexpr const char* kNonNumeric = "Non-numeric character";
 // and each ticked option's variants get code 2 (3 for the seventh entry of the multiple-deck and
 // soft-17 variants). Variant 7 is left as it is.
 void BuildTableSetMap(const AffectingOptions& options, TableSetMapWork& work);
+// The same, keeping what the Modify Tables window marked: a table that still belongs to the
+// strategy keeps its state "opened there" (0) or "copied" (1) from `work` as it was. A map that
+// never held a built state (all its entries 0 or 1) has no marks to keep.
+void RebuildTableSetMap(const AffectingOptions& options, TableSetMapWork& work);
 
 // A stored value in tenths as shown: 5 -> "0.5", -20 -> "-2", 0 -> "0", -5 -> "-0.5".
 std::string ShowTenths(int16_t tenths);
+// An insurance index in tenths as its grid shows it, a whole number: 25 -> "2", 35 -> "4",
+// -15 -> "-2".
+std::string ShowInsurance(int16_t tenths);
 // A number as a cell shows it: whole numbers without decimals, others with up to 7 significant
 // digits.
 std::string ShowNumber(double v);
 
 // Conversions from a cell to the stored value (see the header comment).
-int16_t CollectTenths(std::string_view cell, int16_t stored);
 int16_t CollectWhole(std::string_view cell, int16_t stored);
-// Point values: as CollectTenths after the value is clamped to -67..67; `cell` then shows the
+// An insurance index: the cell's whole number (halves to even) in tenths, "2.5" -> 20.
+int16_t CollectInsurance(std::string_view cell, int16_t stored);
+// Point values: the cell's value in tenths after it is clamped to -67..67; `cell` then shows the
 // clamped value.
 int16_t CollectPointValue(std::string& cell, int16_t stored);
 // A tick: a box that shows what the record held keeps the stored value, else -1 or 0.
@@ -64,8 +73,8 @@ struct CellCheck {
     std::string message; // the message for a refusal
 };
 // The check of a grid cell when the user leaves it: G10 keeps the typed number with half points
-// and its whole part without; G11 keeps it; G12 and G13 round it to tenths. Text that is not a
-// number is refused, and so is a number the record can't hold.
+// and its whole part without; G11 keeps it; G12 and G13 round it to a whole number. Text that is
+// not a number is refused, and so is a number the record can't hold.
 CellCheck CheckCell(DefinitionGrid grid, std::string_view text, bool halves);
 
 struct DefinitionPages {
@@ -108,6 +117,9 @@ void ShowDefinition(StrategyRecord& rec, DefinitionPages& p);
 // Writes the pages into `rec` (including the half-point flag); cells showing clamped values are
 // updated.
 void CollectDefinition(DefinitionPages& p, StrategyRecord& rec);
+
+// The table-set map of `rec` into the pages' working copy, after the Modify Tables window wrote it.
+void TakeTableSetMap(const StrategyRecord& rec, DefinitionPages& p);
 
 // Option handlers.
 void ChooseSingle(DefinitionPages& p);   // unticks and disables the affecting options

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "state/programstate.h"
+#include "strategy/play/helptopics.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -67,8 +68,9 @@ frmCInf::frmCInf(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
         OptM_[static_cast<size_t>(m)] = new QRadioButton(QLatin1String(names[m]), methods);
         OptM_[static_cast<size_t>(m)]->setObjectName(QStringLiteral("OptM(%1)").arg(m));
         ml->addWidget(OptM_[static_cast<size_t>(m)]);
-        connect(OptM_[static_cast<size_t>(m)], &QRadioButton::toggled, this, [this, m](bool on) {
-            if (on && !rendering_) {
+        // A click, also on the method already chosen, recolours the grids.
+        connect(OptM_[static_cast<size_t>(m)], &QRadioButton::clicked, this, [this, m] {
+            if (!rendering_) {
                 form_->OptM_Click(m);
                 render();
             }
@@ -107,7 +109,8 @@ frmCInf::frmCInf(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     buttons->addWidget(help);
     outer->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "playing.html"); });
+    connect(help, &QPushButton::clicked, this,
+            [this] { ShowHelpPage(this, st_, play::StrategyHelpPage(play::kInferenceTopic)); });
     connect(GA_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellChanged(item, true); });
     connect(GB_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellChanged(item, false); });
     ApplyTheme(this, st_);
@@ -135,11 +138,14 @@ void frmCInf::render()
             GB_->setItem(u + 1, d + 1, item);
         }
     }
+    // The "Three" headings: grey where the method does not use the column; a method click turns
+    // them green first.
     const bool three = f.UsedA(1);
+    const QColor heading = !three ? kGrey : f.methodClicked ? kGreen : QColor(Qt::black);
     for (int r = 0; r < 2; ++r)
         for (int c : {2, 3})
             if (QTableWidgetItem* h = GA_->item(r, c))
-                h->setForeground(three ? QColor(Qt::black) : kGrey);
+                h->setForeground(heading);
     rendering_ = false;
 }
 

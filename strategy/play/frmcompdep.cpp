@@ -1,5 +1,6 @@
 #include "strategy/play/frmcompdep.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "state/programstate.h"
+#include "strategy/play/helptopics.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -36,6 +38,7 @@ frmCompDep::frmCompDep(ProgramState& st, int kind, bool edit, QWidget* parent) :
     GCD_->setMinimumSize(300, 240);
     GCD_->setEditTriggers(edit ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     outer->addWidget(GCD_, 1);
+    GCD_->viewport()->installEventFilter(this);
     connect(GCD_, &QTableWidget::cellPressed, this, [this] { form_->GCD_Click(); });
     connect(GCD_, &QTableWidget::itemChanged, this, [this] {
         if (!rendering_)
@@ -70,7 +73,8 @@ frmCompDep::frmCompDep(ProgramState& st, int kind, bool edit, QWidget* parent) :
     });
     connect(check, &QPushButton::clicked, this, [this] { cmdCheck_Click(); });
     connect(exit, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "playing.html"); });
+    connect(help, &QPushButton::clicked, this,
+            [this] { ShowHelpPage(this, st_, play::StrategyHelpPage(play::kCompDepTopic)); });
     ApplyTheme(this, st_);
     render();
 }
@@ -113,11 +117,23 @@ void frmCompDep::render()
             GCD_->setItem(r + 1, c, item);
         }
     }
+    SizeColumns();
+    rendering_ = false;
+}
+
+void frmCompDep::SizeColumns()
+{
     const int w = GCD_->viewport()->width();
     GCD_->setColumnWidth(0, w / 5);
     GCD_->setColumnWidth(1, w / 2);
     GCD_->setColumnWidth(2, w / 5);
-    rendering_ = false;
+}
+
+bool frmCompDep::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == GCD_->viewport() && event->type() == QEvent::Resize)
+        SizeColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 bool frmCompDep::cmdCheck_Click()

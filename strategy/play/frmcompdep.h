@@ -29,8 +29,12 @@ public:
 
 protected:
     void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The columns take 20 %, 50 % and 20 % of the grid's width, whenever that changes.
+    void SizeColumns();
+
     ProgramState& st_;
     std::unique_ptr<play::CompDepForm> form_;
     QTableWidget* GCD_ = nullptr;

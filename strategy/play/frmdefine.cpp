@@ -26,6 +26,7 @@
 #include "strategy/play/configurator.h"
 #include "strategy/play/definitionpages.h"
 #include "strategy/play/frmcompdep.h"
+#include "strategy/play/helptopics.h"
 #include "strategy/play/library.h"
 #include "strategy/play/strategytree.h"
 #include "ui/messages.h"
@@ -136,10 +137,9 @@ frmdefine::frmdefine(ProgramState& st, QWidget* parent) : CommandDialog(parent),
 
     auto* bottom = new QHBoxLayout;
     auto* SSCommand3 = Button(QStringLiteral("&Quick Primer"), QStringLiteral("SSCommand3"), this);
-    connect(SSCommand3, &QPushButton::clicked, this, [this] {
-        HelpTopic_ = 89;
-        ShowHelp();
-    });
+    // The primer is a topic of its own; the window keeps the topic of its page.
+    connect(SSCommand3, &QPushButton::clicked, this,
+            [this] { ShowHelpPage(this, st_, StrategyHelpPage(kPrimerTopic)); });
     SSCommand1_ = Button(QString(), QStringLiteral("SSCommand1"), this);
     SSCommand1_->setFixedWidth(6);
     bottom->addWidget(SSCommand3);
@@ -333,6 +333,8 @@ void frmdefine::DoFlip(const std::string& command)
         // The strategy was saved above; the Modify Tables window works on it in memory.
         st_.CurStratName = st_.Strategy.StrategyName();
         Entries().frmmodify();
+        // The window wrote its marks into the strategy's map: the next save keeps them.
+        TakeTableSetMap(st_.Strategy, pages_);
     } else if (command == "Wizard") {
         if (!AssistantAvailable(st_) || !Entries().AssistantAssist)
             return;
@@ -346,8 +348,12 @@ void frmdefine::DoFlip(const std::string& command)
 
 void frmdefine::PrepareOpenCreatePage()
 {
-    HelpTopic_ = 40;
-    const bool create = CurrentCommand_ == "new";
+    HelpTopic_ = kOpenCreateTopic;
+    LibraryMode_ = CurrentCommand_;
+    const bool create = LibraryMode_ == "new";
+    // Typing replaces the blank the name box starts with.
+    if (create)
+        optname_->selectAll();
     instruction_->setText(QString::fromUtf8(create ? kNewInstruction : kOpenInstruction));
     cmdInit_->setText(create ? QStringLiteral("Init") : QStringLiteral("Open"));
     cmdInit_->setVisible(true);
@@ -359,7 +365,7 @@ void frmdefine::PrepareOpenCreatePage()
 
 void frmdefine::LoadSST()
 {
-    nodes_ = ConfiguratorTree(st_.DataFolder, CurrentCommand_, st_.ShowStratFiles != 0);
+    nodes_ = ConfiguratorTree(st_.DataFolder, LibraryMode_, st_.ShowStratFiles != 0);
     ShowTree(SST_, nodes_);
 }
 
@@ -384,7 +390,7 @@ void frmdefine::DoTran1(int page)
         PlaySound(Q(ResolveInFolder(st_.DataFolder, "fl4.wav").string()));
 }
 
-void frmdefine::ShowHelp() { ShowHelpPage(this, st_, "playing.html"); }
+void frmdefine::ShowHelp() { ShowHelpPage(this, st_, StrategyHelpPage(HelpTopic_)); }
 
 void frmdefine::SaveStrategy()
 {
@@ -396,8 +402,9 @@ void frmdefine::SaveStrategy()
         ShowMessage("The strategy could not be saved: " + s.message(), this);
 }
 
-void frmdefine::InitInference(bool create)
+void frmdefine::InitInference(const std::string& newName)
 {
+    const bool create = !newName.empty();
     // The base is read before a number is given out, so a missing base uses up nothing.
     const auto base = static_cast<int16_t>(-BaseNumber_);
     InferenceRecord rec;
@@ -415,7 +422,7 @@ void frmdefine::InitInference(bool create)
         st_.UserSettings.setLastUserStratNo(last);
         if (Status s = st_.SaveSettings(); !s)
             ShowMessage(s.message(), this);
-        rec.setInferenceName(optname_->text().toStdString());
+        rec.setInferenceName(newName);
         target = last;
     }
     st_.Inference = rec;
@@ -433,8 +440,11 @@ void frmdefine::cmdInit_Click()
         return;
     }
     BaseNumber_ = *key;
-    const bool create = CurrentCommand_ == "new";
-    if (create && optname_->text() == QStringLiteral(" ")) {
+    // The page's mode, not the command run last: Help or a refused page command on the page
+    // leave it a page for new strategies, on which an included strategy is only ever a base.
+    const bool create = LibraryMode_ == "new";
+    const std::optional<std::string> name = NewStrategyName(optname_->text().toStdString());
+    if (create && !name) {
         ShowMessage(kFillName, this);
         return;
     }
@@ -443,7 +453,7 @@ void frmdefine::cmdInit_Click()
             ShowMessage(kInferenceMissing, this);
             return;
         }
-        InitInference(create);
+        InitInference(create ? *name : std::string());
         return;
     }
 
@@ -471,14 +481,14 @@ void frmdefine::cmdInit_Click()
     st_.MultiParam = extra;
     Tool("Insure")->setEnabled(st_.Strategy.MultiParameter() != -1);
     ShowDefinition();
-    BuildTableSetMap(pages_.affecting, pages_.work);
+    RebuildTableSetMap(pages_.affecting, pages_.work);
     if (create)
-        st_.Strategy.setStrategyName(optname_->text().toStdString());
+        st_.Strategy.setStrategyName(*name);
     DoTran1(kTypePage);
     CurrentCommand_ = "Rules";
     UnCheck();
     CheckTool("Rules");
-    HelpTopic_ = 41;
+    HelpTopic_ = kTypeTopic;
     setWindowTitle(Q(OpenStrategyCaption(st_.Strategy)));
     StrategyOpen_ = true;
 }

@@ -42,8 +42,9 @@ public:
     void DoTran1(int page);
     // Rebuilds the strategy tree for the current command.
     void LoadSST();
-    // Init on an inference strategy: its tables in the inference window, then saved.
-    void InitInference(bool create);
+    // Init on an inference strategy: its tables in the inference window, then saved; as a new
+    // strategy of that name unless the name is empty.
+    void InitInference(const std::string& newName);
     // Clears the check of the previous command's tool.
     void UnCheck();
 
@@ -81,6 +82,7 @@ private:
     ProgramState& st_;
     std::string CurrentCommand_;
     std::string PreviousCommand_;
+    std::string LibraryMode_; // "new" or "open": the mode the open/create page was prepared in
     bool StrategyOpen_ = false;
     int BaseNumber_ = -1;
     int CurrentPage_ = 0;

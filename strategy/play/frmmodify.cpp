@@ -11,6 +11,7 @@
 
 #include "state/entries.h"
 #include "state/programstate.h"
+#include "strategy/play/helptopics.h"
 #include "strategy/play/frmtabhn.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
@@ -122,7 +123,8 @@ frmmodify::frmmodify(ProgramState& st, QWidget* parent, std::function<void(play:
     auto* help = new QPushButton(QStringLiteral("?"), this);
     help->setObjectName(QStringLiteral("cmdhelp"));
     KeepOwnColours(help);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "playing.html"); });
+    connect(help, &QPushButton::clicked, this,
+            [this] { ShowHelpPage(this, st_, play::StrategyHelpPage(play::kTableSetsTopic)); });
     lower->addWidget(help);
     outer->addLayout(lower);
 

@@ -1,6 +1,7 @@
 #include "strategy/play/frmsystems.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "strategy/play/definition.h"
+#include "strategy/play/helptopics.h"
 #include "strategy/play/library.h"
 #include "strategy/play/programload.h"
 #include "strategy/play/strategytree.h"
@@ -66,8 +68,21 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
 {
     setObjectName(QStringLiteral("frmsystems"));
     setWindowTitle(QStringLiteral("Attach Playing Strategy"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
+    // The state as the opener left it, for a way out that attaches nothing.
+    {
+        entry_.settings = st_.UserSettings;
+        entry_.stratDecks = st_.StratDecks;
+        entry_.indexLimitMode = st_.IndexLimitMode;
+        entry_.seatMultiDeck = st_.SimSetup.MultiDeck(static_cast<size_t>(std::clamp<int>(st_.PlaySeat, 0, 6)));
+        entry_.loadedTables = st_.LoadedTables;
+        entry_.curStratName = st_.CurStratName;
+        entry_.strategy = st_.Strategy;
+        entry_.multiParam = st_.MultiParam;
+        entry_.inference = st_.Inference;
+        st_.AttachCancelled = 0;
+    }
     mode_ = st_.SideCountPick != 0  ? AttachMode::SideCount
             : st_.InferencePick != 0 ? AttachMode::Inference
                                      : AttachMode::Normal;
@@ -182,7 +197,8 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     connect(cmdAttach_, &QPushButton::clicked, this, &frmsystems::cmdAttach_Click);
     connect(cmdBack_, &QPushButton::clicked, this, [this] { cmdStep_Click(-1); });
     connect(cmdNext_, &QPushButton::clicked, this, [this] { cmdStep_Click(1); });
-    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "playing.html"); });
+    connect(cmdhelp, &QPushButton::clicked, this,
+            [this] { ShowHelpPage(this, st_, StrategyHelpPage(kAttachPlayTopic)); });
 
     // Loading.
     if (parent)
@@ -317,8 +333,9 @@ void frmsystems::SST_NodeClick(QTreeWidgetItem* item)
 
 // "Display Tables": the selected strategy loaded for the rules it is to be shown under, in the
 // strategy table window's view. With "Use specified tables" ticked on the set-up window those are
-// the rules the seat's strategy was attached for; otherwise this dialog's boxes and the game's
-// number of decks.
+// the rules the strategy of the set-up window's seat was attached for; otherwise this dialog's
+// boxes and the set-up window's number of decks. The set-up window is read as it stands now,
+// whichever window opened this dialog.
 void frmsystems::cmdDisplay_Click()
 {
     UserSettingsRecord& us = st_.UserSettings;
@@ -329,9 +346,11 @@ void frmsystems::cmdDisplay_Click()
     st_.TabhnEdit = 0;
     st_.TabhnKind = 0;
     st_.TabhnCount = 0;
+    const std::optional<SetupTableRules> setup =
+        Entries().SetupTableRulesNow ? Entries().SetupTableRulesNow() : std::nullopt;
     int16_t deckClass = 0;
-    if (st_.AttachUseSpecified) {
-        const size_t seat = static_cast<size_t>(std::clamp<int>(st_.PlaySeat, 0, 6));
+    if (setup && setup->useSpecifiedTables) {
+        const size_t seat = static_cast<size_t>(std::clamp(setup->seat, 0, 6));
         us.SetFlag(0, st_.SimSetup.RuleDAS(seat));
         us.SetFlag(6, st_.SimSetup.RuleH17(seat));
         us.SetFlag(23, st_.SimSetup.RuleNoHole(seat));
@@ -340,8 +359,8 @@ void frmsystems::cmdDisplay_Click()
         us.SetFlag(0, optx_[0]->isChecked() ? -1 : 0);
         us.SetFlag(6, optx_[6]->isChecked() ? -1 : 0);
         us.SetFlag(23, optx_[23]->isChecked() ? -1 : 0);
-        // Opened from a window without a game of its own, the dialog's deck class stands.
-        deckClass = st_.AttachGameDecks > 0 ? st_.AttachGameDecks : st_.StratDecks;
+        // Without a set-up window the dialog's deck class stands.
+        deckClass = setup && setup->decks > 0 ? setup->decks : st_.StratDecks;
     }
     us.setDeckClass(deckClass);
     st_.StratDecks = deckClass;
@@ -451,19 +470,40 @@ void frmsystems::Finish()
     accept();
 }
 
+void frmsystems::Cancel()
+{
+    if (closing_)
+        return;
+    // The settings record as it was: the strategy number, range, deck class and rule flags.
+    st_.UserSettings = entry_.settings;
+    st_.StratDecks = entry_.stratDecks;
+    st_.IndexLimitMode = entry_.indexLimitMode;
+    st_.SimSetup.setMultiDeck(static_cast<size_t>(std::clamp<int>(st_.PlaySeat, 0, 6)), entry_.seatMultiDeck);
+    st_.LoadedTables = entry_.loadedTables;
+    st_.CurStratName = entry_.curStratName;
+    st_.Strategy = entry_.strategy;
+    st_.MultiParam = entry_.multiParam;
+    st_.Inference = entry_.inference;
+    // The dialog wrote each change to the settings file as it went: the file is put back too.
+    SaveSettings();
+    st_.AttachCancelled = -99;
+    closing_ = true;
+    QDialog::reject();
+}
+
 void frmsystems::closeEvent(QCloseEvent* e)
 {
     if (!closing_)
-        e->ignore();
-    else
-        QDialog::closeEvent(e);
+        Cancel();
+    QDialog::closeEvent(e);
 }
 
 void frmsystems::reject()
 {
-    // No cancel: the dialog is left through its buttons.
     if (closing_)
         QDialog::reject();
+    else
+        Cancel();
 }
 
 } // namespace kel

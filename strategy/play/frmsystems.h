@@ -5,12 +5,19 @@
 // counting-by-inference strategy or a component of a multi-strategy. The opener prepares the
 // program state (UserSettings.StratNo, IndexRange, IndexLimitMode, DeckClass, StratDecks,
 // SideCountPick, InferencePick, UserStratTree), shows the dialog modally and reads the answer
-// back (AttachResultOf, programload.h). The dialog has no cancel: every way out keeps the choice.
+// back (AttachResultOf, programload.h). Attach, Define/Edit Strategy and the guided set-up's steps
+// keep the choice; Escape and the close box leave the dialog with everything it changed put back as
+// it was on opening, and -99 in AttachCancelled for the opener.
 #include <QDialog>
+#include <array>
 #include <cstdint>
+#include <string>
 #include <map>
 #include <vector>
 
+#include "records/inference.h"
+#include "records/strategy.h"
+#include "records/usersettings.h"
 #include "strategy/play/attach.h"
 #include "strategy/play/tree.h"
 
@@ -41,6 +48,8 @@ public:
     void cmdDefine_Click();
     void cmdAttach_Click();
     void cmdStep_Click(int delta); // "< Back" -1, "Next >" +1
+    // Escape or the close box: nothing is attached, and what the dialog changed is put back.
+    void Cancel();
 
     play::AttachMode Mode() const { return mode_; }
     QTreeWidget* Tree() const { return SST_; }
@@ -61,6 +70,18 @@ private:
     void ShowLimits();
     void SaveSettings();
     void Finish();
+
+    // What the dialog may change, as it was when it opened.
+    struct Entry {
+        UserSettingsRecord settings;
+        int16_t stratDecks = 0, indexLimitMode = 0, seatMultiDeck = 0;
+        std::array<int16_t, 2> loadedTables{};
+        std::string curStratName;
+        StrategyRecord strategy;
+        MultiParamRecord multiParam;
+        InferenceRecord inference;
+    };
+    Entry entry_;
 
     ProgramState& st_;
     play::AttachMode mode_ = play::AttachMode::Normal;

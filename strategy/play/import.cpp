@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "base/datafolder.h"
+#include "base/text1252.h"
+#include "data/catalogue.h"
 #include "base/recordfile.h"
 #include "records/strategyfile.h"
 #include "state/programstate.h"
@@ -31,7 +33,42 @@ bool SameFolder(const fs::path& a, const fs::path& b)
     return EqualsNoCase(norm(a), norm(b));
 }
 
+// The names the strategy trees show: every playing strategy of the data folder and the included
+// strategies of the catalogue.
+std::vector<std::string> ShownNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const catalogue::PlayingStrategyEntry& e : catalogue::PlayingStrategies()) {
+        names.emplace_back(e.text);
+        names.emplace_back(e.attachText);
+    }
+    for (const StrategyFileEntry& e : ListStrategyFiles(folder, StrategyFileKind::Playing)) {
+        StrategyRecord rec;
+        if (ReadRecord(e.path, 1, rec))
+            names.push_back(rec.StrategyName());
+    }
+    return names;
+}
+
 } // namespace
+
+std::string UniqueStrategyName(std::string_view name, const std::vector<std::string>& taken)
+{
+    const std::string base = Trim(name.substr(0, std::min(name.size(), StrategyRecord::kNameWidth)));
+    auto free = [&taken](const std::string& candidate) {
+        return std::none_of(taken.begin(), taken.end(),
+                            [&candidate](const std::string& t) { return EqualsNoCase(Trim(t), candidate); });
+    };
+    if (free(base))
+        return base;
+    for (int k = 2;; ++k) {
+        const std::string suffix = " (" + std::to_string(k) + ")";
+        const size_t room = StrategyRecord::kNameWidth - std::min(suffix.size(), StrategyRecord::kNameWidth);
+        const std::string candidate = Trim(base.substr(0, std::min(base.size(), room))) + suffix;
+        if (free(candidate))
+            return candidate;
+    }
+}
 
 void ConvertImported(StrategyRecord& rec, MultiParamRecord& extra, ImportForm form)
 {
@@ -108,6 +145,10 @@ Status ImportStrategy(ProgramState& st, const fs::path& source, ImportForm form,
         if (Status s = ReadRecord(source, 2, extra); !s)
             return Status::Error(source.string() + ": its second record cannot be read: " + s.message());
     ConvertImported(rec, extra, form);
+    // A name the trees already show is told apart; any other stays as stored.
+    const std::string stored = rec.text(StrategyRecord::kName, StrategyRecord::kNameWidth);
+    if (const std::string name = UniqueStrategyName(stored, ShownNames(st.DataFolder)); name != Trim(stored))
+        rec.setStrategyName(name);
     int16_t last = st.UserSettings.LastUserStratNo();
     if (Status s = NextUserStrategyNo(st.DataFolder, last); !s)
         return s;

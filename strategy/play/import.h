@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/status.h"
@@ -38,8 +39,14 @@ struct ImportEntry {
 Status ListImportable(const fs::path& dataFolder, const fs::path& folder, std::vector<ImportEntry>& out,
                       std::vector<std::string>& errors);
 
+// The name an imported strategy is stored under: `name` when no strategy in `taken` has it
+// (compared without regard to case and the blanks around it), otherwise the first of "name (2)",
+// "name (3)", ... that none has, the name cut so that it fits the 30-character field.
+std::string UniqueStrategyName(std::string_view name, const std::vector<std::string>& taken);
+
 // Imports one source file: takes the next user number (saved at once), converts and writes the
-// strategy, and leaves it in `st.Strategy`. `number` gets the new number.
+// strategy under a name no strategy of the data folder or the included ones has yet, and leaves
+// it in `st.Strategy`. `number` gets the new number.
 Status ImportStrategy(ProgramState& st, const fs::path& source, ImportForm form, int16_t& number);
 
 // The older form's file of strategy `k` (1..10): US<k + 7>.bin.

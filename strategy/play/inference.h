@@ -26,11 +26,17 @@ public:
     // -50..50 and rounded half to even.
     std::string EditA(int u, int k, const std::string& text);
     std::string EditB(int u, int d, const std::string& text);
-    void OptM_Click(int m) { method = std::clamp(m, 0, 2); }
+    // A method chosen: from then on the "Three" headings of method A show green where used.
+    void OptM_Click(int m)
+    {
+        method = std::clamp(m, 0, 2);
+        methodClicked = true;
+    }
     // Writes the tables and the method into `rec`.
     void cmdSave_Click(InferenceRecord& rec) const;
 
     int method = kMethodA;
+    bool methodClicked = false;
     std::array<std::array<int, 7>, 11> a{};  // [u][k]
     std::array<std::array<int, 10>, 11> b{}; // [u][d]
 };

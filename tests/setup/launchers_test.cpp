@@ -87,7 +87,8 @@ struct Seats {
     {
         LaunchPorts p;
         p.frmsystems = [this](const PlayHandOver&) {
-            env.U.setStratNo(chosen);
+            if (!answer.cancelled) // left without attaching, the window puts everything back
+                env.U.setStratNo(chosen);
             return answer;
         };
         p.LoadStrategy = [this](const PlayHandOver*) {
@@ -387,6 +388,29 @@ TEST(SeatAttach, PlayingStrategyThatCannotBeLoadedLeavesTheSeat)
     EXPECT_EQ(t.whichAsked, 1);
     EXPECT_EQ(t.env.S.i16(560, 2), 75);
     EXPECT_EQ(t.m.text("pnlbased"), "Basic KO");
+}
+
+// The attach window left by Escape or its close box: whatever the window or the settings hold, no
+// seat, panel or file changes (the primary, side-count and inference strategies alike).
+TEST(SeatAttach, PlayingWindowLeftWithoutAttachingLeavesEverySeat)
+{
+    for (const char* button : {"cmdsys", "cmdSC", "cmdInf"}) {
+        Seats t(std::string("cancel-") + button);
+        t.show(kPlayingPage, "vtab3", 1);
+        // The game's rules differ from the seat's stored ones: storing them would change the seat.
+        t.env.U.SetFlag(0, t.env.S.i16(420, 1) ? 0 : -1);
+        t.env.U.SetFlag(6, t.env.S.i16(448, 1) ? 0 : -1);
+        const SimSetupRecord before = t.env.S;
+        const SimSetupRecord stored = SeatFile(t.env);
+        const std::string panel = t.m.text("pnlbased");
+        t.chosen = 30;
+        t.answer = {"Basic High-Low", 2, false, true};
+        t.m.raise(button, -1);
+        EXPECT_TRUE(t.messages().empty()) << button;
+        EXPECT_TRUE(t.env.S == before) << button;
+        EXPECT_TRUE(SeatFile(t.env) == stored) << button;
+        EXPECT_EQ(t.m.text("pnlbased"), panel) << button;
+    }
 }
 
 TEST(SeatAttach, DisplayTablesOpensTheMultiStrategyWindowOnlyForMultiDepthStrategies)

@@ -151,5 +151,20 @@ TEST(ConfiguratorPages, CommandsPagesAndOrder)
     EXPECT_EQ(OpenStrategyCaption(rec).rfind("Define Multi-Parameter Playing Tables: Test", 0), 0u);
 }
 
+// The name box starts with one blank; what the user types is stored without the blanks around it.
+// The box as it started is refused; one the user emptied passes.
+TEST(ConfiguratorPages, NewStrategyNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {" Walk HiLo", "Walk HiLo"}, {"Walk HiLo", "Walk HiLo"}, {"  A b  ", "A b"}, {" ", nullptr}, {"", ""},
+        {"   ", ""}};
+    for (const auto& [typed, stored] : cases) {
+        const std::optional<std::string> name = NewStrategyName(typed);
+        EXPECT_EQ(name.has_value(), stored != nullptr) << '"' << typed << '"';
+        if (name && stored)
+            EXPECT_EQ(*name, stored);
+    }
+}
+
 } // namespace
 } // namespace kel::play

@@ -24,6 +24,7 @@
 #include "base/recordfile.h"
 #include "records/betstrategy.h"
 #include "state/entries.h"
+#include "platform/browser.h"
 #include "state/programstate.h"
 #include "strategy/bet/frmsimbet.h"
 #include "strategy/play/strategytree.h"
@@ -305,6 +306,39 @@ TEST_F(BetWindowTest, NewStrategyThroughEveryPage)
     EXPECT_EQ(saved.NoIncreaseAfterLoss(), -1);
 }
 
+// A new strategy is stored under the typed name without the blank its name box starts with.
+TEST_F(BetWindowTest, NewStrategyNameLosesTheNameBoxBlank)
+{
+    ProgramState& st = State();
+    FRMSIMBET w(st, {});
+    w.show();
+    Find<QPushButton>(w, QStringLiteral("cmdDo(0)"))->click();
+    auto* name = Find<QLineEdit>(w, QStringLiteral("optname"));
+    ASSERT_EQ(name->text(), QStringLiteral(" "));
+    name->end(false);
+    QTest::keyClicks(name, QStringLiteral("Walk Ramp")); // typed after the blank
+    Select(w, 30000);
+    Find<QPushButton>(w, QStringLiteral("cmdInit"))->click();
+    ASSERT_EQ(st.BetStratNo[0], 100);
+    EXPECT_EQ(w.windowTitle().toStdString(), "Define Betting Strategy: Walk Ramp" + std::string(17, ' '));
+    BetStrategyRecord saved;
+    ASSERT_TRUE(ReadRecord(dir / "sambet100.zr", 1, saved));
+    EXPECT_EQ(saved.StratName(), "Walk Ramp");
+    EXPECT_EQ(saved.text(BetStrategyRecord::kStratName, BetStrategyRecord::kStratNameWidth),
+              "Walk Ramp" + std::string(17, ' '));
+
+    // Help on the New page leaves it a page for new strategies: Init copies the base again.
+    w.DoFlip2("new");
+    name->setText(QStringLiteral("Second"));
+    emit name->textEdited(name->text());
+    Select(w, 100);
+    w.DoFlip2("Help");
+    Find<QPushButton>(w, QStringLiteral("cmdInit"))->click();
+    EXPECT_EQ(st.BetStratNo[0], 101);
+    ASSERT_TRUE(ReadRecord(dir / "sambet101.zr", 1, saved));
+    EXPECT_EQ(saved.StratName(), "Second");
+}
+
 // ---- Attach, cancel and display ----
 
 TEST_F(BetWindowTest, AttachPicksTheSeatsStrategyAndWritesTheChoice)
@@ -344,6 +378,111 @@ TEST_F(BetWindowTest, CancelAttachesNothing)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(st.AttachCancelled, -99);
     EXPECT_EQ(st.SimSetup.BetStrat(0), 30002);
+}
+
+// Escape and the window's close box leave the attach window as Cancel does; in define mode they do
+// nothing (Exit checks and saves the strategy).
+TEST_F(BetWindowTest, EscapeAndCloseBoxCancelAnAttach)
+{
+    enum class Way { Escape, CloseBox };
+    for (const Way way : {Way::Escape, Way::CloseBox}) {
+        SCOPED_TRACE(way == Way::Escape ? "Escape" : "close box");
+        ProgramState& st = State();
+        st.SimSetup.setBetStrat(0, 30002);
+        st.AttachMode = -1;
+        st.AttachCancelled = 0;
+        FRMSIMBET w(st, {});
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        Select(w, 30005);
+        if (way == Way::Escape)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(st.AttachCancelled, -99);
+        EXPECT_EQ(st.SimSetup.BetStrat(0), 30002);
+
+        // Define mode: the window stays.
+        st.AttachMode = 0;
+        st.DefBetStratNo = 0;
+        st.AttachCancelled = 0;
+        FRMSIMBET define(st, {});
+        define.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&define));
+        if (way == Way::Escape)
+            QTest::keyClick(&define, Qt::Key_Escape);
+        else
+            define.close();
+        EXPECT_TRUE(define.isVisible());
+        EXPECT_EQ(st.AttachCancelled, 0);
+        define.DoFlip2("Exit");
+        EXPECT_FALSE(define.isVisible());
+    }
+}
+
+// The window's help topic follows its page: 30 + the page for the Basic, Last Hand, Advanced and
+// Wonging pages, 34 for the library, start and empty pages, 21 in attach mode; each is a shipped
+// help page about that page.
+TEST_F(BetWindowTest, EachPageOpensItsOwnHelpTopic)
+{
+    const fs::path shippedHelp = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "help";
+    fs::copy(shippedHelp, dir / "help");
+    std::vector<std::string> opened;
+    SetHelpOpener([&opened](const QString& path) {
+        opened.push_back(fs::path(path.toStdString()).filename().string());
+        return true;
+    });
+    struct ResetOpener {
+        ~ResetOpener() { SetHelpOpener({}); }
+    } resetOpener;
+    auto says = [&shippedHelp](const std::string& page, const char* text) {
+        std::string html;
+        EXPECT_TRUE(ReadWholeFile(shippedHelp / page, html)) << page;
+        return html.find(text) != std::string::npos;
+    };
+
+    ProgramState& st = State();
+    st.AttachMode = -1;
+    {
+        FRMSIMBET w(st, {});
+        w.show();
+        Find<QPushButton>(w, QStringLiteral("cmdhelp"))->click();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), "bettingattach.html");
+        EXPECT_TRUE(says(opened.back(), "Attach Existing Strategy"));
+        Find<QPushButton>(w, QStringLiteral("cmdExit2"))->click();
+    }
+    fs::copy_file(dir / "sambet30001.zr", dir / "sambet150.zr");
+    st.AttachMode = 0;
+    st.SimSetup.setBetStrat(0, 150);
+    st.DefBetStratNo = 150;
+    st.BetAttachFlag = -1;
+    FRMSIMBET w(st, {});
+    w.show();
+    struct Step {
+        const char* command; // empty: the page the window opened on
+        const char* page;
+        const char* text;
+    };
+    const Step steps[] = {
+        {"", "bettingbasic.html", "Count Range Start"},
+        {"Wonging", "bettingwonging.html", "Start Play @"},
+        {"Advanced", "bettingadvanced.html", "Multi-Hand Bet Increment"},
+        {"Last Hand", "bettinglasthand.html", "Last Hand Activity Table"},
+        {"open", "bettinglibrary.html", "Create/Open Betting Strategy"},
+    };
+    for (const Step& step : steps) {
+        if (*step.command)
+            w.DoFlip2(step.command);
+        w.DoFlip2("Help");
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), step.page) << step.command;
+        EXPECT_TRUE(says(opened.back(), step.text)) << step.page;
+        Find<QPushButton>(w, QStringLiteral("cmdhelp"))->click();
+        EXPECT_EQ(opened.back(), step.page) << step.command;
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
 }
 
 TEST_F(BetWindowTest, DisplayOnlyRefusesChangesAndWritesNothing)

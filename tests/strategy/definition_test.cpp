@@ -81,14 +81,17 @@ TEST(DefinitionRounding, ShowAndCollectTable)
         {Point, 10, "", 10, ""},          // empty: the stored value stays
         {Point, 10000, "1000", 10000, "1000"}, // the older half-point code survives while not retyped
         {Point, 10000, "1", 10, "1"},
-        // Insurance indexes in tenths.
-        {InsuranceDecks, 53, "5.3", 53, "5.3"},
-        {InsuranceDecks, 53, "2.5", 25, "2.5"},
-        {InsuranceDecks, 53, "3.45", 34, "3.45"},
+        // Insurance indexes: whole numbers, stored in tenths; a cell still showing the stored value
+        // keeps it.
+        {InsuranceDecks, 53, "5", 53, "5"},
+        {InsuranceDecks, 53, "2.5", 20, "2.5"},
+        {InsuranceDecks, 53, "3.5", 40, "3.5"},
+        {InsuranceDecks, 53, "5.3", 50, "5.3"},
         {InsuranceDecks, 53, "4000", 32767, "4000"}, // beyond the field: clamped (the cell check refuses it first)
         {InsuranceDecks, 53, "", 53, ""},
         {InsuranceHands, -20, "-2", -20, "-2"},
-        {InsuranceHands, -20, "1.25", 12, "1.25"},
+        {InsuranceHands, -25, "-2", -25, "-2"}, // shown as -2, halves to even
+        {InsuranceHands, -20, "1.25", 10, "1.25"},
         {InsuranceHands, -20, "abc", -20, "abc"},
         // Starting counts and group indexes as shown, halves to even.
         {StartCounts, 0, "1.5", 2, "1.5"},
@@ -150,6 +153,10 @@ TEST(DefinitionRounding, ShownTexts)
                                                      {670, "67"}, {10000, "1000"}, {-32768, "-3276.8"}};
     for (const auto& [v, text] : tenths)
         EXPECT_EQ(ShowTenths(v), text) << v;
+    const std::pair<int16_t, const char*> insurance[] = {{25, "2"}, {35, "4"}, {-15, "-2"}, {28, "3"},
+                                                        {0, "0"}, {-20, "-2"}, {32767, "3277"}};
+    for (const auto& [v, text] : insurance)
+        EXPECT_EQ(ShowInsurance(v), text) << v;
 }
 
 TEST(DefinitionChecks, CellChecksTable)
@@ -170,12 +177,16 @@ TEST(DefinitionChecks, CellChecksTable)
         {DefinitionGrid::G11, false, "1.5", false, "1.5"},
         {DefinitionGrid::G11, false, "40000", true, "40000"},
         {DefinitionGrid::G11, false, "-", true, "-"},
-        {DefinitionGrid::G12, false, "2.5", false, "2.5"},
-        {DefinitionGrid::G12, false, "3.45", false, "3.4"}, // to the tenth the file keeps, halves to even
-        {DefinitionGrid::G12, false, "3276.7", false, "3276.7"},
-        {DefinitionGrid::G12, false, "3276.8", true, "3276.8"},
+        // Insurance indexes are whole numbers, halves to even.
+        {DefinitionGrid::G12, false, "2.5", false, "2"},
+        {DefinitionGrid::G12, false, "3.5", false, "4"},
+        {DefinitionGrid::G12, false, "3.45", false, "3"},
+        {DefinitionGrid::G12, false, "-1.5", false, "-2"},
+        {DefinitionGrid::G12, false, "3276", false, "3276"},
+        {DefinitionGrid::G12, false, "3277", true, "3277"}, // 32770 tenths do not fit the field
         {DefinitionGrid::G13, false, "one", true, "one"},
         {DefinitionGrid::G13, false, " 4 ", false, "4"},
+        {DefinitionGrid::G13, false, "0.5", false, "0"},
     };
     for (const Case& c : cases) {
         const CellCheck r = CheckCell(c.grid, c.typed, c.halves);
@@ -222,8 +233,9 @@ TEST(DefinitionPagesShow, InsuranceRulesAndTheirTables)
         EXPECT_EQ(p.insuranceRule, c.option) << c.rule;
         EXPECT_EQ(p.decksTableEnabled(), c.option == kDecksTable);
         EXPECT_EQ(p.handsTableEnabled(), c.option == kHandsTable);
-        // Whatever the rule, the decks table keeps its tenths through a save.
-        EXPECT_EQ(p.insuranceDecks[0], "2.8") << c.rule;
+        // Whatever the rule, the decks table keeps its tenths through a save; it shows them as a
+        // whole number.
+        EXPECT_EQ(p.insuranceDecks[0], "3") << c.rule;
         const StrategyRecord before = rec;
         CollectDefinition(p, rec);
         EXPECT_TRUE(rec == before) << c.rule;
@@ -367,6 +379,52 @@ TEST(DefinitionTableSets, SingleAndAdvanced)
     EXPECT_EQ(rec.TableSetMap(2, 0), 4);
 }
 
+// The marks of the Modify Tables window (0 opened there, 1 copied) survive a new map of the affecting
+// options while their set still belongs to the strategy.
+TEST(DefinitionTableSets, MarksOfModifyTablesAreKept)
+{
+    TableSetMapWork m{};
+    BuildTableSetMap({false, true, false, false}, m);
+    m[0][0] = 0; // hard hit/stand of the base set opened
+    m[1][4] = 1; // the multiple-deck set copied
+    m[1][5] = 1;
+    TableSetMapWork again = m;
+    RebuildTableSetMap({false, true, false, false}, again);
+    EXPECT_EQ(again, m);
+
+    // Multiple deck off: its set is gone; the base set keeps its mark. On again: a fresh set.
+    RebuildTableSetMap({false, false, false, false}, again);
+    EXPECT_EQ(again[0][0], 0);
+    EXPECT_EQ(again[0][1], 2);
+    EXPECT_EQ(again[1][4], 4);
+    RebuildTableSetMap({false, true, false, false}, again);
+    EXPECT_EQ(again[1][4], 2);
+    EXPECT_EQ(again[1][6], 3); // the copy cell stays a copy cell
+
+    // A map never built (all zero) has no marks to keep.
+    TableSetMapWork zero{};
+    RebuildTableSetMap({}, zero);
+    TableSetMapWork built{};
+    BuildTableSetMap({}, built);
+    EXPECT_EQ(zero, built);
+
+    // The option handlers and the map the Modify Tables window wrote into the record.
+    StrategyRecord rec = Sample();
+    rec.setTableSetMap(0, 2, 0);
+    DefinitionPages p = Shown(rec);
+    SetAffecting(p, kOptH17, true);
+    EXPECT_EQ(p.work[0][2], 0);
+    EXPECT_EQ(p.work[2][2], 2);
+    ChooseSingle(p);
+    EXPECT_EQ(p.work[0][2], 0);
+    EXPECT_EQ(p.work[2][2], 4);
+    rec.setTableSetMap(0, 3, 1);
+    TakeTableSetMap(rec, p);
+    CollectDefinition(p, rec);
+    EXPECT_EQ(rec.TableSetMap(0, 2), 0);
+    EXPECT_EQ(rec.TableSetMap(0, 3), 1);
+}
+
 // Open every shipped strategy as the configurator does (read, show, the table-set map of its
 // options), change nothing, save it under a user number: the file is the shipped one byte for byte.
 TEST(DefinitionRoundTrip, EveryShippedStrategySavesUnchanged)
@@ -381,7 +439,7 @@ TEST(DefinitionRoundTrip, EveryShippedStrategySavesUnchanged)
         ASSERT_TRUE(ReadPlayingStrategy(shipped, e.number, rec, extra)) << e.fileName;
         DefinitionPages p;
         ShowDefinition(rec, p);
-        BuildTableSetMap(p.affecting, p.work);
+        RebuildTableSetMap(p.affecting, p.work);
         CollectDefinition(p, rec);
         ASSERT_TRUE(WriteStrategy(out, 500, rec, extra));
         std::string a, b;

@@ -4,8 +4,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/recordfile.h"
+#include "data/catalogue.h"
 #include "records/strategyfile.h"
 #include "records/usersettings.h"
 #include "state/programstate.h"
@@ -119,6 +123,46 @@ TEST_F(ImportTest, ImportedStrategyMatchesItsSourceFieldByField)
     EXPECT_EQ(n, 102);
     EXPECT_EQ(ImportStrategy(*st, source / "RUZ151.dat", ImportForm::Current, n).message(),
               (source / "RUZ151.dat").string() + " Not found");
+}
+
+// An imported strategy whose name a strategy of the trees already has is told apart by a number;
+// any other name stays as stored.
+TEST_F(ImportTest, ImportedNamesAreNotDuplicated)
+{
+    const std::vector<std::string> taken = {"Walk HiLo", "Walk HiLo (2)", "  Spaced  ",
+                                            std::string(30, 'L')};
+    const std::pair<std::string, std::string> cases[] = {
+        {"Walk HiLo", "Walk HiLo (3)"},
+        {"walk hilo     ", "walk hilo (3)"}, // letter case and blanks do not tell names apart
+        {"Spaced", "Spaced (2)"},
+        {"Walk", "Walk"},
+        {std::string(30, 'L'), std::string(26, 'L') + " (2)"}, // cut to fit the 30 characters
+    };
+    for (const auto& [name, want] : cases) {
+        const std::string got = UniqueStrategyName(name, taken);
+        EXPECT_EQ(got, want) << name;
+        EXPECT_LE(got.size(), StrategyRecord::kNameWidth);
+    }
+
+    // Two imports of one source and one of an included strategy's name.
+    StrategyRecord mine;
+    mine.setStrategyName("Walk HiLo");
+    ASSERT_TRUE(WriteRecord(data / "RUZ120.dat", 1, mine).ok());
+    rec.setStrategyName("Walk HiLo");
+    ASSERT_TRUE(WriteStrategy(source, 150, rec, extra).ok());
+    StrategyRecord included;
+    included.setStrategyName(std::string(catalogue::PlayingStrategies()[0].text));
+    ASSERT_TRUE(WriteRecord(source / "RUZ151.dat", 1, included).ok());
+    int16_t n = 0;
+    for (const char* want : {"Walk HiLo (2)", "Walk HiLo (3)"}) {
+        ASSERT_TRUE(ImportStrategy(*st, source / "RUZ150.dat", ImportForm::Current, n).ok());
+        StrategyRecord got;
+        ASSERT_TRUE(ReadRecord(data / ("RUZ" + std::to_string(n) + ".dat"), 1, got).ok());
+        EXPECT_EQ(got.StrategyName(), want);
+        EXPECT_EQ(st->Strategy.StrategyName(), want);
+    }
+    ASSERT_TRUE(ImportStrategy(*st, source / "RUZ151.dat", ImportForm::Current, n).ok());
+    EXPECT_EQ(st->Strategy.StrategyName(), std::string(catalogue::PlayingStrategies()[0].text) + " (2)");
 }
 
 TEST_F(ImportTest, SevenPointChangeByForm)

@@ -274,6 +274,27 @@ TEST_F(StrategyTableWindows, InferenceWindowSavesOnlyOnSave)
     EXPECT_EQ(st.Inference.InferenceTableB(2, 3), 7);
 }
 
+// The "Three" headings of method A: black as loaded, green after a method click where the method
+// uses them, grey where it does not.
+TEST_F(StrategyTableWindows, InferenceThreeHeadingsTurnGreenAfterAMethodClick)
+{
+    ProgramState& st = State();
+    st.Inference.setInferenceMethod(play::kMethodA);
+    frmCInf w(st);
+    w.show();
+    auto heading = [&w] { return w.gridA()->item(1, 2)->foreground().color(); };
+    ASSERT_EQ(w.gridA()->item(1, 2)->text(), QStringLiteral("Three"));
+    EXPECT_EQ(heading(), QColor(Qt::black));
+    const std::pair<int, QColor> clicks[] = {{1, QColor(192, 192, 192)}, {0, QColor(0, 255, 0)},
+                                             {2, QColor(192, 192, 192)}, {0, QColor(0, 255, 0)},
+                                             {0, QColor(0, 255, 0)}};
+    for (const auto& [method, colour] : clicks) {
+        Find<QRadioButton>(w, QStringLiteral("OptM(%1)").arg(method))->click();
+        EXPECT_EQ(heading(), colour) << method;
+        EXPECT_EQ(w.gridA()->item(1, 3)->foreground().color(), colour) << method;
+    }
+}
+
 TEST_F(StrategyTableWindows, CompositionDependentWindowFromTheTables)
 {
     ProgramState& st = State();

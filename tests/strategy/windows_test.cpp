@@ -9,21 +9,29 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "base/recordfile.h"
+#include "platform/browser.h"
 #include "platform/dialogs.h"
 #include "records/strategyfile.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "strategy/play/configurator.h"
+#include "strategy/play/frmcinf.h"
 #include "strategy/play/frmcompdep.h"
 #include "strategy/play/frmdefine.h"
+#include "strategy/play/frmmodify.h"
 #include "strategy/play/frmsystems.h"
+#include "strategy/play/helptopics.h"
 #include "strategy/play/library.h"
 #include "strategy/play/programload.h"
 #include "tests/fakedialogs.h"
@@ -143,8 +151,8 @@ TEST_F(StrategyWindows, CreateFromHighLowChangeTagsAndAttach)
         Type(w, "G10", 2, 1, "-1.7"); // kept as typed with half points, stored as -17
         Type(w, "G10", 2, 9, "70");   // nines beyond the limit: 67
         w.DoFlip("Insure");
-        Type(w, "G12", 2, 5, "2.35");
-        EXPECT_EQ(Cell(w, "G12", 2, 5), "2.4");
+        Type(w, "G12", 2, 5, "2.5"); // insurance indexes are whole numbers: 2.5 becomes 2
+        EXPECT_EQ(Cell(w, "G12", 2, 5), "2");
         w.DoFlip("Exit");
         EXPECT_EQ(Cell(w, "G10", 2, 9), "67");
         EXPECT_FALSE(w.isVisible());
@@ -173,14 +181,14 @@ TEST_F(StrategyWindows, CreateFromHighLowChangeTagsAndAttach)
     EXPECT_EQ(mine.PointValues(1), -17);
     EXPECT_EQ(mine.PointValues(9), 670);
     EXPECT_EQ(mine.HalfPoints(), -1);
-    EXPECT_EQ(mine.InsuranceDecks(6), 24);
+    EXPECT_EQ(mine.InsuranceDecks(6), 20);
     StrategyRecord expected = hiLo;
     expected.setStrategyName("My Hi-Lo");
     expected.setPointValues(7, 5);
     expected.setPointValues(1, -17);
     expected.setPointValues(9, 670);
     expected.setHalfPoints(-1);
-    expected.setInsuranceDecks(6, 24);
+    expected.setInsuranceDecks(6, 20);
     EXPECT_TRUE(mine == expected);
 
     // Attached again by a click on its node: the tables load for the chosen limits.
@@ -440,42 +448,53 @@ TEST_F(StrategyWindows, AttachSideCountModeWithoutStrategies)
 }
 
 // "Display Tables" loads the strategy for the rules it is shown under: the seat's stored rules with
-// "Use specified tables" ticked on the set-up window, else this dialog's boxes and the game's decks.
+// "Use specified tables" ticked on the set-up window, else this dialog's boxes and the set-up
+// window's decks. The set-up window is read as it stands at the click, not as it stood when the
+// dialog was opened (from the Vantor window or a tracking zone it was not even asked then).
 TEST_F(StrategyWindows, AttachDisplayTablesLoadsForTheRulesItShows)
 {
     struct Case {
         const char* name;
         play::AttachMode mode;
         int16_t stratNo;
-        int16_t useSpecified;
+        bool setupWindow;
+        bool useSpecified;
         int16_t gameDecks;
         bool shown;
         std::array<int16_t, 3> flags; // option flags 0, 6, 23 when shown
         int16_t deckClass;
     };
     const Case cases[] = {
-        {"side count, none chosen", play::AttachMode::SideCount, 0, 0, 6, false, {0, 0, 0}, 6},
-        {"inference, none chosen", play::AttachMode::Inference, 0, 0, 6, false, {0, 0, 0}, 6},
-        {"seat's stored rules", play::AttachMode::Normal, 30, -1, 8, true, {-1, 0, -1}, 1},
-        {"dialog's boxes, game's decks", play::AttachMode::Normal, 30, 0, 2, true, {0, -1, 0}, 2},
-        {"inference number is not loaded", play::AttachMode::Inference, 3, 0, 4, true, {0, -1, 0}, 4},
+        {"side count, none chosen", play::AttachMode::SideCount, 0, true, false, 6, false, {0, 0, 0}, 6},
+        {"inference, none chosen", play::AttachMode::Inference, 0, true, false, 6, false, {0, 0, 0}, 6},
+        {"seat's stored rules", play::AttachMode::Normal, 30, true, true, 8, true, {-1, 0, -1}, 1},
+        {"dialog's boxes, game's decks", play::AttachMode::Normal, 30, true, false, 2, true, {0, -1, 0}, 2},
+        {"inference number is not loaded", play::AttachMode::Inference, 3, true, false, 4, true, {0, -1, 0}, 4},
+        {"no set-up window: the dialog's decks", play::AttachMode::Normal, 30, false, true, 2, true, {0, -1, 0}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramState& st = State();
         st.SideCountPick = c.mode == play::AttachMode::SideCount ? -1 : 0;
         st.InferencePick = c.mode == play::AttachMode::Inference ? -1 : 0;
-        st.PlaySeat = 1;
-        st.SimSetup.setRuleDAS(1, -1);
-        st.SimSetup.setRuleH17(1, 0);
-        st.SimSetup.setRuleNoHole(1, -1);
-        st.SimSetup.setMultiDeck(1, 0);
-        st.SimSetup.setInferenceStrat(1, c.stratNo);
+        st.PlaySeat = 4; // the opener's seat; the set-up window shows seat 1 by the time of the click
+        for (size_t seat : {1u, 4u}) {
+            st.SimSetup.setRuleDAS(seat, seat == 1 ? -1 : 0);
+            st.SimSetup.setRuleH17(seat, seat == 1 ? 0 : -1);
+            st.SimSetup.setRuleNoHole(seat, seat == 1 ? -1 : 0);
+            st.SimSetup.setMultiDeck(seat, seat == 1 ? 0 : -1);
+            st.SimSetup.setInferenceStrat(seat, c.stratNo);
+        }
         st.UserSettings.setStratNo(c.stratNo);
         st.UserSettings.setDeckClass(6);
         st.StratDecks = 6;
-        st.AttachUseSpecified = c.useSpecified;
-        st.AttachGameDecks = c.gameDecks;
+        // The set-up window as it stands when the dialog opens: nothing ticked, one deck, seat 5.
+        SetupTableRules now{false, 1, 4};
+        Entries().SetupTableRulesNow = [&]() -> std::optional<SetupTableRules> {
+            if (!c.setupWindow)
+                return std::nullopt;
+            return now;
+        };
         int shown = 0;
         std::array<int16_t, 3> flags{};
         int16_t deckClass = 0;
@@ -491,6 +510,8 @@ TEST_F(StrategyWindows, AttachDisplayTablesLoadsForTheRulesItShows)
         w.Box(0)->setChecked(false);
         w.Box(6)->setChecked(true);
         w.Box(23)->setChecked(false);
+        // Meanwhile the set-up window changed.
+        now = SetupTableRules{c.useSpecified, c.gameDecks, 1};
         st.CurStratName = "before";
         Find<QPushButton>(w, "cmdDisplay")->click();
         EXPECT_EQ(shown, c.shown ? 1 : 0);
@@ -505,6 +526,298 @@ TEST_F(StrategyWindows, AttachDisplayTablesLoadsForTheRulesItShows)
             EXPECT_EQ(loaded, "before");
         else
             EXPECT_NE(loaded, "before");
+    }
+    Entries().SetupTableRulesNow = nullptr;
+}
+
+// Escape and the close box leave the attach window without attaching: the choice, the limits, the
+// range, the deck class and the rule boxes changed in it are all put back, in memory and in the
+// settings file, and the opener is told (AttachCancelled). So is an inference pick with no
+// inference strategies to attach.
+TEST_F(StrategyWindows, AttachWindowLeftByEscapeOrCloseBoxAttachesNothing)
+{
+    enum class Way { Escape, CloseBox };
+    for (const Way way : {Way::Escape, Way::CloseBox}) {
+        SCOPED_TRACE(way == Way::Escape ? "Escape" : "close box");
+        ProgramState& st = State();
+        st.SideCountPick = st.InferencePick = 0;
+        st.PlaySeat = 2;
+        st.SimSetup.setMultiDeck(2, -1);
+        st.UserSettings.setStratNo(30);
+        st.UserSettings.setDeckClass(6);
+        st.StratDecks = 6;
+        st.IndexLimitMode = 0;
+        st.UserSettings.setIndexRange(0, 99);
+        st.UserSettings.setIndexRange(1, -99);
+        for (int f : {0, 6, 17, 18, 23})
+            st.UserSettings.SetFlag(f, f == 17 ? -1 : 0);
+        ASSERT_TRUE(LoadStrategy(st));
+        ASSERT_TRUE(st.SaveSettings());
+        const UserSettingsRecord before = st.UserSettings;
+        const std::string name = st.CurStratName;
+        st.AttachCancelled = 0;
+
+        frmsystems w(st);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.SST_NodeClick(Node(w.Tree(), "75"));
+        w.Box(play::kSweet16)->setChecked(true);
+        w.Box(200)->setChecked(false);
+        w.Box(23)->setChecked(true);
+        Find<QLineEdit>(w, "txtrange")->setText("5");
+        w.txtrange_Validate();
+        ASSERT_EQ(Stored().StratNo(), 75);
+        ASSERT_EQ(st.SimSetup.MultiDeck(2), 0);
+
+        if (way == Way::Escape)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(st.AttachCancelled, -99);
+        EXPECT_TRUE(st.UserSettings == before);
+        EXPECT_TRUE(Stored() == before);
+        EXPECT_EQ(st.StratDecks, 6);
+        EXPECT_EQ(st.IndexLimitMode, 0);
+        EXPECT_EQ(st.SimSetup.MultiDeck(2), -1);
+        EXPECT_EQ(st.CurStratName, name);
+        EXPECT_EQ(st.Strategy.StrategyName(), name);
+        const AttachResult r = AttachResultOf(st);
+        EXPECT_EQ(r.number, 30);
+    }
+
+    // An inference pick with nothing to pick: Attach cannot settle, Escape leaves.
+    ProgramState& st = State();
+    st.InferencePick = -1;
+    st.UserSettings.setStratNo(0);
+    frmsystems w(st);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.SST_NodeClick(Node(w.Tree(), "Counting by Inference Strategies"));
+    EXPECT_EQ(dialogs.last(), "There are no strategies.");
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(st.AttachCancelled, -99);
+    EXPECT_EQ(st.UserSettings.StratNo(), 0);
+}
+
+// Each page of the configurator opens its own help topic (the open/create page 40, the type 41,
+// the counts and the side-count cards 42, insurance 43, the groups 212), the Quick Primer topic 89
+// without changing the page's topic, and the other playing-strategy windows theirs; each topic is
+// a shipped page that speaks of what the window shows.
+TEST_F(StrategyWindows, EachPageAndWindowOpensItsOwnHelpTopic)
+{
+    const fs::path shippedHelp = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "help";
+    fs::copy(shippedHelp, dir / "help");
+    std::vector<std::string> opened;
+    SetHelpOpener([&opened](const QString& path) {
+        opened.push_back(path.toStdString());
+        return true;
+    });
+    struct ResetOpener {
+        ~ResetOpener() { SetHelpOpener({}); }
+    } resetOpener;
+    // The page last opened, and whether it names what it is about.
+    auto last = [&opened, &shippedHelp](const char* says) {
+        if (opened.empty())
+            return std::string("nothing opened");
+        const fs::path page = opened.back();
+        std::string text;
+        EXPECT_TRUE(ReadWholeFile(shippedHelp / page.filename(), text)) << page;
+        EXPECT_NE(text.find(says), std::string::npos) << page << " does not say " << says;
+        return page.filename().string();
+    };
+    fs::copy_file(dir / "RUZ30.dat", dir / "RUZ150.dat");
+    StrategyRecord side;
+    MultiParamRecord extra;
+    ASSERT_TRUE(play::ReadPlayingStrategy(dir, 30, side, extra));
+    side.setMultiParameter(-1);
+    ASSERT_TRUE(WriteStrategy(dir, 160, side, extra));
+
+    ProgramState& st = State();
+    frmdefine w(st);
+    w.show();
+    w.DoFlip("Help");
+    EXPECT_EQ(last("Define Playing Strategy"), "playingdefine.html");
+    w.DoFlip("open");
+    w.DoFlip("Help");
+    EXPECT_EQ(last("Open/Create a playing strategy"), "playingopen.html");
+    Select(w.Tree(), "150");
+    w.cmdInit_Click();
+    w.DoFlip("Help");
+    EXPECT_EQ(last("Single"), "playingtype.html");
+    const std::pair<const char*, std::pair<const char*, const char*>> pages[] = {
+        {"Counts", {"playingcounts.html", "Card Point Values"}},
+        {"Insure", {"playinginsurance.html", "Insurance Decks Table"}},
+        {"Groups", {"playinggroups.html", "Group indexes"}},
+        {"Rules", {"playingtype.html", "Affecting Options"}},
+    };
+    for (const auto& [command, page] : pages) {
+        w.DoFlip(command);
+        w.DoFlip("Help");
+        EXPECT_EQ(last(page.second), page.first) << command;
+        EXPECT_EQ(w.HelpTopic(), play::PageForCommand(command, false)->helpTopic);
+    }
+    Find<QPushButton>(w, "SSCommand3")->click();
+    EXPECT_EQ(last("quick primer"), "playingprimer.html");
+    w.DoFlip("Help"); // the primer left the page's topic alone
+    EXPECT_EQ(last("Affecting Options"), "playingtype.html");
+    // The side-count page of a multi-parameter strategy is the counts topic.
+    w.DoFlip("open");
+    Select(w.Tree(), "160");
+    w.cmdInit_Click();
+    w.DoFlip("Counts");
+    EXPECT_EQ(w.CurrentPage(), play::kSideCountPage);
+    w.DoFlip("Help");
+    EXPECT_EQ(last("Set Side Count Cards"), "playingcounts.html");
+    w.DoFlip("Exit");
+
+    // The other windows' help buttons.
+    struct Other {
+        const char* page;
+        const char* says;
+        std::function<std::unique_ptr<QDialog>()> make;
+    };
+    st.PlayStratNo[0] = 150;
+    const Other others[] = {
+        {"playingtablesets.html", "Modify Tables", [&st] { return std::make_unique<frmmodify>(st); }},
+        {"playingcompdep.html", "Number of CD Indexes", [&st] { return std::make_unique<frmCompDep>(st, 0, false); }},
+        {"playinginference.html", "Method A", [&st] { return std::make_unique<frmCInf>(st); }},
+        {"playingattach.html", "Index Limits", [&st] { return std::make_unique<frmsystems>(st); }},
+    };
+    for (const Other& o : others) {
+        std::unique_ptr<QDialog> d = o.make();
+        Find<QPushButton>(*d, "cmdhelp")->click();
+        EXPECT_EQ(last(o.says), o.page);
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+}
+
+// A strategy made with New is stored under the typed name without the blank the name box starts
+// with, and named so in the window's title.
+TEST_F(StrategyWindows, NewStrategyNameLosesTheNameBoxBlank)
+{
+    ProgramState& st = State();
+    st.UserSettings.setLastUserStratNo(120);
+    frmdefine w(st);
+    w.show();
+    w.DoFlip("new");
+    auto* name = Find<QLineEdit>(w, "optname");
+    EXPECT_EQ(name->text(), QStringLiteral(" "));
+    EXPECT_EQ(name->selectedText(), QStringLiteral(" ")); // typing replaces it
+    name->setText(QStringLiteral(" Walk HiLo"));          // typed after the blank
+    Select(w.Tree(), "30");
+    w.cmdInit_Click();
+    ASSERT_TRUE(w.StrategyOpen());
+    EXPECT_EQ(w.windowTitle().toStdString(), "Define Playing Strategy: Walk HiLo" + std::string(21, ' '));
+    w.DoFlip("Exit");
+    StrategyRecord rec;
+    MultiParamRecord extra;
+    ASSERT_TRUE(play::ReadPlayingStrategy(dir, 121, rec, extra));
+    EXPECT_EQ(rec.text(StrategyRecord::kName, StrategyRecord::kNameWidth), "Walk HiLo" + std::string(21, ' '));
+}
+
+// Help, or a page command refused on the New page, leaves it a page for new strategies: Init then
+// makes a copy, and the included strategy it was based on is never opened for editing.
+TEST_F(StrategyWindows, TheNewPageStaysNewThroughHelpAndRefusedCommands)
+{
+    ProgramState& st = State();
+    st.UserSettings.setLastUserStratNo(130);
+    const std::string shipped = Bytes(dir / "RUZ30.dat");
+    frmdefine w(st);
+    w.show();
+    w.DoFlip("new");
+    Find<QLineEdit>(w, "optname")->setText(QStringLiteral("Copy of High-Low"));
+    Select(w.Tree(), "30");
+    w.DoFlip("Help");
+    w.DoFlip("Counts"); // refused: no strategy is open
+    EXPECT_EQ(dialogs.last(), play::kMustOpenFirst);
+    EXPECT_NE(Node(w.Tree(), "30"), nullptr);
+    Select(w.Tree(), "30");
+    w.cmdInit_Click();
+    ASSERT_TRUE(w.StrategyOpen());
+    EXPECT_EQ(st.PlayStratNo[0], 131);
+    w.DoFlip("Counts");
+    Type(w, "G10", 2, 7, "2");
+    w.DoFlip("Exit");
+    EXPECT_TRUE(Bytes(dir / "RUZ30.dat") == shipped);
+    StrategyRecord rec;
+    MultiParamRecord extra;
+    ASSERT_TRUE(play::ReadPlayingStrategy(dir, 131, rec, extra));
+    EXPECT_EQ(rec.StrategyName(), "Copy of High-Low");
+    EXPECT_EQ(rec.PointValues(7), 20);
+}
+
+// Modify Tables marks a table it opened "Edited" and writes the map after every click; the mark
+// stays through Cancel, the configurator's next save and a new opening of the strategy.
+TEST_F(StrategyWindows, ModifyTablesKeepsItsEditedMark)
+{
+    fs::copy_file(dir / "RUZ30.dat", dir / "RUZ150.dat");
+    ProgramState& st = State();
+    std::vector<std::string> seen; // the text of hard hit/stand's base button at each opening
+    bool edit = true;
+    Entries().frmmodify = [&] {
+        frmmodify m(st, nullptr, [](play::WorkingTables& tables, int, int) { tables.at(play::kHardStand, 1, 8) = 3; });
+        m.show();
+        seen.push_back(m.cell(0, 0)->text().toStdString());
+        if (edit)
+            m.cell(0, 0)->click();
+        seen.push_back(m.cell(0, 0)->text().toStdString());
+        Find<QPushButton>(m, "cmdCancel")->click();
+    };
+    auto open = [&](frmdefine& w) {
+        w.DoFlip("open");
+        Select(w.Tree(), "150");
+        w.cmdInit_Click();
+        ASSERT_TRUE(w.StrategyOpen());
+    };
+    {
+        frmdefine w(st);
+        w.show();
+        open(w);
+        w.DoFlip("Tables");
+        edit = false;
+        w.DoFlip("Tables"); // the configurator saved the strategy first
+        w.DoFlip("Exit");
+    }
+    frmdefine w(st);
+    w.show();
+    open(w);
+    w.DoFlip("Tables");
+    EXPECT_EQ(seen, (std::vector<std::string>{"Open", "Edited", "Edited", "Edited", "Edited", "Edited"}));
+    w.DoFlip("Exit");
+    StrategyRecord rec;
+    MultiParamRecord extra;
+    ASSERT_TRUE(play::ReadPlayingStrategy(dir, 150, rec, extra));
+    EXPECT_EQ(rec.TableSetMap(0, 0), play::kOpenedHere);
+    EXPECT_EQ(rec.IndexTables(0, play::kHardStand, 1, 8), 3);
+    Entries().frmmodify = nullptr;
+}
+
+// The composition-dependent window shows its columns at 20, 50 and 20 per cent of the grid's width,
+// opened to display (as from "Display Tables") as well as to edit, and after a resize.
+TEST_F(StrategyWindows, CompositionDependentColumnsFillTheGrid)
+{
+    ProgramState& st = State();
+    st.Strategy.setCDCount(0, 2);
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edit" : "view");
+        frmCompDep w(st, 0, editing);
+        w.resize(520, 420);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        for (const int width : {0, 760}) {
+            if (width) {
+                w.resize(width, 420);
+                QApplication::processEvents();
+            }
+            QTableWidget* g = w.grid();
+            const int full = g->viewport()->width();
+            ASSERT_GT(full, 300);
+            EXPECT_EQ(g->columnWidth(0), full / 5);
+            EXPECT_EQ(g->columnWidth(1), full / 2);
+            EXPECT_EQ(g->columnWidth(2), full / 5);
+        }
     }
 }
 

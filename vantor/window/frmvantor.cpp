@@ -785,6 +785,7 @@ void frmVantor::cmdsys_Click()
         return;
     SimSetupRecord& setup = st_.SimSetup;
     UserSettingsRecord& us = st_.UserSettings;
+    const int16_t kept = setup.PlayStrat(0);
     if (setup.PlayStrat(0) == -1)
         setup.setPlayStrat(0, 0);
     us.setStratNo(setup.PlayStrat(0));
@@ -796,6 +797,11 @@ void frmVantor::cmdsys_Click()
     us.setIndexRange(1, rangeSet ? setup.IndexLow(0) : -99);
     st_.IndexLimitMode = setup.IndexMode(0);
     Entries().frmsystems();
+    // Left without attaching: the first seat keeps its strategy (none yet in Vantor mode).
+    if (st_.AttachCancelled == -99) {
+        setup.setPlayStrat(0, kept);
+        return;
+    }
 
     pnlbased->setText(Q(st_.CurStratName));
     setup.setMultiDeck(0, us.DeckClass() > 2 ? -1 : 0);
