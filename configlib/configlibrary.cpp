@@ -38,6 +38,12 @@ bool IsReservedConfigName(std::string_view name)
     return name == kSampleConfigName || name == "Complex Sample Configuration" || name == kVantorConfigName;
 }
 
+bool IsWorkingConfigName(std::string_view name)
+{
+    // The index generator's snapshot and engine copies, and the Vantor window's configuration.
+    return EqualsNoCase(name, "temp") || EqualsNoCase(name, "temp2") || name == kVantorConfigName;
+}
+
 std::string CleanConfigName(std::string_view typed)
 {
     std::string name(typed);
@@ -53,6 +59,9 @@ Status CheckConfigName(std::string_view name)
         return Status::Error("\"" + std::string(name) +
                              "\" is not a valid configuration name: a name may not hold / \\ : & < >, two dots "
                              "in a row or control characters.");
+    if (IsWorkingConfigName(name) || EqualsNoCase(name, kVantorConfigName))
+        return Status::Error("\"" + std::string(name) +
+                             "\" is the name of a working copy the program writes over; choose another name.");
     return Status::Ok();
 }
 
@@ -73,7 +82,7 @@ std::vector<std::string> ListConfigurations(const fs::path& dataFolder, bool wit
         if (!HasCfaExtension(file))
             continue;
         const std::string base = file.substr(0, file.size() - 4);
-        if ((!withReserved && IsReservedConfigName(base)) || base == kVantorConfigName)
+        if ((!withReserved && IsReservedConfigName(base)) || IsWorkingConfigName(base))
             continue;
         std::string shown = TrimField(base);
         if (!shown.empty())

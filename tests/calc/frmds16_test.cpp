@@ -273,6 +273,50 @@ TEST_F(CalcWindow, PlayerToolsTakeTheSeatsFiguresOfTheLastRun)
     EXPECT_EQ(frmDS16::Fields().CurrentTool, ""); // loading is no calculator
 }
 
+// An answer belongs to the inputs it was worked out from: loading a player's figures or typing
+// into an input clears it, while the calculation's own rewriting of the rows and a move to
+// another calculator keep it (there it is an input).
+TEST_F(CalcWindow, AnAnswerIsClearedWhenItsInputsChange)
+{
+    ResultSet& r = *State().Results;
+    r.Result004 = 1e6;
+    r.Result009(0) = 2e5;
+    r.Result011(0) = 160000;
+    r.Result088(0) = 800000 * 1.3 * 100;
+    r.Result134(0) = 800000;
+    auto w = Open();
+    w->ToolClick("Simple");
+    w->cmdinit_Click();
+    EXPECT_EQ(Text(*w, 5), "0.38%");
+    EXPECT_EQ(w->AnswerReady, -1);
+    w->ToolClick("Player 1");
+    EXPECT_EQ(Text(*w, 2), "1.6");
+    EXPECT_EQ(Text(*w, 5), "");
+    EXPECT_EQ(w->AnswerReady, 0);
+    w->cmdinit_Click();
+    const std::string loaded = Text(*w, 5);
+    EXPECT_NE(loaded, "");
+    EXPECT_NE(loaded, "0.38%");
+
+    // Typing into any input shown, one at a time.
+    for (int row : {1, 2, 3}) {
+        w->cmdinit_Click();
+        ASSERT_NE(Text(*w, 5), "") << row;
+        w->Text1[row]->setFocus();
+        w->Text1[row]->end(false);
+        QTest::keyClick(w->Text1[row], Qt::Key_Backspace);
+        EXPECT_EQ(Text(*w, 5), "") << row;
+    }
+    // Back to the first inputs, the first answer again; the next calculator takes it as an input.
+    w->Text1[2]->setText("2.15");
+    w->Text1[3]->setText("27.79");
+    w->Text1[1]->setText("1000");
+    w->cmdinit_Click();
+    EXPECT_EQ(Text(*w, 5), "0.38%");
+    w->ToolClick("Hands");
+    EXPECT_EQ(Text(*w, 5), "0.38%");
+}
+
 TEST_F(CalcWindow, OpenedFromTheVantorViewerStartsFromItsFigures)
 {
     State().CalcFromVantor = -1;
