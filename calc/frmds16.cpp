@@ -451,7 +451,7 @@ void frmDS16::Calculate(int code)
         if (Text1[i]->text().toStdString() != rows.text[i])
             Text1[i]->setText(QString::fromStdString(rows.text[i]));
     --rewriting_;
-    if (o.answerReady && answerRow_ >= 0)
+    if (o.answered && answerRow_ >= 0)
         answerShown_ = true;
     if (o.caption5)
         SSPanel2[5]->setText(QString::fromStdString(*o.caption5));

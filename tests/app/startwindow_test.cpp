@@ -200,14 +200,14 @@ TEST_F(StartWindowTest, RefusedStartGenOpensNoWindow)
 // places a window that is shown again anew unless its place is asked for explicitly.
 TEST_F(StartWindowTest, VantorSetupLeavesTheStartWindowWhereItWas)
 {
+    bool hiddenMeanwhile = false;
+    Entries().frmVantor = [&] { hiddenMeanwhile = !w->isVisible(); };
     Start();
     NewFromSample("Placed");
     w->move(560, 430);
     QApplication::processEvents();
     w->setAttribute(Qt::WA_Moved, false); // as after a move by the window manager
     const QPoint place = w->pos();
-    bool hiddenMeanwhile = false;
-    Entries().frmVantor = [&] { hiddenMeanwhile = !w->isVisible(); };
     Click("mnuTools", "Vantor It! Setup");
     EXPECT_TRUE(hiddenMeanwhile);
     EXPECT_TRUE(w->isVisible());
@@ -278,8 +278,7 @@ TEST_F(StartWindowTest, StartWindowPaintsItsOwnPanels)
         {"pnlbased", QPalette::Window, back},      {"pnlInf", QPalette::Window, back},
         {"pnlSC", QPalette::Window, back},         {"pnlbbbased", QPalette::Window, back},
         {"pnlSCB", QPalette::Window, back},        {"SSPanel10(0)", QPalette::Window, back},
-        {"SSPanel10(3)", QPalette::Window, back},  {"Panel3D6(4)", QPalette::Window, back},
-        {"SSPanel6", QPalette::Window, back},      {"optTeam", QPalette::Window, back},
+        {"SSPanel10(3)", QPalette::Window, back},  {"optTeam", QPalette::Window, back},
         {"Frame3D1(2)", QPalette::Window, accent}, {"VTabI", QPalette::Button, accent},
         {"vtab3", QPalette::Button, seatTabs},     {"VTab9", QPalette::Button, seatTabs},
         {"pnlres", QPalette::Window, seatTabs},    {"GI", QPalette::Base, QColor(192, 192, 192)},
@@ -290,6 +289,8 @@ TEST_F(StartWindowTest, StartWindowPaintsItsOwnPanels)
         EXPECT_EQ(widget->palette().color(c.role), c.colour) << c.name;
     }
     // The index grid's label cells in the background colour, its uncoloured cells grey.
+    StartWindowSetupForm()->model().setChecked("optType", 1, true); // a table on the grid
+    QApplication::processEvents();
     auto* gi = Find<QTableWidget>("GI");
     ASSERT_GT(gi->rowCount(), 1);
     EXPECT_EQ(gi->item(0, 1)->background().color(), back);

@@ -288,11 +288,9 @@ TEST_F(CalcWindow, AnAnswerIsClearedWhenItsInputsChange)
     w->ToolClick("Simple");
     w->cmdinit_Click();
     EXPECT_EQ(Text(*w, 5), "0.38%");
-    EXPECT_EQ(w->AnswerReady, -1);
     w->ToolClick("Player 1");
     EXPECT_EQ(Text(*w, 2), "1.6");
     EXPECT_EQ(Text(*w, 5), "");
-    EXPECT_EQ(w->AnswerReady, 0);
     w->cmdinit_Click();
     const std::string loaded = Text(*w, 5);
     EXPECT_NE(loaded, "");

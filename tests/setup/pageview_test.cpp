@@ -532,8 +532,8 @@ TEST(SetupView, TabRunsDownEachColumn)
     View v("view-taborder");
     v.pages->resize(1100, 780);
     v.pages->show();
-    for (int page : {kConfigPage, kRulesPage, kPayoffsPage, kPlayingPage, kBettingPage, kTcCalcPage, kIndexesPage,
-                     kComplexPage}) {
+    // The pages with frames side by side (the strategy pages have none).
+    for (int page : {kConfigPage, kRulesPage, kPayoffsPage, kTcCalcPage, kIndexesPage, kComplexPage}) {
         v.pages->pageTabs()->setCurrentIndex(page);
         QApplication::processEvents();
         auto* scroll = qobject_cast<QScrollArea*>(v.pages->pageTabs()->currentWidget());
