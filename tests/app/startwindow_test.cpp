@@ -19,14 +19,18 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/wiring.h"
 #include "base/recordfile.h"
 #include "configlib/configlibrary.h"
 #include "platform/zip.h"
 #include "records/archivelog.h"
+#include "records/results.h"
 #include "records/simarchive.h"
 #include "setup/setupform.h"
 #include "startwindow_fixture.h"
@@ -167,6 +171,7 @@ TEST_F(StartWindowTest, WorkingCopiesAreNotListedNorMade)
 // "Start Gen" with no table to generate says so and opens no index window.
 TEST_F(StartWindowTest, RefusedStartGenOpensNoWindow)
 {
+    WireEntries(); // the index window as the program opens it
     Start();
     NewFromSample("Gen");
     setup::SetupForm* form = StartWindowSetupForm();

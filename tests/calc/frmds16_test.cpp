@@ -54,6 +54,16 @@ protected:
         return w;
     }
     static std::string Text(const frmDS16& w, int row) { return w.Text1[row]->text().toStdString(); }
+    // A run of a million rounds in which `seat` played 800,000 hands and won 160,000 units.
+    static void LastRunOfSeat(int seat)
+    {
+        ResultSet& r = *State().Results;
+        r.Result004 = 1e6;
+        r.Result009(seat) = 2e5;
+        r.Result011(seat) = 160000;
+        r.Result088(seat) = 800000 * 1.3 * 100;
+        r.Result134(seat) = 800000;
+    }
     static bool InAnswerFrame(const frmDS16& w, int row) { return w.Text1[row]->parentWidget() == w.SSPanel1_0; }
 
     test::FakeDialogs dialogs;
@@ -251,12 +261,7 @@ TEST_F(CalcWindow, PlayerToolsTakeTheSeatsFiguresOfTheLastRun)
     const int16_t perPlayer[7] = {2, 0, 1, 1, 1, 1, 1};
     for (int i = 0; i < 7; ++i)
         st.SimSetup.setSeatHands(i, perPlayer[i]);
-    ResultSet& r = *st.Results;
-    r.Result004 = 1e6;
-    r.Result009(2) = 2e5;
-    r.Result011(2) = 160000;
-    r.Result088(2) = 800000 * 1.3 * 100;
-    r.Result134(2) = 800000;
+    LastRunOfSeat(2);
     auto w = Open();
     EXPECT_TRUE(w->LoadMenu->menuAction()->isEnabled());
     EXPECT_TRUE(w->Tool("Player 1")->isEnabled());
@@ -278,12 +283,7 @@ TEST_F(CalcWindow, PlayerToolsTakeTheSeatsFiguresOfTheLastRun)
 // another calculator keep it (there it is an input).
 TEST_F(CalcWindow, AnAnswerIsClearedWhenItsInputsChange)
 {
-    ResultSet& r = *State().Results;
-    r.Result004 = 1e6;
-    r.Result009(0) = 2e5;
-    r.Result011(0) = 160000;
-    r.Result088(0) = 800000 * 1.3 * 100;
-    r.Result134(0) = 800000;
+    LastRunOfSeat(0);
     auto w = Open();
     w->ToolClick("Simple");
     w->cmdinit_Click();
