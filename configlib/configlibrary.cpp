@@ -59,6 +59,13 @@ Status CheckConfigName(std::string_view name)
         return Status::Error("\"" + std::string(name) +
                              "\" is not a valid configuration name: a name may not hold / \\ : & < >, two dots "
                              "in a row or control characters.");
+    return Status::Ok();
+}
+
+Status CheckNewConfigName(std::string_view name)
+{
+    if (Status s = CheckConfigName(name); !s)
+        return s;
     if (IsWorkingConfigName(name) || EqualsNoCase(name, kVantorConfigName))
         return Status::Error("\"" + std::string(name) +
                              "\" is the name of a working copy the program writes over; choose another name.");
@@ -101,12 +108,12 @@ Status CreateConfiguration(const fs::path& dataFolder, std::string_view typedNam
     const std::string name = TrimField(typedName);
     if (name.empty())
         return Status::Error(kMustEnterName);
-    if (Status s = CheckConfigName(name); !s)
+    if (Status s = CheckNewConfigName(name); !s)
         return s;
     // The files are written under the name as the records keep it (cut to 50 characters), so
     // that is the name that must be free too: a long name never replaces another configuration.
     const std::string fileName = FieldName(name);
-    if (Status s = CheckConfigName(fileName); !s)
+    if (Status s = CheckNewConfigName(fileName); !s)
         return s;
     if (FileExists(ResolveInFolder(dataFolder, name + kConfigParamExt)) ||
         FileExists(ResolveInFolder(dataFolder, fileName + kConfigParamExt)))
@@ -161,7 +168,7 @@ Status RenameConfiguration(const fs::path& dataFolder, std::string_view oldName,
         return InvalidName(from);
     if (to.empty())
         return Status::Error(kMustEnterNewName);
-    if (Status s = CheckConfigName(to); !s)
+    if (Status s = CheckNewConfigName(to); !s)
         return s;
 
     const fs::path fromCfa = ResolveInFolder(dataFolder, from + kConfigSetupExt);

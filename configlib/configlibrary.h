@@ -40,11 +40,13 @@ bool IsWorkingConfigName(std::string_view name);
 // text is trimmed.
 std::string CleanConfigName(std::string_view typed);
 
-// The one rule for a configuration name, new or renamed: a bare file name of the data folder
-// (no "/", "\" or ":", no "..", no control character) without "&", ">" or "<" either, and not
-// the name of a working copy. A name that breaks it is refused with the same message wherever it
-// is typed (the New page cleans its name box first).
+// The one rule for a configuration name: a bare file name of the data folder (no "/", "\" or
+// ":", no "..", no control character) without "&", ">" or "<" either. A name that breaks it is
+// refused with the same message wherever it is typed (the New page cleans its name box first).
 Status CheckConfigName(std::string_view name);
+// The rule for the name of a new or renamed configuration: CheckConfigName, and not the name of
+// a working copy (IsWorkingConfigName, "QVd" in any case).
+Status CheckNewConfigName(std::string_view name);
 
 // The user configurations of the data folder: the base name of every "*.cfa" file (extension
 // in any case) other than the reserved ones and the working copies, trimmed, in ascending order.

@@ -164,7 +164,7 @@ TEST_F(StartWindowTest, WorkingCopiesAreNotListedNorMade)
     Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QString::fromUtf8(kSampleConfigName)));
     Find<QLineEdit>("optname")->setText(QStringLiteral("Temp"));
     Find<QPushButton>("cmdInit")->click();
-    EXPECT_EQ(dialogs.messages.back(), CheckConfigName("Temp").message());
+    EXPECT_EQ(dialogs.messages.back(), CheckNewConfigName("Temp").message());
     EXPECT_EQ(State().UserSettings.SimName(), "Mine");
 }
 

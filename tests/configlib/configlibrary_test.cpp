@@ -104,7 +104,7 @@ TEST_F(ConfigLibraryTest, NewAndRenameShareOneNameRule)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        const Status rule = CheckConfigName(c.typed);
+        const Status rule = CheckNewConfigName(c.typed);
         EXPECT_EQ(rule.ok(), c.valid);
         if (c.valid)
             continue;
