@@ -8,11 +8,13 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -506,14 +508,38 @@ void frmsim::DoMainColors()
             label->setPalette(p);
         }
     }
-    for (auto* tabs : findChildren<QTabWidget*>()) {
-        const QString n = tabs->objectName();
-        if (n == QLatin1String("vtab3") || n == QLatin1String("vtab5") || n == QLatin1String("VTab9")) {
-            QPalette p = tabs->palette();
-            p.setColor(QPalette::Button, ToQColor(ColorMinus(st_.ColorBack, RGB(16, 16, 0))));
-            tabs->setPalette(p);
+    auto paint = [this](const QString& name, QPalette::ColorRole role, const QColor& colour) {
+        for (QWidget* w : findChildren<QWidget*>(name)) {
+            QPalette p = w->palette();
+            p.setColor(role, colour);
+            w->setPalette(p);
+            if (role == QPalette::Window)
+                w->setAutoFillBackground(true);
         }
+    };
+    const QColor back = ToQColor(st_.ColorBack), accent = ToQColor(st_.ColorAccent);
+    // The seat tabs (a tab's face is its button colour) and the panel that covers a seat page on
+    // the "Other Players" tab, which blends with them.
+    const QColor seatTabs = ToQColor(ColorMinus(st_.ColorBack, RGB(16, 16, 0)));
+    for (const char* tabs : {"vtab3", "vtab5", "VTab9"})
+        paint(QLatin1String(tabs), QPalette::Button, seatTabs);
+    paint(QStringLiteral("pnlres"), QPalette::Window, seatTabs);
+    if (auto* res = findChild<QWidget*>(QStringLiteral("pnlres")); res && res->parentWidget()) {
+        QPalette p = res->parentWidget()->palette();
+        p.setColor(QPalette::Window, seatTabs);
+        res->parentWidget()->setPalette(p);
+        res->parentWidget()->setAutoFillBackground(true);
     }
+    paint(QStringLiteral("VTabI"), QPalette::Button, accent);
+    // The index selection grid: grey where no cell colour is set, the scheme's background in its
+    // label row and column.
+    paint(QStringLiteral("GI"), QPalette::Base, QColor(192, 192, 192));
+    paint(QStringLiteral("GI"), QPalette::Button, back);
+    // The strategy names and the panels beside them stand out from the accent panels around them.
+    for (const char* name : {"pnlbased", "pnlInf", "pnlSC", "pnlbbbased", "pnlSCB", "SSPanel10(0)", "SSPanel10(1)",
+                             "SSPanel10(2)", "SSPanel10(3)", "Panel3D6(4)", "SSPanel6", "optTeam"})
+        paint(QLatin1String(name), QPalette::Window, back);
+    paint(QStringLiteral("Frame3D1(2)"), QPalette::Window, accent);
     ColourBalloonButton();
 }
 
@@ -543,6 +569,25 @@ void frmsim::doactivate()
 }
 
 void frmsim::AttachBalloons() {}
+
+void frmsim::hideEvent(QHideEvent* e)
+{
+    QMainWindow::hideEvent(e);
+    // A minimised window is hidden by the desktop, not by the program, and keeps its place anyway.
+    if (!e->spontaneous() && !isMaximized() && !isFullScreen())
+        placeWhenHidden_ = pos();
+}
+
+void frmsim::showEvent(QShowEvent* e)
+{
+    // The show event comes before the window is mapped: the place asked for here is where it
+    // appears.
+    if (placeWhenHidden_ && !e->spontaneous()) {
+        move(*placeWhenHidden_);
+        placeWhenHidden_.reset();
+    }
+    QMainWindow::showEvent(e);
+}
 
 bool frmsim::event(QEvent* e)
 {
@@ -616,6 +661,10 @@ bool frmsim::ContinueAfterStats()
         }
         if (Entries().getcfg)
             Entries().getcfg();
+        // Without an open configuration the archived records stay on the pages, but the caption
+        // names no configuration: there is none that Save would write to.
+        if (!dispatcher_.ConfigOpen)
+            ShowNoConfigurationCaption();
     }
 
     return jobChain_.Form_Activate();

@@ -3,9 +3,11 @@
 // bar dispatches every command by the tool's name; its page container holds the splash page, the
 // start page, and the pages that the set-up, library and archive windows install.
 #include <QMainWindow>
+#include <QPoint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/commandbar.h"
@@ -118,6 +120,11 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // The window is hidden while another takes its place (Vantor It! Setup, a run's statistics)
+    // and comes back where the user left it: a window manager would place a window shown again
+    // anew unless its place is asked for.
+    void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
@@ -144,6 +151,7 @@ private:
 
     ProgramState& st_;
     CommandDispatcher dispatcher_;
+    std::optional<QPoint> placeWhenHidden_;
     // The continuation of a MultiSim set or a batch after each run.
     setup::JobChain jobChain_;
     std::map<std::pair<std::string, std::string>, QAction*> tools_;

@@ -41,6 +41,7 @@
 #include "ui/simwindows.h"
 #include "records/configfiles.h"
 #include "platform/dialogs.h"
+#include "index/indexplan.h"
 #include "index/window/frmind.h"
 #include "run/indexgenstart.h"
 #include "run/startsim.h"
@@ -335,6 +336,16 @@ void SetupHost::StartSim()
 void SetupHost::StartGen()
 {
     ProgramState& st = State();
+    // A table run that would generate nothing is refused before anything is written, simulated
+    // or shown: the index window would only open empty behind the message.
+    Sync();
+    form_->StoreConfig();
+    if (st.SimParam.CompDependent() == 0) {
+        if (const std::string why = ind::NothingToGenerate(st.SimParam, st.SimParam.HoleCarding() != 0); !why.empty()) {
+            ShowMessage(why, &w_);
+            return;
+        }
+    }
     IndexGenContext ctx{st.DataFolder,          st.SimParam,  st.SimSetup,    st.UserSettings,
                         st.SettingsFile,        st.Strategy,  st.Results,     st.IndexStrategyNumber,
                         st.IndexGenRun,         st.AutoSimAfter, st.SimAbort, st.MultiPassDone,

@@ -255,6 +255,7 @@ void frmDS16::BuildControls()
         const int at = i == 5 ? 0 : i;
         grid->addWidget(SSPanel2[i], at, 0);
         grid->addWidget(Text1[i], at, 1, Qt::AlignRight);
+        connect(Text1[i], &QLineEdit::textChanged, this, [this, i] { InputChanged(i); });
     }
     varsGrid_->setColumnStretch(0, 1);
     answerGrid_->setColumnStretch(0, 1);
@@ -445,9 +446,13 @@ void frmDS16::Calculate(int code)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const calc::CalcOutcome o = calc::RunCalculator(code, rows);
     QApplication::restoreOverrideCursor();
+    ++rewriting_;
     for (int i = 0; i < calc::kRows; ++i)
         if (Text1[i]->text().toStdString() != rows.text[i])
             Text1[i]->setText(QString::fromStdString(rows.text[i]));
+    --rewriting_;
+    if (o.answered && answerRow_ >= 0)
+        answerShown_ = true;
     if (o.caption5)
         SSPanel2[5]->setText(QString::fromStdString(*o.caption5));
     if (o.chartZ)
@@ -463,6 +468,17 @@ void frmDS16::Calculate(int code)
     }
 }
 
+void frmDS16::InputChanged(int row)
+{
+    if (rewriting_ || !answerShown_ || row == answerRow_)
+        return;
+    answerShown_ = false;
+    AnswerReady = 0;
+    ++rewriting_;
+    Text1[answerRow_]->clear();
+    --rewriting_;
+}
+
 void frmDS16::cmdinit_Click()
 {
     Calculate(static_cast<int>(RoundHalfEven(Fields().CalcCode)));
@@ -471,6 +487,9 @@ void frmDS16::cmdinit_Click()
 void frmDS16::Layout(const std::string& toolName, int answerRow, const std::string& title)
 {
     CalcWindowFields& f = Fields();
+    ++rewriting_;
+    answerRow_ = answerRow;
+    answerShown_ = false;
     // The answer row goes to the Answer frame, the others to the Variables frame in row order.
     int at = 0;
     for (int i = 0; i < calc::kRows; ++i) {
@@ -496,6 +515,7 @@ void frmDS16::Layout(const std::string& toolName, int answerRow, const std::stri
             Text1[i]->setText(QString::fromStdString(f.SavedInputs[i]));
     SetBoxBackground(Text1[answerRow], palette().color(QPalette::Window));
     Text1[answerRow]->clear();
+    --rewriting_;
     f.CurrentTool = toolName;
     pages->setCurrentIndex(1);
     const bool noHands = toolName == "N2" || toolName == "N3" || toolName == "Simple" || toolName == "Invert N2";
@@ -609,7 +629,10 @@ void frmDS16::ChartPass(const std::string& tool, const std::function<void()>& sh
                 show();
         }
     } host(*this, showChart);
+    // The pass sets rows and runs calculators over them: none of that is the user's input.
+    ++rewriting_;
     calc::RunChartPass(tool, Fields().CurrentTool, st_.Chart, host);
+    --rewriting_;
 }
 
 void frmDS16::CloseCalculators()

@@ -113,6 +113,9 @@ private:
     // Places the labels (the answer row in the Answer frame) and runs the layout step.
     void Layout(const std::string& toolName, int answerRow, const std::string& title);
     void ShowRow(int row, bool shown);
+    // An input row's text changed: an answer on view no longer belongs to the inputs and is
+    // cleared.
+    void InputChanged(int row);
     void SeatFigures(const std::string& name);
     void LoadFromVantor(bool custom);
 
@@ -121,6 +124,9 @@ private:
     QGridLayout* varsGrid_ = nullptr;
     QGridLayout* answerGrid_ = nullptr;
     bool activated_ = false;
+    int answerRow_ = -1;      // the row in the Answer frame; -1 before the first calculator
+    bool answerShown_ = false; // the answer row holds what Calculate worked out from the inputs
+    int rewriting_ = 0;        // the window itself is rewriting rows (a layout, a calculation)
 };
 
 } // namespace kel

@@ -1,6 +1,7 @@
 #include "calc/frmeff.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "calc/efficiency.h"
 #include "platform/dialogs.h"
@@ -76,6 +79,9 @@ frmeff::frmeff(ProgramState& st, QWidget* owner) : QDialog(owner), st_(st)
         (*panels[i])->setFrameShape(QFrame::Panel);
         (*panels[i])->setFrameShadow(QFrame::Sunken);
         (*panels[i])->setMinimumWidth(70);
+        // Empty until a calculation: the room for a figure in the large font is kept from the
+        // start, so the layout never has to grow for it.
+        (*panels[i])->setMinimumHeight(QFontMetrics(big).height() + 2 * (*panels[i])->frameWidth() + 4);
         rg->addWidget(*panels[i], i, 1);
     }
     auto* mid = new QHBoxLayout;
@@ -104,6 +110,13 @@ frmeff::frmeff(ProgramState& st, QWidget* owner) : QDialog(owner), st_(st)
     connect(cmdCalculate, &QPushButton::clicked, this, [this] { cmdCalculate_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
     connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "efficiency.html"); });
+
+    // The banner wraps, so the height the window needs depends on its width, which the layout's
+    // own minimum leaves out: the window is given what its narrowest width needs, and opens at its
+    // design width (7740 twips).
+    const int width = std::max(7740 / 15, top->minimumSize().width());
+    setMinimumSize(width, top->totalHeightForWidth(width));
+    resize(width, minimumHeight());
 
     // Load: the theme, then the tags of the strategy loaded last.
     ApplyTheme(this, st_);

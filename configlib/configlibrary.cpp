@@ -38,6 +38,12 @@ bool IsReservedConfigName(std::string_view name)
     return name == kSampleConfigName || name == "Complex Sample Configuration" || name == kVantorConfigName;
 }
 
+bool IsWorkingConfigName(std::string_view name)
+{
+    // The index generator's snapshot and engine copies, and the Vantor window's configuration.
+    return EqualsNoCase(name, "temp") || EqualsNoCase(name, "temp2") || name == kVantorConfigName;
+}
+
 std::string CleanConfigName(std::string_view typed)
 {
     std::string name(typed);
@@ -53,6 +59,16 @@ Status CheckConfigName(std::string_view name)
         return Status::Error("\"" + std::string(name) +
                              "\" is not a valid configuration name: a name may not hold / \\ : & < >, two dots "
                              "in a row or control characters.");
+    return Status::Ok();
+}
+
+Status CheckNewConfigName(std::string_view name)
+{
+    if (Status s = CheckConfigName(name); !s)
+        return s;
+    if (IsWorkingConfigName(name) || EqualsNoCase(name, kVantorConfigName))
+        return Status::Error("\"" + std::string(name) +
+                             "\" is the name of a working copy the program writes over; choose another name.");
     return Status::Ok();
 }
 
@@ -73,7 +89,7 @@ std::vector<std::string> ListConfigurations(const fs::path& dataFolder, bool wit
         if (!HasCfaExtension(file))
             continue;
         const std::string base = file.substr(0, file.size() - 4);
-        if ((!withReserved && IsReservedConfigName(base)) || base == kVantorConfigName)
+        if ((!withReserved && IsReservedConfigName(base)) || IsWorkingConfigName(base))
             continue;
         std::string shown = TrimField(base);
         if (!shown.empty())
@@ -92,12 +108,12 @@ Status CreateConfiguration(const fs::path& dataFolder, std::string_view typedNam
     const std::string name = TrimField(typedName);
     if (name.empty())
         return Status::Error(kMustEnterName);
-    if (Status s = CheckConfigName(name); !s)
+    if (Status s = CheckNewConfigName(name); !s)
         return s;
     // The files are written under the name as the records keep it (cut to 50 characters), so
     // that is the name that must be free too: a long name never replaces another configuration.
     const std::string fileName = FieldName(name);
-    if (Status s = CheckConfigName(fileName); !s)
+    if (Status s = CheckNewConfigName(fileName); !s)
         return s;
     if (FileExists(ResolveInFolder(dataFolder, name + kConfigParamExt)) ||
         FileExists(ResolveInFolder(dataFolder, fileName + kConfigParamExt)))
@@ -152,7 +168,7 @@ Status RenameConfiguration(const fs::path& dataFolder, std::string_view oldName,
         return InvalidName(from);
     if (to.empty())
         return Status::Error(kMustEnterNewName);
-    if (Status s = CheckConfigName(to); !s)
+    if (Status s = CheckNewConfigName(to); !s)
         return s;
 
     const fs::path fromCfa = ResolveInFolder(dataFolder, from + kConfigSetupExt);

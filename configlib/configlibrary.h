@@ -31,22 +31,28 @@ inline constexpr const char* kDeleteConfirmText = "Are you sure you want to dele
 
 // True for the three configurations that are never listed as the user's own (exact case).
 bool IsReservedConfigName(std::string_view name);
+// True for the program's working copies of a configuration, "temp" and "temp2" (in any case, as
+// file names are matched), and the Vantor window's own "QVd": never listed, and no name for a
+// configuration of the user's, which they would overwrite.
+bool IsWorkingConfigName(std::string_view name);
 
 // The name box of the New page as Init cleans it: every / \ : & > and < becomes a blank, and the
 // text is trimmed.
 std::string CleanConfigName(std::string_view typed);
 
-// The one rule for a configuration name, new or renamed: a bare file name of the data folder
-// (no "/", "\" or ":", no "..", no control character) without "&", ">" or "<" either. A name
-// that breaks it is refused with the same message wherever it is typed (the New page cleans its
-// name box first).
+// The one rule for a configuration name: a bare file name of the data folder (no "/", "\" or
+// ":", no "..", no control character) without "&", ">" or "<" either. A name that breaks it is
+// refused with the same message wherever it is typed (the New page cleans its name box first).
 Status CheckConfigName(std::string_view name);
+// The rule for the name of a new or renamed configuration: CheckConfigName, and not the name of
+// a working copy (IsWorkingConfigName, "QVd" in any case).
+Status CheckNewConfigName(std::string_view name);
 
 // The user configurations of the data folder: the base name of every "*.cfa" file (extension
-// in any case) other than the reserved ones, trimmed, in ascending order.
+// in any case) other than the reserved ones and the working copies, trimmed, in ascending order.
 std::vector<std::string> ListUserConfigurations(const fs::path& dataFolder);
 // The same listing with the reserved names too when `withReserved` (the batch window offers
-// every stored configuration), but for the Vantor window's own "QVd", which is never listed.
+// every stored configuration), but for the working copies, which are never listed.
 std::vector<std::string> ListConfigurations(const fs::path& dataFolder, bool withReserved);
 // The Vantor window's own configuration (exact case).
 inline constexpr const char* kVantorConfigName = "QVd";

@@ -158,6 +158,8 @@ void ConfigLibraryPage::DoFlip2(const std::string& command)
         cmdInit_->setFocus();
         QCoreApplication::processEvents();
     } else {
+        // Each new configuration starts from an empty name, not the one typed for the last.
+        optname_->clear();
         optname_->setFocus();
     }
 }

@@ -67,7 +67,7 @@ Status CheckNewName(int kind, std::string_view name)
     if (trimmed.empty())
         return Status::Error(kMustEnterNewName);
     if (kind == RenameKindConfiguration)
-        return CheckConfigName(trimmed);
+        return CheckNewConfigName(trimmed);
     for (unsigned char c : trimmed)
         if (c < 0x20 || c == 0x7f)
             return Status::Error("A name may not hold control characters.");

@@ -36,7 +36,7 @@ bool IsRenameKind(int kind);
 
 // The one rule of a new name, for every kind: not empty once the blanks around it are trimmed and
 // no control character. A configuration name is also a file name, so it must keep
-// CheckConfigName as well. Longer names are cut to the width of the record's name field.
+// CheckNewConfigName as well. Longer names are cut to the width of the record's name field.
 Status CheckNewName(int kind, std::string_view name);
 
 // The name the window shows first: the configuration name itself, or the name stored in the

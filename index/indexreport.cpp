@@ -41,7 +41,11 @@ void ComposeReportLine(const ReportLineInput& in, IndexReportRecord& rec)
     rec.setPlay1Name(names[0].substr(0, 15));
     rec.setPlay2Name(names[1].substr(0, 15));
     const std::string table = in.caption.size() > kCaptionPrefix ? in.caption.substr(kCaptionPrefix) : std::string();
-    rec.setTitle((table + " - " + in.hand + " vs. " + in.dealer + ": " + in.look.legend).substr(0, 80));
+    // The insurance table's cells are deck numbers, with no hand against a dealer card.
+    const bool deckCell = in.kind == kInsurance && in.hand.empty();
+    const std::string subject =
+        deckCell ? in.dealer + (in.dealer == "1" ? " deck" : " decks") : in.hand + " vs. " + in.dealer;
+    rec.setTitle((table + " - " + subject + ": " + in.look.legend).substr(0, 80));
 
     for (int i = 0; i < kReportRows; ++i)
         rec.setCounts(i, kEmptyCount);

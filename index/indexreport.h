@@ -52,8 +52,10 @@ struct ReportLineInput {
     int code = 0;                 // the cell's index code
     CellLook look;                // how the cell was shown (its legend names the index)
     std::string caption;          // the window caption, "ZeZurir Results: ..."
-    std::string hand;             // the player hand (grid row label, or the composition)
-    std::string dealer;           // the dealer card (grid header, or the up card)
+    std::string hand;             // the player hand (grid row label, or the composition); empty
+                                  // in the insurance table
+    std::string dealer;           // the dealer card (grid header, or the up card); the number of
+                                  // decks in the insurance table
     std::array<std::string, 4> legends; // BoxT(4), BoxT(5), BoxT(6), BoxT(0)
     bool fullReport = false;
     bool noCount = false;

@@ -1,7 +1,9 @@
 #include "platform/helpwindow.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -73,6 +75,36 @@ QUrl HelpWindow::page() const
     return browser_->source();
 }
 
+void HelpWindow::attachTo(QWidget* owner)
+{
+    if (owner == parentWidget())
+        return;
+    if (QWidget* old = parentWidget())
+        old->removeEventFilter(this);
+    const bool shown = isVisible();
+    const QPoint at = pos();
+    // A window of its own is blocked by every modal dialog; a window of the dialog is not.
+    setParent(owner, windowFlags() | Qt::Window);
+    if (owner)
+        owner->installEventFilter(this);
+    if (shown) {
+        move(at);
+        show();
+    }
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The dialog that owns the window closes (a dialog is hidden before it is destroyed): the
+    // window goes to the modal dialog below it, or becomes a window of its own, before the
+    // dialog can take it along.
+    if (watched == parentWidget() && event->type() == QEvent::Hide && !static_cast<QWidget*>(watched)->isVisible()) {
+        QWidget* next = QApplication::activeModalWidget();
+        attachTo(next == watched ? nullptr : next);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void HelpWindow::updateButtons()
 {
     back_->setEnabled(browser_->isBackwardAvailable());
@@ -84,9 +116,13 @@ HelpWindow* ShowHelpWindow(const QString& path)
     static QPointer<HelpWindow> window;
     if (!window)
         window = new HelpWindow;
+    // Help asked for while a modal dialog is open belongs to that dialog; otherwise the dialog
+    // would block it until it closed.
+    window->attachTo(QApplication::activeModalWidget());
     window->showPage(path);
     window->show();
     window->raise();
+    window->activateWindow();
     return window;
 }
 

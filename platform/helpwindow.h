@@ -1,7 +1,9 @@
 #pragma once
 // The program's own help window: the shipped help pages in a text browser, for a desktop that has
 // nothing to open them with. Links between the pages and to anchors are followed inside the
-// window; web addresses go to the desktop.
+// window; web addresses go to the desktop. Help asked for from a modal dialog belongs to that
+// dialog, so the dialog does not block it; when the dialog closes it goes back to the window
+// below (the next modal dialog, or none) and stays where it was.
 #include <QUrl>
 #include <QWidget>
 
@@ -20,6 +22,12 @@ public:
     QTextBrowser* browser() const { return browser_; }
     // The page on view.
     QUrl page() const;
+    // Makes the window a window of `owner` (nullptr: a window of its own), so that a modal
+    // `owner` does not block it; it keeps its place and stays shown if it was.
+    void attachTo(QWidget* owner);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateButtons();

@@ -91,6 +91,8 @@ RoundsParse ParseRounds(std::string_view text)
     r.rounds = RoundHalfEven(millions * 1000000.0);
     if (r.rounds < 5000000.0)
         r.rounds = 5000000.0;
+    // The box shows what is stored, not what was typed (1 is stored as 5 million).
+    r.text = RoundsText(r.rounds);
     return r;
 }
 

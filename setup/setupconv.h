@@ -32,7 +32,8 @@ struct AceJackBoxes { bool ajBlackjack, ajSpades, ajBlack; };
 AceJackBoxes AceJackShown(uint8_t code);
 
 // Rounds to simulate, typed in millions. Not numeric: ok false, nothing else valid. Above
-// 300000 millions the text becomes "300000"; fewer than 5,000,000 rounds become 5,000,000.
+// 300000 millions the text becomes "300000"; fewer than 5,000,000 rounds become 5,000,000. A
+// numeric text becomes the rounds stored, in millions ("1" becomes "5").
 struct RoundsParse {
     bool ok = false;
     std::string text; // the box's text afterwards

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -347,6 +348,10 @@ void SetupPages::buildPage(int page, QWidget* host)
 
     std::map<int, int> placed;
     std::map<int, std::array<QVBoxLayout*, 2>> frameColumns;
+    // The frames in the order Tab visits them: the ungrouped controls at the top of the page, then
+    // per sub-tab down the left column and down the right one.
+    std::vector<size_t> ungrouped;
+    std::map<int, std::array<std::vector<size_t>, 2>> columnFrames;
     for (const Pending& p : pending) {
         Frame f;
         QWidget* frameWidget = nullptr;
@@ -367,6 +372,7 @@ void SetupPages::buildPage(int page, QWidget* host)
                 f.members.push_back(key);
                 frameOf_[key] = frames_.size();
             }
+        const size_t frameIndex = frames_.size();
         frames_.push_back(f);
         placeRows(frameWidget, p.rows);
         if (f.box) {
@@ -382,8 +388,25 @@ void SetupPages::buildPage(int page, QWidget* host)
             }
             const int n = placed[sub]++;
             cols[n % 2]->addWidget(f.box);
+            columnFrames[sub][n % 2].push_back(frameIndex);
+        } else {
+            ungrouped.push_back(frameIndex);
         }
     }
+    std::vector<size_t> tabOrder = ungrouped;
+    for (const auto& [sub, cols] : columnFrames)
+        for (const std::vector<size_t>& col : cols)
+            tabOrder.insert(tabOrder.end(), col.begin(), col.end());
+    QWidget* previous = nullptr;
+    for (size_t i : tabOrder)
+        for (const std::string& key : frames_[i].members) {
+            QWidget* w = widgets_.at(key);
+            if (!(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
     for (auto& [sub, cols] : frameColumns)
         for (QVBoxLayout* col : cols)
             col->addStretch(1);
@@ -549,6 +572,7 @@ QWidget* SetupPages::makeWidget(const Control& c)
             t->setSelectionMode(QAbstractItemView::NoSelection);
             t->setFocusPolicy(Qt::NoFocus);
             t->horizontalHeader()->setMinimumSectionSize(16);
+            t->installEventFilter(this); // new colours repaint its cells
         }
         if (name == "GShoe")
             t->setSpan(0, 0, 1, c.cols); // the title over every rank
@@ -581,6 +605,14 @@ QWidget* SetupPages::makeWidget(const Control& c)
     w->setObjectName(Q(key));
     widgets_[key] = w;
     return w;
+}
+
+bool SetupPages::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange && watched->objectName() == QLatin1String("GI") &&
+        widgets_.count("GI"))
+        sync("GI");
+    return QWidget::eventFilter(watched, event);
 }
 
 void SetupPages::gridClicked(const std::string& name, int row, int col)
@@ -635,15 +667,16 @@ void SetupPages::syncGrid(QTableWidget* t, const Control& c)
             // Label rows and columns are not edited.
             bool fixed = (c.name == "GShoe" && r < 2) || ((c.name == "G10" || gi) && (r == 0 || col == 0)) ||
                          (c.name == "GCD" && r == 0);
+            // The grid's own colours: the start window gives the index grid its scheme's.
             if (fixed) {
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                item->setBackground(palette().button());
+                item->setBackground(t->palette().button());
             }
             if (gi) {
                 item->setTextAlignment(Qt::AlignCenter);
                 if (!fixed) {
                     QColor colour = logic_ ? CellBrush(logic_->GIColour(r, col)) : QColor();
-                    item->setBackground(colour.isValid() ? QBrush(colour) : palette().base());
+                    item->setBackground(colour.isValid() ? QBrush(colour) : t->palette().base());
                 }
             }
         }

@@ -41,6 +41,9 @@ public:
     // Puts a page that another part of the window owns (the archive page, for one) at its place.
     void installPage(int index, QWidget* page, const QString& title);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void captionChanged(const QString& caption);
     void helpContextChanged(int id);

@@ -432,6 +432,11 @@ bool frmArchivePage::cmdload_Click()
     st.ArchiveVersionMarker = archived.marker;
     st.SimSetup = archived.setup;
     st.SimParam = archived.param;
+    // The run's set-up now belongs to the open configuration, which Save writes it to: the
+    // record takes that configuration's name, so the caption and a later archive of a run of it
+    // name the configuration its files are.
+    if (!extend)
+        st.SimSetup.setConfigName(st.UserSettings.SimName());
     Call(Entries().getcfg);
     if (!extend)
         message("Loaded.");

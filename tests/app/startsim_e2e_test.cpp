@@ -685,6 +685,7 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
     form->model().setCell("G10", 1, 4, "x4");
     for (int i = 0; i <= 7; ++i)
         form->model().setChecked("optIndOpt", i, false); // no risk-averse pre-simulation
+    form->model().setChecked("optIndOpt", 3, true);       // the insurance index: something to generate
     int shown = 0;
     Entries().frmInd = [&] {
         ++shown;

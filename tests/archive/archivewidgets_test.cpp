@@ -363,9 +363,12 @@ TEST_F(StartPageTest, LoadPutsTheArchivedConfigurationInPlace)
     page->Command("Load");
     EXPECT_FALSE(fs::exists(dir / "temp.SZZ")); // answered No: nothing unpacked
     dialogs.yes = true;
+    State().UserSettings.setSimName("Open One");
     page->Command("Load");
     EXPECT_EQ(dialogs.last(), "Loaded.");
-    EXPECT_EQ(State().SimSetup.ConfigName(), "From the archive");
+    // The run's set-up is the open configuration's now, under that configuration's name.
+    EXPECT_EQ(State().SimSetup.ConfigName(), "Open One");
+    EXPECT_DOUBLE_EQ(State().SimParam.Rounds(), 9'000'000);
     EXPECT_EQ(State().ArchiveVersionMarker, kSimArchiveMarker);
     EXPECT_EQ(State().ResultsPath, dir / "temp.SZZ");
     EXPECT_EQ(getcfg, 1);

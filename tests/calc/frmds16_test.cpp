@@ -54,6 +54,16 @@ protected:
         return w;
     }
     static std::string Text(const frmDS16& w, int row) { return w.Text1[row]->text().toStdString(); }
+    // A run of a million rounds in which `seat` played 800,000 hands and won 160,000 units.
+    static void LastRunOfSeat(int seat)
+    {
+        ResultSet& r = *State().Results;
+        r.Result004 = 1e6;
+        r.Result009(seat) = 2e5;
+        r.Result011(seat) = 160000;
+        r.Result088(seat) = 800000 * 1.3 * 100;
+        r.Result134(seat) = 800000;
+    }
     static bool InAnswerFrame(const frmDS16& w, int row) { return w.Text1[row]->parentWidget() == w.SSPanel1_0; }
 
     test::FakeDialogs dialogs;
@@ -251,12 +261,7 @@ TEST_F(CalcWindow, PlayerToolsTakeTheSeatsFiguresOfTheLastRun)
     const int16_t perPlayer[7] = {2, 0, 1, 1, 1, 1, 1};
     for (int i = 0; i < 7; ++i)
         st.SimSetup.setSeatHands(i, perPlayer[i]);
-    ResultSet& r = *st.Results;
-    r.Result004 = 1e6;
-    r.Result009(2) = 2e5;
-    r.Result011(2) = 160000;
-    r.Result088(2) = 800000 * 1.3 * 100;
-    r.Result134(2) = 800000;
+    LastRunOfSeat(2);
     auto w = Open();
     EXPECT_TRUE(w->LoadMenu->menuAction()->isEnabled());
     EXPECT_TRUE(w->Tool("Player 1")->isEnabled());
@@ -271,6 +276,43 @@ TEST_F(CalcWindow, PlayerToolsTakeTheSeatsFiguresOfTheLastRun)
     EXPECT_EQ(Text(*w, 2), "1.6");
     EXPECT_EQ(Text(*w, 3), "10.198");
     EXPECT_EQ(frmDS16::Fields().CurrentTool, ""); // loading is no calculator
+}
+
+// An answer belongs to the inputs it was worked out from: loading a player's figures or typing
+// into an input clears it, while the calculation's own rewriting of the rows and a move to
+// another calculator keep it (there it is an input).
+TEST_F(CalcWindow, AnAnswerIsClearedWhenItsInputsChange)
+{
+    LastRunOfSeat(0);
+    auto w = Open();
+    w->ToolClick("Simple");
+    w->cmdinit_Click();
+    EXPECT_EQ(Text(*w, 5), "0.38%");
+    w->ToolClick("Player 1");
+    EXPECT_EQ(Text(*w, 2), "1.6");
+    EXPECT_EQ(Text(*w, 5), "");
+    w->cmdinit_Click();
+    const std::string loaded = Text(*w, 5);
+    EXPECT_NE(loaded, "");
+    EXPECT_NE(loaded, "0.38%");
+
+    // Typing into any input shown, one at a time.
+    for (int row : {1, 2, 3}) {
+        w->cmdinit_Click();
+        ASSERT_NE(Text(*w, 5), "") << row;
+        w->Text1[row]->setFocus();
+        w->Text1[row]->end(false);
+        QTest::keyClick(w->Text1[row], Qt::Key_Backspace);
+        EXPECT_EQ(Text(*w, 5), "") << row;
+    }
+    // Back to the first inputs, the first answer again; the next calculator takes it as an input.
+    w->Text1[2]->setText("2.15");
+    w->Text1[3]->setText("27.79");
+    w->Text1[1]->setText("1000");
+    w->cmdinit_Click();
+    EXPECT_EQ(Text(*w, 5), "0.38%");
+    w->ToolClick("Hands");
+    EXPECT_EQ(Text(*w, 5), "0.38%");
 }
 
 TEST_F(CalcWindow, OpenedFromTheVantorViewerStartsFromItsFigures)

@@ -2,6 +2,7 @@
 // opens with its own per-rank values and gives its own figures.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -9,6 +10,7 @@
 #include "records/strategyfile.h"
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
+#include "tests/layoutcheck.h"
 #include "tests/windowfixture.h"
 #include "platform/dialogs.h"
 
@@ -47,6 +49,9 @@ TEST(EfficiencyWindow, ShippedRedSevenOpensWithItsOwnValuesAndFigures)
         EXPECT_EQ(w.a1->text(), c.betting);
         EXPECT_EQ(w.a2->text(), c.playing);
         EXPECT_EQ(w.a3->text(), c.insurance);
+        // The figures show whole, in their large font.
+        QApplication::processEvents();
+        EXPECT_TRUE(test::LayoutIsWhole(&w, "the efficiency figures"));
     }
     SetDialogService(nullptr);
 }

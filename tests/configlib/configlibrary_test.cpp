@@ -97,10 +97,14 @@ TEST_F(ConfigLibraryTest, NewAndRenameShareOneNameRule)
         {"..", false},
         {"x..y", false},
         {"tab\there", false},
+        {"temp", false}, // the program's working copies
+        {"Temp2", false},
+        {"QVd", false},
+        {"temporary", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        const Status rule = CheckConfigName(c.typed);
+        const Status rule = CheckNewConfigName(c.typed);
         EXPECT_EQ(rule.ok(), c.valid);
         if (c.valid)
             continue;
@@ -124,16 +128,17 @@ TEST_F(ConfigLibraryTest, NewAndRenameShareOneNameRule)
 
 TEST_F(ConfigLibraryTest, ListsUserConfigurationsWithoutTheReservedOnes)
 {
-    for (const char* f : {"temp.cfa", "Beta.CFA", "alpha.cfa", "Simple Sample Configuration.cfa",
+    for (const char* f : {"temp.cfa", "Temp2.CFA", "temps.cfa", "Beta.CFA", "alpha.cfa", "Simple Sample Configuration.cfa",
                           "Complex Sample Configuration.cfa", "QVd.cfa", "qvd.cfa", "notes.txt", "x.zra"})
         Touch(f);
     fs::create_directories(dir / "folder.cfa");
-    // Reserved names are compared exactly, so "qvd" is the user's own.
-    EXPECT_EQ(ListUserConfigurations(dir), (std::vector<std::string>{"alpha", "Beta", "qvd", "temp"}));
-    // The batch window offers the samples too, but never the Vantor window's own configuration.
+    // Reserved names are compared exactly, so "qvd" is the user's own; the index generator's
+    // working copies "temp" and "temp2" are files of any case.
+    EXPECT_EQ(ListUserConfigurations(dir), (std::vector<std::string>{"alpha", "Beta", "qvd", "temps"}));
+    // The batch window offers the samples too, but never the working copies.
     EXPECT_EQ(ListConfigurations(dir, true),
               (std::vector<std::string>{"alpha", "Beta", "Complex Sample Configuration", "qvd",
-                                        "Simple Sample Configuration", "temp"}));
+                                        "Simple Sample Configuration", "temps"}));
     EXPECT_TRUE(ListUserConfigurations(dir / "missing").empty());
 }
 

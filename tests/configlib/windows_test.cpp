@@ -147,6 +147,8 @@ TEST_F(ConfigLibWindows, BatchWindowBuildsAndArmsABatch)
         Config(name);
     Config(kSampleConfigName);
     Config(kVantorConfigName); // the Vantor window's own, never listed
+    Config("temp");            // the index generator's working copies, likewise
+    Config("temp2");
     ProgramState& st = State();
     frmBatch w(st);
     w.show();

@@ -229,6 +229,15 @@ TEST_F(IndexRunTest, InsuranceForEveryDeckNumber)
     }
     EXPECT_EQ(g.back(1, 3), CellColour::Default);
     EXPECT_EQ(settings.DeckClass(), 8);
+
+    // The report names each cell by its number of decks.
+    std::vector<IndexReportRecord> recs;
+    ASSERT_TRUE(ReadFolderReport(dir, recs));
+    ASSERT_EQ(recs.size(), 5u);
+    const std::string index = std::to_string(3 - engine.calls[0].irc);
+    const char* decks[] = {"1 deck", "2 decks", "4 decks", "6 decks", "8 decks"};
+    for (size_t i = 0; i < recs.size(); ++i)
+        EXPECT_EQ(TrimField(recs[i].Title()), std::string("Insurance - ") + decks[i] + ": Insure >= " + index);
 }
 
 // Several tables in one run: each is kept as it was generated and can be shown again after the

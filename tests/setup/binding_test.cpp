@@ -189,8 +189,11 @@ TEST(Binding, RoundsText)
     EXPECT_EQ(m.text("Text2"), "0");
     ASSERT_TRUE(env.form.StoreConfig());
     EXPECT_DOUBLE_EQ(env.P.currency(2850), 5000000);
-    EXPECT_EQ(m.text("Text2"), "0");
+    EXPECT_EQ(m.text("Text2"), "5"); // the box shows what was stored
     env.form.getcfg();
+    EXPECT_EQ(m.text("Text2"), "5");
+    m.setText("Text2", "1");
+    ASSERT_TRUE(env.form.StoreConfig());
     EXPECT_EQ(m.text("Text2"), "5");
 
     m.setText("Text2", "400000");

@@ -60,14 +60,15 @@ TEST(Numbers, RoundsMinimumAndCap)
 {
     struct Case { const char* text; bool ok; const char* after; double rounds; };
     const Case cases[] = {
-        {"0", true, "0", 5000000},            // raised to the minimum, the text stays
-        {"4.9", true, "4.9", 5000000},
+        {"0", true, "5", 5000000},            // raised to the minimum, and the box says so
+        {"4.9", true, "5", 5000000},
         {"5", true, "5", 5000000},
         {"12.5", true, "12.5", 12500000},
-        {"12.34567891", true, "12.34567891", 12345700}, // read as currency (4 decimals) first
+        {"12.34567891", true, "12.3457", 12345700}, // read as currency (4 decimals) first
         {"400000", true, "300000", 300000000000.0},
         {"300000", true, "300000", 300000000000.0},
-        {"-3", true, "-3", 5000000},
+        {"-3", true, "5", 5000000},
+        {" 7 ", true, "7", 7000000},
         {"abc", false, "abc", 0},
         {"", false, "", 0},
     };

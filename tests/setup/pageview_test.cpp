@@ -524,3 +524,43 @@ TEST(SetupView, ComplexPageFitsTheStartWindowsWidth)
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << complex->tabText(i).toStdString();
     }
 }
+
+// Tab runs down each column of frames on a page: once it reaches the right column it does not go
+// back to the left one (the Complex page's sub-tabs, one column pair each, included).
+TEST(SetupView, TabRunsDownEachColumn)
+{
+    View v("view-taborder");
+    v.pages->resize(1100, 780);
+    v.pages->show();
+    // The pages with frames side by side (the strategy pages have none).
+    for (int page : {kConfigPage, kRulesPage, kPayoffsPage, kTcCalcPage, kIndexesPage, kComplexPage}) {
+        v.pages->pageTabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        auto* scroll = qobject_cast<QScrollArea*>(v.pages->pageTabs()->currentWidget());
+        ASSERT_NE(scroll, nullptr);
+        QWidget* host = scroll->widget();
+        // The controls Tab stops at, in the order it visits them, by the column of their frame.
+        std::vector<std::pair<std::string, bool>> visited; // name, in the right column
+        int frames = 0;
+        QWidget* last = nullptr;
+        for (QWidget* it = host->nextInFocusChain(); it != host; it = it->nextInFocusChain()) {
+            if (!host->isAncestorOf(it) || !it->isVisibleTo(host) || !it->isEnabled() || !(it->focusPolicy() & Qt::TabFocus) ||
+                it->objectName().isEmpty())
+                continue;
+            QWidget* box = it->parentWidget();
+            while (box && box != host && !qobject_cast<QGroupBox*>(box))
+                box = box->parentWidget();
+            if (!box || box == host)
+                continue; // the controls at the top of the page
+            frames += box != last;
+            last = box;
+            const bool right = box->mapTo(host, QPoint(0, 0)).x() > host->width() * 2 / 5;
+            visited.emplace_back(it->objectName().toStdString(), right);
+        }
+        SCOPED_TRACE(v.pages->pageTabs()->tabText(page).toStdString());
+        EXPECT_GT(frames, 0);
+        for (size_t i = 1; i < visited.size(); ++i)
+            EXPECT_FALSE(visited[i - 1].second && !visited[i].second)
+                << "from " << visited[i - 1].first << " on the right back to " << visited[i].first << " on the left";
+    }
+}

@@ -1,0 +1,306 @@
+// The start window as a new user meets it, on a data folder seeded with the shipped files: the
+// New page's name box, the rounds box after a save, the working copies the library leaves out,
+// a refused "Start Gen", the window's place after Vantor It! Setup, the caption after an archived
+// run is loaded or viewed, and the colours the start window gives its own panels.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/wiring.h"
+#include "base/recordfile.h"
+#include "configlib/configlibrary.h"
+#include "platform/zip.h"
+#include "records/archivelog.h"
+#include "records/results.h"
+#include "records/simarchive.h"
+#include "setup/setupform.h"
+#include "startwindow_fixture.h"
+#include "ui/colors.h"
+#include "ui/theme.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::StartWindowFixture;
+
+class StartWindowTest : public StartWindowFixture {
+protected:
+    StartWindowTest() : StartWindowFixture("app_startwindow_tests", "kelvane-startwin-") {}
+
+    QTreeWidgetItem* Node(const char* tree, const QString& text)
+    {
+        const auto found = Find<QTreeWidget>(tree)->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    QStringList UserNodes()
+    {
+        QStringList names;
+        if (QTreeWidgetItem* user = Node("SST", QStringLiteral("User Configurations")))
+            for (int i = 0; i < user->childCount(); ++i)
+                names << user->child(i)->text(0);
+        return names;
+    }
+    // A new configuration from the shipped sample, open on the set-up page.
+    void NewFromSample(const char* name)
+    {
+        Click("SBar", "new");
+        Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QString::fromUtf8(kSampleConfigName)));
+        Find<QLineEdit>("optname")->setText(QString::fromUtf8(name));
+        Find<QPushButton>("cmdInit")->click();
+        QApplication::processEvents();
+        ASSERT_EQ(w->Dispatcher().ConfigOpen, -1) << name;
+    }
+    // Archive n: a run of configuration `configName` in sl<n>.SZP, with its catalogue record.
+    void ArchivedRun(int n, const std::string& configName)
+    {
+        auto results = std::make_unique<ResultSet>();
+        results->Result004 = 5'000'000;
+        SimSetupRecord setup;
+        setup.setConfigName(configName);
+        SimParamRecord param;
+        param.setRounds(5'000'000);
+        param.setDecks(2);
+        std::array<SimArchiveSeat, 7> seats{};
+        const std::vector<uint8_t> image = BuildSimArchive(*results, setup, param, seats);
+        const ZipMember m = ZipMember::FromBytes("temp.SZZ", image);
+        ASSERT_TRUE(WriteZip(dir / ("sl" + std::to_string(n) + ".SZP"), {&m, 1}).ok());
+        ArchiveLogRecord log;
+        log.setTitle(configName);
+        log.setRounds(5'000'000);
+        log.setKind(' ');
+        ASSERT_TRUE(WriteArchiveLog(dir, n, log).ok());
+    }
+    void SelectRun(const char* key)
+    {
+        auto* tree = Find<QTreeWidget>("SSTA");
+        tree->clearSelection();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QString::fromUtf8(key)) {
+                (*it)->setSelected(true);
+                tree->setCurrentItem(*it, 0, QItemSelectionModel::NoUpdate);
+                return;
+            }
+        ADD_FAILURE() << "no run " << key;
+    }
+    void ArchiveTool(const char* name)
+    {
+        QAction* a = Find<QToolBar>("FBar")->findChild<QAction*>(QString::fromUtf8(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+        QApplication::processEvents();
+    }
+};
+
+// The New page starts with an empty name each time; the rounds box shows the rounds stored.
+TEST_F(StartWindowTest, NewNameBoxStartsEmptyAndTheRoundsBoxShowsWhatWasStored)
+{
+    Start();
+    NewFromSample("WalkA");
+    Click("SBar", "new");
+    EXPECT_EQ(Find<QLineEdit>("optname")->text(), QString());
+    QTest::keyClicks(Find<QLineEdit>("optname"), QStringLiteral("WalkB"));
+    EXPECT_EQ(Find<QLineEdit>("optname")->text(), QStringLiteral("WalkB"));
+    Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QString::fromUtf8(kSampleConfigName)));
+    Find<QPushButton>("cmdInit")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(State().UserSettings.SimName(), "WalkB");
+
+    // 1 million rounds is below the least a run plays: 5 million are stored, and shown.
+    auto* rounds = Find<QLineEdit>("Text2");
+    rounds->selectAll();
+    QTest::keyClicks(rounds, QStringLiteral("1"));
+    Click("mnuFile", "save");
+    SimParamRecord saved;
+    ASSERT_TRUE(ReadRecord(dir / "WalkB.zra", 1, saved).ok());
+    EXPECT_EQ(saved.Rounds(), 5'000'000);
+    EXPECT_EQ(rounds->text(), QStringLiteral("5"));
+}
+
+// The index generator's working copies are no configurations of the user's: Open and the batch
+// window leave them out, and neither New nor Rename makes one of their names.
+TEST_F(StartWindowTest, WorkingCopiesAreNotListedNorMade)
+{
+    for (const char* copy : {"temp", "temp2"})
+        for (const char* ext : {".zra", ".cfa"})
+            fs::copy_file(dir / (std::string(kSampleConfigName) + ext), dir / (std::string(copy) + ext));
+    Start();
+    NewFromSample("Mine");
+    Click("SBar", "open");
+    EXPECT_EQ(UserNodes(), QStringList{QStringLiteral("Mine")});
+
+    QTimer::singleShot(0, [] {
+        QWidget* batch = QApplication::activeModalWidget();
+        ASSERT_NE(batch, nullptr);
+        QStringList offered;
+        auto* list = batch->findChild<QListWidget*>(QStringLiteral("List1"));
+        for (int i = 0; list && i < list->count(); ++i)
+            offered << list->item(i)->text().trimmed();
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("Mine"), QString::fromUtf8(kSampleConfigName)}));
+        batch->close();
+    });
+    Click("mnuTools", "Batch");
+
+    Click("SBar", "new");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QString::fromUtf8(kSampleConfigName)));
+    Find<QLineEdit>("optname")->setText(QStringLiteral("Temp"));
+    Find<QPushButton>("cmdInit")->click();
+    EXPECT_EQ(dialogs.messages.back(), CheckNewConfigName("Temp").message());
+    EXPECT_EQ(State().UserSettings.SimName(), "Mine");
+}
+
+// "Start Gen" with no table to generate says so and opens no index window.
+TEST_F(StartWindowTest, RefusedStartGenOpensNoWindow)
+{
+    WireEntries(); // the index window as the program opens it
+    Start();
+    NewFromSample("Gen");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    for (int i = 1; i <= 6; ++i)
+        form->model().setChecked("optType", i, false);
+    for (int i = 0; i <= 7; ++i)
+        form->model().setChecked("optIndOpt", i, false); // no insurance, no risk-averse pre-run
+    // An index window that opens is noted and closed at once, so that it cannot hold the test.
+    int windows = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&windows] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QStringLiteral("frmInd") && top->isVisible()) {
+                ++windows;
+                top->close();
+            }
+    });
+    watch.start(20);
+    dialogs.messages.clear();
+    State().SimParam.setSimType(3);
+    Click("SBar", "Start Sim");
+    QTest::qWait(100);
+    EXPECT_EQ(windows, 0);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().rfind("No index table is chosen", 0), 0u) << dialogs.messages.back();
+    EXPECT_FALSE(fs::exists(dir / "temp2.zra")); // nothing was written for an engine
+}
+
+// Vantor It! Setup hides the start window; it comes back where the user left it. A window manager
+// places a window that is shown again anew unless its place is asked for explicitly.
+TEST_F(StartWindowTest, VantorSetupLeavesTheStartWindowWhereItWas)
+{
+    bool hiddenMeanwhile = false;
+    Entries().frmVantor = [&] { hiddenMeanwhile = !w->isVisible(); };
+    Start();
+    NewFromSample("Placed");
+    w->move(560, 430);
+    QApplication::processEvents();
+    w->setAttribute(Qt::WA_Moved, false); // as after a move by the window manager
+    const QPoint place = w->pos();
+    Click("mnuTools", "Vantor It! Setup");
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), place);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_Moved));
+}
+
+// Load puts an archived run's set-up on top of the open configuration: the caption names that
+// configuration, and its files, written at the next page change, name it too; the run's own
+// configuration is not touched. Without an open configuration, an archived run's statistics leave
+// a caption that names none.
+TEST_F(StartWindowTest, CaptionNamesTheConfigurationSaveWritesTo)
+{
+    ArchivedRun(1, "Walk MT");
+    Start();
+    // No configuration open: the statistics of the run, then back.
+    Entries().frmsimout = [](bool) {};
+    Click("SBar", "Find");
+    SelectRun("sl1.SZP");
+    ArchiveTool("Stats");
+    EXPECT_EQ(State().ArchivedConfigOnView, -1);
+    State().ContinueJob = -1;
+    w->StatsWindowClosed();
+    QApplication::processEvents();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Kelvane Simulation Configurator"));
+    ArchiveTool("Exit2");
+
+    NewFromSample("Walk Bet");
+    const SimSetupRecord before = State().SimSetup;
+    Click("SBar", "Find");
+    SelectRun("sl1.SZP");
+    dialogs.yes = true;
+    ArchiveTool("Load");
+    EXPECT_EQ(dialogs.messages.back(), "Loaded.");
+    EXPECT_EQ(State().SimParam.Decks(), 2); // the run's set-up is in place
+    ArchiveTool("Exit2");
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Simulator: Walk Bet"))) << w->windowTitle().toStdString();
+    EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("Walk MT"))) << w->windowTitle().toStdString();
+    Click("SBar", "Rules");
+    SimSetupRecord written;
+    ASSERT_TRUE(ReadRecord(dir / "Walk Bet.cfa", 1, written).ok());
+    EXPECT_EQ(written.ConfigName(), "Walk Bet");
+    SimParamRecord param;
+    ASSERT_TRUE(ReadRecord(dir / "Walk Bet.zra", 1, param).ok());
+    EXPECT_EQ(param.Decks(), 2);
+    EXPECT_FALSE(fs::exists(dir / "Walk MT.cfa"));
+    EXPECT_FALSE(fs::exists(dir / "Walk MT.zra"));
+}
+
+// The start window's own colours over the theme: the strategy names and the panels beside them
+// in the background colour, the library's name frame in the accent, the index grid grey with its
+// labels in the background colour, the index tabs in the accent, and the panel that covers a seat
+// page in the seat tabs' colour.
+TEST_F(StartWindowTest, StartWindowPaintsItsOwnPanels)
+{
+    Start();
+    NewFromSample("Colours");
+    const ProgramState& st = State();
+    const QColor back = ToQColor(st.ColorBack), accent = ToQColor(st.ColorAccent);
+    const QColor seatTabs = ToQColor(ColorMinus(st.ColorBack, RGB(16, 16, 0)));
+    ASSERT_NE(back, accent);
+    struct Case {
+        const char* name;
+        QPalette::ColorRole role;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"pnlbased", QPalette::Window, back},      {"pnlInf", QPalette::Window, back},
+        {"pnlSC", QPalette::Window, back},         {"pnlbbbased", QPalette::Window, back},
+        {"pnlSCB", QPalette::Window, back},        {"SSPanel10(0)", QPalette::Window, back},
+        {"SSPanel10(3)", QPalette::Window, back},  {"optTeam", QPalette::Window, back},
+        {"Frame3D1(2)", QPalette::Window, accent}, {"VTabI", QPalette::Button, accent},
+        {"vtab3", QPalette::Button, seatTabs},     {"VTab9", QPalette::Button, seatTabs},
+        {"pnlres", QPalette::Window, seatTabs},    {"GI", QPalette::Base, QColor(192, 192, 192)},
+    };
+    for (const Case& c : cases) {
+        QWidget* widget = w->findChild<QWidget*>(QString::fromUtf8(c.name));
+        ASSERT_NE(widget, nullptr) << c.name;
+        EXPECT_EQ(widget->palette().color(c.role), c.colour) << c.name;
+    }
+    // The index grid's label cells in the background colour, its uncoloured cells grey.
+    StartWindowSetupForm()->model().setChecked("optType", 1, true); // a table on the grid
+    QApplication::processEvents();
+    auto* gi = Find<QTableWidget>("GI");
+    ASSERT_GT(gi->rowCount(), 1);
+    EXPECT_EQ(gi->item(0, 1)->background().color(), back);
+    EXPECT_EQ(gi->item(1, 0)->background().color(), back);
+}
+
+} // namespace
+} // namespace kel
