@@ -55,6 +55,7 @@ constexpr int kOpeningOrder = 4;
 constexpr int kLowestTCMin = -20, kLowestTCMax = 20;
 constexpr int kFirstPageHelp = 105;  // the help context of page t is 105 + t
 constexpr int kPrimerHelp = 111;
+constexpr const char* kNoStrategyCaption = " Click below to select playing strategy";
 
 QPushButton* Button(const char* text, const QString& name, QWidget* parent)
 {
@@ -106,8 +107,15 @@ frmVantor::frmVantor(ProgramState& st, Hooks hooks, QWidget* owner) : QDialog(ow
     vtabx = new QStackedWidget(this);
     vtabx->setObjectName(QStringLiteral("vtabx"));
     vtabx->addWidget(BuildFront());
-    archivePage = new VantorArchivePage(vtabx);
-    vtabx->addWidget(archivePage);
+    // The archive page under its caption, as the other pages have theirs.
+    auto* archives = new QWidget(vtabx);
+    archives->setObjectName(QStringLiteral("ArchivesPage"));
+    auto* av = new QVBoxLayout(archives);
+    av->setContentsMargins(0, 0, 0, 0);
+    av->addWidget(TitleBar(QStringLiteral("     Vantor It! Archives"), QStringLiteral("ArchivesTitle"), archives));
+    archivePage = new VantorArchivePage(archives);
+    av->addWidget(archivePage, 1);
+    vtabx->addWidget(archives);
     vtabx->addWidget(BuildSetup());
     vtabx->addWidget(BuildRules());
     vtabx->addWidget(BuildOpening());
@@ -122,7 +130,7 @@ frmVantor::frmVantor(ProgramState& st, Hooks hooks, QWidget* owner) : QDialog(ow
     });
     AddHelpButton(vtabx->widget(PageSetup), 0);
     AddHelpButton(vtabx->widget(PageFront), 1);
-    AddHelpButton(archivePage, 2);
+    AddHelpButton(archives, 2);
     AddHelpButton(vtabx->widget(PageRules), 4);
     // Ctrl+T anywhere in the window shows the file names in the strategy lists for the rest of
     // the run.
@@ -296,7 +304,7 @@ QWidget* frmVantor::BuildRules()
 
     auto* strat = new QGroupBox(QStringLiteral("Strategy"), page);
     auto* sv = new QVBoxLayout(strat);
-    pnlbased = new QLabel(QStringLiteral(" Click below to select playing strategy"), strat);
+    pnlbased = new QLabel(QString::fromUtf8(kNoStrategyCaption), strat);
     pnlbased->setObjectName(QStringLiteral("pnlbased"));
     pnlbased->setFrameShape(QFrame::StyledPanel);
     cmdsys = Button("Attach a Strategy", QStringLiteral("cmdsys"), strat);
@@ -464,8 +472,10 @@ void frmVantor::Form_Load()
             ShowMessage(s.message(), this);
         LoadVantorCustomTable(st.DataFolder, std::clamp<int>(st.ChartSeat, 0, 6), customTable_, st.SimParam);
         ShowRulesPage(VantorRulesFromRecords(st.SimParam, st.SimSetup));
-        // A strategy must be attached before the first run.
+        // A strategy must be attached before the first run, so the page offers the attaching
+        // rather than the name of a strategy the run would not take.
         st.SimSetup.setPlayStrat(0, -1);
+        pnlbased->setText(QString::fromUtf8(kNoStrategyCaption));
         cmdExit->setText(QStringLiteral("&Back"));
     } else {
         configName_ = st.UserSettings.SimName();

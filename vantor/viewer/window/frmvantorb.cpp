@@ -302,9 +302,11 @@ void frmVantorb::Build()
     CoverSpinText(XP[11], {txtKelly, txtFake[1]}, QStringLiteral("0.000"));
     kg->addWidget(Label("Bankroll ($)", "Panel3D5(3)", bank), 0, 0);
     kg->addWidget(XP[9], 0, 1);
-    kg->addWidget(Label("Risk of Ruin", "Panel3D5(13)", bank), 1, 0);
+    Panel3D5_13 = Label("Risk of Ruin", "Panel3D5(13)", bank);
+    kg->addWidget(Panel3D5_13, 1, 0);
     kg->addWidget(XP[10], 1, 1);
-    kg->addWidget(Label("Kelly Factor", "Panel3D5(15)", bank), 2, 0);
+    Panel3D5_15 = Label("Kelly Factor", "Panel3D5(15)", bank);
+    kg->addWidget(Panel3D5_15, 2, 0);
     kg->addWidget(XP[11], 2, 1);
     kg->addWidget(Label("Minimum Bet ($)", "Panel3D5(4)", bank), 0, 3);
     kg->addWidget(XP[4], 0, 4);
@@ -837,11 +839,16 @@ void frmVantorb::Refresh()
     txtKelly->setText(Q(v_.txtKelly));
     txtFake[0]->setText(Q(v_.txtFake[0]));
     txtFake[1]->setText(Q(v_.txtFake[1]));
-    // The covers: a blank box in place of the risk and Kelly boxes, arrows of XP(4) unusable.
-    txtRisk->setVisible(!s.view.riskCover);
-    txtFake[0]->setVisible(s.view.riskCover);
-    txtKelly->setVisible(!s.view.kellyCover);
-    txtFake[1]->setVisible(s.view.kellyCover);
+    // The risk and Kelly controls show only while the minimum bet is calculated; the covers put a
+    // blank box in place of the risk and Kelly boxes, and leave the arrows of XP(4) unusable.
+    const bool riskKelly = s.view.riskKellyControls;
+    for (QWidget* w : {static_cast<QWidget*>(Panel3D5_13), static_cast<QWidget*>(Panel3D5_15),
+                       static_cast<QWidget*>(XP[10]), static_cast<QWidget*>(XP[11])})
+        w->setVisible(riskKelly);
+    txtRisk->setVisible(riskKelly && !s.view.riskCover);
+    txtFake[0]->setVisible(riskKelly && s.view.riskCover);
+    txtKelly->setVisible(riskKelly && !s.view.kellyCover);
+    txtFake[1]->setVisible(riskKelly && s.view.kellyCover);
     XP[4]->setButtonSymbols(s.view.minBetCover ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
     XP[4]->setReadOnly(s.view.minBetCover);
     XPx->setText(Q(v_.xpxCaption));

@@ -61,6 +61,8 @@ public:
     QLineEdit* txtRisk = nullptr;
     QLineEdit* txtKelly = nullptr;
     std::array<QLineEdit*, 2> txtFake{};
+    QLabel* Panel3D5_13 = nullptr;  // "Risk of Ruin"
+    QLabel* Panel3D5_15 = nullptr;  // "Kelly Factor"
     QLabel* XPx = nullptr;
     QLabel* Panel3D5_1 = nullptr;
     QWidget* GDCP = nullptr;
