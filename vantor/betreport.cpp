@@ -326,13 +326,18 @@ int PenetrationPass(VantorViewState& s, Walk& w, TableModel& gop)
     return repetitions;
 }
 
-void FinishGrid(TableModel& gop, int colOffset, bool rounds)
+void WriteHeads(TableModel& gop, int colOffset, bool rounds)
 {
     gop.setText(0, 0, rounds ? "Rnds" : "Crds");
     gop.setText(0, colOffset + 16, "W/R");
     gop.setText(0, colOffset + 15, "Risk");
     gop.setText(0, colOffset + 17, "DI");
     gop.setText(0, colOffset + 18, "Score");
+}
+
+// The body green on black, every column centred and as wide as its texts.
+void FinishGrid(TableModel& gop)
+{
     if (gop.rows() > 1)
         gop.paint(1, 1, gop.rows() - 1, gop.cols() - 1, CellLook{kGreen, colour::Black, std::nullopt, false});
     for (int c = 0; c < gop.cols(); ++c) {
@@ -396,7 +401,7 @@ VantorBetReport DoGOP(VantorViewState& s, const VantorGame& game, const VantorBe
     gop.setFixed(1, 1);
     for (int j = 1; j <= 14 + w.colOffset; ++j)
         gop.setText(0, j, j + 1 < s.ga.rows() ? s.ga.text(j + 1, 0) : std::string());
-    FinishGrid(gop, w.colOffset, rounds);
+    WriteHeads(gop, w.colOffset, rounds);
 
     const int deckCount = kVantorDeckCounts[static_cast<size_t>(std::clamp(choice.deckChoice, 0, 4))];
     // "H17 D10" exists for one deck only.
@@ -481,6 +486,7 @@ VantorBetReport DoGOP(VantorViewState& s, const VantorGame& game, const VantorBe
         row.kellyBank = s.qvKellyBank;
         report.rows.push_back(row);
     }
+    FinishGrid(gop);
     return report;
 }
 

@@ -251,7 +251,7 @@ std::string TablewiseAddressProblem(std::string_view address, std::string_view s
                                  ? "The address of the online conditions service is not set."
                                  : "The address of the online conditions service is not set to an http or https address.";
     return what + " To set it, put the line\n" + kTablewiseAddressSetting +
-           "=https://<host of the service>\nunder [General] in " + std::string(settingsFile) +
+           "=https://<service-host>\nunder [General] in " + std::string(settingsFile) +
            " (make the file if there is none), then open Tablewise again.";
 }
 

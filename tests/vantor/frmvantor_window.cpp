@@ -23,6 +23,7 @@
 #include "../windowfixture.h"
 #include "base/recordfile.h"
 #include "engine/zrg.h"
+#include "platform/assistant.h"
 #include "platform/browser.h"
 #include "records/archivelog.h"
 #include "vantor/archiveset.h"
@@ -207,6 +208,30 @@ TEST_F(VantorWindow, VantorModeRulesPageStoresIntoQVd)
     for (size_t r = 0; r < 8; ++r)
         EXPECT_EQ(w->OptRules[r]->isChecked(), r == 6) << r;
     EXPECT_TRUE(w->optx[17]->isChecked());  // the page as the lookup left it
+}
+
+// In Vantor mode the window is the main window: the assistant's character stands above it while it
+// is open (its greeting is not covered by the window), and goes back to its owner afterwards.
+TEST_F(VantorWindow, AssistantStandsAboveTheWindowInVantorMode)
+{
+    QWidget owner;
+    std::unique_ptr<AssistantCharacter> agent = AssistantCharacter::Create(QStringLiteral("Sim Assistant"));
+    agent->standAbove(&owner);
+    State().VantorMode = -1;
+    {
+        auto w = Open();
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(agent->parentWidget(), w.get());
+        EXPECT_TRUE(agent->isWindow());
+    }
+    EXPECT_EQ(agent->parentWidget(), &owner);
+    // Opened from the start window it is a dialog of that window: the character stays where it is.
+    State().VantorMode = 0;
+    auto w = Open();
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(agent->parentWidget(), &owner);
 }
 
 // Every page has its caption, the archive page too.

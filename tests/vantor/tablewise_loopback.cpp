@@ -282,7 +282,7 @@ TEST_F(TablewiseLoopback, HelpButtonOpensItsPage)
     // The page says how to set the service's address, as the window's message does.
     std::string page;
     ASSERT_TRUE(ReadWholeFile(State().AppFolder / "help" / "tablewise.html", page).ok());
-    for (const char* part : {"TablewiseAddress=https://&lt;host of the service&gt;", "[General]", "Velmora.conf"})
+    for (const char* part : {"TablewiseAddress=https://&lt;service-host&gt;", "[General]", "Velmora.conf"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 

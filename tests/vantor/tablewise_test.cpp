@@ -45,7 +45,7 @@ TEST(Tablewise, AddressMessageSaysHowToSetIt)
 {
     const std::string file = "/home/player/.config/Velmora.conf";
     EXPECT_EQ(TablewiseAddressProblem("https://conditions.example", file), "");
-    const std::string howTo = " To set it, put the line\nTablewiseAddress=https://<host of the service>\nunder "
+    const std::string howTo = " To set it, put the line\nTablewiseAddress=https://<service-host>\nunder "
                               "[General] in /home/player/.config/Velmora.conf (make the file if there is none), then "
                               "open Tablewise again.";
     EXPECT_EQ(TablewiseAddressProblem("", file), "The address of the online conditions service is not set." + howTo);

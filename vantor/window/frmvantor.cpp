@@ -25,6 +25,7 @@
 #include "base/datafolder.h"
 #include "base/version.h"
 #include "base/recordfile.h"
+#include "platform/assistant.h"
 #include "platform/sound.h"
 #include "platform/transition.h"
 #include "records/strategy.h"
@@ -145,7 +146,25 @@ frmVantor::frmVantor(ProgramState& st, Hooks hooks, QWidget* owner) : QDialog(ow
     Form_Load();
 }
 
-frmVantor::~frmVantor() = default;
+frmVantor::~frmVantor()
+{
+    // The character goes back to the window it stood above before.
+    if (auto* agent = qobject_cast<AssistantCharacter*>(agent_.data()); agent && agent->parentWidget() == this)
+        agent->standAbove(agentOwner_.data());
+}
+
+void frmVantor::KeepAssistantAbove()
+{
+    if (!st_.VantorMode || agent_)
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* agent = qobject_cast<AssistantCharacter*>(w)) {
+            agent_ = agent;
+            agentOwner_ = agent->parentWidget();
+            agent->standAbove(this);
+            return;
+        }
+}
 
 QWidget* frmVantor::BuildFront()
 {
@@ -520,6 +539,7 @@ bool frmVantor::event(QEvent* e)
 void frmVantor::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    KeepAssistantAbove();
     // The desktop need not activate the window: the greeting follows its first showing as well.
     QTimer::singleShot(0, this, &frmVantor::Greet);
     if (st_.VantorMode && vtabx->currentIndex() == PageOpening && !Timer3->isActive() && lastOrder_ == kOpeningOrder)

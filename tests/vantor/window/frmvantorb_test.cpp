@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -364,6 +365,46 @@ TEST_F(VantorViewerWindow, EveryTextShowsWholeAtTheDefaultSize)
     ASSERT_TRUE(w->GOP->isVisible());
     EXPECT_TRUE(ShowsWhole(*w, "bet report"));
     w->cmdBack1->click();
+    w->close();
+}
+
+// The summary grid shows both its lines whole on every tab, and a visit to the summaries or the bet
+// report leaves the window as large as it was (the panels do not make it wider).
+TEST_F(VantorViewerWindow, SummaryGridStaysWholeAndPanelsGiveTheWindowBack)
+{
+    PlayShortRun();
+    VantorViewerOpening opening;
+    ASSERT_TRUE(OpenVantorLastRun(dir, "Short run", false, opening).ok());
+    VantorViewer& v = SharedVantorViewer();
+    v.SetRun(std::move(opening.file), opening.run);
+    auto w = std::make_unique<frmVantorb>(v);
+    w->show();
+    QApplication::processEvents();
+    const QSize size = w->size();
+    auto gbWhole = [&] {
+        QApplication::processEvents();
+        return w->GB->verticalScrollBar()->maximum() == 0 &&
+               w->GB->viewport()->height() >= w->GB->verticalHeader()->length();
+    };
+    for (int tab = 0; tab < w->vtab2->count(); ++tab) {
+        w->vtab2->setCurrentIndex(tab);
+        EXPECT_TRUE(gbWhole()) << w->vtab2->tabText(tab).toStdString();
+    }
+    w->cmdSumm->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->pnlSumm->isVisible());
+    EXPECT_LE(w->width(), size.width());
+    w->cmdBack0->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), size);
+    w->cmdBets->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->pnlBets->isVisible());
+    EXPECT_LE(w->width(), size.width());
+    w->cmdBack1->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), size);
+    EXPECT_TRUE(gbWhole());
     w->close();
 }
 
