@@ -1,5 +1,6 @@
 #include "platform/helpwindow.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -82,8 +83,13 @@ void HelpWindow::updateButtons()
 HelpWindow* ShowHelpWindow(const QString& path)
 {
     static QPointer<HelpWindow> window;
+    // A modal window blocks every window but its own: the help asked for from one belongs to it
+    // while it is open, or the page could be neither scrolled nor closed.
+    QWidget* modal = QApplication::activeModalWidget();
     if (!window)
-        window = new HelpWindow;
+        window = new HelpWindow(modal);
+    else if (window->parentWidget() != modal)
+        window->setParent(modal, window->windowFlags());
     window->showPage(path);
     window->show();
     window->raise();

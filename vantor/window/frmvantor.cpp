@@ -1,6 +1,7 @@
 #include "vantor/window/frmvantor.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -515,8 +516,37 @@ void frmVantor::AssistBesideWindow()
     if (!Entries().AssistantAssist)
         return;
     const QRect f = frameGeometry();
-    const int x = screen() && screen()->geometry().width() < 801 ? 674 : f.right() + 1;
+    const bool narrow = screen() && screen()->geometry().width() < 801;
+    const int x = narrow ? 674 : f.right() + 1;
     Entries().AssistantAssist(110, x, f.bottom() + 1, AppEntries::AgentPlace::OnBottom);
+    if (narrow || !screen())
+        return;
+    // The character, speaking now, stands beside the window. Where the screen leaves it no room
+    // on the right it would cover the window's lower right corner (and its buttons): the window
+    // moves left to make room, as far as the screen allows.
+    QWidget* agent = agent_.data();
+    if (!agent)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<AssistantCharacter*>(w))
+                agent = w;
+    if (!agent || !agent->isVisible())
+        return;
+    const QRect area = screen()->availableGeometry();
+    const QRect a = agent->frameGeometry();
+    // Its speech bubble widens it up to the bubble's widest.
+    int width = a.width();
+    if (const auto* bubble = agent->findChild<QLabel*>(QStringLiteral("AgentBubble"))) {
+        const QMargins m = agent->layout() ? agent->layout()->contentsMargins() : QMargins();
+        width = std::max(width, bubble->maximumWidth() + m.left() + m.right());
+    }
+    const int overlap = f.right() + 1 + width - (area.right() + 1);
+    if (overlap <= 0)
+        return;
+    const int shift = std::min(overlap, f.left() - area.left());
+    if (shift <= 0)
+        return;
+    move(pos().x() - shift, pos().y());
+    agent->move(frameGeometry().right() + 1, a.top());
 }
 
 void frmVantor::Greet()
