@@ -15,6 +15,18 @@
 namespace kel {
 namespace {
 
+// An offscreen application for the windows of a test, unless the program has one already.
+std::unique_ptr<QApplication> OffscreenApp()
+{
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance())
+        return nullptr;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 TEST(WebUrl, OnlyWebAddressesAreOpened)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -59,13 +71,7 @@ TEST(OpenHelpFile, GoesToTheOpenerSet)
 // shows it, and its links, Back and Contents move between the shipped pages.
 TEST(OpenHelpFile, DesktopWithoutABrowserShowsThePageInTheHelpWindow)
 {
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QApplication> own;
-    if (!QCoreApplication::instance())
-        own = std::make_unique<QApplication>(argc, argv);
+    const std::unique_ptr<QApplication> own = OffscreenApp();
 
     SetHelpOpener([](const QString&) { return false; });
     const QString folder = QStringLiteral(KELVANE_SOURCE_DIR "/data/shipped/help/");
@@ -113,13 +119,7 @@ TEST(OpenHelpFile, DesktopWithoutABrowserShowsThePageInTheHelpWindow)
 // Help asked for from a modal window belongs to that window, so that the window does not block it.
 TEST(OpenHelpFile, HelpFromAModalWindowTakesInput)
 {
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QApplication> own;
-    if (!QCoreApplication::instance())
-        own = std::make_unique<QApplication>(argc, argv);
+    const std::unique_ptr<QApplication> own = OffscreenApp();
 
     const QString page = QStringLiteral(KELVANE_SOURCE_DIR "/data/shipped/help/vantor.html");
     QWidget* owner = nullptr;

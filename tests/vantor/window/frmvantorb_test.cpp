@@ -220,6 +220,20 @@ protected:
         ASSERT_TRUE(WriteVantorGame(file, 3, 1, game).ok());
     }
 
+    // The viewer window shown on the short run.
+    std::unique_ptr<frmVantorb> ShowShortRun()
+    {
+        PlayShortRun();
+        VantorViewerOpening opening;
+        EXPECT_TRUE(OpenVantorLastRun(dir, "Short run", false, opening).ok());
+        VantorViewer& v = SharedVantorViewer();
+        v.SetRun(std::move(opening.file), opening.run);
+        auto w = std::make_unique<frmVantorb>(v);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+
     test::FakeDialogs dialogs;
     fs::path dir;
 };
@@ -372,14 +386,7 @@ TEST_F(VantorViewerWindow, EveryTextShowsWholeAtTheDefaultSize)
 // report leaves the window as large as it was (the panels do not make it wider).
 TEST_F(VantorViewerWindow, SummaryGridStaysWholeAndPanelsGiveTheWindowBack)
 {
-    PlayShortRun();
-    VantorViewerOpening opening;
-    ASSERT_TRUE(OpenVantorLastRun(dir, "Short run", false, opening).ok());
-    VantorViewer& v = SharedVantorViewer();
-    v.SetRun(std::move(opening.file), opening.run);
-    auto w = std::make_unique<frmVantorb>(v);
-    w->show();
-    QApplication::processEvents();
+    auto w = ShowShortRun();
     const QSize size = w->size();
     auto gbWhole = [&] {
         QApplication::processEvents();
@@ -412,13 +419,7 @@ TEST_F(VantorViewerWindow, SummaryGridStaysWholeAndPanelsGiveTheWindowBack)
 // bet is calculated; "Manually Adjust Min Bet" hides them, and the covers with them.
 TEST_F(VantorViewerWindow, RiskAndKellyShowOnlyWhileTheUnitIsCalculated)
 {
-    PlayShortRun();
-    VantorViewerOpening opening;
-    ASSERT_TRUE(OpenVantorLastRun(dir, "Short run", false, opening).ok());
-    VantorViewer& v = SharedVantorViewer();
-    v.SetRun(std::move(opening.file), opening.run);
-    auto w = std::make_unique<frmVantorb>(v);
-    w->show();
+    auto w = ShowShortRun();
     w->vtab2->setCurrentIndex(2);
     QApplication::processEvents();
     const std::vector<QWidget*> controls{w->Panel3D5_13, w->Panel3D5_15, w->XP[10], w->XP[11]};
