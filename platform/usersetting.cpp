@@ -4,7 +4,6 @@
 
 namespace kel {
 
-
 void WriteUserSetting(const QString& name, const QString& value)
 {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velmora"));
@@ -16,6 +15,11 @@ QString ReadUserSetting(const QString& name)
 {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velmora"));
     return s.value(name).toString();
+}
+
+QString UserSettingFile()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velmora")).fileName();
 }
 
 } // namespace kel

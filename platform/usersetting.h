@@ -9,5 +9,7 @@ namespace kel {
 void WriteUserSetting(const QString& name, const QString& value);
 // Reads it back; an empty text when it was never written.
 QString ReadUserSetting(const QString& name);
+// The file these values are kept in (the values stand in its [General] section).
+QString UserSettingFile();
 
 } // namespace kel

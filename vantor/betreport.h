@@ -1,13 +1,30 @@
 #pragma once
-// The bet report (`DoGOP`): for the shown game, one row per shuffle point the set recorded,
-// deepest first, with the optimal bet of every count in money and the figures of the whole game
-// at that shuffle point: "Risk", "W/R", "DI" and "Score".
+// The bet report (`DoGOP`): for the game of the bets panel's deck count and rule set, one row per
+// shuffle point the set recorded, deepest first, with the bet of every count in money and four
+// figures of the whole game at that shuffle point: "Risk", "W/R", "DI" and "Score".
 //
-// Each row is the viewer's own calculation (`Docalc`) at that shuffle point alone, with the bets
-// panel's choices (deck count, rule set, back-counting and its entry count) and the spread of the
-// custom bets; so the row's figures are the summary figures of the optimal bets (`GB` row 2) on
-// the same time basis, and every shuffle point starts from the viewer's minimum bet. The report
-// takes no departure adjustment.
+// The report makes a penetration pass of its own at every shuffle point (two with "Rational
+// Bets"), not the viewer's calculation:
+// - the count statistics are those of the rounds up to the shuffle point, with the squared
+//   results summed once for the whole walk;
+// - a count's Kelly bet is the hidden "Bankroll (Units)" box XP(3) times its edge over its mean
+//   squared result; the spread is the largest custom bet as a multiple of the first one, with no
+//   upper limit;
+// - the bets come from the per-count rule, or, while the hidden option is ticked (as it is on a
+//   fresh installation), from the ramp that is its own full-Kelly ramp, with the win of the
+//   Kelly-bank search taken per 100 rounds, casino chips without the smaller-chip fall-back in the
+//   second "Rational Bets" pass, the spread cap in every pass and the unit as it stands;
+// - "W/R" is the hourly win in units; "DI" is the win per 100 rounds over the hourly deviation,
+//   with no hours or departure factor, and "Score" its square, so a losing line scores as much
+//   as a winning one of the same size; "Risk" is the risk of ruin of the win per 100 rounds (per
+//   hour with back-counting) against the hourly deviation;
+// - unless the minimum bet is set by hand, the unit search repeats the pass with another unit
+//   (the Kelly unit, or halving toward a set risk of ruin); the unit found is the first guess of
+//   the next shuffle point and stays in the minimum bet when the report is done.
+// The viewer's own guards, its minimum bet of 2, its risk mode and its "Bankroll not numeric"
+// stop are not part of the pass.
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +43,20 @@ struct VantorBetReportChoice {
     int roundsMax = 0;          // XP(12) maximum: rounds offered for a one-deck game (OptRounds)
 };
 
+// One row of the report as its last repetition of the pass left it.
 struct VantorBetReportRow {
     int shufflePoint = 0;       // cards behind it, or rounds dealt with OptRounds
     int shufflePointCell = 0;   // last depth cell included
-    VantorLineFigures figures;  // of the optimal bets
-    double unit = 0;            // the minimum bet the row's calculation settled on
+    // The bet in money of each count row that has rounds at this shuffle point.
+    std::array<std::optional<double>, vantorgame::kMaxRows> bets{};
+    double winRate = 0;         // "W/R": win per hour in units
+    double sdHour = 0;          // deviation per hour in units
+    double di = 0;              // "DI" (0 without a deviation)
+    double score = 0;           // "Score"
+    double risk = 1;            // "Risk", 0..1
+    double unit = 0;            // XP(4) at the last repetition
+    double kellyBank = 0;       // `QVKellyBank` after the row
+    int repetitions = 0;        // repetitions of the pass, over both "Rational Bets" passes
 };
 
 struct VantorBetReport {
@@ -38,7 +64,6 @@ struct VantorBetReport {
     std::vector<VantorBetReportRow> rows;
     int colOffset = 0;          // 5 with the extended count range
     bool simulated = false;     // the set holds the chosen game
-    double lastUnit = 0;        // XP(4) as the last row left it
 };
 
 // Custom bets as whole multiples of the first one (of the unit when the first is 0), and the
@@ -52,8 +77,18 @@ struct VantorShuffleWalk {
 };
 VantorShuffleWalk VantorBetReportRange(const VantorGame& game, int deckChoice, bool rounds, int roundsMax);
 
-// The report for `game`, the game of the chosen deck count and rule set as the viewer loaded it.
-// `viewer` is the main page as it stands (its grids give the count labels); it is not changed.
-VantorBetReport DoGOP(const VantorViewState& viewer, const VantorGame& game, const VantorBetReportChoice& choice);
+// The chip amount of a money bet in the second "Rational Bets" pass of the report's alternative
+// calculation: held to 2.5 x the previous count's chip bet `prev` first (not on the first counted
+// row, nor after a count without one), then rounded to casino chips, with no smaller chip taken
+// when the rounding passes that limit.
+double VantorReportRampBet(double money, double prev, bool firstRow);
+
+// The report for `game`, the game of the chosen deck count and rule set as the viewer loaded it,
+// from the viewer's controls and state as they stand (the inputs the viewer copies in before a
+// calculation). It leaves in `viewer` what the report's passes set: the minimum bet XP(4) as the
+// unit search left it, the Kelly bank, `GA` column 4 (the Kelly units of the last shuffle point),
+// the deck count, spread, bankroll, pass code and played rounds of the last pass; the viewer's
+// next calculation replaces the rest.
+VantorBetReport DoGOP(VantorViewState& viewer, const VantorGame& game, const VantorBetReportChoice& choice);
 
 } // namespace kel

@@ -34,6 +34,7 @@ enum : size_t {
     ShufflePoint = 0,   // cards left behind the shuffle point
     Entry = 1,          // back-counting entry true count
     HandsPerHour = 2,
+    BankrollUnitsBox = 3, // "Bankroll (Units)", hidden: the bet report's Kelly bets are in it
     MinBet = 4,         // "Minimum Bet ($)", the betting unit
     MinChip = 5,        // "Minimum Chip Size"
     Spread = 7,
@@ -52,7 +53,7 @@ struct VantorCalcView {
     bool minBetCover = true;        // `PnlCover` over the spin buttons of XP(4)
     bool riskCover = true;          // `pnlCover1(0)`, a blank box over txtRisk
     bool kellyCover = true;         // `pnlCover1(1)`, a blank box over txtKelly
-    bool riskKellyControls = false; // "Risk of Ruin", "Kelly Factor", txtRisk, txtKelly, XP(10), XP(11)
+    bool riskKellyControls = true;  // "Risk of Ruin", "Kelly Factor", txtRisk, txtKelly, XP(10), XP(11)
     bool tables = true;             // cmdRoR(0), cmdChart(1), cmdBets, cmdPQA(0), GB, GA, cmdSumm, cmdTW, Panel3D5(0)
     bool notIncluded = false;       // SSPanel3 (the included decks and rules) and SSPanel1
     bool twoHandsEnabled = false;   // Opt2

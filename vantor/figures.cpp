@@ -202,7 +202,7 @@ double VantorTwoHandVariance(const VantorRowSums& rows, const VantorRowBets& row
 
 double VantorKellyBankStep(const VantorRowSums& rows, const VantorRowBets& rowEV, const VantorRowBets& rowVar,
                            VantorRowBets& ideal, double spreadMax, bool twoHands, std::optional<double> fixedBank,
-                           double& twoHandVariance)
+                           double& twoHandVariance, double winScale)
 {
     double winPct = 0;  // win per 100 rounds of all rows, in units
     double oneHand = 0;
@@ -219,6 +219,7 @@ double VantorKellyBankStep(const VantorRowSums& rows, const VantorRowBets& rowEV
     }
     if (twoHands)
         winPct *= 2;
+    winPct *= winScale;
     twoHandVariance = VantorTwoHandVariance(rows, rowVar, ideal, vantorfig::kTwoHandCorrelationSearch);
     // Variance per played round over win per played round, both scaled to all rounds.
     const double variance = twoHands ? rows.playedShare * 100 * twoHandVariance

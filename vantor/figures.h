@@ -134,9 +134,10 @@ double VantorTwoHandVariance(const VantorRowSums& rows, const VantorRowBets& row
 // ramp `ideal` (variance per played round over win per played round; bets below 1 count as 1 in
 // the win), then each row with an edge bets its Kelly bet for that bank, x 0.75 with two hands,
 // held to 1..`spreadMax`. Returns the bank; `twoHandVariance` receives the ramp's two-hand
-// variance.
+// variance. `winScale` multiplies the win before the bank is formed (the bet report takes the
+// win per 100 rounds over the hands of an hour).
 double VantorKellyBankStep(const VantorRowSums& rows, const VantorRowBets& rowEV, const VantorRowBets& rowVar,
                            VantorRowBets& ideal, double spreadMax, bool twoHands, std::optional<double> fixedBank,
-                           double& twoHandVariance);
+                           double& twoHandVariance, double winScale = 1);
 
 } // namespace kel

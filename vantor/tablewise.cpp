@@ -243,6 +243,18 @@ std::optional<std::string> TablewiseServiceBase(std::string_view address)
     return a;
 }
 
+std::string TablewiseAddressProblem(std::string_view address, std::string_view settingsFile)
+{
+    if (TablewiseServiceBase(address))
+        return {};
+    const std::string what = TrimBlanks(address).empty()
+                                 ? "The address of the online conditions service is not set."
+                                 : "The address of the online conditions service is not set to an http or https address.";
+    return what + " To set it, put the line\n" + kTablewiseAddressSetting +
+           "=https://<service-host>\nunder [General] in " + std::string(settingsFile) +
+           " (make the file if there is none), then open Tablewise again.";
+}
+
 std::optional<std::string> TablewiseDecodeAddress(std::string_view serviceAddress, int32_t gameId)
 {
     const std::optional<std::string> base = TablewiseServiceBase(serviceAddress);

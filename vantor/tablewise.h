@@ -34,6 +34,11 @@ std::string PercentEncode(std::string_view text);
 // The service address (a setting) is usable only as an absolute http or https address with a
 // host; so is an address built from it. The base is returned without a trailing "/".
 std::optional<std::string> TablewiseServiceBase(std::string_view address);
+// The service address is the user setting `kTablewiseAddressSetting`, which nothing in the
+// program writes. What to tell the user when `address` cannot be used, naming the file
+// `settingsFile` that holds the setting and the line to put there; empty when it can be used.
+inline constexpr const char* kTablewiseAddressSetting = "TablewiseAddress";
+std::string TablewiseAddressProblem(std::string_view address, std::string_view settingsFile);
 // The explanation page of a game on the service: absolute, or none when the base is unusable.
 std::optional<std::string> TablewiseDecodeAddress(std::string_view serviceAddress, int32_t gameId);
 

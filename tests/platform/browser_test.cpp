@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStringList>
@@ -12,6 +14,18 @@
 
 namespace kel {
 namespace {
+
+// An offscreen application for the windows of a test, unless the program has one already.
+std::unique_ptr<QApplication> OffscreenApp()
+{
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance())
+        return nullptr;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
 
 TEST(WebUrl, OnlyWebAddressesAreOpened)
 {
@@ -57,13 +71,7 @@ TEST(OpenHelpFile, GoesToTheOpenerSet)
 // shows it, and its links, Back and Contents move between the shipped pages.
 TEST(OpenHelpFile, DesktopWithoutABrowserShowsThePageInTheHelpWindow)
 {
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QApplication> own;
-    if (!QCoreApplication::instance())
-        own = std::make_unique<QApplication>(argc, argv);
+    const std::unique_ptr<QApplication> own = OffscreenApp();
 
     SetHelpOpener([](const QString&) { return false; });
     const QString folder = QStringLiteral(KELVANE_SOURCE_DIR "/data/shipped/help/");
@@ -104,6 +112,33 @@ TEST(OpenHelpFile, DesktopWithoutABrowserShowsThePageInTheHelpWindow)
     for (QWidget* top : QApplication::topLevelWidgets())
         windows += top->objectName() == QStringLiteral("frmHelp") ? 1 : 0;
     EXPECT_EQ(windows, 1);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Help asked for from a modal window belongs to that window, so that the window does not block it.
+TEST(OpenHelpFile, HelpFromAModalWindowTakesInput)
+{
+    const std::unique_ptr<QApplication> own = OffscreenApp();
+
+    const QString page = QStringLiteral(KELVANE_SOURCE_DIR "/data/shipped/help/vantor.html");
+    QWidget* owner = nullptr;
+    bool visible = false;
+    {
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            HelpWindow* w = ShowHelpWindow(page);
+            owner = w->parentWidget();
+            visible = w->isVisible() && w->isWindow();
+            dialog.accept();
+        });
+        dialog.exec();
+        EXPECT_EQ(owner, &dialog);
+        EXPECT_TRUE(visible);
+    }
+    // Without a modal window it stands on its own again.
+    HelpWindow* w = ShowHelpWindow(page);
+    EXPECT_EQ(w->parentWidget(), nullptr);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

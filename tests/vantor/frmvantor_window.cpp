@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -22,6 +23,7 @@
 #include "../windowfixture.h"
 #include "base/recordfile.h"
 #include "engine/zrg.h"
+#include "platform/assistant.h"
 #include "platform/browser.h"
 #include "records/archivelog.h"
 #include "vantor/archiveset.h"
@@ -158,6 +160,10 @@ TEST_F(VantorWindow, VantorModeRulesPageStoresIntoQVd)
     EXPECT_EQ(w->CurrentPage(), frmVantor::PageOpening);
     EXPECT_EQ(w->cmdExit->text(), QStringLiteral("&Back"));
     EXPECT_EQ(st.SimSetup.PlayStrat(0), -1);
+    // QVd names a strategy, but none is attached until the user attaches one: the page says so
+    // rather than show a strategy that GO would refuse.
+    EXPECT_FALSE(st.SimSetup.PlayStratName(0).empty());
+    EXPECT_EQ(w->pnlbased->text(), QStringLiteral(" Click below to select playing strategy"));
     // No ctc.def: the ten-row default table.
     EXPECT_EQ(st.SimParam.CustomTCRows(0), 10);
     EXPECT_EQ(st.SimParam.CustomTCFactor(0), 12.0f);
@@ -202,6 +208,49 @@ TEST_F(VantorWindow, VantorModeRulesPageStoresIntoQVd)
     for (size_t r = 0; r < 8; ++r)
         EXPECT_EQ(w->OptRules[r]->isChecked(), r == 6) << r;
     EXPECT_TRUE(w->optx[17]->isChecked());  // the page as the lookup left it
+}
+
+// In Vantor mode the window is the main window: the assistant's character stands above it while it
+// is open (its greeting is not covered by the window), and goes back to its owner afterwards.
+TEST_F(VantorWindow, AssistantStandsAboveTheWindowInVantorMode)
+{
+    QWidget owner;
+    std::unique_ptr<AssistantCharacter> agent = AssistantCharacter::Create(QStringLiteral("Sim Assistant"));
+    agent->standAbove(&owner);
+    State().VantorMode = -1;
+    {
+        auto w = Open();
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(agent->parentWidget(), w.get());
+        EXPECT_TRUE(agent->isWindow());
+    }
+    EXPECT_EQ(agent->parentWidget(), &owner);
+    // Opened from the start window it is a dialog of that window: the character stays where it is.
+    State().VantorMode = 0;
+    auto w = Open();
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(agent->parentWidget(), &owner);
+}
+
+// Every page has its caption, the archive page too.
+TEST_F(VantorWindow, PagesHaveTheirCaptions)
+{
+    State().VantorMode = -1;
+    auto w = Open();
+    struct Case {
+        int page;
+        const char* caption;
+    };
+    for (const Case& c : {Case{frmVantor::PageArchives, "     Vantor It! Archives"},
+                          Case{frmVantor::PageSetup, "     Vantor It! Setup"},
+                          Case{frmVantor::PageRules, "     Vantor It! Rules"}}) {
+        QStringList captions;
+        for (const QLabel* l : w->vtabx->widget(c.page)->findChildren<QLabel*>())
+            captions << l->text();
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(c.caption))) << c.caption;
+    }
 }
 
 // Each page's help button opens the page of the window's help context, 105 + the page on view

@@ -25,6 +25,7 @@
 #include "base/recordfile.h"
 #include "platform/browser.h"
 #include "platform/keyring/keyring.h"
+#include "platform/usersetting.h"
 #include "vantor/window/frmtablewise.h"
 
 namespace kel {
@@ -251,7 +252,16 @@ TEST_F(TablewiseLoopback, AnAddressThatIsNoWebAddressSendsNothing)
     frmTablewise w(State(), std::move(o));
     w.DoNet->click();
     EXPECT_FALSE(w.Busy());
-    EXPECT_EQ(dialogs.last(), "The address of the online conditions service is not set to an http or https address.");
+    EXPECT_EQ(dialogs.last(), TablewiseAddressProblem("file:///etc/passwd", UserSettingFile().toStdString()));
+    EXPECT_EQ(dialogs.last().rfind("The address of the online conditions service is not set to an http or https address.", 0), 0u);
+    // No address at all: the message says how to set one, in the file the program reads it from.
+    frmTablewise::Options none;
+    none.credentials = &keyring;
+    frmTablewise unset(State(), std::move(none));
+    unset.SSCommand1->click();
+    EXPECT_FALSE(unset.Busy());
+    EXPECT_NE(dialogs.last().find("TablewiseAddress=https://"), std::string::npos) << dialogs.last();
+    EXPECT_NE(dialogs.last().find(UserSettingFile().toStdString()), std::string::npos) << dialogs.last();
 }
 
 // "?" opens the window's help page and sends nothing.
@@ -269,6 +279,11 @@ TEST_F(TablewiseLoopback, HelpButtonOpensItsPage)
     EXPECT_EQ(opened, std::vector<std::string>{"tablewise.html"});
     EXPECT_FALSE(w->Busy());
     EXPECT_TRUE(dialogs.messages.empty());
+    // The page says how to set the service's address, as the window's message does.
+    std::string page;
+    ASSERT_TRUE(ReadWholeFile(State().AppFolder / "help" / "tablewise.html", page).ok());
+    for (const char* part : {"TablewiseAddress=https://&lt;service-host&gt;", "[General]", "Velmora.conf"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
 } // namespace

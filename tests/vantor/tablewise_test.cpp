@@ -39,6 +39,21 @@ TEST(Tablewise, ServiceAndDecodeAddresses)
     EXPECT_FALSE(TablewiseDecodeAddress("h.example", 412).has_value());
 }
 
+// Nothing in the program sets the service's address: when it is missing or unusable the message
+// names the setting, the line to write and the file it goes in.
+TEST(Tablewise, AddressMessageSaysHowToSetIt)
+{
+    const std::string file = "/home/player/.config/Velmora.conf";
+    EXPECT_EQ(TablewiseAddressProblem("https://conditions.example", file), "");
+    const std::string howTo = " To set it, put the line\nTablewiseAddress=https://<service-host>\nunder "
+                              "[General] in /home/player/.config/Velmora.conf (make the file if there is none), then "
+                              "open Tablewise again.";
+    EXPECT_EQ(TablewiseAddressProblem("", file), "The address of the online conditions service is not set." + howTo);
+    EXPECT_EQ(TablewiseAddressProblem("  ", file), "The address of the online conditions service is not set." + howTo);
+    EXPECT_EQ(TablewiseAddressProblem("ftp://x", file),
+              "The address of the online conditions service is not set to an http or https address." + howTo);
+}
+
 TEST(Tablewise, CasinoReplies)
 {
     struct Case {

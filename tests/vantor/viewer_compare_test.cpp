@@ -339,6 +339,34 @@ TEST(VantorRunParameters, TheSetUpOfTheRunWithTheViewersGame)
     }
 }
 
+// One and two decks are hand-held games: "Cards dealt face down" is ticked for them and cleared for
+// the shoes, whatever the run's own set-up says.
+TEST(VantorRunParameters, CardsAreDealtFaceDownForOneAndTwoDecks)
+{
+    test::ScratchFolder folder;
+    test::StoreVantorRun(folder.dir, {"ul2.SZP", 2, 'U', "User run"}, *test::StoredRunGame(0.02f, 3));
+    struct Case {
+        int deckChoice, decks;
+        bool faceDown;
+    };
+    for (const Case& c : {Case{4, 1, true}, Case{3, 2, true}, Case{2, 4, false}, Case{1, 6, false}, Case{0, 8, false}}) {
+        SCOPED_TRACE(c.decks);
+        VantorViewerOpening opening;
+        ASSERT_TRUE(OpenVantorArchiveRun(folder.dir, 2, opening).ok());
+        UserSettingsRecord st;
+        VantorViewer v;
+        v.SetRun(std::move(opening.file), opening.run);
+        v.Load(st);
+        v.optDecks_Click(c.deckChoice);
+        VantorRunParameters p;
+        ASSERT_TRUE(VantorRunParametersOf(v, folder.dir, st, p).ok());
+        ASSERT_NE(p.setup.find("optx", 7), nullptr);
+        EXPECT_EQ(p.setup.find("sp", 0)->value, c.decks);
+        EXPECT_EQ(p.setup.find("optx", 7)->value != 0, c.faceDown);
+        EXPECT_EQ(ParameterRows(p.setup, p.ruleOfX)[3].value, std::to_string(c.decks));
+    }
+}
+
 TEST(VantorRunParameters, OldRunsHaveNone)
 {
     VantorViewer v;

@@ -14,6 +14,7 @@
 #include "base/format.h"
 #include "fixture.h"
 #include "records/vantorresults.h"
+#include "vantor/betreport.h"
 #include "vantor/resultsfile.h"
 #include "vantor/viewer/opener.h"
 #include "vantor/viewer/viewer.h"
@@ -285,6 +286,8 @@ TEST(VantorViewer, NoticesInsteadOfTables)
     v.viewer.Combo1_Click(4);
     EXPECT_FALSE(v.viewer.calc().view.tables);
     EXPECT_TRUE(v.viewer.ssPanel1Visible);
+    // The notice the read leaves: decks or rules.
+    EXPECT_EQ(v.viewer.ssPanel1Caption, "Sims were not included for the selected decks or rules.");
     EXPECT_TRUE(v.viewer.ssPanel3Visible);
     EXPECT_FALSE(v.viewer.optRules[4]);
     EXPECT_TRUE(v.viewer.optRules[0]);
@@ -798,6 +801,29 @@ TEST(VantorViewerBets, PanelFollowsItsChoicesAndGoesBack)
     w.cmdBets_Click();
     EXPECT_FALSE(w.betsVisible);
     EXPECT_EQ(v.messages.back(), "Not available when optimizing for risk.");
+}
+
+// The panel shows the report of the viewer's game and controls as they stand, and the unit the
+// report's search settled on stays in the minimum bet for the main page.
+TEST(VantorViewerBets, ReportOfTheControlsKeepsItsUnit)
+{
+    Loaded v(*SharedCellsGame(VantorLayout::Normal));
+    VantorViewer& w = v.viewer;
+    ASSERT_FALSE(w.calc().manualMinBet);
+    w.txtBankroll_Enter("40000");
+    VantorViewState before = w.calc();
+    VantorBetReportChoice choice;
+    choice.deckChoice = before.deckChoice;
+    choice.ruleChoice = before.ruleChoice;
+    choice.entry = w.XP(1).value;
+    const VantorBetReport report = DoGOP(before, *w.game(), choice);
+    ASSERT_GT(report.rows.size(), 2u);
+    // The report's search moves the unit away from the one the main page settled on.
+    EXPECT_NE(report.rows.back().unit, w.XP(vantorxp::MinBet).value);
+    w.cmdBets_Click();
+    EXPECT_EQ(w.gop, report.gop);
+    EXPECT_EQ(w.XP(vantorxp::MinBet).value, report.rows.back().unit);
+    EXPECT_EQ(w.calc().qvKellyBank, report.rows.back().kellyBank);
 }
 
 TEST(VantorViewerBook, TheBookTableOfAGame)

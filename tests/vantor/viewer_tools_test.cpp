@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -315,7 +316,7 @@ TEST(VantorConditions, NoChoiceChangesNothing)
     EXPECT_EQ(f.viewer.docalcCount, calcs);
 }
 
-TEST(VantorTools, HelpTopicFollowsTheSummariesPanel)
+TEST(VantorTools, HelpTopicFollowsThePanels)
 {
     Viewed f;
     EXPECT_EQ(VantorHelpTopic(f.viewer), 102);
@@ -325,6 +326,16 @@ TEST(VantorTools, HelpTopicFollowsTheSummariesPanel)
     f.viewer.cmdBack_Click();
     EXPECT_EQ(VantorHelpTopic(f.viewer), 102);
     EXPECT_STREQ(VantorHelpPage(102), "vantorviewer.html");
+    f.viewer.cmdBets_Click();
+    ASSERT_TRUE(f.viewer.betsVisible);
+    EXPECT_EQ(VantorHelpTopic(f.viewer), 104);
+    EXPECT_STREQ(VantorHelpPage(104), "vantorbetreport.html");
+    f.viewer.cmdBack_Click();
+    EXPECT_EQ(VantorHelpTopic(f.viewer), 102);
+    // Every page of the viewer's topics ships.
+    const std::filesystem::path help = std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "help";
+    for (int topic : {102, 103, 104})
+        EXPECT_TRUE(std::filesystem::is_regular_file(help / VantorHelpPage(topic))) << topic;
 }
 
 } // namespace

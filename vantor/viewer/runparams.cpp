@@ -65,7 +65,8 @@ void LayVantorGameOver(setup::SetupModel& m, const VantorParmGame& g)
     };
     spin(0, g.decks);
     spin(9, g.players);
-    check(7, g.decks == 1);
+    // Hand-held games, one deck and two, are dealt face down.
+    check(7, g.decks == 1 || g.decks == 2);
     if (m.has("sp", 9))
         spin(82, m.spin(9));
     spin(10, g.shufflePoint);

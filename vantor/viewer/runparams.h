@@ -40,7 +40,7 @@ Status VantorRunConfig(const VantorViewer& viewer, SimSetupRecord& setup, SimPar
 void ConvertVantorBonusPayoffs(SimParamRecord& param);
 
 // Lays the viewer's game over the set-up controls: sp(0) decks, sp(9) and sp(82) players,
-// optx(7) single deck, sp(10) shuffle point, sp(1) hands per hour, and for the rule choices
+// optx(7) "Cards dealt face down" for one and two decks, sp(10) shuffle point, sp(1) hands per hour, and for the rule choices
 // 0..7 optx(6) dealer hits soft 17, optx(0) double after split, optx(2) late surrender ("H17 D10"
 // leaves the rule boxes as the run's set-up has them). A value a control refuses is ignored.
 void LayVantorGameOver(setup::SetupModel& model, const VantorParmGame& game);

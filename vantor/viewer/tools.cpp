@@ -37,12 +37,18 @@ bool ApplyTablewiseGame(VantorViewer& v, int16_t penetration, UserSettingsRecord
 
 int VantorHelpTopic(const VantorViewer& v)
 {
-    return v.summVisible ? 103 : 102;
+    if (v.summVisible)
+        return 103;
+    return v.betsVisible ? 104 : 102;
 }
 
 const char* VantorHelpPage(int topic)
 {
-    return topic == 103 ? "vantorsummaries.html" : "vantorviewer.html";
+    switch (topic) {
+    case 103: return "vantorsummaries.html";
+    case 104: return "vantorbetreport.html";
+    default: return "vantorviewer.html";
+    }
 }
 
 } // namespace kel

@@ -23,7 +23,8 @@ int VantorRuleChoiceOf(int decks, bool das, bool ls, bool h17, bool doubleOn9);
 // when nothing was chosen.
 bool ApplyTablewiseGame(VantorViewer& v, int16_t penetration, UserSettingsRecord& settings);
 
-// The viewer's help topic: 103 while the summaries panel is in front, else 102 (the main view).
+// The viewer's help topic: 103 while the summaries panel is in front, 104 while the bet report
+// is, else 102 (the main view).
 int VantorHelpTopic(const VantorViewer& v);
 // The help page of a topic of the viewer.
 const char* VantorHelpPage(int topic);

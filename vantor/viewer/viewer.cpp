@@ -487,7 +487,7 @@ void VantorViewer::DoRead()
         return;
     }
     d10Notice = false;
-    ssPanel1Caption = kVantorNotIncludedText;
+    ssPanel1Caption = kVantorNotSimulatedNotice;
     QVRowCount = run_.kind != 'C' && run_.extended != 0 ? 18 : 13;
     if (!QVReady || !file_) {
         DoSums();
@@ -594,11 +594,9 @@ void VantorViewer::docalc()
     const DocalcOutcome out = Docalc(s_, *game_, sums_, hooks);
     if (!out.message.empty())
         Say(out.message);
-    if (out.ran) {
+    // The panel shows the notice the read left in it.
+    if (out.ran)
         ssPanel1Visible = ssPanel3Visible = s_.view.notIncluded;
-        if (s_.view.notIncluded)
-            ssPanel1Caption = kVantorNotIncludedText;
-    }
 }
 
 void VantorViewer::DoSumm()
@@ -648,9 +646,11 @@ void VantorViewer::DoGOP()
     choice.backCounting = optBC3;
     choice.entry = XP(8).value;
     choice.roundsMax = s_.penetrationInRounds ? static_cast<int>(XP(12).max) : 0;
-    auto view = std::make_unique<VantorViewState>(s_);
-    TakeInputs(*view);
-    gop = kel::DoGOP(*view, *game_, choice).gop;
+    // The report works on the viewer's own state: the unit its search settles on stays in the
+    // minimum bet, and the main page's next calculation starts from it.
+    TakeInputs(s_);
+    s_.viewReady = QVReady;
+    gop = kel::DoGOP(s_, *game_, choice).gop;
     betsVisible = true;
 }
 

@@ -34,6 +34,9 @@ inline constexpr std::array<const char*, 8> kVantorTableChoices{
     "Win Rate", "Optimal Win Rate", "DI", "Optimal DI", "Risk", "Optimal Risk", "Win/Loss (EV)", "Opt. c-SCORE"};
 
 inline constexpr const char* kVantorD10Notice = "H17, D10 rules only available for single deck.";
+// The notice the read leaves in `SSPanel1` for a game the run holds no rounds of (the panel's
+// design caption reads "... decks and rules.").
+inline constexpr const char* kVantorNotSimulatedNotice = "Sims were not included for the selected decks or rules.";
 inline constexpr const char* kVantorBankrollNotNumeric = "Non-numeric character in Bankroll field";
 inline constexpr const char* kVantorUseSpinners = "Use the spinners to the right to change the value.";
 inline constexpr const char* kVantorRiskCover =

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/keyring/keyring.h"
+#include "platform/usersetting.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
@@ -170,7 +171,7 @@ void frmTablewise::Start(const std::string& pathAndQuery, Mode mode, bool newCre
 {
     const std::optional<std::string> base = TablewiseServiceBase(options_.serviceAddress);
     if (!base) {
-        ShowMessage("The address of the online conditions service is not set to an http or https address.", this);
+        ShowMessage(TablewiseAddressProblem(options_.serviceAddress, UserSettingFile().toStdString()), this);
         return;
     }
     if (Busy()) {

@@ -1,6 +1,7 @@
 #include "vantor/window/frmvantor.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include "base/datafolder.h"
 #include "base/version.h"
 #include "base/recordfile.h"
+#include "platform/assistant.h"
 #include "platform/sound.h"
 #include "platform/transition.h"
 #include "records/strategy.h"
@@ -55,6 +57,7 @@ constexpr int kOpeningOrder = 4;
 constexpr int kLowestTCMin = -20, kLowestTCMax = 20;
 constexpr int kFirstPageHelp = 105;  // the help context of page t is 105 + t
 constexpr int kPrimerHelp = 111;
+constexpr const char* kNoStrategyCaption = " Click below to select playing strategy";
 
 QPushButton* Button(const char* text, const QString& name, QWidget* parent)
 {
@@ -106,8 +109,15 @@ frmVantor::frmVantor(ProgramState& st, Hooks hooks, QWidget* owner) : QDialog(ow
     vtabx = new QStackedWidget(this);
     vtabx->setObjectName(QStringLiteral("vtabx"));
     vtabx->addWidget(BuildFront());
-    archivePage = new VantorArchivePage(vtabx);
-    vtabx->addWidget(archivePage);
+    // The archive page under its caption, as the other pages have theirs.
+    auto* archives = new QWidget(vtabx);
+    archives->setObjectName(QStringLiteral("ArchivesPage"));
+    auto* av = new QVBoxLayout(archives);
+    av->setContentsMargins(0, 0, 0, 0);
+    av->addWidget(TitleBar(QStringLiteral("     Vantor It! Archives"), QStringLiteral("ArchivesTitle"), archives));
+    archivePage = new VantorArchivePage(archives);
+    av->addWidget(archivePage, 1);
+    vtabx->addWidget(archives);
     vtabx->addWidget(BuildSetup());
     vtabx->addWidget(BuildRules());
     vtabx->addWidget(BuildOpening());
@@ -122,7 +132,7 @@ frmVantor::frmVantor(ProgramState& st, Hooks hooks, QWidget* owner) : QDialog(ow
     });
     AddHelpButton(vtabx->widget(PageSetup), 0);
     AddHelpButton(vtabx->widget(PageFront), 1);
-    AddHelpButton(archivePage, 2);
+    AddHelpButton(archives, 2);
     AddHelpButton(vtabx->widget(PageRules), 4);
     // Ctrl+T anywhere in the window shows the file names in the strategy lists for the rest of
     // the run.
@@ -137,7 +147,25 @@ frmVantor::frmVantor(ProgramState& st, Hooks hooks, QWidget* owner) : QDialog(ow
     Form_Load();
 }
 
-frmVantor::~frmVantor() = default;
+frmVantor::~frmVantor()
+{
+    // The character goes back to the window it stood above before.
+    if (auto* agent = qobject_cast<AssistantCharacter*>(agent_.data()); agent && agent->parentWidget() == this)
+        agent->standAbove(agentOwner_.data());
+}
+
+void frmVantor::KeepAssistantAbove()
+{
+    if (!st_.VantorMode || agent_)
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* agent = qobject_cast<AssistantCharacter*>(w)) {
+            agent_ = agent;
+            agentOwner_ = agent->parentWidget();
+            agent->standAbove(this);
+            return;
+        }
+}
 
 QWidget* frmVantor::BuildFront()
 {
@@ -296,7 +324,7 @@ QWidget* frmVantor::BuildRules()
 
     auto* strat = new QGroupBox(QStringLiteral("Strategy"), page);
     auto* sv = new QVBoxLayout(strat);
-    pnlbased = new QLabel(QStringLiteral(" Click below to select playing strategy"), strat);
+    pnlbased = new QLabel(QString::fromUtf8(kNoStrategyCaption), strat);
     pnlbased->setObjectName(QStringLiteral("pnlbased"));
     pnlbased->setFrameShape(QFrame::StyledPanel);
     cmdsys = Button("Attach a Strategy", QStringLiteral("cmdsys"), strat);
@@ -464,8 +492,10 @@ void frmVantor::Form_Load()
             ShowMessage(s.message(), this);
         LoadVantorCustomTable(st.DataFolder, std::clamp<int>(st.ChartSeat, 0, 6), customTable_, st.SimParam);
         ShowRulesPage(VantorRulesFromRecords(st.SimParam, st.SimSetup));
-        // A strategy must be attached before the first run.
+        // A strategy must be attached before the first run, so the page offers the attaching
+        // rather than the name of a strategy the run would not take.
         st.SimSetup.setPlayStrat(0, -1);
+        pnlbased->setText(QString::fromUtf8(kNoStrategyCaption));
         cmdExit->setText(QStringLiteral("&Back"));
     } else {
         configName_ = st.UserSettings.SimName();
@@ -486,8 +516,37 @@ void frmVantor::AssistBesideWindow()
     if (!Entries().AssistantAssist)
         return;
     const QRect f = frameGeometry();
-    const int x = screen() && screen()->geometry().width() < 801 ? 674 : f.right() + 1;
+    const bool narrow = screen() && screen()->geometry().width() < 801;
+    const int x = narrow ? 674 : f.right() + 1;
     Entries().AssistantAssist(110, x, f.bottom() + 1, AppEntries::AgentPlace::OnBottom);
+    if (narrow || !screen())
+        return;
+    // The character, speaking now, stands beside the window. Where the screen leaves it no room
+    // on the right it would cover the window's lower right corner (and its buttons): the window
+    // moves left to make room, as far as the screen allows.
+    QWidget* agent = agent_.data();
+    if (!agent)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<AssistantCharacter*>(w))
+                agent = w;
+    if (!agent || !agent->isVisible())
+        return;
+    const QRect area = screen()->availableGeometry();
+    const QRect a = agent->frameGeometry();
+    // Its speech bubble widens it up to the bubble's widest.
+    int width = a.width();
+    if (const auto* bubble = agent->findChild<QLabel*>(QStringLiteral("AgentBubble"))) {
+        const QMargins m = agent->layout() ? agent->layout()->contentsMargins() : QMargins();
+        width = std::max(width, bubble->maximumWidth() + m.left() + m.right());
+    }
+    const int overlap = f.right() + 1 + width - (area.right() + 1);
+    if (overlap <= 0)
+        return;
+    const int shift = std::min(overlap, f.left() - area.left());
+    if (shift <= 0)
+        return;
+    move(pos().x() - shift, pos().y());
+    agent->move(frameGeometry().right() + 1, a.top());
 }
 
 void frmVantor::Greet()
@@ -510,6 +569,7 @@ bool frmVantor::event(QEvent* e)
 void frmVantor::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    KeepAssistantAbove();
     // The desktop need not activate the window: the greeting follows its first showing as well.
     QTimer::singleShot(0, this, &frmVantor::Greet);
     if (st_.VantorMode && vtabx->currentIndex() == PageOpening && !Timer3->isActive() && lastOrder_ == kOpeningOrder)

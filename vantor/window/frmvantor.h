@@ -5,6 +5,7 @@
 // at the Setup page, and gets its records back when it closes. The run itself is RunVantorSet
 // (vantor/run.h); the Rules page's storing rules are in vantor/rulespage.h.
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <map>
@@ -149,6 +150,9 @@ private:
     void AssistBesideWindow();
     // The greeting of the first showing or activation in Vantor mode, once per installation.
     void Greet();
+    // In Vantor mode this window is the program's main window: the assistant's character stands
+    // above it (rather than above the hidden start window) while it is open.
+    void KeepAssistantAbove();
     QWidget* BuildFront();
     QWidget* BuildSetup();
     QWidget* BuildRules();
@@ -171,6 +175,7 @@ private:
     bool running_ = false;
     bool updating_ = false;
     bool closeAfterRun_ = false;
+    QPointer<QWidget> agent_, agentOwner_;
 };
 
 } // namespace kel

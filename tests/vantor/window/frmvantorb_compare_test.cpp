@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -14,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "../../fakedialogs.h"
 #include "../../windowfixture.h"
@@ -210,7 +213,17 @@ TEST_F(VantorViewerCompareWindow, ParametersOfTheStoredRun)
     std::map<std::string, std::string> rows;
     std::set<std::string> rules;
     bool seatPanelShown = true;
+    std::vector<std::string> cut;
     WhenOpen<frmParm>([&](frmParm* parm) {
+        // Every label shows whole.
+        for (QTableWidget* g : {parm->G8, parm->G9}) {
+            const QFontMetrics fm(g->font());
+            for (int r = 1; r < g->rowCount(); ++r) {
+                const QString text = g->item(r, 0)->text();
+                if (g->visualRect(g->model()->index(r, 0)).width() < fm.horizontalAdvance(text) + 4)
+                    cut.push_back(text.toStdString());
+            }
+        }
         for (int r = 1; r < parm->G8->rowCount(); ++r)
             rows[parm->G8->item(r, 0)->text().toStdString()] = parm->G8->item(r, 1)->text().toStdString();
         for (int r = 1; r < parm->G9->rowCount(); ++r)
@@ -228,6 +241,7 @@ TEST_F(VantorViewerCompareWindow, ParametersOfTheStoredRun)
     EXPECT_TRUE(std::equal(setup.raw().begin(), setup.raw().end(), State().SimSetup.raw().begin()));
     EXPECT_TRUE(rules.count("Split to 3 hands"));  // the run's rule, not the user's 4
     EXPECT_FALSE(seatPanelShown);
+    EXPECT_TRUE(cut.empty()) << cut.size() << " cut, the first \"" << (cut.empty() ? "" : cut.front()) << "\"";
     EXPECT_EQ(rows["Decks"], "8");
     EXPECT_EQ(rows["Players"], "2");
     EXPECT_EQ(rows["Shuffle point"], std::to_string(window->XP[0]->value()));

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -219,6 +220,20 @@ protected:
         ASSERT_TRUE(WriteVantorGame(file, 3, 1, game).ok());
     }
 
+    // The viewer window shown on the short run.
+    std::unique_ptr<frmVantorb> ShowShortRun()
+    {
+        PlayShortRun();
+        VantorViewerOpening opening;
+        EXPECT_TRUE(OpenVantorLastRun(dir, "Short run", false, opening).ok());
+        VantorViewer& v = SharedVantorViewer();
+        v.SetRun(std::move(opening.file), opening.run);
+        auto w = std::make_unique<frmVantorb>(v);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+
     test::FakeDialogs dialogs;
     fs::path dir;
 };
@@ -318,6 +333,7 @@ TEST_F(VantorViewerWindow, OpensARealRunOnItsFirstGame)
     QApplication::processEvents();
     EXPECT_FALSE(w->GA->isVisible());
     EXPECT_TRUE(w->SSPanel1->isVisible());
+    EXPECT_EQ(w->SSPanel1->text(), QStringLiteral("Sims were not included for the selected decks or rules."));
     EXPECT_TRUE(w->OptDeck[2]->isChecked());
     EXPECT_FALSE(w->OptDeck[8]->isChecked());
     EXPECT_TRUE(w->OptRules[1]->isChecked());
@@ -363,6 +379,70 @@ TEST_F(VantorViewerWindow, EveryTextShowsWholeAtTheDefaultSize)
     ASSERT_TRUE(w->GOP->isVisible());
     EXPECT_TRUE(ShowsWhole(*w, "bet report"));
     w->cmdBack1->click();
+    w->close();
+}
+
+// The summary grid shows both its lines whole on every tab, and a visit to the summaries or the bet
+// report leaves the window as large as it was (the panels do not make it wider).
+TEST_F(VantorViewerWindow, SummaryGridStaysWholeAndPanelsGiveTheWindowBack)
+{
+    auto w = ShowShortRun();
+    const QSize size = w->size();
+    auto gbWhole = [&] {
+        QApplication::processEvents();
+        return w->GB->verticalScrollBar()->maximum() == 0 &&
+               w->GB->viewport()->height() >= w->GB->verticalHeader()->length();
+    };
+    for (int tab = 0; tab < w->vtab2->count(); ++tab) {
+        w->vtab2->setCurrentIndex(tab);
+        EXPECT_TRUE(gbWhole()) << w->vtab2->tabText(tab).toStdString();
+    }
+    w->cmdSumm->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->pnlSumm->isVisible());
+    EXPECT_LE(w->width(), size.width());
+    w->cmdBack0->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), size);
+    w->cmdBets->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->pnlBets->isVisible());
+    EXPECT_LE(w->width(), size.width());
+    w->cmdBack1->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), size);
+    EXPECT_TRUE(gbWhole());
+    w->close();
+}
+
+// The "Risk of Ruin" and "Kelly Factor" labels, boxes and spin boxes show only while the minimum
+// bet is calculated; "Manually Adjust Min Bet" hides them, and the covers with them.
+TEST_F(VantorViewerWindow, RiskAndKellyShowOnlyWhileTheUnitIsCalculated)
+{
+    auto w = ShowShortRun();
+    w->vtab2->setCurrentIndex(2);
+    QApplication::processEvents();
+    const std::vector<QWidget*> controls{w->Panel3D5_13, w->Panel3D5_15, w->XP[10], w->XP[11]};
+    auto shown = [&] {
+        int n = 0;
+        for (QWidget* c : controls)
+            n += c->isVisible();
+        // A text box or the blank cover over it.
+        n += w->txtRisk->isVisible() || w->txtFake[0]->isVisible();
+        n += w->txtKelly->isVisible() || w->txtFake[1]->isVisible();
+        return n;
+    };
+    ASSERT_FALSE(w->OptAuto0->isChecked());
+    EXPECT_EQ(shown(), 6);
+    w->OptAuto0->click();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), 0);
+    for (QWidget* cover : {static_cast<QWidget*>(w->txtFake[0]), static_cast<QWidget*>(w->txtFake[1]),
+                           static_cast<QWidget*>(w->txtRisk), static_cast<QWidget*>(w->txtKelly)})
+        EXPECT_FALSE(cover->isVisible()) << cover->objectName().toStdString();
+    w->OptAuto0->click();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), 6);
     w->close();
 }
 

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/placement.h"
 #include "vantor/vantorreports.h"
 #include "print/window/ppv.h"
 #include "state/entries.h"
@@ -302,9 +303,11 @@ void frmVantorb::Build()
     CoverSpinText(XP[11], {txtKelly, txtFake[1]}, QStringLiteral("0.000"));
     kg->addWidget(Label("Bankroll ($)", "Panel3D5(3)", bank), 0, 0);
     kg->addWidget(XP[9], 0, 1);
-    kg->addWidget(Label("Risk of Ruin", "Panel3D5(13)", bank), 1, 0);
+    Panel3D5_13 = Label("Risk of Ruin", "Panel3D5(13)", bank);
+    kg->addWidget(Panel3D5_13, 1, 0);
     kg->addWidget(XP[10], 1, 1);
-    kg->addWidget(Label("Kelly Factor", "Panel3D5(15)", bank), 2, 0);
+    Panel3D5_15 = Label("Kelly Factor", "Panel3D5(15)", bank);
+    kg->addWidget(Panel3D5_15, 2, 0);
     kg->addWidget(XP[11], 2, 1);
     kg->addWidget(Label("Minimum Bet ($)", "Panel3D5(4)", bank), 0, 3);
     kg->addWidget(XP[4], 0, 4);
@@ -408,7 +411,6 @@ void frmVantorb::Build()
     // Summary grid, count table with its custom-bet column, and the buttons.
     GB = new StatsGrid(this);
     GB->setObjectName(QStringLiteral("GB"));
-    GB->setMinimumHeight(90);
     main->addWidget(GB);
     auto* lower = new QHBoxLayout;
     GA = new StatsGrid(this);
@@ -517,6 +519,8 @@ void frmVantorb::BuildSummaries(QVBoxLayout* root)
     optCBC = Check("Optimal Back-Count", "optCBC", pnlSumm);
     cmdBack0 = Button("&Back", "cmdBack(0)", pnlSumm);
     cmdPrint1 = Button("&Print", "cmdPrint(1)", pnlSumm);
+    // The choices above the commands: in one row they would make the window wider than the main
+    // view needs, and it would keep that width after "&Back".
     bar->addWidget(Label("Table", "Panel3D5(9)", pnlSumm));
     bar->addWidget(OptTable);
     bar->addWidget(Label("Decks", "Panel3D5(8)", pnlSumm));
@@ -525,11 +529,14 @@ void frmVantorb::BuildSummaries(QVBoxLayout* root)
     bar->addWidget(XP[6]);
     bar->addWidget(optCBC);
     bar->addStretch();
-    bar->addWidget(cmdBack0);
-    bar->addWidget(cmdPrint1);
-    cmdhelp1 = Button("Help", "cmdhelp(1)", pnlSumm);
-    bar->addWidget(cmdhelp1);
     v->addLayout(bar);
+    auto* commands = new QHBoxLayout;
+    commands->addStretch();
+    commands->addWidget(cmdBack0);
+    commands->addWidget(cmdPrint1);
+    cmdhelp1 = Button("Help", "cmdhelp(1)", pnlSumm);
+    commands->addWidget(cmdhelp1);
+    v->addLayout(commands);
     GS = new StatsGrid(pnlSumm);
     GS->setObjectName(QStringLiteral("GS"));
     v->addWidget(GS, 1);
@@ -562,11 +569,14 @@ void frmVantorb::BuildBets(QVBoxLayout* root)
     bar->addWidget(OptBC3);
     bar->addWidget(XP[8]);
     bar->addStretch();
-    bar->addWidget(cmdBack1);
-    bar->addWidget(cmdPrint0);
-    cmdhelp2 = Button("Help", "cmdhelp(2)", pnlBets);
-    bar->addWidget(cmdhelp2);
     v->addLayout(bar);
+    auto* commands = new QHBoxLayout;
+    commands->addStretch();
+    commands->addWidget(cmdBack1);
+    commands->addWidget(cmdPrint0);
+    cmdhelp2 = Button("Help", "cmdhelp(2)", pnlBets);
+    commands->addWidget(cmdhelp2);
+    v->addLayout(commands);
     GOP = new StatsGrid(pnlBets);
     GOP->setObjectName(QStringLiteral("GOP"));
     v->addWidget(GOP, 1);
@@ -586,6 +596,24 @@ void frmVantorb::SizeToTexts()
     const int column = text + 2 * margin + 2;
     GCB->setColumnWidth(0, column);
     GCB->setFixedWidth(column + GCB->verticalScrollBar()->sizeHint().width() + 2 * GCB->frameWidth());
+}
+
+void frmVantorb::KeepMainViewSize()
+{
+    if (!v_.summVisible && !v_.betsVisible)
+        mainViewSize_ = size();
+}
+
+void frmVantorb::RestoreMainViewSize()
+{
+    if (v_.summVisible || v_.betsVisible || !mainViewSize_.isValid())
+        return;
+    // The layout takes the main view's controls back first; the window then gets the size it had
+    // before the panel, or what those controls need if that is more.
+    if (layout())
+        layout()->activate();
+    resize(mainViewSize_.expandedTo(minimumSizeHint()));
+    KeepInsideScreen(this);
 }
 
 template <typename F>
@@ -661,11 +689,16 @@ void frmVantorb::Connect()
     connect(GCB->verticalScrollBar(), &QScrollBar::valueChanged, GA->verticalScrollBar(), &QScrollBar::setValue);
     connect(cmdSave1, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSumm, &QPushButton::clicked, this, [this] {
+        KeepMainViewSize();
         Act([&] { v_.cmdSumm_Click(); });
+        KeepInsideScreen(this);
         if (v_.summVisible && Entries().AssistantSay)
             Entries().AssistantSay(121);
     });
-    connect(cmdBack0, &QPushButton::clicked, this, [this] { Act([&] { v_.cmdBack_Click(); }); });
+    connect(cmdBack0, &QPushButton::clicked, this, [this] {
+        Act([&] { v_.cmdBack_Click(); });
+        RestoreMainViewSize();
+    });
     connect(cmdPQA0, &QPushButton::clicked, this, [this] {
         Act([&] {
             v_.cmdPQA_Click([this](const TableModel& table) {
@@ -674,9 +707,14 @@ void frmVantorb::Connect()
             });
         });
     });
-    connect(cmdBack1, &QPushButton::clicked, this, [this] { Act([&] { v_.cmdBack_Click(); }); });
+    connect(cmdBack1, &QPushButton::clicked, this, [this] {
+        Act([&] { v_.cmdBack_Click(); });
+        RestoreMainViewSize();
+    });
     connect(cmdBets, &QPushButton::clicked, this, [this] {
+        KeepMainViewSize();
         Act([&] { v_.cmdBets_Click(); });
+        KeepInsideScreen(this);
         if (v_.betsVisible && Entries().AssistantSay)
             Entries().AssistantSay(127);
     });
@@ -783,7 +821,35 @@ void frmVantorb::cmsSP_Click()
     // Opened from the viewer, the window lists the parameters alone (no seat choice, no strategy).
     if (auto* pnlh = parm.findChild<QWidget*>(QStringLiteral("pnlh")))
         pnlh->hide();
+    FitParameterLabels(parm);
     parm.exec();
+}
+
+void frmVantorb::FitParameterLabels(frmParm& parm)
+{
+    // The values and the on/off marks take their own width; the labels take the rest, and the
+    // window is made wide enough for the longest of them.
+    int label = 0, value = 0;
+    for (QTableWidget* g : {parm.G8, parm.G9}) {
+        const QFontMetrics fm(g->font());
+        const int pad = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 8;
+        for (int r = 1; r < g->rowCount(); ++r) {
+            if (const QTableWidgetItem* i = g->item(r, 0))
+                label = std::max(label, fm.horizontalAdvance(i->text()) + pad);
+            if (const QTableWidgetItem* i = g->item(r, 1))
+                value = std::max(value, fm.horizontalAdvance(i->text()) + pad);
+        }
+    }
+    value = std::max(value, parm.G9->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, parm.G9) + 16);
+    int frame = 0;
+    for (QTableWidget* g : {parm.G8, parm.G9}) {
+        g->horizontalHeader()->resizeSection(1, value);
+        frame = std::max(frame, 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width());
+    }
+    const QMargins m = parm.layout() ? parm.layout()->contentsMargins() : QMargins();
+    const int width = label + value + frame + m.left() + m.right();
+    if (parm.width() < width)
+        parm.resize(width, parm.height());
 }
 
 void frmVantorb::ShowGcb()
@@ -837,11 +903,16 @@ void frmVantorb::Refresh()
     txtKelly->setText(Q(v_.txtKelly));
     txtFake[0]->setText(Q(v_.txtFake[0]));
     txtFake[1]->setText(Q(v_.txtFake[1]));
-    // The covers: a blank box in place of the risk and Kelly boxes, arrows of XP(4) unusable.
-    txtRisk->setVisible(!s.view.riskCover);
-    txtFake[0]->setVisible(s.view.riskCover);
-    txtKelly->setVisible(!s.view.kellyCover);
-    txtFake[1]->setVisible(s.view.kellyCover);
+    // The risk and Kelly controls show only while the minimum bet is calculated; the covers put a
+    // blank box in place of the risk and Kelly boxes, and leave the arrows of XP(4) unusable.
+    const bool riskKelly = s.view.riskKellyControls;
+    for (QWidget* w : {static_cast<QWidget*>(Panel3D5_13), static_cast<QWidget*>(Panel3D5_15),
+                       static_cast<QWidget*>(XP[10]), static_cast<QWidget*>(XP[11])})
+        w->setVisible(riskKelly);
+    txtRisk->setVisible(riskKelly && !s.view.riskCover);
+    txtFake[0]->setVisible(riskKelly && s.view.riskCover);
+    txtKelly->setVisible(riskKelly && !s.view.kellyCover);
+    txtFake[1]->setVisible(riskKelly && s.view.kellyCover);
     XP[4]->setButtonSymbols(s.view.minBetCover ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
     XP[4]->setReadOnly(s.view.minBetCover);
     XPx->setText(Q(v_.xpxCaption));
@@ -882,6 +953,14 @@ void frmVantorb::Refresh()
     const int tpp = State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15;
     GA->showTable(s.ga, tpp);
     GB->showTable(s.gb, tpp);
+    // The summary grid shows its two lines whole whatever the tabs above it hold; the count table
+    // takes what is left.
+    {
+        const int frame = 2 * GB->frameWidth();
+        const bool across = GB->horizontalHeader()->length() > GB->width() - frame;
+        GB->setFixedHeight(GB->verticalHeader()->length() + frame +
+                           (across ? GB->horizontalScrollBar()->sizeHint().height() : 0));
+    }
     G11->showTable(s.g11, tpp);
     // The labels of the additional figures show whole, the figures take the rest.
     G11->resizeColumnsToContents();

@@ -4,6 +4,7 @@
 // viewer's handler and the window then shows the viewer's controls and grids again. The viewer
 // outlives the window, as the window's members outlive its controls between openings.
 #include <QDialog>
+#include <QSize>
 #include <array>
 #include <string>
 
@@ -26,6 +27,7 @@ class QWidget;
 namespace kel {
 
 class StatsGrid;
+class frmParm;
 
 class frmVantorb : public QDialog {
     Q_OBJECT
@@ -61,6 +63,8 @@ public:
     QLineEdit* txtRisk = nullptr;
     QLineEdit* txtKelly = nullptr;
     std::array<QLineEdit*, 2> txtFake{};
+    QLabel* Panel3D5_13 = nullptr;  // "Risk of Ruin"
+    QLabel* Panel3D5_15 = nullptr;  // "Kelly Factor"
     QLabel* XPx = nullptr;
     QLabel* Panel3D5_1 = nullptr;
     QWidget* GDCP = nullptr;
@@ -142,15 +146,22 @@ private:
     // Sizes the controls whose width follows their texts in the theme's fonts.
     void SizeToTexts();
     void ShowGcb();
+    // The parameters window wide enough for its rule and parameter labels.
+    static void FitParameterLabels(frmParm& parm);
     void ConnectCompare();
     void ShowRunInList();
     template <typename F>
     void Act(F&& f);
+    // The window's size on the main view, kept when a panel opens and given back by "&Back" (a
+    // panel may need the window larger).
+    void KeepMainViewSize();
+    void RestoreMainViewSize();
 
     VantorViewer& v_;
     bool syncing_ = false;
     int fillDownRow_ = -1;  // the custom-bet row double-clicked, filled down when its editor closes
     bool closed_ = false;
+    QSize mainViewSize_;
 };
 
 // The reference-book table window: the finished table, "&Print" (to the printer, under the
