@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -558,9 +559,9 @@ void frmsimout::FillSeatNames()
 void frmsimout::SetCaption()
 {
     ProgramState& st = State();
-    const std::string stored = st.SimSetup.text(1008, 50);
+    // The stored name without the blanks that pad it to its field.
     const std::string t = st.SimSetup.ConfigName();
-    std::string caption = "Statistics: " + stored;
+    std::string caption = "Statistics: " + t;
     if (st.UserSettings.BatchOn() != 0)
         caption = "Statistics: " + t + ": Batch " + std::to_string(st.UserSettings.BatchOn()) + " of " +
                   std::to_string(st.UserSettings.BatchCount());
@@ -1018,7 +1019,11 @@ void frmsimout::CopyColumns(StatsGrid* grid)
     std::sort(columns.begin(), columns.end());
     if (columns.empty())
         return;
-    if (!CopyColumnsToSheet(*sheet, grid->table(), columns, sw.SpreadRow))
+    // The columns go on the system clipboard, then from there into the worksheet.
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(Q(ColumnsClipText(grid->table(), columns)));
+    if (!PasteIntoNextColumn(*sheet, clipboard->text().toStdString(), sw.SpreadRow))
         Message("Unable to create new worksheet.");
 }
 
