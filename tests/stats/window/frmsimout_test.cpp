@@ -31,6 +31,9 @@
 #include "ui/messages.h"
 #include "state/programstate.h"
 #include "base/format.h"
+#include "base/oledate.h"
+#include "base/recordfile.h"
+#include "records/archivelog.h"
 #include "engine/izrg.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -470,11 +473,35 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
     EXPECT_TRUE(answers.said("You must set the DozAvade file first on the Archives page."));
     ExpectSameTable(w.G1->table(), onView);
 
-    // Side by side: the archived run beside the run on view.
+    // Side by side: the archived run beside the run on view, each pane captioned with its run
+    // (the archived one by title, number and date: several runs may share a title).
+    {
+        ArchiveLogRecord log;
+        log.setTitle("WalkC");
+        log.setDate(ToOleDate(CivilDateTime{2026, 12, 15, 13, 20, 0}));
+        ASSERT_TRUE(WriteRecord(dir / "ARC.LOG", 7, log).ok());
+    }
     StatsShared().DozAvadePath = "SL7.szp";
     ToolOn(w, "SBar", "sidebyside")->trigger();
     EXPECT_EQ(StatsShared().SideBySide, 2);
     EXPECT_TRUE(w.G1A->isVisible());
+    ASSERT_TRUE(w.lblSbs[0]->isVisible() && w.lblSbs[1]->isVisible());
+    EXPECT_EQ(w.lblSbs[0]->text(), QStringLiteral("Run on view: this run of Simple Sample Configuration"));
+    EXPECT_EQ(w.lblSbs[1]->text(), QStringLiteral("DozAvade run: WalkC (run 7, 26/12/15 13:20)"));
+    EXPECT_LE(w.lblSbs[0]->geometry().bottom(), w.G1->geometry().top());
+    EXPECT_LE(w.lblSbs[1]->geometry().bottom(), w.G1A->geometry().top());
+    EXPECT_TRUE(OnTop(w, w.lblSbs[1]));
+    // The summary's two grids are captioned likewise.
+    w.OBar_ToolClick(QStringLiteral("Summary Chart"));
+    QApplication::processEvents();
+    EXPECT_FALSE(w.lblSbs[0]->isVisible());
+    ASSERT_TRUE(w.lblSbs[2]->isVisible() && w.lblSbs[3]->isVisible());
+    EXPECT_EQ(w.lblSbs[3]->text(), w.lblSbs[1]->text());
+    EXPECT_LE(w.lblSbs[2]->geometry().bottom(), w.G2->geometry().top());
+    EXPECT_LE(w.lblSbs[3]->geometry().bottom(), w.G2sbs->geometry().top());
+    EXPECT_GE(w.lblSbs[3]->geometry().top(), w.G2->geometry().bottom());
+    w.OBar_ToolClick(QStringLiteral("True Count Won/Lost"));
+    QApplication::processEvents();
     ExpectSameTable(w.G1->table(), onView);
     const TableModel other = w.G1A->table();
     ASSERT_EQ(other.rows(), onView.rows());
@@ -485,6 +512,8 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
     ToolOn(w, "GBar", "DozAvade")->trigger();
     EXPECT_EQ(StatsShared().SideBySide, 0);
     EXPECT_FALSE(w.G1A->isVisible());
+    for (const QLabel* caption : w.lblSbs)
+        EXPECT_FALSE(caption->isVisible());
     const TableModel diff = w.G1->table();
     int compared = 0;
     for (int r = 2; r < diff.rows(); ++r)
