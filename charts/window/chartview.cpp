@@ -109,16 +109,16 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look, Extent e,
         auto* axis = new QLogValueAxis;
         // Labels stand at the powers of ten; the axis runs from the power at or below the lowest
         // value to the one at or above the highest, so every point lies inside the plot and the
-        // lowest decade is labelled too. Small powers are written as they are (0.01%), not cut
-        // to a fixed number of decimals.
+        // lowest decade is labelled too. Small percentages are written as they are (0.01%), not
+        // cut to a fixed number of decimals.
+        const LogAxisRange range = LogRangeOf(e.lo, e.hi);
         QString format = form.printfFormat;
         if (form.ticks.kind == ValueLabelForm::Kind::Percent)
             format = QStringLiteral("%g%%");
-        else if (form.ticks.kind == ValueLabelForm::Kind::Plain)
-            format = QStringLiteral("%g");
+        else if (form.ticks.kind == ValueLabelForm::Kind::Plain && range.min >= 1)
+            format = QStringLiteral("%.0f"); // whole numbers written out, never "1e+06"
         axis->setLabelFormat(format);
         axis->setBase(10);
-        const LogAxisRange range = LogRangeOf(e.lo, e.hi);
         axis->setRange(range.min, range.max);
         StyleAxis(axis, look);
         return axis;
@@ -525,6 +525,7 @@ void ChartView::draw(const ChartSpec& s)
         };
         std::vector<Made> filled, lines;
         Extent extent[2];
+        Extent positive[2]; // the values above 0, which a logarithmic axis spans
         QAbstractBarSeries* bars[2] = {nullptr, nullptr};
         std::vector<double> stackBase(static_cast<size_t>(s.rows()), 0.0);
         std::vector<double> barUp[2], barDown[2];
@@ -562,6 +563,8 @@ void ChartView::draw(const ChartSpec& s)
                         (v >= 0 ? barUp[a][r] : barDown[a][r]) += v;
                     else
                         extent[a].add(v);
+                    if (v > 0 && !s.stacked)
+                        positive[a].add(v);
                 }
                 extent[a].add(0);
                 const QColor colour = cs.fill ? C(*cs.fill) : SeriesColour(k);
@@ -585,6 +588,8 @@ void ChartView::draw(const ChartSpec& s)
                 const double base = stack ? stackBase[static_cast<size_t>(r)] : 0.0;
                 line->append(r, base + v);
                 extent[a].add(base + v);
+                if (base + v > 0)
+                    positive[a].add(base + v);
                 if (kind == SeriesKind::Area && !logAxis)
                     extent[a].add(base); // a logarithmic axis has no 0 to stand on
                 if (lower)
@@ -613,6 +618,8 @@ void ChartView::draw(const ChartSpec& s)
             for (size_t r = 0; r < barUp[a].size() && s.stacked && bars[a]; ++r) {
                 extent[a].add(barUp[a][r]);
                 extent[a].add(barDown[a][r]);
+                if (barUp[a][r] > 0)
+                    positive[a].add(barUp[a][r]);
             }
             if (bars[a])
                 filled.push_back({bars[a], a == 1});
@@ -624,9 +631,9 @@ void ChartView::draw(const ChartSpec& s)
         if (twoAxes && linear(s.valueAxis) && linear(s.secondaryAxis)) {
             std::tie(y, y2) = AlignedValueAxes(s.valueAxis, s.secondaryAxis, look, extent[0], extent[1], plotHeight);
         } else {
-            y = ValueAxisFor(s.valueAxis, look, extent[0], plotHeight);
+            y = ValueAxisFor(s.valueAxis, look, s.valueAxis.logarithmic ? positive[0] : extent[0], plotHeight);
             if (twoAxes)
-                y2 = ValueAxisFor(s.secondaryAxis, look, extent[1], plotHeight);
+                y2 = ValueAxisFor(s.secondaryAxis, look, s.secondaryAxis.logarithmic ? positive[1] : extent[1], plotHeight);
         }
         c->addAxis(y, Qt::AlignLeft);
         if (y2)
