@@ -115,7 +115,7 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look, Extent e,
         QString format = form.printfFormat;
         if (form.ticks.kind == ValueLabelForm::Kind::Percent)
             format = QStringLiteral("%g%%");
-        else if (form.ticks.kind == ValueLabelForm::Kind::Plain && range.min >= 1)
+        else if (form.ticks.kind == ValueLabelForm::Kind::Plain && e.lo >= 1)
             format = QStringLiteral("%.0f"); // whole numbers written out, never "1e+06"
         axis->setLabelFormat(format);
         axis->setBase(10);
@@ -291,6 +291,10 @@ LogAxisRange LogRangeOf(double lo, double hi)
     r.max = std::pow(10.0, std::ceil(std::log10(hi) - 1e-9));
     if (!(r.max > r.min))
         r.max = r.min * 10;
+    // A hair beyond the powers, so that rounding in the axis's own logarithms never drops the
+    // label of the first or last power.
+    r.min *= 1 - 1e-9;
+    r.max *= 1 + 1e-9;
     return r;
 }
 

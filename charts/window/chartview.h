@@ -60,7 +60,7 @@ struct AlignedTicks {
 AlignedTicks AlignValueTicks(double lo0, double hi0, double lo1, double hi1, int maxTicks);
 
 // A logarithmic axis over lo..hi: from the power of ten at or below lo to the one at or above hi
-// (1 to 10 when there is no positive range).
+// (1 to 10 when there is no positive range), each widened by a hair so both are labelled.
 struct LogAxisRange {
     double min = 1, max = 10;
 };
