@@ -242,6 +242,11 @@ std::string ArchiveDateText(double date)
     return buf;
 }
 
+std::string ArchiveRunName(const ArchiveLogRecord& record, int32_t n)
+{
+    return record.Title() + " (run " + std::to_string(n) + ", " + DateTime(record.Date()) + ")";
+}
+
 std::string ArchiveTimeText(double date)
 {
     const CivilDateTime t = FromOleDate(date);

@@ -121,22 +121,10 @@ bool ChartSeatChoice::Select(int seat, const StatsConfig& config)
         state[seat] = kChartOff;
     } else {
         state[seat] = kChartOn;
-        if (seat == kChartAllSeats) {
+        // All seats are charted in seat 1. The rows are players (a player's hands are all in
+        // his row), so the player view keeps every row listed, as ListAll left them.
+        if (seat == kChartAllSeats)
             ChartSeat = 0;
-        } else {
-            // Each multi-hand player is offered once, at his first seat.
-            const auto extra = ExtraHandSeats(config.handsPerSeat, seatCount);
-            int p = 0;
-            playerSeat.fill(0);
-            for (int n = 1; n <= seatCount; ++n) {
-                if (extra[static_cast<size_t>(n - 1)]) {
-                    listed[n] = 0;
-                    continue;
-                }
-                playerSeat[++p] = static_cast<int16_t>(n);
-            }
-            playerCount = static_cast<int16_t>(p);
-        }
     }
     if (seat == kChartAllSeats)
         for (int i = 0; i < kChartAllSeats; ++i)

@@ -1,6 +1,7 @@
 #pragma once
-// The seat choice of the charts window: one seat, all seats together, or each multi-hand
-// player's seats together, and the seat lists the window offers.
+// The seat choice of the charts window: one seat, all seats together, or the players (whose
+// hands the results already hold together, one row per player), and the seat lists the window
+// offers.
 //
 // Combined views are folded on a copy of the results made for the charts: the results of the
 // run are never changed by charting them, so going back to one seat needs no reload.

@@ -451,6 +451,15 @@ void ReportDocument::table(const std::string& tableString)
     layoutTable(tableString.substr(0, tableString.find(';')), ParseTableString(tableString));
 }
 
+void ReportDocument::tableHeading(const std::string& tableString)
+{
+    record("table", tableString);
+    calls_.back().heading = true;
+    if (!open_)
+        return;
+    layoutTable(tableString.substr(0, tableString.find(';')), ParseTableString(tableString), true);
+}
+
 void ReportDocument::tableCells(const std::vector<std::string>& format, const std::vector<std::vector<std::string>>& rows)
 {
     auto join = [](const std::vector<std::string>& cells) {
@@ -473,7 +482,7 @@ void ReportDocument::tableCells(const std::vector<std::string>& format, const st
     layoutTable(key, ParsedTable{format, rows});
 }
 
-void ReportDocument::layoutTable(const std::string& format, const ParsedTable& t)
+void ReportDocument::layoutTable(const std::string& format, const ParsedTable& t, bool headingRows)
 {
     ensurePage();
     if (!(lastWasTable_ && grid_.format == format)) {
@@ -508,12 +517,13 @@ void ReportDocument::layoutTable(const std::string& format, const ParsedTable& t
             grid_.aligns.push_back(grid_.aligns.empty() ? HAlign::Centre : grid_.aligns.back());
         }
         Row row{cells, font_};
-        const bool heading = !grid_.hasHeading;
+        // Rows handed over as headings, while no body row has come, else the grid's first row.
+        const bool heading = headingRows ? !grid_.bodyStarted : grid_.headings.empty();
         layoutRow(row, heading);
-        if (heading) {
-            grid_.hasHeading = true;
-            grid_.heading = row;
-        }
+        if (heading)
+            grid_.headings.push_back(row);
+        else
+            grid_.bodyStarted = true;
     }
 }
 
@@ -544,11 +554,12 @@ void ReportDocument::widenForRow(const Row& row)
         grid_.widths[c] += static_cast<int>(needed <= slack ? need[c] : need[c] * slack / needed);
 }
 
-void ReportDocument::layoutRow(const Row& row, bool isHeading)
+void ReportDocument::layoutRow(const Row& row, bool isHeading, bool repeat)
 {
-    // The grid's own first row (not a heading repeated on a new page).
-    const bool firstHeading = isHeading && !grid_.hasHeading;
-    if (firstHeading)
+    // A heading row laid out for the first time (not repeated on a new page); the grid's first
+    // row widens its columns (later rows keep the widths the rows above them were drawn with).
+    const bool firstHeading = isHeading && !repeat;
+    if (firstHeading && grid_.headings.empty())
         widenForRow(row);
     // Column widths narrowed in proportion when the table is wider than the page.
     long total = 0;
@@ -595,16 +606,17 @@ void ReportDocument::layoutRow(const Row& row, bool isHeading)
     // A heading keeps the room for one more row with it.
     const int needed = isHeading ? fullHeight * 2 : fullHeight;
     auto freshPage = [&] {
-        // A carried run already holds the heading row; otherwise the heading row is repeated.
+        // A carried run already holds the heading rows; otherwise every heading row is repeated.
         const bool carried = breakPage();
-        if (!carried && grid_.lines && grid_.hasHeading && !isHeading) {
-            const Row h = grid_.heading;
-            layoutRow(h, true);
+        if (!carried && grid_.lines && !grid_.headings.empty() && !isHeading) {
+            const std::vector<Row> headings = grid_.headings;
+            for (const Row& h : headings)
+                layoutRow(h, true, true);
         }
     };
     if (y_ + needed > bodyBottom() && y_ > bodyTop() && needed <= pageRoom)
         freshPage();
-    // The heading row starts (or joins) the run that is kept with the grid's first rows.
+    // The heading rows start (or join) the run that is kept with the grid's first rows.
     if (firstHeading) {
         if (!heading_.active) {
             heading_.active = true;
@@ -663,6 +675,8 @@ std::string ReportDocument::DumpCalls() const
     std::ostringstream s;
     for (const Call& c : calls_) {
         s << c.op;
+        if (c.heading)
+            s << " (heading)";
         if (!c.arg.empty()) {
             s << ' ';
             for (char ch : c.arg)

@@ -19,11 +19,12 @@
 // - A table string's last row is taken whether or not it ends with ";"; cells beyond the column
 //   format get columns of the last column's width; a table wider than the printable width is
 //   narrowed to it, all columns in proportion.
-// - A table with lines (border code 7) that continues on a new page repeats its heading: the first
-//   row of the grid it belongs to. Consecutive tables with the same column format and no other
-//   output between them form one grid (the reports hand a heading over as a table of its own).
-//   A grid's heading row stays on one page with the first kKeepRows rows under it (with the bold
-//   heading lines above it): when they do not fit, all of them start the next page together.
+// - A table with lines (border code 7) that continues on a new page repeats its heading: the
+//   rows handed over as heading rows (`tableHeading`), every one of them, or else the first row
+//   of the grid it belongs to. Consecutive tables with the same column format and no other output
+//   between them form one grid (the reports hand a heading over as a table of its own). A grid's
+//   heading rows stay on one page with the first kKeepRows rows under them (with the bold heading
+//   lines above them): when they do not fit, all of them start the next page together.
 // - Bold paragraph lines are headings: a heading (with the empty lines after it) is never the last
 //   thing on a page; when the output after it starts a new page, the heading moves there with it.
 #include <algorithm>
@@ -66,6 +67,7 @@ struct Page {
 struct Call {
     std::string op;   // e.g. "font.size", "paragraph", "table"
     std::string arg;
+    bool heading = false; // a table of heading rows (`tableHeading`)
     // A table given cell by cell (`tableCells`): its format entries, then its rows. `arg` then
     // holds the cells joined as a table string, for reading only.
     std::vector<std::vector<std::string>> cells;
@@ -152,6 +154,10 @@ public:
     // The same table given cell by cell: the column format entries ("^600") and the rows. A cell
     // is taken whole, so its text may hold ";" and "|".
     void tableCells(const std::vector<std::string>& format, const std::vector<std::vector<std::string>>& rows);
+    // A table whose rows are heading rows of the grid they start (or continue, while no body row
+    // has come yet): a grid continued on a new page repeats all of its heading rows. Recorded as a
+    // table call marked as heading.
+    void tableHeading(const std::string& tableString);
     void picture(const std::string& name, const Rect& r);
 
     // What was recorded.
@@ -176,14 +182,15 @@ private:
         std::vector<HAlign> aligns;
         int left = 0;
         bool lines = false;
-        bool hasHeading = false;
-        Row heading;
-        int rowsAfterHeading = 0; // rows laid out under the heading row on its first page
+        std::vector<Row> headings; // the heading rows, repeated on every page the grid continues on
+        bool bodyStarted = false;  // a row that is not a heading has been laid out
+        int rowsAfterHeading = 0;  // rows laid out under the heading rows on their first page
     };
 
     void record(const std::string& op, const std::string& arg = {});
-    // Lays out a table's rows; `formatKey` tells the grid it belongs to.
-    void layoutTable(const std::string& formatKey, const ParsedTable& t);
+    // Lays out a table's rows; `formatKey` tells the grid it belongs to. `headingRows`: the rows
+    // are heading rows of the grid.
+    void layoutTable(const std::string& formatKey, const ParsedTable& t, bool headingRows = false);
     void ensurePage();
     void beginPage();
     // A page break the layout makes for output that does not fit: the heading lines that lead up
@@ -196,7 +203,8 @@ private:
     int bodyLeft() const { return setup_.marginLeft; }
     int bodyWidth() const { return pageWidth() - setup_.marginLeft - setup_.marginRight; }
     int lineHeight(const FontSpec& f) const;
-    void layoutRow(const Row& row, bool isHeading);
+    // `repeat`: a heading row laid out again at the top of a page the grid continues on.
+    void layoutRow(const Row& row, bool isHeading, bool repeat = false);
     // Lays out lines `from` .. `from + count` of every cell, each cell's text `pads` inside its
     // lines in its font `fonts`.
     void placeRowChunk(const Row& row, const std::vector<std::vector<std::string>>& lines,

@@ -111,15 +111,14 @@ int DoFill(TableModel& grid, int rowBase, const ResultSet& results, const SimPar
     const FormatLocale& loc = CurrentFormatLocale();
     const int seats = SeatsOfRun(param);
 
-    // The seats that are a further hand of a multi-hand player: a walk over the players that
-    // never leaves seats 0..6, whatever hand counts the record holds.
+    // The seat positions that hold a further hand of a multi-hand player: the players take their
+    // seats in player order, each as many as his hands (the set-up holds the hands by player).
+    // The rows below are the players themselves, each with every hand of his added in.
     if (extraHands) {
         std::array<int, 7> hands{};
         for (size_t i = 0; i < 7; ++i)
             hands[i] = setup.SeatHands(i);
         *extraHands = ExtraHandSeats(hands, seats);
-        for (int i = seats; i < 7; ++i)
-            (*extraHands)[static_cast<size_t>(i)] = false; // no seat past the players
     }
 
     grid.resize(kHeadingRows + rowBase + seats, kCompareCols);
@@ -212,6 +211,9 @@ LoadOutcome DoMLoad(const fs::path& dataFolder, const std::vector<std::string>& 
         out.rows += DoFill(grid, out.rows, *results, archived.param, archived.setup);
         ++out.runs;
     }
+    // The heading rows and the seat column in bold.
+    for (int r = 0; r < grid.rows(); ++r)
+        grid.setBold(r, cSeat, true);
     return out;
 }
 

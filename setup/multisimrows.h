@@ -56,7 +56,8 @@ int SeatsOfRun(const SimParamRecord& param);
 
 // Appends the rows of one run after the `rowBase` rows already in the grid (heading rows not
 // counted); the grid is cut or grown to hold exactly those rows. Returns the rows added.
-// `extraHands` (when given) receives the seats that are a further hand of a multi-hand player.
+// `extraHands` (when given) receives the seat positions that hold a further hand of a multi-hand
+// player; the rows themselves are players.
 int DoFill(TableModel& grid, int rowBase, const ResultSet& results, const SimParamRecord& param,
            const SimSetupRecord& setup, std::array<bool, 7>* extraHands = nullptr);
 

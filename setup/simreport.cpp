@@ -131,6 +131,57 @@ std::string RulesTableText(const setup::SetupModel& m)
     return cells.text;
 }
 
+std::vector<int> PrintedColumns(const TableModel& g, int t)
+{
+    if (t == 103)
+        return {0, 1, 2, 4, 6};
+    std::vector<int> cols;
+    for (int c = 0; c < g.cols(); ++c)
+        if (!g.colHidden(c))
+            cols.push_back(c);
+    return cols;
+}
+
+bool RowPrinted(const TableModel& g, int r, int t)
+{
+    if (g.rowHidden(r))
+        return false;
+    return g.everyRowReported() || RowHasData(g, r, t);
+}
+
+bool HeadingRow(const TableModel& g, int r)
+{
+    if (r >= g.fixedRows() || g.cols() == 0)
+        return false;
+    const auto& back = g.cell(r, std::min(2, g.cols() - 1)).look.back;
+    return !back || *back == 0 || *back == colour::Silver;
+}
+
+std::string PrintColumnFormat(int t, const TableModel& g, const std::vector<int>& columns)
+{
+    const int n = static_cast<int>(columns.size());
+    if (t == 103 || t == 1 || (n >= 7 && n <= 14))
+        return StatsColumnFormat(t, n);
+    // A width the report has no format for: the columns as wide as the table draws them (equal
+    // columns where it sizes them to their contents), narrowed to the printable width, each
+    // aligned as the table aligns it.
+    std::vector<int> widths;
+    long total = 0;
+    for (int c : columns) {
+        const int w = g.colWidth(c) > 0 ? g.colWidth(c) : 1350;
+        widths.push_back(w);
+        total += w;
+    }
+    std::string f;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const long w = total > 10300 ? widths[i] * 10300L / total : widths[i];
+        const auto a = g.colAlign(columns[i]);
+        const bool left = a && (*a == CellAlign::LeftTop || *a == CellAlign::LeftCenter || *a == CellAlign::LeftBottom);
+        f += (i ? "|" : "") + std::string(left ? "<" : "^") + std::to_string(w);
+    }
+    return f.empty() ? StatsColumnFormat(t, n) : f + ";";
+}
+
 std::string StatsColumnFormat(int t, int columns)
 {
     if (t == 103)
@@ -160,7 +211,7 @@ std::string StatsColumnFormat(int t, int columns)
 bool RowHasData(const TableModel& g, int r, int t)
 {
     for (int c = 1; c < g.cols(); ++c) {
-        if (t == 5 && c == 5)
+        if ((t == 5 && c == 5) || g.colHidden(c))
             continue;
         const std::string& s = g.text(r, c);
         if (s.empty() || s == "-" || (t == 5 && s == " "))
@@ -195,27 +246,23 @@ void PrintSimStatistics(ReportDocument& doc, const SimReportInput& in, const std
             const TableModel* g = in.G1;
             if (!g)
                 break;
-            const std::string format = StatsColumnFormat(t, g->cols());
+            // The columns and rows the table shows.
+            const std::vector<int> columns = PrintedColumns(*g, t);
+            const std::string format = PrintColumnFormat(t, *g, columns);
             doc.setFontSize(in.reportFontSize);
             doc.setBold(false);
             doc.setTableBorder(7);
             doc.setHeaderFooterSize(16);
             for (int r = 0; r < g->rows(); ++r) {
-                if (!RowHasData(*g, r, t))
+                if (!RowPrinted(*g, r, t))
                     continue;
                 if (r <= 8) {
                     const auto back = g->cell(r, std::min(2, g->cols() - 1)).look.back;
                     doc.setBold(!back || *back == 0 || *back == colour::Silver);
                 }
                 std::string row = format;
-                if (t == 103) {
-                    const int cols[] = {0, 1, 2, 4, 6};
-                    for (size_t i = 0; i < 5; ++i)
-                        row += Text(g, r, cols[i]) + (i < 4 ? "|" : ";");
-                } else {
-                    for (int c = 0; c < g->cols(); ++c)
-                        row += g->text(r, c) + (c + 1 < g->cols() ? "|" : ";");
-                }
+                for (size_t i = 0; i < columns.size(); ++i)
+                    row += Text(g, r, columns[i]) + (i + 1 < columns.size() ? "|" : ";");
                 if (r == 0) {
                     ReplaceAll(row, "Advantage", "Adv.");
                     ReplaceAll(row, "Distribution", "Dist.");
@@ -224,7 +271,12 @@ void PrintSimStatistics(ReportDocument& doc, const SimReportInput& in, const std
                     ReplaceAll(row, "Blackjacks", "BJs");
                     ReplaceAll(row, "Dollars/Hour", "$/Hour");
                 }
-                doc.table(row);
+                // The table's heading rows go over as headings, so a page the table continues on
+                // repeats every one of them.
+                if (HeadingRow(*g, r))
+                    doc.tableHeading(row);
+                else
+                    doc.table(row);
             }
         } else if (!passFlag) {
             passFlag = true;
@@ -234,7 +286,7 @@ void PrintSimStatistics(ReportDocument& doc, const SimReportInput& in, const std
                 head += Text(in.G2, 0, c) + (c < 5 ? "|" : ";");
             for (int c = 0; c <= 8; ++c)
                 head += Text(in.G2, 1, c) + (c < 8 ? "|" : ";");
-            doc.table(head);
+            doc.tableHeading(head);
             doc.setFontSize(in.reportFontSize);
             doc.setBold(false);
             doc.setTableBorder(7);

@@ -4,6 +4,7 @@
 // table as the statistics window shows it.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "print/printlayer.h"
 #include "stats/tablemodel.h"
@@ -45,8 +46,21 @@ void PrintSimStatistics(ReportDocument& doc, const SimReportInput& in, const std
 // The column format of a table of type `t` with `columns` columns. Widths the report has no
 // format for get equal centred columns over the printable width, so no table is dropped.
 std::string StatsColumnFormat(int t, int columns);
-// Whether row `r` of a table of type `t` holds data (a row without data is not printed).
+// Whether row `r` of a table of type `t` holds data in a shown column (a row without data is not
+// printed).
 bool RowHasData(const TableModel& g, int r, int t);
+// The rows and columns of a table that are printed: those the table shows. A hidden row is never
+// printed; of the others, those with data, or every one when the table reports every row (a list
+// of named counters, whose zero counters show empty). Type 103 prints its columns 0, 1, 2, 4 and
+// 6, the others every column that is not hidden.
+bool RowPrinted(const TableModel& g, int r, int t);
+std::vector<int> PrintedColumns(const TableModel& g, int t);
+// A heading row: one of the table's fixed rows in the heading look (grey, or no colour of its
+// own, in column 2), as the screen keeps it over the table. A totals row kept there is not.
+bool HeadingRow(const TableModel& g, int r);
+// The column format of the printed columns: the report's own for 7 to 14 columns (and types 1 and
+// 103), else the columns as wide as the table draws them.
+std::string PrintColumnFormat(int t, const TableModel& g, const std::vector<int>& columns);
 // The cumulative note, appended to or printed after the description of cumulative tables.
 extern const char* const kCumulativeNote;
 

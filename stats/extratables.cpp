@@ -280,6 +280,8 @@ void BuildMiscellaneous(const StatsInput& in, StatsDisplay& d)
     g.paint(1, 0, 11, 0, CellLook{std::nullopt, std::nullopt, CellAlign::LeftCenter});
     g.setText(0, 0, "Stat");
     g.setText(0, 1, "Value");
+    // A counter of 0 shows an empty value; its row still stands in the table and in the reports.
+    g.setEveryRowReported(true);
     for (int i = 0; i < 11; ++i) {
         g.setText(i + 1, 0, kLabels[i]);
         // The counter as the run kept it; showing it leaves the results as they are.

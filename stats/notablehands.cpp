@@ -28,15 +28,13 @@ void BuildSpecialHands(const StatsInput& in, StatsDisplay& d)
         g.setText(s + 2, 0, std::to_string(s + 1));
     g.setMergeRow(0, true);
 
-    // Every seat's own figures: the seat views add nothing into these arrays. The all-seats
-    // view shows seat 0 alone; the multi-hand view leaves a player's later hands empty.
+    // Every row's own figures: the seat views add nothing into these arrays. The all-seats view
+    // shows row 0 alone; the rows are players, so the multi-hand view shows every row.
     const ResultSet& r = in.perSeat;
     const int seats = in.view.seatView == SeatView::AllSeats ? 1 : kSeats;
     auto sng = [&](double v) { return FmtSng(static_cast<float>(v), in.fmt); };
     auto streak = [](int64_t v) { return v != 0 ? std::to_string(v) : std::string(); };
     for (int s = 0; s < seats; ++s) {
-        if (in.view.seatView == SeatView::MultiHand && in.config.extraHandSeat[s])
-            continue;
         const int row = s + 2;
         g.setText(row, 1, sng(r.Result036(s)));
         g.setText(row, 2, sng(r.Result037(s)));

@@ -100,12 +100,14 @@ std::optional<StatsDisplay> ShowStats(const StatsTableRegistry& registry, const 
         d.progressText = Format(p, "##0", loc) + "%";
     }
 
-    // The main grid starts empty: headings band in silver, seven columns, the last four centred.
+    // The main grid starts empty: headings band in silver, seven columns, centred (the window
+    // centres columns 0 to 7 when it loads, and each redraw centres columns 3 to 6 again; a table
+    // that aligns a column its own way says so).
     TableModel& g = d.main;
     g.setBandLook(3, 1, HeadingLook());
     g.resize(3, 7);
     g.setFixed(1, 1);
-    for (int c = 3; c < 7; ++c)
+    for (int c = 1; c < 7; ++c)
         g.setColAlign(c, CellAlign::CenterCenter);
     g.setMergeMode(2);
     g.setMergeRow(0, true);

@@ -78,24 +78,11 @@ std::vector<int> SeatsOfView(SeatView view, int seat, const StatsConfig& config)
 {
     std::vector<int> seats{seat};
     const int inPlay = std::clamp(config.seatCount, 0, kSeats);
-    if (view == SeatView::AllSeats) {
-        if (seat == 0)
-            for (int k = 1; k < inPlay; ++k)
-                seats.push_back(k);
-    } else if (view == SeatView::MultiHand) {
-        // Walk the players from the first seat; a hand count of 0 keeps the walk where it is.
-        int s = 0;
-        for (int turn = 0; turn < inPlay && s < inPlay && s <= seat; ++turn) {
-            const int h = config.handsPerSeat[s];
-            if (s == seat) {
-                for (int k = s + 1; k < s + h && k < kSeats; ++k)
-                    seats.push_back(k);
-                break;
-            }
-            if (h > 0)
-                s += h;
-        }
-    }
+    // The multi-hand view adds nothing: the results hold one row per player, with every hand of
+    // the player already in his row.
+    if (view == SeatView::AllSeats && seat == 0)
+        for (int k = 1; k < inPlay; ++k)
+            seats.push_back(k);
     return seats;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The all-seats and multi-hand views of the count and bet-size tables: the per-seat entries of
-// the seats concerned are added into one seat (all seats into seat 0, each multi-hand player's
-// seats into the player's first seat), so the tables read the combined seat like any other.
+// the seats concerned are added into one seat (all seats into seat 0), so the tables read the
+// combined seat like any other. The rows of the results are players: a multi-seat run adds every
+// hand of a player into his own row, so the multi-hand (player) view has nothing to add and
+// shows each row as it is.
 //
 // The combination always works on a copy made for the display: the results of the run are never
 // changed by viewing them, and every display combines afresh from the per-seat figures.
@@ -18,12 +20,11 @@ namespace kel {
 // Result124..Result133, initial bets and squared results included), the deck-section arrays
 // Result099..Result109 and the seat totals the count tables set beside them (won/lost Result011,
 // total bet Result024, squared results Result088, rounds played Result134); nothing else
-// changes. PerSeat changes nothing.
+// changes. PerSeat and MultiHand change nothing.
 void CombineSeats(ResultSet& results, SeatView view, const StatsConfig& config);
 
 // The seats whose figures make up seat `seat` in `view`, the seat itself first: every seat in
-// play for seat 0 of the all-seats view, a multi-hand player's seats for the player's first
-// seat, else the seat alone. Tables that read arrays the combination leaves per seat add these
+// play for seat 0 of the all-seats view, else the seat alone. Tables that read arrays the combination leaves per seat add these
 // seats themselves.
 std::vector<int> SeatsOfView(SeatView view, int seat, const StatsConfig& config);
 

@@ -14,17 +14,16 @@ int StatsConfig::summarySeats() const
     return 1;
 }
 
-std::array<bool, kSeats> ExtraHandSeats(const std::array<int, kSeats>& handsPerSeat, int seatCount)
+std::array<bool, kSeats> ExtraHandSeats(const std::array<int, kSeats>& handsPerPlayer, int players)
 {
     std::array<bool, kSeats> extra{};
-    int seats = std::clamp(seatCount, 0, kSeats);
-    int s = 0;
-    for (int turn = 0; turn < seats && s < seats; ++turn) {
-        int h = handsPerSeat[s];
-        for (int k = s + 1; k < s + h && k < kSeats; ++k)
-            extra[k] = true;
-        if (h > 0)
-            s += h;
+    const int n = std::clamp(players, 0, kSeats);
+    int first = 0; // the player's first seat
+    for (int i = 0; i < n && first < kSeats; ++i) {
+        const int h = std::max(handsPerPlayer[static_cast<size_t>(i)], 0);
+        for (int k = first + 1; k < first + h && k < kSeats; ++k)
+            extra[static_cast<size_t>(k)] = true;
+        first += h;
     }
     return extra;
 }
@@ -52,7 +51,6 @@ StatsConfig StatsConfigFrom(const SimParamRecord& param, const SimSetupRecord& s
     c.sessionMaxRounds = param.SessionMaxRounds();
     for (int i = 0; i < 20; ++i)
         c.hiddenSummaryCols[i] = settings.SummaryColumns(i);
-    c.extraHandSeat = ExtraHandSeats(c.handsPerSeat, c.seatCount);
     return c;
 }
 

@@ -21,8 +21,10 @@ struct StatsConfig {
     int roundsPerHour = 0;
     double roundsRequested = 0;
     std::array<int, kSeats> unitSize{};
-    std::array<int, kSeats> handsPerSeat{};     // hands a player plays, at the player's first seat
-    std::array<bool, kSeats> extraHandSeat{};   // a second or later hand of a multi-hand player
+    // Hands each player plays at once, by player (the set-up's seat tabs are the players). The
+    // results hold one row per player, every hand of a player already added into his row, so no
+    // row of the tables is a further hand of another row's player.
+    std::array<int, kSeats> handsPerSeat{};
     std::array<bool, kSeats> halfPoints{};      // the seat's running count moves in half points
     std::array<bool, kSeats> trueEdge{};        // the seat keeps its true count in half counts
     std::array<int, 20> hiddenSummaryCols{};    // non-zero hides that Summary column
@@ -38,14 +40,15 @@ struct StatsConfig {
     int summarySeats() const;
 };
 
-// The configuration fields the tables read, taken from the current records. The extra-hand
-// flags follow from the hands per seat.
+// The configuration fields the tables read, taken from the current records.
 StatsConfig StatsConfigFrom(const SimParamRecord& param, const SimSetupRecord& setup,
                             const UserSettingsRecord& settings);
 
-// Seats after each player's first seat, for the players' hand counts (a walk that never leaves
-// seats 0..6 and stops at a hand count of 0).
-std::array<bool, kSeats> ExtraHandSeats(const std::array<int, kSeats>& handsPerSeat, int seatCount);
+// The seat positions at the table that hold a player's second or later hand: the players take
+// their seats in player order, player i the next `handsPerPlayer`[i] seats, for the first
+// `players` players. Seat positions, not rows of the results: the results hold one row per
+// player. A walk that never leaves seats 0..6; a player with no hands takes no seat.
+std::array<bool, kSeats> ExtraHandSeats(const std::array<int, kSeats>& handsPerPlayer, int players);
 
 // The seat buttons: one seat, all seats, or the multi-hand players.
 enum class SeatView { PerSeat, AllSeats, MultiHand };

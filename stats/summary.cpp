@@ -125,8 +125,9 @@ void fillRisk(TableModel& t, int r, const RiskFigures& k, const ResultSet& resul
 
 std::optional<RiskFigures> SummaryRisk(const ResultSet& r, const StatsConfig& c, int s)
 {
-    if (s < 0 || s >= kSeats || !(r.Result134(s) > 0) || !(r.Result122 > 0) || c.extraHandSeat[s] ||
-        !(r.Result004 > 0))
+    // Every row is a player of his own (his further hands are already in his row), so every row
+    // that played gets its figures.
+    if (s < 0 || s >= kSeats || !(r.Result134(s) > 0) || !(r.Result122 > 0) || !(r.Result004 > 0))
         return std::nullopt;
     RiskFigures k;
     double v = r.Result088(s) / 100; // squared results in units squared

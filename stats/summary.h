@@ -29,8 +29,8 @@ struct RiskFigures {
     std::optional<double> n0;            // rounds dealt to overcome one standard deviation: (s / w)^2
 };
 
-// The seat's risk figures, or none when the seat has no figures of its own to show (no rounds
-// played, no shoe finished yet, a later hand of a multi-hand player).
+// The risk figures of a row of the results (a player), or none when it has none to show yet (no
+// rounds played, no shoe finished).
 std::optional<RiskFigures> SummaryRisk(const ResultSet& results, const StatsConfig& config, int seat);
 
 // The Summary as shown in the seat summary grid. In the all-seats view one row "All" holds the

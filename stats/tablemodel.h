@@ -118,6 +118,12 @@ public:
     // True when no cell of column c in rows r1..r2 holds text.
     bool columnEmpty(int c, int r1, int r2) const;
 
+    // The rows are named figures (a list of counters, each shown whatever its value): the reports
+    // keep every row the table shows, also one whose figures are all empty. Other tables leave
+    // out of the reports the rows that hold no figure (the unused counts of a count table).
+    bool everyRowReported() const { return everyRowReported_; }
+    void setEveryRowReported(bool on) { everyRowReported_ = on; }
+
     bool operator==(const TableModel&) const = default;
 
 private:
@@ -135,6 +141,7 @@ private:
     std::vector<bool> mergeRow_;
     std::vector<bool> mergeCol_;
     int mergeMode_ = 0;
+    bool everyRowReported_ = false;
 };
 
 } // namespace kel

@@ -162,8 +162,13 @@ QStringList ValueTickTexts(const ValueTicks& ticks, const ValueLabelForm& form)
 QValueAxis* ReadableValueAxis(double lo, double hi, const ValueLabelForm& form, int lengthPx)
 {
     // About one tick every 50 pixels of the plot, 4 to 11 of them.
-    const int maxTicks = std::clamp(lengthPx / 50, 4, 11);
-    const ValueTicks ticks = NiceValueTicks(lo, hi, maxTicks);
+    return ValueAxisOfTicks(NiceValueTicks(lo, hi, ValueTickLimit(lengthPx)), form);
+}
+
+int ValueTickLimit(int lengthPx) { return std::clamp(lengthPx / 50, 4, 11); }
+
+QValueAxis* ValueAxisOfTicks(const ValueTicks& ticks, const ValueLabelForm& form)
+{
     const std::vector<double> values = ticks.values();
     const QStringList texts = ValueTickTexts(ticks, form);
     auto* axis = new QCategoryAxis;

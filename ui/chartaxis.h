@@ -43,5 +43,9 @@ QStringList ValueTickTexts(const ValueTicks& ticks, const ValueLabelForm& form);
 // A value axis over lo..hi (the drawn values) with the ticks and texts above, for a plot about
 // `lengthPx` pixels long.
 QValueAxis* ReadableValueAxis(double lo, double hi, const ValueLabelForm& form, int lengthPx);
+// The most ticks a value axis of a plot about `lengthPx` pixels long takes.
+int ValueTickLimit(int lengthPx);
+// A value axis with exactly the ticks `ticks` and their texts.
+QValueAxis* ValueAxisOfTicks(const ValueTicks& ticks, const ValueLabelForm& form);
 
 } // namespace kel

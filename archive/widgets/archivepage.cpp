@@ -358,7 +358,8 @@ void frmArchivePage::DozAvade()
     st.DozAvadePath = key;
     const auto n = ArchiveNumberOf(key);
     const ArchiveLogRecord log = CatalogueEntry(st.DataFolder, n.value_or(0));
-    message("DozAvade file set to " + log.Title() + ".");
+    // The run is named by its number and date too: several runs may share a title.
+    message("DozAvade file set to " + ArchiveRunName(log, n.value_or(0)) + ".");
 }
 
 void frmArchivePage::cmddelete_Click()

@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "ui/chartaxis.h"
 #include "ui/charttitle.h"
@@ -104,8 +106,19 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look, Extent e,
     const AxisLabelForm form = FormOfAxis(a);
     if (a.logarithmic) {
         auto* axis = new QLogValueAxis;
-        axis->setLabelFormat(form.printfFormat);
+        // Labels stand at the powers of ten; the axis runs from the power at or below the lowest
+        // value to the one at or above the highest, so every point lies inside the plot and the
+        // lowest decade is labelled too. Small percentages are written as they are (0.01%), not
+        // cut to a fixed number of decimals.
+        const LogAxisRange range = LogRangeOf(e.lo, e.hi);
+        QString format = form.printfFormat;
+        if (form.ticks.kind == ValueLabelForm::Kind::Percent)
+            format = QStringLiteral("%g%%");
+        else if (form.ticks.kind == ValueLabelForm::Kind::Plain && e.lo >= 1)
+            format = QStringLiteral("%.0f"); // whole numbers written out, never "1e+06"
+        axis->setLabelFormat(format);
         axis->setBase(10);
+        axis->setRange(range.min, range.max);
         StyleAxis(axis, look);
         return axis;
     }
@@ -115,6 +128,23 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look, Extent e,
     axis->setGridLineVisible(look.valueGridlines);
     StyleAxis(axis, look);
     return axis;
+}
+
+// Two value axes over the values drawn against each, with their ticks at the same heights: as
+// many ticks on each, and the zero of each on the same tick. The right axis draws no grid lines
+// of its own, so the plot has one set of lines and both axes read against it.
+std::pair<QAbstractAxis*, QAbstractAxis*> AlignedValueAxes(const ChartAxis& left, const ChartAxis& right,
+                                                           const ChartLook& look, Extent e0, Extent e1, int lengthPx)
+{
+    const AlignedTicks t = AlignValueTicks(e0.lo, e0.hi, e1.lo, e1.hi, ValueTickLimit(lengthPx));
+    QValueAxis* y = ValueAxisOfTicks(t.left, FormOfAxis(left).ticks);
+    QValueAxis* y2 = ValueAxisOfTicks(t.right, FormOfAxis(right).ticks);
+    y->setGridLineVisible(look.valueGridlines);
+    y2->setGridLineVisible(false);
+    y2->setMinorGridLineVisible(false);
+    StyleAxis(y, look);
+    StyleAxis(y2, look);
+    return {y, y2};
 }
 
 // The row axis at the look's axis font.
@@ -160,6 +190,51 @@ ChartTitleStyle TitleStyleOf(const ChartSpec& s, qreal dpi)
 }
 
 } // namespace
+
+AlignedTicks AlignValueTicks(double lo0, double hi0, double lo1, double hi1, int maxTicks)
+{
+    maxTicks = std::max(maxTicks, 3);
+    // Both ranges hold 0, so each axis has a tick at 0.
+    auto withZero = [](double& lo, double& hi) {
+        if (!std::isfinite(lo) || !std::isfinite(hi) || lo > hi)
+            lo = hi = 0;
+        lo = std::min(lo, 0.0);
+        hi = std::max(hi, 0.0);
+    };
+    withZero(lo0, hi0);
+    withZero(lo1, hi1);
+    AlignedTicks out;
+    // The finest steps whose ticks below and above 0, taken the larger on either axis, fit.
+    for (int m = maxTicks; m >= 2; --m) {
+        ValueTicks a = NiceValueTicks(lo0, hi0, m), b = NiceValueTicks(lo1, hi1, m);
+        const long long below = std::max(std::llround(-a.min / a.step), std::llround(-b.min / b.step));
+        const long long above = std::max(std::llround(a.max / a.step), std::llround(b.max / b.step));
+        a.min = -static_cast<double>(below) * a.step;
+        a.max = static_cast<double>(above) * a.step;
+        b.min = -static_cast<double>(below) * b.step;
+        b.max = static_cast<double>(above) * b.step;
+        out = {a, b};
+        if (below + above + 1 <= maxTicks)
+            break;
+    }
+    return out;
+}
+
+LogAxisRange LogRangeOf(double lo, double hi)
+{
+    if (!(lo > 0) || !std::isfinite(lo) || !(hi >= lo) || !std::isfinite(hi))
+        return {};
+    LogAxisRange r;
+    r.min = std::pow(10.0, std::floor(std::log10(lo) + 1e-9));
+    r.max = std::pow(10.0, std::ceil(std::log10(hi) - 1e-9));
+    if (!(r.max > r.min))
+        r.max = r.min * 10;
+    // A hair beyond the powers, so that rounding in the axis's own logarithms never drops the
+    // label of the first or last power.
+    r.min *= 1 - 1e-9;
+    r.max *= 1 + 1e-9;
+    return r;
+}
 
 AxisLabelForm AxisLabelFormOf(const std::string& format)
 {
@@ -381,6 +456,7 @@ void ChartView::draw(const ChartSpec& s)
         };
         std::vector<Made> filled, lines;
         Extent extent[2];
+        Extent positive[2]; // the values above 0, which a logarithmic axis spans
         QAbstractBarSeries* bars[2] = {nullptr, nullptr};
         std::vector<double> stackBase(static_cast<size_t>(s.rows()), 0.0);
         std::vector<double> barUp[2], barDown[2];
@@ -418,6 +494,8 @@ void ChartView::draw(const ChartSpec& s)
                         (v >= 0 ? barUp[a][r] : barDown[a][r]) += v;
                     else
                         extent[a].add(v);
+                    if (v > 0 && !s.stacked)
+                        positive[a].add(v);
                 }
                 extent[a].add(0);
                 const QColor colour = cs.fill ? C(*cs.fill) : SeriesColour(k);
@@ -441,8 +519,10 @@ void ChartView::draw(const ChartSpec& s)
                 const double base = stack ? stackBase[static_cast<size_t>(r)] : 0.0;
                 line->append(r, base + v);
                 extent[a].add(base + v);
-                if (kind == SeriesKind::Area)
-                    extent[a].add(base);
+                if (base + v > 0)
+                    positive[a].add(base + v);
+                if (kind == SeriesKind::Area && !logAxis)
+                    extent[a].add(base); // a logarithmic axis has no 0 to stand on
                 if (lower)
                     lower->append(r, base);
                 if (stack)
@@ -469,18 +549,26 @@ void ChartView::draw(const ChartSpec& s)
             for (size_t r = 0; r < barUp[a].size() && s.stacked && bars[a]; ++r) {
                 extent[a].add(barUp[a][r]);
                 extent[a].add(barDown[a][r]);
+                if (barUp[a][r] > 0)
+                    positive[a].add(barUp[a][r]);
             }
             if (bars[a])
                 filled.push_back({bars[a], a == 1});
         }
 
-        QAbstractAxis* y = ValueAxisFor(s.valueAxis, look, extent[0], plotHeight);
-        c->addAxis(y, Qt::AlignLeft);
+        QAbstractAxis* y = nullptr;
         QAbstractAxis* y2 = nullptr;
-        if (twoAxes) {
-            y2 = ValueAxisFor(s.secondaryAxis, look, extent[1], plotHeight);
-            c->addAxis(y2, Qt::AlignRight);
+        const auto linear = [](const ChartAxis& a) { return !a.logarithmic && !a.percentOfRow; };
+        if (twoAxes && linear(s.valueAxis) && linear(s.secondaryAxis)) {
+            std::tie(y, y2) = AlignedValueAxes(s.valueAxis, s.secondaryAxis, look, extent[0], extent[1], plotHeight);
+        } else {
+            y = ValueAxisFor(s.valueAxis, look, s.valueAxis.logarithmic ? positive[0] : extent[0], plotHeight);
+            if (twoAxes)
+                y2 = ValueAxisFor(s.secondaryAxis, look, s.secondaryAxis.logarithmic ? positive[1] : extent[1], plotHeight);
         }
+        c->addAxis(y, Qt::AlignLeft);
+        if (y2)
+            c->addAxis(y2, Qt::AlignRight);
         for (const std::vector<Made>* group : {&filled, &lines})
             for (const Made& m : *group) {
                 c->addSeries(m.series);

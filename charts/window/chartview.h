@@ -51,6 +51,21 @@ struct AxisLabelForm {
 };
 AxisLabelForm AxisLabelFormOf(const std::string& format);
 
+// The ticks of a chart's two value axes (left and right) over the ranges their values take:
+// round steps on each, the same number of ticks on both, and 0 on the same tick of both (each
+// range is widened to hold 0), at most `maxTicks` ticks where the ranges allow it.
+struct AlignedTicks {
+    ValueTicks left, right;
+};
+AlignedTicks AlignValueTicks(double lo0, double hi0, double lo1, double hi1, int maxTicks);
+
+// A logarithmic axis over lo..hi: from the power of ten at or below lo to the one at or above hi
+// (1 to 10 when there is no positive range), each widened by a hair so both are labelled.
+struct LogAxisRange {
+    double min = 1, max = 10;
+};
+LogAxisRange LogRangeOf(double lo, double hi);
+
 // The title picture "title5.bmp" of the program folder, tiled behind every chart title: sets the
 // look's switch and file when the folder holds it (in any case of its name).
 void FindTitlePicture(LookInputs& look, const std::filesystem::path& appFolder);

@@ -147,6 +147,8 @@ std::string SectionDescription(int shownType, const std::string& helpText)
 bool RowHasContent(const TableModel& t, int r, int shownType)
 {
     for (int c = 1; c < t.cols(); ++c) {
+        if (t.colHidden(c))
+            continue; // not shown
         const std::string& text = t.text(r, c);
         if (shownType == 5 && (c == 5 || text == " "))
             continue;
@@ -161,7 +163,9 @@ std::vector<GridRow> GridBlock(const TableModel& t, int shownType, bool filter)
 {
     std::vector<GridRow> out;
     for (int r = 0; r < t.rows(); ++r) {
-        if (filter && !RowHasContent(t, r, shownType))
+        // The rows the table shows: no hidden row, and no row without figures unless the table
+        // reports every row.
+        if (filter && (t.rowHidden(r) || (!t.everyRowReported() && !RowHasContent(t, r, shownType))))
             continue;
         GridRow row;
         if (t.cols() > 1) {

@@ -65,12 +65,13 @@ std::string SectionTitle(int tableType, const std::string& seatCaption, const st
 // Description of a table section, with the cumulative note for the shown types 18..23, 116, 117.
 std::string SectionDescription(int shownType, const std::string& helpText);
 
-// Whether row `r` of a table has content: some cell in columns 1.. holds a number other than 0
-// or a text other than "" and "-". Table type 5 skips column 5 and cells holding one blank.
+// Whether row `r` of a table has content: some shown cell in columns 1.. holds a number other
+// than 0 or a text other than "" and "-". Table type 5 skips column 5 and cells holding one blank.
 bool RowHasContent(const TableModel& t, int r, int shownType);
 
-// One grid block: the rows that have content, each with the cells of the columns whose width is
-// not 0. With `filter` false every row and column is taken (the Summary's grids).
+// One grid block: the rows the table shows that have content (every shown row of a table that
+// reports every row), each with the cells of the columns whose width is not 0. With `filter`
+// false every row and column is taken (the Summary's grids).
 struct GridRow {
     std::vector<std::string> cells;
     bool plainRow = false; // the cell in column 1 is grey or has no colour set (HTML row colour)

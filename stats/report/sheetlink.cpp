@@ -17,7 +17,7 @@ std::string ClipText(const TableModel& t)
     return out;
 }
 
-bool CopyColumnsToSheet(SheetTarget& sheet, const TableModel& table, const std::vector<int>& columns, int16_t& spreadRow)
+std::string ColumnsClipText(const TableModel& table, const std::vector<int>& columns)
 {
     std::string text;
     for (int r = 0; r < table.rows(); ++r) {
@@ -33,6 +33,11 @@ bool CopyColumnsToSheet(SheetTarget& sheet, const TableModel& table, const std::
             first = false;
         }
     }
+    return text;
+}
+
+bool PasteIntoNextColumn(SheetTarget& sheet, const std::string& text, int16_t& spreadRow)
+{
     if (!sheet.PasteAt(text, 1, spreadRow + 1)) {
         spreadRow = 0;
         if (!sheet.NewSheet())
@@ -41,6 +46,11 @@ bool CopyColumnsToSheet(SheetTarget& sheet, const TableModel& table, const std::
     }
     ++spreadRow;
     return true;
+}
+
+bool CopyColumnsToSheet(SheetTarget& sheet, const TableModel& table, const std::vector<int>& columns, int16_t& spreadRow)
+{
+    return PasteIntoNextColumn(sheet, ColumnsClipText(table, columns), spreadRow);
 }
 
 void SheetLink::Push(int tableType, const TableModel& table)

@@ -34,7 +34,10 @@ std::string ClipText(const TableModel& t);
 // The grids' copy mode: the chosen columns of a table, every row, go to the next free column of
 // the active worksheet (column `spreadRow` + 1, row 1); with no worksheet a new one is opened and
 // the columns go to its column 1. `spreadRow` counts the columns pasted. False only when no
-// worksheet could be made.
+// worksheet could be made. The window puts the columns' clip text on the system clipboard first
+// and pastes that; CopyColumnsToSheet does both steps but the clipboard.
+std::string ColumnsClipText(const TableModel& table, const std::vector<int>& columns);
+bool PasteIntoNextColumn(SheetTarget& sheet, const std::string& clipText, int16_t& spreadRow);
 bool CopyColumnsToSheet(SheetTarget& sheet, const TableModel& table, const std::vector<int>& columns, int16_t& spreadRow);
 
 class SheetLink {

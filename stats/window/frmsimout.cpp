@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +29,8 @@
 #include "state/programstate.h"
 #include "ui/simwindows.h"
 #include "ui/theme.h"
+#include "archive/catalogue.h"
+#include "base/datafolder.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "platform/browser.h"
@@ -455,6 +458,17 @@ void frmsimout::BuildGrids()
     connect(G2, &QAbstractItemView::clicked, this, [this] { G2_Click(); });
     G2sbs = grid(Panel3D4, "G2sbs");
     G2sbs->hide();
+    for (size_t i = 0; i < lblSbs.size(); ++i) {
+        lblSbs[i] = new QLabel(i < 2 ? central : Panel3D4);
+        lblSbs[i]->setObjectName(QStringLiteral("lblSbs(%1)").arg(i));
+        lblSbs[i]->setAlignment(Qt::AlignCenter);
+        lblSbs[i]->setFrameShape(QFrame::Panel);
+        lblSbs[i]->setFrameShadow(QFrame::Sunken);
+        QFont f = lblSbs[i]->font();
+        f.setBold(true);
+        lblSbs[i]->setFont(f);
+        lblSbs[i]->hide();
+    }
     for (StatsGrid* g : {G2b, G4}) {
         fixed(g);
         // The frame may be wider than the design: the last column takes the room left.
@@ -558,9 +572,9 @@ void frmsimout::FillSeatNames()
 void frmsimout::SetCaption()
 {
     ProgramState& st = State();
-    const std::string stored = st.SimSetup.text(1008, 50);
+    // The stored name without the blanks that pad it to its field.
     const std::string t = st.SimSetup.ConfigName();
-    std::string caption = "Statistics: " + stored;
+    std::string caption = "Statistics: " + t;
     if (st.UserSettings.BatchOn() != 0)
         caption = "Statistics: " + t + ": Batch " + std::to_string(st.UserSettings.BatchOn()) + " of " +
                   std::to_string(st.UserSettings.BatchCount());
@@ -705,11 +719,21 @@ void frmsimout::Form_Resize()
     const bool sbs = sw.SideBySide == 2;
 
     G3->move((W - G3->width()) / 2, static_cast<int>(RoundHalfEven(0.6 * H)));
+    // Side by side each pane is captioned with the run it shows.
+    const int captionH = lblSbs[0]->sizeHint().height() + 4;
+    const bool tableSbs = sbs && sw.StatsTableShown != kSummaryTable;
+    lblSbs[0]->setVisible(tableSbs);
+    lblSbs[1]->setVisible(tableSbs);
     if (sbs) {
-        G1->setGeometry(0, 0, W / 2, H);
-        G1A->setGeometry(W / 2, 0, W - W / 2, H);
-        G1A->setVisible(sw.StatsTableShown != kSummaryTable);
+        const int top = captionH;
+        lblSbs[0]->setGeometry(0, 0, W / 2, captionH);
+        lblSbs[1]->setGeometry(W / 2, 0, W - W / 2, captionH);
+        G1->setGeometry(0, top, W / 2, H - top);
+        G1A->setGeometry(W / 2, top, W - W / 2, H - top);
+        G1A->setVisible(tableSbs);
         G1A->raise();
+        lblSbs[0]->raise();
+        lblSbs[1]->raise();
     } else {
         G1->setGeometry(0, 0, W, H);
         G1A->hide();
@@ -779,8 +803,10 @@ void frmsimout::PlaceSummaryGrids()
         G2b->setColumnWidth(1, std::max(20, static_cast<int>(RoundHalfEven(names / 2.1))));
     }
 
-    const int g2Top = G2b->y() + G2b->height() + 2;
-    const int g2Bottom = g2Top + g2Height + (sbs ? 5 + g2Height : 0);
+    // Side by side each summary grid is captioned with the run it shows.
+    const int captionH = sbs ? lblSbs[2]->sizeHint().height() + 2 : 0;
+    const int g2Top = G2b->y() + G2b->height() + 2 + captionH;
+    const int g2Bottom = g2Top + g2Height + (sbs ? 5 + captionH + g2Height : 0);
     cmdCustCol->adjustSize();
     cmdCustCol->move(pw - cmdCustCol->width() - kMargin - 2, g2Bottom + kMargin);
     const int designHeight = sbs ? g2Height + 379 : 374;
@@ -788,7 +814,11 @@ void frmsimout::PlaceSummaryGrids()
     Panel3D4->setGeometry((W - pw) / 2, std::max(0, (H - ph) / 2), pw, ph);
 
     G2->setGeometry((pw - g2Shown) / 2, g2Top, g2Shown, g2Height);
-    G2sbs->setGeometry(G2->x(), G2->y() + G2->height() + 5, g2Shown, g2Height);
+    G2sbs->setGeometry(G2->x(), G2->y() + G2->height() + 5 + captionH, g2Shown, g2Height);
+    lblSbs[2]->setGeometry(G2->x(), G2->y() - captionH, g2Shown, captionH);
+    lblSbs[3]->setGeometry(G2sbs->x(), G2sbs->y() - captionH, g2Shown, captionH);
+    lblSbs[2]->setVisible(sbs);
+    lblSbs[3]->setVisible(sbs);
     pnlActive->move((W - pnlActive->width()) / 2, std::max(0, Panel3D4->y() - pnlActive->height()));
 }
 
@@ -924,6 +954,7 @@ void frmsimout::ShowSideBySide()
     if (!theirs || !mine)
         return;
     ShowDisplay(*mine);
+    NameSideBySideRuns();
     G1A->showTable(theirs->main, TPP());
     if (theirs->summary) {
         TableModel t = *theirs->summary;
@@ -935,6 +966,39 @@ void frmsimout::ShowSideBySide()
     G1A->resizeColumnsToContents();
     G1A->setVisible(sw.StatsTableShown != kSummaryTable);
     G2sbs->setVisible(true);
+}
+
+namespace {
+
+// An archived run by its catalogue entry: title, number and date; the bare key when the key
+// names no archive.
+std::string ArchivedRunName(const fs::path& folder, const std::string& key)
+{
+    const auto n = ArchiveNumberOf(key);
+    return n ? ArchiveRunName(CatalogueEntry(folder, *n), *n) : key;
+}
+
+} // namespace
+
+void frmsimout::NameSideBySideRuns()
+{
+    const ProgramState& st = State();
+    const StatsWindowState& sw = StatsShared();
+    // The run on view came from the archive when its results are an archived run file; otherwise
+    // it is the run made last, whose results stay in the data folder's results file.
+    const bool archived = !sw.SideBySidePath.empty() && !st.ResultsPath.empty() &&
+                          !EqualsNoCase(st.ResultsPath.filename().string(), "zrsimout.dat");
+    const std::string mine = archived ? ArchivedRunName(st.DataFolder, sw.SideBySidePath)
+                                      : "this run of " + st.SimSetup.ConfigName();
+    const std::string theirs = ArchivedRunName(st.DataFolder, sw.DozAvadePath);
+    for (size_t i : {size_t{0}, size_t{2}})
+        lblSbs[i]->setText(Q("Run on view: " + mine));
+    for (size_t i : {size_t{1}, size_t{3}})
+        lblSbs[i]->setText(Q("DozAvade run: " + theirs));
+    // The table panes' captions stand with the tables, the summary's with the summary.
+    const bool table = sw.StatsTableShown != kSummaryTable;
+    lblSbs[0]->setVisible(table);
+    lblSbs[1]->setVisible(table);
 }
 
 void frmsimout::DoDozAvade()
@@ -1018,7 +1082,11 @@ void frmsimout::CopyColumns(StatsGrid* grid)
     std::sort(columns.begin(), columns.end());
     if (columns.empty())
         return;
-    if (!CopyColumnsToSheet(*sheet, grid->table(), columns, sw.SpreadRow))
+    // The columns go on the system clipboard, then from there into the worksheet.
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(Q(ColumnsClipText(grid->table(), columns)));
+    if (!PasteIntoNextColumn(*sheet, clipboard->text().toStdString(), sw.SpreadRow))
         Message("Unable to create new worksheet.");
 }
 

@@ -113,6 +113,9 @@ public:
     StatsGrid* G2b = nullptr;
     StatsGrid* G3 = nullptr;
     StatsGrid* G4 = nullptr;
+    // Side by side, the captions over the two runs' panes: the run on view over G1 (0) and G2 (2),
+    // the DozAvade run over G1A (1) and G2sbs (3).
+    std::array<QLabel*, 4> lblSbs{};
     QWidget* SSPanel1 = nullptr;
     QWidget* Panel3D4 = nullptr;
     QLabel* Panel3D2 = nullptr;
@@ -165,6 +168,8 @@ private:
     // The report options panel, while open, lies above whatever the tables raise into view.
     void KeepReportPanelOnTop();
     void ShowSideBySide();
+    // Names the two runs side by side in the panes' captions.
+    void NameSideBySideRuns();
     void TableChoice(QAction* tool);
     void Sort(const QString& name);
     void SetChecked(const QString& name, bool on);

@@ -421,8 +421,10 @@ void ReportPanel::cmdprint2_Click(int index, bool quickPost)
     const bool html = index != 3;
     QString file;
     std::string headTemplate, footTemplate;
+    StatsWindowState& sw = StatsShared();
     if (!quickPost) {
-        const QString folder = QString::fromStdString(st.DataFolder.string());
+        // The dialog starts in the folder the user last saved a report in.
+        const QString folder = QString::fromStdString(sw.ReportFolder.empty() ? st.DataFolder.string() : sw.ReportFolder);
         file = html ? Dialogs().saveFileName(&w_, QStringLiteral("HTML Output File"), folder, QStringLiteral("*.HTM"))
                     : Dialogs().saveFileName(&w_, QStringLiteral("Document Output File"), folder,
                                              QStringLiteral("OpenDocument Text (*.odt)"));
@@ -431,6 +433,7 @@ void ReportPanel::cmdprint2_Click(int index, bool quickPost)
             return;
         }
         file = WithSuffix(file, html ? QStringLiteral("htm") : QStringLiteral("odt"));
+        sw.ReportFolder = QFileInfo(file).absolutePath().toStdString();
         if (html)
             if (Status s = ReadHtmlTemplates(st.DataFolder, headTemplate, footTemplate); !s) {
                 Message(s.message());
@@ -488,8 +491,12 @@ void ReportPanel::cmdprint2_Click(int index, bool quickPost)
             Message(written.message());
             return;
         }
-        if (hooks_.openFile && !hooks_.openFile(file))
+        if (hooks_.openFile && !hooks_.openFile(file)) {
+            // One message: the report is there, and why it is not on view.
+            QApplication::beep();
             Message("The report was written to " + file.toStdString() + ", but no program could be started to show it.");
+            return;
+        }
     }
     QApplication::beep();
     Message("Done.");

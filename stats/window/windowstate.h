@@ -35,6 +35,7 @@ struct StatsWindowState {
     int16_t SpreadRow = 0;
     int16_t ExcelLinkOn = 0;
     int16_t PrintStatsGrid = 0;
+    std::string ReportFolder;  // the folder a report file was last saved in; empty: the data folder
 };
 
 StatsWindowState& StatsShared();

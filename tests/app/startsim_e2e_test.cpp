@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -791,7 +792,9 @@ TEST_F(StartSimTest, ArchivedRunIsRenamedAndComparedWithASecondRun)
     Click("SBar", "Find");
     SelectNode(tree, "sl1.SZP");
     ArchiveTool("DozAvade")->trigger();
-    EXPECT_EQ(dialogs.messages.back(), "DozAvade file set to Renamed first run.");
+    // The run is named by its number and date as well as its title.
+    EXPECT_EQ(dialogs.messages.back().rfind("DozAvade file set to Renamed first run (run 1, ", 0), 0u)
+        << dialogs.messages.back();
     SelectNode(tree, "sl2.SZP");
     ArchiveTool("Stats")->trigger();
     stats = StatsWindow();
@@ -802,6 +805,11 @@ TEST_F(StartSimTest, ArchivedRunIsRenamedAndComparedWithASecondRun)
     QApplication::processEvents();
     EXPECT_EQ(stats->G2sbs->table().text(2, 1), firstHands);
     EXPECT_EQ(stats->G2->table().text(2, 1), secondHands);
+    // Each summary is captioned with its run: the archived run on view and the DozAvade run.
+    EXPECT_EQ(stats->lblSbs[2]->text().toStdString().rfind("Run on view: ", 0), 0u);
+    EXPECT_NE(stats->lblSbs[2]->text().indexOf(QStringLiteral("(run 2, ")), -1) << stats->lblSbs[2]->text().toStdString();
+    EXPECT_EQ(stats->lblSbs[3]->text().toStdString().rfind("DozAvade run: Renamed first run (run 1, ", 0), 0u)
+        << stats->lblSbs[3]->text().toStdString();
 }
 
 TEST_F(StartSimTest, StatisticsOfAnArchivedRunLeaveTheOpenConfigurationAsItWas)

@@ -294,7 +294,8 @@ TEST_F(StartPageTest, DozAvadeNotesAndDeleteOfAGroup)
     Select(tree(), {"sl1.SZP"});
     page->Command("DozAvade");
     EXPECT_EQ(State().DozAvadePath, "sl1.SZP");
-    EXPECT_EQ(dialogs.last(), "DozAvade file set to Padded title.");
+    // Named with its number and date: runs may share a title.
+    EXPECT_EQ(dialogs.last(), "DozAvade file set to Padded title (run 1, 24/03/05 14:07).");
 
     AnswerNotes(QStringLiteral("Renamed run"), QStringLiteral("a note"));
     page->Command("Notes");

@@ -272,7 +272,6 @@ StatsConfig Seats(int n, std::array<int, kSeats> hands = {1, 1, 1, 1, 1, 1, 1})
     c.simType = 1;
     c.seatCount = n;
     c.handsPerSeat = hands;
-    c.extraHandSeat = ExtraHandSeats(hands, n);
     return c;
 }
 
@@ -327,8 +326,9 @@ TEST(ChartSeatChoice, MultiHandPlayersOnAndOff)
     EXPECT_TRUE(c.Select(kChartMultiHand, cfg));
     EXPECT_TRUE(c.multiHandOn());
     EXPECT_EQ(c.view(), SeatView::MultiHand);
-    EXPECT_EQ(c.listItems(), (std::vector<std::string>{"1", "3", "4"}));
-    EXPECT_EQ(c.playerCount, 3);
+    // The rows are players (the first plays two hands, all in his row): every one is listed.
+    EXPECT_EQ(c.listItems(), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(c.playerCount, 4);
     // A single seat keeps the players summed.
     EXPECT_TRUE(c.Select(2, cfg));
     EXPECT_EQ(c.view(), SeatView::MultiHand);
@@ -380,17 +380,21 @@ TEST(FoldSeats, AllSeatsSumOrKeepTheExtremesOnACopy)
     EXPECT_DOUBLE_EQ(r->Result070(3, 0), 2);
 }
 
-TEST(FoldSeats, MultiHandPlayersFoldIntoTheirFirstSeat)
+TEST(FoldSeats, MultiHandPlayersKeepTheirOwnRows)
 {
+    // The rows are players, each holding all of his hands: the player after a two-hand player
+    // is never folded into him.
     auto r = std::make_unique<ResultSet>();
     const StatsConfig cfg = Seats(4, {2, 0, 1, 1, 1, 1, 1});
-    for (int s = 0; s < 4; ++s)
+    for (int s = 0; s < 4; ++s) {
         r->Result006(s) = s + 1;
+        r->Result077(40, s) = 10 * (s + 1);
+    }
     const auto folded = FoldedResults(*r, SeatView::MultiHand, cfg);
-    EXPECT_DOUBLE_EQ(folded->Result006(0), 3);
-    EXPECT_DOUBLE_EQ(folded->Result006(1), 2);
-    EXPECT_DOUBLE_EQ(folded->Result006(2), 3);
-    EXPECT_DOUBLE_EQ(folded->Result006(3), 4);
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_DOUBLE_EQ(folded->Result006(s), s + 1) << s;
+        EXPECT_DOUBLE_EQ(folded->Result077(40, s), 10 * (s + 1)) << s;
+    }
     // One hand each: nothing folds.
     const auto single = FoldedResults(*r, SeatView::MultiHand, Seats(4));
     EXPECT_DOUBLE_EQ(single->Result006(0), 1);

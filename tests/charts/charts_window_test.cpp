@@ -8,6 +8,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QLogValueAxis>
+#include <QValueAxis>
 #include <QChart>
 #include <QLineSeries>
 #include <QGraphicsScene>
@@ -553,6 +556,105 @@ TEST_F(ChartsWindow, CountAxisLabelsZeroAndValuesAreWrittenOut)
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
         return t.size() >= 5 && t.find(',') != std::string::npos && t.find_first_of("0123456789") == (t[0] == '-' ? 1u : 0u);
     }));
+}
+
+// A chart with a value axis on either side draws one set of grid lines: the left axis's; the right
+// axis has as many ticks, standing on the same lines, with the zeros of both at one height. The
+// values of every series lie within their axis.
+TEST_F(ChartsWindow, TwoValueAxesShareOneSetOfGridLinesAndTheirZero)
+{
+    frmgraphs w(State());
+    w.resize(1000, 700);
+    w.show();
+    int checked = 0;
+    for (const char* key : {"True Count Won/Lost", "Running Count Won/Lost", "True Count Betting",
+                            "Running Count Betting", "Hand Depth Betting", "Hand Depth Won/Lost"}) {
+        SCOPED_TRACE(key);
+        w.GBar_ToolClick(QString::fromLatin1(key));
+        QChart* chart = w.chart()->chart();
+        const auto left = chart->axes(Qt::Vertical);
+        QValueAxis* y = nullptr;
+        QValueAxis* y2 = nullptr;
+        for (QAbstractAxis* a : left) {
+            auto* v = qobject_cast<QValueAxis*>(a);
+            if (!v)
+                continue;
+            (a->alignment() == Qt::AlignLeft ? y : y2) = v;
+        }
+        if (!y2)
+            continue; // one value axis only
+        ASSERT_NE(y, nullptr);
+        ++checked;
+        EXPECT_TRUE(y->isGridLineVisible());
+        EXPECT_FALSE(y2->isGridLineVisible());
+        auto* c1 = qobject_cast<QCategoryAxis*>(y);
+        auto* c2 = qobject_cast<QCategoryAxis*>(y2);
+        ASSERT_TRUE(c1 && c2);
+        ASSERT_EQ(c1->count(), c2->count());
+        // Every tick at the same height on both: the same share of each axis's range.
+        const QStringList l1 = c1->categoriesLabels(), l2 = c2->categoriesLabels();
+        for (int i = 0; i < c1->count(); ++i) {
+            const double f1 = (c1->endValue(l1[i]) - y->min()) / (y->max() - y->min());
+            const double f2 = (c2->endValue(l2[i]) - y2->min()) / (y2->max() - y2->min());
+            EXPECT_NEAR(f1, f2, 1e-9) << "tick " << i;
+        }
+        ASSERT_LE(y->min(), 0);
+        ASSERT_GE(y->max(), 0);
+        EXPECT_NEAR(-y->min() / (y->max() - y->min()), -y2->min() / (y2->max() - y2->min()), 1e-9);
+        for (QAbstractSeries* series : chart->series()) {
+            const auto attached = series->attachedAxes();
+            QValueAxis* on = attached.contains(y2) ? y2 : y;
+            QList<QPointF> points;
+            if (auto* line = qobject_cast<QLineSeries*>(series))
+                points = line->points();
+            else if (auto* area = qobject_cast<QAreaSeries*>(series))
+                points = area->upperSeries()->points();
+            for (const QPointF& p : points) {
+                EXPECT_GE(p.y(), on->min() - 1e-9) << series->name().toStdString();
+                EXPECT_LE(p.y(), on->max() + 1e-9) << series->name().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(checked, 4);
+}
+
+// A logarithmic axis runs from the power of ten at or below its lowest value to the one at or
+// above its highest: every point of both distribution lines lies inside the plot, and the lowest
+// decade's power stands at the foot of the axis, so it is labelled.
+TEST_F(ChartsWindow, LogarithmicAxisHoldsEveryPointAndLabelsItsLowestDecade)
+{
+    frmgraphs w(State());
+    w.resize(1000, 700);
+    w.show();
+    for (const char* key : {"True Count Distribution", "Running Count Distribution"}) {
+        SCOPED_TRACE(key);
+        w.GBar_ToolClick(QString::fromLatin1(key));
+        QChart* chart = w.chart()->chart();
+        QLogValueAxis* axis = nullptr;
+        for (QAbstractAxis* a : chart->axes(Qt::Vertical))
+            if (auto* l = qobject_cast<QLogValueAxis*>(a))
+                axis = l;
+        ASSERT_NE(axis, nullptr);
+        double lowest = std::numeric_limits<double>::infinity();
+        int lines = 0;
+        for (QAbstractSeries* series : chart->series()) {
+            auto* line = qobject_cast<QLineSeries*>(series);
+            if (!line)
+                continue;
+            ++lines;
+            for (const QPointF& p : line->points()) {
+                lowest = std::min(lowest, p.y());
+                EXPECT_GE(p.y(), axis->min() * (1 - 1e-9)) << line->name().toStdString();
+                EXPECT_LE(p.y(), axis->max() * (1 + 1e-9)) << line->name().toStdString();
+            }
+        }
+        EXPECT_EQ(lines, 2);
+        const double decade = std::log10(axis->min());
+        EXPECT_NEAR(decade, std::round(decade), 1e-9); // a power of ten
+        EXPECT_LT(lowest, 10 * axis->min());             // the lowest decade is the one labelled
+        EXPECT_LT(axis->min(), 0.1);                     // below "0.100%" on this run
+        EXPECT_EQ(axis->labelFormat().toStdString().find("%.3f"), std::string::npos) << axis->labelFormat().toStdString();
+    }
 }
 
 TEST_F(LogViewer, NoLogIsReportedAndNotCreated)

@@ -251,6 +251,43 @@ TEST(PrintLayer, TallTableContinuesWithItsHeadingOnTheNextPage)
     ExpectInsideBody(doc);
 }
 
+// A table of two heading rows (a group heading over the column headings), handed over as heading
+// rows one table at a time as the statistics report does: every page it continues on starts with
+// both heading rows, in their order; a totals row handed over after them is not repeated. The
+// calls are marked as headings.
+TEST(PrintLayer, EveryHeadingRowIsRepeatedOnContinuedPages)
+{
+    ReportDocument doc;
+    doc.startDoc();
+    SetupPrinter(doc);
+    doc.setFontSize(10);
+    const std::string f = "^600|^1000|^1000;";
+    doc.setBold(true);
+    doc.tableHeading(f + "|Insurance|Insurance;");
+    doc.tableHeading(f + "TC|Bet|Rate;");
+    doc.setBold(false);
+    doc.table(f + "TOT|999|1;");
+    for (int i = 1; i <= 150; ++i)
+        doc.table(f + "R" + std::to_string(i) + "|" + std::to_string(i * 7) + "|2;");
+    doc.endDoc();
+    ASSERT_GE(doc.pageCount(), 3);
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const std::vector<std::string> texts = Texts(doc.pages()[static_cast<size_t>(p)]);
+        ASSERT_GE(texts.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 5),
+                  (std::vector<std::string>{"Insurance", "Insurance", "TC", "Bet", "Rate"}))
+            << "page " << p + 1;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "TOT"), p == 0 ? 1 : 0) << "page " << p + 1;
+    }
+    int rows = 0;
+    for (const Page& p : doc.pages())
+        for (const std::string& s : Texts(p))
+            rows += s.size() > 1 && s[0] == 'R' && std::isdigit(static_cast<unsigned char>(s[1]));
+    EXPECT_EQ(rows, 150);
+    ExpectInsideBody(doc);
+    EXPECT_NE(doc.DumpCalls().find("table (heading) " + f + "TC|Bet|Rate;\n"), std::string::npos);
+}
+
 // A strategy table near the foot of a page: its title, its header row and at least the first
 // kKeepRows rows share a page, wherever on the page the table begins; every page it continues on
 // starts with the header row; every row is drawn once.

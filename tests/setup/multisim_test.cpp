@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QSpinBox>
 
@@ -22,6 +23,9 @@
 #include "setup/frmmulti.h"
 #include "setup/multisim.h"
 #include "setup/multisimrows.h"
+#include "records/usersettings.h"
+#include "stats/statsinput.h"
+#include "stats/summary.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "tests/fakedialogs.h"
 #include "tests/windowfixture.h"
@@ -418,15 +422,65 @@ TEST(MultiSimRows, SeatsAndExtraHands)
     EXPECT_EQ(g.text(7, 0), "5");
     EXPECT_EQ(extra, (std::array<bool, 7>{false, true, false, false, false, false, false}));
 
-    // Hand counts the record should never hold: the walk stays inside the seats and ends.
+    // The hands are by player, the markers by seat position: players of 1, 2 and 1 hands sit at
+    // seats 0, 1-2 and 3, so the third player (row 3) is no one's further hand.
+    f.p.setPlayers(3);
+    f.s.setSeatHands(0, 1);
+    f.s.setSeatHands(1, 2);
+    f.s.setSeatHands(2, 1);
+    EXPECT_EQ(DoFill(g, 0, *f.r, f.p, f.s, &extra), 3);
+    EXPECT_EQ(extra, (std::array<bool, 7>{false, false, true, false, false, false, false}));
+    f.p.setPlayers(5);
+
+    // Hand counts the record should never hold: the walk stays inside the seven seats and ends.
     for (int16_t h : {0, -3, 9, 32767}) {
         for (size_t i = 0; i < 7; ++i)
             f.s.setSeatHands(i, h);
         std::array<bool, 7> e{};
         EXPECT_EQ(DoFill(g, 0, *f.r, f.p, f.s, &e), 5) << h;
-        for (size_t i = 5; i < 7; ++i)
-            EXPECT_FALSE(e[i]) << h;
+        EXPECT_FALSE(e[0]) << h;
+        for (size_t i = 1; i < 7; ++i)
+            EXPECT_EQ(e[i], h > 0) << h << " seat " << i; // the first player takes every seat
     }
+}
+
+// A Multi-Tracking run of three players whose second plays two hands: the results hold one row
+// per player, and every player row shows its own deviations and performance figures, in the
+// statistics window's Summary as in the comparison grid, with the same figures.
+TEST(MultiSimRows, EveryPlayerRowHasItsOwnFiguresInBothWindows)
+{
+    RowsFixture f;
+    f.p.setSimType(1);
+    f.p.setPlayers(3);
+    f.s.setSeatHands(0, 1);
+    f.s.setSeatHands(1, 2);
+    f.s.setSeatHands(2, 1);
+    for (int i = 0; i < 3; ++i) {
+        f.WinningSeat(i);
+        f.p.setUnitSize(static_cast<size_t>(i), 5);
+    }
+    f.r->Result011(1) = 80'000; // the two-hand player wins more
+    f.r->Result088(2) = 1.1 * 990'000 * 100;
+
+    TableModel compare = ComparisonGrid();
+    ASSERT_EQ(DoFill(compare, 0, *f.r, f.p, f.s), 3);
+    UserSettingsRecord settings;
+    const StatsConfig config = StatsConfigFrom(f.p, f.s, settings);
+    FormatLocale us = FormatLocale::EnglishUS();
+    StatsFormatContext fmt{12000, 0, &us};
+    const TableModel summary = BuildSummary(*f.r, config, SeatView::PerSeat, fmt);
+    for (int player = 0; player < 3; ++player) {
+        const int row = 2 + player; // the same row in both grids
+        EXPECT_EQ(summary.text(row, 0), std::to_string(player + 1));
+        EXPECT_EQ(compare.text(row, 0), std::to_string(player + 1));
+        for (int c = 10; c <= 16; ++c) {
+            EXPECT_FALSE(summary.text(row, c).empty()) << "Summary, player " << player + 1 << " column " << c;
+            EXPECT_FALSE(compare.text(row, c).empty()) << "comparison, player " << player + 1 << " column " << c;
+        }
+        for (int c : {10, 12, 14, 15, 16}) // the columns both write in the same pattern
+            EXPECT_EQ(summary.text(row, c), compare.text(row, c)) << "player " << player + 1 << " column " << c;
+    }
+    EXPECT_NE(summary.text(3, 16), summary.text(2, 16)); // each row its own N0
 }
 
 // Archived runs loaded one by one: each adds its rows; a run that cannot be unpacked ends the
@@ -574,6 +628,14 @@ TEST_F(MultiSimWindows, ComparisonWindowLoadsRunsAndOffersTheSpreadsheet)
     ASSERT_EQ(g.rows(), 4);
     EXPECT_EQ(g.text(2, 17), "Six Decks S17");
     EXPECT_EQ(g.text(3, 17), "Six Decks H17");
+    // The heading rows and the seat column are set in bold, as the grid draws them; the figures
+    // are not.
+    QAbstractItemModel* m = w.G2->model();
+    for (int r = 0; r < 4; ++r)
+        EXPECT_TRUE(m->index(r, 0).data(Qt::FontRole).value<QFont>().bold()) << "row " << r;
+    EXPECT_TRUE(m->index(1, 6).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m->index(2, 6).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m->index(3, 17).data(Qt::FontRole).value<QFont>().bold());
     // The program's own results and results path are untouched.
     EXPECT_EQ(st.ResultsPath, resultsBefore);
     EXPECT_EQ(st.Results->Result004, 123);

@@ -2,6 +2,8 @@
 // summary, from fixture grids and the declared set-up pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "setup/simreport.h"
 #include "setup/setupform.h"
 #include "setup/setupmodel.h"
@@ -190,6 +192,59 @@ TEST(SimReport, TableRowsBoldHeadingsAndAbbreviations)
     EXPECT_EQ(none.DumpCalls().find("Help text."), std::string::npos);
 }
 
+// The print shows what the table shows: no hidden row or column; a list of named counters (every
+// row reported) keeps its rows whose value is empty; the heading rows, and only they, go over as
+// headings (a totals row kept over the table is not one).
+TEST(SimReport, PrintsTheRowsAndColumnsTheTableShows)
+{
+    TableModel g(7, 3);
+    g.setFixed(3, 1);
+    for (int c = 0; c < 3; ++c) {
+        g.cell(0, c).look.back = colour::Silver;
+        g.cell(1, c).look.back = colour::Silver;
+        g.cell(2, c).look.back = colour::Yellow;
+    }
+    const char* rows[7][3] = {{"", "Insurance", "Insurance"}, {"TC", "Bet", "Rate"}, {"TOT", "12", "4"},
+                              {"A", "1", "9"},                {"B", "", ""},       {"C", "5", "8"},
+                              {"D", "", "7"}};
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 3; ++c) {
+            g.setText(r, c, rows[r][c]);
+            if (r > 2)
+                g.cell(r, c).look.back = colour::Green;
+        }
+    g.setRowHeight(5, 0); // row C hidden
+    g.setColWidth(2, 0);  // the third column hidden
+    SimReportInput in;
+    in.tableType = in.tableShown = 130;
+    in.title = "Miscellaneous Stats";
+    in.G1 = &g;
+    auto print = [&] {
+        ReportDocument doc;
+        PrintReport(kSimReport, doc, [&](ReportDocument& d) { PrintSimReport(d, in, kCtx); });
+        std::vector<std::pair<std::string, bool>> out;
+        for (const Call& c : doc.calls())
+            if (c.op == "table")
+                out.emplace_back(c.arg.substr(c.arg.find(';') + 1), c.heading);
+        return out;
+    };
+    using Rows = std::vector<std::pair<std::string, bool>>;
+    // Rows without a figure in a shown column (B, and D whose figure is hidden) are left out.
+    EXPECT_EQ(print(), (Rows{{"|Insurance;", true}, {"TC|Bet;", true}, {"TOT|12;", false}, {"A|1;", false}}));
+    g.setEveryRowReported(true);
+    EXPECT_EQ(print(), (Rows{{"|Insurance;", true},
+                             {"TC|Bet;", true},
+                             {"TOT|12;", false},
+                             {"A|1;", false},
+                             {"B|;", false},
+                             {"D|;", false}}));
+    // Two columns as the table draws them, the label column aligned as the table aligns it.
+    g.setColWidth(0, 4050);
+    g.setColAlign(0, CellAlign::LeftCenter);
+    g.setColWidth(1, 1500);
+    EXPECT_EQ(PrintColumnFormat(130, g, PrintedColumns(g, 130)), "<4050|^1500;");
+}
+
 TEST(SimReport, SummaryPasses)
 {
     TableModel g2(4, 17), g2b(9, 3), g4(6, 1);
@@ -215,6 +270,11 @@ TEST(SimReport, SummaryPasses)
     const std::string f = "^1150|^1150|^1150|^1150|^1150|^1150|^1150|^1150|^1150;";
     ASSERT_EQ(t.size(), 1u + 2 + 3 + 1 + 3 + 1);
     EXPECT_EQ(t[0].substr(0, f.size() + 7), f + " r0c0 |");
+    // Both heading rows of the summary go over as headings, repeated where the table continues.
+    const auto head = std::find_if(doc.calls().begin(), doc.calls().end(), [](const Call& c) { return c.op == "table"; });
+    ASSERT_NE(head, doc.calls().end());
+    EXPECT_TRUE(head->heading);
+    EXPECT_EQ(std::count_if(doc.calls().begin(), doc.calls().end(), [](const Call& c) { return c.heading; }), 1);
     EXPECT_EQ(t[1], f + "r2c0|r2c1| r2c2 | r2c3 | r2c4 | r2c5 | r2c6 | r2c7 | r2c8 ;");
     EXPECT_EQ(t[3], f + "r1c0|r1c9| r1c10 | r1c11 | r1c12 | r1c13 | r1c14 | r1c15 | r1c16 ;");
     EXPECT_EQ(t[6], "^600|<4200|<4200;Seat|Playing Strategy|Betting Strategy;");

@@ -230,5 +230,105 @@ TEST_F(SimReportWindow, EveryTableIsHeadedByItsNameAndNoWordIsCut)
     w.close();
 }
 
+// Every kind of table against its print, after a real run (as the chart kinds are checked against
+// the tables): the print holds the rows the table shows, in order, with the texts of the columns
+// it shows (the headings of row 0 shortened); a row is left out only when it shows no figure,
+// except in a list of named counters, which keeps them all. The heading rows go over as headings,
+// and every page a long table continues on starts with all of them.
+TEST_F(SimReportWindow, EveryTableKindPrintsWhatItsTableShows)
+{
+    IZrG* engine = StandardEngineForTest();
+    frmsimout::Hooks hooks;
+    hooks.engineFor = [engine](int, std::string*) { return engine; };
+    frmsimout w(hooks);
+    w.resize(1100, 720);
+    w.show();
+    w.Form_Activate();
+    ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
+    ProgramState& st = State();
+    FillReportPageNames(st.ReportPageNames);
+
+    auto noSpaces = [](std::string t) {
+        t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == ' ' || c == '\r' || c == '\n'; }), t.end());
+        return t;
+    };
+    // Something shown: a cell with a digit other than 0 or any other mark than those of a zero or
+    // an empty figure ("0.00%", "-", "$0.00").
+    auto figure = [](const std::string& t) {
+        return t.find_first_not_of("0.,-%$ ") != std::string::npos;
+    };
+    int tables = 0, continued = 0;
+    for (const TableEntry& e : TableCatalogue()) {
+        if (!e.tool || e.type == 0)
+            continue;
+        SCOPED_TRACE(e.tool);
+        st.UserSettings.setStatsTableType(static_cast<int16_t>(e.type));
+        w.OBar_ToolClick(QString::fromLatin1(e.tool));
+        const TableModel& g = w.G1->table();
+        std::vector<int> shownCols;
+        for (int c = 0; c < g.cols(); ++c)
+            if (!g.colHidden(c))
+                shownCols.push_back(c);
+        std::vector<std::vector<std::string>> expected;
+        std::vector<bool> expectedHeading;
+        for (int r = 0; r < g.rows(); ++r) {
+            if (g.rowHidden(r))
+                continue;
+            std::vector<std::string> cells;
+            bool hasFigure = false;
+            for (int c : shownCols) {
+                cells.push_back(g.text(r, c));
+                hasFigure = hasFigure || (c > 0 && !(e.type == 5 && c == 5) && figure(g.text(r, c)));
+            }
+            if (!hasFigure && !g.everyRowReported())
+                continue;
+            const auto& back = g.cell(r, std::min(2, g.cols() - 1)).look.back;
+            expected.push_back(cells);
+            expectedHeading.push_back(r < g.fixedRows() && (!back || *back == 0 || *back == colour::Silver));
+        }
+
+        const SimReportInput in = SimReportInputOf(w, nullptr, 10, false);
+        ReportDocument doc;
+        PrintReport(kSimReport, doc, [&](ReportDocument& d) { PrintSimReport(d, in, kCtx); });
+        std::vector<std::vector<std::string>> printed;
+        std::vector<bool> printedHeading;
+        for (const Call& c : doc.calls())
+            if (c.op == "table") {
+                const ParsedTable t = ParseTableString(c.arg);
+                ASSERT_EQ(t.rows.size(), 1u);
+                printed.push_back(t.rows[0]);
+                printedHeading.push_back(c.heading);
+            }
+        ASSERT_EQ(printed.size(), expected.size());
+        for (size_t i = 0; i < printed.size(); ++i) {
+            ASSERT_EQ(printed[i].size(), expected[i].size()) << "row " << i;
+            for (size_t c = 0; c < printed[i].size(); ++c)
+                if (i > 0) // row 0 carries the shortened headings
+                    EXPECT_EQ(printed[i][c], expected[i][c]) << "row " << i << " column " << c;
+            EXPECT_EQ(printedHeading[i], expectedHeading[i]) << "row " << i;
+        }
+        if (g.everyRowReported())
+            EXPECT_GT(printed.size(), 10u); // the counters stand in the print as on the screen
+
+        // A continued table repeats all of its heading rows at the top of every further page.
+        std::string headings;
+        for (size_t i = 0; i < printed.size() && printedHeading[i]; ++i)
+            for (const std::string& cell : printed[i])
+                headings += noSpaces(cell);
+        for (int p = 1; p < doc.pageCount(); ++p) {
+            std::string top;
+            for (const DrawOp& o : doc.pages()[static_cast<size_t>(p)].ops)
+                if (o.kind == DrawOp::Text)
+                    top += noSpaces(o.text);
+            EXPECT_EQ(top.substr(0, headings.size()), headings) << "page " << p + 1;
+            continued += p == 1;
+        }
+        ++tables;
+    }
+    EXPECT_GE(tables, 50);
+    EXPECT_GE(continued, 10); // the long count and depth tables run over several pages
+    w.close();
+}
+
 } // namespace
 } // namespace kel::rep

@@ -293,8 +293,10 @@ TEST_F(DealtHandsFixture, CombinedViewsAddTheSeatsOnADisplayCopy)
     view.seat = 0;
     view.seatView = SeatView::PerSeat;
     EXPECT_EQ(Show(NumberDealt).text(16, 6), "150");
-    view.seatView = SeatView::MultiHand; // the player at seat 1 plays seats 1 and 2
-    EXPECT_EQ(Show(NumberDealt).text(16, 6), "450");
+    // The rows are players, each holding all of his hands: the player view adds no row into
+    // another (the first player's two hands are both in row 0 already).
+    view.seatView = SeatView::MultiHand;
+    EXPECT_EQ(Show(NumberDealt).text(16, 6), "150");
     view.seatView = SeatView::AllSeats;
     const TableModel all = Show(NumberDealt);
     EXPECT_EQ(all.text(16, 6), "1,450");

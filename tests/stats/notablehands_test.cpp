@@ -7,13 +7,13 @@ using namespace kel;
 
 namespace {
 
-// Three seats; seat 1 is the second hand of the player at seat 0.
+// Three players; the first plays two hands, the second none, the third one. The rows of the
+// results are the players.
 struct SpecialHandsFixture : test::TableFixture {
     SpecialHandsFixture()
     {
         config.seatCount = 3;
         config.handsPerSeat = {2, 0, 1, 0, 0, 0, 0};
-        config.extraHandSeat = ExtraHandSeats(config.handsPerSeat, config.seatCount);
         r->Result036(0) = 12;
         r->Result037(0) = 3;
         r->Result039(0) = 1;
@@ -55,10 +55,11 @@ TEST_F(SpecialHandsFixture, OneRowPerSeat)
     ExpectRow(all, 3, {"2", "", "", "", "", "", "", "", "", "", ""});
     ExpectRow(all, 4, {"3", "", "", "", "", "", "", "", "", "", ""});
 
-    // Multi-hand players: a player's second hand keeps only its seat number.
+    // Multi-hand players: the rows are players already, so every row shows its own figures
+    // (the player after a two-hand player is not taken for that player's second hand).
     view.seatView = SeatView::MultiHand;
     const TableModel multi = Show(kSpecialHandsType).main;
     EXPECT_EQ(multi.text(2, 5), "4,500");
-    ExpectRow(multi, 3, {"2", "", "", "", "", "", "", "", "", "", ""});
+    ExpectRow(multi, 3, {"2", "", "", "", "", "300", "", "9", "", "", ""});
     EXPECT_EQ(multi.text(4, 5), "250");
 }

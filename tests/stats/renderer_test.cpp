@@ -236,8 +236,10 @@ TEST(StatsConfig, ReadFromTheRecords)
     EXPECT_EQ(c.handsPerSeat[1], 2);
     EXPECT_EQ(c.hiddenSummaryCols[11], -1);
     EXPECT_EQ(c.hiddenSummaryCols[10], 0);
-    // Seat 3 is the second hand of the player at seat 2.
-    EXPECT_EQ(c.extraHandSeat, (std::array<bool, kSeats>{false, false, true, false, false, false, false}));
+    // The hands are by player: player 2 plays seat positions 2 and 3, player 3 (no hands) takes
+    // no seat, players 4 and 5 sit at 4 and 5. The rows of the results are the players.
+    EXPECT_EQ(ExtraHandSeats(c.handsPerSeat, c.seatCount),
+              (std::array<bool, kSeats>{false, false, true, false, false, false, false}));
 
     param->setSimType(0);
     EXPECT_EQ(StatsConfigFrom(*param, *setup, *settings).summarySeats(), 1);

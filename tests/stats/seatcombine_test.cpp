@@ -71,12 +71,14 @@ TEST(SeatCombination, Cases)
         {"per seat", SeatView::PerSeat, Seats(3), {1, 10, 100, 1e3, 1e4, 1e5, 1e6}},
         {"all of three seats", SeatView::AllSeats, Seats(3), {111, 10, 100, 1e3, 1e4, 1e5, 1e6}},
         {"all of seven seats", SeatView::AllSeats, Seats(7), {1111111, 10, 100, 1e3, 1e4, 1e5, 1e6}},
-        {"multi-hand 2 then 1", SeatView::MultiHand, Seats(3, {2, 0, 1}), {11, 10, 100, 1e3, 1e4, 1e5, 1e6}},
+        // The rows are players, each already holding all of his hands: the multi-hand view adds
+        // no row into another, whatever the players' hand counts.
+        {"multi-hand 2 then 1", SeatView::MultiHand, Seats(3, {2, 0, 1}), {1, 10, 100, 1e3, 1e4, 1e5, 1e6}},
+        {"multi-hand 1, 2, 1", SeatView::MultiHand, Seats(3, {1, 2, 1}), {1, 10, 100, 1e3, 1e4, 1e5, 1e6}},
         {"multi-hand 1, 3, 2", SeatView::MultiHand, Seats(6, {1, 3, 0, 0, 2, 0}),
-         {1, 1110, 100, 1e3, 11e4, 1e5, 1e6}},
-        {"hand count 0 stays put", SeatView::MultiHand, Seats(3, {0, 5, 5}), {1, 10, 100, 1e3, 1e4, 1e5, 1e6}},
+         {1, 10, 100, 1e3, 1e4, 1e5, 1e6}},
         {"hands beyond the last seat", SeatView::MultiHand, Seats(7, {3, 0, 0, 9}),
-         {111, 10, 100, 1111e3, 1e4, 1e5, 1e6}},
+         {1, 10, 100, 1e3, 1e4, 1e5, 1e6}},
     };
     for (const Case& c : cases) {
         auto r = SeatPattern();
@@ -121,7 +123,7 @@ TEST(SeatCombination, ViewingNeverChangesTheResults)
         EXPECT_TRUE(SameResults(*results, *before));
     }
     // Each display combines afresh: a second all-seats display is not combined twice.
-    EXPECT_EQ(seen, (std::vector<double>{111, 111, 11, 1}));
+    EXPECT_EQ(seen, (std::vector<double>{111, 111, 1, 1}));
 
     // The Summary reads the same results in every view.
     view.tableType = 0;
@@ -142,10 +144,9 @@ TEST(SeatCombination, SeatsOfAView)
         {"per seat", SeatView::PerSeat, 2, Seats(3), {2}},
         {"all seats", SeatView::AllSeats, 0, Seats(3), {0, 1, 2}},
         {"all seats read at another seat", SeatView::AllSeats, 1, Seats(3), {1}},
-        {"a player's first seat", SeatView::MultiHand, 3, Seats(6, {1, 2, 0, 3, 0, 0}), {3, 4, 5}},
-        {"a later hand of a player", SeatView::MultiHand, 2, Seats(6, {1, 2, 0, 3, 0, 0}), {2}},
-        {"hands beyond the last seat", SeatView::MultiHand, 5, Seats(7, {5, 0, 0, 0, 0, 9}), {5, 6}},
-        {"hand count 0 stays put", SeatView::MultiHand, 0, Seats(3, {0, 5, 5}), {0}},
+        {"a player of three hands", SeatView::MultiHand, 3, Seats(6, {1, 2, 0, 3, 0, 0}), {3}},
+        {"the player after a two-hand player", SeatView::MultiHand, 2, Seats(3, {1, 2, 1}), {2}},
+        {"a player of two hands", SeatView::MultiHand, 1, Seats(3, {1, 2, 1}), {1}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SeatsOfView(c.view, c.seat, c.config), c.seats) << c.what;

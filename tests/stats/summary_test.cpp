@@ -10,10 +10,11 @@ using namespace kel;
 
 namespace {
 
-// Three seats of a multi-seat run of 1,000,000 rounds at 100 rounds per hour:
-//  seat 1 wins 5,000 units with sigma 1.15 per round and never sits out;
-//  seat 2 loses 3,000 units with sigma 1.10 and sits out 47,000 rounds;
-//  seat 3 is the second hand of the player at seat 2 and breaks even.
+// Three players of a multi-seat run of 1,000,000 rounds at 100 rounds per hour (the rows of the
+// results are players, each holding all of his hands):
+//  player 1 wins 5,000 units with sigma 1.15 per round and never sits out;
+//  player 2 plays two hands, loses 3,000 units with sigma 1.10 and sits out 47,000 rounds;
+//  player 3, after the two-hand player, breaks even.
 struct SummaryFixture : ::testing::Test {
     std::unique_ptr<ResultSet> r = std::make_unique<ResultSet>();
     StatsConfig config;
@@ -27,8 +28,7 @@ struct SummaryFixture : ::testing::Test {
         config.seatCount = 3;
         config.roundsPerHour = 100;
         config.unitSize = {10, 5, 25, 1, 1, 1, 1};
-        config.handsPerSeat = {1, 2, 0, 0, 0, 0, 0};
-        config.extraHandSeat = ExtraHandSeats(config.handsPerSeat, config.seatCount);
+        config.handsPerSeat = {1, 2, 1, 0, 0, 0, 0};
 
         r->Result004 = 1000000;
         r->Result003 = 10000;
@@ -76,9 +76,10 @@ TEST_F(SummaryFixture, PerSeatViewCells)
                      "0.11", "1.15", "11.50", "11.50", "8.1", "4.35", "18.90", "52,900"});
     expectRow(t, 3, {"2", "980,000", "47,000", "95.3%", "$450.00", "-$1.50", "-3,000", "-0.333",
                      "-0.375", "0.11", "1.10", "10.74", "11.00", "7.6", "-2.79", "-7.80", "-"});
-    // A later hand of a multi-hand player shows its results but no risk figures of its own.
-    expectRow(t, 4, {"3", "1,000", "999,000", "0.1%", "$2.50", "$0.00", "", "0.000", "", "3.54", "",
-                     "", "", "", "", "", ""});
+    // The player after a two-hand player has risk figures of his own, as every player row does
+    // (an even result gives DI and SCORE of 0 and no N0).
+    expectRow(t, 4, {"3", "1,000", "999,000", "0.1%", "$2.50", "$0.00", "", "0.000", "", "3.54", "7.07",
+                     "2.24", "70.71", "1.6", ".00", ".00", ""});
     for (int row = 5; row < kSummaryRows; ++row)
         expectRow(t, row, {std::to_string(row - 1), "", "", "", "", "", "", "", "", "", "", "", "",
                            "", "", "", ""});

@@ -31,12 +31,16 @@
 #include "ui/messages.h"
 #include "state/programstate.h"
 #include "base/format.h"
+#include "base/oledate.h"
+#include "base/recordfile.h"
+#include "records/archivelog.h"
 #include "engine/izrg.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "platform/zip.h"
 #include "records/simarchive.h"
 #include "run/rundriver.h"
+#include "stats/report/sheetlink.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "stats/window/catalogue.h"
 #include "stats/window/commands.h"
@@ -79,8 +83,13 @@ struct Answers : DialogService {
         return abort;
     }
     bool said(const std::string& m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }
-    QString saveAs; // the answer of the next save dialog
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return saveAs; }
+    QString saveAs;     // the answer of the next save dialog
+    QString saveStart;  // the folder the last save dialog started in
+    QString saveFileName(QWidget*, const QString&, const QString& start, const QString&) override
+    {
+        saveStart = start;
+        return saveAs;
+    }
     // The print dialog chooses this PDF file (no printer installed); the page set-up turns the
     // paper to landscape.
     QString printTo;
@@ -142,6 +151,7 @@ protected:
         sw.HaveResults = sw.TrackingRun = sw.StatsTableShown = sw.SortKind = sw.SortColumn = sw.AccumReverse = 0;
         sw.SpreadLink = sw.SpreadRow = sw.ExcelLinkOn = sw.PrintStatsGrid = 0;
         sw.ChartKey.clear();
+        sw.ReportFolder.clear();
         SetDialogService(&answers);
     }
 
@@ -463,11 +473,35 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
     EXPECT_TRUE(answers.said("You must set the DozAvade file first on the Archives page."));
     ExpectSameTable(w.G1->table(), onView);
 
-    // Side by side: the archived run beside the run on view.
+    // Side by side: the archived run beside the run on view, each pane captioned with its run
+    // (the archived one by title, number and date: several runs may share a title).
+    {
+        ArchiveLogRecord log;
+        log.setTitle("WalkC");
+        log.setDate(ToOleDate(CivilDateTime{2026, 12, 15, 13, 20, 0}));
+        ASSERT_TRUE(WriteRecord(dir / "ARC.LOG", 7, log).ok());
+    }
     StatsShared().DozAvadePath = "SL7.szp";
     ToolOn(w, "SBar", "sidebyside")->trigger();
     EXPECT_EQ(StatsShared().SideBySide, 2);
     EXPECT_TRUE(w.G1A->isVisible());
+    ASSERT_TRUE(w.lblSbs[0]->isVisible() && w.lblSbs[1]->isVisible());
+    EXPECT_EQ(w.lblSbs[0]->text(), QStringLiteral("Run on view: this run of Simple Sample Configuration"));
+    EXPECT_EQ(w.lblSbs[1]->text(), QStringLiteral("DozAvade run: WalkC (run 7, 26/12/15 13:20)"));
+    EXPECT_LE(w.lblSbs[0]->geometry().bottom(), w.G1->geometry().top());
+    EXPECT_LE(w.lblSbs[1]->geometry().bottom(), w.G1A->geometry().top());
+    EXPECT_TRUE(OnTop(w, w.lblSbs[1]));
+    // The summary's two grids are captioned likewise.
+    w.OBar_ToolClick(QStringLiteral("Summary Chart"));
+    QApplication::processEvents();
+    EXPECT_FALSE(w.lblSbs[0]->isVisible());
+    ASSERT_TRUE(w.lblSbs[2]->isVisible() && w.lblSbs[3]->isVisible());
+    EXPECT_EQ(w.lblSbs[3]->text(), w.lblSbs[1]->text());
+    EXPECT_LE(w.lblSbs[2]->geometry().bottom(), w.G2->geometry().top());
+    EXPECT_LE(w.lblSbs[3]->geometry().bottom(), w.G2sbs->geometry().top());
+    EXPECT_GE(w.lblSbs[3]->geometry().top(), w.G2->geometry().bottom());
+    w.OBar_ToolClick(QStringLiteral("True Count Won/Lost"));
+    QApplication::processEvents();
     ExpectSameTable(w.G1->table(), onView);
     const TableModel other = w.G1A->table();
     ASSERT_EQ(other.rows(), onView.rows());
@@ -478,6 +512,8 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
     ToolOn(w, "GBar", "DozAvade")->trigger();
     EXPECT_EQ(StatsShared().SideBySide, 0);
     EXPECT_FALSE(w.G1A->isVisible());
+    for (const QLabel* caption : w.lblSbs)
+        EXPECT_FALSE(caption->isVisible());
     const TableModel diff = w.G1->table();
     int compared = 0;
     for (int r = 2; r < diff.rows(); ++r)
@@ -551,6 +587,48 @@ TEST_F(StatsWindowTest, SummaryColumnChooserAndLinkMode)
     EXPECT_EQ(StatsShared().SpreadRow, 0);
     for (StatsGrid* g : {w.G1, w.G2})
         EXPECT_EQ(g->selectionMode(), QAbstractItemView::NoSelection);
+}
+
+// Copy mode: a click on the table puts the chosen column, every row, on the system clipboard
+// first, and the worksheet is pasted from there into its next free column.
+TEST_F(StatsWindowTest, CopyModePutsTheColumnsOnTheClipboardThenIntoTheSheet)
+{
+    struct Sheet : SheetTarget {
+        std::vector<std::string> pasted, clipboardAtPaste;
+        bool Attach() override { return true; }
+        bool ClearSheet() override { return true; }
+        bool Paste(const std::string&, int, int) override { return true; }
+        bool PasteAt(const std::string& text, int, int col) override
+        {
+            pasted.push_back(std::to_string(col) + ":" + text);
+            clipboardAtPaste.push_back(QApplication::clipboard()->text().toStdString());
+            return true;
+        }
+        bool NewSheet() override { return true; }
+    } sheet;
+    *StatsShared().Results = *Results(2e6, 1);
+    frmsimout::Hooks hooks;
+    hooks.sheet = [&sheet]() -> SheetTarget* { return &sheet; };
+    frmsimout w(hooks);
+    w.resize(1100, 720);
+    w.show();
+    w.Form_Activate();
+    w.OBar_ToolClick(QStringLiteral("True Count Won/Lost"));
+    ToolOn(w, "SBar", "Unlock")->trigger();
+    ASSERT_EQ(StatsShared().SpreadLink, -1);
+    for (int col : {1, 5}) {
+        QApplication::clipboard()->setText(QStringLiteral("stale"));
+        w.G1->selectionModel()->clearSelection();
+        w.G1->selectionModel()->select(w.G1->model()->index(3, col), QItemSelectionModel::Select);
+        w.G1_Click();
+        const std::string column = ColumnsClipText(w.G1->table(), {col});
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), column) << col;
+        ASSERT_FALSE(sheet.clipboardAtPaste.empty());
+        EXPECT_EQ(sheet.clipboardAtPaste.back(), column) << col; // on the clipboard before the paste
+        EXPECT_EQ(sheet.pasted.back(), std::to_string(StatsShared().SpreadRow) + ":" + column);
+    }
+    EXPECT_EQ(StatsShared().SpreadRow, 2);
+    ToolOn(w, "SBar", "Unlock")->trigger();
 }
 
 TEST_F(StatsWindowTest, SeatControlsOfAMultiSeatRun)
@@ -745,6 +823,28 @@ TEST_F(StatsWindowTest, TheGroupCTablesOpenAfterARun)
     };
     ASSERT_NO_FATAL_FAILURE(ExpectTablesOpen(*w, cases));
 
+    // Columns 1 and 2 are centred, as the window centres them, where a table sets no alignment
+    // of its own: their numbers stand under their headings, not at the right edge.
+    for (const TableCase& c : cases) {
+        if (c.type == 126 || c.type == 127 || c.type == 128 || c.type == 129 || c.type == 130)
+            continue; // tables that align their columns themselves
+        ToolOn(*w, c.band, c.tool)->trigger();
+        QAbstractItemModel* m = w->G1->model();
+        for (int col : {1, 2}) {
+            int checked = 0;
+            for (int row = 2; row < m->rowCount(); ++row) {
+                const QModelIndex i = m->index(row, col);
+                if (i.data(Qt::DisplayRole).toString().isEmpty())
+                    continue;
+                EXPECT_EQ(i.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter)
+                    << c.tool << " row " << row << " column " << col;
+                if (++checked == 3)
+                    break;
+            }
+            EXPECT_GT(checked, 0) << c.tool << " column " << col;
+        }
+    }
+
     // The distributions add up to 100 % down every column with figures (each cell rounded to two
     // decimals), and the hand-depth shares too.
     auto columnSum = [&](const TableModel& g, int col, int first) {
@@ -837,9 +937,10 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
         return s;
     };
     std::vector<QString> opened;
+    bool openable = true; // a program can show the report
     hooks.openReport = [&](const QString& f) {
         opened.push_back(f);
-        return true;
+        return openable;
     };
     auto w = RunWindow(1'000'000, hooks);
     w->show();
@@ -875,6 +976,26 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     answers.saveAs.clear();
     w->OBar_ToolClick(QStringLiteral("WWW"));
     EXPECT_TRUE(answers.said("Canceled"));
+    EXPECT_EQ(answers.saveStart.toStdString(), dir.string()); // the first dialog opens in the data folder
+
+    // Saved in another folder: the next dialog starts there. A report that no program can show
+    // is reported once, without "Done." after it.
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    answers.messages.clear();
+    answers.saveAs = QString::fromStdString((elsewhere / "first").string());
+    opened.clear();
+    openable = false;
+    w->OBar_ToolClick(QStringLiteral("WWW"));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0], "The report was written to " + (elsewhere / "first.htm").string() +
+                                       ", but no program could be started to show it.");
+    EXPECT_TRUE(fs::exists(elsewhere / "first.htm"));
+    openable = true;
+    answers.saveAs.clear();
+    w->OBar_ToolClick(QStringLiteral("WWW"));
+    EXPECT_EQ(answers.saveStart.toStdString(), elsewhere.string());
+    opened.clear();
 
     answers.messages.clear();
     answers.saveAs = QString::fromStdString((dir / "report").string());
@@ -999,6 +1120,27 @@ TEST_F(StatsWindowTest, OpensMaximisedAndDetailedToolsFollowTheRunOnView)
                                            "would like. Then, chose PRINT to got to the printer, MS Word to go to "
                                            "Microsoft Word or WWW to format in HTML for Internet posting."));
     w.OBar_ToolClick(QStringLiteral("Exit2"));
+}
+
+// The caption names the configuration without the blanks its stored name is padded with, in the
+// plain, batch and MultiSim forms.
+TEST_F(StatsWindowTest, CaptionCarriesNoTrailingBlanks)
+{
+    ProgramState& st = State();
+    st.SimSetup.setConfigName("Bank Test");
+    st.SimSetup.setTitle("Players=2");
+    ASSERT_EQ(st.SimSetup.text(1008, 50).size(), 50u); // stored padded to its field
+    {
+        frmsimout w;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Statistics: Bank Test"));
+    }
+    st.UserSettings.setBatchOn(2);
+    st.UserSettings.setBatchCount(5);
+    {
+        frmsimout w;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Statistics: Bank Test: Batch 2 of 5"));
+    }
+    st.UserSettings.setBatchOn(0);
 }
 
 // The parameters window opened without its seat panel, as the Vantor viewer opens it, keeps Exit.

@@ -68,7 +68,9 @@ TEST(SeatSelection, ButtonSequences)
         {"All twice adds once", 1, {{7}, {7}}, SeatView::AllSeats, 0, 11111, {7}, "Seat:"},
         {"All, seat, All again adds once", 1, {{7}, {4}, {7}}, SeatView::AllSeats, 0, 11111, {7}, "Seat:"},
         {"multi-hand while All is down", 1, {{7}, {8}}, SeatView::MultiHand, 0, 1, {0, 8}, "Player:"},
-        {"multi-hand from seat 4", 1, {{3}, {8}}, SeatView::MultiHand, 3, 11000, {3, 8}, "Player:"},
+        // The rows are players, each already holding all of his hands: the player view of
+        // player 4 (two hands) shows his row alone.
+        {"multi-hand from seat 4", 1, {{3}, {8}}, SeatView::MultiHand, 3, 1000, {3, 8}, "Player:"},
         {"multi-hand released", 1, {{3}, {8}, {8}}, SeatView::PerSeat, 3, 1000, {3}, "Seat:"},
         {"All releases multi-hand", 1, {{8}, {7}}, SeatView::AllSeats, 0, 11111, {7}, "Seat:"},
         {"combo All", 1, {{-1, "All"}}, SeatView::AllSeats, 0, 11111, {7}, "Seat:"},
@@ -80,7 +82,7 @@ TEST(SeatSelection, ButtonSequences)
     StatsConfig config;
     config.simType = 1;
     config.seatCount = 5;
-    config.handsPerSeat = {1, 1, 1, 2, 1, 0, 0}; // the player at seat 4 also plays seat 5
+    config.handsPerSeat = {1, 1, 1, 2, 1, 0, 0}; // player 4 plays two hands
     for (const Case& c : cases) {
         SeatSelection sel;
         sel.seats = 5;
