@@ -48,6 +48,7 @@
 #include "setup/launchers.h"
 #include "setup/launchwindows.h"
 #include "setup/pagelogic.h"
+#include "setup/masks.h"
 #include "setup/setupform.h"
 #include "setup/setuppages.h"
 #include "setup/startrun.h"
@@ -618,6 +619,12 @@ void WireEntries()
         if (!open) {
             open = new frmstrip(State(), QApplication::activeWindow());
             open->setAttribute(Qt::WA_DeleteOnClose, true);
+            // The set-up window's "Current Shuffle" follows a shuffle the window creates or opens.
+            open->shuffleShown = [] {
+                if (setup::SetupForm* f = StartWindowSetupForm())
+                    f->model().setText("SSPanel2", 2,
+                                       setup::CurrentShuffleName(State().DataFolder, State().UserSettings.ShuffleNo()));
+            };
         }
         open->show();
         open->raise();

@@ -240,8 +240,8 @@ void ConfigLibraryPage::cmdInit_Click()
             ShowMessage(s.message(), this);
             return;
         }
-        ports_.setCaption(st.AppTitle + " High Speed Simulator: " + st.SimSetup.ConfigName() + " " +
-                          TrimField(st.SimSetup.text(1643, 29)));
+        ports_.setCaption(RTrimField(st.AppTitle + " High Speed Simulator: " + st.SimSetup.ConfigName() + " " +
+                                     TrimField(st.SimSetup.text(1643, 29))));
     }
 
     ports_.setOpeningConfig(-1);

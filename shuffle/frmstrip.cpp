@@ -311,6 +311,8 @@ void frmstrip::LoadStepList()
     filling_ = false;
     List1->setCurrentRow(0);
     List1_Click();
+    if (shuffleShown)
+        shuffleShown();
 }
 
 namespace {

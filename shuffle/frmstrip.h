@@ -7,6 +7,7 @@
 #include <QLine>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <optional>
 
@@ -47,6 +48,10 @@ public:
     // was filled (another window chose, created or edited a shuffle); nothing otherwise. The
     // selected row stays when the shuffle is the same one.
     void Refresh();
+
+    // Called whenever the list has been filled with a shuffle, so that other windows showing the
+    // current shuffle's name can follow a shuffle this window created or opened.
+    std::function<void()> shuffleShown;
 
     QListWidget* List1 = nullptr;
     QGroupBox* Panel3D1 = nullptr;

@@ -90,9 +90,14 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
         case kAlignAcross:
             h = Qt::AlignHCenter;
             break;
-        default:
-            h = ws_.ValueAt(r, c).kind == Value::Number ? Qt::AlignRight : Qt::AlignLeft;
+        default: {
+            // General alignment: numbers to the right, logical values and errors centred, text left.
+            const Value::Kind k = ws_.ValueAt(r, c).kind;
+            h = k == Value::Number                            ? Qt::AlignRight
+                : k == Value::Logical || k == Value::Error ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft;
             break;
+        }
         }
         return QVariant::fromValue(h | Qt::AlignVCenter);
     }

@@ -32,7 +32,11 @@
 #include "records/archivelog.h"
 #include "records/results.h"
 #include "records/simarchive.h"
+#include "records/shufflerecord.h"
 #include "setup/setupform.h"
+#include "shuffle/frmstrip.h"
+#include "shuffle/library.h"
+#include "state/entries.h"
 #include "startwindow_fixture.h"
 #include "ui/colors.h"
 #include "ui/theme.h"
@@ -266,6 +270,40 @@ TEST_F(StartWindowTest, CaptionNamesTheConfigurationSaveWritesTo)
 // in the background colour, the library's name frame in the accent, the index grid grey with its
 // labels in the background colour, the index tabs in the accent, and the panel that covers a seat
 // page in the seat tabs' colour.
+// The set-up window's "Current Shuffle" names the shuffle the fine-tuning window opened or
+// created from its own New/Open, not the one it showed when the window was opened.
+TEST_F(StartWindowTest, CurrentShuffleFollowsTheFineTuningWindow)
+{
+    WireEntries(); // the shuffle windows as the program opens them
+    Start();
+    NewFromSample("Hand Shuffled");
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), BlankShuffle("First")).ok());
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2002), BlankShuffle("Second")).ok());
+    State().UserSettings.setShuffleNo(2001);
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    ASSERT_TRUE(form->model().enabled("optCut", 0));
+    form->model().raise("SSCommand2", -1);
+    QApplication::processEvents();
+    frmstrip* strip = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmstrip*>(top); f && f->isVisible())
+            strip = f;
+    ASSERT_NE(strip, nullptr) << "the fine-tuning window did not open" << (dialogs.messages.empty() ? std::string() : ": " + dialogs.messages.back());
+    EXPECT_EQ(form->model().text("SSPanel2", 2), "First");
+
+    // The library, opened from the window's New/Open, makes another shuffle current.
+    const auto library = Entries().frmSTSel;
+    Entries().frmSTSel = [] { State().UserSettings.setShuffleNo(2002); };
+    strip->BetBar_ToolClick(QStringLiteral("open"));
+    Entries().frmSTSel = library;
+    EXPECT_EQ(strip->SSPanel2->text(), QStringLiteral("Second"));
+    EXPECT_EQ(form->model().text("SSPanel2", 2), "Second");
+    strip->close();
+    QApplication::processEvents();
+}
+
 TEST_F(StartWindowTest, StartWindowPaintsItsOwnPanels)
 {
     Start();

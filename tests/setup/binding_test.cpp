@@ -396,6 +396,10 @@ TEST(Binding, CaptionAndRuleOfX)
     env.S.setText(1643, 29, "DAS on");
     env.form.getcfg();
     EXPECT_EQ(env.form.caption(), "Kelvane High Speed Simulator: Downtown six deck DAS on");
+    // Without a run label the caption ends with the configuration's name, not a blank.
+    env.S.setText(1643, 29, "");
+    env.form.getcfg();
+    EXPECT_EQ(env.form.caption(), "Kelvane High Speed Simulator: Downtown six deck");
     SetupModel& m = env.form.model();
     EXPECT_TRUE(m.checked("optnr"));
     m.setChecked("optrox", true);

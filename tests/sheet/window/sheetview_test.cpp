@@ -619,6 +619,29 @@ TEST_F(SheetView, SmallTextsOfTheFormattingBar)
     }
 }
 
+// In general alignment a number stands right, a logical value or an error in the middle and a
+// text left; a cell's own alignment wins over all of them.
+TEST_F(SheetView, GeneralAlignmentFollowsTheKindOfValue)
+{
+    sheet::Worksheet ws;
+    ws.SetNumber(1, 1, 12);
+    ws.SetLogical(1, 2, true);
+    ws.SetFormula(1, 3, "=1/0");
+    ws.SetText(1, 4, "win");
+    ws.SetFormula(1, 5, "=A1>5");
+    ws.SetLogical(1, 6, false);
+    sheet::CellFormat left;
+    left.hAlign = sheet::kAlignLeft;
+    ws.SetFormat(1, 6, left);
+    sheet::SheetModel m(ws);
+    const Qt::Alignment expected[] = {Qt::AlignRight,   Qt::AlignHCenter, Qt::AlignHCenter,
+                                      Qt::AlignLeft,    Qt::AlignHCenter, Qt::AlignLeft};
+    for (int c = 0; c < 6; ++c) {
+        const auto a = m.data(m.index(0, c), Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(a & Qt::AlignHorizontal_Mask, expected[c]) << "column " << c;
+    }
+}
+
 TEST_F(SheetView, LinesFollowInsertedAndDeletedRowsAndColumns)
 {
     struct Case {
