@@ -48,7 +48,6 @@
 #include "setup/launchers.h"
 #include "setup/launchwindows.h"
 #include "setup/pagelogic.h"
-#include "setup/masks.h"
 #include "setup/setupform.h"
 #include "setup/setuppages.h"
 #include "setup/startrun.h"
@@ -622,8 +621,7 @@ void WireEntries()
             // The set-up window's "Current Shuffle" follows a shuffle the window creates or opens.
             open->shuffleShown = [] {
                 if (setup::SetupForm* f = StartWindowSetupForm())
-                    f->model().setText("SSPanel2", 2,
-                                       setup::CurrentShuffleName(State().DataFolder, State().UserSettings.ShuffleNo()));
+                    f->ShowCurrentShuffle();
             };
         }
         open->show();

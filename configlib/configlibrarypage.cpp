@@ -240,8 +240,7 @@ void ConfigLibraryPage::cmdInit_Click()
             ShowMessage(s.message(), this);
             return;
         }
-        ports_.setCaption(RTrimField(st.AppTitle + " High Speed Simulator: " + st.SimSetup.ConfigName() + " " +
-                                     TrimField(st.SimSetup.text(1643, 29))));
+        ports_.setCaption(st.SimSetup.SetupCaption(st.AppTitle));
     }
 
     ports_.setOpeningConfig(-1);

@@ -74,6 +74,10 @@ public:
     // True while the seat's playing-strategy name was never written (all code-0 characters);
     // such a seat shows "Basic Strategy".
     bool PlayStratNameUnset(size_t s) const;
+
+    // The set-up window's caption for this configuration: the program's title, the configuration's
+    // name and the run's title suffix, with no blank after the last word.
+    std::string SetupCaption(std::string_view appTitle) const;
 };
 
 } // namespace kel

@@ -150,8 +150,7 @@ void SetupForm::getcfg()
     m.setSpin(13, P().i16(1401));
     m.setSpin(16, S().i16(1495));
 
-    caption_ = RTrimField(ctx_.appTitle + " High Speed Simulator: " + TrimField(S().text(1008, 50)) + " " +
-                          TrimField(S().text(1643, 29)));
+    caption_ = S().SetupCaption(ctx_.appTitle);
     m.notify("caption");
 
     loadSeatControls();

@@ -7,7 +7,6 @@
 #include "base/text1252.h"
 #include "records/strategyfile.h"
 #include "setup/indexgrids.h"
-#include "setup/masks.h"
 #include "setup/pagelogic.h"
 #include "strategy/play/library.h"
 
@@ -189,11 +188,6 @@ bool Launchers::realShuffle()
     return false;
 }
 
-void Launchers::refreshShuffle()
-{
-    m().setText("SSPanel2", 2, CurrentShuffleName(form_.context().dataFolder, U().ShuffleNo()));
-}
-
 void Launchers::SSCommand1_Click()
 {
     if (!realShuffle())
@@ -210,7 +204,7 @@ void Launchers::SSCommand2_Click()
     // The fine-tuning window stays open beside the pages; the panel shows the shuffle at once.
     if (ports_.frmstrip)
         ports_.frmstrip();
-    refreshShuffle();
+    form_.ShowCurrentShuffle();
 }
 
 void Launchers::SSCommand3_Click()
@@ -229,7 +223,7 @@ void Launchers::SSCommand4_Click()
     if (!ports_.frmSTSel)
         return message(NotAvailableYet("The shuffle library"));
     ports_.frmSTSel();
-    refreshShuffle();
+    form_.ShowCurrentShuffle();
     SSCommand2_Click();
 }
 

@@ -240,7 +240,6 @@ private:
     void multiPlay(int16_t edit);
     bool readBet(int16_t n, BetStrategyRecord& rec, bool report);
     bool realShuffle();
-    void refreshShuffle();
     void storeHeatName(int slot, const std::string& name);
 
     SetupForm& form_;

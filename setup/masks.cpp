@@ -9,6 +9,7 @@
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "setup/pagelogic.h"
+#include "setup/setupform.h"
 
 namespace kel::setup {
 
@@ -78,6 +79,12 @@ std::string CurrentShuffleName(const fs::path& folder, int n)
     return RTrimField(rec.text(3696, 50));
 }
 
+void SetupForm::ShowCurrentShuffle()
+{
+    // Qt shows a label's text literally, so an ampersand in the name needs no doubling.
+    model_.setText("SSPanel2", 2, CurrentShuffleName(ctx_.dataFolder, ctx_.userSettings->ShuffleNo()));
+}
+
 std::span<const MaskRow> SimTypeMask()
 {
     static const std::vector<MaskRow> rows = BuildMask();
@@ -110,11 +117,8 @@ void PageLogic::DoSimV()
     tools.complexAvailable = t != 3;
     tools.startCaption = t == 3 ? "Start Gen" : "Start Sim";
 
-    if (t == 4) {
-        // Qt shows a label's text literally, so an ampersand in the name needs no doubling.
-        const UserSettingsRecord& us = *form_.context().userSettings;
-        mm.setText("SSPanel2", 2, CurrentShuffleName(form_.context().dataFolder, us.i16(1152)));
-    }
+    if (t == 4)
+        form_.ShowCurrentShuffle();
     CopyLit();
     if (hooks_.simTypeTools)
         hooks_.simTypeTools(tools);

@@ -58,6 +58,8 @@ public:
     void SaveConfig();
     // DoIndMaskCD's fill of the composition-dependent hand list from the record.
     void DoIndMaskCD();
+    // "Current Shuffle" shows the name of the shuffle the settings record makes current.
+    void ShowCurrentShuffle();
 
     // A number the user typed into a spinner: set as any change of the spinner is, or, outside
     // the spinner's range, refused with a message that names the range (false; the spinner

@@ -169,7 +169,7 @@ QColor SeriesColour(int k)
 
 namespace {
 
-// The chart's title box in the look of the spec: its picture, frame and shadow, its place at the
+// The chart's title box in the chart's look: its picture, frame and shadow, its place at the
 // top left or the top centre.
 ChartTitleStyle TitleStyleOf(const ChartSpec& s, qreal dpi)
 {
