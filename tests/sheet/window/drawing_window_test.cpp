@@ -29,6 +29,7 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/windowfixture.h"
+#include "tests/sheet/window/closesheets.h"
 
 namespace kel {
 namespace {
@@ -50,14 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        if (MainFrame* f = MainFrame::Instance()) {
-            for (QMdiSubWindow* s : f->mdi->subWindowList())
-                if (auto* c = qobject_cast<frmMDIChild*>(s->widget()))
-                    c->SetModified(false);
-            f->close();
-            QApplication::processEvents();
-            delete MainFrame::Instance();
-        }
+        test::CloseSheetWindow();
         MainFrame::SetHooks({});
         SetMessageClock(nullptr);
         test::CloseProgramState(dir);
@@ -332,8 +326,9 @@ TEST_F(DrawingWindow, ObjectCommandsWithNothingToActOnChangeNothing)
         c.command(f);
         EXPECT_EQ(Objects(f).Objects(), before) << c.name;
         EXPECT_EQ(dialogs.last(), c.message) << c.name;
-        if (c.disabledAfter)
+        if (c.disabledAfter) {
             EXPECT_FALSE(f.Item(c.disabledAfter)->isEnabled()) << c.name;
+        }
         EXPECT_EQ(Page(f).Mode, 0) << c.name;
         f.ActiveChild()->SetModified(false);
         f.mdi->closeAllSubWindows();

@@ -34,6 +34,7 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/windowfixture.h"
+#include "tests/sheet/window/closesheets.h"
 
 namespace kel {
 namespace {
@@ -71,14 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        if (MainFrame* f = MainFrame::Instance()) {
-            for (QMdiSubWindow* s : f->mdi->subWindowList())
-                if (auto* c = qobject_cast<frmMDIChild*>(s->widget()))
-                    c->SetModified(false);
-            f->close();
-            QApplication::processEvents();
-            delete MainFrame::Instance();
-        }
+        test::CloseSheetWindow();
         test::CloseProgramState(dir);
     }
     MainFrame& Frame() { return MainFrame::Show(State()); }

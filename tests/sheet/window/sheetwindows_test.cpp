@@ -32,6 +32,7 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/windowfixture.h"
+#include "tests/sheet/window/closesheets.h"
 
 namespace kel {
 namespace {
@@ -48,14 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        if (MainFrame* f = MainFrame::Instance()) {
-            for (QMdiSubWindow* s : f->mdi->subWindowList())
-                if (auto* c = qobject_cast<frmMDIChild*>(s->widget()))
-                    c->sheet().Modified = false;
-            f->close();
-            QApplication::processEvents();
-            delete MainFrame::Instance();
-        }
+        test::CloseSheetWindow();
         MainFrame::SetHooks({});
         SetMessageClock(nullptr);
         test::CloseProgramState(dir);
