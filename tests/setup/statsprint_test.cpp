@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "app/startup.h"
@@ -110,19 +111,27 @@ protected:
         ppv::DefaultPrinterSink() = nullptr;
         kel::test::CloseProgramState(dir);
     }
+    // The statistics window after a run of the standard engine on the sample.
+    static std::unique_ptr<frmsimout> WindowAfterARun()
+    {
+        IZrG* engine = StandardEngineForTest();
+        frmsimout::Hooks hooks;
+        hooks.engineFor = [engine](int, std::string*) { return engine; };
+        auto w = std::make_unique<frmsimout>(hooks);
+        w->resize(1100, 720);
+        w->show();
+        w->Form_Activate();
+        return w;
+    }
+
     DialogService dialogs;
     fs::path dir;
 };
 
 TEST_F(SimReportWindow, SampleRunSections)
 {
-    IZrG* engine = StandardEngineForTest();
-    frmsimout::Hooks hooks;
-    hooks.engineFor = [engine](int, std::string*) { return engine; };
-    frmsimout w(hooks);
-    w.resize(1100, 720);
-    w.show();
-    w.Form_Activate();
+    const std::unique_ptr<frmsimout> window = WindowAfterARun();
+    frmsimout& w = *window;
     ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
 
     ProgramState& st = State();
@@ -178,13 +187,8 @@ TEST_F(SimReportWindow, SampleRunSections)
 // heading is cut inside. The report options' orientation is the print's, whatever the page set-up.
 TEST_F(SimReportWindow, EveryTableIsHeadedByItsNameAndNoWordIsCut)
 {
-    IZrG* engine = StandardEngineForTest();
-    frmsimout::Hooks hooks;
-    hooks.engineFor = [engine](int, std::string*) { return engine; };
-    frmsimout w(hooks);
-    w.resize(1100, 720);
-    w.show();
-    w.Form_Activate();
+    const std::unique_ptr<frmsimout> window = WindowAfterARun();
+    frmsimout& w = *window;
     ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
     ProgramState& st = State();
     FillReportPageNames(st.ReportPageNames);
@@ -237,13 +241,8 @@ TEST_F(SimReportWindow, EveryTableIsHeadedByItsNameAndNoWordIsCut)
 // and every page a long table continues on starts with all of them.
 TEST_F(SimReportWindow, EveryTableKindPrintsWhatItsTableShows)
 {
-    IZrG* engine = StandardEngineForTest();
-    frmsimout::Hooks hooks;
-    hooks.engineFor = [engine](int, std::string*) { return engine; };
-    frmsimout w(hooks);
-    w.resize(1100, 720);
-    w.show();
-    w.Form_Activate();
+    const std::unique_ptr<frmsimout> window = WindowAfterARun();
+    frmsimout& w = *window;
     ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
     ProgramState& st = State();
     FillReportPageNames(st.ReportPageNames);
@@ -302,13 +301,16 @@ TEST_F(SimReportWindow, EveryTableKindPrintsWhatItsTableShows)
         ASSERT_EQ(printed.size(), expected.size());
         for (size_t i = 0; i < printed.size(); ++i) {
             ASSERT_EQ(printed[i].size(), expected[i].size()) << "row " << i;
-            for (size_t c = 0; c < printed[i].size(); ++c)
-                if (i > 0) // row 0 carries the shortened headings
+            for (size_t c = 0; c < printed[i].size(); ++c) {
+                if (i > 0) { // row 0 carries the shortened headings
                     EXPECT_EQ(printed[i][c], expected[i][c]) << "row " << i << " column " << c;
+                }
+            }
             EXPECT_EQ(printedHeading[i], expectedHeading[i]) << "row " << i;
         }
-        if (g.everyRowReported())
+        if (g.everyRowReported()) {
             EXPECT_GT(printed.size(), 10u); // the counters stand in the print as on the screen
+        }
 
         // A continued table repeats all of its heading rows at the top of every further page.
         std::string headings;
