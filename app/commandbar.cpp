@@ -3,6 +3,7 @@
 #include "ui/helpers.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
+#include "records/configfiles.h"
 
 namespace kel {
 
@@ -353,6 +354,10 @@ bool CommandDispatcher::OpenPrevious()
     const fs::path zra = ResolveInFolder(st_.DataFolder, name + ".zra");
     if (!FileExists(zra))
         return false;
+    if (Status s = CheckConfiguration(st_.DataFolder, name); !s) {
+        host_.ShowMessage(s.message()); // damaged: the records in memory stay as they are
+        return false;
+    }
     SimParamRecord param;
     if (ReadRecord(zra, 1, param))
         st_.SimParam = param;

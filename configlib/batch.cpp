@@ -1,9 +1,19 @@
 #include "configlib/batch.h"
 
+#include "base/datafolder.h"
 #include "base/recordfile.h"
+#include "base/text1252.h"
 #include "records/batchlist.h"
+#include "records/configfiles.h"
 
 namespace kel {
+
+namespace {
+
+// The simulator types (list index of the Setup page's simulator box) a batch cannot run.
+constexpr int kBatchVantorType = 2, kBatchIndexGenType = 3;
+
+} // namespace
 
 Status BatchEditor::Open(const fs::path& file)
 {
@@ -82,6 +92,34 @@ Status BatchEditor::Arm(UserSettingsRecord& settings) const
     // is what the archive shows of it; the name alone is kept then.
     const std::string path = file_.string();
     settings.setBatchFile(path.size() <= 64 ? path : file_.filename().string());
+    return Status::Ok();
+}
+
+Status BatchEditor::CheckEntries(const fs::path& dataFolder) const
+{
+    for (int i = 1; i <= BatchList::kEntries; ++i) {
+        const std::string& entry = entries_[static_cast<size_t>(i)];
+        // The run stops at the first unused entry or one that begins with a blank.
+        if (entry.empty() || entry[0] == ' ' || entry[0] == '\0')
+            break;
+        const std::string name = TrimField(entry);
+        const std::string which = "Batch entry " + std::to_string(i) + ", \"" + name + "\": ";
+        std::error_code ec;
+        if (!IsBareName(name) || !fs::exists(ResolveInFolder(dataFolder, name + kConfigParamExt), ec))
+            return Status::Error(which + "there is no such configuration. Take it out of the batch.");
+        if (Status s = CheckConfiguration(dataFolder, name); !s)
+            return Status::Error("Batch entry " + std::to_string(i) + ": " + s.message());
+        SimParamRecord param;
+        SimSetupRecord setup;
+        if (!ReadConfigRecords(dataFolder, name, param, setup).opened)
+            return Status::Error(which + "the configuration cannot be read.");
+        if (param.SimType() == kBatchVantorType)
+            return Status::Error(which + "its simulator is Vantor It!, which runs from the Vantor It! Setup window, not in a "
+                                         "batch. Take it out of the batch or change its simulator.");
+        if (param.SimType() == kBatchIndexGenType)
+            return Status::Error(which + "its simulator is ZeZurir, the index generator, which starts with Start Gen on "
+                                         "its Setup page, not in a batch. Take it out of the batch or change its simulator.");
+    }
     return Status::Ok();
 }
 

@@ -50,6 +50,11 @@ public:
     // file's path, or its name alone when the path does not fit the field's 64 characters). The
     // caller writes the settings record.
     Status Arm(UserSettingsRecord& settings) const;
+    // Before a batch is armed: every entry the batch would run (entries 1, 2, ... up to the first
+    // unused one) names a configuration of `dataFolder` that opens undamaged and that a batch can
+    // run as its own Start would. The Vantor It! and index-generator simulators start from their
+    // own windows, so an entry set to either is refused, by number and name, with the reason.
+    Status CheckEntries(const fs::path& dataFolder) const;
 
 private:
     std::array<std::string, 201>& entries_;

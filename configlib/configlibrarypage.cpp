@@ -13,6 +13,7 @@
 #include "configlib/configlibrary.h"
 #include "state/entries.h"
 #include "configlib/rename.h"
+#include "records/configfiles.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
 #include "base/text1252.h"
@@ -230,6 +231,11 @@ void ConfigLibraryPage::cmdInit_Click()
         QTreeWidgetItem* node = selectedConfiguration();
         if (!node) {
             ShowMessage(kMustSelectConfig, this);
+            return;
+        }
+        // A damaged configuration is refused before anything of the open one changes.
+        if (Status s = CheckConfiguration(st.DataFolder, node->text(0).toStdString()); !s) {
+            ShowMessage(s.message(), this);
             return;
         }
         st.UserSettings.setSimName(node->text(0).toStdString());

@@ -143,10 +143,17 @@ void frmBatch::HBar_ToolClick(const std::string& name)
         }
         ShowEntries();
     } else if (name == "Run Batch") {
-        if (Status s = editor_->Arm(st_.UserSettings); !s) {
+        // Armed only when every entry can run as its own Start would run it.
+        UserSettingsRecord armed = st_.UserSettings;
+        if (Status s = editor_->Arm(armed); !s) {
             ShowMessage(s.message(), this);
             return;
         }
+        if (Status s = editor_->CheckEntries(st_.DataFolder); !s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
+        st_.UserSettings = armed;
         if (Status s = st_.SaveSettings(); !s)
             ShowMessage(s.message(), this);
         QDialog::done(Accepted);

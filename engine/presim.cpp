@@ -247,9 +247,10 @@ bool ZrG::PreSim(const std::string& xx)
     }
     // 7. The win/loss log, emptied for the new run; opened last, so a set-up that fails leaves
     // the previous run's log as it was. The temporary configuration of a seat switch never logs,
-    // nor does the Vantor build, whose loop writes no log: its set-up leaves the last run's log.
+    // nor does any build but the standard one, whose round loop alone writes the log: their
+    // set-up leaves the last run's log.
     log.Stop();
-    if (!kVantorBuild && xx != "Temp" && c.LogOn != 0) {
+    if (kStandardBuild && xx != "Temp" && c.LogOn != 0) {
         if (!log.Start(ResolveInFolder(folder, "KLog.ZR")))
             return Fail(log.error());
     }

@@ -1,7 +1,10 @@
 #include "platform/browser.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "platform/helpwindow.h"
 #include <utility>
@@ -44,6 +47,42 @@ std::function<bool(const QString&)>& HelpOpener()
     return opener;
 }
 
+QString& HelpOpenerProgram()
+{
+    static QString program = QStringLiteral("xdg-open");
+    return program;
+}
+
+// Hands the page to the desktop's opener. The opener is started on its own and may run as long as
+// the browser it starts; when it cannot be started or ends in failure (a desktop with the opener
+// but nothing to open a page with), the program's own help window shows the page.
+void OpenWithDesktop(const QString& path)
+{
+    const QString& name = HelpOpenerProgram();
+    const QString program = QFileInfo(name).isAbsolute() ? name : QStandardPaths::findExecutable(name);
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+        ShowHelpWindow(path);
+        return;
+    }
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(program);
+    process->setArguments({QFileInfo(path).absoluteFilePath()});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, path](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            ShowHelpWindow(path);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, path](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        ShowHelpWindow(path);
+        process->deleteLater();
+    });
+    process->start();
+}
+
 } // namespace
 
 bool OpenHelpFile(const QString& path)
@@ -51,16 +90,21 @@ bool OpenHelpFile(const QString& path)
     if (!QFileInfo(path).isFile())
         return false;
     const auto& opener = HelpOpener();
-    if (opener ? opener(path) : OpenLocalFile(path))
-        return true;
-    // A desktop with nothing to open the page with: the program's own help window shows it.
-    ShowHelpWindow(path);
+    if (!opener)
+        OpenWithDesktop(path);
+    else if (!opener(path))
+        ShowHelpWindow(path); // a desktop with nothing to open the page with
     return true;
 }
 
 void SetHelpOpener(std::function<bool(const QString& path)> opener)
 {
     HelpOpener() = std::move(opener);
+}
+
+void SetHelpOpenerProgram(const QString& program)
+{
+    HelpOpenerProgram() = program.isEmpty() ? QStringLiteral("xdg-open") : program;
 }
 
 

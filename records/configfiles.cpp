@@ -1,6 +1,7 @@
 #include "records/configfiles.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "base/datafolder.h"
@@ -21,14 +22,19 @@ std::string configBaseName(std::string_view name)
     return IsBareName(trimmed) ? trimmed : std::string();
 }
 
-template <typename Rec>
-Status readExistingRecord1(const fs::path& file, Rec& rec)
+std::string cutShort(const fs::path& file, uintmax_t size, size_t length)
 {
-    Rec tmp;
-    Status s = ReadRecord(file, 1, tmp);
-    if (s)
-        rec = tmp;
-    return s;
+    return "its file " + file.filename().string() + " is cut short: " + std::to_string(size) + " of " + std::to_string(length) +
+           " bytes";
+}
+
+// A configuration refused as damaged: nothing was read.
+ConfigReadResult damaged(ConfigReadResult& result, const std::string& name, const std::string& why)
+{
+    result.opened = false;
+    result.damaged = true;
+    result.status = Status::Error("The configuration \"" + name + "\" is damaged (" + why + ") and cannot be opened.");
+    return result;
 }
 
 // Replaces record 1 of `file`, keeping whatever follows it, and swaps the new file in whole.
@@ -79,23 +85,81 @@ ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view 
     bool zraExists = fs::exists(zra, ec);
     if (ec)
         return result;
-    SimParamRecord newParam;
-    if (zraExists && !ReadRecord(zra, 1, newParam))
+    const uintmax_t zraSize = zraExists ? fs::file_size(zra, ec) : 0;
+    if (ec)
         return result;
+    SimParamRecord newParam;
+    if (zraSize > 0 && zraSize < SimParamRecord::kLength)
+        return damaged(result, base, cutShort(zra, zraSize, SimParamRecord::kLength));
+    if (zraSize > 0 && !ReadRecord(zra, 1, newParam))
+        return result;
+
+    // No .cfa, or an empty one: the seats in memory stay.
+    fs::path cfa = ResolveInFolder(dataFolder, base + kConfigSetupExt);
+    std::optional<SimSetupRecord> newSetup;
+    const bool cfaExists = fs::exists(cfa, ec);
+    const uintmax_t cfaSize = cfaExists ? fs::file_size(cfa, ec) : 0;
+    if (ec) {
+        result.status = Status::Error("Cannot read " + cfa.filename().string());
+        return result;
+    }
+    if (cfaSize > 0 && cfaSize < SimSetupRecord::kLength)
+        return damaged(result, base, cutShort(cfa, cfaSize, SimSetupRecord::kLength));
+    if (cfaSize > 0) {
+        newSetup.emplace();
+        if (Status s = ReadRecord(cfa, 1, *newSetup); !s) {
+            result.status = s;
+            return result;
+        }
+    }
+
     param = newParam;
     UpgradePayoffScale(param);
+    if (newSetup)
+        setup = *newSetup;
     result.opened = true;
-
-    fs::path cfa = ResolveInFolder(dataFolder, base + kConfigSetupExt);
-    auto size = fs::file_size(cfa, ec);
-    if (ec) {
-        if (fs::exists(cfa, ec))
-            result.status = Status::Error("Cannot read " + cfa.filename().string());
-        return result; // no .cfa: the seats in memory stay
-    }
-    if (size > 0)
-        result.status = readExistingRecord1(cfa, setup);
     return result;
+}
+
+std::string ConfigFieldDamage(const SimParamRecord& param, const SimSetupRecord* setup)
+{
+    auto outside = [](const char* what, long long v, long long lo, long long hi) -> std::string {
+        if (v >= lo && v <= hi)
+            return {};
+        return std::string(what) + " is " + std::to_string(v);
+    };
+    for (std::string why : {outside("the simulator type", param.SimType(), 0, 4),
+                            outside("Decks", param.Decks(), 0, 8),
+                            outside("Your Seat", param.YourSeat(), 0, 7),
+                            outside("Hands per Hour", param.HandsPerHour(), 0, 32767),
+                            outside("Shuffle Point/Cards", param.ShufflePoint(), 0, 32767),
+                            setup ? outside("Total number of Players", setup->Players(), 0, 7) : std::string()})
+        if (!why.empty())
+            return why;
+    return {};
+}
+
+Status CheckConfiguration(const fs::path& dataFolder, std::string_view name)
+{
+    const std::string base = configBaseName(name);
+    SimParamRecord param;
+    SimSetupRecord setup;
+    ConfigReadResult r = ReadConfigRecords(dataFolder, name, param, setup);
+    if (r.damaged || (r.opened && !r.status))
+        return r.status;
+    if (!r.opened)
+        return Status::Error("The configuration \"" + (base.empty() ? TrimField(name) : base) + "\" cannot be opened.");
+    std::error_code ec;
+    const fs::path zra = ResolveInFolder(dataFolder, base + kConfigParamExt);
+    if (!fs::exists(zra, ec) || fs::file_size(zra, ec) == 0)
+        return Status::Ok(); // a new configuration
+    const fs::path cfa = ResolveInFolder(dataFolder, base + kConfigSetupExt);
+    const bool seatsRead = fs::exists(cfa, ec) && fs::file_size(cfa, ec) > 0;
+    const std::string why = ConfigFieldDamage(param, seatsRead ? &setup : nullptr);
+    if (why.empty())
+        return Status::Ok();
+    ConfigReadResult refused;
+    return damaged(refused, base, why).status;
 }
 
 ConfigReadResult OpenConfig(const fs::path& dataFolder, UserSettingsRecord& settings,

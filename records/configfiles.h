@@ -26,20 +26,36 @@ inline constexpr const char* kConfigSetupExt = ".cfa";
 bool UpgradePayoffScale(SimParamRecord& param);
 
 struct ConfigReadResult {
-    // False when the name is not a usable file name or its .zra cannot be opened: then nothing
-    // was read and both records are unchanged.
+    // False when the name is not a usable file name, its files cannot be read or they are cut
+    // short: then nothing was read and both records are unchanged.
     bool opened = false;
-    // A failure to report to the user (the .cfa could not be read, or the settings record could
-    // not be written back).
+    // A failure to report to the user (a file could not be read or is damaged, or the settings
+    // record could not be written back).
     Status status;
+    // The files are there but cannot hold a configuration (status names it and why).
+    bool damaged = false;
 };
 
 // Reads the configuration `name` (blanks around it ignored) into the records: the .zra into
-// `param` with the payoff upgrade, then the .cfa into `setup` when it exists and is not empty
-// (otherwise `setup` keeps what it holds). A missing .zra reads as a new record of zeros and is
-// not created.
+// `param` with the payoff upgrade, and the .cfa into `setup` when it exists and is not empty
+// (otherwise `setup` keeps what it holds). A missing or empty .zra reads as a new record of zeros
+// and is not created. A file shorter than its record (but not empty) is damaged: neither record
+// changes.
 ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view name,
                                    SimParamRecord& param, SimSetupRecord& setup);
+
+// Why the records read from a configuration's files cannot be a configuration the program wrote
+// ("" when they can): a simulator type, number of decks, seat or player count outside what the
+// set-up pages allow, or a negative shuffle point or hands per hour. A record of zeros, which the
+// program itself reads for a new configuration, passes. `setup` is nullptr when no seat record
+// was read (a configuration without a .cfa, or with an empty one).
+std::string ConfigFieldDamage(const SimParamRecord& param, const SimSetupRecord* setup);
+
+// Whether the configuration `name` can be opened as it is on disk: its files are read into
+// records of its own (nothing in memory changes) and checked for length and field ranges. The
+// error names the configuration and the damage; a configuration with no .zra is a new one and
+// passes.
+Status CheckConfiguration(const fs::path& dataFolder, std::string_view name);
 
 // OpenConfig after the window has saved the configuration that was open: writes the settings
 // record back to the settings file, then reads the configuration named by settings.SimName.

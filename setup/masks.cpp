@@ -131,6 +131,9 @@ void PageLogic::DoSimV()
     for (int i = 0; i <= 2; ++i)
         mm.setEnabled("optP", i, t == 4);
     mm.setEnabled("TextShuf", -1, t == 4);
+    // Only the Standard simulator keeps the win/loss log; the others leave the last one as it was.
+    mm.setEnabled("opte", 188, t == 0);
+    mm.setToolTip("opte", 188, t == 0 ? std::string() : kNoLogTip);
 }
 
 void PageLogic::cmbSim_Click()

@@ -12,6 +12,9 @@
 namespace kel::setup {
 
 inline constexpr int kSimTypes = 5;
+// The tip of "Keep a log" under a simulator other than Standard, where the box is disabled.
+inline constexpr const char* kNoLogTip =
+    "Only the Standard simulator keeps a win/loss log; this simulator writes none and leaves the last log as it was.";
 
 constexpr uint8_t SimTypes(std::initializer_list<int> types)
 {

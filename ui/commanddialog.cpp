@@ -23,9 +23,10 @@ void CommandDialog::keyPressEvent(QKeyEvent* e)
 
 void CommandDialog::closeEvent(QCloseEvent* e)
 {
-    if (!closing_)
+    if (!closing_) {
         e->ignore();
-    else
+        CloseBox();
+    } else
         QDialog::closeEvent(e);
 }
 

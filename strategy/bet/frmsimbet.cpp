@@ -92,8 +92,9 @@ FRMSIMBET::FRMSIMBET(ProgramState& st, BetSetupLink link, QWidget* parent) : Com
 {
     setObjectName(QStringLiteral("FRMSIMBET"));
     setWindowTitle(QStringLiteral("Betting Strategy"));
-    // No close box: the window is left through Exit, Cancel or an attach.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Left through Exit, Cancel or an attach; the close box (see CloseBox) is Exit, or Cancel in an
+    // attach. Only a close box: a window manager gives minimise and maximise to one asking for none.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     form_ = std::make_unique<BetForm>(st_, Hooks(), std::move(link));
 
@@ -474,11 +475,13 @@ void FRMSIMBET::reject()
         Run([this] { form_->Escape_Click(); });
 }
 
-void FRMSIMBET::closeEvent(QCloseEvent* e)
+void FRMSIMBET::CloseBox()
 {
-    if (!Leaving())
-        Run([this] { form_->Escape_Click(); });
-    CommandDialog::closeEvent(e);
+    // An attach is left without attaching, as Escape leaves it; otherwise the close is Exit.
+    Run([this] {
+        if (!form_->Escape_Click())
+            form_->DoFlip2("Exit");
+    });
 }
 
 void FRMSIMBET::Run(const std::function<void()>& action)

@@ -49,7 +49,7 @@ public:
 protected:
     // Escape and the close box leave the window in attach mode as Cancel does.
     void reject() override;
-    void closeEvent(QCloseEvent* e) override;
+    void CloseBox() override;
 
 private:
     bet::BetFormHooks Hooks();

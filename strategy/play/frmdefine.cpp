@@ -84,8 +84,9 @@ frmdefine::frmdefine(ProgramState& st, QWidget* parent) : CommandDialog(parent),
 {
     setObjectName(QStringLiteral("frmdefine"));
     setWindowTitle(QStringLiteral("Define Playing Strategy"));
-    // No close box: the window closes through its Exit command, which saves first.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The window closes through its Exit command, which saves first; its close box (no minimise or
+    // maximise: a window manager gives those to a window that asks for no buttons) is Exit too.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     resize(780, 560);
     if (parent)

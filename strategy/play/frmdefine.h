@@ -38,6 +38,7 @@ public:
 
     // Runs one command by name: a tool name of the command bar, or "new", "open", "Wizard".
     void DoFlip(const std::string& command);
+    void CloseBox() override { DoFlip("Exit"); }
     // Switches to a page with the page-change effect.
     void DoTran1(int page);
     // Rebuilds the strategy tree for the current command.

@@ -11,13 +11,17 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "base/recordfile.h"
 #include "configlib/batch.h"
 #include "configlib/configlibrary.h"
+#include "configlib/configlibrarypage.h"
 #include "configlib/frmbatch.h"
 #include "configlib/frmrename.h"
 #include "records/batchlist.h"
+#include "records/configfiles.h"
 #include "records/strategy.h"
 #include "shuffle/frmstsel.h"
 #include "shuffle/library.h"
@@ -206,6 +210,132 @@ TEST_F(ConfigLibWindows, BatchWindowBuildsAndArmsABatch)
     EXPECT_EQ(dialogs.last(), kBatchNoJobs);
     Tool(again, "Exit");
     EXPECT_EQ(st.UserSettings.BatchOn(), 0);
+}
+
+// The configuration library's Open on a damaged configuration: refused with a message naming it,
+// and the configuration that was open stays open as it was (name, caption, records, files).
+TEST_F(ConfigLibWindows, ADamagedConfigurationIsNotOpened)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    fs::copy_file(shipped / "Simple Sample Configuration.zra", dir / "Good.zra");
+    fs::copy_file(shipped / "Simple Sample Configuration.cfa", dir / "Good.cfa");
+    auto write = [&](const std::string& file, const std::string& bytes) {
+        std::ofstream(dir / file, std::ios::binary) << bytes;
+    };
+    std::mt19937 gen(88);
+    std::string noise(SimParamRecord::kLength, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(gen());
+    std::ifstream cfa(dir / "Good.cfa", std::ios::binary);
+    const std::string goodCfa((std::istreambuf_iterator<char>(cfa)), std::istreambuf_iterator<char>());
+    write("Random.zra", noise); // random bytes beside an empty seat file
+    write("Random.cfa", "");
+    fs::copy_file(dir / "Good.zra", dir / "Cut.zra"); // a seat file cut to 100 bytes
+    write("Cut.cfa", goodCfa.substr(0, 100));
+
+    ProgramState& st = State();
+    st.UserSettings.setSimName("Good");
+    ASSERT_TRUE(ReadConfigRecords(dir, "Good", st.SimParam, st.SimSetup).opened);
+    const SimParamRecord param = st.SimParam;
+    const SimSetupRecord setup = st.SimSetup;
+    int opened = 0;
+    Entries().OpenConfig = [&] { ++opened; };
+    std::vector<std::string> captions;
+    std::vector<int16_t> openFlags;
+    LibraryPagePorts ports;
+    ports.currentCommand = [] { return std::string("open"); };
+    ports.setConfigOpen = [&](int16_t v) { openFlags.push_back(v); };
+    ports.setOpeningConfig = [](int16_t) {};
+    ports.setToolChecked = [](const std::string&, const std::string&, bool) {};
+    ports.showPage = [](int) {};
+    ports.setCaption = [&](const std::string& c) { captions.push_back(c); };
+    ConfigLibraryPage page(ports);
+    page.DoFlip2("open");
+    auto* tree = page.findChild<QTreeWidget*>(QStringLiteral("SST"));
+    ASSERT_NE(tree, nullptr);
+
+    for (const char* name : {"Random", "Cut"}) {
+        SCOPED_TRACE(name);
+        const QList<QTreeWidgetItem*> found = tree->findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        tree->setCurrentItem(found.front());
+        dialogs.messages.clear();
+        page.cmdInit_Click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.last().rfind("The configuration \"" + std::string(name) + "\" is damaged (", 0), 0u) << dialogs.last();
+        EXPECT_EQ(st.UserSettings.SimName(), "Good");
+        EXPECT_EQ(st.SimParam, param);
+        EXPECT_EQ(st.SimSetup, setup);
+        EXPECT_EQ(opened, 0);
+        EXPECT_TRUE(captions.empty());
+        EXPECT_TRUE(openFlags.empty());
+    }
+    EXPECT_EQ(fs::file_size(dir / "Random.cfa"), 0u);
+    EXPECT_EQ(fs::file_size(dir / "Cut.cfa"), 100u);
+    Entries().OpenConfig = nullptr;
+}
+
+// Run Batch checks every entry first: an entry of a simulator a batch cannot run (the index
+// generator, Vantor It!), a damaged or a missing configuration is named with the reason, and the
+// batch is not armed. A batch of sound simulations arms.
+TEST_F(ConfigLibWindows, RunBatchRefusesAnEntryItCannotRunAsItsOwnStartWould)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    auto copySample = [&](const std::string& name, int16_t simType) {
+        SimParamRecord p;
+        SimSetupRecord s;
+        ASSERT_TRUE(ReadRecord(shipped / "Simple Sample Configuration.zra", 1, p).ok());
+        ASSERT_TRUE(ReadRecord(shipped / "Simple Sample Configuration.cfa", 1, s).ok());
+        p.setSimType(simType);
+        s.setConfigName(name);
+        ASSERT_TRUE(WriteConfigRecords(dir, name, p, s).ok());
+    };
+    copySample("Plain", 0);
+    copySample("Shuffled", 4);
+    copySample("Gen", 3);
+    copySample("Tables", 2);
+    copySample("Broken", 0);
+    fs::resize_file(dir / "Broken.zra", 300);
+    struct Case {
+        std::vector<const char*> entries;
+        const char* refusal; // the start of the message, "" when the batch arms
+    };
+    const Case cases[] = {
+        {{"Plain", "Gen"}, "Batch entry 2, \"Gen\": its simulator is ZeZurir, the index generator"},
+        {{"Tables", "Plain"}, "Batch entry 1, \"Tables\": its simulator is Vantor It!"},
+        {{"Plain", "Broken"}, "Batch entry 2: The configuration \"Broken\" is damaged (its file Broken.zra is cut short"},
+        {{"Plain", "Gone"}, "Batch entry 2, \"Gone\": there is no such configuration."},
+        {{"Plain", "Shuffled", "Plain"}, ""},
+    };
+    ProgramState& st = State();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries.back());
+        st.UserSettings.setBatchOn(0);
+        st.UserSettings.setSimName("Plain");
+        BatchList list;
+        for (size_t i = 0; i < c.entries.size(); ++i)
+            list.setEntry(static_cast<int>(i + 1), c.entries[i]);
+        ASSERT_TRUE(WriteFileAtomic(dir / "jobs.btc", std::span<const uint8_t>(list.raw())).ok());
+        frmBatch w(st);
+        w.show();
+        dialogs.openPath = QString::fromStdString((dir / "jobs.btc").string());
+        Tool(w, "open");
+        dialogs.messages.clear();
+        Tool(w, "Run Batch");
+        if (*c.refusal != '\0') {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.last().rfind(c.refusal, 0), 0u) << dialogs.last();
+            EXPECT_EQ(st.UserSettings.BatchOn(), 0);
+            EXPECT_EQ(st.UserSettings.SimName(), "Plain");
+            EXPECT_TRUE(w.isVisible());
+            Tool(w, "Exit");
+        } else {
+            EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+            EXPECT_EQ(st.UserSettings.BatchOn(), 1);
+            EXPECT_EQ(st.UserSettings.BatchCount(), 3);
+            EXPECT_FALSE(w.isVisible());
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QFileInfo>
 #include <QPushButton>
@@ -114,6 +119,65 @@ TEST(OpenHelpFile, DesktopWithoutABrowserShowsThePageInTheHelpWindow)
     EXPECT_EQ(windows, 1);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The desktop's own opener, run as a program and judged by how it ends: one that has no browser
+// behind it ("no method available", exit 3), one that cannot be found, and one that opens the page.
+// Only the first two leave the page to the program's help window.
+TEST(OpenHelpFile, OpenerThatFailsLeavesThePageToTheHelpWindow)
+{
+    const std::unique_ptr<QApplication> own = OffscreenApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString seen = dir.filePath(QStringLiteral("seen.txt"));
+    auto script = [&](const char* name, const QString& body) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\nprintf '%s' \"$1\" > '" + seen + "'\n" + body + "\n").toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    };
+    struct Case {
+        QString program;
+        bool helpWindow;
+        bool reachesOpener;
+    };
+    const Case cases[] = {
+        {script("no-browser", QStringLiteral("echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3")), true, true},
+        {dir.filePath(QStringLiteral("no-such-opener")), true, false},
+        {script("browser", QStringLiteral("exit 0")), false, true},
+    };
+    const QString page = QStringLiteral(KELVANE_SOURCE_DIR "/data/shipped/help/batch.html");
+    auto helpWindow = []() -> HelpWindow* {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QStringLiteral("frmHelp") && top->isVisible())
+                return static_cast<HelpWindow*>(top);
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        QFile::remove(seen);
+        if (HelpWindow* w = helpWindow())
+            w->hide();
+        SetHelpOpenerProgram(c.program);
+        EXPECT_TRUE(OpenHelpFile(page));
+        // Until the opener has ended (its process object goes when it has).
+        EXPECT_TRUE(QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QProcess*>().isEmpty(); }, 20000));
+        QCoreApplication::processEvents();
+        HelpWindow* w = helpWindow();
+        EXPECT_EQ(w != nullptr, c.helpWindow);
+        if (w)
+            EXPECT_EQ(QFileInfo(w->page().toLocalFile()).fileName(), QStringLiteral("batch.html"));
+        QFile f(seen);
+        EXPECT_EQ(f.exists(), c.reachesOpener);
+        if (f.open(QIODevice::ReadOnly))
+            EXPECT_EQ(QString::fromUtf8(f.readAll()), QFileInfo(page).absoluteFilePath());
+    }
+    SetHelpOpenerProgram({});
+    if (HelpWindow* w = helpWindow())
+        w->close();
 }
 
 // Help asked for from a modal window belongs to that window, so that the window does not block it.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "records/configfiles.h"
 #include "recordlayout_testutil.h"
@@ -257,6 +258,75 @@ TEST_F(ConfigFilesTest, AFailedSeatFileWriteLeavesTheMainFileUntouched)
     SimSetupRecord s;
     EXPECT_FALSE(WriteConfigRecords(dir, "Stuck", p, s).ok());
     EXPECT_EQ(ReadFile(dir / "Stuck.zra"), Bytes(param));
+}
+
+// Damaged configurations, as a disk or another program leaves them: files cut short, an empty seat
+// file beside random bytes, fields no set-up page can store. Each is refused by name and no record
+// in memory changes; sound configurations (the shipped sample, a new one, one without seats) open.
+TEST_F(ConfigFilesTest, ADamagedConfigurationIsRefusedByNameAndChangesNothing)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    const std::string sampleZra = ReadFile(shipped / "Simple Sample Configuration.zra");
+    const std::string sampleCfa = ReadFile(shipped / "Simple Sample Configuration.cfa");
+    ASSERT_EQ(sampleZra.size(), SimParamRecord::kLength);
+    ASSERT_EQ(sampleCfa.size(), SimSetupRecord::kLength);
+    SimParamRecord noise;
+    testing::FillRandom(noise, 88);
+    const std::string randomZra = Bytes(noise);
+    auto with = [](std::string bytes, size_t offset, int16_t v) {
+        bytes[offset] = static_cast<char>(v & 0xFF);
+        bytes[offset + 1] = static_cast<char>((v >> 8) & 0xFF);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::string> zra, cfa; // nullopt: no such file
+        const char* damage;                  // "" for a sound configuration
+        bool readable;                       // ReadConfigRecords takes it (only field ranges are wrong)
+    };
+    const Case cases[] = {
+        {"Sound", sampleZra, sampleCfa, "", true},
+        {"New", std::nullopt, std::nullopt, "", true},
+        {"NoSeats", sampleZra, std::string(), "", true},
+        {"EmptyBoth", std::string(), std::string(), "", true},
+        {"Noise", randomZra, std::string(), "the simulator type is ", true},
+        {"NoiseBoth", randomZra, randomZra.substr(0, SimSetupRecord::kLength), "the simulator type is ", true},
+        {"ShortSeats", sampleZra, sampleCfa.substr(0, 100), "its file ShortSeats.cfa is cut short: 100 of 2676 bytes", false},
+        {"ShortMain", sampleZra.substr(0, 4000), sampleCfa, "its file ShortMain.zra is cut short: 4000 of 14443 bytes", false},
+        {"Seat9", with(sampleZra, 3719, 9), sampleCfa, "Your Seat is 9", true},
+        {"NoHours", with(sampleZra, 1348, -100), sampleCfa, "Hands per Hour is -100", true},
+        {"Players", sampleZra, with(sampleCfa, 1084, 12), "Total number of Players is 12", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.zra)
+            WriteFile(dir / (std::string(c.name) + ".zra"), {}, *c.zra);
+        if (c.cfa)
+            WriteFile(dir / (std::string(c.name) + ".cfa"), {}, *c.cfa);
+        const Status checked = CheckConfiguration(dir, c.name);
+        EXPECT_EQ(checked.ok(), *c.damage == '\0') << checked.message();
+        if (*c.damage != '\0') {
+            EXPECT_EQ(checked.message().rfind("The configuration \"" + std::string(c.name) + "\" is damaged (" + c.damage, 0), 0u)
+                << checked.message();
+            EXPECT_NE(checked.message().find(") and cannot be opened."), std::string::npos) << checked.message();
+        }
+
+        // The reader itself refuses what is cut short, leaving both records as they were.
+        SimParamRecord p;
+        SimSetupRecord s;
+        testing::FillRandom(p, 5);
+        testing::FillRandom(s, 6);
+        const SimParamRecord pBefore = p;
+        const SimSetupRecord sBefore = s;
+        const ConfigReadResult r = ReadConfigRecords(dir, c.name, p, s);
+        EXPECT_EQ(r.opened, c.readable);
+        EXPECT_EQ(r.damaged, !c.readable);
+        if (!c.readable) {
+            EXPECT_EQ(p, pBefore);
+            EXPECT_EQ(s, sBefore);
+            EXPECT_EQ(r.status.message(), checked.message());
+        }
+    }
 }
 
 TEST(SeatRules, UseTheSeatsOwnRuleSetAndDeckClass)

@@ -99,6 +99,20 @@ TEST(Masks, IndexGeneratorAndBack)
     EXPECT_FALSE(p.m.enabled("TextShuf"));
 }
 
+// Only the Standard simulator keeps the win/loss log: under the others "Keep a log" is disabled with
+// a tip that says why, and keeps its setting for a return to Standard.
+TEST(Masks, KeepALogOnlyUnderTheStandardSimulator)
+{
+    Pages p("mask-log");
+    p.m.setChecked("opte", 188, true);
+    for (int t : {4, 0, 1, 3, 0}) {
+        p.simType(t);
+        EXPECT_EQ(p.m.enabled("opte", 188), t == 0) << t;
+        EXPECT_EQ(p.m.get("opte", 188).toolTip, t == 0 ? std::string() : std::string(kNoLogTip)) << t;
+        EXPECT_TRUE(p.m.checked("opte", 188)) << t;
+    }
+}
+
 TEST(Masks, RealShuffleShowsTheCurrentShuffle)
 {
     Pages p("mask-rs");

@@ -380,8 +380,8 @@ TEST_F(BetWindowTest, CancelAttachesNothing)
     EXPECT_EQ(st.SimSetup.BetStrat(0), 30002);
 }
 
-// Escape and the window's close box leave the attach window as Cancel does; in define mode they do
-// nothing (Exit checks and saves the strategy).
+// Escape and the window's close box leave the attach window as Cancel does. In define mode Escape
+// does nothing and the close box (which a window manager may show) is Exit.
 TEST_F(BetWindowTest, EscapeAndCloseBoxCancelAnAttach)
 {
     enum class Way { Escape, CloseBox };
@@ -403,21 +403,22 @@ TEST_F(BetWindowTest, EscapeAndCloseBoxCancelAnAttach)
         EXPECT_EQ(st.AttachCancelled, -99);
         EXPECT_EQ(st.SimSetup.BetStrat(0), 30002);
 
-        // Define mode: the window stays.
+        // Define mode: Escape leaves the window as it is; the close box leaves it as Exit does.
         st.AttachMode = 0;
         st.DefBetStratNo = 0;
         st.AttachCancelled = 0;
         FRMSIMBET define(st, {});
         define.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&define));
-        if (way == Way::Escape)
+        if (way == Way::Escape) {
             QTest::keyClick(&define, Qt::Key_Escape);
-        else
+            EXPECT_TRUE(define.isVisible());
+            define.DoFlip2("Exit");
+        } else {
             define.close();
-        EXPECT_TRUE(define.isVisible());
-        EXPECT_EQ(st.AttachCancelled, 0);
-        define.DoFlip2("Exit");
+        }
         EXPECT_FALSE(define.isVisible());
+        EXPECT_EQ(st.AttachCancelled, 0);
     }
 }
 

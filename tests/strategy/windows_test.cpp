@@ -235,6 +235,31 @@ TEST_F(StrategyWindows, OpenAndExitKeepsEveryShippedStrategy)
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
 }
 
+// A window manager gives the configurator a close box (and Alt+F4) whatever it asks for: that close
+// is Exit, with or without a strategy open, never a dead button.
+TEST_F(StrategyWindows, CloseBoxLeavesTheConfiguratorAsExitDoes)
+{
+    ProgramState& st = State();
+    fs::copy_file(dir / "RUZ0.dat", dir / "RUZ100.dat");
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "strategy open" : "no strategy open");
+        frmdefine w(st);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        if (open) {
+            w.DoFlip("open");
+            Select(w.Tree(), "100");
+            w.cmdInit_Click();
+            ASSERT_TRUE(w.StrategyOpen());
+            w.DoFlip("Groups");
+        }
+        EXPECT_FALSE(w.close()); // the window leaves through Exit, not the window manager's close
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_TRUE(Bytes(dir / "RUZ100.dat") == Bytes(dir / "RUZ0.dat"));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+}
+
 TEST_F(StrategyWindows, ConfiguratorRefusesPageCommandsUntilAStrategyIsOpen)
 {
     ProgramState& st = State();

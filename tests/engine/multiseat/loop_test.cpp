@@ -2,6 +2,8 @@
 // up to its rounds, stacked rounds for the rules the loop mends, and the house edge of basic
 // strategy at a table of one against the published figure.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "multiseat_fixture.h"
 
@@ -292,6 +294,26 @@ TEST_F(MultiSeatTest, OnlyTheLastSeatCountsTheCardsItHasNotSeen)
         EXPECT_EQ(l.loop.PlayPos(0), z->tables.CardPointer);
         EXPECT_EQ(l.loop.PlayPos(2), z->tables.CardPointer - k.lastSeat);
     }
+}
+
+// The multi-seat builds keep no win/loss log: with "Keep a log" set, neither the set-up nor a call
+// touches the log of the last standard run.
+TEST_F(MultiSeatTest, TheLastRunsLogSurvivesAMultiSeatRun)
+{
+    const std::string kept(4000, 'x');
+    {
+        std::ofstream out(dir / "KLog.ZR", std::ios::binary);
+        out << kept;
+    }
+    sp.setI16(5455, -1);
+    auto z = Engine();
+    EXPECT_EQ(z->log.LogRemaining, 0);
+    z->Abort = -1;
+    z->DoSimM();
+    EXPECT_EQ(z->Rounds, 62500);
+    std::ifstream in(dir / "KLog.ZR", std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(now, kept);
 }
 
 TEST_F(MultiSeatTest, AbortAfterABlockAndTheNextCall)
