@@ -40,6 +40,9 @@ bool BalloonHelp::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
         return false;
+    // A disabled control's own tip says why it is disabled: it is not covered by the balloon.
+    if (auto* w = static_cast<QWidget*>(watched); !w->isEnabled() && !w->toolTip().isEmpty())
+        return false;
     const std::string text = TextFor(static_cast<QWidget*>(watched));
     if (text.empty())
         return false;
