@@ -57,8 +57,43 @@ bool EscapeAt(std::string_view s, size_t i)
            IsHexDigit(s[i + 4]) && IsHexDigit(s[i + 5]) && s[i + 6] == '_';
 }
 
-std::string EscapeXString(std::string_view s)
+// Whether `s` is well-formed UTF-8.
+bool IsUtf8(std::string_view s)
 {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+        if (more == 0 || i + more >= s.size())
+            return false;
+        char32_t cp = c & (0x3F >> more);
+        for (size_t k = 1; k <= more; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond Unicode are no UTF-8.
+        if ((more == 2 && cp < 0x800) || (more == 3 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+std::string EscapeXString(std::string_view text)
+{
+    // Bytes that are no UTF-8 (none that the program makes) cannot go into a part at all: each
+    // becomes U+FFFD rather than leave a workbook that cannot be read.
+    std::string valid;
+    if (!IsUtf8(text)) {
+        valid = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+        text = valid;
+    }
+    const std::string_view s = text;
     std::string out;
     out.reserve(s.size());
     char code[8];
@@ -1278,6 +1313,12 @@ Status LoadCsv(Worksheet& ws, const fs::path& path)
     std::string text;
     if (Status s = ReadWholeFile(path, text); !s)
         return Status::Error("Cannot read " + path.string() + ": " + s.message());
+    // A mark of UTF-8 at the start is no part of the first cell; a file that is no UTF-8 is read
+    // in the Windows code page the program's other text files use.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    if (!IsUtf8(text))
+        text = Cp1252ToUtf8(text);
     Worksheet out;
     ReadCsvText(out, text);
     out.TableName = ws.TableName;

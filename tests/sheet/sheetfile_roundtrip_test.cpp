@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -288,6 +289,30 @@ TEST_F(SheetRoundTrip, CsvTextCoversTheCellsHoldingValues)
     ws.SetEntry(4, 2, "=A1&\"x\"");
     ws.SetFormat(9, 9, CellFormat{.bold = true});
     EXPECT_EQ(CsvText(ws), "1,2,3\r\n2,\"a,b\",6\r\n3,6,9\r\n\"say \"\"hi\"\"\",1x,\r\n");
+}
+
+// Bytes that are no UTF-8 (a CSV file in another code page) never make a workbook unreadable: a
+// CSV file is read in the Windows code page when it is no UTF-8, and the writer replaces any such
+// byte left by the replacement character.
+TEST_F(SheetRoundTrip, TextsThatAreNoUtf8LeaveTheWorkbookReadable)
+{
+    {
+        std::ofstream(At("latin.csv"), std::ios::binary) << "\xEF\xBB\xBF" "1,caf\xE9\r\n";
+    }
+    Worksheet csv;
+    ASSERT_TRUE(LoadCsv(csv, At("latin.csv")));
+    EXPECT_EQ(csv.ValueAt(1, 1).kind, Value::Number);
+    EXPECT_EQ(csv.Entry(1, 2), "caf\xC3\xA9");
+
+    Worksheet ws;
+    ws.SetText(1, 1, "caf\xE9");
+    ws.SetEntry(1, 2, "=\"\xFF\"");
+    ASSERT_TRUE(SaveXlsx(ws, At("bytes.xlsx")));
+    Worksheet back;
+    const Status read = LoadXlsx(back, At("bytes.xlsx"));
+    ASSERT_TRUE(read) << read.message();
+    EXPECT_EQ(back.Entry(1, 1), "caf\xEF\xBF\xBD");
+    EXPECT_EQ(back.Entry(1, 2), "=\"\xEF\xBF\xBD\"");
 }
 
 TEST(SheetNames, ControlCharactersAreNoPartOfASheetName)
