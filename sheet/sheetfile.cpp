@@ -45,6 +45,10 @@ const std::map<int, std::string>& BuiltInFormats()
 
 std::string S(const QStringView v) { return v.toString().toStdString(); }
 
+// The ends of the messages of a save that met a limit.
+constexpr const char* kCellLimitMet = " characters, the most a cell holds; nothing was written.";
+constexpr const char* kPartLimitMet = " MB, the most a part of a workbook file may hold; nothing was written.";
+
 // Texts and formulas in a workbook's parts. A character that XML cannot carry (a control
 // character other than tab and line feed), a carriage return (which reading turns into a line
 // feed) and U+FFFE and U+FFFF are written _xHHHH_, their UTF-16 code in hex; a "_" that starts
@@ -391,8 +395,7 @@ std::string PartOverLimit(const fs::path& part, const std::vector<const Workshee
                 what = "the cells of sheet \"" + sheets[si]->Name + "\" take";
         if (m == "xl/sharedStrings.xml")
             what = "the texts of the workbook take";
-        return what + " more than " + Format(double(limit >> 20), "#,##0", FormatLocale::EnglishUS()) +
-               " MB, the most a part of a workbook file may hold; nothing was written.";
+        return what + " more than " + Format(double(limit >> 20), "#,##0", FormatLocale::EnglishUS()) + kPartLimitMet;
     }
     return {};
 }
@@ -404,6 +407,17 @@ lxw_error WriteSheetLines(lxw_worksheet* sheet, const Worksheet& ws);
 Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet& ws);
 void ReadSheetLines(const QByteArray& sheetXml, Worksheet& ws);
 } // namespace
+
+std::string LimitMet(const Status& failed)
+{
+    const std::string& m = failed.message();
+    if (failed || !(m.ends_with(kCellLimitMet) || m.ends_with(kPartLimitMet)))
+        return {};
+    // "Cannot write <path>: <what>": neither a sheet's name nor a part's holds ": ".
+    std::string what = m.substr(m.rfind(": ") + 2);
+    what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+    return what;
+}
 
 Status SaveXlsx(const Worksheet& ws, const fs::path& path) { return SaveXlsxBook({&ws}, path); }
 
@@ -585,7 +599,7 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
         fs::remove(part, ec);
         return Status::Error("Cannot write " + path.string() + ": " + tooLong + " holds a text longer than " +
                              Format(double(kMaxCellText), "#,##0", FormatLocale::EnglishUS()) +
-                             " characters, the most a cell holds; nothing was written.");
+                             kCellLimitMet);
     }
     if (err != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         fs::remove(part, ec);

@@ -45,6 +45,9 @@ Status LoadXlsx(Worksheet& ws, const std::filesystem::path& path, std::string* n
 // A workbook of several sheets, in tab order; each sheet's Name is its tab. Sheet names must be
 // distinct (ValidSheetName); reading gives at least one sheet, and names each validly and
 // distinctly, so that a workbook read can be written again. A damaged part refuses the workbook.
+// What a failed save says of the limit it met (a cell's text, a workbook part), to be shown beside
+// the failure; empty when it met none.
+std::string LimitMet(const Status& failed);
 // (`partLimit` below kWorkbookPartLimit is for tests of the limit.)
 Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const std::filesystem::path& path,
                     uint64_t partLimit = kWorkbookPartLimit);

@@ -166,6 +166,9 @@ TEST_F(SheetRoundTrip, CellTextsAreHeldToTheLimitOnEverySide)
     EXPECT_NE(s.message().find("32,767"), std::string::npos) << s.message();
     EXPECT_FALSE(fs::exists(At("longer.xlsx")));
     EXPECT_FALSE(fs::exists(At("longer.xlsx.part")));
+    EXPECT_EQ(LimitMet(s), "Cell C3 of sheet \"Sheet1\" holds a text longer than 32,767 characters, the most a cell "
+                           "holds; nothing was written.");
+    EXPECT_EQ(LimitMet(SaveXlsx(Worksheet(), At("none") / "x.xlsx")), ""); // a failure of another kind
 
     // A longer text in a file is cut to the limit, and said so.
     const std::string xml =
@@ -207,6 +210,7 @@ TEST_F(SheetRoundTrip, WorkbookPartsAreHeldToTheReadersLimit)
         const Status s = SaveXlsxBook(c.book, At("big.xlsx"), kSmallLimit);
         ASSERT_FALSE(s);
         EXPECT_NE(s.message().find(c.said), std::string::npos) << s.message();
+        EXPECT_FALSE(LimitMet(s).empty());
         EXPECT_FALSE(fs::exists(At("big.xlsx")));
         EXPECT_FALSE(fs::exists(At("big.xlsx.part")));
     }
