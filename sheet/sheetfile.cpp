@@ -514,7 +514,7 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
     std::string tooLong; // the first cell whose text is longer than a cell holds
     std::vector<std::vector<lxw_row_t>> rowBreaks(sheets.size());
     std::vector<std::vector<lxw_col_t>> colBreaks(sheets.size());
-    for (size_t si = 0; si < sheets.size() && err == LXW_NO_ERROR; ++si) {
+    for (size_t si = 0; si < sheets.size() && err == LXW_NO_ERROR && tooLong.empty(); ++si) {
         const Worksheet& ws = *sheets[si];
         lxw_worksheet* sheet = workbook_add_worksheet(wb, ws.Name.c_str());
         if (!sheet) {
