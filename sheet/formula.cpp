@@ -514,6 +514,8 @@ private:
             a = AsText(a);
             if (a.kind != Value::Error)
                 a = b.kind == Value::Error ? b : Value::Str(a.text + b.text);
+            if (a.kind == Value::Text && OverCellLimit(a.text))
+                a = Value::Err("#VALUE!"); // longer than a cell holds
         }
         return a;
     }
@@ -1429,7 +1431,7 @@ Value Concatenate(FunctionArgs& a)
             return t;
         out += t.text;
     }
-    return Value::Str(std::move(out));
+    return OverCellLimit(out) ? Value::Err("#VALUE!") : Value::Str(std::move(out));
 }
 // A count of characters: argument i, truncated; `fallback` when the call has no argument i.
 std::optional<Value> CountArg(FunctionArgs& a, size_t i, double fallback, double& n)

@@ -7,9 +7,11 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -43,6 +45,168 @@ const std::map<int, std::string>& BuiltInFormats()
 
 std::string S(const QStringView v) { return v.toString().toStdString(); }
 
+// The ends of the messages of a save that met a limit.
+constexpr const char* kCellLimitMet = " characters, the most a cell holds; nothing was written.";
+constexpr const char* kPartLimitMet = " MB, the most a part of a workbook file may hold; nothing was written.";
+
+// Texts and formulas in a workbook's parts. A character that XML cannot carry (a control
+// character other than tab and line feed), a carriage return (which reading turns into a line
+// feed) and U+FFFE and U+FFFF are written _xHHHH_, their UTF-16 code in hex; a "_" that starts
+// such a sequence in the text itself is written _x005F_. Every text reads back as it was.
+bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+bool EscapeAt(std::string_view s, size_t i)
+{
+    return i + 7 <= s.size() && s[i] == '_' && s[i + 1] == 'x' && IsHexDigit(s[i + 2]) && IsHexDigit(s[i + 3]) &&
+           IsHexDigit(s[i + 4]) && IsHexDigit(s[i + 5]) && s[i + 6] == '_';
+}
+
+// Whether `s` is well-formed UTF-8.
+bool IsUtf8(std::string_view s)
+{
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+        if (more == 0 || i + more >= s.size())
+            return false;
+        char32_t cp = c & (0x3F >> more);
+        for (size_t k = 1; k <= more; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond Unicode are no UTF-8.
+        if ((more == 2 && cp < 0x800) || (more == 3 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+std::string EscapeXString(std::string_view text)
+{
+    // Bytes that are no UTF-8 (none that the program makes) cannot go into a part at all: each
+    // becomes U+FFFD rather than leave a workbook that cannot be read.
+    std::string valid;
+    if (!IsUtf8(text)) {
+        valid = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+        text = valid;
+    }
+    const std::string_view s = text;
+    std::string out;
+    out.reserve(s.size());
+    char code[8];
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 && c != '\t' && c != '\n') {
+            std::snprintf(code, sizeof code, "_x%04X_", c);
+            out += code;
+        } else if (c == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
+                   (static_cast<unsigned char>(s[i + 2]) == 0xBE || static_cast<unsigned char>(s[i + 2]) == 0xBF)) {
+            out += static_cast<unsigned char>(s[i + 2]) == 0xBE ? "_xFFFE_" : "_xFFFF_";
+            i += 2;
+        } else if (c == '_' && EscapeAt(s, i)) {
+            out += "_x005F_";
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string UnescapeXString(std::string_view s)
+{
+    if (s.find("_x") == std::string_view::npos)
+        return std::string(s);
+    auto unit = [&](size_t i) { return static_cast<char32_t>(std::stoul(std::string(s.substr(i + 2, 4)), nullptr, 16)); };
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        if (!EscapeAt(s, i)) {
+            out += s[i++];
+            continue;
+        }
+        char32_t cp = unit(i);
+        i += 7;
+        // A pair of surrogates is one character; a lone one is no character at all.
+        if (cp >= 0xD800 && cp <= 0xDBFF && EscapeAt(s, i) && unit(i) >= 0xDC00 && unit(i) <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i) - 0xDC00);
+            i += 7;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+// The longest text the writer takes, in characters (code points) as it counts them.
+constexpr size_t kWriterTextLimit = 32767;
+
+// The count of characters (code points) of a UTF-8 text, as the writer counts them.
+size_t CodePoints(std::string_view s)
+{
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first kMaxCellText UTF-16 units of a text, cut between whole characters.
+std::string CutToCellLimit(const std::string& s)
+{
+    size_t units = 0, i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        const size_t w = c >= 0xF0 ? 2 : 1;
+        if (units + w > kMaxCellText)
+            break;
+        units += w;
+        i = std::min(s.size(), i + len);
+    }
+    return s.substr(0, i);
+}
+
+// Numbers: the writer gives 16 significant digits, which some numbers need one more than. The
+// shortest text that reads back as exactly `v`, and whether the writer's own text does.
+std::string ExactNumber(double v)
+{
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+bool WriterKeeps(double v)
+{
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 16);
+    double back = 0;
+    std::from_chars(buf, r.ptr, back);
+    return back == v || !std::isfinite(v);
+}
+
 } // namespace
 
 std::string ObjectsPartName(int sheet) { return "kelvane/objects" + std::to_string(sheet) + ".xml"; }
@@ -69,6 +233,9 @@ FileType FileTypeOf(const fs::path& path)
 bool ValidSheetName(const std::string& name)
 {
     if (name.empty() || name.size() > 31 || name.front() == '\'' || name.back() == '\'')
+        return false;
+    // A control character could not be written into the workbook's index part at all.
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
         return false;
     return name.find_first_of("[]:*?/\\") == std::string::npos;
 }
@@ -123,59 +290,114 @@ void WriteSheetSetup(lxw_worksheet* sheet, const Worksheet& ws);
 std::string SetupPartName(int sheet);
 std::string SetupXml(const Worksheet& ws);
 void ReadSheetSetup(const QByteArray& sheetXml, const QByteArray& setupXml, Worksheet& ws);
+// What the writer cannot put in a cell as it should be, mended in the written sheet part: a
+// number that needs 17 significant digits, the result of a formula that is a logical value or an
+// error (the writer gives those only as texts), and a text that the writer's own length check
+// would refuse once its escapes are counted (written as an inline text).
+struct CellPatch {
+    int row = 0, col = 0;
+    bool inlineText = false;
+    std::string type;  // the cell's type attribute afterwards; empty for none
+    std::string value; // the text of its value, or the inline text, as it goes into the part
+};
+
 // A formula cell with the result it showed, which readers that do not compute show: a number, a
-// text, or a logical value or an error, which the writer can only give as a text; those are
-// listed in `typed` (by cell reference) for TypeFormulaResults.
-lxw_error WriteFormula(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& formula, lxw_format* x,
-                       const Value& v, std::vector<std::pair<std::string, Value>>& typed)
+// text, or a logical value or an error, which the writer can only give as a text; those, and
+// numbers the writer would cut, are listed in `patches`.
+lxw_error WriteFormula(lxw_worksheet* sheet, int r, int c, const std::string& formula, lxw_format* x, const Value& v,
+                       std::vector<CellPatch>& patches)
 {
+    const auto row = static_cast<lxw_row_t>(r - 1);
+    const auto col = static_cast<lxw_col_t>(c - 1);
+    // The writer drops one leading "=": a formula that itself starts with "=" keeps its own.
+    const std::string f = "=" + EscapeXString(formula);
     switch (v.kind) {
     case Value::Number:
     case Value::Empty:
-        return worksheet_write_formula_num(sheet, row, col, formula.c_str(), x, v.kind == Value::Number ? v.number : 0);
+        if (v.kind == Value::Number && !WriterKeeps(v.number))
+            patches.push_back({r, c, false, "", ExactNumber(v.number)});
+        return worksheet_write_formula_num(sheet, row, col, f.c_str(), x, v.kind == Value::Number ? v.number : 0);
     case Value::Logical:
+        patches.push_back({r, c, false, "b", v.number != 0 ? "1" : "0"});
+        break;
     case Value::Error:
-        typed.emplace_back(RefText(static_cast<int>(row) + 1, static_cast<int>(col) + 1), v);
+        patches.push_back({r, c, false, "e", EscapeMarkup(v.text)});
         break;
     case Value::Text:
         break;
     }
-    const std::string shown = v.kind == Value::Logical ? (v.number != 0 ? "TRUE" : "FALSE") : v.text;
-    return worksheet_write_formula_str(sheet, row, col, formula.c_str(), x, shown.c_str());
+    const std::string shown = v.kind == Value::Logical ? (v.number != 0 ? "TRUE" : "FALSE") : EscapeXString(v.text);
+    return worksheet_write_formula_str(sheet, row, col, f.c_str(), x, shown.c_str());
 }
 
-// Marks the results of the formula cells `typed` in the written sheet part `sheet` (from 1) as the
-// logical values (t="b", 1 or 0) and errors (t="e") they are, in place of the texts the writer
-// gave them (t="str").
-Status TypeFormulaResults(const fs::path& package, int sheet, const std::vector<std::pair<std::string, Value>>& typed)
+// Applies `patches` (in the order the cells were written: by rows, then columns) to the written
+// sheet part `sheet` (from 1) in one pass.
+Status PatchCells(const fs::path& package, int sheet, const std::vector<CellPatch>& patches)
 {
-    if (typed.empty())
+    if (patches.empty())
         return Status::Ok();
     const std::string inner = "xl/worksheets/sheet" + std::to_string(sheet) + ".xml";
     std::vector<uint8_t> bytes;
-    if (const Status s = ReadPackagePart(package, inner, bytes); !s)
+    // The package's own part: read whatever its size; the limit is checked once it is complete.
+    if (const Status s = ReadPackagePart(package, inner, bytes, std::numeric_limits<uint64_t>::max()); !s)
         return s;
-    std::string xml(bytes.begin(), bytes.end());
+    const std::string xml(bytes.begin(), bytes.end());
+    bytes = {};
+    std::string out;
+    out.reserve(xml.size() + xml.size() / 8);
     size_t from = 0;
-    for (const auto& [ref, v] : typed) {
-        // The cells come in the order they were written: by rows, then columns.
-        const std::string open = "<c r=\"" + ref + "\"";
-        const size_t at = xml.find(open, from);
+    for (const CellPatch& p : patches) {
+        const std::string ref = RefText(p.row, p.col);
+        const size_t at = xml.find("<c r=\"" + ref + "\"", from);
         const size_t tagEnd = at == std::string::npos ? at : xml.find('>', at);
-        const size_t close = tagEnd == std::string::npos ? tagEnd : xml.find("</c>", tagEnd);
+        if (tagEnd == std::string::npos)
+            return Status::Error("cell " + ref + " was not written");
+        const bool empty = xml[tagEnd - 1] == '/';
+        const size_t close = empty ? tagEnd + 1 : xml.find("</c>", tagEnd);
         if (close == std::string::npos)
-            return Status::Error("the result of cell " + ref + " was not written");
-        std::string cell = xml.substr(at, close - at);
-        const size_t type = cell.find(" t=\"str\"");
-        const size_t vOpen = cell.rfind("<v>"), vClose = cell.rfind("</v>");
-        if (type == std::string::npos || type > tagEnd - at || vOpen == std::string::npos || vClose < vOpen)
-            return Status::Error("the result of cell " + ref + " was not written");
-        cell.replace(vOpen + 3, vClose - vOpen - 3, v.kind == Value::Logical ? (v.number != 0 ? "1" : "0") : v.text);
-        cell.replace(type, 8, v.kind == Value::Logical ? " t=\"b\"" : " t=\"e\"");
-        xml.replace(at, close - at, cell);
-        from = at + cell.size();
+            return Status::Error("cell " + ref + " was not written");
+        std::string tag = xml.substr(at, (empty ? tagEnd - 1 : tagEnd) - at);
+        if (const size_t t = tag.find(" t=\""); t != std::string::npos)
+            tag.erase(t, tag.find('"', t + 4) + 1 - t);
+        if (!p.type.empty())
+            tag += " t=\"" + p.type + "\"";
+        std::string body = empty ? std::string() : xml.substr(tagEnd + 1, close - tagEnd - 1);
+        if (p.inlineText) {
+            body = "<is><t xml:space=\"preserve\">" + p.value + "</t></is>";
+        } else {
+            const size_t vOpen = body.rfind("<v>"), vClose = body.rfind("</v>");
+            if (vOpen == std::string::npos || vClose == std::string::npos || vClose < vOpen)
+                return Status::Error("the value of cell " + ref + " was not written");
+            body.replace(vOpen + 3, vClose - vOpen - 3, p.value);
+        }
+        out.append(xml, from, at - from);
+        out += tag + ">" + body + "</c>";
+        from = empty ? close : close + 4;
     }
-    return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true);
+    out.append(xml, from, std::string::npos);
+    return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(out.data()), out.size()}, true);
+}
+
+// What of the written package `part` is larger than `limit`, said as a message; empty when every
+// part fits.
+std::string PartOverLimit(const fs::path& part, const std::vector<const Worksheet*>& sheets, uint64_t limit)
+{
+    std::vector<std::string> members;
+    if (const Status s = ListZipMembers(part, members); !s)
+        return s.message();
+    for (const std::string& m : members) {
+        std::vector<uint8_t> bytes;
+        if (ReadPackagePart(part, m, bytes, limit))
+            continue;
+        std::string what = "its part " + m + " takes";
+        for (size_t si = 0; si < sheets.size(); ++si)
+            if (m == "xl/worksheets/sheet" + std::to_string(si + 1) + ".xml")
+                what = "the cells of sheet \"" + sheets[si]->Name + "\" take";
+        if (m == "xl/sharedStrings.xml")
+            what = "the texts of the workbook take";
+        return what + " more than " + Format(double(limit >> 20), "#,##0", FormatLocale::EnglishUS()) + kPartLimitMet;
+    }
+    return {};
 }
 
 // The sizes of the lines, the hidden lines and the sheet's protection (defined below); the
@@ -186,9 +408,20 @@ Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet&
 void ReadSheetLines(const QByteArray& sheetXml, Worksheet& ws);
 } // namespace
 
+std::string LimitMet(const Status& failed)
+{
+    const std::string& m = failed.message();
+    if (failed || !(m.ends_with(kCellLimitMet) || m.ends_with(kPartLimitMet)))
+        return {};
+    // "Cannot write <path>: <what>": neither a sheet's name nor a part's holds ": ".
+    std::string what = m.substr(m.rfind(": ") + 2);
+    what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+    return what;
+}
+
 Status SaveXlsx(const Worksheet& ws, const fs::path& path) { return SaveXlsxBook({&ws}, path); }
 
-Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path& path)
+Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path& path, uint64_t partLimit)
 {
     for (size_t i = 0; i < sheets.size(); ++i) {
         if (!ValidSheetName(sheets[i]->Name))
@@ -277,10 +510,11 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
         if (err == LXW_NO_ERROR)
             err = e;
     };
-    std::vector<std::vector<std::pair<std::string, Value>>> typedResults(sheets.size());
+    std::vector<std::vector<CellPatch>> patches(sheets.size());
+    std::string tooLong; // the first cell whose text is longer than a cell holds
     std::vector<std::vector<lxw_row_t>> rowBreaks(sheets.size());
     std::vector<std::vector<lxw_col_t>> colBreaks(sheets.size());
-    for (size_t si = 0; si < sheets.size() && err == LXW_NO_ERROR; ++si) {
+    for (size_t si = 0; si < sheets.size() && err == LXW_NO_ERROR && tooLong.empty(); ++si) {
         const Worksheet& ws = *sheets[si];
         lxw_worksheet* sheet = workbook_add_worksheet(wb, ws.Name.c_str());
         if (!sheet) {
@@ -288,23 +522,39 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             break;
         }
         const int rows = ws.UsedRows(), cols = ws.UsedCols();
-        for (int r = 1; r <= rows && err == LXW_NO_ERROR; ++r)
-            for (int c = 1; c <= cols && err == LXW_NO_ERROR; ++c) {
+        for (int r = 1; r <= rows && err == LXW_NO_ERROR && tooLong.empty(); ++r)
+            for (int c = 1; c <= cols && err == LXW_NO_ERROR && tooLong.empty(); ++c) {
                 const CellFormat& f = ws.Format(r, c);
                 lxw_format* x = formatOf(f);
                 const auto row = static_cast<lxw_row_t>(r - 1);
                 const auto col = static_cast<lxw_col_t>(c - 1);
                 const Value v = ws.ValueAt(r, c);
-                if (ws.HasFormula(r, c))
-                    keep(WriteFormula(sheet, row, col, ws.Formula(r, c), x, v, typedResults[si]));
-                else if (v.kind == Value::Number)
+                if (ws.HasFormula(r, c)) {
+                    keep(WriteFormula(sheet, r, c, ws.Formula(r, c), x, v, patches[si]));
+                } else if (v.kind == Value::Number) {
                     keep(worksheet_write_number(sheet, row, col, v.number, x));
-                else if (v.kind == Value::Logical)
+                    if (!WriterKeeps(v.number))
+                        patches[si].push_back({r, c, false, "", ExactNumber(v.number)});
+                } else if (v.kind == Value::Logical) {
                     keep(worksheet_write_boolean(sheet, row, col, v.number != 0, x));
-                else if (v.kind == Value::Text || v.kind == Value::Error)
-                    keep(worksheet_write_string(sheet, row, col, ws.Entry(r, c).c_str(), x));
-                else if (x)
+                } else if (v.kind == Value::Text || v.kind == Value::Error) {
+                    const std::string entry = ws.Entry(r, c);
+                    if (OverCellLimit(entry)) {
+                        tooLong = "cell " + RefText(r, c) + " of sheet \"" + ws.Name + "\"";
+                        break;
+                    }
+                    const std::string text = EscapeXString(entry);
+                    if (CodePoints(text) > kWriterTextLimit) {
+                        // Its escapes make it longer than the writer takes: a placeholder now,
+                        // the text itself afterwards.
+                        keep(worksheet_write_number(sheet, row, col, 0, x));
+                        patches[si].push_back({r, c, true, "inlineStr", EscapeMarkup(text)});
+                    } else {
+                        keep(worksheet_write_string(sheet, row, col, text.c_str(), x));
+                    }
+                } else if (x) {
                     keep(worksheet_write_blank(sheet, row, col, x));
+                }
             }
         if (ws.FrozenRows > 0 || ws.FrozenCols > 0)
             worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(std::max(0, ws.FrozenRows)),
@@ -345,13 +595,19 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
         WriteSheetSetup(sheet, ws);
     }
     const lxw_error closed = workbook_close(wb);
+    if (!tooLong.empty()) {
+        fs::remove(part, ec);
+        return Status::Error("Cannot write " + path.string() + ": " + tooLong + " holds a text longer than " +
+                             Format(double(kMaxCellText), "#,##0", FormatLocale::EnglishUS()) +
+                             kCellLimitMet);
+    }
     if (err != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         fs::remove(part, ec);
         return Status::Error("Cannot write " + path.string() + ": " +
                              lxw_strerror(err != LXW_NO_ERROR ? err : closed));
     }
     for (size_t si = 0; si < sheets.size(); ++si)
-        if (const Status s = TypeFormulaResults(part, static_cast<int>(si) + 1, typedResults[si]); !s) {
+        if (const Status s = PatchCells(part, static_cast<int>(si) + 1, patches[si]); !s) {
             fs::remove(part, ec);
             return Status::Error("Cannot write " + path.string() + ": " + s.message());
         }
@@ -381,6 +637,11 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             }
         }
     }
+    // Reading takes no part larger than the limit: a workbook that would pass it is not written.
+    if (const std::string over = PartOverLimit(part, sheets, partLimit); !over.empty()) {
+        fs::remove(part, ec);
+        return Status::Error("Cannot write " + path.string() + ": " + over);
+    }
     fs::rename(part, path, ec);
     if (ec) {
         fs::remove(part, ec);
@@ -401,7 +662,7 @@ struct Styles {
 Status ReadPart(const fs::path& path, const char* inner, QByteArray& out, bool required)
 {
     std::vector<uint8_t> bytes;
-    const Status s = ReadPackagePart(path, inner, bytes);
+    const Status s = ReadPackagePart(path, inner, bytes, kWorkbookPartLimit);
     if (!s) {
         out.clear();
         return required ? s : Status::Ok();
@@ -454,7 +715,7 @@ std::vector<std::string> ReadSharedStrings(const QByteArray& xml)
             inSi = true;
             current.clear();
         } else if (x.isStartElement() && x.name() == u"t" && inSi) {
-            current += x.readElementText().toStdString();
+            current += UnescapeXString(x.readElementText().toStdString());
         } else if (x.isStartElement() && (x.name() == u"rPh")) {
             x.skipCurrentElement(); // phonetic hints are no part of the text
         } else if (x.isEndElement() && x.name() == u"si") {
@@ -612,10 +873,19 @@ void ReadViewFlags(const QXmlStreamAttributes& a, Worksheet::Options& o)
     flag("showZeros", o.showZeros);
 }
 
-// One sheet part read into `out`; `error` names what is damaged.
+// One sheet part read into `out`; `error` names what is damaged. Texts longer than a cell holds
+// are cut to that length and counted in `cut`.
 Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& strings, const Styles& styles,
-                    Worksheet& out, const fs::path& path)
+                    Worksheet& out, const fs::path& path, int& cut)
 {
+    auto setText = [&](int r, int c, const std::string& text) {
+        if (!OverCellLimit(text)) {
+            out.SetText(r, c, text);
+        } else {
+            out.SetText(r, c, CutToCellLimit(text));
+            ++cut;
+        }
+    };
     auto damaged = [&](const std::string& what) { return Status::Error("Cannot read " + path.string() + ": " + what); };
     QXmlStreamReader x(sheetXml);
     int row = 0, col = 0, style = 0;
@@ -655,12 +925,12 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 hasFormula = false;
                 inCell = true;
             } else if (inCell && n == u"f") {
-                formula = x.readElementText().toStdString();
+                formula = UnescapeXString(x.readElementText().toStdString());
                 hasFormula = !formula.empty();
             } else if (inCell && n == u"v") {
                 value = x.readElementText().toStdString();
             } else if (inCell && n == u"t") {
-                value += x.readElementText().toStdString(); // inline string
+                value += UnescapeXString(x.readElementText().toStdString()); // inline string
             }
         } else if (x.isEndElement() && (x.name() == u"rowBreaks" || x.name() == u"colBreaks")) {
             inRowBreaks = inColBreaks = false;
@@ -674,9 +944,11 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                     WholeNumber(QString::fromStdString(value), 0, static_cast<long long>(strings.size()) - 1);
                 if (!i)
                     return damaged("cell " + RefText(row, col) + " names a shared text that does not exist");
-                out.SetText(row, col, strings[static_cast<size_t>(*i)]);
-            } else if (type == "str" || type == "inlineStr" || type == "e") {
-                out.SetText(row, col, value);
+                setText(row, col, strings[static_cast<size_t>(*i)]);
+            } else if (type == "str") {
+                setText(row, col, UnescapeXString(value));
+            } else if (type == "inlineStr" || type == "e") {
+                setText(row, col, value);
             } else if (type == "b") {
                 out.SetLogical(row, col, value == "1" || value == "true");
             } else if (!value.empty()) {
@@ -872,8 +1144,14 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
             return out.empty() ? notBook : Status::Error("Cannot read " + path.string() + ": sheet \"" + e.name + "\" is missing");
         Worksheet ws;
         ws.Name = names[out.size()];
-        if (Status s = ReadSheetXml(sheetXml, strings, styles, ws, path); !s)
+        int cut = 0;
+        if (Status s = ReadSheetXml(sheetXml, strings, styles, ws, path, cut); !s)
             return s;
+        if (cut > 0)
+            notes.push_back("Sheet \"" + ws.Name + "\": " + Format(double(cut), "#,##0", FormatLocale::EnglishUS()) +
+                            (cut == 1 ? " text was" : " texts were") + " longer than " +
+                            Format(double(kMaxCellText), "#,##0", FormatLocale::EnglishUS()) +
+                            " characters, the most a cell holds, and " + (cut == 1 ? "was" : "were") + " cut to that length.");
         // The writer keeps no more breaks than this; those beyond are left out now, and said so,
         // rather than lost on the next save.
         for (auto [breaks, what] : {std::pair{&ws.RowBreaks, "row"}, std::pair{&ws.ColBreaks, "column"}})
@@ -957,9 +1235,11 @@ std::string CsvText(const Worksheet& ws)
 {
     std::string out;
     // The area that holds values; formats alone are no part of a CSV file.
+    // The used area is found once: each finding walks every cell.
     int rows = 0, cols = 0;
-    for (int r = 1; r <= ws.UsedRows(); ++r)
-        for (int c = 1; c <= ws.UsedCols(); ++c)
+    const int usedRows = ws.UsedRows(), usedCols = ws.UsedCols();
+    for (int r = 1; r <= usedRows; ++r)
+        for (int c = 1; c <= usedCols; ++c)
             if (ws.ValueAt(r, c).kind != Value::Empty) {
                 rows = std::max(rows, r);
                 cols = std::max(cols, c);
@@ -1047,6 +1327,12 @@ Status LoadCsv(Worksheet& ws, const fs::path& path)
     std::string text;
     if (Status s = ReadWholeFile(path, text); !s)
         return Status::Error("Cannot read " + path.string() + ": " + s.message());
+    // A mark of UTF-8 at the start is no part of the first cell; a file that is no UTF-8 is read
+    // in the Windows code page the program's other text files use.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    if (!IsUtf8(text))
+        text = Cp1252ToUtf8(text);
     Worksheet out;
     ReadCsvText(out, text);
     out.TableName = ws.TableName;
@@ -1188,7 +1474,14 @@ void ReadSheetSetup(const QByteArray& sheetXml, const QByteArray& setupXml, Work
 // in 256ths, with the cell's padding counted in; row heights in points.
 double ColWidthChars(int px) { return std::floor(px * 256.0 / 7) / 256; }
 
-int ColWidthPixels(double chars) { return static_cast<int>(std::floor((std::floor(256 * chars) + 18) * 7 / 256)); }
+double ColWidthPixels(double chars) { return std::floor((std::floor(256 * chars) + 18) * 7 / 256); }
+
+// A size read from a file as a whole number of pixels in [lo, hi]: clamped before it is made an
+// int, so a huge size is the largest.
+int ClampedPixels(double px, int lo, int hi)
+{
+    return static_cast<int>(std::lround(std::clamp(px, static_cast<double>(lo), static_cast<double>(hi))));
+}
 
 constexpr double kPointsPerPixel = 0.75;
 
@@ -1231,7 +1524,7 @@ Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet&
         return Status::Ok();
     const std::string inner = "xl/worksheets/sheet" + std::to_string(sheet) + ".xml";
     std::vector<uint8_t> bytes;
-    if (Status s = ReadPackagePart(package, inner, bytes); !s)
+    if (Status s = ReadPackagePart(package, inner, bytes, std::numeric_limits<uint64_t>::max()); !s)
         return s;
     std::string xml(bytes.begin(), bytes.end());
     const size_t at = xml.find("<sheetFormatPr ");
@@ -1249,10 +1542,11 @@ void ReadSheetLines(const QByteArray& sheetXml, Worksheet& ws)
     // lines are gathered and kept in one go, however many there are.
     std::vector<int> hiddenRows, hiddenCols;
     std::map<int, int> heights, widths;
+    // A size that is no number, or negative, is none; an endless one is the largest.
     auto number = [](QStringView text, double& v) {
         bool ok = false;
         v = text.toDouble(&ok);
-        return ok && std::isfinite(v) && v >= 0;
+        return ok && !std::isnan(v) && v >= 0;
     };
     for (QXmlStreamReader x(sheetXml); !x.atEnd();) {
         if (x.readNext() != QXmlStreamReader::StartElement)
@@ -1262,9 +1556,9 @@ void ReadSheetLines(const QByteArray& sheetXml, Worksheet& ws)
         double v = 0;
         if (n == u"sheetFormatPr") {
             if (number(a.value(QLatin1String("defaultRowHeight")), v) && v > 0)
-                ws.DefaultRowHeight = std::clamp(static_cast<int>(std::lround(v / kPointsPerPixel)), 1, kMaxRowHeight);
+                ws.DefaultRowHeight = ClampedPixels(v / kPointsPerPixel, 1, kMaxRowHeight);
             if (number(a.value(QLatin1String("defaultColWidth")), v) && v > 0)
-                ws.DefaultColWidth = std::clamp(ColWidthPixels(v), 1, kMaxColWidth);
+                ws.DefaultColWidth = ClampedPixels(ColWidthPixels(v), 1, kMaxColWidth);
         } else if (n == u"row") {
             const auto r = WholeNumber(a.value(QLatin1String("r")), 1, kMaxRows);
             if (!r)
@@ -1274,7 +1568,7 @@ void ReadSheetLines(const QByteArray& sheetXml, Worksheet& ws)
             // A height of 0 is a hidden row.
             const bool zero = number(a.value(QLatin1String("ht")), v) && v * 4 < kPointsPerPixel;
             if (custom && !zero && number(a.value(QLatin1String("ht")), v))
-                heights[row] = std::clamp(static_cast<int>(std::lround(v / kPointsPerPixel)), 1, kMaxRowHeight);
+                heights[row] = ClampedPixels(v / kPointsPerPixel, 1, kMaxRowHeight);
             if (a.value(QLatin1String("hidden")) == u"1" || a.value(QLatin1String("hidden")) == u"true" || zero)
                 hiddenRows.push_back(row);
         } else if (n == u"sheetProtection") {
@@ -1285,12 +1579,12 @@ void ReadSheetLines(const QByteArray& sheetXml, Worksheet& ws)
             const auto hi = WholeNumber(a.value(QLatin1String("max")), 1, 16384);
             if (!lo || !hi)
                 continue;
-            const bool zero = number(a.value(QLatin1String("width")), v) && ColWidthPixels(v) == 0;
+            const bool zero = number(a.value(QLatin1String("width")), v) && ColWidthPixels(v) <= 0;
             const bool sized = !zero && number(a.value(QLatin1String("width")), v);
             const bool hidden = a.value(QLatin1String("hidden")) == u"1" || a.value(QLatin1String("hidden")) == u"true" || zero;
             for (int c = static_cast<int>(*lo); c <= std::min<long long>(*hi, kMaxCols); ++c) {
                 if (sized)
-                    widths[c] = std::clamp(ColWidthPixels(v), 1, kMaxColWidth);
+                    widths[c] = ClampedPixels(ColWidthPixels(v), 1, kMaxColWidth);
                 if (hidden)
                     hiddenCols.push_back(c);
             }

@@ -6,6 +6,7 @@
 // comma-separated text (.csv: the shown values of one sheet's cells). Writing goes to a temporary
 // file that replaces the target only when complete. A damaged file is refused with a message that
 // names it; nothing of it is taken.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ std::string ObjectsNotKept(const Worksheet& ws, int type);
 // The type of a path by its extension (".csv" is CSV, anything else the workbook format).
 FileType FileTypeOf(const std::filesystem::path& path);
 
+// The largest part of a workbook package that reading takes (a sheet's cells, the workbook's
+// texts). Writing holds the same limit: a workbook that would pass it is refused with a message
+// and nothing is written, so that a workbook written always opens again. A cell's text is held to
+// kMaxCellText likewise: a longer one refuses the save, naming the cell.
+inline constexpr uint64_t kWorkbookPartLimit = uint64_t{256} << 20;
+
 Status SaveXlsx(const Worksheet& ws, const std::filesystem::path& path);
 // `notice`, when given, receives what reading changed to open the file (sheet names made valid
 // and distinct, page breaks beyond what a sheet keeps), one line each; empty when nothing.
@@ -38,7 +45,12 @@ Status LoadXlsx(Worksheet& ws, const std::filesystem::path& path, std::string* n
 // A workbook of several sheets, in tab order; each sheet's Name is its tab. Sheet names must be
 // distinct (ValidSheetName); reading gives at least one sheet, and names each validly and
 // distinctly, so that a workbook read can be written again. A damaged part refuses the workbook.
-Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const std::filesystem::path& path);
+// What a failed save says of the limit it met (a cell's text, a workbook part), to be shown beside
+// the failure; empty when it met none.
+std::string LimitMet(const Status& failed);
+// (`partLimit` below kWorkbookPartLimit is for tests of the limit.)
+Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const std::filesystem::path& path,
+                    uint64_t partLimit = kWorkbookPartLimit);
 Status LoadXlsxBook(std::vector<Worksheet>& sheets, const std::filesystem::path& path, std::string* notice = nullptr);
 
 // Whether `name` may name a sheet of a workbook: 1 to 31 characters, none of []:*?/\ and not

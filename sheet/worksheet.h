@@ -19,6 +19,21 @@ inline constexpr int kMaxCols = 256;
 // The deepest nesting of parentheses and function calls a formula may have; a deeper formula
 // gives the parser's error (#NAME?).
 inline constexpr int kMaxFormulaDepth = 256;
+// The longest text a cell holds, in characters (UTF-16 units, as spreadsheets count them).
+inline constexpr size_t kMaxCellText = 32767;
+// Whether a text (UTF-8) is longer than a cell holds.
+inline bool OverCellLimit(std::string_view text)
+{
+    if (text.size() <= kMaxCellText)
+        return false;
+    size_t units = 0;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c & 0xC0) != 0x80)
+            units += c >= 0xF0 ? 2 : 1;
+    }
+    return units > kMaxCellText;
+}
 // The most row page breaks, and the most column page breaks, a sheet keeps (the workbook
 // writer's limit).
 inline constexpr size_t kMaxPageBreaks = 1023;

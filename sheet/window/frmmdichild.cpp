@@ -705,6 +705,7 @@ void frmMDIChild::buildEditBar()
     editEntry = new QLineEdit(EditBar);
     editEntry->setObjectName("editEntry");
     editEntry->setToolTip("Contents of the active cell");
+    sheet::HoldToCellLimit(editEntry);
     row->addWidget(editRef);
     row->addWidget(editEntry, 1);
     // The keyboard starts in the sheet: the bar takes it only when clicked.

@@ -295,7 +295,8 @@ bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, con
         return false;
     if (const Status s = sheet::SaveBookFile(sheets, path, type); !s) {
         // A workbook of several sheets cannot go to one CSV file: say so; other failures name the file.
-        ShowMessage(type == sheet::kFileCsv && sheets.size() > 1 ? s.message() : failText + path, this);
+        const std::string limit = sheet::LimitMet(s); // a limit met is said beside the failure
+        ShowMessage(type == sheet::kFileCsv && sheets.size() > 1 ? s.message() : failText + path + (limit.empty() ? "" : "\n\n" + limit), this);
         return false;
     }
     c.SetFile(path, type);

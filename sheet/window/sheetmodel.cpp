@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineEdit>
 #include <QPainter>
+#include <QToolTip>
 
 #include "sheet/worksheet.h"
 
@@ -42,6 +44,23 @@ void SheetCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     QStyledItemDelegate::paint(painter, option, index);
     PaintCellBorders(*painter, QRectF(option.rect), ws_.Format(index.row() + 1, index.column() + 1), 1.0);
+}
+
+void HoldToCellLimit(QLineEdit* edit)
+{
+    edit->setMaxLength(static_cast<int>(kMaxCellText));
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit] {
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
+                           QStringLiteral("A cell holds at most 32,767 characters; the rest was not taken."), edit);
+    });
+}
+
+QWidget* SheetCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        HoldToCellLimit(line);
+    return editor;
 }
 
 int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kMaxRows; }

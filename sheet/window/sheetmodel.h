@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
+class QLineEdit;
 class QPainter;
 
 namespace kel::sheet {
@@ -14,11 +15,16 @@ struct CellFormat;
 // of one screen pixel in the painter's units.
 void PaintCellBorders(QPainter& p, const QRectF& cell, const CellFormat& f, double scale);
 
+// Makes `edit` take no more characters than a cell holds (kMaxCellText); typing or pasting beyond
+// that says so beside it, and the rest is not taken.
+void HoldToCellLimit(QLineEdit* edit);
+
 // Paints each cell of the worksheet's view as the standard delegate does, then the cell's borders.
 class SheetCellDelegate : public QStyledItemDelegate {
 public:
     SheetCellDelegate(const Worksheet& ws, QObject* parent) : QStyledItemDelegate(parent), ws_(ws) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     const Worksheet& ws_;
