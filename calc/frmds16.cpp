@@ -259,10 +259,7 @@ void frmDS16::BuildControls()
     }
     varsGrid_->setColumnStretch(0, 1);
     answerGrid_->setColumnStretch(0, 1);
-    // The labels take the width of the longest caption any calculator gives them.
-    const int labelWidth = QFontMetrics(font()).horizontalAdvance(" Probability of this result or better:") + 12;
-    for (QLabel* l : SSPanel2)
-        l->setMinimumWidth(labelWidth);
+    KeepLabelWidths();
 
     auto* buttons = new QVBoxLayout;
     area->addLayout(buttons);
@@ -430,6 +427,14 @@ void frmDS16::CtrlB()
     SSPanel3->setText(kIntroCtrlB);
 }
 
+void frmDS16::KeepLabelWidths()
+{
+    // The labels take the width of the longest caption any calculator gives them.
+    const int labelWidth = QFontMetrics(font()).horizontalAdvance(" Probability of this result or better:") + 12;
+    for (QLabel* l : SSPanel2)
+        l->setMinimumWidth(labelWidth);
+}
+
 void frmDS16::ShowRow(int row, bool shown)
 {
     SSPanel2[row]->setVisible(shown);
@@ -451,8 +456,23 @@ void frmDS16::Calculate(int code)
         if (Text1[i]->text().toStdString() != rows.text[i])
             Text1[i]->setText(QString::fromStdString(rows.text[i]));
     --rewriting_;
-    if (o.answered && answerRow_ >= 0)
+    if (o.answered && answerRow_ >= 0) {
         answerShown_ = true;
+        // The answer shows whole: a long one (a range over very many hands) widens its box.
+        QLineEdit* answer = Text1[answerRow_];
+        const int needed = answer->fontMetrics().horizontalAdvance(answer->text()) + 16;
+        if (needed > answer->width()) {
+            // Its label gives up the room kept for the longest caption, and the window grows
+            // when that is not enough.
+            QLabel* label = SSPanel2[answerRow_];
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 12);
+            answer->setFixedWidth(needed);
+            if (QLayout* l = layout())
+                l->activate();
+            if (minimumSizeHint().width() > width())
+                resize(minimumSizeHint().width(), height());
+        }
+    }
     if (o.caption5)
         SSPanel2[5]->setText(QString::fromStdString(*o.caption5));
     if (o.chartZ)
@@ -532,6 +552,7 @@ void frmDS16::DoBar(const std::string& toolName, const std::string& toolCaption)
     cmdChart->hide();
     ProgressBar1->hide();
     Text1[0]->setFixedWidth(kBoxWidth);
+    KeepLabelWidths();
     ShowRow(0, true);
     ShowRow(1, true);
     QCoreApplication::processEvents();

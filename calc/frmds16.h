@@ -112,6 +112,8 @@ private:
     void LoadStep();
     // Places the labels (the answer row in the Answer frame) and runs the layout step.
     void Layout(const std::string& toolName, int answerRow, const std::string& title);
+    // Every label as wide as the longest caption, so the boxes line up.
+    void KeepLabelWidths();
     void ShowRow(int row, bool shown);
     // An input row's text changed: an answer on view no longer belongs to the inputs and is
     // cleared.

@@ -27,6 +27,17 @@ constexpr const char* kBanner =
     "Enter the count values for a strategy below and click on Calculate. The betting correlation, "
     "playing efficiency and insurance correlation will be estimated and displayed at the bottom of the screen.";
 
+constexpr int kTagBoxChars = 7;
+
+// Room for the widest tag a box takes, in the box's font made bold (the theme may embolden it),
+// with the box's frame and text margins.
+int TagBoxWidth(const QLineEdit& box)
+{
+    QFont f = box.font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(QStringLiteral("-3276.7")) + 16;
+}
+
 } // namespace
 
 frmeff::frmeff(ProgramState& st, QWidget* owner) : QDialog(owner), st_(st)
@@ -56,6 +67,10 @@ frmeff::frmeff(ProgramState& st, QWidget* owner) : QDialog(owner), st_(st)
         BoxCC[static_cast<size_t>(i)] = new QLineEdit(table);
         BoxCC[static_cast<size_t>(i)]->setObjectName(QString("BoxCC_%1").arg(i + 1));
         BoxCC[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
+        // A box shows the whole of what it takes: seven characters, enough for any tag a
+        // strategy holds ("-3276.7"), and room to show them.
+        BoxCC[static_cast<size_t>(i)]->setMaxLength(kTagBoxChars);
+        BoxCC[static_cast<size_t>(i)]->setMinimumWidth(TagBoxWidth(*BoxCC[static_cast<size_t>(i)]));
         BoxCC[static_cast<size_t>(i)]->installEventFilter(this);
         grid->addWidget(BoxCC[static_cast<size_t>(i)], 1, i);
     }

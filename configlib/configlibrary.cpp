@@ -55,11 +55,20 @@ std::string CleanConfigName(std::string_view typed)
 
 Status CheckConfigName(std::string_view name)
 {
-    if (!IsBareName(name) || name.find_first_of("&<>") != std::string_view::npos)
-        return Status::Error("\"" + std::string(name) +
-                             "\" is not a valid configuration name: a name may not hold / \\ : & < >, two dots "
-                             "in a row or control characters.");
-    return Status::Ok();
+    if (IsBareName(name) && name.find_first_of("&<>") == std::string_view::npos)
+        return Status::Ok();
+    // The message names what is wrong with this name: the New page blanks the separators and
+    // markup characters before it checks, so there only the other reasons can show.
+    std::string why;
+    if (name.empty())
+        why = "may not be empty";
+    else if (name.find_first_of("/\\:&<>") != std::string_view::npos)
+        why = "may not hold / \\ : & < >";
+    else if (name.find("..") != std::string_view::npos || name == ".")
+        why = "may not be a dot alone or hold two dots in a row";
+    else
+        why = "may not hold control characters";
+    return Status::Error("\"" + std::string(name) + "\" is not a valid configuration name: a name " + why + ".");
 }
 
 Status CheckNewConfigName(std::string_view name)

@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 
 // The included configuration that a new one copies when no base is chosen.
 inline constexpr const char* kSampleConfigName = "Simple Sample Configuration";
+// The characters a configuration's name keeps in the records (and so in its file names).
+inline constexpr int kConfigNameWidth = 50;
 
 inline constexpr const char* kMustSelectConfig = "You must select a Configuration first.";
 inline constexpr const char* kMustEnterName = "You must enter a name in the text box above.";

@@ -82,6 +82,9 @@ ConfigLibraryPage::ConfigLibraryPage(LibraryPagePorts ports, QWidget* parent)
     auto* nameLayout = new QVBoxLayout(nameFrame_);
     optname_ = new QLineEdit(nameFrame_);
     optname_->setObjectName(QStringLiteral("optname"));
+    // A configuration's name is kept in 50 characters: the box takes no more, so the name is
+    // never cut unseen.
+    optname_->setMaxLength(kConfigNameWidth);
     nameLayout->addWidget(optname_);
     left->addWidget(nameFrame_);
 

@@ -62,13 +62,26 @@ void PageLogic::sp_Change(int i)
         form_.doseats();
     }
 
-    if ((i == 82 || i == 9) && mm.spin(9) < mm.spin(82))
+    // A value the change pushes back is said, unless a configuration is being loaded into the
+    // pages (its own values are set one after another there).
+    const bool userChange = form_.LoadingCfg == 0;
+    if ((i == 82 || i == 9) && mm.spin(9) < mm.spin(82)) {
         mm.setSpin(82, mm.spin(9));
+        if (userChange)
+            message("Your Seat cannot lie beyond the " + std::to_string(mm.spin(9)) + " players; it is now seat " +
+                    std::to_string(mm.spin(82)) + ".");
+    }
     if ((i == 14 || i == 9) && mm.spin(9) < mm.spin(14) + 1)
         mm.setSpin(14, mm.spin(9) - 1);
     const int decks = mm.spin(0);
-    if (i == 0)
+    if (i == 0) {
+        const int shufflePoint = mm.spin(10);
         mm.setSpinMax(10, 52 * decks - 1);
+        if (userChange && mm.spin(10) != shufflePoint)
+            message("The shuffle point was " + std::to_string(shufflePoint) + " cards, more than " +
+                    std::to_string(decks) + (decks == 1 ? " deck allows" : " decks allow") + "; it is now " +
+                    std::to_string(mm.spin(10)) + " cards.");
+    }
     if (i == 0 && !mm.checked("optx", 103))
         setShoeStandard();
     if (mm.spinMax(5) > 500)

@@ -63,11 +63,12 @@ public:
     bool TargetSeen = false;
     // The last write of the shuffle file.
     Status lastWrite;
-    // Said once per editor when a change is made to shuffle 0, the standard shuffle, which is
-    // never written.
+    // Said once per editor when a change is made to shuffle 0, the standard shuffle, which this
+    // editor never writes. The fine-tuning window does write it, the steps in memory with it.
     static constexpr const char* kNotKept =
-        "This is the standard shuffle (number 0), which is never stored: the steps you add or erase here are not "
-        "kept. To build a shuffle of your own, create one with New in the shuffle library.";
+        "This is the standard shuffle (number 0). This editor does not store the steps you add or erase here; they "
+        "are stored only if you then change a step in Shuffle Fine-Tuning, which stores the whole shuffle as it "
+        "stands. To build a shuffle of your own, create one with New in the shuffle library.";
 
 private:
     void Message(const std::string& text);

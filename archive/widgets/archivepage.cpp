@@ -481,8 +481,8 @@ void frmArchivePage::cmdst_Click()
         return;
     }
     st.SideBySidePath = key;
-    if (!ExtractRunFile(st.DataFolder, key)) {
-        message(kCompressionErrorText);
+    if (Status s = ExtractRunFile(st.DataFolder, key); !s) {
+        message(s.message());
         return;
     }
     st.ResultsPath = ResolveInFolder(st.DataFolder, kRunFileName);

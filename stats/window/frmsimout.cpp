@@ -734,6 +734,12 @@ void frmsimout::Form_Resize()
         G1A->raise();
         lblSbs[0]->raise();
         lblSbs[1]->raise();
+    } else if (differenceShown_) {
+        lblSbs[0]->setGeometry(0, 0, W, captionH);
+        lblSbs[0]->show();
+        lblSbs[0]->raise();
+        G1->setGeometry(0, captionH, W, H - captionH);
+        G1A->hide();
     } else {
         G1->setGeometry(0, 0, W, H);
         G1A->hide();
@@ -909,6 +915,11 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
 void frmsimout::stats_output()
 {
     StatsWindowState& sw = StatsShared();
+    if (differenceShown_) {
+        // The redraw ends the difference view, and its caption with it.
+        differenceShown_ = false;
+        Relayout();
+    }
     if (sw.SideBySide == 0) {
         ProgramState& st = State();
         if (auto d = Render(registry_, *sw.Results, ConfigOf(st.SimParam, st.SimSetup), CurrentView())) {
@@ -939,11 +950,15 @@ void frmsimout::ShowSideBySide()
     }
     ArchivedRun other;
     if (Status s = LoadArchivedRun(st.DataFolder, sw.DozAvadePath, ScratchRunFile(), other); !s) {
-        // The run on view alone, and no comparison left over from an earlier redraw.
-        if (auto d = Render(registry_, *sw.Results, ConfigOf(st.SimParam, st.SimSetup), CurrentView()))
-            ShowDisplay(*d);
+        // Refused: the window goes back to the run on view alone, unsplit, with its tool up, and
+        // no comparison is left over from an earlier redraw.
+        sw.SideBySide = 0;
+        SetChecked(QStringLiteral("sidebyside"), false);
         G1A->showTable(TableModel(), TPP());
         G2sbs->showTable(TableModel(), TPP());
+        Relayout();
+        if (auto d = Render(registry_, *sw.Results, ConfigOf(st.SimParam, st.SimSetup), CurrentView()))
+            ShowDisplay(*d);
         Message(s.message());
         return;
     }
@@ -980,7 +995,7 @@ std::string ArchivedRunName(const fs::path& folder, const std::string& key)
 
 } // namespace
 
-void frmsimout::NameSideBySideRuns()
+std::string frmsimout::RunOnViewName() const
 {
     const ProgramState& st = State();
     const StatsWindowState& sw = StatsShared();
@@ -988,8 +1003,14 @@ void frmsimout::NameSideBySideRuns()
     // it is the run made last, whose results stay in the data folder's results file.
     const bool archived = !sw.SideBySidePath.empty() && !st.ResultsPath.empty() &&
                           !EqualsNoCase(st.ResultsPath.filename().string(), "zrsimout.dat");
-    const std::string mine = archived ? ArchivedRunName(st.DataFolder, sw.SideBySidePath)
-                                      : "this run of " + st.SimSetup.ConfigName();
+    return archived ? ArchivedRunName(st.DataFolder, sw.SideBySidePath) : "this run of " + st.SimSetup.ConfigName();
+}
+
+void frmsimout::NameSideBySideRuns()
+{
+    const ProgramState& st = State();
+    const StatsWindowState& sw = StatsShared();
+    const std::string mine = RunOnViewName();
     const std::string theirs = ArchivedRunName(st.DataFolder, sw.DozAvadePath);
     for (size_t i : {size_t{0}, size_t{2}})
         lblSbs[i]->setText(Q("Run on view: " + mine));
@@ -1018,8 +1039,13 @@ void frmsimout::DoDozAvade()
     auto theirs = Render(registry_, *other.results, ConfigOf(other.param, other.setup), CurrentView());
     if (!theirs)
         return;
-    // The differences stay until the next redraw of the table.
+    // The differences stay until the next redraw of the table; a caption over the table names
+    // the two runs they subtract for as long.
     G1->showTable(DifferenceTable(onView, theirs->main), TPP());
+    lblSbs[0]->setText(Q("Differences: " + RunOnViewName() + " minus DozAvade run " +
+                         ArchivedRunName(st.DataFolder, sw.DozAvadePath)));
+    differenceShown_ = true;
+    Relayout();
 }
 
 void frmsimout::readcfg()

@@ -170,6 +170,9 @@ private:
     void ShowSideBySide();
     // Names the two runs side by side in the panes' captions.
     void NameSideBySideRuns();
+    // The run on view as the captions name it: its archive entry, or "this run of" its
+    // configuration.
+    std::string RunOnViewName() const;
     void TableChoice(QAction* tool);
     void Sort(const QString& name);
     void SetChecked(const QString& name, bool on);
@@ -190,6 +193,8 @@ private:
     QPointer<QAction> clicked_;
     RunController* controller_ = nullptr;
     bool activating_ = false;
+    // The table shows DoDozAvade's differences, captioned, until the next redraw.
+    bool differenceShown_ = false;
     bool firstStatsDrawn_ = false;
     bool ranRun_ = false;
     bool unloadAfterRun_ = false;

@@ -372,7 +372,9 @@ QWidget* FRMSIMBET::BuildLibraryPage()
     auto* nv = new QVBoxLayout(nameFrame);
     optname_ = new QLineEdit(nameFrame);
     optname_->setObjectName(QStringLiteral("optname"));
-    optname_->setMaxLength(60);
+    // The record keeps a betting strategy's name in 26 characters: the box takes no more, so
+    // the name is never cut unseen.
+    optname_->setMaxLength(static_cast<int>(BetStrategyRecord::kStratNameWidth));
     nv->addWidget(optname_);
     left->addWidget(nameFrame);
     for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -102,6 +103,11 @@ TEST_F(SetupWiringTest, NewConfigurationFromTheSampleShowsOnThePagesAndSaves)
     }
     EXPECT_EQ(dialogs.messages.size(), 4u);
     EXPECT_TRUE(ListUserConfigurations(dir).empty());
+
+    // The box takes no more than the records keep, so a long name is never cut unseen.
+    Find<QLineEdit>("optname")->clear();
+    QTest::keyClicks(Find<QLineEdit>("optname"), QString(60, QLatin1Char('n')));
+    EXPECT_EQ(Find<QLineEdit>("optname")->text().size(), 50);
 
     Find<QLineEdit>("optname")->setText(QStringLiteral("  My/Six:Deck "));
     Find<QPushButton>("cmdInit")->click();

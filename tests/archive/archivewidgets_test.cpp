@@ -276,6 +276,14 @@ TEST_F(StartPageTest, StatsOfWhatIsNotBuiltSaysSo)
     Select(tree(), {kCatBasic});
     page->Command("Stats");
     EXPECT_EQ(dialogs.last(), kMajorCategoryMessage);
+
+    // A damaged run archive gives the reason after the heading, as Load does.
+    std::ofstream(dir / "sl3.SZP", std::ios::binary | std::ios::trunc) << std::string(600, '\x5a');
+    Select(tree(), {"sl3.SZP"});
+    page->Command("Stats");
+    const std::string said = dialogs.last();
+    EXPECT_EQ(said.rfind("Compression error: ", 0), 0u) << said;
+    EXPECT_GT(said.size(), std::string("Compression error: ").size()) << said;
 }
 
 TEST_F(StartPageTest, DozAvadeNotesAndDeleteOfAGroup)

@@ -167,7 +167,17 @@ TEST_F(CalcWindow, CalculateAnswersAndInputsTravelBetweenCalculators)
     EXPECT_FALSE(w->Text1[1]->isVisibleTo(w.get()));
     QApplication::processEvents();
     EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the range answer"));
-    const int wide = w->Text1[0]->width();
+    // A range over very many hands still shows whole.
+    const int usual = w->Text1[0]->width();
+    w->Text1[3]->setText("999999999999");
+    w->cmdinit_Click();
+    QLineEdit* answer = w->Text1[0];
+    EXPECT_GT(answer->text().size(), 30) << answer->text().toStdString();
+    EXPECT_LE(answer->fontMetrics().horizontalAdvance(answer->text()), answer->contentsRect().width() - 4)
+        << answer->text().toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(test::LayoutIsWhole(w.get(), "the range answer over many hands"));
+    const int wide = std::max(usual, w->Text1[0]->width());
     w->ToolClick("Simple");
     w->ToolClick("N1");
     QApplication::processEvents();

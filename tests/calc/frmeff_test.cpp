@@ -7,6 +7,9 @@
 #include <QLineEdit>
 
 #include "calc/frmeff.h"
+
+#include <QLineEdit>
+#include <QTest>
 #include "records/strategyfile.h"
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
@@ -52,6 +55,13 @@ TEST(EfficiencyWindow, ShippedRedSevenOpensWithItsOwnValuesAndFigures)
         // The figures show whole, in their large font.
         QApplication::processEvents();
         EXPECT_TRUE(test::LayoutIsWhole(&w, "the efficiency figures"));
+        // A box shows the whole of what it takes: a longer entry is not taken, and the widest
+        // tag a strategy holds fits the box.
+        QLineEdit* box = w.BoxCC[0];
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("-3276.75"));
+        EXPECT_EQ(box->text(), QStringLiteral("-3276.7"));
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width() - 4);
     }
     SetDialogService(nullptr);
 }

@@ -79,6 +79,30 @@ TEST(ConfigNameCleaning, SeparatorsAndMarkupBecomeBlanks)
     }
 }
 
+// A refused name is told what is wrong with it, and only that: the New page has already blanked
+// the separators, so a name refused there must not be told about them.
+TEST(ConfigNameCleaning, TheRefusalNamesItsOwnReason)
+{
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"a..b", "a name may not be a dot alone or hold two dots in a row."},
+        {".", "a name may not be a dot alone or hold two dots in a row."},
+        {"tab\there", "a name may not hold control characters."},
+        {"a/b", "a name may not hold / \\ : & < >."},
+        {"a&b", "a name may not hold / \\ : & < >."},
+    };
+    for (const auto& c : cases) {
+        const Status s = CheckConfigName(c.name);
+        ASSERT_FALSE(s.ok()) << c.name;
+        EXPECT_EQ(s.message(), "\"" + std::string(c.name) + "\" is not a valid configuration name: " + c.reason);
+        const std::string cleaned = CleanConfigName(c.name);
+        if (!CheckConfigName(cleaned).ok())
+            EXPECT_EQ(CheckConfigName(cleaned).message().find('/'), std::string::npos) << c.name;
+    }
+}
+
 TEST_F(ConfigLibraryTest, NewAndRenameShareOneNameRule)
 {
     Store(kSampleConfigName, 6, 15, -1);

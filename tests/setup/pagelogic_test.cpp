@@ -588,9 +588,32 @@ TEST(Interlocks, PlayerCountBoundsSeatChoices)
     p.m.setSpin(9, 6);
     p.m.setSpin(82, 5);
     p.m.setSpin(14, 3);
+    p.env.messages.clear();
     p.m.setSpin(9, 3);
     EXPECT_EQ(p.m.spin(82), 3);
     EXPECT_EQ(p.m.spin(14), 2);
+    // The seat pushed back is said; "players come and go" follows without a word.
+    EXPECT_EQ(p.env.messages, std::vector<std::string>{"Your Seat cannot lie beyond the 3 players; it is now seat 3."});
+    p.env.messages.clear();
+    p.m.setSpin(82, 2);
+    EXPECT_TRUE(p.env.messages.empty());
+}
+
+TEST(Interlocks, FewerDecksSayWhereTheShufflePointWent)
+{
+    Pages p("lock-decks", ConfigSpec{.players = 7, .decks = 6, .shufflePoint = 200});
+    p.env.messages.clear();
+    p.m.setSpin(0, 4); // 200 cards still fit in four decks
+    EXPECT_EQ(p.m.spin(10), 200);
+    EXPECT_TRUE(p.env.messages.empty());
+    p.m.setSpin(0, 2);
+    EXPECT_EQ(p.m.spin(10), 103);
+    EXPECT_EQ(p.env.messages,
+              std::vector<std::string>{"The shuffle point was 200 cards, more than 2 decks allow; it is now 103 cards."});
+    p.env.messages.clear();
+    p.m.setSpin(0, 1);
+    EXPECT_EQ(p.env.messages,
+              std::vector<std::string>{"The shuffle point was 103 cards, more than 1 deck allows; it is now 51 cards."});
 }
 
 TEST(Interlocks, MultiHandSeatsNeverExceedSeven)

@@ -341,6 +341,7 @@ TEST(SetupView, TypedSpinnerValuesOutsideTheRangeAreRefused)
         SCOPED_TRACE(c.typed);
         v.env.messages.clear();
         const int before = decks->value();
+        const int shufflePoint = v.m.spin(10);
         decks->selectAll();
         QTest::keyClicks(decks, c.typed);
         EXPECT_EQ(v.m.spin(0), before) << "nothing is taken before the typing is finished";
@@ -348,6 +349,14 @@ TEST(SetupView, TypedSpinnerValuesOutsideTheRangeAreRefused)
         EXPECT_EQ(decks->value(), c.value);
         EXPECT_EQ(decks->text(), QString::number(c.value));
         EXPECT_EQ(v.m.spin(0), c.value);
+        // A taken deck count that pushes the shuffle point back says so.
+        if (!c.refused && shufflePoint > 52 * c.value - 1) {
+            ASSERT_EQ(v.env.messages.size(), 1u);
+            EXPECT_EQ(v.env.messages[0], "The shuffle point was " + std::to_string(shufflePoint) + " cards, more than " +
+                                             std::to_string(c.value) + " decks allow; it is now " +
+                                             std::to_string(52 * c.value - 1) + " cards.");
+            continue;
+        }
         ASSERT_EQ(v.env.messages.size(), c.refused ? 1u : 0u);
         if (c.refused) {
             EXPECT_EQ(v.env.messages[0],

@@ -191,6 +191,10 @@ TEST_F(BetWindowTest, NewStrategyThroughEveryPage)
     Find<QPushButton>(w, QStringLiteral("cmdInit"))->click();
     EXPECT_EQ(dialogs.last(), "Fill in a strategy name");
     auto* name = Find<QLineEdit>(w, QStringLiteral("optname"));
+    // The box takes no more than the record keeps, so a long name is never cut unseen.
+    name->selectAll();
+    QTest::keyClicks(name, QString(40, QLatin1Char('r')));
+    EXPECT_EQ(name->text().size(), 26);
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Window Ramp"));
     Shot(w, "frmsimbet-new.png", "the library page for a new strategy");

@@ -512,8 +512,13 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
     ToolOn(w, "GBar", "DozAvade")->trigger();
     EXPECT_EQ(StatsShared().SideBySide, 0);
     EXPECT_FALSE(w.G1A->isVisible());
-    for (const QLabel* caption : w.lblSbs)
-        EXPECT_FALSE(caption->isVisible());
+    // One caption over the table names the two runs subtracted.
+    ASSERT_TRUE(w.lblSbs[0]->isVisible());
+    EXPECT_EQ(w.lblSbs[0]->text(), QStringLiteral("Differences: this run of Simple Sample Configuration minus DozAvade "
+                                                  "run WalkC (run 7, 26/12/15 13:20)"));
+    EXPECT_LE(w.lblSbs[0]->geometry().bottom(), w.G1->geometry().top());
+    for (size_t i = 1; i < w.lblSbs.size(); ++i)
+        EXPECT_FALSE(w.lblSbs[i]->isVisible());
     const TableModel diff = w.G1->table();
     int compared = 0;
     for (int r = 2; r < diff.rows(); ++r)
@@ -527,12 +532,24 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
             compared += expected != 0;
         }
     EXPECT_GT(compared, 20);
+    // The next redraw ends the difference view and its caption.
+    w.OBar_ToolClick(QStringLiteral("True Count Won/Lost"));
+    QApplication::processEvents();
+    EXPECT_FALSE(w.lblSbs[0]->isVisible());
+    ExpectSameTable(w.G1->table(), onView);
+    EXPECT_EQ(w.G1->geometry().top(), 0);
 
-    // A comparison archive that cannot be read leaves the run on view on show.
+    // A comparison archive that cannot be read leaves the run on view on show, unsplit, with the
+    // tool up.
     fs::remove(dir / "sl7.SZP");
     answers.messages.clear();
     ToolOn(w, "SBar", "sidebyside")->trigger();
     EXPECT_TRUE(answers.said("Compression error: "));
+    EXPECT_EQ(StatsShared().SideBySide, 0);
+    EXPECT_FALSE(ToolOn(w, "SBar", "sidebyside")->isChecked());
+    EXPECT_FALSE(w.G1A->isVisible());
+    EXPECT_FALSE(w.lblSbs[0]->isVisible());
+    EXPECT_EQ(w.G1->geometry().width(), w.centralWidget()->width());
     EXPECT_EQ(w.G1A->table().rows(), 0); // nothing of a comparison run stays on show
     ExpectSameTable(w.G1->table(), onView);
     EXPECT_EQ(StatsShared().Results->Result004, 2e6);
