@@ -3,8 +3,15 @@
 #include <QLocale>
 
 #include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
 
 #include "base/format.h"
+#include "base/scratchfolder.h"
+#include "platform/zip.h"
+#include "sheet/sheetfile.h"
+#include "sheet/worksheet.h"
 
 namespace kel::sheet {
 namespace {
@@ -312,6 +319,151 @@ TEST_F(NumFormat, TypedDatesAndTimes)
     EXPECT_EQ(LocaleDateOrder(), DateOrder::DayMonthYear);
     EXPECT_EQ(ShortDateCode(), "dd/mm/yyyy");
     EXPECT_EQ(ReadTypedDate("15/03/2024")->serial, 45366);
+}
+
+// Typing into a cell: dates and times become serials with a date format; the cell shows them.
+TEST_F(NumFormat, TypedEntriesBecomeDatesAndShowThroughTheirFormats)
+{
+    Worksheet ws;
+    ws.SetEntry(1, 1, "2024-03-15");
+    EXPECT_EQ(ws.ValueAt(1, 1).number, 45366);
+    EXPECT_EQ(ws.Text(1, 1), "2024-03-15");
+    ws.SetEntry(2, 1, "3/15/2024");
+    EXPECT_EQ(ws.Text(2, 1), "3/15/2024");
+    EXPECT_EQ(ws.Format(2, 1).numberFormat, "m/d/yyyy");
+    ws.SetEntry(3, 1, "13:45");
+    EXPECT_EQ(ws.Text(3, 1), "13:45");
+    ws.SetEntry(4, 1, "1:45 PM");
+    EXPECT_EQ(ws.Text(4, 1), "1:45 PM");
+    // A formula over dates gives a number; formatted as elapsed time it shows the hours.
+    ws.SetEntry(5, 1, "=A4-A3+1");
+    EXPECT_EQ(ws.Text(5, 1), "1");
+    ws.ChangeFormat({5, 1, 5, 1}, [](CellFormat& f) { f.numberFormat = "[h]:mm"; });
+    EXPECT_EQ(ws.Text(5, 1), "24:00");
+    // A cell that shows dates keeps its own date format; a number replaces nothing.
+    ws.ChangeFormat({6, 1, 6, 1}, [](CellFormat& f) { f.numberFormat = "dddd"; });
+    ws.SetEntry(6, 1, "2024-03-15");
+    EXPECT_EQ(ws.Text(6, 1), "Friday");
+    ws.SetEntry(6, 1, "45367");
+    EXPECT_EQ(ws.Text(6, 1), "Saturday");
+    // The user's order: 15/03/2024 is a date in the UK and a text in the US.
+    ws.SetEntry(7, 1, "15/03/2024");
+    EXPECT_EQ(ws.ValueAt(7, 1).kind, Value::Text);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    ws.SetEntry(7, 1, "15/03/2024");
+    EXPECT_EQ(ws.ValueAt(7, 1).number, 45366);
+    EXPECT_EQ(ws.Text(7, 1), "15/03/2024");
+    // Numbers, percents and currency amounts read as before.
+    ws.SetEntry(8, 1, "12.5%");
+    EXPECT_EQ(ws.Text(8, 1), "13%");
+    ws.SetEntry(9, 1, "$1,234.5");
+    EXPECT_EQ(ws.Text(9, 1), "$1,234.50");
+    // Colours and text sections reach the drawing.
+    ws.SetEntry(10, 1, "-5");
+    ws.ChangeFormat({10, 1, 11, 1}, [](CellFormat& f) { f.numberFormat = "0.0;[Red](0.0);0;\"<\"@\">\""; });
+    EXPECT_EQ(ws.Shown(10, 1).text, "(5.0)");
+    EXPECT_EQ(ws.Shown(10, 1).color, 0xFF0000);
+    ws.SetEntry(11, 1, "note");
+    EXPECT_EQ(ws.Text(11, 1), "<note>");
+    EXPECT_FALSE(ws.Shown(11, 1).number);
+}
+
+namespace fs = std::filesystem;
+
+// A package of exactly the parts given, as another program writes it.
+void WritePackage(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& parts)
+{
+    int err = 0;
+    zip_t* z = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, text] : parts) {
+        zip_source_t* src = zip_source_buffer(z, text.data(), text.size(), 0);
+        ASSERT_NE(src, nullptr);
+        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+std::string PartText(const fs::path& book, const std::string& inner)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadPackagePart(book, inner, bytes)) << inner;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A workbook from another program: built-in ids (no code written for them), codes of its own
+// (one the worksheet cannot show), and an id nothing knows.
+TEST_F(NumFormat, WorkbookFormatsFromAnotherProgramShow)
+{
+    ScratchFolder dir{fs::temp_directory_path(), "numformat", ""};
+    const std::string main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const std::string styles =
+        "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"0.0;[Red]-0.0\"/><numFmt numFmtId=\"166\" formatCode=\"qq0\"/></numFmts>"
+        "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+        "<cellXfs count=\"8\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/><xf numFmtId=\"10\"/>"
+        "<xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"200\"/><xf numFmtId=\"20\"/></cellXfs>";
+    std::string cells = "<sheetData><row r=\"1\">";
+    const char* values[] = {"0.5", "45366", "45366", "0.00527", "-2.25", "45366.5", "7", "0.5729166666666666"};
+    for (int i = 0; i < 8; ++i)
+        cells += "<c r=\"" + ColumnName(i + 1) + "1\" s=\"" + std::to_string(i) + "\"><v>" + values[i] + "</v></c>";
+    cells += "</row></sheetData>";
+    WritePackage(dir.path() / "other.xlsx",
+                 {
+                     {"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook " + main +
+                                             " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+                                             "<sheet name=\"Only\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+                     {"xl/_rels/workbook.xml.rels",
+                      "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+                     {"xl/worksheets/sheet1.xml", "<?xml version=\"1.0\"?><worksheet " + main + ">" + cells + "</worksheet>"},
+                     {"xl/styles.xml", "<?xml version=\"1.0\"?><styleSheet " + main + ">" + styles + "</styleSheet>"},
+                 });
+    Worksheet ws;
+    ASSERT_TRUE(LoadXlsx(ws, dir.path() / "other.xlsx"));
+    const char* shown[] = {"0.5", "2024-03-15", "3/15/2024", "0.53%", "-2.3", "45366.5", "7", "13:45"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(ws.Text(1, i + 1), shown[i]) << ColumnName(i + 1);
+    EXPECT_EQ(ws.Shown(1, 5).color, 0xFF0000);
+    EXPECT_TRUE(ws.Format(1, 1).plain());
+}
+
+// Formats set in the program survive a save and an opening; built-in ones are written by their
+// ids, the others as codes of the workbook's own.
+TEST_F(NumFormat, FormatsRoundTripThroughTheWorkbookFile)
+{
+    ScratchFolder dir{fs::temp_directory_path(), "numformat", ""};
+    const char* codes[] = {"yyyy-mm-dd", "m/d/yyyy", "h:mm:ss AM/PM", "[h]:mm", "0.0%", "#,##0.00", "$#,##0.00", "0%",
+                           "0.00E+00", "#,##0,\"k\"", "0;[Red](0);\"zero\";@", "\"Total \"0.00", "@", "mmm d, yyyy",
+                           "# ?/?", "dd\\.mm", "[Blue][>=100]0;[Color10]0", "bad code"};
+    Worksheet ws;
+    int row = 0;
+    for (const char* code : codes) {
+        ++row;
+        ws.SetNumber(row, 1, 45366.25 * (row % 2 ? 1 : -1) / (row > 10 ? 1000 : 1));
+        ws.SetText(row, 2, "text");
+        ws.ChangeFormat({row, 1, row, 2}, [&](CellFormat& f) { f.numberFormat = code; });
+    }
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path path = dir.path() / "formats.xlsx";
+        ASSERT_TRUE(SaveXlsx(ws, path));
+        const std::string styles = PartText(path, "xl/styles.xml");
+        EXPECT_NE(styles.find("numFmtId=\"14\""), std::string::npos);
+        EXPECT_NE(styles.find("numFmtId=\"19\""), std::string::npos);
+        EXPECT_NE(styles.find("formatCode=\"yyyy-mm-dd\""), std::string::npos);
+        Worksheet back;
+        ASSERT_TRUE(LoadXlsx(back, path));
+        for (int r = 1; r <= row; ++r)
+            for (int c = 1; c <= 2; ++c) {
+                SCOPED_TRACE(codes[r - 1]);
+                EXPECT_EQ(back.Format(r, c).numberFormat, ws.Format(r, c).numberFormat);
+                EXPECT_EQ(back.Text(r, c), ws.Text(r, c));
+            }
+        ws = back;
+    }
+    EXPECT_EQ(ws.Text(1, 1), "2024-03-15");
+    EXPECT_EQ(ws.Text(row, 1), GeneralText(ws.ValueAt(row, 1).number)); // the unshowable code
 }
 
 } // namespace
