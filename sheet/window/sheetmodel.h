@@ -20,6 +20,11 @@ public:
     SheetCellDelegate(const Worksheet& ws, QObject* parent) : QStyledItemDelegate(parent), ws_(ws) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+protected:
+    // A number's text fitted to the cell: the general form shortened, a fill repeated, "#" marks
+    // for a fixed format too wide (never the view's "..." cut).
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     const Worksheet& ws_;
 };
