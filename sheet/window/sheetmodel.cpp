@@ -156,7 +156,19 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
 {
     if (role != Qt::EditRole || !index.isValid() || ws_.Protected)
         return false;
-    ws_.SetEntry(index.row() + 1, index.column() + 1, value.toString().toStdString());
+    const int r = index.row() + 1, c = index.column() + 1;
+    const std::string entry = value.toString().toStdString();
+    ws_.SetEntry(r, c, entry);
+    if (ReadTypedDate(entry) && !ws_.ColWidths.count(c) && !ws_.ColHidden(c)) {
+        const QVariant f = data(index, Qt::FontRole);
+        const QFontMetrics fm(f.isValid() ? f.value<QFont>() : QApplication::font("QTableView"));
+        // The text, the cell's margins on either side and its grid line.
+        const int need = fm.horizontalAdvance(QString::fromStdString(ws_.Text(r, c))) + 10;
+        if (need > ws_.ColWidth(c)) {
+            ws_.SetColWidth(c, c, std::min(need, kMaxColWidth));
+            emit ColumnWidened(c);
+        }
+    }
     Refresh();
     return true;
 }

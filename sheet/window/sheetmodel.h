@@ -45,6 +45,11 @@ public:
     void Refresh();
     Worksheet& sheet() { return ws_; }
 
+signals:
+    // A typed date or time widened its column (a column of the standard width takes the width
+    // the date needs, as spreadsheets do): the view applies the sheet's line sizes again.
+    void ColumnWidened(int col);
+
 private:
     Worksheet& ws_;
 };
