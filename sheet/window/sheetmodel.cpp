@@ -159,7 +159,7 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const int r = index.row() + 1, c = index.column() + 1;
     const std::string entry = value.toString().toStdString();
     ws_.SetEntry(r, c, entry);
-    if (ReadTypedDate(entry) && !ws_.ColWidths.count(c) && !ws_.ColHidden(c)) {
+    if (ReadTypedDate(entry) && !ws_.ColHidden(c)) {
         const QVariant f = data(index, Qt::FontRole);
         const QFontMetrics fm(f.isValid() ? f.value<QFont>() : QApplication::font("QTableView"));
         // The text, the cell's margins on either side and its grid line.

@@ -46,8 +46,8 @@ public:
     Worksheet& sheet() { return ws_; }
 
 signals:
-    // A typed date or time widened its column (a column of the standard width takes the width
-    // the date needs, as spreadsheets do): the view applies the sheet's line sizes again.
+    // A typed date or time widened its column to the width the date needs, as spreadsheets do
+    // (never narrowed): the view applies the sheet's line sizes again.
     void ColumnWidened(int col);
 
 private:

@@ -82,9 +82,9 @@ TEST(CellFit, FormatColourComesBeforeTheFontColour)
     EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "-5");
 }
 
-// A typed date too wide for a column of the standard width widens it, so it shows rather than
-// "#" marks; a column the user sized keeps its width.
-TEST(CellFit, TypedDateWidensAStandardColumn)
+// A typed date too wide for its column widens it, so it shows rather than "#" marks; a wide
+// enough column keeps its width.
+TEST(CellFit, TypedDateWidensItsColumn)
 {
     test::App("cellfit");
     sheet::Worksheet ws;
@@ -92,16 +92,18 @@ TEST(CellFit, TypedDateWidensAStandardColumn)
     std::vector<int> widened;
     QObject::connect(&model, &sheet::SheetModel::ColumnWidened, [&](int col) { widened.push_back(col); });
     ws.SetColWidth(3, 3, 20);
+    ws.SetColWidth(4, 4, 400);
     ASSERT_TRUE(model.setData(model.index(0, 0), "Wednesday, 15 March 2024 extra", Qt::EditRole));
     EXPECT_TRUE(widened.empty()); // a text runs over instead
-    ws.ChangeFormat({1, 2, 1, 3}, [](sheet::CellFormat& f) { f.numberFormat = "dddd, mmmm d, yyyy"; });
-    ASSERT_TRUE(model.setData(model.index(0, 1), "2024-03-15", Qt::EditRole));
-    ASSERT_TRUE(model.setData(model.index(0, 2), "2024-03-15", Qt::EditRole));
+    ws.ChangeFormat({1, 2, 1, 4}, [](sheet::CellFormat& f) { f.numberFormat = "dddd, mmmm d, yyyy"; });
+    for (int col = 1; col <= 3; ++col)
+        ASSERT_TRUE(model.setData(model.index(0, col), "2024-03-15", Qt::EditRole));
     EXPECT_EQ(ws.Text(1, 2), "Friday, March 15, 2024");
     const QFontMetrics fm(QApplication::font("QTableView"));
     EXPECT_EQ(ws.ColWidth(2), fm.horizontalAdvance("Friday, March 15, 2024") + 10);
-    EXPECT_EQ(ws.ColWidth(3), 20);
-    EXPECT_EQ(widened, std::vector<int>{2});
+    EXPECT_EQ(ws.ColWidth(3), ws.ColWidth(2));
+    EXPECT_EQ(ws.ColWidth(4), 400);
+    EXPECT_EQ(widened, (std::vector<int>{2, 3}));
 }
 
 } // namespace
