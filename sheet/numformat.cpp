@@ -1358,15 +1358,17 @@ std::optional<std::pair<double, std::string>> readTime(Reader& r)
     if (!h || r.peek() != ':')
         return std::nullopt;
     ++r.i;
-    const auto m = r.number(2);
-    if (!m || *m > 59)
+    // Minutes and seconds take two digits: "3:2" (a payout) stays a text.
+    size_t len = 0;
+    const auto m = r.number(2, &len);
+    if (!m || len != 2 || *m > 59)
         return std::nullopt;
     long sec = 0;
     bool seconds = false;
     if (r.peek() == ':') {
         ++r.i;
-        const auto sv = r.number(2);
-        if (!sv || *sv > 59)
+        const auto sv = r.number(2, &len);
+        if (!sv || len != 2 || *sv > 59)
             return std::nullopt;
         sec = *sv;
         seconds = true;

@@ -86,7 +86,8 @@ std::string ShortDateCode();
 
 // A typed date or time: "2024-03-15", a date in the user's order such as "15/03/2024" (with "/",
 // "-" or "." between the parts, a two-digit year 00-29 meaning 20xx and 30-99 19xx), "13:45",
-// "13:45:10", "1:45 PM", or a date followed by a time. Gives the serial and the format code the
+// "13:45:10", "1:45 PM" (minutes and seconds in two digits, so a ratio such as "3:2" stays a
+// text), or a date followed by a time. Gives the serial and the format code the
 // cell takes; nothing for any other text.
 struct TypedDate {
     double serial = 0;

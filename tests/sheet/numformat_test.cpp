@@ -310,7 +310,7 @@ TEST_F(NumFormat, TypedDatesAndTimes)
         EXPECT_EQ(d->code, c.code);
     }
     for (const char* text : {"15/03/2024", "2024-02-30", "31/4/2024", "25:00", "13:60", "13:45 PM", "1/2", "12", "1.5",
-                             "2024-03-15x", "a 13:45", "1-2-3-4", "2024-03-151", "0:30:"}) {
+                             "2024-03-15x", "a 13:45", "1-2-3-4", "2024-03-151", "0:30:", "3:2", "6:5", "1:30:5"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ReadTypedDate(text, DateOrder::MonthDayYear));
     }
