@@ -26,6 +26,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+protected:
+    // A number's text fitted to the cell: the general form shortened, a fill repeated, "#" marks
+    // for a fixed format too wide (never the view's "..." cut).
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     const Worksheet& ws_;
 };
@@ -45,6 +50,11 @@ public:
     // The worksheet changed from outside the view: everything is shown again.
     void Refresh();
     Worksheet& sheet() { return ws_; }
+
+signals:
+    // A typed date or time widened its column to the width the date needs, as spreadsheets do
+    // (never narrowed): the view applies the sheet's line sizes again.
+    void ColumnWidened(int col);
 
 private:
     Worksheet& ws_;
