@@ -515,9 +515,10 @@ Value FunctionArgs::value(size_t i)
     return Value::Err("#VALUE!");
 }
 
-Value FunctionArgs::numbers(std::vector<double>& out, bool lenient)
+Value FunctionArgs::numbers(std::vector<double>& out, bool lenient, size_t first, size_t last)
 {
-    for (const Item& it : items_) {
+    for (size_t i = first; i < std::min(last, items_.size()); ++i) {
+        const Item& it = items_[i];
         if (it.omitted) {
             out.push_back(0);
             continue;

@@ -5,6 +5,7 @@
 // families of functions (functions_math.cpp, functions_text.cpp, functions_lookup.cpp,
 // functions_date.cpp), which SheetFunctions gathers into one list.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -122,8 +123,9 @@ public:
     // numbers and passes on its first error (texts, logical values and empty cells left out);
     // a value in the formula counts as a number (TRUE is 1, "2" is 2, a left-out argument 0) or
     // is #VALUE!. `lenient` (COUNT): values that are no numbers and errors are left out instead.
+    // Only the arguments from `first` to before `last` when given (LARGE takes its first alone).
     // Returns the error met, else an empty value.
-    Value numbers(std::vector<double>& out, bool lenient = false);
+    Value numbers(std::vector<double>& out, bool lenient = false, size_t first = 0, size_t last = SIZE_MAX);
 
 private:
     Evaluator& ev_;
