@@ -17,7 +17,11 @@ namespace kel::sheet {
 
 std::string Upper(std::string_view s) { return ToUpperAscii(s); }
 
+namespace {
+
 std::string GeneralText(double v) { return Format(v, "General Number", FormatLocale::EnglishUS()); }
+
+} // namespace
 
 // The error values a formula may give or name.
 bool IsErrorCode(std::string_view t)
@@ -205,12 +209,31 @@ double RoundDigits(double x, double digits, int mode)
     double y = d >= 0 ? x * scale : x / scale;
     if (!std::isfinite(y))
         return x; // finer than the number's own digits
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, y, std::chars_format::general, 15);
-    std::from_chars(buf, res.ptr, y);
+    y = Shown15(y);
     const double r = mode == 0 ? std::round(y) : mode > 0 ? (y < 0 ? std::floor(y) : std::ceil(y)) : std::trunc(y);
     return d >= 0 ? r / scale : r * scale;
 }
+
+double Shown15(double x)
+{
+    if (!std::isfinite(x))
+        return x;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+    double y = x;
+    std::from_chars(buf, res.ptr, y);
+    return y;
+}
+
+double NearWhole(double x)
+{
+    const double y = Shown15(x);
+    return y == std::trunc(y) ? y : x;
+}
+
+bool TooLongText(const std::string& s) { return s.size() > kMaxCellText && CharCount(s) > kMaxCellText; }
+
+Value TextResult(std::string s) { return TooLongText(s) ? Value::Err("#VALUE!") : Value::Str(std::move(s)); }
 
 // The starts of the characters of a UTF-8 text, and its length after the last.
 std::vector<size_t> CharStarts(const std::string& s)

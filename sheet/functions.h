@@ -25,7 +25,6 @@ std::span<const SheetFunction> LookupFunctions();
 std::span<const SheetFunction> DateFunctions();
 
 std::string Upper(std::string_view s);
-std::string GeneralText(double v);
 // The error values a formula may give or name.
 bool IsErrorCode(std::string_view t);
 // A number result, or #NUM! when it overflowed or has no value.
@@ -78,12 +77,22 @@ Value Power(double x, double y);
 // number is first taken to 15 significant digits, the digits a number is shown with, so that
 // 2.675 rounds to 2.68 and 0.1*3 rounds up to 0.3, as a user reads them.
 double RoundDigits(double x, double digits, int mode);
+// x as it is shown, to 15 significant digits.
+double Shown15(double x);
+// The whole number x agrees with to 15 significant digits (SQRT(3)^4 is 9), else x itself: what
+// INT, TRUNC, FLOOR, CEILING and MOD take a number near a whole one for.
+double NearWhole(double x);
 
 // The starts of the characters of a UTF-8 text, and its length after the last.
 std::vector<size_t> CharStarts(const std::string& s);
 // `count` characters of `s` from character `from` (from 0).
 std::string Chars(const std::string& s, size_t from, size_t count);
 size_t CharCount(const std::string& s);
+
+// The longest text a cell may hold; a function whose text would be longer gives #VALUE!.
+bool TooLongText(const std::string& s);
+// A text result, or #VALUE! when it is longer than a cell may hold.
+Value TextResult(std::string s);
 
 class Evaluator;
 

@@ -74,6 +74,32 @@ Value IfError(FunctionArgs& a)
 }
 Value IsNumber(FunctionArgs& a) { return Value::Bool(a.value(0).kind == Value::Number); }
 Value IsText(FunctionArgs& a) { return Value::Bool(a.value(0).kind == Value::Text); }
+Value IsLogical(FunctionArgs& a) { return Value::Bool(a.value(0).kind == Value::Logical); }
+// ISERROR: any error value; ISERR: any but #N/A; ISNA: #N/A alone.
+Value IsError(FunctionArgs& a) { return Value::Bool(a.value(0).kind == Value::Error); }
+Value IsErr(FunctionArgs& a)
+{
+    const Value v = a.value(0);
+    return Value::Bool(v.kind == Value::Error && v.text != "#N/A");
+}
+Value IsNa(FunctionArgs& a)
+{
+    const Value v = a.value(0);
+    return Value::Bool(v.kind == Value::Error && v.text == "#N/A");
+}
+Value Na(FunctionArgs&) { return Value::Err("#N/A"); }
+// The value of the index-th argument after the index, counted from 1; a left-out one gives 0.
+Value Choose(FunctionArgs& a)
+{
+    const Value x = a.number(0);
+    if (x.kind == Value::Error)
+        return x;
+    const double i = std::trunc(NearWhole(x.number));
+    if (i < 1 || i >= static_cast<double>(a.size()))
+        return Value::Err("#VALUE!");
+    const size_t k = static_cast<size_t>(i);
+    return a.omitted(k) ? Value::Num(0) : a.value(k);
+}
 // Only a cell that holds nothing is blank; a formula giving "" is not.
 Value IsBlank(FunctionArgs& a)
 {
@@ -161,11 +187,14 @@ Value TableLookup(FunctionArgs& a, bool vertical)
             return t;
         approximate = t.number != 0;
     }
-    const int index = static_cast<int>(std::trunc(n.number));
-    if (index < 1)
+    // The index is checked as the number it is, so that one too large for a whole number of the
+    // machine (1e10) is out of range like any other.
+    const double wanted = std::trunc(n.number);
+    if (wanted < 1)
         return Value::Err("#VALUE!");
-    if (index > (vertical ? r->c2 - r->c1 + 1 : r->r2 - r->r1 + 1))
+    if (wanted > (vertical ? r->c2 - r->c1 + 1 : r->r2 - r->r1 + 1))
         return Value::Err("#REF!");
+    const int index = static_cast<int>(wanted);
     if (v.kind == Value::Empty)
         return Value::Err("#N/A");
     const long at = Lookup(v, Line(a, *r, !vertical, vertical ? r->c1 : r->r1), approximate ? 1 : 0);
@@ -215,6 +244,12 @@ std::span<const SheetFunction> LookupFunctions()
 {
     // clang-format off
     static const SheetFunction table[] = {
+        {"CHOOSE", 2, kMany, Choose, "index, value1, value2, ...", "The index-th of the values, counted from 1; #VALUE! when there is no such value.", "CHOOSE(2,\"hit\",\"stand\",\"double\")", "stand"},
+        {"ISERR", 1, 1, IsErr, "value", "TRUE when the value is an error other than #N/A.", "ISERR(B2/C4)", "TRUE"},
+        {"ISERROR", 1, 1, IsError, "value", "TRUE when the value is any error, #N/A included.", "ISERROR(NA())", "TRUE"},
+        {"ISLOGICAL", 1, 1, IsLogical, "value", "TRUE when the value is a logical value (TRUE or FALSE).", "ISLOGICAL(B2>0)", "TRUE"},
+        {"ISNA", 1, 1, IsNa, "value", "TRUE when the value is the error #N/A.", "ISNA(MATCH(\"Sun\",A2:A5,0))", "TRUE"},
+        {"NA", 0, 0, Na, "", "The error #N/A, \"no value available\".", "NA()", "#N/A"},
         {"AND", 1, kMany, And, "logical1, logical2, ...", "TRUE when every argument is TRUE (a number is TRUE unless it is 0); texts and empty cells of a range are left out.", "AND(B2>0,C2>=100)", "TRUE"},
         {"HLOOKUP", 3, 4, HLookup, "value, table, row_index, approximate", "Finds the value in the first row of the table and gives the cell in that column and the row_index-th row; with approximate FALSE only an equal value, else the last value not above it in a row sorted ascending; #N/A when there is none.", "HLOOKUP(\"Hands\",A1:C5,3,FALSE)", "80"},
         {"IF", 2, 3, If, "logical_test, value_if_true, value_if_false", "value_if_true when the test is TRUE (a number that is not 0), else value_if_false (FALSE when it is left out).", "IF(B3>0,\"win\",\"loss\")", "loss"},
