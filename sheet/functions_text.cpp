@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/format.h"
+#include "sheet/numformat.h"
 
 namespace kel::sheet {
 
@@ -390,6 +391,33 @@ Value Fixed(FunctionArgs& a)
     return TextResult(Format(rounded, pattern, FormatLocale::EnglishUS()));
 }
 
+// The value as a cell with that number format shows it: a number, or a text that reads as a
+// number, a date or a time, through the format's number sections; another text through its text
+// section; a logical value as TRUE or FALSE. A format the worksheet cannot show is #VALUE!.
+Value TextOf(FunctionArgs& a)
+{
+    const Value v = a.value(0);
+    if (v.kind == Value::Error)
+        return v;
+    const Value code = a.text(1);
+    if (code.kind == Value::Error)
+        return code;
+    if (!ValidFormat(code.text))
+        return Value::Err("#VALUE!");
+    if (v.kind == Value::Logical)
+        return Value::Str(LogicalText(v.number != 0));
+    if (v.kind == Value::Text) {
+        std::optional<double> n = EntryNumber(v.text);
+        if (!n)
+            if (const std::optional<TypedDate> d = ReadTypedDate(v.text))
+                n = d->serial;
+        if (!n)
+            return TextResult(FormatText(v.text, code.text));
+        return TextResult(FormatNumber(*n, code.text));
+    }
+    return TextResult(FormatNumber(v.kind == Value::Number ? v.number : 0, code.text));
+}
+
 } // namespace
 
 std::span<const SheetFunction> TextFunctions()
@@ -412,6 +440,7 @@ std::span<const SheetFunction> TextFunctions()
         {"RIGHT", 1, 2, Right, "text, count", "The last count characters of the text (1 when count is left out).", "RIGHT(\"Blackjack\",4)", "jack"},
         {"SEARCH", 2, 3, Search, "find_text, within_text, start", "As FIND, without regard to letter case, and find_text may hold * (any characters) and ? (any one); ~ takes the next character as it is.", "SEARCH(\"J?ck\",\"Blackjack\")", "6"},
         {"SUBSTITUTE", 3, 4, Substitute, "text, old_text, new_text, instance", "The text with old_text replaced by new_text (letter case counts): each time, or only the instance-th time.", "SUBSTITUTE(\"hit, hit, stand\",\"hit\",\"double\",2)", "hit, double, stand"},
+        {"TEXT", 2, 2, TextOf, "value, format_text", "The value as a text through a number format, as a cell with that format shows it: \"0.00\", \"#,##0\", \"0%\", \"yyyy-mm-dd\", \"h:mm AM/PM\" ...; #VALUE! for a format that cannot be shown.", "TEXT(B2/C2,\"0.0%\")", "12.5%"},
         {"TRIM", 1, 1, TrimText, "text", "The text without blanks at either end and with single blanks between words.", "TRIM(\"  split   aces \")", "split aces"},
         {"UPPER", 1, 1, UpperText, "text", "The text in capital letters.", "UPPER(\"stand\")", "STAND"},
         {"VALUE", 1, 1, ValueOf, "text", "The number a text shows, read as a typed entry (\"1,250\", \"$4\", \"15%\"); #VALUE! when it shows none.", "VALUE(\"1,250\")", "1250"},

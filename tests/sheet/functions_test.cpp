@@ -63,6 +63,21 @@ TEST(Functions, TextsOfCharactersCasesAndNumbers)
     });
 }
 
+// TEXT shows a value as a cell with that number format shows it.
+TEST(Functions, TextThroughANumberFormat)
+{
+    Check({
+        Str("TEXT(1234.567,\"#,##0.00\")", "1,234.57"), Str("TEXT(0.125,\"0.0%\")", "12.5%"), Str("TEXT(1234.5,\"0.00E+00\")", "1.23E+03"),
+        Str("TEXT(1234567,\"#,##0,\")", "1,235"), Str("TEXT(-5,\"0;(0)\")", "(5)"), Str("TEXT(1,\"[Red]0\")", "1"),
+        Str("TEXT(1.5,\"General\")", "1.5"), Str("TEXT(45366,\"yyyy-mm-dd\")", "2024-03-15"),
+        Str("TEXT(45366.75,\"h:mm AM/PM\")", "6:00 PM"), Str("TEXT(0.5,\"[h]:mm\")", "12:00"),
+        Str("TEXT(\"2024-03-15\",\"dddd\")", "Friday"), Str("TEXT(\"12.5\",\"0\")", "13"), Str("TEXT(\"abc\",\"@\")", "abc"),
+        Str("TEXT(\"abc\",\"0;0;0;\"&CHAR(34)&\"x\"&CHAR(34)&\"@\")", "xabc"), Str("TEXT(TRUE,\"0\")", "TRUE"), Str("TEXT(B6,\"0.0\")", "0.0"),
+        Err("TEXT(1,CHAR(34)&\"unclosed\")", "#VALUE!"), Err("TEXT(E4,\"0\")", "#N/A"), Err("TEXT(1,E2)", "#DIV/0!"),
+        Err("TEXT(1)", "#VALUE!"),
+    });
+}
+
 // A text result longer than a cell may hold (32,767 characters) is #VALUE!.
 TEST(Functions, TextResultsLongerThanACellHoldsAreErrors)
 {
