@@ -160,14 +160,16 @@ std::vector<PatternItem> ReadPattern(const std::vector<char32_t>& p)
     }
     return out;
 }
-// Whether the pattern matches the text from `from` on, whatever follows the match.
-bool MatchesAt(const std::vector<PatternItem>& p, const std::vector<char32_t>& t, size_t from)
+// Whether the pattern matches the text from `from` on, whatever follows the match: 1 when it
+// does; 0 when it does not and no later place could either, since what follows its first run
+// ("*") is found nowhere after it; -1 when it does not and a later place still might.
+int MatchesAt(const std::vector<PatternItem>& p, const std::vector<char32_t>& t, size_t from)
 {
     // Greedy matching with one step back to the last run; the end of the pattern is a run.
     size_t pi = 0, ti = from, star = SIZE_MAX, starText = 0;
     for (;;) {
         if (pi == p.size())
-            return true;
+            return 1;
         if (p[pi].kind == PatternItem::Run) {
             star = ++pi;
             starText = ti;
@@ -178,8 +180,10 @@ bool MatchesAt(const std::vector<PatternItem>& p, const std::vector<char32_t>& t
             ++ti;
             continue;
         }
-        if (star == SIZE_MAX || starText >= t.size())
-            return false;
+        if (star == SIZE_MAX)
+            return -1;
+        if (starText >= t.size())
+            return 0;
         pi = star;
         ti = ++starText;
     }
@@ -208,9 +212,13 @@ Value FindText(FunctionArgs& a, bool search)
     const size_t from = static_cast<size_t>(start) - 1;
     if (search) {
         const std::vector<PatternItem> p = ReadPattern(CodePoints(what.text, true));
-        for (size_t i = from; i <= t.size(); ++i)
-            if (MatchesAt(p, t, i))
+        for (size_t i = from; i <= t.size(); ++i) {
+            const int m = MatchesAt(p, t, i);
+            if (m > 0)
                 return Value::Num(static_cast<double>(i + 1));
+            if (m == 0)
+                break;
+        }
         return Value::Err("#VALUE!");
     }
     const std::vector<char32_t> w = CodePoints(what.text, false);
