@@ -30,7 +30,7 @@ struct RefToken {
 // "_" (so function names and numbers are not taken for references).
 std::optional<RefToken> RefAt(std::string_view f, size_t pos);
 
-// The arguments of one function call as the evaluator hands them over (formula.cpp).
+// The arguments of one function call as the evaluator hands them over (functions.h).
 class FunctionArgs;
 
 // The worksheet functions formulas can use, as the evaluator knows them: any other name gives
