@@ -95,6 +95,26 @@ protected:
         }
         QTableView::keyPressEvent(e);
     }
+    // A drag selects only when its button went down in the sheet: a button still held from a
+    // dialog that closed under the pointer (a double click on a file to open) moves nothing.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        pressedHere_ = true;
+        QTableView::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const bool here = pressedHere_;
+        pressedHere_ = false;
+        if (here)
+            QTableView::mouseReleaseEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if ((e->buttons() & Qt::LeftButton) && !pressedHere_)
+            return;
+        QTableView::mouseMoveEvent(e);
+    }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
         if (sheetProtected() && indexAt(e->position().toPoint()).isValid()) {
@@ -122,6 +142,7 @@ protected:
     }
 
 private:
+    bool pressedHere_ = false;
     void step(int down, int right)
     {
         const QModelIndex cur = currentIndex();

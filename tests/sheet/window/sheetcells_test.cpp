@@ -211,6 +211,18 @@ TEST_F(SheetCells, AWorkbookOpenedIntoTheStartUpSheetOpensAtA1)
     EXPECT_EQ(c->ss->currentIndex().row(), 0);
     EXPECT_EQ(c->ss->verticalScrollBar()->value(), 0);
     EXPECT_EQ(c->ss->horizontalScrollBar()->value(), 0);
+    // The button of the double click that chose the file is still down when the workbook comes
+    // up under the pointer: moving it drags no selection down the sheet.
+    QWidget* port = c->ss->viewport();
+    for (int y = 10; y <= port->height() - 2; y += 20) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(30, y), port->mapToGlobal(QPointF(30, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(c->sheet().ActiveRow(), 1);
+    EXPECT_EQ(c->sheet().Selection(), (sheet::Range{1, 1, 1, 1}));
+    EXPECT_EQ(c->ss->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(SheetCells, ProtectedSheetSaysWhyAtCtrlVAndItsToolsKeepTheCellsState)
