@@ -2,6 +2,7 @@
 
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
+#include "ui/messages.h"
 
 namespace kel {
 
@@ -9,9 +10,8 @@ namespace {
 
 // The figures pasted from (row, col) on keep the look the statistics table gave them: each
 // takes the number format with the table's decimals, separators and signs.
-void KeepTableLook(MainFrame& f, int row, int col, const std::string& tabText)
+void KeepTableLook(frmMDIChild* c, int row, int col, const std::string& tabText)
 {
-    frmMDIChild* c = f.ActiveChild();
     if (!c)
         return;
     sheet::Worksheet& ws = c->sheet();
@@ -45,21 +45,43 @@ void KeepTableLook(MainFrame& f, int row, int col, const std::string& tabText)
 bool FrameSheet::Attach()
 {
     MainFrame& f = MainFrame::Show(st_);
-    return f.IsSheetActive() || f.NewSheetWindow() != nullptr;
+    if (linked_)
+        return true;
+    frmMDIChild* active = f.ActiveChild();
+    if (active && active->PageCount() == 1 && active->sheet().Empty() && !active->Modified() &&
+        active->sheet().TableName.rfind("F1Book", 0) == 0) {
+        linked_ = active;
+        return true;
+    }
+    linked_ = f.NewSheetWindow();
+    return linked_ != nullptr;
 }
 
 bool FrameSheet::ClearSheet()
 {
-    MainFrame* f = MainFrame::Instance();
-    return f && f->ClearSheet();
+    if (!linked_)
+        return false;
+    sheet::Worksheet& ws = linked_->sheet();
+    if (ws.Protected)
+        return true; // the push that follows says why nothing changes
+    ws.Clear({1, 1, sheet::kMaxRows, sheet::kMaxCols}, 1);
+    ws.Merged.clear();
+    linked_->Refresh();
+    return true;
 }
 
 bool FrameSheet::Paste(const std::string& tabText, int, int)
 {
-    MainFrame* f = MainFrame::Instance();
-    if (!f || !f->PasteText(1, 1, tabText))
+    if (!linked_)
         return false;
-    KeepTableLook(*f, 1, 1, tabText);
+    sheet::Worksheet& ws = linked_->sheet();
+    if (ws.Protected) {
+        ShowMessage(MainFrame::kProtectedText, MainFrame::Instance());
+        return true; // nothing to retry: the sheet refuses every push until unprotected
+    }
+    ws.SetSelection(1, 1, 1, 1);
+    ws.PasteText(1, 1, tabText);
+    KeepTableLook(linked_, 1, 1, tabText);
     return true;
 }
 
@@ -68,7 +90,7 @@ bool FrameSheet::PasteAt(const std::string& tabText, int row, int col)
     MainFrame* f = MainFrame::Instance();
     if (!f || !f->PasteText(row, col, tabText))
         return false;
-    KeepTableLook(*f, row, col, tabText);
+    KeepTableLook(f->ActiveChild(), row, col, tabText);
     return true;
 }
 

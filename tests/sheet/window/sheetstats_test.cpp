@@ -104,13 +104,18 @@ TEST(SheetStats, SummaryRowOfARunIsSummedSavedAndOpenedAgain)
         frmsimout w(hooks);
         w.resize(1100, 720);
         w.show();
+        // A workbook of the user's own is open: the link writes into one of its own.
+        frmMDIChild* mine = MainFrame::Show(st).NewSheetWindow();
+        ASSERT_NE(mine, nullptr);
+        mine->sheet().SetEntry(2, 2, "mine");
         // The live link on before the run: every redisplay of the Summary goes to the worksheet.
         ASSERT_TRUE(w.Tool("SBar", "Link")->isEnabled());
         w.OBar_ToolClick("Link");
         MainFrame* f = MainFrame::Instance();
         ASSERT_NE(f, nullptr);
-        sheet::Worksheet* linked = f->ActiveSheet();
-        ASSERT_NE(linked, nullptr);
+        ASSERT_NE(frameSheet.LinkedWorkbook(), nullptr);
+        ASSERT_NE(frameSheet.LinkedWorkbook(), mine);
+        sheet::Worksheet* linked = &frameSheet.LinkedWorkbook()->sheet();
         w.Form_Activate();
         ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
         // The worksheet follows the table on view at the end of the run.
@@ -140,6 +145,22 @@ TEST(SheetStats, SummaryRowOfARunIsSummedSavedAndOpenedAgain)
             }
         EXPECT_GT(percentages, 10);
         EXPECT_GT(figures, percentages);
+        EXPECT_EQ(mine->sheet().UsedRows(), 2);
+        EXPECT_EQ(mine->sheet().UsedCols(), 2);
+        EXPECT_EQ(mine->sheet().Entry(2, 2), "mine");
+        // The user closed the link's workbook: the next display opens a new one and fills it.
+        for (QMdiSubWindow* sub : f->mdi->subWindowList())
+            if (sub->widget() == frameSheet.LinkedWorkbook()) {
+                frameSheet.LinkedWorkbook()->SetModified(false);
+                sub->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(frameSheet.LinkedWorkbook(), nullptr);
+        w.OBar_ToolClick("True Count Won/Lost");
+        ASSERT_NE(frameSheet.LinkedWorkbook(), nullptr);
+        EXPECT_NE(frameSheet.LinkedWorkbook(), mine);
+        EXPECT_EQ(frameSheet.LinkedWorkbook()->sheet().Text(4, 9), won.text(3, 8));
+        EXPECT_EQ(mine->sheet().Entry(2, 2), "mine");
         w.OBar_ToolClick("Summary Chart");
         w.OBar_ToolClick("Link");
 
