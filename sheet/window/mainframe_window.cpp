@@ -45,6 +45,7 @@ void MainFrame::ArrangeIcons()
             rowHeight = 0;
         }
         sub->move(x, bottom - size.height());
+        sub->raise(); // in sight over an open window that reaches the bottom
         x += size.width();
         rowHeight = std::max(rowHeight, size.height());
     }
