@@ -514,6 +514,12 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             err = LXW_ERROR_SHEETNAME_ALREADY_USED;
             break;
         }
+        // Merged cells first: the merge blanks its cells in the top left cell's format, and the
+        // cells written below then put back what each holds.
+        for (const Range& m : ws.Merged)
+            keep(worksheet_merge_range(sheet, static_cast<lxw_row_t>(m.r1 - 1), static_cast<lxw_col_t>(m.c1 - 1),
+                                       static_cast<lxw_row_t>(m.r2 - 1), static_cast<lxw_col_t>(m.c2 - 1), "",
+                                       formatOf(ws.Format(m.r1, m.c1))));
         const int rows = ws.UsedRows(), cols = ws.UsedCols();
         for (int r = 1; r <= rows && err == LXW_NO_ERROR && tooLong.empty(); ++r)
             for (int c = 1; c <= cols && err == LXW_NO_ERROR && tooLong.empty(); ++c) {
@@ -897,6 +903,10 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 out.FrozenRows = ClampedInt(a.value(QLatin1String("ySplit")), 1, 0, kMaxRows - 1);
             } else if (n == u"sheetView") {
                 ReadViewFlags(a, out.ViewOptions);
+            } else if (n == u"mergeCell") {
+                // A merge that overlaps one read before, or names one cell, is left out.
+                if (const std::optional<Range> m = ParseRange(S(a.value(QLatin1String("ref")))))
+                    out.AddMerged(*m);
             } else if (n == u"printOptions") {
                 out.ViewOptions.printGridlines = a.value(QLatin1String("gridLines")) == u"1";
                 out.ViewOptions.printHeadings = a.value(QLatin1String("headings")) == u"1";

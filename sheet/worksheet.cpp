@@ -138,6 +138,29 @@ std::optional<double> EntryNumber(std::string_view text)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Merged cells
+
+const Range* Worksheet::MergedAt(int row, int col) const
+{
+    for (const Range& m : Merged)
+        if (row >= m.r1 && row <= m.r2 && col >= m.c1 && col <= m.c2)
+            return &m;
+    return nullptr;
+}
+
+bool Worksheet::AddMerged(const Range& r)
+{
+    if (r.r1 < 1 || r.c1 < 1 || r.r2 > kMaxRows || r.c2 > kMaxCols || r.r1 > r.r2 || r.c1 > r.c2 ||
+        (r.r1 == r.r2 && r.c1 == r.c2))
+        return false;
+    for (const Range& m : Merged)
+        if (r.r1 <= m.r2 && m.r1 <= r.r2 && r.c1 <= m.c2 && m.c1 <= r.c2)
+            return false;
+    Merged.push_back(r);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Cells
 
 Worksheet::Cell* Worksheet::find(int row, int col)
@@ -651,6 +674,12 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
     }
     if (PrintArea)
         PrintArea = follow(*PrintArea);
+    // Merged cells move with their cells; one that shrinks to a single cell is merged no more.
+    std::vector<Range> merged;
+    for (const Range& m : Merged)
+        if (const std::optional<Range> r = follow(m); r && !(r->r1 == r->r2 && r->c1 == r->c2))
+            merged.push_back(*r);
+    Merged = std::move(merged);
     // A chart keeps charting, and a forms object keeps its link to, the cells it named. The
     // objects move with whole rows and columns; a shift of some cells only leaves them in place.
     for (std::optional<int> id = Objects.First(); id; id = Objects.Next(*id)) {

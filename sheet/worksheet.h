@@ -270,6 +270,15 @@ public:
     // there, or nothing when both neighbours were empty (the cell is left as it was).
     std::optional<std::string> AutoSum();
 
+    // Merged cells: each range shows as one cell, the contents and format of its top left cell
+    // over the whole of it. The ranges do not overlap and each has more than one cell.
+    std::vector<Range> Merged;
+    // The merged range that holds (row, col), if any.
+    const Range* MergedAt(int row, int col) const;
+    // Adds a merged range; false (nothing added) for a single cell, a range outside the sheet or
+    // one that overlaps a range merged already.
+    bool AddMerged(const Range& r);
+
     // Frozen rows and columns at the top and left.
     int FrozenRows = 0, FrozenCols = 0;
 

@@ -4,6 +4,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QLineSeries>
 #include <QScreen>
@@ -40,10 +41,14 @@ QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, c
     auto* chart = new QChart;
     const sheet::ChartData& d = data;
     const sheet::ChartLook& l = look;
-    // The title in its box, drawn as the statistics charts draw theirs.
+    // The backdrop fills the whole chart, square, so that the title box at its top lies on it.
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
+    // The title in its box, drawn as the statistics charts draw theirs. The blanks before a
+    // title give way to the box's own room: the words stand in its middle.
     if (!QString::fromStdString(d.title).trimmed().isEmpty()) {
         ChartTitleStyle title;
-        title.text = QString::fromStdString(d.title);
+        title.text = QString::fromStdString(d.title).trimmed();
         title.font = base;
         title.font.setPointSize(l.titleFontSize);
         title.font.setBold(l.titleBold);

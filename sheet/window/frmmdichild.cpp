@@ -75,11 +75,45 @@ protected:
             ShowMessage(MainFrame::kProtectedText, this);
             return;
         }
+        // Cut, copy and paste keys that reach the sheet (the frame's shortcuts take them only
+        // while the frame is the active window) run the Edit menu's commands, with their refusal
+        // on a protected sheet.
+        if (state() != EditingState) {
+            const char* item = e->matches(QKeySequence::Paste) ? "mnuEditPast"
+                               : e->matches(QKeySequence::Copy) ? "mnuEditCopy"
+                               : e->matches(QKeySequence::Cut)  ? "mnuEditCut"
+                                                                : nullptr;
+            if (item) {
+                if (MainFrame* f = MainFrame::Instance())
+                    f->MenuCommand(item);
+                return;
+            }
+        }
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
             step((e->modifiers() & Qt::ShiftModifier) ? -1 : 1, 0);
             return;
         }
         QTableView::keyPressEvent(e);
+    }
+    // A drag selects only when its button went down in the sheet: a button still held from a
+    // dialog that closed under the pointer (a double click on a file to open) moves nothing.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        pressedHere_ = true;
+        QTableView::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const bool here = pressedHere_;
+        pressedHere_ = false;
+        if (here)
+            QTableView::mouseReleaseEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if ((e->buttons() & Qt::LeftButton) && !pressedHere_)
+            return;
+        QTableView::mouseMoveEvent(e);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -108,6 +142,7 @@ protected:
     }
 
 private:
+    bool pressedHere_ = false;
     void step(int down, int right)
     {
         const QModelIndex cur = currentIndex();
@@ -202,6 +237,21 @@ void SheetPage::ApplyOptions()
     ApplyProtection();
     model_->Refresh();
     ApplyFrozenPanes();
+    ApplyMerged();
+}
+
+void SheetPage::ApplyMerged()
+{
+    const bool changed = mergedShown_ != ws.Merged;
+    mergedShown_ = ws.Merged;
+    for (QTableView* v : {ss, frozenTop, frozenLeft, frozenCorner}) {
+        if (!v || (!changed && v->property("mergedShown").toBool()))
+            continue;
+        v->clearSpans();
+        for (const sheet::Range& m : ws.Merged)
+            v->setSpan(m.r1 - 1, m.c1 - 1, m.r2 - m.r1 + 1, m.c2 - m.c1 + 1);
+        v->setProperty("mergedShown", true);
+    }
 }
 
 void SheetPage::SetZoom(int percent)
@@ -586,6 +636,7 @@ void frmMDIChild::SetFile(const std::string& tableName, int tag)
 void frmMDIChild::Refresh()
 {
     SheetPage& p = page();
+    p.ApplyMerged();
     p.model().Refresh();
     SyncEditBar();
     tabs->setTabText(tabs->currentIndex(), QString::fromStdString(p.ws.Name));

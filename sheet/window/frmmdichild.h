@@ -65,6 +65,8 @@ public:
     void ApplySizes();
     // While the sheet is protected its cells take no typing and its lines no dragging.
     void ApplyProtection();
+    // The worksheet's merged cells drawn as one cell each, in the view and its frozen panes.
+    void ApplyMerged();
 
     // Shows the worksheet's frozen panes: its frozen rows stay at the top of the view and its
     // frozen columns at the left while the rest scrolls (each a view of the same cells laid over
@@ -90,6 +92,7 @@ private:
     bool applyingSizes_ = false; // the view's line sizes are being set from the worksheet
     int frozenRow0_ = 0, frozenRows_ = 0, frozenCol0_ = 0, frozenCols_ = 0; // from 0
     bool syncPending_ = false;
+    std::vector<sheet::Range> mergedShown_; // the merged cells the views draw
 };
 
 class frmMDIChild : public QWidget {

@@ -203,6 +203,9 @@ void MainFrame::BuildBars()
     miFontSize->setObjectName("miFontSize");
     miFontSize->setEditable(true);
     miFontSize->setToolTip("Font Size");
+    // Wide enough for a size with its half point ("10.5") beside the drop-down button.
+    miFontSize->setMinimumContentsLength(4);
+    miFontSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     EBar->addWidget(miFontSize)->setObjectName("miFontSize");
     addTools(EBar, {{"miBold", "&Bold", "Bold", true},
                     {"miItalic", "&Italic", "Italic", false},
@@ -623,14 +626,12 @@ void MainFrame::SyncFontBoxes()
     const int size = f.fontSize > 0 ? f.fontSize : d.size > 0 ? d.size : static_cast<int>(std::lround(font().pointSizeF() * 20));
     sheet::SheetState& shared = sheet::SheetShared();
     shared.FontBoxSyncing = true;
+    // A font the system lacks is drawn with a substitute; the box still names the cell's own.
     const int i = miFont->findText(name, Qt::MatchFixedString);
-    if (i >= 0) {
-        miFont->setCurrentIndex(i);
-        miFontSize->setEditText(QString::number(size / 20.0));
-    } else {
-        miFont->setCurrentIndex(-1);
-        miFont->setEditText("");
-    }
+    miFont->setCurrentIndex(i);
+    if (i < 0)
+        miFont->setEditText(name);
+    miFontSize->setEditText(QString::number(size / 20.0));
     shared.FontBoxSyncing = false;
 }
 

@@ -182,6 +182,9 @@ private:
     bool FormatMenuCommand(const std::string& name);
     bool ToolsMenuCommand(const std::string& name);
     bool WindowMenuCommand(const std::string& name);
+    // Window > Arrange Icons: the minimised worksheet windows side by side along the bottom of
+    // the frame, in rows upwards when they do not fit in one; the open windows stay where they are.
+    void ArrangeIcons();
     // The help tools of the menu band and the toolbar; false when `key` is none of them.
     bool HelpCommand(const std::string& key);
     // Where the frame opens: at the top left of the screen, below the menus and bars of the

@@ -34,6 +34,8 @@ void MainFrame::BBarCommand(const std::string& key)
     };
     // A tool that would change a protected sheet is refused before it starts.
     if (active && ChangesSheet(key) && Refused()) {
+        // A refused style or alignment tool shows the cell as it is again.
+        SyncFormatBar();
         focus();
         return;
     }
@@ -51,7 +53,7 @@ void MainFrame::BBarCommand(const std::string& key)
     } else if (key == "miWTile") {
         mdi->tileSubWindows();
     } else if (key == "Arrange Icons") {
-        mdi->tileSubWindows();
+        ArrangeIcons();
     } else if (key == "DiDoraz") {
         if (!active)
             return;

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTableView>
+#include <algorithm>
 #include <string>
 
 #include "sheet/window/frmmdichild.h"
@@ -20,11 +21,34 @@ bool MainFrame::WindowMenuCommand(const std::string& name)
         NewSheetWindow();
     else if (name == "mnuWindowCascade")
         mdi->cascadeSubWindows();
-    else if (name == "mnuWindowTile" || name == "mnuWindowArrangeIcons")
-        mdi->tileSubWindows(); // minimised windows have no icons of their own to arrange here
+    else if (name == "mnuWindowTile")
+        mdi->tileSubWindows();
+    else if (name == "mnuWindowArrangeIcons")
+        ArrangeIcons();
     else
         return false;
     return true;
+}
+
+void MainFrame::ArrangeIcons()
+{
+    const QRect area = mdi->viewport()->rect();
+    int x = 0, bottom = area.bottom() + 1;
+    int rowHeight = 0;
+    for (QMdiSubWindow* sub : mdi->subWindowList()) {
+        if (!sub->isMinimized() || !sub->isVisible())
+            continue;
+        const QSize size = sub->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        sub->move(x, bottom - size.height());
+        sub->raise(); // in sight over an open window that reaches the bottom
+        x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
+    }
 }
 
 void MainFrame::WindowMenuOpening()

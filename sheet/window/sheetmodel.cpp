@@ -7,7 +7,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
+#include <QTableView>
 #include <QToolTip>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "sheet/worksheet.h"
 
@@ -43,9 +48,122 @@ void PaintCellBorders(QPainter& p, const QRectF& cell, const CellFormat& f, doub
     p.restore();
 }
 
+namespace {
+
+// The cells furthest apart that a text is looked for or runs over.
+constexpr int kOverflowReach = 64;
+
+// Where a text runs over: the part of the row it may use (x0 to x1) and where it starts.
+struct Overflow {
+    int x0 = 0, x1 = 0, textX = 0, textWidth = 0;
+};
+
+// Whether a cell stops a text running over from its neighbour.
+bool Holds(const Worksheet& ws, int row, int col)
+{
+    return ws.MergedAt(row, col) || ws.ValueAt(row, col).kind != Value::Empty;
+}
+
+// How the text of the cell at view row `row0`, column `col0` (its style option `src`) runs over;
+// nothing when it is no text, is merged or fits its cell.
+std::optional<Overflow> OverflowOf(const QTableView& view, const Worksheet& ws, const QStyleOptionViewItem& src,
+                                   int row0, int col0, int margin)
+{
+    const int row = row0 + 1, col = col0 + 1;
+    if (src.text.isEmpty() || ws.ValueAt(row, col).kind != Value::Text || ws.MergedAt(row, col) ||
+        src.text.contains(QLatin1Char('\n')))
+        return std::nullopt;
+    Overflow o;
+    o.textWidth = QFontMetrics(src.font).horizontalAdvance(src.text);
+    const int x = view.columnViewportPosition(col0), width = view.columnWidth(col0);
+    if (o.textWidth + 2 * margin <= width)
+        return std::nullopt;
+    const Qt::Alignment h = src.displayAlignment & Qt::AlignHorizontal_Mask;
+    const bool right = h & Qt::AlignRight, centred = h & Qt::AlignHCenter;
+    o.x0 = x;
+    o.x1 = x + width;
+    o.textX = right ? o.x1 - margin - o.textWidth : centred ? x + (width - o.textWidth) / 2 : x + margin;
+    if (!right) {
+        for (int k = col0 + 1; o.x1 < o.textX + o.textWidth + margin && k < kMaxCols && k - col0 <= kOverflowReach; ++k) {
+            if (view.isColumnHidden(k))
+                continue;
+            if (Holds(ws, row, k + 1))
+                break;
+            o.x1 = view.columnViewportPosition(k) + view.columnWidth(k);
+        }
+    }
+    if (right || centred) {
+        for (int k = col0 - 1; o.x0 > o.textX - margin && k >= 0 && col0 - k <= kOverflowReach; --k) {
+            if (view.isColumnHidden(k))
+                continue;
+            if (Holds(ws, row, k + 1))
+                break;
+            o.x0 = view.columnViewportPosition(k);
+        }
+    }
+    return o;
+}
+
+} // namespace
+
+bool SheetCellDelegate::PaintOverflow(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* view = qobject_cast<const QTableView*>(option.widget);
+    const int row = index.row() + 1, col = index.column() + 1;
+    if (!view || ws_.ViewOptions.showFormulas || ws_.MergedAt(row, col))
+        return false;
+    QStyle* style = view->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    std::vector<std::pair<QStyleOptionViewItem, Overflow>> texts;
+    const Value::Kind kind = ws_.ValueAt(row, col).kind;
+    if (kind == Value::Text) {
+        QStyleOptionViewItem own = option;
+        initStyleOption(&own, index);
+        const std::optional<Overflow> o = OverflowOf(*view, ws_, own, index.row(), index.column(), margin);
+        if (!o)
+            return false;
+        texts.emplace_back(own, *o);
+    } else if (kind != Value::Empty) {
+        return false;
+    } else {
+        // The nearest cell on each side that holds something may run over into this one.
+        for (int step : {-1, 1}) {
+            for (int k = index.column() + step; k >= 0 && k < kMaxCols && std::abs(k - index.column()) <= kOverflowReach; k += step) {
+                if (view->isColumnHidden(k) || !Holds(ws_, row, k + 1))
+                    continue;
+                QStyleOptionViewItem src = option;
+                initStyleOption(&src, index.sibling(index.row(), k));
+                const std::optional<Overflow> o = OverflowOf(*view, ws_, src, index.row(), k, margin);
+                if (o && o->x0 < option.rect.right() + 1 && o->x1 > option.rect.left())
+                    texts.emplace_back(src, *o);
+                break;
+            }
+        }
+        if (texts.empty())
+            return false;
+    }
+    // The cell as the view draws it, without a text; then each text's part within the cell.
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, &p, view);
+    const bool selected = option.state & QStyle::State_Selected;
+    for (const auto& [src, o] : texts) {
+        p.save();
+        p.setClipRect(QRect(o.x0, option.rect.top(), o.x1 - o.x0, option.rect.height()) & option.rect);
+        p.setFont(src.font);
+        p.setPen(selected ? option.palette.color(QPalette::HighlightedText) : src.palette.color(QPalette::Text));
+        p.drawText(QRect(o.textX, option.rect.top(), o.textWidth + 1, option.rect.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, src.text);
+        p.restore();
+    }
+    return true;
+}
+
 void SheetCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
+    if (!PaintOverflow(*painter, option, index))
+        QStyledItemDelegate::paint(painter, option, index);
     PaintCellBorders(*painter, QRectF(option.rect), ws_.Format(index.row() + 1, index.column() + 1), 1.0);
 }
 

@@ -32,6 +32,12 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    // Text longer than its cell runs over into the empty cells beside it (to the right, to the
+    // left for right-aligned text, both ways for centred text) and is cut at the first cell that
+    // holds something. Paints the cell with its part of such texts, its own or a neighbour's;
+    // false, painting nothing, when no such text reaches the cell.
+    bool PaintOverflow(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     const Worksheet& ws_;
 };
 

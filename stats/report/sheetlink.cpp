@@ -36,6 +36,74 @@ std::string ColumnsClipText(const TableModel& table, const std::vector<int>& col
     return text;
 }
 
+std::string LinkNumberFormat(std::string_view text)
+{
+    auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t'))
+        ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t'))
+        --e;
+    const std::string_view t = text.substr(b, e - b);
+    size_t i = 0;
+    const bool plus = i < t.size() && t[i] == '+';
+    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
+        ++i;
+    const bool currency = i < t.size() && t[i] == '$';
+    if (currency)
+        ++i;
+    // The whole part: digits, with separators only between digits.
+    size_t wholeDigits = 0;
+    bool grouped = false;
+    for (; i < t.size(); ++i) {
+        if (digit(t[i]))
+            ++wholeDigits;
+        else if (t[i] == ',' && wholeDigits > 0 && i + 1 < t.size() && digit(t[i + 1]))
+            grouped = true;
+        else
+            break;
+    }
+    size_t decimals = 0;
+    bool point = false;
+    if (i < t.size() && t[i] == '.') {
+        point = true;
+        for (++i; i < t.size() && digit(t[i]); ++i)
+            ++decimals;
+    }
+    if (wholeDigits == 0 && decimals == 0)
+        return {};
+    std::string exponent;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        exponent = t[i];
+        ++i;
+        exponent += (i < t.size() && t[i] == '+') ? '+' : '-';
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        size_t expDigits = 0;
+        for (; i < t.size() && digit(t[i]); ++i)
+            ++expDigits;
+        if (expDigits == 0)
+            return {};
+        exponent += std::string(expDigits, '0');
+    }
+    const bool percent = i < t.size() && t[i] == '%';
+    if (percent)
+        ++i;
+    if (i != t.size())
+        return {};
+    std::string f = currency ? "$" : "";
+    f += grouped ? "#,##0" : wholeDigits == 0 ? "#" : "0";
+    if (point && decimals > 0)
+        f += "." + std::string(decimals, '0');
+    f += exponent;
+    if (percent)
+        f += '%';
+    // A figure written with its plus sign (a count label such as "+1") keeps it.
+    if (plus)
+        return "+" + f + ";-" + f + ";" + f;
+    return f == "0" ? std::string() : f;
+}
+
 bool PasteIntoNextColumn(SheetTarget& sheet, const std::string& text, int16_t& spreadRow)
 {
     if (!sheet.PasteAt(text, 1, spreadRow + 1)) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stats/tablemodel.h"
@@ -30,6 +31,13 @@ public:
 
 // The whole table as the grid's clip text: cells separated by tabs, rows by line breaks.
 std::string ClipText(const TableModel& t);
+
+// The number format that shows a figure of the table in a sheet cell just as the table shows
+// it: its decimals, its thousands separators, its percent sign, its currency sign, its exponent
+// ("0.527%" gives "0.000%", "1,234.5" gives "#,##0.0", ".250" gives "#.000", "1.2346e7" gives
+// "0.0000e-0", "+2" gives "+0;-0;0"). Empty for a whole number without separators (the general format shows it as it
+// is) and for a text that is no figure.
+std::string LinkNumberFormat(std::string_view cellText);
 
 // The grids' copy mode: the chosen columns of a table, every row, go to the next free column of
 // the active worksheet (column `spreadRow` + 1, row 1); with no worksheet a new one is opened and

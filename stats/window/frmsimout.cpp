@@ -1201,8 +1201,10 @@ void frmsimout::OBar_ToolClick(const QString& qname)
             sw.ExcelLinkOn = -1;
             sheetLink_ = std::make_unique<SheetLink>(*sheet);
             sheetLink_->Push(sw.StatsTableShown, G1->table());
+            summaryLinkNoted_ = false;
         }
         SetChecked(qname, sw.ExcelLinkOn != 0);
+        NoteSummaryNotLinked();
     } else if (name == "Parameters") {
         if (hooks_.frmParm)
             hooks_.frmParm();
@@ -1309,6 +1311,16 @@ void frmsimout::TableChoice(QAction* tool)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SaveBatchRecord();
     QApplication::restoreOverrideCursor();
+    NoteSummaryNotLinked();
+}
+
+void frmsimout::NoteSummaryNotLinked()
+{
+    const StatsWindowState& sw = StatsShared();
+    if (sw.ExcelLinkOn == 0 || sw.StatsTableShown != 0 || sw.SideBySide != 0 || summaryLinkNoted_)
+        return;
+    summaryLinkNoted_ = true;
+    Message(kSummaryNotLinkedText);
 }
 
 void frmsimout::AbortSim()

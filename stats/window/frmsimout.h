@@ -41,6 +41,11 @@ class StatsGrid;
 struct ChunkProgress;
 struct RunOutcome;
 
+// What the live link sends, said when the link is on while the Summary is on view.
+inline constexpr const char* kSummaryNotLinkedText =
+    "The link sends the table on view to the spreadsheet window, from cell A1, each time the table "
+    "is shown (after every step of a run). The Summary is not sent: choose another table to fill the sheet.";
+
 class frmsimout : public QMainWindow, private SeatSelectionHost {
     Q_OBJECT
 public:
@@ -202,6 +207,9 @@ private:
     int lastTableShown_ = -1;
     ReportPanel* reports_ = nullptr;
     std::unique_ptr<SheetLink> sheetLink_;
+    // Says, once while the link is on, that the Summary is not sent to the sheet.
+    void NoteSummaryNotLinked();
+    bool summaryLinkNoted_ = false;
     void CopyColumns(StatsGrid* grid);
 };
 

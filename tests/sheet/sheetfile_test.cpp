@@ -522,5 +522,42 @@ TEST_F(SheetFileTest, EveryExplicitFontSurvivesSaveAndReopen)
         first = back;
     }
 }
+
+// Merged cells as another program writes them: read into the sheet's list (an overlapping merge
+// and a merge of one cell left out), kept through a save with the top left cells' contents, and
+// moved with inserted rows.
+TEST_F(SheetFileTest, MergedCellsAreReadKeptOnSaveAndMoveWithTheirCells)
+{
+    const char* styles = "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+                         "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\"/><xf numFmtId=\"10\" fontId=\"0\" applyNumberFormat=\"1\"/></cellXfs>";
+    WritePackage(At("merged.xlsx"),
+                 OneSheetParts("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Title across</t></is></c></row>"
+                               "<row r=\"3\"><c r=\"B3\" s=\"1\"><v>0.00527</v></c></row></sheetData>"
+                               "<mergeCells count=\"4\"><mergeCell ref=\"A1:C1\"/><mergeCell ref=\"B3:C5\"/>"
+                               "<mergeCell ref=\"C4:D4\"/><mergeCell ref=\"E1\"/></mergeCells>",
+                               styles));
+    Worksheet ws;
+    ASSERT_TRUE(LoadXlsx(ws, At("merged.xlsx")));
+    const std::vector<Range> expected = {{1, 1, 1, 3}, {3, 2, 5, 3}};
+    EXPECT_EQ(ws.Merged, expected);
+    ASSERT_NE(ws.MergedAt(5, 3), nullptr);
+    EXPECT_EQ(*ws.MergedAt(5, 3), (Range{3, 2, 5, 3}));
+    EXPECT_EQ(ws.MergedAt(2, 1), nullptr);
+    ASSERT_TRUE(SaveXlsx(ws, At("merged2.xlsx")));
+    Worksheet back;
+    ASSERT_TRUE(LoadXlsx(back, At("merged2.xlsx")));
+    EXPECT_EQ(back.Merged, expected);
+    EXPECT_EQ(back.Text(1, 1), "Title across");
+    EXPECT_EQ(back.ValueAt(3, 2).kind, Value::Number);
+    EXPECT_EQ(back.Text(3, 2), "0.53%");
+    EXPECT_EQ(back.ValueAt(1, 2).kind, Value::Empty);
+    // Rows inserted above the second range move it; a deleted column narrows both.
+    back.InsertRows(2, 2);
+    back.DeleteCols(2, 1);
+    EXPECT_EQ(back.Merged, (std::vector<Range>{{1, 1, 1, 2}, {5, 2, 7, 2}}));
+    EXPECT_FALSE(back.AddMerged({1, 2, 2, 2})); // overlaps A1:B1
+    EXPECT_FALSE(back.AddMerged({4, 4, 4, 4})); // one cell
+    EXPECT_TRUE(back.AddMerged({4, 4, 6, 4}));
+}
 } // namespace
 } // namespace kel::sheet

@@ -33,6 +33,32 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kSample = "Simple Sample Configuration";
 
+// The figures of the statistics tables, as their formatters write them: the number format the
+// link gives each one shows it in a sheet cell exactly as the table shows it.
+TEST(SheetStats, LinkedFiguresKeepTheTablesDecimals)
+{
+    const struct {
+        const char* text;
+        const char* format;
+    } cases[] = {
+        {"0.527%", "0.000%"},  {"-1.357%", "0.000%"},   {"1.984%", "0.000%"},  {"12.5%", "0.0%"},
+        {"100%", "0%"},        {".53%", "#.00%"},       {"1,234", "#,##0"},    {"-12,345.67", "#,##0.00"},
+        {"0.50", "0.00"},      {".250", "#.000"},       {"$12.00", "$0.00"},   {"1.2346e7", "0.0000e-0"},
+        {"-2.5e-3", "0.0e-0"}, {"+2", "+0;-0;0"}, {"+1.5%", "+0.0%;-0.0%;0.0%"}, {"42", ""},              {"-7", ""},            {"Total", ""},
+        {"+½", ""},            {"", ""},                {"1.2.3", ""},         {"12%x", ""},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(LinkNumberFormat(k.text), k.format) << k.text;
+        const auto value = sheet::EntryNumber(k.text);
+        if (!value)
+            continue;
+        sheet::Worksheet ws;
+        ws.SetEntry(1, 1, k.text);
+        ws.ChangeFormat({1, 1, 1, 1}, [&](sheet::CellFormat& f) { f.numberFormat = k.format; });
+        EXPECT_EQ(ws.Text(1, 1), k.text) << k.format;
+    }
+}
+
 TEST(SheetStats, SummaryRowOfARunIsSummedSavedAndOpenedAgain)
 {
     test::App("sheet_window_tests");
@@ -78,13 +104,18 @@ TEST(SheetStats, SummaryRowOfARunIsSummedSavedAndOpenedAgain)
         frmsimout w(hooks);
         w.resize(1100, 720);
         w.show();
+        // A workbook of the user's own is open: the link writes into one of its own.
+        frmMDIChild* mine = MainFrame::Show(st).NewSheetWindow();
+        ASSERT_NE(mine, nullptr);
+        mine->sheet().SetEntry(2, 2, "mine");
         // The live link on before the run: every redisplay of the Summary goes to the worksheet.
         ASSERT_TRUE(w.Tool("SBar", "Link")->isEnabled());
         w.OBar_ToolClick("Link");
         MainFrame* f = MainFrame::Instance();
         ASSERT_NE(f, nullptr);
-        sheet::Worksheet* linked = f->ActiveSheet();
-        ASSERT_NE(linked, nullptr);
+        ASSERT_NE(frameSheet.LinkedWorkbook(), nullptr);
+        ASSERT_NE(frameSheet.LinkedWorkbook(), mine);
+        sheet::Worksheet* linked = &frameSheet.LinkedWorkbook()->sheet();
         w.Form_Activate();
         ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
         // The worksheet follows the table on view at the end of the run.
@@ -92,6 +123,45 @@ TEST(SheetStats, SummaryRowOfARunIsSummedSavedAndOpenedAgain)
         sheet::Worksheet expected;
         expected.PasteText(1, 1, ClipText(g1));
         EXPECT_EQ(linked->CopyText({1, 1, g1.rows(), g1.cols()}), expected.CopyText({1, 1, g1.rows(), g1.cols()}));
+        // The Summary is on view: the link says what it sends and when.
+        EXPECT_TRUE(dialogs.said(kSummaryNotLinkedText));
+
+        // A table of percentages: the linked cells hold the figures and show them with the
+        // table's decimals (0.527% stays 0.527%, never 1%).
+        w.OBar_ToolClick("True Count Won/Lost");
+        const TableModel& won = w.G1->table();
+        int percentages = 0, figures = 0;
+        for (int r = 0; r < won.rows(); ++r)
+            for (int c = 0; c < won.cols(); ++c) {
+                const std::string shown = won.text(r, c);
+                const auto value = sheet::EntryNumber(shown);
+                if (!value)
+                    continue;
+                ++figures;
+                if (shown.back() == '%')
+                    ++percentages;
+                EXPECT_EQ(linked->Text(r + 1, c + 1), shown) << sheet::RefText(r + 1, c + 1);
+                EXPECT_DOUBLE_EQ(linked->ValueAt(r + 1, c + 1).number, *value) << sheet::RefText(r + 1, c + 1);
+            }
+        EXPECT_GT(percentages, 10);
+        EXPECT_GT(figures, percentages);
+        EXPECT_EQ(mine->sheet().UsedRows(), 2);
+        EXPECT_EQ(mine->sheet().UsedCols(), 2);
+        EXPECT_EQ(mine->sheet().Entry(2, 2), "mine");
+        // The user closed the link's workbook: the next display opens a new one and fills it.
+        for (QMdiSubWindow* sub : f->mdi->subWindowList())
+            if (sub->widget() == frameSheet.LinkedWorkbook()) {
+                frameSheet.LinkedWorkbook()->SetModified(false);
+                sub->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(frameSheet.LinkedWorkbook(), nullptr);
+        w.OBar_ToolClick("True Count Won/Lost");
+        ASSERT_NE(frameSheet.LinkedWorkbook(), nullptr);
+        EXPECT_NE(frameSheet.LinkedWorkbook(), mine);
+        EXPECT_EQ(frameSheet.LinkedWorkbook()->sheet().Text(4, 9), won.text(3, 8));
+        EXPECT_EQ(mine->sheet().Entry(2, 2), "mine");
+        w.OBar_ToolClick("Summary Chart");
         w.OBar_ToolClick("Link");
 
         // The statistics window's spreadsheet command: a new worksheet for the row.
