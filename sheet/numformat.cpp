@@ -340,6 +340,7 @@ bool readSection(std::string_view in, Section& s)
         } else if ((c == 'E' || c == 'e') && i + 1 < in.size() && (in[i + 1] == '+' || in[i + 1] == '-')) {
             it.kind = Item::Exp;
             it.ch = in[i + 1];
+            it.text = std::string(1, c); // the exponent's letter shows as the code writes it
             s.items.push_back(it);
             ++i;
         } else if (c == '/') {
@@ -683,7 +684,7 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         e = padLeft(e, expPlaces.size(), '0');
         for (size_t i = 0; i < expPlaces.size(); ++i)
             slot[static_cast<size_t>(expPlaces[i])] = i == 0 ? e : std::string();
-        slot[static_cast<size_t>(expAt)] = std::string("E") + (exponent < 0 ? "-" : items[static_cast<size_t>(expAt)].ch == '+' ? "+" : "");
+        slot[static_cast<size_t>(expAt)] = items[static_cast<size_t>(expAt)].text + (exponent < 0 ? "-" : items[static_cast<size_t>(expAt)].ch == '+' ? "+" : "");
     } else {
         d = shifted();
         roundTo(d, static_cast<int>(fracPlaces.size()));

@@ -61,6 +61,7 @@ TEST_F(NumFormat, NumbersThroughCodes)
         {99999, "0.00E+00", "1.00E+05"},
         {0, "0.00E+00", "0.00E+00"},
         {12345, "##0.0E+0", "12.3E+3"},
+        {12345, "0.00e+00", "1.23e+04"}, // the letter as the code writes it
         {0.00012, "##0.0E+0", "120.0E-6"},
         {12345, "0.0E-00", "1.2E04"},
         // Literals in quotes and with a backslash, currency tags, blanks and fills.
