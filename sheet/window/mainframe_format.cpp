@@ -135,8 +135,9 @@ void MainFrame::AutoFitColumns()
     // Widths at 100 %: the texts measured in the fonts they are drawn in at that zoom.
     const QFont base = QApplication::font(c->ss);
     const int lastRow = std::min(sel.r2, ws.UsedRows());
+    const int lastCol = std::min(sel.c2, ws.UsedCols());
     bool changed = false;
-    for (int col = sel.c1; col <= std::min(sel.c2, ws.UsedCols()); ++col) {
+    for (int col = sel.c1; col <= lastCol; ++col) {
         if (ws.ColHidden(col))
             continue;
         int widest = 0;
