@@ -54,10 +54,11 @@ protected:
         sp.setFaceDown(1);
         ss.setInferenceData(-1);
         ss.setInferenceStrat(0, inference);
-        // The player counts again before insurance, his first and his closing decisions: what he
-        // infers from the seats before his counts there.
-        for (size_t off : {1513u, 1527u, 1541u})
-            ss.setI16(off, 0, -1);
+        // The true count is worked out again before insurance, the first and the closing
+        // decisions (the TC Calc. page's boxes): what the player infers counts there.
+        ss.setCalcBeforeInsurance(0, -1);
+        ss.setCalcBeforeFirst(0, -1);
+        ss.setCalcBeforeClose(0, -1);
         EXPECT_TRUE(WriteRecord(dir_ / "Inferred.zra", 1, sp).ok());
         EXPECT_TRUE(WriteRecord(dir_ / "Inferred.cfa", 1, ss).ok());
         auto z = std::make_unique<ZrG>();
