@@ -214,14 +214,19 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
                                                              : us.StratNo();
     const int initialNode = AttachInitialNode(nodes_, mode_, std::to_string(initial));
     SelectSilently(initialNode);
-    // A strategy no longer in the library (its file deleted) cannot stay the one to attach: the
-    // highlighted strategy is the one loaded and attached, and the description says why.
-    bool replaced = false;
-    if (mode_ == AttachMode::Normal && initialNode >= 0 && nodes_[static_cast<size_t>(initialNode)].key != std::to_string(initial)) {
-        if (const std::optional<int16_t> n = StrategyKey(nodes_[static_cast<size_t>(initialNode)].key)) {
+    // A strategy whose file is gone (deleted) or cannot be loaded, and so is not the one
+    // highlighted, cannot stay the one to attach: the highlighted strategy is the one loaded and
+    // attached, and the description says why.
+    std::string replaced;
+    const std::string initialKey = std::to_string(initial);
+    if (mode_ == AttachMode::Normal && initialNode >= 0 && nodes_[static_cast<size_t>(initialNode)].key != initialKey) {
+        const Status file = CheckStrategyFile(st_.DataFolder, initial);
+        const std::optional<int16_t> n = StrategyKey(nodes_[static_cast<size_t>(initialNode)].key);
+        if (!file && n) {
             st_.UserSettings.setStratNo(*n);
             st_.CurStratName = std::to_string(*n);
-            replaced = true;
+            replaced = "The strategy attached before (number " + initialKey + ") cannot be loaded: " + file.message();
+            replaced += replaced.back() == '.' ? " " : ". ";
         }
     }
     if (st_.WizardOn) {
@@ -245,10 +250,8 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     optx_[23]->setChecked(us.GetFlag(23) != 0);
     busy_ = false;
     ShowDescription(us.StratNo());
-    if (replaced)
-        t1_->setText(QStringLiteral("The strategy attached before (number %1) is no longer in the strategy library. ")
-                         .arg(initial) +
-                     t1_->text());
+    if (!replaced.empty())
+        t1_->setText(QString::fromStdString(replaced) + t1_->text());
     if (mode_ != AttachMode::Inference)
         Load();
     EnableAffecting();

@@ -652,7 +652,8 @@ TEST_F(StrategyWindows, AttachWindowForADeletedStrategyAttachesTheHighlightedOne
     ASSERT_NE(w.Tree()->currentItem(), nullptr);
     EXPECT_EQ(w.Tree()->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("0"));
     EXPECT_EQ(st.UserSettings.StratNo(), 0);
-    EXPECT_NE(Find<QLabel>(w, "t1")->text().indexOf(QStringLiteral("(number 111) is no longer in the strategy library")),
+    EXPECT_NE(Find<QLabel>(w, "t1")->text().indexOf(
+                  QStringLiteral("(number 111) cannot be loaded: File not found: RUZ111.dat.")),
               -1);
     w.cmdAttach_Click();
     EXPECT_FALSE(w.isVisible());
