@@ -505,7 +505,7 @@ void frmdefine::CmdDel_Click()
     // before saying Yes that they will need another one.
     const std::vector<int> seats = SeatsUsingStrategy(st_.SimSetup, st_.SimParam.Players(), key);
     if (!Dialogs().question(this, QStringLiteral("Delete Confirm"),
-                            QString::fromStdString(DeleteQuestion(item->text(0).toStdString(), seats))))
+                            QString::fromStdString(DeleteQuestion(item->text(0).toStdString(), seats, *StrategyKey(key) < 0))))
         return;
     if (Status s = DeleteStrategy(st_.DataFolder, key); !s)
         ShowMessage(s.message(), this);

@@ -205,7 +205,7 @@ std::vector<int> SeatsUsingStrategy(const SimSetupRecord& setup, int seats, std:
     return out;
 }
 
-std::string DeleteQuestion(std::string_view text, const std::vector<int>& seats)
+std::string DeleteQuestion(std::string_view text, const std::vector<int>& seats, bool inference)
 {
     std::string q = "Are you sure you want to delete strategy " + std::string(text);
     if (seats.empty())
@@ -216,9 +216,10 @@ std::string DeleteQuestion(std::string_view text, const std::vector<int>& seats)
             names += i + 1 == seats.size() ? " and " : ", ";
         names += "Seat " + std::to_string(seats[i]);
     }
+    // Inference tables are read only when the cards are dealt face down.
     q += "?\n\nIt is in use: " + names + " of the open configuration " + (seats.size() == 1 ? "uses" : "use") +
-         " it. A run will be refused until " + (seats.size() == 1 ? "that seat has" : "those seats have") +
-         " another strategy attached.";
+         " it. A run" + (inference ? " with the cards dealt face down" : "") + " will be refused until " +
+         (seats.size() == 1 ? "that seat has" : "those seats have") + " another strategy attached.";
     return q;
 }
 

@@ -71,9 +71,10 @@ Status DeleteStrategy(const fs::path& folder, std::string_view key);
 // a configurator tree key: as playing or side-count strategy for a key n of 0 or more, as
 // counting-by-inference strategy for a key -n.
 std::vector<int> SeatsUsingStrategy(const SimSetupRecord& setup, int seats, std::string_view key);
-// The question that confirms deleting the strategy shown as `text`. When seats of the open
-// configuration use it the question names them and what follows for their next run.
-std::string DeleteQuestion(std::string_view text, const std::vector<int>& seats);
+// The question that confirms deleting the strategy shown as `text` (`inference`: a
+// counting-by-inference strategy). When seats of the open configuration use it the question names
+// them and what follows for their next run.
+std::string DeleteQuestion(std::string_view text, const std::vector<int>& seats, bool inference);
 
 // Writes a new name into the strategy of a configurator tree key: the 30-character name of
 // RUZ<n>.dat or the 40-character name of USC<n>.dat. Nothing else of the file changes; a missing

@@ -625,7 +625,9 @@ TEST_F(StrategyWindows, DeleteNamesTheSeatsThatUseTheStrategy)
               "open configuration use it. A run will be refused until those seats have another strategy attached.");
     Select(w.Tree(), "-160");
     w.CmdDel_Click();
-    EXPECT_NE(dialogs.questions.back().find("Seat 2 of the open configuration uses it."), std::string::npos)
+    EXPECT_NE(dialogs.questions.back().find("Seat 2 of the open configuration uses it. A run with the cards dealt "
+                                            "face down will be refused until that seat has another strategy"),
+              std::string::npos)
         << dialogs.questions.back();
     EXPECT_TRUE(fs::exists(dir / "RUZ150.dat"));
     EXPECT_TRUE(fs::exists(dir / "USC160.dat"));
