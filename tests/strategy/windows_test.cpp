@@ -719,13 +719,13 @@ TEST_F(StrategyWindows, ShippedInferenceStrategyCopiesAndAttaches)
     EXPECT_EQ(inferenceWindows, 1);
     const int16_t made = st.UserSettings.LastUserStratNo();
     ASSERT_GE(made, play::kFirstUserStrategy);
-    InferenceRecord copy, original;
+    InferenceRecord copy, shippedRecord;
     ASSERT_TRUE(play::ReadInferenceStrategy(dir, made, copy));
-    ASSERT_TRUE(play::ReadInferenceStrategy(dir, 30100, original));
+    ASSERT_TRUE(play::ReadInferenceStrategy(dir, 30100, shippedRecord));
     EXPECT_EQ(copy.InferenceName(), "My Inference");
-    EXPECT_EQ(original.InferenceName(), "High-Low Inference, 6 Decks");
+    EXPECT_EQ(shippedRecord.InferenceName(), "High-Low Inference, 6 Decks");
     EXPECT_TRUE(std::equal(copy.raw().begin(), copy.raw().begin() + InferenceRecord::kInferenceName,
-                           original.raw().begin()));
+                           shippedRecord.raw().begin()));
     EXPECT_NE(Node(w.Tree(), "-" + std::to_string(made)), nullptr);
     w.DoFlip("Exit");
 
