@@ -2,6 +2,7 @@
 
 #include "base/datafolder.h"
 #include "base/recordfile.h"
+#include "records/inference.h"
 
 namespace kel {
 
@@ -32,10 +33,62 @@ Status WriteStrategy(const fs::path& folder, int16_t n, const StrategyRecord& st
     return Status::Ok();
 }
 
+namespace {
+
+// A file of whole records, at least `least` of them; the message names the file and what it holds.
+Status CheckWholeRecords(const fs::path& file, size_t length, uintmax_t least, const std::string& what)
+{
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status))
+        return Status::Error("File not found: " + name);
+    if (!fs::is_regular_file(status))
+        return Status::Error(name + " is not a " + what + " file.");
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec)
+        return Status::Error(name + " cannot be read: " + ec.message());
+    if (size == 0)
+        return Status::Error("The " + what + " file " + name + " is empty.");
+    if (size % length != 0 || size < least * length)
+        return Status::Error("The " + what + " file " + name + " is damaged: it holds " + std::to_string(size) +
+                             " bytes, not " + (least > 1 ? "two whole records" : "a whole record") + " of " +
+                             std::to_string(length) + " bytes.");
+    return Status::Ok();
+}
+
+} // namespace
+
+Status CheckStrategyFile(const fs::path& folder, int16_t n)
+{
+    const fs::path file = StrategyPath(folder, n);
+    if (Status s = CheckWholeRecords(file, StrategyRecord::kLength, 1, "strategy"); !s)
+        return s;
+    StrategyRecord rec;
+    if (Status s = ReadRecord(file, 1, rec); !s)
+        return s;
+    if (rec.HasRecord2() != 0)
+        return CheckWholeRecords(file, StrategyRecord::kLength, 2, "strategy");
+    return Status::Ok();
+}
+
+std::string InferenceFileName(int16_t n)
+{
+    return "USC" + std::to_string(n) + ".dat";
+}
+
+Status CheckInferenceFile(const fs::path& folder, int16_t n)
+{
+    return CheckWholeRecords(ResolveInFolder(folder, InferenceFileName(n)), InferenceRecord::kLength, 1,
+                             "counting-by-inference strategy");
+}
+
 Status LoadStrategy(const fs::path& folder, int16_t n, StrategyRecord& strategy, MultiParamRecord& multiParam)
 {
     strategy.clear();
     multiParam.clear();
+    if (Status s = CheckStrategyFile(folder, n); !s)
+        return s;
     const fs::path file = StrategyPath(folder, n);
     if (Status s = ReadRecord(file, 1, strategy); !s)
         return s;

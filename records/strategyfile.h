@@ -28,9 +28,18 @@ Status ReadStrategy(const fs::path& folder, int16_t n, StrategyRecord& strategy)
 Status WriteStrategy(const fs::path& folder, int16_t n, const StrategyRecord& strategy,
                      const MultiParamRecord& multiParam);
 
+// Whether RUZ<StrategyFileNumber(n)>.dat holds a whole strategy: record 1 and, when its flag says it
+// has one, record 2, with nothing cut short. A missing, empty or cut file is refused with a message
+// naming the file.
+Status CheckStrategyFile(const fs::path& folder, int16_t n);
+// The same for a counting-by-inference strategy, USC<n>.dat: one whole record.
+Status CheckInferenceFile(const fs::path& folder, int16_t n);
+std::string InferenceFileName(int16_t n);
+
 // Reads the records the playing-strategy loader works on: record 1 of
 // RUZ<StrategyFileNumber(n)>.dat into `strategy` and, when it has one, record 2 into
 // `multiParam` (cleared otherwise). The loader (strategy/play) then builds the working tables.
+// A file that CheckStrategyFile refuses is not read.
 Status LoadStrategy(const fs::path& folder, int16_t n, StrategyRecord& strategy, MultiParamRecord& multiParam);
 
 // One cell of the stored index tables: v 0..7, j 0..6, k 0..10, t 0..22; columns 10..22 come

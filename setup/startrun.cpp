@@ -8,6 +8,7 @@
 #include "base/text1252.h"
 #include "base/vbnum.h"
 #include "records/betstrategy.h"
+#include "records/strategyfile.h"
 #include "setup/setupconv.h"
 #include "shuffle/library.h"
 
@@ -123,6 +124,36 @@ std::optional<SeatStartPlay> BuiltInStartPlay(int number)
     default:
         return std::nullopt;
     }
+}
+
+std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
+                                 const SimSetupRecord& setup, int seats, bool inference)
+{
+    const bool faceDown = inference && param.FaceDown() == 1;
+    for (int s = 0; s < std::min(seats, 7); ++s) {
+        const size_t i = static_cast<size_t>(s);
+        const std::string seat = "Seat #" + std::to_string(s + 1);
+        auto refuse = [&](const char* what, int16_t n, const std::string& name, const Status& why) {
+            const std::string shown = name.empty() ? "number " + std::to_string(n) : "\"" + name + "\"";
+            std::string reason = why.message();
+            if (!reason.empty() && reason.back() != '.')
+                reason += '.';
+            return "The " + std::string(what) + " of " + seat + ", " + shown + ", cannot be used: " + reason +
+                   " Attach another strategy to the seat and start again.";
+        };
+        const int16_t play = setup.PlayStrat(i);
+        if (Status st = CheckStrategyFile(folder, play); !st)
+            return refuse("playing strategy", play, setup.PlayStratName(i), st);
+        const int16_t side = setup.SideCountStrat(i);
+        if (side >= 1)
+            if (Status st = CheckStrategyFile(folder, side); !st)
+                return refuse("side-count strategy", side, setup.SideCountName(i), st);
+        const int16_t usc = setup.InferenceStrat(i);
+        if (faceDown && s == 0 && usc != 0)
+            if (Status st = CheckInferenceFile(folder, usc); !st)
+                return refuse("counting-by-inference strategy", usc, setup.InferenceName(i), st);
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -263,6 +294,11 @@ bool RunStarter::cmdsim_click()
 
     if (!seatsServed(type, players))
         return false;
+    // A strategy file the engine would fail on stops the launch here, before any window opens.
+    const bool everySeat = type == kSimMultiTracking || type == kSimRealShuffle;
+    if (no = StrategyFilesRefusal(form_.context().dataFolder, P, S, everySeat ? players : 1, !everySeat);
+        !no.empty())
+        return stop(no);
 
     if (!m.checked("optx", 103)) {
         const int decks = m.spin(0);

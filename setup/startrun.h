@@ -7,12 +7,15 @@
 // The checks and derivations are plain functions over plain values; RunStarter strings them
 // together over a set-up form, with the statistics window and the MultiSim step injected.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "records/results.h"
+#include "records/simparam.h"
+#include "records/simsetup.h"
 #include "setup/setupform.h"
 
 namespace kel::setup {
@@ -54,6 +57,14 @@ bool PlaysEveryRound(const SeatStartPlay& s);
 std::optional<SeatStartPlay> BuiltInStartPlay(int number);
 inline constexpr const char* kWongingRefusal =
     "At least one player must not be Wonging. Otherwise the dealer has no one to deal to.";
+
+// The strategy files the engine reads for the seats a run plays (`seats` of them, from seat 1):
+// each seat's playing strategy, its side-count strategy when it has one and, with the cards dealt
+// face down and `inference` (the single-table engine, which reads seat 1's), its
+// counting-by-inference strategy. "" when every file holds a whole strategy, else
+// the refusal naming the seat, the strategy and what is wrong with its file.
+std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
+                                 const SimSetupRecord& setup, int seats, bool inference);
 
 // Program state the launch reads and writes: the caller's own fields, referred to.
 struct LaunchState {

@@ -32,6 +32,27 @@ QTableWidget* Grid(QWidget* parent, const QString& name, int cols)
     return g;
 }
 
+// The grid shows every row and every visible column at once, without scroll bars: the value
+// columns share one width, the rows one compact height.
+void FitGrid(QTableWidget* g, int columnWidth)
+{
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->verticalHeader()->setMinimumSectionSize(1);
+    const int rowHeight = g->fontMetrics().height() + 3;
+    int width = 0;
+    for (int c = 0; c < g->columnCount(); ++c) {
+        if (g->isColumnHidden(c))
+            continue;
+        g->setColumnWidth(c, columnWidth);
+        width += columnWidth;
+    }
+    for (int r = 0; r < g->rowCount(); ++r)
+        g->setRowHeight(r, rowHeight);
+    const int frame = 2 * g->frameWidth();
+    g->setFixedSize(width + frame, rowHeight * g->rowCount() + frame);
+}
+
 QTableWidgetItem* Fixed(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -98,6 +119,9 @@ frmCInf::frmCInf(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
         GB_->setItem(u + 1, 0, Fixed(QLatin1String(kCards[u - 1])));
     }
     GB_->setItem(1, 0, Fixed(QString()));
+    const int cell = fontMetrics().horizontalAdvance(QStringLiteral("Pat Hand")) + 24;
+    FitGrid(GA_, cell);
+    FitGrid(GB_, fontMetrics().horizontalAdvance(QStringLiteral("-50")) + 24);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* save = new QPushButton(QStringLiteral("Save"), this);

@@ -502,8 +502,11 @@ void frmdefine::CmdDel_Click()
         ShowMessage(kSelectBeforeDelete, this);
         return;
     }
+    // The seats of the open configuration that use the strategy are named, so the user knows
+    // before saying Yes that they will need another one.
+    const std::vector<int> seats = SeatsUsingStrategy(st_.SimSetup, st_.SimParam.Players(), key);
     if (!Dialogs().question(this, QStringLiteral("Delete Confirm"),
-                            QStringLiteral("Are you sure you want to delete strategy ") + item->text(0)))
+                            QString::fromStdString(DeleteQuestion(item->text(0).toStdString(), seats, *StrategyKey(key) < 0))))
         return;
     if (Status s = DeleteStrategy(st_.DataFolder, key); !s)
         ShowMessage(s.message(), this);

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "records/strategyfile.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "strategy/play/definition.h"
@@ -211,7 +212,23 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     const int16_t initial = mode_ == AttachMode::SideCount   ? st_.SimSetup.SideCountStrat(static_cast<size_t>(seat))
                             : mode_ == AttachMode::Inference ? st_.SimSetup.InferenceStrat(static_cast<size_t>(seat))
                                                              : us.StratNo();
-    SelectSilently(AttachInitialNode(nodes_, mode_, std::to_string(initial)));
+    const int initialNode = AttachInitialNode(nodes_, mode_, std::to_string(initial));
+    SelectSilently(initialNode);
+    // A strategy whose file is gone (deleted) or cannot be loaded, and so is not the one
+    // highlighted, cannot stay the one to attach: the highlighted strategy is the one loaded and
+    // attached, and the description says why.
+    std::string replaced;
+    const std::string initialKey = std::to_string(initial);
+    if (mode_ == AttachMode::Normal && initialNode >= 0 && nodes_[static_cast<size_t>(initialNode)].key != initialKey) {
+        const Status file = CheckStrategyFile(st_.DataFolder, initial);
+        const std::optional<int16_t> n = StrategyKey(nodes_[static_cast<size_t>(initialNode)].key);
+        if (!file && n) {
+            st_.UserSettings.setStratNo(*n);
+            st_.CurStratName = std::to_string(*n);
+            replaced = "The strategy attached before (number " + initialKey + ") cannot be loaded: " + file.message();
+            replaced += replaced.back() == '.' ? " " : ". ";
+        }
+    }
     if (st_.WizardOn) {
         cmdAttach_->hide();
         cmdBack_->show();
@@ -233,6 +250,8 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     optx_[23]->setChecked(us.GetFlag(23) != 0);
     busy_ = false;
     ShowDescription(us.StratNo());
+    if (!replaced.empty())
+        t1_->setText(QString::fromStdString(replaced) + t1_->text());
     if (mode_ != AttachMode::Inference)
         Load();
     EnableAffecting();
@@ -447,21 +466,39 @@ void frmsystems::cmdDefine_Click()
     Finish();
 }
 
-void frmsystems::cmdAttach_Click()
+// A strategy whose file cannot be loaded is not attached: the message names the file, and the
+// dialog stays for another choice.
+bool frmsystems::ReadyToAttach()
 {
     if (st_.InferencePick == 0)
-        Load();
+        return Load();
+    if (const int16_t n = st_.UserSettings.StratNo(); n != 0) {
+        if (Status s = CheckInferenceFile(st_.DataFolder, n); !s) {
+            ShowMessage(s.message(), this);
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmsystems::cmdAttach_Click()
+{
+    if (!ReadyToAttach())
+        return;
     SaveSettings();
     Finish();
 }
 
 void frmsystems::cmdStep_Click(int delta)
 {
+    if (!ReadyToAttach())
+        return;
     if (delta < 0)
         st_.WizardStep = static_cast<int16_t>(st_.WizardStep == 5 ? 3 : st_.WizardStep - 1);
     else
         st_.WizardStep = static_cast<int16_t>(st_.WizardStep + 1);
-    cmdAttach_Click();
+    SaveSettings();
+    Finish();
 }
 
 void frmsystems::Finish()

@@ -64,6 +64,7 @@ private:
     void SelectSilently(int node);
     // Loads the strategy to be attached; a failure is reported.
     bool Load();
+    bool ReadyToAttach();
     void ShowPanels();
     void EnableAffecting();
     void ShowDescription(int n);

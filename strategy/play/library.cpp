@@ -141,6 +141,8 @@ Status ReadInferenceStrategy(const fs::path& folder, int16_t n, InferenceRecord&
     if (!fs::is_regular_file(file, ec))
         return Status::Error("The strategy file " + file.filename().string() + " was not found.");
     inference.clear();
+    if (Status s = CheckInferenceFile(folder, n); !s)
+        return s;
     return ReadRecord(file, 1, inference);
 }
 
@@ -185,6 +187,40 @@ Status RenameStrategy(const fs::path& folder, std::string_view key, std::string_
         return s;
     rec.setInferenceName(name);
     return WriteRecord(f.path, 1, rec);
+}
+
+std::vector<int> SeatsUsingStrategy(const SimSetupRecord& setup, int seats, std::string_view key)
+{
+    std::vector<int> out;
+    const std::optional<int16_t> k = StrategyKey(key);
+    if (!k)
+        return out;
+    for (int s = 0; s < std::clamp(seats, 0, 7); ++s) {
+        const size_t i = static_cast<size_t>(s);
+        const bool uses = *k >= 0 ? setup.PlayStrat(i) == *k || setup.SideCountStrat(i) == *k
+                                  : *k != 0 && setup.InferenceStrat(i) == -*k;
+        if (uses)
+            out.push_back(s + 1);
+    }
+    return out;
+}
+
+std::string DeleteQuestion(std::string_view text, const std::vector<int>& seats, bool inference)
+{
+    std::string q = "Are you sure you want to delete strategy " + std::string(text);
+    if (seats.empty())
+        return q;
+    std::string names;
+    for (size_t i = 0; i < seats.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == seats.size() ? " and " : ", ";
+        names += "Seat " + std::to_string(seats[i]);
+    }
+    // Inference tables are read only when the cards are dealt face down.
+    q += "?\n\nIt is in use: " + names + " of the open configuration " + (seats.size() == 1 ? "uses" : "use") +
+         " it. A run" + (inference ? " with the cards dealt face down" : "") + " will be refused until " +
+         (seats.size() == 1 ? "that seat has" : "those seats have") + " another strategy attached.";
+    return q;
 }
 
 } // namespace kel::play

@@ -15,6 +15,7 @@
 
 #include "base/status.h"
 #include "records/inference.h"
+#include "records/simsetup.h"
 #include "records/strategy.h"
 
 namespace kel::play {
@@ -65,6 +66,15 @@ Status WriteInferenceStrategy(const fs::path& folder, int16_t n, const Inference
 // deleted, and only a file of that bare name directly inside the data folder. A file that is
 // already missing is not an error.
 Status DeleteStrategy(const fs::path& folder, std::string_view key);
+
+// The seats, counted from 1, among the first `seats` of a configuration that use the strategy of
+// a configurator tree key: as playing or side-count strategy for a key n of 0 or more, as
+// counting-by-inference strategy for a key -n.
+std::vector<int> SeatsUsingStrategy(const SimSetupRecord& setup, int seats, std::string_view key);
+// The question that confirms deleting the strategy shown as `text` (`inference`: a
+// counting-by-inference strategy). When seats of the open configuration use it the question names
+// them and what follows for their next run.
+std::string DeleteQuestion(std::string_view text, const std::vector<int>& seats, bool inference);
 
 // Writes a new name into the strategy of a configurator tree key: the 30-character name of
 // RUZ<n>.dat or the 40-character name of USC<n>.dat. Nothing else of the file changes; a missing

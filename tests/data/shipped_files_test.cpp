@@ -51,7 +51,9 @@ TEST(ShippedFiles, CommittedFilesMatchTheGenerator)
         EXPECT_TRUE(Bytes(e.path()) == Bytes(committed)) << committed << " differs from the generator's output";
         ++files;
     }
-    EXPECT_EQ(files, 30 + 8 + 6 + 4 + 3 + 1); // playing and betting strategies, standard shuffles, two configurations, sounds, title picture
+    // Playing and betting strategies, the inference strategy, standard shuffles, two
+    // configurations, sounds, title picture.
+    EXPECT_EQ(files, 30 + 8 + 1 + 6 + 4 + 3 + 1);
     fs::remove_all(dir);
 }
 

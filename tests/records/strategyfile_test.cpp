@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/recordfile.h"
+#include "records/inference.h"
 
 namespace kel {
 namespace {
@@ -122,6 +123,59 @@ TEST_F(StrategyFolder, MissingFileIsReportedClearedAndNotCreated)
     EXPECT_FALSE(ReadStrategy(dir, 150, *strategy).ok());
     EXPECT_EQ(strategy->StrategyName(), "");
     EXPECT_FALSE(std::filesystem::exists(dir / "RUZ150.dat"));
+}
+
+// A strategy file the loader would read as zeros (empty, cut short, record 2 missing although its
+// flag is set) is refused with a message naming the file; so is a cut inference file.
+TEST_F(StrategyFolder, DamagedFilesAreRefusedByName)
+{
+    StrategyRecord withTwo;
+    withTwo.setHasRecord2(-1);
+    withTwo.setStrategyName("Two records");
+    const std::string one(strategy->raw().begin(), strategy->raw().end());
+    const std::string two(withTwo.raw().begin(), withTwo.raw().end());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* refusal; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"empty", "", "The strategy file RUZ140.dat is empty."},
+        {"cut to 100 bytes", one.substr(0, 100), "RUZ140.dat is damaged: it holds 100 bytes"},
+        {"one record and a bit", one + "xyz", "RUZ140.dat is damaged: it holds 17011 bytes"},
+        {"one whole record", one, nullptr},
+        {"flag for record 2 without it", two, "RUZ140.dat is damaged: it holds 17008 bytes, not two whole records"},
+        {"both records", two + std::string(17008, '\0'), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomic(dir / "RUZ140.dat", c.bytes).ok());
+        StrategyRecord s;
+        MultiParamRecord m;
+        const Status check = CheckStrategyFile(dir, 140);
+        const Status load = LoadStrategy(dir, 140, s, m);
+        if (!c.refusal) {
+            EXPECT_TRUE(check.ok()) << check.message();
+            EXPECT_TRUE(load.ok()) << load.message();
+            continue;
+        }
+        EXPECT_FALSE(check.ok());
+        EXPECT_NE(check.message().find(c.refusal), std::string::npos) << check.message();
+        EXPECT_FALSE(load.ok());
+        EXPECT_EQ(load.message(), check.message());
+    }
+    EXPECT_EQ(CheckStrategyFile(dir, 141).message(), "File not found: RUZ141.dat");
+
+    InferenceRecord inference;
+    const std::string whole(inference.raw().begin(), inference.raw().end());
+    for (const auto& [bytes, ok] : {std::pair{std::string(), false}, {whole.substr(0, 1001), false}, {whole, true}}) {
+        ASSERT_TRUE(WriteFileAtomic(dir / "USC120.dat", bytes).ok());
+        const Status s = CheckInferenceFile(dir, 120);
+        EXPECT_EQ(s.ok(), ok) << bytes.size() << " bytes: " << s.message();
+        if (!ok)
+            EXPECT_NE(s.message().find("USC120.dat"), std::string::npos) << s.message();
+    }
+    EXPECT_EQ(CheckInferenceFile(dir, 121).message(), "File not found: USC121.dat");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "base/recordfile.h"
 #include "fixture.h"
 #include "launchvalues.h"
+#include "records/strategyfile.h"
 #include "setup/jobstep.h"
 #include "setup/pagelogic.h"
 #include "setup/startrun.h"
@@ -74,6 +75,12 @@ struct Chain {
         SimParamRecord P;
         SimSetupRecord S;
         MakeRunnable(seed, P, S);
+        // The seats' strategies are in the data folder, as a run needs.
+        for (size_t s = 0; s < 7; ++s) {
+            S.setSideCountStrat(s, 0);
+            S.setInferenceStrat(s, 0);
+            ASSERT_TRUE(WriteRecord(StrategyPath(env.dir, S.PlayStrat(s)), 1, StrategyRecord{}));
+        }
         ASSERT_TRUE(WriteRecord(env.dir / (name + ".zra"), 1, P));
         ASSERT_TRUE(WriteRecord(env.dir / (name + ".cfa"), 1, S));
     }

@@ -5,6 +5,8 @@
 #include "fixture.h"
 #include "launchvalues.h"
 #include "records/betstrategy.h"
+#include "records/inference.h"
+#include "records/strategyfile.h"
 #include "setup/pagelogic.h"
 #include "setup/startrun.h"
 #include "shuffle/library.h"
@@ -31,6 +33,8 @@ void MakeRunnable(const ConfigSpec& spec, SimParamRecord& P, SimSetupRecord& S)
         S.setI16(1070, s, 1);
         S.setI16(1414, s, 0);
         S.setI16(1428, s, 0);
+        S.setSideCountStrat(s, 0);
+        S.setInferenceStrat(s, 0);
     }
     for (size_t k = 0; k < 5; ++k)
         P.setByte(2868 + k, 0);
@@ -49,6 +53,9 @@ struct Launch {
         : env(tag), logic(env.form), starter(env.form, state, Hooks(useBetFiles))
     {
         MakeRunnable(spec, env.P, env.S);
+        // Every seat's playing strategy is in the data folder, as a run needs.
+        for (size_t s = 0; s < 7; ++s)
+            EXPECT_TRUE(WriteRecord(StrategyPath(env.dir, env.S.PlayStrat(s)), 1, StrategyRecord{}).ok());
         env.form.getcfg();
         env.form.ConfigOpen = -1;
     }
@@ -228,6 +235,86 @@ TEST(StartRun, RefusalsStopBeforeTheWindow)
         EXPECT_EQ(l.state.SimRunning, 0);
         EXPECT_EQ(l.starter.lastRefusal(), c.message);
     }
+}
+
+namespace {
+void AttachMyHiLo(Launch& l)
+{
+    l.env.S.setPlayStrat(0, 111);
+    l.env.S.setPlayStratName(0, "My Hi-Lo");
+}
+} // namespace
+
+// A seat whose strategy file is missing, empty or cut short is refused before the statistics
+// window opens, naming the seat, the strategy and the file; the inference strategy only matters
+// with the cards dealt face down.
+TEST(StartRun, StrategyFilesAreCheckedBeforeTheWindow)
+{
+    struct Case {
+        const char* name;
+        void (*prepare)(Launch&);
+        std::string message; // "" starts
+    };
+    const Case cases[] = {
+        {"deleted", [](Launch& l) { AttachMyHiLo(l); },
+         "The playing strategy of Seat #1, \"My Hi-Lo\", cannot be used: File not found: RUZ111.dat. Attach another "
+         "strategy to the seat and start again."},
+        {"emptied",
+         [](Launch& l) {
+             AttachMyHiLo(l);
+             ASSERT_TRUE(WriteFileAtomic(l.env.dir / "RUZ111.dat", std::string()).ok());
+         },
+         "The playing strategy of Seat #1, \"My Hi-Lo\", cannot be used: The strategy file RUZ111.dat is empty. "
+         "Attach another strategy to the seat and start again."},
+        {"cut short",
+         [](Launch& l) {
+             AttachMyHiLo(l);
+             ASSERT_TRUE(WriteFileAtomic(l.env.dir / "RUZ111.dat", std::string(100, 'x')).ok());
+         },
+         "The playing strategy of Seat #1, \"My Hi-Lo\", cannot be used: The strategy file RUZ111.dat is damaged: it "
+         "holds 100 bytes, not a whole record of 17008 bytes. Attach another strategy to the seat and start again."},
+        {"whole", [](Launch& l) { AttachMyHiLo(l); ASSERT_TRUE(WriteRecord(l.env.dir / "RUZ111.dat", 1, StrategyRecord{}).ok()); },
+         ""},
+        {"side count missing", [](Launch& l) { l.env.S.setSideCountStrat(0, 150); },
+         "The side-count strategy of Seat #1, number 150, cannot be used: File not found: RUZ150.dat. Attach another "
+         "strategy to the seat and start again."},
+        {"inference face up",
+         [](Launch& l) {
+             l.env.S.setInferenceStrat(0, 120);
+             l.env.P.setFaceDown(0);
+         },
+         ""},
+        {"inference face down",
+         [](Launch& l) {
+             l.env.S.setInferenceStrat(0, 120);
+             l.env.S.setInferenceName(0, "Tables");
+             l.env.P.setFaceDown(1);
+         },
+         "The counting-by-inference strategy of Seat #1, \"Tables\", cannot be used: File not found: USC120.dat. "
+         "Attach another strategy to the seat and start again."},
+        {"inference face down, whole",
+         [](Launch& l) {
+             l.env.S.setInferenceStrat(0, 120);
+             l.env.P.setFaceDown(1);
+             ASSERT_TRUE(WriteRecord(l.env.dir / "USC120.dat", 1, InferenceRecord{}).ok());
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch l(std::string("sr-files-") + std::to_string(&c - cases));
+        c.prepare(l);
+        l.env.form.getcfg();
+        EXPECT_EQ(l.run(), c.message.empty()) << l.last();
+        EXPECT_EQ(l.shown, c.message.empty() ? 1 : 0);
+        EXPECT_EQ(l.starter.lastRefusal(), c.message);
+    }
+
+    // On the Multi-Tracking simulator every seat plays its own strategy.
+    EXPECT_EQ(StrategyFilesRefusal(std::filesystem::temp_directory_path() / "kelvane-no-such-folder", SimParamRecord{},
+                                   SimSetupRecord{}, 2, false),
+              "The playing strategy of Seat #1, number 0, cannot be used: File not found: RUZ0.dat. Attach another "
+              "strategy to the seat and start again.");
 }
 
 // A Real Shuffle run of a shuffle without steps is refused before the statistics window opens,

@@ -626,6 +626,148 @@ TEST_F(StrategyWindows, AttachWindowLeftByEscapeOrCloseBoxAttachesNothing)
     EXPECT_EQ(st.UserSettings.StratNo(), 0);
 }
 
+// Deleting a strategy that a seat of the open configuration plays says so in the question and
+// names the seats; one no seat uses gets the plain question.
+TEST_F(StrategyWindows, DeleteNamesTheSeatsThatUseTheStrategy)
+{
+    fs::copy_file(dir / "RUZ31.dat", dir / "RUZ150.dat");
+    InferenceRecord inf;
+    inf.setInferenceName("Tables");
+    ASSERT_TRUE(play::WriteInferenceStrategy(dir, 160, inf));
+    ProgramState& st = State();
+    st.SimParam.setPlayers(4);
+    st.SimSetup.setPlayStrat(0, 150);
+    st.SimSetup.setSideCountStrat(2, 150);
+    st.SimSetup.setPlayStrat(5, 150); // a seat past the players at the table does not count
+    st.SimSetup.setInferenceStrat(1, 160);
+    frmdefine w(st);
+    w.DoFlip("open");
+    dialogs.yes = false;
+    Select(w.Tree(), "150");
+    w.CmdDel_Click();
+    EXPECT_EQ(dialogs.questions.back(),
+              "Are you sure you want to delete strategy Complete High-Low?\n\nIt is in use: Seat 1 and Seat 3 of the "
+              "open configuration use it. A run will be refused until those seats have another strategy attached.");
+    Select(w.Tree(), "-160");
+    w.CmdDel_Click();
+    EXPECT_NE(dialogs.questions.back().find("Seat 2 of the open configuration uses it. A run with the cards dealt "
+                                            "face down will be refused until that seat has another strategy"),
+              std::string::npos)
+        << dialogs.questions.back();
+    EXPECT_TRUE(fs::exists(dir / "RUZ150.dat"));
+    EXPECT_TRUE(fs::exists(dir / "USC160.dat"));
+    st.SimSetup.setInferenceStrat(1, 0);
+    dialogs.yes = true;
+    w.CmdDel_Click();
+    EXPECT_EQ(dialogs.questions.back(), "Are you sure you want to delete strategy Tables");
+    EXPECT_FALSE(fs::exists(dir / "USC160.dat"));
+}
+
+// The attach window opened for a seat whose strategy was deleted: the strategy highlighted is the
+// one loaded and attached (the composite basic strategy), the description says why, and Attach
+// works without a message.
+TEST_F(StrategyWindows, AttachWindowForADeletedStrategyAttachesTheHighlightedOne)
+{
+    ProgramState& st = State();
+    st.UserSettings.setStratNo(111); // RUZ111.dat is not in the folder
+    st.UserSettings.setDeckClass(6);
+    st.StratDecks = 6;
+    frmsystems w(st);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+    ASSERT_NE(w.Tree()->currentItem(), nullptr);
+    EXPECT_EQ(w.Tree()->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("0"));
+    EXPECT_EQ(st.UserSettings.StratNo(), 0);
+    EXPECT_NE(Find<QLabel>(w, "t1")->text().indexOf(
+                  QStringLiteral("(number 111) cannot be loaded: File not found: RUZ111.dat.")),
+              -1);
+    w.cmdAttach_Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+    const AttachResult r = AttachResultOf(st);
+    EXPECT_EQ(r.number, 0);
+    EXPECT_EQ(r.name, "Composite Basic Strategy");
+}
+
+// A strategy whose file was emptied or cut short is refused by name when it is chosen and when
+// Attach is pressed; the window stays for another choice.
+TEST_F(StrategyWindows, AttachRefusesADamagedStrategyFile)
+{
+    const std::string whole = Bytes(dir / "RUZ30.dat");
+    for (const std::string& bytes : {std::string(), whole.substr(0, 5000)}) {
+        SCOPED_TRACE(bytes.size());
+        ASSERT_TRUE(WriteFileAtomic(dir / "RUZ30.dat", bytes));
+        ProgramState& st = State();
+        st.UserSettings.setStratNo(0);
+        frmsystems w(st);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.SST_NodeClick(Node(w.Tree(), "30"));
+        const std::string named = bytes.empty() ? "The strategy file RUZ30.dat is empty."
+                                                : "The strategy file RUZ30.dat is damaged: it holds 5000 bytes";
+        EXPECT_NE(dialogs.last().find(named), std::string::npos) << dialogs.last();
+        dialogs.messages.clear();
+        w.cmdAttach_Click();
+        EXPECT_NE(dialogs.last().find(named), std::string::npos) << dialogs.last();
+        EXPECT_TRUE(w.isVisible());
+        w.SST_NodeClick(Node(w.Tree(), "31"));
+        w.cmdAttach_Click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(AttachResultOf(st).number, 31);
+        EXPECT_EQ(AttachResultOf(st).name, "Complete High-Low");
+    }
+}
+
+// The shipped counting-by-inference strategy is listed in both trees of the configurator, a new
+// strategy copies its tables under the new name, and the attach window attaches it in inference
+// mode.
+TEST_F(StrategyWindows, ShippedInferenceStrategyCopiesAndAttaches)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "USC30100.dat";
+    fs::copy_file(shipped, dir / "USC30100.dat");
+    ProgramState& st = State();
+    int inferenceWindows = 0;
+    Entries().frmCInf = [&] {
+        ++inferenceWindows;
+        frmCInf w(st);
+        Find<QPushButton>(w, "cmdSave(1)")->click();
+    };
+    frmdefine w(st);
+    w.DoFlip("open");
+    ASSERT_NE(Node(w.Tree(), "-30100"), nullptr);
+    w.DoFlip("new");
+    QTreeWidgetItem* base = Node(w.Tree(), "-30100");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->text(0), QStringLiteral("High-Low Inference, 6 Decks"));
+    CreateFrom(w, "-30100", "My Inference");
+    EXPECT_EQ(inferenceWindows, 1);
+    const int16_t made = st.UserSettings.LastUserStratNo();
+    ASSERT_GE(made, play::kFirstUserStrategy);
+    InferenceRecord copy, shippedRecord;
+    ASSERT_TRUE(play::ReadInferenceStrategy(dir, made, copy));
+    ASSERT_TRUE(play::ReadInferenceStrategy(dir, 30100, shippedRecord));
+    EXPECT_EQ(copy.InferenceName(), "My Inference");
+    EXPECT_EQ(shippedRecord.InferenceName(), "High-Low Inference, 6 Decks");
+    EXPECT_TRUE(std::equal(copy.raw().begin(), copy.raw().begin() + InferenceRecord::kInferenceName,
+                           shippedRecord.raw().begin()));
+    EXPECT_NE(Node(w.Tree(), "-" + std::to_string(made)), nullptr);
+    w.DoFlip("Exit");
+
+    st.InferencePick = -1;
+    st.PlaySeat = 0;
+    st.SimSetup.setInferenceStrat(0, 0);
+    frmsystems a(st);
+    a.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+    ASSERT_NE(Node(a.Tree(), std::to_string(made)), nullptr);
+    a.SST_NodeClick(Node(a.Tree(), "30100"));
+    a.cmdAttach_Click();
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_EQ(AttachResultOf(st).number, 30100);
+    st.InferencePick = 0;
+}
+
 // Each page of the configurator opens its own help topic (the open/create page 40, the type 41,
 // the counts and the side-count cards 42, insurance 43, the groups 212), the Quick Primer topic 89
 // without changing the page's topic, and the other playing-strategy windows theirs; each topic is

@@ -222,6 +222,14 @@ Status GenerateShippedData(const fs::path& folder, const ComboTables& basic, con
             return st;
     }
 
+    {
+        InferenceRecord rec;
+        if (Status st = BuildInferenceStrategy(kInferenceStrategy, rec); !st)
+            return st;
+        if (Status st = WriteRecordFile(folder / ("USC" + std::to_string(kInferenceStrategy) + ".dat"), rec); !st)
+            return st;
+    }
+
     for (const StandardShuffle& entry : StandardShuffles()) {
         ShuffleRecord rec;
         if (Status st = BuildStandardShuffle(entry.number, rec); !st)

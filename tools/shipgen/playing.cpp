@@ -616,4 +616,10 @@ Status BuildPlayingStrategy(int number, const ComboTables& basic, const bjcalc::
     return Status::Ok();
 }
 
+std::array<int, 11> CountTenths(int number)
+{
+    const CountSpec* count = CountOf(number);
+    return count ? count->tenths : std::array<int, 11>{};
+}
+
 } // namespace kel::shipgen

@@ -12,6 +12,7 @@
 
 #include "base/status.h"
 #include "records/betstrategy.h"
+#include "records/inference.h"
 #include "records/shufflerecord.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
@@ -131,6 +132,36 @@ Status BuildStandardShuffle(int number, ShuffleRecord& rec);
 // the shoe, each once, on its final pile: on shoes of one to eight decks with from one card to
 // all of them played, under every precision, with and without matched uneven grabs.
 Status CheckShuffle(const ShuffleRecord& rec);
+
+// The point values (tenths, by rank 1..10) of an included playing strategy's count; all 0 for a
+// strategy without a count.
+std::array<int, 11> CountTenths(int number);
+
+// ---- counting by inference ------------------------------------------------------------------
+// The shipped counting-by-inference strategy, USC<kInferenceStrategy>.dat: the High-Low count of
+// the included strategies 30 and 31, a six-deck shoe, the other players at the table playing as
+// the engine's average players, the dealer looking under an ace or a ten. Its number lies outside
+// the user numbers, so no strategy the user makes takes it.
+inline constexpr int kInferenceStrategy = 30100;
+inline constexpr int kInferenceCountStrategy = 31;
+inline constexpr int kInferenceDecks = 6;
+inline constexpr std::string_view kInferenceStrategyName = "High-Low Inference, 6 Decks";
+
+// What the cards of the other seats tell, summed over every way the cards fall: per up card
+// (1 ace .. 10) and Method A column (0 no card drawn, 1 one card, 3 two, 5 three or more), and per
+// up card and drawn card (1..10) for hands that drew exactly one card, the chance of such an
+// unbusted hand and the chance times the count of its two face-down cards.
+struct InferenceTables {
+    double handWeight[11][7]{}, handCount[11][7]{};
+    double drawWeight[11][11]{}, drawCount[11][11]{};
+};
+// The seat plays by the engine's tables for the other players of style `otherStyle`; `tags` are
+// the count's points by rank 1..10.
+InferenceTables CalculateInferenceTables(const std::array<double, 11>& tags, int decks, int otherStyle);
+// A table value: the average count in tenths of a point, rounded halves to even, within -50..50;
+// 0 where no hand of that kind is dealt.
+int16_t InferenceValue(double count, double weight);
+Status BuildInferenceStrategy(int number, InferenceRecord& rec);
 
 // The included configurations, written as <name>.zra and <name>.cfa.
 inline constexpr std::string_view kSampleConfiguration = "Simple Sample Configuration";
