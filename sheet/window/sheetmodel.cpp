@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "sheet/worksheet.h"
+#include "ui/messages.h"
 
 namespace kel::sheet {
 
@@ -132,6 +133,8 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (role != Qt::EditRole || !index.isValid() || ws_.Protected)
         return false;
     ws_.SetEntry(index.row() + 1, index.column() + 1, value.toString().toStdString());
+    if (ws_.HasFormula(index.row() + 1, index.column() + 1) && (ws_.ValueAt(index.row() + 1, index.column() + 1), ws_.InLoop(index.row() + 1, index.column() + 1)))
+        ShowMessage(CircularNotice(ws_, index.row() + 1, index.column() + 1));
     Refresh();
     return true;
 }

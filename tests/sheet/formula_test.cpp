@@ -66,7 +66,8 @@ Case Num(const char* f, double v) { return {f, Value::Number, v, ""}; }
 Case Str(const char* f, const char* t) { return {f, Value::Text, 0, t}; }
 Case Err(const char* f, const char* e) { return {f, Value::Error, 0, e}; }
 Case Bool(const char* f, bool b) { return {f, Value::Logical, b ? 1.0 : 0.0, b ? "TRUE" : "FALSE"}; }
-Case Nothing(const char* f) { return {f, Value::Empty, 0, ""}; }
+// A formula whose result is an empty cell's value shows 0.
+Case Nothing(const char* f) { return {f, Value::Number, 0, "0"}; }
 
 void Check(std::initializer_list<Case> cases)
 {
@@ -332,9 +333,10 @@ TEST(Formula, ResultsFollowTheirCells)
     ws.SetEntry(3, 2, "-20");
     EXPECT_EQ(ws.Text(10, 1), "loss");
     EXPECT_EQ(ws.Text(10, 3), "0");
-    // A loop through an untaken branch is still a loop.
+    // A loop through an untaken branch is still a loop: the cell shows 0.
     ws.SetEntry(12, 1, "=IF(TRUE,1,A12)");
-    EXPECT_EQ(ws.Text(12, 1), "#REF!");
+    EXPECT_EQ(ws.Text(12, 1), "0");
+    EXPECT_TRUE(ws.InLoop(12, 1));
 }
 
 // Typed TRUE and FALSE are logical values; sorting puts them after texts and before errors.
