@@ -60,7 +60,7 @@ std::string SheetRefName(std::string_view name);
 // it returns in the reference's place; all else is copied.
 std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write);
 
-// The arguments of one function call as the evaluator hands them over (formula.cpp).
+// The arguments of one function call as the evaluator hands them over (functions.h).
 class FunctionArgs;
 
 // The worksheet functions formulas can use, as the evaluator knows them: any other name gives

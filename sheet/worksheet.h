@@ -17,6 +17,8 @@ namespace kel::sheet {
 
 inline constexpr int kMaxRows = 16384;
 inline constexpr int kMaxCols = 256;
+// The most characters a cell's text may hold.
+inline constexpr size_t kMaxCellText = 32767;
 // The deepest nesting of parentheses and function calls a formula may have; a deeper formula
 // gives the parser's error (#NAME?).
 inline constexpr int kMaxFormulaDepth = 256;

@@ -596,7 +596,7 @@ TEST_F(SheetView, FunctionsPageListsWhatTheEvaluatorKnows)
         ++row;
     }
     // A name not in the table is no function.
-    for (const char* other : {"IFS(1,2,3)", "PRODUCT(2,3)", "SUMX(1)", "LOG(2)"}) {
+    for (const char* other : {"IFS(1,2,3)", "SUMXMY2(2,3)", "SUMX(1)", "LOG(2)"}) {
         ws.SetFormula(row, col, other);
         EXPECT_EQ(ws.Text(row, col), "#NAME?") << other;
         ++row;

@@ -1,0 +1,165 @@
+#pragma once
+// What the worksheet functions share, inside the sheet library: the arguments of a call as the
+// evaluator (formula.cpp) hands them over, the conversions of values that operators and
+// functions make, comparisons, the conditions of COUNTIF and its kin, and the tables of the
+// families of functions (functions_math.cpp, functions_text.cpp, functions_lookup.cpp,
+// functions_date.cpp), which SheetFunctions gathers into one list.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sheet/formula.h"
+#include "sheet/worksheet.h"
+
+namespace kel::sheet {
+
+inline constexpr int kMany = -1; // a function's largest count of arguments: no upper limit
+
+std::span<const SheetFunction> MathFunctions();
+std::span<const SheetFunction> TextFunctions();
+std::span<const SheetFunction> LookupFunctions();
+std::span<const SheetFunction> DateFunctions();
+
+std::string Upper(std::string_view s);
+// The error values a formula may give or name.
+bool IsErrorCode(std::string_view t);
+// A number result, or #NUM! when it overflowed or has no value.
+Value Checked(double x);
+
+// The conversions of one value that operators and the arguments of functions make: an error
+// stays the error; an empty cell is 0, "" or FALSE.
+Value AsNumber(const Value& v);
+std::string LogicalText(bool b);
+Value AsText(const Value& v);
+// A number is TRUE when it is not 0; of texts only "TRUE" and "FALSE" (any letter case) are
+// logical values.
+Value AsLogical(const Value& v);
+
+// Two numbers that agree to 15 significant digits are equal, as they are shown: 0.1+0.2 = 0.3.
+int CompareNumbers(double a, double b);
+int CompareTexts(const std::string& a, const std::string& b);
+// -1, 0 or 1 as `a` comes before, with or after `b` (neither an error): numbers before texts
+// before logical values, texts without regard to letter case; an empty cell compares as 0, ""
+// or FALSE, whatever the other side is.
+int CompareValues(Value a, Value b);
+
+enum CompareOp { kEq, kNe, kLt, kLe, kGt, kGe };
+bool Holds(int c, CompareOp op);
+
+// Whether `text` matches `pattern` without regard to letter case: "*" stands for any run of
+// characters, "?" for any one, "~" takes the next character as it is.
+bool WildcardMatch(const std::string& pattern, const std::string& text);
+
+// `op` of the numbers of `a` and `b`, or the first one's error.
+template <class F>
+Value Arithmetic(const Value& a, const Value& b, F op)
+{
+    const Value x = AsNumber(a);
+    if (x.kind == Value::Error)
+        return x;
+    const Value y = AsNumber(b);
+    if (y.kind == Value::Error)
+        return y;
+    const Value r = op(x.number, y.number);
+    return r.kind == Value::Number ? Checked(r.number) : r;
+}
+
+// x^y with the spreadsheet's errors: 0^0 is #NUM!, 0 to a negative power #DIV/0!, a negative
+// number to a fractional power #NUM!.
+Value Power(double x, double y);
+
+// x rounded to `digits` decimal places (to tens, hundreds... when negative): to the nearest with
+// halves away from zero (mode 0), away from zero (mode 1) or towards zero (mode -1). The scaled
+// number is first taken to 15 significant digits, the digits a number is shown with, so that
+// 2.675 rounds to 2.68 and 0.1*3 rounds up to 0.3, as a user reads them.
+double RoundDigits(double x, double digits, int mode);
+// x as it is shown, to 15 significant digits.
+double Shown15(double x);
+// The whole number x agrees with to 15 significant digits (SQRT(3)^4 is 9), else x itself: what
+// INT, TRUNC, FLOOR, CEILING and MOD take a number near a whole one for.
+double NearWhole(double x);
+
+// The starts of the characters of a UTF-8 text, and its length after the last.
+std::vector<size_t> CharStarts(const std::string& s);
+// `count` characters of `s` from character `from` (from 0).
+std::string Chars(const std::string& s, size_t from, size_t count);
+size_t CharCount(const std::string& s);
+
+// The longest text a cell may hold; a function whose text would be longer gives #VALUE!.
+bool TooLongText(const std::string& s);
+// A text result, or #VALUE! when it is longer than a cell may hold.
+Value TextResult(std::string s);
+
+class Evaluator;
+
+// The arguments of one call: each a value, or a range (a reference, a range or a defined name that
+// makes up the whole argument), or left out ("IF(A1,,2)").
+class FunctionArgs {
+public:
+    struct Item {
+        Value v;
+        std::optional<Range> range;
+        bool omitted = false;
+    };
+    FunctionArgs(Evaluator& ev, const std::vector<Item>& items) : ev_(ev), items_(items) {}
+
+    size_t size() const { return items_.size(); }
+    bool omitted(size_t i) const { return i >= items_.size() || items_[i].omitted; }
+    const std::optional<Range>& range(size_t i) const
+    {
+        static const std::optional<Range> none;
+        return i < items_.size() ? items_[i].range : none;
+    }
+    const Item& item(size_t i) const { return items_[i]; }
+
+    // Argument i as one value: a range of one cell gives that cell's value, a larger range
+    // #VALUE!; a left-out argument is empty.
+    Value value(size_t i);
+    // The same converted as operators convert it.
+    Value number(size_t i) { return AsNumber(value(i)); }
+    Value text(size_t i) { return AsText(value(i)); }
+    Value logical(size_t i) { return AsLogical(value(i)); }
+
+    // A cell of the formula's own sheet, and a cell of the sheet of range `r` (which may be
+    // another sheet of the workbook).
+    Value cell(int row, int col);
+    Value cell(const Range& r, int row, int col);
+    // Whether the cell holds nothing at all (no constant, no formula).
+    bool blank(int row, int col) const;
+    bool blank(const Range& r, int row, int col) const;
+
+    // Calls f(row, col, value) for the cells of `r` that hold something, row by row, until f
+    // returns false; the cells passed over are empty. Its cost is that of the cells that hold
+    // something, however large `r` is. Returns whether it went to the end.
+    bool eachCell(const Range& r, const std::function<bool(int, int, const Value&)>& f);
+
+    // The numbers of all arguments, as the sums and statistics take them: a range gives its
+    // numbers and passes on its first error (texts, logical values and empty cells left out);
+    // a value in the formula counts as a number (TRUE is 1, "2" is 2, a left-out argument 0) or
+    // is #VALUE!. `lenient` (COUNT): values that are no numbers and errors are left out instead.
+    // Only the arguments from `first` to before `last` when given (LARGE takes its first alone).
+    // Returns the error met, else an empty value.
+    Value numbers(std::vector<double>& out, bool lenient = false, size_t first = 0, size_t last = SIZE_MAX);
+
+private:
+    Evaluator& ev_;
+    const std::vector<Item>& items_;
+};
+
+// A condition of COUNTIF, SUMIF and AVERAGEIF: a value the cells are compared with, or a text
+// such as ">0", "<>win", "=", "w*" (an operator, then a number, a logical value, an error value or
+// a text with wildcards).
+struct Criterion {
+    CompareOp op = kEq;
+    Value v;            // Number, Text, Logical or Error
+    bool bare = false;  // "" without an operator: empty cells and empty texts
+};
+Criterion ReadCriterion(const Value& c);
+bool Meets(const Criterion& k, const Value& cell);
+
+} // namespace kel::sheet

@@ -1,0 +1,270 @@
+// The worksheet functions of logic and lookups.
+#include "sheet/functions.h"
+
+#include <cmath>
+#include <vector>
+
+namespace kel::sheet {
+
+namespace {
+
+// Logical functions
+
+// Logical functions
+
+Value If(FunctionArgs& a)
+{
+    const Value test = a.logical(0);
+    if (test.kind == Value::Error)
+        return test;
+    const size_t branch = test.number != 0 ? 1 : 2;
+    if (branch >= a.size())
+        return Value::Bool(false);
+    // A branch left out ("IF(A1,,1)") gives 0.
+    return a.omitted(branch) ? Value::Num(0) : a.value(branch);
+}
+
+// AND and OR: a range gives its logical values and numbers (texts and empty cells left out); a
+// value in the formula must be one of those or a text TRUE or FALSE.
+Value Logic(FunctionArgs& a, bool all)
+{
+    bool any = false, result = all;
+    auto take = [&](bool b) {
+        any = true;
+        result = all ? result && b : result || b;
+    };
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (const std::optional<Range>& r = a.range(i)) {
+            for (int row = r->r1; row <= r->r2; ++row)
+                for (int col = r->c1; col <= r->c2; ++col) {
+                    const Value v = a.cell(row, col);
+                    if (v.kind == Value::Error)
+                        return v;
+                    if (v.kind == Value::Number || v.kind == Value::Logical)
+                        take(v.number != 0);
+                }
+            continue;
+        }
+        if (a.omitted(i)) {
+            take(false);
+            continue;
+        }
+        if (a.item(i).v.kind == Value::Empty)
+            continue;
+        const Value v = a.logical(i);
+        if (v.kind == Value::Error)
+            return v;
+        take(v.number != 0);
+    }
+    return any ? Value::Bool(result) : Value::Err("#VALUE!");
+}
+Value And(FunctionArgs& a) { return Logic(a, true); }
+Value Or(FunctionArgs& a) { return Logic(a, false); }
+Value Not(FunctionArgs& a)
+{
+    const Value v = a.logical(0);
+    return v.kind == Value::Error ? v : Value::Bool(v.number == 0);
+}
+Value IfError(FunctionArgs& a)
+{
+    const Value v = a.value(0);
+    if (v.kind != Value::Error)
+        return v;
+    return a.omitted(1) ? Value::Num(0) : a.value(1);
+}
+Value IsNumber(FunctionArgs& a) { return Value::Bool(a.value(0).kind == Value::Number); }
+Value IsText(FunctionArgs& a) { return Value::Bool(a.value(0).kind == Value::Text); }
+Value IsLogical(FunctionArgs& a) { return Value::Bool(a.value(0).kind == Value::Logical); }
+// ISERROR: any error value; ISERR: any but #N/A; ISNA: #N/A alone.
+Value IsError(FunctionArgs& a) { return Value::Bool(a.value(0).kind == Value::Error); }
+Value IsErr(FunctionArgs& a)
+{
+    const Value v = a.value(0);
+    return Value::Bool(v.kind == Value::Error && v.text != "#N/A");
+}
+Value IsNa(FunctionArgs& a)
+{
+    const Value v = a.value(0);
+    return Value::Bool(v.kind == Value::Error && v.text == "#N/A");
+}
+Value Na(FunctionArgs&) { return Value::Err("#N/A"); }
+// The value of the index-th argument after the index, counted from 1; a left-out one gives 0.
+Value Choose(FunctionArgs& a)
+{
+    const Value x = a.number(0);
+    if (x.kind == Value::Error)
+        return x;
+    const double i = std::trunc(NearWhole(x.number));
+    if (i < 1 || i >= static_cast<double>(a.size()))
+        return Value::Err("#VALUE!");
+    const size_t k = static_cast<size_t>(i);
+    return a.omitted(k) ? Value::Num(0) : a.value(k);
+}
+// Only a cell that holds nothing is blank; a formula giving "" is not.
+Value IsBlank(FunctionArgs& a)
+{
+    const std::optional<Range>& r = a.range(0);
+    return Value::Bool(r && r->r1 == r->r2 && r->c1 == r->c2 && a.blank(r->r1, r->c1));
+}
+
+// Lookups
+
+// The place (from 0) of `v` among `cells`, or -1: `type` 0 the first equal one (a text with
+// wildcards); 1 the last of an ascending run that is not above `v`; -1 the last of a descending
+// run that is not below it. Cells of another kind than `v` are passed over.
+long Lookup(const Value& v, const std::vector<Value>& cells, int type)
+{
+    long found = -1;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Value& c = cells[i];
+        if (c.kind != v.kind)
+            continue;
+        if (type == 0) {
+            const bool equal = v.kind == Value::Text ? WildcardMatch(v.text, c.text) : CompareValues(c, v) == 0;
+            if (equal)
+                return static_cast<long>(i);
+            continue;
+        }
+        const int cmp = CompareValues(c, v);
+        if ((type > 0 && cmp > 0) || (type < 0 && cmp < 0))
+            break;
+        found = static_cast<long>(i);
+    }
+    return found;
+}
+
+// The values of row (or column) `at` of `r`, from its first cell on.
+std::vector<Value> Line(FunctionArgs& a, const Range& r, bool row, int at)
+{
+    std::vector<Value> out;
+    if (row)
+        for (int c = r.c1; c <= r.c2; ++c)
+            out.push_back(a.cell(at, c));
+    else
+        for (int rr = r.r1; rr <= r.r2; ++rr)
+            out.push_back(a.cell(rr, at));
+    return out;
+}
+
+Value Match(FunctionArgs& a)
+{
+    const Value v = a.value(0);
+    if (v.kind == Value::Error)
+        return v;
+    const std::optional<Range>& r = a.range(1);
+    if (!r)
+        return Value::Err("#N/A");
+    int type = 1;
+    if (a.size() > 2) {
+        const Value t = a.number(2);
+        if (t.kind == Value::Error)
+            return t;
+        type = t.number > 0 ? 1 : t.number < 0 ? -1 : 0;
+    }
+    if ((r->r1 != r->r2 && r->c1 != r->c2) || v.kind == Value::Empty)
+        return Value::Err("#N/A");
+    const bool row = r->r1 == r->r2;
+    const long at = Lookup(v, Line(a, *r, row, row ? r->r1 : r->c1), type);
+    return at < 0 ? Value::Err("#N/A") : Value::Num(static_cast<double>(at + 1));
+}
+
+// VLOOKUP (down the first column) and HLOOKUP (along the first row).
+Value TableLookup(FunctionArgs& a, bool vertical)
+{
+    const Value v = a.value(0);
+    if (v.kind == Value::Error)
+        return v;
+    const std::optional<Range>& r = a.range(1);
+    if (!r)
+        return Value::Err("#VALUE!");
+    const Value n = a.number(2);
+    if (n.kind == Value::Error)
+        return n;
+    bool approximate = true;
+    if (a.size() > 3) {
+        const Value t = a.logical(3);
+        if (t.kind == Value::Error)
+            return t;
+        approximate = t.number != 0;
+    }
+    // The index is checked as the number it is, so that one too large for a whole number of the
+    // machine (1e10) is out of range like any other.
+    const double wanted = std::trunc(n.number);
+    if (wanted < 1)
+        return Value::Err("#VALUE!");
+    if (wanted > (vertical ? r->c2 - r->c1 + 1 : r->r2 - r->r1 + 1))
+        return Value::Err("#REF!");
+    const int index = static_cast<int>(wanted);
+    if (v.kind == Value::Empty)
+        return Value::Err("#N/A");
+    const long at = Lookup(v, Line(a, *r, !vertical, vertical ? r->c1 : r->r1), approximate ? 1 : 0);
+    if (at < 0)
+        return Value::Err("#N/A");
+    const int k = static_cast<int>(at);
+    return vertical ? a.cell(r->r1 + k, r->c1 + index - 1) : a.cell(r->r1 + index - 1, r->c1 + k);
+}
+Value VLookup(FunctionArgs& a) { return TableLookup(a, true); }
+Value HLookup(FunctionArgs& a) { return TableLookup(a, false); }
+
+// The cell at a row and column of a range, counted from 1; a range of one row or one column
+// takes the place along it alone.
+Value Index(FunctionArgs& a)
+{
+    const std::optional<Range>& rr = a.range(0);
+    if (!rr && a.item(0).omitted)
+        return Value::Err("#VALUE!");
+    const int rows = rr ? rr->r2 - rr->r1 + 1 : 1, cols = rr ? rr->c2 - rr->c1 + 1 : 1;
+    const Value x = a.number(1);
+    if (x.kind == Value::Error)
+        return x;
+    double row = std::trunc(x.number), col = 0;
+    if (a.size() > 2) {
+        const Value y = a.number(2);
+        if (y.kind == Value::Error)
+            return y;
+        col = std::trunc(y.number);
+    } else if (rows == 1) {
+        col = row;
+        row = 0;
+    }
+    if (row < 0 || col < 0)
+        return Value::Err("#VALUE!");
+    if (row > rows || col > cols)
+        return Value::Err("#REF!");
+    // 0 stands for the whole row or column, which only a range one cell deep along it gives.
+    if ((row == 0 && rows > 1) || (col == 0 && cols > 1))
+        return Value::Err("#VALUE!");
+    const int i = row == 0 ? 0 : static_cast<int>(row) - 1, j = col == 0 ? 0 : static_cast<int>(col) - 1;
+    return rr ? a.cell(rr->r1 + i, rr->c1 + j) : a.value(0);
+}
+
+} // namespace
+
+std::span<const SheetFunction> LookupFunctions()
+{
+    // clang-format off
+    static const SheetFunction table[] = {
+        {"CHOOSE", 2, kMany, Choose, "index, value1, value2, ...", "The index-th of the values, counted from 1; #VALUE! when there is no such value.", "CHOOSE(2,\"hit\",\"stand\",\"double\")", "stand"},
+        {"ISERR", 1, 1, IsErr, "value", "TRUE when the value is an error other than #N/A.", "ISERR(B2/C4)", "TRUE"},
+        {"ISERROR", 1, 1, IsError, "value", "TRUE when the value is any error, #N/A included.", "ISERROR(NA())", "TRUE"},
+        {"ISLOGICAL", 1, 1, IsLogical, "value", "TRUE when the value is a logical value (TRUE or FALSE).", "ISLOGICAL(B2>0)", "TRUE"},
+        {"ISNA", 1, 1, IsNa, "value", "TRUE when the value is the error #N/A.", "ISNA(MATCH(\"Sun\",A2:A5,0))", "TRUE"},
+        {"NA", 0, 0, Na, "", "The error #N/A, \"no value available\".", "NA()", "#N/A"},
+        {"AND", 1, kMany, And, "logical1, logical2, ...", "TRUE when every argument is TRUE (a number is TRUE unless it is 0); texts and empty cells of a range are left out.", "AND(B2>0,C2>=100)", "TRUE"},
+        {"HLOOKUP", 3, 4, HLookup, "value, table, row_index, approximate", "Finds the value in the first row of the table and gives the cell in that column and the row_index-th row; with approximate FALSE only an equal value, else the last value not above it in a row sorted ascending; #N/A when there is none.", "HLOOKUP(\"Hands\",A1:C5,3,FALSE)", "80"},
+        {"IF", 2, 3, If, "logical_test, value_if_true, value_if_false", "value_if_true when the test is TRUE (a number that is not 0), else value_if_false (FALSE when it is left out).", "IF(B3>0,\"win\",\"loss\")", "loss"},
+        {"IFERROR", 2, 2, IfError, "value, value_if_error", "The value, or value_if_error when the value is an error such as #DIV/0! or #N/A.", "IFERROR(B2/C4,\"no hands\")", "no hands"},
+        {"INDEX", 2, 3, Index, "range, row, column", "The cell of the range at that row and column, counted from 1; a range of one row or one column needs only the place along it.", "INDEX(A2:C5,4,1)", "Thu"},
+        {"ISBLANK", 1, 1, IsBlank, "value", "TRUE when the value is a cell that holds nothing.", "ISBLANK(C4)", "TRUE"},
+        {"ISNUMBER", 1, 1, IsNumber, "value", "TRUE when the value is a number.", "ISNUMBER(B4)", "FALSE"},
+        {"ISTEXT", 1, 1, IsText, "value", "TRUE when the value is a text.", "ISTEXT(A2)", "TRUE"},
+        {"MATCH", 2, 3, Match, "value, range, match_type", "The place of the value in a range of one row or column: match_type 0 the first equal value (texts may hold * and ?), 1 or left out the last value not above it in ascending order, -1 the last value not below it in descending order; #N/A when there is none.", "MATCH(20,B2:B5,0)", "4"},
+        {"NOT", 1, 1, Not, "logical", "TRUE for FALSE and FALSE for TRUE.", "NOT(B3>0)", "TRUE"},
+        {"OR", 1, kMany, Or, "logical1, logical2, ...", "TRUE when any argument is TRUE (a number is TRUE unless it is 0); texts and empty cells of a range are left out.", "OR(B2<0,B3<0)", "TRUE"},
+        {"VLOOKUP", 3, 4, VLookup, "value, table, column_index, approximate", "Finds the value in the first column of the table and gives the cell in that row and the column_index-th column; with approximate FALSE only an equal value, else the last value not above it in a column sorted ascending; #N/A when there is none.", "VLOOKUP(\"Tue\",A2:C5,3,FALSE)", "80"},
+    };
+    // clang-format on
+    return table;
+}
+
+} // namespace kel::sheet
