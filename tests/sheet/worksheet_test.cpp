@@ -2,7 +2,14 @@
 // deleted under formulas, find and replace, and pasted text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+
+#include "base/scratchfolder.h"
+#include "platform/zip.h"
 #include "sheet/formula.h"
+#include "sheet/sheetfile.h"
 #include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
@@ -634,6 +641,102 @@ TEST(Worksheet, EmptyReferencesShowZeroAndLoopsShowZero)
     EXPECT_DOUBLE_EQ(s.ValueAt(8, 1).number, 7);
     EXPECT_TRUE(s.CircularCells().empty());
     EXPECT_NE(CircularNotice(s, 8, 1).find("Sheet1!A8"), std::string::npos);
+}
+
+// A function over the whole sheet, a name for it or whole columns costs what the cells that hold
+// something cost: these cases would each visit 4,194,304 cells otherwise. Empty cells are counted
+// without being visited; a range holding an error gives it at once.
+TEST(Worksheet, FunctionsOverTheWholeSheetVisitOnlyTheCellsHeld)
+{
+    Workbook book;
+    Worksheet ws, other, calc;
+    other.Name = "Other";
+    calc.Name = "Calc";
+    for (Worksheet* s : {&ws, &other, &calc})
+        book.Insert(*s);
+    ws.PasteText(1, 1, "5\t-2\tx\n\t7\t\n3\t\tTRUE");
+    ws.SetEntry(16384, 256, "10");
+    other.SetEntry(9000, 200, "4");
+    constexpr double kAll = 16384.0 * 256.0;
+    const struct {
+        const char* formula;
+        double value;
+    } cases[] = {
+        {"COUNTIF(Sheet1!A1:IV16384,\">0\")", 4},
+        {"COUNTIF(Sheet1!A1:IV16384,\"\")", kAll - 7},
+        {"COUNTIF(Sheet1!A1:IV16384,\"<>x\")", kAll - 1},
+        {"COUNTBLANK(Sheet1!A1:IV16384)", kAll - 7},
+        {"COUNTBLANK(Other!A:IV)", kAll - 1},
+        {"COUNTA(Sheet1!A1:IV16384)", 7},
+        {"COUNT(Sheet1!A:IV)", 5},
+        {"SUM(Sheet1!A1:IV16384)", 23},
+        {"AVERAGEIF(Sheet1!A1:IV16384,\">0\")", 25.0 / 4},
+        {"SUMIF(Sheet1!A1:IV16384,\"<5\",Sheet1!A1:IV16384)", 1},
+        {"SUMIF(Sheet1!A1:A3,\"\",Sheet1!B1:B3)", 7},
+        {"SUMIF(Sheet1!A:A,\"\",Sheet1!B:B)", 7},
+        {"AVERAGE(Sheet1!1:16384)+MAX(Sheet1!A1:IV16384)-MIN(Sheet1!A:IV)", 23.0 / 5 + 12},
+        {"SUM(Other!1:16384)", 4},
+        {"OR(Sheet1!A1:IV16384)", 1},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto& c : cases) {
+            calc.SetEntry(1, 1, std::string("=") + c.formula);
+            const Value v = calc.ValueAt(1, 1);
+            EXPECT_NE(v.kind, Value::Error) << c.formula << " gives " << calc.Text(1, 1);
+            EXPECT_DOUBLE_EQ(v.number, c.value) << c.formula;
+        }
+    // An error the function gives is given at once.
+    ws.SetEntry(2, 1, "=1/0");
+    for (const char* f : {"SUM(Sheet1!A1:IV16384)", "AVERAGE(Sheet1!A:IV)", "SUMIF(Sheet1!A1:IV16384,\"#DIV/0!\",Sheet1!A1:IV16384)"}) {
+        calc.SetEntry(1, 2, std::string("=") + f);
+        EXPECT_EQ(calc.Text(1, 2), "#DIV/0!") << f;
+    }
+    EXPECT_EQ(ws.CellsIn({1, 1, kMaxRows, kMaxCols}), 8);
+    // A name for (almost) the whole sheet.
+    ws.SetEntry(2, 1, "");
+    ASSERT_TRUE(ws.DefineName("Most", {1, 1, kMaxRows - 1, kMaxCols}));
+    ws.SetEntry(16384, 1, "=COUNTIF(Most,\">0\")*100+SUM(Most)");
+    EXPECT_DOUBLE_EQ(ws.ValueAt(16384, 1).number, 313);
+}
+
+
+// A workbook whose formulas name other sheets and whole columns saves them as other programs
+// write them, and reads back computing the same values.
+TEST(Worksheet, ReferencesToOtherSheetsSaveAndReadBack)
+{
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "sheetrefs", ""};
+    const std::filesystem::path path = dir.path() / "book.xlsx";
+    {
+        Workbook book;
+        Worksheet a, b, c;
+        b.Name = "Sheet2";
+        c.Name = "Session results";
+        for (Worksheet* s : {&a, &b, &c})
+            book.Insert(*s);
+        b.PasteText(1, 1, "1\n2\n3");
+        c.PasteText(2, 2, "10\n20");
+        a.SetEntry(1, 1, "=SUM(Sheet2!A:A)");
+        a.SetEntry(2, 1, "=SUM('Session results'!B2:B9)*2");
+        a.SetEntry(3, 1, "=Sheet2!A3+SUM(2:2)");
+        ASSERT_TRUE(SaveXlsxBook({&a, &b, &c}, path));
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadPackagePart(path, "xl/worksheets/sheet1.xml", bytes));
+    const std::string part(bytes.begin(), bytes.end());
+    EXPECT_NE(part.find("<f>SUM(Sheet2!A:A)</f><v>6</v>"), std::string::npos) << part;
+    EXPECT_NE(part.find("Session results"), std::string::npos);
+    std::vector<Worksheet> back;
+    ASSERT_TRUE(LoadXlsxBook(back, path));
+    ASSERT_EQ(back.size(), 3u);
+    Workbook book;
+    for (Worksheet& s : back)
+        book.Insert(s);
+    EXPECT_EQ(back[0].Entry(2, 1), "=SUM('Session results'!B2:B9)*2");
+    EXPECT_DOUBLE_EQ(back[0].ValueAt(1, 1).number, 6);
+    EXPECT_DOUBLE_EQ(back[0].ValueAt(2, 1).number, 60);
+    EXPECT_DOUBLE_EQ(back[0].ValueAt(3, 1).number, 63);
+    back[1].SetEntry(10, 1, "4");
+    EXPECT_DOUBLE_EQ(back[0].ValueAt(1, 1).number, 10);
 }
 } // namespace
 } // namespace kel::sheet
