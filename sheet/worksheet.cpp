@@ -769,6 +769,22 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
         moved.emplace(nk, std::move(c));
     }
     cells_ = std::move(moved);
+    // References that name this sheet by its name, here and on the other sheets of the workbook,
+    // follow the cells too.
+    std::vector<Worksheet*> sheets{this};
+    if (book_.p)
+        sheets = book_.p->Sheets();
+    for (Worksheet* s : sheets)
+        s->rewriteFormulas([&](const std::string& f) {
+            return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
+                if (!t.hasSheet || s->SheetNamed(t.sheet) != this)
+                    return f.substr(t.begin, t.end - t.begin);
+                AreaToken local = t;
+                local.hasSheet = false;
+                const std::string m = ShiftFormula(AreaText(local), rows, at, count, bandLo, bandHi);
+                return m == "#REF!" ? m : SheetRefName(t.sheet) + "!" + m;
+            });
+        });
     // Defined names and the print area follow the cells they name; one whose cells were all
     // deleted goes.
     auto follow = [&](const Range& r) -> std::optional<Range> {

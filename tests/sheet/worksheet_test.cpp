@@ -576,6 +576,20 @@ TEST(Worksheet, InsertedLinesMoveWholeColumnsAndRows)
     EXPECT_EQ(ShiftFormula("SUM(B:B)+SUM(3:4)+Other!B2", true, 2, 2), "SUM(B:B)+SUM(5:6)+Other!B2");
     EXPECT_EQ(ShiftFormula("SUM(B:C)", false, 2, -1), "SUM(B:B)");
     EXPECT_EQ(ShiftFormula("SUM(3:3)", true, 3, -1), "SUM(#REF!)");
+    // A sheet's rows inserted move the references that name it from any sheet of the workbook.
+    Workbook book;
+    Worksheet data, totals;
+    totals.Name = "Totals";
+    book.Insert(data);
+    book.Insert(totals);
+    data.PasteText(1, 1, "1\n2\n3");
+    data.SetEntry(1, 2, "=SUM(Sheet1!A1:A3)+A3");
+    totals.SetEntry(1, 1, "=SUM(Sheet1!A1:A3)+Sheet1!A3+A3");
+    data.InsertRows(2, 2);
+    EXPECT_EQ(data.Entry(1, 2), "=SUM(Sheet1!A1:A5)+A5");
+    EXPECT_EQ(totals.Entry(1, 1), "=SUM(Sheet1!A1:A5)+Sheet1!A5+A3");
+    data.DeleteRows(5, 1);
+    EXPECT_EQ(totals.Entry(1, 1), "=SUM(Sheet1!A1:A4)+#REF!+A3");
 }
 
 // A formula that gives an empty cell's value shows 0; a circular reference shows 0 in every cell
