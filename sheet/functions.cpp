@@ -11,17 +11,12 @@
 #include <utility>
 
 #include "base/datafolder.h"
-#include "base/format.h"
+#include "sheet/numformat.h"
 
 namespace kel::sheet {
 
 std::string Upper(std::string_view s) { return ToUpperAscii(s); }
 
-namespace {
-
-std::string GeneralText(double v) { return Format(v, "General Number", FormatLocale::EnglishUS()); }
-
-} // namespace
 
 // The error values a formula may give or name.
 bool IsErrorCode(std::string_view t)

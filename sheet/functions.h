@@ -90,7 +90,7 @@ std::vector<size_t> CharStarts(const std::string& s);
 std::string Chars(const std::string& s, size_t from, size_t count);
 size_t CharCount(const std::string& s);
 
-// The longest text a cell may hold; a function whose text would be longer gives #VALUE!.
+// Whether a text is longer than a cell may hold (kMaxCellText characters).
 bool TooLongText(const std::string& s);
 // A text result, or #VALUE! when it is longer than a cell may hold.
 Value TextResult(std::string s);
@@ -151,7 +151,7 @@ private:
     const std::vector<Item>& items_;
 };
 
-// A condition of COUNTIF, SUMIF and AVERAGEIF: a value the cells are compared with, or a text
+// A condition of COUNTIF, SUMIF, AVERAGEIF and their forms of several criteria: a value the cells are compared with, or a text
 // such as ">0", "<>win", "=", "w*" (an operator, then a number, a logical value, an error value or
 // a text with wildcards).
 struct Criterion {

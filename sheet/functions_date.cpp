@@ -4,7 +4,6 @@
 #include "sheet/functions.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QString>
 
@@ -12,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "sheet/numformat.h"
 #include "sheet/sheetdate.h"
 
 namespace kel::sheet {
@@ -57,14 +57,6 @@ std::optional<double> ExactDay(int year, int month, int day)
     return s;
 }
 
-// Whether the user's short date form puts the day before the month ("15/03/2024").
-bool DayFirst()
-{
-    const QString f = QLocale().dateFormat(QLocale::ShortFormat);
-    const qsizetype d = f.indexOf(u'd'), m = f.indexOf(u'M');
-    return d >= 0 && m >= 0 && d < m;
-}
-
 // The day a text shows: "2024-03-15", "2024/3/15", "15/03/2024" and "15/3" (in the user's order
 // of day and month), "15-Mar-2024", "15 March 2024", "Mar 15, 2024"; a day without a year is in
 // the current year. Nothing for any other text or a day that does not exist.
@@ -83,7 +75,7 @@ std::optional<double> ReadDay(const QString& s)
         return ExactDay(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     if (const auto m = numeric.match(s); m.hasMatch()) {
         const int a = m.captured(1).toInt(), b = m.captured(2).toInt();
-        return DayFirst() ? ExactDay(year(m, 3), b, a) : ExactDay(year(m, 3), a, b);
+        return LocaleDateOrder() == DateOrder::MonthDayYear ? ExactDay(year(m, 3), a, b) : ExactDay(year(m, 3), b, a);
     }
     if (const auto m = dayMonth.match(s); m.hasMatch())
         return ExactDay(year(m, 3), MonthOfName(m.captured(2)), m.captured(1).toInt());
@@ -99,6 +91,16 @@ struct DateTimeText {
 };
 std::optional<DateTimeText> ReadDateTime(const std::string& text)
 {
+    // Whatever typed into a cell becomes a date or a time reads as the same here.
+    if (const std::optional<TypedDate> typed = ReadTypedDate(text)) {
+        DateTimeText out;
+        const double day = std::floor(typed->serial);
+        if (typed->code.find('y') != std::string::npos)
+            out.day = day;
+        if (typed->code.find('h') != std::string::npos)
+            out.time = typed->serial - day;
+        return out;
+    }
     // A time at the end: "13:45", "13:45:30", "1:45 PM", "9:05:00.5 am".
     static const QRegularExpression timeAtEnd(
         R"((?:^|\s)(\d{1,2}):(\d{1,2})(?::(\d{1,2}(?:\.\d+)?))?\s*(am|pm|a|p)?$)",

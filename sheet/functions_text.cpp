@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/format.h"
+#include "sheet/numformat.h"
 
 namespace kel::sheet {
 
@@ -159,14 +160,16 @@ std::vector<PatternItem> ReadPattern(const std::vector<char32_t>& p)
     }
     return out;
 }
-// Whether the pattern matches the text from `from` on, whatever follows the match.
-bool MatchesAt(const std::vector<PatternItem>& p, const std::vector<char32_t>& t, size_t from)
+// Whether the pattern matches the text from `from` on, whatever follows the match: 1 when it
+// does; 0 when it does not and no later place could either, since what follows its first run
+// ("*") is found nowhere after it; -1 when it does not and a later place still might.
+int MatchesAt(const std::vector<PatternItem>& p, const std::vector<char32_t>& t, size_t from)
 {
     // Greedy matching with one step back to the last run; the end of the pattern is a run.
     size_t pi = 0, ti = from, star = SIZE_MAX, starText = 0;
     for (;;) {
         if (pi == p.size())
-            return true;
+            return 1;
         if (p[pi].kind == PatternItem::Run) {
             star = ++pi;
             starText = ti;
@@ -177,8 +180,10 @@ bool MatchesAt(const std::vector<PatternItem>& p, const std::vector<char32_t>& t
             ++ti;
             continue;
         }
-        if (star == SIZE_MAX || starText >= t.size())
-            return false;
+        if (star == SIZE_MAX)
+            return -1;
+        if (starText >= t.size())
+            return 0;
         pi = star;
         ti = ++starText;
     }
@@ -207,9 +212,13 @@ Value FindText(FunctionArgs& a, bool search)
     const size_t from = static_cast<size_t>(start) - 1;
     if (search) {
         const std::vector<PatternItem> p = ReadPattern(CodePoints(what.text, true));
-        for (size_t i = from; i <= t.size(); ++i)
-            if (MatchesAt(p, t, i))
+        for (size_t i = from; i <= t.size(); ++i) {
+            const int m = MatchesAt(p, t, i);
+            if (m > 0)
                 return Value::Num(static_cast<double>(i + 1));
+            if (m == 0)
+                break;
+        }
         return Value::Err("#VALUE!");
     }
     const std::vector<char32_t> w = CodePoints(what.text, false);
@@ -390,6 +399,33 @@ Value Fixed(FunctionArgs& a)
     return TextResult(Format(rounded, pattern, FormatLocale::EnglishUS()));
 }
 
+// The value as a cell with that number format shows it: a number, or a text that reads as a
+// number, a date or a time, through the format's number sections; another text through its text
+// section; a logical value as TRUE or FALSE. A format the worksheet cannot show is #VALUE!.
+Value TextOf(FunctionArgs& a)
+{
+    const Value v = a.value(0);
+    if (v.kind == Value::Error)
+        return v;
+    const Value code = a.text(1);
+    if (code.kind == Value::Error)
+        return code;
+    if (!ValidFormat(code.text))
+        return Value::Err("#VALUE!");
+    if (v.kind == Value::Logical)
+        return Value::Str(LogicalText(v.number != 0));
+    if (v.kind == Value::Text) {
+        std::optional<double> n = EntryNumber(v.text);
+        if (!n)
+            if (const std::optional<TypedDate> d = ReadTypedDate(v.text))
+                n = d->serial;
+        if (!n)
+            return TextResult(FormatText(v.text, code.text));
+        return TextResult(FormatNumber(*n, code.text));
+    }
+    return TextResult(FormatNumber(v.kind == Value::Number ? v.number : 0, code.text));
+}
+
 } // namespace
 
 std::span<const SheetFunction> TextFunctions()
@@ -412,6 +448,7 @@ std::span<const SheetFunction> TextFunctions()
         {"RIGHT", 1, 2, Right, "text, count", "The last count characters of the text (1 when count is left out).", "RIGHT(\"Blackjack\",4)", "jack"},
         {"SEARCH", 2, 3, Search, "find_text, within_text, start", "As FIND, without regard to letter case, and find_text may hold * (any characters) and ? (any one); ~ takes the next character as it is.", "SEARCH(\"J?ck\",\"Blackjack\")", "6"},
         {"SUBSTITUTE", 3, 4, Substitute, "text, old_text, new_text, instance", "The text with old_text replaced by new_text (letter case counts): each time, or only the instance-th time.", "SUBSTITUTE(\"hit, hit, stand\",\"hit\",\"double\",2)", "hit, double, stand"},
+        {"TEXT", 2, 2, TextOf, "value, format_text", "The value as a text through a number format, as a cell with that format shows it: \"0.00\", \"#,##0\", \"0%\", \"yyyy-mm-dd\", \"h:mm AM/PM\" ...; #VALUE! for a format that cannot be shown.", "TEXT(B2/C2,\"0.0%\")", "12.5%"},
         {"TRIM", 1, 1, TrimText, "text", "The text without blanks at either end and with single blanks between words.", "TRIM(\"  split   aces \")", "split aces"},
         {"UPPER", 1, 1, UpperText, "text", "The text in capital letters.", "UPPER(\"stand\")", "STAND"},
         {"VALUE", 1, 1, ValueOf, "text", "The number a text shows, read as a typed entry (\"1,250\", \"$4\", \"15%\"); #VALUE! when it shows none.", "VALUE(\"1,250\")", "1250"},

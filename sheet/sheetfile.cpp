@@ -30,17 +30,6 @@ namespace {
 constexpr double kPointsPerTwentieth = 1.0 / 20.0;
 
 // The workbook format's built-in number formats that the reader may meet.
-const std::map<int, std::string>& BuiltInFormats()
-{
-    static const std::map<int, std::string> formats = {
-        {0, ""},          {1, "0"},          {2, "0.00"},      {3, "#,##0"},         {4, "#,##0.00"},
-        {5, "$#,##0"},    {6, "$#,##0"},     {7, "$#,##0.00"}, {8, "$#,##0.00"},     {9, "0%"},
-        {10, "0.00%"},    {11, "0.00E+00"},  {37, "#,##0"},    {38, "#,##0"},        {39, "#,##0.00"},
-        {40, "#,##0.00"}, {48, "##0.0E+0"},  {49, "@"},
-    };
-    return formats;
-}
-
 std::string S(const QStringView v) { return v.toString().toStdString(); }
 
 } // namespace
@@ -220,7 +209,11 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             if (k == f)
                 return v;
         lxw_format* x = workbook_add_format(wb);
-        if (!f.numberFormat.empty())
+        // A built-in format is written by its id (the short dates by theirs, so that another
+        // program shows them in its user's order); any other as a code of the workbook's own.
+        if (const std::optional<int> id = BuiltInFormatId(f.numberFormat); id && *id > 0)
+            format_set_num_format_index(x, static_cast<uint8_t>(*id));
+        else if (!f.numberFormat.empty())
             format_set_num_format(x, f.numberFormat.c_str());
         if (f.bold)
             format_set_bold(x);
@@ -490,7 +483,7 @@ Styles ReadStyles(const QByteArray& xml)
         int sides = 0, line = kLineThin;
         int32_t color = kNoColor;
     };
-    std::map<int, std::string> numFmts = BuiltInFormats();
+    std::map<int, std::string> numFmts; // the workbook's own codes by id
     std::vector<Font> fonts;
     std::vector<int32_t> fills;
     std::vector<Border> borders;
@@ -561,8 +554,11 @@ Styles ReadStyles(const QByteArray& xml)
             st.xfs.emplace_back();
             xf = &st.xfs.back();
             const int fmtId = a.value(QLatin1String("numFmtId")).toInt();
-            if (auto it = numFmts.find(fmtId); it != numFmts.end())
-                xf->numberFormat = it->second == "@" ? "" : it->second;
+            // The workbook's own code for the id, else the built-in one; an id neither knows
+            // shows the general format.
+            auto it = numFmts.find(fmtId);
+            const std::string code = it != numFmts.end() ? it->second : BuiltInFormatCode(fmtId);
+            xf->numberFormat = QString::fromStdString(code).compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 ? "" : code;
             const int fontId = a.value(QLatin1String("fontId")).toInt();
             // The first font is the workbook's default: a cell font only keeps what differs. A
             // font of the default's name that is not the default's theme font was named by the cell.

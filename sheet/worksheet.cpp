@@ -34,7 +34,6 @@ std::string Trim(std::string_view s)
     return std::string(s.substr(b, e - b));
 }
 
-std::string GeneralText(double v) { return Format(v, "General Number", FormatLocale::EnglishUS()); }
 
 std::string RefWrite(const RefToken& t)
 {
@@ -232,6 +231,13 @@ void Worksheet::SetEntry(int row, int col, const std::string& entry)
             at(row, col).format.numberFormat = kCurrencyFormat;
         return;
     }
+    if (const std::optional<TypedDate> d = ReadTypedDate(entry)) {
+        SetNumber(row, col, d->serial);
+        // A cell that shows dates keeps its format; any other takes the typed form's.
+        if (!IsDateFormat(Format(row, col).numberFormat))
+            at(row, col).format.numberFormat = d->code;
+        return;
+    }
     if (const std::string t = Upper(Trim(entry)); t == "TRUE" || t == "FALSE") {
         SetLogical(row, col, t == "TRUE");
         return;
@@ -308,24 +314,27 @@ bool Worksheet::HasFormula(int row, int col) const
 
 Value Worksheet::ValueAt(int row, int col) const { return evaluate(row, col); }
 
-std::string Worksheet::Text(int row, int col) const
+std::string Worksheet::Text(int row, int col) const { return Shown(row, col).text; }
+
+NumberText Worksheet::Shown(int row, int col) const
 {
     const Value v = evaluate(row, col);
+    NumberText t;
     switch (v.kind) {
     case Value::Empty:
-        return {};
+        break;
     case Value::Text:
+        return FormatTextValue(v.text, Format(row, col).numberFormat);
     case Value::Error:
-        return v.text;
+        t.text = v.text;
+        break;
     case Value::Logical:
-        return v.number != 0 ? "TRUE" : "FALSE";
-    case Value::Number: {
-        const std::string& pattern = Format(row, col).numberFormat;
-        return kel::Format(v.number, pattern.empty() ? std::string_view("General Number") : std::string_view(pattern),
-                           FormatLocale::EnglishUS());
+        t.text = v.number != 0 ? "TRUE" : "FALSE";
+        break;
+    case Value::Number:
+        return FormatValue(v.number, Format(row, col).numberFormat);
     }
-    }
-    return {};
+    return t;
 }
 
 int Worksheet::TypeCode(int row, int col) const

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sheet/drawing.h"
+#include "sheet/numformat.h"
 
 namespace kel::sheet {
 
@@ -110,9 +111,11 @@ public:
     Worksheet& operator=(Worksheet&&) = default;
     ~Worksheet();
 
-    // Typing into a cell: "=..." is a formula, a number text is a number, TRUE or FALSE (any
-    // letter case) a logical value, an empty text clears the contents (the format stays),
-    // anything else is text.
+    // Typing into a cell: "=..." is a formula, a number text is a number, a date or a time
+    // ("2024-03-15", "15/03/2024" in the user's date order, "13:45", "1:45 PM") is its serial
+    // with a date or time format unless the cell already shows dates, TRUE or FALSE (any letter
+    // case) a logical value, an empty text clears the contents (the format stays), anything else
+    // is text.
     void SetEntry(int row, int col, const std::string& entry);
     void SetNumber(int row, int col, double v);
     void SetLogical(int row, int col, bool v);
@@ -126,8 +129,12 @@ public:
     std::string Formula(int row, int col) const;
     bool HasFormula(int row, int col) const;
     Value ValueAt(int row, int col) const;
-    // The cell's text as shown: its value through its number format.
+    // The cell's text as shown: its value through its number format (a number in the general
+    // form in full; the drawing of the cell shortens it to the column).
     std::string Text(int row, int col) const;
+    // The same with what the drawing needs: the colour the format gives, whether the text is a
+    // number's, in the general form, and where a fill repeats.
+    NumberText Shown(int row, int col) const;
     // 0 empty; 1 a number; 2 a text; 3 a logical value; 4 a formula giving a number; 5 a formula
     // giving a text; 6 a formula giving a logical value; -1 and -4 an error constant and a
     // formula giving an error.

@@ -140,6 +140,7 @@ SheetPage::SheetPage(QWidget* parent) : QWidget(parent)
     ss->setObjectName("ss");
     model_ = std::make_unique<sheet::SheetModel>(ws);
     ss->setModel(model_.get());
+    connect(model_.get(), &sheet::SheetModel::ColumnWidened, this, [this] { ApplySizes(); });
     ss->setItemDelegate(new sheet::SheetCellDelegate(ws, ss));
     for (QHeaderView* h : {ss->horizontalHeader(), ss->verticalHeader()})
         h->setMinimumSectionSize(1);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMarginsF>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -229,7 +230,7 @@ void MainFrame::PaintSheet(QPrinter& printer)
                     p.drawRect(cell);
                 }
                 sheet::PaintCellBorders(p, QRectF(cell), f, scale);
-                const QString text = c->model().data(at, Qt::DisplayRole).toString();
+                QString text = c->model().data(at, Qt::DisplayRole).toString();
                 if (text.isEmpty())
                     continue;
                 QFont font = base;
@@ -239,6 +240,14 @@ void MainFrame::PaintSheet(QPrinter& printer)
                         font.setPointSizeF(ws.DefaultFont.size > 0 ? ws.DefaultFont.size / 20.0 : 10);
                 }
                 p.setFont(font);
+                // A number fitted to the printed cell as on screen.
+                if (const sheet::NumberText shown = ws.Shown(r, col); shown.number && !(o.showFormulas && ws.HasFormula(r, col))) {
+                    const QFontMetrics fm(font, p.device());
+                    const int room = cell.width() - 2 * static_cast<int>(2 * scale);
+                    text = QString::fromStdString(sheet::FitNumberText(shown, [&](std::string_view t) {
+                        return fm.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))) <= room;
+                    }));
+                }
                 const QVariant fg = c->model().data(at, Qt::ForegroundRole);
                 p.setPen(fg.isValid() ? fg.value<QColor>() : QColor(Qt::black));
                 const auto align = Qt::Alignment(c->model().data(at, Qt::TextAlignmentRole).toInt());

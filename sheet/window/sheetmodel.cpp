@@ -1,8 +1,11 @@
 #include "sheet/window/sheetmodel.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
 
 #include "sheet/worksheet.h"
 #include "ui/messages.h"
@@ -45,6 +48,25 @@ void SheetCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     PaintCellBorders(*painter, QRectF(option.rect), ws_.Format(index.row() + 1, index.column() + 1), 1.0);
 }
 
+void SheetCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const int r = index.row() + 1, c = index.column() + 1;
+    if (option->text.isEmpty() || (ws_.ViewOptions.showFormulas && ws_.HasFormula(r, c)))
+        return;
+    const NumberText shown = ws_.Shown(r, c);
+    if (!shown.number)
+        return;
+    // The text's room: the cell less the margins the style draws it within.
+    const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+    const int room = option->rect.width() - 2 * margin;
+    const QFontMetrics metrics(option->font);
+    option->text = QString::fromStdString(FitNumberText(shown, [&](std::string_view t) {
+        return metrics.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))) <= room;
+    }));
+}
+
 int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kMaxRows; }
 int SheetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kMaxCols; }
 
@@ -70,6 +92,9 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
         return QColor(QRgb(0xFF000000u | static_cast<uint32_t>(f.fillColor)));
     }
     case Qt::ForegroundRole: {
+        // A colour the number format gives for the value comes before the font's.
+        if (const int32_t shown = ws_.Shown(r, c).color; shown >= 0)
+            return QColor(QRgb(0xFF000000u | static_cast<uint32_t>(shown)));
         const CellFormat& f = ws_.Format(r, c);
         if (f.fontColor == kNoColor)
             return {};
@@ -132,9 +157,21 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
 {
     if (role != Qt::EditRole || !index.isValid() || ws_.Protected)
         return false;
-    ws_.SetEntry(index.row() + 1, index.column() + 1, value.toString().toStdString());
-    if (ws_.HasFormula(index.row() + 1, index.column() + 1) && (ws_.ValueAt(index.row() + 1, index.column() + 1), ws_.InLoop(index.row() + 1, index.column() + 1)))
-        ShowMessage(CircularNotice(ws_, index.row() + 1, index.column() + 1));
+    const int r = index.row() + 1, c = index.column() + 1;
+    const std::string entry = value.toString().toStdString();
+    ws_.SetEntry(r, c, entry);
+    if (ReadTypedDate(entry) && !ws_.ColHidden(c)) {
+        const QVariant f = data(index, Qt::FontRole);
+        const QFontMetrics fm(f.isValid() ? f.value<QFont>() : QApplication::font("QTableView"));
+        // The text, the cell's margins on either side and its grid line.
+        const int need = fm.horizontalAdvance(QString::fromStdString(ws_.Text(r, c))) + 10;
+        if (need > ws_.ColWidth(c)) {
+            ws_.SetColWidth(c, c, std::min(need, kMaxColWidth));
+            emit ColumnWidened(c);
+        }
+    }
+    if (ws_.HasFormula(r, c) && (ws_.ValueAt(r, c), ws_.InLoop(r, c)))
+        ShowMessage(CircularNotice(ws_, r, c));
     Refresh();
     return true;
 }

@@ -20,6 +20,11 @@ public:
     SheetCellDelegate(const Worksheet& ws, QObject* parent) : QStyledItemDelegate(parent), ws_(ws) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+protected:
+    // A number's text fitted to the cell: the general form shortened, a fill repeated, "#" marks
+    // for a fixed format too wide (never the view's "..." cut).
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     const Worksheet& ws_;
 };
@@ -39,6 +44,11 @@ public:
     // The worksheet changed from outside the view: everything is shown again.
     void Refresh();
     Worksheet& sheet() { return ws_; }
+
+signals:
+    // A typed date or time widened its column to the width the date needs, as spreadsheets do
+    // (never narrowed): the view applies the sheet's line sizes again.
+    void ColumnWidened(int col);
 
 private:
     Worksheet& ws_;

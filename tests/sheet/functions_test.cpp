@@ -28,7 +28,9 @@ TEST(Functions, FindSearchAndReplace)
         Num("SEARCH(\"JACK\",\"Blackjack\")", 6), Num("SEARCH(\"j?ck\",\"Blackjack\")", 6), Num("SEARCH(\"b*k\",\"Blackjack\")", 1),
         Num("SEARCH(\"k\",\"Blackjack\",6)", 9), Num("SEARCH(\"~?\",\"a?c\")", 2), Num("SEARCH(\"*\",\"abc\")", 1),
         Num("SEARCH(\"\",\"abc\")", 1), Num("SEARCH(\"\xC3\x9C\",\"x\xC3\xBC\")", 2), Num("SEARCH(\"c*\",\"abc\")", 3),
-        Err("SEARCH(\"?\",\"\")", "#VALUE!"), Err("SEARCH(\"z\",\"abc\")", "#VALUE!"), Err("SEARCH(\"a\",\"abc\",-1)", "#VALUE!"),
+        Num("SEARCH(\"a*c\",\"xxabxbc\")", 3), Num("SEARCH(\"?b*c?\",\"abcabcd\")", 1), Err("SEARCH(\"*d\",\"abc\")", "#VALUE!"),
+        Err("SEARCH(\"a*d\",\"abcabc\")", "#VALUE!"), Num("SEARCH(\"b*c\",\"ab\" & REPT(\"x\",30000) & \"c\")", 2),
+        Err("SEARCH(\"*y\",REPT(\"x\",32000))", "#VALUE!"), Err("SEARCH(\"?\",\"\")", "#VALUE!"), Err("SEARCH(\"z\",\"abc\")", "#VALUE!"), Err("SEARCH(\"a\",\"abc\",-1)", "#VALUE!"),
         Str("SUBSTITUTE(\"hit, hit, stand\",\"hit\",\"double\")", "double, double, stand"),
         Str("SUBSTITUTE(\"hit, hit, stand\",\"hit\",\"double\",2)", "hit, double, stand"),
         Str("SUBSTITUTE(\"hit, hit, stand\",\"hit\",\"double\",3)", "hit, hit, stand"), Str("SUBSTITUTE(\"aaa\",\"a\",\"b\",2)", "aba"),
@@ -60,6 +62,21 @@ TEST(Functions, TextsOfCharactersCasesAndNumbers)
         Str("FIXED(-1234.567,1,TRUE)", "-1234.6"), Str("FIXED(0.5,0)", "1"), Str("FIXED(2.675,2)", "2.68"),
         Str("FIXED(1234567,0)", "1,234,567"), Str("FIXED(B6)", "0.00"), Err("FIXED(1,128)", "#VALUE!"),
         Err("FIXED(\"x\")", "#VALUE!"), Err("FIXED(1,2,\"x\")", "#VALUE!"),
+    });
+}
+
+// TEXT shows a value as a cell with that number format shows it.
+TEST(Functions, TextThroughANumberFormat)
+{
+    Check({
+        Str("TEXT(1234.567,\"#,##0.00\")", "1,234.57"), Str("TEXT(0.125,\"0.0%\")", "12.5%"), Str("TEXT(1234.5,\"0.00E+00\")", "1.23E+03"),
+        Str("TEXT(1234567,\"#,##0,\")", "1,235"), Str("TEXT(-5,\"0;(0)\")", "(5)"), Str("TEXT(1,\"[Red]0\")", "1"),
+        Str("TEXT(1.5,\"General\")", "1.5"), Str("TEXT(45366,\"yyyy-mm-dd\")", "2024-03-15"),
+        Str("TEXT(45366.75,\"h:mm AM/PM\")", "6:00 PM"), Str("TEXT(0.5,\"[h]:mm\")", "12:00"),
+        Str("TEXT(\"2024-03-15\",\"dddd\")", "Friday"), Str("TEXT(\"12.5\",\"0\")", "13"), Str("TEXT(\"abc\",\"@\")", "abc"),
+        Str("TEXT(\"abc\",\"0;0;0;\"&CHAR(34)&\"x\"&CHAR(34)&\"@\")", "xabc"), Str("TEXT(TRUE,\"0\")", "TRUE"), Str("TEXT(B6,\"0.0\")", "0.0"),
+        Err("TEXT(1,CHAR(34)&\"unclosed\")", "#VALUE!"), Err("TEXT(E4,\"0\")", "#N/A"), Err("TEXT(1,E2)", "#DIV/0!"),
+        Err("TEXT(1)", "#VALUE!"),
     });
 }
 

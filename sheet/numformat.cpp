@@ -1,0 +1,1476 @@
+#include "sheet/numformat.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "base/format.h"
+#include "sheet/sheetdate.h"
+
+namespace kel::sheet {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Decimal digits of a magnitude, rounded on its 15-digit decimal form
+
+struct Decimal {
+    std::string digits; // no leading or trailing zeros; empty for zero
+    int point = 0;      // value = 0.digits x 10^point
+    bool zero() const { return digits.empty(); }
+};
+
+void trimZeros(Decimal& d)
+{
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    size_t lead = 0;
+    while (lead < d.digits.size() && d.digits[lead] == '0')
+        ++lead;
+    d.digits.erase(0, lead);
+    d.point -= static_cast<int>(lead);
+    if (d.digits.empty())
+        d.point = 0;
+}
+
+Decimal toDecimal(double magnitude)
+{
+    Decimal d;
+    if (!(magnitude > 0))
+        return d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", magnitude);
+    const char* e = std::strchr(buf, 'e');
+    for (const char* p = buf; p < e; ++p)
+        if (std::isdigit(static_cast<unsigned char>(*p)))
+            d.digits.push_back(*p);
+    d.point = std::atoi(e + 1) + 1;
+    trimZeros(d);
+    return d;
+}
+
+// Rounds to `frac` digits after the point, halves away from zero.
+void roundTo(Decimal& d, int frac)
+{
+    if (d.zero())
+        return;
+    const int keep = d.point + frac;
+    if (keep >= static_cast<int>(d.digits.size()))
+        return;
+    if (keep < 0) {
+        d = {};
+        return;
+    }
+    const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
+    d.digits.resize(static_cast<size_t>(keep));
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9')
+            d.digits[static_cast<size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++d.digits[static_cast<size_t>(i)];
+        } else {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.point;
+        }
+    }
+    trimZeros(d);
+}
+
+std::string integerDigits(const Decimal& d)
+{
+    if (d.zero() || d.point <= 0)
+        return {};
+    std::string s = d.digits.substr(0, std::min<size_t>(d.digits.size(), static_cast<size_t>(d.point)));
+    s.append(static_cast<size_t>(d.point) - s.size(), '0');
+    return s;
+}
+
+char digitAt(const Decimal& d, int index) // index 0: the first digit after the point
+{
+    const int i = d.point + index;
+    return i < 0 || i >= static_cast<int>(d.digits.size()) ? '0' : d.digits[static_cast<size_t>(i)];
+}
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool startsWithNoCase(std::string_view s, size_t at, std::string_view what)
+{
+    if (s.size() - at < what.size())
+        return false;
+    for (size_t i = 0; i < what.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[at + i])) != std::tolower(static_cast<unsigned char>(what[i])))
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading a code
+
+struct Item {
+    enum Kind {
+        Literal, // text shown as it is
+        Digit,   // 0 # ?: `ch`
+        Fixed,   // a digit 1-9 (a fraction's fixed denominator, else shown as itself)
+        Point,
+        Comma,
+        Percent,
+        Exp,     // E+ or E-: `ch` is the sign
+        Slash,
+        Date,    // y m d h s run: `ch` lower-case letter, `n` its length; `elapsed` for [h] [m] [s]
+        SubSec,  // ".00" after the seconds: `n` digits
+        AmPm,    // `text` "AM/PM" or "A/P" as written
+        At,
+        Fill,    // `ch`
+        General,
+    } kind = Literal;
+    std::string text;
+    char ch = 0;
+    int n = 0;
+    bool elapsed = false;
+    bool minute = false; // an "m" run that stands for minutes
+};
+
+struct Condition {
+    enum Op { None, Lt, Le, Gt, Ge, Eq, Ne } op = None;
+    double x = 0;
+    bool test(double v) const
+    {
+        switch (op) {
+        case None: return true;
+        case Lt: return v < x;
+        case Le: return v <= x;
+        case Gt: return v > x;
+        case Ge: return v >= x;
+        case Eq: return v == x;
+        case Ne: return v != x;
+        }
+        return true;
+    }
+    // Only negative numbers pass: the section shows them without their sign.
+    bool negativeOnly() const { return (op == Lt && x <= 0) || (op == Le && x < 0) || (op == Eq && x < 0); }
+};
+
+struct Section {
+    std::vector<Item> items;
+    int32_t color = -1;
+    Condition cond;
+    bool hasDate = false, hasNumber = false, hasAt = false, hasGeneral = false, hasAmPm = false;
+};
+
+struct Code {
+    bool valid = true;
+    std::vector<Section> sections; // number sections
+    std::optional<Section> text;   // the text section
+};
+
+constexpr std::array<int32_t, 56> kPalette = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+    0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+    0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+    0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+    0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
+};
+
+// What a "[...]" says; false for a bracket that makes the code unusable.
+bool readBracket(std::string_view in, Section& s)
+{
+    const std::string l = lower(in);
+    static const std::map<std::string, int32_t> colours = {
+        {"black", 0x000000}, {"blue", 0x0000FF},    {"cyan", 0x00FFFF},  {"green", 0x00FF00},
+        {"magenta", 0xFF00FF}, {"red", 0xFF0000}, {"white", 0xFFFFFF}, {"yellow", 0xFFFF00},
+    };
+    if (auto it = colours.find(l); it != colours.end()) {
+        s.color = it->second;
+        return true;
+    }
+    if (l.rfind("color", 0) == 0) {
+        const int n = std::atoi(l.c_str() + 5);
+        if (n < 1 || n > 56)
+            return false;
+        s.color = kPalette[static_cast<size_t>(n - 1)];
+        return true;
+    }
+    if (!l.empty() && (l[0] == '<' || l[0] == '>' || l[0] == '=')) {
+        size_t i = 1;
+        Condition c;
+        if (l[0] == '<' && l.size() > 1 && l[1] == '=')
+            c.op = Condition::Le, i = 2;
+        else if (l[0] == '<' && l.size() > 1 && l[1] == '>')
+            c.op = Condition::Ne, i = 2;
+        else if (l[0] == '>' && l.size() > 1 && l[1] == '=')
+            c.op = Condition::Ge, i = 2;
+        else
+            c.op = l[0] == '<' ? Condition::Lt : l[0] == '>' ? Condition::Gt : Condition::Eq;
+        const std::string num = l.substr(i);
+        char* end = nullptr;
+        c.x = std::strtod(num.c_str(), &end);
+        if (num.empty() || *end != '\0')
+            return false;
+        s.cond = c;
+        return true;
+    }
+    if (!l.empty() && l[0] == '$') {
+        // A currency or locale tag: "[$€-407]" shows "€", "[$-409]" nothing.
+        const size_t dash = in.find('-');
+        Item it;
+        it.text = std::string(in.substr(1, dash == std::string_view::npos ? std::string_view::npos : dash - 1));
+        if (!it.text.empty())
+            s.items.push_back(it);
+        return true;
+    }
+    if (!l.empty() && std::all_of(l.begin(), l.end(), [&](char c) { return c == l[0]; }) &&
+        (l[0] == 'h' || l[0] == 'm' || l[0] == 's')) {
+        Item it;
+        it.kind = Item::Date;
+        it.ch = l[0];
+        it.n = static_cast<int>(l.size());
+        it.elapsed = true;
+        it.minute = l[0] == 'm';
+        s.items.push_back(it);
+        s.hasDate = true;
+        return true;
+    }
+    // Other tags (number systems, calendars) change nothing here.
+    return true;
+}
+
+void addLiteral(Section& s, std::string_view text)
+{
+    if (!s.items.empty() && s.items.back().kind == Item::Literal)
+        s.items.back().text += text;
+    else {
+        Item it;
+        it.text = std::string(text);
+        s.items.push_back(it);
+    }
+}
+
+bool readSection(std::string_view in, Section& s)
+{
+    bool filled = false;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const char c = in[i];
+        const char lc = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        Item it;
+        if (c == '"') {
+            const size_t end = in.find('"', i + 1);
+            if (end == std::string_view::npos)
+                return false;
+            addLiteral(s, in.substr(i + 1, end - i - 1));
+            i = end;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            if (i + 1 >= in.size())
+                return false;
+            // A character may take several bytes.
+            size_t len = 1;
+            while (i + 1 + len < in.size() && (static_cast<unsigned char>(in[i + 1 + len]) & 0xC0) == 0x80)
+                ++len;
+            if (c == '\\')
+                addLiteral(s, in.substr(i + 1, len));
+            else if (c == '_')
+                addLiteral(s, " ");
+            else if (!filled) {
+                filled = true;
+                it.kind = Item::Fill;
+                it.ch = len == 1 ? in[i + 1] : ' ';
+                s.items.push_back(it);
+            }
+            i += len;
+        } else if (c == '[') {
+            const size_t end = in.find(']', i + 1);
+            if (end == std::string_view::npos || !readBracket(in.substr(i + 1, end - i - 1), s))
+                return false;
+            i = end;
+        } else if (c == '0' || c == '#' || c == '?') {
+            it.kind = Item::Digit;
+            it.ch = c;
+            s.items.push_back(it);
+            s.hasNumber = true;
+        } else if (c >= '1' && c <= '9') {
+            it.kind = Item::Fixed;
+            it.ch = c;
+            s.items.push_back(it);
+        } else if (c == '.') {
+            // A point after the seconds starts their fraction.
+            size_t zeros = 0;
+            while (i + 1 + zeros < in.size() && in[i + 1 + zeros] == '0')
+                ++zeros;
+            const Item* lastDate = nullptr;
+            for (auto r = s.items.rbegin(); r != s.items.rend(); ++r)
+                if (r->kind == Item::Date) {
+                    lastDate = &*r;
+                    break;
+                } else if (r->kind != Item::Literal) {
+                    break;
+                }
+            if (zeros > 0 && lastDate && lastDate->ch == 's') {
+                it.kind = Item::SubSec;
+                it.n = static_cast<int>(std::min<size_t>(zeros, 3));
+                s.items.push_back(it);
+                i += zeros;
+            } else {
+                it.kind = Item::Point;
+                s.items.push_back(it);
+                s.hasNumber = true;
+            }
+        } else if (c == ',') {
+            it.kind = Item::Comma;
+            s.items.push_back(it);
+        } else if (c == '%') {
+            it.kind = Item::Percent;
+            s.items.push_back(it);
+            s.hasNumber = true;
+        } else if ((c == 'E' || c == 'e') && i + 1 < in.size() && (in[i + 1] == '+' || in[i + 1] == '-')) {
+            it.kind = Item::Exp;
+            it.ch = in[i + 1];
+            s.items.push_back(it);
+            ++i;
+        } else if (c == '/') {
+            it.kind = Item::Slash;
+            s.items.push_back(it);
+        } else if (c == '@') {
+            it.kind = Item::At;
+            s.items.push_back(it);
+            s.hasAt = true;
+        } else if (startsWithNoCase(in, i, "am/pm") || startsWithNoCase(in, i, "a/p")) {
+            const size_t len = startsWithNoCase(in, i, "am/pm") ? 5 : 3;
+            it.kind = Item::AmPm;
+            it.text = std::string(in.substr(i, len));
+            s.items.push_back(it);
+            s.hasAmPm = s.hasDate = true;
+            i += len - 1;
+        } else if (startsWithNoCase(in, i, "general")) {
+            it.kind = Item::General;
+            s.items.push_back(it);
+            s.hasGeneral = true;
+            i += 6;
+        } else if (lc == 'y' || lc == 'm' || lc == 'd' || lc == 'h' || lc == 's') {
+            size_t n = 1;
+            while (i + n < in.size() && std::tolower(static_cast<unsigned char>(in[i + n])) == lc)
+                ++n;
+            it.kind = Item::Date;
+            it.ch = lc;
+            it.n = static_cast<int>(n);
+            s.items.push_back(it);
+            s.hasDate = true;
+            i += n - 1;
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            return false; // a letter that means nothing here
+        } else {
+            size_t len = 1;
+            while (i + len < in.size() && (static_cast<unsigned char>(in[i + len]) & 0xC0) == 0x80)
+                ++len;
+            addLiteral(s, in.substr(i, len));
+            i += len - 1;
+        }
+    }
+    if (s.hasDate) {
+        // Digit places other than the seconds' fraction, exponents and fractions mean nothing
+        // in a date; "m" right after an hour or right before a second is the minute.
+        for (Item& it : s.items) {
+            if (it.kind == Item::Digit || it.kind == Item::Exp || it.kind == Item::General)
+                return false;
+            if (it.kind == Item::Point) { // "dd.mm.yyyy"
+                it.kind = Item::Literal;
+                it.text = ".";
+            }
+        }
+        for (size_t k = 0; k < s.items.size(); ++k) {
+            Item& it = s.items[k];
+            if (it.kind != Item::Date || it.ch != 'm' || it.elapsed || it.n > 2)
+                continue;
+            for (size_t j = k; j-- > 0;) {
+                if (s.items[j].kind == Item::Date) {
+                    it.minute = s.items[j].ch == 'h';
+                    break;
+                }
+            }
+            for (size_t j = k + 1; j < s.items.size() && !it.minute; ++j) {
+                if (s.items[j].kind == Item::Date) {
+                    it.minute = s.items[j].ch == 's';
+                    break;
+                }
+            }
+        }
+        s.hasNumber = false;
+    }
+    if (s.hasGeneral && s.hasNumber)
+        return false;
+    return true;
+}
+
+std::vector<std::string_view> splitSections(std::string_view code)
+{
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    bool quoted = false, bracket = false;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (quoted) {
+            quoted = c != '"';
+        } else if (bracket) {
+            bracket = c != ']';
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '[') {
+            bracket = true;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == ';') {
+            out.push_back(code.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    out.push_back(code.substr(start));
+    return out;
+}
+
+Code readCode(std::string_view code)
+{
+    Code out;
+    if (code.empty() || lower(code) == "general")
+        return out;
+    std::vector<std::string_view> parts = splitSections(code);
+    if (parts.size() > 4) {
+        out.valid = false;
+        return out;
+    }
+    std::vector<Section> sections;
+    for (std::string_view p : parts) {
+        Section s;
+        if (!readSection(p, s)) {
+            out.valid = false;
+            return out;
+        }
+        sections.push_back(std::move(s));
+    }
+    // The fourth section, or a last section holding "@", is for text.
+    if (sections.size() == 4 || sections.back().hasAt) {
+        out.text = std::move(sections.back());
+        sections.pop_back();
+    }
+    if (out.text && (out.text->hasNumber || out.text->hasDate || out.text->hasGeneral)) {
+        out.valid = false;
+        return out;
+    }
+    for (const Section& s : sections)
+        if (s.hasAt) {
+            out.valid = false;
+            return out;
+        }
+    out.sections = std::move(sections);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing a number
+
+std::string hashes(size_t n = 8) { return std::string(n, '#'); }
+
+void appendFill(NumberText& t, const Item& it)
+{
+    t.fillAt = t.text.size();
+    t.fill = it.ch;
+}
+
+std::string padLeft(std::string s, size_t width, char pad)
+{
+    if (s.size() < width)
+        s.insert(0, width - s.size(), pad);
+    return s;
+}
+
+// The best fraction n/d of x in [0, 1) with d up to maxDen.
+std::pair<long long, long long> bestFraction(double x, long long maxDen)
+{
+    long long bn = 0, bd = 1;
+    double best = x;
+    for (long long d = 1; d <= maxDen; ++d) {
+        const long long n = std::llround(x * static_cast<double>(d));
+        const double err = std::fabs(x - static_cast<double>(n) / static_cast<double>(d));
+        if (err < best - 1e-12) {
+            best = err;
+            bn = n;
+            bd = d;
+            if (err == 0)
+                break;
+        }
+    }
+    return {bn, bd};
+}
+
+// A number section; `a` is the magnitude shown, `negative` whether a "-" goes in front.
+bool showNumber(const Section& s, double a, bool negative, NumberText& t)
+{
+    const std::vector<Item>& items = s.items;
+    // Where the parts of the number lie.
+    int expAt = -1, pointAt = -1, slashAt = -1;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (items[k].kind == Item::Exp && expAt < 0)
+            expAt = static_cast<int>(k);
+        if (items[k].kind == Item::Point && pointAt < 0 && expAt < 0)
+            pointAt = static_cast<int>(k);
+        if (items[k].kind == Item::Slash && slashAt < 0)
+            slashAt = static_cast<int>(k);
+    }
+    const int mantEnd = expAt >= 0 ? expAt : static_cast<int>(items.size());
+    auto isDigit = [&](int k) { return k >= 0 && k < static_cast<int>(items.size()) && items[static_cast<size_t>(k)].kind == Item::Digit; };
+    // A fraction: digit places (or a fixed denominator) on both sides of a "/".
+    bool fraction = false;
+    int numFirst = -1, denLast = -1;
+    if (slashAt > 0 && expAt < 0 && pointAt < 0 && isDigit(slashAt - 1)) {
+        int k = slashAt + 1;
+        while (k < static_cast<int>(items.size()) && (items[static_cast<size_t>(k)].kind == Item::Digit || items[static_cast<size_t>(k)].kind == Item::Fixed))
+            ++k;
+        if (k > slashAt + 1) {
+            fraction = true;
+            denLast = k - 1;
+            numFirst = slashAt - 1;
+            while (isDigit(numFirst - 1))
+                --numFirst;
+        }
+    }
+
+    // Commas: between integer digit places they group; right after the last digit place (or the
+    // point) each divides by 1000; elsewhere they show as themselves.
+    std::vector<int> commaRole(items.size(), 0); // 1 group, 2 scale, 3 literal
+    bool grouping = false;
+    int scale = 0, percents = 0;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (items[k].kind == Item::Percent)
+            ++percents;
+        if (items[k].kind != Item::Comma)
+            continue;
+        size_t next = k + 1;
+        while (next < items.size() && items[next].kind == Item::Comma)
+            ++next;
+        bool digitBefore = false;
+        for (size_t j = 0; j < k; ++j)
+            digitBefore = digitBefore || items[j].kind == Item::Digit;
+        const bool prevPlace = k > 0 && (items[k - 1].kind == Item::Digit || items[k - 1].kind == Item::Point || items[k - 1].kind == Item::Comma);
+        const bool nextDigit = next < items.size() && items[next].kind == Item::Digit;
+        const bool inInt = pointAt < 0 || static_cast<int>(k) < pointAt;
+        if (digitBefore && nextDigit && inInt && !fraction && static_cast<int>(k) < mantEnd) {
+            commaRole[k] = 1;
+            grouping = true;
+        } else if (prevPlace && !nextDigit && digitBefore) {
+            commaRole[k] = 2;
+            ++scale;
+        } else {
+            commaRole[k] = 3;
+        }
+    }
+    // "%" and a scaling comma move the decimal point of the number's digits.
+    const int shift = 2 * percents - 3 * scale;
+    const double unshifted = a;
+    auto shifted = [&]() {
+        Decimal x = toDecimal(unshifted);
+        if (!x.zero())
+            x.point += shift;
+        return x;
+    };
+    a *= std::pow(10.0, shift);
+
+    // Digit places of the integer and fraction parts of the mantissa.
+    std::vector<int> intPlaces, fracPlaces, expPlaces;
+    for (int k = 0; k < static_cast<int>(items.size()); ++k) {
+        if (items[static_cast<size_t>(k)].kind != Item::Digit)
+            continue;
+        if (fraction && k >= numFirst)
+            continue;
+        if (k > expAt && expAt >= 0)
+            expPlaces.push_back(k);
+        else if (pointAt >= 0 && k > pointAt)
+            fracPlaces.push_back(k);
+        else
+            intPlaces.push_back(k);
+    }
+
+    std::vector<std::string> slot(items.size());
+    Decimal d;
+    long long num = 0, den = 1;
+    bool fractionBlank = false;
+    if (fraction) {
+        double whole = 0, part = a;
+        if (!intPlaces.empty()) {
+            whole = std::floor(a);
+            part = a - whole;
+        }
+        std::string denText;
+        for (int k = slashAt + 1; k <= denLast; ++k)
+            denText += items[static_cast<size_t>(k)].ch;
+        if (items[static_cast<size_t>(slashAt + 1)].kind == Item::Fixed) {
+            den = std::atoll(denText.c_str());
+            num = std::llround(part * static_cast<double>(den));
+        } else {
+            long long maxDen = 1;
+            for (size_t i = 0; i < denText.size() && maxDen < 100000; ++i)
+                maxDen *= 10;
+            std::tie(num, den) = bestFraction(part, maxDen - 1);
+        }
+        if (!intPlaces.empty() && num == den) {
+            whole += 1;
+            num = 0;
+        }
+        fractionBlank = !intPlaces.empty() && num == 0;
+        d = toDecimal(whole);
+        roundTo(d, 0);
+        if (negative && d.zero() && num == 0)
+            negative = false;
+        // The numerator's and denominator's places.
+        const int nNum = slashAt - numFirst;
+        std::string numText = fractionBlank ? std::string() : std::to_string(num);
+        std::string denShown = fractionBlank ? std::string() : std::to_string(den);
+        for (int k = numFirst, i = 0; k < slashAt; ++k, ++i) {
+            const int fromRight = nNum - 1 - i;
+            const int have = static_cast<int>(numText.size());
+            std::string v;
+            if (fromRight < have)
+                v = fromRight == nNum - 1 ? numText.substr(0, static_cast<size_t>(have - fromRight)) : std::string(1, numText[static_cast<size_t>(have - 1 - fromRight)]);
+            else
+                v = fractionBlank ? " " : items[static_cast<size_t>(k)].ch == '0' ? "0" : items[static_cast<size_t>(k)].ch == '?' ? " " : "";
+            slot[static_cast<size_t>(k)] = v;
+        }
+        // The denominator is written from the left, blanks padding it on the right.
+        const int nDen = denLast - slashAt;
+        for (int k = slashAt + 1, i = 0; k <= denLast; ++k, ++i) {
+            std::string v;
+            if (i < static_cast<int>(denShown.size()))
+                v = i == nDen - 1 ? denShown.substr(static_cast<size_t>(i)) : std::string(1, denShown[static_cast<size_t>(i)]);
+            else
+                v = items[static_cast<size_t>(k)].ch == '#' && !fractionBlank ? "" : " ";
+            slot[static_cast<size_t>(k)] = v;
+        }
+        slot[static_cast<size_t>(slashAt)] = fractionBlank ? " " : "/";
+    } else if (expAt >= 0) {
+        d = shifted();
+        const int nInt = std::max<int>(1, static_cast<int>(intPlaces.size()));
+        const bool engineering = nInt > 1 && std::any_of(intPlaces.begin(), intPlaces.end(), [&](int k) { return items[static_cast<size_t>(k)].ch == '#'; });
+        int exponent = 0;
+        if (!d.zero()) {
+            const int e = d.point - 1; // a = x.xxx 10^e
+            exponent = engineering ? static_cast<int>(std::floor(static_cast<double>(e) / nInt)) * nInt : e - (nInt - 1);
+            d.point -= exponent;
+            roundTo(d, static_cast<int>(fracPlaces.size()));
+            if (d.point > nInt) { // rounding carried into a new digit
+                if (engineering) {
+                    exponent += nInt;
+                    d.point -= nInt;
+                } else {
+                    ++exponent;
+                    d.point -= 1;
+                }
+            }
+        }
+        std::string e = std::to_string(std::abs(exponent));
+        e = padLeft(e, expPlaces.size(), '0');
+        for (size_t i = 0; i < expPlaces.size(); ++i)
+            slot[static_cast<size_t>(expPlaces[i])] = i == 0 ? e : std::string();
+        slot[static_cast<size_t>(expAt)] = std::string("E") + (exponent < 0 ? "-" : items[static_cast<size_t>(expAt)].ch == '+' ? "+" : "");
+    } else {
+        d = shifted();
+        roundTo(d, static_cast<int>(fracPlaces.size()));
+    }
+    if (!fraction && d.zero())
+        negative = false; // a value that rounds to nothing shows no sign
+
+    // The integer part, written into its places from the right.
+    {
+        const std::string ints = integerDigits(d);
+        const int n = static_cast<int>(intPlaces.size());
+        int have = static_cast<int>(ints.size());
+        std::vector<std::string> v(static_cast<size_t>(n));
+        for (int p = n - 1, k = have - 1; p >= 0; --p) {
+            const char ph = items[static_cast<size_t>(intPlaces[static_cast<size_t>(p)])].ch;
+            if (k >= 0)
+                v[static_cast<size_t>(p)] = std::string(1, ints[static_cast<size_t>(k--)]);
+            else
+                v[static_cast<size_t>(p)] = ph == '0' ? "0" : ph == '?' ? " " : "";
+            if (p == 0 && k >= 0)
+                v[0] = ints.substr(0, static_cast<size_t>(k + 1)) + v[0];
+        }
+        if (grouping && n > 0) {
+            std::string all;
+            for (const std::string& x : v)
+                all += x;
+            // Digits and the zeros of "0" places group; blanks of "?" places stay blanks.
+            std::string out;
+            int count = 0;
+            for (size_t i = all.size(); i-- > 0;) {
+                if (count > 0 && count % 3 == 0 && all[i] != ' ')
+                    out.insert(out.begin(), ',');
+                out.insert(out.begin(), all[i]);
+                ++count;
+            }
+            slot[static_cast<size_t>(intPlaces[0])] = out;
+        } else {
+            for (int p = 0; p < n; ++p)
+                slot[static_cast<size_t>(intPlaces[static_cast<size_t>(p)])] = v[static_cast<size_t>(p)];
+        }
+        // A fraction of nothing still shows its whole part, 0.
+        if (fraction && fractionBlank && ints.empty() && n > 0)
+            slot[static_cast<size_t>(intPlaces.back())] = "0";
+    }
+    // The fraction part: trailing zeros of "#" places drop, of "?" places become blanks.
+    {
+        const int n = static_cast<int>(fracPlaces.size());
+        std::vector<char> digits(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            digits[static_cast<size_t>(i)] = digitAt(d, i);
+        bool trailing = true;
+        for (int i = n - 1; i >= 0; --i) {
+            const char ph = items[static_cast<size_t>(fracPlaces[static_cast<size_t>(i)])].ch;
+            std::string v(1, digits[static_cast<size_t>(i)]);
+            if (trailing && digits[static_cast<size_t>(i)] == '0' && ph != '0')
+                v = ph == '?' ? " " : "";
+            else
+                trailing = false;
+            slot[static_cast<size_t>(fracPlaces[static_cast<size_t>(i)])] = v;
+        }
+    }
+
+    if (negative)
+        t.text += '-';
+    for (size_t k = 0; k < items.size(); ++k) {
+        const Item& it = items[k];
+        switch (it.kind) {
+        case Item::Literal:
+            t.text += it.text;
+            break;
+        case Item::Digit:
+        case Item::Exp:
+        case Item::Slash:
+            t.text += fraction || it.kind != Item::Slash ? slot[k] : "/";
+            break;
+        case Item::Fixed:
+            t.text += fraction && static_cast<int>(k) > slashAt && static_cast<int>(k) <= denLast ? slot[k] : std::string(1, it.ch);
+            break;
+        case Item::Point:
+            t.text += '.';
+            break;
+        case Item::Comma:
+            if (commaRole[k] == 3)
+                t.text += ',';
+            break;
+        case Item::Percent:
+            t.text += '%';
+            break;
+        case Item::Fill:
+            appendFill(t, it);
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+std::string two(long v) { return padLeft(std::to_string(v), 2, '0'); }
+
+// A date or time section; false when the value cannot be a date.
+bool showDate(const Section& s, double v, NumberText& t)
+{
+    if (!std::isfinite(v) || v < 0)
+        return false;
+    int sub = 0;
+    bool calendar = false;
+    for (const Item& it : s.items) {
+        if (it.kind == Item::SubSec)
+            sub = std::max(sub, it.n);
+        if (it.kind == Item::Date && (it.ch == 'y' || it.ch == 'd' || (it.ch == 'm' && !it.minute)))
+            calendar = true;
+    }
+    const double unit = std::pow(10.0, sub);
+    // The time rounded to the smallest unit shown (a second, or its shown fraction); the fields
+    // above it are cut, not rounded.
+    double days = std::floor(v);
+    double ticks = std::round((v - days) * 86400.0 * unit);
+    if (ticks >= 86400.0 * unit) {
+        days += 1;
+        ticks -= 86400.0 * unit;
+    }
+    if (calendar && days > kMaxSerialDate)
+        return false;
+    const double totalTicks = days * 86400.0 * unit + ticks;
+    const long long secOfDay = static_cast<long long>(ticks / unit);
+    const long long subTicks = static_cast<long long>(ticks) - secOfDay * static_cast<long long>(unit);
+    std::optional<SheetDate> date;
+    if (calendar) {
+        date = DateFromSerial(days);
+        if (!date)
+            return false;
+    }
+    const int hour = static_cast<int>(secOfDay / 3600), minute = static_cast<int>(secOfDay / 60 % 60),
+              second = static_cast<int>(secOfDay % 60);
+    // Elapsed fields count the whole time; the fields after them show their remainder.
+    const double totalSecs = std::floor(totalTicks / unit + 1e-9);
+    for (const Item& it : s.items) {
+        switch (it.kind) {
+        case Item::Literal:
+            t.text += it.text;
+            break;
+        case Item::Fixed:
+            t.text += it.ch;
+            break;
+        case Item::Comma:
+            t.text += ',';
+            break;
+        case Item::Percent:
+            t.text += '%';
+            break;
+        case Item::Slash:
+            t.text += '/';
+            break;
+        case Item::Fill:
+            appendFill(t, it);
+            break;
+        case Item::SubSec: {
+            const long long shown = subTicks / static_cast<long long>(std::pow(10.0, sub - it.n));
+            t.text += '.' + padLeft(std::to_string(shown), static_cast<size_t>(it.n), '0');
+            break;
+        }
+        case Item::AmPm: {
+            const bool pm = hour >= 12;
+            const bool lowerCase = std::islower(static_cast<unsigned char>(it.text[0]));
+            std::string mark = it.text.size() == 3 ? (pm ? "P" : "A") : (pm ? "PM" : "AM");
+            if (lowerCase)
+                mark = lower(mark);
+            t.text += mark;
+            break;
+        }
+        case Item::Date: {
+            const size_t w = it.n >= 2 ? 2 : 1;
+            if (it.elapsed) {
+                const double whole = it.ch == 'h' ? std::floor(totalSecs / 3600) : it.ch == 'm' ? std::floor(totalSecs / 60) : totalSecs;
+                char buf[48];
+                std::snprintf(buf, sizeof buf, "%.0f", whole);
+                t.text += padLeft(buf, static_cast<size_t>(it.n), '0');
+                break;
+            }
+            switch (it.ch) {
+            case 'y':
+                t.text += it.n <= 2 ? two(date->year % 100) : std::to_string(date->year);
+                break;
+            case 'm':
+                if (it.minute) {
+                    t.text += padLeft(std::to_string(minute), w, '0');
+                } else if (it.n <= 2) {
+                    t.text += padLeft(std::to_string(date->month), w, '0');
+                } else {
+                    const std::string name = kMonths[date->month - 1];
+                    t.text += it.n == 3 ? name.substr(0, 3) : it.n == 5 ? name.substr(0, 1) : name;
+                }
+                break;
+            case 'd':
+                if (it.n <= 2) {
+                    t.text += padLeft(std::to_string(date->day), w, '0');
+                } else {
+                    const std::string name = kDays[date->weekday - 1];
+                    t.text += it.n == 3 ? name.substr(0, 3) : name;
+                }
+                break;
+            case 'h': {
+                int h = hour;
+                if (s.hasAmPm)
+                    h = h % 12 == 0 ? 12 : h % 12;
+                t.text += padLeft(std::to_string(h), w, '0');
+                break;
+            }
+            case 's':
+                t.text += padLeft(std::to_string(second), w, '0');
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// A section holding literals only, or "General" among literals.
+void showPlain(const Section& s, double a, NumberText& t, bool negative)
+{
+    if (negative && s.hasGeneral)
+        t.text += '-';
+    for (const Item& it : s.items) {
+        if (it.kind == Item::Literal)
+            t.text += it.text;
+        else if (it.kind == Item::General) {
+            t.text += GeneralText(a);
+        } else if (it.kind == Item::Fill)
+            appendFill(t, it);
+        else if (it.kind == Item::Fixed)
+            t.text += it.ch;
+        else if (it.kind == Item::Slash)
+            t.text += '/';
+        else if (it.kind == Item::Comma)
+            t.text += ',';
+    }
+}
+
+NumberText generalOf(double v)
+{
+    NumberText t;
+    t.number = true;
+    t.general = true;
+    t.value = v;
+    t.text = GeneralText(v);
+    return t;
+}
+
+} // namespace
+
+std::string GeneralText(double v)
+{
+    if (!std::isfinite(v))
+        return {};
+    return kel::Format(v, "General Number", FormatLocale::EnglishUS());
+}
+
+NumberText FormatValue(double v, std::string_view code)
+{
+    if (!std::isfinite(v))
+        return NumberText{{}, -1, true, false, v};
+    const Code c = readCode(code);
+    if (!c.valid || c.sections.empty())
+        return generalOf(v);
+    const std::vector<Section>& s = c.sections;
+    const bool conditions = std::any_of(s.begin(), s.end(), [](const Section& x) { return x.cond.op != Condition::None; });
+    const Section* chosen = nullptr;
+    bool showSign = true;
+    if (!conditions) {
+        if (s.size() == 1 || (v > 0) || (v == 0 && s.size() == 2)) {
+            chosen = &s[0];
+        } else if (v < 0) {
+            chosen = &s[1];
+            showSign = false;
+        } else {
+            chosen = &s[2];
+        }
+    } else {
+        Condition c0 = s[0].cond;
+        if (c0.op == Condition::None)
+            c0 = {s.size() >= 3 ? Condition::Gt : Condition::Ge, 0};
+        if (c0.test(v)) {
+            chosen = &s[0];
+            showSign = !c0.negativeOnly();
+        } else if (s.size() >= 2) {
+            Condition c1 = s[1].cond;
+            if (c1.op == Condition::None && s.size() >= 3)
+                c1 = {Condition::Lt, 0};
+            if (c1.test(v)) {
+                chosen = &s[1];
+                showSign = !c1.negativeOnly();
+            } else if (s.size() >= 3) {
+                chosen = &s[2];
+            }
+        }
+        if (!chosen)
+            return generalOf(v);
+    }
+    NumberText t;
+    t.number = true;
+    t.value = v;
+    t.color = chosen->color;
+    const bool negative = v < 0 && showSign;
+    const double a = showSign ? v : std::fabs(v);
+    if (chosen->hasDate) {
+        if (!showDate(*chosen, a, t)) {
+            // A negative or too large date shows marks, as a cell too narrow for it would.
+            t.text = hashes();
+            t.fillAt = std::string::npos;
+            t.fill = 0;
+        }
+    } else if (chosen->hasNumber) {
+        showNumber(*chosen, std::fabs(v), negative, t);
+    } else {
+        const bool onlyGeneral = std::all_of(chosen->items.begin(), chosen->items.end(),
+                                             [](const Item& it) { return it.kind == Item::General; });
+        showPlain(*chosen, std::fabs(v), t, negative);
+        t.general = onlyGeneral && chosen->hasGeneral;
+    }
+    return t;
+}
+
+NumberText FormatTextValue(std::string_view text, std::string_view code)
+{
+    NumberText t;
+    const Code c = readCode(code);
+    if (!c.valid || !c.text) {
+        t.text = std::string(text);
+        return t;
+    }
+    t.color = c.text->color;
+    for (const Item& it : c.text->items) {
+        if (it.kind == Item::Literal)
+            t.text += it.text;
+        else if (it.kind == Item::At)
+            t.text += text;
+        else if (it.kind == Item::Fill)
+            appendFill(t, it);
+        else if (it.kind == Item::Fixed)
+            t.text += it.ch;
+        else if (it.kind == Item::Slash)
+            t.text += '/';
+        else if (it.kind == Item::Comma)
+            t.text += ',';
+        else if (it.kind == Item::Point)
+            t.text += '.';
+        else if (it.kind == Item::Percent)
+            t.text += '%';
+    }
+    return t;
+}
+
+std::string FormatNumber(double v, std::string_view code, int32_t* color)
+{
+    NumberText t = FormatValue(v, code);
+    if (color)
+        *color = t.color;
+    return t.text;
+}
+
+std::string FormatText(std::string_view text, std::string_view code, int32_t* color)
+{
+    NumberText t = FormatTextValue(text, code);
+    if (color)
+        *color = t.color;
+    return t.text;
+}
+
+bool ValidFormat(std::string_view code) { return readCode(code).valid; }
+
+bool IsDateFormat(std::string_view code)
+{
+    const Code c = readCode(code);
+    return c.valid && !c.sections.empty() && c.sections[0].hasDate;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fitting a column
+
+namespace {
+
+// `a` with `decimals` digits after the point, trailing zeros dropped; its significant digits.
+std::string fixedText(double a, int decimals, int* significant)
+{
+    Decimal d = toDecimal(a);
+    roundTo(d, decimals);
+    std::string ints = integerDigits(d);
+    if (ints.empty())
+        ints = "0";
+    std::string frac;
+    for (int i = 0; i < decimals; ++i)
+        frac += digitAt(d, i);
+    while (!frac.empty() && frac.back() == '0')
+        frac.pop_back();
+    *significant = static_cast<int>(d.digits.size());
+    return frac.empty() ? ints : ints + "." + frac;
+}
+
+std::string scientificText(double a, int decimals, int* significant)
+{
+    Decimal d = toDecimal(a);
+    int exponent = d.zero() ? 0 : d.point - 1;
+    d.point = 1;
+    roundTo(d, decimals);
+    if (d.point > 1) {
+        ++exponent;
+        d.point = 1;
+    }
+    std::string m(1, d.zero() ? '0' : d.digits[0]);
+    std::string frac;
+    for (int i = 0; i < decimals; ++i)
+        frac += digitAt(d, i);
+    while (!frac.empty() && frac.back() == '0')
+        frac.pop_back();
+    if (!frac.empty())
+        m += "." + frac;
+    char e[16];
+    std::snprintf(e, sizeof e, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    *significant = static_cast<int>(d.digits.size());
+    return m + e;
+}
+
+std::string hashFill(const FitsFn& fits)
+{
+    std::string h;
+    while (h.size() < 255 && fits(h + "#"))
+        h += '#';
+    return h;
+}
+
+} // namespace
+
+std::string FitGeneral(double v, const FitsFn& fits)
+{
+    const std::string full = GeneralText(v);
+    if (full.empty() || fits(full))
+        return full;
+    const std::string sign = v < 0 ? "-" : "";
+    const double a = std::fabs(v);
+    std::string fixed, sci;
+    int fixedSig = -1, sciSig = -1;
+    if (a < 1e15) {
+        int intDigits = 1;
+        for (double p = 10; p <= a && intDigits < 16; p *= 10)
+            ++intDigits;
+        for (int dec = std::max(0, 15 - (a >= 1 ? intDigits : 0)); dec >= 0; --dec) {
+            int sig = 0;
+            const std::string s = sign + fixedText(a, dec, &sig);
+            if (fits(s)) {
+                fixed = s;
+                fixedSig = sig;
+                break;
+            }
+        }
+    }
+    for (int dec = 14; dec >= 0; --dec) {
+        int sig = 0;
+        const std::string s = sign + scientificText(a, dec, &sig);
+        if (fits(s)) {
+            sci = s;
+            sciSig = sig;
+            break;
+        }
+    }
+    // Whole numbers keep their digits when they fit; a fraction takes whichever form keeps more
+    // significant digits (the plain one when they tie).
+    if (!fixed.empty() && (a >= 1 || fixedSig >= sciSig) && fixedSig > 0)
+        return fixed;
+    if (!sci.empty())
+        return sci;
+    if (!fixed.empty())
+        return fixed;
+    return hashFill(fits);
+}
+
+std::string GeneralFitting(double v, int maxChars)
+{
+    return FitGeneral(v, [maxChars](std::string_view s) { return static_cast<int>(s.size()) <= maxChars; });
+}
+
+std::string FitNumberText(const NumberText& t, const FitsFn& fits)
+{
+    if (!t.number || t.text.empty())
+        return t.text;
+    if (t.general)
+        return FitGeneral(t.value, fits);
+    if (!fits(t.text))
+        return hashFill(fits);
+    if (t.fillAt == std::string::npos || t.fillAt > t.text.size())
+        return t.text;
+    // The fill character repeats as often as the space allows.
+    std::string out = t.text;
+    std::string run;
+    while (run.size() < 1000) {
+        std::string next = t.text.substr(0, t.fillAt) + run + t.fill + t.text.substr(t.fillAt);
+        if (!fits(next))
+            break;
+        run += t.fill;
+        out = std::move(next);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Built-in formats and the user's dates
+
+DateOrder LocaleDateOrder()
+{
+    const QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    const qsizetype d = f.indexOf(QLatin1Char('d')), m = f.indexOf(QLatin1Char('M')), y = f.indexOf(QLatin1Char('y'));
+    if (y >= 0 && (d < 0 || y < d) && (m < 0 || y < m))
+        return DateOrder::YearMonthDay;
+    if (m >= 0 && d >= 0 && m < d)
+        return DateOrder::MonthDayYear;
+    return DateOrder::DayMonthYear;
+}
+
+std::string ShortDateCode()
+{
+    const QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    std::string out;
+    bool yearDone = false;
+    for (qsizetype i = 0; i < f.size();) {
+        const QChar c = f[i];
+        qsizetype n = 1;
+        while (i + n < f.size() && f[i + n] == c)
+            ++n;
+        if (c == QLatin1Char('d') && n <= 2)
+            out += std::string(static_cast<size_t>(n), 'd');
+        else if (c == QLatin1Char('M'))
+            out += std::string(static_cast<size_t>(std::min<qsizetype>(n, 4)), 'm');
+        else if (c == QLatin1Char('y')) {
+            if (!yearDone)
+                out += "yyyy";
+            yearDone = true;
+        } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(' '))
+            out += std::string(static_cast<size_t>(n), static_cast<char>(c.toLatin1()));
+        else if (c == QLatin1Char('\''))
+            ; // quoted locale text is left out
+        else if (c.isLetter())
+            ; // weekday names and the like are no part of a short date here
+        else
+            out += "\\" + QString(c).toStdString();
+        i += n;
+    }
+    // A locale format that gives no usable date falls back to the ISO order.
+    if (out.find('d') == std::string::npos || out.find('m') == std::string::npos || !yearDone)
+        return "yyyy-mm-dd";
+    while (!out.empty() && (out.back() == ' ' || out.back() == '.'))
+        out.pop_back();
+    return out;
+}
+
+namespace {
+
+const std::map<int, std::string>& fixedBuiltIns()
+{
+    static const std::map<int, std::string> formats = {
+        {0, "General"},
+        {1, "0"},
+        {2, "0.00"},
+        {3, "#,##0"},
+        {4, "#,##0.00"},
+        {5, "$#,##0_);($#,##0)"},
+        {6, "$#,##0_);[Red]($#,##0)"},
+        {7, "$#,##0.00_);($#,##0.00)"},
+        {8, "$#,##0.00_);[Red]($#,##0.00)"},
+        {9, "0%"},
+        {10, "0.00%"},
+        {11, "0.00E+00"},
+        {12, "# ?/?"},
+        {13, "# ?\?/?\?"},
+        {15, "d-mmm-yy"},
+        {16, "d-mmm"},
+        {17, "mmm-yy"},
+        {18, "h:mm AM/PM"},
+        {19, "h:mm:ss AM/PM"},
+        {20, "h:mm"},
+        {21, "h:mm:ss"},
+        {37, "#,##0_);(#,##0)"},
+        {38, "#,##0_);[Red](#,##0)"},
+        {39, "#,##0.00_);(#,##0.00)"},
+        {40, "#,##0.00_);[Red](#,##0.00)"},
+        {41, "_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)"},
+        {42, "_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)"},
+        {43, "_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)"},
+        {44, "_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)"},
+        {45, "mm:ss"},
+        {46, "[h]:mm:ss"},
+        {47, "mm:ss.0"},
+        {48, "##0.0E+0"},
+        {49, "@"},
+    };
+    return formats;
+}
+
+} // namespace
+
+std::string BuiltInFormatCode(int id)
+{
+    if (id == 14)
+        return ShortDateCode();
+    if (id == 22)
+        return ShortDateCode() + " h:mm";
+    const auto& f = fixedBuiltIns();
+    auto it = f.find(id);
+    return it == f.end() ? std::string() : it->second;
+}
+
+std::optional<int> BuiltInFormatId(std::string_view code)
+{
+    if (code.empty())
+        return 0;
+    if (code == ShortDateCode())
+        return 14;
+    if (code == ShortDateCode() + " h:mm")
+        return 22;
+    for (const auto& [id, c] : fixedBuiltIns())
+        if (c == code)
+            return id;
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typed dates and times
+
+namespace {
+
+struct Reader {
+    std::string_view s;
+    size_t i = 0;
+    bool end() const { return i >= s.size(); }
+    char peek() const { return end() ? '\0' : s[i]; }
+    // A run of 1..maxLen digits.
+    std::optional<long> number(size_t maxLen, size_t* len = nullptr)
+    {
+        size_t n = 0;
+        long v = 0;
+        while (i + n < s.size() && std::isdigit(static_cast<unsigned char>(s[i + n])) && n < maxLen + 1) {
+            v = v * 10 + (s[i + n] - '0');
+            ++n;
+        }
+        if (n == 0 || n > maxLen)
+            return std::nullopt;
+        i += n;
+        if (len)
+            *len = n;
+        return v;
+    }
+    void blanks()
+    {
+        while (!end() && s[i] == ' ')
+            ++i;
+    }
+};
+
+// "13:45", "13:45:10", "1:45 PM": the fraction of a day and the code.
+std::optional<std::pair<double, std::string>> readTime(Reader& r)
+{
+    const auto h = r.number(2);
+    if (!h || r.peek() != ':')
+        return std::nullopt;
+    ++r.i;
+    const auto m = r.number(2);
+    if (!m || *m > 59)
+        return std::nullopt;
+    long sec = 0;
+    bool seconds = false;
+    if (r.peek() == ':') {
+        ++r.i;
+        const auto sv = r.number(2);
+        if (!sv || *sv > 59)
+            return std::nullopt;
+        sec = *sv;
+        seconds = true;
+    }
+    long hour = *h;
+    bool ampm = false;
+    Reader look = r;
+    look.blanks();
+    const std::string_view rest = r.s.substr(look.i);
+    if (rest.size() == 2 && (startsWithNoCase(rest, 0, "am") || startsWithNoCase(rest, 0, "pm"))) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        const bool pm = std::tolower(static_cast<unsigned char>(rest[0])) == 'p';
+        hour = hour % 12 + (pm ? 12 : 0);
+        ampm = true;
+        r.i = r.s.size();
+    } else if (hour > 23) {
+        return std::nullopt;
+    }
+    const double day = (static_cast<double>(hour) * 3600 + static_cast<double>(*m) * 60 + static_cast<double>(sec)) / 86400.0;
+    std::string code = seconds ? "h:mm:ss" : "h:mm";
+    if (ampm)
+        code += " AM/PM";
+    return std::make_pair(day, code);
+}
+
+long fullYear(long y, size_t digits)
+{
+    if (digits > 2)
+        return y;
+    return y < 30 ? 2000 + y : 1900 + y;
+}
+
+} // namespace
+
+std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
+    Reader r{text.substr(b, e - b)};
+    if (r.s.empty() || !std::isdigit(static_cast<unsigned char>(r.s[0])))
+        return std::nullopt;
+    // A time alone.
+    {
+        Reader t = r;
+        if (auto time = readTime(t); time && t.end())
+            return TypedDate{time->first, time->second};
+    }
+    // A date: three numbers with one separator.
+    size_t len1 = 0, len2 = 0, len3 = 0;
+    const auto a = r.number(4, &len1);
+    const char sep = r.peek();
+    if (!a || (sep != '/' && sep != '-' && sep != '.'))
+        return std::nullopt;
+    ++r.i;
+    const auto b2 = r.number(2, &len2);
+    if (!b2 || r.peek() != sep)
+        return std::nullopt;
+    ++r.i;
+    const auto c = r.number(4, &len3);
+    if (!c)
+        return std::nullopt;
+    long y = 0, m = 0, d = 0;
+    std::string code;
+    if (len1 == 4) {
+        // The year first, as ISO dates write it.
+        y = *a, m = *b2, d = *c;
+        if (len3 > 2)
+            return std::nullopt;
+        code = sep == '-' ? "yyyy-mm-dd" : std::string("yyyy") + sep + "mm" + sep + "dd";
+    } else {
+        if (len1 > 2 || (len3 != 2 && len3 != 4))
+            return std::nullopt;
+        if (order == DateOrder::MonthDayYear)
+            m = *a, d = *b2;
+        else
+            d = *a, m = *b2; // a year-first locale reads a short first part as the day
+        y = fullYear(*c, len3);
+        code = ShortDateCode();
+    }
+    if (m < 1 || m > 12 || d < 1 || d > 31 || y < 1900 || y > 9999)
+        return std::nullopt;
+    const std::optional<double> serial = SerialFromDate(y, m, d);
+    if (!serial)
+        return std::nullopt;
+    // The day must exist (31 April does not).
+    const std::optional<SheetDate> back = DateFromSerial(*serial);
+    if (!back || back->month != m || back->day != d)
+        return std::nullopt;
+    TypedDate out{*serial, code};
+    if (r.end())
+        return out;
+    if (r.peek() != ' ')
+        return std::nullopt;
+    r.blanks();
+    const auto time = readTime(r);
+    if (!time || !r.end())
+        return std::nullopt;
+    out.serial += time->first;
+    out.code += " " + time->second;
+    return out;
+}
+
+} // namespace kel::sheet

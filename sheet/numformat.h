@@ -1,0 +1,97 @@
+#pragma once
+// Spreadsheet number formats: the codes a workbook cell carries ("#,##0.00", "0.0%", "yyyy-mm-dd",
+// "[h]:mm", "0;[Red]-0;\"zero\";@" ...) turned into the text the cell shows.
+//
+// A code has up to four sections separated by ";": positive, negative, zero and text. With one
+// section every number uses it (a negative one with a leading "-"); with two, the second is for
+// negative numbers and shows them without their sign; with three, the third is for zero. A
+// section may carry conditions ("[<0]", "[>=100]") that choose it instead, and a colour ("[Red]",
+// "[Color12]"). Text values use the text section ("@" stands for the text), or show as they are.
+//
+// In a number section: "0" a digit always shown, "#" a digit shown only when significant, "?" a
+// digit or a space, "." the decimal point, "," between digits groups thousands and after the last
+// digit divides by 1000, "%" multiplies by 100, "E+00" / "E-00" scientific, "# ?/?" fractions.
+// Dates and times (the value counts days from 1900, see sheet/sheetdate.h): y, m, d, h, s in runs,
+// "AM/PM" and "A/P" for the 12-hour clock, "[h]", "[m]", "[s]" for elapsed time, ".0" after the
+// seconds for their fraction; "m" is the minute right after an hour or right before a second.
+// Literals: "text" in quotes, \x, and $ - + ( ) : / and blanks as themselves; "_x" is a blank the
+// width of x, "*x" repeats x to fill the cell. "General" is the general form of the number.
+//
+// A code that cannot be shown (an unknown letter, an unclosed quote, more than four sections)
+// shows the value in the general form, never the code's own text. Numbers are written with "."
+// and ",", as the worksheet writes them everywhere.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kel::sheet {
+
+// The text of a value through a format code, with what the drawing of a cell needs to know.
+struct NumberText {
+    std::string text;        // the text, a fill ("*x") not repeated
+    int32_t color = -1;      // 0xRRGGBB of the section's colour; -1 when it names none
+    bool number = false;     // the value was a number
+    bool general = false;    // the text is the number's general form, shortened to fit a column
+    double value = 0;        // the number formatted (when `number`)
+    size_t fillAt = std::string::npos; // where "*x" stands in `text`
+    char fill = 0;           // the x of "*x"
+};
+
+// A number through `code` (empty or "General": the general form).
+NumberText FormatValue(double v, std::string_view code);
+// A text value through the text section of `code`; the text itself when the code has none.
+NumberText FormatTextValue(std::string_view text, std::string_view code);
+
+// The text alone (a fill character left out), optionally with the section's colour.
+std::string FormatNumber(double v, std::string_view code, int32_t* color = nullptr);
+std::string FormatText(std::string_view text, std::string_view code, int32_t* color = nullptr);
+
+// Whether the worksheet can show `code` (an empty code is the general format).
+bool ValidFormat(std::string_view code);
+// Whether the code shows numbers as dates or times (its first number section has date or time
+// fields).
+bool IsDateFormat(std::string_view code);
+
+// The general form of a number: the shortest text that reads back as it, up to 15 significant
+// digits, in the exponent form ("1E+20", "1.5E-07") only for very large or very small magnitudes.
+std::string GeneralText(double v);
+
+// Whether a text fits the space it is drawn in.
+using FitsFn = std::function<bool(std::string_view)>;
+// The general form of `v` shortened until it fits: fewer decimals, or the exponent form when that
+// keeps more significant digits; "#" marks as many as fit when nothing does.
+std::string FitGeneral(double v, const FitsFn& fits);
+std::string GeneralFitting(double v, int maxChars);
+// The text a cell draws for `t`: a general number shortened to fit, a fill repeated to fill the
+// space, and "#" marks filling it when a number's fixed format is too wide. Texts are left as
+// they are (they run over into the next cells).
+std::string FitNumberText(const NumberText& t, const FitsFn& fits);
+
+// The codes of the workbook format's built-in number formats by their ids (0 General, 1 "0",
+// 14 the short date, 22 the short date with the time, 49 "@" ...); empty when the id is none.
+// Ids 14 and 22 follow the user's date order (ShortDateCode()).
+std::string BuiltInFormatCode(int id);
+// The built-in id whose code is `code` exactly; nothing for a custom code.
+std::optional<int> BuiltInFormatId(std::string_view code);
+
+// The order of day, month and year in the user's short dates (QLocale's short date format).
+enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+DateOrder LocaleDateOrder();
+// The short date code of the user's locale, always with a four-digit year: "m/d/yyyy" (US),
+// "dd/mm/yyyy" (UK), "dd.mm.yyyy" ...
+std::string ShortDateCode();
+
+// A typed date or time: "2024-03-15", a date in the user's order such as "15/03/2024" (with "/",
+// "-" or "." between the parts, a two-digit year 00-29 meaning 20xx and 30-99 19xx), "13:45",
+// "13:45:10", "1:45 PM", or a date followed by a time. Gives the serial and the format code the
+// cell takes; nothing for any other text.
+struct TypedDate {
+    double serial = 0;
+    std::string code;
+};
+std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order = LocaleDateOrder());
+
+} // namespace kel::sheet

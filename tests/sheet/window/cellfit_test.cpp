@@ -1,0 +1,110 @@
+// What a worksheet cell draws: a number in the general form fitted to its column, "#" marks for a
+// fixed format too wide, and the colour a number format gives.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+
+#include "sheet/window/sheetmodel.h"
+#include "sheet/worksheet.h"
+#include "tests/windowfixture.h"
+
+namespace kel {
+namespace {
+
+// The cell delegate with the text it would draw made visible.
+struct Delegate : sheet::SheetCellDelegate {
+    using SheetCellDelegate::SheetCellDelegate;
+    QString Drawn(const QTableView& view, int row, int col) const
+    {
+        QStyleOptionViewItem o;
+        o.initFrom(view.viewport());
+        o.widget = &view;
+        const QModelIndex i = view.model()->index(row - 1, col - 1);
+        o.rect = view.visualRect(i);
+        initStyleOption(&o, i);
+        return o.text;
+    }
+};
+
+TEST(CellFit, NumbersFitTheirColumn)
+{
+    test::App("cellfit");
+    sheet::Worksheet ws;
+    ws.SetFormula(1, 1, "1/3");
+    ws.SetNumber(2, 1, 1234567.891);
+    ws.ChangeFormat({2, 1, 2, 1}, [](sheet::CellFormat& f) { f.numberFormat = "#,##0.00"; });
+    ws.SetNumber(3, 1, 123456789012345.0);
+    ws.SetText(4, 1, "a text much longer than the column");
+    ws.SetNumber(5, 1, 12);
+    sheet::SheetModel model(ws);
+    QTableView view;
+    view.setModel(&model);
+    Delegate* d = new Delegate(ws, &view);
+    view.setItemDelegate(d);
+    view.resize(600, 300);
+    // A column of about eight digits, as a standard column holds.
+    const QFontMetrics fm(view.font());
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    view.setColumnWidth(0, fm.horizontalAdvance("0.333333") + 2 * margin + 1);
+
+    // Never the view's "..." cut: as many digits as fit.
+    EXPECT_EQ(d->Drawn(view, 1, 1), "0.333333");
+    EXPECT_EQ(ws.Text(1, 1), "0.333333333333333"); // the cell's own text stays whole
+    const QString big = d->Drawn(view, 2, 1);
+    EXPECT_FALSE(big.isEmpty());
+    EXPECT_EQ(big.count(QLatin1Char('#')), big.size()) << big.toStdString();
+    EXPECT_TRUE(d->Drawn(view, 3, 1).contains("E+14")) << d->Drawn(view, 3, 1).toStdString();
+    EXPECT_EQ(d->Drawn(view, 4, 1), "a text much longer than the column");
+    EXPECT_EQ(d->Drawn(view, 5, 1), "12");
+
+    // Wide enough, the fixed format shows whole.
+    view.setColumnWidth(0, fm.horizontalAdvance("1,234,567.89") + 2 * margin + 1);
+    EXPECT_EQ(d->Drawn(view, 2, 1), "1,234,567.89");
+}
+
+TEST(CellFit, FormatColourComesBeforeTheFontColour)
+{
+    test::App("cellfit");
+    sheet::Worksheet ws;
+    ws.SetNumber(1, 1, -5);
+    ws.SetNumber(1, 2, 5);
+    ws.ChangeFormat({1, 1, 1, 2}, [](sheet::CellFormat& f) {
+        f.numberFormat = "0;[Red]-0";
+        f.fontColor = 0x0000FF;
+    });
+    sheet::SheetModel model(ws);
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0, 0));
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0xFF));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "-5");
+}
+
+// A typed date too wide for its column widens it, so it shows rather than "#" marks; a wide
+// enough column keeps its width.
+TEST(CellFit, TypedDateWidensItsColumn)
+{
+    test::App("cellfit");
+    sheet::Worksheet ws;
+    sheet::SheetModel model(ws);
+    std::vector<int> widened;
+    QObject::connect(&model, &sheet::SheetModel::ColumnWidened, [&](int col) { widened.push_back(col); });
+    ws.SetColWidth(3, 3, 20);
+    ws.SetColWidth(4, 4, 400);
+    ASSERT_TRUE(model.setData(model.index(0, 0), "Wednesday, 15 March 2024 extra", Qt::EditRole));
+    EXPECT_TRUE(widened.empty()); // a text runs over instead
+    ws.ChangeFormat({1, 2, 1, 4}, [](sheet::CellFormat& f) { f.numberFormat = "dddd, mmmm d, yyyy"; });
+    for (int col = 1; col <= 3; ++col)
+        ASSERT_TRUE(model.setData(model.index(0, col), "2024-03-15", Qt::EditRole));
+    EXPECT_EQ(ws.Text(1, 2), "Friday, March 15, 2024");
+    const QFontMetrics fm(QApplication::font("QTableView"));
+    EXPECT_EQ(ws.ColWidth(2), fm.horizontalAdvance("Friday, March 15, 2024") + 10);
+    EXPECT_EQ(ws.ColWidth(3), ws.ColWidth(2));
+    EXPECT_EQ(ws.ColWidth(4), 400);
+    EXPECT_EQ(widened, (std::vector<int>{2, 3}));
+}
+
+} // namespace
+} // namespace kel
