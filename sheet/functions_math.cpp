@@ -617,8 +617,9 @@ Value NormSInv(FunctionArgs& a)
 }
 
 // COUNTIFS, SUMIFS and AVERAGEIFS: the places where every range from argument `first` on meets
-// the criteria that follows it, and for each (when `first` is 1) the cell of argument 0's range
-// at the same place. The ranges must all have one shape.
+// the criteria that follows it: f(value, n) for each, where value is (when `first` is 1) the cell
+// of argument 0's range at the same place, or for the `n` places empty in every range alike. The
+// ranges must all have one shape. Only the cells that hold something are visited.
 template <class F>
 Value EachMatchAll(FunctionArgs& a, size_t first, F f)
 {
@@ -644,30 +645,44 @@ Value EachMatchAll(FunctionArgs& a, size_t first, F f)
     for (const Range& r : ranges)
         if (r.r2 - r.r1 != shape.r2 - shape.r1 || r.c2 - r.c1 != shape.c2 - shape.c1)
             return Value::Err("#VALUE!");
-    for (int i = 0; i <= shape.r2 - shape.r1; ++i)
-        for (int j = 0; j <= shape.c2 - shape.c1; ++j) {
-            bool all = true;
-            for (size_t k = 0; k < criteria.size() && all; ++k)
-                all = Meets(criteria[k], a.cell(ranges[k], ranges[k].r1 + i, ranges[k].c1 + j));
-            if (!all)
-                continue;
-            const Value v = first > 0 ? a.cell(ranges.back(), ranges.back().r1 + i, ranges.back().c1 + j) : Value{};
-            if (v.kind == Value::Error)
-                return v;
-            f(v);
-        }
+    std::vector<std::pair<int, int>> places; // from the top-left cell, in order of rows
+    for (const Range& r : ranges)
+        a.eachCell(r, [&](int row, int col, const Value&) {
+            places.emplace_back(row - r.r1, col - r.c1);
+            return true;
+        });
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    for (const auto& [i, j] : places) {
+        bool all = true;
+        for (size_t k = 0; k < criteria.size() && all; ++k)
+            all = Meets(criteria[k], a.cell(ranges[k], ranges[k].r1 + i, ranges[k].c1 + j));
+        if (!all)
+            continue;
+        const Value v = first > 0 ? a.cell(ranges.back(), ranges.back().r1 + i, ranges.back().c1 + j) : Value{};
+        if (v.kind == Value::Error)
+            return v;
+        f(v, 1.0);
+    }
+    // The places empty in every range, counted; summed, they give nothing.
+    bool emptyMeets = true;
+    for (const Criterion& k : criteria)
+        emptyMeets = emptyMeets && Meets(k, Value{});
+    const double area = double(shape.r2 - shape.r1 + 1) * double(shape.c2 - shape.c1 + 1);
+    if (emptyMeets && first == 0)
+        f(Value{}, area - double(places.size()));
     return {};
 }
 Value CountIfs(FunctionArgs& a)
 {
     double n = 0;
-    const Value e = EachMatchAll(a, 0, [&](const Value&) { ++n; });
+    const Value e = EachMatchAll(a, 0, [&](const Value&, double times) { n += times; });
     return e.kind == Value::Error ? e : Value::Num(n);
 }
 Value SumIfs(FunctionArgs& a)
 {
     double s = 0;
-    const Value e = EachMatchAll(a, 1, [&](const Value& v) {
+    const Value e = EachMatchAll(a, 1, [&](const Value& v, double) {
         if (v.kind == Value::Number)
             s += v.number;
     });
@@ -676,7 +691,7 @@ Value SumIfs(FunctionArgs& a)
 Value AverageIfs(FunctionArgs& a)
 {
     double s = 0, n = 0;
-    const Value e = EachMatchAll(a, 1, [&](const Value& v) {
+    const Value e = EachMatchAll(a, 1, [&](const Value& v, double) {
         if (v.kind == Value::Number) {
             s += v.number;
             ++n;

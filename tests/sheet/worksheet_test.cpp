@@ -691,6 +691,10 @@ TEST(Worksheet, FunctionsOverTheWholeSheetVisitOnlyTheCellsHeld)
         {"AVERAGE(Sheet1!1:16384)+MAX(Sheet1!A1:IV16384)-MIN(Sheet1!A:IV)", 23.0 / 5 + 12},
         {"SUM(Other!1:16384)", 4},
         {"OR(Sheet1!A1:IV16384)", 1},
+        {"COUNTIFS(Sheet1!A1:IV16384,\">0\",Sheet1!A1:IV16384,\"<7\")", 2},
+        {"COUNTIFS(Sheet1!A:IV,\"\",Other!A:IV,\"\")", kAll - 8},
+        {"SUMIFS(Sheet1!B:B,Sheet1!A:A,\"\")", 7},
+        {"AVERAGEIFS(Sheet1!A1:IV16384,Sheet1!A1:IV16384,\"<>x\")", 23.0 / 5},
     };
     for (int round = 0; round < 3; ++round)
         for (const auto& c : cases) {
