@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <sstream>
@@ -142,6 +143,12 @@ const Worksheet::Cell* Worksheet::find(int row, int col) const
 }
 
 Worksheet::Cell& Worksheet::at(int row, int col) { return cells_[{row, col}]; }
+
+Worksheet::SerialNumber::SerialNumber()
+{
+    static std::atomic<uint64_t> next{1};
+    v = next++;
+}
 
 Worksheet::~Worksheet()
 {
@@ -467,7 +474,7 @@ Worksheet::Clip Worksheet::CopyCells(const Range& r) const
     clip.cols = r.c2 - r.c1 + 1;
     clip.row = r.r1;
     clip.col = r.c1;
-    clip.from = this;
+    clip.from = Serial();
     for (int row = r.r1; row <= r.r2; ++row)
         for (int col = r.c1; col <= r.c2; ++col) {
             std::string e = Entry(row, col);
@@ -491,13 +498,13 @@ std::string Pasted(const std::string& entry, int rows, int cols)
 
 Range Worksheet::PasteCells(int row, int col, const Clip& clip)
 {
-    if (clip.cut && clip.from) {
+    if (clip.cut) {
         const Range from{clip.row, clip.col, clip.row + clip.rows - 1, clip.col + clip.cols - 1};
-        if (clip.from == this)
+        if (clip.from == Serial())
             return MoveCells(from, row, col);
         if (book_.p)
             for (Worksheet* s : book_.p->Sheets())
-                if (s == clip.from)
+                if (s->Serial() == clip.from)
                     return MoveCellsFrom(*s, from, row, col);
     }
     for (int i = 0; i < clip.rows; ++i)

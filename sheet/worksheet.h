@@ -177,10 +177,10 @@ public:
         // The top-left cell copied: a formula pasted elsewhere moves its relative references by
         // the distance from there to where it is pasted.
         int row = 1, col = 1;
-        // Cells cut: pasting moves them from `from` (see MoveCells) when it is this sheet or a
-        // sheet of the same workbook, instead of copying them.
+        // Cells cut: pasting moves them from the sheet they were copied from (see MoveCells)
+        // when it is this sheet or a sheet of the same workbook, instead of copying them.
         bool cut = false;
-        const Worksheet* from = nullptr;
+        uint64_t from = 0; // the Serial of that sheet
         std::vector<std::string> entries;
         std::vector<CellFormat> formats;
         std::vector<Value> values; // what the cells showed when copied
@@ -329,6 +329,9 @@ public:
     // sheet of the workbook, since formulas may name cells of other sheets).
     void Recalc() const { dropComputed(); }
 
+    // A number no other sheet made while the program runs has (a copy gets its own).
+    uint64_t Serial() const { return serial_.v; }
+
     // The workbook the sheet belongs to (see sheet/workbook.h); null for a sheet on its own.
     Workbook* Book() const { return book_.p; }
     // The sheet of the same workbook named `name` (letter case ignored): this sheet when it has
@@ -408,6 +411,12 @@ private:
     int activeRow_ = 1, activeCol_ = 1;
     mutable std::map<Key, Value> cache_;
     mutable std::set<Key> loops_; // the formula cells found to be part of a circular reference
+    struct SerialNumber {
+        uint64_t v;
+        SerialNumber();
+        SerialNumber(const SerialNumber&) : SerialNumber() {}
+        SerialNumber& operator=(const SerialNumber&) { return *this; }
+    } serial_;
     // The workbook; copying a sheet does not copy it.
     struct BookLink {
         Workbook* p = nullptr;

@@ -486,6 +486,17 @@ TEST(Worksheet, CutAndPasteMovesCellsAndTheReferencesToThem)
     EXPECT_EQ(b.Entry(2, 2), "=Sheet1!A1+Sheet1!A2");
     EXPECT_EQ(a.Entry(1, 3), "=Totals!B2*2");
     EXPECT_DOUBLE_EQ(a.ValueAt(1, 3).number, 14);
+
+    // Cut in a sheet of no workbook of this one (or one since closed): pasted as a copy.
+    Worksheet elsewhere;
+    elsewhere.SetEntry(1, 1, "=B1+1");
+    Worksheet::Clip c3 = elsewhere.CopyCells({1, 1, 1, 1});
+    c3.cut = true;
+    b.PasteCells(5, 5, c3);
+    EXPECT_EQ(b.Entry(5, 5), "=F5+1");
+    EXPECT_EQ(elsewhere.Entry(1, 1), "=B1+1");
+    Worksheet copy = b; // a copy is another sheet
+    EXPECT_NE(copy.Serial(), b.Serial());
 }
 
 // Formulas naming other sheets of the workbook, whole columns and whole rows.
