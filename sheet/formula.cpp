@@ -10,14 +10,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <numbers>
 #include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "base/datafolder.h"
 #include "base/format.h"
+#include "sheet/workbook.h"
 
 namespace kel::sheet {
 
@@ -27,21 +30,20 @@ const SheetFunction* FindFunction(std::string_view upperName);
 
 } // namespace
 
-// Reads a reference at `pos` ("A1", "$A$1"); the character before must not be a letter, digit or
-// "_" (so function names and numbers are not taken for references).
-std::optional<RefToken> RefAt(std::string_view f, size_t pos)
+namespace {
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// A cell ("A1", "$A$1") at `i`, not followed by a letter, digit, "_" or "(".
+std::optional<RefToken> CellAt(std::string_view f, size_t i)
 {
-    auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    if (pos > 0 && (isWord(f[pos - 1]) || f[pos - 1] == '$'))
-        return std::nullopt;
     RefToken t;
-    t.begin = pos;
-    size_t i = pos;
+    t.begin = i;
     if (i < f.size() && f[i] == '$') {
         t.absCol = true;
         ++i;
     }
-    size_t letters = i;
+    const size_t letters = i;
     while (i < f.size() && std::isalpha(static_cast<unsigned char>(f[i])))
         ++i;
     if (i == letters || i - letters > 2)
@@ -53,12 +55,12 @@ std::optional<RefToken> RefAt(std::string_view f, size_t pos)
         t.absRow = true;
         ++i;
     }
-    size_t digits = i;
+    const size_t digits = i;
     while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i])))
         ++i;
     if (i == digits || i - digits > 5)
         return std::nullopt;
-    if (i < f.size() && (isWord(f[i]) || f[i] == '('))
+    if (i < f.size() && (IsWordChar(f[i]) || f[i] == '('))
         return std::nullopt;
     const int row = std::stoi(std::string(f.substr(digits, i - digits)));
     if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols)
@@ -67,6 +69,212 @@ std::optional<RefToken> RefAt(std::string_view f, size_t pos)
     t.col = col;
     t.end = i;
     return t;
+}
+
+// A whole column ("B", "$B") or a whole row ("3", "$3") at `i`, as one side of "B:B" or "3:3".
+std::optional<RefToken> LineAt(std::string_view f, size_t i, bool column)
+{
+    RefToken t;
+    t.begin = i;
+    const bool abs = i < f.size() && f[i] == '$';
+    if (abs)
+        ++i;
+    const size_t from = i;
+    int n = 0;
+    while (i < f.size() && (column ? std::isalpha(static_cast<unsigned char>(f[i])) : std::isdigit(static_cast<unsigned char>(f[i])))) {
+        n = column ? n * 26 + (std::toupper(static_cast<unsigned char>(f[i])) - 'A' + 1) : n * 10 + (f[i] - '0');
+        ++i;
+        if (i - from > (column ? 2u : 5u))
+            return std::nullopt;
+    }
+    if (i == from || n < 1 || n > (column ? kMaxCols : kMaxRows))
+        return std::nullopt;
+    (column ? t.col : t.row) = n;
+    (column ? t.absCol : t.absRow) = abs;
+    t.end = i;
+    return t;
+}
+
+} // namespace
+
+// Reads a reference at `pos` ("A1", "$A$1"); the character before must not be a letter, digit or
+// "_" (so function names and numbers are not taken for references).
+std::optional<RefToken> RefAt(std::string_view f, size_t pos)
+{
+    if (pos > 0 && (IsWordChar(f[pos - 1]) || f[pos - 1] == '$'))
+        return std::nullopt;
+    return CellAt(f, pos);
+}
+
+Range AreaToken::range() const
+{
+    switch (kind) {
+    case Cols:
+        return Range{1, std::min(a.col, b.col), kMaxRows, std::max(a.col, b.col)};
+    case Rows:
+        return Range{std::min(a.row, b.row), 1, std::max(a.row, b.row), kMaxCols};
+    default:
+        return Range{std::min(a.row, b.row), std::min(a.col, b.col), std::max(a.row, b.row), std::max(a.col, b.col)};
+    }
+}
+
+std::optional<AreaToken> AreaAt(std::string_view f, size_t pos)
+{
+    if (pos >= f.size())
+        return std::nullopt;
+    if (pos > 0) {
+        const char before = f[pos - 1];
+        if (IsWordChar(before) || before == '$' || before == '.' || before == '!' || before == '#' || before == '\'')
+            return std::nullopt;
+    }
+    AreaToken t;
+    t.begin = pos;
+    size_t i = pos;
+    // The sheet's name: in quotes (an apostrophe doubled inside), or a plain word, then "!".
+    if (f[i] == '\'') {
+        std::string name;
+        size_t k = i + 1;
+        for (;; ++k) {
+            if (k >= f.size())
+                return std::nullopt;
+            if (f[k] == '\'') {
+                if (k + 1 < f.size() && f[k + 1] == '\'') {
+                    name += '\'';
+                    ++k;
+                    continue;
+                }
+                break;
+            }
+            name += f[k];
+        }
+        if (name.empty() || k + 1 >= f.size() || f[k + 1] != '!')
+            return std::nullopt;
+        t.hasSheet = true;
+        t.sheet = std::move(name);
+        i = k + 2;
+    } else if (IsWordChar(f[i])) {
+        size_t k = i;
+        while (k < f.size() && (IsWordChar(f[k]) || f[k] == '.'))
+            ++k;
+        if (k < f.size() && f[k] == '!') {
+            t.hasSheet = true;
+            t.sheet = std::string(f.substr(i, k - i));
+            i = k + 1;
+        }
+    }
+    auto after = [&](size_t e) { return e >= f.size() || !(IsWordChar(f[e]) || f[e] == '(' || f[e] == '.'); };
+    if (std::optional<RefToken> a = CellAt(f, i)) {
+        t.a = t.b = *a;
+        t.kind = AreaToken::Cell;
+        t.end = a->end;
+        if (a->end < f.size() && f[a->end] == ':')
+            if (std::optional<RefToken> b = CellAt(f, a->end + 1)) {
+                t.b = *b;
+                t.kind = AreaToken::Cells;
+                t.end = b->end;
+            }
+        return t;
+    }
+    for (const bool column : {true, false}) {
+        const std::optional<RefToken> a = LineAt(f, i, column);
+        if (!a || a->end >= f.size() || f[a->end] != ':')
+            continue;
+        const std::optional<RefToken> b = LineAt(f, a->end + 1, column);
+        if (!b || !after(b->end))
+            continue;
+        t.a = *a;
+        t.b = *b;
+        t.kind = column ? AreaToken::Cols : AreaToken::Rows;
+        t.end = b->end;
+        return t;
+    }
+    return std::nullopt;
+}
+
+std::string SheetRefName(std::string_view name)
+{
+    bool plain = !name.empty() && (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_');
+    for (char c : name)
+        plain = plain && (IsWordChar(c) || c == '.');
+    // A name such as "A1" or "IV" would read as a reference.
+    if (plain) {
+        const std::string probe = std::string(name) + ":";
+        plain = !CellAt(name, 0) && !LineAt(probe, 0, true);
+        const std::string up = ToUpperAscii(name);
+        plain = plain && up != "TRUE" && up != "FALSE";
+    }
+    if (plain)
+        return std::string(name);
+    std::string out = "'";
+    for (char c : name) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
+}
+
+namespace {
+std::string SideText(const RefToken& t, AreaToken::Kind kind)
+{
+    std::string out;
+    if (kind != AreaToken::Rows)
+        out += (t.absCol ? "$" : "") + ColumnName(t.col);
+    if (kind != AreaToken::Cols)
+        out += (t.absRow ? "$" : "") + std::to_string(t.row);
+    return out;
+}
+} // namespace
+
+std::string AreaText(const AreaToken& t)
+{
+    std::string out = t.hasSheet ? SheetRefName(t.sheet) + "!" : std::string();
+    out += SideText(t.a, t.kind);
+    if (t.kind != AreaToken::Cell)
+        out += ":" + SideText(t.b, t.kind);
+    return out;
+}
+
+std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write)
+{
+    std::string out;
+    bool inString = false;
+    size_t i = 0;
+    while (i < formula.size()) {
+        const char ch = formula[i];
+        if (ch == '"')
+            inString = !inString;
+        const std::optional<AreaToken> t = inString ? std::nullopt : AreaAt(formula, i);
+        if (!t) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        out += write(*t);
+        i = t->end;
+    }
+    return out;
+}
+
+std::string CopyFormula(const std::string& formula, int rows, int cols)
+{
+    if (rows == 0 && cols == 0)
+        return formula;
+    return RewriteAreas(formula, [&](const AreaToken& t) -> std::string {
+        AreaToken m = t;
+        bool off = false;
+        for (RefToken* r : {&m.a, &m.b}) {
+            if (t.kind != AreaToken::Rows && !r->absCol) {
+                r->col += cols;
+                off = off || r->col < 1 || r->col > kMaxCols;
+            }
+            if (t.kind != AreaToken::Cols && !r->absRow) {
+                r->row += rows;
+                off = off || r->row < 1 || r->row > kMaxRows;
+            }
+        }
+        return off ? std::string("#REF!") : AreaText(m);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -80,14 +288,23 @@ std::optional<RefToken> RefAt(std::string_view f, size_t pos)
 // limit) makes the whole formula #NAME?; every other error is a value that flows through the
 // operators and functions and may be caught by IFERROR.
 
+// A formula cell of one of the sheets of a workbook.
+struct CellKey {
+    const Worksheet* ws;
+    int row, col;
+    bool operator<(const CellKey& o) const { return std::tie(ws, row, col) < std::tie(o.ws, o.row, o.col); }
+    bool operator==(const CellKey&) const = default;
+};
+
 class Evaluator {
 public:
-    using Key = std::pair<int, int>;
     using Item = FunctionArgs::Item;
     // `path`: the formula cells whose evaluation waits on this one (a reference to any of them
-    // is circular); `missing` receives the formula cells named here that have no value yet.
-    Evaluator(const Worksheet& ws, std::string_view f, const std::set<Key>& path, std::vector<Key>& missing)
-        : ws_(ws), f_(f), path_(path), missing_(missing)
+    // is circular, and `loop` receives the first one met); `missing` receives the formula cells
+    // named here that have no value yet.
+    Evaluator(const Worksheet& ws, std::string_view f, const std::set<CellKey>& path, std::vector<CellKey>& missing,
+              std::optional<CellKey>& loop)
+        : ws_(ws), f_(f), path_(path), missing_(missing), loop_(loop)
     {
     }
 
@@ -108,6 +325,9 @@ public:
         }
     }
 
+    // The value of the formula cell (row, col) of `ws` (Worksheet::evaluate).
+    static Value Compute(const Worksheet& ws, int row, int col);
+
     Value Run()
     {
         Value v = expr();
@@ -118,33 +338,42 @@ public:
             return Value::Err("#NAME?");
         if (v.kind == Value::Number && !std::isfinite(v.number))
             return Value::Err("#NUM!");
+        // A formula that gives an empty cell's value shows 0.
+        if (v.kind == Value::Empty)
+            return Value::Num(0);
         return v;
     }
 
-    Value cell(int row, int col)
+    // A cell of `sheet` (null: the formula's own sheet).
+    Value cell(const Worksheet* sheet, int row, int col)
     {
-        const Worksheet::Cell* c = ws_.find(row, col);
+        const Worksheet& s = sheet ? *sheet : ws_;
+        const Worksheet::Cell* c = s.find(row, col);
         if (!c)
             return {};
         if (c->kind != Worksheet::Cell::Formula)
             return Plain(*c);
-        const Key k{row, col};
-        if (auto it = ws_.cache_.find(k); it != ws_.cache_.end())
+        const Worksheet::Key k{row, col};
+        // A cell of a circular reference shows 0 until the loop is broken.
+        if (s.loops_.count(k))
+            return Value::Num(0);
+        if (auto it = s.cache_.find(k); it != s.cache_.end())
             return it->second;
-        // A formula that reaches itself again is circular, whatever it does with the value: the
-        // whole formula is the error, which no IFERROR or untaken branch hides.
-        if (path_.count(k)) {
-            fail("#REF!");
-            return Value::Err("#REF!");
+        const CellKey key{&s, row, col};
+        if (path_.count(key)) {
+            if (!loop_)
+                loop_ = key;
+            return Value::Num(0);
         }
-        missing_.push_back(k);
+        missing_.push_back(key);
         return {};
     }
-    bool blank(int row, int col) const
+    bool blank(const Worksheet* sheet, int row, int col) const
     {
-        const Worksheet::Cell* c = ws_.find(row, col);
+        const Worksheet::Cell* c = (sheet ? *sheet : ws_).find(row, col);
         return !c || c->kind == Worksheet::Cell::None;
     }
+    const Worksheet& sheet(const Range& r) const { return r.sheet ? *r.sheet : ws_; }
 
 private:
     // The end of the word (a function or a defined name) that starts at `p`.
@@ -298,8 +527,9 @@ private:
         Value v = it.v;
         if (it.range) {
             // A range where one value is wanted: only a single cell will do.
-            v = it.range->r1 == it.range->r2 && it.range->c1 == it.range->c2 ? cell(it.range->r1, it.range->c1)
-                                                                             : Value::Err("#VALUE!");
+            v = it.range->r1 == it.range->r2 && it.range->c1 == it.range->c2
+                    ? cell(it.range->sheet, it.range->r1, it.range->c1)
+                    : Value::Err("#VALUE!");
         }
         if (eat('%')) {
             v = AsNumber(v);
@@ -325,19 +555,9 @@ private:
     {
         const size_t start = pos_;
         std::optional<Range> r;
-        if (const std::optional<RefToken> a = RefAt(f_, pos_)) {
-            r = Range{a->row, a->col, a->row, a->col};
-            pos_ = a->end;
-            if (pos_ < f_.size() && f_[pos_] == ':') {
-                const std::optional<RefToken> b = RefAt(f_, pos_ + 1);
-                if (!b) {
-                    pos_ = start;
-                    return std::nullopt;
-                }
-                pos_ = b->end;
-                r = Range{std::min(a->row, b->row), std::min(a->col, b->col), std::max(a->row, b->row),
-                          std::max(a->col, b->col)};
-            }
+        if (const std::optional<AreaToken> t = AreaAt(f_, pos_)) {
+            r = resolve(*t);
+            pos_ = t->end;
         } else if (nameAt(pos_)) {
             const size_t end = wordEnd(pos_);
             r = ws_.NameRange(Upper(f_.substr(pos_, end - pos_)));
@@ -348,6 +568,21 @@ private:
             return r;
         pos_ = start;
         return std::nullopt;
+    }
+
+    // The cells a reference names, on the sheet it names (the range's sheet is null for the
+    // formula's own sheet); nothing when no sheet of the workbook has that name.
+    std::optional<Range> resolve(const AreaToken& t) const
+    {
+        Range r = t.range();
+        if (t.hasSheet) {
+            const Worksheet* s = ws_.SheetNamed(t.sheet);
+            if (!s)
+                return std::nullopt;
+            if (s != &ws_)
+                r.sheet = s;
+        }
+        return r;
     }
 
     Item primary()
@@ -379,6 +614,19 @@ private:
             pos_ = close + 1;
             return {v, {}};
         }
+        if (const std::optional<AreaToken> t = AreaAt(f_, pos_)) {
+            pos_ = t->end;
+            if (t->kind == AreaToken::Cell && pos_ < f_.size() && f_[pos_] == ':') {
+                fail("#REF!");
+                return {};
+            }
+            const std::optional<Range> r = resolve(*t);
+            if (!r)
+                return {Value::Err("#REF!"), {}};
+            if (t->kind == AreaToken::Cell)
+                return {cell(r->sheet, r->r1, r->c1), {}};
+            return {{}, r};
+        }
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
             size_t end = pos_;
             while (end < f_.size() && (std::isdigit(static_cast<unsigned char>(f_[end])) || f_[end] == '.'))
@@ -404,22 +652,6 @@ private:
                 return {};
             }
             return {Value::Num(v), {}};
-        }
-        if (auto ref = RefAt(f_, pos_)) {
-            pos_ = ref->end;
-            Range r{ref->row, ref->col, ref->row, ref->col};
-            if (pos_ < f_.size() && f_[pos_] == ':') {
-                const std::optional<RefToken> second = RefAt(f_, pos_ + 1);
-                if (!second) {
-                    fail("#REF!");
-                    return {};
-                }
-                pos_ = second->end;
-                r = Range{std::min(ref->row, second->row), std::min(ref->col, second->col),
-                          std::max(ref->row, second->row), std::max(ref->col, second->col)};
-                return {{}, r};
-            }
-            return {cell(ref->row, ref->col), {}};
         }
         if (c == '#') {
             // An error value written out, such as #N/A (what a deleted reference leaves is #REF!).
@@ -459,8 +691,9 @@ private:
                     if (const std::optional<Range> r = wholeRangeArgument()) {
                         // A reference back to a cell waiting on this one is a loop even where the
                         // function does not look at it.
-                        if (r->r1 == r->r2 && r->c1 == r->c2 && path_.count({r->r1, r->c1}))
-                            fail("#REF!");
+                        const CellKey k{&sheet(*r), r->r1, r->c1};
+                        if (r->r1 == r->r2 && r->c1 == r->c2 && path_.count(k) && !loop_)
+                            loop_ = k;
                         args.push_back({{}, r});
                     }
                     else
@@ -494,15 +727,23 @@ private:
 
     const Worksheet& ws_;
     std::string_view f_;
-    const std::set<Key>& path_;
-    std::vector<Key>& missing_;
+    const std::set<CellKey>& path_;
+    std::vector<CellKey>& missing_;
+    std::optional<CellKey>& loop_;
     size_t pos_ = 0;
     int depth_ = 0;
     std::string err_;
 };
 
-Value FunctionArgs::cell(int row, int col) { return ev_.cell(row, col); }
-bool FunctionArgs::blank(int row, int col) const { return ev_.blank(row, col); }
+Value FunctionArgs::cell(int row, int col) { return ev_.cell(nullptr, row, col); }
+Value FunctionArgs::cell(const Range& r, int row, int col) { return ev_.cell(r.sheet, row, col); }
+bool FunctionArgs::blank(int row, int col) const { return ev_.blank(nullptr, row, col); }
+bool FunctionArgs::blank(const Range& r, int row, int col) const { return ev_.blank(r.sheet, row, col); }
+
+bool FunctionArgs::eachCell(const Range& r, const std::function<bool(int, int, const Value&)>& f)
+{
+    return ev_.sheet(r).ForEachCell(r, [&](int row, int col) { return f(row, col, cell(r, row, col)); });
+}
 
 Value FunctionArgs::value(size_t i)
 {
@@ -513,7 +754,7 @@ Value FunctionArgs::value(size_t i)
         return it.v;
     const Range& r = *it.range;
     if (r.r1 == r.r2 && r.c1 == r.c2)
-        return cell(r.r1, r.c1);
+        return cell(r, r.r1, r.c1);
     return Value::Err("#VALUE!");
 }
 
@@ -526,14 +767,18 @@ Value FunctionArgs::numbers(std::vector<double>& out, bool lenient, size_t first
             continue;
         }
         if (it.range) {
-            for (int r = it.range->r1; r <= it.range->r2; ++r)
-                for (int c = it.range->c1; c <= it.range->c2; ++c) {
-                    const Value v = cell(r, c);
-                    if (v.kind == Value::Number)
-                        out.push_back(v.number);
-                    else if (v.kind == Value::Error && !lenient)
-                        return v;
+            Value error;
+            eachCell(*it.range, [&](int, int, const Value& v) {
+                if (v.kind == Value::Number)
+                    out.push_back(v.number);
+                else if (v.kind == Value::Error && !lenient) {
+                    error = v;
+                    return false;
                 }
+                return true;
+            });
+            if (error.kind == Value::Error)
+                return error;
             continue;
         }
         if (it.v.kind == Value::Empty)
@@ -547,6 +792,137 @@ Value FunctionArgs::numbers(std::vector<double>& out, bool lenient, size_t first
     return {};
 }
 
+namespace {
+
+// Calls f(sheet, range) for every reference a formula holds as written (a defined name for its
+// range), whether or not its evaluation reaches it; a reference to no sheet is left out.
+template <class F>
+void EachReference(const Worksheet& ws, std::string_view formula, F f)
+{
+    bool inString = false;
+    for (size_t i = 0; i < formula.size();) {
+        const char ch = formula[i];
+        if (ch == '"')
+            inString = !inString;
+        if (!inString) {
+            if (const std::optional<AreaToken> t = AreaAt(formula, i)) {
+                if (const Worksheet* s = t->hasSheet ? ws.SheetNamed(t->sheet) : &ws)
+                    f(*s, t->range());
+                i = t->end;
+                continue;
+            }
+            if ((std::isalpha(static_cast<unsigned char>(ch)) || ch == '_') &&
+                (i == 0 || !(IsWordChar(formula[i - 1]) || formula[i - 1] == '.'))) {
+                size_t end = i;
+                while (end < formula.size() && (IsWordChar(formula[end]) || formula[end] == '.'))
+                    ++end;
+                size_t q = end;
+                while (q < formula.size() && formula[q] == ' ')
+                    ++q;
+                if (q >= formula.size() || formula[q] != '(')
+                    if (const std::optional<Range> r = ws.NameRange(formula.substr(i, end - i)))
+                        f(ws, *r);
+                i = end;
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+} // namespace
+
+Value Evaluator::Compute(const Worksheet& ws, int row, int col)
+{
+    const CellKey k{&ws, row, col};
+    auto formulaOf = [](const CellKey& c) -> const std::string& { return c.ws->find(c.row, c.col)->text; };
+    auto done = [](const CellKey& c) {
+        return c.ws->cache_.count({c.row, c.col}) > 0 || c.ws->loops_.count({c.row, c.col}) > 0;
+    };
+    // Depth first over the formula cells still to compute: a cell whose formula names cells
+    // without a value stays on the list under them and is computed again once they have one. The
+    // cells entered and not yet computed are the path to the cell on top, each waiting on the
+    // next, so a reference back to one of them closes a loop.
+    for (;;) {
+        std::vector<CellKey> work{k}, order;
+        std::set<CellKey> path;
+        std::vector<CellKey> missing;
+        std::optional<CellKey> loop;
+        while (!work.empty()) {
+            const CellKey cur = work.back();
+            if (done(cur)) {
+                work.pop_back(); // listed twice and computed meanwhile
+                continue;
+            }
+            if (path.insert(cur).second)
+                order.push_back(cur);
+            missing.clear();
+            loop.reset();
+            Value v = Evaluator(*cur.ws, formulaOf(cur), path, missing, loop).Run();
+            if (loop)
+                break;
+            if (missing.empty()) {
+                cur.ws->cache_[{cur.row, cur.col}] = std::move(v);
+                path.erase(cur);
+                order.pop_back();
+                work.pop_back();
+            } else {
+                work.insert(work.end(), missing.rbegin(), missing.rend());
+            }
+        }
+        if (!loop)
+            break;
+        // A loop: every formula cell that reaches this cell through the references of its formula
+        // and is reached by it (whether or not an evaluation takes that way) is a cell of the loop
+        // and shows 0, so the result is the same whichever cell is computed first. What was computed
+        // from those cells is computed again.
+        const CellKey top = order.back();
+        std::set<CellKey> reached;
+        std::map<CellKey, std::vector<CellKey>> uses;
+        std::vector<CellKey> todo{top};
+        while (!todo.empty()) {
+            const CellKey c = todo.back();
+            todo.pop_back();
+            if (!reached.insert(c).second)
+                continue;
+            EachReference(*c.ws, formulaOf(c), [&](const Worksheet& s, const Range& r) {
+                s.ForEachCell(r, [&](int rr, int cc) {
+                    if (s.find(rr, cc)->kind == Worksheet::Cell::Formula) {
+                        const CellKey n{&s, rr, cc};
+                        uses[n].push_back(c);
+                        todo.push_back(n);
+                    }
+                    return true;
+                });
+            });
+        }
+        std::set<CellKey> inLoop;
+        todo = {top};
+        while (!todo.empty()) {
+            const CellKey c = todo.back();
+            todo.pop_back();
+            if (!inLoop.insert(c).second)
+                continue;
+            for (const CellKey& u : uses[c])
+                if (reached.count(u))
+                    todo.push_back(u);
+        }
+        // The path from the cell referred back to is a loop in any case.
+        for (auto it = std::find(order.begin(), order.end(), *loop); it != order.end(); ++it)
+            inLoop.insert(*it);
+        for (const CellKey& c : inLoop)
+            c.ws->loops_.insert({c.row, c.col});
+        if (const Workbook* book = ws.Book())
+            for (const Worksheet* s : book->Sheets())
+                s->cache_.clear();
+        else
+            ws.cache_.clear();
+    }
+    if (ws.loops_.count({row, col}))
+        return Value::Num(0);
+    return ws.cache_.at({row, col});
+}
+
 Value Worksheet::evaluate(int row, int col) const
 {
     const Cell* c = find(row, col);
@@ -554,34 +930,11 @@ Value Worksheet::evaluate(int row, int col) const
         return {};
     if (c->kind != Cell::Formula)
         return Evaluator::Plain(*c);
-    const Key k{row, col};
-    if (auto it = cache_.find(k); it != cache_.end())
+    if (loops_.count({row, col}))
+        return Value::Num(0);
+    if (auto it = cache_.find({row, col}); it != cache_.end())
         return it->second;
-    // Depth first over the formula cells still to compute: a cell whose formula names cells
-    // without a value stays on the list under them and is computed again once they have one. The
-    // cells entered and not yet computed are the path to the cell on top, so a reference back
-    // to one of them is circular.
-    std::vector<Key> work{k};
-    std::set<Key> path;
-    std::vector<Key> missing;
-    while (!work.empty()) {
-        const Key cur = work.back();
-        if (cache_.count(cur)) {
-            work.pop_back(); // listed twice and computed meanwhile
-            continue;
-        }
-        path.insert(cur);
-        missing.clear();
-        Value v = Evaluator(*this, find(cur.first, cur.second)->text, path, missing).Run();
-        if (missing.empty()) {
-            cache_[cur] = std::move(v);
-            path.erase(cur);
-            work.pop_back();
-        } else {
-            work.insert(work.end(), missing.rbegin(), missing.rend());
-        }
-    }
-    return cache_.at(k);
+    return Evaluator::Compute(*this, row, col);
 }
 
 const std::vector<SheetFunction>& SheetFunctions()

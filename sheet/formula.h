@@ -11,6 +11,8 @@
 // function counts only its numbers where numbers are summed; a value typed into the formula is
 // converted (TRUE is 1, "2" is 2, "x" is #VALUE!).
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,34 @@ struct RefToken {
 // Reads a reference at `pos` ("A1", "$A$1"); the character before must not be a letter, digit or
 // "_" (so function names and numbers are not taken for references).
 std::optional<RefToken> RefAt(std::string_view f, size_t pos);
+
+// A reference as a formula writes it: a cell ("B3"), a range of cells ("A2:C9"), whole columns
+// ("B:B", "$A:$C") or whole rows ("3:3", "2:5"), each after the name of another sheet and "!"
+// where it names one ("Sheet3!A1", "'Session results'!B2:B9").
+struct AreaToken {
+    enum Kind { Cell, Cells, Cols, Rows } kind = Cell;
+    size_t begin = 0, end = 0; // the whole reference, its sheet's name included
+    bool hasSheet = false;
+    std::string sheet; // the sheet's name without quotes
+    // The corners as written (b is a for a cell); whole columns have row 0, whole rows column 0.
+    RefToken a, b;
+    // The cells named, corners in order; whole columns run over every row, whole rows over every
+    // column.
+    Range range() const;
+};
+
+// Reads a reference at `pos` as AreaAt describes; the character before must not be a letter,
+// digit, "_", "$", "." or "!".
+std::optional<AreaToken> AreaAt(std::string_view f, size_t pos);
+// The reference written back ("$A:$C", "'Session results'!B2:B9").
+std::string AreaText(const AreaToken& t);
+// A sheet's name as a reference writes it before "!": in quotes (an apostrophe doubled) unless
+// it is a plain word that cannot be taken for a cell.
+std::string SheetRefName(std::string_view name);
+
+// Calls `write(token)` for every reference of a formula outside its quoted texts and puts what
+// it returns in the reference's place; all else is copied.
+std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write);
 
 // The arguments of one function call as the evaluator hands them over (functions.h).
 class FunctionArgs;

@@ -6,6 +6,7 @@
 // functions_date.cpp), which SheetFunctions gathers into one list.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -124,9 +125,18 @@ public:
     Value text(size_t i) { return AsText(value(i)); }
     Value logical(size_t i) { return AsLogical(value(i)); }
 
+    // A cell of the formula's own sheet, and a cell of the sheet of range `r` (which may be
+    // another sheet of the workbook).
     Value cell(int row, int col);
+    Value cell(const Range& r, int row, int col);
     // Whether the cell holds nothing at all (no constant, no formula).
     bool blank(int row, int col) const;
+    bool blank(const Range& r, int row, int col) const;
+
+    // Calls f(row, col, value) for the cells of `r` that hold something, row by row, until f
+    // returns false; the cells passed over are empty. Its cost is that of the cells that hold
+    // something, however large `r` is. Returns whether it went to the end.
+    bool eachCell(const Range& r, const std::function<bool(int, int, const Value&)>& f);
 
     // The numbers of all arguments, as the sums and statistics take them: a range gives its
     // numbers and passes on its first error (texts, logical values and empty cells left out);

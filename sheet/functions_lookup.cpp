@@ -35,14 +35,18 @@ Value Logic(FunctionArgs& a, bool all)
     };
     for (size_t i = 0; i < a.size(); ++i) {
         if (const std::optional<Range>& r = a.range(i)) {
-            for (int row = r->r1; row <= r->r2; ++row)
-                for (int col = r->c1; col <= r->c2; ++col) {
-                    const Value v = a.cell(row, col);
-                    if (v.kind == Value::Error)
-                        return v;
-                    if (v.kind == Value::Number || v.kind == Value::Logical)
-                        take(v.number != 0);
+            Value error;
+            a.eachCell(*r, [&](int, int, const Value& v) {
+                if (v.kind == Value::Error) {
+                    error = v;
+                    return false;
                 }
+                if (v.kind == Value::Number || v.kind == Value::Logical)
+                    take(v.number != 0);
+                return true;
+            });
+            if (error.kind == Value::Error)
+                return error;
             continue;
         }
         if (a.omitted(i)) {
@@ -104,7 +108,7 @@ Value Choose(FunctionArgs& a)
 Value IsBlank(FunctionArgs& a)
 {
     const std::optional<Range>& r = a.range(0);
-    return Value::Bool(r && r->r1 == r->r2 && r->c1 == r->c2 && a.blank(r->r1, r->c1));
+    return Value::Bool(r && r->r1 == r->r2 && r->c1 == r->c2 && a.blank(*r, r->r1, r->c1));
 }
 
 // Lookups
@@ -139,10 +143,10 @@ std::vector<Value> Line(FunctionArgs& a, const Range& r, bool row, int at)
     std::vector<Value> out;
     if (row)
         for (int c = r.c1; c <= r.c2; ++c)
-            out.push_back(a.cell(at, c));
+            out.push_back(a.cell(r, at, c));
     else
         for (int rr = r.r1; rr <= r.r2; ++rr)
-            out.push_back(a.cell(rr, at));
+            out.push_back(a.cell(r, rr, at));
     return out;
 }
 
@@ -201,7 +205,7 @@ Value TableLookup(FunctionArgs& a, bool vertical)
     if (at < 0)
         return Value::Err("#N/A");
     const int k = static_cast<int>(at);
-    return vertical ? a.cell(r->r1 + k, r->c1 + index - 1) : a.cell(r->r1 + index - 1, r->c1 + k);
+    return vertical ? a.cell(*r, r->r1 + k, r->c1 + index - 1) : a.cell(*r, r->r1 + index - 1, r->c1 + k);
 }
 Value VLookup(FunctionArgs& a) { return TableLookup(a, true); }
 Value HLookup(FunctionArgs& a) { return TableLookup(a, false); }
@@ -235,7 +239,7 @@ Value Index(FunctionArgs& a)
     if ((row == 0 && rows > 1) || (col == 0 && cols > 1))
         return Value::Err("#VALUE!");
     const int i = row == 0 ? 0 : static_cast<int>(row) - 1, j = col == 0 ? 0 : static_cast<int>(col) - 1;
-    return rr ? a.cell(rr->r1 + i, rr->c1 + j) : a.value(0);
+    return rr ? a.cell(*rr, rr->r1 + i, rr->c1 + j) : a.value(0);
 }
 
 } // namespace

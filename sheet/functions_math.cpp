@@ -102,9 +102,10 @@ Value CountA(FunctionArgs& a)
             ++n;
             continue;
         }
-        for (int row = r->r1; row <= r->r2; ++row)
-            for (int col = r->c1; col <= r->c2; ++col)
-                n += a.blank(row, col) ? 0 : 1;
+        a.eachCell(*r, [&](int row, int col, const Value&) {
+            n += a.blank(*r, row, col) ? 0 : 1;
+            return true;
+        });
     }
     return Value::Num(n);
 }
@@ -114,13 +115,13 @@ Value CountBlank(FunctionArgs& a)
     const std::optional<Range>& r = a.range(0);
     if (!r)
         return Value::Err("#VALUE!");
-    double n = 0;
-    for (int row = r->r1; row <= r->r2; ++row)
-        for (int col = r->c1; col <= r->c2; ++col) {
-            const Value v = a.cell(row, col);
-            n += v.kind == Value::Empty || (v.kind == Value::Text && v.text.empty()) ? 1 : 0;
-        }
-    return Value::Num(n);
+    // The cells passed over are empty: counted, not visited.
+    double filled = 0;
+    a.eachCell(*r, [&](int, int, const Value& v) {
+        filled += v.kind == Value::Empty || (v.kind == Value::Text && v.text.empty()) ? 0 : 1;
+        return true;
+    });
+    return Value::Num(double(r->r2 - r->r1 + 1) * double(r->c2 - r->c1 + 1) - filled);
 }
 
 // One function of one number.
@@ -181,8 +182,10 @@ Value RoundDown(FunctionArgs& a)
 
 // Conditional counts and sums
 
-// The cells of `range` that meet the criterion of argument 1, and for each (when `values`) the
-// cell of argument 2's range at the same place (the range itself without one).
+// The cells of `range` that meet the criterion of argument 1: f(value, n) for each, where value
+// is (when `values`) the cell of argument 2's range at the same place (the range itself without
+// one), or for the `n` empty cells that meet it alike. Only the cells that hold something are
+// visited; the first error met in a cell to be summed is the result.
 template <class F>
 Value EachMatch(FunctionArgs& a, bool values, F f)
 {
@@ -194,41 +197,59 @@ Value EachMatch(FunctionArgs& a, bool values, F f)
         return c;
     const Criterion k = ReadCriterion(c);
     // The range summed has the shape of the range tested, from its own top-left cell.
-    int dr = 0, dc = 0;
+    Range sum = *r;
     if (a.size() > 2 && !a.omitted(2)) {
         const std::optional<Range>& s = a.range(2);
         if (!s)
             return Value::Err("#VALUE!");
-        dr = s->r1 - r->r1;
-        dc = s->c1 - r->c1;
+        sum = Range{s->r1, s->c1, std::min(kMaxRows, s->r1 + r->r2 - r->r1), std::min(kMaxCols, s->c1 + r->c2 - r->c1), s->sheet};
     }
-    for (int row = r->r1; row <= r->r2; ++row)
-        for (int col = r->c1; col <= r->c2; ++col) {
-            if (!Meets(k, a.cell(row, col)))
-                continue;
-            if (!values) {
-                f(Value{});
-                continue;
-            }
-            const int sr = row + dr, sc = col + dc;
-            const Value v = sr <= kMaxRows && sc <= kMaxCols ? a.cell(sr, sc) : Value{};
-            if (v.kind == Value::Error)
-                return v;
-            f(v);
+    const bool emptyMeets = Meets(k, Value{});
+    // The places (from the top-left cell) that hold something in the range tested, and where an
+    // empty cell meets the criterion those of the range summed, in order of rows.
+    std::vector<std::pair<int, int>> places;
+    a.eachCell(*r, [&](int row, int col, const Value&) {
+        places.emplace_back(row - r->r1, col - r->c1);
+        return true;
+    });
+    if (values && emptyMeets) {
+        a.eachCell(sum, [&](int row, int col, const Value&) {
+            places.emplace_back(row - sum.r1, col - sum.c1);
+            return true;
+        });
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+    }
+    for (const auto& [i, j] : places) {
+        if (!Meets(k, a.cell(*r, r->r1 + i, r->c1 + j)))
+            continue;
+        if (!values) {
+            f(Value{}, 1.0);
+            continue;
         }
+        const int sr = sum.r1 + i, sc = sum.c1 + j;
+        const Value v = sr <= kMaxRows && sc <= kMaxCols ? a.cell(sum, sr, sc) : Value{};
+        if (v.kind == Value::Error)
+            return v;
+        f(v, 1.0);
+    }
+    // The empty cells of the range tested that were passed over, counted; summed, they give nothing.
+    const double area = double(r->r2 - r->r1 + 1) * double(r->c2 - r->c1 + 1);
+    if (emptyMeets && !values)
+        f(Value{}, area - double(places.size()));
     return {};
 }
 
 Value CountIf(FunctionArgs& a)
 {
     double n = 0;
-    const Value e = EachMatch(a, false, [&](const Value&) { ++n; });
+    const Value e = EachMatch(a, false, [&](const Value&, double times) { n += times; });
     return e.kind == Value::Error ? e : Value::Num(n);
 }
 Value SumIf(FunctionArgs& a)
 {
     double s = 0;
-    const Value e = EachMatch(a, true, [&](const Value& v) {
+    const Value e = EachMatch(a, true, [&](const Value& v, double) {
         if (v.kind == Value::Number)
             s += v.number;
     });
@@ -237,7 +258,7 @@ Value SumIf(FunctionArgs& a)
 Value AverageIf(FunctionArgs& a)
 {
     double s = 0, n = 0;
-    const Value e = EachMatch(a, true, [&](const Value& v) {
+    const Value e = EachMatch(a, true, [&](const Value& v, double) {
         if (v.kind == Value::Number) {
             s += v.number;
             ++n;
@@ -267,7 +288,7 @@ Value SumProduct(FunctionArgs& a)
             double product = 1;
             for (size_t k = 0; k < a.size(); ++k) {
                 const std::optional<Range>& r = a.range(k);
-                const Value v = r ? a.cell(r->r1 + i, r->c1 + j) : a.item(k).v;
+                const Value v = r ? a.cell(*r, r->r1 + i, r->c1 + j) : a.item(k).v;
                 if (v.kind == Value::Error)
                     return v;
                 product *= v.kind == Value::Number ? v.number : 0;
@@ -454,7 +475,7 @@ Value Pairs(FunctionArgs& a, std::vector<double>& ys, std::vector<double>& xs)
         if (!side.r)
             return side.v;
         const long w = side.r->c2 - side.r->c1 + 1;
-        return a.cell(side.r->r1 + static_cast<int>(k / w), side.r->c1 + static_cast<int>(k % w));
+        return a.cell(*side.r, side.r->r1 + static_cast<int>(k / w), side.r->c1 + static_cast<int>(k % w));
     };
     for (long k = 0; k < s[0].cells(); ++k) {
         const Value y = at(s[0], k), x = at(s[1], k);
@@ -596,8 +617,9 @@ Value NormSInv(FunctionArgs& a)
 }
 
 // COUNTIFS, SUMIFS and AVERAGEIFS: the places where every range from argument `first` on meets
-// the criteria that follows it, and for each (when `first` is 1) the cell of argument 0's range
-// at the same place. The ranges must all have one shape.
+// the criteria that follows it: f(value, n) for each, where value is (when `first` is 1) the cell
+// of argument 0's range at the same place, or for the `n` places empty in every range alike. The
+// ranges must all have one shape. Only the cells that hold something are visited.
 template <class F>
 Value EachMatchAll(FunctionArgs& a, size_t first, F f)
 {
@@ -623,30 +645,44 @@ Value EachMatchAll(FunctionArgs& a, size_t first, F f)
     for (const Range& r : ranges)
         if (r.r2 - r.r1 != shape.r2 - shape.r1 || r.c2 - r.c1 != shape.c2 - shape.c1)
             return Value::Err("#VALUE!");
-    for (int i = 0; i <= shape.r2 - shape.r1; ++i)
-        for (int j = 0; j <= shape.c2 - shape.c1; ++j) {
-            bool all = true;
-            for (size_t k = 0; k < criteria.size() && all; ++k)
-                all = Meets(criteria[k], a.cell(ranges[k].r1 + i, ranges[k].c1 + j));
-            if (!all)
-                continue;
-            const Value v = first > 0 ? a.cell(ranges.back().r1 + i, ranges.back().c1 + j) : Value{};
-            if (v.kind == Value::Error)
-                return v;
-            f(v);
-        }
+    std::vector<std::pair<int, int>> places; // from the top-left cell, in order of rows
+    for (const Range& r : ranges)
+        a.eachCell(r, [&](int row, int col, const Value&) {
+            places.emplace_back(row - r.r1, col - r.c1);
+            return true;
+        });
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    for (const auto& [i, j] : places) {
+        bool all = true;
+        for (size_t k = 0; k < criteria.size() && all; ++k)
+            all = Meets(criteria[k], a.cell(ranges[k], ranges[k].r1 + i, ranges[k].c1 + j));
+        if (!all)
+            continue;
+        const Value v = first > 0 ? a.cell(ranges.back(), ranges.back().r1 + i, ranges.back().c1 + j) : Value{};
+        if (v.kind == Value::Error)
+            return v;
+        f(v, 1.0);
+    }
+    // The places empty in every range, counted; summed, they give nothing.
+    bool emptyMeets = true;
+    for (const Criterion& k : criteria)
+        emptyMeets = emptyMeets && Meets(k, Value{});
+    const double area = double(shape.r2 - shape.r1 + 1) * double(shape.c2 - shape.c1 + 1);
+    if (emptyMeets && first == 0)
+        f(Value{}, area - double(places.size()));
     return {};
 }
 Value CountIfs(FunctionArgs& a)
 {
     double n = 0;
-    const Value e = EachMatchAll(a, 0, [&](const Value&) { ++n; });
+    const Value e = EachMatchAll(a, 0, [&](const Value&, double times) { n += times; });
     return e.kind == Value::Error ? e : Value::Num(n);
 }
 Value SumIfs(FunctionArgs& a)
 {
     double s = 0;
-    const Value e = EachMatchAll(a, 1, [&](const Value& v) {
+    const Value e = EachMatchAll(a, 1, [&](const Value& v, double) {
         if (v.kind == Value::Number)
             s += v.number;
     });
@@ -655,7 +691,7 @@ Value SumIfs(FunctionArgs& a)
 Value AverageIfs(FunctionArgs& a)
 {
     double s = 0, n = 0;
-    const Value e = EachMatchAll(a, 1, [&](const Value& v) {
+    const Value e = EachMatchAll(a, 1, [&](const Value& v, double) {
         if (v.kind == Value::Number) {
             s += v.number;
             ++n;

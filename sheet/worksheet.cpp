@@ -1,6 +1,9 @@
 #include "sheet/worksheet.h"
 
+#include <QString>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <sstream>
@@ -8,6 +11,7 @@
 
 #include "base/format.h"
 #include "sheet/formula.h"
+#include "sheet/workbook.h"
 
 namespace kel::sheet {
 
@@ -39,29 +43,15 @@ std::string RefWrite(const RefToken& t)
 
 // Walks a formula's cell references outside its string constants: `write(a, b)` gives the text
 // that stands for the reference `a` (`b` null) or for the range `a`:`b`; all else is copied.
+// References to another sheet and whole columns and rows are copied as they are.
 template <class Write>
 std::string RewriteReferences(const std::string& formula, Write write)
 {
-    std::string out;
-    bool inString = false;
-    size_t i = 0;
-    while (i < formula.size()) {
-        const char ch = formula[i];
-        if (ch == '"')
-            inString = !inString;
-        std::optional<RefToken> a = inString ? std::nullopt : RefAt(formula, i);
-        if (!a) {
-            out += ch;
-            ++i;
-            continue;
-        }
-        std::optional<RefToken> b;
-        if (a->end < formula.size() && formula[a->end] == ':')
-            b = RefAt(formula, a->end + 1);
-        out += write(*a, b ? &*b : nullptr);
-        i = b ? b->end : a->end;
-    }
-    return out;
+    return RewriteAreas(formula, [&](const AreaToken& t) -> std::string {
+        if (t.hasSheet || t.kind == AreaToken::Cols || t.kind == AreaToken::Rows)
+            return formula.substr(t.begin, t.end - t.begin);
+        return write(t.a, t.kind == AreaToken::Cells ? &t.b : nullptr);
+    });
 }
 
 } // namespace
@@ -177,10 +167,66 @@ const Worksheet::Cell* Worksheet::find(int row, int col) const
 
 Worksheet::Cell& Worksheet::at(int row, int col) { return cells_[{row, col}]; }
 
+Worksheet::SerialNumber::SerialNumber()
+{
+    static std::atomic<uint64_t> next{1};
+    v = next++;
+}
+
+Worksheet::~Worksheet()
+{
+    if (book_.p)
+        book_.p->Release(*this);
+}
+
 void Worksheet::changed()
 {
-    cache_.clear();
+    dropComputed();
     Modified = true;
+}
+
+void Worksheet::dropComputed() const
+{
+    if (book_.p) {
+        book_.p->Changed();
+        return;
+    }
+    cache_.clear();
+    loops_.clear();
+}
+
+const Worksheet* Worksheet::SheetNamed(std::string_view name) const
+{
+    if (book_.p)
+        return book_.p->Find(name);
+    const QString n = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return n.compare(QString::fromStdString(Name), Qt::CaseInsensitive) == 0 ? this : nullptr;
+}
+
+std::vector<std::pair<int, int>> Worksheet::CircularCells() const
+{
+    for (const auto& [k, c] : cells_)
+        if (c.kind == Cell::Formula)
+            evaluate(k.first, k.second);
+    return {loops_.begin(), loops_.end()};
+}
+
+bool Worksheet::InLoop(int row, int col) const { return loops_.count({row, col}) > 0; }
+
+std::string CircularNotice(const Worksheet& ws, int row, int col)
+{
+    return "Circular reference: the formula in " + ws.Name + "!" + RefText(row, col) +
+           " refers to its own cell, directly or through other cells. The cells of the loop show 0 until the loop is broken.";
+}
+
+long Worksheet::CellsIn(const Range& r) const
+{
+    long n = 0;
+    ForEachCell(r, [&](int, int) {
+        ++n;
+        return true;
+    });
+    return n;
 }
 
 void Worksheet::dropIfBlank(int row, int col)
@@ -449,9 +495,11 @@ Worksheet::Clip Worksheet::CopyCells(const Range& r) const
     Clip clip;
     clip.rows = r.r2 - r.r1 + 1;
     clip.cols = r.c2 - r.c1 + 1;
+    clip.row = r.r1;
+    clip.col = r.c1;
+    clip.from = Serial();
     for (int row = r.r1; row <= r.r2; ++row)
         for (int col = r.c1; col <= r.c2; ++col) {
-            // Relative references move with the paste.
             std::string e = Entry(row, col);
             clip.entries.push_back(e);
             clip.formats.push_back(Format(row, col));
@@ -460,16 +508,116 @@ Worksheet::Clip Worksheet::CopyCells(const Range& r) const
     return clip;
 }
 
-void Worksheet::PasteCells(int row, int col, const Clip& clip)
+namespace {
+// A copied entry as pasted `rows` rows and `cols` columns away: a formula's relative references
+// move as far.
+std::string Pasted(const std::string& entry, int rows, int cols)
 {
+    if (entry.size() > 1 && entry[0] == '=')
+        return "=" + CopyFormula(entry.substr(1), rows, cols);
+    return entry;
+}
+} // namespace
+
+Range Worksheet::PasteCells(int row, int col, const Clip& clip)
+{
+    if (clip.cut) {
+        const Range from{clip.row, clip.col, clip.row + clip.rows - 1, clip.col + clip.cols - 1};
+        if (clip.from == Serial())
+            return MoveCells(from, row, col);
+        if (book_.p)
+            for (Worksheet* s : book_.p->Sheets())
+                if (s->Serial() == clip.from)
+                    return MoveCellsFrom(*s, from, row, col);
+    }
     for (int i = 0; i < clip.rows; ++i)
         for (int j = 0; j < clip.cols; ++j) {
             const size_t k = static_cast<size_t>(i * clip.cols + j);
             if (row + i > kMaxRows || col + j > kMaxCols)
                 continue;
-            SetEntry(row + i, col + j, clip.entries[k]);
+            SetEntry(row + i, col + j, Pasted(clip.entries[k], row - clip.row, col - clip.col));
             SetFormat(row + i, col + j, clip.formats[k]);
         }
+    return Range{row, col, std::min(kMaxRows, row + clip.rows - 1), std::min(kMaxCols, col + clip.cols - 1)};
+}
+
+Range Worksheet::MoveCells(const Range& from, int row, int col) { return MoveCellsFrom(*this, from, row, col); }
+
+Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, int col)
+{
+    const int dr = row - from.r1, dc = col - from.c1;
+    const Range to{row, col, std::min(kMaxRows, from.r2 + dr), std::min(kMaxCols, from.c2 + dc)};
+    auto inside = [&](const Range& r) { return r.r1 >= from.r1 && r.r2 <= from.r2 && r.c1 >= from.c1 && r.c2 <= from.c2; };
+    auto isMoved = [&](const Worksheet* s, int r, int c) { return s == &source && inside(Range{r, c, r, c}); };
+    // A reference of a formula that was on sheet `was` and is now on sheet `now`: a reference to
+    // cells moved names their new place; any other keeps naming what it named.
+    auto follow = [&](const std::string& f, const Worksheet& was, const Worksheet& now) {
+        return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
+            const std::string as = f.substr(t.begin, t.end - t.begin);
+            const Worksheet* named = t.hasSheet ? was.SheetNamed(t.sheet) : &was;
+            if (!named)
+                return as;
+            const bool moves = named == &source && (t.kind == AreaToken::Cell || t.kind == AreaToken::Cells) && inside(t.range());
+            const Worksheet* target = moves ? this : named;
+            if (!moves && target == &now && (t.hasSheet || &was == &now))
+                return as;
+            AreaToken n = t;
+            if (moves)
+                for (RefToken* r : {&n.a, &n.b}) {
+                    r->row += dr;
+                    r->col += dc;
+                    if (r->row > kMaxRows || r->col > kMaxCols)
+                        return "#REF!";
+                }
+            n.hasSheet = target != &now || (t.hasSheet && !moves);
+            n.sheet = target->Name;
+            return AreaText(n);
+        });
+    };
+    // The formulas everywhere else.
+    std::vector<Worksheet*> sheets;
+    if (book_.p)
+        sheets = book_.p->Sheets();
+    for (Worksheet* s : {&source, this})
+        if (std::find(sheets.begin(), sheets.end(), s) == sheets.end())
+            sheets.push_back(s);
+    for (Worksheet* s : sheets) {
+        for (auto& [k, c] : s->cells_)
+            if (c.kind == Cell::Formula && !isMoved(s, k.first, k.second))
+                c.text = follow(c.text, *s, *s);
+        s->Modified = true;
+    }
+    // The cells themselves, their own formulas following them.
+    std::vector<std::pair<Key, Cell>> moving;
+    source.ForEachCell(from, [&](int r, int c) {
+        moving.emplace_back(Key{r, c}, source.cells_.at({r, c}));
+        return true;
+    });
+    for (const auto& [k, c] : moving)
+        source.cells_.erase(k);
+    std::vector<Key> covered;
+    ForEachCell(to, [&](int r, int c) {
+        covered.emplace_back(r, c);
+        return true;
+    });
+    for (const Key& k : covered)
+        cells_.erase(k);
+    for (auto& [k, c] : moving) {
+        const Key nk{k.first + dr, k.second + dc};
+        if (nk.first > kMaxRows || nk.second > kMaxCols)
+            continue;
+        if (c.kind == Cell::Formula)
+            c.text = follow(c.text, source, *this);
+        cells_[nk] = std::move(c);
+    }
+    // Defined names of the sheet that named the moved cells follow them.
+    if (&source == this)
+        for (auto& [name, r] : names_)
+            if (inside(r) && r.r2 + dr <= kMaxRows && r.c2 + dc <= kMaxCols)
+                r = Range{r.r1 + dr, r.c1 + dc, r.r2 + dr, r.c2 + dc};
+    source.changed();
+    changed();
+    return to;
 }
 
 Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what)
@@ -483,7 +631,7 @@ Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what
                 continue;
             switch (what) {
             case kPasteAll:
-                SetEntry(r, c, clip.entries[k]);
+                SetEntry(r, c, Pasted(clip.entries[k], row - clip.row, col - clip.col));
                 SetFormat(r, c, clip.formats[k]);
                 break;
             case kPasteValues: {
@@ -499,7 +647,7 @@ Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what
                 break;
             }
             case kPasteFormulas:
-                SetEntry(r, c, clip.entries[k]);
+                SetEntry(r, c, Pasted(clip.entries[k], row - clip.row, col - clip.col));
                 break;
             case kPasteFormats:
                 SetFormat(r, c, clip.formats[k]);
@@ -585,10 +733,7 @@ void Worksheet::Sort(const Range& r, int key)
 
 std::string ShiftFormula(const std::string& formula, bool rows, int at, int count, int bandLo, int bandHi)
 {
-    auto inBand = [&](const RefToken& t) {
-        const int o = rows ? t.col : t.row;
-        return o >= bandLo && o <= bandHi;
-    };
+    const int limit = rows ? kMaxRows : kMaxCols;
     // Moves one coordinate; nothing when it lies in deleted cells.
     auto move = [&](int v) -> std::optional<int> {
         if (v < at)
@@ -597,25 +742,28 @@ std::string ShiftFormula(const std::string& formula, bool rows, int at, int coun
             return std::nullopt;
         return v + count;
     };
-    return RewriteReferences(formula, [&](const RefToken& a, const RefToken* b) -> std::string {
-        if (!b && !inBand(a))
-            return RefWrite(a);
-        if (b && !(inBand(a) && inBand(*b))) {
-            // A range reaching out of the moved band keeps its place.
-            return RefWrite(a) + ":" + RefWrite(*b);
-        }
-        if (!b) {
-            RefToken t = a;
-            const std::optional<int> m = move(rows ? t.row : t.col);
-            if (!m || *m > (rows ? kMaxRows : kMaxCols))
+    return RewriteAreas(formula, [&](const AreaToken& t) -> std::string {
+        const std::string as = formula.substr(t.begin, t.end - t.begin);
+        // Another sheet's cells do not move; whole columns do not move with rows, nor whole rows
+        // with columns.
+        if (t.hasSheet || t.kind == (rows ? AreaToken::Cols : AreaToken::Rows))
+            return as;
+        // The other coordinate of either corner: a whole line spans every one.
+        const Range area = t.range();
+        const int otherLo = rows ? area.c1 : area.r1, otherHi = rows ? area.c2 : area.r2;
+        if (otherLo < bandLo || otherHi > bandHi)
+            return as; // reaching out of the moved band, it keeps its place
+        AreaToken n = t;
+        if (t.kind == AreaToken::Cell) {
+            const std::optional<int> m = move(rows ? t.a.row : t.a.col);
+            if (!m || *m > limit)
                 return "#REF!";
-            (rows ? t.row : t.col) = *m;
-            return RefWrite(t);
+            (rows ? n.a.row : n.a.col) = *m;
+            return AreaText(n);
         }
         // A range keeps the cells that are left of it.
-        RefToken lo = a, hi = *b;
-        int& l = rows ? lo.row : lo.col;
-        int& h = rows ? hi.row : hi.col;
+        int& l = rows ? n.a.row : n.a.col;
+        int& h = rows ? n.b.row : n.b.col;
         if (l > h)
             std::swap(l, h);
         std::optional<int> nl = move(l), nh = move(h);
@@ -627,11 +775,13 @@ std::string ShiftFormula(const std::string& formula, bool rows, int at, int coun
             if (!nh)
                 nh = at - 1;
         }
-        if (*nh > (rows ? kMaxRows : kMaxCols))
-            nh = rows ? kMaxRows : kMaxCols;
+        if (*nl > limit)
+            return "#REF!";
+        if (*nh > limit)
+            nh = limit;
         l = *nl;
         h = *nh;
-        return RefWrite(lo) + ":" + RefWrite(hi);
+        return AreaText(n);
     });
 }
 
@@ -658,6 +808,22 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
         moved.emplace(nk, std::move(c));
     }
     cells_ = std::move(moved);
+    // References that name this sheet by its name, here and on the other sheets of the workbook,
+    // follow the cells too.
+    std::vector<Worksheet*> sheets{this};
+    if (book_.p)
+        sheets = book_.p->Sheets();
+    for (Worksheet* s : sheets)
+        s->rewriteFormulas([&](const std::string& f) {
+            return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
+                if (!t.hasSheet || s->SheetNamed(t.sheet) != this)
+                    return f.substr(t.begin, t.end - t.begin);
+                AreaToken local = t;
+                local.hasSheet = false;
+                const std::string m = ShiftFormula(AreaText(local), rows, at, count, bandLo, bandHi);
+                return m == "#REF!" ? m : SheetRefName(t.sheet) + "!" + m;
+            });
+        });
     // Defined names and the print area follow the cells they name; one whose cells were all
     // deleted goes.
     auto follow = [&](const Range& r) -> std::optional<Range> {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,8 +85,14 @@ struct Value {
     static Value Bool(bool b) { return {Logical, b ? 1.0 : 0.0, {}}; }
 };
 
+class Worksheet;
+class Workbook;
+
 struct Range {
     int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
+    // The sheet of a range a formula names on another sheet of its workbook; null for the
+    // formula's own sheet (and wherever a range is just a place on a sheet).
+    const Worksheet* sheet = nullptr;
     bool operator==(const Range&) const = default;
 };
 
@@ -109,6 +116,14 @@ std::optional<double> EntryNumber(std::string_view text);
 
 class Worksheet {
 public:
+    // A copy is a sheet of no workbook; a sheet assigned to keeps its own workbook.
+    Worksheet() = default;
+    Worksheet(const Worksheet&) = default;
+    Worksheet(Worksheet&&) = default;
+    Worksheet& operator=(const Worksheet&) = default;
+    Worksheet& operator=(Worksheet&&) = default;
+    ~Worksheet();
+
     // Typing into a cell: "=..." is a formula, a number text is a number, a date or a time
     // ("2024-03-15", "15/03/2024" in the user's date order, "13:45", "1:45 PM") is its serial
     // with a date or time format unless the cell already shows dates, TRUE or FALSE (any letter
@@ -172,12 +187,20 @@ public:
     // The cells of `r` with their formats, to be pasted or painted elsewhere.
     struct Clip {
         int rows = 0, cols = 0;
+        // The top-left cell copied: a formula pasted elsewhere moves its relative references by
+        // the distance from there to where it is pasted.
+        int row = 1, col = 1;
+        // Cells cut: pasting moves them from the sheet they were copied from (see MoveCells)
+        // when it is this sheet or a sheet of the same workbook, instead of copying them.
+        bool cut = false;
+        uint64_t from = 0; // the Serial of that sheet
         std::vector<std::string> entries;
         std::vector<CellFormat> formats;
         std::vector<Value> values; // what the cells showed when copied
     };
     Clip CopyCells(const Range& r) const;
-    void PasteCells(int row, int col, const Clip& clip);
+    // Returns the range pasted.
+    Range PasteCells(int row, int col, const Clip& clip);
     // Paste Special: only the values (formulas give their results), only the formulas and
     // constants (formats stay), or only the formats. Returns the range pasted.
     enum PasteWhat : int { kPasteAll = 0, kPasteValues = 1, kPasteFormulas = 2, kPasteFormats = 3 };
@@ -324,8 +347,57 @@ public:
     int Tag = 0; // the file type the sheet was read or written in; 0 for a new sheet
     bool Modified = false;
 
-    // Recomputing after a change is automatic; Recalc only drops what was computed.
-    void Recalc() const { cache_.clear(); }
+    // Recomputing after a change is automatic; Recalc only drops what was computed (on every
+    // sheet of the workbook, since formulas may name cells of other sheets).
+    void Recalc() const { dropComputed(); }
+
+    // A number no other sheet made while the program runs has (a copy gets its own).
+    uint64_t Serial() const { return serial_.v; }
+
+    // The workbook the sheet belongs to (see sheet/workbook.h); null for a sheet on its own.
+    Workbook* Book() const { return book_.p; }
+    // The sheet of the same workbook named `name` (letter case ignored): this sheet when it has
+    // that name; null when no sheet has it.
+    const Worksheet* SheetNamed(std::string_view name) const;
+
+    // The formula cells of this sheet that are part of a circular reference (a formula that
+    // reaches its own cell again through the cells it names), in order of rows: each shows 0
+    // until the loop is broken. Computes every formula of the sheet.
+    std::vector<std::pair<int, int>> CircularCells() const;
+    // Whether the cell is part of a circular reference found so far (ValueAt computes it).
+    bool InLoop(int row, int col) const;
+
+    // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by
+    // row, until f returns false; returns whether it went to the end. Its cost is that of the
+    // cells held, however large `r` is.
+    template <class F> bool ForEachCell(const Range& r, F f) const
+    {
+        auto it = cells_.lower_bound({r.r1, r.c1});
+        while (it != cells_.end() && it->first.first <= r.r2) {
+            const auto [row, col] = it->first;
+            if (col < r.c1) {
+                it = cells_.lower_bound({row, r.c1});
+            } else if (col > r.c2) {
+                it = cells_.lower_bound({row + 1, r.c1});
+            } else {
+                if (!f(row, col))
+                    return false;
+                ++it;
+            }
+        }
+        return true;
+    }
+    // How many cells of `r` hold anything.
+    long CellsIn(const Range& r) const;
+
+    // Moves the cells of `from` (contents and formats) to the block whose top-left cell is
+    // (row, col), as cutting and pasting does: their formulas keep naming the cells they named,
+    // and formulas anywhere in the workbook that named a moved cell (or a range wholly within
+    // the moved cells) now name its new place. What was in the target block is replaced. Returns
+    // the block filled.
+    Range MoveCells(const Range& from, int row, int col);
+    // The same with the cells coming from `source`, another sheet of the same workbook.
+    Range MoveCellsFrom(Worksheet& source, const Range& from, int row, int col);
 
 private:
     struct Cell {
@@ -343,13 +415,37 @@ private:
     void shift(bool rows, int at, int count, int bandLo = 1, int bandHi = 1 << 30);
 
     friend class Evaluator;
+    friend class Workbook;
     Value evaluate(int row, int col) const;
+    // Drops the computed values and the loops found, on every sheet of the workbook.
+    void dropComputed() const;
+    // Every formula of the sheet rewritten by `f`.
+    template <class F> void rewriteFormulas(F f)
+    {
+        for (auto& [k, c] : cells_)
+            if (c.kind == Cell::Formula)
+                c.text = f(c.text);
+    }
 
     std::map<Key, Cell> cells_;
     std::map<std::string, Range> names_; // by upper-case name
     Range sel_;
     int activeRow_ = 1, activeCol_ = 1;
     mutable std::map<Key, Value> cache_;
+    mutable std::set<Key> loops_; // the formula cells found to be part of a circular reference
+    struct SerialNumber {
+        uint64_t v;
+        SerialNumber();
+        SerialNumber(const SerialNumber&) : SerialNumber() {}
+        SerialNumber& operator=(const SerialNumber&) { return *this; }
+    } serial_;
+    // The workbook; copying a sheet does not copy it.
+    struct BookLink {
+        Workbook* p = nullptr;
+        BookLink() = default;
+        BookLink(const BookLink&) {}
+        BookLink& operator=(const BookLink&) { return *this; }
+    } book_;
 };
 
 // A formula's references moved as `shift` says: for rows (or columns) at or after `at`, by
@@ -359,5 +455,13 @@ private:
 // [bandLo, bandHi] move: the cells shifted by an insertion or deletion of cells.
 std::string ShiftFormula(const std::string& formula, bool rows, int at, int count, int bandLo = 1,
                          int bandHi = 1 << 30);
+
+// A formula copied from one cell to another `rows` rows down and `cols` columns right (negative
+// for up and left): its relative references move as far, its "$" parts stay, and a reference
+// moved off the sheet becomes #REF!. Texts in quotes and defined names stay as they are.
+std::string CopyFormula(const std::string& formula, int rows, int cols);
+
+// The notice that the formula of (row, col) of `ws` closes a circular reference.
+std::string CircularNotice(const Worksheet& ws, int row, int col);
 
 } // namespace kel::sheet

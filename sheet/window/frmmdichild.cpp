@@ -521,6 +521,7 @@ SheetPage& frmMDIChild::addPage(int at, sheet::Worksheet ws)
 {
     auto* page = new SheetPage(tabs);
     page->ws = std::move(ws);
+    book_.Insert(page->ws, at);
     QTableView* view = page->ss;
     view->viewport()->installEventFilter(this);
     // Made after the filter above, the drawing layer sees the mouse first.
@@ -602,6 +603,7 @@ bool frmMDIChild::DeleteSheet(int i)
     if (PageCount() <= 1 || i < 0 || i >= PageCount())
         return false;
     QWidget* w = tabs->widget(i);
+    book_.Remove(Page(i).ws); // formulas naming the sheet give #REF!
     tabs->removeTab(i);
     delete w;
     // The workbook lost a sheet: it differs from its file.

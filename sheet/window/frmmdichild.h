@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 class QLineEdit;
@@ -165,6 +166,7 @@ private:
     bool editBarShown_ = true;
 
     MainFrame& frame_;
+    sheet::Workbook book_; // the sheets as formulas reach them
     bool showing_ = false; // the view's selection is being set from the worksheet
 };
 

@@ -529,9 +529,9 @@ void MainFrame::SheetCut()
     frmMDIChild* c = ActiveChild();
     if (!c)
         return;
+    // The cells move when they are pasted.
     SheetCopy();
-    c->sheet().Clear(c->sheet().Selection(), 1);
-    c->Refresh();
+    clip_->cut = true;
 }
 
 void MainFrame::SheetPaste()
@@ -542,9 +542,11 @@ void MainFrame::SheetPaste()
     sheet::Worksheet& ws = c->sheet();
     const std::string text = QApplication::clipboard()->text().toStdString();
     // Cells copied here come back with their formulas and formats; other text is read as typed.
-    if (clip_ && text == clipText_)
-        ws.PasteCells(ws.ActiveRow(), ws.ActiveCol(), *clip_);
-    else if (!text.empty())
+    if (clip_ && text == clipText_) {
+        const sheet::Range done = ws.PasteCells(ws.ActiveRow(), ws.ActiveCol(), *clip_);
+        if (clip_->cut) // moved: pasting again copies the cells from their new place
+            clip_ = ws.CopyCells(done);
+    } else if (!text.empty())
         ws.PasteText(ws.ActiveRow(), ws.ActiveCol(), text);
     else
         ShowMessage("The clipboard holds nothing to paste.", this);

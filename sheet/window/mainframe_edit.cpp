@@ -70,8 +70,7 @@ bool MainFrame::EditMenuCommand(const std::string& name)
                 const size_t k = down ? static_cast<size_t>(col - sel.c1) : static_cast<size_t>(r - sel.r1);
                 std::string e = first.entries[k];
                 if (!e.empty() && e[0] == '=')
-                    e = "=" + sheet::ShiftFormula(sheet::ShiftFormula(e.substr(1), true, 1, down ? r - sel.r1 : 0), false, 1,
-                                                  down ? 0 : col - sel.c1);
+                    e = "=" + sheet::CopyFormula(e.substr(1), down ? r - sel.r1 : 0, down ? 0 : col - sel.c1);
                 ws.SetEntry(r, col, e);
                 ws.SetFormat(r, col, first.formats[k]);
             }

@@ -345,6 +345,11 @@ frmMDIChild* MainFrame::ReadBook(const std::string& path)
     child->SetModified(false);
     if (!notice.empty())
         ShowMessage(path + ":\n" + notice, this);
+    for (int i = 0; i < child->PageCount(); ++i)
+        if (const auto loop = child->Page(i).ws.CircularCells(); !loop.empty()) {
+            ShowMessage(sheet::CircularNotice(child->Page(i).ws, loop.front().first, loop.front().second), this);
+            break;
+        }
     return child;
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "sheet/sheetfile.h"
+#include "sheet/workbook.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
 #include "sheet/window/mainframe_parts.h"
@@ -270,7 +271,10 @@ void MainFrame::SheetPropertiesDialog()
         ShowMessage("\"" + titleCols->text().toStdString() + "\" does not name columns (such as A:B).", this);
         return;
     }
-    ws.Name = newName;
+    if (sheet::Workbook* book = ws.Book())
+        book->Rename(ws, newName); // formulas naming the sheet follow
+    else
+        ws.Name = newName;
     ws.PrintArea = newArea;
     ws.PrintTitleRows = rows;
     ws.PrintTitleCols = cols;

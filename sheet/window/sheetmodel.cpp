@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sheet/worksheet.h"
+#include "ui/messages.h"
 
 namespace kel::sheet {
 
@@ -306,6 +307,8 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
             emit ColumnWidened(c);
         }
     }
+    if (ws_.HasFormula(r, c) && (ws_.ValueAt(r, c), ws_.InLoop(r, c)))
+        ShowMessage(CircularNotice(ws_, r, c));
     Refresh();
     return true;
 }

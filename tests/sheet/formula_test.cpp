@@ -23,6 +23,7 @@ namespace kel::sheet {
 namespace {
 
 namespace fs = std::filesystem;
+
 using namespace cases;
 
 TEST(Formula, TheSheetTheCasesWorkOn)
@@ -273,9 +274,10 @@ TEST(Formula, ResultsFollowTheirCells)
     ws.SetEntry(3, 2, "-20");
     EXPECT_EQ(ws.Text(10, 1), "loss");
     EXPECT_EQ(ws.Text(10, 3), "0");
-    // A loop through an untaken branch is still a loop.
+    // A loop through an untaken branch is still a loop: the cell shows 0.
     ws.SetEntry(12, 1, "=IF(TRUE,1,A12)");
-    EXPECT_EQ(ws.Text(12, 1), "#REF!");
+    EXPECT_EQ(ws.Text(12, 1), "0");
+    EXPECT_TRUE(ws.InLoop(12, 1));
 }
 
 // Typed TRUE and FALSE are logical values; sorting puts them after texts and before errors.

@@ -55,7 +55,8 @@ inline Case Num(const char* f, double v) { return {f, Value::Number, v, ""}; }
 inline Case Str(const char* f, const char* t) { return {f, Value::Text, 0, t}; }
 inline Case Err(const char* f, const char* e) { return {f, Value::Error, 0, e}; }
 inline Case Bool(const char* f, bool b) { return {f, Value::Logical, b ? 1.0 : 0.0, b ? "TRUE" : "FALSE"}; }
-inline Case Nothing(const char* f) { return {f, Value::Empty, 0, ""}; }
+// A formula whose result is an empty cell's value shows 0.
+inline Case Nothing(const char* f) { return {f, Value::Number, 0, "0"}; }
 
 inline void Check(std::initializer_list<Case> cases)
 {

@@ -2,6 +2,15 @@
 // deleted under formulas, find and replace, and pasted text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+
+#include "base/scratchfolder.h"
+#include "platform/zip.h"
+#include "sheet/formula.h"
+#include "sheet/sheetfile.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kel::sheet {
@@ -41,7 +50,7 @@ TEST(Worksheet, FormulasComputeFromTheCells)
         const char* text;
     } cases[] = {
         {4, Value::Number, 12.5, ""},   {5, Value::Number, 23.75, ""}, {6, Value::Number, 6.25, ""},
-        {7, Value::Error, 0, "#DIV/0!"}, {8, Value::Error, 0, "#REF!"}, {9, Value::Error, 0, "#REF!"},
+        {7, Value::Error, 0, "#DIV/0!"}, {8, Value::Number, 0, ""}, {9, Value::Number, 0, ""},
         {10, Value::Number, 9.5, ""},   {11, Value::Error, 0, "#VALUE!"}, {12, Value::Error, 0, "#NAME?"},
         {13, Value::Number, 2.8, ""},
     };
@@ -81,12 +90,14 @@ TEST(Worksheet, LongChainsOfReferencesEvaluateAndRecalculate)
     EXPECT_DOUBLE_EQ(ws.ValueAt(lr, lc).number, kCells + 10);
     EXPECT_DOUBLE_EQ(ws.ValueAt(2, 2).number, kMaxRows + 12);
 
-    // A loop anywhere in a long chain is the circular-reference error, for every cell on it and
-    // every cell that depends on it; a cell named twice on one path is no loop.
+    // A loop anywhere in a long chain is a circular reference: every cell on it shows 0; a cell
+    // named twice on one path is no loop.
     ws.SetFormula(1, 1, RefText(lr, lc) + "-" + std::to_string(kCells));
-    EXPECT_EQ(ws.ValueAt(lr, lc).text, "#REF!");
-    EXPECT_EQ(ws.ValueAt(1, 1).text, "#REF!");
-    EXPECT_EQ(ws.ValueAt(5000, 3).text, "#REF!");
+    EXPECT_EQ(ws.ValueAt(lr, lc).kind, Value::Number);
+    EXPECT_EQ(ws.ValueAt(lr, lc).number, 0);
+    EXPECT_EQ(ws.ValueAt(1, 1).number, 0);
+    EXPECT_EQ(ws.ValueAt(5000, 3).number, 0);
+    EXPECT_TRUE(ws.InLoop(5000, 3));
 
     Worksheet small;
     small.SetNumber(1, 1, 2);
@@ -98,8 +109,11 @@ TEST(Worksheet, LongChainsOfReferencesEvaluateAndRecalculate)
     small.SetFormula(2, 3, "C2");                 // names itself
     small.SetFormula(2, 4, "SUM(D1:D3)");         // its own range
     EXPECT_DOUBLE_EQ(small.ValueAt(1, 4).number, 22);
-    for (int c = 1; c <= 4; ++c)
-        EXPECT_EQ(small.ValueAt(2, c).text, "#REF!") << RefText(2, c);
+    for (int c = 1; c <= 4; ++c) {
+        EXPECT_EQ(small.ValueAt(2, c).kind, Value::Number) << RefText(2, c);
+        EXPECT_EQ(small.ValueAt(2, c).number, 0) << RefText(2, c);
+    }
+    EXPECT_EQ(small.CircularCells(), (std::vector<std::pair<int, int>>{{2, 1}, {2, 2}, {2, 3}, {2, 4}}));
 }
 
 // Nesting of parentheses and function calls stops at kMaxFormulaDepth with the parser's error,
@@ -349,11 +363,11 @@ TEST(Worksheet, PasteSpecialTakesValuesFormulasOrFormats)
     const Worksheet::Clip clip = ws.CopyCells({1, 1, 1, 2});
     struct Case {
         Worksheet::PasteWhat what;
-        const char* entry; // of D5 after pasting at C5 (B1's copy)
+        const char* entry; // of D5 after pasting at C5 (B1's copy, its reference moved as far)
         bool formatted;
     };
-    for (const Case& c : {Case{Worksheet::kPasteAll, "=A1*10", true}, Case{Worksheet::kPasteValues, "20", false},
-                          Case{Worksheet::kPasteFormulas, "=A1*10", false}, Case{Worksheet::kPasteFormats, "old", true}}) {
+    for (const Case& c : {Case{Worksheet::kPasteAll, "=C5*10", true}, Case{Worksheet::kPasteValues, "20", false},
+                          Case{Worksheet::kPasteFormulas, "=C5*10", false}, Case{Worksheet::kPasteFormats, "old", true}}) {
         SCOPED_TRACE(c.what);
         Worksheet to = ws;
         to.SetEntry(5, 4, "old");
@@ -362,6 +376,396 @@ TEST(Worksheet, PasteSpecialTakesValuesFormulasOrFormats)
         EXPECT_EQ(to.Entry(5, 4), c.entry);
         EXPECT_EQ(to.Format(5, 4) == bold, c.formatted);
     }
+}
+
+// A formula copied from one cell to another: relative parts move by the distance, "$" parts stay,
+// a reference moved off the sheet becomes #REF!, quoted texts and names stay.
+TEST(Worksheet, CopiedFormulasMoveTheirRelativeReferences)
+{
+    const struct {
+        const char* formula;
+        int rows, cols;
+        const char* copied;
+    } cases[] = {
+        {"LEN(A4)", 2, 1, "LEN(B6)"},
+        {"$A$1+$A1+A$1+A1", 3, 2, "$A$1+$A4+C$1+C4"},
+        {"SUM(A1:B2)*2", 1, 1, "SUM(B2:C3)*2"},
+        {"SUM($A1:B$2)", 4, 4, "SUM($A5:F$2)"},
+        {"A1-1", -1, 0, "#REF!-1"},
+        {"B2+1", 0, -2, "#REF!+1"},
+        {"IV1", 0, 1, "#REF!"},
+        {"A16384", 1, 0, "#REF!"},
+        {"SUM(A1:A3)", 0, -1, "SUM(#REF!)"},
+        {"\"A1\"&A1&\"B2:B3\"", 1, 0, "\"A1\"&A2&\"B2:B3\""},
+        {"SUM(Data)+Rate*A1", 1, 1, "SUM(Data)+Rate*B2"},
+        {"SUM(B:B)+SUM($A:$C)+SUM(3:3)+SUM(2:$5)", 2, 1, "SUM(C:C)+SUM($A:$C)+SUM(5:5)+SUM(4:$5)"},
+        {"Sheet3!A1*2+'Session results'!$B2", 1, 1, "Sheet3!B2*2+'Session results'!$B3"},
+        {"LOG10(A1)+ROUND(B1,2)", 1, 0, "LOG10(A2)+ROUND(B2,2)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CopyFormula(c.formula, c.rows, c.cols), c.copied) << c.formula;
+}
+
+TEST(Worksheet, PastedFormulasMoveFromTheCopiedCellToThePastedCell)
+{
+    Worksheet ws;
+    ws.SetEntry(4, 1, "Blackjack");
+    ws.SetEntry(6, 2, "Ace");
+    ws.SetEntry(1, 2, "=LEN(A4)");
+    ws.SetEntry(1, 3, "=$A$4&\"-\"&B1");
+    const Worksheet::Clip clip = ws.CopyCells({1, 2, 1, 3});
+    ws.PasteCells(3, 3, clip);
+    EXPECT_EQ(ws.Entry(3, 3), "=LEN(B6)");
+    EXPECT_EQ(ws.Entry(3, 4), "=$A$4&\"-\"&C3");
+    EXPECT_DOUBLE_EQ(ws.ValueAt(3, 3).number, 3);
+    EXPECT_EQ(ws.Text(3, 4), "Blackjack-3");
+    // Paste Special: formulas and all move the same way; values do not.
+    for (const auto what : {Worksheet::kPasteAll, Worksheet::kPasteFormulas}) {
+        ws.PasteSpecial(2, 2, clip, what);
+        EXPECT_EQ(ws.Entry(2, 2), "=LEN(A5)") << what;
+    }
+    // Pasted off the sheet's top the reference has no cell to name.
+    Worksheet::Clip low = ws.CopyCells({3, 3, 3, 3});
+    ws.PasteCells(1, 3, low);
+    EXPECT_EQ(ws.Entry(1, 3), "=LEN(B4)");
+    ws.PasteCells(1, 1, ws.CopyCells({1, 2, 1, 2}));
+    EXPECT_EQ(ws.Entry(1, 1), "=LEN(#REF!)");
+    EXPECT_EQ(ws.Text(1, 1), "#REF!");
+
+    // Copied with its data into another workbook, the formula names the pasted data.
+    Worksheet src;
+    src.SetEntry(4, 1, "doubles");
+    src.SetEntry(1, 2, "=LEN(A4)");
+    Worksheet other;
+    other.PasteCells(2, 3, src.CopyCells({1, 1, 4, 2}));
+    EXPECT_EQ(other.Entry(2, 4), "=LEN(C5)");
+    EXPECT_DOUBLE_EQ(other.ValueAt(2, 4).number, 7);
+}
+
+// Cut and paste moves the cells: their formulas keep naming what they named, and formulas that
+// named a moved cell, or a range wholly within the moved cells, name its new place.
+TEST(Worksheet, CutAndPasteMovesCellsAndTheReferencesToThem)
+{
+    Worksheet ws;
+    ws.PasteText(1, 1, "1\t=A1*10\n2\t=A2*10");
+    ws.SetEntry(1, 4, "=A1+B2");
+    ws.SetEntry(2, 4, "=SUM(A1:B2)");
+    ws.SetEntry(3, 4, "=SUM(A1:A3)"); // reaches out of the moved block
+    ws.SetEntry(4, 4, "=SUM(A:A)+\"A1\"");
+    ws.SetEntry(5, 1, "5");
+    Worksheet::Clip clip = ws.CopyCells({1, 1, 2, 2});
+    clip.cut = true;
+    const Range done = ws.PasteCells(10, 5, clip);
+    EXPECT_EQ(done, (Range{10, 5, 11, 6}));
+    const struct {
+        const char* cell;
+        const char* entry;
+    } after[] = {
+        {"A1", ""}, {"B2", ""}, {"E10", "1"}, {"F10", "=E10*10"}, {"F11", "=E11*10"},
+        {"D1", "=E10+F11"}, {"D2", "=SUM(E10:F11)"}, {"D3", "=SUM(A1:A3)"}, {"D4", "=SUM(A:A)+\"A1\""},
+    };
+    for (const auto& a : after) {
+        const auto at = ParseRef(a.cell);
+        EXPECT_EQ(ws.Entry(at->first, at->second), a.entry) << a.cell;
+    }
+    EXPECT_DOUBLE_EQ(ws.ValueAt(1, 4).number, 21);
+    EXPECT_DOUBLE_EQ(ws.ValueAt(2, 4).number, 33);
+
+    // Between two sheets of a workbook: the moved formula names its old sheet for what stayed.
+    Workbook book;
+    Worksheet a, b;
+    a.Name = "Sheet1";
+    b.Name = "Totals";
+    book.Insert(a);
+    book.Insert(b);
+    a.PasteText(1, 1, "3\t=A1+A2\n4");
+    a.SetEntry(1, 3, "=B1*2");
+    Worksheet::Clip c2 = a.CopyCells({1, 2, 1, 2});
+    c2.cut = true;
+    b.PasteCells(2, 2, c2);
+    EXPECT_EQ(b.Entry(2, 2), "=Sheet1!A1+Sheet1!A2");
+    EXPECT_EQ(a.Entry(1, 3), "=Totals!B2*2");
+    EXPECT_DOUBLE_EQ(a.ValueAt(1, 3).number, 14);
+
+    // Cut in a sheet of no workbook of this one (or one since closed): pasted as a copy.
+    Worksheet elsewhere;
+    elsewhere.SetEntry(1, 1, "=B1+1");
+    Worksheet::Clip c3 = elsewhere.CopyCells({1, 1, 1, 1});
+    c3.cut = true;
+    b.PasteCells(5, 5, c3);
+    EXPECT_EQ(b.Entry(5, 5), "=F5+1");
+    EXPECT_EQ(elsewhere.Entry(1, 1), "=B1+1");
+    Worksheet copy = b; // a copy is another sheet
+    EXPECT_NE(copy.Serial(), b.Serial());
+}
+
+// Formulas naming other sheets of the workbook, whole columns and whole rows.
+TEST(Worksheet, ReferencesToOtherSheetsWholeColumnsAndRows)
+{
+    Workbook book;
+    Worksheet s1, s2, s3, results;
+    s1.Name = "Sheet1";
+    s2.Name = "Sheet2";
+    s3.Name = "Sheet3";
+    results.Name = "Session results";
+    for (Worksheet* s : {&s1, &s2, &s3, &results})
+        book.Insert(*s);
+    s3.SetEntry(1, 1, "21");
+    s2.PasteText(1, 1, "1\n2\n3\ntext\n4");
+    s2.SetEntry(16000, 1, "100");
+    results.PasteText(1, 2, "Won\n10\n-5\n20\n\n15");
+    s1.PasteText(1, 1, "1\t2\t3\n4\t5\t6\n7\t8\t9");
+    s1.SetEntry(5, 2, "x");
+    const struct {
+        const char* formula;
+        double value;
+    } cases[] = {
+        {"Sheet3!A1*2", 42},
+        {"sheet3!$A$1+1", 22},
+        {"SUM('Session results'!B2:B9)", 40},
+        {"COUNT('Session results'!B:B)", 4},
+        {"SUM(Sheet2!A:A)", 110},
+        {"AVERAGE(Sheet2!A1:A5)", 2.5},
+        {"SUM(B:B)", 15},
+        {"SUM($A:$C)", 45},
+        {"SUM(3:3)", 24},
+        {"SUM(2:3)", 39},
+        {"COUNTA(B:B)", 4},
+        {"MAX(A:A)-MIN(1:1)", 6},
+        {"COUNTIF(A:C,\">4\")", 5},
+        {"SUMIF(A:A,\">1\",C:C)", 15},
+        {"Sheet1!B2+B2", 10},
+        {"IFERROR(Nowhere!A1,-1)", -1},
+    };
+    for (const auto& c : cases) {
+        s1.SetEntry(20, 5, std::string("=") + c.formula);
+        const Value v = s1.ValueAt(20, 5);
+        EXPECT_EQ(v.kind, Value::Number) << c.formula << " gives " << s1.Text(20, 5);
+        EXPECT_DOUBLE_EQ(v.number, c.value) << c.formula;
+    }
+    s1.SetEntry(21, 5, "=Nowhere!A1");
+    EXPECT_EQ(s1.Text(21, 5), "#REF!");
+
+    // A change on the other sheet is seen at once.
+    s1.SetEntry(1, 5, "=Sheet3!A1*2");
+    s1.SetEntry(2, 5, "=SUM(Sheet2!A:A)");
+    EXPECT_DOUBLE_EQ(s1.ValueAt(1, 5).number, 42);
+    s3.SetEntry(1, 1, "5");
+    s2.SetEntry(9000, 1, "1000");
+    EXPECT_DOUBLE_EQ(s1.ValueAt(1, 5).number, 10);
+    EXPECT_DOUBLE_EQ(s1.ValueAt(2, 5).number, 1110);
+
+    // Renaming a sheet rewrites the formulas that name it, quoted when the name needs it;
+    // deleting it leaves #REF!.
+    s1.SetEntry(3, 5, "=SUM('Session results'!B2:B9)+\"Sheet3!A1\"");
+    book.Rename(s3, "Bank roll");
+    EXPECT_EQ(s1.Entry(1, 5), "='Bank roll'!A1*2");
+    EXPECT_DOUBLE_EQ(s1.ValueAt(1, 5).number, 10);
+    book.Rename(results, "Results");
+    EXPECT_EQ(s1.Entry(3, 5), "=SUM(Results!B2:B9)+\"Sheet3!A1\"");
+    book.Rename(s2, "A1");
+    EXPECT_EQ(s1.Entry(2, 5), "=SUM('A1'!A:A)");
+    EXPECT_DOUBLE_EQ(s1.ValueAt(2, 5).number, 1110);
+    book.Remove(s3);
+    EXPECT_EQ(s1.Entry(1, 5), "=#REF!*2");
+    EXPECT_EQ(s1.Text(1, 5), "#REF!");
+
+    // A sheet on its own reaches only itself by name.
+    Worksheet alone;
+    alone.SetEntry(1, 1, "4");
+    alone.SetEntry(1, 2, "=Sheet1!A1+1");
+    alone.SetEntry(1, 3, "=Sheet9!A1+1");
+    EXPECT_DOUBLE_EQ(alone.ValueAt(1, 2).number, 5);
+    EXPECT_EQ(alone.Text(1, 3), "#REF!");
+}
+
+// Rows and columns inserted and deleted move whole-column and whole-row ranges too, and leave
+// references to other sheets alone.
+TEST(Worksheet, InsertedLinesMoveWholeColumnsAndRows)
+{
+    EXPECT_EQ(ShiftFormula("SUM(B:B)+SUM(3:4)+Other!B2", false, 1, 1), "SUM(C:C)+SUM(3:4)+Other!B2");
+    EXPECT_EQ(ShiftFormula("SUM(B:B)+SUM(3:4)+Other!B2", true, 2, 2), "SUM(B:B)+SUM(5:6)+Other!B2");
+    EXPECT_EQ(ShiftFormula("SUM(B:C)", false, 2, -1), "SUM(B:B)");
+    EXPECT_EQ(ShiftFormula("SUM(3:3)", true, 3, -1), "SUM(#REF!)");
+    // A sheet's rows inserted move the references that name it from any sheet of the workbook.
+    Workbook book;
+    Worksheet data, totals;
+    totals.Name = "Totals";
+    book.Insert(data);
+    book.Insert(totals);
+    data.PasteText(1, 1, "1\n2\n3");
+    data.SetEntry(1, 2, "=SUM(Sheet1!A1:A3)+A3");
+    totals.SetEntry(1, 1, "=SUM(Sheet1!A1:A3)+Sheet1!A3+A3");
+    data.InsertRows(2, 2);
+    EXPECT_EQ(data.Entry(1, 2), "=SUM(Sheet1!A1:A5)+A5");
+    EXPECT_EQ(totals.Entry(1, 1), "=SUM(Sheet1!A1:A5)+Sheet1!A5+A3");
+    data.DeleteRows(5, 1);
+    EXPECT_EQ(totals.Entry(1, 1), "=SUM(Sheet1!A1:A4)+#REF!+A3");
+}
+
+// A formula that gives an empty cell's value shows 0; a circular reference shows 0 in every cell
+// of its loop, whichever cell is computed first, and the cells of the loop are known.
+TEST(Worksheet, EmptyReferencesShowZeroAndLoopsShowZero)
+{
+    Worksheet ws;
+    ws.SetEntry(1, 1, "=E1");
+    ws.SetEntry(2, 1, "=IF(TRUE,E1)");
+    ws.SetEntry(3, 1, "=ISBLANK(E1)");
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(ws.ValueAt(r, 1).kind, Value::Number);
+        EXPECT_EQ(ws.Text(r, 1), "0");
+    }
+    EXPECT_EQ(ws.Text(3, 1), "TRUE");
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> entries;
+        std::vector<std::pair<const char*, double>> values;
+        std::vector<const char*> loop;
+    };
+    const Case cases[] = {
+        {"two cells", {{"A8", "=A9"}, {"A9", "=A8"}}, {{"A8", 0}, {"A9", 0}}, {"A8", "A9"}},
+        {"itself", {{"E1", "=E1+1"}, {"F1", "=E1+1"}}, {{"E1", 0}, {"F1", 1}}, {"E1"}},
+        {"through IFERROR", {{"G1", "=IFERROR(G2,5)"}, {"G2", "=G1"}}, {{"G1", 0}, {"G2", 0}}, {"G1", "G2"}},
+        {"through a range", {{"B1", "=SUM(B2:B4)"}, {"B2", "2"}, {"B3", "=B1*2"}, {"C1", "=B3+1"}},
+         {{"B1", 0}, {"B3", 0}, {"C1", 1}}, {"B1", "B3"}},
+        {"two loops through one cell", {{"A1", "=B1+C1"}, {"B1", "=A1+1"}, {"C1", "=A1+2"}, {"D1", "=B1+C1+1"}},
+         {{"A1", 0}, {"B1", 0}, {"C1", 0}, {"D1", 1}}, {"A1", "B1", "C1"}},
+        {"no loop", {{"A1", "=B1+C1"}, {"B1", "=C1*2"}, {"C1", "3"}}, {{"A1", 9}}, {}},
+    };
+    for (const Case& c : cases) {
+        // Every order of asking gives the same values.
+        for (size_t first = 0; first < c.values.size(); ++first) {
+            SCOPED_TRACE(std::string(c.what) + ", first " + c.values[first].first);
+            Worksheet s;
+            for (const auto& [ref, entry] : c.entries) {
+                const auto at = ParseRef(ref);
+                s.SetEntry(at->first, at->second, entry);
+            }
+            for (size_t k = 0; k < c.values.size(); ++k) {
+                const auto& [ref, value] = c.values[(first + k) % c.values.size()];
+                const auto at = ParseRef(ref);
+                const Value v = s.ValueAt(at->first, at->second);
+                EXPECT_EQ(v.kind, Value::Number) << ref << " " << s.Text(at->first, at->second);
+                EXPECT_DOUBLE_EQ(v.number, value) << ref;
+            }
+            std::vector<std::pair<int, int>> loop;
+            for (const char* ref : c.loop)
+                loop.push_back(*ParseRef(ref));
+            std::sort(loop.begin(), loop.end());
+            EXPECT_EQ(s.CircularCells(), loop);
+        }
+    }
+    // Breaking the loop brings the values back.
+    Worksheet s;
+    s.SetEntry(8, 1, "=A9");
+    s.SetEntry(9, 1, "=A8+1");
+    EXPECT_TRUE(s.InLoop(9, 1) || s.ValueAt(9, 1).number == 0);
+    EXPECT_EQ(s.CircularCells().size(), 2u);
+    s.SetEntry(9, 1, "7");
+    EXPECT_DOUBLE_EQ(s.ValueAt(8, 1).number, 7);
+    EXPECT_TRUE(s.CircularCells().empty());
+    EXPECT_NE(CircularNotice(s, 8, 1).find("Sheet1!A8"), std::string::npos);
+}
+
+// A function over the whole sheet, a name for it or whole columns costs what the cells that hold
+// something cost: these cases would each visit 4,194,304 cells otherwise. Empty cells are counted
+// without being visited; a range holding an error gives it at once.
+TEST(Worksheet, FunctionsOverTheWholeSheetVisitOnlyTheCellsHeld)
+{
+    Workbook book;
+    Worksheet ws, other, calc;
+    other.Name = "Other";
+    calc.Name = "Calc";
+    for (Worksheet* s : {&ws, &other, &calc})
+        book.Insert(*s);
+    ws.PasteText(1, 1, "5\t-2\tx\n\t7\t\n3\t\tTRUE");
+    ws.SetEntry(16384, 256, "10");
+    other.SetEntry(9000, 200, "4");
+    constexpr double kAll = 16384.0 * 256.0;
+    const struct {
+        const char* formula;
+        double value;
+    } cases[] = {
+        {"COUNTIF(Sheet1!A1:IV16384,\">0\")", 4},
+        {"COUNTIF(Sheet1!A1:IV16384,\"\")", kAll - 7},
+        {"COUNTIF(Sheet1!A1:IV16384,\"<>x\")", kAll - 1},
+        {"COUNTBLANK(Sheet1!A1:IV16384)", kAll - 7},
+        {"COUNTBLANK(Other!A:IV)", kAll - 1},
+        {"COUNTA(Sheet1!A1:IV16384)", 7},
+        {"COUNT(Sheet1!A:IV)", 5},
+        {"SUM(Sheet1!A1:IV16384)", 23},
+        {"AVERAGEIF(Sheet1!A1:IV16384,\">0\")", 25.0 / 4},
+        {"SUMIF(Sheet1!A1:IV16384,\"<5\",Sheet1!A1:IV16384)", 1},
+        {"SUMIF(Sheet1!A1:A3,\"\",Sheet1!B1:B3)", 7},
+        {"SUMIF(Sheet1!A:A,\"\",Sheet1!B:B)", 7},
+        {"AVERAGE(Sheet1!1:16384)+MAX(Sheet1!A1:IV16384)-MIN(Sheet1!A:IV)", 23.0 / 5 + 12},
+        {"SUM(Other!1:16384)", 4},
+        {"OR(Sheet1!A1:IV16384)", 1},
+        {"COUNTIFS(Sheet1!A1:IV16384,\">0\",Sheet1!A1:IV16384,\"<7\")", 2},
+        {"COUNTIFS(Sheet1!A:IV,\"\",Other!A:IV,\"\")", kAll - 8},
+        {"SUMIFS(Sheet1!B:B,Sheet1!A:A,\"\")", 7},
+        {"AVERAGEIFS(Sheet1!A1:IV16384,Sheet1!A1:IV16384,\"<>x\")", 23.0 / 5},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto& c : cases) {
+            calc.SetEntry(1, 1, std::string("=") + c.formula);
+            const Value v = calc.ValueAt(1, 1);
+            EXPECT_NE(v.kind, Value::Error) << c.formula << " gives " << calc.Text(1, 1);
+            EXPECT_DOUBLE_EQ(v.number, c.value) << c.formula;
+        }
+    // An error the function gives is given at once.
+    ws.SetEntry(2, 1, "=1/0");
+    for (const char* f : {"SUM(Sheet1!A1:IV16384)", "AVERAGE(Sheet1!A:IV)", "SUMIF(Sheet1!A1:IV16384,\"#DIV/0!\",Sheet1!A1:IV16384)"}) {
+        calc.SetEntry(1, 2, std::string("=") + f);
+        EXPECT_EQ(calc.Text(1, 2), "#DIV/0!") << f;
+    }
+    EXPECT_EQ(ws.CellsIn({1, 1, kMaxRows, kMaxCols}), 8);
+    // A name for (almost) the whole sheet.
+    ws.SetEntry(2, 1, "");
+    ASSERT_TRUE(ws.DefineName("Most", {1, 1, kMaxRows - 1, kMaxCols}));
+    ws.SetEntry(16384, 1, "=COUNTIF(Most,\">0\")*100+SUM(Most)");
+    EXPECT_DOUBLE_EQ(ws.ValueAt(16384, 1).number, 313);
+}
+
+
+// A workbook whose formulas name other sheets and whole columns saves them as other programs
+// write them, and reads back computing the same values.
+TEST(Worksheet, ReferencesToOtherSheetsSaveAndReadBack)
+{
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "sheetrefs", ""};
+    const std::filesystem::path path = dir.path() / "book.xlsx";
+    {
+        Workbook book;
+        Worksheet a, b, c;
+        b.Name = "Sheet2";
+        c.Name = "Session results";
+        for (Worksheet* s : {&a, &b, &c})
+            book.Insert(*s);
+        b.PasteText(1, 1, "1\n2\n3");
+        c.PasteText(2, 2, "10\n20");
+        a.SetEntry(1, 1, "=SUM(Sheet2!A:A)");
+        a.SetEntry(2, 1, "=SUM('Session results'!B2:B9)*2");
+        a.SetEntry(3, 1, "=Sheet2!A3+SUM(2:2)");
+        ASSERT_TRUE(SaveXlsxBook({&a, &b, &c}, path));
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadPackagePart(path, "xl/worksheets/sheet1.xml", bytes));
+    const std::string part(bytes.begin(), bytes.end());
+    EXPECT_NE(part.find("<f>SUM(Sheet2!A:A)</f><v>6</v>"), std::string::npos) << part;
+    EXPECT_NE(part.find("Session results"), std::string::npos);
+    std::vector<Worksheet> back;
+    ASSERT_TRUE(LoadXlsxBook(back, path));
+    ASSERT_EQ(back.size(), 3u);
+    Workbook book;
+    for (Worksheet& s : back)
+        book.Insert(s);
+    EXPECT_EQ(back[0].Entry(2, 1), "=SUM('Session results'!B2:B9)*2");
+    EXPECT_DOUBLE_EQ(back[0].ValueAt(1, 1).number, 6);
+    EXPECT_DOUBLE_EQ(back[0].ValueAt(2, 1).number, 60);
+    EXPECT_DOUBLE_EQ(back[0].ValueAt(3, 1).number, 63);
+    back[1].SetEntry(10, 1, "4");
+    EXPECT_DOUBLE_EQ(back[0].ValueAt(1, 1).number, 10);
 }
 } // namespace
 } // namespace kel::sheet

@@ -1,0 +1,106 @@
+#include "sheet/workbook.h"
+
+#include <QString>
+
+#include <algorithm>
+
+#include "sheet/formula.h"
+
+namespace kel::sheet {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Workbook::~Workbook()
+{
+    for (Worksheet* ws : sheets_)
+        ws->book_.p = nullptr;
+}
+
+void Workbook::Insert(Worksheet& ws, int at)
+{
+    if (ws.book_.p == this)
+        return;
+    if (ws.book_.p)
+        ws.book_.p->Release(ws);
+    const auto pos = at < 0 || at >= static_cast<int>(sheets_.size()) ? sheets_.end() : sheets_.begin() + at;
+    sheets_.insert(pos, &ws);
+    ws.book_.p = this;
+    Changed();
+}
+
+void Workbook::Release(Worksheet& ws)
+{
+    const auto it = std::find(sheets_.begin(), sheets_.end(), &ws);
+    if (it == sheets_.end())
+        return;
+    sheets_.erase(it);
+    ws.book_.p = nullptr;
+    Changed();
+    ws.dropComputed();
+}
+
+void Workbook::Remove(Worksheet& ws)
+{
+    if (std::find(sheets_.begin(), sheets_.end(), &ws) == sheets_.end())
+        return;
+    for (Worksheet* other : sheets_) {
+        if (other == &ws)
+            continue;
+        other->rewriteFormulas([&](const std::string& f) {
+            return RewriteAreas(f, [&](const AreaToken& t) {
+                return t.hasSheet && SameName(t.sheet, ws.Name) ? std::string("#REF!") : f.substr(t.begin, t.end - t.begin);
+            });
+        });
+        other->Modified = true;
+    }
+    Release(ws);
+}
+
+void Workbook::Rename(Worksheet& ws, const std::string& name)
+{
+    const std::string old = ws.Name;
+    for (Worksheet* s : sheets_) {
+        bool any = false;
+        s->rewriteFormulas([&](const std::string& f) {
+            return RewriteAreas(f, [&](const AreaToken& t) {
+                if (!t.hasSheet || !SameName(t.sheet, old))
+                    return f.substr(t.begin, t.end - t.begin);
+                AreaToken n = t;
+                n.sheet = name;
+                any = true;
+                return AreaText(n);
+            });
+        });
+        if (any)
+            s->Modified = true;
+    }
+    ws.Name = name;
+    ws.Modified = true;
+    Changed();
+}
+
+Worksheet* Workbook::Find(std::string_view name) const
+{
+    for (Worksheet* ws : sheets_)
+        if (SameName(ws->Name, name))
+            return ws;
+    return nullptr;
+}
+
+void Workbook::Changed() const
+{
+    for (const Worksheet* ws : sheets_) {
+        ws->cache_.clear();
+        ws->loops_.clear();
+    }
+}
+
+} // namespace kel::sheet
