@@ -38,6 +38,7 @@ frmKLog::frmKLog(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     Blocks->setHorizontalHeaderLabels({QStringLiteral("Block"), QStringLiteral("First Round"), QStringLiteral("Last Round"),
                                        QStringLiteral("Lowest Total (units)"), QStringLiteral("Highest Total (units)")});
     Blocks->verticalHeader()->setVisible(false);
+    Blocks->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Blocks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     VTC->setMinimumHeight(260);
     Overview->setMinimumHeight(160);

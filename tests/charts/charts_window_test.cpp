@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QAreaSeries>
@@ -334,6 +335,12 @@ TEST_F(LogViewer, ChartsTheLogOfARealRun)
     EXPECT_DOUBLE_EQ(spec.value(0, 1), *hi / 10.0);
     EXPECT_EQ(w.Blocks->rowCount(), 100);
     EXPECT_EQ(w.Blocks->item(0, 2)->text(), "1000");
+    // Every head of the table can be read whole.
+    for (int c = 0; c < w.Blocks->columnCount(); ++c) {
+        const QString head = w.Blocks->horizontalHeaderItem(c)->text();
+        EXPECT_GE(w.Blocks->columnWidth(c), w.Blocks->horizontalHeader()->fontMetrics().horizontalAdvance(head))
+            << head.toStdString();
+    }
     // The table gives every block as the chart plots it, in units.
     for (int r : {0, 2, 99}) {
         EXPECT_DOUBLE_EQ(w.Blocks->item(r, 3)->text().remove(',').toDouble(), spec.value(r, 0)) << r;
