@@ -134,6 +134,9 @@ TEST(VantorReferenceBook, SixDecksAgainstTheCalculationsByHand)
     EXPECT_LT(Val(di[0]), Val(di[1]));
     EXPECT_LT(Val(di[1]), Val(di[2]));
     EXPECT_NE(bank[0], bank[2]);
+    // So do the back-counting blocks at spreads 2, 3 and 4.
+    EXPECT_LT(Val(t.text(9, 20)), Val(t.text(11, 20)));
+    EXPECT_LT(Val(t.text(11, 20)), Val(t.text(13, 20)));
 
     // Layout: 22 columns, 18 rows, hidden rows 0 and 17 and columns 3, 9, 10 and 15.
     EXPECT_EQ(t.cols(), 22);
