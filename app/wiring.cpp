@@ -39,6 +39,7 @@
 #include "ui/helpers.h"
 #include "ui/messages.h"
 #include "ui/simwindows.h"
+#include "ui/widgets.h"
 #include "records/configfiles.h"
 #include "platform/dialogs.h"
 #include "index/indexplan.h"
@@ -655,8 +656,7 @@ void WireEntries()
         hooks.chartPass = [](frmDS16& w, const std::string& tool) {
             w.ChartPass(tool, [&w] {
                 DiDoraz chart(State(), ChartWindowHooks(), &w);
-                chart.showMaximized();
-                chart.exec();
+                ExecMaximized(chart);
             });
         };
         hooks.vantor = []() -> std::optional<VantorFigures> {
@@ -689,10 +689,9 @@ void WireEntries()
         ShowVantorViewer(std::move(opening), QApplication::activeWindow());
     };
     // The Vantor viewer's chart window and conditions lookup.
-    e.ComputedChartWindow = [] {
-        DiDoraz chart(State(), ChartWindowHooks(), QApplication::activeWindow());
-        chart.showMaximized();
-        chart.exec();
+    e.ComputedChartWindow = [](QWidget* owner) {
+        DiDoraz chart(State(), ChartWindowHooks(), owner);
+        ExecMaximized(chart);
     };
     e.frmTablewise = []() -> int16_t {
         frmTablewise::Options options;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "base/format.h"
 #include "base/recordfile.h"
 #include "base/vbnum.h"
 
@@ -60,7 +61,7 @@ Status ReadWinLossLog(const std::filesystem::path& file, std::vector<int32_t>& r
     return Status::Ok();
 }
 
-int64_t ChartedLogValue(int32_t record) { return std::llround(static_cast<double>(record) / 5.0); }
+double ChartedLogValue(int32_t record) { return static_cast<double>(record) / 10.0; }
 
 std::vector<LogRow> LogRows(std::span<const int32_t> records, int64_t blockSize, int64_t blockNumber)
 {
@@ -76,21 +77,26 @@ std::vector<LogRow> LogRows(std::span<const int32_t> records, int64_t blockSize,
         row.last = std::min(next + blockSize - 1, held);
         if (row.first <= held) {
             row.empty = false;
-            row.low = 999'999'999;
-            row.high = -999'999'999;
             row.lowest = row.highest = records[static_cast<size_t>(row.first - 1)];
             for (int64_t n = row.first; n <= row.last; ++n) {
                 const int32_t v = records[static_cast<size_t>(n - 1)];
-                const int64_t c = ChartedLogValue(v);
-                row.low = std::min(row.low, c);
-                row.high = std::max(row.high, c);
                 row.lowest = std::min(row.lowest, v);
                 row.highest = std::max(row.highest, v);
             }
+            row.low = ChartedLogValue(row.lowest);
+            row.high = ChartedLogValue(row.highest);
         }
         rows.push_back(row);
     }
     return rows;
+}
+
+std::vector<std::string> LogTableCells(const LogRow& row, int block)
+{
+    auto units = [](int32_t tenths) { return Format(ChartedLogValue(tenths), "#,##0.0"); };
+    if (row.empty)
+        return {std::to_string(block), std::to_string(row.first), "", "", ""};
+    return {std::to_string(block), std::to_string(row.first), std::to_string(row.last), units(row.lowest), units(row.highest)};
 }
 
 std::vector<MinMax> DecimateMinMax(std::span<const int32_t> values, int columns)
@@ -129,8 +135,8 @@ ChartSpec LogChartSpec(const std::vector<LogRow>& rows, const LookInputs& lookIn
         const int r = spec.addRow("");
         if (row.empty)
             continue;
-        spec.set(r, 0, static_cast<double>(row.low));
-        spec.set(r, 1, static_cast<double>(row.high));
+        spec.set(r, 0, row.low);
+        spec.set(r, 1, row.high);
     }
     spec.title = std::string(13, ' ') + "Bankroll Log" + std::string(14, ' ');
     spec.look.titleText = chart_colour::White;

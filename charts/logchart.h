@@ -32,12 +32,13 @@ LogFields CheckLogFields(const std::string& sizeText, const std::string& numberT
 // "No valid log file found."; reading never creates the file.
 Status ReadWinLossLog(const std::filesystem::path& file, std::vector<int32_t>& records);
 
-// The value the chart shows for a record: the record divided by 5, rounded.
-int64_t ChartedLogValue(int32_t record);
+// The value the chart shows for a record: the running total in units (the record divided by 10),
+// the same figure the viewer's table gives.
+double ChartedLogValue(int32_t record);
 
 struct LogRow {
     int64_t first = 0, last = 0; // records covered (counted from 1), as far as the log holds them
-    int64_t low = 0, high = 0;   // charted values
+    double low = 0, high = 0;    // charted values (units)
     int32_t lowest = 0, highest = 0; // the records themselves (tenths of a unit)
     bool empty = true;           // the block lies beyond the log's records
 };
@@ -53,6 +54,10 @@ struct MinMax {
 // The running total reduced to `columns` columns (one per pixel), each the minimum and maximum
 // of its share of the records, so a line drawn through them misses no extreme.
 std::vector<MinMax> DecimateMinMax(std::span<const int32_t> values, int columns);
+
+// The texts of a row of the viewer's table: block (counted from 1 in the table), first and last
+// round, lowest and highest total in units with one decimal; an empty row shows only its place.
+std::vector<std::string> LogTableCells(const LogRow& row, int block);
 
 // The hi-lo chart of the rows in the house look, with its own title at the top left.
 ChartSpec LogChartSpec(const std::vector<LogRow>& rows, const LookInputs& look);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace kel {
 
 namespace setup {
@@ -128,8 +130,8 @@ struct AppEntries {
     // The inference window over the program state's Inference record, modal.
     std::function<void()> frmCInf;
     // The chart window on the computed chart of the chart hand-over state (the Vantor viewer's
-    // chart command), modal.
-    std::function<void()> ComputedChartWindow;
+    // chart command), maximized and modal in front of `owner`.
+    std::function<void(QWidget* owner)> ComputedChartWindow;
     // The conditions lookup "Tablewise" for the Vantor viewer, modal: the penetration in percent
     // of the game chosen (its deck count and rules are left in the settings), 0 when none was.
     std::function<int16_t()> frmTablewise;

@@ -1,11 +1,13 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFont>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/browser.h"
@@ -93,6 +95,17 @@ Status ToggleBalloonHelp(ProgramState& st)
     UserSettingsRecord& us = st.UserSettings;
     us.SetFlag(165, us.GetFlag(165) ? 0 : -1);
     return st.SaveSettings();
+}
+
+int ExecMaximized(QDialog& dialog)
+{
+    dialog.setWindowState((dialog.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    // Without a window manager nothing gives the new window the keyboard: ask for it once shown.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.raise();
+        dialog.activateWindow();
+    });
+    return dialog.exec();
 }
 
 } // namespace kel

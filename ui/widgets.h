@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <functional>
 
+class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -41,6 +42,11 @@ QWidget* ConfiguratorStartPage(QWidget* parent, const QString& pageName, const Q
                                const QString& titleName, QStyle::StandardPixmap picture,
                                const QString (&captions)[3], const ProgramState& st,
                                const std::function<void(int index)>& clicked);
+
+// Shows `dialog` maximized and modal in front of its owner, active, and returns its result. The
+// maximized state is set before the window is shown: a window already on screen when exec() runs
+// is not made modal, so the modal window beneath would keep the input and stay in front.
+int ExecMaximized(QDialog& dialog);
 
 // Switches balloon help on or off (option flag 165 set means off) and saves the settings.
 Status ToggleBalloonHelp(ProgramState& st);

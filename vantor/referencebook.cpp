@@ -379,17 +379,24 @@ VantorBookRun BuildReferenceBook(VantorViewState& s, const VantorGame& game, con
     }
     VantorSpin& bankIndex = s.XP(vantorxp::BankrollIndex);
     VantorSpin& entry = s.XP(vantorxp::Entry);
-    const double keptIndex = bankIndex.value;
+    // What the viewer shows before the book: its controls come back once the table is built.
+    const auto keptXp = s.xp;
+    const bool keptBackCounting = s.backCounting, keptRounds = s.penetrationInRounds;
+    const VantorSimplify keptSimplify = s.simplify;
+    const int keptSpread = s.spreadMax;
+    const double keptBankroll = s.bankroll;
+    const auto keptCustBets = s.custBets;
+    const auto keptCustBetsKept = s.custBetsKept;
     auto setBankIndex = [&](int v) {
         bankIndex.value = v;
         s.bankroll = VantorBankrollOfIndex(v);
     };
+    // Each block is computed at its own spread, whatever else the spinner's handler does.
     auto setSpread = [&](int spread) {
         s.XP(vantorxp::Spread).value = spread;
         if (hooks.spreadChanged)
             hooks.spreadChanged(s);
-        else
-            s.spreadMax = spread;
+        s.spreadMax = spread;
     };
     // Setting the entry spinner past its range fails and leaves it as it was.
     auto setEntry = [&](double v) {
@@ -465,7 +472,14 @@ VantorBookRun BuildReferenceBook(VantorViewState& s, const VantorGame& game, con
     if (run.built && hooks.show)
         hooks.show(s.book.table);
     s.book.building = false;
-    setBankIndex(static_cast<int>(keptIndex));
+    s.xp = keptXp;
+    s.backCounting = keptBackCounting;
+    s.penetrationInRounds = keptRounds;
+    s.simplify = keptSimplify;
+    s.spreadMax = keptSpread;
+    s.bankroll = keptBankroll;
+    s.custBets = keptCustBets;
+    s.custBetsKept = keptCustBetsKept;
     s.calcOn = true;
     return run;
 }

@@ -61,7 +61,9 @@ struct VantorBookRun {
     int trials = 0;
 };
 
-// The book command (`cmdPQA(0)`).
+// The book command (`cmdPQA(0)`). Every block is computed at its own spread; afterwards the
+// controls the build set (spinners, back-counting, simplify option, rounds mode, spread, bankroll,
+// custom bets) are as they were before it.
 VantorBookRun BuildReferenceBook(VantorViewState& state, const VantorGame& game, const VantorBookHooks& hooks = {});
 
 } // namespace kel

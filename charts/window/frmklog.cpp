@@ -11,17 +11,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "base/format.h"
 #include "charts/window/chartview.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
 
 namespace kel {
-
-namespace {
-QString Units(int64_t tenths) { return QString::fromStdString(Format(static_cast<double>(tenths) / 10.0, "#,##0.0")); }
-} // namespace
 
 frmKLog::frmKLog(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
 {
@@ -41,8 +36,9 @@ frmKLog::frmKLog(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     Blocks->setObjectName(QStringLiteral("Blocks"));
     Blocks->setColumnCount(5);
     Blocks->setHorizontalHeaderLabels({QStringLiteral("Block"), QStringLiteral("First Round"), QStringLiteral("Last Round"),
-                                       QStringLiteral("Lowest Total"), QStringLiteral("Highest Total")});
+                                       QStringLiteral("Lowest Total (units)"), QStringLiteral("Highest Total (units)")});
     Blocks->verticalHeader()->setVisible(false);
+    Blocks->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Blocks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     VTC->setMinimumHeight(260);
     Overview->setMinimumHeight(160);
@@ -145,20 +141,17 @@ bool frmKLog::DrawLogChart()
     all.legend = LegendPlace::BottomLeft;
     for (const MinMax& m : reduced) {
         const int r = all.addRow(std::to_string(m.last + 1));
-        all.set(r, 0, static_cast<double>(m.min) / 10.0);
-        all.set(r, 1, static_cast<double>(m.max) / 10.0);
+        all.set(r, 0, ChartedLogValue(static_cast<int32_t>(m.min)));
+        all.set(r, 1, ChartedLogValue(static_cast<int32_t>(m.max)));
     }
     Overview->draw(all);
 
-    // The exact figures of every block, in units.
+    // The exact figures of every block, in units, as the chart plots them.
     Blocks->setRowCount(static_cast<int>(rows_.size()));
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-        const LogRow& row = rows_[static_cast<size_t>(r)];
-        const QString cells[] = {QString::number(r + 1), QString::number(row.first),
-                                 row.empty ? QString() : QString::number(row.last),
-                                 row.empty ? QString() : Units(row.lowest), row.empty ? QString() : Units(row.highest)};
-        for (int c = 0; c < 5; ++c)
-            Blocks->setItem(r, c, new QTableWidgetItem(cells[c]));
+        const std::vector<std::string> cells = LogTableCells(rows_[static_cast<size_t>(r)], r + 1);
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+            Blocks->setItem(r, c, new QTableWidgetItem(QString::fromStdString(cells[static_cast<size_t>(c)])));
     }
     QApplication::restoreOverrideCursor();
     return true;

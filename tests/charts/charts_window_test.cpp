@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QAreaSeries>
@@ -330,10 +331,21 @@ TEST_F(LogViewer, ChartsTheLogOfARealRun)
     EXPECT_EQ(spec.rows(), 100);
     // Row 1 spans the lowest and highest charted totals of rounds 1..1000.
     const auto [lo, hi] = std::minmax_element(records.begin(), records.begin() + 1000);
-    EXPECT_EQ(spec.value(0, 0), static_cast<double>(ChartedLogValue(*lo)));
-    EXPECT_EQ(spec.value(0, 1), static_cast<double>(ChartedLogValue(*hi)));
+    EXPECT_DOUBLE_EQ(spec.value(0, 0), *lo / 10.0);
+    EXPECT_DOUBLE_EQ(spec.value(0, 1), *hi / 10.0);
     EXPECT_EQ(w.Blocks->rowCount(), 100);
     EXPECT_EQ(w.Blocks->item(0, 2)->text(), "1000");
+    // Every head of the table can be read whole.
+    for (int c = 0; c < w.Blocks->columnCount(); ++c) {
+        const QString head = w.Blocks->horizontalHeaderItem(c)->text();
+        EXPECT_GE(w.Blocks->columnWidth(c), w.Blocks->horizontalHeader()->fontMetrics().horizontalAdvance(head))
+            << head.toStdString();
+    }
+    // The table gives every block as the chart plots it, in units.
+    for (int r : {0, 2, 99}) {
+        EXPECT_DOUBLE_EQ(w.Blocks->item(r, 3)->text().remove(',').toDouble(), spec.value(r, 0)) << r;
+        EXPECT_DOUBLE_EQ(w.Blocks->item(r, 4)->text().remove(',').toDouble(), spec.value(r, 1)) << r;
+    }
     EXPECT_GT(w.VTC->drawnSeries(), 0);
     // The overview reaches the last round's total.
     const ChartSpec& all = w.Overview->spec();

@@ -74,14 +74,14 @@ TEST(LogFile, OnlyACompleteLogIsReadAndNothingIsCreated)
 
 TEST(LogRows, ChartedValuesAndRowCounts)
 {
-    EXPECT_EQ(ChartedLogValue(12), 2);
-    EXPECT_EQ(ChartedLogValue(13), 3);
-    EXPECT_EQ(ChartedLogValue(-12), -2);
-    EXPECT_EQ(ChartedLogValue(-13), -3);
+    // Records are tenths of a unit; the chart plots units.
+    EXPECT_DOUBLE_EQ(ChartedLogValue(12), 1.2);
+    EXPECT_DOUBLE_EQ(ChartedLogValue(-13), -1.3);
+    EXPECT_DOUBLE_EQ(ChartedLogValue(-730), -73.0);
 
     std::vector<int32_t> log(static_cast<size_t>(kLogRecords));
     for (size_t n = 0; n < log.size(); ++n)
-        log[n] = static_cast<int32_t>(n % 1000) * 5; // record n+1 charted as n % 1000
+        log[n] = static_cast<int32_t>(n % 1000) * 10; // record n+1 charted as n % 1000 units
     struct Case {
         int64_t size, number;
         size_t rows;
@@ -100,8 +100,8 @@ TEST(LogRows, ChartedValuesAndRowCounts)
     const auto rows = LogRows(log, 1000, 1);
     EXPECT_EQ(rows[0].first, 1);
     EXPECT_EQ(rows[0].last, 1000);
-    EXPECT_EQ(rows[0].low, 0);
-    EXPECT_EQ(rows[0].high, 999);
+    EXPECT_DOUBLE_EQ(rows[0].low, 0);
+    EXPECT_DOUBLE_EQ(rows[0].high, 999);
     EXPECT_EQ(rows[99].last, 100000);
     EXPECT_TRUE(LogRows(log, 0, 1).empty());
     EXPECT_TRUE(LogRows(log, 10, -1).empty());
@@ -113,6 +113,41 @@ TEST(LogRows, ChartedValuesAndRowCounts)
     EXPECT_EQ(spec.series[0].label, "Won/Lost");
     EXPECT_EQ(spec.series[0].penWidth, 3);
     EXPECT_DOUBLE_EQ(spec.value(0, 1), 999);
+}
+
+// A small log whose blocks are known: the chart and the table give the same lowest and highest
+// total of every block, in units.
+TEST(LogRows, ChartAndTableAgreeInUnits)
+{
+    // Three blocks of 4 rounds; totals in tenths of a unit.
+    const std::vector<int32_t> log = {-100, -730, 380, 5,   // block 1: -73.0 .. 38.0
+                                      12,   -13,  0,   7,   // block 2: -1.3 .. 1.2
+                                      480,  1540, 999, 1000}; // block 3: 48.0 .. 154.0
+    const auto rows = LogRows(log, 4, 1);
+    ASSERT_EQ(rows.size(), 100u); // the row count does not depend on the log's length
+    const ChartSpec spec = LogChartSpec(rows, LookInputs{});
+    struct Case {
+        int row;
+        const char* low;
+        const char* high;
+        double chartLow, chartHigh;
+    } cases[] = {{0, "-73.0", "38.0", -73.0, 38.0}, {1, "-1.3", "1.2", -1.3, 1.2}, {2, "48.0", "154.0", 48.0, 154.0}};
+    for (const Case& c : cases) {
+        const std::vector<std::string> cells = LogTableCells(rows[static_cast<size_t>(c.row)], c.row + 1);
+        ASSERT_EQ(cells.size(), 5u);
+        EXPECT_EQ(cells[0], std::to_string(c.row + 1));
+        EXPECT_EQ(cells[1], std::to_string(4 * c.row + 1));
+        EXPECT_EQ(cells[2], std::to_string(4 * c.row + 4));
+        EXPECT_EQ(cells[3], c.low) << "row " << c.row;
+        EXPECT_EQ(cells[4], c.high) << "row " << c.row;
+        EXPECT_DOUBLE_EQ(spec.value(c.row, 0), c.chartLow) << "row " << c.row;
+        EXPECT_DOUBLE_EQ(spec.value(c.row, 1), c.chartHigh) << "row " << c.row;
+        EXPECT_DOUBLE_EQ(spec.value(c.row, 0), std::stod(cells[3]));
+        EXPECT_DOUBLE_EQ(spec.value(c.row, 1), std::stod(cells[4]));
+    }
+    // A block beyond the log: an empty table row and no bar.
+    EXPECT_EQ(LogTableCells(rows[3], 4), (std::vector<std::string>{"4", "13", "", "", ""}));
+    EXPECT_FALSE(spec.hasValue(3, 0));
 }
 
 TEST(LogDecimation, KeepsTheExtremesOfEveryColumn)

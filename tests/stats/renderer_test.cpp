@@ -244,3 +244,25 @@ TEST(StatsConfig, ReadFromTheRecords)
     param->setSimType(0);
     EXPECT_EQ(StatsConfigFrom(*param, *setup, *settings).summarySeats(), 1);
 }
+
+// The seats of the second and later hands follow the players' hands, player after player: with
+// more than one multi-hand player each later player sits behind every hand of the ones before.
+TEST(StatsConfig, ExtraHandSeatsFollowThePlayers)
+{
+    using Seats = std::array<bool, kSeats>;
+    struct Case {
+        const char* what;
+        std::array<int, kSeats> hands;
+        int players;
+        Seats extra;
+    } cases[] = {
+        {"one hand each", {1, 1, 1, 1, 1, 1, 1}, 7, {}},
+        {"two multi-hand players", {2, 1, 2, 0, 0, 0, 0}, 3, {false, true, false, false, true, false, false}},
+        {"two players of three hands", {3, 3, 0, 0, 0, 0, 0}, 2, {false, true, true, false, true, true, false}},
+        {"multi-hand players apart", {1, 2, 1, 2, 0, 0, 0}, 4, {false, false, true, false, false, true, false}},
+        {"hands beyond the table", {2, 3, 3, 0, 0, 0, 0}, 3, {false, true, false, true, true, false, true}},
+        {"players not counted", {2, 2, 2, 0, 0, 0, 0}, 1, {false, true, false, false, false, false, false}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtraHandSeats(c.hands, c.players), c.extra) << c.what;
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -215,6 +216,54 @@ TEST(VantorBetReport, RowsOfAStoredRunEqualTheHandWorkedTable)
         EXPECT_EQ(view.XP(vantorxp::MinBet).value, c.rows[2].unit);
         EXPECT_EQ(view.spreadMax, 4);
     }
+}
+
+// The hidden calculation's search takes the win per 100 rounds, the hourly win x 100 / XP(2)
+// (60 hands an hour: x 5/3). With custom bets of 10 and 160 (a spread of 16) its ramp settles
+// inside the spread, where the Kelly bank B is the bank of its own ramp: row 4 bets 0.015 B, row
+// 8 0.0417 B, and B = 2 (3000 + 0.5517 B^2) / (5/3 x (1.1033 B - 100)), so 0.7356 B^2 - 166.67 B
+// - 6000 = 0 and B = 258.2: row 4 3.87 units (40 in chips of 5), row 8 10.76 (110). (Without the
+// scaling the search would end at 8.79 and 16 units, 90 and 160.) Then, after round 3, the row
+// wins 5 x (-100 + 18 x 4 + 20 x 11) = 960 tenths over 3200 rounds: "W/R" 0.3 x 10 x 60 / 100 =
+// 1.80; the deviation sqrt(60 x (3000 + 500 x 1.2 x 16 + 200 x 1.2 x 121) / 3200) = 27.942 an
+// hour; "DI" 3 / 27.942 x 100 = 10.74.
+TEST(VantorBetReport, TheSearchOfTheHiddenCalculationTakesTheWinPer100Rounds)
+{
+    test::ScratchFolder folder;
+    const auto g = StoredHandGame(folder);
+    VantorViewState view = HandView(*g);
+    view.hiddenCalcOff = false;
+    for (int i = 6; i <= 15; ++i)
+        view.custBetsKept[static_cast<size_t>(i)] = 160;
+    const VantorBetReport report = DoGOP(view, *g, HandChoice(false));
+    ASSERT_TRUE(report.simulated);
+    ASSERT_EQ(report.gop.rows(), 4);
+    EXPECT_EQ(view.spreadMax, 16);
+    EXPECT_EQ(report.gop.text(1, 0), "3");
+    EXPECT_EQ(report.gop.text(1, 1), "10");
+    EXPECT_EQ(report.gop.text(1, 5), "40");
+    EXPECT_EQ(report.gop.text(1, 9), "110");
+    EXPECT_NEAR(report.rows[0].kellyBank, 258.18, 0.01);
+    EXPECT_EQ(report.gop.text(1, 16), "1.80");
+    EXPECT_NEAR(report.rows[0].sdHour, std::sqrt(60 * 41640 / 3200.0), 1e-9);
+    EXPECT_EQ(report.gop.text(1, 17), "10.74");
+}
+
+// A count that loses shows a Kelly bet of 0.00 in the count grid's Kelly column, as the viewer's
+// own calculation shows it, never a negative one. After the last shuffle point of the walk (round
+// 1): row 0 loses (-40 half units over 1000 rounds), row 4 wins 5 x 4 / 200 / 10 = 0.01 a round,
+// 200 x 0.01 / 1.2 = 1.67 units.
+TEST(VantorBetReport, ALosingCountHasAKellyBetOfZero)
+{
+    test::ScratchFolder folder;
+    const auto g = StoredHandGame(folder);
+    VantorViewState view = HandView(*g);
+    const VantorBetReport report = DoGOP(view, *g, HandChoice(false));
+    ASSERT_TRUE(report.simulated);
+    EXPECT_EQ(view.ga.text(2, 4), "0.00");
+    EXPECT_EQ(view.ga.text(6, 4), "1.67");
+    // The losing count still bets one unit.
+    EXPECT_EQ(report.gop.text(3, 1), "10");
 }
 
 // The viewer's calculation at the same shuffle point bets and scores otherwise: the report is a

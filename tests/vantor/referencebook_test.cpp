@@ -40,10 +40,8 @@ Built Build(const VantorGame& g, int deckChoice, bool freeze = false)
     VantorViewState& s = b.view;
     s.freeze = freeze;
     VantorBookHooks hooks;
-    hooks.spreadChanged = [&](VantorViewState& v) {
-        v.spreadMax = static_cast<int>(v.XP(vantorxp::Spread).value);
-        b.spreads.push_back(v.spreadMax);
-    };
+    // The handler sees the spinner's new value; the spread of the calculation is the book's to set.
+    hooks.spreadChanged = [&](VantorViewState& v) { b.spreads.push_back(static_cast<int>(v.XP(vantorxp::Spread).value)); };
     hooks.show = [&](const TableModel& t) {
         ++b.shown;
         EXPECT_EQ(t, s.book.table);
@@ -89,10 +87,9 @@ TEST(VantorReferenceBook, SixDecksAgainstTheCalculationsByHand)
     EXPECT_EQ(s.XP(vantorxp::BankrollIndex).value, 413);  // given back
     EXPECT_TRUE(s.calcOn);
 
-    // The first block by hand: spread 8, "Rational Bets" at 10,000 (recorded from its second
-    // pass), then "Only Min Chip Size" at 1,000,000.
+    // The play-all blocks by hand, in the book's order: each at its own spread, "Rational Bets"
+    // at 10,000 (recorded from its second pass), then "Only Min Chip Size" at 1,000,000.
     VantorViewState h = BookView(*g, kSix);
-    h.spreadMax = 8;
     h.XP(vantorxp::Entry).value = h.XP(vantorxp::Entry).min + 2;
     auto calc = [&](VantorSimplify simplify, int bankIndex) {
         h.simplify = simplify;
@@ -101,7 +98,7 @@ TEST(VantorReferenceBook, SixDecksAgainstTheCalculationsByHand)
         ASSERT_TRUE(Docalc(h, *g, DepthSums(*g, 0)).completed);
     };
     const TableModel& t = s.book.table;
-    auto expectRow = [&](int row, bool optimal) {
+    auto expectRow = [&](int row, bool optimal, int slot) {
         SCOPED_TRACE(row);
         const std::string bank = Format(VantorShownValue(h.qvKellyBank, "#,###,##0"), "##,###,###");
         EXPECT_EQ(t.text(row, 12), bank);
@@ -115,15 +112,31 @@ TEST(VantorReferenceBook, SixDecksAgainstTheCalculationsByHand)
         EXPECT_NEAR(Val(t.text(row, 16)), optimal ? perHour / 100 : perHour, 0.006);
         for (int i = 3; i <= 15; ++i) {
             const std::string bet = h.ga.text(i - 1, 6);
-            const std::string listed = Split(t.text(i, optimal ? 5 : 6))[0];
-            EXPECT_EQ(listed, optimal ? Format(Val(bet) / 100, "####0") : bet) << i;
+            const std::vector<std::string> listed = Split(t.text(i, optimal ? 5 : 6));
+            // A practical list of three equal bets shows one.
+            const std::string shown = listed.size() == 3 ? listed[static_cast<size_t>(slot)] : listed[0];
+            EXPECT_EQ(shown, optimal ? Format(Val(bet) / 100, "####0") : bet) << i;
         }
     };
-    calc(VantorSimplify::RationalBets, kBookPracticalBankIndex);
-    EXPECT_EQ(h.passCode, 2);
-    expectRow(4, false);
-    calc(VantorSimplify::MinChipOnly, kBookOptimalBankIndex);
-    expectRow(3, true);
+    std::vector<std::string> di, bank;
+    const int spreads[] = {8, 12, 16};
+    for (int slot = 0; slot < 3; ++slot) {
+        h.spreadMax = spreads[slot];
+        calc(VantorSimplify::RationalBets, kBookPracticalBankIndex);
+        EXPECT_EQ(h.passCode, 2);
+        expectRow(4 + 2 * slot, false, slot);
+        calc(VantorSimplify::MinChipOnly, kBookOptimalBankIndex);
+        expectRow(3 + 2 * slot, true, slot);
+        di.push_back(t.text(3 + 2 * slot, 20));
+        bank.push_back(t.text(3 + 2 * slot, 12));
+    }
+    // A wider spread earns more: every block has figures of its own.
+    EXPECT_LT(Val(di[0]), Val(di[1]));
+    EXPECT_LT(Val(di[1]), Val(di[2]));
+    EXPECT_NE(bank[0], bank[2]);
+    // So do the back-counting blocks at spreads 2, 3 and 4.
+    EXPECT_LT(Val(t.text(9, 20)), Val(t.text(11, 20)));
+    EXPECT_LT(Val(t.text(11, 20)), Val(t.text(13, 20)));
 
     // Layout: 22 columns, 18 rows, hidden rows 0 and 17 and columns 3, 9, 10 and 15.
     EXPECT_EQ(t.cols(), 22);
@@ -212,6 +225,39 @@ TEST(VantorReferenceBook, LayoutByDeckCount)
             EXPECT_NE(t.text(9, 12), "");
         }
     }
+}
+
+// The build sets spread, back-counting, entry, options and bankroll for its blocks; afterwards the
+// controls are as the user left them.
+TEST(VantorReferenceBook, TheControlsComeBackAfterTheBuild)
+{
+    const auto g = test::RampGame();
+    VantorViewState s = BookView(*g, kSix);
+    s.backCounting = true;
+    s.XP(vantorxp::Spread) = {5, 1, 100};
+    s.spreadMax = 5;
+    s.XP(vantorxp::Entry).value = 4;
+    s.simplify = VantorSimplify::MinBetMultiples;
+    s.bankroll = 12345;
+    s.custBets[5] = 70;
+    const VantorViewState before = s;
+    int shown = 0;
+    VantorBookHooks hooks;
+    hooks.spreadChanged = [](VantorViewState& v) { v.custBets[5] = 10 * static_cast<int>(v.XP(vantorxp::Spread).value); };
+    hooks.show = [&](const TableModel&) { ++shown; };
+    ASSERT_TRUE(BuildReferenceBook(s, *g, hooks).built);
+    EXPECT_EQ(shown, 1);
+    for (size_t i = 0; i < s.xp.size(); ++i) {
+        EXPECT_EQ(s.xp[i].value, before.xp[i].value) << "XP(" << i << ")";
+        EXPECT_EQ(s.xp[i].min, before.xp[i].min) << "XP(" << i << ")";
+        EXPECT_EQ(s.xp[i].max, before.xp[i].max) << "XP(" << i << ")";
+    }
+    EXPECT_TRUE(s.backCounting);
+    EXPECT_EQ(s.spreadMax, 5);
+    EXPECT_EQ(s.simplify, VantorSimplify::MinBetMultiples);
+    EXPECT_EQ(s.bankroll, 12345);
+    EXPECT_EQ(s.custBets, before.custBets);
+    EXPECT_FALSE(s.book.building);
 }
 
 TEST(VantorReferenceBook, TwoHandPlayIsRefused)

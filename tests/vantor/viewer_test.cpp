@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/vbnum.h"
 #include "fixture.h"
 #include "records/vantorresults.h"
 #include "vantor/betreport.h"
@@ -848,7 +849,7 @@ TEST(VantorViewerBook, TheBookTableOfAGame)
     EXPECT_EQ(rowNamed("PA Opt. (1-8)"), 3);
     EXPECT_EQ(rowNamed("BC Pract. (1-4)"), 14);
     EXPECT_EQ(shown.text(3, 9), "Play\rAll");
-    // The table's last pass leaves its choices in the controls, and the tables follow them.
+    // Afterwards the viewer shows what it showed before.
     EXPECT_EQ(w.optSimp, 2);
     EXPECT_EQ(w.XP(9).value, 412);
     EXPECT_FALSE(w.calc().gb.text(2, 3).empty());
@@ -862,6 +863,73 @@ TEST(VantorViewerBook, TheBookTableOfAGame)
     EXPECT_FALSE(w.cmdPQA_Click([&](const TableModel&) { ++shows; }).built);
     EXPECT_EQ(v.messages.back(), "Vantor function is not available for two hand play.");
     EXPECT_EQ(shows, 1);
+}
+
+// Each block of the book is the viewer's own calculation at the block's spread, and the viewer
+// comes back to its spread, back-counting, entry, options and tables. The unit is set by hand so
+// that a calculation depends on its settings alone.
+TEST(VantorViewerBook, EachBlockAtItsOwnSpreadAndTheViewerComesBack)
+{
+    Loaded v(*SharedCellsGame(VantorLayout::Normal));
+    VantorViewer& w = v.viewer;
+    w.OptAuto_Click(true);
+    ASSERT_TRUE(w.SetXP(4, 1000));
+    w.OptSimp_Click(0);
+    ASSERT_TRUE(w.SetXP(7, 5));
+    w.optBC_Click(true);
+    ASSERT_TRUE(w.SetXP(1, w.XP(1).min + 3));
+    const std::vector<std::string> tables = Tables(w);
+    const VantorViewState before = w.calc();
+    const auto customBets = w.CustomBets;
+
+    TableModel shown;
+    ASSERT_TRUE(w.cmdPQA_Click([&](const TableModel& t) { shown = t; }).built);
+    for (size_t i = 0; i < vantorxp::Count; ++i)
+        EXPECT_EQ(w.XP(static_cast<int>(i)).value, before.XP(i).value) << "XP(" << i << ")";
+    EXPECT_EQ(w.MaxSpread, 5);
+    EXPECT_TRUE(w.calc().backCounting);
+    EXPECT_TRUE(w.optDDVisible);
+    EXPECT_EQ(w.optSimp, 0);
+    EXPECT_EQ(w.calc().simplify, VantorSimplify::MinBetMultiples);
+    EXPECT_EQ(w.CustomBets, customBets);
+    EXPECT_EQ(Tables(w), tables);
+
+    // The play-all blocks of eight decks: spreads 8, 12 and 16, each "Opt." row from a bankroll of
+    // 1,000,000 under "Only Min Chip Size".
+    w.optBC_Click(false);
+    w.OptSimp_Click(2);
+    ASSERT_TRUE(w.SetXP(9, kBookOptimalBankIndex));
+    std::set<std::string> dis, bets;
+    const int spreads[] = {8, 12, 16};
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE("spread " + std::to_string(spreads[slot]));
+        ASSERT_TRUE(w.SetXP(7, spreads[slot]));
+        const VantorViewState& s = w.calc();
+        const int row = 3 + 2 * slot;
+        EXPECT_EQ(shown.text(row, 20), s.gb.text(2, 8));  // DI
+        EXPECT_EQ(shown.text(row, 21), s.gb.text(2, 9));  // SCORE
+        EXPECT_EQ(shown.text(row, 12), Format(Val(s.g11.text(0, 1)), "##,###,###"));  // Kelly bank
+        dis.insert(shown.text(row, 20));
+        // Every count's optimal bet is the slot's element of its list, in money for 10,000.
+        std::string slotBets;
+        for (int i = 3; i <= 16; ++i) {
+            const std::string list = shown.text(i, 5);
+            std::vector<std::string> parts;
+            for (size_t at = 0;;) {
+                const size_t comma = list.find(',', at);
+                parts.push_back(list.substr(at, comma == std::string::npos ? comma : comma - at));
+                if (comma == std::string::npos)
+                    break;
+                at = comma + 1;
+            }
+            const std::string mine = parts.size() == 3 ? parts[static_cast<size_t>(slot)] : list;
+            EXPECT_EQ(mine, Format(Val(s.ga.text(i - 1, 6)) / 100, "####0")) << "book row " << i << ": " << list;
+            slotBets += mine + ",";
+        }
+        bets.insert(slotBets);
+    }
+    EXPECT_EQ(dis.size(), 3u);
+    EXPECT_EQ(bets.size(), 3u);
 }
 
 TEST(VantorViewerCustomBets, SimplifyTableCells)

@@ -698,6 +698,10 @@ VantorBookRun VantorViewer::cmdPQA_Click(const std::function<void(const TableMod
         return {};
     TakeInputs(s_);
     s_.spreadMax = MaxSpread;
+    // The book sets the controls for each of its blocks; the viewer shows what it showed before.
+    const auto keptCustomBets = CustomBets, keptWorkBets = WorkBets;
+    const int16_t keptMaxSpread = MaxSpread;
+    const TableModel keptGcb = s_.gcb;
     VantorBookHooks hooks;
     hooks.docalc.customBetEdit = [this] { GCB_CellEdited(1, 0); };
     hooks.spreadChanged = [this](VantorViewState&) {
@@ -705,14 +709,19 @@ VantorBookRun VantorViewer::cmdPQA_Click(const std::function<void(const TableMod
         DoSpread();
         RampLoading = false;
         s_.custBets = CustomBets;
+        s_.spreadMax = MaxSpread;
     };
     hooks.show = show;
     const VantorBookRun run = BuildReferenceBook(s_, *game_, hooks);
     if (!run.message.empty())
         Say(run.message);
-    // The options the passes chose stay chosen.
+    if (run.calls == 0)
+        return run;
+    CustomBets = keptCustomBets;
+    WorkBets = keptWorkBets;
+    MaxSpread = keptMaxSpread;
+    s_.gcb = keptGcb;
     optSimp = static_cast<int>(s_.simplify);
-    MaxSpread = CIntClamped(XP(7).value);
     optDDVisible = s_.backCounting;
     DoSums();
     docalc();

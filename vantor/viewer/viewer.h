@@ -145,8 +145,9 @@ public:
     void OptDecks3_Click(int index);
     void OptBC3_Click(bool on);
     // "Vantor" (`cmdPQA(0)`): the reference-book table for the shown deck count and rules, built
-    // by the calculation's book passes over the viewer's controls; `show` displays the finished
-    // table. The controls keep the values of the last pass; the tables are computed again.
+    // by the calculation's book passes over the viewer's controls, each block at its own spread;
+    // `show` displays the finished table. Afterwards the controls (spread, back-counting, entry,
+    // options, custom bets) are as before the book and the tables are computed again.
     VantorBookRun cmdPQA_Click(const std::function<void(const TableModel&)>& show);
     void OptTable_Click(int index);
     void OptDecks2_Click(int index);

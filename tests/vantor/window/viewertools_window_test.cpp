@@ -1,15 +1,18 @@
 // The Vantor viewer window's print buttons, chart command and conditions command, offscreen, on a
 // fixture run: each print button opens the preview on its report, the chart command fills the
-// chart hand-over state through the selection window, and a game of the conditions lookup sets
-// the viewer's controls.
+// chart hand-over state through the selection window and opens the chart window in front of the
+// viewer, and a game of the conditions lookup sets the viewer's controls.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -21,6 +24,8 @@
 #include "print/window/ppv.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "sheet/chartmodel.h"
+#include "sheet/window/didoraz.h"
+#include "ui/widgets.h"
 #include "tests/vantor/fixture.h"
 #include "vantor/resultsfile.h"
 #include "vantor/viewer/chart.h"
@@ -201,7 +206,7 @@ TEST_F(ViewerToolsWindow, ChartCommandFillsTheHandOverThroughTheSelection)
     sheet::ChartData drawn;
     int16_t modeWhileShown = 0;
     int charts = 0;
-    Entries().ComputedChartWindow = [&] {
+    Entries().ComputedChartWindow = [&](QWidget*) {
         ++charts;
         modeWhileShown = State().Chart.ComputedChartMode;
         const QSpinBox* box = window->XP[0];
@@ -243,6 +248,82 @@ TEST_F(ViewerToolsWindow, ChartCommandFillsTheHandOverThroughTheSelection)
     EXPECT_EQ(w.XP[0]->value(), 78);
     EXPECT_NEAR(drawn.series[0].values[78 - 26], VantorChartValue(w.GB->table().text(2, 9)), 1e-4);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The chart window of "Chart It!" opens maximized as the modal window in front of the viewer,
+// which is itself modal: it takes the clicks (a click on its Exit tool closes it), and the
+// viewer takes them again afterwards, so its chart command works once more.
+TEST_F(ViewerToolsWindow, ChartWindowOpensInFrontOfTheViewerAndExitReturnsToIt)
+{
+    struct Seen {
+        bool ownerIsViewer = false, parentIsViewer = false, topModal = false, activeModal = false, maximized = false;
+        bool closedByItsExit = false;
+    };
+    std::vector<Seen> seen;
+    Entries().ComputedChartWindow = [&](QWidget* owner) {
+        Seen s;
+        s.ownerIsViewer = owner == window.get();
+        DiDoraz chart(State(), {}, owner);
+        int polls = 0;
+        QTimer poll;
+        poll.start(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!chart.isVisible())
+                return;
+            if (++polls == 1) {
+                s.parentIsViewer = chart.parentWidget() == window.get();
+                s.topModal = QGuiApplication::modalWindow() == chart.windowHandle();
+                s.activeModal = QApplication::activeModalWidget() == &chart;
+                s.maximized = chart.windowState().testFlag(Qt::WindowMaximized);
+                // A click on the Exit tool as the window system delivers it.
+                QWidget* exit = chart.GBar2->widgetForAction(chart.Tool("Exit"));
+                QTest::mouseClick(chart.windowHandle(), Qt::LeftButton, {},
+                                  exit->mapTo(&chart, exit->rect().center()));
+            } else if (polls > 20) {
+                chart.reject();  // the click did not reach the window
+            }
+        });
+        QObject::connect(chart.Tool("Exit"), &QAction::triggered, [&] { s.closedByItsExit = true; });
+        ExecMaximized(chart);
+        seen.push_back(s);
+    };
+    Open();
+    frmVantorb& w = *window;
+    // The viewer as the program shows it: modal.
+    w.hide();
+    w.setWindowModality(Qt::ApplicationModal);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::modalWindow(), w.windowHandle());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        int picks = 0;
+        ClickAnswering<frmChartx>(w.cmdChart1, [&](frmChartx& pick) {
+            if (picks++ == 0)
+                pick.cmdsys.at(8)->click();  // "Optimal DI"
+            else
+                pick.cmdSave->click();
+        });
+        ASSERT_EQ(seen.size(), static_cast<size_t>(round + 1));
+        const Seen& s = seen.back();
+        EXPECT_TRUE(s.ownerIsViewer);
+        EXPECT_TRUE(s.parentIsViewer);
+        EXPECT_TRUE(s.topModal);
+        EXPECT_TRUE(s.activeModal);
+        EXPECT_TRUE(s.maximized);
+        EXPECT_TRUE(s.closedByItsExit);
+        // Back in the viewer, which is the modal window again.
+        EXPECT_EQ(QGuiApplication::modalWindow(), w.windowHandle());
+        EXPECT_EQ(QApplication::activeModalWidget(), &w);
+        EXPECT_EQ(State().Chart.ComputedChartMode, 0);
+    }
+    // The viewer's own Exit closes it, and the program may open a viewer again.
+    w.cmdSave1->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    window.reset();
+    EXPECT_EQ(OpenVantorViewerWindow(), nullptr);
 }
 
 TEST_F(ViewerToolsWindow, TablewiseAppliesTheChosenGame)

@@ -163,8 +163,12 @@ frmVantorb* OpenVantorViewerWindow()
 
 void ShowVantorViewer(VantorViewerOpening opening, QWidget* owner)
 {
-    if (g_open)
+    // One viewer at a time: asked again while it is open, it comes to the front.
+    if (g_open) {
+        g_open->raise();
+        g_open->activateWindow();
         return;
+    }
     VantorViewer& v = SharedVantorViewer();
     v.SetRun(std::move(opening.file), opening.run);
     frmVantorb window(v, owner);
@@ -1101,7 +1105,7 @@ void frmVantorb::cmdChart_Click()
     host.open = [](int32_t n, VantorViewerOpening& out) { return OpenVantorArchiveRun(State().DataFolder, n, out); };
     host.showChart = [this] {
         Refresh();
-        Entries().ComputedChartWindow();
+        Entries().ComputedChartWindow(this);
     };
     host.busy = [&busy](bool on) {
         if (on == busy)

@@ -191,7 +191,7 @@ private:
 frmVantorb* OpenVantorViewerWindow();
 
 // Shows the viewer modally on `opening`'s run (single instance: a second call while it is open
-// does nothing). Messages go through the program's message service; the settings are saved when
+// brings the open viewer to the front). Messages go through the program's message service; the settings are saved when
 // the window closes.
 void ShowVantorViewer(VantorViewerOpening opening, QWidget* owner);
 // The viewer object the window shows (kept for the whole program run).
