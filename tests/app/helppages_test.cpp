@@ -91,6 +91,10 @@ TEST(HelpPages, EveryPageAWindowOpensExplainsThatWindow)
         {"functions.html", "function"},
         // Shuffles.
         {"shuffle.html", "Shuffle Defaults"},
+        {"shuffle.html", "Select Shuffle"},
+        {"shuffle.html", "Shuffle Fine-Tuning"},
+        {"shuffle.html", "shuffle-tracking window"},
+        {"shuffle.html", "NRS Calculate"},
         {"shuffleplug.html", "Plug"},
         {"shufflevideo.html", "Shuffle Video Editor"},
         // Vantor.
