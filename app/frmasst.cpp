@@ -79,7 +79,10 @@ frmAsst::frmAsst(ProgramState& st, Hooks hooks, QWidget* parent) : QDialog(paren
     optA(2)->setChecked(us.HtmlHelp() != 0);
     optA(3)->setChecked(us.NoTransitions() != 0);
     optA(4)->setChecked(us.GetFlag(165) != 0);
-    CenterForm(this);
+    // Centred over the window that opened it, at the size its layout gives it.
+    ensurePolished();
+    adjustSize();
+    CenterOnOwner(this, parentWidget());
     loading_ = false;
 }
 

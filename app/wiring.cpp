@@ -862,7 +862,9 @@ void WireStartWindow(frmsim& w)
             State().CloseAllFiles();
             QCoreApplication::exit(0);
         };
-        frmAsst window(State(), std::move(hooks), &w);
+        // Its owner is the window that asks for it: the Vantor window (modal) or the start window.
+        QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &w;
+        frmAsst window(State(), std::move(hooks), owner);
         window.exec();
     };
     e.AssistantSay = [&w](int screen) { w.AssistantSay(screen); };

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
+#include "ui/simwindows.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -83,6 +84,11 @@ frmBatch::frmBatch(ProgramState& st, QWidget* parent)
 
     ApplyTheme(this);
     List2_->setStyleSheet(QStringLiteral("QListWidget{background:#ffffff;}"));
+    // Centred on the screen, whichever window opened it.
+    ensurePolished();
+    layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
+    CenterForm(this);
 }
 
 frmBatch::~frmBatch() = default;

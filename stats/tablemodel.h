@@ -46,6 +46,9 @@ struct CellLook {
 struct Cell {
     std::string text; // UTF-8
     CellLook look;
+    // A bar drawn behind the text from the cell's left edge: the share (0 to 100) of the cell's
+    // width it fills; unset draws no bar.
+    std::optional<int> flood;
     bool operator==(const Cell&) const = default;
 };
 

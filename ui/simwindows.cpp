@@ -43,4 +43,18 @@ void CenterForm(QWidget* form)
     form->move(p.x, p.y);
 }
 
+void CenterOnOwner(QWidget* form, const QWidget* owner)
+{
+    const QWidget* window = owner ? owner->window() : nullptr;
+    if (!window || !window->isVisible() || window == form) {
+        CenterForm(form);
+        return;
+    }
+    const QRect area = window->frameGeometry();
+    const QRect frame = form->frameGeometry();
+    const Point p = CenterFormPos(area.left(), area.top(), area.width(), area.height(), frame.width(),
+                                  frame.height(), {form->x(), form->y()}, form->isMaximized());
+    form->move(p.x, p.y);
+}
+
 } // namespace kel

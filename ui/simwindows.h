@@ -16,4 +16,8 @@ void ShowIndexWindow();
 // Centres a window on its screen; a maximised window stays as it is.
 void CenterForm(QWidget* form);
 
+// Centres a window over the window of `owner` (its frame, title bar included); without a shown
+// owner, on the screen as CenterForm does.
+void CenterOnOwner(QWidget* form, const QWidget* owner);
+
 } // namespace kel

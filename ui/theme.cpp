@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -51,6 +52,14 @@ bool Skipped(const QWidget* w)
 }
 
 } // namespace
+
+bool IsWebBar(const QString& objectName)
+{
+    // The title and side bars: "WebBar" alone or a member of its array, written "WebBar(6)",
+    // "WebBar6" or "WebBar_6".
+    static const QRegularExpression kBar(QStringLiteral("^WebBar(?:\\(\\d+\\)|_?\\d+)?$"));
+    return kBar.match(objectName).hasMatch();
+}
 
 QColor ToQColor(uint32_t bgr)
 {
@@ -107,7 +116,7 @@ void ApplyTheme(QWidget* form, ProgramState& st)
                 Paint(w, QPalette::Button, QColor(191, 160, 128));
             }
         }
-        if (w->objectName() == QLatin1String("WebBar")) {
+        if (IsWebBar(w->objectName())) {
             Paint(w, QPalette::Window, dark);
             Paint(w, QPalette::WindowText, Qt::white);
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Painting a window in the current colour scheme.
 #include <QColor>
+#include <QString>
 #include <cstdint>
 
 class QWidget;
@@ -8,6 +9,10 @@ class QWidget;
 namespace kel {
 
 struct ProgramState;
+
+// Whether a control of this name is one of the dark title and side bars: "WebBar" or a member
+// of the "WebBar" array.
+bool IsWebBar(const QString& objectName);
 
 // A stored colour value (blue * 65536 + green * 256 + red) as a QColor.
 QColor ToQColor(uint32_t bgr);

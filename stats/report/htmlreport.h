@@ -54,5 +54,7 @@ Status WriteHtmlReport(const fs::path& file, const std::string& bytes);
 
 // The clipboard post is refused above this many bytes.
 inline constexpr size_t kQuickPostLimit = 50000;
+// The file of the data folder that holds the last clipboard post.
+inline constexpr const char* kQuickPostFile = "temp.htm";
 
 } // namespace kel

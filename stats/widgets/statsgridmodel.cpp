@@ -1,6 +1,8 @@
 #include "stats/widgets/statsgridmodel.h"
 
+#include <QBrush>
 #include <QColor>
+#include <QLinearGradient>
 #include <QFont>
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,6 +16,8 @@
 namespace kel {
 
 namespace {
+
+const QColor kFloodColour(0, 255, 0);
 
 QColor toQColor(uint32_t c) { return QColor(colour::RedOf(c), colour::GreenOf(c), colour::BlueOf(c)); }
 
@@ -84,6 +88,17 @@ QVariant StatsGridModel::data(const QModelIndex& index, int role) const
         return text;
     }
     case Qt::BackgroundRole:
+        if (cell.flood) {
+            // The bar: the flood colour up to the share, the cell's own background after it.
+            const int percent = std::clamp(*cell.flood, 0, 100);
+            const QColor back = cell.look.back ? toQColor(*cell.look.back) : QColor(Qt::white);
+            if (percent == 0 || percent == 100)
+                return QBrush(percent == 0 ? back : kFloodColour);
+            QLinearGradient bar(0, 0, 1, 0);
+            bar.setCoordinateMode(QGradient::ObjectMode);
+            bar.setStops({{0.0, kFloodColour}, {percent / 100.0, kFloodColour}, {percent / 100.0 + 1e-6, back}, {1.0, back}});
+            return QBrush(bar);
+        }
         return cell.look.back ? QVariant(toQColor(*cell.look.back)) : QVariant();
     case Qt::ForegroundRole:
         return cell.look.fore ? QVariant(toQColor(*cell.look.fore)) : QVariant();
@@ -183,10 +198,18 @@ int StatsGrid::bandHeight() const
     return h;
 }
 
+void StatsGrid::setNoFixedColumns(bool on)
+{
+    noFixedColumns_ = on;
+    placePanes();
+}
+
+int StatsGrid::fixedColumns() const { return noFixedColumns_ ? 0 : table().fixedCols(); }
+
 int StatsGrid::bandWidth() const
 {
     int w = 0;
-    for (int c = 0; c < std::min(table().fixedCols(), table().cols()); ++c)
+    for (int c = 0; c < std::min(fixedColumns(), table().cols()); ++c)
         if (!isColumnHidden(c))
             w += columnWidth(c);
     return w;
@@ -250,7 +273,7 @@ void StatsGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
     if (!index.isValid())
         return;
     const bool headingRow = index.row() < table().fixedRows();
-    const bool headingCol = index.column() < table().fixedCols();
+    const bool headingCol = index.column() < fixedColumns();
     const int across = horizontalScrollBar()->value();
     const int down = verticalScrollBar()->value();
     QTableView::scrollTo(index, hint);

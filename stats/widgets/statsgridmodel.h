@@ -8,6 +8,8 @@
 
 namespace kel {
 
+// A cell with a flood (TableModel's Cell::flood) gives as its background a brush that fills the
+// share of the cell's width from the left in green, the cell's background after it.
 class StatsGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -38,6 +40,12 @@ public:
     void showTable(TableModel table, int twipsPerPixel);
     const TableModel& table() const { return model_->table(); }
 
+    // Link mode: no column stays fixed, so the table's heading column scrolls, is selected and
+    // copied like any other; off again, the table's own fixed columns come back.
+    void setNoFixedColumns(bool on);
+    // The columns kept in view at the left: the table's fixed columns, none in link mode.
+    int fixedColumns() const;
+
     // Scrolls as a plain grid does, but a body cell is brought into view below and beside the
     // fixed bands rather than under them, and a heading cell (always in view) scrolls nothing.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -54,6 +62,7 @@ private:
     int bandWidth() const;
 
     StatsGridModel* model_;
+    bool noFixedColumns_ = false;
     QTableView* topPane_ = nullptr;    // fixed rows, scrolls across with the grid
     QTableView* leftPane_ = nullptr;   // fixed columns, scrolls up and down with the grid
     QTableView* cornerPane_ = nullptr; // fixed rows and columns, never scrolls

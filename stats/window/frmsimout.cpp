@@ -884,8 +884,10 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
     g4.setText(6, 0, "Progress");
     g4.setColours(6, 0, 65536, colour::Green);
     g4.setText(7, 0, d.progressText);
-    if (d.progressFlood)
+    if (d.progressFlood) {
         g4.setColours(7, 0, *d.progressFlood >= 100 ? colour::Green : colour::White, colour::Black);
+        g4.cell(7, 0).flood = *d.progressFlood; // the bar of the rounds done
+    }
     g4.setColAlign(0, CellAlign::CenterCenter);
     g4.setColWidth(0, (G4->width() - 4) * tpp);
     G4->showTable(std::move(g4), tpp);
@@ -1083,7 +1085,7 @@ void frmsimout::UnLockIt()
     for (StatsGrid* g : {G1, G2}) {
         g->setSelectionMode(link ? QAbstractItemView::ExtendedSelection : QAbstractItemView::NoSelection);
         g->setFocusPolicy(link ? Qt::StrongFocus : Qt::NoFocus);
-        g->setProperty("fixedCols", link ? 0 : 1);
+        g->setNoFixedColumns(link);
     }
 }
 

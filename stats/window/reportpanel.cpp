@@ -477,7 +477,13 @@ void ReportPanel::cmdprint2_Click(int index, bool quickPost)
     QApplication::restoreOverrideCursor();
 
     if (quickPost) {
+        // The post is kept in temp.htm of the data folder (the program's folder may not be
+        // writable), also when it is too large for the clipboard.
         const std::string bytes = Utf8ToCp1252(page.text());
+        if (const Status written = WriteHtmlReport(st.DataFolder / kQuickPostFile, bytes); !written) {
+            Message(written.message());
+            return;
+        }
         if (bytes.size() > kQuickPostLimit) {
             Message("Report too large for Quick-Post");
             return;

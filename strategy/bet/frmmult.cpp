@@ -34,6 +34,11 @@ constexpr const char* kCardCounts[bet::kMultiRows] = {"2", "3", "4", "5", "6", "
 
 } // namespace
 
+const char* MultiStrategyHelpPage(bet::MultiKind kind)
+{
+    return kind == bet::MultiKind::Betting ? "multibetting.html" : "multiplaying.html";
+}
+
 MultiWindow::MultiWindow(ProgramState& st, bet::MultiKind kind, int seat, bet::MultiHooks hooks, QWidget* parent)
     : QDialog(parent), st_(st)
 {
@@ -188,7 +193,7 @@ MultiWindow::MultiWindow(ProgramState& st, bet::MultiKind kind, int seat, bet::M
     connect(save, &QPushButton::clicked, this, [this] { run([this] { form_->cmdSave_Click(); }); });
     connect(exit, &QPushButton::clicked, this, [this] { run([this] { form_->cmdExit_Click(); }); });
     connect(cmdhelp, &QPushButton::clicked, this,
-            [this, betting] { ShowHelpPage(this, st_, betting ? "betting.html" : "playing.html"); });
+            [this, kind] { ShowHelpPage(this, st_, MultiStrategyHelpPage(kind)); });
 
     if (parent)
         move(parent->pos() + QPoint(st_.FormOffset, st_.FormOffset));

@@ -18,6 +18,9 @@ namespace kel {
 
 struct ProgramState;
 
+// The help page of the window of each kind.
+const char* MultiStrategyHelpPage(bet::MultiKind kind);
+
 class MultiWindow : public QDialog {
     Q_OBJECT
 public:

@@ -29,6 +29,11 @@ QTableWidget* Grid(QWidget* parent, const QString& name, int cols)
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->setSpan(0, 1, 1, cols - 1);
+    // A click on a value cell opens it for editing at once.
+    QObject::connect(g, &QTableWidget::cellClicked, g, [g](int row, int col) {
+        if (QTableWidgetItem* item = g->item(row, col); item && (item->flags() & Qt::ItemIsEditable))
+            g->editItem(item);
+    });
     return g;
 }
 
@@ -58,7 +63,18 @@ QTableWidgetItem* Fixed(const QString& text)
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled);
     item->setTextAlignment(Qt::AlignCenter);
+    // Headings keep their own white whatever colour the grid's background takes.
+    item->setBackground(QColor(Qt::white));
     return item;
+}
+
+// The grid's background (where no cell is): green while the method uses the grid, grey when it
+// uses none of its cells.
+void PaintBackground(QTableWidget* g, bool used)
+{
+    QPalette p = g->palette();
+    p.setColor(QPalette::Base, used ? kGreen : kGrey);
+    g->setPalette(p);
 }
 
 void Paint(QTableWidgetItem* item, int value, bool used)
@@ -118,6 +134,8 @@ frmCInf::frmCInf(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
         GA_->setItem(u + 1, 0, Fixed(QLatin1String(kCards[u - 1])));
         GB_->setItem(u + 1, 0, Fixed(QLatin1String(kCards[u - 1])));
     }
+    GA_->setItem(0, 0, Fixed(QString()));
+    GB_->setItem(0, 0, Fixed(QString()));
     GB_->setItem(1, 0, Fixed(QString()));
     const int cell = fontMetrics().horizontalAdvance(QStringLiteral("Pat Hand")) + 24;
     FitGrid(GA_, cell);
@@ -162,6 +180,8 @@ void frmCInf::render()
             GB_->setItem(u + 1, d + 1, item);
         }
     }
+    PaintBackground(GA_, f.method != play::kMethodB);
+    PaintBackground(GB_, f.UsedB());
     // The "Three" headings: grey where the method does not use the column; a method click turns
     // them green first.
     const bool three = f.UsedA(1);

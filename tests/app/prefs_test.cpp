@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 
@@ -202,6 +204,31 @@ TEST_F(PrefsWindows, ResetAssistantSavesFirstThenEnds)
     w2.findChild<QPushButton*>("cmdReset")->click();
     EXPECT_TRUE(order.empty());
     EXPECT_FALSE(dialogs.messages.empty());
+}
+
+// Preferences opens centred over the window that opens it, wherever that window stands.
+TEST_F(PrefsWindows, PreferencesOpenCentredOnTheirOwner)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect owners[] = {{area.left() + 10, area.top() + 10, 700, 500},
+                            {area.right() - 620, area.bottom() - 430, 600, 400}};
+    for (const QRect& at : owners) {
+        QWidget owner;
+        owner.setGeometry(at);
+        owner.show();
+        frmAsst w(State(), {}, &owner);
+        w.show();
+        // Placed before the window is framed: within the frame's borders of the exact centre.
+        const QRect frame = w.frameGeometry();
+        const QPoint slack((frame.width() - w.width()) / 2 + 1, (frame.height() - w.height()) / 2 + 1);
+        const QPoint ownerCentre = owner.frameGeometry().center();
+        EXPECT_LE(std::abs(frame.center().x() - ownerCentre.x()), slack.x()) << at.x();
+        EXPECT_LE(std::abs(frame.center().y() - ownerCentre.y()), slack.y()) << at.y();
+        // Far from where the screen's centre would put it.
+        const QPoint screenCentre = area.center();
+        EXPECT_GT((frame.center() - screenCentre).manhattanLength(), 50) << at.x();
+        w.reject();
+    }
 }
 
 // The start window's assistant: our own character, always there; each screen is presented once a

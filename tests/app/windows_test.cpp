@@ -251,6 +251,36 @@ TEST_F(WindowTest, ThemePaintsEachKindOfControl)
     EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(Qt::black));
 }
 
+// The bar colour goes to every member of the "WebBar" array, labels and plain side strips alike,
+// and to nothing that only starts with the name.
+TEST_F(WindowTest, ThemePaintsEveryMemberOfTheTitleBarArray)
+{
+    ProgramState& st = State();
+    SetColorScheme(st);
+    const std::pair<const char*, bool> names[] = {
+        {"WebBar", true},      {"WebBar(0)", true},     {"WebBar(6)", true},   {"WebBar(24)", true},
+        {"WebBar0", true},     {"WebBar_10", true},     {"WebBarX", false},    {"WebBar()", false},
+        {"WebBar(1", false},   {"xWebBar(1)", false},   {"webbar(1)", false},  {"SSPanel1", false},
+    };
+    QWidget form;
+    std::vector<std::pair<QWidget*, bool>> controls;
+    for (const auto& [name, dark] : names) {
+        EXPECT_EQ(IsWebBar(QString::fromLatin1(name)), dark) << name;
+        auto* label = new QLabel(&form);
+        label->setObjectName(QString::fromLatin1(name));
+        auto* strip = new QFrame(&form);
+        strip->setObjectName(QString::fromLatin1(name));
+        controls.push_back({label, dark});
+        controls.push_back({strip, dark});
+    }
+    ApplyTheme(&form);
+    for (const auto& [w, dark] : controls) {
+        SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
+        EXPECT_EQ(w->palette().color(QPalette::Window) == QColor(184, 48, 56), dark);
+        EXPECT_EQ(w->palette().color(QPalette::WindowText) == QColor(Qt::white), dark);
+    }
+}
+
 TEST_F(WindowTest, StatisticsWindowIsModalOnlyForIndexGeneratorRuns)
 {
     QWidget start;

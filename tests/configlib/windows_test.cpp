@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -145,6 +147,23 @@ TEST_F(ConfigLibWindows, RenameWindowRefusalsKeepTheStoredName)
 }
 
 // A batch made the way a user makes one: a new file, three clicked configurations, Run Batch.
+// The batch window opens centred on the screen, not over the window that opened it.
+TEST_F(ConfigLibWindows, BatchWindowOpensCentredOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(area.left(), area.top(), 300, 200);
+    owner.show();
+    frmBatch w(State(), &owner);
+    w.show();
+    QApplication::processEvents();
+    // Placed before the window is framed: within the frame's borders of the exact centre.
+    const QRect frame = w.frameGeometry();
+    const QPoint slack((frame.width() - w.width()) / 2 + 1, (frame.height() - w.height()) / 2 + 1);
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), slack.x());
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), slack.y());
+}
+
 TEST_F(ConfigLibWindows, BatchWindowBuildsAndArmsABatch)
 {
     for (const char* name : {"Alpha", "Beta", "Gamma"})

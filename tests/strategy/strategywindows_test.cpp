@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <tuple>
 
 #include "../engine/config_fixture.h"
 #include "base/recordfile.h"
@@ -293,6 +294,51 @@ TEST_F(StrategyTableWindows, InferenceThreeHeadingsTurnGreenAfterAMethodClick)
         EXPECT_EQ(heading(), colour) << method;
         EXPECT_EQ(w.gridA()->item(1, 3)->foreground().color(), colour) << method;
     }
+}
+
+// One click on a value cell of either grid opens it for editing (headings stay closed), and each
+// grid's background is green while the method uses it, grey when it uses none of its cells.
+TEST_F(StrategyTableWindows, InferenceCellsOpenOnAClickAndGridBackgroundsFollowTheMethod)
+{
+    ProgramState& st = State();
+    st.Inference.setInferenceMethod(play::kMethodAB);
+    frmCInf w(st);
+    w.resize(700, 700);
+    w.show();
+    QApplication::processEvents();
+    struct Click {
+        QTableWidget* grid;
+        int row, col;
+        bool opens;
+    };
+    const Click clicks[] = {{w.gridA(), 5, 1, true}, {w.gridB(), 3, 4, true}, {w.gridA(), 1, 2, false},
+                            {w.gridB(), 4, 0, false}};
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.grid->objectName().toStdString() + " " + std::to_string(c.row) + "," + std::to_string(c.col));
+        c.grid->setCurrentCell(-1, -1);
+        const QRect cell = c.grid->visualItemRect(c.grid->item(c.row, c.col));
+        ASSERT_TRUE(c.grid->viewport()->rect().contains(cell.center()));
+        QTest::mouseClick(c.grid->viewport(), Qt::LeftButton, {}, cell.center());
+        auto* editor = qobject_cast<QLineEdit*>(c.grid->indexWidget(c.grid->model()->index(c.row, c.col)));
+        EXPECT_EQ(editor != nullptr, c.opens);
+        if (editor) {
+            editor->setText(QStringLiteral("-2"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents(); // the edit is committed from the event loop
+            EXPECT_EQ(c.grid->item(c.row, c.col)->text(), QStringLiteral("-2"));
+        }
+    }
+    const QColor green(0, 255, 0), grey(192, 192, 192);
+    const std::tuple<int, QColor, QColor> methods[] = {
+        {0, green, grey}, {1, grey, green}, {2, green, green}};
+    for (const auto& [method, a, b] : methods) {
+        Find<QRadioButton>(w, QStringLiteral("OptM(%1)").arg(method))->click();
+        EXPECT_EQ(w.gridA()->palette().color(QPalette::Base), a) << method;
+        EXPECT_EQ(w.gridB()->palette().color(QPalette::Base), b) << method;
+        // The headings keep their white.
+        EXPECT_EQ(w.gridA()->item(1, 1)->background().color(), QColor(Qt::white)) << method;
+    }
+    w.close();
 }
 
 TEST_F(StrategyTableWindows, CompositionDependentWindowFromTheTables)

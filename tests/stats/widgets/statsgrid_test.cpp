@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QTest>
 
 #include <memory>
 
@@ -259,4 +262,74 @@ TEST(StatsGrid, SizeZeroHidesRowsAndColumns)
         EXPECT_FALSE(v->isRowHidden(4));
         EXPECT_FALSE(v->isColumnHidden(2));
     }
+}
+
+// A flooded cell draws the bar across its share of the cell's width, from the left, and the
+// cell's own background after it.
+TEST(StatsGrid, FloodedCellDrawsItsShareAsABar)
+{
+    App();
+    StatsGrid grid;
+    grid.resize(260, 120);
+    grid.show();
+    const QColor green(0, 255, 0);
+    for (int percent : {0, 25, 63, 100}) {
+        SCOPED_TRACE(percent);
+        TableModel t(2, 1);
+        t.setColWidth(0, 200 * 15);
+        t.setText(1, 0, std::to_string(percent) + "%");
+        t.setColours(1, 0, colour::White, colour::Black);
+        t.cell(1, 0).flood = percent;
+        grid.showTable(t, 15);
+        QApplication::processEvents();
+        const QRect cell = grid.visualRect(grid.model()->index(1, 0));
+        const QImage shot = grid.viewport()->grab().toImage();
+        // Along a line above the text: the green pixels from the left are the bar.
+        const int y = cell.top() + 2;
+        int filled = 0;
+        for (int x = cell.left(); x < cell.right(); ++x)
+            filled += QColor(shot.pixel(x, y)) == green ? 1 : 0;
+        EXPECT_NEAR(filled, cell.width() * percent / 100.0, 2.0);
+        EXPECT_EQ(QColor(shot.pixel(cell.left() + cell.width() - 3, y)) == green, percent == 100);
+        if (percent > 0)
+            EXPECT_EQ(QColor(shot.pixel(cell.left() + 1, y)), green);
+    }
+}
+
+// Link mode gives the grid no fixed column: the heading column scrolls with the table and a
+// click on it selects it like any body cell; off again, the column is fixed again.
+TEST(StatsGrid, LinkModeLeavesNoFixedColumn)
+{
+    App();
+    StatsGrid grid;
+    grid.resize(300, 200);
+    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid.show();
+    TableModel t(6, 3);
+    t.setFixed(1, 1);
+    for (int r = 1; r < 6; ++r)
+        t.setText(r, 0, "row " + std::to_string(r));
+    grid.showTable(t, 15);
+    QApplication::processEvents();
+    auto* frozen = grid.findChild<QTableView*>("frozenCols");
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(grid.fixedColumns(), 1);
+
+    grid.setNoFixedColumns(true);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.fixedColumns(), 0);
+    EXPECT_FALSE(frozen->isVisible());
+    const QPoint label = grid.visualRect(grid.model()->index(3, 0)).center();
+    EXPECT_EQ(CellDrawnAt(grid, grid.viewport()->mapTo(&grid, label)).row(), 3);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, label);
+    EXPECT_TRUE(grid.selectionModel()->isSelected(grid.model()->index(3, 0)));
+
+    // A new table keeps link mode; switched off, the heading column is fixed again.
+    grid.showTable(t, 15);
+    QApplication::processEvents();
+    EXPECT_FALSE(frozen->isVisible());
+    grid.setNoFixedColumns(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(frozen->isVisible());
 }

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTimer>
@@ -265,6 +266,7 @@ TEST_F(StatsWindowTest, ARunToTheEndShowsTheSummaryOfItsResults)
     // The status grid counts the rounds played.
     EXPECT_EQ(w->G4->table().text(2, 0), "Rounds: 1,500,000");
     EXPECT_EQ(w->G4->table().text(7, 0), "100%");
+    EXPECT_EQ(w->G4->table().cell(7, 0).flood, 100); // the bar filled to the rounds done
 
     // A count table from the menu, then sorted by a column.
     QAction* tc = ToolOn(*w, "Won/Lost", "True Count Won/Lost");
@@ -645,7 +647,25 @@ TEST_F(StatsWindowTest, CopyModePutsTheColumnsOnTheClipboardThenIntoTheSheet)
         EXPECT_EQ(sheet.pasted.back(), std::to_string(StatsShared().SpreadRow) + ":" + column);
     }
     EXPECT_EQ(StatsShared().SpreadRow, 2);
+    // The label column has no fixed pane over it in link mode: a click on it copies it.
+    w.G1->selectionModel()->clearSelection();
+    w.G1->scrollTo(w.G1->model()->index(4, 0));
+    const QRect label = w.G1->visualRect(w.G1->model()->index(4, 0));
+    ASSERT_TRUE(w.G1->viewport()->rect().contains(label.center()));
+    // The click goes to whatever is drawn there: the grid itself, no fixed pane over it.
+    const QPoint at = w.G1->viewport()->mapTo(w.G1, label.center());
+    QWidget* under = w.G1->childAt(at);
+    EXPECT_EQ(under, w.G1->viewport());
+    ASSERT_NE(under, nullptr);
+    const QPoint local = under->mapFrom(w.G1, at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, local, under->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(under, &click);
+    }
+    EXPECT_EQ(sheet.pasted.back(), "3:" + ColumnsClipText(w.G1->table(), {0}));
     ToolOn(w, "SBar", "Unlock")->trigger();
+    EXPECT_EQ(w.G1->fixedColumns(), 1);
 }
 
 TEST_F(StatsWindowTest, SeatControlsOfAMultiSeatRun)
@@ -1040,6 +1060,12 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     EXPECT_TRUE(post.startsWith(QStringLiteral("<H2 ALIGN=CENTER>")));
     EXPECT_TRUE(post.endsWith(QStringLiteral("</CENTER>")));
     EXPECT_FALSE(post.contains(QStringLiteral(">\r"))); // no line breaks between the pieces
+    // temp.htm of the data folder holds the post without the closing "</CENTER>".
+    const std::string kept = Cp1252ToUtf8(ReadText(dir / "temp.htm"));
+    EXPECT_EQ(QString::fromStdString(kept) + QStringLiteral("</CENTER>"), post);
+    const std::string head = ReadText(dir / "simhtml2.txt");
+    ASSERT_FALSE(head.empty());
+    EXPECT_EQ(kept.find(head), std::string::npos); // no template
 
     // The document.
     answers.messages.clear();
