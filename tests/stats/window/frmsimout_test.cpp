@@ -936,7 +936,9 @@ std::string Masked(const std::string& html)
 {
     std::string out = std::regex_replace(html, std::regex("(<H2 ALIGN=CENTER>.*?</H2>\r<H3 ALIGN=CENTER><FONT COLOR=\"#0000FF\">)[^<]*"),
                                          "$1(date and time)");
-    out = std::regex_replace(out, std::regex("[-(]?\\$?[0-9][0-9.,]*(e[-+]?[0-9]+)?%?\\)?"), "#");
+    // A figure below 1 may be written without its leading zero (".95"): masked alike, so the
+    // golden file does not depend on the run's luck.
+    out = std::regex_replace(out, std::regex("[-(]?\\$?\\.?[0-9][0-9.,]*(e[-+]?[0-9]+)?%?\\)?"), "#");
     out = std::regex_replace(out, std::regex("\r\n"), "\n");
     return std::regex_replace(out, std::regex("\r"), "\n");
 }
