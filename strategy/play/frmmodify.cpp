@@ -79,6 +79,7 @@ frmmodify::frmmodify(ProgramState& st, QWidget* parent, std::function<void(play:
             b->setObjectName(QStringLiteral("cell(%1,%2)").arg(c).arg(r));
             grid->addWidget(b, r + 3, c + 1);
             cells_[static_cast<size_t>(c)][static_cast<size_t>(r)] = b;
+            KeepOwnColours(b);
             connect(b, &QPushButton::clicked, this, [this, c, r] {
                 form_->Grid_Click(c, r);
                 render();
@@ -152,6 +153,8 @@ void frmmodify::render()
             const bool active = state >= 0 && state <= 3;
             b->setText(active ? QLatin1String(kStateText[state]) : QString());
             b->setEnabled(active);
+            // The buttons of the index tables are red, as the assistant describes them.
+            b->setStyleSheet(active && r < play::kSetRows - 1 ? QStringLiteral("QPushButton { background: #d00000; color: white; }") : QString());
         }
     for (int c = 0; c < 6; ++c)
         decks_[static_cast<size_t>(c)]->setText(QString::fromStdString(play::DeckHeading(c, form_->deckSplit)));
