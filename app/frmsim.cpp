@@ -962,7 +962,9 @@ void frmsim::KeepPagesClearOfAgent()
     const QRect area = screen->availableGeometry();
     const QRect pages(vtab1_->mapToGlobal(QPoint(0, 0)), vtab1_->size());
     const QRect now = AgentChar_->frameGeometry();
-    if (!now.intersects(pages))
+    // Only a character asked to stand beside the start window and held over it by the screen's
+    // edge moves; one placed for another window stays where that window wants it.
+    if (!now.intersects(pages) || st_.AgentPosX <= frameGeometry().right())
         return;
     QRect best = now;
     long least = CoveredControls(page, now);

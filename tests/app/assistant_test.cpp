@@ -184,8 +184,10 @@ TEST_F(AssistantTest, CharacterStandsClearOfTheOpenTreeAndTheSetupPage)
     };
     for (const char* page : {"open", "Setup"}) {
         Click("SBar", page);
-        // Asked to stand at the lower right, beside the window: held inside the screen it lands on it.
-        w->AssistantAssist(-1, w->frameGeometry().right() + 1, w->frameGeometry().bottom(), AppEntries::AgentPlace::OnBottom);
+        // Asked to stand beside the window, as its activation places it: held inside the screen
+        // it lands on the window.
+        State().AgentPosX = static_cast<int16_t>(w->frameGeometry().right() + 1 + a->width());
+        w->AssistantAssist(-1, State().AgentPosX, w->frameGeometry().bottom(), AppEntries::AgentPlace::OnBottom);
         a->speak(QStringLiteral("A tip long enough to fill the bubble of the character over a few lines of text."));
         QApplication::processEvents();
         ASSERT_TRUE(a->isVisible());
