@@ -6,9 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/placement.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "strategy/play/helptopics.h"
@@ -130,7 +132,7 @@ frmmodify::frmmodify(ProgramState& st, QWidget* parent, std::function<void(play:
     outer->addLayout(lower);
 
     if (parent)
-        move(parent->pos() + QPoint(st_.FormOffset, st_.FormOffset));
+        move(parent->pos() + QPoint(st_.FormOffset, st_.FormOffset) / std::max<int>(1, st_.TwipsPerPixel) /* twips to pixels */);
     ApplyTheme(this, st_);
     render();
     if (Entries().AssistantSay)
@@ -159,6 +161,9 @@ void frmmodify::render()
     for (int c = 0; c < 6; ++c)
         decks_[static_cast<size_t>(c)]->setText(QString::fromStdString(play::DeckHeading(c, form_->deckSplit)));
     notice_->setVisible(form_->SingleStrategy());
+    // The notice and the marks change the window's size once its layout has run: it stays inside the screen.
+    if (isVisible())
+        QTimer::singleShot(0, this, [this] { KeepInsideScreen(this); });
 }
 
 } // namespace kel
