@@ -1,6 +1,9 @@
 // The start window's side of the animated assistant: the gates, then the screen's actions performed
 // by the character.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include "app/assistantscript.h"
@@ -9,6 +12,30 @@
 #include "state/programstate.h"
 
 namespace kel {
+
+namespace {
+
+// Ends what the character says about a window when that window closes (a dialog is hidden
+// before it goes), unless the character has gone on to speak of another screen since.
+class SpeechEnd : public QObject {
+public:
+    SpeechEnd(QWidget* window, std::function<void()> end) : QObject(window), end_(std::move(end)) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Hide) {
+            end_();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> end_;
+};
+
+} // namespace
 
 void frmsim::AssistantSay(int screen)
 {
@@ -19,6 +46,18 @@ void frmsim::AssistantSay(int screen)
     AgentChar_->stopAll();
     agentScreen_ = screen;
     (void)st.SaveSettings();
+    // A window that speaks as it opens is shown once the event loop runs: its speech ends with it.
+    QTimer::singleShot(0, this, [this, screen, agent = QPointer<AssistantCharacter>(AgentChar_.get())] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || window == this || agentScreen_ != screen)
+            return;
+        new SpeechEnd(window, [self = QPointer<frmsim>(this), screen, agent] {
+            if (self && agent && self->agentScreen_ == screen) {
+                agent->stopAll();
+                self->agentScreen_ = -1;
+            }
+        });
+    });
     const QRect f = frameGeometry();
     for (const AssistantAction& a : AssistantScript(screen, st.VantorMode != 0)) {
         switch (a.kind) {

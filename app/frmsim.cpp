@@ -1,15 +1,19 @@
 #include "app/frmsim.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -286,7 +290,10 @@ void frmsim::BuildPages()
     column->addWidget(WizTxt_);
     column->addWidget(vtab1_, 1);
     setCentralWidget(central);
-    connect(vtab1_, &QStackedWidget::currentChanged, this, [this] { UpdateWizardButtons(); });
+    connect(vtab1_, &QStackedWidget::currentChanged, this, [this] {
+        UpdateWizardButtons();
+        KeepPagesClearOfAgent();
+    });
     Tran_ = new PageTransition(vtab1_);
     connect(Tran_, &PageTransition::switched, this, [this] {
         if (st_.UserSettings.SoundOff() != -1)
@@ -380,6 +387,7 @@ bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
         AgentChar_->setSoundEffects(st_.UserSettings.SoundOff() == 0);
         // Above the start window only: the program's dialogs open over the character.
         AgentChar_->standAbove(this);
+        AgentChar_->installEventFilter(this);
         connect(AgentChar_.get(), &AssistantCharacter::dismissed, this, [this] { st_.AgentActive = 0; });
     }
 
@@ -592,6 +600,8 @@ void frmsim::showEvent(QShowEvent* e)
 bool frmsim::event(QEvent* e)
 {
     const bool handled = QMainWindow::event(e);
+    if (e->type() == QEvent::Resize)
+        KeepPagesClearOfAgent();
     if (e->type() == QEvent::WindowActivate)
         Form_Activate();
     return handled;
@@ -917,8 +927,77 @@ void frmsim::wiz_Click(int index)
         init->click();
 }
 
+namespace {
+
+// How much of the page's controls a character standing at `spot` would cover, in square pixels.
+long CoveredControls(QWidget* page, const QRect& spot)
+{
+    long covered = 0;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page) || !(qobject_cast<QGroupBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                                       qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                       qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)))
+            continue;
+        if (qobject_cast<QGroupBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget()))
+            continue; // counted with its frame or view
+        const QRect r = QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersected(spot);
+        if (!r.isEmpty())
+            covered += static_cast<long>(r.width()) * r.height();
+    }
+    return covered;
+}
+
+} // namespace
+
+void frmsim::KeepPagesClearOfAgent()
+{
+    if (!vtab1_ || !AgentChar_ || !AgentChar_->isVisible() || !isVisible() || movingAgent_)
+        return;
+    QWidget* page = vtab1_->currentWidget();
+    QScreen* screen = AgentChar_->screen();
+    if (!page || !screen)
+        return;
+    // Where there is no room beside the window the character stands over it: at the corner of the
+    // page area that covers the fewest of the page's controls (where it stands, when none does better).
+    const QRect area = screen->availableGeometry();
+    const QRect pages(vtab1_->mapToGlobal(QPoint(0, 0)), vtab1_->size());
+    const QRect now = AgentChar_->frameGeometry();
+    // Only a character asked to stand beside the start window and held over it by the screen's
+    // edge moves; one placed for another window stays where that window wants it.
+    if (!now.intersects(pages) || st_.AgentPosX <= frameGeometry().right())
+        return;
+    QRect best = now;
+    long least = CoveredControls(page, now);
+    const QSize size = now.size();
+    for (const QPoint corner : {QPoint(pages.right() + 1 - size.width(), pages.bottom() + 1 - size.height()),
+                                QPoint(pages.left(), pages.bottom() + 1 - size.height()),
+                                QPoint(pages.right() + 1 - size.width(), pages.top()), pages.topLeft()}) {
+        if (least == 0)
+            break;
+        const QRect spot(HeldInside(area, corner, size), size);
+        if (const long covered = CoveredControls(page, spot); covered < least) {
+            least = covered;
+            best = spot;
+        }
+    }
+    if (best.topLeft() != now.topLeft()) {
+        movingAgent_ = true;
+        AgentChar_->move(best.topLeft());
+        movingAgent_ = false;
+    }
+}
+
 bool frmsim::eventFilter(QObject* watched, QEvent* e)
 {
+    if (AgentChar_ && watched == AgentChar_.get()) {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show: KeepPagesClearOfAgent(); break;
+        default: break;
+        }
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 4; ++i)
             if (watched->objectName() == QStringLiteral("SSPanel2(%1)").arg(i)) {

@@ -146,6 +146,10 @@ private:
     setup::JobChainPorts JobPorts();
     void FillSetupLists(QWidget* pages);
     void PlaceAgent();
+    // Where the character stands over the page area (no room beside the window on the screen), it
+    // moves to the corner of the pages that covers the fewest of the page's controls.
+    void KeepPagesClearOfAgent();
+    bool movingAgent_ = false;
     void RepaintLibraryButtons();
     void UpdateWizardButtons();
 

@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "setup/masks.h"
 #include "setup/pagelogic.h"
 #include "setup/pagewidgets.h"
 
@@ -252,6 +253,8 @@ void SetupPages::build()
     for (size_t i = 0; i < frames_.size(); ++i)
         if (!frames_[i].panel.empty())
             panelFrames_[frames_[i].panel].push_back(i);
+    for (const MaskRow& r : SimTypeMask())
+        simMasked_.insert(ControlKey(std::string(r.name), r.index));
 
     connect(vtab1_, &QTabWidget::currentChanged, this, [this](int idx) { model_.userSelectTab("vtab1", idx); });
     observer_ = model_.observe([this](const std::string& key) { sync(key); });
@@ -811,15 +814,44 @@ bool SetupPages::shown(const std::string& key) const
     return true;
 }
 
+bool SetupPages::keepsRoom(const std::string& key) const
+{
+    if (simMasked_.count(key))
+        return true;
+    // A control inside a panel the simulator type hides keeps its room while it would show
+    // without that panel; one the other options hide (Rounds/Shoe without fixed rounds) gives it up.
+    auto it = wrappedBy_.find(key);
+    if (it == wrappedBy_.end() || !model_.byKey(key).visible)
+        return false;
+    return std::any_of(it->second.begin(), it->second.end(), [this](const std::string& p) { return simMasked_.count(p) > 0; });
+}
+
+namespace {
+
+void KeepRoomWhenHidden(QWidget* w, bool keep)
+{
+    QSizePolicy sp = w->sizePolicy();
+    if (sp.retainSizeWhenHidden() == keep)
+        return;
+    sp.setRetainSizeWhenHidden(keep);
+    w->setSizePolicy(sp);
+}
+
+} // namespace
+
 void SetupPages::applyVisibility(const std::string& key)
 {
     auto it = widgets_.find(key);
     if (it == widgets_.end() || key == "pnlres" || key == "VTABD")
         return;
     const bool on = shown(key);
+    const bool keep = keepsRoom(key);
+    KeepRoomWhenHidden(it->second, keep);
     it->second->setVisible(on);
-    if (auto l = labels_.find(key); l != labels_.end())
+    if (auto l = labels_.find(key); l != labels_.end()) {
+        KeepRoomWhenHidden(l->second, keep);
         l->second->setVisible(on);
+    }
     auto last = lastShown_.find(key);
     if (last != lastShown_.end() && last->second == on)
         return;
@@ -840,6 +872,10 @@ void SetupPages::refreshFrame(size_t i)
             auto it = lastShown_.find(k);
             return it == lastShown_.end() || it->second;
         });
+    // A frame the simulator type empties or hides keeps its place in its column.
+    const bool keep = simMasked_.count(f.panel) > 0 ||
+                      std::any_of(f.members.begin(), f.members.end(), [this](const std::string& k) { return keepsRoom(k); });
+    KeepRoomWhenHidden(f.box, keep);
     f.box->setVisible(on);
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ private:
     bool shown(const std::string& key) const;
     void applyVisibility(const std::string& key);
     void refreshFrame(size_t frame);
+    // True when the control is hidden only by the simulator type: it keeps its room, so a
+    // change of simulator does not move the controls around it.
+    bool keepsRoom(const std::string& key) const;
 
     SetupForm& form_;
     SetupModel& model_;
@@ -88,6 +92,7 @@ private:
     std::map<std::string, std::vector<std::string>> panelShows_; // panel key -> the controls it governs
     std::map<std::string, std::vector<size_t>> panelFrames_;     // panel key -> the frames it is
     std::map<std::string, bool> lastShown_;
+    std::set<std::string> simMasked_; // controls and panels the simulator type shows or hides
     int observer_ = 0;
 };
 

@@ -180,6 +180,10 @@ frmstd::frmstd(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     connect(cmdhelp, &QPushButton::clicked, this, &frmstd::cmdhelp_Click);
 
     Form_Load();
+    // The wrapped hint makes the layout's height depend on the width, and its own minimum then
+    // falls short of what the sections need: the window keeps the height that shows all of them,
+    // so the riffle grid is never squeezed under "Match uneven grabs".
+    setMinimumHeight(sizeHint().height());
 }
 
 void frmstd::Form_Load()

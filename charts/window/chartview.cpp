@@ -629,10 +629,38 @@ void ChartView::copyToClipboard() const
 void ChartView::print(QPrinter& printer) const
 {
     QPainter p(&printer);
-    const QRect page = p.viewport();
-    QImage img = image(QSize(1600, 1000));
-    const QSize fit = img.size().scaled(page.size(), Qt::KeepAspectRatio);
-    p.drawImage(QRect(page.topLeft(), fit), img);
+    paintOnto(p, PrintArea(printer), printer.resolution());
+}
+
+void ChartView::paintOnto(QPainter& painter, const QRect& area, int dpi) const
+{
+    if (area.isEmpty() || dpi <= 0)
+        return;
+    // The size the area has on a screen of 96 dots per inch: the chart's fonts and lines are laid
+    // out for the screen, so at that size they print as large as the window shows them.
+    const QSize layout(std::max(1, area.width() * 96 / dpi), std::max(1, area.height() * 96 / dpi));
+    const QRectF before = chart()->geometry();
+    chart()->resize(layout);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(area);
+    chart()->scene()->render(&painter, QRectF(area), QRectF(QPointF(0, 0), QSizeF(layout)), Qt::IgnoreAspectRatio);
+    painter.restore();
+    chart()->setGeometry(before);
+}
+
+QRect PrintArea(const QPrinter& printer)
+{
+    const int dpi = printer.resolution();
+    const QPageLayout layout = printer.pageLayout();
+    const QRect paper = layout.fullRectPixels(dpi);
+    const QMargins margins = layout.marginsPixels(dpi);
+    // Painter coordinates start at the paper's corner on a full-page printer, else at the margins.
+    const QPoint origin = printer.fullPage() ? QPoint(0, 0) : QPoint(-margins.left(), -margins.top());
+    const int least = dpi / 2;
+    return QRect(origin, paper.size())
+        .adjusted(std::max(margins.left(), least), std::max(margins.top(), least), -std::max(margins.right(), least),
+                  -std::max(margins.bottom(), least));
 }
 
 } // namespace kel

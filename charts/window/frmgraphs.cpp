@@ -351,10 +351,19 @@ void frmgraphs::GBar_ToolClick(const QString& name)
 bool frmgraphs::SavePicture()
 {
     const QString suggested = QString::fromStdString((st_.DataFolder / "chart.png").string());
-    const QString path = Dialogs().saveFileName(this, QStringLiteral("Save Picture"), suggested,
-                                                QStringLiteral("PNG pictures (*.png)"));
+    QString path = Dialogs().saveFileName(this, QStringLiteral("Save Picture"), suggested,
+                                          QStringLiteral("PNG pictures (*.png)"));
     if (path.isEmpty())
         return false;
+    // The picture is a PNG file: a name typed without the extension gets it. The dialog asked
+    // about overwriting the name as typed, so a file under the completed name is asked about here.
+    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".png");
+        if (QFileInfo::exists(path) &&
+            !Dialogs().questionDefaultNo(this, QStringLiteral("Save Picture"),
+                                         QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
+            return false;
+    }
     if (!VTC->savePng(path)) {
         ShowMessage("The picture could not be written to " + S(path) + ".", this);
         return false;

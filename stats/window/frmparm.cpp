@@ -1,12 +1,16 @@
 #include "stats/window/frmparm.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,8 +36,30 @@ QTableWidget* Grid(QWidget* parent, const char* name)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::NoSelection);
     g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->verticalHeader()->setDefaultSectionSize(18);
     return g;
+}
+
+// The grid is made wide enough to show every label of its first column whole beside the second
+// column, with room for the vertical scroll bar.
+void FitWidth(QTableWidget* g)
+{
+    int label = 0, second = 0;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const QTableWidgetItem* item = g->item(r, 0);
+        if (!item || g->columnSpan(r, 0) > 1)
+            continue;
+        label = std::max(label, QFontMetrics(item->font()).horizontalAdvance(item->text()));
+        if (const QTableWidgetItem* value = g->item(r, 1))
+            second = std::max(second, QFontMetrics(value->font()).horizontalAdvance(value->text()));
+    }
+    // The second column: its values, or the check box of a rule.
+    second = std::max(second, g->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, g) + 4);
+    const int margin = 2 * g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 12;
+    const int scroll = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    g->setMinimumWidth(label + second + 2 * margin + 2 * g->frameWidth() + scroll + 2);
 }
 
 QTableWidgetItem* Item(const QString& text, Qt::Alignment align)
@@ -136,6 +162,8 @@ void frmParm::Form_Activate()
         mark->setCheckState(rules[i].on ? Qt::Checked : Qt::Unchecked);
         G9->setItem(r, 1, mark);
     }
+    FitWidth(G8);
+    FitWidth(G9);
     G8->setUpdatesEnabled(true);
     G9->setUpdatesEnabled(true);
 }

@@ -6,9 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/placement.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "strategy/play/helptopics.h"
@@ -79,6 +81,7 @@ frmmodify::frmmodify(ProgramState& st, QWidget* parent, std::function<void(play:
             b->setObjectName(QStringLiteral("cell(%1,%2)").arg(c).arg(r));
             grid->addWidget(b, r + 3, c + 1);
             cells_[static_cast<size_t>(c)][static_cast<size_t>(r)] = b;
+            KeepOwnColours(b);
             connect(b, &QPushButton::clicked, this, [this, c, r] {
                 form_->Grid_Click(c, r);
                 render();
@@ -129,7 +132,7 @@ frmmodify::frmmodify(ProgramState& st, QWidget* parent, std::function<void(play:
     outer->addLayout(lower);
 
     if (parent)
-        move(parent->pos() + QPoint(st_.FormOffset, st_.FormOffset));
+        move(parent->pos() + QPoint(st_.FormOffset, st_.FormOffset) / std::max<int>(1, st_.TwipsPerPixel) /* twips to pixels */);
     ApplyTheme(this, st_);
     render();
     if (Entries().AssistantSay)
@@ -152,10 +155,15 @@ void frmmodify::render()
             const bool active = state >= 0 && state <= 3;
             b->setText(active ? QLatin1String(kStateText[state]) : QString());
             b->setEnabled(active);
+            // The buttons of the index tables are red, as the assistant describes them.
+            b->setStyleSheet(active && r < play::kSetRows - 1 ? QStringLiteral("QPushButton { background: #d00000; color: white; }") : QString());
         }
     for (int c = 0; c < 6; ++c)
         decks_[static_cast<size_t>(c)]->setText(QString::fromStdString(play::DeckHeading(c, form_->deckSplit)));
     notice_->setVisible(form_->SingleStrategy());
+    // The notice and the marks change the window's size once its layout has run: it stays inside the screen.
+    if (isVisible())
+        QTimer::singleShot(0, this, [this] { KeepInsideScreen(this); });
 }
 
 } // namespace kel

@@ -50,6 +50,32 @@ std::vector<std::string> ShownNames(const fs::path& folder)
     return names;
 }
 
+// Refuses a file that holds no strategy: an empty file, one shorter than a strategy record (the
+// current form), a record of nothing but zeros, or one whose name field holds control characters,
+// which no strategy name has (random bytes, a file of another kind).
+Status CheckStrategyFile(const fs::path& source, const StrategyRecord& rec, ImportForm form)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(source, ec);
+    const std::string file = source.filename().string();
+    if (ec)
+        return Status::Error(source.string() + " cannot be read: " + ec.message());
+    if (size == 0)
+        return Status::Error(file + " is empty: it holds no strategy to import.");
+    if (form == ImportForm::Current && size < StrategyRecord::kLength)
+        return Status::Error(file + " is not a playing strategy file: it is " + std::to_string(size) +
+                             " bytes long, shorter than one strategy.");
+    const auto bytes = rec.raw();
+    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }))
+        return Status::Error(file + " holds no strategy: every byte of it is zero.");
+    for (size_t i = 0; i < StrategyRecord::kNameWidth; ++i) {
+        const uint8_t c = bytes[StrategyRecord::kName + i];
+        if ((c < 0x20 && c != 0) || c == 0x7F)
+            return Status::Error(file + " is not a playing strategy file: its name holds characters no strategy name has.");
+    }
+    return Status::Ok();
+}
+
 } // namespace
 
 std::string UniqueStrategyName(std::string_view name, const std::vector<std::string>& taken)
@@ -126,6 +152,10 @@ Status ListImportable(const fs::path& dataFolder, const fs::path& folder, std::v
             errors.push_back(path.string() + ": " + s.message());
             continue;
         }
+        if (Status s = CheckStrategyFile(path, rec, ImportForm::Current); !s) {
+            errors.push_back(s.message());
+            continue;
+        }
         out.push_back({path.filename().string(), rec.text(StrategyRecord::kName, StrategyRecord::kNameWidth)});
     }
     return Status::Ok();
@@ -140,6 +170,8 @@ Status ImportStrategy(ProgramState& st, const fs::path& source, ImportForm form,
     MultiParamRecord extra;
     if (Status s = ReadRecord(source, 1, rec); !s)
         return Status::Error(source.string() + ": " + s.message());
+    if (Status s = CheckStrategyFile(source, rec, form); !s)
+        return s;
     // A strategy with extra dealer columns keeps them: record 2 comes along.
     if (rec.HasRecord2() != 0)
         if (Status s = ReadRecord(source, 2, extra); !s)

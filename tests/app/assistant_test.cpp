@@ -5,6 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QTreeWidget>
+#include <QTimer>
+#include <QGroupBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
@@ -154,6 +158,65 @@ TEST_F(AssistantTest, AssistCommandsShowTheCharacterAndSpeakAgain)
         // Placed as asked, held inside the screen.
         EXPECT_EQ(a->pos(), HeldInside(area, c.spot(size.height()), size)) << c.what;
     }
+}
+
+// On a screen the start window fills there is no room beside it: the character stands over the
+// window, clear of the Open page's tree and the Setup page's frames.
+TEST_F(AssistantTest, CharacterStandsClearOfTheOpenTreeAndTheSetupPage)
+{
+    StartWithSample();
+    AssistantCharacter* a = w->Agent();
+    ASSERT_NE(a, nullptr);
+    const QRect area = a->screen()->availableGeometry();
+    w->move(area.topLeft());
+    w->resize(area.width(), area.height() - 30);
+    QApplication::processEvents();
+    auto covered = [&](const char* what) {
+        std::vector<std::string> out;
+        const QRect agent = a->frameGeometry();
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisible() || !(qobject_cast<QTreeWidget*>(c) || qobject_cast<QGroupBox*>(c)))
+                continue;
+            if (QRect(c->mapToGlobal(QPoint(0, 0)), c->size()).intersects(agent))
+                out.push_back(std::string(what) + ": " + c->objectName().toStdString());
+        }
+        return out;
+    };
+    for (const char* page : {"open", "Setup"}) {
+        Click("SBar", page);
+        // Asked to stand beside the window, as its activation places it: held inside the screen
+        // it lands on the window.
+        State().AgentPosX = static_cast<int16_t>(w->frameGeometry().right() + 1 + a->width());
+        w->AssistantAssist(-1, State().AgentPosX, w->frameGeometry().bottom(), AppEntries::AgentPlace::OnBottom);
+        a->speak(QStringLiteral("A tip long enough to fill the bubble of the character over a few lines of text."));
+        QApplication::processEvents();
+        ASSERT_TRUE(a->isVisible());
+        EXPECT_TRUE(area.contains(a->frameGeometry()));
+        EXPECT_EQ(covered(page), std::vector<std::string>{});
+    }
+}
+
+// What the character says as a dialog opens goes when that dialog closes.
+TEST_F(AssistantTest, SpeechOfADialogEndsWhenItCloses)
+{
+    StartWithSample();
+    AssistantCharacter* a = w->Agent();
+    ASSERT_NE(a, nullptr);
+    QDialog dialog(w.get());
+    QString during;
+    QTimer::singleShot(0, &dialog, [&] {
+        State().TipShown[54] = 0;
+        w->AssistantAssist(54, 100, w->frameGeometry().top(), AppEntries::AgentPlace::BelowStartTop);
+        QTimer::singleShot(20, &dialog, [&] {
+            during = a->bubbleText();
+            dialog.reject();
+        });
+    });
+    dialog.exec();
+    QApplication::processEvents();
+    EXPECT_TRUE(during.contains(QStringLiteral("Each red button"))) << during.toStdString();
+    EXPECT_TRUE(a->bubbleText().isEmpty()) << a->bubbleText().toStdString();
+    EXPECT_TRUE(a->queued().isEmpty());
 }
 
 // In Vantor mode the Vantor window greets once per installation: the welcome is remembered in the

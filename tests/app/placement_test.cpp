@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/frmsim.h"
+#include "strategy/bet/frmsimbet.h"
+#include "strategy/play/frmtabhn.h"
 #include "configlib/configlibrary.h"
 #include "platform/assistant.h"
 #include "platform/placement.h"
@@ -139,6 +141,37 @@ TEST_F(PlacementTest, EveryWindowOpensInsideTheScreen)
         }
     }
     EXPECT_GE(opened, windows.size());
+}
+
+// The strategy windows open a small step below and right of the window that opens them (the
+// step is kept in twips: 28 pixels at 15 twips a pixel), not with their corner at its centre.
+TEST_F(PlacementTest, StrategyWindowsOpenAStepFromTheirOwnersCorner)
+{
+    WireEntries();
+    Start();
+    State().UserSettings.setSimName(kSampleConfigName);
+    Click("mnuFile", "Open Previous");
+    ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    const ProgramState& st = State();
+    ASSERT_GT(st.TwipsPerPixel, 0);
+    const int step = st.FormOffset / st.TwipsPerPixel;
+    EXPECT_LE(step, 28);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    w->showNormal();
+    w->resize(700, 500);
+    w->move(area.left() + 40, area.top() + 30);
+    QApplication::processEvents();
+    play::WorkingTables tables;
+    FRMSIMBET bet(State(), {}, w.get());
+    frmtabhn table(State(), tables, 0, w.get());
+    for (QWidget* window : {static_cast<QWidget*>(&bet), static_cast<QWidget*>(&table)}) {
+        window->show();
+        QApplication::processEvents();
+        const QRect f = window->frameGeometry();
+        EXPECT_EQ(f.topLeft(), HeldInside(area, w->pos() + QPoint(step, step), f.size())) << window->windowTitle().toStdString();
+        EXPECT_TRUE(area.contains(f)) << window->windowTitle().toStdString();
+        window->hide();
+    }
 }
 
 } // namespace

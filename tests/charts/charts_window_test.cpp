@@ -18,6 +18,8 @@
 #include <QGraphicsTextItem>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPrinter>
 #include <QPieSeries>
 #include <QPieSlice>
 
@@ -113,6 +115,25 @@ TEST_F(ChartsWindow, SummaryChartOfARealRunSavedAsPng)
         for (int x = 0; x < img.width(); x += 7)
             differing += img.pixel(x, y) != first;
     EXPECT_GT(differing, 100);
+
+    // A name typed without ".png" is completed; replacing a file under the completed name is
+    // asked first, and a No leaves that file as it was.
+    dialogs.savePath = QString::fromStdString((dir / "typed").string());
+    ASSERT_TRUE(w.SavePicture());
+    EXPECT_FALSE(QImage(QString::fromStdString((dir / "typed.png").string())).isNull());
+    EXPECT_FALSE(std::filesystem::exists(dir / "typed"));
+    EXPECT_TRUE(dialogs.questions.empty());
+    std::filesystem::resize_file(dir / "typed.png", 3);
+    dialogs.yes = false;
+    EXPECT_FALSE(w.SavePicture());
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(dir / "typed.png"), 3u);
+    dialogs.yes = true;
+    ASSERT_TRUE(w.SavePicture());
+    EXPECT_FALSE(QImage(QString::fromStdString((dir / "typed.png").string())).isNull());
+    dialogs.savePath = QString::fromStdString((dir / "upper.PNG").string());
+    ASSERT_TRUE(w.SavePicture());
+    EXPECT_TRUE(std::filesystem::exists(dir / "upper.PNG"));
 
     ASSERT_TRUE(w.chart()->savePng(png, QSize(800, 600)));
     EXPECT_EQ(QImage(png).size(), QSize(800, 600));
@@ -228,6 +249,72 @@ TEST_F(ChartsWindow, PrintWritesThePdfChosenInThePrintDialog)
     EXPECT_TRUE(data.contains("/MediaBox [0 0 792.000000 612.000000]"));
     EXPECT_TRUE(dialogs.messages.empty());
     ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
+}
+
+// A printed chart fills the printable area of its page, its title inside the margins: drawn onto
+// a white page of 100 dots per inch (letter, portrait and landscape), nothing lies outside the
+// area and the chart spans most of it both ways.
+TEST_F(ChartsWindow, PrintedChartFillsItsPageInsideTheMargins)
+{
+    frmgraphs w(State());
+    w.show();
+    QApplication::processEvents();
+    ChartSpec printed = w.chart()->spec();
+    SetPrintLook(printed);
+    ChartView paper;
+    paper.resize(1600, 1000);
+    paper.draw(printed);
+
+    for (const QSize page : {QSize(850, 1100), QSize(1100, 850)}) {
+        SCOPED_TRACE(std::to_string(page.width()) + "x" + std::to_string(page.height()));
+        const QRect area(75, 60, page.width() - 150, page.height() - 120);
+        QImage img(page, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            paper.paintOnto(p, area, 100);
+        }
+        QRect drawn;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != qRgb(255, 255, 255))
+                    drawn |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(area.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+        // The doughnut keeps round: it spans the area's width or height, with its title and labels
+        // most of the other.
+        EXPECT_GE(drawn.width(), area.width() * 80 / 100);
+        EXPECT_GE(drawn.height(), area.height() * 70 / 100);
+        // The title, laid out at the area's size on screen, maps inside the area.
+        const QRectF title = paper.titleRect();
+        ASSERT_FALSE(title.isEmpty());
+        const double scale = 100.0 / 96;
+        const QRectF onPage(area.left() + title.left() * scale, area.top() + title.top() * scale, title.width() * scale,
+                            title.height() * scale);
+        EXPECT_TRUE(QRectF(area).contains(onPage));
+    }
+
+    // The printable area keeps the margins of the page set-up, and half an inch at least.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    const int dpi = printer.resolution();
+    struct Case {
+        double marginInches;
+        bool fullPage;
+        double expectInches;
+    };
+    for (const Case& c : {Case{1.0, false, 1.0}, Case{0.0, false, 0.5}, Case{0.0, true, 0.5}, Case{0.75, true, 0.75}}) {
+        printer.setFullPage(c.fullPage);
+        printer.setPageMargins(QMarginsF(c.marginInches, c.marginInches, c.marginInches, c.marginInches), QPageLayout::Inch);
+        const QRect a = PrintArea(printer);
+        const int margin = static_cast<int>(c.marginInches * dpi);
+        const QPoint paperCorner = c.fullPage ? QPoint(0, 0) : QPoint(-margin, -margin);
+        const int inset = static_cast<int>(c.expectInches * dpi);
+        EXPECT_NEAR(a.left() - paperCorner.x(), inset, 2) << c.marginInches << " " << c.fullPage;
+        EXPECT_NEAR(a.top() - paperCorner.y(), inset, 2);
+        EXPECT_NEAR(a.width(), static_cast<int>(8.5 * dpi) - 2 * inset, 3);
+        EXPECT_NEAR(a.height(), 11 * dpi - 2 * inset, 3);
+    }
 }
 
 // The texts a chart view draws as text items once laid out at its size: axis labels, titles,

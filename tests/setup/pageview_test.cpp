@@ -573,3 +573,42 @@ TEST(SetupView, TabRunsDownEachColumn)
                 << "from " << visited[i - 1].first << " on the right back to " << visited[i].first << " on the left";
     }
 }
+
+// Changing the simulator moves nothing on the Configuration page: the controls one type hides
+// keep their room, so a click aimed at "Rounds (Millions)" does not land in "Hands per Hour".
+TEST(SetupView, SimulatorChoiceMovesNoControlOfTheConfigurationPage)
+{
+    View v("view-steady");
+    v.pages->resize(1100, 780);
+    v.pages->show();
+    v.pages->pageTabs()->setCurrentIndex(kConfigPage);
+    auto* sim = v.find<QComboBox>("cmbSim");
+    QWidget* host = qobject_cast<QScrollArea*>(v.pages->pageTabs()->currentWidget())->widget();
+    auto where = [host](QWidget* w) { return QRect(w->mapTo(host, QPoint(0, 0)), w->size()); };
+    const char* watched[] = {"Text2", "sp(1)", "cmbSim", "sp(0)", "sp(12)"};
+    std::map<std::string, QRect> standard;
+    QRect dataFrame;
+    for (int type : {0, 1, 4, 2, 3, 0}) {
+        sim->setCurrentIndex(type);
+        QApplication::processEvents();
+        SCOPED_TRACE("simulator " + std::to_string(type));
+        for (const char* name : watched) {
+            QWidget* w = v.find<QWidget>(name);
+            if (w->isHidden())
+                continue;
+            if (!standard.count(name))
+                standard[name] = where(w);
+            EXPECT_EQ(where(w), standard[name]) << name;
+        }
+        if (type == 1 || type == 4) {
+            EXPECT_FALSE(v.hidden("opte(255)"));
+            EXPECT_TRUE(v.hidden("sp(82)"));
+        }
+        if (!v.frame("Data Collection")->isHidden()) {
+            if (dataFrame.isNull())
+                dataFrame = where(v.frame("Data Collection"));
+            EXPECT_EQ(where(v.frame("Data Collection")), dataFrame);
+        }
+    }
+    EXPECT_EQ(standard.size(), std::size(watched));
+}

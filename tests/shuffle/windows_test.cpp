@@ -30,6 +30,7 @@
 #include "platform/browser.h"
 #include "platform/dialogs.h"
 #include "shuffle/frmstd.h"
+#include "tests/layoutcheck.h"
 #include "shuffle/frmplug.h"
 #include "shuffle/frmstdef.h"
 #include "shuffle/frmstrip.h"
@@ -708,6 +709,25 @@ TEST_F(ShuffleWindows, RenameGoesThroughTheRenameWindow)
     Click(w, "cmdRename");
     EXPECT_EQ(State().RenameName, "2001");
     EXPECT_EQ(Children(w, "User Shuffles"), std::vector<std::string>{"Renamed"});
+}
+
+// The riffle grid of the defaults window shows its four rows whole, none of them under the check
+// box "Match uneven grabs" below it.
+TEST_F(ShuffleWindows, DefaultsRiffleGridShowsEveryRow)
+{
+    frmstd w(State());
+    w.show();
+    QApplication::processEvents();
+    auto* grid = Find<QTableWidget>(w, "GRF");
+    auto* match = Find<QCheckBox>(w, "OptMatch");
+    const QRect matchBox(match->mapTo(&w, QPoint(0, 0)), match->size());
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const QRect cell = grid->visualRect(grid->model()->index(r, 1));
+        EXPECT_TRUE(grid->viewport()->rect().contains(cell)) << "row " << r;
+        const QRect onWindow(grid->viewport()->mapTo(&w, cell.topLeft()), cell.size());
+        EXPECT_FALSE(onWindow.intersects(matchBox)) << "row " << r;
+    }
+    EXPECT_TRUE(kel::test::LayoutIsWhole(&w, "frmstd"));
 }
 
 TEST_F(ShuffleWindows, DefaultsWindowKeepsABadRiffleGridOpenAndStoresAGoodOne)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,11 @@ namespace kel::play {
 namespace {
 
 namespace fs = std::filesystem;
+
+void WriteFileBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 class ImportTest : public ::testing::Test {
 protected:
@@ -163,6 +169,55 @@ TEST_F(ImportTest, ImportedNamesAreNotDuplicated)
     }
     ASSERT_TRUE(ImportStrategy(*st, source / "RUZ151.dat", ImportForm::Current, n).ok());
     EXPECT_EQ(st->Strategy.StrategyName(), std::string(catalogue::PlayingStrategies()[0].text) + " (2)");
+}
+
+// A file that holds no strategy (empty, cut short, all zeros, random bytes) is refused by name in
+// both forms: nothing is written, no number is taken and the strategy in work stays; the list of
+// importable strategies reports it instead of offering it.
+TEST_F(ImportTest, FilesWithoutAStrategyAreRefusedByName)
+{
+    std::string noise(2 * StrategyRecord::kLength, '\0');
+    uint32_t x = 12345;
+    for (char& c : noise) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 16);
+    }
+    struct Case {
+        const char* file;
+        std::string bytes;
+        ImportForm form;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"RUZ160.dat", "", ImportForm::Current, "is empty"},
+        {"RUZ161.dat", std::string(100, 'A'), ImportForm::Current, "shorter than one strategy"},
+        {"RUZ162.dat", std::string(StrategyRecord::kLength, '\0'), ImportForm::Current, "every byte of it is zero"},
+        {"RUZ163.dat", noise, ImportForm::Current, "characters no strategy name has"},
+        {"US8.bin", "", ImportForm::Old, "is empty"},
+        {"US9.bin", noise.substr(0, 5000), ImportForm::Old, "characters no strategy name has"},
+    };
+    st->Strategy.setStrategyName("In Work");
+    for (const Case& c : cases) {
+        WriteFileBytes(source / c.file, c.bytes);
+        int16_t n = 0;
+        const Status s = ImportStrategy(*st, source / c.file, c.form, n);
+        EXPECT_FALSE(s.ok()) << c.file;
+        EXPECT_NE(s.message().find(c.file), std::string::npos) << s.message();
+        EXPECT_NE(s.message().find(c.why), std::string::npos) << s.message();
+        EXPECT_EQ(n, 0);
+        EXPECT_FALSE(fs::exists(data / "RUZ101.dat")) << c.file;
+        EXPECT_EQ(st->Strategy.StrategyName(), "In Work");
+    }
+    EXPECT_EQ(st->UserSettings.LastUserStratNo(), 0);
+
+    std::vector<ImportEntry> list;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ListImportable(data, source, list, errors).ok());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].file, "RUZ150.dat");
+    ASSERT_EQ(errors.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NE(errors[i].find(cases[i].file), std::string::npos) << errors[i];
 }
 
 TEST_F(ImportTest, SevenPointChangeByForm)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -959,6 +960,31 @@ TEST_F(StrategyWindows, ModifyTablesKeepsItsEditedMark)
     EXPECT_EQ(rec.TableSetMap(0, 0), play::kOpenedHere);
     EXPECT_EQ(rec.IndexTables(0, play::kHardStand, 1, 8), 3);
     Entries().frmmodify = nullptr;
+}
+
+// The buttons of the index tables in Modify Tables are red, as the assistant says of them; the
+// copy row and the tables the strategy lacks are not.
+TEST_F(StrategyWindows, ModifyTablesShowsTheIndexTablesAsRedButtons)
+{
+    ProgramState& st = State();
+    for (int c = 0; c < play::kSetColumns; ++c)
+        for (int r = 0; r < play::kSetRows; ++r)
+            st.Strategy.setTableSetMap(c, r, 4);
+    for (int r = 0; r < 6; ++r)
+        st.Strategy.setTableSetMap(0, r, 2);
+    st.Strategy.setTableSetMap(1, 6, 3);
+    frmmodify m(st, nullptr, [](play::WorkingTables&, int, int) {});
+    m.show();
+    QApplication::processEvents();
+    auto reddish = [](QPushButton* b) {
+        const QImage img = b->grab().toImage();
+        const QColor c = img.pixelColor(6, img.height() / 2);
+        return c.red() > 150 && c.red() - c.green() > 100 && c.red() - c.blue() > 100;
+    };
+    for (int r = 0; r < 6; ++r)
+        EXPECT_TRUE(reddish(m.cell(0, r))) << "row " << r;
+    EXPECT_FALSE(reddish(m.cell(1, 6))) << "the copy button";
+    EXPECT_FALSE(reddish(m.cell(2, 0))) << "a table the strategy lacks";
 }
 
 // The composition-dependent window shows its columns at 20, 50 and 20 per cent of the grid's width,

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -1198,6 +1199,36 @@ TEST_F(StatsWindowTest, ParametersWindowWithoutTheSeatPanelKeepsExit)
     EXPECT_EQ(parm.cmdcancel->text(), QStringLiteral("E&xit"));
     parm.cmdcancel->click();
     EXPECT_FALSE(parm.isVisible());
+}
+
+// The parameters window shows every label of both grids whole ("Cards dealt face down" among them).
+TEST_F(StatsWindowTest, ParametersWindowShowsItsLabelsWhole)
+{
+    frmParm::Source source;
+    source.setup.set("sp", 0, {"", 6, ""});
+    source.setup.set("optx", 7, {"Cards dealt face down", -1, ""});
+    source.setup.set("optx", 8, {"Dealer shows burn cards", 0, ""});
+    source.setup.set("optx", 13, {"Multiple draws after Ace split", 0, ""});
+    source.setup.set("optx", 52, {"Split tens must be same value", -1, ""});
+    source.setup.set("opte", 174, {"Bottom card dealt", 0, ""});
+    frmParm parm(source, nullptr);
+    parm.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(kel::test::LayoutIsWhole(&parm, "frmParm"));
+    bool sawFaceDown = false;
+    for (QTableWidget* g : {parm.G8, parm.G9}) {
+        ASSERT_GT(g->rowCount(), 1);
+        for (int r = 1; r < g->rowCount(); ++r) {
+            const QTableWidgetItem* item = g->item(r, 0);
+            ASSERT_NE(item, nullptr);
+            sawFaceDown = sawFaceDown || item->text() == QStringLiteral("Cards dealt face down");
+            const int need = QFontMetrics(item->font()).horizontalAdvance(item->text());
+            const QRect cell = g->visualItemRect(item);
+            EXPECT_LE(need + 6, cell.width()) << g->objectName().toStdString() << ": " << item->text().toStdString();
+            EXPECT_LE(cell.right(), g->viewport()->width()) << item->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(sawFaceDown);
 }
 
 // The report band's and the File menu's tools carry their descriptions.
