@@ -229,7 +229,7 @@ TEST_F(SheetWindows, ComputedChartWindow)
 
 // A computed shuffle-point chart: its value axis ticks at round numbers over the values, and its
 // filled area lets the grid lines behind it show.
-TEST(ComputedChartLook, RoundTicksAndSeeThroughArea)
+TEST_F(SheetWindows, ComputedChartRoundTicksAndSeeThroughArea)
 {
     ChartHandOver h;
     h.ChartTitle = "Six Deck S17 DAS Spread 1-12 Optimal DI";
