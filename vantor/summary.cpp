@@ -70,6 +70,11 @@ void WriteVantorGridHeads(VantorViewState& s)
         for (int c = 0; c < 13 && r < s.gb.rows() && c < s.gb.cols(); ++c)
             s.gb.setText(r, c, kGB[r][c]);
     }
+    // Every column of both grids is centred.
+    for (int c = 0; c < s.ga.cols(); ++c)
+        s.ga.setColAlign(c, CellAlign::CenterCenter);
+    for (int c = 0; c < s.gb.cols(); ++c)
+        s.gb.setColAlign(c, CellAlign::CenterCenter);
     // The count table merges equal neighbours anywhere in its heading row and in the frequency,
     // deviation and chip columns (so equal chip amounts read as one block). The summary rows
     // merge only their two heading rows: the optimal and custom figures stay apart.

@@ -343,7 +343,7 @@ TEST(VantorSummary, SetRiskOfRuinFindsTheUnit)
     EXPECT_EQ(manual.view.gb.text(2, 1), run.view.gb.text(2, 1));
 }
 
-// The count table merges its heading row, its frequency and deviation headings and equal chip
+// Both grids centre every column. The count table merges its heading row, its frequency and deviation headings and equal chip
 // amounts down the chips column; the summary rows merge their headings only, so equal optimal
 // and custom figures stay in their own rows.
 TEST(VantorSummary, GridHeadsMergeAsLaidOut)
@@ -381,6 +381,10 @@ TEST(VantorSummary, GridHeadsMergeAsLaidOut)
         {0, 1, 2, 1}, {0, 7, 2, 1},               // "Average Bet" and "Risk of Ruin" down
     };
     EXPECT_EQ(s.gb.mergedSpans(), gb) << "the optimal and custom rows stay apart";
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(s.ga.alignmentAt(3, c), CellAlign::CenterCenter) << "count table, column " << c;
+    for (int c = 0; c < 13; ++c)
+        EXPECT_EQ(s.gb.alignmentAt(2, c), CellAlign::CenterCenter) << "summary rows, column " << c;
 }
 
 } // namespace
