@@ -1,5 +1,6 @@
 #include "stats/tablemodel.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace kel {
@@ -92,8 +93,9 @@ std::vector<CellSpan> TableModel::mergedSpans() const
     if (mergeMode_ == 0)
         return spans;
     std::vector<bool> taken(cells_.size(), false);
+    const int mergeRows = mergeHeadRows_ > 0 ? std::min(mergeHeadRows_, rows_) : rows_;
     // Across mergeable rows first, then down mergeable columns over what is left.
-    for (int r = 0; r < rows_; ++r) {
+    for (int r = 0; r < mergeRows; ++r) {
         if (!mergeRow_[r])
             continue;
         for (int c = 0; c < cols_;) {
@@ -111,10 +113,10 @@ std::vector<CellSpan> TableModel::mergedSpans() const
     for (int c = 0; c < cols_; ++c) {
         if (!mergeCol_[c])
             continue;
-        for (int r = 0; r < rows_;) {
+        for (int r = 0; r < mergeRows;) {
             int end = r + 1;
             if (!taken[index(r, c)])
-                while (end < rows_ && !taken[index(end, c)] && !text(r, c).empty() &&
+                while (end < mergeRows && !taken[index(end, c)] && !text(r, c).empty() &&
                        text(end, c) == text(r, c))
                     ++end;
             if (end - r > 1)

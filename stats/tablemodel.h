@@ -115,6 +115,8 @@ public:
     void setMergeCol(int c, bool on) { mergeCol_[c] = on; }
     int mergeMode() const { return mergeMode_; }
     void setMergeMode(int mode) { mergeMode_ = mode; }
+    // When above 0, only cells of the first `rows` rows merge (headings merge, figures stay apart).
+    void setMergeHeadRows(int rows) { mergeHeadRows_ = rows; }
     // The merged blocks under the current rules (each at least two cells).
     std::vector<CellSpan> mergedSpans() const;
 
@@ -144,6 +146,7 @@ private:
     std::vector<bool> mergeRow_;
     std::vector<bool> mergeCol_;
     int mergeMode_ = 0;
+    int mergeHeadRows_ = 0;
     bool everyRowReported_ = false;
 };
 

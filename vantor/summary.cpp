@@ -70,6 +70,27 @@ void WriteVantorGridHeads(VantorViewState& s)
         for (int c = 0; c < 13 && r < s.gb.rows() && c < s.gb.cols(); ++c)
             s.gb.setText(r, c, kGB[r][c]);
     }
+    // Every column of both grids is centred.
+    for (int c = 0; c < s.ga.cols(); ++c)
+        s.ga.setColAlign(c, CellAlign::CenterCenter);
+    for (int c = 0; c < s.gb.cols(); ++c)
+        s.gb.setColAlign(c, CellAlign::CenterCenter);
+    // The count table merges equal neighbours anywhere in its heading row and in the frequency,
+    // deviation and chip columns (so equal chip amounts read as one block). The summary rows
+    // merge only their two heading rows: the optimal and custom figures stay apart.
+    s.ga.setMergeMode(1);
+    if (s.ga.rows() > 0)
+        s.ga.setMergeRow(0, true);
+    for (int c : {1, 4, 6})
+        if (c < s.ga.cols())
+            s.ga.setMergeCol(c, true);
+    s.gb.setMergeMode(2);
+    s.gb.setMergeHeadRows(2);
+    if (s.gb.rows() > 0)
+        s.gb.setMergeRow(0, true);
+    for (int c : {1, 7})
+        if (c < s.gb.cols())
+            s.gb.setMergeCol(c, true);
     if (s.gb.rows() > 3) {
         s.gb.setText(2, 0, "Optimal");
         s.gb.setText(3, 0, "Custom");

@@ -22,21 +22,26 @@ namespace {
 
 QColor Q(const sheet::Rgb& c) { return QColor(c.r, c.g, c.b); }
 
-// The y-axis picture as a label format: percentages are drawn as per cent values.
-QString LabelFormat(const std::string& picture)
+// The y-axis picture as the form of the value axis's tick texts.
+ValueLabelForm LabelForm(const std::string& picture)
 {
-    if (picture == "0.0%")
-        return "%.1f%%";
-    if (picture == "0")
-        return "%.0f";
-    if (picture == "0.0")
-        return "%.1f";
-    return "%g";
+    ValueLabelForm f;
+    if (picture == "0.0%") {
+        f.kind = ValueLabelForm::Kind::Percent;
+        f.decimals = 1;
+    } else if (picture == "0.0") {
+        f.decimals = 1;
+    }
+    return f;
 }
+
+// How much of an area's fill colour shows: the grid lines behind the area stay visible.
+constexpr int kAreaFillAlpha = 150;
 
 } // namespace
 
-QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, const QFont& base, int widthPx)
+QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, const QFont& base, int widthPx,
+                   int heightPx)
 {
     auto* chart = new QChart;
     const sheet::ChartData& d = data;
@@ -89,9 +94,9 @@ QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, c
             lo = std::min(lo, v * scale);
             hi = std::max(hi, v * scale);
         }
-    auto* y = new QValueAxis;
-    y->setLabelFormat(LabelFormat(d.yFormat));
-    y->setRange(lo, hi > lo ? hi : lo + 1);
+    // Ticks at round numbers over the drawn values.
+    QValueAxis* y = ReadableValueAxis(lo, hi > lo ? hi : lo + 1, LabelForm(d.yFormat),
+                                      heightPx > 0 ? heightPx : widthPx * 2 / 3);
     QAbstractAxis* x = nullptr;
     if (d.type == sheet::ChartType::Bar2D) {
         auto* bars = new QBarSeries;
@@ -130,6 +135,11 @@ QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, c
                 auto* area = new QAreaSeries(line);
                 area->setName(QString::fromStdString(s.label));
                 chart->addSeries(area);
+                // The theme's colour, see-through, with the edge drawn solid.
+                QColor fill = area->color();
+                area->setBorderColor(fill);
+                fill.setAlpha(kAreaFillAlpha);
+                area->setColor(fill);
                 area->attachAxis(x);
                 area->attachAxis(y);
             }

@@ -10,7 +10,9 @@ class QChart;
 namespace kel {
 
 // A new chart (the caller owns it) of `data` in `look`; `base` is the font the chart's texts
-// start from, `widthPx` the width it is drawn at (the row labels are spaced to fit it).
-QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, const QFont& base, int widthPx);
+// start from, `widthPx` and `heightPx` the size it is drawn at (the row labels are spaced to fit
+// the width, the value ticks to the height; a height of 0 takes two thirds of the width).
+QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, const QFont& base, int widthPx,
+                   int heightPx = 0);
 
 } // namespace kel

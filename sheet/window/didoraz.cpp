@@ -23,6 +23,8 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "base/recordfile.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -284,7 +286,9 @@ void DiDoraz::OpenOrSave(bool save)
 
 void DiDoraz::Draw()
 {
-    QChart* chart = BuildChart(data_, look_, font(), VTC->width());
+    // Before the window is first laid out the chart takes the window's size, less its tool bar.
+    QChart* chart = BuildChart(data_, look_, font(), std::max(VTC->width(), width()),
+                               std::max(VTC->height(), height() - GBar2->sizeHint().height()));
     const sheet::ChartData& d = data_;
     footnote->setText(QString::fromStdString(d.footnote));
     footnote->setVisible(!d.footnote.empty());

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
@@ -339,6 +340,36 @@ TEST_F(StrategyTableWindows, InferenceCellsOpenOnAClickAndGridBackgroundsFollowT
         EXPECT_EQ(w.gridA()->item(1, 1)->background().color(), QColor(Qt::white)) << method;
     }
     w.close();
+}
+
+// Both grids show their headings whole and every row and shown column without scrolling.
+TEST_F(StrategyTableWindows, InferenceHeadingsShowWhole)
+{
+    frmCInf w(State());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (QTableWidget* g : {w.gridA(), w.gridB()}) {
+        const QFontMetrics fm(g->font());
+        const QString first = g == w.gridA() ? QStringLiteral("Cards in Unbusted Hand") : QStringLiteral("Drawn Card");
+        ASSERT_NE(g->item(0, 1), nullptr);
+        EXPECT_EQ(g->item(0, 1)->text(), first);
+        EXPECT_EQ(g->columnSpan(0, 1), g->columnCount() - 1) << first.toStdString();
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const QTableWidgetItem* item = g->item(r, c);
+                if (!item || item->text().isEmpty() || g->isColumnHidden(c))
+                    continue;
+                const QRect cell = g->visualRect(g->model()->index(r, c));
+                EXPECT_GE(cell.width(), fm.horizontalAdvance(item->text())) << item->text().toStdString();
+                EXPECT_TRUE(g->viewport()->rect().contains(cell)) << item->text().toStdString();
+            }
+        const int last = g->rowCount() - 1;
+        EXPECT_LE(g->rowViewportPosition(last) + g->rowHeight(last), g->viewport()->height());
+        EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(g->verticalScrollBar()->isVisible());
+    }
+    EXPECT_EQ(w.gridB()->item(1, 1)->text(), QStringLiteral("Ace"));
+    EXPECT_EQ(w.gridA()->item(1, 0)->text(), QStringLiteral("Upcard"));
 }
 
 TEST_F(StrategyTableWindows, CompositionDependentWindowFromTheTables)

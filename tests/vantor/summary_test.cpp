@@ -343,5 +343,49 @@ TEST(VantorSummary, SetRiskOfRuinFindsTheUnit)
     EXPECT_EQ(manual.view.gb.text(2, 1), run.view.gb.text(2, 1));
 }
 
+// Both grids centre every column. The count table merges its heading row, its frequency and deviation headings and equal chip
+// amounts down the chips column; the summary rows merge their headings only, so equal optimal
+// and custom figures stay in their own rows.
+TEST(VantorSummary, GridHeadsMergeAsLaidOut)
+{
+    VantorViewState s;
+    s.ga.resize(7, 7);
+    s.gb.resize(4, 13);
+    s.gcb.resize(7, 1);
+    WriteVantorGridHeads(s);
+    const std::vector<std::vector<std::string>> body = {
+        // Freq., EV, SE, SD, Exact, Chips
+        {"12.1%", "-0.52%", "0.01", "1.14", "1.5", "10"},
+        {"12.1%", "-0.31%", "0.01", "1.14", "1.5", "10"},
+        {"9.0%", "0.12%", "0.02", "1.15", "2.2", "20"},
+        {"7.5%", "0.55%", "0.02", "1.16", "4.0", "20"},
+        {"6.1%", "0.97%", "0.03", "1.17", "6.3", "40"},
+    };
+    for (int r = 0; r < 5; ++r)
+        for (int c = 1; c <= 6; ++c)
+            s.ga.setText(r + 2, c, body[static_cast<size_t>(r)][static_cast<size_t>(c - 1)]);
+    const std::vector<CellSpan> ga = {
+        {0, 2, 1, 2}, {0, 5, 1, 2},               // "EV", "Optimal Bets" across
+        {0, 1, 2, 1}, {2, 1, 2, 1},               // "Count Freq." down, then equal frequencies
+        {0, 4, 2, 1}, {2, 4, 2, 1},               // "Standard Deviation" down, then equal deviations
+        {2, 6, 2, 1}, {4, 6, 2, 1},               // equal chip amounts
+    };
+    EXPECT_EQ(s.ga.mergedSpans(), ga) << "equal exact bets, EVs and errors stay apart";
+
+    for (int c = 1; c <= 12; ++c) {
+        s.gb.setText(2, c, "2.0%");
+        s.gb.setText(3, c, "2.0%");
+    }
+    const std::vector<CellSpan> gb = {
+        {0, 2, 1, 3}, {0, 5, 1, 2}, {0, 8, 1, 5}, // "Results", "Std Dev", "Performance" across
+        {0, 1, 2, 1}, {0, 7, 2, 1},               // "Average Bet" and "Risk of Ruin" down
+    };
+    EXPECT_EQ(s.gb.mergedSpans(), gb) << "the optimal and custom rows stay apart";
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(s.ga.alignmentAt(3, c), CellAlign::CenterCenter) << "count table, column " << c;
+    for (int c = 0; c < 13; ++c)
+        EXPECT_EQ(s.gb.alignmentAt(2, c), CellAlign::CenterCenter) << "summary rows, column " << c;
+}
+
 } // namespace
 } // namespace kel

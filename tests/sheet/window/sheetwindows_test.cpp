@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cmath>
+#include <memory>
 
 #include <algorithm>
 
 #include <QAction>
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -26,6 +31,7 @@
 #include "sheet/chartmodel.h"
 #include "sheet/sheetfile.h"
 #include "sheet/sheetstate.h"
+#include "sheet/window/chartbuild.h"
 #include "sheet/window/didoraz.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
@@ -219,6 +225,51 @@ TEST_F(SheetWindows, ComputedChartWindow)
     w.ToolClick("Save");
     EXPECT_EQ(dialogs.last(), "Unable to write " + (dir / "none" / "c.vtc").string());
     st.Chart.ComputedChartMode = 0;
+}
+
+// A computed shuffle-point chart: its value axis ticks at round numbers over the values, and its
+// filled area lets the grid lines behind it show.
+TEST_F(SheetWindows, ComputedChartRoundTicksAndSeeThroughArea)
+{
+    ChartHandOver h;
+    h.ChartTitle = "Six Deck S17 DAS Spread 1-12 Optimal DI";
+    h.ChartXName = "Shuffle Point (Cards)";
+    h.ChartYName = "Optimal DI";
+    for (int i = 0; i < 40; ++i) {
+        h.ChartData2[static_cast<size_t>(i)] = static_cast<float>(52 + i);
+        h.Data(i, 0) = 3.17f + 0.913f * static_cast<float>(i);
+    }
+    const sheet::ChartData data = sheet::ComputedChart(h, 52, 91);
+    ASSERT_EQ(data.type, sheet::ChartType::Area3D);
+    std::unique_ptr<QChart> chart(BuildChart(data, sheet::DefaultLook(0, 612, 15), QFont(), 612, 360));
+    const QList<QAbstractAxis*> ys = chart->axes(Qt::Vertical);
+    ASSERT_EQ(ys.size(), 1);
+    auto* y = qobject_cast<QCategoryAxis*>(ys.front());
+    ASSERT_NE(y, nullptr);
+    const QStringList labels = y->categoriesLabels();
+    ASSERT_GE(labels.size(), 3);
+    std::vector<double> ticks;
+    for (const QString& l : labels)
+        ticks.push_back(y->endValue(l));
+    const double step = ticks[1] - ticks[0];
+    // 1, 2 or 5 times a power of ten; every tick a whole number of steps; the values inside.
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+    EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9)
+        << step;
+    for (double t : ticks)
+        EXPECT_NEAR(t / step, std::round(t / step), 1e-9) << t;
+    EXPECT_LE(y->min(), 0.0);
+    EXPECT_GE(y->max(), 3.17 + 0.913 * 39 - 1e-6);
+    EXPECT_EQ(labels.front().trimmed(), "0.0");
+    EXPECT_TRUE(y->isGridLineVisible());
+
+    const QList<QAbstractSeries*> series = chart->series();
+    ASSERT_EQ(series.size(), 1);
+    auto* area = qobject_cast<QAreaSeries*>(series.front());
+    ASSERT_NE(area, nullptr);
+    EXPECT_LT(area->color().alpha(), 255) << "the fill hides the grid lines";
+    EXPECT_GT(area->color().alpha(), 0);
+    EXPECT_EQ(area->borderColor().alpha(), 255);
 }
 
 TEST_F(SheetWindows, PastedChartOfTheSelection)

@@ -419,6 +419,8 @@ void frmVantorb::Build()
     auto* lower = new QHBoxLayout;
     GA = new StatsGrid(this);
     GA->setObjectName(QStringLiteral("GA"));
+    // The count table's columns share the grid's width equally.
+    GA->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     lower->addWidget(GA, 1);
     Panel3D5_0 = new QWidget(this);
     Panel3D5_0->setObjectName(QStringLiteral("Panel3D5(0)"));
