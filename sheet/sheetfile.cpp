@@ -162,22 +162,6 @@ size_t CodePoints(std::string_view s)
     return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// The first kMaxCellText UTF-16 units of a text, cut between whole characters.
-std::string CutToCellLimit(const std::string& s)
-{
-    size_t units = 0, i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        const size_t w = c >= 0xF0 ? 2 : 1;
-        if (units + w > kMaxCellText)
-            break;
-        units += w;
-        i = std::min(s.size(), i + len);
-    }
-    return s.substr(0, i);
-}
-
 // Numbers: the writer gives 16 significant digits, which some numbers need one more than. The
 // shortest text that reads back as exactly `v`, and whether the writer's own text does.
 std::string ExactNumber(double v)

@@ -36,6 +36,8 @@ inline bool OverCellLimit(std::string_view text)
     }
     return units > kMaxCellText;
 }
+// The first kMaxCellText characters (UTF-16 units) of a text, cut between whole characters.
+std::string CutToCellLimit(const std::string& text);
 // The most row page breaks, and the most column page breaks, a sheet keeps (the workbook
 // writer's limit).
 inline constexpr size_t kMaxPageBreaks = 1023;
@@ -136,7 +138,10 @@ public:
     // A formula without its leading "=".
     void SetFormula(int row, int col, const std::string& formula);
 
-    // What the entry bar shows: the formula with "=", the number in general form, or the text.
+    // What the entry bar shows: the formula with "=", the text, a number in general form, or a
+    // number in a date or time format as its date and time are typed ("3/15/2024 13:45:00" in
+    // the user's date order, "13:45:00" for a time of day), so that typing it again gives the
+    // same value and keeps the format.
     std::string Entry(int row, int col) const;
     // The formula without "=", empty when the cell holds none.
     std::string Formula(int row, int col) const;
@@ -180,8 +185,15 @@ public:
     void SetActiveCell(int row, int col);
 
     // Tab- and line-separated text put into the cells from (row, col) on; each piece is read as
-    // an entry. Returns the range filled.
-    Range PasteText(int row, int col, const std::string& text);
+    // an entry. A piece longer than a cell holds is cut to kMaxCellText characters, as typing
+    // is, and counted in `cut`. Returns the range filled.
+    struct TextCut {
+        int cells = 0;          // the cells whose piece was cut
+        int row = 0, col = 0;   // the first of them
+        // What to tell the user; empty when nothing was cut.
+        std::string Notice() const;
+    };
+    Range PasteText(int row, int col, const std::string& text, TextCut* cut = nullptr);
     // The cells of `r` as text, tab-separated, one line per row.
     std::string CopyText(const Range& r) const;
     // The cells of `r` with their formats, to be pasted or painted elsewhere.
@@ -410,6 +422,9 @@ private:
     Cell* find(int row, int col);
     const Cell* find(int row, int col) const;
     Cell& at(int row, int col);
+    // The entry that gives the cell again exactly: a number to its last digit (a copy and a sort
+    // move cells through it).
+    std::string exactEntry(int row, int col) const;
     void changed();
     void dropIfBlank(int row, int col);
     void shift(bool rows, int at, int count, int bandLo = 1, int bandHi = 1 << 30);

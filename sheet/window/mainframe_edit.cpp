@@ -223,6 +223,7 @@ void MainFrame::PasteSpecialDialog()
     const auto kind = static_cast<sheet::Worksheet::PasteWhat>(Checked(what));
     // Cells copied here keep their formulas, values and formats apart; other text is values only.
     sheet::Worksheet::Clip clip;
+    sheet::Worksheet::TextCut cut;
     if (clip_ && text == clipText_) {
         clip = *clip_;
     } else {
@@ -231,13 +232,18 @@ void MainFrame::PasteSpecialDialog()
             return;
         }
         sheet::Worksheet scratch;
-        const sheet::Range r = scratch.PasteText(1, 1, text);
+        const sheet::Range r = scratch.PasteText(1, 1, text, &cut);
         clip = scratch.CopyCells(r);
     }
     const sheet::Range done = ws.PasteSpecial(ws.ActiveRow(), ws.ActiveCol(), clip, kind);
     ws.SetSelection(done);
     c->Refresh();
     c->ShowSelection();
+    if (cut.cells > 0) {
+        cut.row += ws.ActiveRow() - 1;
+        cut.col += ws.ActiveCol() - 1;
+        ShowMessage(cut.Notice(), this);
+    }
 }
 
 void MainFrame::DeleteDialog() { ShiftDialog(false); }
