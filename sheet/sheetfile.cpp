@@ -877,6 +877,13 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
     int row = 0, col = 0, style = 0;
     std::string type, value, formula;
     bool inCell = false, hasFormula = false, inRowBreaks = false, inColBreaks = false;
+    // A formula shared down or across a range is written once, in its first cell; the other
+    // cells name it by its number and hold it moved by their distance from that cell.
+    struct Shared {
+        std::string formula;
+        int row, col;
+    };
+    std::map<long long, Shared> shared;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement()) {
@@ -915,7 +922,15 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 hasFormula = false;
                 inCell = true;
             } else if (inCell && n == u"f") {
+                const bool isShared = a.value(QLatin1String("t")) == u"shared";
+                const std::optional<long long> si = WholeNumber(a.value(QLatin1String("si")), 0, 1LL << 30);
                 formula = UnescapeXString(x.readElementText().toStdString());
+                if (isShared && si) {
+                    if (!formula.empty())
+                        shared[*si] = Shared{formula, row, col};
+                    else if (const auto m = shared.find(*si); m != shared.end())
+                        formula = CopyFormula(m->second.formula, row - m->second.row, col - m->second.col);
+                }
                 hasFormula = !formula.empty();
             } else if (inCell && n == u"v") {
                 value = x.readElementText().toStdString();
