@@ -339,10 +339,20 @@ std::optional<std::string> TypedDateText(double serial)
 
 } // namespace
 
-std::string Worksheet::exactEntry(int row, int col) const
+std::string Worksheet::exactEntry(int row, int col, bool* text) const
 {
     const Cell* c = find(row, col);
+    if (text)
+        *text = c && c->kind == Cell::Text;
     return c && c->kind == Cell::Number ? ExactText(c->number) : Entry(row, col);
+}
+
+void Worksheet::putEntry(int row, int col, const std::string& entry, bool text)
+{
+    if (text)
+        SetText(row, col, entry);
+    else
+        SetEntry(row, col, entry);
 }
 
 std::string Worksheet::Entry(int row, int col) const
@@ -569,7 +579,9 @@ Worksheet::Clip Worksheet::CopyCells(const Range& r) const
     clip.from = Serial();
     for (int row = r.r1; row <= r.r2; ++row)
         for (int col = r.c1; col <= r.c2; ++col) {
-            clip.entries.push_back(exactEntry(row, col));
+            bool text = false;
+            clip.entries.push_back(exactEntry(row, col, &text));
+            clip.texts.push_back(text);
             clip.formats.push_back(Format(row, col));
             clip.values.push_back(ValueAt(row, col));
         }
@@ -587,6 +599,12 @@ std::string Pasted(const std::string& entry, int rows, int cols)
 }
 } // namespace
 
+void Worksheet::putPasted(int row, int col, const Clip& clip, size_t k, int rows, int cols)
+{
+    const bool text = k < clip.texts.size() && clip.texts[k];
+    putEntry(row, col, text ? clip.entries[k] : Pasted(clip.entries[k], rows, cols), text);
+}
+
 Range Worksheet::PasteCells(int row, int col, const Clip& clip)
 {
     if (clip.cut) {
@@ -603,7 +621,7 @@ Range Worksheet::PasteCells(int row, int col, const Clip& clip)
             const size_t k = static_cast<size_t>(i * clip.cols + j);
             if (row + i > kMaxRows || col + j > kMaxCols)
                 continue;
-            SetEntry(row + i, col + j, Pasted(clip.entries[k], row - clip.row, col - clip.col));
+            putPasted(row + i, col + j, clip, k, row - clip.row, col - clip.col);
             SetFormat(row + i, col + j, clip.formats[k]);
         }
     return Range{row, col, std::min(kMaxRows, row + clip.rows - 1), std::min(kMaxCols, col + clip.cols - 1)};
@@ -699,7 +717,7 @@ Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what
                 continue;
             switch (what) {
             case kPasteAll:
-                SetEntry(r, c, Pasted(clip.entries[k], row - clip.row, col - clip.col));
+                putPasted(r, c, clip, k, row - clip.row, col - clip.col);
                 SetFormat(r, c, clip.formats[k]);
                 break;
             case kPasteValues: {
@@ -715,7 +733,7 @@ Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what
                 break;
             }
             case kPasteFormulas:
-                SetEntry(r, c, Pasted(clip.entries[k], row - clip.row, col - clip.col));
+                putPasted(r, c, clip, k, row - clip.row, col - clip.col);
                 break;
             case kPasteFormats:
                 SetFormat(r, c, clip.formats[k]);
@@ -758,6 +776,7 @@ void Worksheet::Sort(const Range& r, int key)
 {
     struct Row {
         std::vector<std::string> entries;
+        std::vector<bool> texts;
         std::vector<CellFormat> formats;
         Value keyValue;
     };
@@ -765,7 +784,9 @@ void Worksheet::Sort(const Range& r, int key)
     for (int row = r.r1; row <= r.r2; ++row) {
         Row x;
         for (int col = r.c1; col <= r.c2; ++col) {
-            x.entries.push_back(exactEntry(row, col));
+            bool text = false;
+            x.entries.push_back(exactEntry(row, col, &text));
+            x.texts.push_back(text);
             x.formats.push_back(Format(row, col));
         }
         x.keyValue = ValueAt(row, r.c1);
@@ -790,7 +811,7 @@ void Worksheet::Sort(const Range& r, int key)
     for (size_t i = 0; i < rows.size(); ++i)
         for (int col = r.c1; col <= r.c2; ++col) {
             const int row = r.r1 + static_cast<int>(i);
-            SetEntry(row, col, rows[i].entries[static_cast<size_t>(col - r.c1)]);
+            putEntry(row, col, rows[i].entries[static_cast<size_t>(col - r.c1)], rows[i].texts[static_cast<size_t>(col - r.c1)]);
             SetFormat(row, col, rows[i].formats[static_cast<size_t>(col - r.c1)]);
         }
     changed();

@@ -207,6 +207,9 @@ public:
         bool cut = false;
         uint64_t from = 0; // the Serial of that sheet
         std::vector<std::string> entries;
+        // Which entries are texts, pasted as they are rather than read as typed (a text "7" stays
+        // a text); none listed: every entry is read as typed.
+        std::vector<bool> texts;
         std::vector<CellFormat> formats;
         std::vector<Value> values; // what the cells showed when copied
     };
@@ -423,8 +426,12 @@ private:
     const Cell* find(int row, int col) const;
     Cell& at(int row, int col);
     // The entry that gives the cell again exactly: a number to its last digit (a copy and a sort
-    // move cells through it).
-    std::string exactEntry(int row, int col) const;
+    // move cells through it); `text` tells whether it is a text to put back as it is.
+    std::string exactEntry(int row, int col, bool* text = nullptr) const;
+    // Puts back an entry exactEntry gave.
+    void putEntry(int row, int col, const std::string& entry, bool text);
+    // Puts entry `k` of `clip` pasted `rows` rows and `cols` columns away from where it was copied.
+    void putPasted(int row, int col, const Clip& clip, size_t k, int rows, int cols);
     void changed();
     void dropIfBlank(int row, int col);
     void shift(bool rows, int at, int count, int bandLo = 1, int bandHi = 1 << 30);

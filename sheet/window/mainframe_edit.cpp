@@ -60,19 +60,12 @@ bool MainFrame::EditMenuCommand(const std::string& name)
         SortDialog();
     } else if (name == "mnuEditFillDown" || name == "mnuEditFillRight") {
         const bool down = name == "mnuEditFillDown";
-        const sheet::Worksheet::Clip first = ws.CopyCells(down ? sheet::Range{sel.r1, sel.c1, sel.r1, sel.c2}
-                                                              : sheet::Range{sel.r1, sel.c1, sel.r2, sel.c1});
-        // Formulas move with each cell they are copied to.
+        // Each cell is pasted from the first of its column (row): formulas move with it.
         for (int r = sel.r1; r <= sel.r2; ++r)
             for (int col = sel.c1; col <= sel.c2; ++col) {
                 if ((down && r == sel.r1) || (!down && col == sel.c1))
                     continue;
-                const size_t k = down ? static_cast<size_t>(col - sel.c1) : static_cast<size_t>(r - sel.r1);
-                std::string e = first.entries[k];
-                if (!e.empty() && e[0] == '=')
-                    e = "=" + sheet::CopyFormula(e.substr(1), down ? r - sel.r1 : 0, down ? 0 : col - sel.c1);
-                ws.SetEntry(r, col, e);
-                ws.SetFormat(r, col, first.formats[k]);
+                ws.PasteCells(r, col, ws.CopyCells(down ? sheet::Range{sel.r1, col, sel.r1, col} : sheet::Range{r, sel.c1, r, sel.c1}));
             }
         c->Refresh();
     } else if (name == "mnuEditClearAll") {

@@ -827,7 +827,7 @@ TEST(Worksheet, DoubledQuotesInsideTextsStandForOneQuote)
 }
 // The entry bar shows a date or time as it is typed, so that typing it again keeps the value
 // and the format; what cannot be typed back exactly shows as its number. Copies and sorts keep
-// every number to its last digit.
+// every number to its last digit, and texts as texts.
 TEST(Worksheet, DateEntriesTypeBackToTheSameValueAndFormat)
 {
     const struct {
@@ -886,6 +886,23 @@ TEST(Worksheet, DateEntriesTypeBackToTheSameValueAndFormat)
         EXPECT_TRUE(same(src.ValueAt(i + 1, 1), exact[sorted[i]])) << "sorted " << i;
     }
     EXPECT_EQ(src.ValueAt(6, 1).kind, Value::Empty);
+
+    // Texts that would read as something else when typed stay the texts they are.
+    const char* texts[] = {"7", "2024-03-15", "TRUE", "=A1+1", "5%"};
+    Worksheet t;
+    for (int i = 0; i < 5; ++i)
+        t.SetText(i + 1, 1, texts[i]);
+    t.PasteCells(1, 2, t.CopyCells({1, 1, 5, 1}));
+    t.PasteSpecial(1, 3, t.CopyCells({1, 1, 5, 1}), Worksheet::kPasteFormulas);
+    t.SortLines({1, 1, 5, 1}, true, {{1, true}});
+    for (int col = 2; col <= 3; ++col)
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(t.ValueAt(i + 1, col).kind, Value::Text) << texts[i];
+            EXPECT_EQ(t.Text(i + 1, col), texts[i]);
+        }
+    t.Sort({1, 2, 5, 2}, 1);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(t.ValueAt(i, 2).kind, Value::Text) << t.Text(i, 2);
 }
 
 // A typed percentage or amount of money takes a format with the decimals typed.
