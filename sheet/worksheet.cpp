@@ -1119,7 +1119,7 @@ std::optional<std::pair<int, int>> Worksheet::Find(const std::string& what, int 
     return hits.front();
 }
 
-int Worksheet::ReplaceAll(const std::string& what, const std::string& with)
+int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int* tooLong)
 {
     if (what.empty())
         return 0;
@@ -1142,6 +1142,11 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with)
         if (!any)
             continue;
         out += e.substr(pos);
+        if (OverCellLimit(out)) {
+            if (tooLong)
+                ++*tooLong;
+            continue;
+        }
         SetEntry(k.first, k.second, out);
         ++changedCells;
     }

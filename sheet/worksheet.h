@@ -302,7 +302,8 @@ public:
     // ignored), wrapping round to the start; nothing when no cell does.
     std::optional<std::pair<int, int>> Find(const std::string& what, int row, int col) const;
     // Replaces `what` by `with` in every entry that holds it; returns the number of cells changed.
-    int ReplaceAll(const std::string& what, const std::string& with);
+    // An entry that would grow longer than a cell holds is left as it is and counted in `tooLong`.
+    int ReplaceAll(const std::string& what, const std::string& with, int* tooLong = nullptr);
 
     // The sum of the numeric run above the active cell, or else to its left: the formula it put
     // there, or nothing when both neighbours were empty (the cell is left as it was).

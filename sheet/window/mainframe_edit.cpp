@@ -162,9 +162,14 @@ void MainFrame::FindDialog(bool replace)
     if (d.exec() != QDialog::Accepted || what->text().isEmpty())
         return;
     if (replace) {
-        const int n = ws.ReplaceAll(what->text().toStdString(), with->text().toStdString());
+        int tooLong = 0;
+        const int n = ws.ReplaceAll(what->text().toStdString(), with->text().toStdString(), &tooLong);
         c->Refresh();
-        ShowMessage(std::to_string(n) + (n == 1 ? " cell changed." : " cells changed."), this);
+        std::string said = std::to_string(n) + (n == 1 ? " cell changed." : " cells changed.");
+        if (tooLong > 0)
+            said += " " + std::to_string(tooLong) + (tooLong == 1 ? " cell was" : " cells were") +
+                    " left as it was: its text would pass the 32,767 characters a cell holds.";
+        ShowMessage(said, this);
         return;
     }
     const auto hit = ws.Find(what->text().toStdString(), ws.ActiveRow(), ws.ActiveCol());

@@ -933,8 +933,8 @@ TEST(Worksheet, TypedPercentagesAndAmountsKeepTheirDecimals)
     EXPECT_EQ(ws.Text(1, 1), "5.000%");
 }
 
-// Pasted text longer than a cell holds is cut to the limit, as typing is, and said; the workbook
-// then saves.
+// Pasted text longer than a cell holds is cut to the limit, as typing is, and said; replacing
+// does not pass it either; the workbook then saves.
 TEST(Worksheet, PastedTextsAreHeldToTheCellLimit)
 {
     const std::string card = "\xF0\x9F\x82\xA1"; // two UTF-16 units
@@ -955,6 +955,14 @@ TEST(Worksheet, PastedTextsAreHeldToTheCellLimit)
     ws.PasteText(5, 1, std::string(kMaxCellText - 2, 'w') + card, &none);
     EXPECT_EQ(none.cells, 0);
     EXPECT_EQ(none.Notice(), "");
+    // Replacing cannot grow a text past the limit either: the cell stays as it was.
+    int tooLong = 0;
+    ws.SetEntry(7, 1, "ab");
+    EXPECT_EQ(ws.ReplaceAll("w", "ww", &tooLong), 0);
+    EXPECT_EQ(tooLong, 1);
+    EXPECT_EQ(ws.ReplaceAll("b", "bb", &tooLong), 1);
+    EXPECT_EQ(ws.Entry(7, 1), "abb");
+    EXPECT_EQ(ws.Entry(5, 1).size(), kMaxCellText + 2); // the card counts twice
     ScratchFolder dir{std::filesystem::temp_directory_path(), "sheetcut", ""};
     const Status saved = SaveXlsx(ws, dir.path() / "cut.xlsx");
     EXPECT_TRUE(saved) << saved.message();
