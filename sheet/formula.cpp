@@ -235,16 +235,33 @@ std::string AreaText(const AreaToken& t)
     return out;
 }
 
+size_t QuotedTextEnd(std::string_view f, size_t pos)
+{
+    for (size_t k = pos + 1; k < f.size(); ++k) {
+        if (f[k] != '"')
+            continue;
+        if (k + 1 < f.size() && f[k + 1] == '"') {
+            ++k; // "" stands for one quote
+            continue;
+        }
+        return k + 1;
+    }
+    return std::string_view::npos;
+}
+
 std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write)
 {
     std::string out;
-    bool inString = false;
     size_t i = 0;
     while (i < formula.size()) {
         const char ch = formula[i];
-        if (ch == '"')
-            inString = !inString;
-        const std::optional<AreaToken> t = inString ? std::nullopt : AreaAt(formula, i);
+        if (ch == '"') {
+            const size_t end = std::min(QuotedTextEnd(formula, i), formula.size());
+            out.append(formula, i, end - i);
+            i = end;
+            continue;
+        }
+        const std::optional<AreaToken> t = AreaAt(formula, i);
         if (!t) {
             out += ch;
             ++i;
@@ -604,15 +621,20 @@ private:
             return {v, {}};
         }
         if (c == '"') {
-            const size_t close = f_.find('"', pos_ + 1);
-            if (close == std::string_view::npos) {
+            const size_t end = QuotedTextEnd(f_, pos_);
+            if (end == std::string_view::npos) {
                 fail("#NAME?");
                 pos_ = f_.size();
                 return {};
             }
-            Value v = Value::Str(std::string(f_.substr(pos_ + 1, close - pos_ - 1)));
-            pos_ = close + 1;
-            return {v, {}};
+            std::string text;
+            for (size_t k = pos_ + 1; k + 1 < end; ++k) {
+                text += f_[k];
+                if (f_[k] == '"')
+                    ++k; // the second quote of ""
+            }
+            pos_ = end;
+            return {Value::Str(std::move(text)), {}};
         }
         if (const std::optional<AreaToken> t = AreaAt(f_, pos_)) {
             pos_ = t->end;
@@ -799,12 +821,13 @@ namespace {
 template <class F>
 void EachReference(const Worksheet& ws, std::string_view formula, F f)
 {
-    bool inString = false;
     for (size_t i = 0; i < formula.size();) {
         const char ch = formula[i];
-        if (ch == '"')
-            inString = !inString;
-        if (!inString) {
+        if (ch == '"') {
+            i = std::min(QuotedTextEnd(formula, i), formula.size());
+            continue;
+        }
+        {
             if (const std::optional<AreaToken> t = AreaAt(formula, i)) {
                 if (const Worksheet* s = t->hasSheet ? ws.SheetNamed(t->sheet) : &ws)
                     f(*s, t->range());

@@ -56,6 +56,10 @@ std::string AreaText(const AreaToken& t);
 // it is a plain word that cannot be taken for a cell.
 std::string SheetRefName(std::string_view name);
 
+// The end (just past the closing quote) of the quoted text that opens at `pos` (f[pos] is '"'),
+// where "" inside stands for one quote; npos when the text is never closed.
+size_t QuotedTextEnd(std::string_view f, size_t pos);
+
 // Calls `write(token)` for every reference of a formula outside its quoted texts and puts what
 // it returns in the reference's place; all else is copied.
 std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write);

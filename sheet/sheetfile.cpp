@@ -162,22 +162,6 @@ size_t CodePoints(std::string_view s)
     return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// The first kMaxCellText UTF-16 units of a text, cut between whole characters.
-std::string CutToCellLimit(const std::string& s)
-{
-    size_t units = 0, i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        const size_t w = c >= 0xF0 ? 2 : 1;
-        if (units + w > kMaxCellText)
-            break;
-        units += w;
-        i = std::min(s.size(), i + len);
-    }
-    return s.substr(0, i);
-}
-
 // Numbers: the writer gives 16 significant digits, which some numbers need one more than. The
 // shortest text that reads back as exactly `v`, and whether the writer's own text does.
 std::string ExactNumber(double v)
@@ -893,6 +877,13 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
     int row = 0, col = 0, style = 0;
     std::string type, value, formula;
     bool inCell = false, hasFormula = false, inRowBreaks = false, inColBreaks = false;
+    // A formula shared down or across a range is written once, in its first cell; the other
+    // cells name it by its number and hold it moved by their distance from that cell.
+    struct Shared {
+        std::string formula;
+        int row, col;
+    };
+    std::map<long long, Shared> shared;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement()) {
@@ -931,7 +922,15 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 hasFormula = false;
                 inCell = true;
             } else if (inCell && n == u"f") {
+                const bool isShared = a.value(QLatin1String("t")) == u"shared";
+                const std::optional<long long> si = WholeNumber(a.value(QLatin1String("si")), 0, 1LL << 30);
                 formula = UnescapeXString(x.readElementText().toStdString());
+                if (isShared && si) {
+                    if (!formula.empty())
+                        shared[*si] = Shared{formula, row, col};
+                    else if (const auto m = shared.find(*si); m != shared.end())
+                        formula = CopyFormula(m->second.formula, row - m->second.row, col - m->second.col);
+                }
                 hasFormula = !formula.empty();
             } else if (inCell && n == u"v") {
                 value = x.readElementText().toStdString();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cstdio>
 #include <cctype>
 #include <cmath>
 #include <sstream>
@@ -11,6 +13,7 @@
 
 #include "base/format.h"
 #include "sheet/formula.h"
+#include "sheet/sheetdate.h"
 #include "sheet/workbook.h"
 
 namespace kel::sheet {
@@ -33,25 +36,6 @@ std::string Trim(std::string_view s)
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
         --e;
     return std::string(s.substr(b, e - b));
-}
-
-
-std::string RefWrite(const RefToken& t)
-{
-    return (t.absCol ? "$" : "") + ColumnName(t.col) + (t.absRow ? "$" : "") + std::to_string(t.row);
-}
-
-// Walks a formula's cell references outside its string constants: `write(a, b)` gives the text
-// that stands for the reference `a` (`b` null) or for the range `a`:`b`; all else is copied.
-// References to another sheet and whole columns and rows are copied as they are.
-template <class Write>
-std::string RewriteReferences(const std::string& formula, Write write)
-{
-    return RewriteAreas(formula, [&](const AreaToken& t) -> std::string {
-        if (t.hasSheet || t.kind == AreaToken::Cols || t.kind == AreaToken::Rows)
-            return formula.substr(t.begin, t.end - t.begin);
-        return write(t.a, t.kind == AreaToken::Cells ? &t.b : nullptr);
-    });
 }
 
 } // namespace
@@ -253,12 +237,14 @@ void Worksheet::SetEntry(int row, int col, const std::string& entry)
     }
     if (const std::optional<double> v = EntryNumber(entry)) {
         SetNumber(row, col, *v);
-        // A typed percent or currency amount takes the matching format, as a user expects.
+        // A typed percent or currency amount takes the matching format, with two decimals when
+        // it was typed with any ("0.5%" shows 0.50%, "5%" 5%, "$1.50" $1.50, "$3" $3).
         const std::string t = Trim(entry);
+        const bool decimals = t.find('.') != std::string::npos;
         if (t.back() == '%' && Format(row, col).numberFormat.empty())
-            at(row, col).format.numberFormat = kPercentFormat;
+            at(row, col).format.numberFormat = decimals ? "0.00%" : "0%";
         else if ((t[0] == '$' || (t.size() > 1 && t[1] == '$')) && Format(row, col).numberFormat.empty())
-            at(row, col).format.numberFormat = kCurrencyFormat;
+            at(row, col).format.numberFormat = decimals ? "$#,##0.00" : "$#,##0";
         return;
     }
     if (const std::optional<TypedDate> d = ReadTypedDate(entry)) {
@@ -310,6 +296,65 @@ void Worksheet::SetFormula(int row, int col, const std::string& formula)
     changed();
 }
 
+namespace {
+
+// The shortest text that reads back as exactly `v`.
+std::string ExactText(double v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// A serial date and time as a user types it: the day in the user's short date order (the ISO
+// form where that order does not read back), the time of day as "13:45:00". Nothing when typing
+// the text would not give the serial back (a day before 1 January 1900, 29 February 1900, or a
+// time finer than the second).
+std::optional<std::string> TypedDateText(double serial)
+{
+    const std::optional<SheetDate> d = DateFromSerial(serial);
+    if (!d)
+        return std::nullopt;
+    // Within a tenth of a millisecond: the time is whole seconds, up to the rounding of its
+    // fraction of a day.
+    auto readsBack = [&](const std::string& text) {
+        const std::optional<TypedDate> t = ReadTypedDate(text);
+        return t && std::fabs(t->serial - serial) < 1e-9;
+    };
+    char time[16];
+    std::snprintf(time, sizeof time, "%d:%02d:%02d", d->hour, d->minute, d->second);
+    if (serial < 1)
+        return readsBack(time) ? std::optional<std::string>(time) : std::nullopt;
+    const std::optional<double> day = SerialFromDate(d->year, d->month, d->day);
+    if (!day)
+        return std::nullopt;
+    const bool hasTime = d->hour != 0 || d->minute != 0 || d->second != 0;
+    for (const std::string& code : {ShortDateCode(), std::string("yyyy-mm-dd")}) {
+        const std::string text = FormatNumber(*day, code) + (hasTime ? std::string(" ") + time : std::string());
+        if (readsBack(text))
+            return text;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string Worksheet::exactEntry(int row, int col, bool* text) const
+{
+    const Cell* c = find(row, col);
+    if (text)
+        *text = c && c->kind == Cell::Text;
+    return c && c->kind == Cell::Number ? ExactText(c->number) : Entry(row, col);
+}
+
+void Worksheet::putEntry(int row, int col, const std::string& entry, bool text)
+{
+    if (text)
+        SetText(row, col, entry);
+    else
+        SetEntry(row, col, entry);
+}
+
 std::string Worksheet::Entry(int row, int col) const
 {
     const Cell* c = find(row, col);
@@ -319,6 +364,9 @@ std::string Worksheet::Entry(int row, int col) const
     case Cell::None:
         return {};
     case Cell::Number:
+        if (IsDateFormat(Format(row, col).numberFormat))
+            if (const std::optional<std::string> t = TypedDateText(c->number))
+                return *t;
         return GeneralText(c->number);
     case Cell::Text:
         return c->text;
@@ -441,7 +489,32 @@ void Worksheet::SetActiveCell(int row, int col)
 // ---------------------------------------------------------------------------------------------
 // Clipboard text
 
-Range Worksheet::PasteText(int row, int col, const std::string& text)
+std::string CutToCellLimit(const std::string& text)
+{
+    size_t units = 0, i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        const size_t w = c >= 0xF0 ? 2 : 1;
+        if (units + w > kMaxCellText)
+            break;
+        units += w;
+        i = std::min(text.size(), i + len);
+    }
+    return text.substr(0, i);
+}
+
+std::string Worksheet::TextCut::Notice() const
+{
+    if (cells == 0)
+        return {};
+    const std::string where = cells == 1 ? "the text pasted into " + RefText(row, col) + " was"
+                                         : "the texts pasted into " + std::to_string(cells) + " cells, the first " +
+                                               RefText(row, col) + ", were";
+    return "A cell holds at most 32,767 characters: " + where + " cut to that length.";
+}
+
+Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* cut)
 {
     std::string t = text;
     t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
@@ -457,8 +530,14 @@ Range Worksheet::PasteText(int row, int col, const std::string& text)
         size_t cellStart = 0;
         while (cellStart <= line.size() && c <= kMaxCols) {
             const size_t tab = line.find('\t', cellStart);
-            const std::string piece =
-                line.substr(cellStart, tab == std::string::npos ? std::string::npos : tab - cellStart);
+            std::string piece = line.substr(cellStart, tab == std::string::npos ? std::string::npos : tab - cellStart);
+            if (OverCellLimit(piece)) {
+                piece = CutToCellLimit(piece);
+                if (cut && cut->cells++ == 0) {
+                    cut->row = r;
+                    cut->col = c;
+                }
+            }
             SetEntry(r, c, piece);
             filled.r2 = std::max(filled.r2, r);
             filled.c2 = std::max(filled.c2, c);
@@ -500,8 +579,9 @@ Worksheet::Clip Worksheet::CopyCells(const Range& r) const
     clip.from = Serial();
     for (int row = r.r1; row <= r.r2; ++row)
         for (int col = r.c1; col <= r.c2; ++col) {
-            std::string e = Entry(row, col);
-            clip.entries.push_back(e);
+            bool text = false;
+            clip.entries.push_back(exactEntry(row, col, &text));
+            clip.texts.push_back(text);
             clip.formats.push_back(Format(row, col));
             clip.values.push_back(ValueAt(row, col));
         }
@@ -519,6 +599,12 @@ std::string Pasted(const std::string& entry, int rows, int cols)
 }
 } // namespace
 
+void Worksheet::putPasted(int row, int col, const Clip& clip, size_t k, int rows, int cols)
+{
+    const bool text = k < clip.texts.size() && clip.texts[k];
+    putEntry(row, col, text ? clip.entries[k] : Pasted(clip.entries[k], rows, cols), text);
+}
+
 Range Worksheet::PasteCells(int row, int col, const Clip& clip)
 {
     if (clip.cut) {
@@ -535,7 +621,7 @@ Range Worksheet::PasteCells(int row, int col, const Clip& clip)
             const size_t k = static_cast<size_t>(i * clip.cols + j);
             if (row + i > kMaxRows || col + j > kMaxCols)
                 continue;
-            SetEntry(row + i, col + j, Pasted(clip.entries[k], row - clip.row, col - clip.col));
+            putPasted(row + i, col + j, clip, k, row - clip.row, col - clip.col);
             SetFormat(row + i, col + j, clip.formats[k]);
         }
     return Range{row, col, std::min(kMaxRows, row + clip.rows - 1), std::min(kMaxCols, col + clip.cols - 1)};
@@ -631,7 +717,7 @@ Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what
                 continue;
             switch (what) {
             case kPasteAll:
-                SetEntry(r, c, Pasted(clip.entries[k], row - clip.row, col - clip.col));
+                putPasted(r, c, clip, k, row - clip.row, col - clip.col);
                 SetFormat(r, c, clip.formats[k]);
                 break;
             case kPasteValues: {
@@ -647,7 +733,7 @@ Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what
                 break;
             }
             case kPasteFormulas:
-                SetEntry(r, c, Pasted(clip.entries[k], row - clip.row, col - clip.col));
+                putPasted(r, c, clip, k, row - clip.row, col - clip.col);
                 break;
             case kPasteFormats:
                 SetFormat(r, c, clip.formats[k]);
@@ -690,6 +776,7 @@ void Worksheet::Sort(const Range& r, int key)
 {
     struct Row {
         std::vector<std::string> entries;
+        std::vector<bool> texts;
         std::vector<CellFormat> formats;
         Value keyValue;
     };
@@ -697,7 +784,9 @@ void Worksheet::Sort(const Range& r, int key)
     for (int row = r.r1; row <= r.r2; ++row) {
         Row x;
         for (int col = r.c1; col <= r.c2; ++col) {
-            x.entries.push_back(Entry(row, col));
+            bool text = false;
+            x.entries.push_back(exactEntry(row, col, &text));
+            x.texts.push_back(text);
             x.formats.push_back(Format(row, col));
         }
         x.keyValue = ValueAt(row, r.c1);
@@ -722,7 +811,7 @@ void Worksheet::Sort(const Range& r, int key)
     for (size_t i = 0; i < rows.size(); ++i)
         for (int col = r.c1; col <= r.c2; ++col) {
             const int row = r.r1 + static_cast<int>(i);
-            SetEntry(row, col, rows[i].entries[static_cast<size_t>(col - r.c1)]);
+            putEntry(row, col, rows[i].entries[static_cast<size_t>(col - r.c1)], rows[i].texts[static_cast<size_t>(col - r.c1)]);
             SetFormat(row, col, rows[i].formats[static_cast<size_t>(col - r.c1)]);
         }
     changed();
@@ -1030,7 +1119,7 @@ std::optional<std::pair<int, int>> Worksheet::Find(const std::string& what, int 
     return hits.front();
 }
 
-int Worksheet::ReplaceAll(const std::string& what, const std::string& with)
+int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int* tooLong)
 {
     if (what.empty())
         return 0;
@@ -1053,6 +1142,11 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with)
         if (!any)
             continue;
         out += e.substr(pos);
+        if (OverCellLimit(out)) {
+            if (tooLong)
+                ++*tooLong;
+            continue;
+        }
         SetEntry(k.first, k.second, out);
         ++changedCells;
     }
@@ -1167,10 +1261,12 @@ void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count)
 
 namespace {
 
-// A formula's references to cells of `r` moved to where the sort put them: `to[i]` is the new
-// place of line i of the range (rows when `byRows`, counted from 0). A range stays as it is
-// unless it lies within one line of `r`.
-std::string FollowSortedCells(const std::string& formula, const Range& r, bool byRows, const std::vector<int>& to)
+// A formula's references to cells of `r` on `sorted` moved to where the sort put them: `to[i]`
+// is the new place of line i of the range (rows when `byRows`, counted from 0). The formula is on
+// sheet `was`; a reference names `sorted` when it names no sheet and `was` is `sorted`, or names
+// `sorted` by its name. A range stays as it is unless it lies within one line of `r`.
+std::string FollowSortedCells(const std::string& formula, const Worksheet& was, const Worksheet& sorted, const Range& r,
+                              bool byRows, const std::vector<int>& to)
 {
     auto inside = [&](const RefToken& t) { return t.row >= r.r1 && t.row <= r.r2 && t.col >= r.c1 && t.col <= r.c2; };
     auto line = [&](const RefToken& t) { return byRows ? t.row - r.r1 : t.col - r.c1; };
@@ -1178,19 +1274,27 @@ std::string FollowSortedCells(const std::string& formula, const Range& r, bool b
         const int n = to[static_cast<size_t>(line(t))];
         (byRows ? t.row : t.col) = (byRows ? r.r1 : r.c1) + n;
     };
-    return RewriteReferences(formula, [&](const RefToken& a, const RefToken* b) {
-        if (!b) {
-            RefToken t = a;
-            if (inside(t))
-                place(t);
-            return RefWrite(t);
+    return RewriteAreas(formula, [&](const AreaToken& t) -> std::string {
+        const std::string as = formula.substr(t.begin, t.end - t.begin);
+        const Worksheet* named = t.hasSheet ? was.SheetNamed(t.sheet) : &was;
+        if (named != &sorted || (t.kind != AreaToken::Cell && t.kind != AreaToken::Cells))
+            return as;
+        AreaToken m = t;
+        if (t.kind == AreaToken::Cell) {
+            if (!inside(m.a))
+                return as;
+            place(m.a);
+            m.b = m.a;
+        } else {
+            if (!inside(m.a) || !inside(m.b) || line(m.a) != line(m.b))
+                return as;
+            place(m.a);
+            place(m.b);
         }
-        RefToken lo = a, hi = *b;
-        if (inside(lo) && inside(hi) && line(lo) == line(hi)) {
-            place(lo);
-            place(hi);
-        }
-        return RefWrite(lo) + ":" + RefWrite(hi);
+        // The sheet's name as it was written.
+        const std::string prefix = t.hasSheet ? as.substr(0, as.rfind('!') + 1) : std::string();
+        m.hasSheet = false;
+        return prefix + AreaText(m);
     });
 }
 
@@ -1256,10 +1360,21 @@ void Worksheet::SortLines(const Range& r, bool byRows, const std::vector<SortKey
                 nk.second = r.c1 + to[static_cast<size_t>(k.second - r.c1)];
         }
         if (c.kind == Cell::Formula)
-            c.text = FollowSortedCells(c.text, r, byRows, to);
+            c.text = FollowSortedCells(c.text, *this, *this, r, byRows, to);
         moved.emplace(nk, std::move(c));
     }
     cells_ = std::move(moved);
+    // Formulas of the other sheets that name the sorted cells follow them the same way.
+    if (book_.p)
+        for (Worksheet* s : book_.p->Sheets())
+            if (s != this) {
+                for (auto& [k, c] : s->cells_)
+                    if (c.kind == Cell::Formula)
+                        if (std::string f = FollowSortedCells(c.text, *s, *this, r, byRows, to); f != c.text) {
+                            c.text = std::move(f);
+                            s->Modified = true;
+                        }
+            }
     changed();
 }
 

@@ -36,6 +36,8 @@ inline bool OverCellLimit(std::string_view text)
     }
     return units > kMaxCellText;
 }
+// The first kMaxCellText characters (UTF-16 units) of a text, cut between whole characters.
+std::string CutToCellLimit(const std::string& text);
 // The most row page breaks, and the most column page breaks, a sheet keeps (the workbook
 // writer's limit).
 inline constexpr size_t kMaxPageBreaks = 1023;
@@ -136,7 +138,10 @@ public:
     // A formula without its leading "=".
     void SetFormula(int row, int col, const std::string& formula);
 
-    // What the entry bar shows: the formula with "=", the number in general form, or the text.
+    // What the entry bar shows: the formula with "=", the text, a number in general form, or a
+    // number in a date or time format as its date and time are typed ("3/15/2024 13:45:00" in
+    // the user's date order, "13:45:00" for a time of day), so that typing it again gives the
+    // same value and keeps the format.
     std::string Entry(int row, int col) const;
     // The formula without "=", empty when the cell holds none.
     std::string Formula(int row, int col) const;
@@ -180,8 +185,15 @@ public:
     void SetActiveCell(int row, int col);
 
     // Tab- and line-separated text put into the cells from (row, col) on; each piece is read as
-    // an entry. Returns the range filled.
-    Range PasteText(int row, int col, const std::string& text);
+    // an entry. A piece longer than a cell holds is cut to kMaxCellText characters, as typing
+    // is, and counted in `cut`. Returns the range filled.
+    struct TextCut {
+        int cells = 0;          // the cells whose piece was cut
+        int row = 0, col = 0;   // the first of them
+        // What to tell the user; empty when nothing was cut.
+        std::string Notice() const;
+    };
+    Range PasteText(int row, int col, const std::string& text, TextCut* cut = nullptr);
     // The cells of `r` as text, tab-separated, one line per row.
     std::string CopyText(const Range& r) const;
     // The cells of `r` with their formats, to be pasted or painted elsewhere.
@@ -195,6 +207,9 @@ public:
         bool cut = false;
         uint64_t from = 0; // the Serial of that sheet
         std::vector<std::string> entries;
+        // Which entries are texts, pasted as they are rather than read as typed (a text "7" stays
+        // a text); none listed: every entry is read as typed.
+        std::vector<bool> texts;
         std::vector<CellFormat> formats;
         std::vector<Value> values; // what the cells showed when copied
     };
@@ -287,7 +302,8 @@ public:
     // ignored), wrapping round to the start; nothing when no cell does.
     std::optional<std::pair<int, int>> Find(const std::string& what, int row, int col) const;
     // Replaces `what` by `with` in every entry that holds it; returns the number of cells changed.
-    int ReplaceAll(const std::string& what, const std::string& with);
+    // An entry that would grow longer than a cell holds is left as it is and counted in `tooLong`.
+    int ReplaceAll(const std::string& what, const std::string& with, int* tooLong = nullptr);
 
     // The sum of the numeric run above the active cell, or else to its left: the formula it put
     // there, or nothing when both neighbours were empty (the cell is left as it was).
@@ -410,6 +426,13 @@ private:
     Cell* find(int row, int col);
     const Cell* find(int row, int col) const;
     Cell& at(int row, int col);
+    // The entry that gives the cell again exactly: a number to its last digit (a copy and a sort
+    // move cells through it); `text` tells whether it is a text to put back as it is.
+    std::string exactEntry(int row, int col, bool* text = nullptr) const;
+    // Puts back an entry exactEntry gave.
+    void putEntry(int row, int col, const std::string& entry, bool text);
+    // Puts entry `k` of `clip` pasted `rows` rows and `cols` columns away from where it was copied.
+    void putPasted(int row, int col, const Clip& clip, size_t k, int rows, int cols);
     void changed();
     void dropIfBlank(int row, int col);
     void shift(bool rows, int at, int count, int bandLo = 1, int bandHi = 1 << 30);

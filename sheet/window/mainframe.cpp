@@ -546,10 +546,16 @@ void MainFrame::SheetPaste()
         const sheet::Range done = ws.PasteCells(ws.ActiveRow(), ws.ActiveCol(), *clip_);
         if (clip_->cut) // moved: pasting again copies the cells from their new place
             clip_ = ws.CopyCells(done);
-    } else if (!text.empty())
-        ws.PasteText(ws.ActiveRow(), ws.ActiveCol(), text);
-    else
+    } else if (!text.empty()) {
+        sheet::Worksheet::TextCut cut;
+        ws.PasteText(ws.ActiveRow(), ws.ActiveCol(), text, &cut);
+        c->Refresh();
+        if (cut.cells > 0)
+            ShowMessage(cut.Notice(), this);
+        return;
+    } else {
         ShowMessage("The clipboard holds nothing to paste.", this);
+    }
     c->Refresh();
 }
 
@@ -569,8 +575,11 @@ bool MainFrame::PasteText(int row, int col, const std::string& text)
         return false;
     sheet::Worksheet& ws = c->sheet();
     ws.SetSelection(row, col, row, col);
-    ws.PasteText(row, col, text);
+    sheet::Worksheet::TextCut cut;
+    ws.PasteText(row, col, text, &cut);
     c->Refresh();
+    if (cut.cells > 0)
+        ShowMessage(cut.Notice(), this);
     return true;
 }
 

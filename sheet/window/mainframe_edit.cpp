@@ -60,19 +60,12 @@ bool MainFrame::EditMenuCommand(const std::string& name)
         SortDialog();
     } else if (name == "mnuEditFillDown" || name == "mnuEditFillRight") {
         const bool down = name == "mnuEditFillDown";
-        const sheet::Worksheet::Clip first = ws.CopyCells(down ? sheet::Range{sel.r1, sel.c1, sel.r1, sel.c2}
-                                                              : sheet::Range{sel.r1, sel.c1, sel.r2, sel.c1});
-        // Formulas move with each cell they are copied to.
+        // Each cell is pasted from the first of its column (row): formulas move with it.
         for (int r = sel.r1; r <= sel.r2; ++r)
             for (int col = sel.c1; col <= sel.c2; ++col) {
                 if ((down && r == sel.r1) || (!down && col == sel.c1))
                     continue;
-                const size_t k = down ? static_cast<size_t>(col - sel.c1) : static_cast<size_t>(r - sel.r1);
-                std::string e = first.entries[k];
-                if (!e.empty() && e[0] == '=')
-                    e = "=" + sheet::CopyFormula(e.substr(1), down ? r - sel.r1 : 0, down ? 0 : col - sel.c1);
-                ws.SetEntry(r, col, e);
-                ws.SetFormat(r, col, first.formats[k]);
+                ws.PasteCells(r, col, ws.CopyCells(down ? sheet::Range{sel.r1, col, sel.r1, col} : sheet::Range{r, sel.c1, r, sel.c1}));
             }
         c->Refresh();
     } else if (name == "mnuEditClearAll") {
@@ -169,9 +162,14 @@ void MainFrame::FindDialog(bool replace)
     if (d.exec() != QDialog::Accepted || what->text().isEmpty())
         return;
     if (replace) {
-        const int n = ws.ReplaceAll(what->text().toStdString(), with->text().toStdString());
+        int tooLong = 0;
+        const int n = ws.ReplaceAll(what->text().toStdString(), with->text().toStdString(), &tooLong);
         c->Refresh();
-        ShowMessage(std::to_string(n) + (n == 1 ? " cell changed." : " cells changed."), this);
+        std::string said = std::to_string(n) + (n == 1 ? " cell changed." : " cells changed.");
+        if (tooLong > 0)
+            said += " " + std::to_string(tooLong) + (tooLong == 1 ? " cell was" : " cells were") +
+                    " left as it was: its text would pass the 32,767 characters a cell holds.";
+        ShowMessage(said, this);
         return;
     }
     const auto hit = ws.Find(what->text().toStdString(), ws.ActiveRow(), ws.ActiveCol());
@@ -223,6 +221,7 @@ void MainFrame::PasteSpecialDialog()
     const auto kind = static_cast<sheet::Worksheet::PasteWhat>(Checked(what));
     // Cells copied here keep their formulas, values and formats apart; other text is values only.
     sheet::Worksheet::Clip clip;
+    sheet::Worksheet::TextCut cut;
     if (clip_ && text == clipText_) {
         clip = *clip_;
     } else {
@@ -231,13 +230,18 @@ void MainFrame::PasteSpecialDialog()
             return;
         }
         sheet::Worksheet scratch;
-        const sheet::Range r = scratch.PasteText(1, 1, text);
+        const sheet::Range r = scratch.PasteText(1, 1, text, &cut);
         clip = scratch.CopyCells(r);
     }
     const sheet::Range done = ws.PasteSpecial(ws.ActiveRow(), ws.ActiveCol(), clip, kind);
     ws.SetSelection(done);
     c->Refresh();
     c->ShowSelection();
+    if (cut.cells > 0) {
+        cut.row += ws.ActiveRow() - 1;
+        cut.col += ws.ActiveCol() - 1;
+        ShowMessage(cut.Notice(), this);
+    }
 }
 
 void MainFrame::DeleteDialog() { ShiftDialog(false); }

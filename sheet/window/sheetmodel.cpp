@@ -185,6 +185,13 @@ QWidget* SheetCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
     return editor;
 }
 
+QSize SheetCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem wide = option;
+    wide.rect.setWidth(1 << 20);
+    return QStyledItemDelegate::sizeHint(wide, index);
+}
+
 void SheetCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);

@@ -25,6 +25,9 @@ public:
     SheetCellDelegate(const Worksheet& ws, QObject* parent) : QStyledItemDelegate(parent), ws_(ws) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The room a cell asks for (a double click on a column's edge fits the column to it): its
+    // whole text, a number's included, never the text fitted to the column as it is.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     // A number's text fitted to the cell: the general form shortened, a fill repeated, "#" marks

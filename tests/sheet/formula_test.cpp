@@ -307,7 +307,8 @@ struct FormulaFileTest : ::testing::Test {
 
 // A workbook as a small script of another program writes it: shared and inline strings, a
 // logical cell, an error cell, formulas with and without a result kept beside them (a text
-// result as t="str", a logical one as t="b").
+// result as t="str", a logical one as t="b"), a formula shared over a range (written in its
+// first cell only).
 void WriteForeignWorkbook(const fs::path& path)
 {
     const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
@@ -340,9 +341,12 @@ void WriteForeignWorkbook(const fs::path& path)
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + ns + "><sheetData>"
              "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"s\"><v>2</v></c></row>"
              "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Monday</t></is></c><c r=\"B2\"><v>12.5</v></c>"
-             "<c r=\"D2\"><f>IF(B2&gt;0,\"win\",\"loss\")</f><v></v></c></row>"
+             "<c r=\"D2\"><f>IF(B2&gt;0,\"win\",\"loss\")</f><v></v></c>"
+             "<c r=\"E2\"><f t=\"shared\" ref=\"E2:F3\" si=\"0\">B2*2+$B$2</f><v>37.5</v></c>"
+             "<c r=\"F2\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
              "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>Tuesday</t></is></c><c r=\"B3\"><v>-4</v></c>"
-             "<c r=\"D3\" t=\"str\"><f>IF(B3&gt;0,\"win\",\"loss\")</f><v>loss</v></c></row>"
+             "<c r=\"D3\" t=\"str\"><f>IF(B3&gt;0,\"win\",\"loss\")</f><v>loss</v></c>"
+             "<c r=\"E3\"><f t=\"shared\" si=\"0\"/><v>99</v></c></row>"
              "<row r=\"4\"><c r=\"A4\" t=\"b\"><v>1</v></c><c r=\"B4\" t=\"e\"><v>#N/A</v></c>"
              "<c r=\"C4\" t=\"b\"><f>B2&gt;B3</f><v>1</v></c><c r=\"D4\"><f>COUNTIF(D2:D3,\"win\")</f></c></row>"
              "</sheetData></worksheet>"},
@@ -377,10 +381,16 @@ TEST_F(FormulaFileTest, AnotherProgramsWorkbookShowsItsFormulasResults)
     EXPECT_EQ(ws.ValueAt(4, 2).kind, Value::Error);
     EXPECT_EQ(ws.Text(4, 2), "#N/A");
     EXPECT_EQ(ws.ValueAt(4, 3).kind, Value::Logical);
+    // The shared formula in each of its cells, moved from its first cell.
+    EXPECT_EQ(ws.Formula(3, 5), "B3*2+$B$2");
+    EXPECT_EQ(ws.Formula(2, 6), "C2*2+$B$2");
+    EXPECT_EQ(ws.Text(3, 5), "4.5");
     // The results follow the cells.
     ws.SetNumber(2, 2, -10);
     EXPECT_EQ(ws.Text(2, 4), "loss");
     EXPECT_EQ(ws.Text(4, 3), "FALSE");
+    EXPECT_EQ(ws.Text(2, 5), "-30");
+    EXPECT_EQ(ws.Text(3, 5), "-18");
 }
 
 TEST_F(FormulaFileTest, LogicalValuesAndResultsSaveAsLogicalCells)

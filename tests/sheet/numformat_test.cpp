@@ -354,9 +354,9 @@ TEST_F(NumFormat, TypedEntriesBecomeDatesAndShowThroughTheirFormats)
     ws.SetEntry(7, 1, "15/03/2024");
     EXPECT_EQ(ws.ValueAt(7, 1).number, 45366);
     EXPECT_EQ(ws.Text(7, 1), "15/03/2024");
-    // Numbers, percents and currency amounts read as before.
+    // Numbers, percents and currency amounts read as before, with the decimals typed.
     ws.SetEntry(8, 1, "12.5%");
-    EXPECT_EQ(ws.Text(8, 1), "13%");
+    EXPECT_EQ(ws.Text(8, 1), "12.50%");
     ws.SetEntry(9, 1, "$1,234.5");
     EXPECT_EQ(ws.Text(9, 1), "$1,234.50");
     // Colours and text sections reach the drawing.

@@ -158,8 +158,9 @@ TEST_F(SheetRoundTrip, CellTextsAreHeldToTheLimitOnEverySide)
     EXPECT_EQ(back.Entry(1, 1), longest);
     EXPECT_EQ(back.Entry(2, 1), wide);
 
-    // A longer text (pasted, say) refuses the save, naming its cell; nothing is written.
-    ws.PasteText(3, 3, longest + "b");
+    // A longer text (set by the program, say; typing and pasting cut it) refuses the save,
+    // naming its cell; nothing is written.
+    ws.SetText(3, 3, longest + "b");
     const Status s = SaveXlsx(ws, At("longer.xlsx"));
     ASSERT_FALSE(s);
     EXPECT_NE(s.message().find("cell C3 of sheet \"Sheet1\""), std::string::npos) << s.message();

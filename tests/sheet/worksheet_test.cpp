@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "base/scratchfolder.h"
@@ -766,6 +767,225 @@ TEST(Worksheet, ReferencesToOtherSheetsSaveAndReadBack)
     EXPECT_DOUBLE_EQ(back[0].ValueAt(3, 1).number, 63);
     back[1].SetEntry(10, 1, "4");
     EXPECT_DOUBLE_EQ(back[0].ValueAt(1, 1).number, 10);
+}
+// Two quotes inside a quoted text stand for one quote: the formula reads them so, and a
+// reference-like text between them is left alone wherever references are rewritten.
+TEST(Worksheet, DoubledQuotesInsideTextsStandForOneQuote)
+{
+    const struct {
+        const char* formula;
+        const char* shown;
+    } reads[] = {
+        {"=A1&\" \"\"x\"\"\"", "ab \"x\""},
+        {"=\"\"\"\"", "\""},
+        {"=\"\"", ""},
+        {"=LEN(\"a\"\"b\")", "3"},
+        {"=\"say \"\"A1\"\"\"&A1", "say \"A1\"ab"},
+        {"=\"a\"\"\"&\"b\"", "a\"b"},
+        {"=\"\"\"A1\"&A1&\"B1\"\"\"", "\"A1abB1\""},
+        {"=\"open \"\"", "#NAME?"},
+        {"=\"a\"\"", "#NAME?"},
+    };
+    Worksheet ws;
+    ws.SetEntry(1, 1, "ab");
+    for (const auto& c : reads) {
+        ws.SetEntry(3, 2, c.formula);
+        EXPECT_EQ(ws.Text(3, 2), c.shown) << c.formula;
+    }
+
+    // Copy, inserted lines and a renamed sheet rewrite only the references outside the texts.
+    EXPECT_EQ(CopyFormula("\"A1\"\"B2\"&A1&\"\"\"C3\"", 1, 1), "\"A1\"\"B2\"&B2&\"\"\"C3\"");
+    EXPECT_EQ(CopyFormula("\"\"\"\"&A1&\"\"\"\"", 2, 0), "\"\"\"\"&A3&\"\"\"\"");
+    EXPECT_EQ(ShiftFormula("\"x\"\"A2\"&A2", true, 1, 1), "\"x\"\"A2\"&A3");
+    Workbook book;
+    Worksheet data, other;
+    other.Name = "Other";
+    book.Insert(data);
+    book.Insert(other);
+    other.SetEntry(1, 1, "5");
+    data.SetEntry(1, 1, "=\"Other!A1 \"\"\"&Other!A1&\"\"\" Other!A1\"");
+    EXPECT_EQ(data.Text(1, 1), "Other!A1 \"5\" Other!A1");
+    book.Rename(other, "Bank roll");
+    EXPECT_EQ(data.Entry(1, 1), "=\"Other!A1 \"\"\"&'Bank roll'!A1&\"\"\" Other!A1\"");
+    data.InsertRows(1, 1);
+    EXPECT_EQ(data.Entry(2, 1), "=\"Other!A1 \"\"\"&'Bank roll'!A1&\"\"\" Other!A1\"");
+    data.SetEntry(3, 1, "=\"\"\"A3\"\"\"&A2");
+    data.InsertRows(1, 1);
+    EXPECT_EQ(data.Entry(4, 1), "=\"\"\"A3\"\"\"&A3");
+    data.PasteCells(6, 2, data.CopyCells({4, 1, 4, 1}));
+    EXPECT_EQ(data.Entry(6, 2), "=\"\"\"A3\"\"\"&B5");
+
+    // Saved and opened again, the entry and its value are the same.
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "sheetquotes", ""};
+    const std::filesystem::path path = dir.path() / "quotes.xlsx";
+    ws.SetEntry(3, 2, reads[0].formula);
+    ASSERT_TRUE(SaveXlsx(ws, path));
+    Worksheet back;
+    ASSERT_TRUE(LoadXlsx(back, path));
+    EXPECT_EQ(back.Entry(3, 2), reads[0].formula);
+    EXPECT_EQ(back.Text(3, 2), "ab \"x\"");
+}
+// The entry bar shows a date or time as it is typed, so that typing it again keeps the value
+// and the format; what cannot be typed back exactly shows as its number. Copies and sorts keep
+// every number to its last digit, and texts as texts.
+TEST(Worksheet, DateEntriesTypeBackToTheSameValueAndFormat)
+{
+    const struct {
+        const char* what;
+        double serial;
+        const char* format;
+        bool asDate; // the entry is a date or time, not the number
+    } cases[] = {
+        {"a day", 45366, "yyyy-mm-dd", true},
+        {"a day and time", 45366 + 49500 / 86400.0, "d mmm yyyy h:mm", true},
+        {"a time of day", 49500 / 86400.0, "h:mm", true},
+        {"a time with seconds", 32730 / 86400.0, "h:mm:ss AM/PM", true},
+        {"midnight", 0, "h:mm", true},
+        {"the first day", 1, "yyyy-mm-dd", true},
+        {"the last day", 2958465, "dddd", true},
+        {"a time finer than the second", 45366 + 49500.25 / 86400.0, "h:mm:ss", false},
+        {"a negative number", -3, "yyyy-mm-dd", false},
+        {"past the last day", 2958466.5, "yyyy-mm-dd", false},
+        {"a number in a general cell", 45366, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Worksheet ws;
+        ws.SetNumber(1, 1, c.serial);
+        ws.ChangeFormat({1, 1, 1, 1}, [&](CellFormat& f) { f.numberFormat = c.format; });
+        const std::string entry = ws.Entry(1, 1);
+        EXPECT_EQ(entry == GeneralText(c.serial), !c.asDate) << entry;
+        ws.SetEntry(1, 1, entry);
+        EXPECT_NEAR(ws.ValueAt(1, 1).number, c.serial, 1e-9) << entry;
+        EXPECT_EQ(ws.Format(1, 1).numberFormat, c.format);
+        // Typed into a cell of no format, it is the same value again.
+        ws.SetEntry(2, 1, entry);
+        EXPECT_NEAR(ws.ValueAt(2, 1).number, c.serial, 1e-9) << entry;
+    }
+    Worksheet ws;
+    ws.SetEntry(1, 1, "2024-03-15 13:45");
+    EXPECT_NE(ws.Entry(1, 1).find("13:45:00"), std::string::npos) << ws.Entry(1, 1);
+    EXPECT_NE(ws.Entry(1, 1).find("2024"), std::string::npos) << ws.Entry(1, 1);
+    ws.SetEntry(2, 1, "13:45");
+    EXPECT_EQ(ws.Entry(2, 1), "13:45:00");
+
+    // Copied, pasted and sorted, numbers keep every digit whatever their format shows.
+    const double exact[] = {45366 + 49500.25 / 86400.0, 45366 + 49500 / 86400.0, 0.30000000000000004, -0.0, 1e-300};
+    Worksheet src;
+    for (int i = 0; i < 5; ++i) {
+        src.SetNumber(i + 1, 1, exact[i]);
+        src.ChangeFormat({i + 1, 1, i + 1, 1}, [&](CellFormat& f) { f.numberFormat = i < 2 ? "yyyy-mm-dd h:mm" : ""; });
+    }
+    src.PasteCells(1, 2, src.CopyCells({1, 1, 5, 1}));
+    src.SortLines({1, 1, 5, 1}, true, {{1, false}});
+    auto same = [](const Value& v, double x) { return v.kind == Value::Number && std::memcmp(&v.number, &x, sizeof x) == 0; };
+    const int sorted[] = {3, 4, 2, 1, 0};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(same(src.ValueAt(i + 1, 2), exact[i])) << "pasted " << i;
+        EXPECT_EQ(src.Format(i + 1, 2).numberFormat, i < 2 ? "yyyy-mm-dd h:mm" : "") << i;
+        EXPECT_TRUE(same(src.ValueAt(i + 1, 1), exact[sorted[i]])) << "sorted " << i;
+    }
+    EXPECT_EQ(src.ValueAt(6, 1).kind, Value::Empty);
+
+    // Texts that would read as something else when typed stay the texts they are.
+    const char* texts[] = {"7", "2024-03-15", "TRUE", "=A1+1", "5%"};
+    Worksheet t;
+    for (int i = 0; i < 5; ++i)
+        t.SetText(i + 1, 1, texts[i]);
+    t.PasteCells(1, 2, t.CopyCells({1, 1, 5, 1}));
+    t.PasteSpecial(1, 3, t.CopyCells({1, 1, 5, 1}), Worksheet::kPasteFormulas);
+    t.SortLines({1, 1, 5, 1}, true, {{1, true}});
+    for (int col = 2; col <= 3; ++col)
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(t.ValueAt(i + 1, col).kind, Value::Text) << texts[i];
+            EXPECT_EQ(t.Text(i + 1, col), texts[i]);
+        }
+    t.Sort({1, 2, 5, 2}, 1);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(t.ValueAt(i, 2).kind, Value::Text) << t.Text(i, 2);
+}
+
+// A typed percentage or amount of money takes a format with the decimals typed.
+TEST(Worksheet, TypedPercentagesAndAmountsKeepTheirDecimals)
+{
+    const struct {
+        const char* typed;
+        double value;
+        const char* format;
+        const char* shown;
+    } cases[] = {
+        {"0.5%", 0.005, "0.00%", "0.50%"},  {"5%", 0.05, "0%", "5%"},          {"12.25%", 0.1225, "0.00%", "12.25%"},
+        {"-1.357%", -0.01357, "0.00%", "-1.36%"}, {"$1.50", 1.5, "$#,##0.00", "$1.50"}, {"$3", 3, "$#,##0", "$3"},
+        {"-$1,234.5", -1234.5, "$#,##0.00", "-$1,234.50"}, {"$1,000", 1000, "$#,##0", "$1,000"},
+        {"0.5", 0.5, "", "0.5"},
+    };
+    for (const auto& c : cases) {
+        Worksheet ws;
+        ws.SetEntry(1, 1, c.typed);
+        EXPECT_DOUBLE_EQ(ws.ValueAt(1, 1).number, c.value) << c.typed;
+        EXPECT_EQ(ws.Format(1, 1).numberFormat, c.format) << c.typed;
+        EXPECT_EQ(ws.Text(1, 1), c.shown) << c.typed;
+    }
+    // A cell with a format keeps it.
+    Worksheet ws;
+    ws.ChangeFormat({1, 1, 1, 1}, [](CellFormat& f) { f.numberFormat = "0.000%"; });
+    ws.SetEntry(1, 1, "5%");
+    EXPECT_EQ(ws.Text(1, 1), "5.000%");
+}
+
+// Pasted text longer than a cell holds is cut to the limit, as typing is, and said; replacing
+// does not pass it either; the workbook then saves.
+TEST(Worksheet, PastedTextsAreHeldToTheCellLimit)
+{
+    const std::string card = "\xF0\x9F\x82\xA1"; // two UTF-16 units
+    const std::string longText = std::string(40000, 'x');
+    const std::string edge = std::string(kMaxCellText - 1, 'y') + card + "z";
+    Worksheet ws;
+    Worksheet::TextCut cut;
+    ws.PasteText(2, 2, "short\t" + longText + "\n" + edge + "\t=\"" + std::string(kMaxCellText, 'q') + "\"", &cut);
+    EXPECT_EQ(ws.Entry(2, 2), "short");
+    EXPECT_EQ(ws.Entry(2, 3), std::string(kMaxCellText, 'x'));
+    EXPECT_EQ(ws.Entry(3, 2), std::string(kMaxCellText - 1, 'y')); // the card would pass the limit
+    EXPECT_EQ(ws.Entry(3, 3).size(), kMaxCellText);
+    EXPECT_EQ(cut.cells, 3);
+    EXPECT_EQ(cut.row, 2);
+    EXPECT_EQ(cut.col, 3);
+    EXPECT_EQ(cut.Notice(), "A cell holds at most 32,767 characters: the texts pasted into 3 cells, the first C2, were cut to that length.");
+    Worksheet::TextCut none;
+    ws.PasteText(5, 1, std::string(kMaxCellText - 2, 'w') + card, &none);
+    EXPECT_EQ(none.cells, 0);
+    EXPECT_EQ(none.Notice(), "");
+    // Replacing cannot grow a text past the limit either: the cell stays as it was.
+    int tooLong = 0;
+    ws.SetEntry(7, 1, "ab");
+    EXPECT_EQ(ws.ReplaceAll("w", "ww", &tooLong), 0);
+    EXPECT_EQ(tooLong, 1);
+    EXPECT_EQ(ws.ReplaceAll("b", "bb", &tooLong), 1);
+    EXPECT_EQ(ws.Entry(7, 1), "abb");
+    EXPECT_EQ(ws.Entry(5, 1).size(), kMaxCellText + 2); // the card counts twice
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "sheetcut", ""};
+    const Status saved = SaveXlsx(ws, dir.path() / "cut.xlsx");
+    EXPECT_TRUE(saved) << saved.message();
+}
+
+// Sorting moves the references to the sorted cells whether or not they name their sheet, on the
+// sorted sheet and on the others.
+TEST(Worksheet, SortMovesReferencesThatNameTheirSheetLikePlainOnes)
+{
+    Workbook book;
+    Worksheet data, other;
+    data.Name = "Sheet1";
+    other.Name = "Other";
+    book.Insert(data);
+    book.Insert(other);
+    data.PasteText(1, 1, "3\n1\n2");
+    data.SetEntry(1, 3, "=A1*10+Sheet1!A1+'Sheet1'!$A$1+SUM(Sheet1!A1:A3)+Other!A1");
+    other.SetEntry(1, 1, "=Sheet1!A1+SUM(Sheet1!A:A)");
+    data.SortLines({1, 1, 3, 1}, true, {{1, false}});
+    EXPECT_EQ(data.Entry(1, 3), "=A3*10+Sheet1!A3+'Sheet1'!$A$3+SUM(Sheet1!A1:A3)+Other!A1");
+    EXPECT_EQ(other.Entry(1, 1), "=Sheet1!A3+SUM(Sheet1!A:A)");
+    EXPECT_DOUBLE_EQ(other.ValueAt(1, 1).number, 9);
+    EXPECT_EQ(data.Text(1, 3), "51"); // 30 + 3 + 3 + 6 + 9
 }
 } // namespace
 } // namespace kel::sheet

@@ -106,5 +106,33 @@ TEST(CellFit, TypedDateWidensItsColumn)
     EXPECT_EQ(widened, (std::vector<int>{2, 3}));
 }
 
+// A double click on a column's edge fits the column to its cells' whole texts: a date or a
+// number too wide for the column as it is widens it, never narrows it to the "#" marks.
+TEST(CellFit, ColumnFittedToItsContentsTakesWholeNumbers)
+{
+    test::App("cellfit");
+    sheet::Worksheet ws;
+    ws.SetText(1, 1, "Day");
+    ws.SetNumber(2, 1, 45366);
+    ws.ChangeFormat({2, 1, 2, 1}, [](sheet::CellFormat& f) { f.numberFormat = "dddd, mmmm d, yyyy"; });
+    ws.SetNumber(1, 2, 1234567.125);
+    ws.ChangeFormat({1, 2, 1, 2}, [](sheet::CellFormat& f) { f.numberFormat = "#,##0.000"; });
+    sheet::SheetModel model(ws);
+    QTableView view;
+    view.setModel(&model);
+    auto* d = new Delegate(ws, &view);
+    view.setItemDelegate(d);
+    view.resize(800, 300);
+    view.setColumnWidth(0, 30);
+    view.setColumnWidth(1, 30);
+    view.resizeColumnToContents(0);
+    view.resizeColumnToContents(1);
+    const QFontMetrics fm(view.font());
+    EXPECT_GE(view.columnWidth(0), fm.horizontalAdvance("Friday, March 15, 2024"));
+    EXPECT_GE(view.columnWidth(1), fm.horizontalAdvance("1,234,567.125"));
+    EXPECT_EQ(d->Drawn(view, 2, 1), "Friday, March 15, 2024");
+    EXPECT_EQ(d->Drawn(view, 1, 2), "1,234,567.125");
+}
+
 } // namespace
 } // namespace kel

@@ -1,7 +1,8 @@
 // What the spreadsheet window shows of a workbook, offscreen: text running over into empty
 // cells; merged cells of a workbook drawn merged; the font boxes naming the cell's font and size;
 // a workbook opened at A1; Ctrl+V and the refused style tools on a protected sheet; Arrange Icons;
-// and the chart window's title in the middle of its box, on the chart's backdrop.
+// the chart window's title in the middle of its box, on the chart's backdrop; and pasted text
+// held to what a cell holds.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -355,6 +356,25 @@ TEST_F(SheetCells, ChartTitleStandsInTheMiddleOfItsBoxOnTheBackdrop)
             }
     ASSERT_GE(first, 0) << "no text in the box";
     EXPECT_NEAR(first - r.left(), r.right() - last, 3);
+}
+
+// Text pasted from another program with a piece longer than a cell holds: the piece is cut to
+// the limit, as typing cuts it, the window says so, and the workbook saves.
+TEST_F(SheetCells, PastedTextLongerThanACellHoldsIsCutAndSaid)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    sheet::Worksheet& ws = c->sheet();
+    ws.SetSelection(2, 1, 2, 1);
+    ws.SetActiveCell(2, 1);
+    QApplication::clipboard()->setText(QString("head\t") + QString(40000, QLatin1Char('x')));
+    dialogs.messages.clear();
+    f.SheetPaste();
+    EXPECT_EQ(ws.Entry(2, 1), "head");
+    EXPECT_EQ(ws.Entry(2, 2).size(), sheet::kMaxCellText);
+    EXPECT_EQ(dialogs.last(), "A cell holds at most 32,767 characters: the text pasted into B2 was cut to that length.");
+    const Status saved = sheet::SaveXlsx(ws, dir / "cut.xlsx");
+    EXPECT_TRUE(saved) << saved.message();
 }
 
 } // namespace
