@@ -254,13 +254,10 @@ Value Weekday(FunctionArgs& a)
     SheetDate d;
     if (std::optional<Value> e = DateArg(a, 0, d))
         return *e;
-    double type = 1;
-    if (!a.omitted(1)) {
-        const Value t = a.number(1);
-        if (t.kind == Value::Error)
-            return t;
-        type = std::trunc(t.number);
-    }
+    const Value t = a.number(1, 1);
+    if (t.kind == Value::Error)
+        return t;
+    const double type = std::trunc(t.number);
     const int fromMonday = (d.weekday + 5) % 7 + 1; // Monday 1 .. Sunday 7
     if (type == 1)
         return Value::Num(d.weekday);

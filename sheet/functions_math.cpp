@@ -306,14 +306,10 @@ Value Trunc(FunctionArgs& a)
     const Value x = a.number(0);
     if (x.kind == Value::Error)
         return x;
-    double digits = 0;
-    if (!a.omitted(1)) {
-        const Value d = a.number(1);
-        if (d.kind == Value::Error)
-            return d;
-        digits = d.number;
-    }
-    return Value::Num(RoundDigits(x.number, digits, -1));
+    const Value digits = a.number(1, 0);
+    if (digits.kind == Value::Error)
+        return digits;
+    return Value::Num(RoundDigits(x.number, digits.number, -1));
 }
 Value Sign(FunctionArgs& a)
 {
@@ -397,13 +393,10 @@ Value Rank(FunctionArgs& a)
     std::vector<double> v;
     if (Value e = a.numbers(v, false, 1, 2); e.kind == Value::Error)
         return e;
-    bool ascending = false;
-    if (!a.omitted(2)) {
-        const Value o = a.number(2);
-        if (o.kind == Value::Error)
-            return o;
-        ascending = o.number != 0;
-    }
+    const Value order = a.number(2, 0);
+    if (order.kind == Value::Error)
+        return order;
+    const bool ascending = order.number != 0;
     bool found = false;
     double before = 0;
     for (double y : v) {

@@ -199,13 +199,10 @@ Value FindText(FunctionArgs& a, bool search)
     const Value within = a.text(1);
     if (within.kind == Value::Error)
         return within;
-    double start = 1;
-    if (!a.omitted(2)) {
-        const Value s = a.number(2);
-        if (s.kind == Value::Error)
-            return s;
-        start = std::trunc(s.number);
-    }
+    const Value s = a.number(2, 1);
+    if (s.kind == Value::Error)
+        return s;
+    const double start = std::trunc(s.number);
     const std::vector<char32_t> t = CodePoints(within.text, search);
     if (start < 1 || start > static_cast<double>(t.size()) + 1)
         return Value::Err("#VALUE!");
@@ -240,15 +237,12 @@ Value Substitute(FunctionArgs& a)
         if (t[i].kind == Value::Error)
             return t[i];
     }
-    double instance = 0;
-    if (!a.omitted(3)) {
-        const Value n = a.number(3);
-        if (n.kind == Value::Error)
-            return n;
-        instance = std::trunc(n.number);
-        if (instance < 1)
-            return Value::Err("#VALUE!");
-    }
+    const Value n = a.number(3, 0);
+    if (n.kind == Value::Error)
+        return n;
+    const double instance = std::trunc(n.number); // 0: each time
+    if (instance < 1 && !a.omitted(3))
+        return Value::Err("#VALUE!");
     const std::string &text = t[0].text, &from = t[1].text, &to = t[2].text;
     if (from.empty())
         return t[0];
@@ -376,15 +370,12 @@ Value Fixed(FunctionArgs& a)
     const Value x = a.number(0);
     if (x.kind == Value::Error)
         return x;
-    double decimals = 2;
-    if (!a.omitted(1)) {
-        const Value d = a.number(1);
-        if (d.kind == Value::Error)
-            return d;
-        decimals = std::trunc(d.number);
-        if (decimals > 127)
-            return Value::Err("#VALUE!");
-    }
+    const Value d = a.number(1, 2);
+    if (d.kind == Value::Error)
+        return d;
+    const double decimals = std::trunc(d.number);
+    if (decimals > 127)
+        return Value::Err("#VALUE!");
     bool group = true;
     if (!a.omitted(2)) {
         const Value g = a.logical(2);
