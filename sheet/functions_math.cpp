@@ -240,34 +240,6 @@ Value EachMatch(FunctionArgs& a, bool values, F f)
     return {};
 }
 
-Value CountIf(FunctionArgs& a)
-{
-    double n = 0;
-    const Value e = EachMatch(a, false, [&](const Value&, double times) { n += times; });
-    return e.kind == Value::Error ? e : Value::Num(n);
-}
-Value SumIf(FunctionArgs& a)
-{
-    double s = 0;
-    const Value e = EachMatch(a, true, [&](const Value& v, double) {
-        if (v.kind == Value::Number)
-            s += v.number;
-    });
-    return e.kind == Value::Error ? e : Value::Num(s);
-}
-Value AverageIf(FunctionArgs& a)
-{
-    double s = 0, n = 0;
-    const Value e = EachMatch(a, true, [&](const Value& v, double) {
-        if (v.kind == Value::Number) {
-            s += v.number;
-            ++n;
-        }
-    });
-    if (e.kind == Value::Error)
-        return e;
-    return n == 0 ? Value::Err("#DIV/0!") : Value::Num(s / n);
-}
 
 // The sum of the products of the ranges' cells at the same places; the ranges must have one
 // shape, and a cell that holds no number counts as 0.
@@ -352,12 +324,17 @@ Value SumSq(FunctionArgs& a)
     });
 }
 
-// The numbers of the first argument alone (a range, or one value), in ascending order.
-Value SortedFirst(FunctionArgs& a, std::vector<double>& v)
+// The numbers of the first argument alone (a range, or one value), in ascending order, and the
+// number of the second (the k of LARGE, SMALL, PERCENTILE and QUARTILE).
+Value SortedAndK(FunctionArgs& a, std::vector<double>& v, double& k)
 {
     if (Value e = a.numbers(v, false, 0, 1); e.kind == Value::Error)
         return e;
     std::sort(v.begin(), v.end());
+    const Value n = a.number(1);
+    if (n.kind == Value::Error)
+        return n;
+    k = n.number;
     return {};
 }
 
@@ -366,12 +343,10 @@ Value SortedFirst(FunctionArgs& a, std::vector<double>& v)
 Value Kth(FunctionArgs& a, bool largest)
 {
     std::vector<double> v;
-    if (Value e = SortedFirst(a, v); e.kind == Value::Error)
+    double k = 0;
+    if (Value e = SortedAndK(a, v, k); e.kind == Value::Error)
         return e;
-    const Value k = a.number(1);
-    if (k.kind == Value::Error)
-        return k;
-    const double n = std::ceil(NearWhole(k.number));
+    const double n = std::ceil(NearWhole(k));
     if (n < 1 || n > static_cast<double>(v.size()))
         return Value::Err("#NUM!");
     const size_t i = static_cast<size_t>(n) - 1;
@@ -419,25 +394,21 @@ double PercentileOf(const std::vector<double>& v, double k)
 Value Percentile(FunctionArgs& a)
 {
     std::vector<double> v;
-    if (Value e = SortedFirst(a, v); e.kind == Value::Error)
+    double k = 0;
+    if (Value e = SortedAndK(a, v, k); e.kind == Value::Error)
         return e;
-    const Value k = a.number(1);
-    if (k.kind == Value::Error)
-        return k;
-    if (v.empty() || k.number < 0 || k.number > 1)
+    if (v.empty() || k < 0 || k > 1)
         return Value::Err("#NUM!");
-    return Value::Num(PercentileOf(v, k.number));
+    return Value::Num(PercentileOf(v, k));
 }
 // Quartile 0 is the smallest number, 2 the median, 4 the largest.
 Value Quartile(FunctionArgs& a)
 {
     std::vector<double> v;
-    if (Value e = SortedFirst(a, v); e.kind == Value::Error)
+    double q = 0;
+    if (Value e = SortedAndK(a, v, q); e.kind == Value::Error)
         return e;
-    const Value q = a.number(1);
-    if (q.kind == Value::Error)
-        return q;
-    const double n = std::trunc(NearWhole(q.number));
+    const double n = std::trunc(NearWhole(q));
     if (v.empty() || n < 0 || n > 4)
         return Value::Err("#NUM!");
     return Value::Num(PercentileOf(v, n / 4));
@@ -666,34 +637,36 @@ Value EachMatchAll(FunctionArgs& a, size_t first, F f)
         f(Value{}, area - double(places.size()));
     return {};
 }
-Value CountIfs(FunctionArgs& a)
+
+// What COUNTIF, SUMIF and AVERAGEIF (`several` false) and COUNTIFS, SUMIFS and AVERAGEIFS give of
+// the places that meet their criteria: how many, the total of their numbers, or the mean of those.
+enum class Tally { Count, Sum, Average };
+Value Conditional(FunctionArgs& a, Tally t, bool several)
 {
-    double n = 0;
-    const Value e = EachMatchAll(a, 0, [&](const Value&, double times) { n += times; });
-    return e.kind == Value::Error ? e : Value::Num(n);
-}
-Value SumIfs(FunctionArgs& a)
-{
-    double s = 0;
-    const Value e = EachMatchAll(a, 1, [&](const Value& v, double) {
-        if (v.kind == Value::Number)
-            s += v.number;
-    });
-    return e.kind == Value::Error ? e : Value::Num(s);
-}
-Value AverageIfs(FunctionArgs& a)
-{
-    double s = 0, n = 0;
-    const Value e = EachMatchAll(a, 1, [&](const Value& v, double) {
+    double count = 0, sum = 0, numbers = 0;
+    auto take = [&](const Value& v, double times) {
+        count += times;
         if (v.kind == Value::Number) {
-            s += v.number;
-            ++n;
+            sum += v.number;
+            ++numbers;
         }
-    });
+    };
+    const bool values = t != Tally::Count;
+    const Value e = several ? EachMatchAll(a, values ? 1 : 0, take) : EachMatch(a, values, take);
     if (e.kind == Value::Error)
         return e;
-    return n == 0 ? Value::Err("#DIV/0!") : Value::Num(s / n);
+    if (t == Tally::Count)
+        return Value::Num(count);
+    if (t == Tally::Sum)
+        return Value::Num(sum);
+    return numbers == 0 ? Value::Err("#DIV/0!") : Value::Num(sum / numbers);
 }
+Value CountIf(FunctionArgs& a) { return Conditional(a, Tally::Count, false); }
+Value SumIf(FunctionArgs& a) { return Conditional(a, Tally::Sum, false); }
+Value AverageIf(FunctionArgs& a) { return Conditional(a, Tally::Average, false); }
+Value CountIfs(FunctionArgs& a) { return Conditional(a, Tally::Count, true); }
+Value SumIfs(FunctionArgs& a) { return Conditional(a, Tally::Sum, true); }
+Value AverageIfs(FunctionArgs& a) { return Conditional(a, Tally::Average, true); }
 
 } // namespace
 
