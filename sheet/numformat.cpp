@@ -13,6 +13,8 @@
 #include <map>
 #include <vector>
 
+#include "base/datafolder.h"
+#include "base/decimal.h"
 #include "base/format.h"
 #include "sheet/sheetdate.h"
 
@@ -20,103 +22,9 @@ namespace kel::sheet {
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// Decimal digits of a magnitude, rounded on its 15-digit decimal form
-
-struct Decimal {
-    std::string digits; // no leading or trailing zeros; empty for zero
-    int point = 0;      // value = 0.digits x 10^point
-    bool zero() const { return digits.empty(); }
-};
-
-void trimZeros(Decimal& d)
-{
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
-    size_t lead = 0;
-    while (lead < d.digits.size() && d.digits[lead] == '0')
-        ++lead;
-    d.digits.erase(0, lead);
-    d.point -= static_cast<int>(lead);
-    if (d.digits.empty())
-        d.point = 0;
-}
-
-Decimal toDecimal(double magnitude)
-{
-    Decimal d;
-    if (!(magnitude > 0))
-        return d;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", magnitude);
-    const char* e = std::strchr(buf, 'e');
-    for (const char* p = buf; p < e; ++p)
-        if (std::isdigit(static_cast<unsigned char>(*p)))
-            d.digits.push_back(*p);
-    d.point = std::atoi(e + 1) + 1;
-    trimZeros(d);
-    return d;
-}
-
-// Rounds to `frac` digits after the point, halves away from zero.
-void roundTo(Decimal& d, int frac)
-{
-    if (d.zero())
-        return;
-    const int keep = d.point + frac;
-    if (keep >= static_cast<int>(d.digits.size()))
-        return;
-    if (keep < 0) {
-        d = {};
-        return;
-    }
-    const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<size_t>(keep));
-    if (up) {
-        int i = keep - 1;
-        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9')
-            d.digits[static_cast<size_t>(i--)] = '0';
-        if (i >= 0) {
-            ++d.digits[static_cast<size_t>(i)];
-        } else {
-            d.digits.insert(d.digits.begin(), '1');
-            ++d.point;
-        }
-    }
-    trimZeros(d);
-}
-
-std::string integerDigits(const Decimal& d)
-{
-    if (d.zero() || d.point <= 0)
-        return {};
-    std::string s = d.digits.substr(0, std::min<size_t>(d.digits.size(), static_cast<size_t>(d.point)));
-    s.append(static_cast<size_t>(d.point) - s.size(), '0');
-    return s;
-}
-
-char digitAt(const Decimal& d, int index) // index 0: the first digit after the point
-{
-    const int i = d.point + index;
-    return i < 0 || i >= static_cast<int>(d.digits.size()) ? '0' : d.digits[static_cast<size_t>(i)];
-}
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool startsWithNoCase(std::string_view s, size_t at, std::string_view what)
 {
-    if (s.size() - at < what.size())
-        return false;
-    for (size_t i = 0; i < what.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[at + i])) != std::tolower(static_cast<unsigned char>(what[i])))
-            return false;
-    return true;
+    return at + what.size() <= s.size() && EqualsNoCase(s.substr(at, what.size()), what);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,7 +99,7 @@ constexpr std::array<int32_t, 56> kPalette = {
 // What a "[...]" says; false for a bracket that makes the code unusable.
 bool readBracket(std::string_view in, Section& s)
 {
-    const std::string l = lower(in);
+    const std::string l = ToLowerAscii(in);
     static const std::map<std::string, int32_t> colours = {
         {"black", 0x000000}, {"blue", 0x0000FF},    {"cyan", 0x00FFFF},  {"green", 0x00FF00},
         {"magenta", 0xFF00FF}, {"red", 0xFF0000}, {"white", 0xFFFFFF}, {"yellow", 0xFFFF00},
@@ -446,7 +354,7 @@ std::vector<std::string_view> splitSections(std::string_view code)
 Code readCode(std::string_view code)
 {
     Code out;
-    if (code.empty() || lower(code) == "general")
+    if (code.empty() || ToLowerAscii(code) == "general")
         return out;
     std::vector<std::string_view> parts = splitSections(code);
     if (parts.size() > 4) {
@@ -582,7 +490,7 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
     const int shift = 2 * percents - 3 * scale;
     const double unshifted = a;
     auto shifted = [&]() {
-        Decimal x = toDecimal(unshifted);
+        Decimal x = ToDecimal(unshifted, 15);
         if (!x.zero())
             x.point += shift;
         return x;
@@ -631,8 +539,8 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             num = 0;
         }
         fractionBlank = !intPlaces.empty() && num == 0;
-        d = toDecimal(whole);
-        roundTo(d, 0);
+        d = ToDecimal(whole, 15);
+        RoundDecimal(d, 0);
         if (negative && d.zero() && num == 0)
             negative = false;
         // The numerator's and denominator's places.
@@ -669,7 +577,7 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             const int e = d.point - 1; // a = x.xxx 10^e
             exponent = engineering ? static_cast<int>(std::floor(static_cast<double>(e) / nInt)) * nInt : e - (nInt - 1);
             d.point -= exponent;
-            roundTo(d, static_cast<int>(fracPlaces.size()));
+            RoundDecimal(d, static_cast<int>(fracPlaces.size()));
             if (d.point > nInt) { // rounding carried into a new digit
                 if (engineering) {
                     exponent += nInt;
@@ -687,14 +595,14 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         slot[static_cast<size_t>(expAt)] = items[static_cast<size_t>(expAt)].text + (exponent < 0 ? "-" : items[static_cast<size_t>(expAt)].ch == '+' ? "+" : "");
     } else {
         d = shifted();
-        roundTo(d, static_cast<int>(fracPlaces.size()));
+        RoundDecimal(d, static_cast<int>(fracPlaces.size()));
     }
     if (!fraction && d.zero())
         negative = false; // a value that rounds to nothing shows no sign
 
     // The integer part, written into its places from the right.
     {
-        const std::string ints = integerDigits(d);
+        const std::string ints = IntegerDigits(d);
         const int n = static_cast<int>(intPlaces.size());
         int have = static_cast<int>(ints.size());
         std::vector<std::string> v(static_cast<size_t>(n));
@@ -734,7 +642,7 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         const int n = static_cast<int>(fracPlaces.size());
         std::vector<char> digits(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            digits[static_cast<size_t>(i)] = digitAt(d, i);
+            digits[static_cast<size_t>(i)] = DigitAt(d, i);
         bool trailing = true;
         for (int i = n - 1; i >= 0; --i) {
             const char ph = items[static_cast<size_t>(fracPlaces[static_cast<size_t>(i)])].ch;
@@ -856,7 +764,7 @@ bool showDate(const Section& s, double v, NumberText& t)
             const bool lowerCase = std::islower(static_cast<unsigned char>(it.text[0]));
             std::string mark = it.text.size() == 3 ? (pm ? "P" : "A") : (pm ? "PM" : "AM");
             if (lowerCase)
-                mark = lower(mark);
+                mark = ToLowerAscii(mark);
             t.text += mark;
             break;
         }
@@ -1080,14 +988,14 @@ namespace {
 // `a` with `decimals` digits after the point, trailing zeros dropped; its significant digits.
 std::string fixedText(double a, int decimals, int* significant)
 {
-    Decimal d = toDecimal(a);
-    roundTo(d, decimals);
-    std::string ints = integerDigits(d);
+    Decimal d = ToDecimal(a, 15);
+    RoundDecimal(d, decimals);
+    std::string ints = IntegerDigits(d);
     if (ints.empty())
         ints = "0";
     std::string frac;
     for (int i = 0; i < decimals; ++i)
-        frac += digitAt(d, i);
+        frac += DigitAt(d, i);
     while (!frac.empty() && frac.back() == '0')
         frac.pop_back();
     *significant = static_cast<int>(d.digits.size());
@@ -1096,10 +1004,10 @@ std::string fixedText(double a, int decimals, int* significant)
 
 std::string scientificText(double a, int decimals, int* significant)
 {
-    Decimal d = toDecimal(a);
+    Decimal d = ToDecimal(a, 15);
     int exponent = d.zero() ? 0 : d.point - 1;
     d.point = 1;
-    roundTo(d, decimals);
+    RoundDecimal(d, decimals);
     if (d.point > 1) {
         ++exponent;
         d.point = 1;
@@ -1107,7 +1015,7 @@ std::string scientificText(double a, int decimals, int* significant)
     std::string m(1, d.zero() ? '0' : d.digits[0]);
     std::string frac;
     for (int i = 0; i < decimals; ++i)
-        frac += digitAt(d, i);
+        frac += DigitAt(d, i);
     while (!frac.empty() && frac.back() == '0')
         frac.pop_back();
     if (!frac.empty())
