@@ -1304,14 +1304,28 @@ std::optional<std::pair<double, std::string>> readTime(Reader& r)
     return std::make_pair(day, code);
 }
 
-long fullYear(long y, size_t digits)
+} // namespace
+
+long FullYear(long year, size_t digits)
 {
     if (digits > 2)
-        return y;
-    return y < 30 ? 2000 + y : 1900 + y;
+        return year;
+    return year < 30 ? 2000 + year : 1900 + year;
 }
 
-} // namespace
+std::optional<double> ExactDay(long year, long month, long day)
+{
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1900 || year > 9999)
+        return std::nullopt;
+    const std::optional<double> serial = SerialFromDate(year, month, day);
+    if (!serial)
+        return std::nullopt;
+    // The day must exist (31 April does not).
+    const std::optional<SheetDate> back = DateFromSerial(*serial);
+    if (!back || back->month != month || back->day != day)
+        return std::nullopt;
+    return serial;
+}
 
 std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
 {
@@ -1358,17 +1372,11 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
             m = *a, d = *b2;
         else
             d = *a, m = *b2; // a year-first locale reads a short first part as the day
-        y = fullYear(*c, len3);
+        y = FullYear(*c, len3);
         code = ShortDateCode();
     }
-    if (m < 1 || m > 12 || d < 1 || d > 31 || y < 1900 || y > 9999)
-        return std::nullopt;
-    const std::optional<double> serial = SerialFromDate(y, m, d);
+    const std::optional<double> serial = ExactDay(y, m, d);
     if (!serial)
-        return std::nullopt;
-    // The day must exist (31 April does not).
-    const std::optional<SheetDate> back = DateFromSerial(*serial);
-    if (!back || back->month != m || back->day != d)
         return std::nullopt;
     TypedDate out{*serial, code};
     if (r.end())
