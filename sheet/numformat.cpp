@@ -399,6 +399,31 @@ void appendFill(NumberText& t, const Item& it)
     t.fill = it.ch;
 }
 
+// An item that shows as itself outside the digits of a number: a literal, a character, a comma, a
+// slash or a fill; any other item adds nothing.
+void appendPlainItem(const Item& it, NumberText& t)
+{
+    switch (it.kind) {
+    case Item::Literal:
+        t.text += it.text;
+        break;
+    case Item::Fixed:
+        t.text += it.ch;
+        break;
+    case Item::Comma:
+        t.text += ',';
+        break;
+    case Item::Slash:
+        t.text += '/';
+        break;
+    case Item::Fill:
+        appendFill(t, it);
+        break;
+    default:
+        break;
+    }
+}
+
 std::string padLeft(std::string s, size_t width, char pad)
 {
     if (s.size() < width)
@@ -736,23 +761,8 @@ bool showDate(const Section& s, double v, NumberText& t)
     const double totalSecs = std::floor(totalTicks / unit + 1e-9);
     for (const Item& it : s.items) {
         switch (it.kind) {
-        case Item::Literal:
-            t.text += it.text;
-            break;
-        case Item::Fixed:
-            t.text += it.ch;
-            break;
-        case Item::Comma:
-            t.text += ',';
-            break;
         case Item::Percent:
             t.text += '%';
-            break;
-        case Item::Slash:
-            t.text += '/';
-            break;
-        case Item::Fill:
-            appendFill(t, it);
             break;
         case Item::SubSec: {
             const long long shown = subTicks / static_cast<long long>(std::pow(10.0, sub - it.n));
@@ -815,6 +825,7 @@ bool showDate(const Section& s, double v, NumberText& t)
             break;
         }
         default:
+            appendPlainItem(it, t);
             break;
         }
     }
@@ -827,18 +838,10 @@ void showPlain(const Section& s, double a, NumberText& t, bool negative)
     if (negative && s.hasGeneral)
         t.text += '-';
     for (const Item& it : s.items) {
-        if (it.kind == Item::Literal)
-            t.text += it.text;
-        else if (it.kind == Item::General) {
+        if (it.kind == Item::General)
             t.text += GeneralText(a);
-        } else if (it.kind == Item::Fill)
-            appendFill(t, it);
-        else if (it.kind == Item::Fixed)
-            t.text += it.ch;
-        else if (it.kind == Item::Slash)
-            t.text += '/';
-        else if (it.kind == Item::Comma)
-            t.text += ',';
+        else
+            appendPlainItem(it, t);
     }
 }
 
