@@ -242,7 +242,6 @@ Value EachMatch(FunctionArgs& a, bool values, F f)
     return {};
 }
 
-
 // The sum of the products of the ranges' cells at the same places; the ranges must have one
 // shape, and a cell that holds no number counts as 0.
 Value SumProduct(FunctionArgs& a)

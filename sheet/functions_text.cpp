@@ -232,7 +232,6 @@ Value FindText(FunctionArgs& a, bool search)
 Value Find(FunctionArgs& a) { return FindText(a, false); }
 Value Search(FunctionArgs& a) { return FindText(a, true); }
 
-
 // Each `old` of the text (letter case counts) replaced by `new`, or only the instance-th.
 Value Substitute(FunctionArgs& a)
 {

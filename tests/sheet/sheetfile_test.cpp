@@ -266,7 +266,6 @@ TEST_F(SheetFileTest, DamagedSharedTextIndexRefusesTheFileByName)
     }
 }
 
-
 using package::PartText;
 using package::WritePackage;
 
