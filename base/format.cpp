@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/decimal.h"
+
 namespace kel {
 
 namespace {
@@ -16,95 +18,6 @@ FormatLocale& localeSlot()
 {
     static FormatLocale locale;
     return locale;
-}
-
-// A non-negative value as decimal digits: value = 0.d1d2d3... x 10^point. `digits` has no
-// leading or trailing zeros; it is empty for zero.
-struct Decimal {
-    std::string digits;
-    int point = 0;
-    bool zero() const { return digits.empty(); }
-};
-
-void trimZeros(Decimal& d)
-{
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
-    size_t lead = 0;
-    while (lead < d.digits.size() && d.digits[lead] == '0')
-        ++lead;
-    if (lead > 0) {
-        d.digits.erase(0, lead);
-        d.point -= static_cast<int>(lead);
-    }
-    if (d.digits.empty())
-        d.point = 0;
-}
-
-Decimal toDecimal(double magnitude, int significant)
-{
-    Decimal d;
-    if (magnitude == 0)
-        return d;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, magnitude);
-    // "d.ddddde+XX"
-    std::string s(buf);
-    size_t e = s.find('e');
-    for (size_t i = 0; i < e; ++i)
-        if (std::isdigit(static_cast<unsigned char>(s[i])))
-            d.digits.push_back(s[i]);
-    d.point = std::atoi(s.c_str() + e + 1) + 1;
-    trimZeros(d);
-    return d;
-}
-
-// Rounds to `frac` digits after the decimal point, halves away from zero.
-void roundTo(Decimal& d, int frac)
-{
-    if (d.zero())
-        return;
-    int keep = d.point + frac;
-    if (keep >= static_cast<int>(d.digits.size()))
-        return;
-    if (keep < 0) {
-        d.digits.clear();
-        d.point = 0;
-        return;
-    }
-    bool up = d.digits[keep] >= '5';
-    d.digits.resize(keep);
-    if (up) {
-        int i = keep - 1;
-        while (i >= 0 && d.digits[i] == '9') {
-            d.digits[i] = '0';
-            --i;
-        }
-        if (i >= 0) {
-            ++d.digits[i];
-        } else {
-            d.digits.insert(d.digits.begin(), '1');
-            ++d.point;
-        }
-    }
-    trimZeros(d);
-}
-
-std::string integerDigits(const Decimal& d)
-{
-    if (d.zero() || d.point <= 0)
-        return {};
-    std::string s = d.digits.substr(0, std::min<size_t>(d.digits.size(), d.point));
-    s.append(d.point - s.size(), '0');
-    return s;
-}
-
-char digitAt(const Decimal& d, int index) // index 0 = first digit after the point
-{
-    int i = d.point + index;
-    if (i < 0 || i >= static_cast<int>(d.digits.size()))
-        return '0';
-    return d.digits[i];
 }
 
 std::string group(const std::string& digits, const std::string& sep)
@@ -249,19 +162,19 @@ std::string formatSection(const Section& s, Decimal d, bool negative, const Form
         if (!d.zero()) {
             exponent = d.point - intPlaces;
             d.point = intPlaces;
-            roundTo(d, s.fracPlaces);
+            RoundDecimal(d, s.fracPlaces);
             if (d.point > intPlaces) { // rounding carried into a new digit
                 ++exponent;
                 d.point = intPlaces;
             }
         }
-        std::string ints = integerDigits(d);
+        std::string ints = IntegerDigits(d);
         if (static_cast<int>(ints.size()) < s.intMin)
             ints.insert(0, s.intMin - ints.size(), '0');
         number = ints;
         std::string frac;
         for (int i = 0; i < s.fracPlaces; ++i)
-            frac += digitAt(d, i);
+            frac += DigitAt(d, i);
         while (static_cast<int>(frac.size()) > s.fracMin && frac.back() == '0')
             frac.pop_back();
         if (s.hasPoint)
@@ -276,8 +189,8 @@ std::string formatSection(const Section& s, Decimal d, bool negative, const Form
             number += '+';
         number += exp;
     } else {
-        roundTo(d, s.hasPoint ? s.fracPlaces : 0);
-        std::string ints = integerDigits(d);
+        RoundDecimal(d, s.hasPoint ? s.fracPlaces : 0);
+        std::string ints = IntegerDigits(d);
         if (static_cast<int>(ints.size()) < s.intMin)
             ints.insert(0, s.intMin - ints.size(), '0');
         if (s.grouping)
@@ -286,7 +199,7 @@ std::string formatSection(const Section& s, Decimal d, bool negative, const Form
         if (s.hasPoint) {
             std::string frac;
             for (int i = 0; i < s.fracPlaces; ++i)
-                frac += digitAt(d, i);
+                frac += DigitAt(d, i);
             while (static_cast<int>(frac.size()) > s.fracMin && frac.back() == '0')
                 frac.pop_back();
             number += loc.decimalPoint + frac;
@@ -347,9 +260,9 @@ std::string currency(double value, int significant, const FormatLocale& loc)
     s.grouping = true;
     s.hasPoint = loc.currencyDigits > 0;
     s.fracPlaces = s.fracMin = std::max(0, loc.currencyDigits);
-    Decimal d = toDecimal(std::fabs(value), significant);
+    Decimal d = ToDecimal(std::fabs(value), significant);
     std::string amount = formatSection(s, d, false, loc);
-    roundTo(d, s.fracPlaces);
+    RoundDecimal(d, s.fracPlaces);
     const std::string& form = value < 0 && !d.zero() ? loc.currencyNegative : loc.currencyPositive;
     std::string out = form;
     size_t at = out.find("{}");
@@ -380,7 +293,7 @@ std::string formatAny(double value, int significant, std::string_view pattern,
 
     std::vector<std::string_view> sections = splitSections(pattern);
     bool negative = value < 0;
-    Decimal d = toDecimal(std::fabs(value), significant);
+    Decimal d = ToDecimal(std::fabs(value), significant);
     if (negative && sections.size() >= 2 && !sections[1].empty())
         return formatSection(parseSection(sections[1]), d, false, loc);
     if (d.zero() && sections.size() >= 3 && !sections[2].empty())

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/normaldist.h"
 #include "ui/helpers.h"
 
 namespace kel::calc {
@@ -142,37 +143,7 @@ bool SimpleRisk(double winRate, double sd, double bankroll, double& risk)
     return std::isfinite(risk);
 }
 
-double InverseNormalCdf(double p)
-{
-    // Rational approximation of the lower, central and upper regions, then one Halley step
-    // against the complementary error function.
-    static const double a[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
-                               1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
-    static const double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
-                               6.680131188771972e+01,  -1.328068155288572e+01};
-    static const double c[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
-                               -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
-    static const double e[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
-                               3.754408661907416e+00};
-    const double low = 0.02425;
-    double x;
-    if (p < low) {
-        const double q = std::sqrt(-2 * std::log(p));
-        x = (((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
-            ((((e[0] * q + e[1]) * q + e[2]) * q + e[3]) * q + 1);
-    } else if (p <= 1 - low) {
-        const double q = p - 0.5, r = q * q;
-        x = (((((a[0] * r + a[1]) * r + a[2]) * r + a[3]) * r + a[4]) * r + a[5]) * q /
-            (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1);
-    } else {
-        const double q = std::sqrt(-2 * std::log1p(-p));
-        x = -(((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
-            ((((e[0] * q + e[1]) * q + e[2]) * q + e[3]) * q + 1);
-    }
-    const double err = 0.5 * std::erfc(-x / std::sqrt(2.0)) - p;
-    const double u = err * std::sqrt(2 * M_PI) * std::exp(x * x / 2);
-    return x - u / (1 + x * u / 2);
-}
+double InverseNormalCdf(double p) { return NormalQuantile(p); }
 
 double RangeHalfWidth(double sigma, double level)
 {

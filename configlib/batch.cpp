@@ -107,12 +107,9 @@ Status BatchEditor::CheckEntries(const fs::path& dataFolder) const
         std::error_code ec;
         if (!IsBareName(name) || !fs::exists(ResolveInFolder(dataFolder, name + kConfigParamExt), ec))
             return Status::Error(which + "there is no such configuration. Take it out of the batch.");
-        if (Status s = CheckConfiguration(dataFolder, name); !s)
-            return Status::Error("Batch entry " + std::to_string(i) + ": " + s.message());
         SimParamRecord param;
-        SimSetupRecord setup;
-        if (!ReadConfigRecords(dataFolder, name, param, setup).opened)
-            return Status::Error(which + "the configuration cannot be read.");
+        if (Status s = CheckConfiguration(dataFolder, name, &param); !s)
+            return Status::Error("Batch entry " + std::to_string(i) + ": " + s.message());
         if (param.SimType() == kBatchVantorType)
             return Status::Error(which + "its simulator is Vantor It!, which runs from the Vantor It! Setup window, not in a "
                                          "batch. Take it out of the batch or change its simulator.");

@@ -118,6 +118,8 @@ ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view 
     if (newSetup)
         setup = *newSetup;
     result.opened = true;
+    result.paramRead = zraSize > 0;
+    result.setupRead = newSetup.has_value();
     return result;
 }
 
@@ -139,23 +141,20 @@ std::string ConfigFieldDamage(const SimParamRecord& param, const SimSetupRecord*
     return {};
 }
 
-Status CheckConfiguration(const fs::path& dataFolder, std::string_view name)
+Status CheckConfiguration(const fs::path& dataFolder, std::string_view name, SimParamRecord* read)
 {
     const std::string base = configBaseName(name);
-    SimParamRecord param;
+    SimParamRecord own;
+    SimParamRecord& param = read ? *read : own;
     SimSetupRecord setup;
     ConfigReadResult r = ReadConfigRecords(dataFolder, name, param, setup);
     if (r.damaged || (r.opened && !r.status))
         return r.status;
     if (!r.opened)
         return Status::Error("The configuration \"" + (base.empty() ? TrimField(name) : base) + "\" cannot be opened.");
-    std::error_code ec;
-    const fs::path zra = ResolveInFolder(dataFolder, base + kConfigParamExt);
-    if (!fs::exists(zra, ec) || fs::file_size(zra, ec) == 0)
+    if (!r.paramRead)
         return Status::Ok(); // a new configuration
-    const fs::path cfa = ResolveInFolder(dataFolder, base + kConfigSetupExt);
-    const bool seatsRead = fs::exists(cfa, ec) && fs::file_size(cfa, ec) > 0;
-    const std::string why = ConfigFieldDamage(param, seatsRead ? &setup : nullptr);
+    const std::string why = ConfigFieldDamage(param, r.setupRead ? &setup : nullptr);
     if (why.empty())
         return Status::Ok();
     ConfigReadResult refused;

@@ -34,6 +34,8 @@ struct ConfigReadResult {
     Status status;
     // The files are there but cannot hold a configuration (status names it and why).
     bool damaged = false;
+    // Which records the files gave: the .zra's (none for a new configuration) and the .cfa's.
+    bool paramRead = false, setupRead = false;
 };
 
 // Reads the configuration `name` (blanks around it ignored) into the records: the .zra into
@@ -54,8 +56,8 @@ std::string ConfigFieldDamage(const SimParamRecord& param, const SimSetupRecord*
 // Whether the configuration `name` can be opened as it is on disk: its files are read into
 // records of its own (nothing in memory changes) and checked for length and field ranges. The
 // error names the configuration and the damage; a configuration with no .zra is a new one and
-// passes.
-Status CheckConfiguration(const fs::path& dataFolder, std::string_view name);
+// passes. The simulation record read is left in `param` when it is given.
+Status CheckConfiguration(const fs::path& dataFolder, std::string_view name, SimParamRecord* param = nullptr);
 
 // OpenConfig after the window has saved the configuration that was open: writes the settings
 // record back to the settings file, then reads the configuration named by settings.SimName.

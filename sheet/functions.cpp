@@ -251,7 +251,10 @@ std::string Chars(const std::string& s, size_t from, size_t count)
     return s.substr(at[from], at[to] - at[from]);
 }
 
-size_t CharCount(const std::string& s) { return CharStarts(s).size() - 1; }
+size_t CharCount(const std::string& s)
+{
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 
 Criterion ReadCriterion(const Value& c)
 {

@@ -122,6 +122,8 @@ public:
     Value value(size_t i);
     // The same converted as operators convert it.
     Value number(size_t i) { return AsNumber(value(i)); }
+    // An argument that may be left out: its number, or `fallback` when it is left out.
+    Value number(size_t i, double fallback) { return omitted(i) ? Value::Num(fallback) : number(i); }
     Value text(size_t i) { return AsText(value(i)); }
     Value logical(size_t i) { return AsLogical(value(i)); }
 

@@ -34,29 +34,6 @@ int MonthOfName(const QString& name)
     return 0;
 }
 
-// A year as written: two digits are 2000 to 2029 or 1930 to 1999.
-int FullYear(const QString& digits)
-{
-    const int y = digits.toInt();
-    if (digits.size() > 2)
-        return y;
-    return y < 30 ? 2000 + y : 1900 + y;
-}
-
-// The serial of a calendar day that exists (1900-02-29 included), else nothing.
-std::optional<double> ExactDay(int year, int month, int day)
-{
-    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1900)
-        return std::nullopt;
-    const std::optional<double> s = SerialFromDate(year, month, day);
-    if (!s)
-        return std::nullopt;
-    const std::optional<SheetDate> back = DateFromSerial(*s);
-    if (!back || back->month != month || back->day != day)
-        return std::nullopt;
-    return s;
-}
-
 // The day a text shows: "2024-03-15", "2024/3/15", "15/03/2024" and "15/3" (in the user's order
 // of day and month), "15-Mar-2024", "15 March 2024", "Mar 15, 2024"; a day without a year is in
 // the current year. Nothing for any other text or a day that does not exist.
@@ -69,7 +46,8 @@ std::optional<double> ReadDay(const QString& s)
     static const RE monthDay(R"(^([A-Za-z]+)\.?[-\s]+(\d{1,2})(?:(?:,\s*|[-\s]+)(\d{4}|\d{2}))?$)");
     const int thisYear = QDate::currentDate().year();
     auto year = [&](const QRegularExpressionMatch& m, int i) {
-        return m.captured(i).isEmpty() ? thisYear : FullYear(m.captured(i));
+        const QString digits = m.captured(i);
+        return digits.isEmpty() ? thisYear : FullYear(digits.toInt(), static_cast<size_t>(digits.size()));
     };
     if (const auto m = iso.match(s); m.hasMatch())
         return ExactDay(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -254,13 +232,10 @@ Value Weekday(FunctionArgs& a)
     SheetDate d;
     if (std::optional<Value> e = DateArg(a, 0, d))
         return *e;
-    double type = 1;
-    if (!a.omitted(1)) {
-        const Value t = a.number(1);
-        if (t.kind == Value::Error)
-            return t;
-        type = std::trunc(t.number);
-    }
+    const Value t = a.number(1, 1);
+    if (t.kind == Value::Error)
+        return t;
+    const double type = std::trunc(t.number);
     const int fromMonday = (d.weekday + 5) % 7 + 1; // Monday 1 .. Sunday 7
     if (type == 1)
         return Value::Num(d.weekday);

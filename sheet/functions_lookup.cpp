@@ -10,8 +10,6 @@ namespace {
 
 // Logical functions
 
-// Logical functions
-
 Value If(FunctionArgs& a)
 {
     const Value test = a.logical(0);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/normaldist.h"
+
 namespace kel::sheet {
 
 namespace {
@@ -240,35 +242,6 @@ Value EachMatch(FunctionArgs& a, bool values, F f)
     return {};
 }
 
-Value CountIf(FunctionArgs& a)
-{
-    double n = 0;
-    const Value e = EachMatch(a, false, [&](const Value&, double times) { n += times; });
-    return e.kind == Value::Error ? e : Value::Num(n);
-}
-Value SumIf(FunctionArgs& a)
-{
-    double s = 0;
-    const Value e = EachMatch(a, true, [&](const Value& v, double) {
-        if (v.kind == Value::Number)
-            s += v.number;
-    });
-    return e.kind == Value::Error ? e : Value::Num(s);
-}
-Value AverageIf(FunctionArgs& a)
-{
-    double s = 0, n = 0;
-    const Value e = EachMatch(a, true, [&](const Value& v, double) {
-        if (v.kind == Value::Number) {
-            s += v.number;
-            ++n;
-        }
-    });
-    if (e.kind == Value::Error)
-        return e;
-    return n == 0 ? Value::Err("#DIV/0!") : Value::Num(s / n);
-}
-
 // The sum of the products of the ranges' cells at the same places; the ranges must have one
 // shape, and a cell that holds no number counts as 0.
 Value SumProduct(FunctionArgs& a)
@@ -306,14 +279,10 @@ Value Trunc(FunctionArgs& a)
     const Value x = a.number(0);
     if (x.kind == Value::Error)
         return x;
-    double digits = 0;
-    if (!a.omitted(1)) {
-        const Value d = a.number(1);
-        if (d.kind == Value::Error)
-            return d;
-        digits = d.number;
-    }
-    return Value::Num(RoundDigits(x.number, digits, -1));
+    const Value digits = a.number(1, 0);
+    if (digits.kind == Value::Error)
+        return digits;
+    return Value::Num(RoundDigits(x.number, digits.number, -1));
 }
 Value Sign(FunctionArgs& a)
 {
@@ -356,12 +325,17 @@ Value SumSq(FunctionArgs& a)
     });
 }
 
-// The numbers of the first argument alone (a range, or one value), in ascending order.
-Value SortedFirst(FunctionArgs& a, std::vector<double>& v)
+// The numbers of the first argument alone (a range, or one value), in ascending order, and the
+// number of the second (the k of LARGE, SMALL, PERCENTILE and QUARTILE).
+Value SortedAndK(FunctionArgs& a, std::vector<double>& v, double& k)
 {
     if (Value e = a.numbers(v, false, 0, 1); e.kind == Value::Error)
         return e;
     std::sort(v.begin(), v.end());
+    const Value n = a.number(1);
+    if (n.kind == Value::Error)
+        return n;
+    k = n.number;
     return {};
 }
 
@@ -370,12 +344,10 @@ Value SortedFirst(FunctionArgs& a, std::vector<double>& v)
 Value Kth(FunctionArgs& a, bool largest)
 {
     std::vector<double> v;
-    if (Value e = SortedFirst(a, v); e.kind == Value::Error)
+    double k = 0;
+    if (Value e = SortedAndK(a, v, k); e.kind == Value::Error)
         return e;
-    const Value k = a.number(1);
-    if (k.kind == Value::Error)
-        return k;
-    const double n = std::ceil(NearWhole(k.number));
+    const double n = std::ceil(NearWhole(k));
     if (n < 1 || n > static_cast<double>(v.size()))
         return Value::Err("#NUM!");
     const size_t i = static_cast<size_t>(n) - 1;
@@ -397,13 +369,10 @@ Value Rank(FunctionArgs& a)
     std::vector<double> v;
     if (Value e = a.numbers(v, false, 1, 2); e.kind == Value::Error)
         return e;
-    bool ascending = false;
-    if (!a.omitted(2)) {
-        const Value o = a.number(2);
-        if (o.kind == Value::Error)
-            return o;
-        ascending = o.number != 0;
-    }
+    const Value order = a.number(2, 0);
+    if (order.kind == Value::Error)
+        return order;
+    const bool ascending = order.number != 0;
     bool found = false;
     double before = 0;
     for (double y : v) {
@@ -426,25 +395,21 @@ double PercentileOf(const std::vector<double>& v, double k)
 Value Percentile(FunctionArgs& a)
 {
     std::vector<double> v;
-    if (Value e = SortedFirst(a, v); e.kind == Value::Error)
+    double k = 0;
+    if (Value e = SortedAndK(a, v, k); e.kind == Value::Error)
         return e;
-    const Value k = a.number(1);
-    if (k.kind == Value::Error)
-        return k;
-    if (v.empty() || k.number < 0 || k.number > 1)
+    if (v.empty() || k < 0 || k > 1)
         return Value::Err("#NUM!");
-    return Value::Num(PercentileOf(v, k.number));
+    return Value::Num(PercentileOf(v, k));
 }
 // Quartile 0 is the smallest number, 2 the median, 4 the largest.
 Value Quartile(FunctionArgs& a)
 {
     std::vector<double> v;
-    if (Value e = SortedFirst(a, v); e.kind == Value::Error)
+    double q = 0;
+    if (Value e = SortedAndK(a, v, q); e.kind == Value::Error)
         return e;
-    const Value q = a.number(1);
-    if (q.kind == Value::Error)
-        return q;
-    const double n = std::trunc(NearWhole(q.number));
+    const double n = std::trunc(NearWhole(q));
     if (v.empty() || n < 0 || n > 4)
         return Value::Err("#NUM!");
     return Value::Num(PercentileOf(v, n / 4));
@@ -544,38 +509,6 @@ Value Intercept(FunctionArgs& a)
 double NormalCdf(double z) { return 0.5 * std::erfc(-z / std::numbers::sqrt2); }
 double NormalDensity(double z) { return std::exp(-0.5 * z * z) / std::sqrt(2 * std::numbers::pi); }
 
-// The z with NormalCdf(z) = p, 0 < p < 1: a rational approximation (relative error below
-// 1.2e-9) refined by one step of Halley's method, which leaves it good to about 1e-15.
-double NormalQuantile(double p)
-{
-    static const double a[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
-                               1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
-    static const double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
-                               6.680131188771972e+01,  -1.328068155288572e+01};
-    static const double c[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
-                               -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
-    static const double d[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
-                               3.754408661907416e+00};
-    const double low = 0.02425;
-    double z;
-    if (p < low || p > 1 - low) {
-        const double q = std::sqrt(-2 * std::log(p < low ? p : 1 - p));
-        z = (((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
-            ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1);
-        if (p > 1 - low)
-            z = -z;
-    } else {
-        const double q = p - 0.5, r = q * q;
-        z = (((((a[0] * r + a[1]) * r + a[2]) * r + a[3]) * r + a[4]) * r + a[5]) * q /
-            (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1);
-    }
-    // Halley: the error of the cumulative probability over the density, corrected for curvature.
-    // The error is taken on the nearer tail, where it has its digits.
-    const double e = p < 0.5 ? NormalCdf(z) - p : (1 - p) - 0.5 * std::erfc(z / std::numbers::sqrt2);
-    const double u = e / NormalDensity(z);
-    return z - u / (1 + z * u / 2);
-}
-
 // A standard deviation argument: #NUM! unless it is above 0.
 Value Spread(FunctionArgs& a, size_t i)
 {
@@ -673,34 +606,36 @@ Value EachMatchAll(FunctionArgs& a, size_t first, F f)
         f(Value{}, area - double(places.size()));
     return {};
 }
-Value CountIfs(FunctionArgs& a)
+
+// What COUNTIF, SUMIF and AVERAGEIF (`several` false) and COUNTIFS, SUMIFS and AVERAGEIFS give of
+// the places that meet their criteria: how many, the total of their numbers, or the mean of those.
+enum class Tally { Count, Sum, Average };
+Value Conditional(FunctionArgs& a, Tally t, bool several)
 {
-    double n = 0;
-    const Value e = EachMatchAll(a, 0, [&](const Value&, double times) { n += times; });
-    return e.kind == Value::Error ? e : Value::Num(n);
-}
-Value SumIfs(FunctionArgs& a)
-{
-    double s = 0;
-    const Value e = EachMatchAll(a, 1, [&](const Value& v, double) {
-        if (v.kind == Value::Number)
-            s += v.number;
-    });
-    return e.kind == Value::Error ? e : Value::Num(s);
-}
-Value AverageIfs(FunctionArgs& a)
-{
-    double s = 0, n = 0;
-    const Value e = EachMatchAll(a, 1, [&](const Value& v, double) {
+    double count = 0, sum = 0, numbers = 0;
+    auto take = [&](const Value& v, double times) {
+        count += times;
         if (v.kind == Value::Number) {
-            s += v.number;
-            ++n;
+            sum += v.number;
+            ++numbers;
         }
-    });
+    };
+    const bool values = t != Tally::Count;
+    const Value e = several ? EachMatchAll(a, values ? 1 : 0, take) : EachMatch(a, values, take);
     if (e.kind == Value::Error)
         return e;
-    return n == 0 ? Value::Err("#DIV/0!") : Value::Num(s / n);
+    if (t == Tally::Count)
+        return Value::Num(count);
+    if (t == Tally::Sum)
+        return Value::Num(sum);
+    return numbers == 0 ? Value::Err("#DIV/0!") : Value::Num(sum / numbers);
 }
+Value CountIf(FunctionArgs& a) { return Conditional(a, Tally::Count, false); }
+Value SumIf(FunctionArgs& a) { return Conditional(a, Tally::Sum, false); }
+Value AverageIf(FunctionArgs& a) { return Conditional(a, Tally::Average, false); }
+Value CountIfs(FunctionArgs& a) { return Conditional(a, Tally::Count, true); }
+Value SumIfs(FunctionArgs& a) { return Conditional(a, Tally::Sum, true); }
+Value AverageIfs(FunctionArgs& a) { return Conditional(a, Tally::Average, true); }
 
 } // namespace
 

@@ -33,57 +33,62 @@ Value Concatenate(FunctionArgs& a)
     }
     return TextResult(std::move(out));
 }
-// A count of characters: argument i, truncated; `fallback` when the call has no argument i.
-std::optional<Value> CountArg(FunctionArgs& a, size_t i, double fallback, double& n)
+// The text of argument 0 and the characters of it a call names: a start (when `withStart`, from
+// argument 1, counted from 1; #VALUE! below 1), then a count from the next argument (truncated;
+// #VALUE! when negative; `fallback` when the call has no such argument).
+struct TextPlace {
+    std::string text;
+    double start = 1;
+    double count = 0;
+};
+std::optional<Value> ReadTextPlace(FunctionArgs& a, bool withStart, double fallback, TextPlace& p)
 {
-    n = fallback;
+    const Value t = a.text(0);
+    if (t.kind == Value::Error)
+        return t;
+    p.text = t.text;
+    size_t i = 1;
+    if (withStart) {
+        const Value s = a.number(i++);
+        if (s.kind == Value::Error)
+            return s;
+        p.start = std::trunc(s.number);
+        if (p.start < 1)
+            return Value::Err("#VALUE!");
+    }
+    p.count = fallback;
     if (i >= a.size())
         return std::nullopt;
-    const Value v = a.number(i);
-    if (v.kind == Value::Error)
-        return v;
-    if (v.number < 0)
+    const Value n = a.number(i);
+    if (n.kind == Value::Error)
+        return n;
+    if (n.number < 0)
         return Value::Err("#VALUE!");
-    n = std::trunc(v.number);
+    p.count = std::trunc(n.number);
     return std::nullopt;
 }
 size_t Clip(double n) { return n >= 1e9 ? size_t{1000000000} : static_cast<size_t>(n); }
 Value Left(FunctionArgs& a)
 {
-    const Value t = a.text(0);
-    if (t.kind == Value::Error)
-        return t;
-    double n = 0;
-    if (std::optional<Value> e = CountArg(a, 1, 1, n))
+    TextPlace p;
+    if (std::optional<Value> e = ReadTextPlace(a, false, 1, p))
         return *e;
-    return Value::Str(Chars(t.text, 0, Clip(n)));
+    return Value::Str(Chars(p.text, 0, Clip(p.count)));
 }
 Value Right(FunctionArgs& a)
 {
-    const Value t = a.text(0);
-    if (t.kind == Value::Error)
-        return t;
-    double n = 0;
-    if (std::optional<Value> e = CountArg(a, 1, 1, n))
+    TextPlace p;
+    if (std::optional<Value> e = ReadTextPlace(a, false, 1, p))
         return *e;
-    const size_t len = CharCount(t.text), take = std::min(len, Clip(n));
-    return Value::Str(Chars(t.text, len - take, take));
+    const size_t len = CharCount(p.text), take = std::min(len, Clip(p.count));
+    return Value::Str(Chars(p.text, len - take, take));
 }
 Value Mid(FunctionArgs& a)
 {
-    const Value t = a.text(0);
-    if (t.kind == Value::Error)
-        return t;
-    const Value s = a.number(1);
-    if (s.kind == Value::Error)
-        return s;
-    const double start = std::trunc(s.number);
-    if (start < 1)
-        return Value::Err("#VALUE!");
-    double n = 0;
-    if (std::optional<Value> e = CountArg(a, 2, 0, n))
+    TextPlace p;
+    if (std::optional<Value> e = ReadTextPlace(a, true, 0, p))
         return *e;
-    return Value::Str(Chars(t.text, Clip(start - 1), Clip(n)));
+    return Value::Str(Chars(p.text, Clip(p.start - 1), Clip(p.count)));
 }
 Value Len(FunctionArgs& a)
 {
@@ -199,13 +204,10 @@ Value FindText(FunctionArgs& a, bool search)
     const Value within = a.text(1);
     if (within.kind == Value::Error)
         return within;
-    double start = 1;
-    if (!a.omitted(2)) {
-        const Value s = a.number(2);
-        if (s.kind == Value::Error)
-            return s;
-        start = std::trunc(s.number);
-    }
+    const Value s = a.number(2, 1);
+    if (s.kind == Value::Error)
+        return s;
+    const double start = std::trunc(s.number);
     const std::vector<char32_t> t = CodePoints(within.text, search);
     if (start < 1 || start > static_cast<double>(t.size()) + 1)
         return Value::Err("#VALUE!");
@@ -230,7 +232,6 @@ Value FindText(FunctionArgs& a, bool search)
 Value Find(FunctionArgs& a) { return FindText(a, false); }
 Value Search(FunctionArgs& a) { return FindText(a, true); }
 
-
 // Each `old` of the text (letter case counts) replaced by `new`, or only the instance-th.
 Value Substitute(FunctionArgs& a)
 {
@@ -240,15 +241,12 @@ Value Substitute(FunctionArgs& a)
         if (t[i].kind == Value::Error)
             return t[i];
     }
-    double instance = 0;
-    if (!a.omitted(3)) {
-        const Value n = a.number(3);
-        if (n.kind == Value::Error)
-            return n;
-        instance = std::trunc(n.number);
-        if (instance < 1)
-            return Value::Err("#VALUE!");
-    }
+    const Value n = a.number(3, 0);
+    if (n.kind == Value::Error)
+        return n;
+    const double instance = std::trunc(n.number); // 0: each time
+    if (instance < 1 && !a.omitted(3))
+        return Value::Err("#VALUE!");
     const std::string &text = t[0].text, &from = t[1].text, &to = t[2].text;
     if (from.empty())
         return t[0];
@@ -268,42 +266,30 @@ Value Substitute(FunctionArgs& a)
 // count characters of the text from character start (from 1) replaced by the new text.
 Value Replace(FunctionArgs& a)
 {
-    const Value t = a.text(0);
-    if (t.kind == Value::Error)
-        return t;
-    const Value s = a.number(1);
-    if (s.kind == Value::Error)
-        return s;
-    const double start = std::trunc(s.number);
-    if (start < 1)
-        return Value::Err("#VALUE!");
-    double n = 0;
-    if (std::optional<Value> e = CountArg(a, 2, 0, n))
+    TextPlace p;
+    if (std::optional<Value> e = ReadTextPlace(a, true, 0, p))
         return *e;
     const Value with = a.text(3);
     if (with.kind == Value::Error)
         return with;
-    const size_t first = Clip(start - 1), len = CharCount(t.text);
-    std::string out = Chars(t.text, 0, first) + with.text;
-    if (first < len && Clip(n) < len - first)
-        out += Chars(t.text, first + Clip(n), len);
+    const size_t first = Clip(p.start - 1), len = CharCount(p.text);
+    std::string out = Chars(p.text, 0, first) + with.text;
+    if (first < len && Clip(p.count) < len - first)
+        out += Chars(p.text, first + Clip(p.count), len);
     return TextResult(std::move(out));
 }
 Value Rept(FunctionArgs& a)
 {
-    const Value t = a.text(0);
-    if (t.kind == Value::Error)
-        return t;
-    double n = 0;
-    if (std::optional<Value> e = CountArg(a, 1, 0, n))
+    TextPlace p;
+    if (std::optional<Value> e = ReadTextPlace(a, false, 0, p))
         return *e;
-    if (t.text.empty() || n == 0)
+    if (p.text.empty() || p.count == 0)
         return Value::Str({});
-    if (static_cast<double>(CharCount(t.text)) * n > static_cast<double>(kMaxCellText))
+    if (static_cast<double>(CharCount(p.text)) * p.count > static_cast<double>(kMaxCellText))
         return Value::Err("#VALUE!");
     std::string out;
-    for (double i = 0; i < n; ++i)
-        out += t.text;
+    for (double i = 0; i < p.count; ++i)
+        out += p.text;
     return Value::Str(std::move(out));
 }
 // The first letter of each word (a letter after anything but a letter) a capital, the others small.
@@ -376,15 +362,12 @@ Value Fixed(FunctionArgs& a)
     const Value x = a.number(0);
     if (x.kind == Value::Error)
         return x;
-    double decimals = 2;
-    if (!a.omitted(1)) {
-        const Value d = a.number(1);
-        if (d.kind == Value::Error)
-            return d;
-        decimals = std::trunc(d.number);
-        if (decimals > 127)
-            return Value::Err("#VALUE!");
-    }
+    const Value d = a.number(1, 2);
+    if (d.kind == Value::Error)
+        return d;
+    const double decimals = std::trunc(d.number);
+    if (decimals > 127)
+        return Value::Err("#VALUE!");
     bool group = true;
     if (!a.omitted(2)) {
         const Value g = a.logical(2);

@@ -13,6 +13,8 @@
 #include <map>
 #include <vector>
 
+#include "base/datafolder.h"
+#include "base/decimal.h"
 #include "base/format.h"
 #include "sheet/sheetdate.h"
 
@@ -20,103 +22,9 @@ namespace kel::sheet {
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// Decimal digits of a magnitude, rounded on its 15-digit decimal form
-
-struct Decimal {
-    std::string digits; // no leading or trailing zeros; empty for zero
-    int point = 0;      // value = 0.digits x 10^point
-    bool zero() const { return digits.empty(); }
-};
-
-void trimZeros(Decimal& d)
-{
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
-    size_t lead = 0;
-    while (lead < d.digits.size() && d.digits[lead] == '0')
-        ++lead;
-    d.digits.erase(0, lead);
-    d.point -= static_cast<int>(lead);
-    if (d.digits.empty())
-        d.point = 0;
-}
-
-Decimal toDecimal(double magnitude)
-{
-    Decimal d;
-    if (!(magnitude > 0))
-        return d;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", magnitude);
-    const char* e = std::strchr(buf, 'e');
-    for (const char* p = buf; p < e; ++p)
-        if (std::isdigit(static_cast<unsigned char>(*p)))
-            d.digits.push_back(*p);
-    d.point = std::atoi(e + 1) + 1;
-    trimZeros(d);
-    return d;
-}
-
-// Rounds to `frac` digits after the point, halves away from zero.
-void roundTo(Decimal& d, int frac)
-{
-    if (d.zero())
-        return;
-    const int keep = d.point + frac;
-    if (keep >= static_cast<int>(d.digits.size()))
-        return;
-    if (keep < 0) {
-        d = {};
-        return;
-    }
-    const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<size_t>(keep));
-    if (up) {
-        int i = keep - 1;
-        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9')
-            d.digits[static_cast<size_t>(i--)] = '0';
-        if (i >= 0) {
-            ++d.digits[static_cast<size_t>(i)];
-        } else {
-            d.digits.insert(d.digits.begin(), '1');
-            ++d.point;
-        }
-    }
-    trimZeros(d);
-}
-
-std::string integerDigits(const Decimal& d)
-{
-    if (d.zero() || d.point <= 0)
-        return {};
-    std::string s = d.digits.substr(0, std::min<size_t>(d.digits.size(), static_cast<size_t>(d.point)));
-    s.append(static_cast<size_t>(d.point) - s.size(), '0');
-    return s;
-}
-
-char digitAt(const Decimal& d, int index) // index 0: the first digit after the point
-{
-    const int i = d.point + index;
-    return i < 0 || i >= static_cast<int>(d.digits.size()) ? '0' : d.digits[static_cast<size_t>(i)];
-}
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool startsWithNoCase(std::string_view s, size_t at, std::string_view what)
 {
-    if (s.size() - at < what.size())
-        return false;
-    for (size_t i = 0; i < what.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[at + i])) != std::tolower(static_cast<unsigned char>(what[i])))
-            return false;
-    return true;
+    return at + what.size() <= s.size() && EqualsNoCase(s.substr(at, what.size()), what);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,7 +99,7 @@ constexpr std::array<int32_t, 56> kPalette = {
 // What a "[...]" says; false for a bracket that makes the code unusable.
 bool readBracket(std::string_view in, Section& s)
 {
-    const std::string l = lower(in);
+    const std::string l = ToLowerAscii(in);
     static const std::map<std::string, int32_t> colours = {
         {"black", 0x000000}, {"blue", 0x0000FF},    {"cyan", 0x00FFFF},  {"green", 0x00FF00},
         {"magenta", 0xFF00FF}, {"red", 0xFF0000}, {"white", 0xFFFFFF}, {"yellow", 0xFFFF00},
@@ -446,7 +354,7 @@ std::vector<std::string_view> splitSections(std::string_view code)
 Code readCode(std::string_view code)
 {
     Code out;
-    if (code.empty() || lower(code) == "general")
+    if (code.empty() || ToLowerAscii(code) == "general")
         return out;
     std::vector<std::string_view> parts = splitSections(code);
     if (parts.size() > 4) {
@@ -489,6 +397,31 @@ void appendFill(NumberText& t, const Item& it)
 {
     t.fillAt = t.text.size();
     t.fill = it.ch;
+}
+
+// An item that shows as itself outside the digits of a number: a literal, a character, a comma, a
+// slash or a fill; any other item adds nothing.
+void appendPlainItem(const Item& it, NumberText& t)
+{
+    switch (it.kind) {
+    case Item::Literal:
+        t.text += it.text;
+        break;
+    case Item::Fixed:
+        t.text += it.ch;
+        break;
+    case Item::Comma:
+        t.text += ',';
+        break;
+    case Item::Slash:
+        t.text += '/';
+        break;
+    case Item::Fill:
+        appendFill(t, it);
+        break;
+    default:
+        break;
+    }
 }
 
 std::string padLeft(std::string s, size_t width, char pad)
@@ -582,7 +515,7 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
     const int shift = 2 * percents - 3 * scale;
     const double unshifted = a;
     auto shifted = [&]() {
-        Decimal x = toDecimal(unshifted);
+        Decimal x = ToDecimal(unshifted, 15);
         if (!x.zero())
             x.point += shift;
         return x;
@@ -631,8 +564,8 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             num = 0;
         }
         fractionBlank = !intPlaces.empty() && num == 0;
-        d = toDecimal(whole);
-        roundTo(d, 0);
+        d = ToDecimal(whole, 15);
+        RoundDecimal(d, 0);
         if (negative && d.zero() && num == 0)
             negative = false;
         // The numerator's and denominator's places.
@@ -669,7 +602,7 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             const int e = d.point - 1; // a = x.xxx 10^e
             exponent = engineering ? static_cast<int>(std::floor(static_cast<double>(e) / nInt)) * nInt : e - (nInt - 1);
             d.point -= exponent;
-            roundTo(d, static_cast<int>(fracPlaces.size()));
+            RoundDecimal(d, static_cast<int>(fracPlaces.size()));
             if (d.point > nInt) { // rounding carried into a new digit
                 if (engineering) {
                     exponent += nInt;
@@ -687,14 +620,14 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         slot[static_cast<size_t>(expAt)] = items[static_cast<size_t>(expAt)].text + (exponent < 0 ? "-" : items[static_cast<size_t>(expAt)].ch == '+' ? "+" : "");
     } else {
         d = shifted();
-        roundTo(d, static_cast<int>(fracPlaces.size()));
+        RoundDecimal(d, static_cast<int>(fracPlaces.size()));
     }
     if (!fraction && d.zero())
         negative = false; // a value that rounds to nothing shows no sign
 
     // The integer part, written into its places from the right.
     {
-        const std::string ints = integerDigits(d);
+        const std::string ints = IntegerDigits(d);
         const int n = static_cast<int>(intPlaces.size());
         int have = static_cast<int>(ints.size());
         std::vector<std::string> v(static_cast<size_t>(n));
@@ -734,7 +667,7 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         const int n = static_cast<int>(fracPlaces.size());
         std::vector<char> digits(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            digits[static_cast<size_t>(i)] = digitAt(d, i);
+            digits[static_cast<size_t>(i)] = DigitAt(d, i);
         bool trailing = true;
         for (int i = n - 1; i >= 0; --i) {
             const char ph = items[static_cast<size_t>(fracPlaces[static_cast<size_t>(i)])].ch;
@@ -828,23 +761,8 @@ bool showDate(const Section& s, double v, NumberText& t)
     const double totalSecs = std::floor(totalTicks / unit + 1e-9);
     for (const Item& it : s.items) {
         switch (it.kind) {
-        case Item::Literal:
-            t.text += it.text;
-            break;
-        case Item::Fixed:
-            t.text += it.ch;
-            break;
-        case Item::Comma:
-            t.text += ',';
-            break;
         case Item::Percent:
             t.text += '%';
-            break;
-        case Item::Slash:
-            t.text += '/';
-            break;
-        case Item::Fill:
-            appendFill(t, it);
             break;
         case Item::SubSec: {
             const long long shown = subTicks / static_cast<long long>(std::pow(10.0, sub - it.n));
@@ -856,7 +774,7 @@ bool showDate(const Section& s, double v, NumberText& t)
             const bool lowerCase = std::islower(static_cast<unsigned char>(it.text[0]));
             std::string mark = it.text.size() == 3 ? (pm ? "P" : "A") : (pm ? "PM" : "AM");
             if (lowerCase)
-                mark = lower(mark);
+                mark = ToLowerAscii(mark);
             t.text += mark;
             break;
         }
@@ -907,6 +825,7 @@ bool showDate(const Section& s, double v, NumberText& t)
             break;
         }
         default:
+            appendPlainItem(it, t);
             break;
         }
     }
@@ -919,18 +838,10 @@ void showPlain(const Section& s, double a, NumberText& t, bool negative)
     if (negative && s.hasGeneral)
         t.text += '-';
     for (const Item& it : s.items) {
-        if (it.kind == Item::Literal)
-            t.text += it.text;
-        else if (it.kind == Item::General) {
+        if (it.kind == Item::General)
             t.text += GeneralText(a);
-        } else if (it.kind == Item::Fill)
-            appendFill(t, it);
-        else if (it.kind == Item::Fixed)
-            t.text += it.ch;
-        else if (it.kind == Item::Slash)
-            t.text += '/';
-        else if (it.kind == Item::Comma)
-            t.text += ',';
+        else
+            appendPlainItem(it, t);
     }
 }
 
@@ -1080,14 +991,14 @@ namespace {
 // `a` with `decimals` digits after the point, trailing zeros dropped; its significant digits.
 std::string fixedText(double a, int decimals, int* significant)
 {
-    Decimal d = toDecimal(a);
-    roundTo(d, decimals);
-    std::string ints = integerDigits(d);
+    Decimal d = ToDecimal(a, 15);
+    RoundDecimal(d, decimals);
+    std::string ints = IntegerDigits(d);
     if (ints.empty())
         ints = "0";
     std::string frac;
     for (int i = 0; i < decimals; ++i)
-        frac += digitAt(d, i);
+        frac += DigitAt(d, i);
     while (!frac.empty() && frac.back() == '0')
         frac.pop_back();
     *significant = static_cast<int>(d.digits.size());
@@ -1096,10 +1007,10 @@ std::string fixedText(double a, int decimals, int* significant)
 
 std::string scientificText(double a, int decimals, int* significant)
 {
-    Decimal d = toDecimal(a);
+    Decimal d = ToDecimal(a, 15);
     int exponent = d.zero() ? 0 : d.point - 1;
     d.point = 1;
-    roundTo(d, decimals);
+    RoundDecimal(d, decimals);
     if (d.point > 1) {
         ++exponent;
         d.point = 1;
@@ -1107,7 +1018,7 @@ std::string scientificText(double a, int decimals, int* significant)
     std::string m(1, d.zero() ? '0' : d.digits[0]);
     std::string frac;
     for (int i = 0; i < decimals; ++i)
-        frac += digitAt(d, i);
+        frac += DigitAt(d, i);
     while (!frac.empty() && frac.back() == '0')
         frac.pop_back();
     if (!frac.empty())
@@ -1396,14 +1307,28 @@ std::optional<std::pair<double, std::string>> readTime(Reader& r)
     return std::make_pair(day, code);
 }
 
-long fullYear(long y, size_t digits)
+} // namespace
+
+long FullYear(long year, size_t digits)
 {
     if (digits > 2)
-        return y;
-    return y < 30 ? 2000 + y : 1900 + y;
+        return year;
+    return year < 30 ? 2000 + year : 1900 + year;
 }
 
-} // namespace
+std::optional<double> ExactDay(long year, long month, long day)
+{
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1900 || year > 9999)
+        return std::nullopt;
+    const std::optional<double> serial = SerialFromDate(year, month, day);
+    if (!serial)
+        return std::nullopt;
+    // The day must exist (31 April does not).
+    const std::optional<SheetDate> back = DateFromSerial(*serial);
+    if (!back || back->month != month || back->day != day)
+        return std::nullopt;
+    return serial;
+}
 
 std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
 {
@@ -1450,17 +1375,11 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
             m = *a, d = *b2;
         else
             d = *a, m = *b2; // a year-first locale reads a short first part as the day
-        y = fullYear(*c, len3);
+        y = FullYear(*c, len3);
         code = ShortDateCode();
     }
-    if (m < 1 || m > 12 || d < 1 || d > 31 || y < 1900 || y > 9999)
-        return std::nullopt;
-    const std::optional<double> serial = SerialFromDate(y, m, d);
+    const std::optional<double> serial = ExactDay(y, m, d);
     if (!serial)
-        return std::nullopt;
-    // The day must exist (31 April does not).
-    const std::optional<SheetDate> back = DateFromSerial(*serial);
-    if (!back || back->month != m || back->day != d)
         return std::nullopt;
     TypedDate out{*serial, code};
     if (r.end())

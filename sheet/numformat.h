@@ -95,4 +95,10 @@ struct TypedDate {
 };
 std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order = LocaleDateOrder());
 
+// The serial of a day as a date names it: a calendar day that exists (29 February 1900 included,
+// as the serials count it) from 1900 to 9999; nothing for any other.
+std::optional<double> ExactDay(long year, long month, long day);
+// A year as written with `digits` digits: two or fewer are 2000 to 2029 or 1930 to 1999.
+long FullYear(long year, size_t digits);
+
 } // namespace kel::sheet

@@ -1,6 +1,7 @@
 #include "ui/simwindows.h"
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 
@@ -31,30 +32,33 @@ void ShowIndexWindow()
     st.SkipSimActivate = 0;
 }
 
-void CenterForm(QWidget* form)
+namespace {
+
+// Centres `form` (its frame) over `area`; a maximised window stays as it is.
+void CenterOver(QWidget* form, const QRect& area)
 {
-    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
     const QRect frame = form->frameGeometry();
     const Point p = CenterFormPos(area.left(), area.top(), area.width(), area.height(), frame.width(),
                                   frame.height(), {form->x(), form->y()}, form->isMaximized());
     form->move(p.x, p.y);
 }
 
+} // namespace
+
+void CenterForm(QWidget* form)
+{
+    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        CenterOver(form, screen->availableGeometry());
+}
+
 void CenterOnOwner(QWidget* form, const QWidget* owner)
 {
     const QWidget* window = owner ? owner->window() : nullptr;
-    if (!window || !window->isVisible() || window == form) {
+    if (!window || !window->isVisible() || window == form)
         CenterForm(form);
-        return;
-    }
-    const QRect area = window->frameGeometry();
-    const QRect frame = form->frameGeometry();
-    const Point p = CenterFormPos(area.left(), area.top(), area.width(), area.height(), frame.width(),
-                                  frame.height(), {form->x(), form->y()}, form->isMaximized());
-    form->move(p.x, p.y);
+    else
+        CenterOver(form, window->frameGeometry());
 }
 
 } // namespace kel

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/browser.h"
 #include "state/entries.h"
 #include "state/programstate.h"
@@ -28,6 +30,11 @@ QLabel* TitleBar(const QString& text, const QString& objectName, QWidget* parent
     bar->setFont(f);
     bar->setMargin(margin);
     return bar;
+}
+
+QPoint FormOffsetPixels(const ProgramState& st)
+{
+    return QPoint(st.FormOffset, st.FormOffset) / std::max<int>(1, st.TwipsPerPixel);
 }
 
 bool AssistantAvailable(const ProgramState& st) { return st.NoAgent == 0 && bool(Entries().AssistantSay); }

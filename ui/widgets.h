@@ -1,5 +1,6 @@
 #pragma once
 // Small pieces that many windows share: the large section title bars and the balloon-help button.
+#include <QPoint>
 #include <QString>
 #include <string>
 #include <QStyle>
@@ -33,6 +34,9 @@ void ShowHelpPage(QWidget* owner, const ProgramState& st, const char* page);
 void OpenUrl(const std::string& address, QWidget* owner);
 // Whether the animated assistant can be called: not switched off, and part of the program.
 bool AssistantAvailable(const ProgramState& st);
+// How far down and across from its owner a window opened over it stands: the program's form
+// offset (kept in twips) in pixels.
+QPoint FormOffsetPixels(const ProgramState& st);
 
 // The start page of a strategy configurator: the title panel `titleName` over a picture and three
 // large buttons cmdDo(0) (new), cmdDo(2) (open) and cmdDo(3) (the assistant) with `captions` in

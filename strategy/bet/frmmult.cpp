@@ -196,7 +196,7 @@ MultiWindow::MultiWindow(ProgramState& st, bet::MultiKind kind, int seat, bet::M
             [this, kind] { ShowHelpPage(this, st_, MultiStrategyHelpPage(kind)); });
 
     if (parent)
-        move(parent->pos() + QPoint(st_.FormOffset, st_.FormOffset) / std::max<int>(1, st_.TwipsPerPixel) /* twips to pixels */);
+        move(parent->pos() + FormOffsetPixels(st_));
     ApplyTheme(this, st_);
     form_->Form_Load();
     render();

@@ -133,7 +133,7 @@ FRMSIMBET::FRMSIMBET(ProgramState& st, BetSetupLink link, QWidget* parent) : Com
 
     resize(820, 560);
     if (parent)
-        move(parent->pos() + (st_.WizardOn != 0 && st_.AttachMode != 0 ? QPoint() : QPoint(st_.FormOffset, st_.FormOffset) / std::max<int>(1, st_.TwipsPerPixel) /* twips to pixels */));
+        move(parent->pos() + (st_.WizardOn != 0 && st_.AttachMode != 0 ? QPoint() : FormOffsetPixels(st_)));
     ApplyTheme(this, st_);
     SST_->setStyleSheet(QStringLiteral("QTreeWidget{background:%1;}").arg(ToQColor(st_.ColorAccent).name()));
 

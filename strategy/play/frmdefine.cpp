@@ -90,7 +90,7 @@ frmdefine::frmdefine(ProgramState& st, QWidget* parent) : CommandDialog(parent),
     setModal(true);
     resize(780, 560);
     if (parent)
-        move(parent->pos() + QPoint(st_.FormOffset, st_.FormOffset) / std::max<int>(1, st_.TwipsPerPixel) /* twips to pixels */);
+        move(parent->pos() + FormOffsetPixels(st_));
 
     auto* outer = new QVBoxLayout(this);
     BuildCommandBar();

@@ -132,7 +132,7 @@ frmmodify::frmmodify(ProgramState& st, QWidget* parent, std::function<void(play:
     outer->addLayout(lower);
 
     if (parent)
-        move(parent->pos() + QPoint(st_.FormOffset, st_.FormOffset) / std::max<int>(1, st_.TwipsPerPixel) /* twips to pixels */);
+        move(parent->pos() + FormOffsetPixels(st_));
     ApplyTheme(this, st_);
     render();
     if (Entries().AssistantSay)

@@ -203,7 +203,7 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
 
     // Loading.
     if (parent)
-        move(parent->pos() + (st_.WizardOn ? QPoint() : QPoint(st_.FormOffset, st_.FormOffset) / std::max<int>(1, st_.TwipsPerPixel) /* twips to pixels */));
+        move(parent->pos() + (st_.WizardOn ? QPoint() : FormOffsetPixels(st_)));
     ApplyTheme(this, st_);
     SST_->setStyleSheet(QStringLiteral("QTreeWidget{background:%1;}").arg(ToQColor(st_.ColorAccent).name()));
     BuildTree();

@@ -198,7 +198,7 @@ frmtabhn::frmtabhn(ProgramState& st, play::WorkingTables& tables, int tableSet, 
     });
 
     if (parent)
-        move(parent->pos() + QPoint(st_.FormOffset, st_.FormOffset) / std::max<int>(1, st_.TwipsPerPixel) /* twips to pixels */);
+        move(parent->pos() + FormOffsetPixels(st_));
     ApplyTheme(this, st_);
     if (st_.BetAttachFlag != 0 && Entries().AssistantSay)
         Entries().AssistantSay(56);

@@ -53,7 +53,7 @@ std::vector<std::string> ShownNames(const fs::path& folder)
 // Refuses a file that holds no strategy: an empty file, one shorter than a strategy record (the
 // current form), a record of nothing but zeros, or one whose name field holds control characters,
 // which no strategy name has (random bytes, a file of another kind).
-Status CheckStrategyFile(const fs::path& source, const StrategyRecord& rec, ImportForm form)
+Status CheckImportSource(const fs::path& source, const StrategyRecord& rec, ImportForm form)
 {
     std::error_code ec;
     const auto size = fs::file_size(source, ec);
@@ -152,7 +152,7 @@ Status ListImportable(const fs::path& dataFolder, const fs::path& folder, std::v
             errors.push_back(path.string() + ": " + s.message());
             continue;
         }
-        if (Status s = CheckStrategyFile(path, rec, ImportForm::Current); !s) {
+        if (Status s = CheckImportSource(path, rec, ImportForm::Current); !s) {
             errors.push_back(s.message());
             continue;
         }
@@ -170,7 +170,7 @@ Status ImportStrategy(ProgramState& st, const fs::path& source, ImportForm form,
     MultiParamRecord extra;
     if (Status s = ReadRecord(source, 1, rec); !s)
         return Status::Error(source.string() + ": " + s.message());
-    if (Status s = CheckStrategyFile(source, rec, form); !s)
+    if (Status s = CheckImportSource(source, rec, form); !s)
         return s;
     // A strategy with extra dealer columns keeps them: record 2 comes along.
     if (rec.HasRecord2() != 0)

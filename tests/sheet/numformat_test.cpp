@@ -12,6 +12,7 @@
 #include "platform/zip.h"
 #include "sheet/sheetfile.h"
 #include "sheet/worksheet.h"
+#include "tests/sheet/packageparts.h"
 
 namespace kel::sheet {
 namespace {
@@ -371,26 +372,8 @@ TEST_F(NumFormat, TypedEntriesBecomeDatesAndShowThroughTheirFormats)
 
 namespace fs = std::filesystem;
 
-// A package of exactly the parts given, as another program writes it.
-void WritePackage(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& parts)
-{
-    int err = 0;
-    zip_t* z = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, text] : parts) {
-        zip_source_t* src = zip_source_buffer(z, text.data(), text.size(), 0);
-        ASSERT_NE(src, nullptr);
-        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
-
-std::string PartText(const fs::path& book, const std::string& inner)
-{
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(ReadPackagePart(book, inner, bytes)) << inner;
-    return std::string(bytes.begin(), bytes.end());
-}
+using package::PartText;
+using package::WritePackage;
 
 // A workbook from another program: built-in ids (no code written for them), codes of its own
 // (one the worksheet cannot show), and an id nothing knows.

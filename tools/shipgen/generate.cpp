@@ -4,6 +4,7 @@
 
 #include "base/recordfile.h"
 #include "data/catalogue.h"
+#include "records/strategyfile.h"
 #include "tools/shipgen/shipgen.h"
 
 namespace kel::shipgen {
@@ -226,7 +227,7 @@ Status GenerateShippedData(const fs::path& folder, const ComboTables& basic, con
         InferenceRecord rec;
         if (Status st = BuildInferenceStrategy(kInferenceStrategy, rec); !st)
             return st;
-        if (Status st = WriteRecordFile(folder / ("USC" + std::to_string(kInferenceStrategy) + ".dat"), rec); !st)
+        if (Status st = WriteRecordFile(folder / InferenceFileName(kInferenceStrategy), rec); !st)
             return st;
     }
 

@@ -17,7 +17,6 @@ using bjcalc::Shoe;
 
 struct Walk {
     const OtherPlayerTables& others;
-    const std::array<double, 11>& tags;
     InferenceTables& out;
     int up = 0;
     int column = 0; // 30 x (up card - 1)
@@ -63,7 +62,7 @@ InferenceTables CalculateInferenceTables(const std::array<double, 11>& tags, int
     others.Build(otherStyle);
     InferenceTables out;
     for (int up = 1; up <= 10; ++up) {
-        Walk w{others, tags, out, up, 30 * (up - 1)};
+        Walk w{others, out, up, 30 * (up - 1)};
         Shoe shoe = Shoe::Full(decks);
         shoe.remove(up);
         for (int a = 1; a <= 10; ++a) {

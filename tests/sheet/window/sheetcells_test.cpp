@@ -31,44 +31,16 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/sheet/window/closesheets.h"
+#include "tests/sheet/window/sheetframefixture.h"
 #include "tests/windowfixture.h"
 #include "ui/charttitle.h"
 
 namespace kel {
 namespace {
 
-class SheetCells : public ::testing::Test {
+class SheetCells : public test::SheetFrameTest {
 protected:
-    void SetUp() override
-    {
-        test::OffscreenScreenSize(1024, 768);
-        test::App("sheet_frame_tests");
-        test::FreshProgramState(dialogs, [this] { return now += 1; });
-        dir = test::TestFolder("sheetcells");
-        ASSERT_TRUE(test::UseDataFolder(dir));
-        sheet::SheetShared() = {};
-    }
-    void TearDown() override
-    {
-        test::CloseSheetWindow();
-        test::CloseProgramState(dir);
-    }
-    MainFrame& Frame()
-    {
-        MainFrame& f = MainFrame::Show(State());
-        f.resize(900, 640);
-        return f;
-    }
-    frmMDIChild* Sheet(MainFrame& f)
-    {
-        frmMDIChild* c = f.NewSheetWindow();
-        QApplication::processEvents();
-        return c;
-    }
-
-    test::FakeDialogs dialogs;
-    double now = 100;
-    std::filesystem::path dir;
+    SheetCells() : SheetFrameTest("sheetcells") {}
 };
 
 QRect CellRect(QTableView* v, int row, int col) { return v->visualRect(v->model()->index(row - 1, col - 1)); }

@@ -47,6 +47,7 @@
 #include "tests/fakedialogs.h"
 #include "tests/windowfixture.h"
 #include "tests/sheet/window/closesheets.h"
+#include "tests/sheet/window/sheetframefixture.h"
 #include "ui/charttitle.h"
 
 namespace kel {
@@ -74,35 +75,9 @@ void AnswerSize(int size)
     });
 }
 
-class SheetFrame : public ::testing::Test {
+class SheetFrame : public test::SheetFrameTest {
 protected:
-    void SetUp() override
-    {
-        // A screen of 1024 by 768 pixels, as the window is walked on.
-        test::OffscreenScreenSize(1024, 768);
-        test::App("sheet_frame_tests");
-        test::FreshProgramState(dialogs, [this] { return now += 1; });
-        dir = test::TestFolder("sheetframe");
-        ASSERT_TRUE(test::UseDataFolder(dir));
-        sheet::SheetShared() = {};
-    }
-    void TearDown() override
-    {
-        test::CloseSheetWindow();
-        test::CloseProgramState(dir);
-    }
-    MainFrame& Frame()
-    {
-        MainFrame& f = MainFrame::Show(State());
-        f.resize(900, 640);
-        return f;
-    }
-    frmMDIChild* Sheet(MainFrame& f)
-    {
-        frmMDIChild* c = f.NewSheetWindow();
-        QApplication::processEvents();
-        return c;
-    }
+    SheetFrame() : SheetFrameTest("sheetframe") {}
     // Saves the active workbook as `name` in the test's folder and opens it again.
     frmMDIChild* SaveAndOpen(MainFrame& f, const char* name)
     {
@@ -113,10 +88,6 @@ protected:
         QApplication::processEvents();
         return f.ActiveChild();
     }
-
-    test::FakeDialogs dialogs;
-    double now = 100;
-    std::filesystem::path dir;
 };
 
 TEST_F(SheetFrame, SizesSetThroughTheMenusAreShownSavedOpenedAndMoved)
