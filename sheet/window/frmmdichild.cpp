@@ -222,7 +222,10 @@ SheetPage::~SheetPage()
 void SheetPage::ApplyOptions()
 {
     const sheet::Worksheet::Options& o = ws.ViewOptions;
-    ss->setShowGrid(o.gridlines);
+    // The cells draw the grid lines themselves when the sheet shows them (a text running over
+    // into empty cells hides the lines it covers); the view draws none.
+    ss->setShowGrid(false);
+    ss->viewport()->update();
     ss->horizontalHeader()->setVisible(o.headings);
     ss->verticalHeader()->setVisible(o.headings);
     applyingSizes_ = true; // hiding and showing lines resizes them

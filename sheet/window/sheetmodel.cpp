@@ -107,7 +107,13 @@ std::optional<Overflow> OverflowOf(const QTableView& view, const Worksheet& ws, 
 
 } // namespace
 
-bool SheetCellDelegate::PaintOverflow(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+// A text that runs over, with the style it is drawn in.
+struct OverflowRun {
+    QStyleOptionViewItem style;
+    Overflow o;
+};
+
+bool SheetCellDelegate::OverflowsAt(const QStyleOptionViewItem& option, const QModelIndex& index, std::vector<OverflowRun>& runs) const
 {
     const auto* view = qobject_cast<const QTableView*>(option.widget);
     const int row = index.row() + 1, col = index.column() + 1;
@@ -115,7 +121,6 @@ bool SheetCellDelegate::PaintOverflow(QPainter& p, const QStyleOptionViewItem& o
         return false;
     QStyle* style = view->style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    std::vector<std::pair<QStyleOptionViewItem, Overflow>> texts;
     const Value::Kind kind = ws_.ValueAt(row, col).kind;
     if (kind == Value::Text) {
         QStyleOptionViewItem own = option;
@@ -123,33 +128,39 @@ bool SheetCellDelegate::PaintOverflow(QPainter& p, const QStyleOptionViewItem& o
         const std::optional<Overflow> o = OverflowOf(*view, ws_, own, index.row(), index.column(), margin);
         if (!o)
             return false;
-        texts.emplace_back(own, *o);
-    } else if (kind != Value::Empty) {
-        return false;
-    } else {
-        // The nearest cell on each side that holds something may run over into this one.
-        for (int step : {-1, 1}) {
-            for (int k = index.column() + step; k >= 0 && k < kMaxCols && std::abs(k - index.column()) <= kOverflowReach; k += step) {
-                if (view->isColumnHidden(k) || !Holds(ws_, row, k + 1))
-                    continue;
-                QStyleOptionViewItem src = option;
-                initStyleOption(&src, index.sibling(index.row(), k));
-                const std::optional<Overflow> o = OverflowOf(*view, ws_, src, index.row(), k, margin);
-                if (o && o->x0 < option.rect.right() + 1 && o->x1 > option.rect.left())
-                    texts.emplace_back(src, *o);
-                break;
-            }
-        }
-        if (texts.empty())
-            return false;
+        runs.push_back({own, *o});
+        return true;
     }
+    if (kind != Value::Empty)
+        return false;
+    // The nearest cell on each side that holds something may run over into this one.
+    for (int step : {-1, 1}) {
+        for (int k = index.column() + step; k >= 0 && k < kMaxCols && std::abs(k - index.column()) <= kOverflowReach; k += step) {
+            if (view->isColumnHidden(k) || !Holds(ws_, row, k + 1))
+                continue;
+            QStyleOptionViewItem src = option;
+            initStyleOption(&src, index.sibling(index.row(), k));
+            const std::optional<Overflow> o = OverflowOf(*view, ws_, src, index.row(), k, margin);
+            if (o && o->x0 < option.rect.right() + 1 && o->x1 > option.rect.left())
+                runs.push_back({src, *o});
+            break;
+        }
+    }
+    return !runs.empty();
+}
+
+void SheetCellDelegate::PaintOverflow(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                      const std::vector<OverflowRun>& runs) const
+{
     // The cell as the view draws it, without a text; then each text's part within the cell.
+    const QWidget* view = option.widget;
+    QStyle* style = view->style();
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     cell.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, &p, view);
     const bool selected = option.state & QStyle::State_Selected;
-    for (const auto& [src, o] : texts) {
+    for (const auto& [src, o] : runs) {
         p.save();
         p.setClipRect(QRect(o.x0, option.rect.top(), o.x1 - o.x0, option.rect.height()) & option.rect);
         p.setFont(src.font);
@@ -158,14 +169,39 @@ bool SheetCellDelegate::PaintOverflow(QPainter& p, const QStyleOptionViewItem& o
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, src.text);
         p.restore();
     }
-    return true;
 }
 
 void SheetCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (!PaintOverflow(*painter, option, index))
-        QStyledItemDelegate::paint(painter, option, index);
-    PaintCellBorders(*painter, QRectF(option.rect), ws_.Format(index.row() + 1, index.column() + 1), 1.0);
+    std::vector<OverflowRun> runs;
+    const bool over = OverflowsAt(option, index, runs);
+    const bool grid = ws_.ViewOptions.gridlines && option.widget;
+    // A text running on into the next cell covers the line between them.
+    bool coveredRight = false;
+    for (const OverflowRun& r : runs)
+        coveredRight |= r.o.x0 <= option.rect.left() && r.o.x1 > option.rect.right() + 1;
+    // The grid lines take the last pixel of the cell's width and height, as the view's own grid
+    // does; the cell is drawn within the rest (and over its right line where a text covers it).
+    QStyleOptionViewItem cell = option;
+    if (grid)
+        cell.rect.adjust(0, 0, coveredRight ? 0 : -1, -1);
+    if (over)
+        PaintOverflow(*painter, cell, index, runs);
+    else
+        QStyledItemDelegate::paint(painter, cell, index);
+    const QRect inner = grid ? option.rect.adjusted(0, 0, -1, -1) : option.rect;
+    PaintCellBorders(*painter, QRectF(inner), ws_.Format(index.row() + 1, index.column() + 1), 1.0);
+    if (!grid)
+        return;
+    const QRect& r = option.rect;
+    const int hint = option.widget->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(QColor::fromRgba(static_cast<QRgb>(hint)), 0));
+    painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    if (!coveredRight)
+        painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
+    painter->restore();
 }
 
 void HoldToCellLimit(QLineEdit* edit)
@@ -195,6 +231,9 @@ QSize SheetCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 void SheetCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    // A text too long for its cell (a merged cell's included) is cut at the cell's edge, never
+    // ended with "...".
+    option->textElideMode = Qt::ElideNone;
     const int r = index.row() + 1, c = index.column() + 1;
     if (option->text.isEmpty() || (ws_.ViewOptions.showFormulas && ws_.HasFormula(r, c)))
         return;

@@ -2,6 +2,7 @@
 // The worksheet as a table model: what the worksheet window's table view shows and edits.
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <vector>
 
 class QLineEdit;
 class QPainter;
@@ -10,6 +11,7 @@ namespace kel::sheet {
 
 class Worksheet;
 struct CellFormat;
+struct OverflowRun;
 
 // The borders of a cell drawn inside `cell` (on screen or on a printed page); `scale` is the size
 // of one screen pixel in the painter's units.
@@ -19,7 +21,9 @@ void PaintCellBorders(QPainter& p, const QRectF& cell, const CellFormat& f, doub
 // that says so beside it, and the rest is not taken.
 void HoldToCellLimit(QLineEdit* edit);
 
-// Paints each cell of the worksheet's view as the standard delegate does, then the cell's borders.
+// Paints each cell of the worksheet's view as the standard delegate does, then the cell's borders
+// and, when the sheet shows gridlines, its right and bottom grid lines (the view draws none of its
+// own): the line between a cell and an empty one that a text runs over into is left out.
 class SheetCellDelegate : public QStyledItemDelegate {
 public:
     SheetCellDelegate(const Worksheet& ws, QObject* parent) : QStyledItemDelegate(parent), ws_(ws) {}
@@ -37,9 +41,12 @@ protected:
 private:
     // Text longer than its cell runs over into the empty cells beside it (to the right, to the
     // left for right-aligned text, both ways for centred text) and is cut at the first cell that
-    // holds something. Paints the cell with its part of such texts, its own or a neighbour's;
-    // false, painting nothing, when no such text reaches the cell.
-    bool PaintOverflow(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // holds something. Finds the texts that reach the cell, its own or a neighbour's; false when
+    // the cell is drawn as the standard delegate draws it.
+    bool OverflowsAt(const QStyleOptionViewItem& option, const QModelIndex& index, std::vector<OverflowRun>& runs) const;
+    // Paints the cell (within option.rect) with its part of those texts.
+    void PaintOverflow(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index,
+                       const std::vector<OverflowRun>& runs) const;
 
     const Worksheet& ws_;
 };

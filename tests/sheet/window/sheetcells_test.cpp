@@ -97,6 +97,86 @@ TEST_F(SheetCells, TextRunsOverIntoEmptyCellsAndIsCutByOneThatHoldsSomething)
     EXPECT_EQ(Ink(grab(), CellRect(v, 1, 3)), 0);
 }
 
+// Where the grid lines of a cell lie: the last pixel of its column and of its row.
+int RightLine(QTableView* v, int col) { return v->columnViewportPosition(col - 1) + v->columnWidth(col - 1) - 1; }
+int BottomLine(QTableView* v, int row) { return v->rowViewportPosition(row - 1) + v->rowHeight(row - 1) - 1; }
+
+// How many pixels of the line right of the cell at row, col (its ends left out) have colour c.
+int RightLinePixels(QTableView* v, const QImage& img, int row, int col, QRgb c)
+{
+    int n = 0;
+    const int top = v->rowViewportPosition(row - 1);
+    for (int y = top + 1; y < BottomLine(v, row) - 1; ++y)
+        n += img.pixel(RightLine(v, col), y) == c;
+    return n;
+}
+
+TEST_F(SheetCells, GridLinesStopUnderTextThatRunsOverAndStayBetweenFilledCells)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    sheet::Worksheet& ws = c->sheet();
+    ws.SetEntry(1, 1, "A heading much longer than its own column"); // runs over B1, C1 ...
+    ws.SetEntry(2, 1, "x");
+    ws.SetEntry(2, 2, "y");
+    ws.SetEntry(3, 1, "A text cut by the next cell");
+    ws.SetEntry(3, 2, "z");
+    ws.SetSelection(20, 8, 20, 8);
+    ws.SetActiveCell(20, 8);
+    c->ShowSelection();
+    c->Refresh();
+    QApplication::processEvents();
+    QTableView* v = c->ss;
+    auto grab = [v] { return v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage img = grab();
+    // The line between two filled cells, and its colour.
+    const int midA2 = v->rowViewportPosition(1) + v->rowHeight(1) / 2;
+    const QRgb line = img.pixel(RightLine(v, 1), midA2);
+    ASSERT_NE(line, img.pixel(RightLine(v, 1) - 2, midA2)) << "a grid line between A2 and B2";
+    const int height = v->rowHeight(0) - 3;
+    EXPECT_EQ(RightLinePixels(v, img, 2, 1, line), height);
+    EXPECT_EQ(RightLinePixels(v, img, 3, 1, line), height) << "a cut text leaves the line";
+    // Under the text running over: no line between A1 and B1, nor between B1 and C1.
+    EXPECT_LT(RightLinePixels(v, img, 1, 1, line), height / 2);
+    EXPECT_LT(RightLinePixels(v, img, 1, 2, line), height / 2);
+    // The lines under row 1 stay.
+    for (int col : {1, 2})
+        EXPECT_EQ(img.pixel(RightLine(v, col) - 5, BottomLine(v, 1)), line);
+    // Beyond the text's end the lines are drawn again.
+    EXPECT_EQ(RightLinePixels(v, img, 1, 7, line), height);
+    // Gridlines switched off: no line anywhere.
+    ws.ViewOptions.gridlines = false;
+    c->page().ApplyOptions();
+    QApplication::processEvents();
+    img = grab();
+    EXPECT_EQ(RightLinePixels(v, img, 2, 1, line), 0);
+    EXPECT_NE(img.pixel(RightLine(v, 2) - 5, BottomLine(v, 1)), line);
+}
+
+TEST_F(SheetCells, AMergedCellTooNarrowForItsTextCutsItWithoutDots)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    sheet::Worksheet& ws = c->sheet();
+    ws.SetEntry(1, 1, std::string(80, 'M'));
+    ASSERT_TRUE(ws.AddMerged({1, 1, 1, 2}));
+    ws.SetSelection(20, 8, 20, 8);
+    ws.SetActiveCell(20, 8);
+    c->page().ApplyOptions();
+    c->ShowSelection();
+    QApplication::processEvents();
+    QTableView* v = c->ss;
+    ASSERT_EQ(v->columnSpan(0, 0), 2);
+    const QImage img = v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect merged = CellRect(v, 1, 1);
+    // The text goes on to the merged area's edge as densely as it starts: no "..." at its end.
+    const int first = Ink(img, QRect(merged.left(), merged.top(), 16, merged.height()));
+    const int last = Ink(img, QRect(merged.right() - 15, merged.top(), 16, merged.height()));
+    EXPECT_GT(first, 20);
+    EXPECT_GT(last, first / 2);
+    EXPECT_EQ(Ink(img, CellRect(v, 1, 3)), 0) << "and stops there";
+}
+
 TEST_F(SheetCells, MergedCellsOfAWorkbookAreDrawnMergedAndKeptOnSave)
 {
     MainFrame& f = Frame();

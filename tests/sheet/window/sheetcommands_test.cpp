@@ -221,7 +221,7 @@ TEST_F(SheetCommands, EachCommandActsOnTheActiveSheet)
              Find<QCheckBox>(d, "chkFormulas")->setChecked(true);
          },
          [](MainFrame&, frmMDIChild& c) {
-             EXPECT_FALSE(c.ss->showGrid());
+             EXPECT_FALSE(c.sheet().ViewOptions.gridlines);
              EXPECT_EQ(c.model().data(c.model().index(0, 0), Qt::DisplayRole).toString(), "=1+1");
          }},
         {"Format Cells font page", "mnuFormatCells", [&](MainFrame&, frmMDIChild& c) { sel(c, 1, 1, 2, 2); },
