@@ -549,9 +549,9 @@ TEST_F(SheetCommands, BordersAndCellColoursArePaintedInTheGrid)
     // How many pixels of the middle third of a side's outermost line have the colour (the
     // corners belong to two sides; a dashed line has gaps).
     auto onSide = [&](const QRect& r, int side, QRgb colour) {
-        // The view's cell rectangle ends before the grid line after it. A row is short: its
-        // sides are looked at in the middle only.
-        const int right = r.right(), bottom = r.bottom();
+        // The cell's grid lines take the last pixel of its column and row; its borders lie
+        // inside them. A row is short: its sides are looked at in the middle only.
+        const int right = r.right() - 1, bottom = r.bottom() - 1;
         const bool upright = side == sheet::kBorderLeft || side == sheet::kBorderRight;
         int n = 0;
         for (int t = upright ? 2 : 1; t <= (upright ? 2 : 3); ++t) {
