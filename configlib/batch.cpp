@@ -5,6 +5,7 @@
 #include "base/text1252.h"
 #include "records/batchlist.h"
 #include "records/configfiles.h"
+#include "setup/startrun.h"
 
 namespace kel {
 
@@ -116,6 +117,9 @@ Status BatchEditor::CheckEntries(const fs::path& dataFolder) const
         if (param.SimType() == kBatchIndexGenType)
             return Status::Error(which + "its simulator is ZeZurir, the index generator, which starts with Start Gen on "
                                          "its Setup page, not in a batch. Take it out of the batch or change its simulator.");
+        // What Start would refuse in this configuration, refused now with Start's own reason.
+        if (std::string no = setup::ConfigurationRefusal(dataFolder, name); !no.empty())
+            return Status::Error(which + no);
     }
     return Status::Ok();
 }

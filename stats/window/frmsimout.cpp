@@ -37,6 +37,7 @@
 #include "platform/enginelib.h"
 #include "platform/printer.h"
 #include "run/rundriver.h"
+#include "setup/startrun.h"
 #include "stats/summary.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "stats/window/catalogue.h"
@@ -1518,6 +1519,9 @@ void frmsimout::RunSimulation()
     hooks.showMessage = [this](const std::string& text) { Message(text); };
     hooks.unloadWindow = [this] { unloadAfterRun_ = true; };
     hooks.multiSimCount = [] { return static_cast<int>(MultiSimCount(State().SimParam)); };
+    hooks.batchEntryRefusal = [folder = st.DataFolder](const std::string& name) {
+        return setup::ConfigurationRefusal(folder, name);
+    };
 
     RunController controller(ctx, hooks);
     controller_ = &controller;
