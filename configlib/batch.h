@@ -53,7 +53,9 @@ public:
     // Before a batch is armed: every entry the batch would run (entries 1, 2, ... up to the first
     // unused one) names a configuration of `dataFolder` that opens undamaged and that a batch can
     // run as its own Start would. The Vantor It! and index-generator simulators start from their
-    // own windows, so an entry set to either is refused, by number and name, with the reason.
+    // own windows, so an entry set to either is refused, by number and name, with the reason. An
+    // entry that Start would refuse (its seats' strategy or betting files, its rules, its hand
+    // shuffle) is refused with Start's own reason, read from the entry's files.
     Status CheckEntries(const fs::path& dataFolder) const;
 
 private:
