@@ -22,6 +22,11 @@ inline constexpr const char* kBatchNoneLoaded = "Open a Batch File";
 inline constexpr const char* kBatchNoJobs = "No batch jobs";
 inline constexpr const char* kBatchClearQuestion = "Are you sure you want to clear all of the entries?";
 
+// Why a batch cannot run configuration `name` of `dataFolder` as its own Start would, "" when it
+// can: a damaged configuration, the Vantor It! or index-generator simulator (each starts from its
+// own window), or what Start would refuse in it (Start's own reason), all read from its files.
+std::string BatchEntryRefusal(const fs::path& dataFolder, const std::string& name);
+
 class BatchEditor {
 public:
     // Entry n (1..200) of `entries` is a configuration name, empty when unused; entry 0 is unused.

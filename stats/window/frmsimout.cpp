@@ -36,8 +36,8 @@
 #include "platform/browser.h"
 #include "platform/enginelib.h"
 #include "platform/printer.h"
+#include "configlib/batch.h"
 #include "run/rundriver.h"
-#include "setup/startrun.h"
 #include "stats/summary.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "stats/window/catalogue.h"
@@ -1520,7 +1520,7 @@ void frmsimout::RunSimulation()
     hooks.unloadWindow = [this] { unloadAfterRun_ = true; };
     hooks.multiSimCount = [] { return static_cast<int>(MultiSimCount(State().SimParam)); };
     hooks.batchEntryRefusal = [folder = st.DataFolder](const std::string& name) {
-        return setup::ConfigurationRefusal(folder, name);
+        return BatchEntryRefusal(folder, name);
     };
 
     RunController controller(ctx, hooks);

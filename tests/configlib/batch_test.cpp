@@ -148,6 +148,16 @@ TEST_F(BatchTest, RunBatchRefusesAnEntryStartWouldRefuse)
     // Once the file is there the batch may be armed.
     ASSERT_TRUE(WriteRecord(StrategyPath(dir, 111), 1, StrategyRecord{}).ok());
     EXPECT_TRUE(b.CheckEntries(dir).ok()) << b.CheckEntries(dir).message();
+
+    // The same reasons are given when the batch reaches an entry (the run driver asks then):
+    // an entry changed to the index generator after arming is not run as a plain simulation.
+    EXPECT_EQ(BatchEntryRefusal(dir, "Good"), "");
+    SimParamRecord P;
+    ASSERT_TRUE(ReadRecord(dir / "Good.zra", 1, P).ok());
+    P.setSimType(3);
+    ASSERT_TRUE(WriteRecord(dir / "Good.zra", 1, P).ok());
+    EXPECT_EQ(BatchEntryRefusal(dir, "Good").rfind("its simulator is ZeZurir, the index generator", 0), 0u)
+        << BatchEntryRefusal(dir, "Good");
 }
 
 TEST_F(BatchTest, OpeningAFileThatIsNotThereGivesAnEmptyBatch)
