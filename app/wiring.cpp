@@ -248,9 +248,9 @@ void SetupHost::Install()
         std::move(launch));
     e.cmdsim_click = [this] {
         Sync();
-        // A refused launch ends a MultiSim set as far as it went.
+        // A refused launch ends a MultiSim set as far as it went, and a batch.
         if (!starter_->cmdsim_click())
-            w_.Jobs().SetEnds();
+            w_.Jobs().LaunchRefused();
     };
     e.StartSim = [this] { StartSim(); };
 

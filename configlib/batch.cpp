@@ -5,6 +5,7 @@
 #include "base/text1252.h"
 #include "records/batchlist.h"
 #include "records/configfiles.h"
+#include "setup/startrun.h"
 
 namespace kel {
 
@@ -95,6 +96,21 @@ Status BatchEditor::Arm(UserSettingsRecord& settings) const
     return Status::Ok();
 }
 
+std::string BatchEntryRefusal(const fs::path& dataFolder, const std::string& name)
+{
+    SimParamRecord param;
+    if (Status s = CheckConfiguration(dataFolder, name, &param); !s)
+        return s.message();
+    if (param.SimType() == kBatchVantorType)
+        return "its simulator is Vantor It!, which runs from the Vantor It! Setup window, not in a batch. Take it out "
+               "of the batch or change its simulator.";
+    if (param.SimType() == kBatchIndexGenType)
+        return "its simulator is ZeZurir, the index generator, which starts with Start Gen on its Setup page, not in "
+               "a batch. Take it out of the batch or change its simulator.";
+    // What Start would refuse in this configuration, with Start's own reason.
+    return setup::ConfigurationRefusal(dataFolder, name);
+}
+
 Status BatchEditor::CheckEntries(const fs::path& dataFolder) const
 {
     for (int i = 1; i <= BatchList::kEntries; ++i) {
@@ -107,15 +123,10 @@ Status BatchEditor::CheckEntries(const fs::path& dataFolder) const
         std::error_code ec;
         if (!IsBareName(name) || !fs::exists(ResolveInFolder(dataFolder, name + kConfigParamExt), ec))
             return Status::Error(which + "there is no such configuration. Take it out of the batch.");
-        SimParamRecord param;
-        if (Status s = CheckConfiguration(dataFolder, name, &param); !s)
+        if (Status s = CheckConfiguration(dataFolder, name); !s)
             return Status::Error("Batch entry " + std::to_string(i) + ": " + s.message());
-        if (param.SimType() == kBatchVantorType)
-            return Status::Error(which + "its simulator is Vantor It!, which runs from the Vantor It! Setup window, not in a "
-                                         "batch. Take it out of the batch or change its simulator.");
-        if (param.SimType() == kBatchIndexGenType)
-            return Status::Error(which + "its simulator is ZeZurir, the index generator, which starts with Start Gen on "
-                                         "its Setup page, not in a batch. Take it out of the batch or change its simulator.");
+        if (std::string no = BatchEntryRefusal(dataFolder, name); !no.empty())
+            return Status::Error(which + no);
     }
     return Status::Ok();
 }

@@ -22,6 +22,11 @@ inline constexpr const char* kBatchNoneLoaded = "Open a Batch File";
 inline constexpr const char* kBatchNoJobs = "No batch jobs";
 inline constexpr const char* kBatchClearQuestion = "Are you sure you want to clear all of the entries?";
 
+// Why a batch cannot run configuration `name` of `dataFolder` as its own Start would, "" when it
+// can: a damaged configuration, the Vantor It! or index-generator simulator (each starts from its
+// own window), or what Start would refuse in it (Start's own reason), all read from its files.
+std::string BatchEntryRefusal(const fs::path& dataFolder, const std::string& name);
+
 class BatchEditor {
 public:
     // Entry n (1..200) of `entries` is a configuration name, empty when unused; entry 0 is unused.
@@ -53,7 +58,9 @@ public:
     // Before a batch is armed: every entry the batch would run (entries 1, 2, ... up to the first
     // unused one) names a configuration of `dataFolder` that opens undamaged and that a batch can
     // run as its own Start would. The Vantor It! and index-generator simulators start from their
-    // own windows, so an entry set to either is refused, by number and name, with the reason.
+    // own windows, so an entry set to either is refused, by number and name, with the reason. An
+    // entry that Start would refuse (its seats' strategy or betting files, its rules, its hand
+    // shuffle) is refused with Start's own reason, read from the entry's files.
     Status CheckEntries(const fs::path& dataFolder) const;
 
 private:

@@ -338,6 +338,11 @@ void RunController::Continue(RunOutcome& out)
             endBatch("Batch ended: the configuration file \"" + name + ".zra\" was not found.");
             return;
         }
+        if (hooks_.batchEntryRefusal)
+            if (std::string no = hooks_.batchEntryRefusal(name); !no.empty()) {
+                endBatch("Batch ended at entry " + std::to_string(next) + ", \"" + name + "\": " + no);
+                return;
+            }
         save();
         unload();
     }

@@ -105,6 +105,10 @@ struct RunHooks {
     // Unloads the statistics window so the set-up window starts the next MultiSim run or batch
     // entry (and, after an index-generator run, returns to it).
     std::function<void()> unloadWindow;
+    // Why Start would refuse batch entry `name` as its files hold it, "" when it would start.
+    // Asked before the batch moves on to the entry; a refusal ends the batch with the reason.
+    // Unset: no entry is refused for this.
+    std::function<std::string(const std::string& name)> batchEntryRefusal;
     // Runs of the current MultiSim set (1 without MultiSim). Unset: 1.
     std::function<int()> multiSimCount;
     // The accumulation step for an engine kind; unset: the standard one for kind 1, the multi-seat

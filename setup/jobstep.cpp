@@ -83,6 +83,15 @@ void JobChain::SetEnds()
         ports_.putBackSet(origin);
 }
 
+void JobChain::LaunchRefused()
+{
+    SetEnds();
+    if (us_.BatchOn() >= 1) {
+        us_.setBatchOn(0);
+        us_.setBatchIndex(9999);
+    }
+}
+
 bool ChainUnderWay(const UserSettingsRecord& settings, int multiSimRuns, bool runGoing, bool continuationPending)
 {
     if (!runGoing && !continuationPending)

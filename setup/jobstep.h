@@ -70,6 +70,9 @@ public:
     void SetStarts(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup);
     // The set has ended: its varied fields go back to the values kept (nothing when none are).
     void SetEnds();
+    // The start of a run refused (its message already shown): a MultiSim set ends as far as it
+    // went, and a batch under way ends too, rather than staying armed for whatever run ends next.
+    void LaunchRefused();
     bool SetKept() const { return origin_.has_value(); }
 
     int16_t& ActivatePending;

@@ -8,6 +8,7 @@
 #include "base/text1252.h"
 #include "base/vbnum.h"
 #include "records/betstrategy.h"
+#include "records/configfiles.h"
 #include "records/strategyfile.h"
 #include "setup/setupconv.h"
 #include "shuffle/library.h"
@@ -43,6 +44,15 @@ BlockPlan Finish(int32_t first, int32_t limit, bool extending, double done)
             p.first = kShortLimit;
     }
     return p;
+}
+
+// The rules of the records that their simulator cannot play.
+std::string RulesRefusal(const SimParamRecord& P, const SimSetupRecord& S)
+{
+    bool customBonuses = false;
+    for (size_t i = 0; i < 16; ++i)
+        customBonuses = customBonuses || P.i16(5745, i) != 0;
+    return SimulatorRefusal(P.i16(3717), S.i16(1070, 0), P.i16(7741) != 0, P.i16(7743) != 0, customBonuses);
 }
 
 } // namespace
@@ -203,10 +213,7 @@ bool RunStarter::cmdsim_click()
     }
 
     const int type = P.i16(3717);
-    bool customBonuses = false;
-    for (size_t i = 0; i < 16; ++i)
-        customBonuses = customBonuses || P.i16(5745, i) != 0;
-    std::string no = SimulatorRefusal(type, S.i16(1070, 0), P.i16(7741) != 0, P.i16(7743) != 0, customBonuses);
+    std::string no = RulesRefusal(P, S);
     if (!no.empty())
         return stop(no);
     // The hand shuffle the run would play, named as the user knows it; refused before any window
@@ -402,31 +409,68 @@ bool RunStarter::checkBoxes()
 // Back-counting seats sit out until the count is right; some seat must play every round.
 bool RunStarter::seatsServed(int simType, int players)
 {
-    SimSetupRecord& S = *form_.context().simSetup;
+    const std::string no =
+        SeatsServedRefusal(form_.context().dataFolder, *form_.context().simSetup, simType, players, hooks_.readBetStrategy);
+    return no.empty() || stop(no);
+}
+
+std::string SeatsServedRefusal(const std::filesystem::path& folder, const SimSetupRecord& S, int simType, int players,
+                               const std::function<bool(int number, SeatStartPlay& out)>& readBet)
+{
     const bool multiSeat = simType == kSimMultiTracking || simType == kSimRealShuffle;
     const int seatsRead = multiSeat ? players : std::min(players, 1);
     bool served = !multiSeat && players > 1;
     for (int s = 0; s < seatsRead; ++s) {
         const int n = S.i16(994, static_cast<size_t>(s));
         SeatStartPlay sp;
+        bool read = true;
         if (std::optional<SeatStartPlay> builtIn = BuiltInStartPlay(n)) {
             sp = *builtIn;
-        } else if (hooks_.readBetStrategy) {
-            if (!hooks_.readBetStrategy(n, sp))
-                return stop("The betting strategy of Seat #" + std::to_string(s + 1) + " cannot be read (file sambet" +
-                            std::to_string(n) + ".zr). Attach a betting strategy to the seat and start again.");
+        } else if (readBet) {
+            read = readBet(n, sp);
         } else {
             BetStrategyRecord copy;
-            if (!ReadBetStrategy(form_.context().dataFolder, n, copy))
-                return stop("The betting strategy of Seat #" + std::to_string(s + 1) + " cannot be read (file sambet" +
-                            std::to_string(n) + ".zr). Attach a betting strategy to the seat and start again.");
+            read = static_cast<bool>(ReadBetStrategy(folder, n, copy));
             sp = {copy.StartPlayMode(), copy.ForceShuffleOnExit()};
         }
+        if (!read)
+            return "The betting strategy of Seat #" + std::to_string(s + 1) + " cannot be read (file sambet" +
+                   std::to_string(n) + ".zr). Attach a betting strategy to the seat and start again.";
         served = served || PlaysEveryRound(sp);
     }
-    if (!served)
-        return stop(kWongingRefusal);
-    return true;
+    return served ? std::string() : std::string(kWongingRefusal);
+}
+
+std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimParamRecord& P, const SimSetupRecord& S)
+{
+    const int type = P.i16(3717);
+    std::string no = RulesRefusal(P, S);
+    if (no.empty() && type == kSimRealShuffle)
+        no = ShuffleRunRefusal(folder, P.ShuffleNo());
+    const int players = std::min<int>(P.byte(1117), 7);
+    // A record that never held a seat count takes the pages' at the start: the seats are then
+    // checked by the launch itself.
+    if (no.empty() && players >= 1)
+        no = SeatsServedRefusal(folder, S, type, players);
+    const bool everySeat = type == kSimMultiTracking || type == kSimRealShuffle;
+    if (no.empty())
+        no = StrategyFilesRefusal(folder, P, S, everySeat ? players : 1, !everySeat);
+    return no;
+}
+
+std::string ConfigurationRefusal(const std::filesystem::path& folder, const std::string& name)
+{
+    if (Status s = CheckConfiguration(folder, name); !s)
+        return s.message();
+    SimParamRecord param;
+    SimSetupRecord setup;
+    ConfigReadResult r = ReadConfigRecords(folder, name, param, setup);
+    if (!r.status)
+        return r.status.message();
+    // A configuration never saved (no record yet) takes the set-up pages' defaults at its start.
+    if (!r.paramRead)
+        return {};
+    return ConfigurationRefusal(folder, param, setup);
 }
 
 } // namespace kel::setup

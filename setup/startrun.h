@@ -66,6 +66,21 @@ inline constexpr const char* kWongingRefusal =
 std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                  const SimSetupRecord& setup, int seats, bool inference);
 
+// Some seat must play every round: "" or the refusal. Seats read: every seat a multi-seat
+// simulator plays (`players` of them), else seat 1 alone. A seat's betting strategy comes from
+// `readBet` when set, else record 1 of sambet<n>.zr in `folder`.
+std::string SeatsServedRefusal(const std::filesystem::path& folder, const SimSetupRecord& setup, int simType,
+                               int players, const std::function<bool(int number, SeatStartPlay& out)>& readBet = {});
+
+// The start checks that depend on the configuration records alone, in the order the launch makes
+// them: the rules the simulator cannot play, the hand shuffle of a Real Shuffle run, a seat that
+// plays every round, and the strategy files of the seats. "" or the launch's own refusal.
+std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
+                                 const SimSetupRecord& setup);
+// Same for the configuration `name` of `folder` as its files hold it (read into records of their
+// own; nothing in memory changes). A configuration that cannot be read is refused with the reason.
+std::string ConfigurationRefusal(const std::filesystem::path& folder, const std::string& name);
+
 // Program state the launch reads and writes: the caller's own fields, referred to.
 struct LaunchState {
     int16_t& IndexGenRun;

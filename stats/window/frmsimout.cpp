@@ -36,6 +36,7 @@
 #include "platform/browser.h"
 #include "platform/enginelib.h"
 #include "platform/printer.h"
+#include "configlib/batch.h"
 #include "run/rundriver.h"
 #include "stats/summary.h"
 #include "stats/widgets/statsgridmodel.h"
@@ -1518,6 +1519,9 @@ void frmsimout::RunSimulation()
     hooks.showMessage = [this](const std::string& text) { Message(text); };
     hooks.unloadWindow = [this] { unloadAfterRun_ = true; };
     hooks.multiSimCount = [] { return static_cast<int>(MultiSimCount(State().SimParam)); };
+    hooks.batchEntryRefusal = [folder = st.DataFolder](const std::string& name) {
+        return BatchEntryRefusal(folder, name);
+    };
 
     RunController controller(ctx, hooks);
     controller_ = &controller;

@@ -175,6 +175,12 @@ Status RenameStrategy(const fs::path& folder, std::string_view key, std::string_
     std::error_code ec;
     if (!fs::is_regular_file(f.path, ec))
         return Status::Error("The strategy file " + f.path.filename().string() + " was not found.");
+    // A file that holds no whole strategy is left as it is: a name written into it would make a
+    // strategy of zeros out of an emptied or damaged file.
+    if (Status s = f.kind == StrategyFileKind::Playing ? CheckStrategyFile(folder, f.number)
+                                                       : CheckInferenceFile(folder, f.number);
+        !s)
+        return s;
     if (f.kind == StrategyFileKind::Playing) {
         StrategyRecord rec;
         if (Status s = ReadRecord(f.path, 1, rec); !s)

@@ -10,6 +10,7 @@
 #include "data/catalogue.h"
 #include "records/inference.h"
 #include "records/strategy.h"
+#include "records/strategyfile.h"
 #include "strategy/play/library.h"
 
 namespace kel::play {
@@ -73,6 +74,13 @@ std::optional<InferenceRecord> ReadInference(const StrategyFileEntry& e)
 
 bool UserNumber(int n) { return n >= kFirstUserStrategy && n <= kLastUserStrategy; }
 
+// A user strategy whose file holds no whole strategy (emptied or cut short) has no name to show:
+// it is shown by its file name, so the user can find it and delete it.
+std::string UnreadableText(const StrategyFileEntry& e)
+{
+    return e.fileName + " (cannot be read)";
+}
+
 void AddCatalogueGroup(Builder& b, std::string_view group, const std::string& parent, bool attachTexts)
 {
     b.group(std::string(group), std::string(group), parent);
@@ -99,6 +107,10 @@ std::vector<TreeNode> ConfiguratorTree(const fs::path& folder, std::string_view 
     for (const StrategyFileEntry& e : ListStrategyFiles(folder, StrategyFileKind::Playing)) {
         if (!UserNumber(e.number))
             continue;
+        if (!CheckStrategyFile(folder, e.number)) {
+            b.strategy(e.numberText, UnreadableText(e), kUserGroup);
+            continue;
+        }
         const std::optional<StrategyRecord> rec = ReadRecord1(e);
         if (!rec)
             continue;
@@ -108,6 +120,10 @@ std::vector<TreeNode> ConfiguratorTree(const fs::path& folder, std::string_view 
     for (const StrategyFileEntry& e : ListStrategyFiles(folder, StrategyFileKind::Inference)) {
         if (e.number < kFirstUserStrategy || IsHighIncludedStrategy(e.number))
             continue;
+        if (!CheckInferenceFile(folder, e.number)) {
+            b.strategy("-" + e.numberText, UnreadableText(e), kInferenceGroup);
+            continue;
+        }
         const std::optional<InferenceRecord> rec = ReadInference(e);
         if (!rec)
             continue;
@@ -151,6 +167,10 @@ std::vector<TreeNode> AttachTree(const fs::path& folder, AttachMode mode, bool c
             const bool multiDepth = !componentPick && e.number >= kFirstMultiDepthStrategy;
             if (!user && !multiDepth)
                 continue;
+            if (user && !CheckStrategyFile(folder, e.number)) {
+                b.strategy(e.numberText, UnreadableText(e), kUserGroup);
+                continue;
+            }
             const std::optional<StrategyRecord> rec = ReadRecord1(e);
             if (!rec || (user && rec->MultiParameter() == -1))
                 continue;

@@ -7,6 +7,8 @@
 #include "base/recordfile.h"
 #include "configlib/batch.h"
 #include "records/batchlist.h"
+#include "records/configfiles.h"
+#include "records/strategyfile.h"
 
 namespace kel {
 namespace {
@@ -115,6 +117,47 @@ TEST_F(BatchTest, RunBatchArmsOnlyALoadedListedBatch)
     BatchEditor later(entries);
     EXPECT_EQ(later.Arm(us).message(), kBatchNoJobs);
     EXPECT_TRUE(later.Save().ok()); // nothing to write
+}
+
+// Before arming, every entry is checked as Start would check it, from its own files: a batch of
+// one good entry and one whose seat's strategy file is gone is refused, naming the entry and
+// Start's own reason, and the configuration records in memory are not touched.
+TEST_F(BatchTest, RunBatchRefusesAnEntryStartWouldRefuse)
+{
+    auto write = [&](const std::string& name, int16_t strategy) {
+        SimParamRecord P;
+        P.setPlayers(1);
+        SimSetupRecord S;
+        S.setI16(994, 0, 30000); // an included betting strategy: no file needed
+        S.setPlayStrat(0, strategy);
+        S.setPlayStratName(0, "My Hi-Lo");
+        ASSERT_TRUE(WriteConfigRecords(dir, name, P, S).ok());
+    };
+    ASSERT_TRUE(WriteRecord(StrategyPath(dir, 105), 1, StrategyRecord{}).ok());
+    write("Good", 105);
+    write("Strategy Gone", 111);
+
+    BatchEditor b(entries);
+    b.New(dir / "jobs.btc");
+    ASSERT_TRUE(b.Add("Good").ok());
+    EXPECT_TRUE(b.CheckEntries(dir).ok()) << b.CheckEntries(dir).message();
+    ASSERT_TRUE(b.Add("Strategy Gone").ok());
+    EXPECT_EQ(b.CheckEntries(dir).message(),
+              "Batch entry 2, \"Strategy Gone\": The playing strategy of Seat #1, \"My Hi-Lo\", cannot be used: File "
+              "not found: RUZ111.dat. Attach another strategy to the seat and start again.");
+    // Once the file is there the batch may be armed.
+    ASSERT_TRUE(WriteRecord(StrategyPath(dir, 111), 1, StrategyRecord{}).ok());
+    EXPECT_TRUE(b.CheckEntries(dir).ok()) << b.CheckEntries(dir).message();
+
+    // The same reasons are given when the batch reaches an entry (the run driver asks then):
+    // an entry changed to the index generator after arming is not run as a plain simulation.
+    EXPECT_EQ(BatchEntryRefusal(dir, "Good"), "");
+    SimParamRecord P;
+    ASSERT_TRUE(ReadRecord(dir / "Good.zra", 1, P).ok());
+    P.setSimType(3);
+    ASSERT_TRUE(WriteRecord(dir / "Good.zra", 1, P).ok());
+    EXPECT_EQ(BatchEntryRefusal(dir, "Good").rfind("its simulator is ZeZurir, the index generator", 0), 0u)
+        << BatchEntryRefusal(dir, "Good");
 }
 
 TEST_F(BatchTest, OpeningAFileThatIsNotThereGivesAnEmptyBatch)

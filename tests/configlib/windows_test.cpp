@@ -25,6 +25,7 @@
 #include "records/batchlist.h"
 #include "records/configfiles.h"
 #include "records/strategy.h"
+#include "records/strategyfile.h"
 #include "shuffle/frmstsel.h"
 #include "shuffle/library.h"
 #include "state/entries.h"
@@ -74,6 +75,8 @@ protected:
         s.setConfigName(name);
         ASSERT_TRUE(WriteRecord(dir / (name + ".cfa"), 1, s).ok());
         ASSERT_TRUE(WriteRecord(dir / (name + ".zra"), 1, SimParamRecord()).ok());
+        // The seat's playing strategy is in the data folder, as a run needs.
+        ASSERT_TRUE(WriteRecord(StrategyPath(dir, s.PlayStrat(0)), 1, StrategyRecord()).ok());
     }
     static void Tool(frmBatch& w, const char* name)
     {
@@ -295,8 +298,8 @@ TEST_F(ConfigLibWindows, ADamagedConfigurationIsNotOpened)
 }
 
 // Run Batch checks every entry first: an entry of a simulator a batch cannot run (the index
-// generator, Vantor It!), a damaged or a missing configuration is named with the reason, and the
-// batch is not armed. A batch of sound simulations arms.
+// generator, Vantor It!), a damaged or a missing configuration and one that Start would refuse are
+// named with the reason, and the batch is not armed. A batch of sound simulations arms.
 TEST_F(ConfigLibWindows, RunBatchRefusesAnEntryItCannotRunAsItsOwnStartWould)
 {
     const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
@@ -315,6 +318,20 @@ TEST_F(ConfigLibWindows, RunBatchRefusesAnEntryItCannotRunAsItsOwnStartWould)
     copySample("Tables", 2);
     copySample("Broken", 0);
     fs::resize_file(dir / "Broken.zra", 300);
+    copySample("Orphan", 0);
+    {
+        SimSetupRecord s;
+        ASSERT_TRUE(ReadRecord(dir / "Orphan.cfa", 1, s).ok());
+        s.setPlayStrat(0, 111);
+        s.setPlayStratName(0, "My Hi-Lo");
+        ASSERT_TRUE(WriteRecord(dir / "Orphan.cfa", 1, s).ok());
+    }
+    // The strategy and betting files the program ships, as a new data folder holds them.
+    for (const fs::directory_entry& e : fs::directory_iterator(shipped)) {
+        const std::string f = e.path().filename().string();
+        if (f.starts_with("RUZ") || f.starts_with("USC") || f.starts_with("USH") || f.starts_with("sambet"))
+            fs::copy_file(e.path(), dir / f, fs::copy_options::overwrite_existing);
+    }
     struct Case {
         std::vector<const char*> entries;
         const char* refusal; // the start of the message, "" when the batch arms
@@ -324,6 +341,10 @@ TEST_F(ConfigLibWindows, RunBatchRefusesAnEntryItCannotRunAsItsOwnStartWould)
         {{"Tables", "Plain"}, "Batch entry 1, \"Tables\": its simulator is Vantor It!"},
         {{"Plain", "Broken"}, "Batch entry 2: The configuration \"Broken\" is damaged (its file Broken.zra is cut short"},
         {{"Plain", "Gone"}, "Batch entry 2, \"Gone\": there is no such configuration."},
+        // What Start would refuse, with Start's own reason.
+        {{"Plain", "Orphan"},
+         "Batch entry 2, \"Orphan\": The playing strategy of Seat #1, \"My Hi-Lo\", cannot be used: File not found: "
+         "RUZ111.dat."},
         {{"Plain", "Shuffled", "Plain"}, ""},
     };
     ProgramState& st = State();

@@ -156,6 +156,7 @@ protected:
         h.showMessage = [this](const std::string& m) { messages.push_back(m); };
         h.unloadWindow = [this] { ++unloads; };
         h.multiSimCount = [this] { return multiSimCount; };
+        h.batchEntryRefusal = entryRefusal;
         return h;
     }
 
@@ -188,6 +189,7 @@ protected:
     std::array<std::string, 201> batch;
     int16_t simRunning = 0, simAbort = 0, indexGenRun = 0;
     int multiSimCount = 1;
+    std::function<std::string(const std::string&)> entryRefusal;
     bool noEngine = false;
     bool reloadOnRedraw = false;
 
@@ -382,6 +384,41 @@ TEST_F(RunDriverTest, BatchContinuation)
         EXPECT_EQ(saved.BatchOn(), c.batchOnAfter);
     }
     EXPECT_FALSE(fs::exists(dir / "Gone.zra")); // the test never creates the file
+}
+
+// Before the batch moves to an entry, the entry is checked as Start would check it: a good entry
+// runs, one Start would refuse ends the batch naming the entry and Start's reason.
+TEST_F(RunDriverTest, BatchEntryThatStartWouldRefuseEndsTheBatch)
+{
+    ASSERT_TRUE(WriteRecord(dir / "Good.zra", 1, param).ok());
+    ASSERT_TRUE(WriteRecord(dir / "Refused.zra", 1, param).ok());
+    std::vector<std::string> asked;
+    entryRefusal = [&](const std::string& name) {
+        asked.push_back(name);
+        return name == "Refused" ? std::string("The playing strategy of Seat #1 cannot be used.") : std::string();
+    };
+    batch.fill("");
+    batch[1] = "First";
+    batch[2] = "Good                ";
+    batch[3] = "Refused";
+    settings.setBatchIndex(1);
+    settings.setBatchOn(1);
+    Run();
+    EXPECT_EQ(settings.BatchOn(), 2);
+    EXPECT_EQ(unloads, 1);
+    EXPECT_TRUE(messages.empty());
+
+    settings.setBatchIndex(1);
+    unloads = 0;
+    Run();
+    EXPECT_EQ(messages, std::vector<std::string>{"Batch ended at entry 3, \"Refused\": The playing strategy of Seat #1 "
+                                                 "cannot be used."});
+    EXPECT_EQ(settings.BatchOn(), 0);
+    EXPECT_EQ(unloads, 0);
+    UserSettingsRecord saved;
+    ASSERT_TRUE(settingsFile.read(1, saved).ok());
+    EXPECT_EQ(saved.BatchOn(), 0);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Good", "Refused"}));
 }
 
 // A batch entry with a MultiSim set plays its whole set before the batch moves on: the set's

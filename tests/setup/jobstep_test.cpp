@@ -64,7 +64,11 @@ struct Chain {
                               .multiSimCount = [this] { return multiSimRuns; },
                               .batchEntry = [this](int n) { return batch[static_cast<size_t>(n)]; },
                               .setToolChecked = [this](const std::string& t, bool on) { toolMarks.push_back({t, on}); },
-                              .cmdsim_click = [this] { starter.cmdsim_click(); },
+                              // As the program wires it: a refused start ends the set or batch.
+                              .cmdsim_click = [this] {
+                                  if (!starter.cmdsim_click())
+                                      chain.LaunchRefused();
+                              },
                           })
     {
         env.form.ConfigOpen = -1;
@@ -203,6 +207,34 @@ TEST(JobChain, RefusedRunHaltsTheSet)
     EXPECT_EQ(c.env.U.BatchIndex(), 2);
     EXPECT_EQ(c.chain.ActivatePending, 0);
     EXPECT_EQ(c.state.SimRunning, 0);
+}
+
+// An entry that Start refuses when its turn comes ends the batch with Start's reason: the batch
+// is no longer armed, so no later run carries it on.
+TEST(JobChain, RefusedBatchEntryEndsTheBatch)
+{
+    Chain c("job-batch-refused");
+    c.write("good", 61);
+    c.write("bad", 62);
+    c.write("after", 63);
+    SimSetupRecord S;
+    ASSERT_TRUE(ReadRecord(c.env.dir / "bad.cfa", 1, S));
+    S.setPlayStrat(0, 111);
+    S.setPlayStratName(0, "My Hi-Lo");
+    ASSERT_TRUE(WriteRecord(c.env.dir / "bad.cfa", 1, S));
+    c.batch[1] = "good";
+    c.batch[2] = "bad";
+    c.batch[3] = "after";
+    c.env.U.setBatchOn(1);
+    c.startFirst("good");
+
+    ASSERT_EQ(c.runs.size(), 1u);
+    EXPECT_EQ(c.env.U.BatchOn(), 0);
+    ASSERT_FALSE(c.env.messages.empty());
+    EXPECT_EQ(c.env.messages.back(), c.starter.lastRefusal());
+    EXPECT_TRUE(c.starter.lastRefusal().find("\"My Hi-Lo\"") != std::string::npos) << c.starter.lastRefusal();
+    EXPECT_FALSE(c.chain.Form_Activate());
+    EXPECT_EQ(c.runs.size(), 1u);
 }
 
 // A batch entry that is itself a MultiSim set starts from its first run.

@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "launchvalues.h"
 #include "records/betstrategy.h"
+#include "records/configfiles.h"
 #include "records/inference.h"
 #include "records/strategyfile.h"
 #include "setup/pagelogic.h"
@@ -315,6 +316,41 @@ TEST(StartRun, StrategyFilesAreCheckedBeforeTheWindow)
                                    SimSetupRecord{}, 2, false),
               "The playing strategy of Seat #1, number 0, cannot be used: File not found: RUZ0.dat. Attach another "
               "strategy to the seat and start again.");
+}
+
+// A configuration's files, checked without the set-up window (as a batch checks its entries),
+// give the refusal the launch itself gives for the same configuration, and nothing for one the
+// launch starts.
+TEST(StartRun, ConfigurationFilesGiveTheLaunchsOwnRefusal)
+{
+    struct Case {
+        const char* name;
+        ConfigSpec spec;
+        void (*prepare)(Launch&);
+        bool refused;
+    };
+    const Case cases[] = {
+        {"runnable", {}, [](Launch&) {}, false},
+        {"deleted playing strategy", {}, [](Launch& l) { AttachMyHiLo(l); }, true},
+        {"two hands on the Standard simulator", {}, [](Launch& l) { l.env.S.setI16(1070, 0, 2); }, true},
+        {"betting file missing", {}, [](Launch& l) { l.env.S.setI16(994, 0, 100); }, true},
+        {"every seat back-counting", ConfigSpec{.simType = 1, .players = 2},
+         [](Launch& l) {
+             for (size_t s = 0; s < 7; ++s)
+                 l.env.S.setI16(994, s, 30003);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch l(std::string("sr-cfgfiles-") + std::to_string(&c - cases), c.spec, false);
+        c.prepare(l);
+        l.env.form.getcfg();
+        ASSERT_TRUE(WriteConfigRecords(l.env.dir, "Entry", l.env.P, l.env.S).ok());
+        const std::string fromFiles = ConfigurationRefusal(l.env.dir, std::string("Entry"));
+        EXPECT_EQ(l.run(), !c.refused) << l.starter.lastRefusal();
+        EXPECT_EQ(fromFiles, l.starter.lastRefusal());
+    }
 }
 
 // A Real Shuffle run of a shuffle without steps is refused before the statistics window opens,

@@ -161,6 +161,13 @@ TEST_F(Library, RenameChangesOnlyTheName)
     Touch(dir / "RUZ30.dat");
     EXPECT_FALSE(RenameStrategy(dir, "30", "X"));
     EXPECT_EQ(Bytes(dir / "RUZ30.dat"), "x");
+    // An emptied or cut strategy is refused by its file and stays as it is.
+    ASSERT_TRUE(WriteFileAtomic(dir / "RUZ111.dat", std::string()));
+    EXPECT_EQ(RenameStrategy(dir, "111", "X").message(), "The strategy file RUZ111.dat is empty.");
+    EXPECT_EQ(Bytes(dir / "RUZ111.dat"), "");
+    ASSERT_TRUE(WriteFileAtomic(dir / "USC120.dat", std::string(10, 'y')));
+    EXPECT_FALSE(RenameStrategy(dir, "-120", "X"));
+    EXPECT_EQ(Bytes(dir / "USC120.dat"), std::string(10, 'y'));
 }
 
 TEST_F(Library, ReadingAMissingStrategyCreatesNothing)

@@ -183,6 +183,31 @@ TEST_F(Trees, AttachTreeInItsThreeModes)
     EXPECT_TRUE(Find(inference, kInferenceGroup)->expanded);
 }
 
+// A user strategy whose file was emptied or cut short has no name: both trees show it by its file
+// name and say it cannot be read, so it can be found and deleted; a whole file keeps its name.
+TEST_F(Trees, UnreadableUserStrategiesShowTheirFileName)
+{
+    Strategy("RUZ105.dat", "Mine");
+    ASSERT_TRUE(WriteFileAtomic(dir / "RUZ111.dat", std::string()));
+    ASSERT_TRUE(WriteFileAtomic(dir / "ruz112.dat", std::string(100, 'x')));
+    Inference("USC105.dat", "Inference A");
+    ASSERT_TRUE(WriteFileAtomic(dir / "USC120.dat", std::string()));
+
+    for (bool showFiles : {false, true}) {
+        SCOPED_TRACE(showFiles);
+        const std::vector<TreeNode> nodes = ConfiguratorTree(dir, "open", showFiles);
+        const std::string mine = showFiles ? "Mine [RUZ105.dat]" : "Mine";
+        EXPECT_EQ(Children(nodes, kUserGroup),
+                  (std::vector<std::pair<std::string, std::string>>{
+                      {"105", mine}, {"111", "RUZ111.dat (cannot be read)"}, {"112", "ruz112.dat (cannot be read)"}}));
+        EXPECT_EQ(Find(nodes, "-120")->text, "USC120.dat (cannot be read)");
+        EXPECT_EQ(Find(nodes, "-120")->parent, kInferenceGroup);
+    }
+    EXPECT_EQ(Children(AttachTree(dir, AttachMode::Normal, false), kUserGroup),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"105", "Mine"}, {"111", "RUZ111.dat (cannot be read)"}, {"112", "ruz112.dat (cannot be read)"}}));
+}
+
 TEST_F(Trees, AttachSelectionSettlesOnAStrategy)
 {
     Strategy("RUZ120.dat", "Zed");
