@@ -249,8 +249,11 @@ void SetupHost::Install()
     e.cmdsim_click = [this] {
         Sync();
         // A refused launch ends a MultiSim set as far as it went, and a batch.
-        if (!starter_->cmdsim_click())
-            w_.Jobs().LaunchRefused();
+        if (!starter_->cmdsim_click() && w_.Jobs().LaunchRefused()) {
+            // The batch ended here: the settings file says so too, so no later start finds it armed.
+            if (Status s = State().SaveSettings(); !s)
+                ShowMessage(s.message(), QApplication::activeWindow());
+        }
     };
     e.StartSim = [this] { StartSim(); };
 

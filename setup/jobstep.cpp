@@ -83,13 +83,14 @@ void JobChain::SetEnds()
         ports_.putBackSet(origin);
 }
 
-void JobChain::LaunchRefused()
+bool JobChain::LaunchRefused()
 {
     SetEnds();
-    if (us_.BatchOn() >= 1) {
-        us_.setBatchOn(0);
-        us_.setBatchIndex(9999);
-    }
+    if (us_.BatchOn() < 1)
+        return false;
+    us_.setBatchOn(0);
+    us_.setBatchIndex(9999);
+    return true;
 }
 
 bool ChainUnderWay(const UserSettingsRecord& settings, int multiSimRuns, bool runGoing, bool continuationPending)

@@ -72,7 +72,8 @@ public:
     void SetEnds();
     // The start of a run refused (its message already shown): a MultiSim set ends as far as it
     // went, and a batch under way ends too, rather than staying armed for whatever run ends next.
-    void LaunchRefused();
+    // True when it ended a batch (the settings record changed and wants saving).
+    bool LaunchRefused();
     bool SetKept() const { return origin_.has_value(); }
 
     int16_t& ActivatePending;

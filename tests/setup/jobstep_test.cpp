@@ -235,6 +235,11 @@ TEST(JobChain, RefusedBatchEntryEndsTheBatch)
     EXPECT_TRUE(c.starter.lastRefusal().find("\"My Hi-Lo\"") != std::string::npos) << c.starter.lastRefusal();
     EXPECT_FALSE(c.chain.Form_Activate());
     EXPECT_EQ(c.runs.size(), 1u);
+    // A refusal with no batch under way has nothing to end, and asks for no save.
+    EXPECT_FALSE(c.chain.LaunchRefused());
+    c.env.U.setBatchOn(2);
+    EXPECT_TRUE(c.chain.LaunchRefused());
+    EXPECT_EQ(c.env.U.BatchOn(), 0);
 }
 
 // A batch entry that is itself a MultiSim set starts from its first run.
