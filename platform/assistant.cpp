@@ -1,10 +1,13 @@
 #include "platform/assistant.h"
 
+#include <QBitmap>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -125,17 +128,18 @@ AssistantCharacter::AssistantCharacter(const QString& id)
     bubble_->setStyleSheet(QStringLiteral("background:#fffbe6; border:1px solid #8a6d3b; border-radius:6px; padding:6px;"));
     bubble_->hide();
     figure_ = new Figure(pose_, this);
-    auto* name = new QLabel(id, this);
-    name->setAlignment(Qt::AlignCenter);
-    name->setStyleSheet(QStringLiteral("font-weight:bold; color:#7a1f24;"));
+    name_ = new QLabel(id, this);
+    name_->setAlignment(Qt::AlignCenter);
+    name_->setStyleSheet(QStringLiteral("font-weight:bold; color:#7a1f24;"));
     layout->addWidget(bubble_);
     layout->addWidget(figure_, 0, Qt::AlignHCenter);
-    layout->addWidget(name);
+    layout->addWidget(name_);
     step_ = new QTimer(this);
     step_->setSingleShot(true);
     connect(step_, &QTimer::timeout, this, &AssistantCharacter::next);
     // Its size is known before it is first shown: the placements read its height.
     adjustSize();
+    updateShape();
 }
 
 QString AssistantCharacter::bubbleText() const
@@ -183,6 +187,7 @@ void AssistantCharacter::next()
         static_cast<Figure*>(figure_)->setPose(pose_);
     }
     adjustSize();
+    updateShape();
     keepInside();
     step_->start(hold);
 }
@@ -194,7 +199,35 @@ void AssistantCharacter::stopAll()
     bubble_->clear();
     bubble_->hide();
     adjustSize();
+    updateShape();
 }
+
+// The window is cut to what it draws (the bubble, the figure's own outline and the name), so no
+// part of its rectangle shows as a dark box on a desktop that cannot blend see-through windows.
+void AssistantCharacter::updateShape()
+{
+    // Laying the children out sends this window its pending resize, which asks for the shape again.
+    if (shaping_)
+        return;
+    shaping_ = true;
+    if (QLayout* l = layout())
+        l->activate();
+    QRegion shape;
+    if (bubble_->isVisibleTo(this)) {
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(bubble_->geometry()), 6, 6);
+        shape += QRegion(rounded.toFillPolygon().toPolygon());
+    }
+    QImage drawn(figure_->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    figure_->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    shape += QRegion(QBitmap::fromImage(drawn.createAlphaMask())).translated(figure_->pos());
+    shape += name_->geometry();
+    setMask(shape);
+    shaping_ = false;
+}
+
+void AssistantCharacter::resizeEvent(QResizeEvent*) { updateShape(); }
 
 void AssistantCharacter::mouseDoubleClickEvent(QMouseEvent*)
 {

@@ -55,20 +55,24 @@ signals:
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     explicit AssistantCharacter(const QString& id);
     void enqueue(const QString& action);
     void next();
     void keepInside();
+    void updateShape();
 
     QString id_;
     QLabel* bubble_ = nullptr;
     QWidget* figure_ = nullptr;
+    QLabel* name_ = nullptr;
     QTimer* step_ = nullptr;
     std::deque<QString> queue_;
     QString pose_ = QStringLiteral("RestPose");
     bool soundEffects_ = false;
+    bool shaping_ = false;
 };
 
 } // namespace kel

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QFile>
 #include <QScreen>
@@ -80,6 +81,48 @@ TEST(AssistantCharacter, LoadsOnlyOurCharacterFiles)
     EXPECT_EQ(AssistantCharacter::Load(other, QStringLiteral("Genie")), nullptr);
     EXPECT_EQ(AssistantCharacter::Load(foreign, QStringLiteral("Genie")), nullptr);
     EXPECT_EQ(AssistantCharacter::Load(QDir(dir.path()).filePath(QStringLiteral("none")), QStringLiteral("Genie")), nullptr);
+}
+
+// The character's window is cut to what it draws: its bubble, the figure's outline and its name,
+// never the empty corners of its rectangle (which show as a dark box where the desktop cannot
+// blend see-through windows).
+TEST(AssistantCharacter, WindowIsCutToWhatItDraws)
+{
+    int argc = 1;
+    char name[] = "platform_tests";
+    char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    std::unique_ptr<QApplication> own;
+    if (!app)
+        own = std::make_unique<QApplication>(argc, argv);
+
+    auto c = AssistantCharacter::Create(QStringLiteral("Sim Assistant"));
+    c->show();
+    c->speak(QStringLiteral("Welcome. A few words for the bubble."));
+    QApplication::processEvents();
+    auto* bubble = c->findChild<QLabel*>(QStringLiteral("AgentBubble"));
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(bubble->isVisible());
+    const QRegion shape = c->mask();
+    ASSERT_FALSE(shape.isEmpty());
+    EXPECT_TRUE(shape.contains(bubble->geometry().center()));
+    EXPECT_FALSE(shape.contains(bubble->geometry().topLeft())); // a rounded corner
+    // The figure: its body is in, the empty corner beside its head is out.
+    const QWidget* figure = nullptr;
+    for (QWidget* w : c->findChildren<QWidget*>())
+        if (w != bubble && w->size() == QSize(90, 110))
+            figure = w;
+    ASSERT_NE(figure, nullptr);
+    EXPECT_TRUE(shape.contains(figure->mapTo(c.get(), QPoint(45, 90))));
+    EXPECT_FALSE(shape.contains(figure->mapTo(c.get(), QPoint(2, 2))));
+    EXPECT_FALSE(shape.contains(QPoint(c->width() - 1, bubble->geometry().bottom() + 4)));
+    // Without its bubble the window keeps no room for it.
+    c->stopAll();
+    QApplication::processEvents();
+    EXPECT_FALSE(bubble->isVisible());
+    EXPECT_FALSE(c->mask().intersects(QRect(0, 0, c->width(), figure->y())));
+    EXPECT_TRUE(c->mask().contains(figure->mapTo(c.get(), QPoint(45, 90))));
 }
 
 } // namespace
