@@ -16,28 +16,18 @@
 #include "records/simsetup.h"
 #include "records/strategyfile.h"
 #include "tools/shipgen/shipgen.h"
+#include "tests/shippedfolder.h"
 
 namespace kel {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kShipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
 constexpr const char* kSample = "Simple Sample Configuration";
 
-class ShippedInference : public ::testing::Test {
+class ShippedInference : public test::ShippedFolderTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("kelvane_shipped_inference_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        for (const auto& e : fs::directory_iterator(kShipped))
-            if (e.is_regular_file())
-                fs::copy_file(e.path(), dir_ / e.path().filename());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    ShippedInference() : ShippedFolderTest("kelvane_shipped_inference_") {}
 
     // The sample configuration (High-Low, six decks) at a full table of seven, the player last,
     // the cards dealt face down, the inference statistics on, and `inference` attached (0 none).
@@ -77,7 +67,6 @@ protected:
         return won;
     }
 
-    fs::path dir_;
 };
 
 TEST_F(ShippedInference, FileLoadsAsTheGeneratorMadeIt)

@@ -14,28 +14,18 @@
 #include "engine/zrg.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
+#include "tests/shippedfolder.h"
 
 namespace kel {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kShipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
 constexpr const char* kSample = "Simple Sample Configuration";
 
-class SampleSetUp : public ::testing::Test {
+class SampleSetUp : public test::ShippedFolderTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("kelvane_sample_setup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        for (const auto& e : fs::directory_iterator(kShipped))
-            if (e.is_regular_file())
-                fs::copy_file(e.path(), dir_ / e.path().filename());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    SampleSetUp() : ShippedFolderTest("kelvane_sample_setup_") {}
 
     using Change = std::function<void(SimParamRecord&, SimSetupRecord&)>;
 
@@ -75,7 +65,6 @@ protected:
             seed);
     }
 
-    fs::path dir_;
 };
 
 // The cell of hand value t against up card `up` (ace 1) in set 0.
