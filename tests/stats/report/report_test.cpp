@@ -610,3 +610,32 @@ TEST(DocumentReport, EveryTableKeepsEachFigureUnderItsHeading)
     fs::remove_all(dir);
 }
 
+// A heading the table draws across several cells reaches the sheet once, in its first cell, so
+// it is neither repeated nor cut by its repeats; a column copied on its own keeps its heading.
+TEST(SheetLink, SpanningHeadingsStandOnceInTheirFirstCell)
+{
+    TableModel t(3, 5);
+    const char* rows[3][5] = {{"Seat", "Hands", "Hands", "Dollars/Hour", "Dollars/Hour"},
+                              {"Seat", "Won", "Lost", "Won", "Lost"},
+                              {"1", "5", "5", "2.5", "2.5"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            t.setText(r, c, rows[r][c]);
+    t.setMergeMode(2);
+    t.setMergeHeadRows(2);
+    t.setMergeRow(0, true);
+    t.setMergeCol(0, true);
+    EXPECT_EQ(ClipText(t), "Seat\tHands\t\tDollars/Hour\t\r\n\tWon\tLost\tWon\tLost\r\n1\t5\t5\t2.5\t2.5");
+    struct Case {
+        std::vector<int> columns;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{1, 2}, "Hands\t\r\nWon\tLost\r\n5\t5"},
+        {{2}, "Hands\r\nLost\r\n5"},
+        {{2, 3}, "Hands\tDollars/Hour\r\nLost\tWon\r\n5\t2.5"},
+        {{0, 4}, "Seat\tDollars/Hour\r\n\tLost\r\n1\t2.5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColumnsClipText(t, c.columns), c.text) << c.columns.size();
+}
