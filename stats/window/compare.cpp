@@ -22,11 +22,12 @@ bool isGrey(const Cell& c) { return c.look.back && *c.look.back == colour::Silve
 Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
                        ArchivedRun& out)
 {
+    // A refusal says why, as the archive's other commands do.
     if (!IsBareName(archiveName))
-        return Status::Error(kCompressionError);
+        return Status::Error(kCompressionError + ("\"" + archiveName + "\" is not an archive of the data folder"));
     const fs::path archive = ResolveInFolder(dataFolder, archiveName);
-    if (!ExtractZipMember(archive, kSimArchiveMemberName, scratch))
-        return Status::Error(kCompressionError);
+    if (Status s = ExtractZipMember(archive, kSimArchiveMemberName, scratch); !s)
+        return Status::Error(kCompressionError + s.message());
 
     std::string bytes;
     Status read = ReadWholeFile(scratch, bytes);

@@ -34,7 +34,7 @@ inline constexpr const char* kCompressionError = "Compression error: ";
 // Loads the archived run `archiveName` (a bare file name sl<N>.SZP in `dataFolder`): only its
 // run file temp.SZZ is extracted, to `scratch`, which is removed again once read. Any failure
 // leaves `out` untouched; an archive that cannot be opened or holds no run file reports the
-// compression error, a run file cut short says so.
+// compression error with its reason after the colon, a run file cut short says so.
 Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
                        ArchivedRun& out);
 

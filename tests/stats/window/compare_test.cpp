@@ -134,18 +134,27 @@ TEST(ArchivedRun, FailuresLeaveTheRunUntouched)
     cut.resize(1000);
     WriteArchive(f.dir / "sl5.SZP", "temp.SZZ", cut);
     std::ofstream(f.dir / "sl6.SZP") << "not a zip";
+    // A compression error says why after its colon.
     struct Case {
         const char* archive;
         bool compression;
+        const char* reason;
     };
-    for (Case c : {Case{"sl4.SZP", true}, Case{"sl6.SZP", true}, Case{"missing.SZP", true},
-                   Case{"../sl1.SZP", true}, Case{"sl5.SZP", false}}) {
+    for (Case c : {Case{"sl4.SZP", true, "Cannot read the archive sl4.SZP: temp.SZZ is not in it"},
+                   Case{"sl6.SZP", true, "Cannot open the archive sl6.SZP: "},
+                   Case{"missing.SZP", true, "Cannot open the archive missing.SZP: "},
+                   Case{"../sl1.SZP", true, "\"../sl1.SZP\" is not an archive of the data folder"},
+                   Case{"sl5.SZP", false, ""}}) {
         ArchivedRun run;
         run.results->Result004 = 42;
         run.setup.setConfigName("on view");
         Status s = LoadArchivedRun(f.dir, c.archive, f.dir / "scratch.SZZ", run);
         EXPECT_FALSE(s) << c.archive;
-        EXPECT_EQ(s.message() == kCompressionError, c.compression) << c.archive << ": " << s.message();
+        EXPECT_EQ(s.message().rfind(kCompressionError, 0) == 0, c.compression) << c.archive << ": " << s.message();
+        if (c.compression) {
+            EXPECT_EQ(s.message().find(c.reason), std::string(kCompressionError).size()) << s.message();
+            EXPECT_GT(s.message().size(), std::string(kCompressionError).size() + 10) << s.message();
+        }
         EXPECT_EQ(run.results->Result004, 42) << c.archive;
         EXPECT_EQ(run.setup.ConfigName(), "on view") << c.archive;
     }

@@ -547,7 +547,9 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
     fs::remove(dir / "sl7.SZP");
     answers.messages.clear();
     ToolOn(w, "SBar", "sidebyside")->trigger();
-    EXPECT_TRUE(answers.said("Compression error: "));
+    // The refusal gives its reason after the colon.
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].rfind("Compression error: Cannot open the archive ", 0), 0u) << answers.messages[0];
     EXPECT_EQ(StatsShared().SideBySide, 0);
     EXPECT_FALSE(ToolOn(w, "SBar", "sidebyside")->isChecked());
     EXPECT_FALSE(w.G1A->isVisible());
