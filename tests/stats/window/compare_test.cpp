@@ -37,6 +37,44 @@ TEST(DifferenceView, CellsBecomeRunOnViewMinusComparison)
     EXPECT_EQ(d.text(1, 1), "Units");
 }
 
+// Each difference reads as the difference of the two figures on show, at their decimals, and
+// takes the colour of its own sign (red with yellow text below zero), not the comparison run's.
+TEST(DifferenceView, FiguresDecimalsAndTheDifferencesOwnSign)
+{
+    struct Case {
+        const char* mine;
+        const char* theirs;
+        const char* difference;
+    };
+    const Case cases[] = {
+        {"1,783.83", "1,779.35", "4.48"}, {"0.38", "0.5", "-0.12"},   {"10.00%", "1.28%", "8.72"},
+        {"5", "-3", "8"},                 {"-5", "-3", "-2"},         {"-1", "-3", "2"},
+        {"2", "3", "-1"},                 {"-0.3", "-0.3", "0.0"},    {"7.125", "", "7.125"},
+        {"2E+07", "1E+07", "1E+07"},      {"1.10", "None", "1.10"},
+    };
+    const int n = static_cast<int>(std::size(cases));
+    TableModel onView(n + 2, 2), other(n + 2, 2);
+    auto put = [](TableModel& t, int r, const char* text) {
+        t.setText(r, 1, text);
+        if (text[0] == '-')
+            t.setColours(r, 1, colour::Red, colour::Yellow);
+        else
+            t.setColours(r, 1, colour::Green, colour::Black);
+    };
+    for (int i = 0; i < n; ++i) {
+        put(onView, i + 2, cases[i].mine);
+        put(other, i + 2, cases[i].theirs);
+    }
+    const TableModel d = DifferenceTable(onView, other);
+    for (int i = 0; i < n; ++i) {
+        const Cell& cell = d.cell(i + 2, 1);
+        EXPECT_EQ(cell.text, cases[i].difference) << cases[i].mine << " - " << cases[i].theirs;
+        const bool below = cases[i].difference[0] == '-';
+        EXPECT_EQ(cell.look.back, below ? colour::Red : colour::Green) << cases[i].mine << " - " << cases[i].theirs;
+        EXPECT_EQ(cell.look.fore, below ? colour::Yellow : colour::Black) << cases[i].mine << " - " << cases[i].theirs;
+    }
+}
+
 TEST(DifferenceView, SingleText)
 {
     struct Case {
