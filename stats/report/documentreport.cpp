@@ -17,6 +17,20 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// A cell's text as one paragraph: a heading the grid draws on two lines ("Units" over "W/L")
+// takes a blank for its line break and wraps within its cell. A second paragraph in a cell would
+// be written out as a cell of its own and push every later figure of the row one heading to the
+// right, and a break within the line is written with a tab before it that the word processor
+// moves onto a line of its own.
+QString CellText(const std::string& s)
+{
+    QString t = Q(s);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(QChar('\r'), QChar(' '));
+    t.replace(QChar('\n'), QChar(' '));
+    return t;
+}
+
 std::string Inches(int twips)
 {
     char buf[32];
@@ -100,7 +114,7 @@ void DocumentReport::Grid(const std::vector<std::vector<std::string>>& rows)
         for (size_t c = 0; c < rows[r].size(); ++c) {
             QTextCursor cell = table->cellAt(static_cast<int>(r), static_cast<int>(c)).firstCursorPosition();
             cell.setBlockFormat(centred);
-            cell.insertText(Q(rows[r][c]), chars);
+            cell.insertText(CellText(rows[r][c]), chars);
         }
     first_ = false;
 }

@@ -2,8 +2,36 @@
 
 namespace kel {
 
+namespace {
+
+// The cells a heading spanning several cells covers besides its first one: the table draws such a
+// heading once, so a copy of it shows it once, in its first cell, and leaves the others empty
+// (a long heading then runs over into them instead of being cut by its own repeats).
+std::vector<bool> SpanTails(const TableModel& t)
+{
+    std::vector<bool> tail(static_cast<size_t>(t.rows()) * static_cast<size_t>(t.cols()), false);
+    for (const CellSpan& s : t.mergedSpans())
+        for (int r = s.row; r < s.row + s.rows && r < t.rows(); ++r)
+            for (int c = s.col; c < s.col + s.cols && c < t.cols(); ++c)
+                if (r != s.row || c != s.col)
+                    tail[static_cast<size_t>(r) * static_cast<size_t>(t.cols()) + static_cast<size_t>(c)] = true;
+    return tail;
+}
+
+// The first cell of the span that covers (r, c): (r, c) itself when no span covers it.
+std::pair<int, int> SpanHead(const std::vector<CellSpan>& spans, int r, int c)
+{
+    for (const CellSpan& s : spans)
+        if (r >= s.row && r < s.row + s.rows && c >= s.col && c < s.col + s.cols)
+            return {s.row, s.col};
+    return {r, c};
+}
+
+} // namespace
+
 std::string ClipText(const TableModel& t)
 {
+    const std::vector<bool> tail = SpanTails(t);
     std::string out;
     for (int r = 0; r < t.rows(); ++r) {
         if (r > 0)
@@ -11,7 +39,8 @@ std::string ClipText(const TableModel& t)
         for (int c = 0; c < t.cols(); ++c) {
             if (c > 0)
                 out += '\t';
-            out += t.text(r, c);
+            if (!tail[static_cast<size_t>(r) * static_cast<size_t>(t.cols()) + static_cast<size_t>(c)])
+                out += t.text(r, c);
         }
     }
     return out;
@@ -19,18 +48,26 @@ std::string ClipText(const TableModel& t)
 
 std::string ColumnsClipText(const TableModel& table, const std::vector<int>& columns)
 {
+    // A heading spanning several of the chosen columns goes to the first of them once; a column
+    // chosen on its own keeps the heading it stands under.
+    const std::vector<CellSpan> spans = table.mergedSpans();
+    std::vector<int> chosen;
+    for (int c : columns)
+        if (c >= 0 && c < table.cols())
+            chosen.push_back(c);
     std::string text;
     for (int r = 0; r < table.rows(); ++r) {
         if (r > 0)
             text += "\r\n";
-        bool first = true;
-        for (int c : columns) {
-            if (c < 0 || c >= table.cols())
-                continue;
-            if (!first)
+        for (size_t i = 0; i < chosen.size(); ++i) {
+            if (i > 0)
                 text += '\t';
-            text += table.text(r, c);
-            first = false;
+            const int c = chosen[i];
+            const auto head = SpanHead(spans, r, c);
+            // Held by the cell above in the same column, or by the chosen column before it.
+            const bool repeat = head.first < r || (i > 0 && SpanHead(spans, r, chosen[i - 1]) == head);
+            if (!repeat)
+                text += table.text(r, c);
         }
     }
     return text;

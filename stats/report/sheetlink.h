@@ -29,7 +29,8 @@ public:
     virtual bool NewSheet() = 0;
 };
 
-// The whole table as the grid's clip text: cells separated by tabs, rows by line breaks.
+// The whole table as the grid's clip text: cells separated by tabs, rows by line breaks. A heading
+// the table draws across several cells stands once, in the first of them.
 std::string ClipText(const TableModel& t);
 
 // The number format that shows a figure of the table in a sheet cell just as the table shows
@@ -43,7 +44,8 @@ std::string LinkNumberFormat(std::string_view cellText);
 // the active worksheet (column `spreadRow` + 1, row 1); with no worksheet a new one is opened and
 // the columns go to its column 1. `spreadRow` counts the columns pasted. False only when no
 // worksheet could be made. The window puts the columns' clip text on the system clipboard first
-// and pastes that; CopyColumnsToSheet does both steps but the clipboard.
+// and pastes that; CopyColumnsToSheet does both steps but the clipboard. A heading spanning
+// several of the chosen columns stands once, over the first of them.
 std::string ColumnsClipText(const TableModel& table, const std::vector<int>& columns);
 bool PasteIntoNextColumn(SheetTarget& sheet, const std::string& clipText, int16_t& spreadRow);
 bool CopyColumnsToSheet(SheetTarget& sheet, const TableModel& table, const std::vector<int>& columns, int16_t& spreadRow);

@@ -1033,6 +1033,11 @@ void frmsimout::DoDozAvade()
         Message(kNoDifferenceFile);
         return;
     }
+    // The Summary has no difference view: nothing is subtracted and no caption names one.
+    if (sw.StatsTableShown == kSummaryTable) {
+        Message(kNoSummaryDifferences);
+        return;
+    }
     ArchivedRun other;
     if (Status s = LoadArchivedRun(st.DataFolder, sw.DozAvadePath, ScratchRunFile(), other); !s) {
         Message(s.message());

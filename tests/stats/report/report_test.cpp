@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "platform/zip.h"
+#include "records/results.h"
 #include "records/usersettings.h"
 #include "stats/report/documentreport.h"
 #include "stats/report/htmlreport.h"
 #include "stats/report/reportplan.h"
 #include "stats/report/reportsections.h"
 #include "stats/report/sheetlink.h"
+#include "stats/renderer.h"
 
 using namespace kel;
 namespace fs = std::filesystem;
@@ -460,4 +462,180 @@ TEST(SheetLink, CopyModeFillsTheNextFreeColumnFromANewWorksheet)
         ASSERT_TRUE(CopyColumnsToSheet(sheet, t, {col}, spreadRow));
     EXPECT_EQ(sheet.calls, (std::vector<std::string>{"new sheet", "at 1,1 h2\r\n5", "at 1,2 h0\r\n", "at 1,3 \r\n"}));
     EXPECT_EQ(spreadRow, 3);
+}
+
+namespace {
+
+// The tables of a written document read back from its content: per table, per row, the text of
+// each cell (line breaks and tabs read as blanks, runs of blanks as one).
+std::vector<std::vector<std::vector<std::string>>> DocumentTables(const fs::path& file)
+{
+    std::vector<uint8_t> xml;
+    EXPECT_TRUE(ReadZipMember(file, "content.xml", xml).ok());
+    QXmlStreamReader reader(QByteArray(reinterpret_cast<const char*>(xml.data()), static_cast<qsizetype>(xml.size())));
+    std::vector<std::vector<std::vector<std::string>>> tables;
+    std::string* cell = nullptr;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        const auto name = reader.name();
+        if (reader.isStartElement()) {
+            if (name == QStringLiteral("table"))
+                tables.emplace_back();
+            else if (name == QStringLiteral("table-row"))
+                tables.back().emplace_back();
+            else if (name == QStringLiteral("table-cell") || name == QStringLiteral("covered-table-cell"))
+                cell = &tables.back().back().emplace_back();
+            else if (cell && (name == QStringLiteral("line-break") || name == QStringLiteral("tab") ||
+                              name == QStringLiteral("s")))
+                *cell += ' ';
+        } else if (reader.isEndElement() &&
+                   (name == QStringLiteral("table-cell") || name == QStringLiteral("covered-table-cell"))) {
+            cell = nullptr;
+        } else if (reader.isCharacters() && cell && !reader.isWhitespace()) {
+            *cell += reader.text().toString().toStdString();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return tables;
+}
+
+std::string Blanked(const std::string& s)
+{
+    std::string out;
+    for (char ch : s) {
+        const bool blank = ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+        if (blank && (out.empty() || out.back() == ' '))
+            continue;
+        out += blank ? ' ' : ch;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
+// Every table the report can hold, for one player and for two: each row of the written document
+// has as many cells as its heading row, and each cell holds the figure of its column (a heading
+// drawn on two lines stays one cell).
+TEST(DocumentReport, EveryTableKeepsEachFigureUnderItsHeading)
+{
+    static int argc = 1;
+    static char name[] = "stats_report_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = qApp ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+    const fs::path dir = fs::temp_directory_path() / "kel_report_odt_tables";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
+    // Results with a figure in every item, so that every table has rows to report.
+    auto results = std::make_unique<ResultSet>();
+    results->forEachItem([](const ResultItemInfo&, auto elements) {
+        for (size_t i = 0; i < elements.size(); ++i)
+            elements[i] = static_cast<typename decltype(elements)::value_type>(1 + (i * 37 + 11) % 97);
+    });
+    results->Result004 = 200000;
+    const StatsTableRegistry registry = StatsTableRegistry::Core();
+    FormatLocale us = FormatLocale::EnglishUS();
+    TableModel strategies(3, 3);
+    strategies.setText(0, 0, "Seat");
+    strategies.setText(0, 1, "Playing Strategy");
+    strategies.setText(0, 2, "Betting Strategy");
+    strategies.setText(1, 0, "1");
+    strategies.setText(1, 1, "Basic");
+
+    for (int players : {1, 2}) {
+        SCOPED_TRACE(players);
+        StatsConfig config;
+        config.seatCount = players;
+        config.roundsPerHour = 100;
+        config.roundsRequested = 400000;
+        config.decks = 6;
+        config.unitSize = {5, 5, 1, 1, 1, 1, 1};
+        config.handsPerSeat = {1, 1, 1, 1, 1, 1, 1};
+        StatsView view;
+        view.locale = &us;
+        view.gridWidthPx = 920;
+        view.gridHeightPx = 480;
+        view.windowWidthTwips = 12000;
+
+        DocumentReport doc;
+        std::vector<std::pair<std::string, std::vector<GridRow>>> expected;
+        int kinds = 0;
+        for (const ReportListItem& item : ReportCatalogue()) {
+            if (item.tableType == kConfigurationSection)
+                continue;
+            view.tableType = item.tableType;
+            view.chartKey = item.tool;
+            const auto shown = ShowStats(registry, *results, config, view);
+            ASSERT_TRUE(shown) << item.text;
+            TableSectionData s;
+            s.tableType = s.shownType = item.tableType;
+            s.title = item.text;
+            s.main = shown->main;
+            if (shown->summary)
+                s.summary = *shown->summary;
+            s.strategies = strategies;
+            doc.Table(s, false);
+            auto expect = [&](const std::vector<GridRow>& rows) {
+                if (!rows.empty() && !rows[0].cells.empty())
+                    expected.emplace_back(item.text, rows);
+            };
+            if (item.tableType != 0) {
+                expect(GridBlock(s.main, s.shownType, true));
+            } else {
+                expect(GridBlock(s.summary, 0, false));
+                expect(GridBlock(s.strategies, 0, false));
+            }
+            ++kinds;
+        }
+        EXPECT_GE(kinds, 50);
+        const fs::path file = dir / ("players" + std::to_string(players) + ".odt");
+        ASSERT_TRUE(doc.Save(file).ok());
+        const auto tables = DocumentTables(file);
+        ASSERT_EQ(tables.size(), expected.size());
+        for (size_t t = 0; t < tables.size(); ++t) {
+            const auto& [title, rows] = expected[t];
+            ASSERT_EQ(tables[t].size(), rows.size()) << title;
+            const size_t heading = tables[t][0].size();
+            for (size_t r = 0; r < rows.size(); ++r) {
+                ASSERT_EQ(tables[t][r].size(), heading) << title << " row " << r;
+                ASSERT_EQ(rows[r].cells.size(), heading) << title << " row " << r;
+                for (size_t c = 0; c < heading; ++c)
+                    ASSERT_EQ(Blanked(tables[t][r][c]), Blanked(rows[r].cells[c])) << title << " row " << r << " column " << c;
+            }
+        }
+    }
+    fs::remove_all(dir);
+}
+
+// A heading the table draws across several cells reaches the sheet once, in its first cell, so
+// it is neither repeated nor cut by its repeats; a column copied on its own keeps its heading.
+TEST(SheetLink, SpanningHeadingsStandOnceInTheirFirstCell)
+{
+    TableModel t(3, 5);
+    const char* rows[3][5] = {{"Seat", "Hands", "Hands", "Dollars/Hour", "Dollars/Hour"},
+                              {"Seat", "Won", "Lost", "Won", "Lost"},
+                              {"1", "5", "5", "2.5", "2.5"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            t.setText(r, c, rows[r][c]);
+    t.setMergeMode(2);
+    t.setMergeHeadRows(2);
+    t.setMergeRow(0, true);
+    t.setMergeCol(0, true);
+    EXPECT_EQ(ClipText(t), "Seat\tHands\t\tDollars/Hour\t\r\n\tWon\tLost\tWon\tLost\r\n1\t5\t5\t2.5\t2.5");
+    struct Case {
+        std::vector<int> columns;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{1, 2}, "Hands\t\r\nWon\tLost\r\n5\t5"},
+        {{2}, "Hands\r\nLost\r\n5"},
+        {{2, 3}, "Hands\tDollars/Hour\r\nLost\tWon\r\n5\t2.5"},
+        {{0, 4}, "Seat\tDollars/Hour\r\n\tLost\r\n1\t2.5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColumnsClipText(t, c.columns), c.text) << c.columns.size();
 }

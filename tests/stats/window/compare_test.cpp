@@ -37,6 +37,44 @@ TEST(DifferenceView, CellsBecomeRunOnViewMinusComparison)
     EXPECT_EQ(d.text(1, 1), "Units");
 }
 
+// Each difference reads as the difference of the two figures on show, at their decimals, and
+// takes the colour of its own sign (red with yellow text below zero), not the comparison run's.
+TEST(DifferenceView, FiguresDecimalsAndTheDifferencesOwnSign)
+{
+    struct Case {
+        const char* mine;
+        const char* theirs;
+        const char* difference;
+    };
+    const Case cases[] = {
+        {"1,783.83", "1,779.35", "4.48"}, {"0.38", "0.5", "-0.12"},   {"10.00%", "1.28%", "8.72"},
+        {"5", "-3", "8"},                 {"-5", "-3", "-2"},         {"-1", "-3", "2"},
+        {"2", "3", "-1"},                 {"-0.3", "-0.3", "0.0"},    {"7.125", "", "7.125"},
+        {"2E+07", "1E+07", "1E+07"},      {"1.10", "None", "1.10"},
+    };
+    const int n = static_cast<int>(std::size(cases));
+    TableModel onView(n + 2, 2), other(n + 2, 2);
+    auto put = [](TableModel& t, int r, const char* text) {
+        t.setText(r, 1, text);
+        if (text[0] == '-')
+            t.setColours(r, 1, colour::Red, colour::Yellow);
+        else
+            t.setColours(r, 1, colour::Green, colour::Black);
+    };
+    for (int i = 0; i < n; ++i) {
+        put(onView, i + 2, cases[i].mine);
+        put(other, i + 2, cases[i].theirs);
+    }
+    const TableModel d = DifferenceTable(onView, other);
+    for (int i = 0; i < n; ++i) {
+        const Cell& cell = d.cell(i + 2, 1);
+        EXPECT_EQ(cell.text, cases[i].difference) << cases[i].mine << " - " << cases[i].theirs;
+        const bool below = cases[i].difference[0] == '-';
+        EXPECT_EQ(cell.look.back, below ? colour::Red : colour::Green) << cases[i].mine << " - " << cases[i].theirs;
+        EXPECT_EQ(cell.look.fore, below ? colour::Yellow : colour::Black) << cases[i].mine << " - " << cases[i].theirs;
+    }
+}
+
 TEST(DifferenceView, SingleText)
 {
     struct Case {
@@ -134,18 +172,27 @@ TEST(ArchivedRun, FailuresLeaveTheRunUntouched)
     cut.resize(1000);
     WriteArchive(f.dir / "sl5.SZP", "temp.SZZ", cut);
     std::ofstream(f.dir / "sl6.SZP") << "not a zip";
+    // A compression error says why after its colon.
     struct Case {
         const char* archive;
         bool compression;
+        const char* reason;
     };
-    for (Case c : {Case{"sl4.SZP", true}, Case{"sl6.SZP", true}, Case{"missing.SZP", true},
-                   Case{"../sl1.SZP", true}, Case{"sl5.SZP", false}}) {
+    for (Case c : {Case{"sl4.SZP", true, "Cannot read the archive sl4.SZP: temp.SZZ is not in it"},
+                   Case{"sl6.SZP", true, "Cannot open the archive sl6.SZP: "},
+                   Case{"missing.SZP", true, "Cannot open the archive missing.SZP: "},
+                   Case{"../sl1.SZP", true, "\"../sl1.SZP\" is not an archive of the data folder"},
+                   Case{"sl5.SZP", false, ""}}) {
         ArchivedRun run;
         run.results->Result004 = 42;
         run.setup.setConfigName("on view");
         Status s = LoadArchivedRun(f.dir, c.archive, f.dir / "scratch.SZZ", run);
         EXPECT_FALSE(s) << c.archive;
-        EXPECT_EQ(s.message() == kCompressionError, c.compression) << c.archive << ": " << s.message();
+        EXPECT_EQ(s.message().rfind(kCompressionError, 0) == 0, c.compression) << c.archive << ": " << s.message();
+        if (c.compression) {
+            EXPECT_EQ(s.message().find(c.reason), std::string(kCompressionError).size()) << s.message();
+            EXPECT_GT(s.message().size(), std::string(kCompressionError).size() + 10) << s.message();
+        }
         EXPECT_EQ(run.results->Result004, 42) << c.archive;
         EXPECT_EQ(run.setup.ConfigName(), "on view") << c.archive;
     }

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -442,6 +443,18 @@ void Archive(const fs::path& file, const ResultSet& results, const SimSetupRecor
     ASSERT_TRUE(WriteZip(file, members));
 }
 
+// Digits after the decimal point of a figure's text.
+int Decimals(const std::string& text)
+{
+    const size_t point = text.find('.');
+    if (point == std::string::npos)
+        return 0;
+    size_t end = point + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    return static_cast<int>(end - point - 1);
+}
+
 // Same texts and looks (the widths follow the window's layout).
 void ExpectSameTable(const TableModel& a, const TableModel& b)
 {
@@ -529,9 +542,11 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
             const Cell& cell = diff.cell(r, c);
             if (cell.look.back && *cell.look.back == colour::Silver)
                 continue;
-            const float expected = static_cast<float>(CellNumber(onView.text(r, c))) -
-                                   static_cast<float>(CellNumber(other.text(r, c)));
-            EXPECT_EQ(cell.text, SingleText(expected)) << r << "," << c;
+            // The difference of the figures on show, at their decimals (no float noise).
+            const double expected = CellNumber(onView.text(r, c)) - CellNumber(other.text(r, c));
+            const int places = std::max(Decimals(onView.text(r, c)), Decimals(other.text(r, c)));
+            EXPECT_NEAR(CellNumber(cell.text), expected, 0.5 * std::pow(10.0, -places) + 1e-9) << r << "," << c;
+            EXPECT_EQ(Decimals(cell.text), places) << r << "," << c << ": " << cell.text;
             compared += expected != 0;
         }
     EXPECT_GT(compared, 20);
@@ -542,12 +557,25 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
     ExpectSameTable(w.G1->table(), onView);
     EXPECT_EQ(w.G1->geometry().top(), 0);
 
+    // The Summary has no difference view: DozAvade says so, and no caption stands over it.
+    w.OBar_ToolClick(QStringLiteral("Summary Chart"));
+    QApplication::processEvents();
+    answers.messages.clear();
+    ToolOn(w, "GBar", "DozAvade")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(answers.messages, std::vector<std::string>{kNoSummaryDifferences});
+    EXPECT_FALSE(w.lblSbs[0]->isVisible());
+    w.OBar_ToolClick(QStringLiteral("True Count Won/Lost"));
+    QApplication::processEvents();
+
     // A comparison archive that cannot be read leaves the run on view on show, unsplit, with the
     // tool up.
     fs::remove(dir / "sl7.SZP");
     answers.messages.clear();
     ToolOn(w, "SBar", "sidebyside")->trigger();
-    EXPECT_TRUE(answers.said("Compression error: "));
+    // The refusal gives its reason after the colon.
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].rfind("Compression error: Cannot open the archive ", 0), 0u) << answers.messages[0];
     EXPECT_EQ(StatsShared().SideBySide, 0);
     EXPECT_FALSE(ToolOn(w, "SBar", "sidebyside")->isChecked());
     EXPECT_FALSE(w.G1A->isVisible());
