@@ -86,4 +86,21 @@ char DigitAt(const Decimal& d, int index)
     return i < 0 || i >= static_cast<int>(d.digits.size()) ? '0' : d.digits[static_cast<size_t>(i)];
 }
 
+int ScientificExponent(Decimal& d, int intPlaces, int frac, bool engineering)
+{
+    const int n = std::max(1, intPlaces);
+    if (d.zero())
+        return 0;
+    const int e = d.point - 1; // d = x.xxx 10^e
+    int exponent = engineering ? (e >= 0 ? e / n : -((-e + n - 1) / n)) * n : e - (n - 1);
+    d.point -= exponent;
+    RoundDecimal(d, frac);
+    if (d.point > n) { // rounding carried into a new digit
+        const int step = engineering ? n : 1;
+        exponent += step;
+        d.point -= step;
+    }
+    return exponent;
+}
+
 } // namespace kel

@@ -23,4 +23,10 @@ std::string IntegerDigits(const Decimal& d);
 // The digit at `index` after the point (index 0 the first digit after it, -1 the units digit).
 char DigitAt(const Decimal& d, int index);
 
+// Writes `d` as the mantissa of a scientific form with `intPlaces` integer places (at least one)
+// rounded to `frac` decimals, and returns the exponent. Plain: the mantissa's integer part fills
+// the places ("00.0E+0" of 12345 is 12.3E+3). `engineering`: the exponent is a multiple of the
+// places' count and the integer part takes 1 to that many digits ("##0.0E+0" of 1234 is 1.2E+3).
+int ScientificExponent(Decimal& d, int intPlaces, int frac, bool engineering);
+
 } // namespace kel

@@ -157,17 +157,7 @@ std::string formatSection(const Section& s, Decimal d, bool negative, const Form
     d.point += 2 * s.percents;
     std::string number;
     if (s.scientific) {
-        int intPlaces = std::max(1, s.intPlaces);
-        int exponent = 0;
-        if (!d.zero()) {
-            exponent = d.point - intPlaces;
-            d.point = intPlaces;
-            RoundDecimal(d, s.fracPlaces);
-            if (d.point > intPlaces) { // rounding carried into a new digit
-                ++exponent;
-                d.point = intPlaces;
-            }
-        }
+        const int exponent = ScientificExponent(d, s.intPlaces, s.fracPlaces, false);
         std::string ints = IntegerDigits(d);
         if (static_cast<int>(ints.size()) < s.intMin)
             ints.insert(0, s.intMin - ints.size(), '0');

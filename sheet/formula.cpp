@@ -571,6 +571,24 @@ private:
     std::optional<Range> wholeRangeArgument()
     {
         const size_t start = pos_;
+        const std::optional<Range> r = rangeAt();
+        skip();
+        if (r && pos_ < f_.size() && (f_[pos_] == ',' || f_[pos_] == ')'))
+            return r;
+        pos_ = start;
+        return std::nullopt;
+    }
+
+    // A reference, a range or a defined name at the reading position, inside any number of
+    // parentheses, which leave it a reference ("(B2)", "((A1:A3))"): its range, read; nothing,
+    // with nothing read, otherwise.
+    std::optional<Range> rangeAt()
+    {
+        const size_t start = pos_;
+        int open = 0;
+        while (eat('('))
+            ++open;
+        skip();
         std::optional<Range> r;
         if (const std::optional<AreaToken> t = AreaAt(f_, pos_)) {
             r = resolve(*t);
@@ -580,11 +598,12 @@ private:
             r = ws_.NameRange(Upper(f_.substr(pos_, end - pos_)));
             pos_ = end;
         }
-        skip();
-        if (r && pos_ < f_.size() && (f_[pos_] == ',' || f_[pos_] == ')'))
-            return r;
-        pos_ = start;
-        return std::nullopt;
+        for (int i = 0; i < open && r; ++i)
+            if (!eat(')'))
+                r.reset();
+        if (!r)
+            pos_ = start;
+        return r;
     }
 
     // The cells a reference names, on the sheet it names (the range's sheet is null for the
@@ -611,6 +630,8 @@ private:
         }
         const char c = f_[pos_];
         if (c == '(') {
+            if (const std::optional<Range> r = rangeAt())
+                return {{}, r};
             ++pos_;
             if (!enter())
                 return {};

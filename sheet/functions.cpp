@@ -43,8 +43,9 @@ Value AsNumber(const Value& v)
     case Value::Empty:
         return Value::Num(0);
     case Value::Text:
-        if (const std::optional<double> n = EntryNumber(v.text))
-            return Value::Num(*n);
+        // A text is the number typing it would give: "1,250", "(5)", "1 1/2", "2024-03-15".
+        if (const std::optional<TypedNumber> n = ReadTypedNumber(v.text))
+            return Value::Num(n->value);
         return Value::Err("#VALUE!");
     }
     return v;
@@ -280,8 +281,8 @@ Criterion ReadCriterion(const Value& c)
     if (rest.empty()) {
         k.v = Value::Str({});
         k.bare = !hasOp;
-    } else if (const std::optional<double> n = EntryNumber(rest)) {
-        k.v = Value::Num(*n);
+    } else if (const std::optional<TypedNumber> n = ReadTypedNumber(rest)) {
+        k.v = Value::Num(n->value); // a date or a time compares as its serial
     } else if (upper == "TRUE" || upper == "FALSE") {
         k.v = Value::Bool(upper == "TRUE");
     } else if (IsErrorCode(upper)) {
@@ -311,8 +312,8 @@ bool Meets(const Criterion& k, const Value& cell)
         }
         // A number written as text is that number to an equality.
         if (cell.kind == Value::Text && (k.op == kEq || k.op == kNe)) {
-            const std::optional<double> n = EntryNumber(cell.text);
-            equal = n && CompareNumbers(*n, k.v.number) == 0;
+            const std::optional<TypedNumber> n = ReadTypedNumber(cell.text);
+            equal = n && CompareNumbers(n->value, k.v.number) == 0;
         }
         break;
     case Value::Text:

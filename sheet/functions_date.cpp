@@ -7,9 +7,11 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sheet/numformat.h"
 #include "sheet/sheetdate.h"
@@ -76,7 +78,7 @@ std::optional<DateTimeText> ReadDateTime(const std::string& text)
         if (typed->code.find('y') != std::string::npos)
             out.day = day;
         if (typed->code.find('h') != std::string::npos)
-            out.time = typed->serial - day;
+            out.time = typed->time;
         return out;
     }
     // A time at the end: "13:45", "13:45:30", "1:45 PM", "9:05:00.5 am".
@@ -248,6 +250,195 @@ Value Weekday(FunctionArgs& a)
     return Value::Err("#NUM!");
 }
 
+// Arguments 0 to n-1 as whole days (their serials with the time of day cut off) into `days`;
+// the first error met, else nothing.
+std::optional<Value> WholeDays(FunctionArgs& a, size_t n, double* days)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const Value v = SerialArg(a, i);
+        if (v.kind == Value::Error)
+            return v;
+        days[i] = std::floor(v.number);
+    }
+    return std::nullopt;
+}
+
+// The last day of a month, in the worksheet's calendar (February 1900 has its 29th).
+int LastDayOf(long year, long month)
+{
+    const std::optional<double> end = SerialFromDate(year, month + 1, 0);
+    const std::optional<SheetDate> d = end ? DateFromSerial(*end) : std::nullopt;
+    return d ? d->day : 31;
+}
+
+// The day `months` months from a date, the day of the month kept where that month has it, else
+// the month's last day; `monthEnd`: the last day of that month.
+Value MonthsOn(FunctionArgs& a, bool monthEnd)
+{
+    double start = 0;
+    if (const std::optional<Value> e = WholeDays(a, 1, &start))
+        return *e;
+    const Value n = a.number(1);
+    if (n.kind == Value::Error)
+        return n;
+    const double months = std::trunc(n.number);
+    if (std::fabs(months) > 12.0 * 10000)
+        return Value::Err("#NUM!");
+    const std::optional<SheetDate> d = DateFromSerial(start);
+    if (!d)
+        return Value::Err("#NUM!");
+    const long total = d->year * 12L + (d->month - 1) + static_cast<long>(months);
+    const long year = total / 12, month = total % 12 + 1;
+    if (year < 1900 || year > 9999)
+        return Value::Err("#NUM!");
+    const int last = LastDayOf(year, month);
+    const std::optional<double> s = SerialFromDate(year, month, monthEnd ? last : std::min(d->day, last));
+    return s ? Value::Num(*s) : Value::Err("#NUM!");
+}
+Value EDate(FunctionArgs& a) { return MonthsOn(a, false); }
+Value EoMonth(FunctionArgs& a) { return MonthsOn(a, true); }
+
+// Saturday and Sunday (day 0 is a Saturday, day 1 a Sunday).
+bool Weekend(double day)
+{
+    const double w = std::fmod(day, 7.0);
+    return w == 0 || w == 1;
+}
+
+// The holidays of argument i, whole days in order: the dates of a range (empty cells left out) or
+// a value; a text that shows no date is #VALUE!. Returns the error met, else an empty value.
+Value Holidays(FunctionArgs& a, size_t i, std::vector<double>& out)
+{
+    if (a.omitted(i))
+        return {};
+    Value error;
+    auto take = [&](const Value& v) {
+        if (v.kind == Value::Empty)
+            return true;
+        const Value n = v.kind == Value::Logical ? Value::Err("#VALUE!") : AsNumber(v);
+        if (n.kind == Value::Error) {
+            error = n;
+            return false;
+        }
+        if (n.number < 0 || n.number >= kMaxSerialDate + 1) {
+            error = Value::Err("#NUM!");
+            return false;
+        }
+        out.push_back(std::floor(n.number));
+        return true;
+    };
+    if (const std::optional<Range>& r = a.range(i))
+        a.eachCell(*r, [&](int, int, const Value& v) { return take(v); });
+    else
+        take(a.value(i));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return error;
+}
+
+// The working days (Monday to Friday, holidays left out) from start to end, both counted;
+// negative when end comes before start.
+Value NetworkDays(FunctionArgs& a)
+{
+    double day[2];
+    if (const std::optional<Value> e = WholeDays(a, 2, day))
+        return *e;
+    std::vector<double> holidays;
+    if (const Value e = Holidays(a, 2, holidays); e.kind == Value::Error)
+        return e;
+    const double from = std::min(day[0], day[1]), to = std::max(day[0], day[1]);
+    // Whole weeks hold five working days each; the days left over are counted one by one.
+    const double weeks = std::floor((to - from + 1) / 7);
+    double count = weeks * 5;
+    for (double d = from + weeks * 7; d <= to; ++d)
+        count += Weekend(d) ? 0 : 1;
+    for (double h : holidays)
+        count -= h >= from && h <= to && !Weekend(h) ? 1 : 0;
+    return Value::Num(day[1] < day[0] ? -count : count);
+}
+
+// The working day `days` working days after start (before it when negative), weekends and
+// holidays passed over; start itself when days is 0.
+Value WorkDay(FunctionArgs& a)
+{
+    double day = 0;
+    if (const std::optional<Value> e = WholeDays(a, 1, &day))
+        return *e;
+    const Value n = a.number(1);
+    if (n.kind == Value::Error)
+        return n;
+    std::vector<double> holidays;
+    if (const Value e = Holidays(a, 2, holidays); e.kind == Value::Error)
+        return e;
+    double left = std::trunc(n.number);
+    if (std::fabs(left) > kMaxSerialDate)
+        return Value::Err("#NUM!");
+    const double step = left < 0 ? -1 : 1;
+    while (left != 0) {
+        day += step;
+        if (day < 0 || day > kMaxSerialDate)
+            return Value::Err("#NUM!");
+        if (!Weekend(day) && !std::binary_search(holidays.begin(), holidays.end(), day))
+            left -= step;
+    }
+    return Value::Num(day);
+}
+
+// The whole years ("Y"), months ("M") or days ("D") from start to end; the days without the
+// months ("MD"), the months without the years ("YM"), the days without the years ("YD").
+Value DateDif(FunctionArgs& a)
+{
+    double day[2];
+    if (const std::optional<Value> e = WholeDays(a, 2, day))
+        return *e;
+    const double start = day[0], end = day[1];
+    const Value unit = a.text(2);
+    if (unit.kind == Value::Error)
+        return unit;
+    if (start > end)
+        return Value::Err("#NUM!");
+    const std::optional<SheetDate> s = DateFromSerial(start), e = DateFromSerial(end);
+    if (!s || !e)
+        return Value::Err("#NUM!");
+    const std::string u = Upper(unit.text);
+    // Whole months: those between the months, less one when the end's day comes before the start's.
+    const long months = (e->year - s->year) * 12L + (e->month - s->month) - (e->day < s->day ? 1 : 0);
+    if (u == "D")
+        return Value::Num(end - start);
+    if (u == "M")
+        return Value::Num(static_cast<double>(months));
+    if (u == "Y")
+        return Value::Num(static_cast<double>(months / 12));
+    if (u == "YM")
+        return Value::Num(static_cast<double>(months % 12));
+    if (u == "MD") {
+        if (e->day >= s->day)
+            return Value::Num(e->day - s->day);
+        // From the start's day in the month before the end's, carried over where that month is
+        // shorter (so 31 January to 1 March gives a negative count, as spreadsheets give).
+        const std::optional<double> from = SerialFromDate(e->year, e->month - 1, s->day);
+        return from ? Value::Num(end - *from) : Value::Err("#NUM!");
+    }
+    if (u == "YD") {
+        // From the start's month and day in the end's year, or in the year before when that
+        // comes after the end.
+        std::optional<double> from = SerialFromDate(e->year, s->month, s->day);
+        if (from && *from > end)
+            from = SerialFromDate(e->year - 1, s->month, s->day);
+        return from ? Value::Num(end - *from) : Value::Err("#NUM!");
+    }
+    return Value::Err("#NUM!");
+}
+
+// The days from start to end, whole days of each.
+Value Days(FunctionArgs& a)
+{
+    double day[2]; // the end, then the start
+    if (const std::optional<Value> e = WholeDays(a, 2, day))
+        return *e;
+    return Value::Num(day[0] - day[1]);
+}
+
 } // namespace
 
 std::span<const SheetFunction> DateFunctions()
@@ -255,17 +446,23 @@ std::span<const SheetFunction> DateFunctions()
     // clang-format off
     static const SheetFunction table[] = {
         {"DATE", 3, 3, Date, "year, month, day", "The serial number of the date (days from 1900); years 0 to 1899 count from 1900, and months and days beyond their ranges carry over.", "DATE(2024,3,15)", "45366"},
+        {"DATEDIF", 3, 3, DateDif, "start_date, end_date, unit", "The time from start_date to end_date in whole years (unit \"Y\"), months (\"M\") or days (\"D\"); \"MD\" the days left over beyond whole months, \"YM\" the months beyond whole years, \"YD\" the days beyond whole years; #NUM! when end_date comes first.", "DATEDIF(\"2023-05-15\",\"2024-03-14\",\"M\")", "9"},
         {"DATEVALUE", 1, 1, DateValue, "date_text", "The serial number of the date a text shows, such as \"2024-03-15\", \"15 Mar 2024\" or \"Mar 15, 2024\"; #VALUE! when it shows none.", "DATEVALUE(\"2024-03-15\")", "45366"},
         {"DAY", 1, 1, Day, "serial_number", "The day of the month of a date, 1 to 31.", "DAY(DATE(2024,3,15))", "15"},
+        {"DAYS", 2, 2, Days, "end_date, start_date", "The days from start_date to end_date (negative when end_date comes first); times of day are left out.", "DAYS(\"2024-03-15\",\"2024-03-01\")", "14"},
+        {"EDATE", 2, 2, EDate, "start_date, months", "The date that many months after start_date (before it when negative), on the same day of the month or on the month's last day when it is shorter.", "TEXT(EDATE(\"2024-01-31\",1),\"yyyy-mm-dd\")", "2024-02-29"},
+        {"EOMONTH", 2, 2, EoMonth, "start_date, months", "The last day of the month that many months after start_date (before it when negative).", "TEXT(EOMONTH(\"2024-03-15\",-1),\"yyyy-mm-dd\")", "2024-02-29"},
         {"HOUR", 1, 1, Hour, "serial_number", "The hour of a time, 0 to 23.", "HOUR(TIME(13,45,30))", "13"},
         {"MINUTE", 1, 1, Minute, "serial_number", "The minute of a time, 0 to 59.", "MINUTE(\"13:45\")", "45"},
         {"MONTH", 1, 1, Month, "serial_number", "The month of a date, 1 to 12.", "MONTH(DATE(2024,3,15))", "3"},
+        {"NETWORKDAYS", 2, 3, NetworkDays, "start_date, end_date, holidays", "The working days (Monday to Friday) from start_date to end_date, both counted, less the dates of holidays (a range or a date) that fall on them; negative when end_date comes first.", "NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31),DATE(2024,3,29))", "20"},
         {"NOW", 0, 0, Now, "", "The serial number of the current date and time.", "NOW()>=TODAY()", "TRUE"},
         {"SECOND", 1, 1, Second, "serial_number", "The second of a time, 0 to 59.", "SECOND(TIME(13,45,30))", "30"},
         {"TIME", 3, 3, Time, "hour, minute, second", "The time as a fraction of a day; more than 24 hours wraps round.", "TIME(18,0,0)", "0.75"},
         {"TIMEVALUE", 1, 1, TimeValue, "time_text", "The time a text shows, such as \"13:45\" or \"1:45 PM\", as a fraction of a day; #VALUE! when it shows none.", "TIMEVALUE(\"6:00 PM\")", "0.75"},
         {"TODAY", 0, 0, Today, "", "The serial number of the current date.", "YEAR(TODAY())>=2024", "TRUE"},
         {"WEEKDAY", 1, 2, Weekday, "serial_number, type", "The day of the week of a date: type 1 or left out Sunday 1 to Saturday 7, 2 Monday 1 to Sunday 7, 3 Monday 0 to Sunday 6.", "WEEKDAY(DATE(2024,3,15))", "6"},
+        {"WORKDAY", 2, 3, WorkDay, "start_date, days, holidays", "The working day (Monday to Friday, the dates of holidays left out) that many working days after start_date (before it when negative).", "TEXT(WORKDAY(\"2024-03-15\",1),\"yyyy-mm-dd\")", "2024-03-18"},
         {"YEAR", 1, 1, Year, "serial_number", "The year of a date.", "YEAR(DATE(2024,3,15))", "2024"},
     };
     // clang-format on

@@ -398,13 +398,10 @@ Value TextOf(FunctionArgs& a)
     if (v.kind == Value::Logical)
         return Value::Str(LogicalText(v.number != 0));
     if (v.kind == Value::Text) {
-        std::optional<double> n = EntryNumber(v.text);
-        if (!n)
-            if (const std::optional<TypedDate> d = ReadTypedDate(v.text))
-                n = d->serial;
+        const std::optional<TypedNumber> n = ReadTypedNumber(v.text);
         if (!n)
             return TextResult(FormatText(v.text, code.text));
-        return TextResult(FormatNumber(*n, code.text));
+        return TextResult(FormatNumber(n->value, code.text));
     }
     return TextResult(FormatNumber(v.kind == Value::Number ? v.number : 0, code.text));
 }
@@ -434,7 +431,7 @@ std::span<const SheetFunction> TextFunctions()
         {"TEXT", 2, 2, TextOf, "value, format_text", "The value as a text through a number format, as a cell with that format shows it: \"0.00\", \"#,##0\", \"0%\", \"yyyy-mm-dd\", \"h:mm AM/PM\" ...; #VALUE! for a format that cannot be shown.", "TEXT(B2/C2,\"0.0%\")", "12.5%"},
         {"TRIM", 1, 1, TrimText, "text", "The text without blanks at either end and with single blanks between words.", "TRIM(\"  split   aces \")", "split aces"},
         {"UPPER", 1, 1, UpperText, "text", "The text in capital letters.", "UPPER(\"stand\")", "STAND"},
-        {"VALUE", 1, 1, ValueOf, "text", "The number a text shows, read as a typed entry (\"1,250\", \"$4\", \"15%\"); #VALUE! when it shows none.", "VALUE(\"1,250\")", "1250"},
+        {"VALUE", 1, 1, ValueOf, "text", "The number a text shows, read as a typed entry (\"1,250\", \"$4\", \"(5)\", \"15%\", \"1 1/2\", a date such as \"2024-03-15\" or a time such as \"13:45\"); #VALUE! when it shows none.", "VALUE(\"1,250\")", "1250"},
     };
     // clang-format on
     return table;

@@ -431,23 +431,33 @@ std::string padLeft(std::string s, size_t width, char pad)
     return s;
 }
 
-// The best fraction n/d of x in [0, 1) with d up to maxDen.
-std::pair<long long, long long> bestFraction(double x, long long maxDen)
+// The best fraction n/d of x with d up to maxDen (n/1 for a magnitude beyond any finer one). The
+// numerator stays a double: a code without a whole-number place puts the whole value over d.
+std::pair<double, double> bestFraction(double x, long long maxDen)
 {
-    long long bn = 0, bd = 1;
+    double bn = 0, bd = 1;
     double best = x;
     for (long long d = 1; d <= maxDen; ++d) {
-        const long long n = std::llround(x * static_cast<double>(d));
-        const double err = std::fabs(x - static_cast<double>(n) / static_cast<double>(d));
+        const double n = std::round(x * static_cast<double>(d));
+        const double err = std::fabs(x - n / static_cast<double>(d));
         if (err < best - 1e-12) {
             best = err;
             bn = n;
-            bd = d;
+            bd = static_cast<double>(d);
             if (err == 0)
                 break;
         }
     }
     return {bn, bd};
+}
+
+// The digits of a whole number, as many significant ones as a number shows.
+std::string wholeDigits(double w)
+{
+    Decimal d = ToDecimal(w, 15);
+    RoundDecimal(d, 0);
+    const std::string s = IntegerDigits(d);
+    return s.empty() ? "0" : s;
 }
 
 // A number section; `a` is the magnitude shown, `negative` whether a "-" goes in front.
@@ -539,7 +549,7 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
 
     std::vector<std::string> slot(items.size());
     Decimal d;
-    long long num = 0, den = 1;
+    double num = 0, den = 1;
     bool fractionBlank = false;
     if (fraction) {
         double whole = 0, part = a;
@@ -551,8 +561,8 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         for (int k = slashAt + 1; k <= denLast; ++k)
             denText += items[static_cast<size_t>(k)].ch;
         if (items[static_cast<size_t>(slashAt + 1)].kind == Item::Fixed) {
-            den = std::atoll(denText.c_str());
-            num = std::llround(part * static_cast<double>(den));
+            den = static_cast<double>(std::atoll(denText.c_str()));
+            num = std::round(part * den);
         } else {
             long long maxDen = 1;
             for (size_t i = 0; i < denText.size() && maxDen < 100000; ++i)
@@ -570,8 +580,8 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             negative = false;
         // The numerator's and denominator's places.
         const int nNum = slashAt - numFirst;
-        std::string numText = fractionBlank ? std::string() : std::to_string(num);
-        std::string denShown = fractionBlank ? std::string() : std::to_string(den);
+        std::string numText = fractionBlank ? std::string() : wholeDigits(num);
+        std::string denShown = fractionBlank ? std::string() : wholeDigits(den);
         for (int k = numFirst, i = 0; k < slashAt; ++k, ++i) {
             const int fromRight = nNum - 1 - i;
             const int have = static_cast<int>(numText.size());
@@ -595,24 +605,13 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         slot[static_cast<size_t>(slashAt)] = fractionBlank ? " " : "/";
     } else if (expAt >= 0) {
         d = shifted();
-        const int nInt = std::max<int>(1, static_cast<int>(intPlaces.size()));
-        const bool engineering = nInt > 1 && std::any_of(intPlaces.begin(), intPlaces.end(), [&](int k) { return items[static_cast<size_t>(k)].ch == '#'; });
-        int exponent = 0;
-        if (!d.zero()) {
-            const int e = d.point - 1; // a = x.xxx 10^e
-            exponent = engineering ? static_cast<int>(std::floor(static_cast<double>(e) / nInt)) * nInt : e - (nInt - 1);
-            d.point -= exponent;
-            RoundDecimal(d, static_cast<int>(fracPlaces.size()));
-            if (d.point > nInt) { // rounding carried into a new digit
-                if (engineering) {
-                    exponent += nInt;
-                    d.point -= nInt;
-                } else {
-                    ++exponent;
-                    d.point -= 1;
-                }
-            }
-        }
+        // Integer places that may stay blank ("#", "?") make the exponent a multiple of their
+        // count; "0" places alone are all filled.
+        const int nInt = static_cast<int>(intPlaces.size());
+        const bool engineering = nInt > 1 && std::any_of(intPlaces.begin(), intPlaces.end(), [&](int k) {
+            return items[static_cast<size_t>(k)].ch != '0';
+        });
+        const int exponent = ScientificExponent(d, nInt, static_cast<int>(fracPlaces.size()), engineering);
         std::string e = std::to_string(std::abs(exponent));
         e = padLeft(e, expPlaces.size(), '0');
         for (size_t i = 0; i < expPlaces.size(); ++i)
@@ -661,6 +660,11 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         // A fraction of nothing still shows its whole part, 0.
         if (fraction && fractionBlank && ints.empty() && n > 0)
             slot[static_cast<size_t>(intPlaces.back())] = "0";
+        // A code without integer places (".00", "$.00", ".0E+0") still shows the integer digits,
+        // in front of its point (or of its exponent); only a zero integer part shows nothing.
+        const int lead = pointAt >= 0 ? pointAt : expAt;
+        if (!fraction && n == 0 && lead >= 0)
+            slot[static_cast<size_t>(lead)] = ints + slot[static_cast<size_t>(lead)];
     }
     // The fraction part: trailing zeros of "#" places drop, of "?" places become blanks.
     {
@@ -697,7 +701,7 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             t.text += fraction && static_cast<int>(k) > slashAt && static_cast<int>(k) <= denLast ? slot[k] : std::string(1, it.ch);
             break;
         case Item::Point:
-            t.text += '.';
+            t.text += slot[k] + '.';
             break;
         case Item::Comma:
             if (commaRole[k] == 3)
@@ -1344,7 +1348,7 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
     {
         Reader t = r;
         if (auto time = readTime(t); time && t.end())
-            return TypedDate{time->first, time->second};
+            return TypedDate{time->first, time->second, time->first};
     }
     // A date: three numbers with one separator.
     size_t len1 = 0, len2 = 0, len3 = 0;
@@ -1391,6 +1395,7 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
     if (!time || !r.end())
         return std::nullopt;
     out.serial += time->first;
+    out.time = time->first;
     out.code += " " + time->second;
     return out;
 }

@@ -92,6 +92,7 @@ std::string ShortDateCode();
 struct TypedDate {
     double serial = 0;
     std::string code;
+    double time = 0; // the time of day alone, as exact as its own fraction (not serial - day)
 };
 std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order = LocaleDateOrder());
 

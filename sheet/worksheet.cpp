@@ -74,24 +74,12 @@ std::optional<Range> ParseRange(std::string_view text)
                  std::max(a->second, b->second)};
 }
 
-std::optional<double> EntryNumber(std::string_view text)
+namespace {
+
+// A typed number without its sign: digits with thousands separators only between digits of the
+// whole part, a point, an exponent.
+std::optional<double> plainNumber(std::string_view t)
 {
-    std::string t = Trim(text);
-    if (t.empty())
-        return std::nullopt;
-    bool negative = false;
-    if (t[0] == '-' || t[0] == '+') {
-        negative = t[0] == '-';
-        t.erase(0, 1);
-    }
-    if (!t.empty() && t[0] == '$')
-        t.erase(0, 1);
-    double scale = 1;
-    if (!t.empty() && t.back() == '%') {
-        scale = 0.01;
-        t.pop_back();
-    }
-    // Thousands separators only between digits of the whole part.
     std::string digits;
     const size_t point = t.find_first_of(".eE");
     for (size_t i = 0; i < t.size(); ++i) {
@@ -108,7 +96,110 @@ std::optional<double> EntryNumber(std::string_view text)
     in >> v;
     if (in.fail() || !in.eof() || !std::isfinite(v))
         return std::nullopt;
-    return (negative ? -v : v) * scale;
+    return v;
+}
+
+bool allDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// A whole number and a fraction, "1 1/2" or "0 3/4" (the numerator may pass the denominator, as
+// in "1 3/2"); the digits of the denominator are returned in `denDigits`.
+std::optional<double> fractionNumber(std::string_view t, size_t& denDigits)
+{
+    const size_t blank = t.find(' ');
+    if (blank == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view whole = t.substr(0, blank);
+    std::string_view rest = t.substr(blank);
+    while (!rest.empty() && rest[0] == ' ')
+        rest.remove_prefix(1);
+    const size_t slash = rest.find('/');
+    if (slash == std::string_view::npos || !allDigits(whole) || !allDigits(rest.substr(0, slash)) ||
+        !allDigits(rest.substr(slash + 1)))
+        return std::nullopt;
+    const std::optional<double> w = plainNumber(whole), n = plainNumber(rest.substr(0, slash)),
+                                d = plainNumber(rest.substr(slash + 1));
+    if (!w || !n || !d || *d == 0)
+        return std::nullopt;
+    denDigits = rest.size() - slash - 1;
+    return *w + *n / *d;
+}
+
+// A typed number, amount, percentage or fraction with the format code typing it gives the cell.
+std::optional<TypedNumber> typedNumber(std::string_view text)
+{
+    std::string t = Trim(text);
+    // An amount in parentheses is negative: "(5)", "($1,250.00)".
+    const bool parens = t.size() > 2 && t.front() == '(' && t.back() == ')';
+    if (parens)
+        t = Trim(std::string_view(t).substr(1, t.size() - 2));
+    bool negative = parens, signedAlready = false, currency = false;
+    // One sign, before or after the currency sign ("-$4", "$-4"); none inside parentheses.
+    auto sign = [&] {
+        if (t.empty() || (t[0] != '-' && t[0] != '+'))
+            return true;
+        if (parens || signedAlready)
+            return false;
+        negative = t[0] == '-';
+        signedAlready = true;
+        t.erase(0, 1);
+        return true;
+    };
+    if (!sign())
+        return std::nullopt;
+    if (!t.empty() && t[0] == '$') {
+        currency = true;
+        t.erase(0, 1);
+        if (!sign())
+            return std::nullopt;
+    }
+    if (t.empty())
+        return std::nullopt;
+    TypedNumber out;
+    const bool decimals = t.find('.') != std::string::npos;
+    std::optional<double> v;
+    if (t.back() == '%') {
+        if (parens)
+            return std::nullopt;
+        t.pop_back();
+        v = plainNumber(t);
+        if (v)
+            *v *= 0.01;
+        out.code = decimals ? "0.00%" : "0%";
+    } else if (size_t denDigits = 0; !currency && (v = fractionNumber(t, denDigits))) {
+        out.code = "# " + std::string(std::min<size_t>(denDigits, 3), '?') + "/" + std::string(std::min<size_t>(denDigits, 3), '?');
+    } else {
+        v = plainNumber(t);
+        if (currency)
+            out.code = decimals ? "$#,##0.00" : "$#,##0";
+    }
+    if (!v)
+        return std::nullopt;
+    out.value = negative ? -*v : *v;
+    return out;
+}
+
+} // namespace
+
+std::optional<double> EntryNumber(std::string_view text)
+{
+    const std::optional<TypedNumber> n = typedNumber(text);
+    return n ? std::optional<double>(n->value) : std::nullopt;
+}
+
+std::optional<TypedNumber> ReadTypedNumber(std::string_view text)
+{
+    if (std::optional<TypedNumber> n = typedNumber(text))
+        return n;
+    // Dates and times start with a digit; any other text is read no further.
+    const std::string t = Trim(text);
+    if (t.empty() || !std::isdigit(static_cast<unsigned char>(t[0])))
+        return std::nullopt;
+    if (const std::optional<TypedDate> d = ReadTypedDate(t))
+        return TypedNumber{d->serial, d->code, true};
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -235,23 +326,13 @@ void Worksheet::SetEntry(int row, int col, const std::string& entry)
         }
         return;
     }
-    if (const std::optional<double> v = EntryNumber(entry)) {
-        SetNumber(row, col, *v);
-        // A typed percent or currency amount takes the matching format, with two decimals when
-        // it was typed with any ("0.5%" shows 0.50%, "5%" 5%, "$1.50" $1.50, "$3" $3).
-        const std::string t = Trim(entry);
-        const bool decimals = t.find('.') != std::string::npos;
-        if (t.back() == '%' && Format(row, col).numberFormat.empty())
-            at(row, col).format.numberFormat = decimals ? "0.00%" : "0%";
-        else if ((t[0] == '$' || (t.size() > 1 && t[1] == '$')) && Format(row, col).numberFormat.empty())
-            at(row, col).format.numberFormat = decimals ? "$#,##0.00" : "$#,##0";
-        return;
-    }
-    if (const std::optional<TypedDate> d = ReadTypedDate(entry)) {
-        SetNumber(row, col, d->serial);
-        // A cell that shows dates keeps its format; any other takes the typed form's.
-        if (!IsDateFormat(Format(row, col).numberFormat))
-            at(row, col).format.numberFormat = d->code;
+    if (const std::optional<TypedNumber> n = ReadTypedNumber(entry)) {
+        SetNumber(row, col, n->value);
+        // A cell that shows dates keeps its format for a typed date; a cell without a format
+        // takes a typed percent's, amount's or fraction's ("0.5%" shows 0.50%, "$3" $3).
+        const std::string& has = Format(row, col).numberFormat;
+        if (!n->code.empty() && (n->date ? !IsDateFormat(has) : has.empty()))
+            at(row, col).format.numberFormat = n->code;
         return;
     }
     if (const std::string t = Upper(Trim(entry)); t == "TRUE" || t == "FALSE") {

@@ -113,8 +113,21 @@ std::optional<Range> ParseRange(std::string_view text);
 bool ValidRangeName(std::string_view name);
 
 // Whether `text` reads as a number the way a typed entry is read: blanks around it allowed,
-// thousands separators and a leading "$" allowed, a trailing "%" divides by 100.
+// thousands separators and a "$" allowed, a sign before or after the "$", parentheses for a
+// negative amount ("(5)" is -5), a trailing "%" divides by 100, and a whole number with a
+// fraction ("1 1/2").
 std::optional<double> EntryNumber(std::string_view text);
+
+// What typing `text` into a cell reads as a number: one EntryNumber reads, or a date or a time
+// as ReadTypedDate reads it (in the user's date order). Operators, VALUE and the criteria of
+// COUNTIF and its kin read a text the same way. `code` is the number format the typed form
+// gives the cell ("0%", "$#,##0.00", "# ?/?", a date's): empty for a plain number.
+struct TypedNumber {
+    double value = 0;
+    std::string code;
+    bool date = false; // a date or a time
+};
+std::optional<TypedNumber> ReadTypedNumber(std::string_view text);
 
 class Worksheet {
 public:

@@ -185,10 +185,17 @@ void SheetCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QStyleOptionViewItem cell = option;
     if (grid)
         cell.rect.adjust(0, 0, coveredRight ? 0 : -1, -1);
-    if (over)
+    if (over) {
         PaintOverflow(*painter, cell, index, runs);
-    else
-        QStyledItemDelegate::paint(painter, cell, index);
+    } else {
+        // A number is fitted to the whole cell, as a text is measured for running over; only
+        // then does the grid line take its pixel off the area the text is drawn in.
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        shown.rect = cell.rect;
+        const QWidget* widget = option.widget;
+        (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &shown, painter, widget);
+    }
     const QRect inner = grid ? option.rect.adjusted(0, 0, -1, -1) : option.rect;
     PaintCellBorders(*painter, QRectF(inner), ws_.Format(index.row() + 1, index.column() + 1), 1.0);
     if (!grid)

@@ -4,6 +4,8 @@
 // formulas opens and shows their results, and logical results save and open again as such.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -128,6 +130,79 @@ TEST(Formula, ConditionalCountsAndSums)
         Num("AVERAGEIF(B2:B7,\">0\")", 16.25), Num("AVERAGEIF(A2:A7,\"T*\",C2:C7)", 100),
         Err("AVERAGEIF(C2:C7,\">1000\")", "#DIV/0!"), Err("AVERAGEIF(A2:A7,\"Wed\",B2:B7)", "#DIV/0!"),
         Err("AVERAGEIF(C2:C7)", "#VALUE!"),
+    });
+}
+
+// A text that typing would read as a number is that number to VALUE and to the operators: the
+// same reader, dates and times in the user's order of day and month included.
+TEST(Formula, TextsAreTheNumbersTypingThemGives)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const double t1345 = (13 * 3600 + 45 * 60) / 86400.0;
+    const struct {
+        const char* text;
+        bool number;
+        double value;
+        const char* code; // the format typing it gives the cell
+    } cases[] = {
+        {"2024-03-15", true, 45366, "yyyy-mm-dd"},   {"3/15/2024", true, 45366, "m/d/yyyy"},
+        {"13:45", true, t1345, "h:mm"},               {"2024-03-15 13:45", true, 45366 + t1345, "yyyy-mm-dd h:mm"},
+        {"1:45 PM", true, t1345, "h:mm AM/PM"},       {"1 1/2", true, 1.5, "# ?/?"},
+        {"0 3/4", true, 0.75, "# ?/?"},               {"-1 1/2", true, -1.5, "# ?/?"},
+        {"1 3/2", true, 2.5, "# ?/?"},                {"2 7/16", true, 2.4375, "# ?\?/?\?"},
+        {"(5)", true, -5, ""},                        {"( 5 )", true, -5, ""},
+        {"($1,234.50)", true, -1234.5, "$#,##0.00"},  {"$-4", true, -4, "$#,##0"},
+        {"-$4", true, -4, "$#,##0"},                  {"1,250", true, 1250, ""},
+        {"15%", true, 0.15, "0%"},                    {"15/3/2024", false, 0, ""},
+        {"(-5)", false, 0, ""},                       {"-(5)", false, 0, ""},
+        {"(5%)", false, 0, ""},                       {"1 1/0", false, 0, ""},
+        {"$1 1/2", false, 0, ""},                     {"1.5 1/2", false, 0, ""},
+        {"1,234 1/2", false, 0, ""},                  {"1 1/2%", false, 0, ""},
+        {"3:2", false, 0, ""},                        {"win", false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Worksheet ws;
+        ws.SetEntry(1, 1, c.text);
+        ws.SetText(1, 2, c.text);
+        ws.SetFormula(2, 1, "VALUE(B1)");
+        ws.SetFormula(2, 2, "B1+0");
+        ws.SetFormula(2, 3, "-B1");
+        const Value typed = ws.ValueAt(1, 1);
+        if (!c.number) {
+            EXPECT_EQ(typed.kind, Value::Text);
+            for (int col = 1; col <= 3; ++col)
+                EXPECT_EQ(ws.Text(2, col), "#VALUE!") << col;
+            continue;
+        }
+        ASSERT_EQ(typed.kind, Value::Number);
+        EXPECT_DOUBLE_EQ(typed.number, c.value);
+        EXPECT_EQ(ws.Format(1, 1).numberFormat, c.code);
+        EXPECT_DOUBLE_EQ(ws.ValueAt(2, 1).number, c.value) << ws.Text(2, 1);
+        EXPECT_DOUBLE_EQ(ws.ValueAt(2, 2).number, c.value) << ws.Text(2, 2);
+        EXPECT_DOUBLE_EQ(ws.ValueAt(2, 3).number, -c.value) << ws.Text(2, 3);
+    }
+    // The user's order of day and month decides which of two such dates is one.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    Check({Num("VALUE(\"15/3/2024\")", 45366), Err("VALUE(\"3/15/2024\")", "#VALUE!"), Num("\"15/03/2024\"-\"1/3/2024\"", 14)});
+    QLocale::setDefault(before);
+    // The time of a date and time is exact, not what is left of the serial once the day is taken.
+    Check({Num("TIMEVALUE(\"2024-03-15 13:45\")", t1345), Num("TIMEVALUE(\"2024-03-15 13:45:30\")", (13 * 3600 + 45 * 60 + 30) / 86400.0),
+           Num("\"2024-03-15\"+1", 45367), Num("\"1 1/2\"*2", 3), Num("\"(5)\"+0", -5), Num("-\"13:45\"", -t1345)});
+}
+
+// Parentheses around a reference or a range leave it a reference: a function takes the cells'
+// numbers, leaving out their texts, as it does without them.
+TEST(Formula, AReferenceInParenthesesStaysAReference)
+{
+    // B2:B7 holds 12.5, -4, "off", 20, nothing and the text "7"; C2 100, C3 80.
+    Check({
+        Num("SUM((B4))", 0), Num("SUM(B4)", 0), Num("SUM((B2:B5))", 28.5), Num("SUM(((B2:B5)),1)", 29.5),
+        Num("SUM( ( B2 ) )", 12.5), Num("PRODUCT(C2:C3,(B4),(B2))", 100000), Num("COUNT((B2:B7))", 3),
+        Num("COUNTIF((B2:B7),\">0\")", 2), Num("AVERAGE((B2:B7),(C2))", 32.125), Num("(B2)+1", 13.5),
+        Num("-(B2)", -12.5), Num("((C2))*2", 200), Str("(A2)&\"!\"", "Mon!"), Err("(B4)+1", "#VALUE!"),
+        Err("(B2:B3)+1", "#VALUE!"), Err("SUM((B2)", "#NAME?"), Err("SUM((B2:))", "#REF!"),
     });
 }
 

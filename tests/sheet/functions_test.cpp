@@ -238,6 +238,105 @@ TEST(Functions, CountsAndSumsOfSeveralCriteria)
     });
 }
 
+// A criterion whose operand reads as a date or a time compares numbers with its serial; a text
+// that reads as that date still equals it. Confirmed in two desktop spreadsheet programs.
+TEST(Functions, CriteriaWithDatesAndTimes)
+{
+    Worksheet ws;
+    // A1 2024-03-15, B1 29 February 1900 (day 60), C1 1 March 1900 (61), D1 the text
+    // "1900-02-01"; D2:D7 days 10 and 100, the text "x", day 59, 6:00 and 18:00; E1 12:00, F1 the
+    // text "13:45".
+    ws.SetEntry(1, 1, "2024-03-15");
+    ws.SetNumber(1, 2, 60);
+    ws.SetNumber(1, 3, 61);
+    ws.SetText(1, 4, "1900-02-01");
+    const double days[] = {10, 100, 0, 59, 0.25, 0.75};
+    for (int i = 0; i < 6; ++i)
+        i == 2 ? ws.SetText(i + 2, 4, "x") : ws.SetNumber(i + 2, 4, days[i]);
+    ws.SetNumber(1, 5, 0.5);
+    ws.SetText(1, 6, "13:45");
+    const std::pair<const char*, double> cases[] = {
+        {"COUNTIF(A1:D1,\"<1900-03-01\")", 1},   {"SUMIF(D1:D8,\"<1900-03-01\",D1:D8)", 70},
+        {"COUNTIF(A1:D1,\">=2024-03-15\")", 1},  {"COUNTIF(A1:D1,\"2024-03-15\")", 1},
+        {"COUNTIF(A1:D1,\"<>2024-03-15\")", 3},  {"COUNTIF(D1:D8,\"1900-02-01\")", 1},
+        {"COUNTIF(D1:F1,\"13:45\")", 1},         {"COUNTIF(D1:F1,\"<12:00\")", 0},
+        {"COUNTIF(D6:D7,\">6:00 AM\")", 1},      {"COUNTIF(D1:D8,\"<1 1/2\")", 2},
+        {"AVERAGEIF(D1:D8,\"<1900-03-01\")", 17.5}, {"COUNTIFS(D1:D8,\">1900-01-05\",D1:D8,\"<1900-03-01\")", 2},
+        {"SUMIFS(D1:D8,D1:D8,\">=1900-01-10\")", 169}, {"AVERAGEIFS(D1:D8,D1:D8,\"<=1900-04-09\")", 34},
+    };
+    for (const auto& [formula, value] : cases) {
+        ws.SetFormula(10, 1, formula);
+        EXPECT_EQ(ws.ValueAt(10, 1).kind, Value::Number) << formula << " gives " << ws.Text(10, 1);
+        EXPECT_DOUBLE_EQ(ws.ValueAt(10, 1).number, value) << formula;
+    }
+}
+
+// Months on and month ends, working days with holidays, the parts of a time between two dates,
+// on the worksheet's 1900 calendar (its 29 February 1900 included). Confirmed in two desktop
+// spreadsheet programs where they agree, else worked by hand.
+TEST(Functions, MonthsWorkingDaysAndTimeBetweenDates)
+{
+    Worksheet ws = ResultsSheet();
+    // Holidays in J1:J4: 15 and 20 March 2024, an empty cell, 1 April 2024; J5 the date 15 March
+    // 2024 as a text. A1:A2 hold texts that are no dates.
+    const char* j[] = {"2024-03-15", "2024-03-20", "", "2024-04-01"};
+    for (int i = 0; i < 4; ++i)
+        ws.SetEntry(i + 1, 10, j[i]);
+    ws.SetText(5, 10, "2024-03-15");
+    const std::pair<const char*, const char*> cases[] = {
+        // Serials: 45351 29 February 2024, 45366 Friday 15 March 2024, 45382 31 March 2024.
+        {"EDATE(DATE(2024,1,31),1)", "45351"},      {"EDATE(DATE(2024,3,31),-1)", "45351"},
+        {"EDATE(DATE(2023,1,31),1)", "44985"},      {"EDATE(DATE(2024,3,15),12)", "45731"},
+        {"EDATE(DATE(2024,3,15),-12.7)", "45000"},  {"EDATE(45366.75,1.9)", "45397"},
+        {"EDATE(\"2024-03-15\",1)", "45397"},     {"EDATE(DATE(1900,1,31),1)", "60"},
+        {"EDATE(1,-1)", "#NUM!"},                   {"EDATE(DATE(9999,12,15),1)", "#NUM!"},
+        {"EDATE(-1,1)", "#NUM!"},                   {"EDATE(\"x\",1)", "#VALUE!"},
+        {"EDATE(E4,1)", "#N/A"},                    {"EDATE(1)", "#VALUE!"},
+        {"EOMONTH(DATE(2024,3,15),0)", "45382"},    {"EOMONTH(DATE(2024,3,15),-1)", "45351"},
+        {"EOMONTH(DATE(2023,1,1),1)", "44985"},     {"EOMONTH(DATE(2024,3,15),1.9)", "45412"},
+        {"EOMONTH(DATE(2024,3,15),-1.9)", "45351"}, {"EOMONTH(DATE(1900,1,15),1)", "60"},
+        {"EOMONTH(DATE(9999,12,1),0)", "2958465"},  {"EOMONTH(DATE(9999,12,1),1)", "#NUM!"},
+        {"EOMONTH(1,-1)", "#NUM!"},                 {"EOMONTH(\"x\",0)", "#VALUE!"},
+        {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31))", "21"},  {"NETWORKDAYS(DATE(2024,3,31),DATE(2024,3,1))", "-21"},
+        {"NETWORKDAYS(DATE(2024,3,16),DATE(2024,3,17))", "0"},  {"NETWORKDAYS(45366,45366)", "1"},
+        {"NETWORKDAYS(45352.9,45382.1)", "21"},                 {"NETWORKDAYS(\"2024-03-01\",\"2024-03-31\")", "21"},
+        {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31),J1)", "20"}, {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31),J1:J2)", "19"},
+        {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31),DATE(2024,3,16))", "21"},
+        {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31),\"2024-03-15\")", "20"},
+        {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31),J5)", "20"}, {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,4,30),J1:J4)", "40"},
+        {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31),A1:A2)", "#VALUE!"}, {"NETWORKDAYS(1,10,E2)", "#DIV/0!"},
+        {"NETWORKDAYS(-1,10)", "#NUM!"},            {"NETWORKDAYS(1)", "#VALUE!"},
+        {"WORKDAY(DATE(2024,3,15),1)", "45369"},    {"WORKDAY(DATE(2024,3,15),5)", "45373"},
+        {"WORKDAY(DATE(2024,3,15),-5)", "45359"},   {"WORKDAY(DATE(2024,3,16),0)", "45367"},
+        {"WORKDAY(DATE(2024,3,16),1)", "45369"},    {"WORKDAY(DATE(2024,3,16),-1)", "45366"},
+        {"WORKDAY(DATE(2024,3,14),2.9)", "45369"},  {"WORKDAY(DATE(2024,3,14),-2.9)", "45363"},
+        {"WORKDAY(45365.7,1)", "45366"},            {"WORKDAY(DATE(2024,3,14),1,DATE(2024,3,15))", "45369"},
+        {"WORKDAY(DATE(2024,3,14),5,J1:J4)", "45376"}, {"WORKDAY(DATE(2024,4,2),-1,J1:J4)", "45380"},
+        {"WORKDAY(DATE(9999,12,31),1)", "#NUM!"},   {"WORKDAY(5,-10)", "#NUM!"},
+        {"WORKDAY(1,1E10)", "#NUM!"},               {"WORKDAY(DATE(2024,3,14),1,A1)", "#VALUE!"},
+        {"DATEDIF(DATE(2020,2,29),DATE(2024,2,28),\"Y\")", "3"},  {"DATEDIF(DATE(2020,2,29),DATE(2024,2,29),\"y\")", "4"},
+        {"DATEDIF(DATE(2024,1,31),DATE(2024,3,1),\"M\")", "1"},   {"DATEDIF(DATE(2024,1,15),DATE(2024,3,15),\"M\")", "2"},
+        {"DATEDIF(DATE(2024,1,15),DATE(2024,3,14),\"M\")", "1"},  {"DATEDIF(DATE(2024,1,15),DATE(2024,3,14),\"D\")", "59"},
+        {"DATEDIF(DATE(2024,1,15),DATE(2024,3,14),\"MD\")", "28"}, {"DATEDIF(DATE(2024,1,31),DATE(2024,3,1),\"MD\")", "-1"},
+        {"DATEDIF(DATE(2023,1,31),DATE(2023,3,1),\"MD\")", "-2"}, {"DATEDIF(DATE(2024,1,10),DATE(2024,3,15),\"md\")", "5"},
+        {"DATEDIF(DATE(2023,5,15),DATE(2024,3,14),\"YM\")", "9"}, {"DATEDIF(DATE(2023,5,15),DATE(2024,3,14),\"YD\")", "304"},
+        {"DATEDIF(DATE(2023,3,15),DATE(2024,3,14),\"YD\")", "365"}, {"DATEDIF(DATE(2023,2,28),DATE(2024,3,1),\"YD\")", "2"},
+        {"DATEDIF(DATE(2024,3,1),DATE(2025,2,28),\"YD\")", "364"}, {"DATEDIF(DATE(2023,3,1),DATE(2024,2,29),\"YD\")", "365"},
+        {"DATEDIF(45366.9,45367.1,\"D\")", "1"},   {"DATEDIF(\"2024-03-15\",\"2025-03-14\",\"YD\")", "364"},
+        {"DATEDIF(DATE(2024,3,15),DATE(2024,3,15),\"Y\")", "0"}, {"DATEDIF(DATE(2024,3,15),DATE(2024,3,14),\"D\")", "#NUM!"},
+        {"DATEDIF(DATE(2024,3,15),DATE(2025,3,15),\"x\")", "#NUM!"}, {"DATEDIF(1,2,E4)", "#N/A"},
+        {"DATEDIF(1,2)", "#VALUE!"},
+        {"DAYS(DATE(2024,3,15),DATE(2024,3,1))", "14"}, {"DAYS(DATE(2024,3,1),DATE(2024,3,15))", "-14"},
+        {"DAYS(\"2024-03-15\",\"2024-03-01\")", "14"}, {"DAYS(45366.9,45366.1)", "0"},
+        {"DAYS(45366.1,45365.9)", "1"},             {"DAYS(\"x\",1)", "#VALUE!"},
+        {"DAYS(1,-1)", "#NUM!"},                    {"DAYS(E2,1)", "#DIV/0!"},
+    };
+    for (const auto& [formula, shown] : cases) {
+        ws.SetFormula(20, 1, formula);
+        EXPECT_EQ(ws.Text(20, 1), shown) << formula;
+    }
+}
+
 TEST(Functions, ChoiceAndTestsForErrorsAndLogicalValues)
 {
     Check({

@@ -106,6 +106,47 @@ TEST_F(NumFormat, NumbersThroughCodes)
     }
 }
 
+// A code without integer places still shows the integer digits (only a zero integer part is left
+// out), as the program's own formatter does; scientific codes whose integer places may stay blank
+// take exponents in steps of their count; fractions of values beyond any whole number of the
+// machine show the whole value over the denominator.
+TEST_F(NumFormat, IntegerDigitsExponentStepsAndHugeFractions)
+{
+    const Case cases[] = {
+        {12.5, ".00", "12.50"},
+        {0.5, ".00", ".50"},
+        {0, ".00", ".00"},
+        {-12.5, ".00", "-12.50"},
+        {12.5, "$.00", "$12.50"},
+        {0.256, ".0%", "25.6%"},
+        {-1234.5, ".00;(.00)", "(1234.50)"},
+        {12.34, ".00E+00", "1.23E+01"},
+        {0.5, ".0E+0", "5.0E-1"},
+        {2958465, "??E+00", " 3E+06"},
+        {2958465, "?0.0E+00", " 3.0E+06"},
+        {12345, "#0.0E+0", "1.2E+4"},
+        {123456, "0##.0E+0", "123.5E+3"},
+        {999999, "##0.0E+0", "1.0E+6"},
+        {0.00012345, "##0.0E+0", "123.5E-6"},
+        {12345, "00.00E+00", "12.35E+03"},
+        {1e20, "?/?", "100000000000000000000/1"},
+        {-1e20, "?/?", "-100000000000000000000/1"},
+        {1e20, "?/4", "400000000000000000000/4"},
+        {1e20, "# ?/?", "100000000000000000000    "},
+        {123456789012.75, "# ?/?", "123456789012 3/4"},
+        {2.5, "?/?", "5/2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " of " + std::to_string(c.v));
+        EXPECT_EQ(FormatNumber(c.v, c.code), c.text);
+    }
+    for (const char* code : {".00", "$.00", ".0%", ".00E+00"})
+        for (double v : {12.5, 0.5, 0.256, 12.34, -1234.5}) {
+            SCOPED_TRACE(std::string(code) + " of " + std::to_string(v));
+            EXPECT_EQ(FormatNumber(v, code), kel::Format(v, code, FormatLocale::EnglishUS()));
+        }
+}
+
 // 15 March 2024 14:05:09 is serial 45366.587, day 60 the kept 29 February 1900.
 TEST_F(NumFormat, DatesAndTimes)
 {

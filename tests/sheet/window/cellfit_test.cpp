@@ -6,7 +6,12 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QProxyStyle>
 #include <QTableView>
+
+#include <map>
+#include <string>
+#include <utility>
 
 #include "sheet/window/sheetmodel.h"
 #include "sheet/worksheet.h"
@@ -64,6 +69,66 @@ TEST(CellFit, NumbersFitTheirColumn)
     // Wide enough, the fixed format shows whole.
     view.setColumnWidth(0, fm.horizontalAdvance("1,234,567.89") + 2 * margin + 1);
     EXPECT_EQ(d->Drawn(view, 2, 1), "1,234,567.89");
+}
+
+// The style of a view that keeps the text it is asked to draw in each cell.
+struct DrawnTexts : QProxyStyle {
+    mutable std::map<std::pair<int, int>, QString> drawn; // by view row and column
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (const auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o); v && e == CE_ItemViewItem)
+            drawn[{v->index.row(), v->index.column()}] = v->text;
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+
+// A date or a number in a fixed format shows whenever its text fits the column, as the same text
+// written by TEXT fits it without running over; "#" marks only when it does not. The view draws
+// its grid lines as the spreadsheet window does.
+TEST(CellFit, FormattedNumbersShowWheneverTheirTextFits)
+{
+    test::App("cellfit");
+    const struct {
+        double v;
+        const char* code;
+        const char* text;
+    } cases[] = {
+        {45366, "yyyy-mm-dd", "2024-03-15"},
+        {45366.75, "d mmm yyyy h:mm", "15 Mar 2024 18:00"},
+        {1234567.891, "#,##0.00", "1,234,567.89"},
+        {0.256, "0.0%", "25.6%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        sheet::Worksheet ws;
+        ws.SetNumber(1, 1, c.v);
+        ws.ChangeFormat({1, 1, 1, 1}, [&](sheet::CellFormat& f) { f.numberFormat = c.code; });
+        ws.SetFormula(2, 1, "TEXT(A1,\"" + std::string(c.code) + "\")");
+        ASSERT_EQ(ws.Text(2, 1), c.text);
+        sheet::SheetModel model(ws);
+        QTableView view;
+        DrawnTexts style;
+        view.setStyle(&style);
+        view.setShowGrid(false);
+        view.setModel(&model);
+        view.setItemDelegate(new sheet::SheetCellDelegate(ws, &view));
+        view.resize(400, 200);
+        const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+        const int fits = QFontMetrics(view.font()).horizontalAdvance(c.text) + 2 * margin;
+        // Just wide enough: the text fits without running over, and so does the number.
+        view.setColumnWidth(0, fits);
+        view.grab();
+        EXPECT_EQ(style.drawn[std::make_pair(0, 0)].toStdString(), c.text);
+        EXPECT_EQ(style.drawn[std::make_pair(1, 0)].toStdString(), c.text);
+        // One pixel less: the text runs over (drawn beside the cell, not by the view's style) and
+        // the number shows marks.
+        style.drawn.clear();
+        view.setColumnWidth(0, fits - 1);
+        view.grab();
+        const QString marks = style.drawn[std::make_pair(0, 0)];
+        EXPECT_FALSE(marks.isEmpty());
+        EXPECT_EQ(marks.count(QLatin1Char('#')), marks.size()) << marks.toStdString();
+    }
 }
 
 TEST(CellFit, FormatColourComesBeforeTheFontColour)
