@@ -111,6 +111,16 @@ std::optional<double> EntryNumber(std::string_view text)
     return (negative ? -v : v) * scale;
 }
 
+bool TypedAsText(std::string_view text)
+{
+    if (text.empty() || text[0] == '\'' || (text[0] == '=' && text.size() > 1))
+        return false;
+    if (EntryNumber(text) || ReadTypedDate(text))
+        return false;
+    const std::string t = Upper(Trim(text));
+    return t != "TRUE" && t != "FALSE";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Merged cells
 
@@ -222,6 +232,10 @@ void Worksheet::dropIfBlank(int row, int col)
 
 void Worksheet::SetEntry(int row, int col, const std::string& entry)
 {
+    if (!entry.empty() && entry[0] == '\'') {
+        SetText(row, col, entry.substr(1));
+        return;
+    }
     if (!entry.empty() && entry[0] == '=' && entry.size() > 1) {
         SetFormula(row, col, entry.substr(1));
         return;
@@ -344,6 +358,8 @@ std::string Worksheet::exactEntry(int row, int col, bool* text) const
     const Cell* c = find(row, col);
     if (text)
         *text = c && c->kind == Cell::Text;
+    if (c && c->kind == Cell::Text)
+        return c->text;
     return c && c->kind == Cell::Number ? ExactText(c->number) : Entry(row, col);
 }
 
@@ -369,7 +385,7 @@ std::string Worksheet::Entry(int row, int col) const
                 return *t;
         return GeneralText(c->number);
     case Cell::Text:
-        return c->text;
+        return TypedAsText(c->text) ? c->text : "'" + c->text;
     case Cell::Formula:
         return "=" + c->text;
     case Cell::Logical:

@@ -116,6 +116,11 @@ bool ValidRangeName(std::string_view name);
 // thousands separators and a leading "$" allowed, a trailing "%" divides by 100.
 std::optional<double> EntryNumber(std::string_view text);
 
+// Whether typing `text` into a cell gives that same text: false when it reads as a formula, a
+// number, a date or time or a logical value, when it is empty and when it starts with an
+// apostrophe (typed, a leading apostrophe marks the rest as text and is not kept).
+bool TypedAsText(std::string_view text);
+
 class Worksheet {
 public:
     // A copy is a sheet of no workbook; a sheet assigned to keeps its own workbook.
@@ -130,7 +135,8 @@ public:
     // ("2024-03-15", "15/03/2024" in the user's date order, "13:45", "1:45 PM") is its serial
     // with a date or time format unless the cell already shows dates, TRUE or FALSE (any letter
     // case) a logical value, an empty text clears the contents (the format stays), anything else
-    // is text.
+    // is text. A leading apostrophe makes the rest text as it stands ("'00123", "'=A1"); the
+    // apostrophe itself is not kept.
     void SetEntry(int row, int col, const std::string& entry);
     void SetNumber(int row, int col, double v);
     void SetLogical(int row, int col, bool v);
@@ -141,7 +147,8 @@ public:
     // What the entry bar shows: the formula with "=", the text, a number in general form, or a
     // number in a date or time format as its date and time are typed ("3/15/2024 13:45:00" in
     // the user's date order, "13:45:00" for a time of day), so that typing it again gives the
-    // same value and keeps the format.
+    // same value and keeps the format. A text that would not type back as text (see TypedAsText)
+    // shows with a leading apostrophe ("'00123").
     std::string Entry(int row, int col) const;
     // The formula without "=", empty when the cell holds none.
     std::string Formula(int row, int col) const;

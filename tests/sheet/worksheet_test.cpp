@@ -987,5 +987,59 @@ TEST(Worksheet, SortMovesReferencesThatNameTheirSheetLikePlainOnes)
     EXPECT_DOUBLE_EQ(other.ValueAt(1, 1).number, 9);
     EXPECT_EQ(data.Text(1, 3), "51"); // 30 + 3 + 3 + 6 + 9
 }
+
+// A leading apostrophe marks an entry as text: the cell holds and shows the text without it,
+// the entry bar shows it with one exactly when typing the text alone would give something else,
+// and the text stays a text through copy and paste and through both file formats.
+TEST(Worksheet, ALeadingApostropheMakesTheEntryText)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* entry; // as the entry bar shows it
+    } cases[] = {
+        {"'12345678901234567", "12345678901234567", "'12345678901234567"},
+        {"'=A1", "=A1", "'=A1"},
+        {"'007", "007", "'007"},
+        {"'TRUE", "TRUE", "'TRUE"},
+        {"'2024-03-15", "2024-03-15", "'2024-03-15"},
+        {"' 5%", " 5%", "' 5%"},
+        {"''quoted", "'quoted", "''quoted"},
+        {"'plain", "plain", "plain"},
+        {"plain", "plain", "plain"},
+        {"=", "=", "="},
+    };
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "sheetquote", ""};
+    Worksheet ws;
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        ws.SetEntry(i + 1, 1, cases[i].typed);
+    ws.PasteCells(1, 2, ws.CopyCells({1, 1, static_cast<int>(std::size(cases)), 1}));
+    ASSERT_TRUE(SaveXlsx(ws, dir.path() / "quote.xlsx"));
+    ASSERT_TRUE(SaveCsv(ws, dir.path() / "quote.csv"));
+    Worksheet xlsx, csv;
+    ASSERT_TRUE(LoadXlsx(xlsx, dir.path() / "quote.xlsx"));
+    ASSERT_TRUE(LoadCsv(csv, dir.path() / "quote.csv"));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.typed);
+        const int row = i + 1;
+        EXPECT_EQ(ws.TypeCode(row, 1), 2);
+        EXPECT_EQ(ws.Text(row, 1), c.shown);
+        EXPECT_EQ(ws.Entry(row, 1), c.entry);
+        EXPECT_EQ(TypedAsText(c.shown), std::string(c.entry) == c.shown);
+        // Typed again, the entry gives the same cell.
+        Worksheet again;
+        again.SetEntry(1, 1, ws.Entry(row, 1));
+        EXPECT_EQ(again.Text(1, 1), c.shown);
+        EXPECT_EQ(again.TypeCode(1, 1), 2);
+        for (const auto& [what, sheet, col] : {std::tuple{"pasted", &ws, 2}, std::tuple{"xlsx", &xlsx, 1}, std::tuple{"csv", &csv, 1}}) {
+            EXPECT_EQ(sheet->Text(row, col), c.shown) << what;
+            EXPECT_EQ(sheet->Entry(row, col), c.entry) << what;
+        }
+    }
+    // The apostrophe alone leaves the cell empty.
+    ws.SetEntry(1, 1, "'");
+    EXPECT_EQ(ws.TypeCode(1, 1), 0);
+}
 } // namespace
 } // namespace kel::sheet
