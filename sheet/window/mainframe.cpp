@@ -788,35 +788,20 @@ bool MainFrame::Refused()
 
 void MainFrame::PlaceOnScreen()
 {
-    // The program's other windows keep their menus and bars at their top edge: the frame opens
-    // at the left of the screen just below those that lie near the top, and no taller than the
-    // room left under them.
+    // The frame opens at the top left corner of the screen (of the part the desktop's own panels
+    // leave), wide enough for the standard and the formatting bar and no taller than the screen.
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    int top = area.top();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isVisible() || w->isMinimized() || !(w->windowFlags() & Qt::Window) ||
-            (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
-            continue;
-        for (QWidget* bar : w->findChildren<QWidget*>()) {
-            if (!(qobject_cast<QMenuBar*>(bar) || qobject_cast<QToolBar*>(bar)) || !bar->isVisible())
-                continue;
-            const QRect g(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-            if (g.top() < area.top() + area.height() / 3)
-                top = std::max(top, g.bottom() + 1);
-        }
-    }
-    // Wide enough for the standard and the formatting bar, where the screen allows; the frame
-    // (known once the window shows) counts in.
+    // The frame a window manager puts round the window (known once the window shows) counts in.
     const QRect outer = frameGeometry(), inner = geometry();
     const int frameW = outer.width() - inner.width(), frameH = outer.height() - inner.height();
     const int bars = std::max({BBar->sizeHint().width(), EBar->sizeHint().width(), EBar2->sizeHint().width()});
     const int width = std::min(area.width() - frameW, std::max(this->width(), bars + 24));
-    const int height = std::min(this->height(), std::max(200, area.bottom() + 1 - top - frameH));
+    const int height = std::min(this->height(), area.height() - frameH);
     resize(width, height);
-    move(area.left(), std::min(top, std::max(area.top(), area.bottom() + 1 - height - frameH)));
+    move(area.topLeft());
 }
 
 void MainFrame::PopupContextMenu() { RClick->popup(QCursor::pos()); }

@@ -187,8 +187,7 @@ private:
     void ArrangeIcons();
     // The help tools of the menu band and the toolbar; false when `key` is none of them.
     bool HelpCommand(const std::string& key);
-    // Where the frame opens: at the top left of the screen, below the menus and bars of the
-    // program's other windows there, so that they stay usable.
+    // Where the frame opens: at the top left corner of the screen, as large as the screen allows.
     void PlaceOnScreen();
     void BuildDrawBar();
     void BuildObjectMenus(QMenu* drawing, QMenu* forms);
