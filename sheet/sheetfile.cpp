@@ -521,7 +521,7 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
                 } else if (v.kind == Value::Logical) {
                     keep(worksheet_write_boolean(sheet, row, col, v.number != 0, x));
                 } else if (v.kind == Value::Text || v.kind == Value::Error) {
-                    const std::string entry = ws.Entry(r, c);
+                    const std::string& entry = v.text; // as it stands: a text cell is a text in the file
                     if (OverCellLimit(entry)) {
                         tooLong = "cell " + RefText(r, c) + " of sheet \"" + ws.Name + "\"";
                         break;
@@ -1256,7 +1256,9 @@ std::string CsvText(const Worksheet& ws)
             // Numbers keep their full value; texts are quoted when they must be.
             const Value v = ws.ValueAt(r, c);
             std::string t = v.kind == Value::Number ? Format(v.number, "General Number", FormatLocale::EnglishUS()) : ws.Text(r, c);
-            if (t.find_first_of(",\"\r\n") != std::string::npos) {
+            // A text that would read back as something else ("00123", "=A1") is quoted: a quoted
+            // field reads as text.
+            if (t.find_first_of(",\"\r\n") != std::string::npos || (v.kind == Value::Text && !t.empty() && !TypedAsText(t))) {
                 std::string q = "\"";
                 for (char ch : t) {
                     if (ch == '"')

@@ -202,6 +202,16 @@ std::optional<TypedNumber> ReadTypedNumber(std::string_view text)
     return std::nullopt;
 }
 
+bool TypedAsText(std::string_view text)
+{
+    if (text.empty() || text[0] == '\'' || (text[0] == '=' && text.size() > 1))
+        return false;
+    if (ReadTypedNumber(text))
+        return false;
+    const std::string t = Upper(Trim(text));
+    return t != "TRUE" && t != "FALSE";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Merged cells
 
@@ -257,6 +267,7 @@ Worksheet::~Worksheet()
 void Worksheet::changed()
 {
     dropComputed();
+    ++edits_.v;
     Modified = true;
 }
 
@@ -313,6 +324,10 @@ void Worksheet::dropIfBlank(int row, int col)
 
 void Worksheet::SetEntry(int row, int col, const std::string& entry)
 {
+    if (!entry.empty() && entry[0] == '\'') {
+        SetText(row, col, entry.substr(1));
+        return;
+    }
     if (!entry.empty() && entry[0] == '=' && entry.size() > 1) {
         SetFormula(row, col, entry.substr(1));
         return;
@@ -425,6 +440,8 @@ std::string Worksheet::exactEntry(int row, int col, bool* text) const
     const Cell* c = find(row, col);
     if (text)
         *text = c && c->kind == Cell::Text;
+    if (c && c->kind == Cell::Text)
+        return c->text;
     return c && c->kind == Cell::Number ? ExactText(c->number) : Entry(row, col);
 }
 
@@ -450,7 +467,7 @@ std::string Worksheet::Entry(int row, int col) const
                 return *t;
         return GeneralText(c->number);
     case Cell::Text:
-        return c->text;
+        return TypedAsText(c->text) ? c->text : "'" + c->text;
     case Cell::Formula:
         return "=" + c->text;
     case Cell::Logical:
@@ -595,6 +612,40 @@ std::string Worksheet::TextCut::Notice() const
     return "A cell holds at most 32,767 characters: " + where + " cut to that length.";
 }
 
+std::pair<int, int> TextBlockSize(const std::string& text)
+{
+    std::string t = text;
+    t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+    if (!t.empty() && t.back() == '\n')
+        t.pop_back();
+    int rows = 0, cols = 0;
+    for (size_t lineStart = 0;;) {
+        const size_t nl = t.find('\n', lineStart);
+        const size_t end = nl == std::string::npos ? t.size() : nl;
+        ++rows;
+        cols = std::max(cols, 1 + static_cast<int>(std::count(t.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                                              t.begin() + static_cast<std::ptrdiff_t>(end), '\t')));
+        if (nl == std::string::npos)
+            break;
+        lineStart = nl + 1;
+    }
+    return {rows, cols};
+}
+
+Status PasteFits(int row, int col, int rows, int cols)
+{
+    const bool down = row + rows - 1 > kMaxRows, across = col + cols - 1 > kMaxCols;
+    if (!down && !across)
+        return Status::Ok();
+    auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    const std::string edge = down && across ? "the last row and column of the sheet"
+                             : down         ? "the sheet's last row (" + std::to_string(kMaxRows) + ")"
+                                            : "the sheet's last column (" + ColumnName(kMaxCols) + ")";
+    return Status::Error("The cells cannot be pasted at " + RefText(row, col) + ": a block of " + count(rows, "row") + " by " +
+                         count(cols, "column") + " would reach past " + edge +
+                         ". Nothing was pasted; choose a cell further up or to the left.");
+}
+
 Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* cut)
 {
     std::string t = text;
@@ -658,6 +709,7 @@ Worksheet::Clip Worksheet::CopyCells(const Range& r) const
     clip.row = r.r1;
     clip.col = r.c1;
     clip.from = Serial();
+    clip.edits = Edits();
     for (int row = r.r1; row <= r.r2; ++row)
         for (int col = r.c1; col <= r.c2; ++col) {
             bool text = false;
@@ -686,26 +738,60 @@ void Worksheet::putPasted(int row, int col, const Clip& clip, size_t k, int rows
     putEntry(row, col, text ? clip.entries[k] : Pasted(clip.entries[k], rows, cols), text);
 }
 
+Worksheet* Worksheet::cutSource(const Clip& clip) const
+{
+    if (!clip.cut)
+        return nullptr;
+    if (clip.from == Serial())
+        return const_cast<Worksheet*>(this);
+    if (book_.p)
+        for (Worksheet* s : book_.p->Sheets())
+            if (s->Serial() == clip.from)
+                return s;
+    return nullptr;
+}
+
+namespace {
+bool Overlap(const Range& a, const Range& b) { return a.r1 <= b.r2 && b.r1 <= a.r2 && a.c1 <= b.c2 && b.c1 <= a.c2; }
+bool Within(const Range& inner, const Range& outer)
+{
+    return inner.r1 >= outer.r1 && inner.r2 <= outer.r2 && inner.c1 >= outer.c1 && inner.c2 <= outer.c2;
+}
+} // namespace
+
+Status Worksheet::CanPaste(int row, int col, const Clip& clip) const
+{
+    const Worksheet* source = cutSource(clip);
+    if (source && source->Edits() != clip.edits)
+        return Status::Error("The sheet of the cut cells has changed since they were cut, so nothing was moved: cut them again.");
+    if (Status fits = PasteFits(row, col, clip.rows, clip.cols); !fits)
+        return fits;
+    if (!source)
+        return Status::Ok();
+    const Range from{clip.row, clip.col, clip.row + clip.rows - 1, clip.col + clip.cols - 1};
+    const Range to{row, col, row + clip.rows - 1, col + clip.cols - 1};
+    for (const Range& m : source->Merged)
+        if (Overlap(m, from) && !Within(m, from))
+            return Status::Error("Part of a merged cell cannot be moved: cut all of its cells, or none of them.");
+    for (const Range& m : Merged)
+        if (Overlap(m, to) && !Within(m, to) && !(source == this && Within(m, from)))
+            return Status::Error("The cells cannot be pasted over part of a merged cell: nothing was moved.");
+    return Status::Ok();
+}
+
 Range Worksheet::PasteCells(int row, int col, const Clip& clip)
 {
-    if (clip.cut) {
-        const Range from{clip.row, clip.col, clip.row + clip.rows - 1, clip.col + clip.cols - 1};
-        if (clip.from == Serial())
-            return MoveCells(from, row, col);
-        if (book_.p)
-            for (Worksheet* s : book_.p->Sheets())
-                if (s->Serial() == clip.from)
-                    return MoveCellsFrom(*s, from, row, col);
-    }
+    if (!CanPaste(row, col, clip))
+        return Range{row, col, row, col};
+    if (Worksheet* source = cutSource(clip))
+        return MoveCellsFrom(*source, Range{clip.row, clip.col, clip.row + clip.rows - 1, clip.col + clip.cols - 1}, row, col);
     for (int i = 0; i < clip.rows; ++i)
         for (int j = 0; j < clip.cols; ++j) {
             const size_t k = static_cast<size_t>(i * clip.cols + j);
-            if (row + i > kMaxRows || col + j > kMaxCols)
-                continue;
             putPasted(row + i, col + j, clip, k, row - clip.row, col - clip.col);
             SetFormat(row + i, col + j, clip.formats[k]);
         }
-    return Range{row, col, std::min(kMaxRows, row + clip.rows - 1), std::min(kMaxCols, col + clip.cols - 1)};
+    return Range{row, col, row + clip.rows - 1, col + clip.cols - 1};
 }
 
 Range Worksheet::MoveCells(const Range& from, int row, int col) { return MoveCellsFrom(*this, from, row, col); }
@@ -714,17 +800,21 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
 {
     const int dr = row - from.r1, dc = col - from.c1;
     const Range to{row, col, std::min(kMaxRows, from.r2 + dr), std::min(kMaxCols, from.c2 + dc)};
-    auto inside = [&](const Range& r) { return r.r1 >= from.r1 && r.r2 <= from.r2 && r.c1 >= from.c1 && r.c2 <= from.c2; };
+    auto inside = [&](const Range& r) { return Within(r, from); };
     auto isMoved = [&](const Worksheet* s, int r, int c) { return s == &source && inside(Range{r, c, r, c}); };
     // A reference of a formula that was on sheet `was` and is now on sheet `now`: a reference to
-    // cells moved names their new place; any other keeps naming what it named.
+    // cells moved names their new place; one to cells the moved ones replace has nothing left to
+    // name (#REF!); any other keeps naming what it named.
     auto follow = [&](const std::string& f, const Worksheet& was, const Worksheet& now) {
         return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
             const std::string as = f.substr(t.begin, t.end - t.begin);
             const Worksheet* named = t.hasSheet ? was.SheetNamed(t.sheet) : &was;
             if (!named)
                 return as;
-            const bool moves = named == &source && (t.kind == AreaToken::Cell || t.kind == AreaToken::Cells) && inside(t.range());
+            const bool cells = t.kind == AreaToken::Cell || t.kind == AreaToken::Cells;
+            const bool moves = named == &source && cells && inside(t.range());
+            if (!moves && named == this && cells && Within(t.range(), to))
+                return "#REF!";
             const Worksheet* target = moves ? this : named;
             if (!moves && target == &now && (t.hasSheet || &was == &now))
                 return as;
@@ -777,6 +867,18 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
             c.text = follow(c.text, source, *this);
         cells_[nk] = std::move(c);
     }
+    // Merged ranges of the moved cells go with them; those of the cells replaced go.
+    std::vector<Range> mergedMoving;
+    std::erase_if(source.Merged, [&](const Range& m) {
+        if (!inside(m))
+            return false;
+        mergedMoving.push_back(m);
+        return true;
+    });
+    std::erase_if(Merged, [&](const Range& m) { return Within(m, to); });
+    for (const Range& m : mergedMoving)
+        if (m.r2 + dr <= kMaxRows && m.c2 + dc <= kMaxCols)
+            Merged.push_back(Range{m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc});
     // Defined names of the sheet that named the moved cells follow them.
     if (&source == this)
         for (auto& [name, r] : names_)
@@ -789,13 +891,13 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
 
 Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what)
 {
-    Range done{row, col, std::min(kMaxRows, row + clip.rows - 1), std::min(kMaxCols, col + clip.cols - 1)};
+    if (!PasteFits(row, col, clip.rows, clip.cols))
+        return Range{row, col, row, col};
+    const Range done{row, col, row + clip.rows - 1, col + clip.cols - 1};
     for (int i = 0; i < clip.rows; ++i)
         for (int j = 0; j < clip.cols; ++j) {
             const size_t k = static_cast<size_t>(i * clip.cols + j);
             const int r = row + i, c = col + j;
-            if (r > kMaxRows || c > kMaxCols)
-                continue;
             switch (what) {
             case kPasteAll:
                 putPasted(r, c, clip, k, row - clip.row, col - clip.col);

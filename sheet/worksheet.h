@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/status.h"
 #include "sheet/drawing.h"
 #include "sheet/numformat.h"
 
@@ -129,6 +130,20 @@ struct TypedNumber {
 };
 std::optional<TypedNumber> ReadTypedNumber(std::string_view text);
 
+// Whether typing `text` into a cell gives that same text: false when it reads as a formula, a
+// number, a date or time or a logical value, when it is empty and when it starts with an
+// apostrophe (typed, a leading apostrophe marks the rest as text and is not kept).
+bool TypedAsText(std::string_view text);
+
+// The rows and columns of tab- and line-separated text as Worksheet::PasteText puts it into
+// cells (a line break at the end ends the last line).
+std::pair<int, int> TextBlockSize(const std::string& text);
+
+// Whether a block of `rows` by `cols` cells pasted with its top-left cell at (row, col) lies
+// within the sheet; the refusal to show otherwise (nothing of a block that does not fit is
+// pasted).
+Status PasteFits(int row, int col, int rows, int cols);
+
 class Worksheet {
 public:
     // A copy is a sheet of no workbook; a sheet assigned to keeps its own workbook.
@@ -143,7 +158,8 @@ public:
     // ("2024-03-15", "15/03/2024" in the user's date order, "13:45", "1:45 PM") is its serial
     // with a date or time format unless the cell already shows dates, TRUE or FALSE (any letter
     // case) a logical value, an empty text clears the contents (the format stays), anything else
-    // is text.
+    // is text. A leading apostrophe makes the rest text as it stands ("'00123", "'=A1"); the
+    // apostrophe itself is not kept.
     void SetEntry(int row, int col, const std::string& entry);
     void SetNumber(int row, int col, double v);
     void SetLogical(int row, int col, bool v);
@@ -154,7 +170,8 @@ public:
     // What the entry bar shows: the formula with "=", the text, a number in general form, or a
     // number in a date or time format as its date and time are typed ("3/15/2024 13:45:00" in
     // the user's date order, "13:45:00" for a time of day), so that typing it again gives the
-    // same value and keeps the format.
+    // same value and keeps the format. A text that would not type back as text (see TypedAsText)
+    // shows with a leading apostrophe ("'00123").
     std::string Entry(int row, int col) const;
     // The formula without "=", empty when the cell holds none.
     std::string Formula(int row, int col) const;
@@ -219,6 +236,9 @@ public:
         // when it is this sheet or a sheet of the same workbook, instead of copying them.
         bool cut = false;
         uint64_t from = 0; // the Serial of that sheet
+        // The sheet's Edits when the cells were copied: once the sheet has changed since, the
+        // cut is over (its cells may no longer be where they were cut) and pasting it is refused.
+        uint64_t edits = 0;
         std::vector<std::string> entries;
         // Which entries are texts, pasted as they are rather than read as typed (a text "7" stays
         // a text); none listed: every entry is read as typed.
@@ -227,10 +247,18 @@ public:
         std::vector<Value> values; // what the cells showed when copied
     };
     Clip CopyCells(const Range& r) const;
-    // Returns the range pasted.
+    // Whether `clip` may be pasted with its top-left cell at (row, col); the refusal to show
+    // otherwise: the block must fit on the sheet (PasteFits), and cells cut must still be where
+    // they were cut (their sheet unchanged since) and hold no part of a merged range, nor land on
+    // part of one.
+    Status CanPaste(int row, int col, const Clip& clip) const;
+    // Returns the range pasted. A paste that CanPaste refuses changes nothing and returns the
+    // single cell (row, col).
     Range PasteCells(int row, int col, const Clip& clip);
     // Paste Special: only the values (formulas give their results), only the formulas and
-    // constants (formats stay), or only the formats. Returns the range pasted.
+    // constants (formats stay), or only the formats. The cells are copied, cut or not. Returns
+    // the range pasted; a block that does not fit (PasteFits) changes nothing and returns the
+    // single cell (row, col).
     enum PasteWhat : int { kPasteAll = 0, kPasteValues = 1, kPasteFormulas = 2, kPasteFormats = 3 };
     Range PasteSpecial(int row, int col, const Clip& clip, PasteWhat what);
     // Applies the formats of `clip` over `r`, repeating them as a tile.
@@ -382,6 +410,9 @@ public:
 
     // A number no other sheet made while the program runs has (a copy gets its own).
     uint64_t Serial() const { return serial_.v; }
+    // A count that grows with every change of the sheet's cells, formats or names (and with
+    // every assignment of another sheet to it): two equal readings mean no such change between.
+    uint64_t Edits() const { return edits_.v; }
 
     // The workbook the sheet belongs to (see sheet/workbook.h); null for a sheet on its own.
     Workbook* Book() const { return book_.p; }
@@ -422,8 +453,10 @@ public:
     // Moves the cells of `from` (contents and formats) to the block whose top-left cell is
     // (row, col), as cutting and pasting does: their formulas keep naming the cells they named,
     // and formulas anywhere in the workbook that named a moved cell (or a range wholly within
-    // the moved cells) now name its new place. What was in the target block is replaced. Returns
-    // the block filled.
+    // the moved cells) now name its new place. What was in the target block is replaced, and a
+    // reference to a replaced cell (or a range wholly within them) becomes #REF!. Merged ranges
+    // wholly within `from` move with the cells; those wholly within the target block go. The
+    // block must fit on the sheet (see CanPaste). Returns the block filled.
     Range MoveCells(const Range& from, int row, int col);
     // The same with the cells coming from `source`, another sheet of the same workbook.
     Range MoveCellsFrom(Worksheet& source, const Range& from, int row, int col);
@@ -449,6 +482,9 @@ private:
     void changed();
     void dropIfBlank(int row, int col);
     void shift(bool rows, int at, int count, int bandLo = 1, int bandHi = 1 << 30);
+    // The sheet a cut `clip` was copied from: this one or one of its workbook; null when the
+    // clip holds no cut or its sheet is not reachable from here (it is pasted as a copy then).
+    Worksheet* cutSource(const Clip& clip) const;
 
     friend class Evaluator;
     friend class Workbook;
@@ -475,6 +511,17 @@ private:
         SerialNumber(const SerialNumber&) : SerialNumber() {}
         SerialNumber& operator=(const SerialNumber&) { return *this; }
     } serial_;
+    // Another sheet assigned to this one is a change of it too.
+    struct EditCount {
+        uint64_t v = 0;
+        EditCount() = default;
+        EditCount(const EditCount&) {}
+        EditCount& operator=(const EditCount&)
+        {
+            ++v;
+            return *this;
+        }
+    } edits_;
     // The workbook; copying a sheet does not copy it.
     struct BookLink {
         Workbook* p = nullptr;

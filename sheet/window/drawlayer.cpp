@@ -27,6 +27,7 @@
 
 #include "sheet/window/chartbuild.h"
 #include "sheet/window/frmmdichild.h"
+#include "sheet/window/mainframe.h"
 #include "sheet/worksheet.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
@@ -907,6 +908,18 @@ void DrawLayer::paintEvent(QPaintEvent*)
             for (const SheetPoint& q : o.points)
                 p.drawRect(QRectF(ToView(q) - QPointF(3, 3), QSizeF(6, 6)));
         }
+        // Cells cut and not yet pasted: a dashed frame round them.
+        if (const MainFrame* frame = MainFrame::Instance())
+            if (const std::optional<sheet::Range> cut = frame->PendingCut(ws_)) {
+                const QRectF block = QRectF(ToView({cut->c1 - 1.0, cut->r1 - 1.0}), ToView({double(cut->c2), double(cut->r2)}))
+                                         .normalized()
+                                         .adjusted(1, 1, -1, -1);
+                QPen marquee(Qt::black, 2, Qt::CustomDashLine);
+                marquee.setDashPattern({2, 2});
+                p.setPen(marquee);
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(block);
+            }
         pane_ = nullptr;
         p.restore();
     }

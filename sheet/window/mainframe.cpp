@@ -522,6 +522,7 @@ void MainFrame::SheetCopy()
     clip_ = c->sheet().CopyCells(r);
     clipText_ = c->sheet().CopyText(r);
     QApplication::clipboard()->setText(QString::fromStdString(clipText_));
+    ShowCutMarks(); // a cut pending before is over
 }
 
 void MainFrame::SheetCut()
@@ -532,6 +533,7 @@ void MainFrame::SheetCut()
     // The cells move when they are pasted.
     SheetCopy();
     clip_->cut = true;
+    ShowCutMarks();
 }
 
 void MainFrame::SheetPaste()
@@ -540,13 +542,25 @@ void MainFrame::SheetPaste()
     if (!c)
         return;
     sheet::Worksheet& ws = c->sheet();
+    EndStaleCut();
     const std::string text = QApplication::clipboard()->text().toStdString();
     // Cells copied here come back with their formulas and formats; other text is read as typed.
     if (clip_ && text == clipText_) {
+        if (const Status s = ws.CanPaste(ws.ActiveRow(), ws.ActiveCol(), *clip_); !s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
         const sheet::Range done = ws.PasteCells(ws.ActiveRow(), ws.ActiveCol(), *clip_);
-        if (clip_->cut) // moved: pasting again copies the cells from their new place
+        if (clip_->cut) { // moved: pasting again copies the cells from their new place
             clip_ = ws.CopyCells(done);
+            ShowCutMarks();
+        }
     } else if (!text.empty()) {
+        const auto [rows, cols] = sheet::TextBlockSize(text);
+        if (const Status s = sheet::PasteFits(ws.ActiveRow(), ws.ActiveCol(), rows, cols); !s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
         sheet::Worksheet::TextCut cut;
         ws.PasteText(ws.ActiveRow(), ws.ActiveCol(), text, &cut);
         c->Refresh();
@@ -557,6 +571,55 @@ void MainFrame::SheetPaste()
         ShowMessage("The clipboard holds nothing to paste.", this);
     }
     c->Refresh();
+}
+
+std::optional<sheet::Range> MainFrame::PendingCut(const sheet::Worksheet& ws) const
+{
+    if (!clip_ || !clip_->cut || clip_->from != ws.Serial() || clip_->edits != ws.Edits())
+        return std::nullopt;
+    return sheet::Range{clip_->row, clip_->col, clip_->row + clip_->rows - 1, clip_->col + clip_->cols - 1};
+}
+
+const sheet::Worksheet* MainFrame::cutSheet() const
+{
+    if (!clip_ || !clip_->cut)
+        return nullptr;
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        if (auto* c = qobject_cast<frmMDIChild*>(sub->widget()))
+            for (int i = 0; i < c->PageCount(); ++i)
+                if (c->Page(i).ws.Serial() == clip_->from)
+                    return &c->Page(i).ws;
+    return nullptr;
+}
+
+void MainFrame::EndCut()
+{
+    if (!clip_ || !clip_->cut)
+        return;
+    QClipboard* board = QApplication::clipboard();
+    if (board->text().toStdString() == clipText_)
+        board->clear();
+    clip_.reset();
+    clipText_.clear();
+    ShowCutMarks();
+}
+
+void MainFrame::EndStaleCut()
+{
+    if (!clip_ || !clip_->cut)
+        return;
+    const sheet::Worksheet* ws = cutSheet();
+    if (!ws || !PendingCut(*ws))
+        EndCut();
+}
+
+void MainFrame::ShowCutMarks()
+{
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        if (auto* c = qobject_cast<frmMDIChild*>(sub->widget()))
+            for (int i = 0; i < c->PageCount(); ++i)
+                if (DrawLayer* layer = c->Page(i).draw)
+                    layer->update();
 }
 
 void MainFrame::ApplyPaintedFormats()
@@ -693,6 +756,7 @@ void MainFrame::EnableEditButtons(const std::string& kind, bool value)
 
 void MainFrame::Timer1_Timer()
 {
+    EndStaleCut(); // Paste has nothing to move once the cut cells' sheet changed
     if (!IsSheetActive()) {
         EnableFormatBar("C", false);
         EnableEditButtons("C", false);
@@ -788,35 +852,20 @@ bool MainFrame::Refused()
 
 void MainFrame::PlaceOnScreen()
 {
-    // The program's other windows keep their menus and bars at their top edge: the frame opens
-    // at the left of the screen just below those that lie near the top, and no taller than the
-    // room left under them.
+    // The frame opens at the top left corner of the screen (of the part the desktop's own panels
+    // leave), wide enough for the standard and the formatting bar and no taller than the screen.
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    int top = area.top();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isVisible() || w->isMinimized() || !(w->windowFlags() & Qt::Window) ||
-            (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
-            continue;
-        for (QWidget* bar : w->findChildren<QWidget*>()) {
-            if (!(qobject_cast<QMenuBar*>(bar) || qobject_cast<QToolBar*>(bar)) || !bar->isVisible())
-                continue;
-            const QRect g(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-            if (g.top() < area.top() + area.height() / 3)
-                top = std::max(top, g.bottom() + 1);
-        }
-    }
-    // Wide enough for the standard and the formatting bar, where the screen allows; the frame
-    // (known once the window shows) counts in.
+    // The frame a window manager puts round the window (known once the window shows) counts in.
     const QRect outer = frameGeometry(), inner = geometry();
     const int frameW = outer.width() - inner.width(), frameH = outer.height() - inner.height();
     const int bars = std::max({BBar->sizeHint().width(), EBar->sizeHint().width(), EBar2->sizeHint().width()});
     const int width = std::min(area.width() - frameW, std::max(this->width(), bars + 24));
-    const int height = std::min(this->height(), std::max(200, area.bottom() + 1 - top - frameH));
+    const int height = std::min(this->height(), area.height() - frameH);
     resize(width, height);
-    move(area.left(), std::min(top, std::max(area.top(), area.bottom() + 1 - height - frameH)));
+    move(area.topLeft());
 }
 
 void MainFrame::PopupContextMenu() { RClick->popup(QCursor::pos()); }

@@ -57,8 +57,15 @@ public:
     int SaveSheetAs(frmMDIChild* child = nullptr);
     void SheetClear();
     void SheetCopy();
+    // Cut: the selection's cells move when they are pasted (a dashed frame marks them until
+    // then). Any change of their sheet before the paste ends the cut: the frame goes, the
+    // clipboard is emptied and nothing moves.
     void SheetCut();
+    // A paste that does not fit on the sheet, or that a cut no longer allows, is refused with a
+    // message and changes nothing.
     void SheetPaste();
+    // The block of `ws` cut and not yet pasted; nothing when no cut of `ws` is pending.
+    std::optional<sheet::Range> PendingCut(const sheet::Worksheet& ws) const;
     void SyncFormatBar();
     void SyncFontBoxes();
     void EnableFormatBar(const std::string& kind, bool value);
@@ -187,8 +194,7 @@ private:
     void ArrangeIcons();
     // The help tools of the menu band and the toolbar; false when `key` is none of them.
     bool HelpCommand(const std::string& key);
-    // Where the frame opens: at the top left of the screen, below the menus and bars of the
-    // program's other windows there, so that they stay usable.
+    // Where the frame opens: at the top left corner of the screen, as large as the screen allows.
     void PlaceOnScreen();
     void BuildDrawBar();
     void BuildObjectMenus(QMenu* drawing, QMenu* forms);
@@ -212,6 +218,15 @@ private:
     bool SheetHasObjects() const;
     void Help();
     void Exit();
+    // The sheet the pending cut was made on, in any worksheet window; null when none is pending
+    // or its sheet has closed.
+    const sheet::Worksheet* cutSheet() const;
+    // Ends the cut: nothing is left to move (the clipboard is emptied of the cut cells) and the
+    // marks of the cut go. EndStaleCut does so when the cut's sheet changed or closed since.
+    void EndCut();
+    void EndStaleCut();
+    // Shows the cut marks as they are now on every open sheet.
+    void ShowCutMarks();
 
     ProgramState& st_;
     std::string deleteCaption_ = "&Delete...";

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -91,6 +92,7 @@ void MainFrame::EditMenuOpening()
     frmMDIChild* c = ActiveChild();
     if (!c)
         return;
+    EndStaleCut();
     Item("mnuEditPast")->setEnabled(!QApplication::clipboard()->text().isEmpty());
     Item("mnuEditPasteSpecial")->setEnabled(CanPasteSpecial());
     // One sheet is selected: the one on view.
@@ -204,9 +206,17 @@ void MainFrame::PasteSpecialDialog()
     frmMDIChild* c = ActiveChild();
     if (!c)
         return;
+    EndStaleCut();
     const std::string text = QApplication::clipboard()->text().toStdString();
     if (text.empty()) {
         ShowMessage("The clipboard holds nothing to paste.", this);
+        return;
+    }
+    sheet::Worksheet& ws = c->sheet();
+    bool ours = clip_ && text == clipText_;
+    const auto [rows, cols] = ours ? std::pair{clip_->rows, clip_->cols} : sheet::TextBlockSize(text);
+    if (const Status fits = sheet::PasteFits(ws.ActiveRow(), ws.ActiveCol(), rows, cols); !fits) {
+        ShowMessage(fits.message(), this);
         return;
     }
     QDialog d(this);
@@ -217,13 +227,16 @@ void MainFrame::PasteSpecialDialog()
     AddButtons(d, form);
     if (d.exec() != QDialog::Accepted)
         return;
-    sheet::Worksheet& ws = c->sheet();
     const auto kind = static_cast<sheet::Worksheet::PasteWhat>(Checked(what));
     // Cells copied here keep their formulas, values and formats apart; other text is values only.
+    // Cells cut are copied, and the cut is over: a later Paste has nothing left to move.
     sheet::Worksheet::Clip clip;
     sheet::Worksheet::TextCut cut;
-    if (clip_ && text == clipText_) {
+    ours = ours && clip_ && text == clipText_;
+    if (ours) {
         clip = *clip_;
+        if (clip.cut)
+            EndCut();
     } else {
         if (kind == sheet::Worksheet::kPasteFormats) {
             ShowMessage("The clipboard holds no cell formats to paste.", this);

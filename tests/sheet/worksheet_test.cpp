@@ -987,5 +987,253 @@ TEST(Worksheet, SortMovesReferencesThatNameTheirSheetLikePlainOnes)
     EXPECT_DOUBLE_EQ(other.ValueAt(1, 1).number, 9);
     EXPECT_EQ(data.Text(1, 3), "51"); // 30 + 3 + 3 + 6 + 9
 }
+
+// The entries of `r`, row by row: what a paste that changes nothing leaves as it was.
+std::vector<std::string> EntriesOf(const Worksheet& ws, const Range& r)
+{
+    std::vector<std::string> out;
+    for (int row = r.r1; row <= r.r2; ++row)
+        for (int col = r.c1; col <= r.c2; ++col)
+            out.push_back(ws.Entry(row, col));
+    return out;
+}
+
+// Cut A5:A6, change the sheet, paste at C1: any change of the cut cells' sheet ends the cut, so
+// that the paste moves nothing (never the cells that now stand where the cut ones stood). A
+// change of another sheet leaves the cut as it was.
+TEST(Worksheet, AnEditBetweenCutAndPasteEndsTheCut)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(Worksheet& ws, Worksheet& other);
+        bool moves;
+    };
+    const Case cases[] = {
+        {"nothing", [](Worksheet&, Worksheet&) {}, true},
+        {"another sheet typed into", [](Worksheet&, Worksheet& o) { o.SetEntry(5, 1, "x"); }, true},
+        {"rows inserted before", [](Worksheet& ws, Worksheet&) { ws.InsertRows(1, 2); }, false},
+        {"rows inserted inside", [](Worksheet& ws, Worksheet&) { ws.InsertRows(6, 1); }, false},
+        {"rows inserted after", [](Worksheet& ws, Worksheet&) { ws.InsertRows(9, 1); }, false},
+        {"a row deleted before", [](Worksheet& ws, Worksheet&) { ws.DeleteRows(1, 1); }, false},
+        {"a column inserted before", [](Worksheet& ws, Worksheet&) { ws.InsertCols(1, 1); }, false},
+        {"cells inserted above", [](Worksheet& ws, Worksheet&) { ws.InsertCells({1, 1, 1, 1}, true); }, false},
+        {"cells deleted above", [](Worksheet& ws, Worksheet&) { ws.DeleteCells({2, 1, 2, 1}, true); }, false},
+        {"typed into the cut cells", [](Worksheet& ws, Worksheet&) { ws.SetEntry(5, 1, "typed"); }, false},
+        {"typed elsewhere", [](Worksheet& ws, Worksheet&) { ws.SetEntry(9, 4, "typed"); }, false},
+        {"sorted", [](Worksheet& ws, Worksheet&) { ws.Sort({1, 1, 8, 1}, -1); }, false},
+        {"sorted by keys", [](Worksheet& ws, Worksheet&) { ws.SortLines({1, 1, 8, 1}, true, {{1, true}}); }, false},
+        {"cleared", [](Worksheet& ws, Worksheet&) { ws.Clear({5, 1, 5, 1}, 1); }, false},
+        {"content replaced", [](Worksheet& ws, Worksheet&) { ws = Worksheet(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workbook book;
+        Worksheet ws, other;
+        other.Name = "Other";
+        book.Insert(ws);
+        book.Insert(other);
+        ws.PasteText(1, 1, "r1\nr2\nr3\nr4\nr5\nr6\nr7\nr8");
+        Worksheet::Clip clip = ws.CopyCells({5, 1, 6, 1});
+        clip.cut = true;
+        c.edit(ws, other);
+        const Range area{1, 1, 12, 6};
+        const std::vector<std::string> before = EntriesOf(ws, area);
+        const Status can = ws.CanPaste(1, 3, clip);
+        EXPECT_EQ(can.ok(), c.moves) << can.message();
+        ws.PasteCells(1, 3, clip);
+        if (c.moves) {
+            EXPECT_EQ(ws.Entry(1, 3), "r5");
+            EXPECT_EQ(ws.Entry(2, 3), "r6");
+            EXPECT_EQ(ws.Entry(5, 1), "");
+            EXPECT_EQ(ws.Entry(4, 1), "r4");
+            EXPECT_EQ(ws.Entry(7, 1), "r7");
+        } else {
+            EXPECT_NE(can.message().find("cut them again"), std::string::npos) << can.message();
+            EXPECT_EQ(EntriesOf(ws, area), before);
+        }
+    }
+}
+
+// Cut and pasted onto cells that formulas name: a reference to a replaced cell (or to a range
+// wholly within the replaced cells) has nothing left to name and becomes #REF!; references to the
+// moved cells follow them; the moved formulas keep naming what they named.
+TEST(Worksheet, CutCellsPastedOverNamedCells)
+{
+    const struct {
+        const char* what;
+        Range cut;
+        const char* to;
+        std::vector<std::pair<const char*, const char*>> after; // cell, entry ("Other!" for the other sheet)
+    } cases[] = {
+        {"one cell onto the one beside it", {1, 1, 1, 1}, "B1", {{"B1", "100"}, {"C1", "=B1*#REF!"}, {"A1", ""}}},
+        {"ranges of the replaced cells", {1, 1, 2, 1}, "B1",
+         {{"D1", "=SUM(#REF!)+SUM(B1:B3)"}, {"D2", "=SUM(B1:B2)"}, {"Other!A1", "=#REF!+Sheet1!B3"}}},
+        {"formulas inside the block", {1, 1, 3, 1}, "C1", {{"C2", "=C1*2"}, {"C3", "=E1+#REF!"}, {"C1", "100"}}},
+        {"onto part of itself", {1, 1, 3, 1}, "A2", {{"A3", "=A2*2"}, {"A4", "=E1+C2"}, {"E2", "=A3+#REF!+A4"}, {"A1", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workbook book;
+        Worksheet ws, other;
+        ws.Name = "Sheet1";
+        other.Name = "Other";
+        book.Insert(ws);
+        book.Insert(other);
+        ws.PasteText(1, 1, "100\t5\t=A1*B1\t=SUM(B1:B2)+SUM(B1:B3)\n=A1*2\t6\t\t=SUM(A1:A2)\n=E1+C2");
+        ws.SetEntry(2, 5, "=A2+A4+A3");
+        other.SetEntry(1, 1, "=Sheet1!B1+Sheet1!B3");
+        Worksheet::Clip clip = ws.CopyCells(c.cut);
+        clip.cut = true;
+        const auto at = ParseRef(c.to);
+        ASSERT_TRUE(ws.CanPaste(at->first, at->second, clip));
+        ws.PasteCells(at->first, at->second, clip);
+        for (const auto& [cell, entry] : c.after) {
+            const std::string ref = cell;
+            const bool there = ref.starts_with("Other!");
+            const auto p = ParseRef(there ? ref.substr(6) : ref);
+            EXPECT_EQ((there ? other : ws).Entry(p->first, p->second), entry) << cell;
+        }
+    }
+    // The case as a user meets it: the product no longer squares the moved number.
+    Worksheet ws;
+    ws.PasteText(1, 1, "100\t5\t=A1*B1");
+    Worksheet::Clip clip = ws.CopyCells({1, 1, 1, 1});
+    clip.cut = true;
+    ws.PasteCells(1, 2, clip);
+    EXPECT_EQ(ws.Text(1, 3), "#REF!");
+}
+
+// A block that would reach past the sheet's edge is refused whole, cut or copied, by Paste and
+// Paste Special alike: nothing is erased, nothing pasted, no formula loses its cell.
+TEST(Worksheet, APasteThatDoesNotFitIsRefusedAndChangesNothing)
+{
+    const struct {
+        const char* what;
+        Range from;
+        int row, col;
+        bool cut, special, fits;
+    } cases[] = {
+        {"cut, at the last-but-one column", {1, 1, 1, 3}, 1, kMaxCols - 1, true, false, false},
+        {"copied, at the last column", {1, 1, 1, 3}, 1, kMaxCols, false, false, false},
+        {"pasted special at the last-but-one column", {1, 1, 1, 3}, 1, kMaxCols - 1, false, true, false},
+        {"cut, two rows at the last row", {1, 1, 2, 1}, kMaxRows, 2, true, false, false},
+        {"cut, up to the last column exactly", {1, 1, 1, 3}, 1, kMaxCols - 2, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Worksheet ws;
+        ws.PasteText(1, 1, "1\t2\t3\n4");
+        ws.SetEntry(3, 1, "=SUM(A1:C1)+C1");
+        Worksheet::Clip clip = ws.CopyCells(c.from);
+        clip.cut = c.cut;
+        const Range edge{1, kMaxCols - 2, 2, kMaxCols};
+        const std::vector<std::string> before = EntriesOf(ws, {1, 1, 3, 3}), edgeBefore = EntriesOf(ws, edge);
+        const Status fits = PasteFits(c.row, c.col, clip.rows, clip.cols);
+        EXPECT_EQ(fits.ok(), c.fits);
+        EXPECT_EQ(ws.CanPaste(c.row, c.col, clip).ok(), c.fits);
+        if (c.special)
+            ws.PasteSpecial(c.row, c.col, clip, Worksheet::kPasteAll);
+        else
+            ws.PasteCells(c.row, c.col, clip);
+        if (c.fits) {
+            EXPECT_EQ(ws.Entry(1, kMaxCols), "3");
+            EXPECT_EQ(ws.Entry(3, 1), "=SUM(IT1:IV1)+IV1");
+            continue;
+        }
+        EXPECT_NE(fits.message().find("cannot be pasted"), std::string::npos) << fits.message();
+        EXPECT_EQ(EntriesOf(ws, {1, 1, 3, 3}), before);
+        EXPECT_EQ(EntriesOf(ws, edge), edgeBefore);
+        EXPECT_DOUBLE_EQ(ws.ValueAt(3, 1).number, 9);
+    }
+    // Text from elsewhere is measured the same way.
+    EXPECT_EQ(TextBlockSize("a\tb\tc\r\nd\r\n"), std::make_pair(2, 3));
+    EXPECT_FALSE(PasteFits(1, kMaxCols - 1, 2, 3));
+}
+
+// Merged cells within the cut block move with it; merged cells the block lands on wholly go; a
+// cut or a paste that would split a merged range is refused.
+TEST(Worksheet, MergedCellsMoveWithTheirCutCells)
+{
+    Worksheet ws;
+    ws.SetEntry(1, 1, "Title");
+    ASSERT_TRUE(ws.AddMerged({1, 1, 1, 2}));
+    ASSERT_TRUE(ws.AddMerged({5, 5, 5, 6}));   // lies wholly where the block lands
+    ASSERT_TRUE(ws.AddMerged({10, 1, 11, 1})); // half of it cut below
+    ASSERT_TRUE(ws.AddMerged({20, 4, 20, 5})); // half of it under the block below
+    Worksheet::Clip clip = ws.CopyCells({1, 1, 2, 3});
+    clip.cut = true;
+    ASSERT_TRUE(ws.CanPaste(5, 5, clip));
+    ws.PasteCells(5, 5, clip);
+    EXPECT_EQ(ws.Entry(5, 5), "Title");
+    EXPECT_EQ(ws.MergedAt(1, 1), nullptr);
+    ASSERT_NE(ws.MergedAt(5, 6), nullptr);
+    EXPECT_EQ(*ws.MergedAt(5, 6), (Range{5, 5, 5, 6}));
+    EXPECT_EQ(ws.Merged.size(), 3u);
+
+    for (const auto& [from, at] : {std::pair{Range{11, 1, 12, 1}, ParseRef("H1")}, std::pair{Range{30, 1, 30, 2}, ParseRef("C20")}}) {
+        Worksheet::Clip part = ws.CopyCells(from);
+        part.cut = true;
+        const std::vector<Range> merged = ws.Merged;
+        const Status s = ws.CanPaste(at->first, at->second, part);
+        EXPECT_FALSE(s);
+        EXPECT_NE(s.message().find("merged"), std::string::npos) << s.message();
+        ws.PasteCells(at->first, at->second, part);
+        EXPECT_EQ(ws.Merged, merged);
+    }
+}
+
+// A leading apostrophe marks an entry as text: the cell holds and shows the text without it,
+// the entry bar shows it with one exactly when typing the text alone would give something else,
+// and the text stays a text through copy and paste and through both file formats.
+TEST(Worksheet, ALeadingApostropheMakesTheEntryText)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* entry; // as the entry bar shows it
+    } cases[] = {
+        {"'12345678901234567", "12345678901234567", "'12345678901234567"},
+        {"'=A1", "=A1", "'=A1"},
+        {"'007", "007", "'007"},
+        {"'TRUE", "TRUE", "'TRUE"},
+        {"'2024-03-15", "2024-03-15", "'2024-03-15"},
+        {"' 5%", " 5%", "' 5%"},
+        {"''quoted", "'quoted", "''quoted"},
+        {"'plain", "plain", "plain"},
+        {"plain", "plain", "plain"},
+        {"=", "=", "="},
+    };
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "sheetquote", ""};
+    Worksheet ws;
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        ws.SetEntry(i + 1, 1, cases[i].typed);
+    ws.PasteCells(1, 2, ws.CopyCells({1, 1, static_cast<int>(std::size(cases)), 1}));
+    ASSERT_TRUE(SaveXlsx(ws, dir.path() / "quote.xlsx"));
+    ASSERT_TRUE(SaveCsv(ws, dir.path() / "quote.csv"));
+    Worksheet xlsx, csv;
+    ASSERT_TRUE(LoadXlsx(xlsx, dir.path() / "quote.xlsx"));
+    ASSERT_TRUE(LoadCsv(csv, dir.path() / "quote.csv"));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.typed);
+        const int row = i + 1;
+        EXPECT_EQ(ws.TypeCode(row, 1), 2);
+        EXPECT_EQ(ws.Text(row, 1), c.shown);
+        EXPECT_EQ(ws.Entry(row, 1), c.entry);
+        EXPECT_EQ(TypedAsText(c.shown), std::string(c.entry) == c.shown);
+        // Typed again, the entry gives the same cell.
+        Worksheet again;
+        again.SetEntry(1, 1, ws.Entry(row, 1));
+        EXPECT_EQ(again.Text(1, 1), c.shown);
+        EXPECT_EQ(again.TypeCode(1, 1), 2);
+        for (const auto& [what, sheet, col] : {std::tuple{"pasted", &ws, 2}, std::tuple{"xlsx", &xlsx, 1}, std::tuple{"csv", &csv, 1}}) {
+            EXPECT_EQ(sheet->Text(row, col), c.shown) << what;
+            EXPECT_EQ(sheet->Entry(row, col), c.entry) << what;
+        }
+    }
+    // The apostrophe alone leaves the cell empty.
+    ws.SetEntry(1, 1, "'");
+    EXPECT_EQ(ws.TypeCode(1, 1), 0);
+}
 } // namespace
 } // namespace kel::sheet

@@ -629,9 +629,9 @@ TEST_F(SheetFrame, HelpSearchFindsTheWindowsCommands)
     }
 }
 
-// Without a window manager nothing moves the window: it opens where another window's menu bar
-// and toolbar at the top of the screen stay in reach.
-TEST_F(SheetFrame, OpensBelowTheMenusOfTheWindowUnderIt)
+// The frame opens at the top left corner of the screen, inside it, whatever other window lies
+// there with its menus and bars (without a window manager nothing else places it).
+TEST_F(SheetFrame, OpensAtTheTopLeftCornerOfTheScreen)
 {
     QMainWindow stats;
     stats.menuBar()->addMenu("&File");
@@ -643,7 +643,8 @@ TEST_F(SheetFrame, OpensBelowTheMenusOfTheWindowUnderIt)
                            .united(QRect(stats.findChild<QToolBar*>()->mapToGlobal(QPoint(0, 0)), stats.findChild<QToolBar*>()->size()));
     MainFrame& f = MainFrame::Show(State());
     QApplication::processEvents();
-    EXPECT_GT(f.frameGeometry().top(), bars.bottom());
+    ASSERT_GT(bars.bottom(), 0);
+    EXPECT_EQ(f.frameGeometry().topLeft(), QApplication::primaryScreen()->availableGeometry().topLeft());
     const QRect frame = f.frameGeometry(), area = QApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " in "
                                       << area.width() << "x" << area.height();

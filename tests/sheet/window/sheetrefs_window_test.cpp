@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "sheet/sheetfile.h"
@@ -143,5 +144,114 @@ TEST_F(SheetRefs, ACircularReferenceIsNoticedWhenTypedAndOpened)
     EXPECT_NE(dialogs.last().find("Sheet1!A8"), std::string::npos) << dialogs.last();
 }
 
+
+// Cut A5:A6, change the sheet through the window, paste at C1: the change ended the cut (its
+// frame is gone and the clipboard empty), so the paste moves nothing.
+TEST_F(SheetRefs, AnEditBetweenCutAndPasteEndsTheCut)
+{
+    const struct {
+        const char* what;
+        void (*edit)(MainFrame& f, frmMDIChild& c);
+    } cases[] = {
+        {"rows inserted at row 1",
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetSelection(1, 1, 2, sheet::kMaxCols);
+             f.Item("mnuInsertRows")->trigger();
+         }},
+        {"typed into the cut cells", [](MainFrame&, frmMDIChild& c) { c.model().setData(c.model().index(4, 0), "typed", Qt::EditRole); }},
+        {"sorted",
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetSelection(1, 1, 8, 1);
+             f.BBarCommand("SortD");
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        MainFrame& f = Frame();
+        frmMDIChild* c = f.NewSheetWindow();
+        sheet::Worksheet& ws = c->sheet();
+        ws.PasteText(1, 1, "r1\nr2\nr3\nr4\nr5\nr6\nr7\nr8");
+        ws.SetSelection(5, 1, 6, 1);
+        f.Item("mnuEditCut")->trigger();
+        ASSERT_TRUE(f.PendingCut(ws));
+        EXPECT_EQ(*f.PendingCut(ws), (sheet::Range{5, 1, 6, 1}));
+        k.edit(f, *c);
+        EXPECT_FALSE(f.PendingCut(ws)); // the dashed frame is gone at once
+        std::vector<std::string> before;
+        for (int r = 1; r <= 10; ++r)
+            for (const char* col : {"A", "C"})
+                before.push_back(E(ws, (std::string(col) + std::to_string(r)).c_str()));
+        Select(*c, "C1");
+        dialogs.messages.clear();
+        f.Item("mnuEditPast")->trigger();
+        std::vector<std::string> after;
+        for (int r = 1; r <= 10; ++r)
+            for (const char* col : {"A", "C"})
+                after.push_back(E(ws, (std::string(col) + std::to_string(r)).c_str()));
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+        EXPECT_NE(dialogs.last().find("nothing to paste"), std::string::npos) << dialogs.last();
+        test::CloseSheetWindow();
+    }
+}
+
+// Paste Special of cells cut copies them and ends the cut: a later Paste has nothing to move, so
+// the cells are never in two places and the cut ones never gone.
+TEST_F(SheetRefs, PasteSpecialOfACutEndsTheCut)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    sheet::Worksheet& ws = c->sheet();
+    ws.SetEntry(1, 1, "7");
+    ws.SetEntry(1, 2, "=A1*2");
+    Select(*c, "A1");
+    f.Item("mnuEditCut")->trigger();
+    // Pasted on another sheet, so that the cut cells' own sheet does not change.
+    sheet::Worksheet& other = c->InsertSheet(1).ws;
+    Select(*c, "C1");
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->findChild<QRadioButton*>("optValues")->setChecked(true);
+        d->accept();
+    });
+    f.EditMenuOpening();
+    f.Item("mnuEditPasteSpecial")->trigger();
+    EXPECT_EQ(E(other, "C1"), "7");
+    EXPECT_FALSE(f.PendingCut(ws));
+    Select(*c, "E1");
+    f.Item("mnuEditPast")->trigger();
+    EXPECT_EQ(E(other, "E1"), "");
+    EXPECT_EQ(E(ws, "A1"), "7");
+    EXPECT_EQ(E(ws, "B1"), "=A1*2");
+}
+
+// Cut A1:C1 and paste at the last-but-one column: refused with a message, nothing erased or
+// pasted, the cut still pending; text from elsewhere that would pass the edge the same.
+TEST_F(SheetRefs, APasteThatDoesNotFitSaysSoAndChangesNothing)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    sheet::Worksheet& ws = c->sheet();
+    ws.PasteText(1, 1, "1\t2\t3");
+    ws.SetEntry(2, 1, "=C1*2");
+    ws.SetSelection(1, 1, 1, 3);
+    f.Item("mnuEditCut")->trigger();
+    Select(*c, "IU1");
+    f.Item("mnuEditPast")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.last().find("cannot be pasted at IU1"), std::string::npos) << dialogs.last();
+    EXPECT_EQ(E(ws, "C1"), "3");
+    EXPECT_EQ(E(ws, "A2"), "=C1*2");
+    EXPECT_EQ(E(ws, "IU1"), "");
+    EXPECT_TRUE(f.PendingCut(ws));
+
+    QApplication::clipboard()->setText("a\tb\tc");
+    f.Item("mnuEditPast")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_NE(dialogs.last().find("cannot be pasted"), std::string::npos) << dialogs.last();
+    EXPECT_EQ(E(ws, "IU1"), "");
+    EXPECT_EQ(E(ws, "IV1"), "");
+}
 } // namespace
 } // namespace kel

@@ -174,6 +174,43 @@ TEST_F(SheetView, EnterMovesDownAndTabMovesRight)
     EXPECT_TRUE(ws.Entry(5, 3).empty());
 }
 
+// A leading apostrophe typed in the edit bar makes the entry text: the cell shows it without the
+// apostrophe, the edit bar and the cell's editor with it; a text that reads as nothing else shows
+// none.
+TEST_F(SheetView, AnApostropheInTheEditBarMarksTheEntryAsText)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    sheet::Worksheet& ws = c->sheet();
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* bar;
+    } cases[] = {
+        {"'12345678901234567", "12345678901234567", "'12345678901234567"},
+        {"'=A1", "=A1", "'=A1"},
+        {"'Ace", "Ace", "Ace"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        ws.SetActiveCell(3, 2);
+        c->ShowSelection();
+        c->editEntry->setFocus();
+        c->editEntry->selectAll();
+        QTest::keyClicks(c->editEntry, k.typed);
+        QTest::keyClick(c->editEntry, Qt::Key_Return);
+        EXPECT_EQ(ws.TypeCode(3, 2), 2);
+        EXPECT_EQ(ws.Text(3, 2), k.shown);
+        EXPECT_EQ(c->model().data(c->model().index(2, 1), Qt::DisplayRole).toString().toStdString(), k.shown);
+        EXPECT_EQ(c->model().data(c->model().index(2, 1), Qt::EditRole).toString().toStdString(), k.bar);
+        ws.SetActiveCell(1, 1);
+        c->ShowSelection();
+        ws.SetActiveCell(3, 2);
+        c->ShowSelection();
+        EXPECT_EQ(c->editEntry->text().toStdString(), k.bar);
+    }
+}
+
 TEST_F(SheetView, EditBarShowsAndEditsTheActiveCell)
 {
     MainFrame& f = Frame();
