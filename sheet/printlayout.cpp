@@ -47,6 +47,18 @@ std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m)
         area.r2 = std::clamp(static_cast<int>(std::ceil(br.y)), area.r2, kMaxRows);
         area.c2 = std::clamp(static_cast<int>(std::ceil(br.x)), area.c2, kMaxCols);
     }
+    if (m.textWidth && !ws.PrintArea) {
+        const Range used = area;
+        const std::function<double(int)> width = [&](int col) {
+            return ws.ColHidden(col) ? 0.0 : double(m.colSize ? m.colSize(col) : m.colWidth);
+        };
+        ws.ForEachCell(Range{1, 1, used.r2, used.c2}, [&](int row, int col) {
+            if (ws.ValueAt(row, col).kind == Value::Text)
+                if (const std::optional<Worksheet::TextRun> run = ws.RunOver(row, col, m.textWidth(row, col), m.margin, width))
+                    area.c2 = std::max(area.c2, run->c2);
+            return true;
+        });
+    }
     if (ws.PrintArea)
         area = *ws.PrintArea;
     // The titles repeated on a page are those that fit above (or beside) one line of the page's

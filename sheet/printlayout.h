@@ -3,7 +3,7 @@
 // breaks and wherever the next row or column would not fit, with the print-title rows and
 // columns repeated on every page (as many of them as leave room for one line of the page's own). Hidden rows and columns are not printed. Pages run down the
 // sheet first, then across. Without a print area, the area printed reaches as far as the cells
-// used and the drawing objects. Sizes are in any one unit (the printer's pixels, say).
+// used, the texts running over beside them and the drawing objects. Sizes are in any one unit (the printer's pixels, say).
 #include <functional>
 #include <optional>
 #include <vector>
@@ -22,6 +22,11 @@ struct PageMetrics {
     // The size of a line; each row (column) takes rowSize(row) (colSize(col)) where given.
     int rowHeight = 20, colWidth = 72;
     std::function<int(int)> rowSize, colSize;
+    // The width of a cell's text as printed (0 for none) and the room kept at either side of a
+    // text: where given, the area printed without a print area takes in the columns that the
+    // texts of the used cells run over (Worksheet::RunOver).
+    std::function<double(int, int)> textWidth;
+    double margin = 0;
 };
 
 std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m);

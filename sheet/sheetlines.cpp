@@ -98,9 +98,9 @@ std::optional<Worksheet::TextRun> Worksheet::RunOver(int row, int col, double te
         return std::nullopt;
     const int align = Format(row, col).hAlign;
     const bool right = align == kAlignRight, centred = align == kAlignCenter || align == kAlignAcross;
-    TextRun t{0, own, right ? own - margin - textWidth : centred ? (own - textWidth) / 2 : margin};
+    TextRun t{0, own, right ? own - margin - textWidth : centred ? (own - textWidth) / 2 : margin, col, col};
     // The next column either way, until the text has room or a column stops it.
-    auto extend = [&](int step, double& edge, auto roomLeft) {
+    auto extend = [&](int step, double& edge, int& last, auto roomLeft) {
         for (int c = col + step; roomLeft() && c >= 1 && c <= kMaxCols && std::abs(c - col) <= kRunOverReach; c += step) {
             const double w = width(c);
             if (w < 0)
@@ -110,12 +110,13 @@ std::optional<Worksheet::TextRun> Worksheet::RunOver(int row, int col, double te
             if (MergedAt(row, c) || ValueAt(row, c).kind != Value::Empty)
                 break;
             edge += step * w;
+            last = c;
         }
     };
     if (!right)
-        extend(1, t.x1, [&] { return t.x1 < t.textX + textWidth + margin; });
+        extend(1, t.x1, t.c2, [&] { return t.x1 < t.textX + textWidth + margin; });
     if (right || centred)
-        extend(-1, t.x0, [&] { return t.x0 > t.textX - margin; });
+        extend(-1, t.x0, t.c1, [&] { return t.x0 > t.textX - margin; });
     return t;
 }
 

@@ -328,9 +328,11 @@ public:
     // shown or printed (0 for a hidden one, below 0 for one not shown beside it: the run stops
     // there), `textWidth` the text's width and `margin` the room kept at either side of a text,
     // all in one unit. Gives the part of the row the text may be drawn in (x0 to x1) and where it
-    // starts, from the cell's left edge; nothing when the text fits its cell or does not run over.
+    // starts, from the cell's left edge, and the columns of that part; nothing when the text fits
+    // its cell or does not run over.
     struct TextRun {
         double x0 = 0, x1 = 0, textX = 0;
+        int c1 = 0, c2 = 0; // the columns it is drawn over
     };
     std::optional<TextRun> RunOver(int row, int col, double textWidth, double margin,
                                    const std::function<double(int)>& width) const;

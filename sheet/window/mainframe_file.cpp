@@ -198,9 +198,38 @@ void MainFrame::PaintSheet(QPrinter& printer)
     m.colWidth = std::max(1, static_cast<int>(ws.DefaultColWidth * scale));
     m.rowSize = rowH;
     m.colSize = colW;
-    const std::vector<sheet::PrintPage> pages = sheet::PaginateSheet(ws, m);
     QFont base = p.font();
     base.setPointSizeF(10);
+    // What each cell prints: its text as the view shows it, fitted to the printed box where it is
+    // a number, and its font.
+    const int margin = static_cast<int>(2 * scale);
+    auto fontOf = [&](int r, int col) {
+        QFont font = base;
+        if (const QVariant v = c->model().data(c->model().index(r - 1, col - 1), Qt::FontRole); v.isValid()) {
+            font = v.value<QFont>();
+            if (ws.Format(r, col).fontSize <= 0)
+                font.setPointSizeF(ws.DefaultFont.size > 0 ? ws.DefaultFont.size / 20.0 : 10);
+        }
+        return font;
+    };
+    auto textOf = [&](int r, int col, const QFont& font, double width) {
+        QString text = c->model().data(c->model().index(r - 1, col - 1), Qt::DisplayRole).toString();
+        if (const sheet::NumberText shown = ws.Shown(r, col); !text.isEmpty() && shown.number && !(o.showFormulas && ws.HasFormula(r, col))) {
+            const QFontMetrics fm(font, p.device());
+            const double room = width - 2 * margin;
+            text = QString::fromStdString(sheet::FitNumberText(shown, [&](std::string_view t) {
+                return fm.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))) <= room;
+            }));
+        }
+        return text;
+    };
+    const std::function<double(int, int)> textWidth = [&](int r, int col) {
+        const QString text = c->model().data(c->model().index(r - 1, col - 1), Qt::DisplayRole).toString();
+        return text.isEmpty() ? 0.0 : double(QFontMetrics(fontOf(r, col), p.device()).horizontalAdvance(text));
+    };
+    m.textWidth = textWidth;
+    m.margin = margin;
+    const std::vector<sheet::PrintPage> pages = sheet::PaginateSheet(ws, m);
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
             printer.newPage();
@@ -217,34 +246,8 @@ void MainFrame::PaintSheet(QPrinter& printer)
             for (size_t k = 0; k < pg.rows.size(); ++k)
                 p.drawText(QRect(0, ys[k], headW, ys[k + 1] - ys[k]), Qt::AlignCenter, QString::number(pg.rows[k]));
         }
-        // What each cell prints: its text as the view shows it, fitted to the printed box where
-        // it is a number, and its font.
-        const int margin = static_cast<int>(2 * scale);
-        auto fontOf = [&](int r, int col) {
-            QFont font = base;
-            if (const QVariant v = c->model().data(c->model().index(r - 1, col - 1), Qt::FontRole); v.isValid()) {
-                font = v.value<QFont>();
-                if (ws.Format(r, col).fontSize <= 0)
-                    font.setPointSizeF(ws.DefaultFont.size > 0 ? ws.DefaultFont.size / 20.0 : 10);
-            }
-            return font;
-        };
-        auto textOf = [&](int r, int col, const QFont& font, double width) {
-            QString text = c->model().data(c->model().index(r - 1, col - 1), Qt::DisplayRole).toString();
-            if (const sheet::NumberText shown = ws.Shown(r, col); !text.isEmpty() && shown.number && !(o.showFormulas && ws.HasFormula(r, col))) {
-                const QFontMetrics fm(font, p.device());
-                const double room = width - 2 * margin;
-                text = QString::fromStdString(sheet::FitNumberText(shown, [&](std::string_view t) {
-                    return fm.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))) <= room;
-                }));
-            }
-            return text;
-        };
         const std::vector<double> xEdges(xs.begin(), xs.end()), yEdges(ys.begin(), ys.end());
-        const std::vector<sheet::PrintedCell> cells = sheet::PageCells(ws, pg, xEdges, yEdges, margin, [&](int r, int col) {
-            const QString text = c->model().data(c->model().index(r - 1, col - 1), Qt::DisplayRole).toString();
-            return text.isEmpty() ? 0.0 : double(QFontMetrics(fontOf(r, col), p.device()).horizontalAdvance(text));
-        });
+        const std::vector<sheet::PrintedCell> cells = sheet::PageCells(ws, pg, xEdges, yEdges, margin, textWidth);
         // The boxes first, then the texts over them, so that a text running over a neighbour's
         // fill stays on top.
         for (const sheet::PrintedCell& pc : cells) {

@@ -173,7 +173,7 @@ TEST(PrintLayout, TextsRunOverEmptyCellsAndMergedRangesPrintAsOneBox)
         Worksheet ws;
         for (const auto& [ref, entry] : c.entries)
             ws.SetEntry(ParseRef(ref)->first, ParseRef(ref)->second, entry);
-        const auto [row, col] = *ParseRef(c.cell);
+        const int row = ParseRef(c.cell)->first, col = ParseRef(c.cell)->second;
         ws.ChangeFormat({row, col, row, col}, [&](CellFormat& f) { f.hAlign = c.align; });
         if (c.merged)
             ASSERT_TRUE(ws.AddMerged(*c.merged));
@@ -211,6 +211,28 @@ TEST(PrintLayout, TextsRunOverEmptyCellsAndMergedRangesPrintAsOneBox)
             EXPECT_EQ(p.coveredRight, inside) << "right edge at " << p.x1;
         }
     }
+}
+
+// Without a print area, the area printed takes in the empty columns that a text runs over, so
+// that the page shows the whole text as the screen does.
+TEST(PrintLayout, TheAreaPrintedTakesInTheColumnsTextsRunOver)
+{
+    Worksheet ws;
+    ws.SetEntry(1, 1, "A long text"); // 44 wide: over B to E
+    ws.SetEntry(2, 1, "Short");
+    ws.SetNumber(3, 2, 1);
+    PageMetrics m;
+    m.rowHeight = 10;
+    m.colWidth = 10;
+    m.pageHeight = m.pageWidth = 1000;
+    m.margin = 1;
+    m.textWidth = [&](int r, int c) { return 4.0 * static_cast<double>(ws.Text(r, c).size()); };
+    EXPECT_EQ(PaginateSheet(ws, m).front().cols.back(), 5);
+    ws.PrintArea = Range{1, 1, 3, 2}; // a print area holds
+    EXPECT_EQ(PaginateSheet(ws, m).front().cols.back(), 2);
+    ws.PrintArea.reset();
+    ws.SetNumber(1, 3, 7); // the run stops before C1
+    EXPECT_EQ(PaginateSheet(ws, m).front().cols.back(), 3);
 }
 
 } // namespace

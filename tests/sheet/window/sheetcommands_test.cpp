@@ -546,7 +546,8 @@ TEST_F(SheetCommands, PrintSendsThePrintAreaWithItsTitlesToPdf)
 }
 
 // A printed page shows texts as the screen does: running over the empty cells beside them, cut
-// by a cell that holds something, a merged range's text across the range. The page is looked at
+// by a cell that holds something, a merged range's text across the range, a text running past the
+// columns used printed whole. The page is looked at
 // as an image (the PDF's text holds the glyphs that a cell cuts off as well).
 TEST_F(SheetCommands, PrintedTextsRunOverEmptyCellsAsOnScreen)
 {
@@ -563,6 +564,7 @@ TEST_F(SheetCommands, PrintedTextsRunOverEmptyCellsAsOnScreen)
     ASSERT_TRUE(ws.AddMerged({5, 1, 5, 3}));
     ws.SetEntry(7, 5, "Aligned right, runs to the left");
     ws.ChangeFormat({7, 5, 7, 5}, [](sheet::CellFormat& fmt) { fmt.hAlign = sheet::kAlignRight; });
+    ws.SetEntry(9, 1, "This text runs on past the last column that any cell uses");
     ws.Page.left = ws.Page.top = ws.Page.right = ws.Page.bottom = 1;
     const std::string pdf = (dir / "runover.pdf").string();
     dialogs.printPdf = QString::fromStdString(pdf);
@@ -589,6 +591,7 @@ TEST_F(SheetCommands, PrintedTextsRunOverEmptyCellsAsOnScreen)
     EXPECT_GT(ink(3, left + 2 * col - 12, left + 2 * col), 0);
     EXPECT_GT(ink(5, left + col + 4, left + 3 * col), 0);      // the merged range's text across it
     EXPECT_GT(ink(7, left + 2 * col, left + 4 * col - 4), 0);  // E7's text over C7 and D7
+    EXPECT_GT(ink(9, left + 5 * col + 2, left + 6 * col), 0);  // A9's text on beyond column E
 }
 
 TEST_F(SheetCommands, BordersAndCellColoursArePaintedInTheGrid)
