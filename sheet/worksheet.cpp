@@ -1005,9 +1005,8 @@ std::string NameKey(std::string_view name)
 
 bool ValidRangeName(std::string_view name)
 {
-    if (name.empty() || name.size() > 255)
-        return false;
-    // Letters and digits of any script, "_" and "." (a letter's accents written apart included).
+    // Letters and digits of any script, "_" and "." (a letter's accents written apart included),
+    // at most 255 characters.
     const QString q = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     if (q.isEmpty() || !(q[0].isLetter() || q[0] == u'_') || q.size() > 255)
         return false;

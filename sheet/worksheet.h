@@ -111,8 +111,8 @@ std::optional<std::pair<int, int>> ParseRef(std::string_view text);
 // A reference or a range such as "A2:A9" (the corners in any order).
 std::optional<Range> ParseRange(std::string_view text);
 
-// Whether `name` may name a range: a letter or "_" first, then letters, digits, "_" or ".", at
-// most 255 characters, and not a cell reference such as "AB12".
+// Whether `name` may name a range: a letter (of any script) or "_" first, then letters, digits,
+// "_" or ".", at most 255 characters, and not a cell reference such as "AB12".
 bool ValidRangeName(std::string_view name);
 
 // Whether `text` reads as a number the way a typed entry is read: blanks around it allowed,

@@ -30,8 +30,8 @@ std::string Shown(const Worksheet& ws, int row, int col)
     return v.kind == Value::Error ? v.text : ws.Text(row, col);
 }
 
-// Data: A1 0.05 and A2 250, with the workbook's name "Rate" of A1. Other: A1 7, with a name
-// "Rate" of its own (A1). Third: a name "Bonus" of its own naming Data!A2.
+// Data: A1 0.05 and A2 250, with the workbook's names "Rate" of A1 and "Taux_été" of A2. Other:
+// A1 7, with a name "Rate" of its own (A1). Third: a name "Bonus" of its own naming Data!A2.
 struct NamedBook {
     std::vector<Worksheet> sheets{3};
     Workbook book;
@@ -48,6 +48,7 @@ struct NamedBook {
         EXPECT_TRUE(sheets[0].DefineName("Rate", {1, 1, 1, 1}, true));
         EXPECT_TRUE(sheets[1].DefineName("Rate", {1, 1, 1, 1}));
         EXPECT_TRUE(sheets[2].DefineName("Bonus", {2, 1, 2, 1}, false, "Data"));
+        EXPECT_TRUE(sheets[0].DefineName("Taux_été", {2, 1, 2, 1}, true));
     }
 };
 
@@ -65,6 +66,7 @@ const ScopeCase kScopeCases[] = {
     {"a sheet's own name of another sheet's cell", 2, "=Bonus+1", "251"},
     {"a sheet's own name elsewhere", 0, "=Bonus", "#NAME?"},
     {"both kinds as a function's ranges", 2, "=SUM(Rate,Bonus)", "250.05"},
+    {"a name with letters beyond ASCII, letter case ignored", 1, "=TAUX_ÉTÉ/10", "25"},
 };
 
 void ExpectScopes(std::vector<Worksheet>& sheets)
@@ -149,7 +151,7 @@ TEST_F(NamesTest, AWorkbookNameHasOneRangeAndASheetsOwnNameMayShareItsSpelling)
     ASSERT_TRUE(b.sheets[2].DefineName("RATE", {5, 2, 5, 2}, true));
     b.sheets[0].SetEntry(1, 2, "=Rate");
     EXPECT_EQ(Shown(b.sheets[0], 1, 2), "3");
-    EXPECT_TRUE(b.sheets[0].Names().empty());
+    EXPECT_EQ(b.sheets[0].Names().count({true, "RATE"}), 0u); // Data keeps it no more
     ASSERT_TRUE(b.sheets[0].NameSeen("rate"));
     EXPECT_EQ(b.sheets[0].NameSeen("rate")->name, "RATE");
     b.sheets[1].SetEntry(1, 2, "=Rate");
