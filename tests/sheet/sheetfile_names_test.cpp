@@ -165,7 +165,8 @@ TEST_F(NamesTest, AWorkbookNameHasOneRangeAndASheetsOwnNameMayShareItsSpelling)
 }
 
 // Sheet names as formulas write them: plain when made of letters (of any script), digits, "_"
-// and "." and starting with a letter or "_", in quotes otherwise.
+// and "." and starting with a letter or "_", in quotes otherwise. Each sheet keeps a name of its
+// own through the file, whatever its name holds (an apostrophe included).
 TEST_F(NamesTest, SheetNamesOfAnyScriptAreReadWrittenAndFollowInsertedRows)
 {
     struct Case {
@@ -191,6 +192,7 @@ TEST_F(NamesTest, SheetNamesOfAnyScriptAreReadWrittenAndFollowInsertedRows)
         sheets[0].Name = c.sheet;
         sheets[0].SetNumber(1, 1, 21);
         sheets[0].SetNumber(2, 1, 4);
+        ASSERT_TRUE(sheets[0].DefineName("Here", {1, 1, 2, 1})); // a name of the sheet's own
         sheets[1].Name = "Summary";
         sheets[1].SetEntry(1, 1, c.typed);
         {
@@ -219,6 +221,8 @@ TEST_F(NamesTest, SheetNamesOfAnyScriptAreReadWrittenAndFollowInsertedRows)
         EXPECT_EQ(back[0].Name, c.sheet);
         EXPECT_EQ(back[1].Entry(1, 1), c.typed);
         EXPECT_EQ(Shown(back[1], 1, 1), c.shown);
+        EXPECT_EQ(back[0].NameRange("here"), std::optional<Range>(Range{1, 1, 2, 1}));
+        EXPECT_FALSE(back[1].NameRange("here"));
     }
 }
 
