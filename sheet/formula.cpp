@@ -32,7 +32,21 @@ const SheetFunction* FindFunction(std::string_view upperName);
 
 namespace {
 
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// A byte of a word (a name, a function or a reference): an ASCII letter, digit or "_", or any byte
+// of a character beyond ASCII, which a formula holds only in names and quoted texts (a sheet's or
+// a defined name may have letters of any script).
+bool IsWordChar(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || std::isalnum(u) || c == '_';
+}
+// Whether a word that may be a name starts with the byte `c`: a letter, "_" or a character
+// beyond ASCII.
+bool IsNameStart(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || std::isalpha(u) || c == '_';
+}
 
 // A cell ("A1", "$A$1") at `i`, not followed by a letter, digit, "_" or "(".
 std::optional<RefToken> CellAt(std::string_view f, size_t i)
@@ -193,9 +207,11 @@ std::optional<AreaToken> AreaAt(std::string_view f, size_t pos)
 
 std::string SheetRefName(std::string_view name)
 {
-    bool plain = !name.empty() && (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_');
-    for (char c : name)
-        plain = plain && (IsWordChar(c) || c == '.');
+    // Written plain: a letter (of any script) or "_" first, then letters, digits, "_" and ".".
+    const QString q = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    bool plain = !q.isEmpty() && (q[0].isLetter() || q[0] == u'_');
+    for (const QChar c : q)
+        plain = plain && (c.isLetterOrNumber() || c.isMark() || c == u'_' || c == u'.');
     // A name such as "A1" or "IV" would read as a reference.
     if (plain) {
         const std::string probe = std::string(name) + ":";
@@ -396,7 +412,7 @@ private:
     // The end of the word (a function or a defined name) that starts at `p`.
     size_t wordEnd(size_t p) const
     {
-        while (p < f_.size() && (std::isalnum(static_cast<unsigned char>(f_[p])) || f_[p] == '.' || f_[p] == '_'))
+        while (p < f_.size() && (IsWordChar(f_[p]) || f_[p] == '.'))
             ++p;
         return p;
     }
@@ -404,7 +420,7 @@ private:
     // Whether a defined name, not followed by "(", starts at `p`.
     bool nameAt(size_t p) const
     {
-        if (p >= f_.size() || !(std::isalpha(static_cast<unsigned char>(f_[p])) || f_[p] == '_'))
+        if (p >= f_.size() || !IsNameStart(f_[p]))
             return false;
         const size_t end = wordEnd(p);
         size_t q = end;
@@ -709,7 +725,7 @@ private:
             pos_ = f_.size();
             return {};
         }
-        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+        if (IsNameStart(c)) {
             const size_t end = wordEnd(pos_);
             const std::string name = Upper(f_.substr(pos_, end - pos_));
             pos_ = end;
@@ -855,8 +871,7 @@ void EachReference(const Worksheet& ws, std::string_view formula, F f)
                 i = t->end;
                 continue;
             }
-            if ((std::isalpha(static_cast<unsigned char>(ch)) || ch == '_') &&
-                (i == 0 || !(IsWordChar(formula[i - 1]) || formula[i - 1] == '.'))) {
+            if (IsNameStart(ch) && (i == 0 || !(IsWordChar(formula[i - 1]) || formula[i - 1] == '.'))) {
                 size_t end = i;
                 while (end < formula.size() && (IsWordChar(formula[end]) || formula[end] == '.'))
                     ++end;
@@ -865,7 +880,7 @@ void EachReference(const Worksheet& ws, std::string_view formula, F f)
                     ++q;
                 if (q >= formula.size() || formula[q] != '(')
                     if (const std::optional<Range> r = ws.NameRange(formula.substr(i, end - i)))
-                        f(ws, *r);
+                        f(r->sheet ? *r->sheet : ws, *r);
                 i = end;
                 continue;
             }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace kel::sheet {
 
@@ -44,6 +46,18 @@ std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m)
         const SheetPoint br = o.bottomRight();
         area.r2 = std::clamp(static_cast<int>(std::ceil(br.y)), area.r2, kMaxRows);
         area.c2 = std::clamp(static_cast<int>(std::ceil(br.x)), area.c2, kMaxCols);
+    }
+    if (m.textWidth && !ws.PrintArea) {
+        const Range used = area;
+        const std::function<double(int)> width = [&](int col) {
+            return ws.ColHidden(col) ? 0.0 : double(m.colSize ? m.colSize(col) : m.colWidth);
+        };
+        ws.ForEachCell(Range{1, 1, used.r2, used.c2}, [&](int row, int col) {
+            if (ws.ValueAt(row, col).kind == Value::Text)
+                if (const std::optional<Worksheet::TextRun> run = ws.RunOver(row, col, m.textWidth(row, col), m.margin, width))
+                    area.c2 = std::max(area.c2, run->c2);
+            return true;
+        });
     }
     if (ws.PrintArea)
         area = *ws.PrintArea;
@@ -91,6 +105,84 @@ std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m)
             pages.push_back(std::move(p));
         }
     return pages;
+}
+
+std::vector<PrintedCell> PageCells(const Worksheet& ws, const PrintPage& pg, const std::vector<double>& xs,
+                                   const std::vector<double>& ys, double margin,
+                                   const std::function<double(int, int)>& textWidth)
+{
+    // Where each printed line sits on the page: its index into the edges.
+    std::map<int, size_t> rowAt, colAt;
+    for (size_t k = 0; k < pg.rows.size(); ++k)
+        rowAt.emplace(pg.rows[k], k);
+    for (size_t j = 0; j < pg.cols.size(); ++j)
+        colAt.emplace(pg.cols[j], j);
+    // The columns beside a printed one as the page prints them: the next line of the page only
+    // when it is the next column of the sheet (hidden ones between taking no room).
+    auto width = [&](size_t j0, int col) {
+        const auto it = colAt.find(col);
+        if (it == colAt.end())
+            return ws.ColHidden(col) ? 0.0 : -1.0;
+        const size_t j = it->second;
+        // Beyond the lines next to the cell's own on the page (title columns and the page's own
+        // ones meet there), the run stops.
+        for (size_t a = std::min(j, j0); a < std::max(j, j0); ++a)
+            for (int c = std::min(pg.cols[a], pg.cols[a + 1]) + 1; c < std::max(pg.cols[a], pg.cols[a + 1]); ++c)
+                if (!ws.ColHidden(c))
+                    return -1.0;
+        return xs[j + 1] - xs[j];
+    };
+    std::vector<PrintedCell> out;
+    std::set<const Range*> mergedDone;
+    for (size_t k = 0; k < pg.rows.size(); ++k) {
+        const size_t rowFirst = out.size();
+        for (size_t j = 0; j < pg.cols.size(); ++j) {
+            const int row = pg.rows[k], col = pg.cols[j];
+            PrintedCell c;
+            c.row = row;
+            c.col = col;
+            c.x0 = xs[j];
+            c.x1 = xs[j + 1];
+            c.y0 = ys[k];
+            c.y1 = ys[k + 1];
+            if (const Range* m = ws.MergedAt(row, col)) {
+                if (!mergedDone.insert(m).second)
+                    continue; // one box for the whole range
+                c.merged = true;
+                c.row = m->r1;
+                c.col = m->c1;
+                c.text = rowAt.count(m->r1) && colAt.count(m->c1);
+                for (const auto& [line, at] : rowAt)
+                    if (line >= m->r1 && line <= m->r2) {
+                        c.y0 = std::min(c.y0, ys[at]);
+                        c.y1 = std::max(c.y1, ys[at + 1]);
+                    }
+                for (const auto& [line, at] : colAt)
+                    if (line >= m->c1 && line <= m->c2) {
+                        c.x0 = std::min(c.x0, xs[at]);
+                        c.x1 = std::max(c.x1, xs[at + 1]);
+                    }
+            } else if (const double w = textWidth(row, col); w > 0) {
+                if ((c.run = ws.RunOver(row, col, w, margin, [&](int other) { return width(j, other); }))) {
+                    c.run->x0 += c.x0;
+                    c.run->x1 += c.x0;
+                    c.run->textX += c.x0;
+                }
+            }
+            out.push_back(c);
+        }
+        // The grid lines within a run are covered by its text.
+        for (size_t a = rowFirst; a < out.size(); ++a)
+            if (const std::optional<Worksheet::TextRun>& run = out[a].run)
+                for (size_t b = rowFirst; b < out.size(); ++b) {
+                    PrintedCell& c = out[b];
+                    if (c.merged)
+                        continue;
+                    c.coveredLeft = c.coveredLeft || (run->x0 < c.x0 && c.x0 < run->x1);
+                    c.coveredRight = c.coveredRight || (run->x0 < c.x1 && c.x1 < run->x1);
+                }
+    }
+    return out;
 }
 
 double PrintedPos(const std::vector<int>& lines, const std::vector<double>& starts, const std::function<double(int)>& size,

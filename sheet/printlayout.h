@@ -3,8 +3,9 @@
 // breaks and wherever the next row or column would not fit, with the print-title rows and
 // columns repeated on every page (as many of them as leave room for one line of the page's own). Hidden rows and columns are not printed. Pages run down the
 // sheet first, then across. Without a print area, the area printed reaches as far as the cells
-// used and the drawing objects. Sizes are in any one unit (the printer's pixels, say).
+// used, the texts running over beside them and the drawing objects. Sizes are in any one unit (the printer's pixels, say).
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "sheet/worksheet.h"
@@ -21,9 +22,40 @@ struct PageMetrics {
     // The size of a line; each row (column) takes rowSize(row) (colSize(col)) where given.
     int rowHeight = 20, colWidth = 72;
     std::function<int(int)> rowSize, colSize;
+    // The width of a cell's text as printed (0 for none) and the room kept at either side of a
+    // text: where given, the area printed without a print area takes in the columns that the
+    // texts of the used cells run over (Worksheet::RunOver).
+    std::function<double(int, int)> textWidth;
+    double margin = 0;
 };
 
 std::vector<PrintPage> PaginateSheet(const Worksheet& ws, const PageMetrics& m);
+
+// A cell as a printed page shows it: its box, what of its grid a text covers, and where its text
+// goes. Texts print as the screen shows them: a merged range as one box, the text of its top-left
+// cell aligned in it; a text too long for its cell running over the empty cells beside it on the
+// page (Worksheet::RunOver).
+struct PrintedCell {
+    int row = 0, col = 0; // the cell, or the top-left cell of a merged range
+    // The box: the cell, or the cells of the merged range that the page prints.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool merged = false;
+    // Whether the cell's text prints here: a merged range's on the page that prints its top-left
+    // cell only.
+    bool text = true;
+    // A text that runs over: drawn from textX on and cut to x0 to x1 of `run`, in page units.
+    std::optional<Worksheet::TextRun> run;
+    // Whether a text runs over the box's left or right edge, where no grid line is printed.
+    bool coveredLeft = false, coveredRight = false;
+};
+
+// The cells of page `pg`, row by row: `xs` and `ys` are the edges of its columns and rows in page
+// units (one more than its lines, from the left and top edges of the first), `margin` the room
+// kept at either side of a text, and `textWidth(row, col)` the width of a cell's text as printed
+// (0 for none).
+std::vector<PrintedCell> PageCells(const Worksheet& ws, const PrintPage& pg, const std::vector<double>& xs,
+                                   const std::vector<double>& ys, double margin,
+                                   const std::function<double(int, int)>& textWidth);
 
 // Where sheet coordinate `v` (in sheet units, as the drawing objects keep them) falls along one
 // axis of a printed page: `lines` are the rows (or columns) printed side by side, in order, line

@@ -22,6 +22,7 @@
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "platform/zip.h"
+#include "sheet/formula.h"
 
 namespace kel::sheet {
 
@@ -231,27 +232,11 @@ uint8_t LxwLine(int line)
     }
 }
 
-// A sheet name as a formula writes it: quoted when it holds anything but letters, digits and "_".
-std::string SheetRef(const std::string& name)
-{
-    bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
-    for (char c : name)
-        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-    if (plain)
-        return name;
-    std::string q = "'";
-    for (char c : name) {
-        if (c == '\'')
-            q += '\'';
-        q += c;
-    }
-    return q + "'";
-}
-
+// "$A$1:$C$9", or "$B$2" for one cell.
 std::string AbsRange(const Range& r)
 {
     auto abs = [](int row, int col) { return "$" + ColumnName(col) + "$" + std::to_string(row); };
-    return abs(r.r1, r.c1) + ":" + abs(r.r2, r.c2);
+    return r.r1 == r.r2 && r.c1 == r.c2 ? abs(r.r1, r.c1) : abs(r.r1, r.c1) + ":" + abs(r.r2, r.c2);
 }
 
 } // namespace
@@ -349,6 +334,47 @@ Status PatchCells(const fs::path& package, int sheet, const std::vector<CellPatc
     }
     out.append(xml, from, std::string::npos);
     return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(out.data()), out.size()}, true);
+}
+
+// The defined names of the sheets, put into the written workbook part: a workbook name without a
+// sheet (written once), a sheet's own name with the place of its sheet in the workbook. A name
+// whose range lies on a sheet not written is left out. (The writer's own names would take no
+// sheet name holding "!" and change no spelling, but the part is written here whole.)
+Status WriteDefinedNames(const fs::path& package, const std::vector<const Worksheet*>& sheets)
+{
+    std::string names;
+    std::set<QString> bookNames;
+    auto written = [&](const std::string& name) {
+        for (const Worksheet* ws : sheets)
+            if (QString::fromStdString(ws->Name).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+                return ws;
+        return static_cast<const Worksheet*>(nullptr);
+    };
+    for (size_t si = 0; si < sheets.size(); ++si)
+        for (const auto& [key, n] : sheets[si]->Names()) {
+            const Worksheet* on = written(n.sheet.empty() ? sheets[si]->Name : n.sheet);
+            if (!on || (n.book && !bookNames.insert(QString::fromStdString(key.second)).second))
+                continue;
+            names += "<definedName name=\"" + EscapeMarkup(n.name) + "\"" +
+                     (n.book ? std::string() : " localSheetId=\"" + std::to_string(si) + "\"") + ">" +
+                     EscapeMarkup(SheetRefName(on->Name) + "!" + AbsRange(n.range)) + "</definedName>";
+        }
+    if (names.empty())
+        return Status::Ok();
+    const std::string inner = "xl/workbook.xml";
+    std::vector<uint8_t> bytes;
+    if (const Status s = ReadPackagePart(package, inner, bytes, std::numeric_limits<uint64_t>::max()); !s)
+        return s;
+    std::string xml(bytes.begin(), bytes.end());
+    // Beside the names the writer gave (print areas and titles), or in a list of their own after
+    // the sheets.
+    if (const size_t end = xml.find("</definedNames>"); end != std::string::npos)
+        xml.insert(end, names);
+    else if (const size_t sheetsEnd = xml.find("</sheets>"); sheetsEnd != std::string::npos)
+        xml.insert(sheetsEnd + 9, "<definedNames>" + names + "</definedNames>");
+    else
+        return Status::Error("the workbook part has no list of sheets");
+    return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true);
 }
 
 // What of the written package `part` is larger than `limit`, said as a message; empty when every
@@ -572,9 +598,6 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             worksheet_hide_zero(sheet);
         if (o.printHeadings)
             worksheet_print_row_col_headers(sheet);
-        for (const auto& [name, r] : ws.Names())
-            keep(workbook_define_name(wb, (SheetRef(ws.Name) + "!" + name).c_str(),
-                                      ("=" + SheetRef(ws.Name) + "!" + AbsRange(r)).c_str()));
         WriteSheetSetup(sheet, ws);
     }
     const lxw_error closed = workbook_close(wb);
@@ -594,6 +617,10 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             fs::remove(part, ec);
             return Status::Error("Cannot write " + path.string() + ": " + s.message());
         }
+    if (const Status s = WriteDefinedNames(part, sheets); !s) {
+        fs::remove(part, ec);
+        return Status::Error("Cannot write " + path.string() + ": " + s.message());
+    }
     // The drawing objects of each sheet, and the view options the writer has no setting for, go
     // into parts of the package of their own.
     for (size_t si = 0; si < sheets.size(); ++si) {
@@ -1187,17 +1214,29 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         ReadSheetLines(sheetXml, ws);
         out.push_back(std::move(ws));
     }
-    // Defined names: the print area and titles of a sheet, and the names of ranges. They name a
-    // sheet as the file does, before any name was changed.
+    // Defined names: the print area and titles of a sheet, and the names of ranges, each the
+    // workbook's (no sheet given) or a sheet's own (the sheet's place given). They name a sheet as
+    // the file does, before any name was changed.
     for (const Defined& d : defined) {
         const auto [sheetName, ref] = SplitSheetRef(d.text);
-        int at = d.local;
-        if (at < 0)
-            for (size_t i = 0; i < out.size(); ++i)
-                if (entries[i].name == sheetName)
-                    at = static_cast<int>(i);
+        // The sheet the range lies on.
+        int on = -1;
+        for (size_t i = 0; i < out.size() && on < 0; ++i)
+            if (QString::fromStdString(entries[i].name).compare(QString::fromStdString(sheetName), Qt::CaseInsensitive) == 0)
+                on = static_cast<int>(i);
+        if (d.name != "_xlnm.Print_Area" && d.name != "_xlnm.Print_Titles") {
+            const auto r = ParseRange(ref);
+            if (!r || on < 0 || d.local < -1 || d.local >= static_cast<int>(out.size()) || !ValidRangeName(d.name))
+                continue; // a name of another workbook, of no sheet or of no range: not one this program uses
+            if (d.local < 0)
+                out[static_cast<size_t>(on)].DefineName(d.name, *r, true);
+            else
+                out[static_cast<size_t>(d.local)].DefineName(d.name, *r, false, out[static_cast<size_t>(on)].Name);
+            continue;
+        }
+        const int at = d.local >= 0 ? d.local : on;
         if (at < 0 || at >= static_cast<int>(out.size()))
-            continue; // a name of another workbook or of no sheet: not one this program uses
+            continue;
         Worksheet& ws = out[static_cast<size_t>(at)];
         if (d.name == "_xlnm.Print_Area") {
             if (const auto r = ParseRange(ref))
@@ -1216,8 +1255,6 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
                     break;
                 start = comma + 1;
             }
-        } else if (const auto r = ParseRange(ref); r && ValidRangeName(d.name)) {
-            ws.DefineName(d.name, *r);
         }
     }
     for (Worksheet& ws : out) {

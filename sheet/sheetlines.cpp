@@ -1,5 +1,6 @@
-// Row heights and column widths of a worksheet.
+// Row heights and column widths of a worksheet, and how a text runs over the columns beside it.
 #include <algorithm>
+#include <cstdlib>
 
 #include "sheet/worksheet.h"
 
@@ -84,6 +85,39 @@ void Worksheet::SetDefaultColWidth(int width)
     DefaultColWidth = width;
     DropDefault(ColWidths, width);
     Modified = true;
+}
+
+std::optional<Worksheet::TextRun> Worksheet::RunOver(int row, int col, double textWidth, double margin,
+                                                   const std::function<double(int)>& width) const
+{
+    if (ViewOptions.showFormulas || MergedAt(row, col) || ValueAt(row, col).kind != Value::Text ||
+        Text(row, col).find('\n') != std::string::npos)
+        return std::nullopt;
+    const double own = width(col);
+    if (own <= 0 || textWidth + 2 * margin <= own)
+        return std::nullopt;
+    const int align = Format(row, col).hAlign;
+    const bool right = align == kAlignRight, centred = align == kAlignCenter || align == kAlignAcross;
+    TextRun t{0, own, right ? own - margin - textWidth : centred ? (own - textWidth) / 2 : margin, col, col};
+    // The next column either way, until the text has room or a column stops it.
+    auto extend = [&](int step, double& edge, int& last, auto roomLeft) {
+        for (int c = col + step; roomLeft() && c >= 1 && c <= kMaxCols && std::abs(c - col) <= kRunOverReach; c += step) {
+            const double w = width(c);
+            if (w < 0)
+                break;
+            if (w == 0)
+                continue;
+            if (MergedAt(row, c) || ValueAt(row, c).kind != Value::Empty)
+                break;
+            edge += step * w;
+            last = c;
+        }
+    };
+    if (!right)
+        extend(1, t.x1, t.c2, [&] { return t.x1 < t.textX + textWidth + margin; });
+    if (right || centred)
+        extend(-1, t.x0, t.c1, [&] { return t.x0 > t.textX - margin; });
+    return t;
 }
 
 } // namespace kel::sheet

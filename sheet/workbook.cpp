@@ -59,6 +59,8 @@ void Workbook::Remove(Worksheet& ws)
                 return t.hasSheet && SameName(t.sheet, ws.Name) ? std::string("#REF!") : f.substr(t.begin, t.end - t.begin);
             });
         });
+        // A sheet's own name of the cells of the deleted sheet goes with them.
+        std::erase_if(other->names_, [&](const auto& n) { return !n.second.sheet.empty() && SameName(n.second.sheet, ws.Name); });
         other->Modified = true;
     }
     Release(ws);
@@ -79,6 +81,11 @@ void Workbook::Rename(Worksheet& ws, const std::string& name)
                 return AreaText(n);
             });
         });
+        for (auto& [key, n] : s->names_)
+            if (!n.sheet.empty() && SameName(n.sheet, old)) {
+                n.sheet = name;
+                any = true;
+            }
         if (any)
             s->Modified = true;
     }

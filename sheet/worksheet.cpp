@@ -881,8 +881,8 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
             Merged.push_back(Range{m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc});
     // Defined names of the sheet that named the moved cells follow them.
     if (&source == this)
-        for (auto& [name, r] : names_)
-            if (inside(r) && r.r2 + dr <= kMaxRows && r.c2 + dc <= kMaxCols)
+        for (auto& [key, n] : names_)
+            if (Range& r = n.range; n.sheet.empty() && inside(r) && r.r2 + dr <= kMaxRows && r.c2 + dc <= kMaxCols)
                 r = Range{r.r1 + dr, r.c1 + dc, r.r2 + dr, r.c2 + dc};
     source.changed();
     changed();
@@ -1102,14 +1102,18 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
         const std::string t = ShiftFormula(RefText(r.r1, r.c1) + ":" + RefText(r.r2, r.c2), rows, at, count, bandLo, bandHi);
         return ParseRange(t);
     };
-    for (auto it = names_.begin(); it != names_.end();) {
-        if (const std::optional<Range> r = follow(it->second)) {
-            it->second = *r;
-            ++it;
-        } else {
-            it = names_.erase(it);
+    for (Worksheet* s : sheets)
+        for (auto it = s->names_.begin(); it != s->names_.end();) {
+            const std::string& on = it->second.sheet;
+            if ((on.empty() ? s : s->SheetNamed(on)) != this) {
+                ++it;
+            } else if (const std::optional<Range> r = follow(it->second.range)) {
+                it->second.range = *r;
+                ++it;
+            } else {
+                it = s->names_.erase(it);
+            }
         }
-    }
     if (PrintArea)
         PrintArea = follow(*PrintArea);
     // Merged cells move with their cells; one that shrinks to a single cell is merged no more.
@@ -1174,39 +1178,114 @@ void Worksheet::DeleteCells(const Range& r, bool shiftUp)
 // ---------------------------------------------------------------------------------------------
 // Defined names, page breaks, print area and titles, hidden rows and columns
 
+namespace {
+// A name in upper case, whatever its script, as names are looked up.
+std::string NameKey(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUpper().toStdString();
+}
+} // namespace
+
 bool ValidRangeName(std::string_view name)
 {
-    if (name.empty() || name.size() > 255 || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+    // Letters and digits of any script, "_" and "." (a letter's accents written apart included),
+    // at most 255 characters.
+    const QString q = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (q.isEmpty() || !(q[0].isLetter() || q[0] == u'_') || q.size() > 255)
         return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'))
+    for (const QChar c : q)
+        if (!(c.isLetterOrNumber() || c.isMark() || c == u'_' || c == u'.'))
             return false;
     // A name that reads as a cell reference, or a lone R or C, would be taken for one.
     const std::string up = Upper(name);
     return !ParseRef(up) && up != "R" && up != "C";
 }
 
-bool Worksheet::DefineName(const std::string& name, const Range& r)
+bool Worksheet::DefineName(const std::string& name, const Range& r, bool book, const std::string& onSheet)
 {
     if (!ValidRangeName(name))
         return false;
-    names_[Upper(name)] = Range{std::min(r.r1, r.r2), std::min(r.c1, r.c2), std::max(r.r1, r.r2), std::max(r.c1, r.c2)};
+    const std::string key = NameKey(name);
+    // A workbook has one name of each spelling.
+    if (book && book_.p)
+        for (Worksheet* s : book_.p->Sheets())
+            if (s != this)
+                s->names_.erase({true, key});
+    DefinedName& n = names_[{book, key}];
+    n.name = name;
+    n.book = book;
+    n.sheet = book || SheetNamed(onSheet) == this ? std::string() : onSheet;
+    n.range = Range{std::min(r.r1, r.r2), std::min(r.c1, r.c2), std::max(r.r1, r.r2), std::max(r.c1, r.c2)};
     changed();
     return true;
 }
 
-void Worksheet::RemoveName(const std::string& name)
+bool Worksheet::RemoveName(const std::string& name, std::optional<bool> book)
 {
-    if (names_.erase(Upper(name)) > 0)
+    const std::string key = NameKey(name);
+    if (book.value_or(false) == false && names_.erase({false, key}) > 0) {
         changed();
+        return true;
+    }
+    if (book.value_or(true) == false)
+        return false;
+    std::vector<Worksheet*> sheets{this};
+    if (book_.p)
+        sheets = book_.p->Sheets();
+    for (Worksheet* s : sheets)
+        if (s->names_.erase({true, key}) > 0) {
+            s->changed();
+            return true;
+        }
+    return false;
 }
+
+std::pair<const Worksheet::DefinedName*, const Worksheet*> Worksheet::nameKept(std::string_view name) const
+{
+    const std::string key = NameKey(name);
+    if (const auto it = names_.find({false, key}); it != names_.end())
+        return {&it->second, this};
+    std::vector<const Worksheet*> sheets{this};
+    if (book_.p)
+        sheets.assign(book_.p->Sheets().begin(), book_.p->Sheets().end());
+    for (const Worksheet* s : sheets)
+        if (const auto it = s->names_.find({true, key}); it != s->names_.end())
+            return {&it->second, s};
+    return {nullptr, nullptr};
+}
+
+const Worksheet::DefinedName* Worksheet::NameSeen(std::string_view name) const { return nameKept(name).first; }
 
 std::optional<Range> Worksheet::NameRange(std::string_view name) const
 {
-    auto it = names_.find(Upper(name));
-    if (it == names_.end())
+    const auto [n, keeper] = nameKept(name);
+    if (!n)
         return std::nullopt;
-    return it->second;
+    const Worksheet* on = n->sheet.empty() ? keeper : SheetNamed(n->sheet);
+    if (!on)
+        return std::nullopt;
+    Range r = n->range;
+    r.sheet = on == this ? nullptr : on;
+    return r;
+}
+
+std::vector<Worksheet::DefinedName> Worksheet::NamesSeen() const
+{
+    std::map<std::string, DefinedName> seen;
+    std::vector<const Worksheet*> sheets{this};
+    if (book_.p)
+        sheets.assign(book_.p->Sheets().begin(), book_.p->Sheets().end());
+    for (const Worksheet* s : sheets)
+        for (const auto& [k, n] : s->names_)
+            if (n.book)
+                seen.try_emplace(k.second, n);
+    for (const auto& [k, n] : names_)
+        if (!n.book)
+            seen[k.second] = n;
+    std::vector<DefinedName> out;
+    for (auto& [k, n] : seen)
+        out.push_back(std::move(n));
+    return out;
 }
 
 Status Worksheet::AddPageBreak()

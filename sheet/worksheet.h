@@ -3,6 +3,7 @@
 // formulas, with their number formats, alignment and font, a selection, frozen panes and a
 // modified flag. Formulas are those of sheet/formula.h. Rows and columns count from 1.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -48,6 +49,8 @@ inline constexpr int kStandardRowHeight = 20;
 inline constexpr int kStandardColWidth = 72;
 inline constexpr int kMaxRowHeight = 545;
 inline constexpr int kMaxColWidth = 1785;
+// The most columns a text runs over, either way.
+inline constexpr int kRunOverReach = 64;
 
 // Horizontal alignment codes of a cell.
 enum HAlignCode : int { kAlignGeneral = 1, kAlignLeft = 2, kAlignCenter = 3, kAlignRight = 4, kAlignAcross = 7 };
@@ -109,8 +112,8 @@ std::optional<std::pair<int, int>> ParseRef(std::string_view text);
 // A reference or a range such as "A2:A9" (the corners in any order).
 std::optional<Range> ParseRange(std::string_view text);
 
-// Whether `name` may name a range: a letter or "_" first, then letters, digits, "_" or ".", at
-// most 255 characters, and not a cell reference such as "AB12".
+// Whether `name` may name a range: a letter (of any script) or "_" first, then letters, digits,
+// "_" or ".", at most 255 characters, and not a cell reference such as "AB12".
 bool ValidRangeName(std::string_view name);
 
 // Whether `text` reads as a number the way a typed entry is read: blanks around it allowed,
@@ -282,12 +285,35 @@ public:
     void InsertCells(const Range& r, bool shiftDown);
     void DeleteCells(const Range& r, bool shiftUp);
 
-    // Defined names usable in formulas in place of the range they name (letter case ignored).
-    // DefineName refuses an invalid name; an empty range text removes the name.
-    bool DefineName(const std::string& name, const Range& r);
-    void RemoveName(const std::string& name);
+    // Defined names usable in formulas in place of the range they name (letter case ignored, the
+    // spelling kept). A name is the workbook's, usable on every sheet of the workbook, or a sheet's
+    // own, usable only in that sheet's formulas; there it hides a workbook name of the same
+    // spelling. A workbook name is kept by the sheet its range lies on (and goes with it); a
+    // sheet's own name is kept by its sheet and may name cells of another sheet of the workbook.
+    struct DefinedName {
+        std::string name; // as spelt
+        bool book = false; // the workbook's
+        // The sheet its range lies on, when that is another sheet (a sheet's own name only).
+        std::string sheet;
+        Range range;
+    };
+    // By (workbook's or not, the name in upper case).
+    using NameTable = std::map<std::pair<bool, std::string>, DefinedName>;
+    // DefineName refuses an invalid name. A workbook name of the same spelling that another sheet
+    // of the workbook keeps is replaced; `onSheet` is the sheet the range of a sheet's own name
+    // lies on when it is another one.
+    bool DefineName(const std::string& name, const Range& r, bool book = false, const std::string& onSheet = {});
+    // Removes the name: the workbook's or the sheet's own one as `book` says; when not said, the
+    // one this sheet's formulas use. False when there was none.
+    bool RemoveName(const std::string& name, std::optional<bool> book = std::nullopt);
+    // The name this sheet's formulas mean by `name`, and the range it gives them (its sheet set
+    // when it lies on another sheet); nothing when there is none or its sheet is gone.
+    const DefinedName* NameSeen(std::string_view name) const;
     std::optional<Range> NameRange(std::string_view name) const;
-    const std::map<std::string, Range>& Names() const { return names_; }
+    // The names this sheet keeps: its own, and the workbook names whose range lies on it.
+    const NameTable& Names() const { return names_; }
+    // The names this sheet's formulas can use, in order of names: its own and the workbook's.
+    std::vector<DefinedName> NamesSeen() const;
 
     // Page breaks: a row break starts a page at that row, a column break at that column.
     // AddPageBreak puts them before the active cell (none before row or column 1); it refuses, with
@@ -334,6 +360,23 @@ public:
     void SetColWidth(int c1, int c2, int width);
     void SetDefaultRowHeight(int height);
     void SetDefaultColWidth(int width);
+
+    // A text too long for its cell runs over the empty cells beside it, on screen and on paper
+    // alike: to the right, to the left when aligned right, both ways when centred, passing over
+    // hidden columns, up to the first cell that holds something or is merged (and no further
+    // than kRunOverReach columns). Only a text value of one line in a cell that is not merged
+    // runs over, and none while the sheet shows its formulas. `width(col)` is a column's width as
+    // shown or printed (0 for a hidden one, below 0 for one not shown beside it: the run stops
+    // there), `textWidth` the text's width and `margin` the room kept at either side of a text,
+    // all in one unit. Gives the part of the row the text may be drawn in (x0 to x1) and where it
+    // starts, from the cell's left edge, and the columns of that part; nothing when the text fits
+    // its cell or does not run over.
+    struct TextRun {
+        double x0 = 0, x1 = 0, textX = 0;
+        int c1 = 0, c2 = 0; // the columns it is drawn over
+    };
+    std::optional<TextRun> RunOver(int row, int col, double textWidth, double margin,
+                                   const std::function<double(int)>& width) const;
 
     // Protection of the sheet: while it is on, nothing may change its cells, their formats, its
     // line sizes or its objects (the spreadsheet window refuses every such command).
@@ -489,6 +532,8 @@ private:
     friend class Evaluator;
     friend class Workbook;
     Value evaluate(int row, int col) const;
+    // The name this sheet's formulas mean by `name` and the sheet that keeps it.
+    std::pair<const DefinedName*, const Worksheet*> nameKept(std::string_view name) const;
     // Drops the computed values and the loops found, on every sheet of the workbook.
     void dropComputed() const;
     // Every formula of the sheet rewritten by `f`.
@@ -500,7 +545,7 @@ private:
     }
 
     std::map<Key, Cell> cells_;
-    std::map<std::string, Range> names_; // by upper-case name
+    NameTable names_;
     Range sel_;
     int activeRow_ = 1, activeCol_ = 1;
     mutable std::map<Key, Value> cache_;

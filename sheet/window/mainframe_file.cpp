@@ -198,9 +198,38 @@ void MainFrame::PaintSheet(QPrinter& printer)
     m.colWidth = std::max(1, static_cast<int>(ws.DefaultColWidth * scale));
     m.rowSize = rowH;
     m.colSize = colW;
-    const std::vector<sheet::PrintPage> pages = sheet::PaginateSheet(ws, m);
     QFont base = p.font();
     base.setPointSizeF(10);
+    // What each cell prints: its text as the view shows it, fitted to the printed box where it is
+    // a number, and its font.
+    const int margin = static_cast<int>(2 * scale);
+    auto fontOf = [&](int r, int col) {
+        QFont font = base;
+        if (const QVariant v = c->model().data(c->model().index(r - 1, col - 1), Qt::FontRole); v.isValid()) {
+            font = v.value<QFont>();
+            if (ws.Format(r, col).fontSize <= 0)
+                font.setPointSizeF(ws.DefaultFont.size > 0 ? ws.DefaultFont.size / 20.0 : 10);
+        }
+        return font;
+    };
+    auto textOf = [&](int r, int col, const QFont& font, double width) {
+        QString text = c->model().data(c->model().index(r - 1, col - 1), Qt::DisplayRole).toString();
+        if (const sheet::NumberText shown = ws.Shown(r, col); !text.isEmpty() && shown.number && !(o.showFormulas && ws.HasFormula(r, col))) {
+            const QFontMetrics fm(font, p.device());
+            const double room = width - 2 * margin;
+            text = QString::fromStdString(sheet::FitNumberText(shown, [&](std::string_view t) {
+                return fm.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))) <= room;
+            }));
+        }
+        return text;
+    };
+    const std::function<double(int, int)> textWidth = [&](int r, int col) {
+        const QString text = c->model().data(c->model().index(r - 1, col - 1), Qt::DisplayRole).toString();
+        return text.isEmpty() ? 0.0 : double(QFontMetrics(fontOf(r, col), p.device()).horizontalAdvance(text));
+    };
+    m.textWidth = textWidth;
+    m.margin = margin;
+    const std::vector<sheet::PrintPage> pages = sheet::PaginateSheet(ws, m);
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
             printer.newPage();
@@ -217,42 +246,50 @@ void MainFrame::PaintSheet(QPrinter& printer)
             for (size_t k = 0; k < pg.rows.size(); ++k)
                 p.drawText(QRect(0, ys[k], headW, ys[k + 1] - ys[k]), Qt::AlignCenter, QString::number(pg.rows[k]));
         }
-        for (size_t k = 0; k < pg.rows.size(); ++k)
-            for (size_t j = 0; j < pg.cols.size(); ++j) {
-                const int r = pg.rows[k], col = pg.cols[j];
-                const QRect cell(xs[j], ys[k], xs[j + 1] - xs[j], ys[k + 1] - ys[k]);
-                const QModelIndex at = c->model().index(r - 1, col - 1);
-                const sheet::CellFormat& f = ws.Format(r, col);
-                if (f.fillColor != sheet::kNoColor)
-                    p.fillRect(cell, QColor(QRgb(0xFF000000u | static_cast<uint32_t>(f.fillColor))));
-                if (o.printGridlines) {
-                    p.setPen(QPen(Qt::lightGray, 0));
-                    p.drawRect(cell);
-                }
-                sheet::PaintCellBorders(p, QRectF(cell), f, scale);
-                QString text = c->model().data(at, Qt::DisplayRole).toString();
-                if (text.isEmpty())
-                    continue;
-                QFont font = base;
-                if (const QVariant v = c->model().data(at, Qt::FontRole); v.isValid()) {
-                    font = v.value<QFont>();
-                    if (f.fontSize <= 0)
-                        font.setPointSizeF(ws.DefaultFont.size > 0 ? ws.DefaultFont.size / 20.0 : 10);
-                }
-                p.setFont(font);
-                // A number fitted to the printed cell as on screen.
-                if (const sheet::NumberText shown = ws.Shown(r, col); shown.number && !(o.showFormulas && ws.HasFormula(r, col))) {
-                    const QFontMetrics fm(font, p.device());
-                    const int room = cell.width() - 2 * static_cast<int>(2 * scale);
-                    text = QString::fromStdString(sheet::FitNumberText(shown, [&](std::string_view t) {
-                        return fm.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))) <= room;
-                    }));
-                }
-                const QVariant fg = c->model().data(at, Qt::ForegroundRole);
-                p.setPen(fg.isValid() ? fg.value<QColor>() : QColor(Qt::black));
-                const auto align = Qt::Alignment(c->model().data(at, Qt::TextAlignmentRole).toInt());
-                p.drawText(cell.adjusted(static_cast<int>(2 * scale), 0, -static_cast<int>(2 * scale), 0), align, text);
+        const std::vector<double> xEdges(xs.begin(), xs.end()), yEdges(ys.begin(), ys.end());
+        const std::vector<sheet::PrintedCell> cells = sheet::PageCells(ws, pg, xEdges, yEdges, margin, textWidth);
+        // The boxes first, then the texts over them, so that a text running over a neighbour's
+        // fill stays on top.
+        for (const sheet::PrintedCell& pc : cells) {
+            const QRectF box(QPointF(pc.x0, pc.y0), QPointF(pc.x1, pc.y1));
+            const sheet::CellFormat& f = ws.Format(pc.row, pc.col);
+            if (f.fillColor != sheet::kNoColor)
+                p.fillRect(box, QColor(QRgb(0xFF000000u | static_cast<uint32_t>(f.fillColor))));
+            if (o.printGridlines) {
+                p.setPen(QPen(Qt::lightGray, 0));
+                p.drawLine(box.topLeft(), box.topRight());
+                p.drawLine(box.bottomLeft(), box.bottomRight());
+                if (!pc.coveredLeft)
+                    p.drawLine(box.topLeft(), box.bottomLeft());
+                if (!pc.coveredRight)
+                    p.drawLine(box.topRight(), box.bottomRight());
             }
+            sheet::PaintCellBorders(p, box, f, scale);
+        }
+        for (const sheet::PrintedCell& pc : cells) {
+            if (!pc.text)
+                continue;
+            const QRectF box(QPointF(pc.x0, pc.y0), QPointF(pc.x1, pc.y1));
+            const QFont font = fontOf(pc.row, pc.col);
+            const QString text = textOf(pc.row, pc.col, font, box.width());
+            if (text.isEmpty())
+                continue;
+            const QModelIndex at = c->model().index(pc.row - 1, pc.col - 1);
+            p.setFont(font);
+            const QVariant fg = c->model().data(at, Qt::ForegroundRole);
+            p.setPen(fg.isValid() ? fg.value<QColor>() : QColor(Qt::black));
+            if (const std::optional<sheet::Worksheet::TextRun>& run = pc.run) {
+                // Running over the empty cells beside it, as on screen.
+                p.save();
+                p.setClipRect(QRectF(run->x0, box.top(), run->x1 - run->x0, box.height()));
+                p.drawText(QRectF(run->textX, box.top(), QFontMetrics(font, p.device()).horizontalAdvance(text) + 1, box.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+                p.restore();
+                continue;
+            }
+            const auto align = Qt::Alignment(c->model().data(at, Qt::TextAlignmentRole).toInt());
+            p.drawText(box.adjusted(margin, 0, -margin, 0), align, text);
+        }
         if (c->page().draw && !ws.Objects.Empty())
             paintPrintedObjects(p, *c->page().draw, ws, pg, xs, ys, colW, rowH, scale);
     }

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "sheet/formula.h"
+#include "sheet/workbook.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
 #include "sheet/window/mainframe_parts.h"
@@ -95,16 +97,25 @@ void MainFrame::DefinedNameDialog()
     auto* names = new QComboBox(&d);
     names->setObjectName("txtName");
     names->setEditable(true);
-    for (const auto& [n, r] : ws.Names())
-        names->addItem(QString::fromStdString(n));
+    for (const sheet::Worksheet::DefinedName& n : ws.NamesSeen())
+        names->addItem(QString::fromStdString(n.name));
     names->setEditText(QString());
     form->addRow("&Name:", names);
+    // A name is the workbook's, usable on every sheet, or this sheet's own.
+    auto* scope = new QComboBox(&d);
+    scope->setObjectName("cboScope");
+    scope->addItems({"Workbook", QString::fromStdString(ws.Name)});
+    form->addRow("&Scope:", scope);
     auto* refers = new QLineEdit(sheetwin::RangeText(ws.Selection()), &d);
     refers->setObjectName("txtRefersTo");
     form->addRow("&Refers to:", refers);
-    connect(names, &QComboBox::currentTextChanged, &d, [&ws, refers](const QString& n) {
-        if (const auto r = ws.NameRange(n.toStdString()))
-            refers->setText(sheetwin::RangeText(*r));
+    connect(names, &QComboBox::currentTextChanged, &d, [&ws, refers, scope](const QString& n) {
+        if (const sheet::Worksheet::DefinedName* seen = ws.NameSeen(n.toStdString())) {
+            scope->setCurrentIndex(seen->book ? 0 : 1);
+            if (const auto r = ws.NameRange(n.toStdString()))
+                refers->setText(QString::fromStdString(r->sheet ? sheet::SheetRefName(r->sheet->Name) + "!" : std::string()) +
+                                sheetwin::RangeText(*r));
+        }
     });
     auto* remove = new QCheckBox("&Delete this name", &d);
     remove->setObjectName("chkDelete");
@@ -113,14 +124,23 @@ void MainFrame::DefinedNameDialog()
     if (d.exec() != QDialog::Accepted)
         return;
     const std::string name = names->currentText().trimmed().toStdString();
+    const bool book = scope->currentIndex() == 0;
     if (remove->isChecked()) {
-        if (!ws.NameRange(name)) {
-            ShowMessage("There is no name \"" + name + "\".", this);
+        if (!ws.RemoveName(name, book)) {
+            ShowMessage("There is no name \"" + name + "\"" + (book ? " of the workbook." : " of this sheet."), this);
             return;
         }
-        ws.RemoveName(name);
     } else {
-        const std::optional<sheet::Range> r = sheet::ParseRange(refers->text().trimmed().toStdString());
+        // The range, on this sheet or on the sheet it names ("Data!A1:A3").
+        const std::string text = refers->text().trimmed().toStdString();
+        std::optional<sheet::Range> r = sheet::ParseRange(text);
+        sheet::Worksheet* on = &ws;
+        if (const std::optional<sheet::AreaToken> t = sheet::AreaAt(text, 0);
+            !r && t && t->hasSheet && t->end == text.size() && (t->kind == sheet::AreaToken::Cell || t->kind == sheet::AreaToken::Cells)) {
+            on = ws.Book() ? ws.Book()->Find(t->sheet) : ws.SheetNamed(t->sheet) ? &ws : nullptr;
+            if (on)
+                r = t->range();
+        }
         if (!sheet::ValidRangeName(name)) {
             ShowMessage("\"" + name + "\" is not a valid name: start with a letter, use letters, digits, \"_\" and \".\" only, and do not name a cell.", this);
             return;
@@ -129,7 +149,11 @@ void MainFrame::DefinedNameDialog()
             ShowMessage("\"" + refers->text().toStdString() + "\" is not a valid reference.", this);
             return;
         }
-        ws.DefineName(name, *r);
+        // A workbook name is kept by the sheet its range lies on.
+        if (book)
+            on->DefineName(name, *r, true);
+        else
+            ws.DefineName(name, *r, false, on->Name);
     }
     c->Refresh();
 }

@@ -51,9 +51,6 @@ void PaintCellBorders(QPainter& p, const QRectF& cell, const CellFormat& f, doub
 
 namespace {
 
-// The cells furthest apart that a text is looked for or runs over.
-constexpr int kOverflowReach = 64;
-
 // Where a text runs over: the part of the row it may use (x0 to x1) and where it starts.
 struct Overflow {
     int x0 = 0, x1 = 0, textX = 0, textWidth = 0;
@@ -65,43 +62,24 @@ bool Holds(const Worksheet& ws, int row, int col)
     return ws.MergedAt(row, col) || ws.ValueAt(row, col).kind != Value::Empty;
 }
 
-// How the text of the cell at view row `row0`, column `col0` (its style option `src`) runs over;
-// nothing when it is no text, is merged or fits its cell.
+// How the text of the cell at view row `row0`, column `col0` (its style option `src`) runs over,
+// by the sheet's rule for it (Worksheet::RunOver); nothing when it does not.
 std::optional<Overflow> OverflowOf(const QTableView& view, const Worksheet& ws, const QStyleOptionViewItem& src,
                                    int row0, int col0, int margin)
 {
-    const int row = row0 + 1, col = col0 + 1;
-    if (src.text.isEmpty() || ws.ValueAt(row, col).kind != Value::Text || ws.MergedAt(row, col) ||
-        src.text.contains(QLatin1Char('\n')))
+    if (src.text.isEmpty())
         return std::nullopt;
     Overflow o;
     o.textWidth = QFontMetrics(src.font).horizontalAdvance(src.text);
-    const int x = view.columnViewportPosition(col0), width = view.columnWidth(col0);
-    if (o.textWidth + 2 * margin <= width)
+    const std::optional<Worksheet::TextRun> run = ws.RunOver(row0 + 1, col0 + 1, o.textWidth, margin, [&](int col) {
+        return view.isColumnHidden(col - 1) ? 0.0 : double(view.columnWidth(col - 1));
+    });
+    if (!run)
         return std::nullopt;
-    const Qt::Alignment h = src.displayAlignment & Qt::AlignHorizontal_Mask;
-    const bool right = h & Qt::AlignRight, centred = h & Qt::AlignHCenter;
-    o.x0 = x;
-    o.x1 = x + width;
-    o.textX = right ? o.x1 - margin - o.textWidth : centred ? x + (width - o.textWidth) / 2 : x + margin;
-    if (!right) {
-        for (int k = col0 + 1; o.x1 < o.textX + o.textWidth + margin && k < kMaxCols && k - col0 <= kOverflowReach; ++k) {
-            if (view.isColumnHidden(k))
-                continue;
-            if (Holds(ws, row, k + 1))
-                break;
-            o.x1 = view.columnViewportPosition(k) + view.columnWidth(k);
-        }
-    }
-    if (right || centred) {
-        for (int k = col0 - 1; o.x0 > o.textX - margin && k >= 0 && col0 - k <= kOverflowReach; --k) {
-            if (view.isColumnHidden(k))
-                continue;
-            if (Holds(ws, row, k + 1))
-                break;
-            o.x0 = view.columnViewportPosition(k);
-        }
-    }
+    const int x = view.columnViewportPosition(col0);
+    o.x0 = x + static_cast<int>(run->x0);
+    o.x1 = x + static_cast<int>(run->x1);
+    o.textX = x + static_cast<int>(run->textX);
     return o;
 }
 
@@ -135,7 +113,7 @@ bool SheetCellDelegate::OverflowsAt(const QStyleOptionViewItem& option, const QM
         return false;
     // The nearest cell on each side that holds something may run over into this one.
     for (int step : {-1, 1}) {
-        for (int k = index.column() + step; k >= 0 && k < kMaxCols && std::abs(k - index.column()) <= kOverflowReach; k += step) {
+        for (int k = index.column() + step; k >= 0 && k < kMaxCols && std::abs(k - index.column()) <= kRunOverReach; k += step) {
             if (view->isColumnHidden(k) || !Holds(ws_, row, k + 1))
                 continue;
             QStyleOptionViewItem src = option;

@@ -2,6 +2,8 @@
 // title rows and columns on every page and hidden rows left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sheet/printlayout.h"
 
 namespace kel::sheet {
@@ -126,6 +128,111 @@ TEST(PrintLayout, DrawingObjectsWidenTheUsedAreaAndFallOnThePrintedLines)
         EXPECT_DOUBLE_EQ(PrintedPos(lines, starts, size, c.v), c.pos) << c.v;
     // A line left out between printed ones (a title row printed elsewhere) falls at the next one.
     EXPECT_DOUBLE_EQ(PrintedPos({1, 2, 5}, {0, 10, 20}, size, 3.5), 20);
+}
+
+// Texts on a printed page as on screen: a text too long for its cell runs over the empty cells
+// beside it on the page and is cut by one that holds something; a merged range prints as one box.
+// Columns 1 to 5 printed 10 wide from 0, a margin of 1, each character of a text 4 wide.
+TEST(PrintLayout, TextsRunOverEmptyCellsAndMergedRangesPrintAsOneBox)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> entries;
+        const char* cell; // the cell looked at
+        int align = kAlignGeneral;
+        std::vector<int> cols{1, 2, 3, 4, 5}; // the page's columns
+        std::optional<Range> merged;
+        // Expected: the box, and where a text that runs over may be drawn and starts (none: it
+        // prints within its box).
+        double x0, x1;
+        std::optional<Worksheet::TextRun> run;
+    };
+    const Case cases[] = {
+        {"runs over empty cells as far as it needs", {{"A1", "A long text"}}, "A1", kAlignGeneral, {1, 2, 3, 4, 5}, {}, 0, 10,
+         Worksheet::TextRun{0, 50, 1}},
+        {"cut by a cell that holds something", {{"A1", "A long text"}, {"C1", "5"}}, "A1", kAlignGeneral, {1, 2, 3, 4, 5}, {}, 0, 10,
+         Worksheet::TextRun{0, 20, 1}},
+        {"cut by an empty text", {{"A1", "A long text"}, {"B1", "=\"\""}}, "A1", kAlignGeneral, {1, 2, 3, 4, 5}, {}, 0, 10,
+         Worksheet::TextRun{0, 10, 1}},
+        {"stops where it has room", {{"A1", "Longer"}}, "A1", kAlignGeneral, {1, 2, 3, 4, 5}, {}, 0, 10, Worksheet::TextRun{0, 30, 1}},
+        {"aligned right it runs to the left", {{"E1", "Right side text"}}, "E1", kAlignRight, {1, 2, 3, 4, 5}, {}, 40, 50,
+         Worksheet::TextRun{0, 50, -11}},
+        {"centred it runs both ways", {{"C1", "centred text"}}, "C1", kAlignCenter, {1, 2, 3, 4, 5}, {}, 20, 30,
+         Worksheet::TextRun{0, 50, 1}},
+        {"a hidden column is passed over", {{"A1", "A long text"}}, "A1", kAlignGeneral, {1, 3, 4, 5}, {}, 0, 10,
+         Worksheet::TextRun{0, 40, 1}},
+        {"the page's last column ends it", {{"A1", "A long text"}}, "A1", kAlignGeneral, {1, 2}, {}, 0, 10, Worksheet::TextRun{0, 20, 1}},
+        {"a merged range is one box", {{"A1", "A long text"}}, "A1", kAlignGeneral, {1, 2, 3, 4, 5}, Range{1, 1, 1, 3}, 0, 30, {}},
+        {"a merged range stops a text", {{"A1", "A long text"}}, "A1", kAlignGeneral, {1, 2, 3, 4, 5}, Range{1, 2, 1, 3}, 0, 10,
+         Worksheet::TextRun{0, 10, 1}},
+        {"a number does not run over", {{"A1", "123456789012"}}, "A1", kAlignGeneral, {1, 2, 3, 4, 5}, {}, 0, 10, {}},
+        {"a text that fits stays in its cell", {{"A1", "Ok"}}, "A1", kAlignGeneral, {1, 2, 3, 4, 5}, {}, 0, 10, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Worksheet ws;
+        for (const auto& [ref, entry] : c.entries)
+            ws.SetEntry(ParseRef(ref)->first, ParseRef(ref)->second, entry);
+        const int row = ParseRef(c.cell)->first, col = ParseRef(c.cell)->second;
+        ws.ChangeFormat({row, col, row, col}, [&](CellFormat& f) { f.hAlign = c.align; });
+        if (c.merged)
+            ASSERT_TRUE(ws.AddMerged(*c.merged));
+        for (int k = 1; k <= 5; ++k)
+            if (std::find(c.cols.begin(), c.cols.end(), k) == c.cols.end() && c.cols.back() > k)
+                ws.SetColsHidden(k, k, true);
+        PrintPage pg;
+        pg.rows = {1};
+        pg.cols = c.cols;
+        std::vector<double> xs{0}, ys{0, 20};
+        for (size_t j = 0; j < c.cols.size(); ++j)
+            xs.push_back(xs.back() + 10);
+        const std::vector<PrintedCell> cells =
+            PageCells(ws, pg, xs, ys, 1, [&](int r, int k) { return 4.0 * static_cast<double>(ws.Text(r, k).size()); });
+        const auto it = std::find_if(cells.begin(), cells.end(), [&](const PrintedCell& p) { return p.row == row && p.col == col; });
+        ASSERT_NE(it, cells.end());
+        EXPECT_TRUE(it->text);
+        EXPECT_EQ(it->merged, c.merged && c.merged->r1 == row && c.merged->c1 == col);
+        EXPECT_DOUBLE_EQ(it->x0, c.x0);
+        EXPECT_DOUBLE_EQ(it->x1, c.x1);
+        ASSERT_EQ(it->run.has_value(), c.run.has_value());
+        if (c.run) {
+            EXPECT_DOUBLE_EQ(it->run->x0, c.run->x0);
+            EXPECT_DOUBLE_EQ(it->run->x1, c.run->x1);
+            EXPECT_DOUBLE_EQ(it->run->textX, c.run->textX);
+        }
+        // One box for each merged range, none of its other cells on its own; no grid line inside a
+        // text that runs over.
+        size_t boxes = c.cols.size();
+        if (c.merged)
+            boxes -= static_cast<size_t>(c.merged->c2 - c.merged->c1);
+        EXPECT_EQ(cells.size(), boxes);
+        for (const PrintedCell& p : cells) {
+            const bool inside = it->run && p.x1 > it->run->x0 && p.x1 < it->run->x1;
+            EXPECT_EQ(p.coveredRight, inside) << "right edge at " << p.x1;
+        }
+    }
+}
+
+// Without a print area, the area printed takes in the empty columns that a text runs over, so
+// that the page shows the whole text as the screen does.
+TEST(PrintLayout, TheAreaPrintedTakesInTheColumnsTextsRunOver)
+{
+    Worksheet ws;
+    ws.SetEntry(1, 1, "A long text"); // 44 wide: over B to E
+    ws.SetEntry(2, 1, "Short");
+    ws.SetNumber(3, 2, 1);
+    PageMetrics m;
+    m.rowHeight = 10;
+    m.colWidth = 10;
+    m.pageHeight = m.pageWidth = 1000;
+    m.margin = 1;
+    m.textWidth = [&](int r, int c) { return 4.0 * static_cast<double>(ws.Text(r, c).size()); };
+    EXPECT_EQ(PaginateSheet(ws, m).front().cols.back(), 5);
+    ws.PrintArea = Range{1, 1, 3, 2}; // a print area holds
+    EXPECT_EQ(PaginateSheet(ws, m).front().cols.back(), 2);
+    ws.PrintArea.reset();
+    ws.SetNumber(1, 3, 7); // the run stops before C1
+    EXPECT_EQ(PaginateSheet(ws, m).front().cols.back(), 3);
 }
 
 } // namespace

@@ -124,5 +124,88 @@ TEST(OtherProgramsWorkbook, ShowsTheValuesASpreadsheetProgramComputes)
     ExpectCells(sheets[2], std::begin(kSummary), std::end(kSummary));
 }
 
+// fixtures/namesbook.xlsx (made by fixtures/make_namesbook.py): names of the workbook and of one
+// sheet, sheet names with letters beyond ASCII written without quotes, merged cells. What a
+// spreadsheet program shows for it, by sheet.
+struct NamedCell {
+    int sheet;
+    const char* ref;
+    const char* shown;
+};
+const NamedCell kNamesBook[] = {
+    {0, "B1", "50"},      // =Rate*1000: the workbook's name on its own sheet
+    {0, "B2", "#NAME?"},  // =Bonus: a name of Summary's own
+    {1, "A3", "400"},     // =Rate*100: Données' own Rate hides the workbook's
+    {3, "A1", "5"},       // =Rate*100: the workbook's name on another sheet
+    {3, "A2", "42"},      // =Données!A1*2
+    {3, "A3", "16"},      // =SUM(Été_2024.v2!A1:A3)
+    {3, "A4", "251"},     // =Bonus+1: Summary's own name of a cell of Data
+    {3, "A5", "400"},     // =Données!A3
+    {3, "A6", "16"},      // =SUM(Total): the workbook's name of a range of Été_2024.v2
+    {3, "A7", "12"},      // ='Données'!A2+Été_2024.v2!A3
+    {3, "A8", "A merged title"},
+};
+
+void ExpectNamesBook(const std::vector<Worksheet>& sheets)
+{
+    ASSERT_EQ(sheets.size(), 4u);
+    EXPECT_EQ(sheets[1].Name, "Données");
+    EXPECT_EQ(sheets[2].Name, "Été_2024.v2");
+    for (const NamedCell& c : kNamesBook) {
+        const Worksheet& ws = sheets[static_cast<size_t>(c.sheet)];
+        const auto at = ParseRef(c.ref);
+        ASSERT_TRUE(at);
+        SCOPED_TRACE(ws.Name + "!" + c.ref + " = " + ws.Entry(at->first, at->second));
+        const Value v = ws.ValueAt(at->first, at->second);
+        EXPECT_EQ(v.kind == Value::Error ? v.text : ws.Text(at->first, at->second), c.shown);
+    }
+    EXPECT_EQ(sheets[1].Merged, (std::vector<Range>{Range{5, 2, 6, 4}}));
+    EXPECT_EQ(sheets[3].Merged, (std::vector<Range>{Range{8, 1, 8, 3}}));
+    // Each name with its scope and its spelling.
+    struct Name {
+        int sheet; // the sheet whose formulas use it
+        const char* name;
+        const char* spelt;
+        bool book;
+        Range range;
+    };
+    for (const Name& n : {Name{0, "RATE", "Rate", true, {1, 1, 1, 1}}, Name{2, "total", "Total", true, {1, 1, 3, 1}},
+                          Name{1, "Rate", "Rate", false, {2, 1, 2, 1}}, Name{3, "bonus", "Bonus", false, {2, 1, 2, 1}}}) {
+        SCOPED_TRACE(n.name);
+        const Worksheet& ws = sheets[static_cast<size_t>(n.sheet)];
+        ASSERT_TRUE(ws.NameSeen(n.name));
+        EXPECT_EQ(ws.NameSeen(n.name)->name, n.spelt);
+        EXPECT_EQ(ws.NameSeen(n.name)->book, n.book);
+        ASSERT_TRUE(ws.NameRange(n.name));
+        Range r = *ws.NameRange(n.name);
+        r.sheet = nullptr;
+        EXPECT_EQ(r, n.range);
+    }
+}
+
+TEST(OtherProgramsWorkbook, NamesOfEveryScopeSheetNamesOfAnyScriptAndMergedCellsAreKept)
+{
+    namespace fs = std::filesystem;
+    std::vector<Worksheet> sheets;
+    ASSERT_TRUE(LoadXlsxBook(sheets, fs::path(KELVANE_TEST_DIR) / "fixtures/namesbook.xlsx"));
+    {
+        Workbook book;
+        for (Worksheet& s : sheets)
+            book.Insert(s);
+        ExpectNamesBook(sheets);
+    }
+    // Saved back and opened again: the same names, merges and values.
+    const fs::path saved = fs::temp_directory_path() / "kelvane_namesbook_saved.xlsx";
+    ASSERT_TRUE(SaveXlsxBook({&sheets[0], &sheets[1], &sheets[2], &sheets[3]}, saved));
+    std::vector<Worksheet> back;
+    ASSERT_TRUE(LoadXlsxBook(back, saved));
+    fs::remove(saved);
+    Workbook book;
+    for (Worksheet& s : back)
+        book.Insert(s);
+    ExpectNamesBook(back);
+    EXPECT_EQ(back[3].Entry(2, 1), "=Données!A1*2");
+}
+
 } // namespace
 } // namespace kel::sheet

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -191,6 +192,42 @@ TEST_F(SheetCommands, EachCommandActsOnTheActiveSheet)
          [](MainFrame&, frmMDIChild& c) {
              c.sheet().SetEntry(1, 2, "=SUM(Rounds)");
              EXPECT_DOUBLE_EQ(c.sheet().ValueAt(1, 2).number, 6);
+         }},
+        // The dialog gives a name the scope it shows: the workbook's first, or the sheet's own.
+        {"Name of the workbook, usable on another sheet", "mnuInsertName",
+         [&](MainFrame&, frmMDIChild& c) {
+             c.sheet().PasteText(1, 1, "1\n2\n3");
+             sel(c, 1, 1, 3, 1);
+         },
+         [](QDialog& d) {
+             Find<QComboBox>(d, "txtName")->setEditText("Rounds");
+             EXPECT_EQ(Find<QComboBox>(d, "cboScope")->currentText(), "Workbook");
+         },
+         [](MainFrame&, frmMDIChild& c) {
+             sheet::Worksheet& other = c.InsertSheet(1).ws;
+             other.SetEntry(1, 2, "=SUM(Rounds)");
+             EXPECT_DOUBLE_EQ(other.ValueAt(1, 2).number, 6);
+             other.SetEntry(1, 2, "");
+         }},
+        {"Name of the sheet, only on it", "mnuInsertName",
+         [&](MainFrame&, frmMDIChild& c) {
+             c.sheet().PasteText(1, 1, "1\n2\n3");
+             sel(c, 1, 1, 3, 1);
+         },
+         [](QDialog& d) {
+             Find<QComboBox>(d, "txtName")->setEditText("Rounds");
+             auto* scope = Find<QComboBox>(d, "cboScope");
+             ASSERT_EQ(scope->count(), 2);
+             EXPECT_EQ(scope->itemText(1), "Sheet1");
+             scope->setCurrentIndex(1);
+         },
+         [](MainFrame&, frmMDIChild& c) {
+             c.sheet().SetEntry(1, 2, "=SUM(Rounds)");
+             EXPECT_DOUBLE_EQ(c.sheet().ValueAt(1, 2).number, 6);
+             sheet::Worksheet& other = c.InsertSheet(1).ws;
+             other.SetEntry(1, 2, "=SUM(Rounds)");
+             EXPECT_EQ(other.ValueAt(1, 2).text, "#NAME?");
+             other.SetEntry(1, 2, "");
          }},
         {"Sheet Properties", "mnuFormatSheetProperties", nullptr,
          [](QDialog& d) {
@@ -506,6 +543,55 @@ TEST_F(SheetCommands, PrintSendsThePrintAreaWithItsTitlesToPdf)
         rowsSeen += static_cast<int>(text.count(QRegularExpression("Row\\d+")));
     }
     EXPECT_EQ(rowsSeen, 149); // every row of the area once
+}
+
+// A printed page shows texts as the screen does: running over the empty cells beside them, cut
+// by a cell that holds something, a merged range's text across the range, a text running past the
+// columns used printed whole. The page is looked at
+// as an image (the PDF's text holds the glyphs that a cell cuts off as well).
+TEST_F(SheetCommands, PrintedTextsRunOverEmptyCellsAsOnScreen)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed: the printed page is not looked at";
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    sheet::Worksheet& ws = c->sheet();
+    ws.SetEntry(1, 1, "Runs over the empty cells beside it");
+    ws.SetEntry(3, 1, "Stopped by a number");
+    ws.SetNumber(3, 2, 7);
+    ws.SetEntry(5, 1, "Merged across three columns");
+    ASSERT_TRUE(ws.AddMerged({5, 1, 5, 3}));
+    ws.SetEntry(7, 5, "Aligned right, runs to the left");
+    ws.ChangeFormat({7, 5, 7, 5}, [](sheet::CellFormat& fmt) { fmt.hAlign = sheet::kAlignRight; });
+    ws.SetEntry(9, 1, "This text runs on past the last column that any cell uses");
+    ws.Page.left = ws.Page.top = ws.Page.right = ws.Page.bottom = 1;
+    const std::string pdf = (dir / "runover.pdf").string();
+    dialogs.printPdf = QString::fromStdString(pdf);
+    f.MenuCommand("mnuFilePrint");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    QProcess run;
+    const QString png = QString::fromStdString((dir / "runover").string());
+    run.start(pdftoppm, {"-r", "72", "-f", "1", "-l", "1", "-singlefile", "-png", QString::fromStdString(pdf), png});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QImage page(png + ".png");
+    ASSERT_FALSE(page.isNull());
+    // At 72 dots an inch: margins of an inch, columns 54 dots wide, rows 15 high.
+    const double left = 72, top = 72, col = 54, rowH = 15;
+    // The ink on row `row` between x0 and x1.
+    auto ink = [&](int row, double x0, double x1) {
+        int dots = 0;
+        for (int y = static_cast<int>(top + (row - 1) * rowH) + 2; y < static_cast<int>(top + row * rowH) - 2; ++y)
+            for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)
+                dots += qGray(page.pixel(x, y)) < 128;
+        return dots;
+    };
+    EXPECT_GT(ink(1, left + col + 4, left + 3 * col), 0);      // A1's text over B1 and C1
+    EXPECT_EQ(ink(3, left + col + 2, left + 2 * col - 12), 0); // A3's text cut before B3 (its 7 at B3's right)
+    EXPECT_GT(ink(3, left + 2 * col - 12, left + 2 * col), 0);
+    EXPECT_GT(ink(5, left + col + 4, left + 3 * col), 0);      // the merged range's text across it
+    EXPECT_GT(ink(7, left + 2 * col, left + 4 * col - 4), 0);  // E7's text over C7 and D7
+    EXPECT_GT(ink(9, left + 5 * col + 2, left + 6 * col), 0);  // A9's text on beyond column E
 }
 
 TEST_F(SheetCommands, BordersAndCellColoursArePaintedInTheGrid)

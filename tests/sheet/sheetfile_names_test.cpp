@@ -1,0 +1,230 @@
+// Defined names of the workbook and of one sheet, and sheet names of any script in formulas:
+// what each formula gives, and what a workbook saved and opened again keeps of them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/scratchfolder.h"
+#include "sheet/formula.h"
+#include "sheet/sheetfile.h"
+#include "sheet/workbook.h"
+#include "tests/sheet/packageparts.h"
+
+namespace kel::sheet {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NamesTest : ::testing::Test {
+    ScratchFolder dir{fs::temp_directory_path(), "sheetnames", ""};
+    fs::path At(const char* name) const { return dir.path() / name; }
+};
+
+// What a cell shows: its number, or its error's code.
+std::string Shown(const Worksheet& ws, int row, int col)
+{
+    const Value v = ws.ValueAt(row, col);
+    return v.kind == Value::Error ? v.text : ws.Text(row, col);
+}
+
+// Data: A1 0.05 and A2 250, with the workbook's names "Rate" of A1 and "Taux_été" of A2. Other:
+// A1 7, with a name "Rate" of its own (A1). Third: a name "Bonus" of its own naming Data!A2.
+struct NamedBook {
+    std::vector<Worksheet> sheets{3};
+    Workbook book;
+    NamedBook()
+    {
+        const char* names[] = {"Data", "Other", "Third"};
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            sheets[i].Name = names[i];
+            book.Insert(sheets[i]);
+        }
+        sheets[0].SetNumber(1, 1, 0.05);
+        sheets[0].SetNumber(2, 1, 250);
+        sheets[1].SetNumber(1, 1, 7);
+        EXPECT_TRUE(sheets[0].DefineName("Rate", {1, 1, 1, 1}, true));
+        EXPECT_TRUE(sheets[1].DefineName("Rate", {1, 1, 1, 1}));
+        EXPECT_TRUE(sheets[2].DefineName("Bonus", {2, 1, 2, 1}, false, "Data"));
+        EXPECT_TRUE(sheets[0].DefineName("Taux_été", {2, 1, 2, 1}, true));
+    }
+};
+
+struct ScopeCase {
+    const char* what;
+    int sheet; // 0 Data, 1 Other, 2 Third
+    const char* formula;
+    const char* shown;
+};
+const ScopeCase kScopeCases[] = {
+    {"the workbook's name on its own sheet", 0, "=Rate*100", "5"},
+    {"the workbook's name on another sheet", 2, "=Rate*100", "5"},
+    {"a sheet's own name hides the workbook's there", 1, "=Rate*100", "700"},
+    {"letter case ignored", 1, "=rATE", "7"},
+    {"a sheet's own name of another sheet's cell", 2, "=Bonus+1", "251"},
+    {"a sheet's own name elsewhere", 0, "=Bonus", "#NAME?"},
+    {"both kinds as a function's ranges", 2, "=SUM(Rate,Bonus)", "250.05"},
+    {"a name with letters beyond ASCII, letter case ignored", 1, "=TAUX_ÉTÉ/10", "25"},
+};
+
+void ExpectScopes(std::vector<Worksheet>& sheets)
+{
+    for (const ScopeCase& c : kScopeCases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.formula);
+        Worksheet& ws = sheets[static_cast<size_t>(c.sheet)];
+        ws.SetEntry(9, 9, c.formula);
+        EXPECT_EQ(Shown(ws, 9, 9), c.shown);
+        ws.SetEntry(9, 9, "");
+    }
+}
+
+TEST_F(NamesTest, AWorkbookNameServesEverySheetAndASheetsOwnNameOnlyItsSheet)
+{
+    NamedBook b;
+    ExpectScopes(b.sheets);
+
+    // Written back: the workbook's name without a sheet and spelt as it was, each sheet's own
+    // name with its sheet's place; opened again, each has its scope.
+    ASSERT_TRUE(SaveXlsxBook({&b.sheets[0], &b.sheets[1], &b.sheets[2]}, At("names.xlsx")));
+    const std::string book = package::PartText(At("names.xlsx"), "xl/workbook.xml");
+    EXPECT_NE(book.find("<definedName name=\"Rate\">Data!$A$1</definedName>"), std::string::npos) << book;
+    EXPECT_NE(book.find("<definedName name=\"Rate\" localSheetId=\"1\">Other!$A$1</definedName>"), std::string::npos) << book;
+    EXPECT_NE(book.find("<definedName name=\"Bonus\" localSheetId=\"2\">Data!$A$2</definedName>"), std::string::npos) << book;
+    std::vector<Worksheet> back;
+    ASSERT_TRUE(LoadXlsxBook(back, At("names.xlsx")));
+    ASSERT_EQ(back.size(), 3u);
+    Workbook again;
+    for (Worksheet& s : back)
+        again.Insert(s);
+    ExpectScopes(back);
+    ASSERT_TRUE(back[0].NameSeen("RATE"));
+    EXPECT_EQ(back[0].NameSeen("RATE")->name, "Rate");
+    EXPECT_TRUE(back[0].NameSeen("RATE")->book);
+    EXPECT_FALSE(back[1].NameSeen("rate")->book);
+}
+
+TEST_F(NamesTest, NamesFollowTheirSheetsWhenSheetsAndRowsChange)
+{
+    NamedBook b;
+    b.sheets[2].SetEntry(1, 1, "=Bonus+Rate");
+    // Rows inserted on Data move the workbook's name and Third's name of Data's cell.
+    b.sheets[0].InsertRows(1, 2);
+    EXPECT_EQ(b.sheets[0].NameRange("Rate"), std::optional<Range>(Range{3, 1, 3, 1}));
+    EXPECT_EQ(Shown(b.sheets[2], 1, 1), "250.05");
+    EXPECT_EQ(b.sheets[1].NameRange("Rate"), std::optional<Range>(Range{1, 1, 1, 1})); // Other's own, not moved
+
+    // A sheet put before the others, Data renamed: each sheet's own name keeps its sheet's place
+    // and names the renamed sheet.
+    Worksheet first;
+    first.Name = "First";
+    b.book.Insert(first, 0);
+    b.book.Rename(b.sheets[0], "Fonds");
+    EXPECT_EQ(Shown(b.sheets[2], 1, 1), "250.05");
+    std::vector<const Worksheet*> order(b.book.Sheets().begin(), b.book.Sheets().end());
+    ASSERT_TRUE(SaveXlsxBook(order, At("moved.xlsx")));
+    std::string book = package::PartText(At("moved.xlsx"), "xl/workbook.xml");
+    EXPECT_NE(book.find("<definedName name=\"Rate\">Fonds!$A$3</definedName>"), std::string::npos) << book;
+    EXPECT_NE(book.find("<definedName name=\"Rate\" localSheetId=\"2\">Other!$A$1</definedName>"), std::string::npos) << book;
+    EXPECT_NE(book.find("<definedName name=\"Bonus\" localSheetId=\"3\">Fonds!$A$4</definedName>"), std::string::npos) << book;
+
+    // Other deleted: its own name goes, and Third's name of Data's cell stays.
+    b.book.Remove(b.sheets[1]);
+    order.assign(b.book.Sheets().begin(), b.book.Sheets().end());
+    ASSERT_TRUE(SaveXlsxBook(order, At("deleted.xlsx")));
+    book = package::PartText(At("deleted.xlsx"), "xl/workbook.xml");
+    EXPECT_EQ(book.find("Other!"), std::string::npos) << book;
+    EXPECT_NE(book.find("<definedName name=\"Bonus\" localSheetId=\"2\">Fonds!$A$4</definedName>"), std::string::npos) << book;
+    // The sheet that kept the workbook's name deleted: both names of its cells go with them.
+    b.book.Remove(b.sheets[0]);
+    EXPECT_EQ(Shown(b.sheets[2], 1, 1), "#NAME?");
+    EXPECT_FALSE(b.sheets[2].NameRange("Rate"));
+    EXPECT_FALSE(b.sheets[2].NameRange("Bonus"));
+}
+
+TEST_F(NamesTest, AWorkbookNameHasOneRangeAndASheetsOwnNameMayShareItsSpelling)
+{
+    NamedBook b;
+    // The workbook's "Rate" defined again from another sheet moves there; Other's own stays.
+    b.sheets[2].SetNumber(5, 2, 3);
+    ASSERT_TRUE(b.sheets[2].DefineName("RATE", {5, 2, 5, 2}, true));
+    b.sheets[0].SetEntry(1, 2, "=Rate");
+    EXPECT_EQ(Shown(b.sheets[0], 1, 2), "3");
+    EXPECT_EQ(b.sheets[0].Names().count({true, "RATE"}), 0u); // Data keeps it no more
+    ASSERT_TRUE(b.sheets[0].NameSeen("rate"));
+    EXPECT_EQ(b.sheets[0].NameSeen("rate")->name, "RATE");
+    b.sheets[1].SetEntry(1, 2, "=Rate");
+    EXPECT_EQ(Shown(b.sheets[1], 1, 2), "7");
+    // Removing the name Other sees takes its own; then the workbook's shows through.
+    EXPECT_TRUE(b.sheets[1].RemoveName("rate"));
+    EXPECT_EQ(Shown(b.sheets[1], 1, 2), "3");
+    EXPECT_FALSE(b.sheets[1].RemoveName("Rate", false));
+    EXPECT_TRUE(b.sheets[1].RemoveName("Rate", true));
+    EXPECT_EQ(Shown(b.sheets[0], 1, 2), "#NAME?");
+}
+
+// Sheet names as formulas write them: plain when made of letters (of any script), digits, "_"
+// and "." and starting with a letter or "_", in quotes otherwise. Each sheet keeps a name of its
+// own through the file, whatever its name holds (an apostrophe included).
+TEST_F(NamesTest, SheetNamesOfAnyScriptAreReadWrittenAndFollowInsertedRows)
+{
+    struct Case {
+        const char* sheet;
+        const char* typed;    // on Summary
+        const char* shown;
+        const char* moved;    // after two rows inserted at row 1 of the sheet
+    };
+    const Case cases[] = {
+        {"Données", "=Données!A1*2", "42", "=Données!A3*2"},
+        {"Été_2024.v2", "=SUM(Été_2024.v2!A1:A2)", "25", "=SUM(Été_2024.v2!A3:A4)"},
+        {"Σύνοψη", "=Σύνοψη!A2+σύνοψη!A1", "25", "=Σύνοψη!A4+σύνοψη!A3"},
+        {"売上", "=売上!$A$1", "21", "=売上!$A$3"},
+        {"_x.1", "=_x.1!A1", "21", "=_x.1!A3"},
+        {"Été 2024", "='Été 2024'!A1", "21", "='Été 2024'!A3"},
+        {"2024", "='2024'!A2", "4", "='2024'!A4"},
+        {"B2", "='B2'!A2", "4", "='B2'!A4"},
+        {"Anne's", "='Anne''s'!A1", "21", "='Anne''s'!A3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        std::vector<Worksheet> sheets(2);
+        sheets[0].Name = c.sheet;
+        sheets[0].SetNumber(1, 1, 21);
+        sheets[0].SetNumber(2, 1, 4);
+        ASSERT_TRUE(sheets[0].DefineName("Here", {1, 1, 2, 1})); // a name of the sheet's own
+        sheets[1].Name = "Summary";
+        sheets[1].SetEntry(1, 1, c.typed);
+        {
+            Workbook book;
+            for (Worksheet& s : sheets)
+                book.Insert(s);
+            EXPECT_EQ(Shown(sheets[1], 1, 1), c.shown);
+            // Written as a reference writes the name, and read back the same.
+            const std::string ref = SheetRefName(c.sheet);
+            const std::optional<AreaToken> t = AreaAt(ref + "!A1", 0);
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->sheet, c.sheet);
+            EXPECT_EQ(t->end, ref.size() + 3);
+
+            ASSERT_TRUE(SaveXlsxBook({&sheets[0], &sheets[1]}, At("sheetnames.xlsx")));
+            sheets[0].InsertRows(1, 2);
+            EXPECT_EQ(sheets[1].Entry(1, 1), c.moved);
+            EXPECT_EQ(Shown(sheets[1], 1, 1), c.shown);
+        }
+        std::vector<Worksheet> back;
+        ASSERT_TRUE(LoadXlsxBook(back, At("sheetnames.xlsx")));
+        ASSERT_EQ(back.size(), 2u);
+        Workbook book;
+        for (Worksheet& s : back)
+            book.Insert(s);
+        EXPECT_EQ(back[0].Name, c.sheet);
+        EXPECT_EQ(back[1].Entry(1, 1), c.typed);
+        EXPECT_EQ(Shown(back[1], 1, 1), c.shown);
+        EXPECT_EQ(back[0].NameRange("here"), std::optional<Range>(Range{1, 1, 2, 1}));
+        EXPECT_FALSE(back[1].NameRange("here"));
+    }
+}
+
+} // namespace
+} // namespace kel::sheet
