@@ -626,41 +626,33 @@ void ChartView::copyToClipboard() const
     QGuiApplication::clipboard()->setImage(image());
 }
 
-void ChartView::print(QPrinter& printer) const
+bool ChartView::print(QPrinter& printer) const
 {
-    QPainter p(&printer);
-    paintOnto(p, PrintArea(printer), printer.resolution());
+    const ChartSpec spec = spec_;
+    return PrintChartPage(printer, [&spec](QSize layout) {
+        ChartView paper;
+        paper.resize(layout);
+        paper.draw(spec);
+        return paper.takeChart();
+    });
 }
 
 void ChartView::paintOnto(QPainter& painter, const QRect& area, int dpi) const
 {
-    if (area.isEmpty() || dpi <= 0)
-        return;
-    // The size the area has on a screen of 96 dots per inch: the chart's fonts and lines are laid
-    // out for the screen, so at that size they print as large as the window shows them.
-    const QSize layout(std::max(1, area.width() * 96 / dpi), std::max(1, area.height() * 96 / dpi));
-    const QRectF before = chart()->geometry();
-    chart()->resize(layout);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipRect(area);
-    chart()->scene()->render(&painter, QRectF(area), QRectF(QPointF(0, 0), QSizeF(layout)), Qt::IgnoreAspectRatio);
-    painter.restore();
-    chart()->setGeometry(before);
+    ChartView paper;
+    paper.resize(PrintLayoutSize(area, dpi));
+    paper.draw(spec_);
+    PaintChartOnto(painter, *paper.chart(), area, dpi);
 }
 
-QRect PrintArea(const QPrinter& printer)
+QChart* ChartView::takeChart()
 {
-    const int dpi = printer.resolution();
-    const QPageLayout layout = printer.pageLayout();
-    const QRect paper = layout.fullRectPixels(dpi);
-    const QMargins margins = layout.marginsPixels(dpi);
-    // Painter coordinates start at the paper's corner on a full-page printer, else at the margins.
-    const QPoint origin = printer.fullPage() ? QPoint(0, 0) : QPoint(-margins.left(), -margins.top());
-    const int least = dpi / 2;
-    return QRect(origin, paper.size())
-        .adjusted(std::max(margins.left(), least), std::max(margins.top(), least), -std::max(margins.right(), least),
-                  -std::max(margins.bottom(), least));
+    QChart* c = chart();
+    setChart(new QChart);
+    title_ = nullptr;
+    if (c->scene())
+        c->scene()->removeItem(c);
+    return c;
 }
 
 } // namespace kel

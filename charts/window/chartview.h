@@ -8,6 +8,7 @@
 
 #include "charts/chartplan.h"
 #include "ui/chartaxis.h"
+#include "ui/chartprint.h"
 
 class QPainter;
 class QPrinter;
@@ -27,11 +28,13 @@ public:
     // Writes the picture as PNG; false when the file cannot be written.
     bool savePng(const QString& path, QSize size = {}) const;
     void copyToClipboard() const;
-    // Prints the chart over the printable area of the page (see PrintArea).
-    void print(QPrinter& printer) const;
-    // Draws the chart over `area` of a page printed at `dpi` dots per inch: the chart is laid out
-    // at the area's shape and at the size the area has on screen, so it fills the area and its
-    // texts keep their size on paper.
+    // Prints the chart over the printable area of the page (see PrintArea); false when the
+    // printer cannot start the page.
+    bool print(QPrinter& printer) const;
+    // Draws the chart over `area` of a page printed at `dpi` dots per inch: the chart is drawn
+    // anew at the area's shape and at the size the area has on screen (PrintLayoutSize), so it
+    // fills the area, its row labels and value ticks are chosen for that size, and its texts keep
+    // their size on paper.
     void paintOnto(QPainter& painter, const QRect& area, int dpi) const;
 
     // Number of chart items drawn (series of the Qt chart), for tests.
@@ -43,6 +46,9 @@ public:
     QRectF titleRect() const;
 
 private:
+    // Hands the chart drawn over to the caller; the view keeps an empty one.
+    QChart* takeChart();
+
     ChartSpec spec_;
     QString footnote_;
     class ChartTitleBox* title_ = nullptr;
@@ -56,10 +62,6 @@ struct AxisLabelForm {
     ValueLabelForm ticks;
 };
 AxisLabelForm AxisLabelFormOf(const std::string& format);
-
-// The area a chart is printed on, in the coordinates of a painter on `printer`: the paper inside
-// its margins, and at least half an inch inside the paper's edges where the margins are smaller.
-QRect PrintArea(const QPrinter& printer);
 
 // The ticks of a chart's two value axes (left and right) over the ranges their values take:
 // round steps on each, the same number of ticks on both, and 0 on the same tick of both (each
