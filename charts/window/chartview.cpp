@@ -79,6 +79,19 @@ void StyleAxis(QAbstractAxis* axis, const ChartLook& look)
     axis->setTitleBrush(C(look.axisText));
 }
 
+// The axis's title, where the chart names one (the unit of its values).
+void TitleAxis(QAbstractAxis* axis, const ChartAxis& a, const ChartLook& look)
+{
+    if (a.title.empty())
+        return;
+    QFont f = axis->titleFont();
+    f.setPointSize(look.axisFontPt);
+    f.setBold(false);
+    axis->setTitleFont(f);
+    axis->setTitleText(QString::fromStdString(a.title));
+    axis->setTitleVisible(true);
+}
+
 // The lowest and highest value drawn against an axis.
 struct Extent {
     double lo = std::numeric_limits<double>::infinity();
@@ -120,6 +133,7 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look, Extent e,
         axis->setBase(10);
         axis->setRange(range.min, range.max);
         StyleAxis(axis, look);
+        TitleAxis(axis, a, look);
         return axis;
     }
     if (a.percentOfRow)
@@ -127,6 +141,7 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look, Extent e,
     QValueAxis* axis = ReadableValueAxis(e.lo, e.hi, form.ticks, lengthPx);
     axis->setGridLineVisible(look.valueGridlines);
     StyleAxis(axis, look);
+    TitleAxis(axis, a, look);
     return axis;
 }
 
@@ -144,6 +159,8 @@ std::pair<QAbstractAxis*, QAbstractAxis*> AlignedValueAxes(const ChartAxis& left
     y2->setMinorGridLineVisible(false);
     StyleAxis(y, look);
     StyleAxis(y2, look);
+    TitleAxis(y, left, look);
+    TitleAxis(y2, right, look);
     return {y, y2};
 }
 

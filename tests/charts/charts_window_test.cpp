@@ -541,6 +541,20 @@ TEST_F(LogViewer, ChartsTheLogOfARealRun)
     EXPECT_FALSE(w.DrawLogChart());
     EXPECT_EQ(dialogs.last(), "Block size and block number must be whole numbers of at least 1.");
     EXPECT_EQ(w.rows().size(), 80u);
+    w.Text1->setText("99999999999");
+    EXPECT_FALSE(w.DrawLogChart());
+    EXPECT_EQ(dialogs.last(), "Block size too large: the log holds 1,000,000 rounds.");
+
+    // The table numbers its blocks from the block number entered; the chart's value axis names
+    // the unit of the totals.
+    w.Text1->setText("1000");
+    w.Text2->setText("5");
+    ASSERT_TRUE(w.DrawLogChart());
+    EXPECT_EQ(w.Blocks->item(0, 0)->text(), "5");
+    EXPECT_EQ(w.Blocks->item(0, 1)->text(), "4001");
+    EXPECT_EQ(w.Blocks->item(99, 0)->text(), "104");
+    const std::vector<std::string> texts = DrawnTexts(*w.VTC);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), kLogValueAxisTitle), texts.end());
 }
 
 // The win/loss log's two charts at the window's default size: every tick label whole.
