@@ -61,6 +61,9 @@ struct ChartSeries {
     // the series name (bubbles).
     bool pointLabels = false;
     double pullOut = 0; // how far a slice stands out from its ring
+    // Nothing stands behind the series (a seat that played no hand): it is neither drawn nor
+    // listed in the legend.
+    bool absent = false;
 };
 
 struct ChartAxis {

@@ -42,6 +42,26 @@ QColor C(const Rgb& c) { return QColor(c.r, c.g, c.b); }
 
 bool IsPie(const ChartSpec& s) { return s.type == ChartType::Doughnut3D; }
 
+// Which ring of a doughnut is which: "Inner ring: Positive Counts   Outer ring: Negative Counts",
+// or "Ring: Positive Counts" for a single one. Rings drawn without a value or a name are left out.
+QString RingKey(const ChartSpec& s)
+{
+    QStringList names;
+    for (int r = 0; r < s.rows(); ++r) {
+        bool drawn = false;
+        for (int k = 0; k < s.seriesCount(); ++k)
+            drawn = drawn || s.hasValue(r, k);
+        const QString name = QString::fromStdString(s.rowLabels[static_cast<size_t>(r)]).trimmed();
+        if (drawn && !name.isEmpty())
+            names << name;
+    }
+    if (names.size() == 1)
+        return QStringLiteral("Ring: %1").arg(names.front());
+    if (names.size() == 2)
+        return QStringLiteral("Inner ring: %1     Outer ring: %2").arg(names[0], names[1]);
+    return {};
+}
+
 // Values as drawn: stacked percentage rows become shares of their row, stacked series are
 // drawn on top of the ones before them.
 std::vector<std::vector<double>> DrawnValues(const ChartSpec& s, double scale)
@@ -296,6 +316,8 @@ QRectF ChartView::titleRect() const { return title_ ? title_->mapRectToScene(tit
 
 QString ChartView::drawnFootnote() const { return footnote_; }
 
+QString ChartView::drawnRingKey() const { return ringKey_; }
+
 void ChartView::draw(const ChartSpec& s)
 {
     spec_ = s;
@@ -350,6 +372,7 @@ void ChartView::draw(const ChartSpec& s)
     QStringList categories;
     for (const std::string& l : s.rowLabels)
         categories << QString::fromStdString(l);
+    QString ringKey;
 
     if (IsPie(s)) {
         // One ring per row, the first inside.
@@ -374,9 +397,18 @@ void ChartView::draw(const ChartSpec& s)
                 QPieSlice* slice = pie->append(QString::fromStdString(cs.label), v);
                 slice->setColor(SeriesColour(k).darker(100 + 25 * r));
                 if (cs.pointLabels) {
-                    slice->setLabel(QStringLiteral("%1 %2%").arg(QString::fromStdString(cs.label)).arg(v, 0, 'f', 1));
-                    slice->setLabelVisible(r == s.rows() - 1);
-                    slice->setLabelColor(C(s.pointLabelText));
+                    // The outer ring's labels stand outside it with the series' names; an inner
+                    // ring's stand in its slices, in black on the slice's colour.
+                    const bool outside = r == s.rows() - 1;
+                    if (outside) {
+                        slice->setLabel(QStringLiteral("%1 %2%").arg(QString::fromStdString(cs.label)).arg(v, 0, 'f', 1));
+                        slice->setLabelColor(C(s.pointLabelText));
+                    } else {
+                        slice->setLabel(QStringLiteral("%1%").arg(v, 0, 'f', 1));
+                        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+                        slice->setLabelColor(Qt::black);
+                    }
+                    slice->setLabelVisible(outside || v > 0);
                     QFont pf = slice->labelFont();
                     pf.setPointSize(s.pointLabelFontPt);
                     slice->setLabelFont(pf);
@@ -388,6 +420,7 @@ void ChartView::draw(const ChartSpec& s)
             }
             c->addSeries(pie);
         }
+        ringKey = RingKey(s);
     } else if (s.type == ChartType::HiLo2D && s.seriesCount() >= 2) {
         // One band from each row's low (series 1) to its high (series 2); rows without values
         // leave a gap.
@@ -431,6 +464,8 @@ void ChartView::draw(const ChartSpec& s)
         c->addAxis(x, Qt::AlignBottom);
         c->addAxis(y, Qt::AlignLeft);
         for (int k = 0; k + 2 < s.seriesCount(); k += 3) {
+            if (s.series[static_cast<size_t>(k)].absent)
+                continue;
             auto* dots = new QScatterSeries;
             dots->setName(QString::fromStdString(s.series[static_cast<size_t>(k)].label));
             dots->setMarkerSize(24);
@@ -483,6 +518,8 @@ void ChartView::draw(const ChartSpec& s)
         }
         for (int k = 0; k < s.seriesCount(); ++k) {
             const ChartSeries& cs = s.series[static_cast<size_t>(k)];
+            if (cs.absent)
+                continue;
             const bool onSecondary = cs.secondaryAxis && twoAxes;
             const int a = onSecondary ? 1 : 0;
             const auto& vals = cs.secondaryAxis ? secondaryValues[static_cast<size_t>(k)] : primaryValues[static_cast<size_t>(k)];
@@ -596,20 +633,26 @@ void ChartView::draw(const ChartSpec& s)
     for (QLegendMarker* m : legend->markers())
         m->setLabelBrush(C(look.legendText));
 
-    // Footnote: centred at the foot of the chart, kept there as the chart is resized.
+    // Footnote, and under a chart of rings the key to its rings: centred at the foot of the chart
+    // (the key above the note), kept there as the chart is resized.
     footnote_ = QString::fromStdString(s.footnote);
-    if (!footnote_.isEmpty()) {
-        auto* note = new QGraphicsSimpleTextItem(footnote_, c);
+    ringKey_ = ringKey;
+    qreal below = 8;
+    for (const QString& text : {footnote_, ringKey_}) {
+        if (text.isEmpty())
+            continue;
+        auto* note = new QGraphicsSimpleTextItem(text, c);
         note->setBrush(C(look.footnoteText));
         QFont nf = note->font();
         nf.setPointSize(look.legendFontPt);
         note->setFont(nf);
-        auto place = [c, note] {
+        auto place = [c, note, below] {
             const QRectF box = note->boundingRect();
-            note->setPos((c->size().width() - box.width()) / 2, c->size().height() - box.height() - 8);
+            note->setPos((c->size().width() - box.width()) / 2, c->size().height() - box.height() - below);
         };
         QObject::connect(c, &QGraphicsWidget::geometryChanged, c, place);
         place();
+        below += note->boundingRect().height() + 4;
     }
 
     QChart* old = chart();

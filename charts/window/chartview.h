@@ -41,6 +41,8 @@ public:
     int drawnSeries() const;
     // The footnote drawn under the plot (empty when none), for tests.
     QString drawnFootnote() const;
+    // The key to the rings of a doughnut drawn at the foot of the chart (empty when none).
+    QString drawnRingKey() const;
     // Where the title box lies in the chart's own coordinates once laid out (empty when the
     // chart has no title), and the text colour it is written in.
     QRectF titleRect() const;
@@ -50,7 +52,7 @@ private:
     QChart* takeChart();
 
     ChartSpec spec_;
-    QString footnote_;
+    QString footnote_, ringKey_;
     class ChartTitleBox* title_ = nullptr;
 };
 

@@ -14,6 +14,8 @@
 #include <QValueAxis>
 #include <QChart>
 #include <QLineSeries>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QFile>
@@ -422,6 +424,47 @@ TEST_F(ChartsWindow, PrintedChartReadsAsTheScreenShowsIt)
         EXPECT_GE(values, 3) << all;
     }
     ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
+}
+
+// Two seats, the second without a strategy (it played no hand): the multi-player charts draw and
+// list the first player alone. The summary chart names its two rings and labels the slices of both.
+TEST_F(ChartsWindow, ChartsSayWhatEachLineAndRingIs)
+{
+    ProgramState& st = State();
+    st.SimParam.setSimType(1);
+    st.SimParam.setPlayers(2);
+    frmgraphs w(st);
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    for (const char* key : {"MP True Count Advantage", "MP Hand Types", "MP Spread vs. Advantage"}) {
+        SCOPED_TRACE(key);
+        w.GBar_ToolClick(QString::fromLatin1(key));
+        std::vector<std::string> listed;
+        for (QLegendMarker* m : w.chart()->chart()->legend()->markers())
+            if (m->isVisible())
+                listed.push_back(m->label().toStdString());
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), "Player 2"), 0);
+        // The first player's bubble needs bets of several sizes, which this run does not collect.
+        if (std::string(key) != "MP Spread vs. Advantage")
+            EXPECT_EQ(listed, (std::vector<std::string>{"Player 1"}));
+    }
+
+    w.GBar_ToolClick("Summary Chart");
+    ASSERT_EQ(w.chart()->spec().rows(), 2);
+    EXPECT_EQ(w.chart()->drawnRingKey().toStdString(), "Inner ring: Positive Counts     Outer ring: Negative Counts");
+    const std::vector<std::string> texts = DrawnTexts(*w.chart());
+    int rings = 0;
+    for (QAbstractSeries* series : w.chart()->chart()->series())
+        if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+            ++rings;
+            for (QPieSlice* slice : pie->slices()) {
+                EXPECT_TRUE(slice->isLabelVisible()) << pie->name().toStdString() << " " << slice->label().toStdString();
+                EXPECT_NE(std::find(texts.begin(), texts.end(), slice->label().toStdString()), texts.end())
+                    << slice->label().toStdString();
+            }
+        }
+    EXPECT_EQ(rings, 2);
 }
 
 // Every chart of the charts window, drawn offscreen at the window's default size: every label it
