@@ -638,11 +638,13 @@ void ChartView::draw(const ChartSpec& s)
     footnote_ = QString::fromStdString(s.footnote);
     ringKey_ = ringKey;
     qreal below = 8;
-    for (const QString& text : {footnote_, ringKey_}) {
+    for (const bool key : {false, true}) {
+        const QString& text = key ? ringKey_ : footnote_;
         if (text.isEmpty())
             continue;
         auto* note = new QGraphicsSimpleTextItem(text, c);
-        note->setBrush(C(look.footnoteText));
+        // The key reads like a legend, in the legend's colour.
+        note->setBrush(C(key ? look.legendText : look.footnoteText));
         QFont nf = note->font();
         nf.setPointSize(look.legendFontPt);
         note->setFont(nf);
