@@ -107,6 +107,9 @@ void SetPrintLook(ChartSpec& spec)
     k.axisText = chart_colour::Black;
     k.legendFill = false;
     k.legendText = chart_colour::Black;
+    // The labels on the chart (a doughnut's shares) are written for its backdrop; on white paper
+    // they are black, as the axis labels are.
+    spec.pointLabelText = chart_colour::Black;
     spec.title += "    ";
 }
 

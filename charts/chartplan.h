@@ -61,6 +61,9 @@ struct ChartSeries {
     // the series name (bubbles).
     bool pointLabels = false;
     double pullOut = 0; // how far a slice stands out from its ring
+    // Nothing stands behind the series (a seat that played no hand): it is neither drawn nor
+    // listed in the legend.
+    bool absent = false;
 };
 
 struct ChartAxis {
@@ -68,6 +71,7 @@ struct ChartAxis {
     std::string format;        // number format of the labels ("0.0%"); empty: plain numbers
     bool logarithmic = false;
     bool percentOfRow = false; // each row's stacked values fill 100 per cent
+    std::string title;         // written along the axis (empty: none)
 };
 
 struct View3D {
@@ -115,8 +119,8 @@ struct ChartSpec {
     std::vector<ChartSeries> series;
     bool stacked = false;
     ChartAxis valueAxis;
-    ChartAxis secondaryAxis{false, {}, false, false};
-    ChartAxis seriesAxis{false, {}, false, false};
+    ChartAxis secondaryAxis{false, {}, false, false, {}};
+    ChartAxis seriesAxis{false, {}, false, false, {}};
     bool categoryLabelsStanding = false;
     LegendPlace legend = LegendPlace::Hidden;
     std::optional<View3D> view;    // unset: the look's view (flat: straight on)

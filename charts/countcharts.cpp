@@ -72,7 +72,7 @@ void AdvantageAndWonLost(ChartSpec& spec)
     spec.series[1].kind = SeriesKind::Area;
     spec.series[1].secondaryAxis = true;
     spec.valueAxis.format = "0.0%";
-    spec.secondaryAxis = ChartAxis{true, "0.0E+##_);[RED]-0.0E+##", false, false};
+    spec.secondaryAxis = ChartAxis{true, "0.0E+##_);[RED]-0.0E+##", false, false, {}};
 }
 
 void WonLost(const std::string& key, const ChartInputs& in, ChartSpec& spec)

@@ -35,7 +35,7 @@ void DepthWonLost(const ChartInputs& in, ChartSpec& spec)
         spec.view = View3D{20, 10};
     spec.plotRatio = 1.35;
     spec.valueAxis.format = "0.0%";
-    spec.secondaryAxis = ChartAxis{true, "0.0E+##_);[RED]-0.0E+##", false, false};
+    spec.secondaryAxis = ChartAxis{true, "0.0E+##_);[RED]-0.0E+##", false, false, {}};
     spec.series[1].secondaryAxis = true;
     spec.categoryLabelsStanding = true;
     for (int d = 0; d < 80; ++d) {

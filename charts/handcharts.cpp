@@ -45,7 +45,7 @@ void HandTypes(const std::string& key, const ChartInputs& in, ChartSpec& spec)
             spec.series[static_cast<size_t>(k)].shape = k < 3 ? BarShape::Cylinder : BarShape::Hexagon;
         }
         spec.valueAxis.format = "#.E+#0";
-        spec.secondaryAxis = ChartAxis{true, "#.E+#0", false, false};
+        spec.secondaryAxis = ChartAxis{true, "#.E+#0", false, false, {}};
         spec.series[3].secondaryAxis = true;
         spec.series[3].fill = chart_colour::Orange;
     } else {

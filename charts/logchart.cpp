@@ -15,6 +15,7 @@ constexpr const char* kNoLog = "No valid log file found.";
 constexpr const char* kNotNumeric = "Nonnumeric character";
 constexpr const char* kTooHigh = "Block number too high for block size";
 constexpr const char* kNotPositive = "Block size and block number must be whole numbers of at least 1.";
+constexpr const char* kSizeTooLarge = "Block size too large: the log holds 1,000,000 rounds.";
 } // namespace
 
 LogFields CheckLogFields(const std::string& sizeText, const std::string& numberText)
@@ -26,10 +27,18 @@ LogFields CheckLogFields(const std::string& sizeText, const std::string& numberT
         f.message = kNotNumeric;
         return f;
     }
-    const std::optional<int32_t> size = CLng(Val(sizeText));
-    const std::optional<int32_t> number = CLng(Val(numberText));
+    const double sizeValue = Val(sizeText), numberValue = Val(numberText);
+    const std::optional<int32_t> size = CLng(sizeValue);
+    const std::optional<int32_t> number = CLng(numberValue);
     if (!size || !number) {
-        f.message = kNotPositive;
+        // Beyond a whole number's range: a positive size or number is too large (the log holds
+        // far fewer rounds), a negative one is below 1.
+        if (!size && sizeValue > 0)
+            f.message = kSizeTooLarge;
+        else if (!number && numberValue > 0 && size)
+            f.message = kTooHigh;
+        else
+            f.message = kNotPositive;
         return f;
     }
     f.rewritten = true;
@@ -73,6 +82,7 @@ std::vector<LogRow> LogRows(std::span<const int32_t> records, int64_t blockSize,
     int64_t next = (blockNumber - 1) * blockSize + 1; // first record of the row, counted from 1
     for (int64_t r = 0; r < k; ++r, next += blockSize) {
         LogRow row;
+        row.block = blockNumber + r;
         row.first = next;
         row.last = std::min(next + blockSize - 1, held);
         if (row.first <= held) {
@@ -130,6 +140,7 @@ ChartSpec LogChartSpec(const std::vector<LogRow>& rows, const LookInputs& lookIn
     spec.setSeries(2);
     spec.series[0].label = "Won/Lost";
     spec.series[0].penWidth = 3;
+    spec.valueAxis.title = kLogValueAxisTitle;
     // The rows carry no labels.
     for (const LogRow& row : rows) {
         const int r = spec.addRow("");

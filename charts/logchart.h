@@ -16,6 +16,8 @@ namespace kel {
 
 inline constexpr int64_t kLogRecords = 1'000'000;
 inline constexpr int64_t kLogBytes = 4 * kLogRecords;
+// The title of the log chart's value axis.
+inline constexpr const char* kLogValueAxisTitle = "Won/Lost (units)";
 
 struct LogFields {
     std::string message;    // empty when the fields are accepted
@@ -25,7 +27,8 @@ struct LogFields {
 };
 
 // Checks the two fields in the viewer's order: numeric, whole numbers (halves to even), block
-// size and number at least 1, block number times block size at most 1,000,000.
+// size and number at least 1, block number times block size at most 1,000,000. A number too large
+// for a whole number of the viewer is refused as too large.
 LogFields CheckLogFields(const std::string& sizeText, const std::string& numberText);
 
 // Reads the whole log. A missing file, or one that is not exactly 1,000,000 records long, gives
@@ -41,6 +44,7 @@ struct LogRow {
     double low = 0, high = 0;    // charted values (units)
     int32_t lowest = 0, highest = 0; // the records themselves (tenths of a unit)
     bool empty = true;           // the block lies beyond the log's records
+    int64_t block = 0;           // the block's number (the first row is the block number entered)
 };
 
 // Rows of the chart: min(round(4,000,000 / S), 100) blocks of S records from block N on; a row
@@ -55,11 +59,12 @@ struct MinMax {
 // of its share of the records, so a line drawn through them misses no extreme.
 std::vector<MinMax> DecimateMinMax(std::span<const int32_t> values, int columns);
 
-// The texts of a row of the viewer's table: block (counted from 1 in the table), first and last
-// round, lowest and highest total in units with one decimal; an empty row shows only its place.
+// The texts of a row of the viewer's table: block number `block`, first and last round, lowest
+// and highest total in units with one decimal; an empty row shows only its place.
 std::vector<std::string> LogTableCells(const LogRow& row, int block);
 
-// The hi-lo chart of the rows in the house look, with its own title at the top left.
+// The hi-lo chart of the rows in the house look, with its own title at the top left; its value
+// axis names the unit of the running total.
 ChartSpec LogChartSpec(const std::vector<LogRow>& rows, const LookInputs& look);
 
 } // namespace kel

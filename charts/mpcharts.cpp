@@ -18,6 +18,15 @@ std::string PlayerLabel(const ChartInputs& in, int p)
 
 int SeatRow(const ChartInputs& in, int p) { return std::clamp(in.playerSeats[static_cast<size_t>(p)] - 1, 0, kSeats - 1); }
 
+// A player whose seat played no hand in the run (a seat without a strategy): his series has
+// nothing to show and is left off the chart and its legend.
+bool PlayedNothing(const ChartInputs& in, int p)
+{
+    const ResultSet& r = in.results;
+    const int s = SeatRow(in, p);
+    return !(r.Result024(s) > 0) && !(r.Result006(s) + r.Result007(s) + r.Result008(s) > 0);
+}
+
 void SpreadVsAdvantage(const ChartInputs& in, ChartSpec& spec)
 {
     const ResultSet& r = in.results;
@@ -30,6 +39,8 @@ void SpreadVsAdvantage(const ChartInputs& in, ChartSpec& spec)
         ChartSeries& x = spec.series[static_cast<size_t>(3 * p)];
         x.label = PlayerLabel(in, p + 1);
         x.pointLabels = true;
+        for (int k = 0; k < 3; ++k)
+            spec.series[static_cast<size_t>(3 * p + k)].absent = PlayedNothing(in, p);
     }
     spec.valueAxis.format = "0.0%";
     spec.plotRatio = 1.7;
@@ -73,6 +84,7 @@ void PlayerSeries(const std::string& key, const ChartInputs& in, ChartSpec& spec
         c.penWidth = 2;
         c.label = PlayerLabel(in, p + 1);
         c.smoothed = in.smoothing;
+        c.absent = PlayedNothing(in, p);
     }
     if (n == 7)
         spec.series[6].fill = chart_colour::DarkGreen;

@@ -7,11 +7,66 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/format.h"
 
 namespace kel {
+
+namespace {
+
+// Rows labelled with whole numbers at an even spacing (value of row r = first + r * spacing;
+// empty labels are left aside): a shuffle point, a count, a depth.
+struct NumberedRows {
+    bool ok = false;
+    long long first = 0, spacing = 0;
+};
+
+NumberedRows NumberedRowsOf(const QStringList& labels)
+{
+    NumberedRows out;
+    int known = -1; // the first row with a number
+    long long value = 0;
+    for (int r = 0; r < labels.size(); ++r) {
+        const QString text = labels[r].trimmed();
+        if (text.isEmpty())
+            continue;
+        bool ok = false;
+        const long long v = text.toLongLong(&ok);
+        if (!ok)
+            return {};
+        if (known < 0) {
+            known = r;
+            value = v;
+            continue;
+        }
+        if (out.spacing == 0) {
+            const long long rise = v - value;
+            const long long rows = r - known;
+            if (rise == 0 || rise % rows != 0)
+                return {};
+            out.spacing = rise / rows;
+            out.first = value - known * out.spacing;
+        }
+        if (v != out.first + r * out.spacing)
+            return {};
+    }
+    out.ok = out.spacing != 0;
+    return out;
+}
+
+// The smallest of 1, 2, 5, 10, 20, 50 ... that is at least `least`.
+long long RoundStride(long long least)
+{
+    for (long long power = 1;; power *= 10)
+        for (long long m : {1, 2, 5})
+            if (m * power >= least)
+                return m * power;
+}
+
+} // namespace
 
 QAbstractAxis* ReadableRowAxis(const QStringList& labels, const QFont& font, bool standing, bool bars, int widthPx)
 {
@@ -31,16 +86,32 @@ QAbstractAxis* ReadableRowAxis(const QStringList& labels, const QFont& font, boo
     auto* x = new QCategoryAxis;
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const int step = std::max(1, (n * perLabel + room - 1) / room);
-    // Labels stand at every step-th row counted from the row "0" where there is one (the middle
-    // of a count axis), else from the first row.
-    int first = 0;
-    for (int r = 0; r < n; ++r)
-        if (labels[r].trimmed() == QLatin1String("0")) {
-            first = r % step;
-            break;
+    // Rows numbered at an even spacing are labelled at round numbers: every 5th, 10th, 20th ...
+    // value (a count's 0 among them). Other rows are labelled at every step-th row counted from
+    // the row "0" where there is one (the middle of a count axis), else from the first row.
+    const NumberedRows numbered = NumberedRowsOf(labels);
+    std::vector<int> labelled;
+    if (numbered.ok) {
+        const long long spacing = std::llabs(numbered.spacing);
+        const long long every = RoundStride(step) * spacing;
+        const long long offset = ((numbered.first % spacing) + spacing) % spacing;
+        for (int r = 0; r < n; ++r) {
+            const long long v = numbered.first + r * numbered.spacing - offset;
+            if (v % every == 0)
+                labelled.push_back(r);
         }
+    } else {
+        int first = 0;
+        for (int r = 0; r < n; ++r)
+            if (labels[r].trimmed() == QLatin1String("0")) {
+                first = r % step;
+                break;
+            }
+        for (int r = first; r < n; r += step)
+            labelled.push_back(r);
+    }
     QSet<QString> used;
-    for (int r = first; r < n; r += step) {
+    for (int r : labelled) {
         QString label = labels[r];
         if (label.trimmed().isEmpty())
             continue;

@@ -13,9 +13,11 @@ namespace kel {
 
 // The axis of a chart's rows labelled `labels` in `font`, for a chart `widthPx` pixels wide. The
 // labels lie side by side, one per row, where they fit the plot's width (standing labels, when
-// `standing`, each take a line's height); otherwise a label stands at every few rows, so no label
-// is cut short; a row labelled "0" is always among them. Empty labels are left out there. Bars
-// stand on their rows, half a row either side.
+// `standing`, each take a line's height); otherwise only some rows are labelled, so no label is
+// cut short: rows numbered with whole numbers at an even spacing at round values (every 2nd,
+// 5th, 10th, 20th ... number, 0 among them), other rows at every few rows, a row labelled "0"
+// always among them. Empty labels are left out there. Bars stand on their rows, half a row
+// either side.
 QAbstractAxis* ReadableRowAxis(const QStringList& labels, const QFont& font, bool standing, bool bars, int widthPx);
 
 // How the numbers of a value axis read.

@@ -3,10 +3,12 @@
 #include <QBrush>
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QMargins>
 #include <QPainter>
 #include <QPen>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <system_error>
@@ -27,6 +29,21 @@ QImage TitlePicture(const QString& path)
     if (it == pictures.end())
         it = pictures.insert(path, QImage(path));
     return *it;
+}
+
+// The box is measured with the screen's fonts. A painter gives a font the size its device's dots
+// per inch make of it, so on a printer, whose page the chart is scaled onto, the text would grow
+// by the printer's dots per inch over the screen's: the font is brought back to the screen's size.
+QFont FontForDevice(const QFont& font, const QPaintDevice* device)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenDpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+    const int deviceDpi = device ? device->logicalDpiY() : screenDpi;
+    if (deviceDpi <= 0 || deviceDpi == screenDpi || font.pointSizeF() <= 0)
+        return font;
+    QFont f = font;
+    f.setPointSizeF(font.pointSizeF() * screenDpi / deviceDpi);
+    return f;
 }
 
 } // namespace
@@ -69,7 +86,7 @@ void ChartTitleBox::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*
         p->drawRect(box_.adjusted(in, in, -in, -in));
     }
     p->setRenderHint(QPainter::TextAntialiasing, true);
-    p->setFont(style_.font);
+    p->setFont(FontForDevice(style_.font, p->device()));
     p->setPen(style_.textColour);
     p->drawText(box_.adjusted(frame, 0, -frame, 0), Qt::AlignCenter | Qt::TextDontClip, style_.text);
     p->restore();

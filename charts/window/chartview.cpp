@@ -42,6 +42,26 @@ QColor C(const Rgb& c) { return QColor(c.r, c.g, c.b); }
 
 bool IsPie(const ChartSpec& s) { return s.type == ChartType::Doughnut3D; }
 
+// Which ring of a doughnut is which: "Inner ring: Positive Counts   Outer ring: Negative Counts",
+// or "Ring: Positive Counts" for a single one. Rings drawn without a value or a name are left out.
+QString RingKey(const ChartSpec& s)
+{
+    QStringList names;
+    for (int r = 0; r < s.rows(); ++r) {
+        bool drawn = false;
+        for (int k = 0; k < s.seriesCount(); ++k)
+            drawn = drawn || s.hasValue(r, k);
+        const QString name = QString::fromStdString(s.rowLabels[static_cast<size_t>(r)]).trimmed();
+        if (drawn && !name.isEmpty())
+            names << name;
+    }
+    if (names.size() == 1)
+        return QStringLiteral("Ring: %1").arg(names.front());
+    if (names.size() == 2)
+        return QStringLiteral("Inner ring: %1     Outer ring: %2").arg(names[0], names[1]);
+    return {};
+}
+
 // Values as drawn: stacked percentage rows become shares of their row, stacked series are
 // drawn on top of the ones before them.
 std::vector<std::vector<double>> DrawnValues(const ChartSpec& s, double scale)
@@ -77,6 +97,19 @@ void StyleAxis(QAbstractAxis* axis, const ChartLook& look)
     axis->setLabelsFont(f);
     axis->setLabelsColor(C(look.axisText));
     axis->setTitleBrush(C(look.axisText));
+}
+
+// The axis's title, where the chart names one (the unit of its values).
+void TitleAxis(QAbstractAxis* axis, const ChartAxis& a, const ChartLook& look)
+{
+    if (a.title.empty())
+        return;
+    QFont f = axis->titleFont();
+    f.setPointSize(look.axisFontPt);
+    f.setBold(false);
+    axis->setTitleFont(f);
+    axis->setTitleText(QString::fromStdString(a.title));
+    axis->setTitleVisible(true);
 }
 
 // The lowest and highest value drawn against an axis.
@@ -120,6 +153,7 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look, Extent e,
         axis->setBase(10);
         axis->setRange(range.min, range.max);
         StyleAxis(axis, look);
+        TitleAxis(axis, a, look);
         return axis;
     }
     if (a.percentOfRow)
@@ -127,6 +161,7 @@ QAbstractAxis* ValueAxisFor(const ChartAxis& a, const ChartLook& look, Extent e,
     QValueAxis* axis = ReadableValueAxis(e.lo, e.hi, form.ticks, lengthPx);
     axis->setGridLineVisible(look.valueGridlines);
     StyleAxis(axis, look);
+    TitleAxis(axis, a, look);
     return axis;
 }
 
@@ -144,6 +179,8 @@ std::pair<QAbstractAxis*, QAbstractAxis*> AlignedValueAxes(const ChartAxis& left
     y2->setMinorGridLineVisible(false);
     StyleAxis(y, look);
     StyleAxis(y2, look);
+    TitleAxis(y, left, look);
+    TitleAxis(y2, right, look);
     return {y, y2};
 }
 
@@ -279,6 +316,8 @@ QRectF ChartView::titleRect() const { return title_ ? title_->mapRectToScene(tit
 
 QString ChartView::drawnFootnote() const { return footnote_; }
 
+QString ChartView::drawnRingKey() const { return ringKey_; }
+
 void ChartView::draw(const ChartSpec& s)
 {
     spec_ = s;
@@ -333,6 +372,7 @@ void ChartView::draw(const ChartSpec& s)
     QStringList categories;
     for (const std::string& l : s.rowLabels)
         categories << QString::fromStdString(l);
+    QString ringKey;
 
     if (IsPie(s)) {
         // One ring per row, the first inside.
@@ -357,9 +397,18 @@ void ChartView::draw(const ChartSpec& s)
                 QPieSlice* slice = pie->append(QString::fromStdString(cs.label), v);
                 slice->setColor(SeriesColour(k).darker(100 + 25 * r));
                 if (cs.pointLabels) {
-                    slice->setLabel(QStringLiteral("%1 %2%").arg(QString::fromStdString(cs.label)).arg(v, 0, 'f', 1));
-                    slice->setLabelVisible(r == s.rows() - 1);
-                    slice->setLabelColor(C(s.pointLabelText));
+                    // The outer ring's labels stand outside it with the series' names; an inner
+                    // ring's stand in its slices, in black on the slice's colour.
+                    const bool outside = r == s.rows() - 1;
+                    if (outside) {
+                        slice->setLabel(QStringLiteral("%1 %2%").arg(QString::fromStdString(cs.label)).arg(v, 0, 'f', 1));
+                        slice->setLabelColor(C(s.pointLabelText));
+                    } else {
+                        slice->setLabel(QStringLiteral("%1%").arg(v, 0, 'f', 1));
+                        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+                        slice->setLabelColor(Qt::black);
+                    }
+                    slice->setLabelVisible(outside || v > 0);
                     QFont pf = slice->labelFont();
                     pf.setPointSize(s.pointLabelFontPt);
                     slice->setLabelFont(pf);
@@ -371,6 +420,7 @@ void ChartView::draw(const ChartSpec& s)
             }
             c->addSeries(pie);
         }
+        ringKey = RingKey(s);
     } else if (s.type == ChartType::HiLo2D && s.seriesCount() >= 2) {
         // One band from each row's low (series 1) to its high (series 2); rows without values
         // leave a gap.
@@ -414,6 +464,8 @@ void ChartView::draw(const ChartSpec& s)
         c->addAxis(x, Qt::AlignBottom);
         c->addAxis(y, Qt::AlignLeft);
         for (int k = 0; k + 2 < s.seriesCount(); k += 3) {
+            if (s.series[static_cast<size_t>(k)].absent)
+                continue;
             auto* dots = new QScatterSeries;
             dots->setName(QString::fromStdString(s.series[static_cast<size_t>(k)].label));
             dots->setMarkerSize(24);
@@ -466,6 +518,8 @@ void ChartView::draw(const ChartSpec& s)
         }
         for (int k = 0; k < s.seriesCount(); ++k) {
             const ChartSeries& cs = s.series[static_cast<size_t>(k)];
+            if (cs.absent)
+                continue;
             const bool onSecondary = cs.secondaryAxis && twoAxes;
             const int a = onSecondary ? 1 : 0;
             const auto& vals = cs.secondaryAxis ? secondaryValues[static_cast<size_t>(k)] : primaryValues[static_cast<size_t>(k)];
@@ -579,20 +633,28 @@ void ChartView::draw(const ChartSpec& s)
     for (QLegendMarker* m : legend->markers())
         m->setLabelBrush(C(look.legendText));
 
-    // Footnote: centred at the foot of the chart, kept there as the chart is resized.
+    // Footnote, and under a chart of rings the key to its rings: centred at the foot of the chart
+    // (the key above the note), kept there as the chart is resized.
     footnote_ = QString::fromStdString(s.footnote);
-    if (!footnote_.isEmpty()) {
-        auto* note = new QGraphicsSimpleTextItem(footnote_, c);
-        note->setBrush(C(look.footnoteText));
+    ringKey_ = ringKey;
+    qreal below = 8;
+    for (const bool key : {false, true}) {
+        const QString& text = key ? ringKey_ : footnote_;
+        if (text.isEmpty())
+            continue;
+        auto* note = new QGraphicsSimpleTextItem(text, c);
+        // The key reads like a legend, in the legend's colour.
+        note->setBrush(C(key ? look.legendText : look.footnoteText));
         QFont nf = note->font();
         nf.setPointSize(look.legendFontPt);
         note->setFont(nf);
-        auto place = [c, note] {
+        auto place = [c, note, below] {
             const QRectF box = note->boundingRect();
-            note->setPos((c->size().width() - box.width()) / 2, c->size().height() - box.height() - 8);
+            note->setPos((c->size().width() - box.width()) / 2, c->size().height() - box.height() - below);
         };
         QObject::connect(c, &QGraphicsWidget::geometryChanged, c, place);
         place();
+        below += note->boundingRect().height() + 4;
     }
 
     QChart* old = chart();
@@ -626,41 +688,33 @@ void ChartView::copyToClipboard() const
     QGuiApplication::clipboard()->setImage(image());
 }
 
-void ChartView::print(QPrinter& printer) const
+bool ChartView::print(QPrinter& printer) const
 {
-    QPainter p(&printer);
-    paintOnto(p, PrintArea(printer), printer.resolution());
+    const ChartSpec spec = spec_;
+    return PrintChartPage(printer, [&spec](QSize layout) {
+        ChartView paper;
+        paper.resize(layout);
+        paper.draw(spec);
+        return paper.takeChart();
+    });
 }
 
 void ChartView::paintOnto(QPainter& painter, const QRect& area, int dpi) const
 {
-    if (area.isEmpty() || dpi <= 0)
-        return;
-    // The size the area has on a screen of 96 dots per inch: the chart's fonts and lines are laid
-    // out for the screen, so at that size they print as large as the window shows them.
-    const QSize layout(std::max(1, area.width() * 96 / dpi), std::max(1, area.height() * 96 / dpi));
-    const QRectF before = chart()->geometry();
-    chart()->resize(layout);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipRect(area);
-    chart()->scene()->render(&painter, QRectF(area), QRectF(QPointF(0, 0), QSizeF(layout)), Qt::IgnoreAspectRatio);
-    painter.restore();
-    chart()->setGeometry(before);
+    ChartView paper;
+    paper.resize(PrintLayoutSize(area, dpi));
+    paper.draw(spec_);
+    PaintChartOnto(painter, *paper.chart(), area, dpi);
 }
 
-QRect PrintArea(const QPrinter& printer)
+QChart* ChartView::takeChart()
 {
-    const int dpi = printer.resolution();
-    const QPageLayout layout = printer.pageLayout();
-    const QRect paper = layout.fullRectPixels(dpi);
-    const QMargins margins = layout.marginsPixels(dpi);
-    // Painter coordinates start at the paper's corner on a full-page printer, else at the margins.
-    const QPoint origin = printer.fullPage() ? QPoint(0, 0) : QPoint(-margins.left(), -margins.top());
-    const int least = dpi / 2;
-    return QRect(origin, paper.size())
-        .adjusted(std::max(margins.left(), least), std::max(margins.top(), least), -std::max(margins.right(), least),
-                  -std::max(margins.bottom(), least));
+    QChart* c = chart();
+    setChart(new QChart);
+    title_ = nullptr;
+    if (c->scene())
+        c->scene()->removeItem(c);
+    return c;
 }
 
 } // namespace kel

@@ -8,6 +8,7 @@
 
 #include "charts/chartplan.h"
 #include "ui/chartaxis.h"
+#include "ui/chartprint.h"
 
 class QPainter;
 class QPrinter;
@@ -27,24 +28,31 @@ public:
     // Writes the picture as PNG; false when the file cannot be written.
     bool savePng(const QString& path, QSize size = {}) const;
     void copyToClipboard() const;
-    // Prints the chart over the printable area of the page (see PrintArea).
-    void print(QPrinter& printer) const;
-    // Draws the chart over `area` of a page printed at `dpi` dots per inch: the chart is laid out
-    // at the area's shape and at the size the area has on screen, so it fills the area and its
-    // texts keep their size on paper.
+    // Prints the chart over the printable area of the page (see PrintArea); false when the
+    // printer cannot start the page.
+    bool print(QPrinter& printer) const;
+    // Draws the chart over `area` of a page printed at `dpi` dots per inch: the chart is drawn
+    // anew at the area's shape and at the size the area has on screen (PrintLayoutSize), so it
+    // fills the area, its row labels and value ticks are chosen for that size, and its texts keep
+    // their size on paper.
     void paintOnto(QPainter& painter, const QRect& area, int dpi) const;
 
     // Number of chart items drawn (series of the Qt chart), for tests.
     int drawnSeries() const;
     // The footnote drawn under the plot (empty when none), for tests.
     QString drawnFootnote() const;
+    // The key to the rings of a doughnut drawn at the foot of the chart (empty when none).
+    QString drawnRingKey() const;
     // Where the title box lies in the chart's own coordinates once laid out (empty when the
     // chart has no title), and the text colour it is written in.
     QRectF titleRect() const;
 
 private:
+    // Hands the chart drawn over to the caller; the view keeps an empty one.
+    QChart* takeChart();
+
     ChartSpec spec_;
-    QString footnote_;
+    QString footnote_, ringKey_;
     class ChartTitleBox* title_ = nullptr;
 };
 
@@ -56,10 +64,6 @@ struct AxisLabelForm {
     ValueLabelForm ticks;
 };
 AxisLabelForm AxisLabelFormOf(const std::string& format);
-
-// The area a chart is printed on, in the coordinates of a painter on `printer`: the paper inside
-// its margins, and at least half an inch inside the paper's edges where the margins are smaller.
-QRect PrintArea(const QPrinter& printer);
 
 // The ticks of a chart's two value axes (left and right) over the ranges their values take:
 // round steps on each, the same number of ticks on both, and 0 on the same tick of both (each

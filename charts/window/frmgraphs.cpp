@@ -305,9 +305,9 @@ void frmgraphs::GBar_ToolClick(const QString& name)
             ChartSpec printed = VTC->spec();
             SetPrintLook(printed);
             ChartView paper;
-            paper.resize(1600, 1000);
             paper.draw(printed);
-            paper.print(ProgramPrinter());
+            if (!paper.print(ProgramPrinter()))
+                ShowMessage("The chart could not be printed: the printer could not start a page.", this);
         }
         DrawChart();
     } else if (name == QStringLiteral("Exit")) {

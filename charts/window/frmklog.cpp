@@ -149,7 +149,8 @@ bool frmKLog::DrawLogChart()
     // The exact figures of every block, in units, as the chart plots them.
     Blocks->setRowCount(static_cast<int>(rows_.size()));
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-        const std::vector<std::string> cells = LogTableCells(rows_[static_cast<size_t>(r)], r + 1);
+        const LogRow& row = rows_[static_cast<size_t>(r)];
+        const std::vector<std::string> cells = LogTableCells(row, static_cast<int>(row.block));
         for (int c = 0; c < static_cast<int>(cells.size()); ++c)
             Blocks->setItem(r, c, new QTableWidgetItem(QString::fromStdString(cells[static_cast<size_t>(c)])));
     }

@@ -32,6 +32,7 @@
 #include "sheet/window/chartbuild.h"
 #include "sheet/worksheet.h"
 #include "state/programstate.h"
+#include "ui/chartprint.h"
 #include "ui/messages.h"
 #include "ui/widgets.h"
 
@@ -248,8 +249,12 @@ void DiDoraz::ToolClick(const std::string& key)
         }
         // The program's printer, through the print dialog (a PDF file where no printer is installed).
         if (ChoosePrinter(this, QStringLiteral("Chart - %1").arg(QString::fromStdString(data_.title).trimmed()))) {
-            QPainter p(&ProgramPrinter());
-            VTC->render(&p);
+            // The chart is laid out anew for the page, as every printed chart is.
+            const bool printed = PrintChartPage(ProgramPrinter(), [this](QSize layout) {
+                return BuildChart(data_, look_, font(), layout.width(), layout.height());
+            });
+            if (!printed)
+                ShowMessage("The chart could not be printed: the printer could not start a page.", this);
         }
     } else if (key == "Help") {
         ShowHelpPage(this, st_, "spreadsheet.html");

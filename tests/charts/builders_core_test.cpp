@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "charts/builders.h"
 #include "charts/chartkeys.h"
@@ -400,6 +401,31 @@ TEST(MultiPlayerCharts, SpreadVsAdvantageAndHandTypes)
     EXPECT_EQ(h.type, ChartType::Bar3D);
     EXPECT_EQ(*h.view, (View3D{6, 12}));
     EXPECT_DOUBLE_EQ(h.plotRatio, 3.11);
+}
+
+// A player whose seat played no hand (a seat without a strategy) has nothing to draw: his series
+// are marked absent in every multi-player chart; the players who played keep theirs.
+TEST(MultiPlayerCharts, SeatsThatPlayedNothingAreLeftOut)
+{
+    Fixture f;
+    f.players = {1, 2, 3};
+    auto& r = *f.r;
+    for (int s : {0, 2}) {
+        r.Result024(s) = 1000;
+        r.Result006(s) = 40;
+        r.Result007(s) = 50;
+    }
+    for (const char* key : {"MP True Count Advantage", "MP Running Count Advantage", "MP Hand Depth", "MP True Count Win Rate",
+                            "MP Running Count Win Rate", "MP Hand Depth Win Rate", "MP Hand Types", "MP True Count BJ Rate",
+                            "MP Running Count BJ Rate", "MP Spread vs. Advantage"}) {
+        SCOPED_TRACE(key);
+        const ChartSpec s = f.Draw(key);
+        const int per = std::string(key) == "MP Spread vs. Advantage" ? 3 : 1;
+        ASSERT_EQ(s.seriesCount(), 3 * per);
+        for (int p = 0; p < 3; ++p)
+            for (int k = 0; k < per; ++k)
+                EXPECT_EQ(s.series[static_cast<size_t>(per * p + k)].absent, p == 1) << "player " << p + 1;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,6 +108,7 @@ TEST(ChartLook, PrintLookIsBlackOnWhite)
     EXPECT_EQ(spec.look.titleText, chart_colour::Black);
     EXPECT_EQ(spec.look.axisText, chart_colour::Black);
     EXPECT_EQ(spec.look.legendText, chart_colour::Black);
+    EXPECT_EQ(spec.pointLabelText, chart_colour::Black); // the doughnut's shares read on paper
     EXPECT_EQ(spec.title, title + "    ");
 }
 

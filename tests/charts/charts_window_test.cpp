@@ -14,6 +14,8 @@
 #include <QValueAxis>
 #include <QChart>
 #include <QLineSeries>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QFile>
@@ -26,6 +28,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -45,6 +49,7 @@
 #include "stats/statsinput.h"
 #include "tests/charts/realrun.h"
 #include "tests/fakedialogs.h"
+#include "tests/print/pdfwords.h"
 #include "tests/windowfixture.h"
 
 namespace kel {
@@ -342,6 +347,126 @@ bool Unreadable(const std::string& t)
            t.find("...") != std::string::npos;
 }
 
+// A printed chart is the screen's chart laid out for the page, portrait and landscape, as the
+// printed PDF's texts show: the title whole, at a title's size, on one line inside the margins at
+// the top; no text cut short; the count axis labelled with the chart's own row labels along a
+// line near the foot of the page, across most of its width; the value axis labelled at the left.
+TEST_F(ChartsWindow, PrintedChartReadsAsTheScreenShowsIt)
+{
+    if (!test::HavePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed: the printed texts are not checked";
+    frmgraphs w(State());
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    w.GBar_ToolClick("True Count Won/Lost");
+    std::set<std::string> rowLabels;
+    for (const std::string& l : w.chart()->spec().rowLabels)
+        rowLabels.insert(QString::fromStdString(l).trimmed().toStdString());
+    ASSERT_GE(rowLabels.size(), 10u);
+    const std::vector<std::string> title = {"True", "Count", "Won/Lost", "&", "Advantage"};
+    for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        const bool portrait = orientation == QPageLayout::Portrait;
+        SCOPED_TRACE(portrait ? "portrait" : "landscape");
+        dialogs.pageOrientation = orientation;
+        w.GBar_ToolClick("printsetup");
+        const std::string pdf = (dir / (portrait ? "portrait.pdf" : "landscape.pdf")).string();
+        dialogs.printPdf = QString::fromStdString(pdf);
+        w.GBar_ToolClick("Print");
+        const test::PdfPage page = test::ReadPdfWords(pdf);
+        ASSERT_GT(page.width, 0);
+        EXPECT_EQ(page.width > page.height, !portrait);
+        const double margin = 36; // half an inch at least
+        std::string all;
+        for (const test::PdfWord& word : page.words) {
+            all += word.text + " ";
+            EXPECT_FALSE(Unreadable(word.text)) << "[" << word.text << "]";
+        }
+
+        auto at = std::search(page.words.begin(), page.words.end(), title.begin(), title.end(),
+                              [](const test::PdfWord& a, const std::string& b) { return a.text == b; });
+        ASSERT_NE(at, page.words.end()) << all;
+        for (auto it = at; it != at + static_cast<std::ptrdiff_t>(title.size()); ++it) {
+            EXPECT_GE(it->xMin, margin - 1) << it->text;
+            EXPECT_LE(it->xMax, page.width - margin + 1) << it->text;
+            EXPECT_LT(it->yMax, page.height * 0.15) << it->text;
+            EXPECT_LT(it->yMax - it->yMin, 24) << it->text; // a 12-point title
+            EXPECT_NEAR(it->yMin, at->yMin, 2) << it->text;
+        }
+
+        // The count axis: the line holding the most row labels.
+        std::map<long, std::vector<const test::PdfWord*>> lines;
+        for (const test::PdfWord& word : page.words)
+            if (rowLabels.count(word.text))
+                lines[std::lround(word.yMin / 3)].push_back(&word);
+        ASSERT_FALSE(lines.empty()) << all;
+        const auto axis = std::max_element(lines.begin(), lines.end(),
+                                           [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+        const std::vector<const test::PdfWord*>& labels = axis->second;
+        EXPECT_GE(labels.size(), 5u) << all;
+        const double y = labels.front()->yMin;
+        double left = page.width, right = 0;
+        for (const test::PdfWord& word : page.words)
+            if (std::fabs(word.yMin - y) < 2) {
+                EXPECT_TRUE(rowLabels.count(word.text)) << "[" << word.text << "] on the count axis";
+                left = std::min(left, word.xMin);
+                right = std::max(right, word.xMax);
+            }
+        EXPECT_GT(y, page.height * 0.75) << "the plot reaches down the page";
+        EXPECT_GT(right - left, (page.width - 2 * margin) * 0.6) << "the plot runs across the page";
+
+        // The value axis: numbers at the left between the title and the count axis.
+        int values = 0;
+        for (const test::PdfWord& word : page.words)
+            if (word.xMax < page.width * 0.25 && word.yMin > at->yMax && word.yMax < y &&
+                word.text.find_first_of("0123456789") != std::string::npos)
+                ++values;
+        EXPECT_GE(values, 3) << all;
+    }
+    ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
+}
+
+// Two seats, the second without a strategy (it played no hand): the multi-player charts draw and
+// list the first player alone. The summary chart names its two rings and labels the slices of both.
+TEST_F(ChartsWindow, ChartsSayWhatEachLineAndRingIs)
+{
+    ProgramState& st = State();
+    st.SimParam.setSimType(1);
+    st.SimParam.setPlayers(2);
+    frmgraphs w(st);
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    for (const char* key : {"MP True Count Advantage", "MP Hand Types", "MP Spread vs. Advantage"}) {
+        SCOPED_TRACE(key);
+        w.GBar_ToolClick(QString::fromLatin1(key));
+        std::vector<std::string> listed;
+        for (QLegendMarker* m : w.chart()->chart()->legend()->markers())
+            if (m->isVisible())
+                listed.push_back(m->label().toStdString());
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), "Player 2"), 0);
+        // The first player's bubble needs bets of several sizes, which this run does not collect.
+        if (std::string(key) != "MP Spread vs. Advantage")
+            EXPECT_EQ(listed, (std::vector<std::string>{"Player 1"}));
+    }
+
+    w.GBar_ToolClick("Summary Chart");
+    ASSERT_EQ(w.chart()->spec().rows(), 2);
+    EXPECT_EQ(w.chart()->drawnRingKey().toStdString(), "Inner ring: Positive Counts     Outer ring: Negative Counts");
+    const std::vector<std::string> texts = DrawnTexts(*w.chart());
+    int rings = 0;
+    for (QAbstractSeries* series : w.chart()->chart()->series())
+        if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+            ++rings;
+            for (QPieSlice* slice : pie->slices()) {
+                EXPECT_TRUE(slice->isLabelVisible()) << pie->name().toStdString() << " " << slice->label().toStdString();
+                EXPECT_NE(std::find(texts.begin(), texts.end(), slice->label().toStdString()), texts.end())
+                    << slice->label().toStdString();
+            }
+        }
+    EXPECT_EQ(rings, 2);
+}
+
 // Every chart of the charts window, drawn offscreen at the window's default size: every label it
 // draws can be read, and every series of a chart is on view.
 TEST_F(ChartsWindow, EveryChartsLabelsCanBeReadAtTheDefaultSize)
@@ -459,6 +584,20 @@ TEST_F(LogViewer, ChartsTheLogOfARealRun)
     EXPECT_FALSE(w.DrawLogChart());
     EXPECT_EQ(dialogs.last(), "Block size and block number must be whole numbers of at least 1.");
     EXPECT_EQ(w.rows().size(), 80u);
+    w.Text1->setText("99999999999");
+    EXPECT_FALSE(w.DrawLogChart());
+    EXPECT_EQ(dialogs.last(), "Block size too large: the log holds 1,000,000 rounds.");
+
+    // The table numbers its blocks from the block number entered; the chart's value axis names
+    // the unit of the totals.
+    w.Text1->setText("1000");
+    w.Text2->setText("5");
+    ASSERT_TRUE(w.DrawLogChart());
+    EXPECT_EQ(w.Blocks->item(0, 0)->text(), "5");
+    EXPECT_EQ(w.Blocks->item(0, 1)->text(), "4001");
+    EXPECT_EQ(w.Blocks->item(99, 0)->text(), "104");
+    const std::vector<std::string> texts = DrawnTexts(*w.VTC);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), kLogValueAxisTitle), texts.end());
 }
 
 // The win/loss log's two charts at the window's default size: every tick label whole.

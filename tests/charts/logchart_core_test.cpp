@@ -35,7 +35,11 @@ TEST(LogFields, ChecksInOrder)
         {"1000", "1001", "Block number too high for block size", "1000", "1001"},
         {"0", "5", "Block size and block number must be whole numbers of at least 1.", "0", "5"},
         {"100", "-2", "Block size and block number must be whole numbers of at least 1.", "100", "-2"},
-        {"1e12", "1", "Block size and block number must be whole numbers of at least 1.", "1e12", "1"},
+        // Beyond a whole number's range: too large, or below 1 when negative.
+        {"1e12", "1", "Block size too large: the log holds 1,000,000 rounds.", "1e12", "1"},
+        {"99999999999", "1", "Block size too large: the log holds 1,000,000 rounds.", "99999999999", "1"},
+        {"1000", "99999999999", "Block number too high for block size", "1000", "99999999999"},
+        {"-99999999999", "1", "Block size and block number must be whole numbers of at least 1.", "-99999999999", "1"},
     };
     for (const Case& c : cases) {
         const LogFields f = CheckLogFields(c.size, c.number);

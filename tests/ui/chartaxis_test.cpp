@@ -104,3 +104,40 @@ TEST(ChartRowAxis, ThinnedLabelsKeepTheRowZero)
         EXPECT_TRUE(cat->categoriesLabels().contains(QStringLiteral("0"))) << from;
     }
 }
+
+// Rows numbered at an even spacing (shuffle points, counts, depths) that do not all fit are
+// labelled at round numbers: each labelled value a multiple of the stride between two labels, a
+// stride of 1, 2 or 5 times a power of ten rows.
+TEST(ChartRowAxis, NumberedRowsAreLabelledAtRoundValues)
+{
+    test::App("ui_tests");
+    struct Case {
+        int from, to, spacing, widthPx;
+    } cases[] = {{26, 130, 1, 700}, {52, 156, 1, 900}, {-40, 40, 1, 600}, {1, 80, 1, 500}, {200, 9000, 200, 500}, {130, 26, -1, 700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to));
+        QStringList rows;
+        for (int v = c.from; c.spacing > 0 ? v <= c.to : v >= c.to; v += c.spacing)
+            rows << QString::number(v);
+        std::unique_ptr<QAbstractAxis> axis(ReadableRowAxis(rows, QFont(), false, false, c.widthPx));
+        auto* cat = qobject_cast<QCategoryAxis*>(axis.get());
+        ASSERT_NE(cat, nullptr) << "the rows do not all fit";
+        std::vector<long long> values;
+        for (const QString& l : cat->categoriesLabels())
+            values.push_back(l.trimmed().toLongLong());
+        ASSERT_GE(values.size(), 3u);
+        const long long stride = std::llabs(values[1] - values[0]);
+        long long unit = stride / std::abs(c.spacing);
+        while (unit % 10 == 0)
+            unit /= 10;
+        EXPECT_TRUE(unit == 1 || unit == 2 || unit == 5) << stride;
+        for (size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(values[i] % stride, 0) << values[i];
+            if (i > 0)
+                EXPECT_EQ(std::llabs(values[i] - values[i - 1]), stride) << values[i];
+        }
+        // Each label stands on its own row.
+        for (const QString& l : cat->categoriesLabels())
+            EXPECT_EQ(cat->endValue(l), rows.indexOf(l.trimmed())) << l.toStdString();
+    }
+}

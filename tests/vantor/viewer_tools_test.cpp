@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "fixture.h"
 #include "platform/zip.h"
 #include "records/archivelog.h"
@@ -131,6 +132,29 @@ TEST(VantorChart, ChartValuesOfSummaryCells)
         SCOPED_TRACE(c.text);
         EXPECT_FLOAT_EQ(VantorChartValue(c.text), c.value);
     }
+}
+
+// The grid's money figures carry a "$" of their own: they chart at their amount in a locale
+// whose currency has another symbol or none (the plain C locale of many systems), not as 0.
+TEST(VantorChart, MoneyCellsChartAtTheirAmountInAnyLocale)
+{
+    const FormatLocale before = CurrentFormatLocale();
+    for (const char* currency : {"${}", "{}", "{} \xE2\x82\xAC"}) {
+        FormatLocale loc = before;
+        loc.currencyPositive = currency;
+        loc.currencyNegative = "-" + loc.currencyPositive;
+        SetCurrentFormatLocale(loc);
+        SCOPED_TRACE(currency);
+        struct Case {
+            const char* text;
+            float value;
+        };
+        for (const Case& c : {Case{"$6.89", 6.89f}, {"$-0.40", -0.40f}, {"$0.00", 0.0f}, {"$", 0.0f}, {"1.5", 1.5f}}) {
+            SCOPED_TRACE(c.text);
+            EXPECT_FLOAT_EQ(VantorChartValue(c.text), c.value);
+        }
+    }
+    SetCurrentFormatLocale(before);
 }
 
 TEST(VantorChart, SelectionTakesRunsOnlyInOrder)

@@ -38,6 +38,10 @@ float VantorChartValue(std::string text)
 {
     if (!text.empty() && text.back() == '%')
         text.pop_back();
+    // The summary grid writes its money figures after a "$" of its own, whatever the locale's
+    // currency ("$6.89", "$-0.40"): the sign goes before the number is read.
+    if (!text.empty() && text.front() == '$')
+        text.erase(0, 1);
     if (text.empty())
         return 0;
     const std::optional<double> v = VantorTextNumber(text);

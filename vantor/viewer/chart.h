@@ -45,8 +45,9 @@ inline constexpr std::array<const char*, 3> kVantorChartNoRun{"No second Strateg
 void ChooseVantorChart(ChartHandOver& h, int16_t kind, const std::string& caption, const std::array<int, 3>& picked,
                        const std::vector<int32_t>& archives);
 
-// A `GB` cell as a chart value: one trailing "%" dropped, an empty cell 0, the rest read as a
-// number of the user's locale (a text that is no number counts as 0).
+// A `GB` cell as a chart value: one trailing "%" dropped, the grid's own leading "$" of a money
+// figure dropped, an empty cell 0, the rest read as a number of the user's locale (a text that is
+// no number counts as 0).
 float VantorChartValue(std::string text);
 
 // The chart title: "Six Deck S17 DAS Spread 1-12 Average Bet".

@@ -37,6 +37,7 @@
 #include "sheet/window/mainframe.h"
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
+#include "tests/print/pdfwords.h"
 #include "tests/windowfixture.h"
 #include "tests/sheet/window/closesheets.h"
 
@@ -327,6 +328,22 @@ TEST_F(SheetWindows, PastedChartOfTheSelection)
     std::string head(4, '\0');
     pdf.read(head.data(), 4);
     EXPECT_EQ(head, "%PDF");
+    // The chart is laid out for the page: its title at a title's size at the top, inside the
+    // margins, and its row label near the foot of the page.
+    if (test::HavePdfToText()) {
+        const test::PdfPage page = test::ReadPdfWords((dir / "chart.pdf").string());
+        auto word = [&page](const std::string& text) {
+            const auto it = std::find_if(page.words.begin(), page.words.end(), [&](const test::PdfWord& w) { return w.text == text; });
+            return it == page.words.end() ? test::PdfWord{} : *it;
+        };
+        const test::PdfWord title = word("Custom"), row = word("b");
+        ASSERT_FALSE(title.text.empty());
+        EXPECT_GE(title.xMin, 35);
+        EXPECT_LT(title.yMax, page.height * 0.15);
+        EXPECT_LT(title.yMax - title.yMin, 24);
+        ASSERT_FALSE(row.text.empty());
+        EXPECT_GT(row.yMin, page.height * 0.7);
+    }
 }
 
 TEST_F(SheetWindows, EfficiencyCalculatorWindow)

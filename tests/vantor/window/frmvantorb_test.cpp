@@ -534,6 +534,35 @@ TEST_F(VantorViewerWindow, BookTableTakesTheScreenWidth)
     book.close();
 }
 
+// The reference-book table leaves the viewer as it found it: the tabs above, the summary grid
+// and the count table keep their places and sizes, the summary grid its rows whole and no room
+// for a scroll bar its columns do not need.
+TEST_F(VantorViewerWindow, BookTableLeavesTheViewerLayoutAsItWas)
+{
+    auto w = ShowShortRun();
+    auto places = [&] {
+        QApplication::processEvents();
+        std::vector<QRect> out;
+        for (QWidget* x : std::initializer_list<QWidget*>{w->vtab2, w->GB, w->GA})
+            out.emplace_back(x->mapTo(w.get(), QPoint(0, 0)), x->size());
+        return out;
+    };
+    const std::vector<QRect> before = places();
+    ASSERT_LE(w->GB->horizontalHeader()->length(), w->GB->viewport()->width());
+    EXPECT_EQ(w->GB->height(), w->GB->verticalHeader()->length() + 2 * w->GB->frameWidth());
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* book = qobject_cast<frmPQA3*>(top); book && book->isVisible())
+                book->SSCommand1->click();
+    });
+    w->cmdPQA0->click();
+    const std::vector<QRect> after = places();
+    const char* names[] = {"tabs", "summary grid", "count table"};
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << names[i];
+    w->close();
+}
+
 // A run that cannot be read opens no viewer and says why.
 TEST_F(VantorViewerWindow, AnUnreadableRunSaysWhy)
 {

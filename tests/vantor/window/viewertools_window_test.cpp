@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include "print/window/ppv.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "sheet/chartmodel.h"
+#include "sheet/window/chartbuild.h"
 #include "sheet/window/didoraz.h"
 #include "ui/widgets.h"
 #include "tests/vantor/fixture.h"
@@ -248,6 +251,18 @@ TEST_F(ViewerToolsWindow, ChartCommandFillsTheHandOverThroughTheSelection)
     EXPECT_EQ(w.XP[0]->value(), 78);
     EXPECT_NEAR(drawn.series[0].values[78 - 26], VantorChartValue(w.GB->table().text(2, 9)), 1e-4);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The shuffle points are labelled at round numbers of cards at the chart window's sizes.
+    for (const int width : {640, 1000, 1280}) {
+        std::unique_ptr<QChart> chart(BuildChart(drawn, sheet::DefaultLook(0, width, 15), QFont(), width, width * 2 / 3));
+        const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal);
+        ASSERT_EQ(axes.size(), 1);
+        auto* x = qobject_cast<QCategoryAxis*>(axes.front());
+        ASSERT_NE(x, nullptr) << width;
+        const QStringList labels = x->categoriesLabels();
+        EXPECT_GE(labels.size(), 5) << width;
+        for (const QString& l : labels)
+            EXPECT_EQ(l.trimmed().toInt() % 5, 0) << width << " [" << l.toStdString() << "]";
+    }
 }
 
 // The chart window of "Chart It!" opens maximized as the modal window in front of the viewer,

@@ -415,6 +415,7 @@ void frmVantorb::Build()
     // Summary grid, count table with its custom-bet column, and the buttons.
     GB = new StatsGrid(this);
     GB->setObjectName(QStringLiteral("GB"));
+    GB->installEventFilter(this);
     main->addWidget(GB);
     auto* lower = new QHBoxLayout;
     GA = new StatsGrid(this);
@@ -959,14 +960,7 @@ void frmVantorb::Refresh()
     const int tpp = State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15;
     GA->showTable(s.ga, tpp);
     GB->showTable(s.gb, tpp);
-    // The summary grid shows its two lines whole whatever the tabs above it hold; the count table
-    // takes what is left.
-    {
-        const int frame = 2 * GB->frameWidth();
-        const bool across = GB->horizontalHeader()->length() > GB->width() - frame;
-        GB->setFixedHeight(GB->verticalHeader()->length() + frame +
-                           (across ? GB->horizontalScrollBar()->sizeHint().height() : 0));
-    }
+    FitSummaryGridHeight();
     G11->showTable(s.g11, tpp);
     // The labels of the additional figures show whole, the figures take the rest.
     G11->resizeColumnsToContents();
@@ -1071,8 +1065,20 @@ void frmVantorb::done(int r)
     QDialog::done(r);
 }
 
+void frmVantorb::FitSummaryGridHeight()
+{
+    // The summary grid shows its two lines whole whatever the tabs above it hold; the count table
+    // takes what is left.
+    const int frame = 2 * GB->frameWidth();
+    const bool across = GB->horizontalHeader()->length() > GB->width() - frame;
+    GB->setFixedHeight(GB->verticalHeader()->length() + frame + (across ? GB->horizontalScrollBar()->sizeHint().height() : 0));
+}
+
 bool frmVantorb::eventFilter(QObject* watched, QEvent* e)
 {
+    // The grid's width is known only once the window is laid out, and changes with it.
+    if (watched == GB && e->type() == QEvent::Resize)
+        FitSummaryGridHeight();
     if (e->type() == QEvent::MouseButtonPress) {
         if (watched == txtRisk)
             Act([&] { v_.txtRisk_Click(); });

@@ -146,6 +146,10 @@ private:
     // Sizes the controls whose width follows their texts in the theme's fonts.
     void SizeToTexts();
     void ShowGcb();
+    // The summary grid's height: its rows whole, with room for its scroll bar only while its
+    // columns run past its width. Follows the grid's width, so the controls above and below it
+    // stay where they are whatever the last calculation wrote into it.
+    void FitSummaryGridHeight();
     // The parameters window wide enough for its rule and parameter labels.
     static void FitParameterLabels(frmParm& parm);
     void ConnectCompare();
