@@ -49,10 +49,15 @@ void frmsim::AssistantSay(int screen)
     // A window that speaks as it opens is shown once the event loop runs: its speech ends with it.
     QTimer::singleShot(0, this, [this, screen, agent = QPointer<AssistantCharacter>(AgentChar_.get())] {
         QWidget* window = QApplication::activeModalWidget();
-        if (!window || window == this || agentScreen_ != screen)
+        if (!window || window == this || agentScreen_ != screen || !agent)
             return;
+        // It speaks of the dialog: in front of it, not behind it with its words cut.
+        agent->standInFrontOf(window);
         new SpeechEnd(window, [self = QPointer<frmsim>(this), screen, agent] {
-            if (self && agent && self->agentScreen_ == screen) {
+            if (!agent)
+                return;
+            agent->standInFrontOf(nullptr);
+            if (self && self->agentScreen_ == screen) {
                 agent->stopAll();
                 self->agentScreen_ = -1;
             }

@@ -22,8 +22,8 @@ const std::map<int, std::vector<A>>& Table()
         {0,
          {{A::MoveToScreen0, "", 0}, Say("Here we have the first of seven screens in the Sim Configurator. "),
           Play("GestureRight"),
-          Say("Use the Tool Bar to switch between the six screens: Setup, Rules, Payoffs, Playing, Betting and TC "
-              "Calculation."),
+          Say("Use the Tool Bar to switch between the seven screens: Setup, Rules, Payoffs, Playing, Betting, TC "
+              "Calculation and Nuances (Indexes when you generate indexes)."),
           Play("GestureDown"),
           Say("Use this screen to set the basic parameters. The most important is the first. If you want stats and "
               "different strategies for every player, set the Simulator to Multi-Track. Most of the time you will "

@@ -1,19 +1,15 @@
 #include "app/frmsim.h"
 
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -292,7 +288,8 @@ void frmsim::BuildPages()
     setCentralWidget(central);
     connect(vtab1_, &QStackedWidget::currentChanged, this, [this] {
         UpdateWizardButtons();
-        KeepPagesClearOfAgent();
+        // Once the page has filled itself (the archive page lists its runs on being shown).
+        QTimer::singleShot(0, this, [this] { KeepPagesClearOfAgent(); });
     });
     Tran_ = new PageTransition(vtab1_);
     connect(Tran_, &PageTransition::switched, this, [this] {
@@ -926,28 +923,6 @@ void frmsim::wiz_Click(int index)
     if (auto* init = findChild<QPushButton*>(QStringLiteral("cmdInit")))
         init->click();
 }
-
-namespace {
-
-// How much of the page's controls a character standing at `spot` would cover, in square pixels.
-long CoveredControls(QWidget* page, const QRect& spot)
-{
-    long covered = 0;
-    for (QWidget* w : page->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(page) || !(qobject_cast<QGroupBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
-                                       qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-                                       qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)))
-            continue;
-        if (qobject_cast<QGroupBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget()))
-            continue; // counted with its frame or view
-        const QRect r = QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersected(spot);
-        if (!r.isEmpty())
-            covered += static_cast<long>(r.width()) * r.height();
-    }
-    return covered;
-}
-
-} // namespace
 
 void frmsim::KeepPagesClearOfAgent()
 {

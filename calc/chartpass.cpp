@@ -27,6 +27,8 @@ constexpr const char* kRiskOfRuinTool = "N1";
 
 // Numbers go into the boxes in plain decimal form, without separators.
 std::string Plain(double v) { return Format(v, "General Number", FormatLocale::EnglishUS()); }
+// A single-precision figure with the seven digits it holds, not the double's reading of them.
+std::string Plain(float v) { return FormatSingle(v, "General Number", FormatLocale::EnglishUS()); }
 
 double Number(ChartPassHost& host, int row)
 {
@@ -89,7 +91,7 @@ bool RunChartPass(const std::string& tool, const std::string& currentTool, Chart
     double lo = 0, hi = 0;
     for (int s = 0; s < (family ? 10 : 1); ++s) {
         if (family)
-            host.SetRow(1, Plain(static_cast<double>(h.ChartGoal - h.ChartGoal * static_cast<float>(s) / 12.0f)));
+            host.SetRow(1, Plain(h.ChartGoal - h.ChartGoal * static_cast<float>(s) / 12.0f));
         if (s == 0) {
             host.ShowProgress(0);
             if (tool == "Goal/Hands") {

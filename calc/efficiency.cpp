@@ -76,6 +76,14 @@ EfficiencyOutcome CalculateEfficiency(const std::array<std::string, 10>& boxes)
             out.focusBox = static_cast<int>(i) + 1;
             return out;
         }
+        // Squared in single precision, a tag beyond a million (or a fraction below a millionth)
+        // would leave the figures without a value.
+        const double m = std::fabs(*v);
+        if (m > kLargestTag || (m != 0 && m < kSmallestTag)) {
+            out.message = kTagOutOfRange;
+            out.focusBox = static_cast<int>(i) + 1;
+            return out;
+        }
         tags[i] = *v;
     }
     out.figures = EfficiencyOf(tags);

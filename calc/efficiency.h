@@ -28,6 +28,11 @@ struct EfficiencyOutcome {
 inline constexpr const char* kEfficiencyTitle = "Input Error";
 inline constexpr const char* kNonNumericTag = "Non-numeric character found in point count table";
 inline constexpr const char* kNoTags = "You must enter point count values in the table.";
+// The tags' magnitudes the figures are worked out for: beyond them the sums lose the figures.
+inline constexpr double kLargestTag = 1000000;
+inline constexpr double kSmallestTag = 0.000001;
+inline constexpr const char* kTagOutOfRange =
+    "Point count values must lie between -1,000,000 and 1,000,000, and be 0 or at least 0.000001 either way.";
 
 // The three figures of the tags typed into the ten boxes.
 EfficiencyOutcome CalculateEfficiency(const std::array<std::string, 10>& boxes);

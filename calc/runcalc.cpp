@@ -89,8 +89,14 @@ CalcOutcome RunCalculator(int code, CalcRows& rows)
     if (!sd)
         return failCheck("Non-numeric character in Std. Dev.", 3);
     const bool limitless = Is(rows.chartTitle, {"Simple", "N2", "Invert N2", "N3"});
-    if (code != kCodeHands && !limitless && !RowNumber(t[4]))
-        return failCheck("Non-numeric character in Hands", 4);
+    if (code != kCodeHands && !limitless) {
+        const std::optional<double> hands = RowNumber(t[4]);
+        if (!hands)
+            return failCheck("Non-numeric character in Hands", 4);
+        // No result comes of fewer hands than none: the spread of a negative count has no root.
+        if (*hands < 0)
+            return failCheck(kNegativeHands, 4);
+    }
     double p = 0;
     if (!Skips(code, {kCodeBarrier, kCodeTrip, kCodeSimple, kCodeActual}) && rows.currentTool != "Simple") {
         if (!t[5].empty() && t[5].back() == '%')

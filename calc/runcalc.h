@@ -46,6 +46,7 @@ struct CalcOutcome {
 
 // The messages of a run.
 inline constexpr const char* kOutOfRange = "Numbers out of range.";
+inline constexpr const char* kNegativeHands = "The number of Hands cannot be negative.";
 
 // Runs calculator `code` on the rows.
 CalcOutcome RunCalculator(int code, CalcRows& rows);

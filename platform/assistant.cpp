@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace kel {
@@ -102,9 +103,43 @@ void AssistantCharacter::keepInside()
 void AssistantCharacter::standAbove(QWidget* owner)
 {
     const bool shown = isVisible();
+    if (owner_)
+        owner_->removeEventFilter(this);
+    owner_ = owner;
     setParent(owner, windowFlags());
+    if (owner)
+        owner->installEventFilter(this);
     if (shown)
         show();
+}
+
+void AssistantCharacter::standInFrontOf(QWidget* window)
+{
+    QWidget* target = window ? window->window() : parentWidget();
+    QWindow* mine = windowHandle();
+    QWindow* theirs = target ? target->windowHandle() : nullptr;
+    if (mine && theirs && mine->transientParent() != theirs) {
+        mine->setTransientParent(theirs);
+        // A window manager reads whose tool window a window is when the window is mapped.
+        if (isVisible()) {
+            hide();
+            show();
+        }
+    }
+    if (isVisible())
+        raise();
+}
+
+bool AssistantCharacter::eventFilter(QObject* watched, QEvent* event)
+{
+    // The owner brought forward (a window closed over it, the user clicked it) takes the
+    // character with it, where a window manager left the character behind.
+    if (watched == owner_ && event->type() == QEvent::WindowActivate && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                raise();
+        });
+    return QWidget::eventFilter(watched, event);
 }
 
 std::unique_ptr<AssistantCharacter> AssistantCharacter::Create(const QString& id)
@@ -181,6 +216,9 @@ void AssistantCharacter::next()
         const QString text = action.mid(4);
         bubble_->setText(text);
         bubble_->setVisible(!text.isEmpty());
+        // Whatever window opened since, the character is in front while it speaks.
+        if (!text.isEmpty() && isVisible())
+            raise();
         hold = std::clamp(60 * static_cast<int>(text.size()), 1500, 12000);
     } else {
         pose_ = action.mid(5);

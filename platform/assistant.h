@@ -27,9 +27,13 @@ public:
     // The program's own character, drawn without any file.
     static std::unique_ptr<AssistantCharacter> Create(const QString& id);
 
-    // Makes the character a tool window of `owner`: it stays above that window only, never above
-    // the dialogs and other windows of the program. The character still belongs to its creator.
+    // Makes the character a tool window of `owner`: it stays above that window, and comes forward
+    // with it whenever the owner is activated. The character still belongs to its creator.
     void standAbove(QWidget* owner);
+    // Brings the character in front of `window` (a dialog it speaks about): a window manager keeps
+    // it above that window as a tool window of it, and it is raised there. nullptr: back above its
+    // owner. `window` never owns the character, so closing or deleting it takes nothing with it.
+    void standInFrontOf(QWidget* window);
     // Places the character with its top-left corner at a screen position in pixels, held inside
     // the available area of the screen (it stays there as its bubble grows).
     void moveTo(int x, int y);
@@ -53,6 +57,7 @@ signals:
     void dismissed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -73,6 +78,7 @@ private:
     QString pose_ = QStringLiteral("RestPose");
     bool soundEffects_ = false;
     bool shaping_ = false;
+    QWidget* owner_ = nullptr;
 };
 
 } // namespace kel

@@ -46,6 +46,7 @@ std::vector<MaskRow> BuildMask()
         // Playing page.
         {"SSPanel2", 0, no3},
         {"Panel3D6", 3, no2}, {"sp", 7, no2},
+        {"lblInfNote", -1, multiSeat},
         // Betting page.
         {"SSPanel2", 15, no2}, {"Panel3D2", 1, no2}, {"SSPanel1", 0, no2},
         {"Label1", 6, no2}, {"pnlbbbased", -1, no2}, {"SSAttBet", -1, no2},

@@ -16,6 +16,12 @@ inline constexpr int kSimTypes = 5;
 inline constexpr const char* kNoLogTip =
     "Only the Standard simulator keeps a win/loss log; this simulator writes none and leaves the last log as it was.";
 
+// The note beside "Attach Inference Tables" under the Multi-Tracking and Real Shuffle simulators,
+// which play every seat without counting by inference.
+inline constexpr const char* kInferenceUnusedNote =
+    "The Multi-Tracking and Real Shuffle simulators do not use inference tables; attached tables are kept but "
+    "not read.";
+
 constexpr uint8_t SimTypes(std::initializer_list<int> types)
 {
     uint8_t bits = 0;

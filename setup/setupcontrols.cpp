@@ -1,4 +1,5 @@
 // The controls of the set-up pages, page by page, in the order the view lays them out.
+#include "setup/masks.h"
 #include "setup/setupform.h"
 
 namespace kel::setup {
@@ -193,6 +194,8 @@ void DeclareSetupControls(SetupModel& m)
     d.panel("pnlInf", -1, "Counting by Inference:");
     d.button("cmdInf", -1, "Attach Inference Tables").sameRow = true;
     d.button("cmdClear", 1, "Clear").sameRow = true;
+    // Shown under the simulators that never read inference tables (the simulator's mask).
+    d.panel("lblInfNote", -1, "", kInferenceUnusedNote).visible = false;
     d.button("cmddefine", -1, "Define/Edit Strategies");
     d.button("cmdMultP", -1, "Assemble Multi-Strategy").sameRow = true;
     d.button("cmddt", -1, "Display Tables").sameRow = true;

@@ -32,6 +32,12 @@ std::string PointLabel(double v)
     return v < 0 ? t : " " + t;
 }
 
+std::string PointLabel(float v)
+{
+    const std::string t = FormatSingle(v, "General Number", FormatLocale::EnglishUS());
+    return v < 0 ? t : " " + t;
+}
+
 ChartLook DefaultLook(int16_t flatCharts, int widthPixels, int twipsPerPixel, const ChartLook& previous)
 {
     ChartLook l = previous;
@@ -137,7 +143,7 @@ ChartData ComputedChart(const ChartHandOver& h, int shuffleMin, int shuffleMax)
         for (int p = 1; p <= 10; ++p) {
             const int s = 10 - p;
             ChartSeries& cs = c.series[static_cast<size_t>(p - 1)];
-            cs.label = PointLabel(static_cast<double>(h.ChartGoal - static_cast<float>(s) * h.ChartGoal / 12.0f));
+            cs.label = PointLabel(h.ChartGoal - h.ChartGoal * static_cast<float>(s) / 12.0f);
             for (int i = 0; i < 19; ++i)
                 cs.values.push_back(h.Data(i, s));
         }

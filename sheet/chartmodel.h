@@ -85,6 +85,9 @@ int DensitySplit(float z, bool range);
 // A point label: the number in its shortest general form, with a blank before it when it is not
 // negative (1400 reads " 1400").
 std::string PointLabel(double v);
+// The same for a single-precision value (the hand-over's points and goal), read with the seven
+// digits it holds: 1.46f reads " 1.46", as the calculators' boxes show it.
+std::string PointLabel(float v);
 
 // The pasted-data chart of a worksheet selection with row labels (paste mode 0): the first
 // selected column holds the row labels; when the second selected row holds a text, the first row

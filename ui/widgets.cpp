@@ -1,13 +1,19 @@
 #include "ui/widgets.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFont>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -102,6 +108,42 @@ Status ToggleBalloonHelp(ProgramState& st)
     UserSettingsRecord& us = st.UserSettings;
     us.SetFlag(165, us.GetFlag(165) ? 0 : -1);
     return st.SaveSettings();
+}
+
+long CoveredControls(QWidget* page, const QRect& spot)
+{
+    auto area = [&spot](const QRect& r) {
+        const QRect hidden = r.intersected(spot);
+        return hidden.isEmpty() ? 0L : static_cast<long>(hidden.width()) * hidden.height();
+    };
+    long covered = 0;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page) || !(qobject_cast<QGroupBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                                       qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                       qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)))
+            continue;
+        if (qobject_cast<QGroupBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget()) ||
+            qobject_cast<QAbstractItemView*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            continue; // counted with its frame or view
+        if (auto* tree = qobject_cast<QTreeView*>(w)) {
+            // Each row the tree shows, across the tree's whole width (where it is selected and
+            // read); its empty part below the rows counts a sixteenth, so a spot beside the tree
+            // still does better than one on it.
+            QWidget* view = tree->viewport();
+            long rows = 0;
+            for (QModelIndex i = tree->indexAt(QPoint(1, 1)); i.isValid(); i = tree->indexBelow(i)) {
+                const QRect row = tree->visualRect(i);
+                if (row.top() >= view->height())
+                    break;
+                rows += area(QRect(view->mapToGlobal(QPoint(0, row.top())), QSize(view->width(), row.height())));
+            }
+            const long whole = area(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+            covered += rows + (std::max(0L, whole - rows) + 15) / 16;
+            continue;
+        }
+        covered += area(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    }
+    return covered;
 }
 
 int ExecMaximized(QDialog& dialog)

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces that many windows share: the large section title bars and the balloon-help button.
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <string>
 #include <QStyle>
@@ -51,6 +52,11 @@ QWidget* ConfiguratorStartPage(QWidget* parent, const QString& pageName, const Q
 // maximized state is set before the window is shown: a window already on screen when exec() runs
 // is not made modal, so the modal window beneath would keep the input and stay in front.
 int ExecMaximized(QDialog& dialog);
+
+// How much of the controls of `page` a window standing at `spot` (screen coordinates) would hide,
+// in square pixels: frames, buttons, boxes and lists by their whole area, a tree by the rows it
+// shows (its empty part below them by a sixteenth of its area).
+long CoveredControls(QWidget* page, const QRect& spot);
 
 // Switches balloon help on or off (option flag 165 set means off) and saves the settings.
 Status ToggleBalloonHelp(ProgramState& st);

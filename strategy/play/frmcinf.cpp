@@ -88,11 +88,23 @@ void Paint(QTableWidgetItem* item, int value, bool used)
 
 frmCInf::frmCInf(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
 {
+    form_ = std::make_unique<play::InferenceForm>(st_.Inference);
+    build();
+}
+
+frmCInf::frmCInf(ProgramState& st, const InferenceRecord& shown, QWidget* parent)
+    : QDialog(parent), st_(st), displayOnly_(true)
+{
+    form_ = std::make_unique<play::InferenceForm>(shown);
+    build();
+}
+
+void frmCInf::build()
+{
     setObjectName(QStringLiteral("frmCInf"));
     setWindowTitle(QStringLiteral("Counting by Inference"));
     setModal(true);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    form_ = std::make_unique<play::InferenceForm>(st_.Inference);
 
     auto* outer = new QVBoxLayout(this);
     auto* text = new QLabel(QStringLiteral("Counting by Inference is only valid for Face-Down, Hand-Held games. Click ? for Help."), this);
@@ -150,6 +162,13 @@ frmCInf::frmCInf(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     buttons->addWidget(save);
     buttons->addWidget(help);
     outer->addLayout(buttons);
+    if (displayOnly_) {
+        save->hide();
+        for (QRadioButton* m : OptM_)
+            m->setEnabled(false);
+        for (QTableWidget* g : {GA_, GB_})
+            g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
     connect(save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(help, &QPushButton::clicked, this,
             [this] { ShowHelpPage(this, st_, play::StrategyHelpPage(play::kInferenceTopic)); });
@@ -171,12 +190,16 @@ void frmCInf::render()
             const int v = f.a[static_cast<size_t>(u)][static_cast<size_t>(k)];
             auto* item = new QTableWidgetItem(QString::number(v));
             Paint(item, v, f.UsedA(k));
+            if (displayOnly_)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             GA_->setItem(u + 1, k + 1, item);
         }
         for (int d = 0; d < 10; ++d) {
             const int v = f.b[static_cast<size_t>(u)][static_cast<size_t>(d)];
             auto* item = new QTableWidgetItem(QString::number(v));
             Paint(item, v, f.UsedB());
+            if (displayOnly_)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             GB_->setItem(u + 1, d + 1, item);
         }
     }
@@ -208,6 +231,8 @@ void frmCInf::cellChanged(QTableWidgetItem* item, bool methodA)
 
 void frmCInf::cmdSave_Click()
 {
+    if (displayOnly_)
+        return;
     form_->cmdSave_Click(st_.Inference);
     accept();
 }

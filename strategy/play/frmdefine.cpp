@@ -450,6 +450,11 @@ void frmdefine::cmdInit_Click()
         return;
     }
     if (BaseNumber_ < 0) {
+        // Opening changes the file in place: the shipped inference strategy is only a base.
+        if (!create && IsIncludedInferenceStrategy(-BaseNumber_)) {
+            ShowMessage(kIncludedStrategyRefused, this);
+            return;
+        }
         if (!Entries().frmCInf) {
             ShowMessage(kInferenceMissing, this);
             return;

@@ -19,6 +19,7 @@
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "strategy/play/definition.h"
+#include "strategy/play/frmcinf.h"
 #include "strategy/play/helptopics.h"
 #include "strategy/play/library.h"
 #include "strategy/play/programload.h"
@@ -42,6 +43,9 @@ constexpr const char* kAffectingNote =
 constexpr const char* kMultiNote =
     "NOTE: The Index Limits, Affecting Options and Index Ranges for a multi-Index or SC Table Strategy are set by the "
     "first of the multiple strategies.";
+constexpr const char* kInferenceDescription =
+    "Counting-by-inference tables adjust the count from what the other players' hands reveal in a game dealt "
+    "face down. Click on the tables for this player; DISPLAY TABLES shows their values.";
 constexpr const char* kWizardText =
     "Strategies are organized by author. Click on the desired strategy for this player. If you wish to define a new "
     "strategy, click on Define Strategy.";
@@ -87,6 +91,9 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     mode_ = st_.SideCountPick != 0  ? AttachMode::SideCount
             : st_.InferencePick != 0 ? AttachMode::Inference
                                      : AttachMode::Normal;
+    // Inference tables are no playing strategy: the dialog says what it attaches.
+    if (mode_ == AttachMode::Inference)
+        setWindowTitle(QStringLiteral("Attach Inference Tables"));
 
     auto* outer = new QHBoxLayout(this);
     SST_ = new QTreeWidget(this);
@@ -170,7 +177,8 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     right->addStretch();
     right->addLayout(buttons);
 
-    if (Entries().frmtabhn) {
+    // Inference tables are shown in their own window; playing strategies in the table window.
+    if (mode_ == AttachMode::Inference || Entries().frmtabhn) {
         connect(cmdDisplay, &QPushButton::clicked, this, &frmsystems::cmdDisplay_Click);
     } else {
         cmdDisplay->setEnabled(false);
@@ -249,7 +257,10 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     optx_[0]->setChecked(us.GetFlag(0) != 0);
     optx_[23]->setChecked(us.GetFlag(23) != 0);
     busy_ = false;
-    ShowDescription(us.StratNo());
+    if (mode_ == AttachMode::Inference)
+        t1_->setText(QString::fromUtf8(kInferenceDescription));
+    else
+        ShowDescription(us.StratNo());
     if (!replaced.empty())
         t1_->setText(QString::fromStdString(replaced) + t1_->text());
     if (mode_ != AttachMode::Inference)
@@ -260,7 +271,8 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
         limitsPanel_->hide();
         rangePanel_->hide();
         affectingNote_->hide();
-        multiNote_->show();
+        // The note speaks of playing strategies' index settings, which inference tables have not.
+        multiNote_->setVisible(mode_ != AttachMode::Inference);
     }
     ShowPanels();
     if (Entries().AssistantSay)
@@ -296,7 +308,8 @@ bool frmsystems::Load()
 
 void frmsystems::ShowPanels()
 {
-    const bool indexes = st_.LoadedTables[1] != -1;
+    // The index panels belong to the playing strategy loaded; inference tables have no indexes.
+    const bool indexes = st_.LoadedTables[1] != -1 && mode_ != AttachMode::Inference;
     limitsPanel_->setVisible(indexes);
     rangePanel_->setVisible(indexes);
 }
@@ -362,6 +375,19 @@ void frmsystems::cmdDisplay_Click()
         ShowMessage("Select a strategy.", this);
         return;
     }
+    if (mode_ == AttachMode::Inference) {
+        // The selected tables, read from their own file and shown without a way to change them.
+        InferenceRecord shown;
+        if (Status s = ReadInferenceStrategy(st_.DataFolder, us.StratNo(), shown); !s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
+        frmCInf window(st_, shown, this);
+        window.exec();
+        return;
+    }
+    if (!Entries().frmtabhn)
+        return;
     st_.TabhnEdit = 0;
     st_.TabhnKind = 0;
     st_.TabhnCount = 0;
@@ -383,8 +409,7 @@ void frmsystems::cmdDisplay_Click()
     }
     us.setDeckClass(deckClass);
     st_.StratDecks = deckClass;
-    // An inference number is not a playing strategy: the tables shown are the ones loaded.
-    if (mode_ != AttachMode::Inference && !Load())
+    if (!Load())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Entries().frmtabhn();

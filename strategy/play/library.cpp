@@ -58,9 +58,8 @@ Status UserFileOfKey(const fs::path& folder, std::string_view key, KeyedFile& ou
         out.number = *k;
     } else {
         const int n = -*k;
-        if (n < kFirstUserStrategy || IsHighIncludedStrategy(n))
-            return Status::Error("Counting-by-inference strategy " + std::to_string(n) +
-                                 " is not a user strategy and can't be changed here.");
+        if (IsIncludedInferenceStrategy(n))
+            return Status::Error(kIncludedStrategyRefused);
         out.kind = StrategyFileKind::Inference;
         out.number = static_cast<int16_t>(n);
     }

@@ -30,6 +30,17 @@ inline constexpr int16_t kFirstMultiDepthStrategy = 20001;
 // bust, average player).
 constexpr bool IsHighIncludedStrategy(int n) { return n >= 30112 && n <= 30114; }
 
+// True for a counting-by-inference strategy that comes with the program (the shipped one is
+// 30100): every number outside the user numbers, which alone the configurator gives out. Like the
+// included playing strategies it is only ever the base of a new strategy: never opened for
+// changes, renamed or deleted.
+constexpr bool IsIncludedInferenceStrategy(int n) { return n < kFirstUserStrategy || n > kLastUserStrategy; }
+
+// The refusal of a change to an included strategy.
+inline constexpr const char* kIncludedStrategyRefused =
+    "You cannot modify one of the included strategies as they are included primarily as examples. Click on New "
+    "and create a User Strategy based on the included strategy.";
+
 enum class StrategyFileKind { Playing, Inference }; // RUZ<n>.dat, USC<n>.dat
 
 struct StrategyFileEntry {
@@ -62,8 +73,7 @@ Status ReadInferenceStrategy(const fs::path& folder, int16_t n, InferenceRecord&
 Status WriteInferenceStrategy(const fs::path& folder, int16_t n, const InferenceRecord& inference);
 
 // Deletes the strategy of a configurator tree key: RUZ<n>.dat for a key n of 0 or more, USC<n>.dat
-// for a key -n. Only user strategies (user numbers, counting-by-inference numbers above 99) are
-// deleted, and only a file of that bare name directly inside the data folder. A file that is
+// for a key -n. Only user strategies (user numbers of either kind) are deleted, and only a file of that bare name directly inside the data folder. A file that is
 // already missing is not an error.
 Status DeleteStrategy(const fs::path& folder, std::string_view key);
 
@@ -78,7 +88,7 @@ std::string DeleteQuestion(std::string_view text, const std::vector<int>& seats,
 
 // Writes a new name into the strategy of a configurator tree key: the 30-character name of
 // RUZ<n>.dat or the 40-character name of USC<n>.dat. Nothing else of the file changes; a missing
-// file is refused and not created.
+// file is refused and not created, and so is an included strategy.
 Status RenameStrategy(const fs::path& folder, std::string_view key, std::string_view name);
 
 } // namespace kel::play

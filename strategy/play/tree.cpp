@@ -120,6 +120,9 @@ std::vector<TreeNode> ConfiguratorTree(const fs::path& folder, std::string_view 
     for (const StrategyFileEntry& e : ListStrategyFiles(folder, StrategyFileKind::Inference)) {
         if (e.number < kFirstUserStrategy || IsHighIncludedStrategy(e.number))
             continue;
+        // The shipped inference strategy is a base for new strategies, never one to open and change.
+        if (IsIncludedInferenceStrategy(e.number) && currentCommand != "new")
+            continue;
         if (!CheckInferenceFile(folder, e.number)) {
             b.strategy("-" + e.numberText, UnreadableText(e), kInferenceGroup);
             continue;

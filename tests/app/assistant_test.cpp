@@ -86,8 +86,8 @@ protected:
     }
 };
 
-// The character is a tool window of the start window: above it, and under every dialog the
-// program opens (never a window kept above all others).
+// The character is a tool window of the start window: above it, and never a window kept above
+// all others (it comes in front of a dialog only when it speaks of it, below).
 TEST_F(AssistantTest, CharacterStaysAboveTheStartWindowOnly)
 {
     Start();
@@ -217,6 +217,41 @@ TEST_F(AssistantTest, SpeechOfADialogEndsWhenItCloses)
     EXPECT_TRUE(during.contains(QStringLiteral("Each red button"))) << during.toStdString();
     EXPECT_TRUE(a->bubbleText().isEmpty()) << a->bubbleText().toStdString();
     EXPECT_TRUE(a->queued().isEmpty());
+}
+
+// The character speaks of a dialog in front of it, as that dialog's tool window (so a window
+// manager keeps it there), and goes back to the start window when the dialog closes; the dialog
+// never owns it, so deleting the dialog takes nothing with it.
+TEST_F(AssistantTest, CharacterStandsInFrontOfTheDialogItSpeaksOf)
+{
+    StartWithSample();
+    AssistantCharacter* a = w->Agent();
+    ASSERT_NE(a, nullptr);
+    auto dialog = std::make_unique<QDialog>(w.get());
+    dialog->resize(600, 400);
+    QWindow* during = nullptr;
+    QWindow* dialogWindow = nullptr;
+    bool visibleDuring = false;
+    QTimer::singleShot(0, dialog.get(), [&] {
+        State().TipShown[54] = 0;
+        w->AssistantAssist(54, 100, w->frameGeometry().top(), AppEntries::AgentPlace::BelowStartTop);
+        QTimer::singleShot(20, dialog.get(), [&] {
+            dialogWindow = dialog->windowHandle();
+            during = a->windowHandle() ? a->windowHandle()->transientParent() : nullptr;
+            visibleDuring = a->isVisible();
+            dialog->reject();
+        });
+    });
+    dialog->exec();
+    QApplication::processEvents();
+    ASSERT_NE(dialogWindow, nullptr);
+    EXPECT_EQ(during, dialogWindow);
+    EXPECT_TRUE(visibleDuring);
+    EXPECT_EQ(a->windowHandle()->transientParent(), w->windowHandle());
+    dialog.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(a->parentWidget(), w.get());
+    EXPECT_TRUE(a->isVisible());
 }
 
 // In Vantor mode the Vantor window greets once per installation: the welcome is remembered in the

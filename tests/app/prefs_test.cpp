@@ -35,6 +35,9 @@ TEST(AssistantScript, ScreensAndTheirActions)
     EXPECT_EQ(s0[0].kind, A::MoveToScreen0);
     EXPECT_EQ(s0[1], (A{A::Speak, "Here we have the first of seven screens in the Sim Configurator. ", 0}));
     EXPECT_EQ(s0[2], (A{A::Play, "GestureRight", 0}));
+    // The count of the screens agrees with the screens it names.
+    EXPECT_EQ(s0[3].text, "Use the Tool Bar to switch between the seven screens: Setup, Rules, Payoffs, Playing, "
+                          "Betting, TC Calculation and Nuances (Indexes when you generate indexes).");
     EXPECT_EQ(s0.back(), (A{A::Play, "RestPose", 0}));
     // The welcome lengthens the opening delay first.
     EXPECT_EQ(AssistantScript(40, false).front(), (A{A::OpeningDelay, "", 23000}));

@@ -28,7 +28,13 @@ struct Host : ChartPassHost {
     int failAtRun = -1; // the run that fails (counting from 0)
 
     std::string Row(int r) override { return rows.text[static_cast<size_t>(r)]; }
-    void SetRow(int r, const std::string& t) override { rows.text[static_cast<size_t>(r)] = t; }
+    std::vector<std::string> bankrolls; // every text written into the bankroll row
+    void SetRow(int r, const std::string& t) override
+    {
+        rows.text[static_cast<size_t>(r)] = t;
+        if (r == 1)
+            bankrolls.push_back(t);
+    }
     void SetCaption(int r, const std::string& t) override { captions[r] = t; }
     bool Run(int code) override
     {
@@ -189,6 +195,16 @@ TEST_F(ChartPassTest, FamilyRunsTenBankrollsAndOneChart)
     host.bounds[kCodeGoal] = {"1300", "2000"};
     Run("Goal/Bankroll/Risk");
     EXPECT_FLOAT_EQ(h.ChartGoal, 1200);
+    // A bankroll a twelfth of the goal apart is written with the digits its single-precision value
+    // holds, as the chart's legend shows it.
+    host.rows.text[0] = "1400";
+    host.bounds.clear();
+    host.bankrolls.clear();
+    ASSERT_TRUE(Run("Goal/Bankroll/Risk"));
+    ASSERT_EQ(host.bankrolls.size(), 10u);
+    EXPECT_EQ(host.bankrolls[1], "1283.333");
+    EXPECT_EQ(host.bankrolls[8], "466.6667");
+    EXPECT_EQ(host.bankrolls[9], "350");
 }
 
 TEST_F(ChartPassTest, ResultChartsRunTheirCalculator)

@@ -88,6 +88,10 @@ TEST(Efficiency, ChecksTheBoxesInOrder)
         {{"1", "1", "1", "", "1", "1", "1", "1", "1", "1"}, kNonNumericTag, 4},
         {{"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, kNoTags, 1},
         {{"0", "0", "0", "0", "0", "0", "0", "3", "0", "0"}, kNoTags, 1},
+        // Tags too large or too small to be squared and summed are refused, not shown as blanks.
+        {{"1", "1", "1e308", "1", "1", "1", "0", "0", "0", "-1"}, kTagOutOfRange, 3},
+        {{"-1", "1", "1", "1", "1", "1", "0", "0", "0", "-2e6"}, kTagOutOfRange, 10},
+        {{"-1e-30", "1e-30", "1e-30", "1e-30", "1e-30", "1e-30", "0", "0", "0", "-1e-30"}, kTagOutOfRange, 1},
     };
     for (const auto& c : cases) {
         const EfficiencyOutcome o = CalculateEfficiency(c.boxes);

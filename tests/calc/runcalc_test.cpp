@@ -96,6 +96,12 @@ TEST(RunCalculator, ChecksStopAtTheFirstFailingRow)
         {"Risk", 0, 2, "", "Non-numeric character in Win Rate", 2},
         {"Risk", 0, 3, "?", "Non-numeric character in Std. Dev.", 3},
         {"Risk", 0, 4, "many", "Non-numeric character in Hands", 4},
+        // Fewer hands than none give no result: refused, where the hands are read.
+        {"Range", 13, 4, "-2", kNegativeHands, 4},
+        {"Actual", 12, 4, "-100", kNegativeHands, 4},
+        {"Trip Risk", 8, 4, "-1", kNegativeHands, 4},
+        {"Risk", 0, 4, "-50000", kNegativeHands, 4},
+        {"Range", 13, 4, "0", "", -1},
         {"Hands", 2, 5, "most", "Non-numeric character in Percent", 5},
         {"N2", 0, 4, "many", "", -1}, // no limit on hands: the hands row is not read
         {"Goal", 3, 0, "x", "", -1},  // the goal is the answer

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
@@ -37,6 +38,48 @@ TEST(FrameInside, MovedAndShrunkOnlyAsFarAsItMust)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FrameInside(area, c.frame, c.minimum), c.expected) << c.what;
+}
+
+TEST(TitleBarOnScreen, MovedDownOnlyAsFarAsItMust)
+{
+    const QRect area(0, 30, 1280, 970); // a 1000-pixel screen less a 30-pixel panel at its top
+    struct Case {
+        const char* what;
+        QRect frame, client, expected;
+    } cases[] = {
+        {"inside", {100, 100, 400, 300}, {102, 120, 396, 278}, {102, 120, 396, 278}},
+        {"title bar just inside", {100, 30, 400, 300}, {102, 50, 396, 278}, {102, 50, 396, 278}},
+        {"title bar above the area", {100, 10, 400, 300}, {102, 30, 396, 278}, {102, 50, 396, 278}},
+        // The client filling the area: moved below its title bar and cut at the area's bottom.
+        {"client filling the area", {0, 11, 1280, 989}, {0, 30, 1280, 970}, {0, 49, 1280, 951}},
+        {"far above the screen", {0, -500, 800, 600}, {2, -480, 796, 578}, {2, 50, 796, 578}},
+        // Nothing framed it: nothing to take, nothing moved.
+        {"unframed", {0, 0, 400, 300}, {0, 0, 400, 300}, {0, 0, 400, 300}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TitleBarOnScreen(area, c.frame, c.client), c.expected) << c.what;
+}
+
+// Filling the screen is the window manager's work: a window does it itself only when nothing
+// framed it and nothing resized it since it was shown (a busy window manager may have maximised
+// it before its frame is known here).
+TEST(FillsScreenItself, OnlyWhereNoWindowManagerTookTheWindow)
+{
+    const QSize shown(1000, 680);
+    struct Case {
+        const char* what;
+        bool maximized;
+        QSize frame, client;
+        bool fills;
+    } cases[] = {
+        {"no window manager", true, shown, shown, true},
+        {"framed and maximised", true, {1280, 1024}, {1280, 1005}, false},
+        {"maximised, frame not known yet", true, {1280, 1005}, {1280, 1005}, false},
+        {"framed, not yet maximised", true, {1000, 699}, shown, false},
+        {"not asked to", false, shown, shown, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FillsScreenItself(c.maximized, c.frame, c.client, shown), c.fills) << c.what;
 }
 
 // An application on a small screen of 640 x 480 pixels (the offscreen platform's screen when the
@@ -128,6 +171,45 @@ TEST(WindowPlacement, EveryKindOfWindowOpensInsideTheScreen)
     FillScreenIfUnframed(&plain);
     EXPECT_EQ(unframed.geometry(), area);
     EXPECT_EQ(plain.size(), QSize(400, 300));
+
+    // Shown, the unframed maximised window fills the area once it is first exposed.
+    QWidget shownUnframed;
+    shownUnframed.setWindowFlag(Qt::FramelessWindowHint);
+    shownUnframed.resize(300, 200);
+    shownUnframed.setWindowState(Qt::WindowMaximized);
+    shownUnframed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shownUnframed));
+    QTest::qWait(20);
+    EXPECT_EQ(shownUnframed.geometry(), area);
+}
+
+// A framed window opened again and again, maximised or not, and each time put (as a window
+// manager or a late placement may put it) with its title bar above the screen, is brought back
+// with the title bar on the screen every time.
+TEST(WindowPlacement, TitleBarStaysOnTheScreenAtEveryOpening)
+{
+    QTemporaryDir dir;
+    std::unique_ptr<QApplication> own;
+    QApplication& app = SmallScreenApp(own, dir);
+    InstallWindowPlacement(app);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int opening = 1; opening <= 5; ++opening) {
+        SCOPED_TRACE(opening);
+        auto window = std::make_unique<QMainWindow>();
+        window->resize(400, 300);
+        if (opening % 2 == 0)
+            window->setWindowState(Qt::WindowMaximized);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(20);
+        ASSERT_NE(window->frameGeometry(), window->geometry()) << "the platform frames its windows";
+        // The client put where the whole screen is: the title bar above it.
+        window->setGeometry(QRect(area.topLeft(), opening % 2 == 0 ? area.size() : QSize(400, 300)));
+        QTest::qWait(20);
+        EXPECT_GE(window->frameGeometry().top(), area.top());
+        EXPECT_LE(window->frameGeometry().bottom(), area.bottom());
+        window->close();
+    }
 }
 
 } // namespace

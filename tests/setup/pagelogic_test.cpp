@@ -65,6 +65,8 @@ TEST(Masks, ControlsBySimulatorType)
         {"pnlbbbased", -1, {1, 1, 0, 1, 1}}, {"sp", 5, {1, 1, 0, 0, 1}},
         {"sp", 6, {1, 1, 0, 0, 1}},        {"pnlh", -1, {1, 1, 0, 0, 1}},
         {"SSPanel2", 5, {1, 1, 1, 0, 1}},  {"SSPanel2", 17, {1, 1, 0, 1, 1}},
+        // The note that the multi-seat simulators read no inference tables.
+        {"lblInfNote", -1, {0, 1, 0, 0, 1}},
     };
     Pages p("mask");
     for (int t : {3, 0, 2, 4, 1}) {

@@ -85,6 +85,27 @@ TEST(ComputedChart, FamilyOfBankrolls)
     }
 }
 
+// Points and the family's bankrolls are single-precision figures: their labels show the digits the
+// calculators' boxes show, not the float's reading as a double ("1.46000003814697").
+TEST(ComputedChart, LabelsShowTheFiguresOfTheBoxes)
+{
+    ChartHandOver h = Single("Win Rate/Risk", "Win Rate", "Risk");
+    const float rates[] = {0.2f, 0.39f, 1.46f, 3.8f};
+    for (size_t i = 0; i < 4; ++i)
+        h.ChartData2[i] = rates[i];
+    const ChartData c = ComputedChart(h);
+    EXPECT_EQ(std::vector<std::string>(c.pointLabels.begin(), c.pointLabels.begin() + 4),
+              (std::vector<std::string>{" 0.2", " 0.39", " 1.46", " 3.8"}));
+
+    h.ChartTitle = "Goal/Bankroll/Risk";
+    h.ChartGoal = 1400;
+    const ChartData f = ComputedChart(h);
+    ASSERT_EQ(f.series.size(), 10u);
+    EXPECT_EQ(f.series[1].label, " 466.6667"); // 1400 - 8 x 1400 / 12
+    EXPECT_EQ(f.series[9].label, " 1400");
+    EXPECT_EQ(f.pointLabels[2], " 1.46");
+}
+
 TEST(ComputedChart, DensityChartsSplitAtZ)
 {
     EXPECT_EQ(DensitySplit(-0.12f, false), 577);

@@ -102,6 +102,7 @@ TEST_F(Library, DeleteTouchesOnlyUserStrategyFilesInsideTheFolder)
     Touch(dir / "RUZ30.dat");
     Touch(dir / "USC50.dat");
     Touch(dir / "USC30112.dat");
+    Touch(dir / "USC30100.dat");
     fs::create_directory(dir / "RUZ150.dat");
     const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside.dat");
     Touch(outside, "keep");
@@ -114,11 +115,14 @@ TEST_F(Library, DeleteTouchesOnlyUserStrategyFilesInsideTheFolder)
     EXPECT_TRUE(DeleteStrategy(dir, "111")); // already gone: nothing to report
 
     // Included strategies, group keys and anything but a plain number are refused.
-    for (const char* key : {"30", "-50", "-30112", "30112", "20001", "User Strategies", "../RUZ111", "1e2"})
+    for (const char* key : {"30", "-50", "-30112", "-30100", "30112", "20001", "User Strategies", "../RUZ111", "1e2"})
         EXPECT_FALSE(DeleteStrategy(dir, key)) << key;
     EXPECT_TRUE(fs::exists(dir / "RUZ30.dat"));
     EXPECT_TRUE(fs::exists(dir / "USC50.dat"));
     EXPECT_TRUE(fs::exists(dir / "USC30112.dat"));
+    // The shipped inference strategy is refused as the included playing strategies are.
+    EXPECT_EQ(DeleteStrategy(dir, "-30100").message(), kIncludedStrategyRefused);
+    EXPECT_TRUE(fs::exists(dir / "USC30100.dat"));
 
     // A folder of a strategy's name stays; a link goes, the file it points to stays.
     EXPECT_FALSE(DeleteStrategy(dir, "150"));
@@ -161,6 +165,10 @@ TEST_F(Library, RenameChangesOnlyTheName)
     Touch(dir / "RUZ30.dat");
     EXPECT_FALSE(RenameStrategy(dir, "30", "X"));
     EXPECT_EQ(Bytes(dir / "RUZ30.dat"), "x");
+    ASSERT_TRUE(WriteInferenceStrategy(dir, 30100, inf));
+    const std::string shipped = Bytes(dir / "USC30100.dat");
+    EXPECT_EQ(RenameStrategy(dir, "-30100", "X").message(), kIncludedStrategyRefused);
+    EXPECT_EQ(Bytes(dir / "USC30100.dat"), shipped);
     // An emptied or cut strategy is refused by its file and stays as it is.
     ASSERT_TRUE(WriteFileAtomic(dir / "RUZ111.dat", std::string()));
     EXPECT_EQ(RenameStrategy(dir, "111", "X").message(), "The strategy file RUZ111.dat is empty.");

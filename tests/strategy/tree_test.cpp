@@ -124,6 +124,7 @@ TEST_F(Trees, ConfiguratorListsUserFilesByRange)
     Inference("usc105.dat", "Inference A");
     Inference("USC50.dat", "Fifty");
     Inference("USC30113.dat", "Included");
+    Inference("USC30100.dat", "Shipped");
 
     const std::vector<TreeNode> nodes = ConfiguratorTree(dir, "open", true);
     EXPECT_EQ(Children(nodes, kUserGroup),
@@ -133,9 +134,12 @@ TEST_F(Trees, ConfiguratorListsUserFilesByRange)
               (std::vector<std::pair<std::string, std::string>>{{"150", "Side counts [RUZ150.dat]"}}));
     EXPECT_EQ(Children(nodes, kInferenceGroup),
               (std::vector<std::pair<std::string, std::string>>{{"-105", "Inference A [usc105.dat]"}}));
-    for (const char* absent : {"99", "20000", "20001", "-50", "-30113"})
+    for (const char* absent : {"99", "20000", "20001", "-50", "-30113", "-30100"})
         EXPECT_EQ(Find(nodes, absent), nullptr) << absent;
     EXPECT_EQ(Find(ConfiguratorTree(dir, "open", false), "105")->text, "My Count");
+    // The shipped inference strategy is offered only as the base of a new one.
+    EXPECT_EQ(Children(ConfiguratorTree(dir, "new", false), kInferenceGroup),
+              (std::vector<std::pair<std::string, std::string>>{{"-105", "Inference A"}, {"-30100", "Shipped"}}));
 }
 
 TEST_F(Trees, AttachTreeInItsThreeModes)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGroupBox>
 #include <QImage>
 #include <QApplication>
 #include <QCheckBox>
@@ -495,7 +496,6 @@ TEST_F(StrategyWindows, AttachDisplayTablesLoadsForTheRulesItShows)
         {"inference, none chosen", play::AttachMode::Inference, 0, true, false, 6, false, {0, 0, 0}, 6},
         {"seat's stored rules", play::AttachMode::Normal, 30, true, true, 8, true, {-1, 0, -1}, 1},
         {"dialog's boxes, game's decks", play::AttachMode::Normal, 30, true, false, 2, true, {0, -1, 0}, 2},
-        {"inference number is not loaded", play::AttachMode::Inference, 3, true, false, 4, true, {0, -1, 0}, 4},
         {"no set-up window: the dialog's decks", play::AttachMode::Normal, 30, false, true, 2, true, {0, -1, 0}, 6},
     };
     for (const Case& c : cases) {
@@ -548,12 +548,63 @@ TEST_F(StrategyWindows, AttachDisplayTablesLoadsForTheRulesItShows)
         EXPECT_EQ(flags, c.flags);
         EXPECT_EQ(deckClass, c.deckClass);
         EXPECT_EQ(st.StratDecks, c.deckClass);
-        if (c.mode == play::AttachMode::Inference)
-            EXPECT_EQ(loaded, "before");
-        else
-            EXPECT_NE(loaded, "before");
+        EXPECT_NE(loaded, "before");
     }
     Entries().SetupTableRulesNow = nullptr;
+}
+
+// Attaching inference tables: the dialog is captioned for them, shows none of the playing
+// strategies' panels, and "Display Tables" shows the selected tables (read from their own file)
+// in the Counting by Inference window without a way to change them.
+TEST_F(StrategyWindows, AttachInferenceTablesShowsTheirOwnTables)
+{
+    fs::copy_file(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "USC30100.dat", dir / "USC30100.dat");
+    InferenceRecord shipped;
+    ASSERT_TRUE(play::ReadInferenceStrategy(dir, 30100, shipped));
+    ProgramState& st = State();
+    st.InferencePick = -1;
+    st.PlaySeat = 0;
+    st.SimSetup.setInferenceStrat(0, 30100);
+    st.UserSettings.setStratNo(30100);
+    int tableWindows = 0;
+    Entries().frmtabhn = [&] { ++tableWindows; };
+    frmsystems w(st);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Attach Inference Tables"));
+    for (const char* panel : {"Index Limits", "Index Range", "Affecting Options"})
+        for (QGroupBox* g : w.findChildren<QGroupBox*>())
+            if (g->title() == QLatin1String(panel))
+                EXPECT_FALSE(g->isVisible()) << panel;
+    EXPECT_FALSE(Find<QLabel>(w, "t1")->text().contains(QStringLiteral("Basic Strateg")));
+    EXPECT_FALSE(Find<QLabel>(w, "lblMulti")->isVisible());
+
+    const size_t messages = dialogs.messages.size();
+    bool opened = false;
+    QTimer poll;
+    poll.start(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<frmCInf*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        poll.stop();
+        opened = true;
+        EXPECT_TRUE(shown->displayOnly());
+        EXPECT_FALSE(Find<QPushButton>(*shown, "cmdSave(1)")->isVisible());
+        // Up card 10, "Pat Hand"; up card 2, drawn ace.
+        EXPECT_EQ(Cell(*shown, "GA", 11, 1), std::to_string(shipped.InferenceTableA(63)));
+        EXPECT_EQ(Cell(*shown, "GB", 3, 1), std::to_string(shipped.InferenceTableB(20)));
+        EXPECT_FALSE(shown->gridA()->item(11, 1)->flags() & Qt::ItemIsEditable);
+        shown->reject();
+    });
+    Find<QPushButton>(w, "cmdDisplay")->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(tableWindows, 0);
+    EXPECT_EQ(dialogs.messages.size(), messages) << dialogs.last();
+    w.cmdAttach_Click();
+    EXPECT_EQ(AttachResultOf(st).number, 30100);
+    st.InferencePick = 0;
+    Entries().frmtabhn = nullptr;
 }
 
 // Escape and the close box leave the attach window without attaching: the choice, the limits, the
@@ -720,9 +771,9 @@ TEST_F(StrategyWindows, AttachRefusesADamagedStrategyFile)
     }
 }
 
-// The shipped counting-by-inference strategy is listed in both trees of the configurator, a new
-// strategy copies its tables under the new name, and the attach window attaches it in inference
-// mode.
+// The shipped counting-by-inference strategy is offered as the base of a new strategy, never for
+// opening and changing in place; a new strategy copies its tables under the new name, and the
+// attach window attaches it in inference mode.
 TEST_F(StrategyWindows, ShippedInferenceStrategyCopiesAndAttaches)
 {
     const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "USC30100.dat";
@@ -736,7 +787,7 @@ TEST_F(StrategyWindows, ShippedInferenceStrategyCopiesAndAttaches)
     };
     frmdefine w(st);
     w.DoFlip("open");
-    ASSERT_NE(Node(w.Tree(), "-30100"), nullptr);
+    EXPECT_EQ(Node(w.Tree(), "-30100"), nullptr);
     w.DoFlip("new");
     QTreeWidgetItem* base = Node(w.Tree(), "-30100");
     ASSERT_NE(base, nullptr);
