@@ -932,13 +932,16 @@ struct LoopGraph {
 class LoopFinder {
 public:
     // Marks the loops among the formula cells that (row, col) of `ws` reaches, unless the cell
-    // has been looked at since the last change.
-    static void Find(const Worksheet& ws, int row, int col)
+    // has been looked at since the last change; returns whether it looked.
+    static bool Find(const Worksheet& ws, int row, int col)
     {
         LoopGraph& g = Graph(ws);
         const int id = CellId(g, row, col);
-        if (id >= 0 && g.reached[static_cast<size_t>(id)] < 0)
-            LoopFinder().search({&ws, &g, id});
+        if (id < 0 || g.reached[static_cast<size_t>(id)] >= 0)
+            return false;
+        static thread_local LoopFinder finder; // its lists kept from one search to the next
+        finder.search({&ws, &g, id});
+        return true;
     }
 
 private:
@@ -1064,6 +1067,7 @@ private:
 
     void search(const Node& root)
     {
+        count_ = 0; // only the order of nodes on the stack is compared, all of this search
         enter(root);
         while (!frames_.empty()) {
             Frame& f = frames_.back();
@@ -1125,13 +1129,12 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
             work.pop_back(); // listed twice and computed meanwhile
             continue;
         }
-        if (!path.count(cur)) {
-            LoopFinder::Find(*cur.ws, cur.row, cur.col);
-            if (done(cur)) {
+        if (path.insert(cur).second) {
+            if (LoopFinder::Find(*cur.ws, cur.row, cur.col) && cur.ws->loops_.count({cur.row, cur.col})) {
+                path.erase(cur);
                 work.pop_back();
                 continue;
             }
-            path.insert(cur);
             order.push_back(cur);
         }
         missing.clear();
