@@ -891,9 +891,225 @@ void EachReference(const Worksheet& ws, std::string_view formula, F f)
 
 } // namespace
 
+// ---------------------------------------------------------------------------------------------
+// Circular references. Whether a formula cell is part of a loop is decided from what the formulas
+// name as written (every reference and range, a defined name for its range), never from the
+// values met while computing nor from the order cells are computed in: a cell is in a loop when
+// it reaches its own cell again through those references, even where a function would stop at
+// an error before reading it. Before a formula cell is first computed after a change, the formula
+// cells it reaches are sorted into strongly connected components (Tarjan's algorithm, without
+// recursion); each cell is sorted once per change, so finding the loops costs the formula cells
+// and their references once.
+//
+// A range names every formula cell inside it, and listing them one by one would make a running
+// total's ranges cost the square of its rows. Instead the formula cells of each column are the
+// leaves of a complete binary tree whose inner nodes each stand for the run of cells below them,
+// and a range names, in each column it spans, the few nodes that cover its cells (two per level at
+// most). The inner nodes only lead down, so every cycle through them is a cycle of formula cells;
+// a cell is in a loop when its component holds anything besides itself, or when its formula names
+// its own cell directly.
+
+// The formula cells of one sheet as nodes: ids 0 .. cells - 1 for the cells, by columns and then
+// rows, and after them the inner nodes of each column's tree.
+struct LoopGraph {
+    struct Column {
+        int col = 0;
+        int first = 0;  // the id of its first formula cell
+        int count = 0;  // its formula cells
+        int leaves = 1; // count rounded up to a power of two: leaf k (from 0) is tree node leaves + k
+        int inner = 0;  // the id of inner node v (1 <= v < leaves) is inner + v
+    };
+    std::vector<Column> columns; // in order of columns
+    std::vector<int> rows, cols; // the row and column of each formula cell, by id
+    // Tarjan's state of each node: the order it was reached in (-1: not yet reached since the
+    // last change), the lowest order reachable from it within the search, and whether it is on
+    // the search's stack.
+    std::vector<int> reached, low;
+    std::vector<char> stacked;
+    int cells() const { return static_cast<int>(rows.size()); }
+};
+
+class LoopFinder {
+public:
+    // Marks the loops among the formula cells that (row, col) of `ws` reaches, unless the cell
+    // has been looked at since the last change; returns whether it looked.
+    static bool Find(const Worksheet& ws, int row, int col)
+    {
+        LoopGraph& g = Graph(ws);
+        const int id = CellId(g, row, col);
+        if (id < 0 || g.reached[static_cast<size_t>(id)] >= 0)
+            return false;
+        static thread_local LoopFinder finder; // its lists kept from one search to the next
+        finder.search({&ws, &g, id});
+        return true;
+    }
+
+private:
+    struct Node {
+        const Worksheet* ws;
+        LoopGraph* g;
+        int id;
+        bool operator==(const Node& o) const { return g == o.g && id == o.id; }
+    };
+    struct Frame {
+        Node n;
+        // The nodes it names: from edges_[begin] to the end of edges_ while it is the top frame;
+        // `next` is the next one to follow.
+        size_t begin, next;
+        bool self; // its formula names its own cell
+    };
+
+    static LoopGraph& Graph(const Worksheet& ws)
+    {
+        if (ws.graph_.p)
+            return *ws.graph_.p;
+        auto g = std::make_shared<LoopGraph>();
+        std::map<int, std::vector<int>> byColumn;
+        for (const auto& [k, c] : ws.cells_)
+            if (c.kind == Worksheet::Cell::Formula)
+                byColumn[k.second].push_back(k.first);
+        for (auto& [col, rows] : byColumn) {
+            LoopGraph::Column c;
+            c.col = col;
+            c.first = g->cells();
+            c.count = static_cast<int>(rows.size());
+            while (c.leaves < c.count)
+                c.leaves *= 2;
+            g->rows.insert(g->rows.end(), rows.begin(), rows.end());
+            g->cols.insert(g->cols.end(), rows.size(), col);
+            g->columns.push_back(c);
+        }
+        int nodes = g->cells();
+        for (LoopGraph::Column& c : g->columns) {
+            c.inner = nodes - 1;
+            nodes += c.leaves - 1;
+        }
+        g->reached.assign(static_cast<size_t>(nodes), -1);
+        g->low.assign(static_cast<size_t>(nodes), 0);
+        g->stacked.assign(static_cast<size_t>(nodes), 0);
+        ws.graph_.p = g;
+        return *g;
+    }
+
+    // The id of the formula cell (row, col); -1 when it holds no formula.
+    static int CellId(const LoopGraph& g, int row, int col)
+    {
+        const auto c = std::lower_bound(g.columns.begin(), g.columns.end(), col,
+                                        [](const LoopGraph::Column& x, int v) { return x.col < v; });
+        if (c == g.columns.end() || c->col != col)
+            return -1;
+        const auto from = g.rows.begin() + c->first, to = from + c->count;
+        const auto it = std::lower_bound(from, to, row);
+        return it != to && *it == row ? static_cast<int>(it - g.rows.begin()) : -1;
+    }
+
+    // Tree node `t` of column `c` as a node id; -1 for a leaf past the column's cells.
+    static int TreeNode(const LoopGraph::Column& c, int t)
+    {
+        if (t < c.leaves)
+            return c.inner + t;
+        return t - c.leaves < c.count ? c.first + t - c.leaves : -1;
+    }
+
+    // Lists the nodes `n` names; returns whether that includes its own cell.
+    bool name(const Node& n)
+    {
+        LoopGraph& g = *n.g;
+        if (n.id >= g.cells()) {
+            // An inner node: its two children.
+            const auto c = std::prev(std::upper_bound(g.columns.begin(), g.columns.end(), n.id,
+                                                      [](int id, const LoopGraph::Column& x) { return id < x.inner + 1; }));
+            const int v = n.id - c->inner;
+            for (const int t : {2 * v, 2 * v + 1})
+                if (const int id = TreeNode(*c, t); id >= 0)
+                    edges_.push_back({n.ws, &g, id});
+            return false;
+        }
+        bool self = false;
+        const size_t i = static_cast<size_t>(n.id);
+        const Worksheet::Cell* cell = n.ws->find(g.rows[i], g.cols[i]);
+        if (!cell || cell->kind != Worksheet::Cell::Formula)
+            return false;
+        EachReference(*n.ws, cell->text, [&](const Worksheet& s, const Range& r) {
+            LoopGraph& h = Graph(s);
+            auto c = std::lower_bound(h.columns.begin(), h.columns.end(), r.c1,
+                                      [](const LoopGraph::Column& x, int v) { return x.col < v; });
+            for (; c != h.columns.end() && c->col <= r.c2; ++c) {
+                const auto from = h.rows.begin() + c->first, to = from + c->count;
+                int lo = static_cast<int>(std::lower_bound(from, to, r.r1) - from);
+                int hi = static_cast<int>(std::upper_bound(from, to, r.r2) - from);
+                // The nodes covering leaves [lo, hi), from the bottom of the tree up.
+                auto add = [&](int t) {
+                    const int id = TreeNode(*c, t);
+                    self = self || (&h == &g && id == n.id);
+                    edges_.push_back({&s, &h, id});
+                };
+                for (lo += c->leaves, hi += c->leaves; lo < hi; lo /= 2, hi /= 2) {
+                    if (lo % 2)
+                        add(lo++);
+                    if (hi % 2)
+                        add(--hi);
+                }
+            }
+        });
+        return self;
+    }
+
+    void enter(const Node& n)
+    {
+        n.g->reached[static_cast<size_t>(n.id)] = n.g->low[static_cast<size_t>(n.id)] = count_++;
+        n.g->stacked[static_cast<size_t>(n.id)] = 1;
+        stack_.push_back(n);
+        const size_t begin = edges_.size();
+        const bool self = name(n);
+        frames_.push_back({n, begin, begin, self});
+    }
+
+    void search(const Node& root)
+    {
+        count_ = 0; // only the order of nodes on the stack is compared, all of this search
+        enter(root);
+        while (!frames_.empty()) {
+            Frame& f = frames_.back();
+            LoopGraph& g = *f.n.g;
+            const size_t id = static_cast<size_t>(f.n.id);
+            if (f.next < edges_.size()) {
+                const Node w = edges_[f.next++];
+                const size_t wid = static_cast<size_t>(w.id);
+                if (w.g->reached[wid] < 0)
+                    enter(w); // f is not used after this
+                else if (w.g->stacked[wid])
+                    g.low[id] = std::min(g.low[id], w.g->reached[wid]);
+                continue;
+            }
+            const Frame done = f;
+            frames_.pop_back();
+            edges_.resize(done.begin);
+            if (g.low[id] == g.reached[id]) {
+                // A component: the nodes on the stack down to this one.
+                const auto from = std::find(stack_.rbegin(), stack_.rend(), done.n).base() - 1;
+                const bool loop = stack_.end() - from > 1 || done.self;
+                for (auto it = from; it != stack_.end(); ++it) {
+                    it->g->stacked[static_cast<size_t>(it->id)] = 0;
+                    if (loop && it->id < it->g->cells())
+                        it->ws->loops_.insert({it->g->rows[static_cast<size_t>(it->id)], it->g->cols[static_cast<size_t>(it->id)]});
+                }
+                stack_.erase(from, stack_.end());
+            }
+            if (!frames_.empty()) {
+                const Node& p = frames_.back().n;
+                p.g->low[static_cast<size_t>(p.id)] = std::min(p.g->low[static_cast<size_t>(p.id)], g.low[id]);
+            }
+        }
+    }
+
+    std::vector<Node> edges_, stack_;
+    std::vector<Frame> frames_;
+    int count_ = 0;
+};
+
 Value Evaluator::Compute(const Worksheet& ws, int row, int col)
 {
-    const CellKey k{&ws, row, col};
     auto formulaOf = [](const CellKey& c) -> const std::string& { return c.ws->find(c.row, c.col)->text; };
     auto done = [](const CellKey& c) {
         return c.ws->cache_.count({c.row, c.col}) > 0 || c.ws->loops_.count({c.row, c.col}) > 0;
@@ -901,81 +1117,53 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
     // Depth first over the formula cells still to compute: a cell whose formula names cells
     // without a value stays on the list under them and is computed again once they have one. The
     // cells entered and not yet computed are the path to the cell on top, each waiting on the
-    // next, so a reference back to one of them closes a loop.
-    for (;;) {
-        std::vector<CellKey> work{k}, order;
-        std::set<CellKey> path;
-        std::vector<CellKey> missing;
-        std::optional<CellKey> loop;
-        while (!work.empty()) {
-            const CellKey cur = work.back();
-            if (done(cur)) {
-                work.pop_back(); // listed twice and computed meanwhile
-                continue;
-            }
-            if (path.insert(cur).second)
-                order.push_back(cur);
-            missing.clear();
-            loop.reset();
-            Value v = Evaluator(*cur.ws, formulaOf(cur), path, missing, loop).Run();
-            if (loop)
-                break;
-            if (missing.empty()) {
-                cur.ws->cache_[{cur.row, cur.col}] = std::move(v);
+    // next. A cell's loops are found as it is entered, so a cell of a loop is never computed:
+    // it shows 0.
+    std::vector<CellKey> work{{&ws, row, col}}, order;
+    std::set<CellKey> path;
+    std::vector<CellKey> missing;
+    std::optional<CellKey> loop;
+    while (!work.empty()) {
+        const CellKey cur = work.back();
+        if (done(cur)) {
+            work.pop_back(); // listed twice and computed meanwhile
+            continue;
+        }
+        if (path.insert(cur).second) {
+            if (LoopFinder::Find(*cur.ws, cur.row, cur.col) && cur.ws->loops_.count({cur.row, cur.col})) {
                 path.erase(cur);
-                order.pop_back();
                 work.pop_back();
-            } else {
-                work.insert(work.end(), missing.rbegin(), missing.rend());
+                continue;
             }
+            order.push_back(cur);
         }
-        if (!loop)
-            break;
-        // A loop: every formula cell that reaches this cell through the references of its formula
-        // and is reached by it (whether or not an evaluation takes that way) is a cell of the loop
-        // and shows 0, so the result is the same whichever cell is computed first. What was computed
-        // from those cells is computed again.
-        const CellKey top = order.back();
-        std::set<CellKey> reached;
-        std::map<CellKey, std::vector<CellKey>> uses;
-        std::vector<CellKey> todo{top};
-        while (!todo.empty()) {
-            const CellKey c = todo.back();
-            todo.pop_back();
-            if (!reached.insert(c).second)
-                continue;
-            EachReference(*c.ws, formulaOf(c), [&](const Worksheet& s, const Range& r) {
-                s.ForEachCell(r, [&](int rr, int cc) {
-                    if (s.find(rr, cc)->kind == Worksheet::Cell::Formula) {
-                        const CellKey n{&s, rr, cc};
-                        uses[n].push_back(c);
-                        todo.push_back(n);
-                    }
-                    return true;
-                });
-            });
+        missing.clear();
+        loop.reset();
+        ++cur.ws->runs_;
+        Value v = Evaluator(*cur.ws, formulaOf(cur), path, missing, loop).Run();
+        if (loop) {
+            // A loop the references as written do not show: a function reading beyond the range
+            // it was given (SUMIF's range summed takes the shape of the range tested). The cells
+            // from the one named back to this one wait on each other: they are its cells. Nothing
+            // computed so far read any of them, since none had a value.
+            auto from = std::find(order.begin(), order.end(), *loop);
+            if (from == order.end())
+                from = order.end() - 1; // (cannot be: the cell named back is on the path)
+            for (auto it = from; it != order.end(); ++it) {
+                it->ws->loops_.insert({it->row, it->col});
+                path.erase(*it);
+            }
+            order.erase(from, order.end());
+            continue;
         }
-        std::set<CellKey> inLoop;
-        todo = {top};
-        while (!todo.empty()) {
-            const CellKey c = todo.back();
-            todo.pop_back();
-            if (!inLoop.insert(c).second)
-                continue;
-            for (const CellKey& u : uses[c])
-                if (reached.count(u))
-                    todo.push_back(u);
+        if (missing.empty()) {
+            cur.ws->cache_[{cur.row, cur.col}] = std::move(v);
+            path.erase(cur);
+            order.pop_back();
+            work.pop_back();
+        } else {
+            work.insert(work.end(), missing.rbegin(), missing.rend());
         }
-        // The path from the cell referred back to is a loop in any case.
-        for (auto it = std::find(order.begin(), order.end(), *loop); it != order.end(); ++it)
-            inLoop.insert(*it);
-        for (const CellKey& c : inLoop)
-            c.ws->loops_.insert({c.row, c.col});
-        if (const Workbook* book = ws.Book())
-            for (const Worksheet* s : book->Sheets())
-                s->cache_.clear();
-        else
-            ws.cache_.clear();
     }
     if (ws.loops_.count({row, col}))
         return Value::Num(0);

@@ -107,6 +107,7 @@ void Workbook::Changed() const
     for (const Worksheet* ws : sheets_) {
         ws->cache_.clear();
         ws->loops_.clear();
+        ws->graph_.p.reset();
     }
 }
 

@@ -279,6 +279,7 @@ void Worksheet::dropComputed() const
     }
     cache_.clear();
     loops_.clear();
+    graph_.p.reset();
 }
 
 const Worksheet* Worksheet::SheetNamed(std::string_view name) const

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -93,6 +94,7 @@ struct Value {
 
 class Worksheet;
 class Workbook;
+struct LoopGraph;
 
 struct Range {
     int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
@@ -469,6 +471,9 @@ public:
     std::vector<std::pair<int, int>> CircularCells() const;
     // Whether the cell is part of a circular reference found so far (ValueAt computes it).
     bool InLoop(int row, int col) const;
+    // How many times a formula of this sheet has been run (a formula naming cells not computed
+    // yet runs again once they are); what measuring the work of computing counts.
+    uint64_t FormulaRuns() const { return runs_; }
 
     // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by
     // row, until f returns false; returns whether it went to the end. Its cost is that of the
@@ -530,6 +535,7 @@ private:
     Worksheet* cutSource(const Clip& clip) const;
 
     friend class Evaluator;
+    friend class LoopFinder;
     friend class Workbook;
     Value evaluate(int row, int col) const;
     // The name this sheet's formulas mean by `name` and the sheet that keeps it.
@@ -550,6 +556,21 @@ private:
     int activeRow_ = 1, activeCol_ = 1;
     mutable std::map<Key, Value> cache_;
     mutable std::set<Key> loops_; // the formula cells found to be part of a circular reference
+    // The formula cells and their references as the search for loops keeps them (formula.cpp):
+    // made when first needed and dropped with what was computed; a copy, or a sheet assigned to,
+    // makes its own.
+    struct GraphLink {
+        std::shared_ptr<LoopGraph> p;
+        GraphLink() = default;
+        GraphLink(const GraphLink&) {}
+        GraphLink& operator=(const GraphLink&)
+        {
+            p.reset();
+            return *this;
+        }
+    };
+    mutable GraphLink graph_;
+    mutable uint64_t runs_ = 0;
     struct SerialNumber {
         uint64_t v;
         SerialNumber();

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "platform/zip.h"
 #include "sheet/formula.h"
 #include "sheet/sheetfile.h"
+#include "sheet/workbook.h"
 #include "tests/sheet/formulacases.h"
 
 namespace kel::sheet {
@@ -353,6 +355,137 @@ TEST(Formula, ResultsFollowTheirCells)
     ws.SetEntry(12, 1, "=IF(TRUE,1,A12)");
     EXPECT_EQ(ws.Text(12, 1), "0");
     EXPECT_TRUE(ws.InLoop(12, 1));
+}
+
+// A cell is in a loop when the references its formula holds as written (ranges and defined names
+// included) lead back to it, whatever the values met on the way: a function that stops at the
+// first error never reads its own cell, yet the loop is there. Every cell of a loop shows 0; a cell
+// that only uses one computes from that 0. Each case is asked in every order.
+TEST(Formula, LoopsFollowTheReferencesWrittenWhateverTheOrderOfAsking)
+{
+    using Pairs = std::vector<std::pair<const char*, const char*>>;
+    struct Case {
+        const char* what;
+        Pairs entries;
+        Pairs shown; // cell, text shown
+        std::vector<const char*> loop;
+        Pairs names = {};
+    };
+    const Pairs errorAbove = {{"G1", "=#N/A"}, {"H2", "=G2+1"}};
+    auto hidden = [&](const char* g2) {
+        Pairs e = errorAbove;
+        e.push_back({"G2", g2});
+        return e;
+    };
+    const Pairs hiddenShown = {{"G1", "#N/A"}, {"G2", "0"}, {"H2", "1"}};
+    const Case cases[] = {
+        {"itself", {{"A1", "=A1+1"}, {"B1", "=A1+5"}}, {{"A1", "0"}, {"B1", "5"}}, {"A1"}},
+        {"two cells", {{"A1", "=B1+1"}, {"B1", "=A1*2"}, {"C1", "=B1+3"}}, {{"A1", "0"}, {"B1", "0"}, {"C1", "3"}},
+         {"A1", "B1"}},
+        {"a running total including its own cell",
+         {{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"B1", "=SUM(B$1:B1)+A1"}, {"B2", "=SUM(B$1:B2)+A2"},
+          {"B3", "=SUM(B$1:B3)+A3"}, {"C3", "=B3+A3"}},
+         {{"B1", "0"}, {"B2", "0"}, {"B3", "0"}, {"C3", "3"}},
+         {"B1", "B2", "B3"}},
+        {"through a defined name", {{"D1", "=Rate*2"}, {"D2", "=D1+1"}, {"D3", "=D2+1"}},
+         {{"D1", "0"}, {"D2", "0"}, {"D3", "1"}}, {"D1", "D2"}, {{"Rate", "D2"}}},
+        {"hidden by an error: SUM", hidden("=SUM(G1:G2)"), hiddenShown, {"G2"}},
+        {"hidden by an error: RANK", hidden("=RANK(1,G1:G2)"), hiddenShown, {"G2"}},
+        {"hidden by an error: LARGE", hidden("=LARGE(G1:G2,1)"), hiddenShown, {"G2"}},
+        {"hidden by an error: MEDIAN", hidden("=MEDIAN(G1:G2)"), hiddenShown, {"G2"}},
+        // The range summed takes the shape of the range tested: B1 written, B1:B2 read.
+        {"beyond the range written",
+         {{"A1", "1"}, {"A2", "1"}, {"B1", "2"}, {"B2", "=SUMIF(A1:A2,\">0\",B1)"}, {"C2", "=B2+1"}},
+         {{"B2", "0"}, {"C2", "1"}}, {"B2"}},
+        {"no loop",
+         {{"A1", "1"}, {"A2", "2"}, {"B1", "=SUM(A$1:A1)"}, {"B2", "=SUM(A$1:A2)"}, {"C1", "=SUM(B1:B2)"}},
+         {{"B1", "1"}, {"B2", "3"}, {"C1", "4"}}, {}},
+    };
+    for (const Case& c : cases) {
+        for (size_t first = 0; first < c.shown.size(); ++first) {
+            SCOPED_TRACE(std::string(c.what) + ", first " + c.shown[first].first);
+            Worksheet ws;
+            for (const auto& [name, range] : c.names)
+                ASSERT_TRUE(ws.DefineName(name, *ParseRange(range)));
+            for (const auto& [ref, entry] : c.entries) {
+                const auto at = ParseRef(ref);
+                ws.SetEntry(at->first, at->second, entry);
+            }
+            for (size_t k = 0; k < c.shown.size(); ++k) {
+                const auto& [ref, text] = c.shown[(first + k) % c.shown.size()];
+                const auto at = ParseRef(ref);
+                EXPECT_EQ(ws.Text(at->first, at->second), text) << ref;
+            }
+            std::vector<std::pair<int, int>> loop;
+            for (const char* ref : c.loop)
+                loop.push_back(*ParseRef(ref));
+            std::sort(loop.begin(), loop.end());
+            EXPECT_EQ(ws.CircularCells(), loop);
+        }
+    }
+
+    // A loop made or broken by a change is seen at once, on a sheet of its own and across the
+    // sheets of a workbook.
+    Worksheet alone;
+    alone.SetEntry(1, 1, "=#N/A");
+    alone.SetEntry(1, 2, "=SUM(A1,C1)");
+    EXPECT_EQ(alone.Text(1, 2), "#N/A");
+    alone.SetEntry(1, 3, "=B1");
+    EXPECT_EQ(alone.Text(1, 1), "#N/A");
+    EXPECT_EQ(alone.Text(1, 2), "0");
+    EXPECT_EQ(alone.CircularCells(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}}));
+    alone.SetEntry(1, 1, "2");
+    alone.SetEntry(1, 3, "5");
+    EXPECT_EQ(alone.Text(1, 2), "7");
+    EXPECT_TRUE(alone.CircularCells().empty());
+
+    Workbook book;
+    Worksheet a, b;
+    a.Name = "Sheet1";
+    b.Name = "Totals";
+    book.Insert(a);
+    book.Insert(b);
+    a.SetEntry(1, 1, "=#N/A");
+    b.SetEntry(1, 1, "=SUM(Sheet1!A1:A2)");
+    EXPECT_EQ(b.Text(1, 1), "#N/A");
+    a.SetEntry(2, 1, "=Totals!A1");
+    EXPECT_EQ(a.Text(1, 1), "#N/A");
+    EXPECT_EQ(b.Text(1, 1), "0");
+    EXPECT_EQ(a.CircularCells(), (std::vector<std::pair<int, int>>{{2, 1}}));
+    EXPECT_EQ(b.CircularCells(), (std::vector<std::pair<int, int>>{{1, 1}}));
+    a.SetEntry(1, 1, "3");
+    a.SetEntry(2, 1, "4");
+    EXPECT_EQ(b.Text(1, 1), "7");
+    EXPECT_TRUE(a.CircularCells().empty());
+    EXPECT_TRUE(b.CircularCells().empty());
+}
+
+// Marking the cells of loops computes no other cell again: beside a column of cells naming
+// themselves, and beside a running total that includes its own cell, each formula outside the
+// loops runs once, at 200 rows and at 400.
+TEST(Formula, MarkingLoopsComputesEachOtherCellOnce)
+{
+    for (const int rows : {200, 400}) {
+        SCOPED_TRACE(rows);
+        Worksheet self, total;
+        for (int r = 1; r <= rows; ++r) {
+            const std::string n = std::to_string(r);
+            for (Worksheet* ws : {&self, &total})
+                ws->SetNumber(r, 1, r);
+            self.SetFormula(r, 2, r == 1 ? std::string("A1") : "B" + std::to_string(r - 1) + "+A" + n);
+            self.SetFormula(r, 3, "C" + n + "+B" + n);
+            total.SetFormula(r, 2, "SUM(B$1:B" + n + ")+A" + n);
+            total.SetFormula(r, 3, "B" + n + "+A" + n);
+        }
+        EXPECT_EQ(self.CircularCells().size(), static_cast<size_t>(rows));
+        EXPECT_EQ(self.FormulaRuns(), static_cast<uint64_t>(rows));
+        EXPECT_EQ(self.Text(rows, 2), std::to_string(rows * (rows + 1) / 2));
+        EXPECT_EQ(self.Text(rows, 3), "0");
+        EXPECT_EQ(total.CircularCells().size(), static_cast<size_t>(rows));
+        EXPECT_EQ(total.FormulaRuns(), static_cast<uint64_t>(rows));
+        EXPECT_EQ(total.Text(rows, 2), "0");
+        EXPECT_EQ(total.Text(rows, 3), std::to_string(rows));
+    }
 }
 
 // Typed TRUE and FALSE are logical values; sorting puts them after texts and before errors.
