@@ -360,6 +360,8 @@ public:
 
     // The value of the formula cell (row, col) of `ws` (Worksheet::evaluate).
     static Value Compute(const Worksheet& ws, int row, int col);
+    // Marks the formula cell (row, col) of `ws` as part of a circular reference.
+    static void MarkLoop(const Worksheet& ws, int row, int col);
 
     Value Run()
     {
@@ -384,22 +386,46 @@ public:
         const Worksheet::Cell* c = s.find(row, col);
         if (!c)
             return {};
-        if (c->kind != Worksheet::Cell::Formula)
-            return Plain(*c);
-        const Worksheet::Key k{row, col};
-        // A cell of a circular reference shows 0 until the loop is broken.
-        if (s.loops_.count(k))
-            return Value::Num(0);
-        if (auto it = s.cache_.find(k); it != s.cache_.end())
-            return it->second;
+        Value scratch;
+        const Value& v = held(s, row, col, *c, scratch);
+        return &v == &scratch ? std::move(scratch) : v;
+    }
+    // The value of (row, col) of `s`, which holds `c`: its constant, or what its formula computed
+    // (a cell of a circular reference shows 0); `scratch` holds it unless it is a computed one.
+    // A formula cell not computed yet is empty and listed as missing.
+    const Value& held(const Worksheet& s, int row, int col, const Worksheet::Cell& c, Value& scratch)
+    {
+        if (c.kind != Worksheet::Cell::Formula)
+            return scratch = Plain(c);
+        if (c.stamp == s.computed_) {
+            if (c.loop)
+                return scratch = Value::Num(0); // until the loop is broken
+            return c.value;
+        }
         const CellKey key{&s, row, col};
         if (path_.count(key)) {
             if (!loop_)
                 loop_ = key;
-            return Value::Num(0);
+            return scratch = Value::Num(0);
         }
         missing_.push_back(key);
-        return {};
+        return scratch = Value{};
+    }
+    // Calls f(row, col, value) for the cells of `r` that hold something, as FunctionArgs::eachCell.
+    template <class F> bool eachValue(const Range& r, F f)
+    {
+        const Worksheet& s = sheet(r);
+        Value scratch;
+        return s.eachIndexed(r, [&](const Worksheet::CellIndex::Entry& e) {
+            if (e.isNumber) {
+                // The common case, made in place.
+                scratch.kind = Value::Number;
+                scratch.number = e.number;
+                scratch.text.clear();
+                return f(e.row, e.col, std::as_const(scratch));
+            }
+            return f(e.row, e.col, held(s, e.row, e.col, *e.cell, scratch));
+        });
     }
     bool blank(const Worksheet* sheet, int row, int col) const
     {
@@ -801,7 +827,7 @@ bool FunctionArgs::blank(const Range& r, int row, int col) const { return ev_.bl
 
 bool FunctionArgs::eachCell(const Range& r, const std::function<bool(int, int, const Value&)>& f)
 {
-    return ev_.sheet(r).ForEachCell(r, [&](int row, int col) { return f(row, col, cell(r, row, col)); });
+    return ev_.eachValue(r, f);
 }
 
 Value FunctionArgs::value(size_t i)
@@ -827,7 +853,7 @@ Value FunctionArgs::numbers(std::vector<double>& out, bool lenient, size_t first
         }
         if (it.range) {
             Value error;
-            eachCell(*it.range, [&](int, int, const Value& v) {
+            ev_.eachValue(*it.range, [&](int, int, const Value& v) {
                 if (v.kind == Value::Number)
                     out.push_back(v.number);
                 else if (v.kind == Value::Error && !lenient) {
@@ -1092,7 +1118,7 @@ private:
                 for (auto it = from; it != stack_.end(); ++it) {
                     it->g->stacked[static_cast<size_t>(it->id)] = 0;
                     if (loop && it->id < it->g->cells())
-                        it->ws->loops_.insert({it->g->rows[static_cast<size_t>(it->id)], it->g->cols[static_cast<size_t>(it->id)]});
+                        Evaluator::MarkLoop(*it->ws, it->g->rows[static_cast<size_t>(it->id)], it->g->cols[static_cast<size_t>(it->id)]);
                 }
                 stack_.erase(from, stack_.end());
             }
@@ -1110,10 +1136,8 @@ private:
 
 Value Evaluator::Compute(const Worksheet& ws, int row, int col)
 {
-    auto formulaOf = [](const CellKey& c) -> const std::string& { return c.ws->find(c.row, c.col)->text; };
-    auto done = [](const CellKey& c) {
-        return c.ws->cache_.count({c.row, c.col}) > 0 || c.ws->loops_.count({c.row, c.col}) > 0;
-    };
+    auto cellOf = [](const CellKey& c) -> const Worksheet::Cell& { return *c.ws->find(c.row, c.col); };
+    auto done = [](const Worksheet::Cell& c, const Worksheet& s) { return c.stamp == s.computed_; };
     // Depth first over the formula cells still to compute: a cell whose formula names cells
     // without a value stays on the list under them and is computed again once they have one. The
     // cells entered and not yet computed are the path to the cell on top, each waiting on the
@@ -1125,12 +1149,14 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
     std::optional<CellKey> loop;
     while (!work.empty()) {
         const CellKey cur = work.back();
-        if (done(cur)) {
+        const Worksheet::Cell& cell = cellOf(cur);
+        if (done(cell, *cur.ws)) {
             work.pop_back(); // listed twice and computed meanwhile
             continue;
         }
         if (path.insert(cur).second) {
-            if (LoopFinder::Find(*cur.ws, cur.row, cur.col) && cur.ws->loops_.count({cur.row, cur.col})) {
+            if (LoopFinder::Find(*cur.ws, cur.row, cur.col) && done(cell, *cur.ws)) {
+                // found to be part of a loop
                 path.erase(cur);
                 work.pop_back();
                 continue;
@@ -1140,7 +1166,7 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
         missing.clear();
         loop.reset();
         ++cur.ws->runs_;
-        Value v = Evaluator(*cur.ws, formulaOf(cur), path, missing, loop).Run();
+        Value v = Evaluator(*cur.ws, cell.text, path, missing, loop).Run();
         if (loop) {
             // A loop the references as written do not show: a function reading beyond the range
             // it was given (SUMIF's range summed takes the shape of the range tested). The cells
@@ -1150,14 +1176,16 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
             if (from == order.end())
                 from = order.end() - 1; // (cannot be: the cell named back is on the path)
             for (auto it = from; it != order.end(); ++it) {
-                it->ws->loops_.insert({it->row, it->col});
+                MarkLoop(*it->ws, it->row, it->col);
                 path.erase(*it);
             }
             order.erase(from, order.end());
             continue;
         }
         if (missing.empty()) {
-            cur.ws->cache_[{cur.row, cur.col}] = std::move(v);
+            cell.value = std::move(v);
+            cell.loop = false;
+            cell.stamp = cur.ws->computed_;
             path.erase(cur);
             order.pop_back();
             work.pop_back();
@@ -1165,9 +1193,15 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
             work.insert(work.end(), missing.rbegin(), missing.rend());
         }
     }
-    if (ws.loops_.count({row, col}))
-        return Value::Num(0);
-    return ws.cache_.at({row, col});
+    const Worksheet::Cell& c = *ws.find(row, col);
+    return c.loop ? Value::Num(0) : c.value;
+}
+
+void Evaluator::MarkLoop(const Worksheet& ws, int row, int col)
+{
+    const Worksheet::Cell& c = *ws.find(row, col);
+    c.stamp = ws.computed_;
+    c.loop = true;
 }
 
 Value Worksheet::evaluate(int row, int col) const
@@ -1177,10 +1211,8 @@ Value Worksheet::evaluate(int row, int col) const
         return {};
     if (c->kind != Cell::Formula)
         return Evaluator::Plain(*c);
-    if (loops_.count({row, col}))
-        return Value::Num(0);
-    if (auto it = cache_.find({row, col}); it != cache_.end())
-        return it->second;
+    if (c->stamp == computed_)
+        return c->loop ? Value::Num(0) : c->value;
     return Evaluator::Compute(*this, row, col);
 }
 

@@ -104,11 +104,8 @@ Worksheet* Workbook::Find(std::string_view name) const
 
 void Workbook::Changed() const
 {
-    for (const Worksheet* ws : sheets_) {
-        ws->cache_.clear();
-        ws->loops_.clear();
-        ws->graph_.p.reset();
-    }
+    for (const Worksheet* ws : sheets_)
+        ws->forget();
 }
 
 } // namespace kel::sheet

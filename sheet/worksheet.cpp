@@ -258,6 +258,12 @@ Worksheet::SerialNumber::SerialNumber()
     v = next++;
 }
 
+uint64_t Worksheet::NewStamp()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 Worksheet::~Worksheet()
 {
     if (book_.p)
@@ -277,9 +283,42 @@ void Worksheet::dropComputed() const
         book_.p->Changed();
         return;
     }
-    cache_.clear();
-    loops_.clear();
+    forget();
+}
+
+void Worksheet::forget() const
+{
+    computed_ = NewStamp();
     graph_.p.reset();
+    index_.p.reset();
+}
+
+const Worksheet::CellIndex& Worksheet::index() const
+{
+    if (index_.p)
+        return *index_.p;
+    auto x = std::make_shared<CellIndex>();
+    x->entries.reserve(cells_.size());
+    for (const auto& [k, c] : cells_) {
+        CellIndex::Entry& e = x->entries.emplace_back();
+        e.row = k.first;
+        e.col = static_cast<int16_t>(k.second);
+        e.isNumber = c.kind == Cell::Number;
+        if (e.isNumber)
+            e.number = c.number;
+        else
+            e.cell = &c;
+    }
+    const int last = x->entries.empty() ? 0 : std::max(0, x->entries.back().row);
+    x->rowStart.resize(static_cast<size_t>(last) + 2);
+    size_t i = 0;
+    for (int row = 0; row <= last + 1; ++row) {
+        while (i < x->entries.size() && x->entries[i].row < row)
+            ++i;
+        x->rowStart[static_cast<size_t>(row)] = static_cast<uint32_t>(i);
+    }
+    index_.p = x;
+    return *x;
 }
 
 const Worksheet* Worksheet::SheetNamed(std::string_view name) const
@@ -295,10 +334,18 @@ std::vector<std::pair<int, int>> Worksheet::CircularCells() const
     for (const auto& [k, c] : cells_)
         if (c.kind == Cell::Formula)
             evaluate(k.first, k.second);
-    return {loops_.begin(), loops_.end()};
+    std::vector<std::pair<int, int>> loops;
+    for (const auto& [k, c] : cells_)
+        if (c.kind == Cell::Formula && c.stamp == computed_ && c.loop)
+            loops.push_back(k);
+    return loops;
 }
 
-bool Worksheet::InLoop(int row, int col) const { return loops_.count({row, col}) > 0; }
+bool Worksheet::InLoop(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    return c && c->kind == Cell::Formula && c->stamp == computed_ && c->loop;
+}
 
 std::string CircularNotice(const Worksheet& ws, int row, int col)
 {

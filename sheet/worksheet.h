@@ -2,6 +2,7 @@
 // The worksheet model of the spreadsheet window: a grid of cells holding numbers, texts and
 // formulas, with their number formats, alignment and font, a selection, frozen panes and a
 // modified flag. Formulas are those of sheet/formula.h. Rows and columns count from 1.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -515,6 +516,11 @@ private:
         double number = 0; // the number; 1 or 0 for a logical value
         std::string text; // text, or the formula without "="
         CellFormat format;
+        // What the formula computed, good while `stamp` is the sheet's `computed_`: its value, or
+        // that the cell is part of a circular reference (`loop`: it shows 0).
+        mutable uint64_t stamp = 0;
+        mutable bool loop = false;
+        mutable Value value;
     };
     using Key = std::pair<int, int>;
     Cell* find(int row, int col);
@@ -542,6 +548,8 @@ private:
     std::pair<const DefinedName*, const Worksheet*> nameKept(std::string_view name) const;
     // Drops the computed values and the loops found, on every sheet of the workbook.
     void dropComputed() const;
+    // The same on this sheet alone.
+    void forget() const;
     // Every formula of the sheet rewritten by `f`.
     template <class F> void rewriteFormulas(F f)
     {
@@ -554,22 +562,69 @@ private:
     NameTable names_;
     Range sel_;
     int activeRow_ = 1, activeCol_ = 1;
-    mutable std::map<Key, Value> cache_;
-    mutable std::set<Key> loops_; // the formula cells found to be part of a circular reference
-    // The formula cells and their references as the search for loops keeps them (formula.cpp):
-    // made when first needed and dropped with what was computed; a copy, or a sheet assigned to,
-    // makes its own.
-    struct GraphLink {
-        std::shared_ptr<LoopGraph> p;
-        GraphLink() = default;
-        GraphLink(const GraphLink&) {}
-        GraphLink& operator=(const GraphLink&)
+    // A number no other sheet's computing has had: the cells computed since the last change carry
+    // it (Cell::stamp), and a change takes a new one, which drops every value computed before.
+    // A copy keeps the values computed, with the cells.
+    static uint64_t NewStamp();
+    mutable uint64_t computed_ = NewStamp();
+    // What the computing makes of the sheet when first needed and drops with what was computed
+    // (see forget): a copy, or a sheet assigned to, makes its own.
+    template <class T> struct Derived {
+        std::shared_ptr<T> p;
+        Derived() = default;
+        Derived(const Derived&) {}
+        Derived& operator=(const Derived&)
         {
             p.reset();
             return *this;
         }
     };
-    mutable GraphLink graph_;
+    // The formula cells and their references as the search for loops keeps them (formula.cpp).
+    mutable Derived<LoopGraph> graph_;
+    // The cells held, in one array by rows and then columns, for the formulas to read ranges
+    // from: the cells of a row lie together and each row's first is found at once. Every change
+    // of the cells drops it (changed), so it never outlives the cells it points at.
+    struct CellIndex {
+        struct Entry {
+            int32_t row;
+            int16_t col;
+            bool isNumber; // a number cell: its number is here, read without going to the cell
+            union {
+                double number;    // isNumber
+                const Cell* cell; // otherwise
+            };
+        };
+        std::vector<Entry> entries;
+        // For each row from 0 to one past the last held: its first entry, or the next row's.
+        std::vector<uint32_t> rowStart;
+    };
+    mutable Derived<CellIndex> index_;
+    const CellIndex& index() const;
+    // The cells of `r` that hold anything, as ForEachCell walks them, read from the index: f(entry).
+    template <class F> bool eachIndexed(const Range& r, F f) const
+    {
+        const CellIndex& x = index();
+        const CellIndex::Entry* const e = x.entries.data();
+        const size_t n = x.entries.size();
+        const int r2 = r.r2, c1 = r.c1, c2 = r.c2;
+        const int r1 = std::clamp(r.r1, 0, static_cast<int>(x.rowStart.size()) - 1);
+        for (size_t i = x.rowStart[static_cast<size_t>(r1)]; i < n;) {
+            const CellIndex::Entry& at = e[i];
+            if (at.row > r2)
+                break;
+            if (at.col < c1) {
+                const CellIndex::Entry* rowEnd = e + x.rowStart[static_cast<size_t>(at.row) + 1];
+                i = static_cast<size_t>(std::lower_bound(&at, rowEnd, c1, [](const CellIndex::Entry& a, int c) { return a.col < c; }) - e);
+            } else if (at.col > c2) {
+                i = x.rowStart[static_cast<size_t>(at.row) + 1];
+            } else {
+                if (!f(at))
+                    return false;
+                ++i;
+            }
+        }
+        return true;
+    }
     mutable uint64_t runs_ = 0;
     struct SerialNumber {
         uint64_t v;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -485,6 +486,64 @@ TEST(Formula, MarkingLoopsComputesEachOtherCellOnce)
         EXPECT_EQ(total.FormulaRuns(), static_cast<uint64_t>(rows));
         EXPECT_EQ(total.Text(rows, 2), "0");
         EXPECT_EQ(total.Text(rows, 3), std::to_string(rows));
+    }
+}
+
+// Ranges computed once are read again as the cells are after each kind of change: a number
+// changed, put into an empty cell, cleared or replaced by a text, the input of a formula inside
+// the range changed, rows deleted and inserted, cells moved in, and cells of the other sheet a
+// range names changed or deleted. The sums read one column beside others, and a block of columns.
+TEST(Formula, RangeResultsFollowEveryChangeOfTheirCells)
+{
+    struct Case {
+        const char* change;
+        std::function<void(Worksheet& ws, Worksheet& other)> edit;
+        std::vector<std::string> shown; // E1 to H1
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Worksheet&, Worksheet&) {}, {"10", "100", "600", "8"}},
+        {"number changed", [](Worksheet& ws, Worksheet&) { ws.SetNumber(2, 1, 20); }, {"28", "100", "600", "8"}},
+        {"number put into an empty cell", [](Worksheet& ws, Worksheet&) { ws.SetNumber(6, 1, 5); }, {"15", "100", "600", "9"}},
+        {"cell cleared", [](Worksheet& ws, Worksheet&) { ws.Clear(Range{1, 1, 1, 1}, 3); }, {"9", "100", "600", "7"}},
+        {"number replaced by a text", [](Worksheet& ws, Worksheet&) { ws.SetText(3, 1, "x"); }, {"7", "100", "600", "7"}},
+        {"input of a formula in the range", [](Worksheet& ws, Worksheet&) { ws.SetNumber(4, 3, 80); }, {"14", "140", "600", "8"}},
+        {"row deleted", [](Worksheet& ws, Worksheet&) { ws.DeleteRows(2, 1); }, {"8", "80", "600", "6"}},
+        {"row inserted and filled",
+         [](Worksheet& ws, Worksheet&) {
+             ws.InsertRows(2, 1);
+             ws.SetNumber(2, 3, 5);
+         },
+         {"10", "105", "600", "9"}},
+        {"cell moved in", [](Worksheet& ws, Worksheet&) { ws.MoveCells(Range{1, 3, 1, 3}, 5, 1); }, {"20", "90", "600", "8"}},
+        {"other sheet's number changed", [](Worksheet&, Worksheet& other) { other.SetNumber(2, 1, -200); }, {"10", "100", "200", "8"}},
+        {"other sheet's row deleted", [](Worksheet&, Worksheet& other) { other.DeleteRows(1, 1); }, {"10", "100", "500", "8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Workbook book;
+        Worksheet ws, other;
+        ws.Name = "Sheet1";
+        other.Name = "Other";
+        book.Insert(ws);
+        book.Insert(other);
+        for (int r = 1; r <= 4; ++r) {
+            ws.SetNumber(r, 1, r);
+            ws.SetNumber(r, 3, 10 * r);
+        }
+        ws.SetEntry(4, 1, "=C4/10");
+        for (int r = 1; r <= 3; ++r)
+            other.SetNumber(r, 1, 100 * r);
+        ws.SetEntry(1, 5, "=SUM(A1:A6)");
+        ws.SetEntry(1, 6, "=SUM(C1:C6)");
+        ws.SetEntry(1, 7, "=SUM(Other!A1:A3)");
+        ws.SetEntry(1, 8, "=COUNT(A1:C6)");
+        for (int col = 5; col <= 8; ++col)
+            ws.Text(1, col);
+        c.edit(ws, other);
+        std::vector<std::string> shown;
+        for (int col = 5; col <= 8; ++col)
+            shown.push_back(ws.Text(1, col));
+        EXPECT_EQ(shown, c.shown);
     }
 }
 
