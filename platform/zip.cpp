@@ -242,12 +242,21 @@ Status AddPackagePart(const fs::path& archive, std::string_view innerPath, std::
     const std::string name(innerPath);
     zip_source_t* src = zip_source_buffer(z.get(), bytes.data(), bytes.size(), 0);
     const zip_flags_t flags = ZIP_FL_ENC_UTF_8 | (replace ? ZIP_FL_OVERWRITE : 0);
-    if (!src || zip_file_add(z.get(), name.c_str(), src, flags) < 0) {
+    const zip_int64_t index = src ? zip_file_add(z.get(), name.c_str(), src, flags) : -1;
+    if (index < 0) {
         std::string detail = zip_strerror(z.get());
         if (src)
             zip_source_free(src);
         return Status::Error(archiveError(archive, "Cannot write the archive", detail));
     }
+    // The archive library deflates at its strongest level unless given one; zlib's own default
+    // level is within a few per cent of it in size and several times faster on a large part. A
+    // part that replaces one deflated already keeps its method, and takes a level only under the
+    // library's default method (which deflates).
+    zip_stat_t was;
+    const bool deflated = replace && zip_stat_index(z.get(), static_cast<zip_uint64_t>(index), ZIP_FL_UNCHANGED, &was) == 0 &&
+                          (was.valid & ZIP_STAT_COMP_METHOD) && was.comp_method == ZIP_CM_DEFLATE;
+    zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(index), deflated ? ZIP_CM_DEFAULT : ZIP_CM_DEFLATE, 6);
     if (zip_close(z.get()) != 0)
         return Status::Error(archiveError(archive, "Cannot write the archive", zip_strerror(z.get())));
     z.release(); // closed

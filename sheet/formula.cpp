@@ -32,20 +32,25 @@ const SheetFunction* FindFunction(std::string_view upperName);
 
 namespace {
 
+// ASCII letters and digits, whatever the user's locale: what references and function names are
+// made of.
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// A letter's place in the alphabet from 1, either case.
+int LetterNumber(char c) { return (c >= 'a' ? c - 'a' : c - 'A') + 1; }
+
 // A byte of a word (a name, a function or a reference): an ASCII letter, digit or "_", or any byte
 // of a character beyond ASCII, which a formula holds only in names and quoted texts (a sheet's or
 // a defined name may have letters of any script).
 bool IsWordChar(char c)
 {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x80 || std::isalnum(u) || c == '_';
+    return static_cast<unsigned char>(c) >= 0x80 || IsLetter(c) || IsDigit(c) || c == '_';
 }
 // Whether a word that may be a name starts with the byte `c`: a letter, "_" or a character
 // beyond ASCII.
 bool IsNameStart(char c)
 {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x80 || std::isalpha(u) || c == '_';
+    return static_cast<unsigned char>(c) >= 0x80 || IsLetter(c) || c == '_';
 }
 
 // A cell ("A1", "$A$1") at `i`, not followed by a letter, digit, "_" or "(".
@@ -58,25 +63,26 @@ std::optional<RefToken> CellAt(std::string_view f, size_t i)
         ++i;
     }
     const size_t letters = i;
-    while (i < f.size() && std::isalpha(static_cast<unsigned char>(f[i])))
+    while (i < f.size() && IsLetter(f[i]))
         ++i;
     if (i == letters || i - letters > 2)
         return std::nullopt;
     int col = 0;
     for (size_t k = letters; k < i; ++k)
-        col = col * 26 + (std::toupper(static_cast<unsigned char>(f[k])) - 'A' + 1);
+        col = col * 26 + LetterNumber(f[k]);
     if (i < f.size() && f[i] == '$') {
         t.absRow = true;
         ++i;
     }
     const size_t digits = i;
-    while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i])))
-        ++i;
+    int row = 0;
+    for (; i < f.size() && IsDigit(f[i]); ++i)
+        if (i - digits < 5)
+            row = row * 10 + (f[i] - '0');
     if (i == digits || i - digits > 5)
         return std::nullopt;
     if (i < f.size() && (IsWordChar(f[i]) || f[i] == '('))
         return std::nullopt;
-    const int row = std::stoi(std::string(f.substr(digits, i - digits)));
     if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols)
         return std::nullopt;
     t.row = row;
@@ -95,8 +101,8 @@ std::optional<RefToken> LineAt(std::string_view f, size_t i, bool column)
         ++i;
     const size_t from = i;
     int n = 0;
-    while (i < f.size() && (column ? std::isalpha(static_cast<unsigned char>(f[i])) : std::isdigit(static_cast<unsigned char>(f[i])))) {
-        n = column ? n * 26 + (std::toupper(static_cast<unsigned char>(f[i])) - 'A' + 1) : n * 10 + (f[i] - '0');
+    while (i < f.size() && (column ? IsLetter(f[i]) : IsDigit(f[i]))) {
+        n = column ? n * 26 + LetterNumber(f[i]) : n * 10 + (f[i] - '0');
         ++i;
         if (i - from > (column ? 2u : 5u))
             return std::nullopt;

@@ -247,7 +247,10 @@ namespace {
 void WriteSheetSetup(lxw_worksheet* sheet, const Worksheet& ws);
 std::string SetupPartName(int sheet);
 std::string SetupXml(const Worksheet& ws);
-void ReadSheetSetup(const QByteArray& sheetXml, const QByteArray& setupXml, Worksheet& ws);
+// The page margins and paper of an element of the sheet part, as ReadSheetXml meets it; the
+// sheet's own setup part once the sheet part is read.
+void ReadPageElement(QStringView name, const QXmlStreamAttributes& a, Worksheet::PageSetup& p);
+void ReadSheetSetup(const QByteArray& setupXml, Worksheet& ws);
 // What the writer cannot put in a cell as it should be, mended in the written sheet part: a
 // number that needs 17 significant digits, the result of a formula that is a logical value or an
 // error (the writer gives those only as texts), and a text that the writer's own length check
@@ -404,7 +407,14 @@ std::string PartOverLimit(const fs::path& part, const std::vector<const Workshee
 // for it.
 lxw_error WriteSheetLines(lxw_worksheet* sheet, const Worksheet& ws);
 Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet& ws);
-void ReadSheetLines(const QByteArray& sheetXml, Worksheet& ws);
+// The line sizes, hidden lines and protection, gathered from the elements of the sheet part as
+// ReadSheetXml meets them and kept once it is read whole.
+struct SheetLines {
+    std::vector<int> hiddenRows, hiddenCols;
+    std::map<int, int> heights, widths;
+    void element(QStringView name, const QXmlStreamAttributes& a, Worksheet& ws);
+    void keep(Worksheet& ws);
+};
 } // namespace
 
 std::string LimitMet(const Status& failed)
@@ -530,41 +540,41 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             keep(worksheet_merge_range(sheet, static_cast<lxw_row_t>(m.r1 - 1), static_cast<lxw_col_t>(m.c1 - 1),
                                        static_cast<lxw_row_t>(m.r2 - 1), static_cast<lxw_col_t>(m.c2 - 1), "",
                                        formatOf(ws.Format(m.r1, m.c1))));
-        const int rows = ws.UsedRows(), cols = ws.UsedCols();
-        for (int r = 1; r <= rows && err == LXW_NO_ERROR && tooLong.empty(); ++r)
-            for (int c = 1; c <= cols && err == LXW_NO_ERROR && tooLong.empty(); ++c) {
-                const CellFormat& f = ws.Format(r, c);
-                lxw_format* x = formatOf(f);
-                const auto row = static_cast<lxw_row_t>(r - 1);
-                const auto col = static_cast<lxw_col_t>(c - 1);
-                const Value v = ws.ValueAt(r, c);
-                if (ws.HasFormula(r, c)) {
-                    keep(WriteFormula(sheet, r, c, ws.Formula(r, c), x, v, patches[si]));
-                } else if (v.kind == Value::Number) {
-                    keep(worksheet_write_number(sheet, row, col, v.number, x));
-                    if (!WriterKeeps(v.number))
-                        patches[si].push_back({r, c, false, "", ExactNumber(v.number)});
-                } else if (v.kind == Value::Logical) {
-                    keep(worksheet_write_boolean(sheet, row, col, v.number != 0, x));
-                } else if (v.kind == Value::Text || v.kind == Value::Error) {
-                    const std::string& entry = v.text; // as it stands: a text cell is a text in the file
-                    if (OverCellLimit(entry)) {
-                        tooLong = "cell " + RefText(r, c) + " of sheet \"" + ws.Name + "\"";
-                        break;
-                    }
-                    const std::string text = EscapeXString(entry);
-                    if (CodePoints(text) > kWriterTextLimit) {
-                        // Its escapes make it longer than the writer takes: a placeholder now,
-                        // the text itself afterwards.
-                        keep(worksheet_write_number(sheet, row, col, 0, x));
-                        patches[si].push_back({r, c, true, "inlineStr", EscapeMarkup(text)});
-                    } else {
-                        keep(worksheet_write_string(sheet, row, col, text.c_str(), x));
-                    }
-                } else if (x) {
-                    keep(worksheet_write_blank(sheet, row, col, x));
+        // The cells that hold anything, by rows and then columns; the others write nothing.
+        ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+            const CellFormat& f = ws.Format(r, c);
+            lxw_format* x = formatOf(f);
+            const auto row = static_cast<lxw_row_t>(r - 1);
+            const auto col = static_cast<lxw_col_t>(c - 1);
+            const Value v = ws.ValueAt(r, c);
+            if (ws.HasFormula(r, c)) {
+                keep(WriteFormula(sheet, r, c, ws.Formula(r, c), x, v, patches[si]));
+            } else if (v.kind == Value::Number) {
+                keep(worksheet_write_number(sheet, row, col, v.number, x));
+                if (!WriterKeeps(v.number))
+                    patches[si].push_back({r, c, false, "", ExactNumber(v.number)});
+            } else if (v.kind == Value::Logical) {
+                keep(worksheet_write_boolean(sheet, row, col, v.number != 0, x));
+            } else if (v.kind == Value::Text || v.kind == Value::Error) {
+                const std::string& entry = v.text; // as it stands: a text cell is a text in the file
+                if (OverCellLimit(entry)) {
+                    tooLong = "cell " + RefText(r, c) + " of sheet \"" + ws.Name + "\"";
+                    return false;
                 }
+                const std::string text = EscapeXString(entry);
+                if (CodePoints(text) > kWriterTextLimit) {
+                    // Its escapes make it longer than the writer takes: a placeholder now,
+                    // the text itself afterwards.
+                    keep(worksheet_write_number(sheet, row, col, 0, x));
+                    patches[si].push_back({r, c, true, "inlineStr", EscapeMarkup(text)});
+                } else {
+                    keep(worksheet_write_string(sheet, row, col, text.c_str(), x));
+                }
+            } else if (x) {
+                keep(worksheet_write_blank(sheet, row, col, x));
             }
+            return err == LXW_NO_ERROR;
+        });
         if (ws.FrozenRows > 0 || ws.FrozenCols > 0)
             worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(std::max(0, ws.FrozenRows)),
                                    static_cast<lxw_col_t>(std::max(0, ws.FrozenCols)));
@@ -886,6 +896,17 @@ void ReadViewFlags(const QXmlStreamAttributes& a, Worksheet::Options& o)
     flag("showZeros", o.showZeros);
 }
 
+// A cell's number as the file writes it ("12.5", "-3E-2"), read at once; any other form as typing
+// reads it.
+std::optional<double> FileNumber(std::string_view text)
+{
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(v))
+        return v;
+    return EntryNumber(text);
+}
+
 // One sheet part read into `out`; `error` names what is damaged. Texts longer than a cell holds
 // are cut to that length and counted in `cut`.
 Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& strings, const Styles& styles,
@@ -911,11 +932,15 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
         int row, col;
     };
     std::map<long long, Shared> shared;
+    // The line sizes and the page set-up come from the same part, read in the same pass.
+    SheetLines lines;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement()) {
             const auto a = x.attributes();
             const QStringView n = x.name();
+            lines.element(n, a, out);
+            ReadPageElement(n, a, out.Page);
             if (n == u"pane" && a.value(QLatin1String("state")).startsWith(u"frozen")) {
                 out.FrozenCols = ClampedInt(a.value(QLatin1String("xSplit")), 1, 0, kMaxCols - 1);
                 out.FrozenRows = ClampedInt(a.value(QLatin1String("ySplit")), 1, 0, kMaxRows - 1);
@@ -984,7 +1009,7 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
             } else if (type == "b") {
                 out.SetLogical(row, col, value == "1" || value == "true");
             } else if (!value.empty()) {
-                if (const std::optional<double> v = EntryNumber(value))
+                if (const std::optional<double> v = FileNumber(value))
                     out.SetNumber(row, col, *v);
             }
             if (style > 0 && style < static_cast<int>(styles.xfs.size()))
@@ -993,6 +1018,7 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
     }
     if (x.hasError())
         return damaged(x.errorString().toStdString());
+    lines.keep(out);
     for (std::vector<int>* breaks : {&out.RowBreaks, &out.ColBreaks}) {
         std::sort(breaks->begin(), breaks->end());
         breaks->erase(std::unique(breaks->begin(), breaks->end()), breaks->end());
@@ -1210,8 +1236,7 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
                 return Status::Error("Cannot read " + path.string() + ": its part " + objectsPart + ": " + s.message());
         QByteArray setupXml;
         ReadPart(path, SetupPartName(static_cast<int>(out.size()) + 1).c_str(), setupXml, false);
-        ReadSheetSetup(sheetXml, setupXml, ws);
-        ReadSheetLines(sheetXml, ws);
+        ReadSheetSetup(setupXml, ws);
         out.push_back(std::move(ws));
     }
     // Defined names: the print area and titles of a sheet, and the names of ranges, each the
@@ -1477,23 +1502,21 @@ double Margin(QStringView text, double fallback)
     return ok && std::isfinite(v) && v >= 0 && v <= 20 ? v : fallback;
 }
 
-void ReadSheetSetup(const QByteArray& sheetXml, const QByteArray& setupXml, Worksheet& ws)
+void ReadPageElement(QStringView name, const QXmlStreamAttributes& a, Worksheet::PageSetup& p)
 {
-    Worksheet::PageSetup& p = ws.Page;
-    for (QXmlStreamReader x(sheetXml); !x.atEnd();) {
-        if (x.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const auto a = x.attributes();
-        if (x.name() == u"pageMargins") {
-            p.left = Margin(a.value(QLatin1String("left")), p.left);
-            p.right = Margin(a.value(QLatin1String("right")), p.right);
-            p.top = Margin(a.value(QLatin1String("top")), p.top);
-            p.bottom = Margin(a.value(QLatin1String("bottom")), p.bottom);
-        } else if (x.name() == u"pageSetup") {
-            p.landscape = a.value(QLatin1String("orientation")) == u"landscape";
-            p.paper = static_cast<int>(WholeNumber(a.value(QLatin1String("paperSize")), 0, 255).value_or(0));
-        }
+    if (name == u"pageMargins") {
+        p.left = Margin(a.value(QLatin1String("left")), p.left);
+        p.right = Margin(a.value(QLatin1String("right")), p.right);
+        p.top = Margin(a.value(QLatin1String("top")), p.top);
+        p.bottom = Margin(a.value(QLatin1String("bottom")), p.bottom);
+    } else if (name == u"pageSetup") {
+        p.landscape = a.value(QLatin1String("orientation")) == u"landscape";
+        p.paper = static_cast<int>(WholeNumber(a.value(QLatin1String("paperSize")), 0, 255).value_or(0));
     }
+}
+
+void ReadSheetSetup(const QByteArray& setupXml, Worksheet& ws)
+{
     for (QXmlStreamReader x(setupXml); !x.atEnd();) {
         if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"sheetSetup")
             continue;
@@ -1580,60 +1603,56 @@ Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet&
     return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true);
 }
 
-void ReadSheetLines(const QByteArray& sheetXml, Worksheet& ws)
+void SheetLines::element(QStringView n, const QXmlStreamAttributes& a, Worksheet& ws)
 {
-    // The defaults come first in the part; a line at the default keeps no size of its own. Hidden
-    // lines are gathered and kept in one go, however many there are.
-    std::vector<int> hiddenRows, hiddenCols;
-    std::map<int, int> heights, widths;
+    // The defaults come first in the part; a line at the default keeps no size of its own (see
+    // keep). Hidden lines are gathered and kept in one go, however many there are.
     // A size that is no number, or negative, is none; an endless one is the largest.
     auto number = [](QStringView text, double& v) {
         bool ok = false;
         v = text.toDouble(&ok);
         return ok && !std::isnan(v) && v >= 0;
     };
-    for (QXmlStreamReader x(sheetXml); !x.atEnd();) {
-        if (x.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const auto a = x.attributes();
-        const QStringView n = x.name();
-        double v = 0;
-        if (n == u"sheetFormatPr") {
-            if (number(a.value(QLatin1String("defaultRowHeight")), v) && v > 0)
-                ws.DefaultRowHeight = ClampedPixels(v / kPointsPerPixel, 1, kMaxRowHeight);
-            if (number(a.value(QLatin1String("defaultColWidth")), v) && v > 0)
-                ws.DefaultColWidth = ClampedPixels(ColWidthPixels(v), 1, kMaxColWidth);
-        } else if (n == u"row") {
-            const auto r = WholeNumber(a.value(QLatin1String("r")), 1, kMaxRows);
-            if (!r)
-                continue;
-            const int row = static_cast<int>(*r);
-            const bool custom = a.value(QLatin1String("customHeight")) == u"1" || a.value(QLatin1String("customHeight")) == u"true";
-            // A height of 0 is a hidden row.
-            const bool zero = number(a.value(QLatin1String("ht")), v) && v * 4 < kPointsPerPixel;
-            if (custom && !zero && number(a.value(QLatin1String("ht")), v))
-                heights[row] = ClampedPixels(v / kPointsPerPixel, 1, kMaxRowHeight);
-            if (a.value(QLatin1String("hidden")) == u"1" || a.value(QLatin1String("hidden")) == u"true" || zero)
-                hiddenRows.push_back(row);
-        } else if (n == u"sheetProtection") {
-            const QStringView on = a.value(QLatin1String("sheet"));
-            ws.Protected = on == u"1" || on == u"true";
-        } else if (n == u"col") {
-            const auto lo = WholeNumber(a.value(QLatin1String("min")), 1, kMaxCols);
-            const auto hi = WholeNumber(a.value(QLatin1String("max")), 1, 16384);
-            if (!lo || !hi)
-                continue;
-            const bool zero = number(a.value(QLatin1String("width")), v) && ColWidthPixels(v) <= 0;
-            const bool sized = !zero && number(a.value(QLatin1String("width")), v);
-            const bool hidden = a.value(QLatin1String("hidden")) == u"1" || a.value(QLatin1String("hidden")) == u"true" || zero;
-            for (int c = static_cast<int>(*lo); c <= std::min<long long>(*hi, kMaxCols); ++c) {
-                if (sized)
-                    widths[c] = ClampedPixels(ColWidthPixels(v), 1, kMaxColWidth);
-                if (hidden)
-                    hiddenCols.push_back(c);
-            }
+    double v = 0;
+    if (n == u"sheetFormatPr") {
+        if (number(a.value(QLatin1String("defaultRowHeight")), v) && v > 0)
+            ws.DefaultRowHeight = ClampedPixels(v / kPointsPerPixel, 1, kMaxRowHeight);
+        if (number(a.value(QLatin1String("defaultColWidth")), v) && v > 0)
+            ws.DefaultColWidth = ClampedPixels(ColWidthPixels(v), 1, kMaxColWidth);
+    } else if (n == u"row") {
+        const auto r = WholeNumber(a.value(QLatin1String("r")), 1, kMaxRows);
+        if (!r)
+            return;
+        const int row = static_cast<int>(*r);
+        const bool custom = a.value(QLatin1String("customHeight")) == u"1" || a.value(QLatin1String("customHeight")) == u"true";
+        // A height of 0 is a hidden row.
+        const bool zero = number(a.value(QLatin1String("ht")), v) && v * 4 < kPointsPerPixel;
+        if (custom && !zero && number(a.value(QLatin1String("ht")), v))
+            heights[row] = ClampedPixels(v / kPointsPerPixel, 1, kMaxRowHeight);
+        if (a.value(QLatin1String("hidden")) == u"1" || a.value(QLatin1String("hidden")) == u"true" || zero)
+            hiddenRows.push_back(row);
+    } else if (n == u"sheetProtection") {
+        const QStringView on = a.value(QLatin1String("sheet"));
+        ws.Protected = on == u"1" || on == u"true";
+    } else if (n == u"col") {
+        const auto lo = WholeNumber(a.value(QLatin1String("min")), 1, kMaxCols);
+        const auto hi = WholeNumber(a.value(QLatin1String("max")), 1, 16384);
+        if (!lo || !hi)
+            return;
+        const bool zero = number(a.value(QLatin1String("width")), v) && ColWidthPixels(v) <= 0;
+        const bool sized = !zero && number(a.value(QLatin1String("width")), v);
+        const bool hidden = a.value(QLatin1String("hidden")) == u"1" || a.value(QLatin1String("hidden")) == u"true" || zero;
+        for (int c = static_cast<int>(*lo); c <= std::min<long long>(*hi, kMaxCols); ++c) {
+            if (sized)
+                widths[c] = ClampedPixels(ColWidthPixels(v), 1, kMaxColWidth);
+            if (hidden)
+                hiddenCols.push_back(c);
         }
     }
+}
+
+void SheetLines::keep(Worksheet& ws)
+{
     std::erase_if(heights, [&](const auto& line) { return line.second == ws.DefaultRowHeight; });
     std::erase_if(widths, [&](const auto& line) { return line.second == ws.DefaultColWidth; });
     ws.RowHeights = std::move(heights);
