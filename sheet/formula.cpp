@@ -418,7 +418,7 @@ public:
         return scratch = Value{};
     }
     // Calls f(row, col, value) for the cells of `r` that hold something, as FunctionArgs::eachCell.
-    template <class F> bool eachValue(const Range& r, F f)
+    template <class F> bool eachValue(const Range& r, F&& f)
     {
         const Worksheet& s = sheet(r);
         Value scratch;
@@ -432,6 +432,41 @@ public:
             }
             return f(e.row, e.col, held(s, e.row, e.col, *e.cell, scratch));
         });
+    }
+    // Appends the numbers of the cells of `r` to `out`, row by row, as the sums take a range's
+    // numbers; returns the first error met unless `lenient`, else an empty value.
+    Value rangeNumbers(const Range& r, std::vector<double>& out, bool lenient)
+    {
+        const Worksheet& s = sheet(r);
+        Value scratch, error;
+        // Gathered in runs: appended one by one, each number would wait on the vector's end
+        // being stored for the one before.
+        constexpr size_t kRun = 256;
+        double run[kRun];
+        size_t n = 0;
+        auto take = [&](double x) {
+            run[n++] = x;
+            if (n == kRun) {
+                out.insert(out.end(), run, run + n);
+                n = 0;
+            }
+        };
+        s.eachIndexed(r, [&](const Worksheet::CellIndex::Entry& e) {
+            if (e.isNumber) {
+                take(e.number);
+                return true;
+            }
+            const Value& v = held(s, e.row, e.col, *e.cell, scratch);
+            if (v.kind == Value::Number) {
+                take(v.number);
+            } else if (v.kind == Value::Error && !lenient) {
+                error = v;
+                return false;
+            }
+            return true;
+        });
+        out.insert(out.end(), run, run + n);
+        return error;
     }
     bool blank(const Worksheet* sheet, int row, int col) const
     {
@@ -858,17 +893,7 @@ Value FunctionArgs::numbers(std::vector<double>& out, bool lenient, size_t first
             continue;
         }
         if (it.range) {
-            Value error;
-            ev_.eachValue(*it.range, [&](int, int, const Value& v) {
-                if (v.kind == Value::Number)
-                    out.push_back(v.number);
-                else if (v.kind == Value::Error && !lenient) {
-                    error = v;
-                    return false;
-                }
-                return true;
-            });
-            if (error.kind == Value::Error)
+            if (Value error = ev_.rangeNumbers(*it.range, out, lenient); error.kind == Value::Error)
                 return error;
             continue;
         }

@@ -601,26 +601,33 @@ private:
     mutable Derived<CellIndex> index_;
     const CellIndex& index() const;
     // The cells of `r` that hold anything, as ForEachCell walks them, read from the index: f(entry).
-    template <class F> bool eachIndexed(const Range& r, F f) const
+    template <class F> bool eachIndexed(const Range& r, F&& f) const
     {
         const CellIndex& x = index();
         const CellIndex::Entry* const e = x.entries.data();
         const size_t n = x.entries.size();
         const int r2 = r.r2, c1 = r.c1, c2 = r.c2;
         const int r1 = std::clamp(r.r1, 0, static_cast<int>(x.rowStart.size()) - 1);
+        // Outside the range's columns, the next cell is stepped to while the row holds only a few
+        // more, and the row's first cell in the range (or the next row) looked up when it holds
+        // many: the steps wait on no memory read, so a narrow range beside a few columns is
+        // read at the pace of its own cells.
+        constexpr size_t kSteps = 8;
         for (size_t i = x.rowStart[static_cast<size_t>(r1)]; i < n;) {
             const CellIndex::Entry& at = e[i];
             if (at.row > r2)
                 break;
-            if (at.col < c1) {
-                const CellIndex::Entry* rowEnd = e + x.rowStart[static_cast<size_t>(at.row) + 1];
-                i = static_cast<size_t>(std::lower_bound(&at, rowEnd, c1, [](const CellIndex::Entry& a, int c) { return a.col < c; }) - e);
-            } else if (at.col > c2) {
-                i = x.rowStart[static_cast<size_t>(at.row) + 1];
-            } else {
+            if (at.col >= c1 && at.col <= c2) {
                 if (!f(at))
                     return false;
                 ++i;
+            } else if (i + kSteps >= n || e[i + kSteps].row != at.row) {
+                ++i;
+            } else if (at.col < c1) {
+                const CellIndex::Entry* rowEnd = e + x.rowStart[static_cast<size_t>(at.row) + 1];
+                i = static_cast<size_t>(std::lower_bound(&at, rowEnd, c1, [](const CellIndex::Entry& a, int c) { return a.col < c; }) - e);
+            } else {
+                i = x.rowStart[static_cast<size_t>(at.row) + 1];
             }
         }
         return true;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <span>
 #include <string>
 #include <utility>
@@ -544,6 +545,45 @@ TEST(Formula, RangeResultsFollowEveryChangeOfTheirCells)
         for (int col = 5; col <= 8; ++col)
             shown.push_back(ws.Text(1, col));
         EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// Ranges of a sheet of long and short rows read each of their cells once and no other: a column
+// at either edge or in the middle of rows of 20 cells, blocks, and a row of three cells far
+// apart. The sums and counts are worked out from the cells put in.
+TEST(Formula, RangesOfLongAndShortRowsReadEachOfTheirCellsOnce)
+{
+    Worksheet ws;
+    std::map<std::pair<int, int>, double> held;
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 20; ++c)
+            held[{r, c}] = r * 100 + c;
+    held[{6, 1}] = 1;
+    held[{6, 2}] = 2;
+    held[{6, 20}] = 20;
+    for (const auto& [k, v] : held)
+        ws.SetNumber(k.first, k.second, v);
+    ws.SetEntry(3, 10, "=A3*2"); // a formula among the numbers: 602
+    held[{3, 10}] = 602;
+    ws.SetText(4, 11, "x"); // a text: counted by neither
+    held.erase({4, 11});
+    for (const Range& r : {Range{1, 1, 6, 1}, Range{1, 10, 6, 10}, Range{1, 20, 6, 20}, Range{1, 11, 6, 11}, Range{2, 3, 4, 5},
+                           Range{1, 2, 6, 19}, Range{6, 2, 6, 20}, Range{6, 3, 6, 19}, Range{5, 18, 6, 20}, Range{1, 1, 6, 20}}) {
+        const std::string area = RefText(r.r1, r.c1) + ":" + RefText(r.r2, r.c2);
+        SCOPED_TRACE(area);
+        double sum = 0;
+        int count = 0;
+        for (const auto& [k, v] : held)
+            if (k.first >= r.r1 && k.first <= r.r2 && k.second >= r.c1 && k.second <= r.c2) {
+                sum += v;
+                ++count;
+            }
+        ws.SetEntry(8, 1, "=SUM(" + area + ")");
+        ws.SetEntry(8, 2, "=COUNT(" + area + ")");
+        ws.SetEntry(8, 3, "=COUNTA(" + area + ")");
+        EXPECT_EQ(ws.ValueAt(8, 1).number, sum);
+        EXPECT_EQ(ws.ValueAt(8, 2).number, count);
+        EXPECT_EQ(ws.ValueAt(8, 3).number, count + (r.r1 <= 4 && r.r2 >= 4 && r.c1 <= 11 && r.c2 >= 11 ? 1 : 0));
     }
 }
 
