@@ -432,6 +432,18 @@ std::string SeatsServedRefusal(const std::filesystem::path& folder, const SimSet
             BetStrategyRecord copy;
             read = static_cast<bool>(ReadBetStrategy(folder, n, copy));
             sp = {copy.StartPlayMode(), copy.ForceShuffleOnExit()};
+            // A file the engine would fail on, or whose settings are out of range (random bytes,
+            // a file cut short), is refused here by the name the seat shows, not by what the file
+            // holds: nothing read from it names a file or decides whether the seat plays.
+            if (Status st = read ? CheckBetStrategyFile(folder, n) : Status::Ok(); !st) {
+                const std::string name = TrimField(S.BetStratName(static_cast<size_t>(s)));
+                std::string reason = st.message();
+                if (!reason.empty() && reason.back() != '.')
+                    reason += '.';
+                return "The betting strategy of Seat #" + std::to_string(s + 1) + ", " +
+                       (name.empty() ? "number " + std::to_string(n) : "\"" + name + "\"") + ", cannot be used: " +
+                       reason + " Attach another strategy to the seat and start again.";
+            }
         }
         if (!read)
             return "The betting strategy of Seat #" + std::to_string(s + 1) + " cannot be read (file sambet" +
