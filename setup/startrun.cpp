@@ -9,6 +9,7 @@
 #include "base/vbnum.h"
 #include "records/betstrategy.h"
 #include "records/configfiles.h"
+#include "records/customamounts.h"
 #include "records/strategyfile.h"
 #include "setup/setupconv.h"
 #include "shuffle/library.h"
@@ -52,7 +53,10 @@ std::string RulesRefusal(const SimParamRecord& P, const SimSetupRecord& S)
     bool customBonuses = false;
     for (size_t i = 0; i < 16; ++i)
         customBonuses = customBonuses || P.i16(5745, i) != 0;
-    return SimulatorRefusal(P.i16(3717), S.i16(1070, 0), P.i16(7741) != 0, P.i16(7743) != 0, customBonuses);
+    std::string no = SimulatorRefusal(P.i16(3717), S.i16(1070, 0), P.i16(7741) != 0, P.i16(7743) != 0, customBonuses);
+    if (no.empty())
+        no = CustomAmountRefusal(P);
+    return no;
 }
 
 } // namespace
