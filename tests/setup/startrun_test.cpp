@@ -356,6 +356,12 @@ TEST(StartRun, ConfigurationFilesGiveTheLaunchsOwnRefusal)
         {"two hands on the Standard simulator", {}, [](Launch& l) { l.env.S.setI16(1070, 0, 2); }, true},
         {"betting file missing", {}, [](Launch& l) { l.env.S.setI16(994, 0, 100); }, true},
         {"betting file damaged", {}, [](Launch& l) { AttachDamagedRamp(l, 100); }, true},
+        {"a side bet paying more than a run carries", ConfigSpec{.simType = 1, .players = 2},
+         [](Launch& l) {
+             l.env.P.setCustomRuleChecks(10, -1);
+             l.env.P.setCustomVariablePay(10, 99999999);
+         },
+         true},
         {"every seat back-counting", ConfigSpec{.simType = 1, .players = 2},
          [](Launch& l) {
              for (size_t s = 0; s < 7; ++s)
