@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -307,7 +308,7 @@ bool frmstrip::Save()
 
 void frmstrip::LoadStepList()
 {
-    if (!loading_)
+    if (!loading_ && damage_.empty())
         Save();
     number_ = st_.UserSettings.ShuffleNo();
     damage_ = ShuffleDamage(st_.DataFolder, number_);
@@ -321,13 +322,23 @@ void frmstrip::LoadStepList()
         if (std::string t = ShuffleStepText(shuffle_, s); !t.empty())
             List1->addItem(QString::fromStdString(t));
     filling_ = false;
-    Panel3D1->setVisible(damage_.empty());
+    Panel3D1->setEnabled(damage_.empty());
     List1->setCurrentRow(0);
     List1_Click();
     if (shuffleShown)
         shuffleShown();
-    if (!damage_.empty())
-        ShowMessage(damage_ + " Its steps are not shown; choose another shuffle with New/Open.", this);
+    // Said once for each damaged shuffle the list is given, not again at every reload.
+    if (damage_.empty())
+        toldDamage_ = -1;
+    if (!damage_.empty() && toldDamage_ != number_) {
+        toldDamage_ = number_;
+        const std::string text = damage_ + " Its steps are not shown; choose another shuffle with New/Open.";
+        // Said over the window: once it is on the screen when it is being opened.
+        if (isVisible())
+            ShowMessage(text, this);
+        else
+            QTimer::singleShot(0, this, [this, text] { ShowMessage(text, this); });
+    }
 }
 
 namespace {
@@ -497,7 +508,8 @@ void frmstrip::BetBar_ToolClick(const QString& name)
     } else if (n == QStringLiteral("editor")) {
         // The editor reads the shuffle from its file: it gets what the list shows.
         Refresh();
-        Save();
+        if (damage_.empty())
+            Save();
         if (Entries().frmstdef)
             Entries().frmstdef();
         loading_ = true;

@@ -106,6 +106,7 @@ private:
     // Why the shuffle's file cannot be shown or written ("" when it can): a damaged file is named
     // by its file name, its steps are not listed and nothing is written over it.
     std::string damage_;
+    int toldDamage_ = -1; // the damaged shuffle last said so
     StepPanel panel_;
     int current_ = 1;
     bool loading_ = true;

@@ -575,10 +575,23 @@ TEST_F(ShuffleWindows, ADamagedShuffleIsRefusedByNameAndNeverWritten)
     {
         dialogs.messages.clear();
         frmstrip list(State());
+        list.show();
+        QApplication::processEvents(); // the word comes over the window
         EXPECT_EQ(list.List1->count(), 0);
         EXPECT_EQ(list.SSPanel2->text().toStdString(), "USH2001.dat (damaged)");
         ASSERT_FALSE(dialogs.messages.empty());
         EXPECT_EQ(dialogs.messages.front().rfind(damage, 0), 0u) << dialogs.messages.front();
+        // The editor, asked for from the list, refuses it once; the list says nothing more.
+        Entries().frmstdef = [] {
+            frmstdef editor(State());
+            editor.exec();
+        };
+        dialogs.messages.clear();
+        list.BetBar_ToolClick(QStringLiteral("editor"));
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << dialogs.messages.back();
+        EXPECT_EQ(dialogs.messages[0], damage + " Choose another shuffle in the shuffle library before editing.");
+        Entries().frmstdef = nullptr;
         dialogs.yes = true; // yes, erase it
         list.BetBar_ToolClick(QStringLiteral("clear"));
         list.close();
