@@ -10,6 +10,7 @@
 #include <functional>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "records/shufflerecord.h"
 #include "shuffle/steppanel.h"
@@ -43,6 +44,7 @@ public:
     // Tools: "open", "defaults", "editor", "clear", "help", "exit".
     void BetBar_ToolClick(const QString& name);
     const ShuffleRecord& shuffle() const { return shuffle_; }
+    const std::string& damage() const { return damage_; }
 
     // Shows the current shuffle again when the current number or its file changed since the list
     // was filled (another window chose, created or edited a shuffle); nothing otherwise. The
@@ -93,12 +95,18 @@ private:
     bool Current() const;
     // Reads the current shuffle and fills the list; `keepRow` keeps the selected row.
     void Reload(bool keepRow);
+    // The name the "Current Shuffles" frame shows: a damaged file by its file name and mark.
+    std::string ShownName() const;
     ProgramState& st_;
     ShuffleRecord shuffle_;
     // The shuffle the list shows: its number and its file as last read or written (none: no
     // readable file).
     int16_t number_ = 0;
     std::optional<ShuffleRecord> stored_;
+    // Why the shuffle's file cannot be shown or written ("" when it can): a damaged file is named
+    // by its file name, its steps are not listed and nothing is written over it.
+    std::string damage_;
+    int toldDamage_ = -1; // the damaged shuffle last said so
     StepPanel panel_;
     int current_ = 1;
     bool loading_ = true;
