@@ -85,7 +85,6 @@ public:
     // A damaged current shuffle is refused by its file name: the message, and the window does not
     // open (Rejected).
     int exec() override;
-    const std::string& damage() const { return damage_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;

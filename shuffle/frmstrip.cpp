@@ -313,7 +313,8 @@ void frmstrip::LoadStepList()
     number_ = st_.UserSettings.ShuffleNo();
     damage_ = ShuffleDamage(st_.DataFolder, number_);
     stored_ = StoredShuffle(st_.DataFolder, number_);
-    shuffle_ = stored_.value_or(ShuffleRecord());
+    // A damaged file of the right length reads, but what it holds are no steps to list.
+    shuffle_ = damage_.empty() ? stored_.value_or(ShuffleRecord()) : ShuffleRecord();
     if (damage_.empty())
         StartBlankShuffle(shuffle_, st_.UserSettings);
     filling_ = true;

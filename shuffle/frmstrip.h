@@ -44,7 +44,6 @@ public:
     // Tools: "open", "defaults", "editor", "clear", "help", "exit".
     void BetBar_ToolClick(const QString& name);
     const ShuffleRecord& shuffle() const { return shuffle_; }
-    const std::string& damage() const { return damage_; }
 
     // Shows the current shuffle again when the current number or its file changed since the list
     // was filled (another window chose, created or edited a shuffle); nothing otherwise. The

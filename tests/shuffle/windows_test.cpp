@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../records/recordlayout_testutil.h"
 #include "base/recordfile.h"
 #include "interpreter_fixture.h"
 #include "platform/browser.h"
@@ -606,6 +607,26 @@ TEST_F(ShuffleWindows, ADamagedShuffleIsRefusedByNameAndNeverWritten)
     std::string after;
     ASSERT_TRUE(ReadWholeFile(dir / "USH2001.dat", after));
     EXPECT_EQ(after, bytes);
+}
+
+// Random bytes of a shuffle's length: the step list, given them as the current shuffle, lists
+// none of them as steps.
+TEST_F(ShuffleWindows, ADamagedShuffleOfTheRightLengthShowsNoSteps)
+{
+    ShuffleRecord noise;
+    testing::FillRandom(noise, 6338u);
+    ASSERT_TRUE(WriteShuffleFile(dir / "USH2001.dat", noise));
+    ASSERT_FALSE(ShuffleDamage(dir, 2001).empty());
+    State().UserSettings.setShuffleNo(2001);
+    frmstrip list(State());
+    list.show();
+    QApplication::processEvents();
+    EXPECT_EQ(list.List1->count(), 0);
+    EXPECT_EQ(list.SSPanel2->text().toStdString(), "USH2001.dat (damaged)");
+    list.close();
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(dir / "USH2001.dat", after));
+    EXPECT_EQ(after, std::string(noise.raw().begin(), noise.raw().end()));
 }
 
 TEST_F(ShuffleWindows, NewWithoutSelectionMakesABlankUserShuffleCurrent)
