@@ -26,6 +26,9 @@ int32_t Highest(CustomAmount a)
     return 0;
 }
 
+// A payoff may be negative (a rule that costs the seat); a side bet's stake may not.
+int32_t Lowest(CustomAmount a) { return a == CustomAmount::Stake ? 0 : -Highest(a); }
+
 bool InTenths(CustomAmount a) { return a != CustomAmount::Variable; }
 
 std::string RuleName(int r)
@@ -44,16 +47,16 @@ std::string Shown(CustomAmount a, int32_t stored)
 
 } // namespace
 
-double CustomAmountLowest(CustomAmount) { return 0.0; }
+double CustomAmountLowest(CustomAmount a) { return InTenths(a) ? Lowest(a) / 10.0 : Lowest(a); }
 
 double CustomAmountHighest(CustomAmount a) { return InTenths(a) ? Highest(a) / 10.0 : Highest(a); }
 
 std::string CustomAmountRange(CustomAmount a)
 {
-    return std::string(Label(a)) + " must be between " + Shown(a, 0) + " and " + Shown(a, Highest(a)) + ".";
+    return std::string(Label(a)) + " must be between " + Shown(a, Lowest(a)) + " and " + Shown(a, Highest(a)) + ".";
 }
 
-bool CustomAmountStorable(CustomAmount a, int64_t stored) { return stored >= 0 && stored <= Highest(a); }
+bool CustomAmountStorable(CustomAmount a, int64_t stored) { return stored >= Lowest(a) && stored <= Highest(a); }
 
 std::string CustomAmountRefusal(const SimParamRecord& param)
 {
@@ -75,7 +78,7 @@ std::string CustomAmountRefusal(const SimParamRecord& param)
         for (const Stored& s : amounts)
             if (s.used && !CustomAmountStorable(s.a, s.value))
                 return std::string(Label(s.a)) + " of " + RuleName(r) + " is " + Shown(s.a, s.value) +
-                       "; it must be between " + Shown(s.a, 0) + " and " + Shown(s.a, Highest(s.a)) +
+                       "; it must be between " + Shown(s.a, Lowest(s.a)) + " and " + Shown(s.a, Highest(s.a)) +
                        ". Change it in Custom Rules and start again.";
     }
     return {};

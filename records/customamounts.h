@@ -23,7 +23,7 @@ enum class CustomAmount { Variable, Fixed, Stake };
 // with one decimal), and the message that names them.
 double CustomAmountLowest(CustomAmount a);
 double CustomAmountHighest(CustomAmount a);
-std::string CustomAmountRange(CustomAmount a); // "The :10 Variable payoff must be between 0 and 100000."
+std::string CustomAmountRange(CustomAmount a); // "The :10 Variable payoff must be between -100000 and 100000."
 
 // Whether a stored amount (tenths where the field holds tenths) lies within its limits.
 bool CustomAmountStorable(CustomAmount a, int64_t stored);

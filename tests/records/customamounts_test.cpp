@@ -30,15 +30,29 @@ TEST(CustomAmounts, OutOfRangeAmountsOfEnabledRulesAreRefused)
              p.setCustomRuleChecks(10, -1);
              p.setCustomVariablePay(10, 99999999);
          },
-         "The :10 Variable payoff of SideBet 1 is 99999999; it must be between 0 and 100000. Change it in Custom "
+         "The :10 Variable payoff of SideBet 1 is 99999999; it must be between -100000 and 100000. Change it in Custom "
          "Rules and start again."},
+        // A rule may cost the seat: a negative payoff is carried like a positive one.
         {"negative fixed payoff",
          [](SimParamRecord& p) {
              p.setCustomRuleChecks(2, -1);
              p.setCustomFixedPay(2, -15);
          },
-         "The Fixed payoff of Bonus 3 is -1.5; it must be between 0.0 and 10000.0. Change it in Custom Rules and start "
-         "again."},
+         ""},
+        {"fixed payoff below its range",
+         [](SimParamRecord& p) {
+             p.setCustomRuleChecks(2, -1);
+             p.setCustomFixedPay(2, -kMaxFixedPay - 1);
+         },
+         "The Fixed payoff of Bonus 3 is -10000.1; it must be between -10000.0 and 10000.0. Change it in Custom Rules "
+         "and start again."},
+        {"negative stake of a side bet",
+         [](SimParamRecord& p) {
+             p.setCustomRuleChecks(11, -1);
+             p.setSideBetBet(11, -5);
+         },
+         "The side bet's Bet of SideBet 2 is -0.5; it must be between 0.0 and 1000.0. Change it in Custom Rules and "
+         "start again."},
         {"stake of a side bet",
          [](SimParamRecord& p) {
              p.setCustomRuleChecks(15, -1);
@@ -66,8 +80,8 @@ TEST(CustomAmounts, OutOfRangeAmountsOfEnabledRulesAreRefused)
         c.set(p);
         EXPECT_EQ(CustomAmountRefusal(p), c.refusal);
     }
-    EXPECT_EQ(CustomAmountRange(CustomAmount::Variable), "The :10 Variable payoff must be between 0 and 100000.");
-    EXPECT_EQ(CustomAmountRange(CustomAmount::Fixed), "The Fixed payoff must be between 0.0 and 10000.0.");
+    EXPECT_EQ(CustomAmountRange(CustomAmount::Variable), "The :10 Variable payoff must be between -100000 and 100000.");
+    EXPECT_EQ(CustomAmountRange(CustomAmount::Fixed), "The Fixed payoff must be between -10000.0 and 10000.0.");
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST_F(StartGen, RefusalsComeBeforeAnyRun)
          [](SimParamRecord& p) { p.setCreateStrategy(-1); p.setIndexStrategyName("   "); }, kNoStrategyName, false},
         {"a bonus paying more than a run carries",
          [](SimParamRecord& p) { p.setCustomRuleChecks(0, -1); p.setCustomVariablePay(0, 100001); },
-         "The :10 Variable payoff of Bonus 1 is 100001; it must be between 0 and 100000. Change it in Custom Rules "
+         "The :10 Variable payoff of Bonus 1 is 100001; it must be between -100000 and 100000. Change it in Custom Rules "
          "and start again.",
          false},
         {"bad hand", [](SimParamRecord& p) {

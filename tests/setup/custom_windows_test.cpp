@@ -360,12 +360,12 @@ TEST_F(CustomWindows, CustomRulesBoxesAreReformattedAndRefuseWhatARunCannotCarry
     auto* variable = Find<QLineEdit>(w, "TX(100)");
     variable->setText("99999999");
     emit variable->editingFinished();
-    EXPECT_EQ(dialogs.last(), "The :10 Variable payoff must be between 0 and 100000.");
+    EXPECT_EQ(dialogs.last(), "The :10 Variable payoff must be between -100000 and 100000.");
     EXPECT_EQ(variable->text(), "0");
     // Typed and the tab changed without leaving the box: said the same way, and not stored.
     variable->setText("250000");
     w.tabs()->setCurrentIndex(11);
-    EXPECT_EQ(dialogs.last(), "The :10 Variable payoff must be between 0 and 100000.");
+    EXPECT_EQ(dialogs.last(), "The :10 Variable payoff must be between -100000 and 100000.");
     EXPECT_EQ(st.SimParam.CustomVariablePay(10), 0);
     EXPECT_EQ(st.SimParam.CustomFixedPay(10), 20);
 }

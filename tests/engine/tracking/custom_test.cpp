@@ -248,7 +248,7 @@ TEST_F(TrackingTest, TheLargestPayoutIsCarriedWholeAndALargerOneRefused)
     auto refused = std::make_unique<ZrG>();
     refused->Path = dir.string() + "/";
     EXPECT_FALSE(refused->NewSim("conf"));
-    EXPECT_EQ(refused->LastError(), "The :10 Variable payoff of SideBet 1 is 100001; it must be between 0 and 100000. "
+    EXPECT_EQ(refused->LastError(), "The :10 Variable payoff of SideBet 1 is 100001; it must be between -100000 and 100000. "
                                     "Change it in Custom Rules and start again.");
 }
 
