@@ -592,6 +592,26 @@ void frmsim::showEvent(QShowEvent* e)
         placeWhenHidden_.reset();
     }
     QMainWindow::showEvent(e);
+    if (!shownBefore_ && !e->spontaneous()) {
+        shownBefore_ = true;
+        if (QWindow* handle = windowHandle()) {
+            awaitingFirstExposure_ = true;
+            handle->installEventFilter(this);
+        }
+    }
+}
+
+void frmsim::OnFirstExposure()
+{
+    awaitingFirstExposure_ = false;
+    if (QWindow* handle = windowHandle())
+        handle->removeEventFilter(this);
+    // Laid out and placed (by a window manager, where there is one) by the time the event loop
+    // comes back: the character is placed against the window as it stands.
+    QTimer::singleShot(0, this, [this] {
+        if (!activatedBefore_ && isVisible())
+            Form_Activate();
+    });
 }
 
 bool frmsim::event(QEvent* e)
@@ -617,6 +637,7 @@ void frmsim::Form_Activate()
 {
     if (st_.SkipSimActivate)
         return;
+    activatedBefore_ = true;
     if (st_.NoAgent == 0 && AgentChar_) {
         const QRect f = frameGeometry();
         st_.AgentPosX = static_cast<int16_t>(f.left() + f.width() + AgentChar_->width());
@@ -641,7 +662,8 @@ void frmsim::Form_Activate()
     if (ContinueAfterStats())
         return;
     QApplication::restoreOverrideCursor();
-    if (st_.OpeningDone == 0)
+    // Once started, the opening timer runs its course: a later activation does not put it back.
+    if (st_.OpeningDone == 0 && !Timer3_->isActive())
         Timer3_->start();
 }
 
@@ -964,6 +986,10 @@ void frmsim::KeepPagesClearOfAgent()
 
 bool frmsim::eventFilter(QObject* watched, QEvent* e)
 {
+    if (awaitingFirstExposure_ && watched == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        OnFirstExposure();
+        return false;
+    }
     if (AgentChar_ && watched == AgentChar_.get()) {
         switch (e->type()) {
         case QEvent::Move:

@@ -182,6 +182,13 @@ private:
     int agentScreen_ = -1;
     bool agentHiddenByMinimise_ = false;
     bool quitting_ = false;
+    // The window's first showing stands for its first activation, which a desktop without a window
+    // manager never gives: once the window is on the screen (first exposed) and has been laid
+    // out, the activation's steps run unless an activation has run them already.
+    bool shownBefore_ = false;
+    bool awaitingFirstExposure_ = false;
+    bool activatedBefore_ = false;
+    void OnFirstExposure();
 };
 
 } // namespace kel

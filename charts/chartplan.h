@@ -122,6 +122,9 @@ struct ChartSpec {
     ChartAxis secondaryAxis{false, {}, false, false, {}};
     ChartAxis seriesAxis{false, {}, false, false, {}};
     bool categoryLabelsStanding = false;
+    // The rows stand at the numbers their labels give (rounds played, say), along an axis of round
+    // steps, instead of side by side one per row. Lines and areas only.
+    bool rowsAtLabelValues = false;
     LegendPlace legend = LegendPlace::Hidden;
     std::optional<View3D> view;    // unset: the look's view (flat: straight on)
     double plotRatio = 2.0;        // plot width to height

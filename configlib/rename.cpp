@@ -112,7 +112,7 @@ Status CurrentName(const fs::path& dataFolder, int kind, std::string_view rename
         if (Status s = ItemNumber(renameName, n); !s)
             return s;
         ShuffleRecord rec;
-        if (Status s = ReadShuffleFile(ResolveInFolder(dataFolder, "USH" + std::to_string(n) + ".dat"), rec); !s)
+        if (Status s = ReadSoundShuffle(dataFolder, n, rec); !s)
             return s;
         name = rec.Name();
         return Status::Ok();

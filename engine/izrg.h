@@ -23,25 +23,25 @@ namespace kel {
     X1(int32_t, zxsttccnthdw) \
     X1(int32_t, zxsttccnthdt) \
     X1(int32_t, zxsttccntpbj) \
-    X1(int32_t, zxsttccnttub) \
-    X1(int32_t, zxsttccnttwl) \
+    X1(double, zxsttccnttub) \
+    X1(double, zxsttccnttwl) \
     X1(int32_t, zxsttccntspl) \
     X1(float, zxsttccntsqr) \
     X1(int32_t, zxsttccntsqh) \
-    X1(int32_t, zxsttccntsqn) \
+    X1(double, zxsttccntsqn) \
     X1(int32_t, zxstrccntocc) \
     X1(int32_t, zxstrccnthdw) \
     X1(int32_t, zxstrccnthdt) \
     X1(int32_t, zxstrccntpbj) \
-    X1(int32_t, zxstrccnttub) \
-    X1(int32_t, zxstrccnttwl) \
+    X1(double, zxstrccnttub) \
+    X1(double, zxstrccnttwl) \
     X1(int32_t, zxstrccntspl) \
-    X1(int32_t, zxply1tablup) \
-    X1(int32_t, zxply1tabdpu) \
+    X1(double, zxply1tablup) \
+    X1(double, zxply1tabdpu) \
     X1(int32_t, zxhtvdocctab) \
     X1(int32_t, zxspvdocctab) \
-    X1(int32_t, zxtotunbethd) \
-    X1(int32_t, zxtotunbetsp) \
+    X1(double, zxtotunbethd) \
+    X1(double, zxtotunbetsp) \
     X1(int32_t, zxwnbyhandtp) \
     X1(double, GetReport1) \
     X1(double, GetReport2) \
@@ -54,8 +54,8 @@ namespace kel {
     X1(int32_t, zQVNwlsq) \
     X1(int32_t, zQVNwlsqDAS) \
     X1(int32_t, zQVNwlDAS) \
-    X1(int32_t, zxstatuwlhnd) \
-    X1(int32_t, zxstatbethnd) \
+    X1(double, zxstatuwlhnd) \
+    X1(double, zxstatbethnd) \
     X1(int32_t, zxstatwindep) \
     X1(int32_t, zxstattiedep) \
     X1(int32_t, zxstatTCdep) \
@@ -65,8 +65,8 @@ namespace kel {
     X1(int32_t, zxply1tableu1) \
     X1(int32_t, zxply1tableu2) \
     X1(int32_t, zxply1tableu4) \
-    X1(int32_t, zxply1tableu5) \
-    X1(int32_t, zxply1tableu6) \
+    X1(double, zxply1tableu5) \
+    X1(double, zxply1tableu6) \
     X1(int32_t, zxstatcrddep) \
     X1(int32_t, zxstathndcnt) \
     X1(int32_t, zxstathndocc) \
@@ -80,8 +80,8 @@ namespace kel {
     X1(int32_t, zxsttccnthdwf) \
     X1(int32_t, zxsttccnthdtf) \
     X1(int32_t, zxsttccntpbjf) \
-    X1(int32_t, zxsttccnttubf) \
-    X1(int32_t, zxsttccnttwlf) \
+    X1(double, zxsttccnttubf) \
+    X1(double, zxsttccnttwlf) \
     X1(int32_t, zxsttccntsplf) \
     X1(float, zxsttccntsqrf) \
     X1(int32_t, zxsttccntsqhf) \
@@ -106,23 +106,23 @@ namespace kel {
     X1(int32_t, zxstrccntsplub) \
     X1(int32_t, zxstrccntpbjub) \
     X1(int32_t, zxsttccntpbjub) \
-    X1(int32_t, zxsttccntDDwl) \
+    X1(double, zxsttccntDDwl) \
     X1(int32_t, zxsttccntINSwl) \
-    X1(int32_t, zxsttccntSPLwl) \
-    X1(int32_t, zxstrccntDDwl) \
+    X1(double, zxsttccntSPLwl) \
+    X1(double, zxstrccntDDwl) \
     X1(int32_t, zxstrccntINSwl) \
-    X1(int32_t, zxstrccntSPLwl) \
+    X1(double, zxstrccntSPLwl) \
     X1(int32_t, zxBonusN2) \
     X1(int32_t, zxBonusN3) \
     X1(int32_t, zxBonusN1) \
     X2(int32_t, zyBonusN) \
     X3(int32_t, zzBonusN) \
-    X3(int32_t, zzBonusN2) \
+    X3(double, zzBonusN2) \
     X1(double, zxBonusU2) \
     X1(double, zxBonusU3) \
     X1(double, zxBonusU1) \
-    X2(int32_t, zyBonusU) \
-    X3(int32_t, zzBonusU) \
+    X2(double, zyBonusU) \
+    X3(double, zzBonusU) \
     X1(int32_t, zMiscPots) \
     X1(int32_t, zSessBankrupt) \
     X1(int32_t, zSessNum) \

@@ -77,20 +77,14 @@ inline constexpr size_t kTrackingSeats = kTrackingBuild ? kSeats : 0;
 template <size_t N> using LongTable = StatTable<int32_t, N>;
 template <size_t N> using SingleTable = StatTable<float, N>;
 
-// Sums of round results and stakes: a million rounds of large bets can pass the 32-bit range, so
-// they are kept in 64 bits. The accessors hand out a Long; a sum beyond its range reads as the
-// nearest Long instead of wrapping round to the other sign.
+// Sums of round results and stakes: a million rounds of large bets, or of the custom rules' large
+// payouts, pass the 32-bit range, so they are kept in 64 bits and the accessors hand them out
+// whole, as Doubles (exact to 2^53).
 template <size_t N>
-struct WideTable : StatTable<int64_t, N> {
-    int32_t get(int32_t i) const
-    {
-        const int64_t x = StatTable<int64_t, N>::get(i);
-        return x > INT32_MAX ? INT32_MAX : x < INT32_MIN ? INT32_MIN : static_cast<int32_t>(x);
-    }
-};
+struct WideTable : StatTable<int64_t, N> {};
 
-// Sums of squared results, read as Singles: added in double precision, since a million terms
-// added in single precision lose most of their digits.
+// Sums of squared results: added in double precision, since a million terms added in single
+// precision lose most of their digits.
 template <size_t N>
 struct SquareTable : StatTable<double, N> {};
 
@@ -181,10 +175,14 @@ struct IndexGenStats {
     LongTable<kIndexGenHitSize> zHardHitI, zHardHitn;
 };
 
-// Custom rules and bonuses by seat and count (shuffle-tracking build only).
+// Custom rules and bonuses by seat and count (shuffle-tracking build only). The side bets' stakes
+// and the amounts paid, in tenths times the bet, are kept in 64 bits and read as Doubles: a large
+// payout or stake on a large bet passes the 32-bit range within a chunk.
 struct TrackingStats {
-    StatTable2<int32_t, 16, kTrackingSeats> zyBonusN, zyBonusU;
-    StatTable3<int32_t, 3, kTrackingSeats, (kTrackingBuild ? 81 : 0)> zzBonusN, zzBonusN2, zzBonusU;
+    StatTable2<int32_t, 16, kTrackingSeats> zyBonusN;
+    StatTable2<int64_t, 16, kTrackingSeats> zyBonusU;
+    StatTable3<int32_t, 3, kTrackingSeats, (kTrackingBuild ? 81 : 0)> zzBonusN;
+    StatTable3<int64_t, 3, kTrackingSeats, (kTrackingBuild ? 81 : 0)> zzBonusN2, zzBonusU;
 };
 
 struct StatsTables {

@@ -4,7 +4,6 @@
 // that shows the described cards (and dealer's cards). Results are tenths of a unit per unit bet;
 // the fixed payout, tenths of a unit whatever the bet, is added to the seat's round as it is.
 #include <algorithm>
-#include <climits>
 
 #include "base/vbnum.h"
 #include "engine/custom_codes.h"
@@ -75,8 +74,6 @@ int Total(const CardList& cards)
     return ace && total < 12 ? total + 10 : total;
 }
 
-int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 } // namespace
 
 void MultiSeatLoop::CustomRules(int s)
@@ -130,7 +127,7 @@ void MultiSeatLoop::CustomRules(int s)
                 result -= stake;
             }
             if (slot <= 2)
-                tr.zzBonusN2[cell] = Saturate(tr.zzBonusN2[cell] + static_cast<int64_t>(stake) * bet);
+                tr.zzBonusN2[cell] += static_cast<int64_t>(stake) * bet;
             // The stake is bet too: counted in half units.
             const auto units = static_cast<int64_t>(RoundHalfEven(static_cast<double>(stake) * bet / 5.0));
             st.tc.zxsttccnttub[static_cast<size_t>(sr.tcRow)] += units;
@@ -190,13 +187,13 @@ void MultiSeatLoop::CustomRules(int s)
             if (sideBet) {
                 result += u.payVariable + stake;
                 if (slot <= 2) {
-                    tr.zzBonusU[cell] = Saturate(tr.zzBonusU[cell] + static_cast<int64_t>(u.payVariable + stake) * bet + u.payFixed);
+                    tr.zzBonusU[cell] += static_cast<int64_t>(u.payVariable + stake) * bet + u.payFixed;
                     ++tr.zzBonusN[cell];
                 }
                 stake = 0;  // a further hand does not return the stake again
             } else if (!u.autoWin) {
                 const size_t b = static_cast<size_t>(rule + 16 * s);
-                tr.zyBonusU[b] = Saturate(tr.zyBonusU[b] + static_cast<int64_t>(u.payVariable) * bet + u.payFixed);
+                tr.zyBonusU[b] += static_cast<int64_t>(u.payVariable) * bet + u.payFixed;
                 ++tr.zyBonusN[b];
                 result += u.payVariable;
             } else if (result < 10) {

@@ -10,6 +10,7 @@
 #include "base/vbnum.h"
 #include "engine/zrg.h"
 #include "inputs/shuffle/steps.h"
+#include "records/customamounts.h"
 
 namespace kel {
 
@@ -127,6 +128,9 @@ bool ZrG::SetUpTracking()
                 k.CustSuited = -1;
         }
     }
+    // An amount beyond what a round and the run's sums carry exactly is refused, not played.
+    if (const std::string no = CustomAmountRefusal(sp); !no.empty())
+        return Fail(no);
     k.FirstTwoCardsOnly = sp.i16(kSpFirstTwoCardsOnly) != 0;
     k.SideBetsMerged = sp.i16(kSpSideBetsMerged) == -1;
 

@@ -180,6 +180,18 @@ fs::path BetStrategyPath(const fs::path& folder, int n);
 // Reads strategy n and upgrades its tables in memory (`InitBetRamps`). A missing file is an error
 // and leaves `rec` cleared.
 Status ReadBetStrategy(const fs::path& folder, int n, BetStrategyRecord& rec);
+// Whether the fields the simulation reads lie in the ranges the betting window stores: the entry
+// and exit settings, the first bet after a shuffle, the last-hand table, the count range, the
+// multi-hand increment, the multi-betting slots and every cell of rows 1..200 of the (upgraded)
+// bet tables. Random bytes or a record of another kind fail; the message names the first field
+// that is out of range.
+Status CheckBetStrategy(const BetStrategyRecord& rec);
+
+// Whether betting strategy n can be run: its file holds one whole record whose fields pass
+// CheckBetStrategy, and so does the file of every component of a multi-betting strategy. The
+// message names the file (a missing, empty, cut or damaged one) or the component.
+Status CheckBetStrategyFile(const fs::path& folder, int n);
+
 // Writes the whole record as strategy n. The strategies shipped with the program (30000 and up)
 // are never written: the call leaves their files alone and succeeds.
 Status WriteBetStrategy(const fs::path& folder, int n, const BetStrategyRecord& rec);

@@ -1,5 +1,7 @@
 #include "records/shufflerecord.h"
 
+#include <system_error>
+
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 
@@ -17,6 +19,12 @@ fs::path ShufflePath(const fs::path& dataFolder, long n)
 
 Status ReadShuffleFile(const fs::path& file, ShuffleRecord& rec)
 {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size != ShuffleRecord::kLength)
+        return Status::Error("The shuffle file " + file.filename().string() + " is damaged: it holds " +
+                             std::to_string(size) + " bytes, not the " + std::to_string(ShuffleRecord::kLength) +
+                             " of one shuffle.");
     return ReadRecord(file, 1, rec);
 }
 

@@ -83,8 +83,9 @@ private:
 std::string ShuffleFileName(long n);
 fs::path ShufflePath(const fs::path& dataFolder, long n);
 
-// Record 1 of a shuffle file. A missing file is an error and is not created; a file shorter than
-// one record reads as zeros past its end.
+// Record 1 of a shuffle file. A missing file is an error and is not created; a file that is not
+// exactly one record long (cut short, or grown) is damaged: refused with a message naming it, and
+// `rec` is left as it was.
 Status ReadShuffleFile(const fs::path& file, ShuffleRecord& rec);
 Status WriteShuffleFile(const fs::path& file, const ShuffleRecord& rec);
 

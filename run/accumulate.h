@@ -22,7 +22,8 @@ namespace kel {
 class ChunkAccumulator {
 public:
     virtual ~ChunkAccumulator() = default;
-    // Before the first chunk: anything the kind clears or sets up beyond the window's clearing.
+    // Before the first chunk: the kind's own checks and set-up. The driver zeroes the results
+    // only once this succeeded, so a refusal here leaves the results on view as they were.
     virtual Status Begin(IZrG& engine, ResultSet& results) = 0;
     // Before the engine plays chunk `chunk` (1-based): the multi-seat kinds move the players.
     virtual Status BeforeChunk(IZrG&, int64_t) { return Status::Ok(); }

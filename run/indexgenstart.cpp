@@ -8,6 +8,7 @@
 #include "base/text1252.h"
 #include "base/vbnum.h"
 #include "records/configfiles.h"
+#include "records/customamounts.h"
 #include "records/strategyfile.h"
 #include "run/startsim.h"
 
@@ -113,6 +114,12 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
         return refuse("You cannot specify the Shoe && SD option with a modified deck.");
     if (modifiedShoe && c.param.AllIndexes() != 0)
         return refuse("You cannot specify the ALL option with a modified deck.");
+    if (const std::string no = CustomAmountRefusal(c.param); !no.empty())
+        return refuse(no);
+    // The strategy to create is known by its name: a blank one would make a strategy no list can
+    // tell apart.
+    if (c.param.CreateStrategy() != 0 && c.param.CompDependent() == 0 && TrimField(c.param.IndexStrategyName()).empty())
+        return refuse(kNoStrategyName);
     Call(h.storeConfig);
     if (Status s = WriteConfigRecords(c.dataFolder, kSnapshot, c.param, c.setup); !s)
         return refuse(s.message());

@@ -55,6 +55,9 @@ struct IndexGenHooks {
 
 enum class IndexGenEnd { Refused, Terminated, Done };
 
+inline constexpr const char* kNoStrategyName =
+    "Type a name for the strategy to create into the Strategy box of the Indexes page, or uncheck Create.";
+
 IndexGenEnd StartIndexGenerator(const IndexGenContext& ctx, const IndexGenHooks& hooks);
 
 // The number of the strategy to create: an existing user strategy (file RUZ<n>.dat, 99 < n <

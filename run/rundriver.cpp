@@ -184,8 +184,6 @@ Status RunController::Prepare(int& kind)
     engine_->Init();
     if (!engine_->NewSim(name))
         return Status::Error("The simulation could not be set up: " + engine_->LastError());
-    ctx_.results.Result004 = 0;
-    ctx_.results.Result003 = 0;
     engine_->SDOn = -1;
     return Status::Ok();
 }
@@ -194,11 +192,6 @@ RunOutcome RunController::Run()
 {
     RunOutcome out;
     running_ = true;
-    // A run starts from its own configuration and zeroed results, whatever was on view before
-    // (an archived run loaded for viewing): reloading the results file on view during the run
-    // must find the run's own results, not read an archive's over them.
-    ctx_.resultsPath = DefaultResultsPath(ctx_.dataFolder);
-    ctx_.results.clear();
     int kind = kEngineStandard;
     std::unique_ptr<ChunkAccumulator> acc;
     Status s = Prepare(kind);
@@ -208,6 +201,14 @@ RunOutcome RunController::Run()
             s = Status::Error(NotYetRunnable(ctx_.param));
         else
             s = acc->Begin(*engine_, ctx_.results);
+    }
+    if (s) {
+        // A run starts from its own configuration and zeroed results, whatever was on view before
+        // (an archived run loaded for viewing): reloading the results file on view during the run
+        // must find the run's own results, not read an archive's over them. A run that cannot be
+        // set up leaves the results on view, and the file they came from, as they were.
+        ctx_.resultsPath = DefaultResultsPath(ctx_.dataFolder);
+        ctx_.results.clear();
     }
 
     const ChunkPlan plan = PlanChunks(ctx_.param.Rounds());

@@ -1,9 +1,11 @@
 #include "setup/customrules.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/format.h"
 #include "base/vbnum.h"
+#include "records/customamounts.h"
 
 namespace kel::custom {
 
@@ -28,6 +30,23 @@ bool Amount(const std::string& text, double scale, int32_t& out)
         return false;
     out = *v;
     return true;
+}
+
+// The stored value of an amount box (tenths for the fixed payoff and the stake).
+bool Stored(Box box, const std::string& text, int32_t& out)
+{
+    return Amount(text, box == Box::Fixed || box == Box::Stake ? 10.0 : 1.0, out);
+}
+
+std::optional<CustomAmount> Limited(Box box)
+{
+    switch (box) {
+    case Box::Variable: return CustomAmount::Variable;
+    case Box::Fixed: return CustomAmount::Fixed;
+    case Box::Stake: return CustomAmount::Stake;
+    case Box::Count: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> Numbered(const char* prefix, int from, int to)
@@ -83,6 +102,28 @@ std::string RuleCaption(int r)
     return r < kFirstSideBet ? "Bonus " + std::to_string(r + 1) : "SideBet " + std::to_string(r - kFirstSideBet + 1);
 }
 
+std::string BoxRefusal(Box box, const std::string& text)
+{
+    const std::optional<CustomAmount> a = Limited(box);
+    if (!a || !IsNumeric(text))
+        return {};
+    // A number too large for the field is refused as out of range, not taken as no number.
+    const double v = Val(text);
+    int32_t stored = 0;
+    if (!Stored(box, text, stored) || v < CustomAmountLowest(*a) || v > CustomAmountHighest(*a) ||
+        !CustomAmountStorable(*a, stored))
+        return CustomAmountRange(*a);
+    return {};
+}
+
+std::string BoxShown(Box box, const std::string& text, const std::string& shown)
+{
+    int32_t stored = 0;
+    if (!BoxRefusal(box, text).empty() || !Stored(box, text, stored))
+        return shown;
+    return box == Box::Fixed || box == Box::Stake ? Tenths(stored) : std::to_string(stored);
+}
+
 RuleControls LoadUp(const SimParamRecord& p, int r)
 {
     RuleControls c;
@@ -124,13 +165,16 @@ void SaveUp(const RuleControls& c, int r, SimParamRecord& p)
     p.setCustomRuleChecks(At(r, 4), Flag(c.aceCountsAsOne));
     p.setCustomAutoWin(u, Flag(c.automaticWin));
     int32_t v = 0;
-    if (Amount(c.variable, 1, v))
+    auto take = [&](Box box, const std::string& text) {
+        return BoxRefusal(box, text).empty() && Stored(box, text, v);
+    };
+    if (take(Box::Variable, c.variable))
         p.setCustomVariablePay(u, v);
-    if (Amount(c.fixed, 10, v))
+    if (take(Box::Fixed, c.fixed))
         p.setCustomFixedPay(u, v);
-    if (Amount(c.count, 1, v))
+    if (take(Box::Count, c.count))
         p.setSideBetCount(u, v);
-    if (Amount(c.stake, 10, v))
+    if (take(Box::Stake, c.stake))
         p.setSideBetBet(u, v);
     p.setCustomBelowCount(u, Flag(c.lessCount));
     p.setCustomFirstTwoOnly(Flag(c.firstTwoOnly));

@@ -51,10 +51,21 @@ struct RuleControls {
     bool operator==(const RuleControls&) const = default;
 };
 
+// The four number boxes: TX(100) ":10 Variable", TX(101) "Fixed", TX(10) "Count", TX(200) "Bet".
+enum class Box { Variable, Fixed, Count, Stake };
+
+// Why the text typed into `box` is refused: the payoffs and the stake must lie within what a run
+// carries exactly ("The :10 Variable payoff must be between 0 and 100000."). "" for a number in
+// range, and for text that is no number at all (SaveUp keeps the stored value for it, as ever).
+std::string BoxRefusal(Box box, const std::string& text);
+// The text a box shows once it is left: a number in the box's own form (whole, or "###0.0": 2
+// typed into "Fixed" shows 2.0), else `shown`, what the box showed before.
+std::string BoxShown(Box box, const std::string& text, const std::string& shown);
+
 // `LoadUp`: rule r as the controls show it.
 RuleControls LoadUp(const SimParamRecord& param, int r);
-// `SaveUp`: the controls into rule r. An amount whose text is not a number (or does not fit)
-// keeps its stored value; switches are stored -1 on, 0 off.
+// `SaveUp`: the controls into rule r. An amount whose text is not a number, does not fit, or is
+// refused by BoxRefusal keeps its stored value; switches are stored -1 on, 0 off.
 void SaveUp(const RuleControls& c, int r, SimParamRecord& param);
 
 // The first opening of a configuration gives the six side bets the count condition -99 and

@@ -82,6 +82,7 @@ frmBonusNew::frmBonusNew(ProgramState& st, bool indexGenerator, QWidget* parent)
         labels_[index] = l;
         TX_[index] = e;
         form->addRow(l, e);
+        connect(e, &QLineEdit::editingFinished, this, [this, index] { TX_LostFocus(index); });
     };
     auto panel = [this](const char* title) {
         auto* g = new QGroupBox(QString::fromUtf8(title), this);
@@ -95,6 +96,8 @@ frmBonusNew::frmBonusNew(ProgramState& st, bool indexGenerator, QWidget* parent)
     // Column 1: "Dealer Initial Cards" above "Side Bet".
     auto* initial = panel("Dealer Initial Cards");
     auto* initialForm = new QFormLayout(initial);
+    // The two lists keep their own width whatever the side-bet boxes below make of the column.
+    initialForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     for (int k = 12; k <= 13; ++k) {
         combo_[200 + k] = Combo("CME", 200 + k, custom::CardItems(), initial);
         initialForm->addRow(k == 12 ? QStringLiteral("Upcard") : QStringLiteral("Downcard"), combo_[200 + k]);
@@ -238,8 +241,53 @@ custom::RuleControls frmBonusNew::controls() const
     return c;
 }
 
+namespace {
+
+custom::Box BoxOf(int index)
+{
+    switch (index) {
+    case 100: return custom::Box::Variable;
+    case 101: return custom::Box::Fixed;
+    case 200: return custom::Box::Stake;
+    default: return custom::Box::Count;
+    }
+}
+
+} // namespace
+
+std::string& frmBonusNew::shownText(int index)
+{
+    switch (index) {
+    case 100: return loaded_.variable;
+    case 101: return loaded_.fixed;
+    case 200: return loaded_.stake;
+    default: return loaded_.count;
+    }
+}
+
+void frmBonusNew::TX_LostFocus(int index)
+{
+    QLineEdit* box = TX_.at(index);
+    const std::string text = box->text().toStdString();
+    std::string& before = shownText(index);
+    const std::string refusal = custom::BoxRefusal(BoxOf(index), text);
+    // The box shows its value again before the message takes the focus (which leaves the box
+    // once more).
+    before = custom::BoxShown(BoxOf(index), text, before);
+    box->setText(QString::fromStdString(before));
+    if (!refusal.empty())
+        ShowMessage(refusal, this);
+}
+
 void frmBonusNew::SaveUp(int r)
 {
+    // A box still holding a refused amount (the tab clicked or the window closed without leaving
+    // it) says so and keeps the rule's value.
+    for (int index : {100, 101, 10, 200}) {
+        const std::string text = TX_.at(index)->text().toStdString();
+        if (!TX_.at(index)->isHidden() && text != shownText(index) && !custom::BoxRefusal(BoxOf(index), text).empty())
+            TX_LostFocus(index);
+    }
     custom::SaveUp(controls(), r, st_.SimParam);
     DoOrange();
 }

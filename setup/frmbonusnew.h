@@ -36,8 +36,14 @@ public:
     int currentRule() const { return current_; }
     setup::ColourTabBar* tabs() const { return VTabR_; }
 
+    // A number box left: a refused amount shows its range and the box its value before; any
+    // other number shows in the box's own form ("2" in "Fixed" becomes "2.0").
+    void TX_LostFocus(int index);
+
 private:
     void VTabR_Switch(int tab);
+    // The box's text before the current edit (as loaded, or as last reformatted).
+    std::string& shownText(int index);
     void CH_Click(int index);
     custom::RuleControls controls() const;
 

@@ -68,8 +68,8 @@ void PageLogic::sp_Change(int i)
     if ((i == 82 || i == 9) && mm.spin(9) < mm.spin(82)) {
         mm.setSpin(82, mm.spin(9));
         if (userChange)
-            message("Your Seat cannot lie beyond the " + std::to_string(mm.spin(9)) + " players; it is now seat " +
-                    std::to_string(mm.spin(82)) + ".");
+            message("Your Seat cannot lie beyond the " + std::to_string(mm.spin(9)) +
+                    (mm.spin(9) == 1 ? " player" : " players") + "; it is now seat " + std::to_string(mm.spin(82)) + ".");
     }
     if ((i == 14 || i == 9) && mm.spin(9) < mm.spin(14) + 1)
         mm.setSpin(14, mm.spin(9) - 1);

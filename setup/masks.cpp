@@ -10,6 +10,7 @@
 #include "base/text1252.h"
 #include "setup/pagelogic.h"
 #include "setup/setupform.h"
+#include "shuffle/library.h"
 
 namespace kel::setup {
 
@@ -73,6 +74,9 @@ std::vector<MaskRow> BuildMask()
 
 std::string CurrentShuffleName(const fs::path& folder, int n)
 {
+    // A damaged file shows by its file name and mark, never by what it holds.
+    if (!ShuffleDamage(folder, n).empty())
+        return ShuffleName(folder, n);
     FixedRecord<4696> rec;
     fs::path file = ResolveInFolder(folder, "ush" + std::to_string(n) + ".dat");
     if (!ReadRecord(file, 1, rec))

@@ -46,7 +46,7 @@ std::span<const MaskRow> SimTypeMask();
 bool VisibleUnder(std::string_view name, int index, int simType);
 
 // The name of hand shuffle n (ush<n>.dat in `folder`), as the "Current Shuffle" panel shows it;
-// a missing or short file shows no name.
+// a missing file shows no name, a damaged one (cut short, or out of range) its file name and mark.
 std::string CurrentShuffleName(const std::filesystem::path& folder, int n);
 
 } // namespace kel::setup

@@ -9,6 +9,7 @@
 #include "base/vbnum.h"
 #include "records/betstrategy.h"
 #include "records/configfiles.h"
+#include "records/customamounts.h"
 #include "records/strategyfile.h"
 #include "setup/setupconv.h"
 #include "shuffle/library.h"
@@ -52,7 +53,10 @@ std::string RulesRefusal(const SimParamRecord& P, const SimSetupRecord& S)
     bool customBonuses = false;
     for (size_t i = 0; i < 16; ++i)
         customBonuses = customBonuses || P.i16(5745, i) != 0;
-    return SimulatorRefusal(P.i16(3717), S.i16(1070, 0), P.i16(7741) != 0, P.i16(7743) != 0, customBonuses);
+    std::string no = SimulatorRefusal(P.i16(3717), S.i16(1070, 0), P.i16(7741) != 0, P.i16(7743) != 0, customBonuses);
+    if (no.empty())
+        no = CustomAmountRefusal(P);
+    return no;
 }
 
 } // namespace
@@ -432,6 +436,18 @@ std::string SeatsServedRefusal(const std::filesystem::path& folder, const SimSet
             BetStrategyRecord copy;
             read = static_cast<bool>(ReadBetStrategy(folder, n, copy));
             sp = {copy.StartPlayMode(), copy.ForceShuffleOnExit()};
+            // A file the engine would fail on, or whose settings are out of range (random bytes,
+            // a file cut short), is refused here by the name the seat shows, not by what the file
+            // holds: nothing read from it names a file or decides whether the seat plays.
+            if (Status st = read ? CheckBetStrategyFile(folder, n) : Status::Ok(); !st) {
+                const std::string name = TrimField(S.BetStratName(static_cast<size_t>(s)));
+                std::string reason = st.message();
+                if (!reason.empty() && reason.back() != '.')
+                    reason += '.';
+                return "The betting strategy of Seat #" + std::to_string(s + 1) + ", " +
+                       (name.empty() ? "number " + std::to_string(n) : "\"" + name + "\"") + ", cannot be used: " +
+                       reason + " Attach another strategy to the seat and start again.";
+            }
         }
         if (!read)
             return "The betting strategy of Seat #" + std::to_string(s + 1) + " cannot be read (file sambet" +

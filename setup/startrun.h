@@ -68,7 +68,9 @@ std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimP
 
 // Some seat must play every round: "" or the refusal. Seats read: every seat a multi-seat
 // simulator plays (`players` of them), else seat 1 alone. A seat's betting strategy comes from
-// `readBet` when set, else record 1 of sambet<n>.zr in `folder`.
+// `readBet` when set, else record 1 of sambet<n>.zr in `folder`; a user strategy's file (and the
+// files of its components) must then pass CheckBetStrategyFile, else the refusal names the seat
+// and the strategy as the seat shows it.
 std::string SeatsServedRefusal(const std::filesystem::path& folder, const SimSetupRecord& setup, int simType,
                                int players, const std::function<bool(int number, SeatStartPlay& out)>& readBet = {});
 

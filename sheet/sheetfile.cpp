@@ -1344,8 +1344,9 @@ void ReadCsvText(Worksheet& ws, const std::string& text)
     auto put = [&] {
         if (!field.empty()) {
             // A quoted field is text as it stands; a bare one is read like a typed entry, except
-            // that nothing in a file becomes a formula.
-            if (wasQuoted || field[0] == '=')
+            // that nothing in a file becomes a formula and a leading apostrophe is part of the
+            // text ("'s-Hertogenbosch"), not a mark to drop.
+            if (wasQuoted || field[0] == '=' || field[0] == '\'')
                 ws.SetText(r, c, field);
             else
                 ws.SetEntry(r, c, field);

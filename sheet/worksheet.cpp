@@ -927,11 +927,29 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
     for (const Range& m : mergedMoving)
         if (m.r2 + dr <= kMaxRows && m.c2 + dc <= kMaxCols)
             Merged.push_back(Range{m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc});
-    // Defined names of the sheet that named the moved cells follow them.
-    if (&source == this)
-        for (auto& [key, n] : names_)
-            if (Range& r = n.range; n.sheet.empty() && inside(r) && r.r2 + dr <= kMaxRows && r.c2 + dc <= kMaxCols)
-                r = Range{r.r1 + dr, r.c1 + dc, r.r2 + dr, r.c2 + dc};
+    // Defined names of the moved cells follow them, whichever sheet keeps them. Moved to this
+    // sheet from another, a workbook name is kept here from now on, and a sheet's own name names
+    // cells of this sheet.
+    for (Worksheet* s : sheets)
+        for (auto it = s->names_.begin(); it != s->names_.end();) {
+            DefinedName& n = it->second;
+            Range& r = n.range;
+            if ((n.sheet.empty() ? s : s->SheetNamed(n.sheet)) != &source || !inside(r) || r.r2 + dr > kMaxRows ||
+                r.c2 + dc > kMaxCols) {
+                ++it;
+                continue;
+            }
+            r = Range{r.r1 + dr, r.c1 + dc, r.r2 + dr, r.c2 + dc};
+            if (&source == this) {
+                ++it;
+            } else if (n.book) {
+                names_[it->first] = std::move(n);
+                it = s->names_.erase(it);
+            } else {
+                n.sheet = s == this ? std::string() : Name;
+                ++it;
+            }
+        }
     source.changed();
     changed();
     return to;

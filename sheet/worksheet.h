@@ -502,10 +502,11 @@ public:
     // Moves the cells of `from` (contents and formats) to the block whose top-left cell is
     // (row, col), as cutting and pasting does: their formulas keep naming the cells they named,
     // and formulas anywhere in the workbook that named a moved cell (or a range wholly within
-    // the moved cells) now name its new place. What was in the target block is replaced, and a
-    // reference to a replaced cell (or a range wholly within them) becomes #REF!. Merged ranges
-    // wholly within `from` move with the cells; those wholly within the target block go. The
-    // block must fit on the sheet (see CanPaste). Returns the block filled.
+    // the moved cells) now name its new place, as do the defined names of ranges wholly within
+    // them. What was in the target block is replaced, and a reference to a replaced cell (or a
+    // range wholly within them) becomes #REF!. Merged ranges wholly within `from` move with the
+    // cells; those wholly within the target block go. The block must fit on the sheet (see
+    // CanPaste). Returns the block filled.
     Range MoveCells(const Range& from, int row, int col);
     // The same with the cells coming from `source`, another sheet of the same workbook.
     Range MoveCellsFrom(Worksheet& source, const Range& from, int row, int col);

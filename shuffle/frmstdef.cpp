@@ -19,6 +19,7 @@
 #include "base/vbnum.h"
 #include "platform/sound.h"
 #include "shuffle/frmplug.h"
+#include "shuffle/library.h"
 #include "shuffle/frmstrip.h"
 #include "state/programstate.h"
 #include "inputs/shuffle/steps.h"
@@ -159,8 +160,10 @@ frmstdef::frmstdef(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     }
 
     playSound = [](const QString& path) { PlaySound(path); };
-    // The shuffle as stored; a missing file starts blank.
-    (void)ReadShuffleFile(ShufflePath(st_.DataFolder, st_.UserSettings.ShuffleNo()), shuffle_);
+    // The shuffle as stored; a missing file starts blank, a damaged one is not read.
+    damage_ = ShuffleDamage(st_.DataFolder, st_.UserSettings.ShuffleNo());
+    if (damage_.empty())
+        (void)ReadShuffleFile(ShufflePath(st_.DataFolder, st_.UserSettings.ShuffleNo()), shuffle_);
     VideoEditor::Hooks hooks;
     hooks.message = [this](const std::string& m) { Message(m); };
     // The drop of a whole stack as a riffle sounds whether or not the table animates.
@@ -189,6 +192,15 @@ frmstdef::frmstdef(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
 }
 
 frmstdef::~frmstdef() = default;
+
+int frmstdef::exec()
+{
+    if (!damage_.empty()) {
+        ShowMessage(damage_ + " Choose another shuffle in the shuffle library before editing.", parentWidget());
+        return Rejected;
+    }
+    return QDialog::exec();
+}
 
 void frmstdef::Message(const std::string& text)
 {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "records/shufflerecord.h"
@@ -81,6 +82,9 @@ public:
     // Every way of closing (Exit, the close box, Esc) runs the closing steps: never in the middle
     // of a replay step, and the settings are saved.
     void done(int r) override;
+    // A damaged current shuffle is refused by its file name: the message, and the window does not
+    // open (Rejected).
+    int exec() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -106,6 +110,7 @@ private:
 
     ProgramState& st_;
     ShuffleRecord shuffle_;
+    std::string damage_; // why the current shuffle's file cannot be edited; "" when it can
     std::unique_ptr<VideoEditor> editor_;
     QMenu* strip_ = nullptr;
     bool closePending_ = false;

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "platform/dialogs.h"
 #include "inputs/shuffle/interpreter.h"
 #include "inputs/shuffle/steps.h"
+#include "shuffle/library.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
@@ -219,7 +221,7 @@ frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     LoadStepList();
     ApplyTheme(this);
     FirstUseShuffleDefaults(st_.UserSettings);
-    SSPanel2->setText(QString::fromStdString(shuffle_.Name()));
+    SSPanel2->setText(QString::fromStdString(ShownName()));
     loading_ = false;
     OpenLists().push_back(this);
 }
@@ -264,7 +266,12 @@ void frmstrip::Reload(bool keepRow)
     loading_ = wasLoading;
     if (keepRow && row > 0 && row < List1->count())
         List1->setCurrentRow(row);
-    SSPanel2->setText(QString::fromStdString(shuffle_.Name()));
+    SSPanel2->setText(QString::fromStdString(ShownName()));
+}
+
+std::string frmstrip::ShownName() const
+{
+    return damage_.empty() ? shuffle_.Name() : ShuffleName(st_.DataFolder, number_);
 }
 
 void frmstrip::Refresh()
@@ -285,6 +292,10 @@ bool frmstrip::Save()
                     this);
         return false;
     }
+    if (const std::string damage = ShuffleDamage(st_.DataFolder, number_); !damage.empty()) {
+        ShowMessage(damage + " Nothing is written over it.", this);
+        return false;
+    }
     const fs::path file = ShufflePath(st_.DataFolder, number_);
     if (Status s = WriteShuffleFile(file, shuffle_); !s) {
         ShowMessage("The shuffle could not be written to " + file.filename().string() + ": " + s.message(), this);
@@ -297,22 +308,38 @@ bool frmstrip::Save()
 
 void frmstrip::LoadStepList()
 {
-    if (!loading_)
+    if (!loading_ && damage_.empty())
         Save();
     number_ = st_.UserSettings.ShuffleNo();
+    damage_ = ShuffleDamage(st_.DataFolder, number_);
     stored_ = StoredShuffle(st_.DataFolder, number_);
-    shuffle_ = stored_.value_or(ShuffleRecord());
-    StartBlankShuffle(shuffle_, st_.UserSettings);
+    // A damaged file of the right length reads, but what it holds are no steps to list.
+    shuffle_ = damage_.empty() ? stored_.value_or(ShuffleRecord()) : ShuffleRecord();
+    if (damage_.empty())
+        StartBlankShuffle(shuffle_, st_.UserSettings);
     filling_ = true;
     List1->clear();
     for (int s = 1; s <= 80; ++s)
         if (std::string t = ShuffleStepText(shuffle_, s); !t.empty())
             List1->addItem(QString::fromStdString(t));
     filling_ = false;
+    Panel3D1->setEnabled(damage_.empty());
     List1->setCurrentRow(0);
     List1_Click();
     if (shuffleShown)
         shuffleShown();
+    // Said once for each damaged shuffle the list is given, not again at every reload.
+    if (damage_.empty())
+        toldDamage_ = -1;
+    if (!damage_.empty() && toldDamage_ != number_) {
+        toldDamage_ = number_;
+        const std::string text = damage_ + " Its steps are not shown; choose another shuffle with New/Open.";
+        // Said over the window: once it is on the screen when it is being opened.
+        if (isVisible())
+            ShowMessage(text, this);
+        else
+            QTimer::singleShot(0, this, [this, text] { ShowMessage(text, this); });
+    }
 }
 
 namespace {
@@ -475,14 +502,15 @@ void frmstrip::BetBar_ToolClick(const QString& name)
         loading_ = true; // the library may have made another shuffle current
         LoadStepList();
         loading_ = false;
-        SSPanel2->setText(QString::fromStdString(shuffle_.Name()));
+        SSPanel2->setText(QString::fromStdString(ShownName()));
     } else if (n == QStringLiteral("defaults")) {
         if (Entries().frmstd)
             Entries().frmstd();
     } else if (n == QStringLiteral("editor")) {
         // The editor reads the shuffle from its file: it gets what the list shows.
         Refresh();
-        Save();
+        if (damage_.empty())
+            Save();
         if (Entries().frmstdef)
             Entries().frmstdef();
         loading_ = true;
@@ -503,6 +531,10 @@ void frmstrip::Form_Unload()
         return;
     unloaded_ = true;
     Refresh(); // the check is of the current shuffle as stored
+    if (!damage_.empty()) {
+        (void)st_.SaveSettings();
+        return; // nothing was shown, nothing to check
+    }
     auto piles = std::make_unique<ShufflePiles>();
     std::mt19937 gen(std::random_device{}());
     std::uniform_real_distribution<double> uniform(0.0, 1.0);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "records/shufflerecord.h"
 #include "shuffle/steppanel.h"
@@ -93,12 +94,18 @@ private:
     bool Current() const;
     // Reads the current shuffle and fills the list; `keepRow` keeps the selected row.
     void Reload(bool keepRow);
+    // The name the "Current Shuffles" frame shows: a damaged file by its file name and mark.
+    std::string ShownName() const;
     ProgramState& st_;
     ShuffleRecord shuffle_;
     // The shuffle the list shows: its number and its file as last read or written (none: no
     // readable file).
     int16_t number_ = 0;
     std::optional<ShuffleRecord> stored_;
+    // Why the shuffle's file cannot be shown or written ("" when it can): a damaged file is named
+    // by its file name, its steps are not listed and nothing is written over it.
+    std::string damage_;
+    int toldDamage_ = -1; // the damaged shuffle last said so
     StepPanel panel_;
     int current_ = 1;
     bool loading_ = true;

@@ -210,6 +210,11 @@ void frmSTSel::cmdAttach_Click()
         ShowMessage("You must select a shuffle first.", this);
         return;
     }
+    // A damaged shuffle does not become current: nothing of it is shown, played or written back.
+    if (const std::string damage = ShuffleDamage(st_.DataFolder, *n); !damage.empty()) {
+        ShowMessage(damage + " It cannot be opened; choose another shuffle, or delete this one.", this);
+        return;
+    }
     if (*n > kHighestCurrentShuffle) {
         ShowMessage("Shuffle " + std::to_string(*n) + " can't be made the current shuffle: its number is above " +
                         std::to_string(kHighestCurrentShuffle) + ".",

@@ -30,6 +30,34 @@ std::string SystemText(const std::error_code& ec) { return ec.message(); }
 
 } // namespace
 
+Status CheckShuffleFile(const fs::path& file)
+{
+    ShuffleRecord rec;
+    if (Status s = ReadShuffleFile(file, rec); !s)
+        return s;
+    if (Status s = CheckShuffleFields(rec); !s)
+        return Status::Error("The shuffle file " + file.filename().string() + " is damaged: " + s.message());
+    return Status::Ok();
+}
+
+Status ReadSoundShuffle(const fs::path& folder, int32_t n, ShuffleRecord& rec)
+{
+    const fs::path file = ShufflePath(folder, n);
+    if (Status s = CheckShuffleFile(file); !s)
+        return s;
+    return ReadShuffleFile(file, rec);
+}
+
+std::string ShuffleDamage(const fs::path& folder, int32_t n)
+{
+    const fs::path file = ShufflePath(folder, n);
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        return {};
+    const Status s = CheckShuffleFile(file);
+    return s ? std::string() : s.message();
+}
+
 std::vector<ShuffleFileEntry> ListShuffles(const fs::path& folder)
 {
     std::vector<ShuffleFileEntry> out;
@@ -45,7 +73,8 @@ std::vector<ShuffleFileEntry> ListShuffles(const fs::path& folder)
         e.number = *n;
         e.fileName = file;
         ShuffleRecord rec;
-        if (ReadShuffleFile(it->path(), rec))
+        e.damaged = !CheckShuffleFile(it->path()) || !ReadShuffleFile(it->path(), rec);
+        if (!e.damaged)
             e.name = rec.Name();
         out.push_back(std::move(e));
     }
@@ -61,6 +90,8 @@ std::vector<ShuffleFileEntry> ListShuffles(const fs::path& folder)
 
 std::string ShuffleNodeText(const ShuffleFileEntry& entry, bool showFiles)
 {
+    if (entry.damaged)
+        return entry.fileName + kDamagedMark;
     std::string text = entry.name;
     if (showFiles)
         text += " [" + entry.fileName + "]";
@@ -69,8 +100,11 @@ std::string ShuffleNodeText(const ShuffleFileEntry& entry, bool showFiles)
 
 std::string ShuffleName(const fs::path& folder, int32_t n)
 {
+    const fs::path file = ShufflePath(folder, n);
+    if (!ShuffleDamage(folder, n).empty())
+        return file.filename().string() + kDamagedMark;
     ShuffleRecord rec;
-    if (!ReadShuffleFile(ShufflePath(folder, n), rec))
+    if (!ReadShuffleFile(file, rec))
         return {};
     return rec.Name();
 }
@@ -103,7 +137,7 @@ Status NewShuffle(const fs::path& folder, std::string_view name, std::optional<i
                   int32_t& lastUserNo)
 {
     if (base) {
-        if (Status s = ReadShuffleFile(ShufflePath(folder, *base), shuffle); !s)
+        if (Status s = ReadSoundShuffle(folder, *base, shuffle); !s)
             return s;
         shuffle.setName(name);
     } else {
@@ -141,7 +175,7 @@ Status RenameShuffle(const fs::path& folder, int32_t n, std::string_view name)
 {
     const fs::path file = ShufflePath(folder, n);
     ShuffleRecord rec;
-    if (Status s = ReadShuffleFile(file, rec); !s)
+    if (Status s = ReadSoundShuffle(folder, n, rec); !s)
         return s;
     rec.setName(name);
     return WriteShuffleFile(file, rec);
@@ -149,6 +183,8 @@ Status RenameShuffle(const fs::path& folder, int32_t n, std::string_view name)
 
 Status ExportShuffle(const fs::path& folder, int32_t n, const fs::path& dest)
 {
+    if (Status s = CheckShuffleFile(ShufflePath(folder, n)); !s)
+        return s;
     std::string bytes;
     if (Status s = ReadWholeFile(ShufflePath(folder, n), bytes); !s)
         return s;
@@ -194,6 +230,9 @@ Status ImportShuffle(const fs::path& folder, const fs::path& source, int32_t& la
 
 std::string ShuffleRunRefusal(const fs::path& folder, int32_t n)
 {
+    if (const std::string damage = ShuffleDamage(folder, n); !damage.empty())
+        return "The current shuffle cannot be played. " + damage +
+               " Choose another shuffle in the shuffle library before starting a Real Shuffle run.";
     ShuffleRecord rec;
     if (Status s = ReadShuffleFile(ShufflePath(folder, n), rec); !s)
         return "The current shuffle (number " + std::to_string(n) + ") cannot be read (" + s.message() +

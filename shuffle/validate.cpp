@@ -95,4 +95,32 @@ Status ValidateShuffle(const ShuffleRecord& sh)
     return Status::Ok();
 }
 
+Status CheckShuffleFields(const ShuffleRecord& sh)
+{
+    const char start = sh.StepKind(1);
+    if (start == static_cast<char>(Kind::Start)) {
+        if (sh.Amount(1) < 1 || sh.Amount(1) > 8)
+            return Status::Error("its START step asks for " + std::to_string(sh.Amount(1)) + " decks; a shuffle has 1 to 8.");
+        if (sh.Amount2(1) < 0 || sh.Amount2(1) > 100)
+            return Status::Error("its START step has a penetration of " + std::to_string(sh.Amount2(1)) +
+                                 "%, outside 0 to 100.");
+    } else if (!IsEmptyStep(start)) {
+        return Status::Error("its step 1 is of kind " + KindText(start) + ", not START.");
+    }
+    for (int s = 2; s <= ShuffleRecord::kSlots; ++s) {
+        const char c = sh.StepKind(s);
+        if (IsEmptyStep(c))
+            continue;
+        if (!IsShuffleStepKind(c) || c == static_cast<char>(Kind::Start))
+            return Status::Error("its step " + std::to_string(s) + " is of an unknown kind " + KindText(c) + ".");
+        if (s > ShuffleRecord::kLastStep || c == static_cast<char>(Kind::Work))
+            continue;
+        for (int pile : {static_cast<int>(sh.FromPile(s)), static_cast<int>(sh.ToPile(s))})
+            if (pile < -1 || pile > kTopPile)
+                return Status::Error("its step " + std::to_string(s) + " names pile " + std::to_string(pile) +
+                                     ", which no shuffle has.");
+    }
+    return Status::Ok();
+}
+
 } // namespace kel

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/vbnum.h"
+#include "shuffle/library.h"
 #include "shuffle/steppanel.h"
 #include "inputs/shuffle/steps.h"
 
@@ -35,6 +36,12 @@ Status VideoEditor::WriteShuffle()
         return Status::Ok();
     }
     const fs::path file = ShufflePath(folder_, us_.ShuffleNo());
+    // A damaged file is never written over: the editor did not read it, so what it holds is not
+    // the file's shuffle.
+    if (const std::string damage = ShuffleDamage(folder_, us_.ShuffleNo()); !damage.empty()) {
+        Message(damage + " The change is not kept.");
+        return Status::Error(damage);
+    }
     Status s = WriteShuffleFile(file, sh_);
     if (!s) {
         s = Status::Error("The shuffle could not be written to " + file.filename().string() + ": " + s.message());

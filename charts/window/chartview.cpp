@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QChart>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGraphicsItem>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
@@ -193,6 +194,58 @@ QAbstractAxis* RowAxis(const ChartSpec& s, const QStringList& categories, bool b
     return ReadableRowAxis(categories, font, s.categoryLabelsStanding, bars, widthPx);
 }
 
+// The axis of rows standing at the values of their labels: round steps written out as a value
+// axis writes them, as many as fit the plot's width side by side.
+QAbstractAxis* RowValueAxis(const ChartSpec& s, const std::vector<double>& at, int widthPx)
+{
+    Extent e;
+    for (double x : at)
+        e.add(x);
+    QFont font;
+    font.setPointSize(s.look.axisFontPt);
+    font.setBold(s.look.axisBold);
+    const QFontMetrics fm(font);
+    // The plot takes about two thirds of the chart's width (value axes, margins).
+    const int room = std::max(widthPx, 480) * 2 / 3;
+    ValueTicks ticks;
+    for (int limit = ValueTickLimit(room); limit >= 2; --limit) {
+        ticks = NiceValueTicks(e.lo, e.hi, limit);
+        const QStringList texts = ValueTickTexts(ticks, ValueLabelForm{});
+        int widest = 1;
+        for (const QString& t : texts)
+            widest = std::max(widest, fm.horizontalAdvance(t));
+        if (static_cast<int>(texts.size()) * (widest + 16) <= room)
+            break;
+    }
+    return ValueAxisOfTicks(ticks, ValueLabelForm{});
+}
+
+// The label of the bottom axis nearest the plot's right edge runs past that edge by up to half
+// its width; where no axis stands to the right of the plot to take it, the chart's right margin
+// leaves room for it, so the label is drawn whole.
+void KeepLastBottomLabelInside(QChart* c, int widthPx)
+{
+    for (QAbstractAxis* a : c->axes(Qt::Vertical))
+        if (a->alignment() == Qt::AlignRight)
+            return;
+    const QList<QAbstractAxis*> bottom = c->axes(Qt::Horizontal);
+    auto* x = bottom.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(bottom.front());
+    if (!x || x->labelsPosition() != QCategoryAxis::AxisLabelsPositionOnValue || x->count() == 0 || !(x->max() > x->min()))
+        return;
+    const QFontMetrics fm(x->labelsFont());
+    const QString last = x->categoriesLabels().back();
+    const int half = (x->labelsAngle() != 0 ? fm.height() : fm.horizontalAdvance(last.trimmed())) / 2 + 4;
+    // The plot takes at least about two thirds of the chart's width: the label's distance from the
+    // edge is taken no larger than that gives.
+    const double fromEdge = (x->max() - x->endValue(last)) / (x->max() - x->min()) * (std::max(widthPx, 1) * 2 / 3);
+    const int need = half - static_cast<int>(fromEdge);
+    QMargins m = c->margins();
+    if (need > m.right()) {
+        m.setRight(need);
+        c->setMargins(m);
+    }
+}
+
 // Colours of the series, the same in every ring and chart.
 QColor SeriesColour(int k)
 {
@@ -350,12 +403,6 @@ void ChartView::draw(const ChartSpec& s)
         c->setPlotAreaBackgroundVisible(true);
     }
 
-    // Title: a box of its own at the top, the plot kept below it.
-    title_ = nullptr;
-    if (!QString::fromStdString(s.title).trimmed().isEmpty()) {
-        title_ = AddTitleBox(c, TitleStyleOf(s, logicalDpiY()));
-    }
-
     // Legend.
     QLegend* legend = c->legend();
     legend->setVisible(s.legend != LegendPlace::Hidden);
@@ -490,7 +537,15 @@ void ChartView::draw(const ChartSpec& s)
         // side instead, so every series stays in view.
         const bool areasAsBars = !s.stacked && areas >= 2;
         anyBars = anyBars || areasAsBars;
-        QAbstractAxis* x = RowAxis(s, categories, anyBars, width());
+        // Where each row is drawn along the bottom axis: side by side, or at its label's value.
+        const bool rowsAtValues = s.rowsAtLabelValues && !anyBars;
+        std::vector<double> at(static_cast<size_t>(s.rows()));
+        for (int r = 0; r < s.rows(); ++r) {
+            bool number = false;
+            const double v = QString::fromStdString(s.rowLabels[static_cast<size_t>(r)]).toDouble(&number);
+            at[static_cast<size_t>(r)] = rowsAtValues && number ? v : r;
+        }
+        QAbstractAxis* x = rowsAtValues ? RowValueAxis(s, at, width()) : RowAxis(s, categories, anyBars, width());
         StyleAxis(x, look);
         if (s.categoryLabelsStanding)
             x->setLabelsAngle(-90);
@@ -571,14 +626,15 @@ void ChartView::draw(const ChartSpec& s)
                 if (std::isnan(v) || (logAxis && v <= 0))
                     continue;
                 const double base = stack ? stackBase[static_cast<size_t>(r)] : 0.0;
-                line->append(r, base + v);
+                const double rowAt = at[static_cast<size_t>(r)];
+                line->append(rowAt, base + v);
                 extent[a].add(base + v);
                 if (base + v > 0)
                     positive[a].add(base + v);
                 if (kind == SeriesKind::Area && !logAxis)
                     extent[a].add(base); // a logarithmic axis has no 0 to stand on
                 if (lower)
-                    lower->append(r, base);
+                    lower->append(rowAt, base);
                 if (stack)
                     stackBase[static_cast<size_t>(r)] += v;
             }
@@ -632,6 +688,13 @@ void ChartView::draw(const ChartSpec& s)
     }
     for (QLegendMarker* m : legend->markers())
         m->setLabelBrush(C(look.legendText));
+    KeepLastBottomLabelInside(c, width());
+
+    // Title: a box of its own at the top, the plot kept below it (the margins set above kept).
+    title_ = nullptr;
+    if (!QString::fromStdString(s.title).trimmed().isEmpty()) {
+        title_ = AddTitleBox(c, TitleStyleOf(s, logicalDpiY()));
+    }
 
     // Footnote, and under a chart of rings the key to its rings: centred at the foot of the chart
     // (the key above the note), kept there as the chart is resized.

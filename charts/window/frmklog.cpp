@@ -41,7 +41,9 @@ frmKLog::frmKLog(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     Blocks->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Blocks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     VTC->setMinimumHeight(260);
-    Overview->setMinimumHeight(160);
+    // Below its title and above its axis of rounds and its legend, the overview's plot keeps room
+    // for the four labels of its value axis, each written whole.
+    Overview->setMinimumHeight(230);
     split->setStretchFactor(0, 5);
     split->setStretchFactor(1, 3);
     split->setStretchFactor(2, 2);
@@ -139,6 +141,8 @@ bool frmKLog::DrawLogChart()
     all.series[0].label = "Lowest";
     all.series[1].label = "Highest";
     all.legend = LegendPlace::BottomLeft;
+    // Each column stands at the round that ends it, along an axis of round numbers of rounds.
+    all.rowsAtLabelValues = true;
     for (const MinMax& m : reduced) {
         const int r = all.addRow(std::to_string(m.last + 1));
         all.set(r, 0, ChartedLogValue(static_cast<int32_t>(m.min)));

@@ -33,8 +33,11 @@ std::string FunctionsHelpPage()
         "An error passes on through every operator and function except IFERROR and the IS functions: "
         "<code>#DIV/0!</code> a division by zero, <code>#VALUE!</code> a value of the wrong kind or a wrong "
         "number of arguments, <code>#N/A</code> a value a lookup did not find, <code>#NUM!</code> a number "
-        "out of range, <code>#REF!</code> a reference to a deleted cell or a formula that depends on "
-        "itself, <code>#NAME?</code> a name that is not listed here or a formula that cannot be read.</p>\n"
+        "out of range, <code>#REF!</code> a reference to a deleted cell or to a cell that cut cells were "
+        "pasted over, <code>#NAME?</code> a name that is not listed here or a formula that cannot be read. "
+        "Formulas that depend on themselves, directly or through other cells (a circular reference), "
+        "show 0 in every cell of the loop until the loop is broken, and a notice names one of its "
+        "cells.</p>\n"
         "<p>The examples work on these cells:</p>\n"
         "<table class=\"cells\">\n";
     // The example cells as a small grid.

@@ -637,11 +637,10 @@ void frmsimout::Form_Load()
     FillSeatNames();
     sw.ChartKey = st.UserSettings.LastChartKey();
 
-    if (sw.SimRunning == -1) {
-        sw.Results->clear();
-    } else {
+    // A run zeroes the results itself once its set-up succeeded; one that cannot be set up leaves
+    // the results on view.
+    if (sw.SimRunning != -1)
         readcfg();
-    }
     sw.StatsTableShown = st.UserSettings.StatsTableType();
     SetCaption();
 
@@ -1536,6 +1535,10 @@ void frmsimout::RunSimulation()
     if (sw.SimRunning == -1)
         sw.SimRunning = 0;
     if (!firstStatsDrawn_) {
+        // No chunk was played: the results on view stay, shown as the window shows them without
+        // a run.
+        if (out.chunksPlayed == 0)
+            readcfg();
         SetProgressLook(false);
         stats_output();
     }

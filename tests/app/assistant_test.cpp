@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTest>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -252,6 +253,73 @@ TEST_F(AssistantTest, CharacterStandsInFrontOfTheDialogItSpeaksOf)
     QApplication::processEvents();
     EXPECT_EQ(a->parentWidget(), w.get());
     EXPECT_TRUE(a->isVisible());
+}
+
+// Keeps every activation from a window, as a desktop without a window manager does.
+class NoActivation : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+};
+
+// The start window greets once it is on the screen, although nothing activates it (no window
+// manager): once per installation, not when the settings record says the welcome was given, never
+// without a character; the opening page then gives way to the start page. Shown again later, it
+// does not greet again.
+TEST_F(AssistantTest, StartWindowGreetsOnceShownWithoutBeingActivated)
+{
+    NoActivation noActivation;
+    struct Case {
+        const char* what;
+        int16_t seen, noAgent;
+        bool greets;
+    } cases[] = {
+        {"first start", 0, 0, true},
+        {"welcome given before", -1, 0, false},
+        {"no character", 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w = std::make_unique<frmsim>();
+        WireStartWindow(*w);
+        ASSERT_TRUE(w->Form_Load(QString(), QString::fromStdString(dir.string())));
+        ProgramState& st = State();
+        st.TipShown.fill(0);
+        st.UserSettings.setAssistantSeen(40, c.seen);
+        st.NoAgent = c.noAgent;
+        st.OpeningDone = 0;
+        w->installEventFilter(&noActivation);
+        w->resize(1100, 780);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::processEvents();
+        AssistantCharacter* a = w->Agent();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->isVisible(), c.greets);
+        EXPECT_EQ(Said(*a).contains(QStringLiteral("Welcome. I am the Sim Assistant")), c.greets);
+        EXPECT_EQ(st.UserSettings.AssistantSeen(40), c.greets ? -1 : c.seen);
+        if (c.greets) {
+            UserSettingsRecord saved; // the next start knows
+            ASSERT_TRUE(ReadRecord(dir / kSettingsFileName, 1, saved).ok());
+            EXPECT_EQ(saved.AssistantSeen(40), -1);
+        }
+        // The move from the opening page to the start page is on its way.
+        EXPECT_TRUE(w->findChild<QTimer*>(QStringLiteral("Timer3"))->isActive());
+
+        a->stopAll();
+        a->hide();
+        w->hide();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::processEvents();
+        EXPECT_FALSE(a->isVisible()) << "greeted again";
+        st.UserSettings.setAssistantSeen(40, 0); // the next case starts a fresh installation
+        ASSERT_TRUE(st.SaveSettings().ok());
+        w.reset();
+        State().CloseAllFiles();
+    }
 }
 
 // In Vantor mode the Vantor window greets once per installation: the welcome is remembered in the

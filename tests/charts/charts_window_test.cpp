@@ -18,6 +18,7 @@
 #include <QLegendMarker>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -347,6 +348,23 @@ bool Unreadable(const std::string& t)
            t.find("...") != std::string::npos;
 }
 
+// The texts a chart draws that run past the view's edges (their document margins left aside).
+std::vector<std::string> CutTexts(ChartView& view)
+{
+    QApplication::processEvents();
+    view.grab();
+    const QRectF shown = view.mapToScene(view.viewport()->rect()).boundingRect();
+    std::vector<std::string> out;
+    for (QGraphicsItem* item : view.chart()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible() && !t->toPlainText().trimmed().isEmpty()) {
+            const qreal in = t->document()->documentMargin();
+            const QRectF box = t->mapRectToScene(t->boundingRect().adjusted(in, in, -in, -in));
+            if (!shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
+                out.push_back(t->toPlainText().toStdString());
+        }
+    return out;
+}
+
 // A printed chart is the screen's chart laid out for the page, portrait and landscape, as the
 // printed PDF's texts show: the title whole, at a title's size, on one line inside the margins at
 // the top; no text cut short; the count axis labelled with the chart's own row labels along a
@@ -481,6 +499,7 @@ TEST_F(ChartsWindow, EveryChartsLabelsCanBeReadAtTheDefaultSize)
         const std::vector<std::string> texts = DrawnTexts(*w.chart());
         for (const std::string& text : texts)
             EXPECT_FALSE(Unreadable(text)) << "[" << text << "]";
+        EXPECT_EQ(CutTexts(*w.chart()), std::vector<std::string>{});
         // No two areas lie over each other, hiding one behind the other (the streak charts' "Won"
         // and "Lost"): every series of the chart is in view.
         int loose = 0;
@@ -613,6 +632,50 @@ TEST_F(LogViewer, LabelsCanBeReadAtTheDefaultSize)
         EXPECT_GT(texts.size(), 5u);
         for (const std::string& text : texts)
             EXPECT_FALSE(Unreadable(text)) << view->objectName().toStdString() << " [" << text << "]";
+    }
+}
+
+// The overview of the whole log at several window sizes: its axis of rounds runs from 0 over the
+// log's last round in round steps (1, 2 or 5 times a power of ten), written out in full, and every
+// label of either chart is drawn whole: none runs past the chart's edge (the last round's stands
+// on the plot's right edge), none is cut short.
+TEST_F(LogViewer, RoundsAxisTakesRoundStepsAndEveryLabelIsWhole)
+{
+    const RealRun& run = SampleRun();
+    std::ofstream(dir / "KLog.ZR", std::ios::binary).write(run.log.data(), static_cast<std::streamsize>(run.log.size()));
+    frmKLog w(State());
+    w.show();
+    w.setWindowState(Qt::WindowNoState);
+    // The smallest window the viewer's layout allows, a middling and a large one.
+    for (const QSize size : {QSize(700, 300), QSize(1000, 700), QSize(1600, 1000)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        w.resize(size);
+        QApplication::processEvents();
+        ASSERT_TRUE(w.DrawLogChart());
+        const QList<QAbstractAxis*> bottom = w.Overview->chart()->axes(Qt::Horizontal);
+        ASSERT_EQ(bottom.size(), 1);
+        auto* x = qobject_cast<QCategoryAxis*>(bottom.front());
+        ASSERT_NE(x, nullptr);
+        std::vector<long long> at;
+        for (const QString& label : x->categoriesLabels()) {
+            EXPECT_TRUE(label.trimmed().contains(',') || label.trimmed().size() <= 3) << label.toStdString();
+            at.push_back(QString(label).remove(',').trimmed().toLongLong());
+        }
+        ASSERT_GE(at.size(), 3u);
+        const long long step = at[1] - at[0];
+        long long unit = step;
+        while (unit % 10 == 0)
+            unit /= 10;
+        EXPECT_TRUE(unit == 1 || unit == 2 || unit == 5) << step;
+        EXPECT_EQ(at.front(), 0);
+        EXPECT_GE(at.back(), kLogRecords);
+        for (size_t i = 1; i < at.size(); ++i)
+            EXPECT_EQ(at[i] - at[i - 1], step) << at[i];
+        for (ChartView* view : {w.VTC, w.Overview}) {
+            EXPECT_EQ(CutTexts(*view), std::vector<std::string>{}) << view->objectName().toStdString();
+            for (const std::string& text : DrawnTexts(*view))
+                EXPECT_FALSE(Unreadable(text)) << view->objectName().toStdString() << " [" << text << "]";
+        }
     }
 }
 

@@ -156,6 +156,20 @@ TEST_F(RenameTest, OneNameRuleForEveryKind)
     EXPECT_TRUE(CheckNewName(RenameKindPlaying, "Hi/Lo & Zen").ok()); // a strategy name is no file name
 }
 
+// A shuffle file of the right length whose steps no editor could have written is damaged: its
+// name is not offered for renaming and the file is never written back.
+TEST_F(RenameTest, ADamagedShuffleIsRefusedAndLeftAsItIs)
+{
+    std::string garbage(4696, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<char>((i * 131 + 17) % 251);
+    ASSERT_TRUE(WriteFileAtomic(dir / "USH2005.dat", garbage).ok());
+    std::string name;
+    EXPECT_FALSE(CurrentName(dir, RenameKindShuffle, "2005", name).ok());
+    EXPECT_FALSE(Rename(RenameKindShuffle, "2005", "Mended").ok());
+    EXPECT_EQ(Bytes("USH2005.dat"), garbage);
+}
+
 TEST_F(RenameTest, ConfigurationRenameMovesItsFiles)
 {
     EXPECT_EQ(Current(RenameKindConfiguration, " Old config "), "Old config");

@@ -194,5 +194,80 @@ TEST_F(BetFolder, MissingFileIsReportedAndNotCreated)
     EXPECT_FALSE(std::filesystem::exists(dir / "sambet5.zr"));
 }
 
+// A betting strategy the simulation would misread is refused by its file: random bytes of the
+// right length, a cut file, a field out of the range the betting window stores, a multi-betting
+// strategy whose component cannot be used. Every strategy that ships, and a blank record, pass.
+TEST_F(BetFolder, DamagedStrategiesAreRefusedByTheirFile)
+{
+    const std::filesystem::path shipped = std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    for (int n = R::kFirstBuiltIn; n <= R::kFirstBuiltIn + 7; ++n)
+        EXPECT_TRUE(CheckBetStrategyFile(shipped, n)) << n << ": " << CheckBetStrategyFile(shipped, n).message();
+
+    auto sound = std::make_unique<R>();
+    sound->setStratName("Ramp");
+    sound->setTablesConverted(-1);
+    sound->setWonTable(3, 4, 1005); // 2 x 5
+    struct Case {
+        const char* name;
+        void (*damage)(R&);
+        const char* why; // "" passes
+    };
+    const Case cases[] = {
+        {"sound", [](R&) {}, ""},
+        {"start mode", [](R& r) { r.setStartPlayMode(9); }, "the Start Play setting is 9; it must lie between 0 and 4"},
+        {"stop count", [](R& r) { r.setStopPlayMode(4); r.setStopPlayValue(-41); r.setStartPlayMode(4); },
+         "the Stop Play count is -41; it must lie between -40 and 40"},
+        {"bet of 8 hands", [](R& r) { r.setLostTable(7, 2, 7002); },
+         "the lost table holds 7002 after a bet of 7 units, which is no bet"},
+        {"bet of 201 units", [](R& r) { r.setWonTable(200, 21, 1101); },
+         "the won table holds 1101 after a bet of 200 units, which is no bet"},
+        {"last hand", [](R& r) { r.setLastHandTable(5, 4); },
+         "entry 6 of the last-hand table is 4; it must lie between 0 and 3"},
+        {"count offset", [](R& r) { r.setCountOffset(-6338); }, "the count offset is -6338; it must lie between -49 and 51"},
+        {"multi slot", [](R& r) { r.setMultiDepth(-1); r.setComponentNo(0, -6338); },
+         "the strategy number of component 1 is -6338; it must lie between 1 and 32767"},
+        {"first bet after a shuffle", [](R& r) { r.setResetAfterShuffle(-1); r.setShuffleHands(4); r.setShuffleBet(60); },
+         "the units per hand after a shuffle is 60; it must lie between 1 and 50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = std::make_unique<R>(*sound);
+        c.damage(*r);
+        EXPECT_EQ(CheckBetStrategy(*r).message(), c.why);
+        ASSERT_TRUE(WriteRecord(dir / "sambet5.zr", 1, *r).ok());
+        const Status st = CheckBetStrategyFile(dir, 5);
+        EXPECT_EQ(st.message(), *c.why ? std::string("The betting strategy file sambet5.zr is damaged: ") + c.why + "." : "");
+    }
+
+    // Random bytes of the length of a strategy, and a strategy cut short.
+    auto noise = std::make_unique<R>();
+    testing::FillRandom(*noise, 6338u);
+    ASSERT_TRUE(WriteRecord(dir / "sambet6.zr", 1, *noise).ok());
+    EXPECT_EQ(CheckBetStrategyFile(dir, 6).message().rfind("The betting strategy file sambet6.zr is damaged: ", 0), 0u)
+        << CheckBetStrategyFile(dir, 6).message();
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(dir / "sambet6.zr", bytes).ok());
+    ASSERT_TRUE(WriteFileAtomic(dir / "sambet7.zr", bytes.substr(0, 2000)).ok());
+    EXPECT_EQ(CheckBetStrategyFile(dir, 7).message(),
+              "The betting strategy file sambet7.zr is damaged: it holds 2000 bytes, not a whole record of 23507 bytes.");
+    EXPECT_EQ(CheckBetStrategyFile(dir, 8).message(), "File not found: sambet8.zr");
+
+    // A multi-betting strategy is as sound as its components.
+    auto multi = std::make_unique<R>(*sound);
+    multi->setMultiDepth(-1);
+    multi->setComponentNo(0, 5);
+    multi->setComponentNo(1, 6);
+    ASSERT_TRUE(WriteRecord(dir / "sambet5.zr", 1, *sound).ok());
+    ASSERT_TRUE(WriteRecord(dir / "sambet9.zr", 1, *multi).ok());
+    EXPECT_EQ(CheckBetStrategyFile(dir, 9).message().rfind("its component 2 (betting strategy 6) cannot be used: The "
+                                                            "betting strategy file sambet6.zr is damaged: ",
+                                                            0),
+              0u)
+        << CheckBetStrategyFile(dir, 9).message();
+    multi->setComponentNo(1, 0);
+    ASSERT_TRUE(WriteRecord(dir / "sambet9.zr", 1, *multi).ok());
+    EXPECT_TRUE(CheckBetStrategyFile(dir, 9)) << CheckBetStrategyFile(dir, 9).message();
+}
+
 } // namespace
 } // namespace kel

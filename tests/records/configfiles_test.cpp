@@ -278,6 +278,10 @@ TEST_F(ConfigFilesTest, ADamagedConfigurationIsRefusedByNameAndChangesNothing)
         bytes[offset + 1] = static_cast<char>((v >> 8) & 0xFF);
         return bytes;
     };
+    auto withByte = [](std::string bytes, size_t offset, uint8_t v) {
+        bytes[offset] = static_cast<char>(v);
+        return bytes;
+    };
     struct Case {
         const char* name;
         std::optional<std::string> zra, cfa; // nullopt: no such file
@@ -294,6 +298,8 @@ TEST_F(ConfigFilesTest, ADamagedConfigurationIsRefusedByNameAndChangesNothing)
         {"ShortSeats", sampleZra, sampleCfa.substr(0, 100), "its file ShortSeats.cfa is cut short: 100 of 2676 bytes", false},
         {"ShortMain", sampleZra.substr(0, 4000), sampleCfa, "its file ShortMain.zra is cut short: 4000 of 14443 bytes", false},
         {"Seat9", with(sampleZra, 3719, 9), sampleCfa, "Your Seat is 9", true},
+        {"Decks9", withByte(sampleZra, 1147, 9), sampleCfa, "Decks is 9", true},
+        {"Decks8", withByte(sampleZra, 1147, 8), sampleCfa, "", true},
         {"NoHours", with(sampleZra, 1348, -100), sampleCfa, "Hands per Hour is -100", true},
         {"Players", sampleZra, with(sampleCfa, 1084, 12), "Total number of Players is 12", true},
     };

@@ -120,6 +120,13 @@ TEST_F(StartGen, RefusalsComeBeforeAnyRun)
          "You cannot specify the ALL option with a modified deck.", false},
         {"risk aversion below 1", [](SimParamRecord& p) { p.setRAIndexes(-1); p.setRiskAversion(0.99f); },
          "Risk Aversion Ratio cannot be under 1.0", true},
+        {"a strategy to create without a name",
+         [](SimParamRecord& p) { p.setCreateStrategy(-1); p.setIndexStrategyName("   "); }, kNoStrategyName, false},
+        {"a bonus paying more than a run carries",
+         [](SimParamRecord& p) { p.setCustomRuleChecks(0, -1); p.setCustomVariablePay(0, 100001); },
+         "The :10 Variable payoff of Bonus 1 is 100001; it must be between -100000 and 100000. Change it in Custom Rules "
+         "and start again.",
+         false},
         {"bad hand", [](SimParamRecord& p) {
              p.setCompDependent(-1);
              p.setCDHandCount(2);

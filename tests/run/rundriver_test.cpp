@@ -487,6 +487,10 @@ TEST_F(RunDriverTest, FailuresEndTheRunWithAMessageAndNothingFollows)
         Fresh();
         c.arrange();
         settings.setBatchOn(3);
+        // The results on view (an archived run's) are what the statistics window shows again.
+        results->Result004 = 2'000'000;
+        results->Result083(40, 0) = -12'345;
+        resultsPath = dir / "temp.SZZ";
         const RunOutcome out = Run();
         EXPECT_EQ(out.end, RunEnd::Failed);
         EXPECT_FALSE(out.error.empty());
@@ -497,6 +501,9 @@ TEST_F(RunDriverTest, FailuresEndTheRunWithAMessageAndNothingFollows)
         EXPECT_EQ(settings.BatchOn(), 0);
         EXPECT_EQ(unloads, 0);
         EXPECT_FALSE(fs::exists(dir / "sl1.SZP"));
+        EXPECT_EQ(results->Result004, 2'000'000);
+        EXPECT_EQ(results->Result083(40, 0), -12'345);
+        EXPECT_EQ(resultsPath, dir / "temp.SZZ");
     }
 }
 

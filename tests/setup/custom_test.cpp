@@ -238,6 +238,52 @@ TEST(CustomRules, SaveUpAndLoadUpRoundTripAndAmountsConvert)
     EXPECT_EQ(LoadUp(p, 12).fixed, "2.0");
 }
 
+// The amount boxes: what a box refuses as it is left (an amount a run could not carry, with its
+// range) and the form it shows a number in; a refused amount never reaches the record.
+TEST(CustomRules, AmountBoxesRefuseWhatARunCannotCarryAndShowTheirForm)
+{
+    struct Case {
+        Box box;
+        const char* typed;
+        const char* refusal; // "" taken
+        const char* shown;   // before the edit the box showed "7"
+    };
+    const Case cases[] = {
+        {Box::Fixed, "2", "", "2.0"},
+        {Box::Fixed, "2.55", "", "2.6"},
+        {Box::Stake, "1", "", "1.0"},
+        {Box::Variable, "15.5", "", "16"},
+        {Box::Count, "-3", "", "-3"},
+        {Box::Variable, "100000", "", "100000"},
+        {Box::Variable, "100001", "The :10 Variable payoff must be between -100000 and 100000.", "7"},
+        {Box::Variable, "99999999", "The :10 Variable payoff must be between -100000 and 100000.", "7"},
+        {Box::Variable, "1e300", "The :10 Variable payoff must be between -100000 and 100000.", "7"},
+        {Box::Variable, "-1", "", "-1"},
+        {Box::Variable, "-100001", "The :10 Variable payoff must be between -100000 and 100000.", "7"},
+        {Box::Fixed, "-2.5", "", "-2.5"},
+        {Box::Stake, "-1", "The side bet's Bet must be between 0.0 and 1000.0.", "7"},
+        {Box::Fixed, "10000.1", "The Fixed payoff must be between -10000.0 and 10000.0.", "7"},
+        {Box::Stake, "1000.1", "The side bet's Bet must be between 0.0 and 1000.0.", "7"},
+        {Box::Count, "99999999", "", "99999999"},
+        {Box::Fixed, "abc", "", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(BoxRefusal(c.box, c.typed), c.refusal);
+        EXPECT_EQ(BoxShown(c.box, c.typed, "7"), c.shown);
+    }
+
+    SimParamRecord p;
+    RuleControls r = LoadUp(p, 10);
+    r.variable = "40";
+    SaveUp(r, 10, p);
+    r.variable = "99999999";
+    r.stake = "5000";
+    SaveUp(r, 10, p);
+    EXPECT_EQ(p.CustomVariablePay(10), 40);
+    EXPECT_EQ(p.SideBetBet(10), 0);
+}
+
 TEST(CustomRules, SideBetCountsGetTheirDefaultOnce)
 {
     SimParamRecord p;

@@ -338,6 +338,38 @@ TEST_F(CustomWindows, CustomRulesEditOneRuleAtATime)
     EXPECT_FALSE(again.tabs()->tabColour(0).isValid());
 }
 
+// A number box left shows its number in the box's form; a payoff the run could not carry is
+// refused there with its range, the box shows its value again and nothing is stored. The dealer's
+// up- and down-card lists keep their width on the side-bet tabs.
+TEST_F(CustomWindows, CustomRulesBoxesAreReformattedAndRefuseWhatARunCannotCarry)
+{
+    ProgramState& st = State();
+    frmBonusNew w(st, false, nullptr);
+    w.show();
+    QApplication::processEvents();
+    const int upcard = Find<QComboBox>(w, "CME(212)")->width();
+    w.tabs()->setCurrentIndex(10);
+    QApplication::processEvents();
+    EXPECT_EQ(Find<QComboBox>(w, "CME(212)")->width(), upcard);
+    EXPECT_EQ(Find<QComboBox>(w, "CME(213)")->width(), Find<QComboBox>(w, "CME(213)")->sizeHint().width());
+
+    auto* fixed = Find<QLineEdit>(w, "TX(101)");
+    fixed->setText("2");
+    emit fixed->editingFinished();
+    EXPECT_EQ(fixed->text(), "2.0");
+    auto* variable = Find<QLineEdit>(w, "TX(100)");
+    variable->setText("99999999");
+    emit variable->editingFinished();
+    EXPECT_EQ(dialogs.last(), "The :10 Variable payoff must be between -100000 and 100000.");
+    EXPECT_EQ(variable->text(), "0");
+    // Typed and the tab changed without leaving the box: said the same way, and not stored.
+    variable->setText("250000");
+    w.tabs()->setCurrentIndex(11);
+    EXPECT_EQ(dialogs.last(), "The :10 Variable payoff must be between -100000 and 100000.");
+    EXPECT_EQ(st.SimParam.CustomVariablePay(10), 0);
+    EXPECT_EQ(st.SimParam.CustomFixedPay(10), 20);
+}
+
 TEST_F(CustomWindows, IndexGeneratorHasNoSideBetsAndClearRuleResetsTheRule)
 {
     ProgramState& st = State();

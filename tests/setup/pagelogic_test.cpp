@@ -599,6 +599,9 @@ TEST(Interlocks, PlayerCountBoundsSeatChoices)
     p.env.messages.clear();
     p.m.setSpin(82, 2);
     EXPECT_TRUE(p.env.messages.empty());
+    // One player: the word is singular.
+    p.m.setSpin(9, 1);
+    EXPECT_EQ(p.env.messages, std::vector<std::string>{"Your Seat cannot lie beyond the 1 player; it is now seat 1."});
 }
 
 TEST(Interlocks, FewerDecksSayWhereTheShufflePointWent)

@@ -195,6 +195,23 @@ TEST(StartRun, StandardRunStartsWithDerivedFields)
     EXPECT_EQ(disk.i32(1358), 5'000'000);
 }
 
+namespace {
+// A multi-betting strategy whose first component number is garbage: the engine would look for
+// sambet-6338.zr. Its start-play setting says the seat plays every round, so only the check of
+// the file stops it.
+void AttachDamagedRamp(Launch& l, int16_t n)
+{
+    auto rec = std::make_unique<BetStrategyRecord>();
+    rec->setTablesConverted(-1);
+    rec->setMultiDepth(-1);
+    rec->setComponentNo(0, -6338);
+    ASSERT_TRUE(WriteRecord(BetStrategyPath(l.env.dir, n), 1, *rec).ok());
+    l.env.S.setI16(994, 0, n);
+    l.env.S.setBetStratName(0, "My Ramp");
+    l.env.form.getcfg(); // the pages show the seat's strategy, as the launch stores them back
+}
+} // namespace
+
 TEST(StartRun, RefusalsStopBeforeTheWindow)
 {
     struct Case {
@@ -226,6 +243,10 @@ TEST(StartRun, RefusalsStopBeforeTheWindow)
         {"missing betting file", [](Launch& l) { l.env.S.setI16(994, 0, 12); },
          "The betting strategy of Seat #1 cannot be read (file sambet12.zr). Attach a betting strategy to the seat "
          "and start again."},
+        {"damaged betting file", [](Launch& l) { AttachDamagedRamp(l, 12); },
+         "The betting strategy of Seat #1, \"My Ramp\", cannot be used: The betting strategy file sambet12.zr is "
+         "damaged: the strategy number of component 1 is -6338; it must lie between 1 and 32767. Attach another "
+         "strategy to the seat and start again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,6 +355,13 @@ TEST(StartRun, ConfigurationFilesGiveTheLaunchsOwnRefusal)
         {"deleted playing strategy", {}, [](Launch& l) { AttachMyHiLo(l); }, true},
         {"two hands on the Standard simulator", {}, [](Launch& l) { l.env.S.setI16(1070, 0, 2); }, true},
         {"betting file missing", {}, [](Launch& l) { l.env.S.setI16(994, 0, 100); }, true},
+        {"betting file damaged", {}, [](Launch& l) { AttachDamagedRamp(l, 100); }, true},
+        {"a side bet paying more than a run carries", ConfigSpec{.simType = 1, .players = 2},
+         [](Launch& l) {
+             l.env.P.setCustomRuleChecks(10, -1);
+             l.env.P.setCustomVariablePay(10, 99999999);
+         },
+         true},
         {"every seat back-counting", ConfigSpec{.simType = 1, .players = 2},
          [](Launch& l) {
              for (size_t s = 0; s < 7; ++s)

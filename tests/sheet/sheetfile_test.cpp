@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "base/scratchfolder.h"
 #include "platform/zip.h"
@@ -94,11 +95,18 @@ TEST_F(SheetFileTest, CsvRoundTripKeepsTheShownCells)
         }
     // Saved again, the text is the same.
     EXPECT_EQ(CsvText(back), CsvText(ws));
-    // A text that looks like a formula stays a text.
+    // A text that looks like a formula stays a text, and so does one that starts with an
+    // apostrophe, apostrophe and all (written back as it was read).
     Worksheet f;
-    ReadCsvText(f, "\"=1+1\",=2+2\n");
-    EXPECT_EQ(f.ValueAt(1, 1).text, "=1+1");
-    EXPECT_EQ(f.ValueAt(1, 2).text, "=2+2");
+    ReadCsvText(f, "\"=1+1\",=2+2,'s-Hertogenbosch,'12\n");
+    const char* texts[] = {"=1+1", "=2+2", "'s-Hertogenbosch", "'12"};
+    for (int c = 1; c <= static_cast<int>(std::size(texts)); ++c) {
+        EXPECT_EQ(f.ValueAt(1, c).kind, Value::Text) << c;
+        EXPECT_EQ(f.ValueAt(1, c).text, texts[c - 1]) << c;
+    }
+    Worksheet again;
+    ReadCsvText(again, CsvText(f));
+    EXPECT_EQ(CsvText(again), CsvText(f));
 }
 
 TEST_F(SheetFileTest, FailuresAreReported)

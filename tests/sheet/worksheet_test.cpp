@@ -1182,6 +1182,42 @@ TEST(Worksheet, MergedCellsMoveWithTheirCutCells)
     }
 }
 
+// Cut cells carry the defined names of their cells with them, whichever sheet keeps the name and
+// whichever sheet the cells go to; the formulas using the names keep their values.
+TEST(Worksheet, DefinedNamesFollowTheirCutCells)
+{
+    const struct {
+        const char* what;
+        bool otherSheet; // pasted on the other sheet, else on the cells' own
+    } cases[] = {{"within the sheet", false}, {"to another sheet", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workbook book;
+        Worksheet data, other;
+        data.Name = "Data";
+        other.Name = "My Totals";
+        book.Insert(data);
+        book.Insert(other);
+        data.PasteText(1, 1, "5\n7");
+        ASSERT_TRUE(data.DefineName("Rate", {1, 1, 2, 1}, true));        // the workbook's
+        ASSERT_TRUE(data.DefineName("Here", {1, 1, 1, 1}));              // Data's own
+        ASSERT_TRUE(other.DefineName("There", {2, 1, 2, 1}, false, "Data")); // another sheet's own, of Data's cells
+        data.SetEntry(5, 1, "=SUM(Rate)+Here");
+        other.SetEntry(5, 1, "=SUM(Rate)*There");
+        Worksheet::Clip clip = data.CopyCells({1, 1, 2, 1});
+        clip.cut = true;
+        Worksheet& to = c.otherSheet ? other : data;
+        ASSERT_TRUE(to.CanPaste(3, 3, clip));
+        to.PasteCells(3, 3, clip);
+        EXPECT_EQ(data.Text(5, 1), "17");
+        EXPECT_EQ(other.Text(5, 1), "84");
+        const std::optional<Range> rate = other.NameRange("Rate");
+        ASSERT_TRUE(rate);
+        EXPECT_EQ(rate->sheet, c.otherSheet ? nullptr : &data);
+        EXPECT_EQ((Range{rate->r1, rate->c1, rate->r2, rate->c2}), (Range{3, 3, 4, 3}));
+    }
+}
+
 // A leading apostrophe marks an entry as text: the cell holds and shows the text without it,
 // the entry bar shows it with one exactly when typing the text alone would give something else,
 // and the text stays a text through copy and paste and through both file formats.

@@ -239,6 +239,70 @@ TEST_F(Library, RunRefusalNamesTheShuffle)
         EXPECT_EQ(ShuffleRunRefusal(dir, n), refusal) << n;
 }
 
+// A damaged shuffle (cut short as a copy can leave it, grown, or random bytes of the right
+// length) is listed by its file name with a mark, refused by name to every operation that would
+// show, copy, play or write it, and never written; it can still be deleted.
+TEST_F(Library, DamagedShufflesAreNamedByTheirFileAndNeverWritten)
+{
+    const std::string sound = [] {
+        ShuffleRecord rec = Sample("House");
+        return std::string(rec.raw().begin(), rec.raw().end());
+    }();
+    ShuffleRecord noise;
+    testing::FillRandom(noise, 6338u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string damage; // "" sound
+    };
+    const Case cases[] = {
+        {"sound", sound, ""},
+        {"cut", sound.substr(0, 2000),
+         "The shuffle file USH2001.dat is damaged: it holds 2000 bytes, not the 4696 of one shuffle."},
+        {"grown", sound + std::string(10, 'x'),
+         "The shuffle file USH2001.dat is damaged: it holds 4706 bytes, not the 4696 of one shuffle."},
+        {"random", std::string(noise.raw().begin(), noise.raw().end()), "The shuffle file USH2001.dat is damaged: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(WriteFileAtomic(dir / "USH2001.dat", c.bytes));
+        const bool damaged = !c.damage.empty();
+        const std::string found = ShuffleDamage(dir, 2001);
+        EXPECT_EQ(found.rfind(c.damage, 0), 0u) << found;
+        EXPECT_EQ(found.empty(), !damaged);
+        EXPECT_EQ(CheckShuffleFile(dir / "USH2001.dat").message(), found);
+
+        const std::vector<ShuffleFileEntry> list = ListShuffles(dir);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].damaged, damaged);
+        EXPECT_EQ(ShuffleNodeText(list[0], false), damaged ? "USH2001.dat (damaged)" : "House");
+        EXPECT_EQ(ShuffleName(dir, 2001), damaged ? "USH2001.dat (damaged)" : "House");
+
+        // Nothing of it is copied, exported, renamed or played.
+        ShuffleRecord copy;
+        int32_t last = 2001;
+        EXPECT_EQ(NewShuffle(dir, "Copy", 2001, copy, last).ok(), !damaged);
+        EXPECT_EQ(fs::exists(dir / "USH2002.dat"), !damaged);
+        EXPECT_EQ(ExportShuffle(dir, 2001, dir / "out.shf").ok(), !damaged);
+        EXPECT_EQ(RenameShuffle(dir, 2001, "Renamed").ok(), !damaged);
+        if (damaged) {
+            EXPECT_EQ(Bytes(dir / "USH2001.dat"), c.bytes);
+            EXPECT_EQ(ShuffleRunRefusal(dir, 2001),
+                      "The current shuffle cannot be played. " + found +
+                          " Choose another shuffle in the shuffle library before starting a Real Shuffle run.");
+            ShuffleRecord read = Sample("Kept");
+            EXPECT_FALSE(ReadSoundShuffle(dir, 2001, read));
+            EXPECT_EQ(read.Name(), "Kept");
+        } else {
+            EXPECT_EQ(ShuffleRunRefusal(dir, 2001), "");
+        }
+        EXPECT_TRUE(DeleteShuffle(dir, 2001));
+    }
+    EXPECT_EQ(ShuffleDamage(dir, 2001), ""); // a missing shuffle is no damaged one
+}
+
 TEST(ValidateShuffle, ProceduresTheEditorsWriteAreAccepted)
 {
     ShuffleRecord rec = BlankShuffle("x");

@@ -79,5 +79,23 @@ TEST_F(ShuffleFile, MissingFileIsAnErrorAndNotCreated)
     EXPECT_FALSE(std::filesystem::exists(dir / "USH3.dat"));
 }
 
+// Every reader, the engine's among them, refuses a file that is not one whole shuffle and reads
+// nothing of it.
+TEST_F(ShuffleFile, AFileOfAnotherLengthIsDamaged)
+{
+    Rec rec;
+    testing::FillRandom(rec, 9u);
+    ASSERT_TRUE(WriteShuffleFile(dir / "USH4.dat", rec));
+    for (uintmax_t size : {uintmax_t{2000}, uintmax_t{4695}, uintmax_t{4697}, uintmax_t{9392}}) {
+        std::filesystem::resize_file(dir / "USH4.dat", size);
+        Rec back;
+        back.setName("untouched");
+        const Status st = ReadShuffleFile(dir / "USH4.dat", back);
+        EXPECT_EQ(st.message(), "The shuffle file USH4.dat is damaged: it holds " + std::to_string(size) +
+                                    " bytes, not the 4696 of one shuffle.");
+        EXPECT_EQ(back.Name(), "untouched");
+    }
+}
+
 } // namespace
 } // namespace kel

@@ -2,6 +2,7 @@
 // handlers, saved, opened again and replayed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -158,6 +159,28 @@ TEST_F(EditorTest, RefusalsAndAFailedWrite)
     EXPECT_EQ(messages.back(), "A shuffle holds at most 77 steps.");
     EXPECT_EQ(Piles(ed.replay.table), before);
     EXPECT_TRUE(IsEmptyStep(shuffle.StepKind(kLastEditableSlot + 1)));
+}
+
+// A damaged file of the current shuffle is never written over: a step made in an editor that was
+// given it says so and the file keeps its bytes.
+TEST_F(EditorTest, ADamagedFileIsNotWrittenOver)
+{
+    const std::string cut(2000, 'x');
+    std::FILE* f = std::fopen((dir / "USH2001.dat").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(cut.data(), 1, cut.size(), f);
+    std::fclose(f);
+    ShuffleRecord shuffle;
+    VideoEditor ed(shuffle, settings, dir, 800, 600, 40, Hooks());
+    ed.Load();
+    ed.Hover(600, 512);
+    ed.Press(600, 512);
+    ed.Drop(100, 200);
+    EXPECT_FALSE(ed.lastWrite.ok());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "The shuffle file USH2001.dat is damaged: it holds 2000 bytes, not the 4696 of one "
+                               "shuffle. The change is not kept.");
+    EXPECT_EQ(fs::file_size(dir / "USH2001.dat"), 2000u);
 }
 
 // Shuffle 0, the standard shuffle, is never written: the first change the user makes to it in

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../records/recordlayout_testutil.h"
 #include "base/recordfile.h"
 #include "interpreter_fixture.h"
 #include "platform/browser.h"
@@ -545,6 +546,87 @@ TEST_F(ShuffleWindows, OpenMakesTheSelectedShuffleCurrentAndSavesIt)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(State().UserSettings.ShuffleNo(), 2001);
     EXPECT_EQ(Stored().ShuffleNo(), 2001);
+}
+
+// A shuffle file cut short is listed by its file name with a mark; Open refuses it by that name
+// and the current shuffle stays; the step list and the video editor, given it as the current
+// shuffle, show none of it and write nothing over it.
+TEST_F(ShuffleWindows, ADamagedShuffleIsRefusedByNameAndNeverWritten)
+{
+    Shuffle(0, "House");
+    Shuffle(2001, "Mine");
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(dir / "USH2001.dat", bytes));
+    bytes.resize(2000);
+    ASSERT_TRUE(WriteFileAtomic(dir / "USH2001.dat", bytes));
+    const std::string damage = "The shuffle file USH2001.dat is damaged: it holds 2000 bytes, not the 4696 of one shuffle.";
+    {
+        frmSTSel w(State());
+        w.show();
+        EXPECT_EQ(Children(w, "User Shuffles"), std::vector<std::string>{"USH2001.dat (damaged)"});
+        Select(w, "USH2001.dat (damaged)");
+        Click(w, "cmdAttach");
+        EXPECT_EQ(dialogs.last(), damage + " It cannot be opened; choose another shuffle, or delete this one.");
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(State().UserSettings.ShuffleNo(), 0);
+    }
+
+    // Current before it was damaged.
+    State().UserSettings.setShuffleNo(2001);
+    {
+        dialogs.messages.clear();
+        frmstrip list(State());
+        list.show();
+        QApplication::processEvents(); // the word comes over the window
+        EXPECT_EQ(list.List1->count(), 0);
+        EXPECT_EQ(list.SSPanel2->text().toStdString(), "USH2001.dat (damaged)");
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.front().rfind(damage, 0), 0u) << dialogs.messages.front();
+        // The editor, asked for from the list, refuses it once; the list says nothing more.
+        Entries().frmstdef = [] {
+            frmstdef editor(State());
+            editor.exec();
+        };
+        dialogs.messages.clear();
+        list.BetBar_ToolClick(QStringLiteral("editor"));
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << dialogs.messages.back();
+        EXPECT_EQ(dialogs.messages[0], damage + " Choose another shuffle in the shuffle library before editing.");
+        Entries().frmstdef = nullptr;
+        dialogs.yes = true; // yes, erase it
+        list.BetBar_ToolClick(QStringLiteral("clear"));
+        list.close();
+    }
+    {
+        frmstdef editor(State());
+        dialogs.messages.clear();
+        EXPECT_EQ(editor.exec(), QDialog::Rejected);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].rfind(damage, 0), 0u) << dialogs.messages[0];
+    }
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(dir / "USH2001.dat", after));
+    EXPECT_EQ(after, bytes);
+}
+
+// Random bytes of a shuffle's length: the step list, given them as the current shuffle, lists
+// none of them as steps.
+TEST_F(ShuffleWindows, ADamagedShuffleOfTheRightLengthShowsNoSteps)
+{
+    ShuffleRecord noise;
+    testing::FillRandom(noise, 6338u);
+    ASSERT_TRUE(WriteShuffleFile(dir / "USH2001.dat", noise));
+    ASSERT_FALSE(ShuffleDamage(dir, 2001).empty());
+    State().UserSettings.setShuffleNo(2001);
+    frmstrip list(State());
+    list.show();
+    QApplication::processEvents();
+    EXPECT_EQ(list.List1->count(), 0);
+    EXPECT_EQ(list.SSPanel2->text().toStdString(), "USH2001.dat (damaged)");
+    list.close();
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(dir / "USH2001.dat", after));
+    EXPECT_EQ(after, std::string(noise.raw().begin(), noise.raw().end()));
 }
 
 TEST_F(ShuffleWindows, NewWithoutSelectionMakesABlankUserShuffleCurrent)

@@ -489,15 +489,36 @@ TEST(Accessors, SinglesReadAsLongRoundHalvesToEven)
     auto z = std::make_unique<ZrG>();
     struct Case { float stored; int32_t read; };
     for (Case c : {Case{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {225.0f, 225}, {1e6f + 0.75f, 1000001}}) {
-        z->stats.tc.zxsttccntsqn[3] = c.stored;
         z->stats.fl.zxsttccntsqnf[3] = c.stored;
-        EXPECT_EQ(z->zxsttccntsqn(3), c.read) << c.stored;
         EXPECT_EQ(z->zxsttccntsqnf(3), c.read) << c.stored;
     }
     EXPECT_TRUE(z->LastError().empty());
-    z->stats.tc.zxsttccntsqn[3] = 3e9f;
-    EXPECT_EQ(z->zxsttccntsqn(3), INT32_MAX);
+    z->stats.fl.zxsttccntsqnf[3] = 3e9f;
+    EXPECT_EQ(z->zxsttccntsqnf(3), INT32_MAX);
     EXPECT_NE(z->LastError().find("Overflow"), std::string::npos);
+}
+
+// The sums a large payout or bet passes the 32-bit range with, results, stakes and their squares
+// by true count, are handed on whole, of either sign.
+TEST(Accessors, WideSumsReadWhole)
+{
+    auto z = std::make_unique<ZrG>();
+    const IZrG& api = *z;
+    for (int64_t v : {int64_t{3'000'000'000}, int64_t{-5'000'000'000}, int64_t{1} << 52}) {
+        z->stats.tc.zxsttccnttwl[3] = v;
+        z->stats.tc.zxsttccnttub[3] = v;
+        z->stats.tc.zxsttccntsqn[3] = static_cast<double>(v < 0 ? -v : v);
+        EXPECT_EQ(api.zxsttccnttwl(3), static_cast<double>(v));
+        EXPECT_EQ(api.zxsttccnttub(3), static_cast<double>(v));
+        EXPECT_EQ(api.zxsttccntsqn(3), static_cast<double>(v < 0 ? -v : v));
+        if constexpr (kTrackingBuild) {
+            z->stats.tr.zzBonusU[5] = v;
+            z->stats.tr.zyBonusU[5] = v;
+            EXPECT_EQ(api.zzBonusU(2, 1, 0), static_cast<double>(v));
+            EXPECT_EQ(api.zyBonusU(5, 0), static_cast<double>(v));
+        }
+    }
+    EXPECT_TRUE(z->LastError().empty());
 }
 
 } // namespace

@@ -20,11 +20,12 @@ struct Loop {
     MultiSeatLoop loop;
 };
 
-int64_t SeatSum(const ZrG& z, int seat, int32_t (ZrG::*get)(int32_t) const, int cells)
+template <typename T>
+int64_t SeatSum(const ZrG& z, int seat, T (ZrG::*get)(int32_t) const, int cells)
 {
     int64_t sum = 0;
     for (int i = 0; i < cells; ++i)
-        sum += (z.*get)(seat * cells + i);
+        sum += static_cast<int64_t>((z.*get)(seat * cells + i));
     return sum;
 }
 

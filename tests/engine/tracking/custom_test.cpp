@@ -3,6 +3,7 @@
 // a game of many rounds whose side-bet statistics add up.
 #include <functional>
 
+#include "records/customamounts.h"
 #include "tracking_fixture.h"
 
 namespace kel::test {
@@ -217,6 +218,38 @@ TEST_F(TrackingTest, SideBetStatisticsAddUpOverAGame)
     EXPECT_EQ(s.sideU, 50LL * s.sideN);          // 40 + the stake back
     const double aces = static_cast<double>(s.sideN) / 1e6;
     EXPECT_NEAR(aces, 1.0 / 13, 4 * std::sqrt(aces * (1 - aces) / 1e6));
+}
+
+// The largest payout the Custom Rules window takes, paid on every round of a game: the side bet's
+// payouts and the seat's won/lost sums pass the 32-bit range within the call and are handed on
+// whole. A stored payout beyond it is refused before any round is played.
+TEST_F(TrackingTest, TheLargestPayoutIsCarriedWholeAndALargerOneRefused)
+{
+    sp.setI16(5745, 10, -1);                  // side bet 1 on: stake 10, always placed
+    sp.setI32(6097, 10, 10);
+    sp.setI32(6033, 10, -40);
+    sp.setI32(5905, 10, kMaxVariablePay);     // pays 10,000 to 1 on any hand
+    auto z = Engine(5);
+    ASSERT_EQ(z->track.CustOn, -1);
+    z->DoSimM();
+    ASSERT_EQ(z->Rounds, 1000000);
+    const Sums s = Read(*z);
+    EXPECT_GT(s.sideN, 800000); // every round but those split
+    EXPECT_EQ(s.sideU, int64_t{kMaxVariablePay + 10} * s.sideN); // one unit bet, the stake back with the payout
+    EXPECT_GT(s.sideU, int64_t{INT32_MAX} * 40);
+    double won = 0;
+    for (int tc = 0; tc < 81; ++tc)
+        won += z->zxsttccnttwl(tc);
+    // Every round's own result is within ±10 units of its payout.
+    EXPECT_NEAR(won, static_cast<double>(kMaxVariablePay) * s.sideN, 100.0 * 1e6);
+
+    sp.setI32(5905, 10, kMaxVariablePay + 1);
+    Write();
+    auto refused = std::make_unique<ZrG>();
+    refused->Path = dir.string() + "/";
+    EXPECT_FALSE(refused->NewSim("conf"));
+    EXPECT_EQ(refused->LastError(), "The :10 Variable payoff of SideBet 1 is 100001; it must be between -100000 and 100000. "
+                                    "Change it in Custom Rules and start again.");
 }
 
 } // namespace

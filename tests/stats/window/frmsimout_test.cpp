@@ -2,6 +2,7 @@
 // linked in statically), and its commands on loaded results.
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
 #include <QPrinter>
 
 #include <QAction>
@@ -336,6 +337,35 @@ TEST_F(StatsWindowTest, ARunStartedWithAnArchivedRunOnViewKeepsOnlyItsOwnResults
     EXPECT_EQ(dealt, 1'000'000); // every round once, none of the archive's
     EXPECT_EQ(State().ResultsPath, DefaultResultsPath(dir));
     EXPECT_EQ(w->G4->table().text(2, 0), "Rounds: 1,000,000");
+}
+
+// A run whose set-up fails (here a betting strategy file that is not there) leaves the window as
+// it was before the run: the last run's results in the Summary, the command bar and no progress
+// panel.
+TEST_F(StatsWindowTest, ARunThatCannotBeSetUpLeavesTheResultsOnView)
+{
+    std::string played;
+    {
+        auto w = RunWindow(1'000'000);
+        w->show();
+        w->Form_Activate();
+        ASSERT_TRUE(EngineRuns());
+        played = w->G2->table().text(2, 1);
+        w->close();
+    }
+    State().SimSetup.setBetStrat(0, 12345);
+    ASSERT_TRUE(WriteRecord(dir / (std::string(kSample) + ".cfa"), 1, State().SimSetup).ok());
+    auto w = RunWindow(2'000'000);
+    w->show();
+    w->Form_Activate();
+    EXPECT_TRUE(answers.said("Simulation stopped: The simulation could not be set up: File not found: sambet12345.zr"));
+    EXPECT_EQ(StatsShared().SimRunning, 0);
+    EXPECT_EQ(StatsShared().Results->Result004, 1'000'000);
+    EXPECT_EQ(w->G2->table().text(2, 1), played);
+    EXPECT_GT(w->G2->table().cols(), 2);
+    EXPECT_FALSE(w->Panel3D1->isVisible());
+    EXPECT_TRUE(w->menuBar()->isVisible());
+    EXPECT_TRUE(w->SSPanel1->isVisible());
 }
 
 TEST_F(StatsWindowTest, PauseHoldsTheRunUntilContinue)
