@@ -108,8 +108,9 @@ function(kelvane_precompile_headers)
     get_target_property(visibility ${t} CXX_VISIBILITY_PRESET)
     get_target_property(own ${t} PRECOMPILE_HEADERS)
     get_target_property(options ${t} COMPILE_OPTIONS)
-    # The engine is compiled with its own optimisation level and keeps its own headers.
-    if("-O3" IN_LIST options)
+    # A target compiled at its own optimisation level (the engine, the exact calculator) keeps its
+    # own headers: clang refuses a header set built at another level.
+    if(options MATCHES "(^|;)-O[0-3sz]?(;|$)")
       continue()
     endif()
     if(own OR visibility OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
