@@ -211,7 +211,7 @@ FrameParts SplitFrame(const std::string& s, int page)
 
 ReportDocument::ReportDocument(PageSetup setup) : setup_(setup), orientation_(setup.orientation == 1 ? 1 : 0) {}
 
-void ReportDocument::record(const std::string& op, const std::string& arg) { calls_.push_back({op, arg, {}}); }
+void ReportDocument::record(const std::string& op, const std::string& arg) { calls_.push_back({op, arg, false, {}}); }
 
 void ReportDocument::setPreview(bool preview)
 {
