@@ -250,13 +250,10 @@ Status AddPackagePart(const fs::path& archive, std::string_view innerPath, std::
         return Status::Error(archiveError(archive, "Cannot write the archive", detail));
     }
     // The archive library deflates at its strongest level unless given one; zlib's own default
-    // level is within a few per cent of it in size and several times faster on a large part. A
-    // part that replaces one deflated already keeps its method, and takes a level only under the
-    // library's default method (which deflates).
-    zip_stat_t was;
-    const bool deflated = replace && zip_stat_index(z.get(), static_cast<zip_uint64_t>(index), ZIP_FL_UNCHANGED, &was) == 0 &&
-                          (was.valid & ZIP_STAT_COMP_METHOD) && was.comp_method == ZIP_CM_DEFLATE;
-    zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(index), deflated ? ZIP_CM_DEFAULT : ZIP_CM_DEFLATE, 6);
+    // level is within a few per cent of it in size and several times faster on a large part. The
+    // level is named with the deflate method itself: under the library's default method it is
+    // ignored.
+    zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
     if (zip_close(z.get()) != 0)
         return Status::Error(archiveError(archive, "Cannot write the archive", zip_strerror(z.get())));
     z.release(); // closed
