@@ -489,6 +489,8 @@ void ChartView::draw(const ChartSpec& s)
         QAbstractAxis* y = ValueAxisFor(s.valueAxis, look, e, plotHeight);
         c->addAxis(y, Qt::AlignLeft);
         auto* band = new QAreaSeries(high, low);
+        high->setParent(band); // an area does not own its edges; they go with the area
+        low->setParent(band);
         band->setName(QString::fromStdString(s.series[0].label));
         QPen pen = band->pen();
         pen.setWidth(std::max(s.series[0].penWidth, 1));
@@ -640,6 +642,9 @@ void ChartView::draw(const ChartSpec& s)
             }
             if (kind == SeriesKind::Area) {
                 auto* area = new QAreaSeries(line, lower);
+                line->setParent(area); // an area does not own its edges; they go with the area
+                if (lower)
+                    lower->setParent(area);
                 area->setName(name);
                 const QColor colour = cs.fill ? C(*cs.fill) : SeriesColour(k);
                 area->setColor(colour);

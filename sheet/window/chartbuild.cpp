@@ -133,6 +133,7 @@ QChart* BuildChart(const sheet::ChartData& data, const sheet::ChartLook& look, c
                 line->attachAxis(y);
             } else {
                 auto* area = new QAreaSeries(line);
+                line->setParent(area); // an area does not own its edge; it goes with the area
                 area->setName(QString::fromStdString(s.label));
                 chart->addSeries(area);
                 // The theme's colour, see-through, with the edge drawn solid.

@@ -498,6 +498,10 @@ void DrawLayer::finishPolygon()
 
 bool DrawLayer::eventFilter(QObject* watched, QEvent* e)
 {
+    // While the sheet's view is taken down, its viewport's last events still pass here, when the
+    // view is no longer a table view: there is nothing left to draw on.
+    if (!qobject_cast<QTableView*>(static_cast<QObject*>(view_)))
+        return false;
     if (watched == view_) {
         if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
