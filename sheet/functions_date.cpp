@@ -357,6 +357,24 @@ Value NetworkDays(FunctionArgs& a)
     return Value::Num(day[1] < day[0] ? -count : count);
 }
 
+// The day `n` working days after `day` (before it when negative; n is whole and not 0), weekends
+// passed over and holidays not: whole weeks at once, since any seven days in a row hold five
+// working days, and the last few days one by one. Days before day 0 count as working days, so a
+// count that runs past day 0 ends below it.
+double WorkingDaysOn(double day, double n)
+{
+    const double step = n < 0 ? -1 : 1;
+    const double weeks = std::floor((std::fabs(n) - 1) / 5);
+    day += step * 7 * weeks;
+    n -= step * 5 * weeks;
+    while (n != 0) {
+        day += step;
+        if (!Weekend(day))
+            n -= step;
+    }
+    return day;
+}
+
 // The working day `days` working days after start (before it when negative), weekends and
 // holidays passed over; start itself when days is 0.
 Value WorkDay(FunctionArgs& a)
@@ -374,12 +392,17 @@ Value WorkDay(FunctionArgs& a)
     if (std::fabs(left) > kMaxSerialDate)
         return Value::Err("#NUM!");
     const double step = left < 0 ? -1 : 1;
+    // Weekends first, then as many working days again as holidays fell on the working days
+    // passed, until none did: each holiday is met once, whatever the count of days.
     while (left != 0) {
-        day += step;
-        if (day < 0 || day > kMaxSerialDate)
+        const double to = WorkingDaysOn(day, left);
+        if (to < 0 || to > kMaxSerialDate)
             return Value::Err("#NUM!");
-        if (!Weekend(day) && !std::binary_search(holidays.begin(), holidays.end(), day))
-            left -= step;
+        const double lo = step > 0 ? day + 1 : to, hi = step > 0 ? to : day - 1;
+        const auto first = std::lower_bound(holidays.begin(), holidays.end(), lo);
+        const auto last = std::upper_bound(first, holidays.end(), hi);
+        left = step * static_cast<double>(std::count_if(first, last, [](double h) { return !Weekend(h); }));
+        day = to;
     }
     return Value::Num(day);
 }

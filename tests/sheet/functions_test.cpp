@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -334,6 +335,50 @@ TEST(Functions, MonthsWorkingDaysAndTimeBetweenDates)
     for (const auto& [formula, shown] : cases) {
         ws.SetFormula(20, 1, formula);
         EXPECT_EQ(ws.Text(20, 1), shown) << formula;
+    }
+}
+
+// WORKDAY takes whole weeks at once: it lands where counting day by day lands, from every day of
+// the week, over counts that end before, on and after holidays (weekend ones among them), and at
+// the calendar's ends.
+TEST(Functions, WorkdayLandsWhereCountingDayByDayLands)
+{
+    Worksheet ws = ResultsSheet();
+    // Holidays in K1:K6, out of order and one twice: three Fridays, a Monday and a Saturday.
+    const double holidays[] = {45373, 45366, 45369, 45367, 45380, 45366};
+    for (int i = 0; i < 6; ++i)
+        ws.SetEntry(i + 1, 11, std::to_string(static_cast<int>(holidays[i])));
+    auto weekend = [](double d) { return std::fmod(d, 7.0) < 2; };
+    auto byDay = [&](double day, int n, bool withHolidays) -> double {
+        const int step = n < 0 ? -1 : 1;
+        for (int left = n; left != 0;) {
+            day += step;
+            if (day < 0 || day > 2958465)
+                return -1;
+            const bool holiday = withHolidays && std::find(std::begin(holidays), std::end(holidays), day) != std::end(holidays);
+            if (!weekend(day) && !holiday)
+                left -= step;
+        }
+        return day;
+    };
+    const int counts[] = {1, 2, 4, 5, 6, 9, 10, 11, 14, 15, 16, 23, 250, 2000, -1, -2, -5, -6, -10, -11, -16, -250};
+    for (double start = 45355; start < 45376; ++start)
+        for (int n : counts)
+            for (bool withHolidays : {false, true}) {
+                const std::string formula = "WORKDAY(" + std::to_string(static_cast<int>(start)) + "," + std::to_string(n) +
+                                            (withHolidays ? ",K1:K6)" : ")");
+                ws.SetFormula(20, 1, formula);
+                EXPECT_EQ(ws.ValueAt(20, 1).number, byDay(start, n, withHolidays)) << formula;
+            }
+    const std::pair<double, int> ends[] = {{2958460, 3}, {2958460, 5}, {2958460, 6}, {6, -3}, {6, -4}, {10, -6}, {10, -7}};
+    for (const auto& [start, n] : ends) {
+        const std::string formula = "WORKDAY(" + std::to_string(static_cast<int>(start)) + "," + std::to_string(n) + ")";
+        ws.SetFormula(20, 1, formula);
+        const double want = byDay(start, n, false);
+        if (want < 0)
+            EXPECT_EQ(ws.Text(20, 1), "#NUM!") << formula;
+        else
+            EXPECT_EQ(ws.ValueAt(20, 1).number, want) << formula;
     }
 }
 
