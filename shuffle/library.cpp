@@ -35,7 +35,7 @@ Status CheckShuffleFile(const fs::path& file)
     ShuffleRecord rec;
     if (Status s = ReadShuffleFile(file, rec); !s)
         return s;
-    if (Status s = CheckShuffleFields(rec); !s)
+    if (Status s = ValidateShuffle(rec); !s)
         return Status::Error("The shuffle file " + file.filename().string() + " is damaged: " + s.message());
     return Status::Ok();
 }

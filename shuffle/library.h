@@ -29,8 +29,8 @@ struct ShuffleFileEntry {
 };
 
 // Whether shuffle file `file` holds one sound shuffle: exactly one record (a cut or grown file is
-// damaged) whose fields pass CheckShuffleFields. The message names the file; a missing file is an
-// error of its own ("File not found: ...").
+// damaged) that passes ValidateShuffle, the check an import makes. The message names the file; a
+// missing file is an error of its own ("File not found: ...").
 Status CheckShuffleFile(const fs::path& file);
 // Reads shuffle n of `folder` when CheckShuffleFile passes; else `rec` stays as it was.
 Status ReadSoundShuffle(const fs::path& folder, int32_t n, ShuffleRecord& rec);

@@ -1,6 +1,7 @@
 #include "shuffle/validate.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "inputs/shuffle/steps.h"
@@ -25,6 +26,17 @@ std::string KindText(char c)
 std::string StepName(int s) { return "Step " + std::to_string(s) + " of the shuffle"; }
 
 bool TablePile(int k) { return k >= 1 && k <= kTopPile; }
+
+// The highest pile a RIFFLE & RESTACK or STEPLADDER step builds on, from the pile below `base`
+// (where its pile's top half goes) up. RIFFLE & RESTACK takes two new piles from `base` on for
+// each pair of grabs but the last, which is riffled on the two halves; a STEPLADDER makes
+// 2 x pairs - 1 passes, each on two new piles but the last two, which take one each.
+int CompositeTopPile(ShuffleStepKind kind, int base, int pairs)
+{
+    if (kind == ShuffleStepKind::Stepladder)
+        return pairs < 2 ? base : base + 4 * pairs - 5;
+    return base + 2 * pairs - 3;
+}
 
 } // namespace
 
@@ -80,45 +92,26 @@ Status ValidateShuffle(const ShuffleRecord& sh)
                 return Status::Error(StepName(s) + " (" + ShuffleStepText(sh, s) + ") takes from and puts on the same pile.");
             break;
         case Kind::RiffleRestack:
-        case Kind::Stepladder:
-            // The top half is split off onto the pile below ToPile.
+        case Kind::Stepladder: {
+            // The top half is split off onto the pile below ToPile; the pairs of grabs are
+            // riffled on new piles from ToPile up.
+            const int pairs = std::abs(static_cast<int>(sh.Grabs(s)));
+            if (pairs == 0)
+                return Status::Error(StepName(s) + " (" + ShuffleStepText(sh, s) + ") has no pairs of grabs.");
             if (!TablePile(to - 1))
                 return badPile(to - 1);
-            if (to - 1 == from)
-                return Status::Error(StepName(s) + " (" + ShuffleStepText(sh, s) + ") splits pile " + std::to_string(from) +
-                                     " onto itself.");
+            const int top = CompositeTopPile(kind, to, pairs);
+            if (!TablePile(top))
+                return badPile(top);
+            if (from >= to - 1 && from <= top)
+                return Status::Error(StepName(s) + " (" + ShuffleStepText(sh, s) + ") builds its piles " +
+                                     std::to_string(to - 1) + " to " + std::to_string(top) + " over pile " +
+                                     std::to_string(from) + ", the pile it takes from.");
             break;
+        }
         default:
             break;
         }
-    }
-    return Status::Ok();
-}
-
-Status CheckShuffleFields(const ShuffleRecord& sh)
-{
-    const char start = sh.StepKind(1);
-    if (start == static_cast<char>(Kind::Start)) {
-        if (sh.Amount(1) < 1 || sh.Amount(1) > 8)
-            return Status::Error("its START step asks for " + std::to_string(sh.Amount(1)) + " decks; a shuffle has 1 to 8.");
-        if (sh.Amount2(1) < 0 || sh.Amount2(1) > 100)
-            return Status::Error("its START step has a penetration of " + std::to_string(sh.Amount2(1)) +
-                                 "%, outside 0 to 100.");
-    } else if (!IsEmptyStep(start)) {
-        return Status::Error("its step 1 is of kind " + KindText(start) + ", not START.");
-    }
-    for (int s = 2; s <= ShuffleRecord::kSlots; ++s) {
-        const char c = sh.StepKind(s);
-        if (IsEmptyStep(c))
-            continue;
-        if (!IsShuffleStepKind(c) || c == static_cast<char>(Kind::Start))
-            return Status::Error("its step " + std::to_string(s) + " is of an unknown kind " + KindText(c) + ".");
-        if (s > ShuffleRecord::kLastStep || c == static_cast<char>(Kind::Work))
-            continue;
-        for (int pile : {static_cast<int>(sh.FromPile(s)), static_cast<int>(sh.ToPile(s))})
-            if (pile < -1 || pile > kTopPile)
-                return Status::Error("its step " + std::to_string(s) + " names pile " + std::to_string(pile) +
-                                     ", which no shuffle has.");
     }
     return Status::Ok();
 }

@@ -402,6 +402,16 @@ TEST(StartRun, RealShuffleNeedsAShuffleWithSteps)
     ASSERT_TRUE(WriteShuffleFile(ShufflePath(l.env.dir, 2001), shuffle));
     EXPECT_TRUE(l.run()) << l.last();
     EXPECT_EQ(l.shown, 1);
+    // A step the interpreter can't carry out (the work letter, on pile 150) is refused by the
+    // shuffle's file, as the library lists it and as Import refuses it.
+    shuffle.setStepKind(3, 'X');
+    shuffle.setToPile(3, 150);
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(l.env.dir, 2001), shuffle));
+    EXPECT_FALSE(l.run());
+    EXPECT_EQ(l.shown, 1);
+    EXPECT_EQ(l.starter.lastRefusal(), "The current shuffle cannot be played. The shuffle file USH2001.dat is damaged: "
+                                       "Step 3 of the shuffle has an unknown kind \"X\". Choose another shuffle in "
+                                       "the shuffle library before starting a Real Shuffle run.");
 }
 
 TEST(StartRun, BackCountingSeats)

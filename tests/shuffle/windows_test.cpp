@@ -771,6 +771,125 @@ TEST_F(ShuffleWindows, ExportAndImportThroughTheFileDialogs)
     EXPECT_EQ(ListShuffles(dir).size(), 2u);
 }
 
+// The library and the import make one check: at each limit of a step a shuffle already in the
+// library is listed as sound and an exported copy of it imports; one past the limit the library
+// lists it as damaged, a Real Shuffle run refuses it by its file, and Import refuses the same bytes
+// and keeps the file where it was.
+TEST_F(ShuffleWindows, EachLimitOfAStepIsOneCheckForTheLibraryAndTheImport)
+{
+    using shuffletest::StepSpec;
+    struct Case {
+        std::string what;
+        std::vector<std::pair<int, StepSpec>> steps; // slot and step, over START and a TOP in slot 2
+        const char* refusal;                         // a piece of the refusal; nullptr: sound
+    };
+    std::vector<Case> cases = {
+        {"START of 1 deck", {{1, {'Z', 0, 0, 0, 1, 13, 70}}}, nullptr},
+        {"START of 0 decks", {{1, {'Z', 0, 0, 0, 0, 13, 70}}}, "asks for 0 decks"},
+        {"START of 8 decks", {{1, {'Z', 0, 0, 0, 8, 13, 70}}}, nullptr},
+        {"START of 9 decks", {{1, {'Z', 0, 0, 0, 9, 13, 70}}}, "asks for 9 decks"},
+        {"START at 0 %", {{1, {'Z', 0, 0, 0, 6, 13, 0}}}, nullptr},
+        {"START at -1 %", {{1, {'Z', 0, 0, 0, 6, 13, -1}}}, "penetration of -1%"},
+        {"START at 100 %", {{1, {'Z', 0, 0, 0, 6, 13, 100}}}, nullptr},
+        {"START at 101 %", {{1, {'Z', 0, 0, 0, 6, 13, 101}}}, "penetration of 101%"},
+        {"START outside slot 1", {{3, {'Z', 2, 1}}}, "unknown kind \"Z\""},
+        {"an unknown letter", {{3, {'Q', 2, 1}}}, "unknown kind \"Q\""},
+        {"the work letter in the work slot", {{78, {'X', 2, 150}}}, nullptr},
+        {"the work letter in a step, on pile 150", {{3, {'X', 2, 150}}}, "unknown kind \"X\""},
+    };
+    // GRAB, RIFFLE, TOP, BOTTOM and PLUG take from a pile of the table and put on another.
+    for (char k : {'G', 'R', 'T', 'B', 'P'}) {
+        const std::string kind(1, k);
+        const std::pair<std::string, std::pair<int, int>> piles[] = {
+            {"from pile 1", {1, 3}},        {"from pile 149", {149, 3}}, {"to pile 1", {3, 1}},
+            {"to pile 149", {3, 149}},
+        };
+        for (const auto& [what, fromTo] : piles)
+            cases.push_back({kind + " " + what, {{3, {k, fromTo.first, fromTo.second, 0, 50}}}, nullptr});
+        cases.push_back({kind + " from pile 0", {{3, {k, 0, 3, 0, 50}}}, "names pile 0"});
+        cases.push_back({kind + " from pile 150", {{3, {k, 150, 3, 0, 50}}}, "names pile 150"});
+        cases.push_back({kind + " to pile 0", {{3, {k, 3, 0, 0, 50}}}, "names pile 0"});
+        cases.push_back({kind + " to pile 150", {{3, {k, 3, 150, 0, 50}}}, "names pile 150"});
+        cases.push_back({kind + " onto its own pile", {{3, {k, 3, 3, 0, 50}}}, "the same pile"});
+    }
+    // A grab kept in the hand names a pile of 0 to 149; the step after it takes the hand, whatever
+    // its own pile says.
+    const StepSpec handGrab{'G', 2, 0, 0, 50, 0, 0, 0, 0, -1};
+    cases.push_back({"G into the hand, pile 0", {{3, handGrab}, {4, {'T', 150, 1}}}, nullptr});
+    cases.push_back({"G into the hand, pile 149", {{3, {'G', 2, 149, 0, 50, 0, 0, 0, 0, -1}}, {4, {'T', 0, 1}}}, nullptr});
+    cases.push_back({"G into the hand, pile -1", {{3, {'G', 2, -1, 0, 50, 0, 0, 0, 0, -1}}}, "names pile -1"});
+    cases.push_back({"G into the hand, pile 150", {{3, {'G', 2, 150, 0, 50, 0, 0, 0, 0, -1}}}, "names pile 150"});
+    cases.push_back({"T of the hand to pile 150", {{3, handGrab}, {4, {'T', 2, 150}}}, "names pile 150"});
+    // STRIP and MOVE work on one pile of the table.
+    for (char k : {'S', 'M'}) {
+        const std::string kind(1, k);
+        cases.push_back({kind + " of pile 1", {{3, {k, 1, 0, 0, 5}}}, nullptr});
+        cases.push_back({kind + " of pile 149", {{3, {k, 149, 0, 0, 5}}}, nullptr});
+        cases.push_back({kind + " of pile 0", {{3, {k, 0, 0, 0, 5}}}, "names pile 0"});
+        cases.push_back({kind + " of pile 150", {{3, {k, 150, 0, 0, 5}}}, "names pile 150"});
+        cases.push_back({kind + " naming pile -1 as its destination", {{3, {k, 1, -1, 0, 5}}}, "names pile -1"});
+    }
+    // RIFFLE & RESTACK and STEPLADDER split their pile onto the pile below their own, then build
+    // on new piles: two for each pair of grabs but the last, a stepladder four.
+    const struct {
+        char kind;
+        int pairs, lastFirstPile; // the highest first pile whose piles stay on the table
+    } composites[] = {{'&', 1, 149}, {'&', 2, 148}, {'&', 16, 120}, {'L', 2, 146}, {'L', -3, 142}, {'L', 16, 90}};
+    for (const auto& c : composites) {
+        const std::string kind = std::string(1, c.kind) + " of " + std::to_string(c.pairs) + " pairs";
+        auto step = [&](int from, int base, int pairs) { return StepSpec{c.kind, from, base, 0, 0, 0, 4, pairs, 2}; };
+        cases.push_back({kind + " from pile 1, first pile 3", {{3, step(1, 3, c.pairs)}}, nullptr});
+        cases.push_back({kind + " from pile 0", {{3, step(0, 3, c.pairs)}}, "names pile 0"});
+        cases.push_back({kind + " first pile " + std::to_string(c.lastFirstPile), {{3, step(1, c.lastFirstPile, c.pairs)}},
+                         nullptr});
+        cases.push_back({kind + " one pile higher", {{3, step(1, c.lastFirstPile + 1, c.pairs)}}, "names pile 150"});
+        cases.push_back({kind + " first pile 1", {{3, step(2, 1, c.pairs)}}, "names pile 0"});
+        cases.push_back({kind + " splitting onto its own pile", {{3, step(2, 3, c.pairs)}}, "over pile 2"});
+        if (c.kind == 'L' || c.pairs != 1) // one pair of RIFFLE & RESTACK builds no pile of its own
+            cases.push_back({kind + " building on its own pile", {{3, step(3, 3, c.pairs)}}, "over pile 3"});
+        cases.push_back({kind + " without pairs", {{3, step(1, 3, 0)}}, "no pairs of grabs"});
+    }
+
+    const fs::path shf = dir / "out" / "in.shf";
+    fs::create_directories(shf.parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const ShuffleFileEntry& e : ListShuffles(dir))
+            fs::remove(dir / e.fileName);
+        State().UserSettings.setLastShuffleNo(2000);
+        dialogs.messages.clear();
+        ShuffleRecord rec = BlankShuffle("Limit");
+        shuffletest::PutStep(rec, 2, {'T', 2, 1});
+        for (const auto& [slot, step] : c.steps)
+            shuffletest::PutStep(rec, slot, step);
+        const std::string bytes(rec.raw().begin(), rec.raw().end());
+        ASSERT_TRUE(WriteFileAtomic(dir / "USH2001.dat", bytes));
+        ASSERT_TRUE(WriteFileAtomic(shf, bytes));
+        const bool refused = c.refusal != nullptr;
+
+        frmSTSel w(State());
+        w.show();
+        EXPECT_EQ(Children(w, "User Shuffles"), std::vector<std::string>{refused ? "USH2001.dat (damaged)" : "Limit"});
+        const std::string damage = ShuffleDamage(dir, 2001);
+        EXPECT_EQ(ShuffleRunRefusal(dir, 2001).empty(), !refused) << ShuffleRunRefusal(dir, 2001);
+        dialogs.openPath = QString::fromStdString(shf.string());
+        Click(w, "cmdImpExp(0)");
+        if (refused) {
+            EXPECT_NE(damage.find(c.refusal), std::string::npos) << damage;
+            EXPECT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_NE(dialogs.last().find(c.refusal), std::string::npos) << dialogs.last();
+            EXPECT_TRUE(fs::exists(shf));
+            EXPECT_EQ(Children(w, "User Shuffles"), std::vector<std::string>{"USH2001.dat (damaged)"});
+        } else {
+            EXPECT_EQ(damage, "");
+            EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+            EXPECT_FALSE(fs::exists(shf));
+            EXPECT_EQ(Children(w, "User Shuffles"), (std::vector<std::string>{"Limit", "Limit"}));
+        }
+        w.close();
+    }
+}
+
 TEST_F(ShuffleWindows, RenameGoesThroughTheRenameWindow)
 {
     Shuffle(2001, "Mine");
@@ -948,7 +1067,7 @@ TEST_F(ShuffleWindows, StepListEditorLayoutLinesAndCaptions)
     rec.setAmount2(1, 70);
     for (int s = 2; s <= 12; ++s)
         shuffletest::PutStep(rec, s, {'T', s % 2 ? 2 : 1, s % 2 ? 1 : 2});
-    shuffletest::PutStep(rec, 13, {'&', 1, 2, 0, 0, 0, 10, 4, 1});
+    shuffletest::PutStep(rec, 13, {'&', 1, 3, 0, 0, 0, 10, 4, 1});
     shuffletest::PutStep(rec, 14, {'R', 1, 2});
     ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2004), rec));
     frmstrip w(st);
