@@ -302,6 +302,11 @@ void frmSTSel::cmdImpExp_Click(int index)
             ShowMessage("You must select one of the shuffle to export.", this);
             return;
         }
+        // A shuffle that cannot be exported is refused before a destination is asked for.
+        if (Status s = CheckShuffleFile(ShufflePath(st_.DataFolder, *n)); !s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
         QString path = Dialogs().saveFileName(this, QStringLiteral("Export a shuffle"), folder, QStringLiteral("*.shf"));
         if (path.isEmpty()) {
             ShowMessage("Canceled", this);

@@ -609,6 +609,43 @@ TEST_F(ShuffleWindows, ADamagedShuffleIsRefusedByNameAndNeverWritten)
     EXPECT_EQ(after, bytes);
 }
 
+// Export of a damaged shuffle, included or the user's, is refused by the file's name before a
+// destination is asked for; nothing is written and the file stays as it was.
+TEST_F(ShuffleWindows, ExportOfADamagedShuffleIsRefusedBeforeTheFileDialog)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    std::string included;
+    ASSERT_TRUE(ReadWholeFile(shipped / "USH1.dat", included));
+    ShuffleRecord noise;
+    testing::FillRandom(noise, 6338u);
+    const std::string random(noise.raw().begin(), noise.raw().end());
+    const std::pair<const char*, std::string> damages[] = {
+        {"random bytes", random}, {"empty", ""}, {"cut to half", included.substr(0, included.size() / 2)}};
+    for (const char* file : {"USH1.dat", "USH2001.dat"}) {
+        for (const auto& [what, bytes] : damages) {
+            SCOPED_TRACE(std::string(file) + ", " + what);
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            ASSERT_TRUE(WriteFileAtomic(dir / file, bytes));
+            dialogs.messages.clear();
+            dialogs.savePath.clear(); // a destination asked for would answer "Canceled"
+            frmSTSel w(State());
+            w.show();
+            Select(w, (std::string(file) + " (damaged)").c_str());
+            Click(w, "cmdImpExp(1)");
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.last().rfind("The shuffle file " + std::string(file) + " is damaged: ", 0), 0u)
+                << dialogs.last();
+            EXPECT_EQ(dialogs.last(), ShuffleDamage(dir, std::stoi(std::string(file).substr(3))));
+            std::string after;
+            ASSERT_TRUE(ReadWholeFile(dir / file, after));
+            EXPECT_EQ(after, bytes);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+            w.close();
+        }
+    }
+}
+
 // Random bytes of a shuffle's length: the step list, given them as the current shuffle, lists
 // none of them as steps.
 TEST_F(ShuffleWindows, ADamagedShuffleOfTheRightLengthShowsNoSteps)
