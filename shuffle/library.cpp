@@ -194,10 +194,15 @@ Status ExportShuffle(const fs::path& folder, int32_t n, const fs::path& dest)
 Status ImportShuffle(const fs::path& folder, const fs::path& source, int32_t& lastUserNo, int32_t& imported)
 {
     imported = 0;
+    const std::string file = source.filename().string();
+    // A shuffle file of the library itself is not moved out of it (shuffle 0 would be lost, which
+    // Delete keeps): it is copied with New.
+    std::error_code same;
+    if (FileNumber(file) && fs::equivalent(source.parent_path(), folder, same))
+        return Status::Error(file + " is a shuffle of the library already: select it and click New to copy it.");
     std::string bytes;
     if (Status s = ReadWholeFile(source, bytes); !s)
         return s;
-    const std::string file = source.filename().string();
     if (bytes.size() != ShuffleRecord::kLength)
         return Status::Error(file + " is not a shuffle file: it holds " + std::to_string(bytes.size()) +
                              " bytes, a shuffle " + std::to_string(ShuffleRecord::kLength) + ".");

@@ -83,7 +83,8 @@ Status ExportShuffle(const fs::path& folder, int32_t n, const fs::path& dest);
 // Moves an exported shuffle into the library as the next user number (`lastUserNo`). The file
 // must be one shuffle record whose steps pass ValidateShuffle. The source is deleted only after
 // the copy has been read back identical; on any failure before that it stays where it was and
-// no library file is left behind. `imported` receives the new number once the copy is made.
+// no library file is left behind. `imported` receives the new number once the copy is made. A
+// shuffle file of the library itself (USH<n>.dat in `folder`) is refused and left where it is.
 Status ImportShuffle(const fs::path& folder, const fs::path& source, int32_t& lastUserNo, int32_t& imported);
 
 // Why a Real Shuffle run cannot play shuffle n, in words that name the shuffle as the user knows

@@ -806,6 +806,15 @@ TEST_F(ShuffleWindows, ExportAndImportThroughTheFileDialogs)
     EXPECT_NE(dialogs.last().find("unknown kind \"?\""), std::string::npos) << dialogs.last();
     EXPECT_TRUE(fs::exists(dir / "out" / "bad.shf"));
     EXPECT_EQ(ListShuffles(dir).size(), 2u);
+
+    // A shuffle file of the library itself is not moved out of it.
+    dialogs.openPath = QString::fromStdString((dir / "USH2001.dat").string());
+    Click(w, "cmdImpExp(0)");
+    EXPECT_EQ(dialogs.last(), "USH2001.dat is a shuffle of the library already: select it and click New to copy it.");
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(dir / "USH2001.dat", kept));
+    EXPECT_EQ(kept, stored);
+    EXPECT_EQ(ListShuffles(dir).size(), 2u);
 }
 
 // The library and the import make one check: at each limit of a step a shuffle already in the
