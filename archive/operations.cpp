@@ -72,6 +72,32 @@ Status ExtractRunFile(const fs::path& folder, const std::string& key)
     return Status::Ok();
 }
 
+Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
+                       ArchivedRun& out)
+{
+    // A refusal says why, as the archive's other commands do.
+    if (!IsBareName(archiveName))
+        return Status::Error(kCompressionErrorText + ("\"" + archiveName + "\" is not an archive of the data folder"));
+    const fs::path archive = ResolveInFolder(dataFolder, archiveName);
+    if (Status s = ExtractZipMember(archive, kSimArchiveMemberName, scratch); !s)
+        return Status::Error(kCompressionErrorText + s.message());
+
+    std::string bytes;
+    Status read = ReadWholeFile(scratch, bytes);
+    RemoveQuietly(scratch);
+    if (!read)
+        return read;
+
+    const std::span<const uint8_t> image = Bytes(bytes);
+    ArchivedRun run;
+    if (Status s = ReadSimArchiveConfig(image, run.setup, run.param); !s)
+        return s;
+    if (Status s = ReadSimArchiveResults(image, *run.results); !s)
+        return s;
+    out = std::move(run);
+    return Status::Ok();
+}
+
 Status ReadArchivedConfig(const fs::path& runFile, ArchivedConfig& out)
 {
     std::string bytes;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "base/recordfile.h"
 #include "base/status.h"
 #include "records/archivelog.h"
+#include "records/results.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
 #include "records/usersettings.h"
@@ -58,6 +60,23 @@ struct ArchivedConfig {
     float roundsPlayed = 0;
 };
 Status ReadArchivedConfig(const fs::path& runFile, ArchivedConfig& out);
+
+// An archived run read whole for a comparison with the run on view: its own results and records,
+// so that nothing of it can pass for the run on view.
+struct ArchivedRun {
+    std::unique_ptr<ResultSet> results = std::make_unique<ResultSet>();
+    SimSetupRecord setup;
+    SimParamRecord param;
+};
+
+// Loads the archived run `archiveName` (a bare file name sl<N>.SZP in `dataFolder`): only its
+// run file temp.SZZ is extracted, to `scratch`, which is removed again once read; the folder's own
+// temp.SZZ is never touched. Any failure leaves `out` untouched; an archive that cannot be opened
+// or holds no run file reports the compression error with its reason after the colon, a run file
+// cut short says so. The DozAvade choice and the statistics window's comparisons read the run
+// through this one loader.
+Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
+                       ArchivedRun& out);
 
 // Copies the index report sl<N>.REP to temp.rep in the folder; a failure names the path.
 Status CopyReportFile(const fs::path& folder, int32_t n);

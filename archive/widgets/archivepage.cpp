@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -355,11 +356,21 @@ void frmArchivePage::DozAvade()
     }
     ProgramState& st = State();
     const std::string key = ArchiveTree::KeyOf(SSTA->FirstSelected());
-    st.DozAvadePath = key;
     const auto n = ArchiveNumberOf(key);
     const ArchiveLogRecord log = CatalogueEntry(st.DataFolder, n.value_or(0));
     // The run is named by its number and date too: several runs may share a title.
-    message("DozAvade file set to " + ArchiveRunName(log, n.value_or(0)) + ".");
+    const std::string name = ArchiveRunName(log, n.value_or(0));
+    // The run is read whole now, as the statistics window reads it for its comparisons: an archive
+    // that cannot be read is refused when it is chosen, and the run chosen before stays.
+    const fs::path scratch = fs::path(QDir::tempPath().toStdString()) /
+                             ("kelvane-dozavade-" + std::to_string(QCoreApplication::applicationPid()) + ".SZZ");
+    ArchivedRun run;
+    if (Status s = LoadArchivedRun(st.DataFolder, key, scratch, run); !s) {
+        message(name + " cannot be set as the DozAvade file. " + s.message());
+        return;
+    }
+    st.DozAvadePath = key;
+    message("DozAvade file set to " + name + ".");
 }
 
 void frmArchivePage::cmddelete_Click()

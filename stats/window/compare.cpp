@@ -4,13 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <cstdio>
-#include <system_error>
 #include <span>
 
-#include "base/datafolder.h"
-#include "base/recordfile.h"
-#include "platform/zip.h"
-#include "records/simarchive.h"
 #include "stats/window/commands.h"
 
 namespace kel {
@@ -53,33 +48,6 @@ std::string differenceText(double mine, double theirs, std::optional<int> decima
 }
 
 } // namespace
-
-Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
-                       ArchivedRun& out)
-{
-    // A refusal says why, as the archive's other commands do.
-    if (!IsBareName(archiveName))
-        return Status::Error(kCompressionError + ("\"" + archiveName + "\" is not an archive of the data folder"));
-    const fs::path archive = ResolveInFolder(dataFolder, archiveName);
-    if (Status s = ExtractZipMember(archive, kSimArchiveMemberName, scratch); !s)
-        return Status::Error(kCompressionError + s.message());
-
-    std::string bytes;
-    Status read = ReadWholeFile(scratch, bytes);
-    std::error_code ec;
-    fs::remove(scratch, ec);
-    if (!read)
-        return read;
-
-    const std::span<const uint8_t> image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    ArchivedRun run;
-    if (Status s = ReadSimArchiveConfig(image, run.setup, run.param); !s)
-        return s;
-    if (Status s = ReadSimArchiveResults(image, *run.results); !s)
-        return s;
-    out = std::move(run);
-    return Status::Ok();
-}
 
 TableModel DifferenceTable(const TableModel& onView, TableModel other)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The comparison of the run on view with an archived run: loading an archived run for it, and
-// the difference view of one table.
+// The comparison of the run on view with an archived run: the difference view of one table. The
+// archived run is loaded by LoadArchivedRun (archive/operations.h).
 //
 // The comparison run is extracted to a scratch file of its own and read into its own records
 // and results; the run on view is never replaced in memory, so a failure on the way leaves the
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "archive/operations.h"
 #include "base/format.h"
 #include "base/status.h"
 #include "records/results.h"
@@ -20,25 +21,12 @@ namespace kel {
 
 namespace fs = std::filesystem;
 
-struct ArchivedRun {
-    std::unique_ptr<ResultSet> results = std::make_unique<ResultSet>();
-    SimSetupRecord setup;
-    SimParamRecord param;
-};
-
 inline constexpr const char* kNoComparisonFile =
     "You must set the DozAvade/SidebySide file first on the Archives page.";
 inline constexpr const char* kNoDifferenceFile = "You must set the DozAvade file first on the Archives page.";
 inline constexpr const char* kCompressionError = "Compression error: ";
 inline constexpr const char* kNoSummaryDifferences =
     "DozAvade shows the differences of a table; choose a table other than the Summary.";
-
-// Loads the archived run `archiveName` (a bare file name sl<N>.SZP in `dataFolder`): only its
-// run file temp.SZZ is extracted, to `scratch`, which is removed again once read. Any failure
-// leaves `out` untouched; an archive that cannot be opened or holds no run file reports the
-// compression error with its reason after the colon, a run file cut short says so.
-Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
-                       ArchivedRun& out);
 
 // The difference view: `other` is the same table drawn for the comparison run; each of its
 // cells from row 2 and column 1 on that is not grey and lies inside `onView` becomes the number

@@ -110,6 +110,14 @@ protected:
         }
     }
     void Archive(int32_t n, const Entry& e, const std::string& ext = ".SZP") { Archive(dir, n, e, ext); }
+    // Record n of ARC.LOG and sl<n>.SZP holding a whole run file, as a finished run leaves them.
+    void RunArchive(int32_t n, const Entry& e)
+    {
+        ASSERT_TRUE(WriteArchiveLog(dir, n, Record(e)).ok());
+        const std::vector<uint8_t> run = RunImage(e.title, e.rounds, e.rounds);
+        const ZipMember m = ZipMember::FromBytes("temp.SZZ", run);
+        ASSERT_TRUE(WriteZip(dir / ("sl" + std::to_string(n) + ".SZP"), {&m, 1}).ok());
+    }
 
     fs::path dir;
 

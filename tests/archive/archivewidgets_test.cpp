@@ -288,7 +288,7 @@ TEST_F(StartPageTest, StatsOfWhatIsNotBuiltSaysSo)
 
 TEST_F(StartPageTest, DozAvadeNotesAndDeleteOfAGroup)
 {
-    Archive(1, {"  Padded title  ", ' '});
+    RunArchive(1, {"  Padded title  ", ' '});
     Archive(2, {"batch.btc", 'B', {2024, 2, 1, 8, 30, 5}});
     Archive(3, {"batch.btc", 'B', {2024, 2, 1, 8, 30, 6}});
     Archive(4, {"Report", 'X'}, ".REP");
@@ -304,6 +304,47 @@ TEST_F(StartPageTest, DozAvadeNotesAndDeleteOfAGroup)
     EXPECT_EQ(State().DozAvadePath, "sl1.SZP");
     // Named with its number and date: runs may share a title.
     EXPECT_EQ(dialogs.last(), "DozAvade file set to Padded title (run 1, 24/03/05 14:07).");
+    // The run file is read when the run is chosen, as the statistics window reads it: an archive
+    // that cannot be read is refused by the run's name, and the run chosen before stays.
+    const std::string sound = ReadAll(dir / "sl1.SZP");
+    std::string noise(sound.size(), '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const struct {
+        int32_t n;
+        std::string bytes; // empty with `member`: a zip whose run file is cut short
+        bool member;
+    } damages[] = {{5, noise, false}, {6, "", false}, {7, sound.substr(0, sound.size() / 2), false}, {8, "", true}};
+    for (const auto& d : damages) {
+        const std::string key = "sl" + std::to_string(d.n) + ".SZP";
+        SCOPED_TRACE(key);
+        if (d.member) {
+            Archive(d.n, {"Damaged", ' '});
+        } else {
+            RunArchive(d.n, {"Damaged", ' '});
+            std::ofstream(dir / key, std::ios::binary | std::ios::trunc) << d.bytes;
+        }
+        const std::string before = ReadAll(dir / key);
+        page->LoadSSTA();
+        Select(tree(), {key});
+        dialogs.messages.clear();
+        page->Command("DozAvade");
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const std::string refusal =
+            "Damaged (run " + std::to_string(d.n) + ", 24/03/05 14:07) cannot be set as the DozAvade file. ";
+        EXPECT_EQ(dialogs.last().rfind(refusal + (d.member ? "" : "Compression error: "), 0), 0u) << dialogs.last();
+        EXPECT_GT(dialogs.last().size(), refusal.size() + 20) << "the reason follows";
+        EXPECT_EQ(State().DozAvadePath, "sl1.SZP");
+        EXPECT_EQ(ReadAll(dir / key), before);
+    }
+    EXPECT_FALSE(fs::exists(dir / "temp.SZZ")); // the run on view's file is never written
+    RunArchive(5, {"Second run", ' '});
+    page->LoadSSTA();
+    Select(tree(), {"sl5.SZP"});
+    page->Command("DozAvade");
+    EXPECT_EQ(dialogs.last(), "DozAvade file set to Second run (run 5, 24/03/05 14:07).");
+    EXPECT_EQ(State().DozAvadePath, "sl5.SZP");
+    Select(tree(), {"sl1.SZP"});
 
     AnswerNotes(QStringLiteral("Renamed run"), QStringLiteral("a note"));
     page->Command("Notes");
