@@ -305,8 +305,9 @@ bool Weekend(double day)
     return w == 0 || w == 1;
 }
 
-// The holidays of argument i, whole days in order: the dates of a range (empty cells left out) or
-// a value; a text that shows no date is #VALUE!. Returns the error met, else an empty value.
+// The holidays of argument i, whole days in order: the dates of a range or of a union's areas
+// (empty cells left out), or a value; a text that shows no date is #VALUE!. Returns the error
+// met, else an empty value.
 Value Holidays(FunctionArgs& a, size_t i, std::vector<double>& out)
 {
     if (a.omitted(i))
@@ -327,10 +328,13 @@ Value Holidays(FunctionArgs& a, size_t i, std::vector<double>& out)
         out.push_back(std::floor(n.number));
         return true;
     };
-    if (const std::optional<Range>& r = a.range(i))
-        a.eachCell(*r, [&](int, int, const Value& v) { return take(v); });
-    else
+    if (const std::span<const Range> areas = a.areas(i); !areas.empty()) {
+        for (const Range& r : areas)
+            if (error.kind != Value::Error)
+                a.eachCell(r, [&](int, int, const Value& v) { return take(v); });
+    } else {
         take(a.value(i));
+    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return error;
