@@ -170,7 +170,7 @@ void addLiteral(Section& s, std::string_view text)
     }
 }
 
-bool readSection(std::string_view in, Section& s)
+bool readSection(std::string_view in, Section& s, StrayLetters letters)
 {
     bool filled = false;
     for (size_t i = 0; i < in.size(); ++i) {
@@ -281,7 +281,10 @@ bool readSection(std::string_view in, Section& s)
             s.hasDate = true;
             i += n - 1;
         } else if (std::isalpha(static_cast<unsigned char>(c))) {
-            return false; // a letter that means nothing here
+            // A letter that means nothing here.
+            if (letters == StrayLetters::Refused)
+                return false;
+            addLiteral(s, in.substr(i, 1));
         } else {
             size_t len = 1;
             while (i + len < in.size() && (static_cast<unsigned char>(in[i + len]) & 0xC0) == 0x80)
@@ -351,7 +354,7 @@ std::vector<std::string_view> splitSections(std::string_view code)
     return out;
 }
 
-Code readCode(std::string_view code)
+Code readCode(std::string_view code, StrayLetters letters = StrayLetters::Refused)
 {
     Code out;
     if (code.empty() || ToLowerAscii(code) == "general")
@@ -364,7 +367,7 @@ Code readCode(std::string_view code)
     std::vector<Section> sections;
     for (std::string_view p : parts) {
         Section s;
-        if (!readSection(p, s)) {
+        if (!readSection(p, s, letters)) {
             out.valid = false;
             return out;
         }
@@ -451,12 +454,17 @@ std::pair<double, double> bestFraction(double x, long long maxDen)
     return {bn, bd};
 }
 
-// The digits of a whole number, as many significant ones as a number shows.
+// A whole number w >= 0 as its digits: every one up to 2^53, below which a double holds each
+// whole number exactly; beyond, as many significant ones as a number shows.
+Decimal wholeDecimal(double w)
+{
+    Decimal d = ToDecimal(w, w <= 9007199254740992.0 ? 17 : 15);
+    RoundDecimal(d, 0);
+    return d;
+}
 std::string wholeDigits(double w)
 {
-    Decimal d = ToDecimal(w, 15);
-    RoundDecimal(d, 0);
-    const std::string s = IntegerDigits(d);
+    const std::string s = IntegerDigits(wholeDecimal(w));
     return s.empty() ? "0" : s;
 }
 
@@ -486,15 +494,18 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         if (k > slashAt + 1) {
             fraction = true;
             denLast = k - 1;
+            // The numerator's places run back over commas between them, which show nothing.
             numFirst = slashAt - 1;
-            while (isDigit(numFirst - 1))
+            auto commaAt = [&](int at) { return at >= 0 && items[static_cast<size_t>(at)].kind == Item::Comma; };
+            while (isDigit(numFirst - 1) || (commaAt(numFirst - 1) && isDigit(numFirst - 2)))
                 --numFirst;
         }
     }
 
-    // Commas: between integer digit places they group; right after the last digit place (or the
-    // point) each divides by 1000; elsewhere they show as themselves.
-    std::vector<int> commaRole(items.size(), 0); // 1 group, 2 scale, 3 literal
+    // Commas: between integer digit places they group (in a fraction, those of its whole part);
+    // right after the last digit place (or the point) each divides by 1000; among a numerator's
+    // places they show nothing; elsewhere they show as themselves.
+    std::vector<int> commaRole(items.size(), 0); // 1 group, 2 scale, 3 literal, 4 nothing
     bool grouping = false;
     int scale = 0, percents = 0;
     for (size_t k = 0; k < items.size(); ++k) {
@@ -511,7 +522,11 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         const bool prevPlace = k > 0 && (items[k - 1].kind == Item::Digit || items[k - 1].kind == Item::Point || items[k - 1].kind == Item::Comma);
         const bool nextDigit = next < items.size() && items[next].kind == Item::Digit;
         const bool inInt = pointAt < 0 || static_cast<int>(k) < pointAt;
-        if (digitBefore && nextDigit && inInt && !fraction && static_cast<int>(k) < mantEnd) {
+        const bool inNumerator = fraction && static_cast<int>(k) > numFirst && static_cast<int>(k) < slashAt;
+        if (inNumerator) {
+            commaRole[k] = 4;
+        } else if (digitBefore && nextDigit && inInt && (!fraction || static_cast<int>(next) < numFirst) &&
+                   static_cast<int>(k) < mantEnd) {
             commaRole[k] = 1;
             grouping = true;
         } else if (prevPlace && !nextDigit && digitBefore) {
@@ -574,15 +589,19 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             num = 0;
         }
         fractionBlank = !intPlaces.empty() && num == 0;
-        d = ToDecimal(whole, 15);
-        RoundDecimal(d, 0);
+        d = wholeDecimal(whole);
         if (negative && d.zero() && num == 0)
             negative = false;
         // The numerator's and denominator's places.
-        const int nNum = slashAt - numFirst;
+        std::vector<int> numPlaces;
+        for (int k = numFirst; k < slashAt; ++k)
+            if (isDigit(k))
+                numPlaces.push_back(k);
+        const int nNum = static_cast<int>(numPlaces.size());
         std::string numText = fractionBlank ? std::string() : wholeDigits(num);
         std::string denShown = fractionBlank ? std::string() : wholeDigits(den);
-        for (int k = numFirst, i = 0; k < slashAt; ++k, ++i) {
+        for (int i = 0; i < nNum; ++i) {
+            const int k = numPlaces[static_cast<size_t>(i)];
             const int fromRight = nNum - 1 - i;
             const int have = static_cast<int>(numText.size());
             std::string v;
@@ -626,8 +645,11 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
 
     // The integer part, written into its places from the right.
     {
-        const std::string ints = IntegerDigits(d);
         const int n = static_cast<int>(intPlaces.size());
+        std::string ints = IntegerDigits(d);
+        // A fraction of nothing still shows its whole part, 0, and so does the mantissa of 0.
+        if (ints.empty() && n > 0 && (fraction ? fractionBlank : expAt >= 0))
+            ints = "0";
         int have = static_cast<int>(ints.size());
         std::vector<std::string> v(static_cast<size_t>(n));
         for (int p = n - 1, k = have - 1; p >= 0; --p) {
@@ -657,9 +679,6 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             for (int p = 0; p < n; ++p)
                 slot[static_cast<size_t>(intPlaces[static_cast<size_t>(p)])] = v[static_cast<size_t>(p)];
         }
-        // A fraction of nothing still shows its whole part, 0.
-        if (fraction && fractionBlank && ints.empty() && n > 0)
-            slot[static_cast<size_t>(intPlaces.back())] = "0";
         // A code without integer places (".00", "$.00", ".0E+0") still shows the integer digits,
         // in front of its point (or of its exponent); only a zero integer part shows nothing.
         const int lead = pointAt >= 0 ? pointAt : expAt;
@@ -868,11 +887,11 @@ std::string GeneralText(double v)
     return kel::Format(v, "General Number", FormatLocale::EnglishUS());
 }
 
-NumberText FormatValue(double v, std::string_view code)
+NumberText FormatValue(double v, std::string_view code, StrayLetters letters)
 {
     if (!std::isfinite(v))
         return NumberText{{}, -1, true, false, v};
-    const Code c = readCode(code);
+    const Code c = readCode(code, letters);
     if (!c.valid || c.sections.empty())
         return generalOf(v);
     const std::vector<Section>& s = c.sections;
@@ -933,10 +952,10 @@ NumberText FormatValue(double v, std::string_view code)
     return t;
 }
 
-NumberText FormatTextValue(std::string_view text, std::string_view code)
+NumberText FormatTextValue(std::string_view text, std::string_view code, StrayLetters letters)
 {
     NumberText t;
-    const Code c = readCode(code);
+    const Code c = readCode(code, letters);
     if (!c.valid || !c.text) {
         t.text = std::string(text);
         return t;
@@ -963,23 +982,23 @@ NumberText FormatTextValue(std::string_view text, std::string_view code)
     return t;
 }
 
-std::string FormatNumber(double v, std::string_view code, int32_t* color)
+std::string FormatNumber(double v, std::string_view code, int32_t* color, StrayLetters letters)
 {
-    NumberText t = FormatValue(v, code);
+    NumberText t = FormatValue(v, code, letters);
     if (color)
         *color = t.color;
     return t.text;
 }
 
-std::string FormatText(std::string_view text, std::string_view code, int32_t* color)
+std::string FormatText(std::string_view text, std::string_view code, int32_t* color, StrayLetters letters)
 {
-    NumberText t = FormatTextValue(text, code);
+    NumberText t = FormatTextValue(text, code, letters);
     if (color)
         *color = t.color;
     return t.text;
 }
 
-bool ValidFormat(std::string_view code) { return readCode(code).valid; }
+bool ValidFormat(std::string_view code, StrayLetters letters) { return readCode(code, letters).valid; }
 
 bool IsDateFormat(std::string_view code)
 {

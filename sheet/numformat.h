@@ -29,6 +29,10 @@
 
 namespace kel::sheet {
 
+// How a code takes a letter that is part of no code ("x" in "0x"): a cell's format with one
+// cannot be shown; TEXT shows such a letter as itself.
+enum class StrayLetters { Refused, Shown };
+
 // The text of a value through a format code, with what the drawing of a cell needs to know.
 struct NumberText {
     std::string text;        // the text, a fill ("*x") not repeated
@@ -41,16 +45,18 @@ struct NumberText {
 };
 
 // A number through `code` (empty or "General": the general form).
-NumberText FormatValue(double v, std::string_view code);
+NumberText FormatValue(double v, std::string_view code, StrayLetters letters = StrayLetters::Refused);
 // A text value through the text section of `code`; the text itself when the code has none.
-NumberText FormatTextValue(std::string_view text, std::string_view code);
+NumberText FormatTextValue(std::string_view text, std::string_view code, StrayLetters letters = StrayLetters::Refused);
 
 // The text alone (a fill character left out), optionally with the section's colour.
-std::string FormatNumber(double v, std::string_view code, int32_t* color = nullptr);
-std::string FormatText(std::string_view text, std::string_view code, int32_t* color = nullptr);
+std::string FormatNumber(double v, std::string_view code, int32_t* color = nullptr,
+                         StrayLetters letters = StrayLetters::Refused);
+std::string FormatText(std::string_view text, std::string_view code, int32_t* color = nullptr,
+                       StrayLetters letters = StrayLetters::Refused);
 
 // Whether the worksheet can show `code` (an empty code is the general format).
-bool ValidFormat(std::string_view code);
+bool ValidFormat(std::string_view code, StrayLetters letters = StrayLetters::Refused);
 // Whether the code shows numbers as dates or times (its first number section has date or time
 // fields).
 bool IsDateFormat(std::string_view code);

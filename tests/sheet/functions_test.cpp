@@ -78,6 +78,12 @@ TEST(Functions, TextThroughANumberFormat)
         Str("TEXT(\"abc\",\"0;0;0;\"&CHAR(34)&\"x\"&CHAR(34)&\"@\")", "xabc"), Str("TEXT(TRUE,\"0\")", "TRUE"), Str("TEXT(B6,\"0.0\")", "0.0"),
         Err("TEXT(1,CHAR(34)&\"unclosed\")", "#VALUE!"), Err("TEXT(E4,\"0\")", "#N/A"), Err("TEXT(1,E2)", "#DIV/0!"),
         Err("TEXT(1)", "#VALUE!"),
+        // A letter that is part of no code shows as itself.
+        Str("TEXT(0.5,\"x\")", "x"), Str("TEXT(0.5,\"0x\")", "1x"), Str("TEXT(1.5,\"x0.0\")", "x1.5"),
+        Str("TEXT(\"abc\",\"x\")", "abc"), Err("TEXT(1,\"x;0;0;0;0\")", "#VALUE!"),
+        // Fractions group the digits of their whole part; a scientific 0 shows a digit.
+        Str("TEXT(1234567.5,\"#,##0 ?/?\")", "1,234,567 1/2"), Str("TEXT(0,\"#E+0\")", "0E+0"),
+        Str("TEXT(999999999999999,\"#/4\")", "3999999999999996/4"),
     });
 }
 

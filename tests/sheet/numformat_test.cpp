@@ -135,6 +135,19 @@ TEST_F(NumFormat, IntegerDigitsExponentStepsAndHugeFractions)
         {1e20, "# ?/?", "100000000000000000000    "},
         {123456789012.75, "# ?/?", "123456789012 3/4"},
         {2.5, "?/?", "5/2"},
+        // Up to 2^53, where a double holds every whole number, all of its digits; beyond, 15.
+        {999999999999999, "#/4", "3999999999999996/4"},
+        {-999999999999999, "#/4", "-3999999999999996/4"},
+        {4503599627370495.5, "0 ?\?/?\?", "4503599627370495  1/2 "},
+        {4503599627370495.5, "?/?", "9007199254740991/2"},
+        {9007199254740992, "# ?/?", "9007199254740992    "},
+        {123456789012345678.0, "?/?", "123456789012346000/1"},
+        // A mantissa of 0 shows a digit in its last integer place.
+        {0, "#E+0", "0E+0"},
+        {0, "?E+0", "0E+0"},
+        {0, "###E+0", "0E+0"},
+        {0, "#,#E+0", "0E+0"},
+        {0, "##0.0E+0", "0.0E+0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " of " + std::to_string(c.v));
@@ -145,6 +158,35 @@ TEST_F(NumFormat, IntegerDigitsExponentStepsAndHugeFractions)
             SCOPED_TRACE(std::string(code) + " of " + std::to_string(v));
             EXPECT_EQ(FormatNumber(v, code), kel::Format(v, code, FormatLocale::EnglishUS()));
         }
+}
+
+// Commas between the places of a fraction's whole part group its digits, among the numerator's
+// places they show nothing: in FormatNumber, in TEXT and in a cell with the format alike.
+TEST_F(NumFormat, FractionsGroupTheirWholePart)
+{
+    const Case cases[] = {
+        {1234567.5, "#,##0 ?/?", "1,234,567 1/2"},
+        {-1234567.5, "#,##0 ?/?", "-1,234,567 1/2"},
+        {1234567, "#,##0 ?/?", "1,234,567    "},
+        {999.5, "#,##0 ?/?", "999 1/2"},
+        {0.5, "#,##0 ?/?", "0 1/2"},
+        {0, "#,##0 ?/?", "0    "},
+        {1234567.5, "#,#0 ?/?", "1,234,567 1/2"},
+        {5.25, "0,000 ?/?", "0,005 1/4"},
+        {1234.75, "#,##0 ?\?/?\?", "1,234  3/4 "},
+        {1234567.25, "#,##0 #/4", "1,234,567 1/4"},
+        {1234567.5, "#,###/?", "2469135/2"},
+    };
+    Worksheet ws;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " of " + std::to_string(c.v));
+        EXPECT_EQ(FormatNumber(c.v, c.code), c.text);
+        ws.SetNumber(1, 1, c.v);
+        ws.ChangeFormat({1, 1, 1, 1}, [&](CellFormat& f) { f.numberFormat = c.code; });
+        EXPECT_EQ(ws.Text(1, 1), c.text);
+        ws.SetFormula(1, 2, std::string("TEXT(A1,\"") + c.code + "\")");
+        EXPECT_EQ(ws.Text(1, 2), c.text);
+    }
 }
 
 // 15 March 2024 14:05:09 is serial 45366.587, day 60 the kept 29 February 1900.
