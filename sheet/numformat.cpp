@@ -1,5 +1,6 @@
 #include "sheet/numformat.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -1330,6 +1331,112 @@ std::optional<std::pair<double, std::string>> readTime(Reader& r)
     return std::make_pair(day, code);
 }
 
+// The month a word names (English, any letter case): its whole name, its first three letters or
+// "Sept"; 0 for any other word.
+int monthOfName(std::string_view word)
+{
+    const std::string w = ToLowerAscii(word);
+    for (int i = 0; i < 12; ++i) {
+        const std::string m = ToLowerAscii(kMonths[i]);
+        if (w == m || w == m.substr(0, 3) || (i == 8 && w == "sept"))
+            return i + 1;
+    }
+    return 0;
+}
+
+// A run of the separators `seps` (at least one); false, with nothing read, when there is none.
+bool separators(Reader& r, std::string_view seps)
+{
+    const size_t from = r.i;
+    while (!r.end() && seps.find(r.peek()) != std::string_view::npos)
+        ++r.i;
+    return r.i > from;
+}
+
+// A month's name at the reading position, an abbreviation's point after it read too; 0, with
+// nothing read, for any other word.
+int monthAt(Reader& r)
+{
+    size_t n = 0;
+    while (r.i + n < r.s.size() && std::isalpha(static_cast<unsigned char>(r.s[r.i + n])))
+        ++n;
+    const int month = monthOfName(r.s.substr(r.i, n));
+    if (month == 0)
+        return 0;
+    r.i += n;
+    if (r.peek() == '.' && n < 5)
+        ++r.i;
+    return month;
+}
+
+// A year of two or four digits that ends the date (a blank or nothing follows); nothing, with
+// nothing read, for anything else.
+std::optional<long> yearAt(Reader& r)
+{
+    Reader look = r;
+    size_t len = 0;
+    const auto y = look.number(4, &len);
+    if (!y || (len != 2 && len != 4) || !(look.end() || look.peek() == ' '))
+        return std::nullopt;
+    r = look;
+    return FullYear(*y, len);
+}
+
+// A date written with its month's name: "15-Mar-2024", "15 March 2024", "15-Mar" (of the current
+// year), "Mar 15, 2024", "March 15 2024", "Mar-15" (the current year's), "Mar-2024" and "March
+// 2024" (the first of that month). A number after the month alone is its day when it can be one,
+// else its year ("Mar-99" is March 1999). Gives the day and the code the cell takes.
+std::optional<std::pair<double, std::string>> readNamedDate(Reader& r, long thisYear)
+{
+    static const std::string_view kDaySeps = "- /", kYearSeps = "- /,";
+    long y = thisYear, m = 0, d = 1;
+    bool day = true;
+    if (std::isdigit(static_cast<unsigned char>(r.peek()))) {
+        size_t len = 0;
+        const auto dv = r.number(2, &len);
+        if (!dv || !separators(r, kDaySeps) || (m = monthAt(r)) == 0)
+            return std::nullopt;
+        d = *dv;
+        Reader look = r;
+        if (separators(look, kYearSeps))
+            if (const auto year = yearAt(look)) {
+                y = *year;
+                r = look;
+            }
+    } else {
+        if ((m = monthAt(r)) == 0 || !separators(r, kDaySeps))
+            return std::nullopt;
+        size_t len = 0;
+        const auto n = r.number(4, &len);
+        if (!n)
+            return std::nullopt;
+        Reader look = r;
+        const bool comma = look.peek() == ',';
+        const bool yearNext = separators(look, kYearSeps) && len <= 2;
+        std::optional<long> year;
+        if (yearNext)
+            year = yearAt(look);
+        if (year) {
+            d = *n;
+            y = *year;
+            r = look;
+        } else if (comma) {
+            return std::nullopt;
+        } else if (len <= 2 && *n >= 1 && *n <= 31) {
+            d = *n;
+        } else if (len == 2 || len == 4) {
+            y = FullYear(*n, len);
+            day = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const std::optional<double> serial = ExactDay(y, m, d);
+    if (!serial)
+        return std::nullopt;
+    return std::make_pair(*serial, std::string(day ? "d-mmm-yyyy" : "mmm-yyyy"));
+}
+
 } // namespace
 
 long FullYear(long year, size_t digits)
@@ -1353,23 +1460,12 @@ std::optional<double> ExactDay(long year, long month, long day)
     return serial;
 }
 
-std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
+namespace {
+
+// A date of numbers: three with one separator ("2024-03-15", "15/03/2024" in the user's order), or
+// a day and a month in the user's order with "/" between them, of the current year ("3/4").
+std::optional<TypedDate> readNumericDate(Reader& r, DateOrder order, long thisYear)
 {
-    size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
-        --e;
-    Reader r{text.substr(b, e - b)};
-    if (r.s.empty() || !std::isdigit(static_cast<unsigned char>(r.s[0])))
-        return std::nullopt;
-    // A time alone.
-    {
-        Reader t = r;
-        if (auto time = readTime(t); time && t.end())
-            return TypedDate{time->first, time->second, time->first};
-    }
-    // A date: three numbers with one separator.
     size_t len1 = 0, len2 = 0, len3 = 0;
     const auto a = r.number(4, &len1);
     const char sep = r.peek();
@@ -1377,13 +1473,25 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
         return std::nullopt;
     ++r.i;
     const auto b2 = r.number(2, &len2);
-    if (!b2 || r.peek() != sep)
+    if (!b2)
+        return std::nullopt;
+    long y = 0, m = 0, d = 0;
+    if (sep == '/' && len1 <= 2 && (r.end() || r.peek() == ' ')) {
+        if (order == DateOrder::MonthDayYear)
+            m = *a, d = *b2;
+        else
+            d = *a, m = *b2;
+        const std::optional<double> serial = ExactDay(thisYear, m, d);
+        if (!serial)
+            return std::nullopt;
+        return TypedDate{*serial, ShortDateCode()};
+    }
+    if (r.peek() != sep)
         return std::nullopt;
     ++r.i;
     const auto c = r.number(4, &len3);
     if (!c)
         return std::nullopt;
-    long y = 0, m = 0, d = 0;
     std::string code;
     if (len1 == 4) {
         // The year first, as ISO dates write it.
@@ -1404,7 +1512,38 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
     const std::optional<double> serial = ExactDay(y, m, d);
     if (!serial)
         return std::nullopt;
-    TypedDate out{*serial, code};
+    return TypedDate{*serial, code};
+}
+
+} // namespace
+
+std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
+    Reader r{text.substr(b, e - b)};
+    if (r.s.empty())
+        return std::nullopt;
+    // A time alone.
+    {
+        Reader t = r;
+        if (auto time = readTime(t); time && t.end())
+            return TypedDate{time->first, time->second, time->first};
+    }
+    const long thisYear = QDate::currentDate().year();
+    std::optional<TypedDate> date;
+    if (Reader n = r; auto named = readNamedDate(n, thisYear)) {
+        date = TypedDate{named->first, named->second};
+        r = n;
+    } else {
+        date = readNumericDate(r, order, thisYear);
+    }
+    if (!date)
+        return std::nullopt;
+    TypedDate out = *date;
     if (r.end())
         return out;
     if (r.peek() != ' ')
@@ -1418,5 +1557,6 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
     out.code += " " + time->second;
     return out;
 }
+
 
 } // namespace kel::sheet

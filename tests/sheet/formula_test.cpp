@@ -164,6 +164,9 @@ TEST(Formula, TextsAreTheNumbersTypingThemGives)
         {"$1 1/2", false, 0, ""},                     {"1.5 1/2", false, 0, ""},
         {"1,234 1/2", false, 0, ""},                  {"1 1/2%", false, 0, ""},
         {"3:2", false, 0, ""},                        {"win", false, 0, ""},
+        {"15-Mar-2024", true, 45366, "d-mmm-yyyy"},   {"15 March 2024 13:45", true, 45366 + t1345, "d-mmm-yyyy h:mm"},
+        {"1-2", false, 0, ""},                        {"1.2.3", false, 0, ""},
+        {"12 1/2 in", false, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -187,6 +190,10 @@ TEST(Formula, TextsAreTheNumbersTypingThemGives)
         EXPECT_DOUBLE_EQ(ws.ValueAt(2, 2).number, c.value) << ws.Text(2, 2);
         EXPECT_DOUBLE_EQ(ws.ValueAt(2, 3).number, -c.value) << ws.Text(2, 3);
     }
+    // A day and a month alone are of the current year (in the user's order); "1-2" is no date to any reader.
+    Check({Num("VALUE(\"3/4\")-DATE(YEAR(TODAY()),3,4)", 0), Num("\"1/2\"-DATE(YEAR(TODAY()),1,2)", 0),
+           Num("VALUE(\"15-Mar\")-DATE(YEAR(TODAY()),3,15)", 0), Err("DATEVALUE(\"1-2\")", "#VALUE!"),
+           Err("MINUTE(\"1-2\")", "#VALUE!")});
     // The user's order of day and month decides which of two such dates is one.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     Check({Num("VALUE(\"15/3/2024\")", 45366), Err("VALUE(\"3/15/2024\")", "#VALUE!"), Num("\"15/03/2024\"-\"1/3/2024\"", 14)});

@@ -113,7 +113,8 @@ TEST(Functions, DatesAndTimes)
         Num("DATEVALUE(\"2024-03-15\")", 45366), Num("DATEVALUE(\"2024/3/15\")", 45366), Num("DATEVALUE(\"15-Mar-2024\")", 45366),
         Num("DATEVALUE(\"15 March 2024\")", 45366), Num("DATEVALUE(\"Mar 15, 2024\")", 45366), Num("DATEVALUE(\"march 15 2024\")", 45366),
         Num("DATEVALUE(\"15-mar-24\")", 45366), Num("DATEVALUE(\" 2024-03-15 13:45 \")", 45366), Num("DATEVALUE(\"1900-02-29\")", 60),
-        Bool("DATEVALUE(\"Mar 15\")=DATE(YEAR(TODAY()),3,15)", true),
+        Bool("DATEVALUE(\"Mar 15\")=DATE(YEAR(TODAY()),3,15)", true), Num("DATEVALUE(\"Mar-2024\")", 45352),
+        Num("DATEVALUE(\"Mar-99\")", 36220), Err("DATEVALUE(\"Marc 15, 2024\")", "#VALUE!"),
         // One of the two orders of day and month is the user's; the other is no date.
         Num("IFERROR(DATEVALUE(\"3/15/2024\"),0)+IFERROR(DATEVALUE(\"15/3/2024\"),0)", 45366),
         Err("DATEVALUE(\"2023-02-29\")", "#VALUE!"), Err("DATEVALUE(\"2024-13-01\")", "#VALUE!"), Err("DATEVALUE(\"13:45\")", "#VALUE!"),
@@ -262,6 +263,9 @@ TEST(Functions, CriteriaWithDatesAndTimes)
         i == 2 ? ws.SetText(i + 2, 4, "x") : ws.SetNumber(i + 2, 4, days[i]);
     ws.SetNumber(1, 5, 0.5);
     ws.SetText(1, 6, "13:45");
+    // G1:G2 the texts "15 Mar 2024" and "2024-03-15": to an equality, the date they read as.
+    ws.SetText(1, 7, "15 Mar 2024");
+    ws.SetText(2, 7, "2024-03-15");
     const std::pair<const char*, double> cases[] = {
         {"COUNTIF(A1:D1,\"<1900-03-01\")", 1},   {"SUMIF(D1:D8,\"<1900-03-01\",D1:D8)", 70},
         {"COUNTIF(A1:D1,\">=2024-03-15\")", 1},  {"COUNTIF(A1:D1,\"2024-03-15\")", 1},
@@ -270,6 +274,8 @@ TEST(Functions, CriteriaWithDatesAndTimes)
         {"COUNTIF(D6:D7,\">6:00 AM\")", 1},      {"COUNTIF(D1:D8,\"<1 1/2\")", 2},
         {"AVERAGEIF(D1:D8,\"<1900-03-01\")", 17.5}, {"COUNTIFS(D1:D8,\">1900-01-05\",D1:D8,\"<1900-03-01\")", 2},
         {"SUMIFS(D1:D8,D1:D8,\">=1900-01-10\")", 169}, {"AVERAGEIFS(D1:D8,D1:D8,\"<=1900-04-09\")", 34},
+        {"COUNTIF(A1:D1,\"15-Mar-2024\")", 1},   {"COUNTIF(A1:D1,\">=15 March 2024\")", 1},
+        {"COUNTIF(G1:G2,\"15-Mar-2024\")", 2},   {"SUMIF(A1:C1,\"<1-Mar-1900\")", 60},
     };
     for (const auto& [formula, value] : cases) {
         ws.SetFormula(10, 1, formula);
