@@ -138,19 +138,26 @@ Range AreaToken::range() const
     }
 }
 
-std::optional<AreaToken> AreaAt(std::string_view f, size_t pos)
+namespace {
+
+// Whether a reference may start at `pos`: the character before is no letter, digit, "_", "$",
+// ".", "!", "#" or apostrophe.
+bool ReferenceMayStart(std::string_view f, size_t pos)
 {
     if (pos >= f.size())
+        return false;
+    if (pos == 0)
+        return true;
+    const char before = f[pos - 1];
+    return !(IsWordChar(before) || before == '$' || before == '.' || before == '!' || before == '#' || before == '\'');
+}
+
+// A sheet's name and "!" at `i`: the name in quotes (an apostrophe doubled inside) or a plain
+// word. Gives the name and where what follows "!" starts; nothing when there is none.
+std::optional<std::pair<std::string, size_t>> SheetPrefixAt(std::string_view f, size_t i)
+{
+    if (i >= f.size())
         return std::nullopt;
-    if (pos > 0) {
-        const char before = f[pos - 1];
-        if (IsWordChar(before) || before == '$' || before == '.' || before == '!' || before == '#' || before == '\'')
-            return std::nullopt;
-    }
-    AreaToken t;
-    t.begin = pos;
-    size_t i = pos;
-    // The sheet's name: in quotes (an apostrophe doubled inside), or a plain word, then "!".
     if (f[i] == '\'') {
         std::string name;
         size_t k = i + 1;
@@ -169,18 +176,85 @@ std::optional<AreaToken> AreaAt(std::string_view f, size_t pos)
         }
         if (name.empty() || k + 1 >= f.size() || f[k + 1] != '!')
             return std::nullopt;
+        return std::make_pair(std::move(name), k + 2);
+    }
+    if (!IsWordChar(f[i]))
+        return std::nullopt;
+    size_t k = i;
+    while (k < f.size() && (IsWordChar(f[k]) || f[k] == '.'))
+        ++k;
+    if (k >= f.size() || f[k] != '!')
+        return std::nullopt;
+    return std::make_pair(std::string(f.substr(i, k - i)), k + 1);
+}
+
+// The end of the name (of a function or a defined name) that starts at `p`.
+size_t NameEnd(std::string_view f, size_t p)
+{
+    while (p < f.size() && (IsWordChar(f[p]) || f[p] == '.'))
+        ++p;
+    return p;
+}
+
+// A defined name after a sheet's name ("Calc!Tax", "'Tax rates'!Rate") at `pos`, not followed by
+// "(": where it ends, the sheet it names (null when no sheet of the workbook of `ws` has that
+// name) and the range of the name of that sheet's own (nothing when the sheet has none of that
+// name), as a formula of `ws` names it.
+struct QualifiedName {
+    size_t end = 0;
+    const Worksheet* sheet = nullptr;
+    std::optional<Range> range;
+};
+std::optional<QualifiedName> QualifiedNameAt(const Worksheet& ws, std::string_view f, size_t pos)
+{
+    if (!ReferenceMayStart(f, pos))
+        return std::nullopt;
+    const auto prefix = SheetPrefixAt(f, pos);
+    if (!prefix || prefix->second >= f.size() || !IsNameStart(f[prefix->second]))
+        return std::nullopt;
+    const size_t from = prefix->second, end = NameEnd(f, from);
+    size_t q = end;
+    while (q < f.size() && f[q] == ' ')
+        ++q;
+    const std::string_view name = f.substr(from, end - from);
+    const std::string upper = ToUpperAscii(name);
+    if ((q < f.size() && f[q] == '(') || upper == "TRUE" || upper == "FALSE")
+        return std::nullopt;
+    QualifiedName out;
+    out.end = end;
+    out.sheet = ws.SheetNamed(prefix->first);
+    if (!out.sheet)
+        return out;
+    const std::string key = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUpper().toStdString();
+    const auto it = out.sheet->Names().find({false, key});
+    if (it == out.sheet->Names().end())
+        return out;
+    const Worksheet::DefinedName& n = it->second;
+    const Worksheet* on = n.sheet.empty() ? out.sheet : out.sheet->SheetNamed(n.sheet);
+    if (!on)
+        return out;
+    Range r = n.range;
+    r.sheet = on == &ws ? nullptr : on;
+    out.range = r;
+    return out;
+}
+
+} // namespace
+
+std::optional<AreaToken> AreaAt(std::string_view f, size_t pos)
+{
+    if (!ReferenceMayStart(f, pos))
+        return std::nullopt;
+    AreaToken t;
+    t.begin = pos;
+    size_t i = pos;
+    // The sheet's name, then "!".
+    if (auto sheet = SheetPrefixAt(f, i)) {
         t.hasSheet = true;
-        t.sheet = std::move(name);
-        i = k + 2;
-    } else if (IsWordChar(f[i])) {
-        size_t k = i;
-        while (k < f.size() && (IsWordChar(f[k]) || f[k] == '.'))
-            ++k;
-        if (k < f.size() && f[k] == '!') {
-            t.hasSheet = true;
-            t.sheet = std::string(f.substr(i, k - i));
-            i = k + 1;
-        }
+        t.sheet = std::move(sheet->first);
+        i = sheet->second;
+    } else if (f[i] == '\'') {
+        return std::nullopt;
     }
     auto after = [&](size_t e) { return e >= f.size() || !(IsWordChar(f[e]) || f[e] == '(' || f[e] == '.'); };
     if (std::optional<RefToken> a = CellAt(f, i)) {
@@ -649,12 +723,12 @@ private:
         return false;
     }
 
-    // A reference, a range or a defined name that makes up a whole argument of a function (a
-    // "," or ")" follows it): its range, read; nothing, with nothing read, otherwise.
-    std::optional<Range> wholeRangeArgument()
+    // References that make up a whole argument of a function (a "," or ")" follows them), as
+    // referencesAt reads them; nothing, with nothing read, otherwise.
+    std::optional<Item> wholeRangeArgument()
     {
         const size_t start = pos_;
-        const std::optional<Range> r = rangeAt();
+        std::optional<Item> r = referencesAt();
         skip();
         if (r && pos_ < f_.size() && (f_[pos_] == ',' || f_[pos_] == ')'))
             return r;
@@ -662,31 +736,72 @@ private:
         return std::nullopt;
     }
 
-    // A reference, a range or a defined name at the reading position, inside any number of
-    // parentheses, which leave it a reference ("(B2)", "((A1:A3))"): its range, read; nothing,
-    // with nothing read, otherwise.
-    std::optional<Range> rangeAt()
+    // What a reference at the reading position names, read: a reference, a range or a defined
+    // name, inside any number of parentheses, which leave it a reference ("(B2)", "((A1:A3))"),
+    // gives its range; references in parentheses separated by commas are a union ("(A1,A2)",
+    // "((A1:A3),C1)"), each itself a reference or a union, which gives its areas. A reference to
+    // no cell ("#REF!", a sheet of no such name) gives #REF!, and so does a union holding one.
+    // Nothing, with nothing read, for anything else.
+    std::optional<Item> referencesAt()
     {
         const size_t start = pos_;
-        int open = 0;
-        while (eat('('))
-            ++open;
-        skip();
-        std::optional<Range> r;
-        if (const std::optional<AreaToken> t = AreaAt(f_, pos_)) {
-            r = resolve(*t);
-            pos_ = t->end;
-        } else if (nameAt(pos_)) {
-            const size_t end = wordEnd(pos_);
-            r = ws_.NameRange(Upper(f_.substr(pos_, end - pos_)));
-            pos_ = end;
-        }
-        for (int i = 0; i < open && r; ++i)
-            if (!eat(')'))
-                r.reset();
-        if (!r)
+        std::vector<Range> areas;
+        Value error;
+        if (!referenceList(0, areas, error)) {
             pos_ = start;
-        return r;
+            return std::nullopt;
+        }
+        if (error.kind == Value::Error)
+            return Item{error, {}};
+        if (areas.size() == 1)
+            return Item{{}, areas.front()};
+        return Item{Value::Err("#VALUE!"), {}, false, std::move(areas)};
+    }
+    // Reads one reference or a union in parentheses into `areas` (or `error`); false when there
+    // is none at the reading position, or it lies deeper in parentheses than formulas may.
+    bool referenceList(int nesting, std::vector<Range>& areas, Value& error)
+    {
+        skip();
+        if (pos_ < f_.size() && f_[pos_] == '(') {
+            if (depth_ + nesting >= kMaxFormulaDepth)
+                return false;
+            ++pos_;
+            do {
+                if (!referenceList(nesting + 1, areas, error))
+                    return false;
+            } while (eat(','));
+            return eat(')');
+        }
+        auto take = [&](const std::optional<Range>& r) {
+            if (r)
+                areas.push_back(*r);
+            else if (error.kind != Value::Error)
+                error = Value::Err("#REF!");
+        };
+        if (const std::optional<AreaToken> t = AreaAt(f_, pos_)) {
+            take(resolve(*t));
+            pos_ = t->end;
+            return true;
+        }
+        if (const std::optional<QualifiedName> q = QualifiedNameAt(ws_, f_, pos_)) {
+            if (q->sheet && !q->range)
+                return false; // no such name of that sheet's
+            take(q->range);
+            pos_ = q->end;
+            return true;
+        }
+        if (nameAt(pos_)) {
+            const size_t end = wordEnd(pos_);
+            take(ws_.NameRange(Upper(f_.substr(pos_, end - pos_))));
+            pos_ = end;
+            return true;
+        }
+        if (Upper(f_.substr(pos_, 5)) == "#REF!") {
+            take(std::nullopt);
+            pos_ += 5;
+            return true;
+        }
+        return false;
     }
 
     // The cells a reference names, on the sheet it names (the range's sheet is null for the
@@ -713,8 +828,8 @@ private:
         }
         const char c = f_[pos_];
         if (c == '(') {
-            if (const std::optional<Range> r = rangeAt())
-                return {{}, r};
+            if (std::optional<Item> r = referencesAt())
+                return std::move(*r);
             ++pos_;
             if (!enter())
                 return {};
@@ -752,6 +867,14 @@ private:
             if (t->kind == AreaToken::Cell)
                 return {cell(r->sheet, r->r1, r->c1), {}};
             return {{}, r};
+        }
+        // A name of another sheet's own ("Calc!Tax"): a sheet of no such name is #REF!, as a
+        // reference to one is; a name that sheet does not have is #NAME?.
+        if (const std::optional<QualifiedName> q = QualifiedNameAt(ws_, f_, pos_)) {
+            pos_ = q->end;
+            if (q->range)
+                return {{}, q->range};
+            return {Value::Err(q->sheet ? "#NAME?" : "#REF!"), {}};
         }
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
             size_t end = pos_;
@@ -814,13 +937,15 @@ private:
                         args.push_back({{}, {}, true});
                         continue;
                     }
-                    if (const std::optional<Range> r = wholeRangeArgument()) {
+                    if (std::optional<Item> r = wholeRangeArgument()) {
                         // A reference back to a cell waiting on this one is a loop even where the
                         // function does not look at it.
-                        const CellKey k{&sheet(*r), r->r1, r->c1};
-                        if (r->r1 == r->r2 && r->c1 == r->c2 && path_.count(k) && !loop_)
-                            loop_ = k;
-                        args.push_back({{}, r});
+                        for (const Range& area : FunctionArgs::AreasOf(*r)) {
+                            const CellKey k{&sheet(area), area.r1, area.c1};
+                            if (area.r1 == area.r2 && area.c1 == area.c2 && path_.count(k) && !loop_)
+                                loop_ = k;
+                        }
+                        args.push_back(std::move(*r));
                     }
                     else
                         args.push_back({expr(), {}});
@@ -892,9 +1017,10 @@ Value FunctionArgs::numbers(std::vector<double>& out, bool lenient, size_t first
             out.push_back(0);
             continue;
         }
-        if (it.range) {
-            if (Value error = ev_.rangeNumbers(*it.range, out, lenient); error.kind == Value::Error)
-                return error;
+        if (const std::span<const Range> areas = AreasOf(it); !areas.empty()) {
+            for (const Range& r : areas)
+                if (Value error = ev_.rangeNumbers(r, out, lenient); error.kind == Value::Error)
+                    return error;
             continue;
         }
         if (it.v.kind == Value::Empty)
@@ -926,6 +1052,12 @@ void EachReference(const Worksheet& ws, std::string_view formula, F f)
                 if (const Worksheet* s = t->hasSheet ? ws.SheetNamed(t->sheet) : &ws)
                     f(*s, t->range());
                 i = t->end;
+                continue;
+            }
+            if (const std::optional<QualifiedName> q = QualifiedNameAt(ws, formula, i)) {
+                if (q->range)
+                    f(q->range->sheet ? *q->range->sheet : ws, *q->range);
+                i = q->end;
                 continue;
             }
             if (IsNameStart(ch) && (i == 0 || !(IsWordChar(formula[i - 1]) || formula[i - 1] == '.'))) {

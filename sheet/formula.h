@@ -4,12 +4,14 @@
 // from which the help page of the functions is made.
 //
 // Formulas take numbers, texts in quotes, the logical values TRUE and FALSE, the error values
-// (#N/A, #DIV/0!, ...), cell references, ranges and defined names; the operators % ^ * / + - &
-// and the comparisons = <> < > <= >= (in that order of precedence); and the functions of the
-// table. Errors are values: an operator or a function given an error gives that error, except
-// those made to test for one (IFERROR, ISNUMBER, ...). A range or a reference given to a
-// function counts only its numbers where numbers are summed; a value typed into the formula is
-// converted (TRUE is 1, "2" is 2, "x" is #VALUE!).
+// (#N/A, #DIV/0!, ...), cell references, ranges and defined names (a sheet's own name also after
+// that sheet's name: "Calc!Tax"); the operators % ^ * / + - & and the comparisons = <> < > <= >=
+// (in that order of precedence); and the functions of the table. Errors are values: an operator
+// or a function given an error gives that error, except those made to test for one (IFERROR,
+// ISNUMBER, ...). A range or a reference given to a function counts only its numbers where
+// numbers are summed, and so do the areas of a union, references in parentheses separated by
+// commas ("SUM((A1:A3,C1))"); a value typed into the formula is converted (TRUE is 1, "2" is 2,
+// "x" is #VALUE!).
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -98,13 +98,17 @@ Value TextResult(std::string s);
 class Evaluator;
 
 // The arguments of one call: each a value, or a range (a reference, a range or a defined name that
-// makes up the whole argument), or left out ("IF(A1,,2)").
+// makes up the whole argument), or a union of them in parentheses ("(A1:A3,C1)"), or left out
+// ("IF(A1,,2)").
 class FunctionArgs {
 public:
     struct Item {
         Value v;
         std::optional<Range> range;
         bool omitted = false;
+        // A union's areas in order (more than one; `range` is then empty and `v` #VALUE!, what a
+        // union gives where one value is wanted).
+        std::vector<Range> areas{};
     };
     FunctionArgs(Evaluator& ev, const std::vector<Item>& items) : ev_(ev), items_(items) {}
 
@@ -116,6 +120,17 @@ public:
         return i < items_.size() ? items_[i].range : none;
     }
     const Item& item(size_t i) const { return items_[i]; }
+    // The areas of argument i where a function takes references: a range's one, a union's
+    // several; none for a value.
+    std::span<const Range> areas(size_t i) const
+    {
+        return i < items_.size() ? AreasOf(items_[i]) : std::span<const Range>();
+    }
+    static std::span<const Range> AreasOf(const Item& it)
+    {
+        return it.range ? std::span<const Range>(&*it.range, 1) : std::span<const Range>(it.areas);
+    }
+    bool isUnion(size_t i) const { return i < items_.size() && !items_[i].areas.empty(); }
 
     // Argument i as one value: a range of one cell gives that cell's value, a larger range
     // #VALUE!; a left-out argument is empty.
@@ -140,12 +155,12 @@ public:
     // something, however large `r` is. Returns whether it went to the end.
     bool eachCell(const Range& r, const std::function<bool(int, int, const Value&)>& f);
 
-    // The numbers of all arguments, as the sums and statistics take them: a range gives its
-    // numbers and passes on its first error (texts, logical values and empty cells left out);
-    // a value in the formula counts as a number (TRUE is 1, "2" is 2, a left-out argument 0) or
-    // is #VALUE!. `lenient` (COUNT): values that are no numbers and errors are left out instead.
-    // Only the arguments from `first` to before `last` when given (LARGE takes its first alone).
-    // Returns the error met, else an empty value.
+    // The numbers of all arguments, as the sums and statistics take them: a range (each area of
+    // a union) gives its numbers and passes on its first error (texts, logical values and empty
+    // cells left out); a value in the formula counts as a number (TRUE is 1, "2" is 2, a left-out
+    // argument 0) or is #VALUE!. `lenient` (COUNT): values that are no numbers and errors are
+    // left out instead. Only the arguments from `first` to before `last` when given (LARGE takes
+    // its first alone). Returns the error met, else an empty value.
     Value numbers(std::vector<double>& out, bool lenient = false, size_t first = 0, size_t last = SIZE_MAX);
 
 private:

@@ -20,50 +20,6 @@ namespace kel::sheet {
 
 namespace {
 
-// The month a name or its first three letters stands for (English, any letter case), else 0.
-int MonthOfName(const QString& name)
-{
-    static const char* const months[] = {"january", "february", "march",     "april",   "may",      "june",
-                                         "july",    "august",   "september", "october", "november", "december"};
-    const QString n = name.toLower();
-    if (n.size() < 3)
-        return 0;
-    for (int i = 0; i < 12; ++i) {
-        const QString m = QString::fromLatin1(months[i]);
-        if (n == m || n == m.left(3) || (n.size() > 3 && m.startsWith(n)))
-            return i + 1;
-    }
-    return 0;
-}
-
-// The day a text shows: "2024-03-15", "2024/3/15", "15/03/2024" and "15/3" (in the user's order
-// of day and month), "15-Mar-2024", "15 March 2024", "Mar 15, 2024"; a day without a year is in
-// the current year. Nothing for any other text or a day that does not exist.
-std::optional<double> ReadDay(const QString& s)
-{
-    using RE = QRegularExpression;
-    static const RE iso(R"(^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})$)");
-    static const RE numeric(R"(^(\d{1,2})[-/.](\d{1,2})(?:[-/.](\d{4}|\d{2}))?$)");
-    static const RE dayMonth(R"(^(\d{1,2})[-\s]+([A-Za-z]+)\.?(?:[-\s,]+(\d{4}|\d{2}))?$)");
-    static const RE monthDay(R"(^([A-Za-z]+)\.?[-\s]+(\d{1,2})(?:(?:,\s*|[-\s]+)(\d{4}|\d{2}))?$)");
-    const int thisYear = QDate::currentDate().year();
-    auto year = [&](const QRegularExpressionMatch& m, int i) {
-        const QString digits = m.captured(i);
-        return digits.isEmpty() ? thisYear : FullYear(digits.toInt(), static_cast<size_t>(digits.size()));
-    };
-    if (const auto m = iso.match(s); m.hasMatch())
-        return ExactDay(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (const auto m = numeric.match(s); m.hasMatch()) {
-        const int a = m.captured(1).toInt(), b = m.captured(2).toInt();
-        return LocaleDateOrder() == DateOrder::MonthDayYear ? ExactDay(year(m, 3), a, b) : ExactDay(year(m, 3), b, a);
-    }
-    if (const auto m = dayMonth.match(s); m.hasMatch())
-        return ExactDay(year(m, 3), MonthOfName(m.captured(2)), m.captured(1).toInt());
-    if (const auto m = monthDay.match(s); m.hasMatch())
-        return ExactDay(year(m, 3), MonthOfName(m.captured(1)), m.captured(2).toInt());
-    return std::nullopt;
-}
-
 // A date, a time or both as a text shows them: the day (if any) and the time of day (if any), as
 // parts of a serial.
 struct DateTimeText {
@@ -100,9 +56,11 @@ std::optional<DateTimeText> ReadDateTime(const std::string& text)
         if (s.isEmpty())
             return out;
     }
-    out.day = ReadDay(s);
-    if (!out.day)
+    // The date before it, as typing it would give one.
+    const std::optional<TypedDate> typed = ReadTypedDate(s.toStdString());
+    if (!typed || typed->code.find('y') == std::string::npos)
         return std::nullopt;
+    out.day = std::floor(typed->serial);
     return out;
 }
 
@@ -305,8 +263,9 @@ bool Weekend(double day)
     return w == 0 || w == 1;
 }
 
-// The holidays of argument i, whole days in order: the dates of a range (empty cells left out) or
-// a value; a text that shows no date is #VALUE!. Returns the error met, else an empty value.
+// The holidays of argument i, whole days in order: the dates of a range or of a union's areas
+// (empty cells left out), or a value; a text that shows no date is #VALUE!. Returns the error
+// met, else an empty value.
 Value Holidays(FunctionArgs& a, size_t i, std::vector<double>& out)
 {
     if (a.omitted(i))
@@ -327,10 +286,13 @@ Value Holidays(FunctionArgs& a, size_t i, std::vector<double>& out)
         out.push_back(std::floor(n.number));
         return true;
     };
-    if (const std::optional<Range>& r = a.range(i))
-        a.eachCell(*r, [&](int, int, const Value& v) { return take(v); });
-    else
+    if (const std::span<const Range> areas = a.areas(i); !areas.empty()) {
+        for (const Range& r : areas)
+            if (error.kind != Value::Error)
+                a.eachCell(r, [&](int, int, const Value& v) { return take(v); });
+    } else {
         take(a.value(i));
+    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return error;

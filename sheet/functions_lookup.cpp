@@ -32,17 +32,19 @@ Value Logic(FunctionArgs& a, bool all)
         result = all ? result && b : result || b;
     };
     for (size_t i = 0; i < a.size(); ++i) {
-        if (const std::optional<Range>& r = a.range(i)) {
+        if (const std::span<const Range> areas = a.areas(i); !areas.empty()) {
             Value error;
-            a.eachCell(*r, [&](int, int, const Value& v) {
-                if (v.kind == Value::Error) {
-                    error = v;
-                    return false;
-                }
-                if (v.kind == Value::Number || v.kind == Value::Logical)
-                    take(v.number != 0);
-                return true;
-            });
+            for (const Range& r : areas)
+                if (error.kind != Value::Error)
+                    a.eachCell(r, [&](int, int, const Value& v) {
+                        if (v.kind == Value::Error) {
+                            error = v;
+                            return false;
+                        }
+                        if (v.kind == Value::Number || v.kind == Value::Logical)
+                            take(v.number != 0);
+                        return true;
+                    });
             if (error.kind == Value::Error)
                 return error;
             continue;
@@ -155,7 +157,7 @@ Value Match(FunctionArgs& a)
         return v;
     const std::optional<Range>& r = a.range(1);
     if (!r)
-        return Value::Err("#N/A");
+        return Value::Err(a.isUnion(1) ? "#VALUE!" : "#N/A");
     int type = 1;
     if (a.size() > 2) {
         const Value t = a.number(2);
@@ -209,10 +211,11 @@ Value VLookup(FunctionArgs& a) { return TableLookup(a, true); }
 Value HLookup(FunctionArgs& a) { return TableLookup(a, false); }
 
 // The cell at a row and column of a range, counted from 1; a range of one row or one column
-// takes the place along it alone.
+// takes the place along it alone. Of a union, the first area.
 Value Index(FunctionArgs& a)
 {
-    const std::optional<Range>& rr = a.range(0);
+    const std::span<const Range> areas = a.areas(0);
+    const std::optional<Range> rr = areas.empty() ? std::nullopt : std::optional<Range>(areas.front());
     if (!rr && a.item(0).omitted)
         return Value::Err("#VALUE!");
     const int rows = rr ? rr->r2 - rr->r1 + 1 : 1, cols = rr ? rr->c2 - rr->c1 + 1 : 1;

@@ -99,31 +99,35 @@ Value CountA(FunctionArgs& a)
 {
     double n = 0;
     for (size_t i = 0; i < a.size(); ++i) {
-        const std::optional<Range>& r = a.range(i);
-        if (!r) {
+        const std::span<const Range> areas = a.areas(i);
+        if (areas.empty()) {
             ++n;
             continue;
         }
-        a.eachCell(*r, [&](int row, int col, const Value&) {
-            n += a.blank(*r, row, col) ? 0 : 1;
-            return true;
-        });
+        for (const Range& r : areas)
+            a.eachCell(r, [&](int row, int col, const Value&) {
+                n += a.blank(r, row, col) ? 0 : 1;
+                return true;
+            });
     }
     return Value::Num(n);
 }
 // Empty cells and cells that show an empty text.
 Value CountBlank(FunctionArgs& a)
 {
-    const std::optional<Range>& r = a.range(0);
-    if (!r)
+    const std::span<const Range> areas = a.areas(0);
+    if (areas.empty())
         return Value::Err("#VALUE!");
     // The cells passed over are empty: counted, not visited.
-    double filled = 0;
-    a.eachCell(*r, [&](int, int, const Value& v) {
-        filled += v.kind == Value::Empty || (v.kind == Value::Text && v.text.empty()) ? 0 : 1;
-        return true;
-    });
-    return Value::Num(double(r->r2 - r->r1 + 1) * double(r->c2 - r->c1 + 1) - filled);
+    double n = 0;
+    for (const Range& r : areas) {
+        n += double(r.r2 - r.r1 + 1) * double(r.c2 - r.c1 + 1);
+        a.eachCell(r, [&](int, int, const Value& v) {
+            n -= v.kind == Value::Empty || (v.kind == Value::Text && v.text.empty()) ? 0 : 1;
+            return true;
+        });
+    }
+    return Value::Num(n);
 }
 
 // One function of one number.
@@ -184,34 +188,23 @@ Value RoundDown(FunctionArgs& a)
 
 // Conditional counts and sums
 
-// The cells of `range` that meet the criterion of argument 1: f(value, n) for each, where value
-// is (when `values`) the cell of argument 2's range at the same place (the range itself without
-// one), or for the `n` empty cells that meet it alike. Only the cells that hold something are
-// visited; the first error met in a cell to be summed is the result.
+// EachMatch over one range `r`: the range summed is `sumFrom` (from its top-left cell), else `r`.
 template <class F>
-Value EachMatch(FunctionArgs& a, bool values, F f)
+Value EachMatchIn(FunctionArgs& a, const Range& r, const std::optional<Range>& sumFrom, const Criterion& k, bool values,
+                  F& f)
 {
-    const std::optional<Range>& r = a.range(0);
-    if (!r)
-        return Value::Err("#VALUE!");
-    const Value c = a.value(1);
-    if (c.kind == Value::Error)
-        return c;
-    const Criterion k = ReadCriterion(c);
     // The range summed has the shape of the range tested, from its own top-left cell.
-    Range sum = *r;
-    if (a.size() > 2 && !a.omitted(2)) {
-        const std::optional<Range>& s = a.range(2);
-        if (!s)
-            return Value::Err("#VALUE!");
-        sum = Range{s->r1, s->c1, std::min(kMaxRows, s->r1 + r->r2 - r->r1), std::min(kMaxCols, s->c1 + r->c2 - r->c1), s->sheet};
+    Range sum = r;
+    if (sumFrom) {
+        const Range& s = *sumFrom;
+        sum = Range{s.r1, s.c1, std::min(kMaxRows, s.r1 + r.r2 - r.r1), std::min(kMaxCols, s.c1 + r.c2 - r.c1), s.sheet};
     }
     const bool emptyMeets = Meets(k, Value{});
     // The places (from the top-left cell) that hold something in the range tested, and where an
     // empty cell meets the criterion those of the range summed, in order of rows.
     std::vector<std::pair<int, int>> places;
-    a.eachCell(*r, [&](int row, int col, const Value&) {
-        places.emplace_back(row - r->r1, col - r->c1);
+    a.eachCell(r, [&](int row, int col, const Value&) {
+        places.emplace_back(row - r.r1, col - r.c1);
         return true;
     });
     if (values && emptyMeets) {
@@ -223,7 +216,7 @@ Value EachMatch(FunctionArgs& a, bool values, F f)
         places.erase(std::unique(places.begin(), places.end()), places.end());
     }
     for (const auto& [i, j] : places) {
-        if (!Meets(k, a.cell(*r, r->r1 + i, r->c1 + j)))
+        if (!Meets(k, a.cell(r, r.r1 + i, r.c1 + j)))
             continue;
         if (!values) {
             f(Value{}, 1.0);
@@ -236,9 +229,33 @@ Value EachMatch(FunctionArgs& a, bool values, F f)
         f(v, 1.0);
     }
     // The empty cells of the range tested that were passed over, counted; summed, they give nothing.
-    const double area = double(r->r2 - r->r1 + 1) * double(r->c2 - r->c1 + 1);
+    const double area = double(r.r2 - r.r1 + 1) * double(r.c2 - r.c1 + 1);
     if (emptyMeets && !values)
         f(Value{}, area - double(places.size()));
+    return {};
+}
+
+// The cells of the range of argument 0 (each area of a union) that meet the criterion of
+// argument 1: f(value, n) for each, where value is (when `values`) the cell of argument 2's range
+// at the same place (the range itself without one), or for the `n` empty cells that meet it
+// alike. Only the cells that hold something are visited; the first error met in a cell to be
+// summed is the result. A union has no place to match in a range summed: with one it is #VALUE!.
+template <class F>
+Value EachMatch(FunctionArgs& a, bool values, F f)
+{
+    const std::span<const Range> areas = a.areas(0);
+    if (areas.empty())
+        return Value::Err("#VALUE!");
+    const Value c = a.value(1);
+    if (c.kind == Value::Error)
+        return c;
+    const Criterion k = ReadCriterion(c);
+    const bool sumRange = a.size() > 2 && !a.omitted(2);
+    if (sumRange && (a.isUnion(0) || !a.range(2)))
+        return Value::Err("#VALUE!");
+    for (const Range& r : areas)
+        if (Value e = EachMatchIn(a, r, sumRange ? a.range(2) : std::nullopt, k, values, f); e.kind == Value::Error)
+            return e;
     return {};
 }
 
@@ -364,7 +381,7 @@ Value Rank(FunctionArgs& a)
     const Value x = a.number(0);
     if (x.kind == Value::Error)
         return x;
-    if (!a.range(1))
+    if (a.areas(1).empty())
         return Value::Err("#VALUE!");
     std::vector<double> v;
     if (Value e = a.numbers(v, false, 1, 2); e.kind == Value::Error)

@@ -384,7 +384,8 @@ Value Fixed(FunctionArgs& a)
 
 // The value as a cell with that number format shows it: a number, or a text that reads as a
 // number, a date or a time, through the format's number sections; another text through its text
-// section; a logical value as TRUE or FALSE. A format the worksheet cannot show is #VALUE!.
+// section; a logical value as TRUE or FALSE. A letter that is part of no code shows as itself
+// (TEXT(0.5,"x") is "x"); a format that cannot be shown even so is #VALUE!.
 Value TextOf(FunctionArgs& a)
 {
     const Value v = a.value(0);
@@ -393,17 +394,18 @@ Value TextOf(FunctionArgs& a)
     const Value code = a.text(1);
     if (code.kind == Value::Error)
         return code;
-    if (!ValidFormat(code.text))
+    constexpr StrayLetters shown = StrayLetters::Shown;
+    if (!ValidFormat(code.text, shown))
         return Value::Err("#VALUE!");
     if (v.kind == Value::Logical)
         return Value::Str(LogicalText(v.number != 0));
     if (v.kind == Value::Text) {
         const std::optional<TypedNumber> n = ReadTypedNumber(v.text);
         if (!n)
-            return TextResult(FormatText(v.text, code.text));
-        return TextResult(FormatNumber(n->value, code.text));
+            return TextResult(FormatText(v.text, code.text, nullptr, shown));
+        return TextResult(FormatNumber(n->value, code.text, nullptr, shown));
     }
-    return TextResult(FormatNumber(v.kind == Value::Number ? v.number : 0, code.text));
+    return TextResult(FormatNumber(v.kind == Value::Number ? v.number : 0, code.text, nullptr, shown));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "sheet/numformat.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -170,7 +171,7 @@ void addLiteral(Section& s, std::string_view text)
     }
 }
 
-bool readSection(std::string_view in, Section& s)
+bool readSection(std::string_view in, Section& s, StrayLetters letters)
 {
     bool filled = false;
     for (size_t i = 0; i < in.size(); ++i) {
@@ -281,7 +282,10 @@ bool readSection(std::string_view in, Section& s)
             s.hasDate = true;
             i += n - 1;
         } else if (std::isalpha(static_cast<unsigned char>(c))) {
-            return false; // a letter that means nothing here
+            // A letter that means nothing here.
+            if (letters == StrayLetters::Refused)
+                return false;
+            addLiteral(s, in.substr(i, 1));
         } else {
             size_t len = 1;
             while (i + len < in.size() && (static_cast<unsigned char>(in[i + len]) & 0xC0) == 0x80)
@@ -351,7 +355,7 @@ std::vector<std::string_view> splitSections(std::string_view code)
     return out;
 }
 
-Code readCode(std::string_view code)
+Code readCode(std::string_view code, StrayLetters letters = StrayLetters::Refused)
 {
     Code out;
     if (code.empty() || ToLowerAscii(code) == "general")
@@ -364,7 +368,7 @@ Code readCode(std::string_view code)
     std::vector<Section> sections;
     for (std::string_view p : parts) {
         Section s;
-        if (!readSection(p, s)) {
+        if (!readSection(p, s, letters)) {
             out.valid = false;
             return out;
         }
@@ -451,12 +455,17 @@ std::pair<double, double> bestFraction(double x, long long maxDen)
     return {bn, bd};
 }
 
-// The digits of a whole number, as many significant ones as a number shows.
+// A whole number w >= 0 as its digits: every one up to 2^53, below which a double holds each
+// whole number exactly; beyond, as many significant ones as a number shows.
+Decimal wholeDecimal(double w)
+{
+    Decimal d = ToDecimal(w, w <= 9007199254740992.0 ? 17 : 15);
+    RoundDecimal(d, 0);
+    return d;
+}
 std::string wholeDigits(double w)
 {
-    Decimal d = ToDecimal(w, 15);
-    RoundDecimal(d, 0);
-    const std::string s = IntegerDigits(d);
+    const std::string s = IntegerDigits(wholeDecimal(w));
     return s.empty() ? "0" : s;
 }
 
@@ -486,15 +495,18 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         if (k > slashAt + 1) {
             fraction = true;
             denLast = k - 1;
+            // The numerator's places run back over commas between them, which show nothing.
             numFirst = slashAt - 1;
-            while (isDigit(numFirst - 1))
+            auto commaAt = [&](int at) { return at >= 0 && items[static_cast<size_t>(at)].kind == Item::Comma; };
+            while (isDigit(numFirst - 1) || (commaAt(numFirst - 1) && isDigit(numFirst - 2)))
                 --numFirst;
         }
     }
 
-    // Commas: between integer digit places they group; right after the last digit place (or the
-    // point) each divides by 1000; elsewhere they show as themselves.
-    std::vector<int> commaRole(items.size(), 0); // 1 group, 2 scale, 3 literal
+    // Commas: between integer digit places they group (in a fraction, those of its whole part);
+    // right after the last digit place (or the point) each divides by 1000; among a numerator's
+    // places they show nothing; elsewhere they show as themselves.
+    std::vector<int> commaRole(items.size(), 0); // 1 group, 2 scale, 3 literal, 4 nothing
     bool grouping = false;
     int scale = 0, percents = 0;
     for (size_t k = 0; k < items.size(); ++k) {
@@ -511,7 +523,11 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         const bool prevPlace = k > 0 && (items[k - 1].kind == Item::Digit || items[k - 1].kind == Item::Point || items[k - 1].kind == Item::Comma);
         const bool nextDigit = next < items.size() && items[next].kind == Item::Digit;
         const bool inInt = pointAt < 0 || static_cast<int>(k) < pointAt;
-        if (digitBefore && nextDigit && inInt && !fraction && static_cast<int>(k) < mantEnd) {
+        const bool inNumerator = fraction && static_cast<int>(k) > numFirst && static_cast<int>(k) < slashAt;
+        if (inNumerator) {
+            commaRole[k] = 4;
+        } else if (digitBefore && nextDigit && inInt && (!fraction || static_cast<int>(next) < numFirst) &&
+                   static_cast<int>(k) < mantEnd) {
             commaRole[k] = 1;
             grouping = true;
         } else if (prevPlace && !nextDigit && digitBefore) {
@@ -574,15 +590,19 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             num = 0;
         }
         fractionBlank = !intPlaces.empty() && num == 0;
-        d = ToDecimal(whole, 15);
-        RoundDecimal(d, 0);
+        d = wholeDecimal(whole);
         if (negative && d.zero() && num == 0)
             negative = false;
         // The numerator's and denominator's places.
-        const int nNum = slashAt - numFirst;
+        std::vector<int> numPlaces;
+        for (int k = numFirst; k < slashAt; ++k)
+            if (isDigit(k))
+                numPlaces.push_back(k);
+        const int nNum = static_cast<int>(numPlaces.size());
         std::string numText = fractionBlank ? std::string() : wholeDigits(num);
         std::string denShown = fractionBlank ? std::string() : wholeDigits(den);
-        for (int k = numFirst, i = 0; k < slashAt; ++k, ++i) {
+        for (int i = 0; i < nNum; ++i) {
+            const int k = numPlaces[static_cast<size_t>(i)];
             const int fromRight = nNum - 1 - i;
             const int have = static_cast<int>(numText.size());
             std::string v;
@@ -626,8 +646,11 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
 
     // The integer part, written into its places from the right.
     {
-        const std::string ints = IntegerDigits(d);
         const int n = static_cast<int>(intPlaces.size());
+        std::string ints = IntegerDigits(d);
+        // A fraction of nothing still shows its whole part, 0, and so does the mantissa of 0.
+        if (ints.empty() && n > 0 && (fraction ? fractionBlank : expAt >= 0))
+            ints = "0";
         int have = static_cast<int>(ints.size());
         std::vector<std::string> v(static_cast<size_t>(n));
         for (int p = n - 1, k = have - 1; p >= 0; --p) {
@@ -657,9 +680,6 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             for (int p = 0; p < n; ++p)
                 slot[static_cast<size_t>(intPlaces[static_cast<size_t>(p)])] = v[static_cast<size_t>(p)];
         }
-        // A fraction of nothing still shows its whole part, 0.
-        if (fraction && fractionBlank && ints.empty() && n > 0)
-            slot[static_cast<size_t>(intPlaces.back())] = "0";
         // A code without integer places (".00", "$.00", ".0E+0") still shows the integer digits,
         // in front of its point (or of its exponent); only a zero integer part shows nothing.
         const int lead = pointAt >= 0 ? pointAt : expAt;
@@ -868,11 +888,11 @@ std::string GeneralText(double v)
     return kel::Format(v, "General Number", FormatLocale::EnglishUS());
 }
 
-NumberText FormatValue(double v, std::string_view code)
+NumberText FormatValue(double v, std::string_view code, StrayLetters letters)
 {
     if (!std::isfinite(v))
         return NumberText{{}, -1, true, false, v};
-    const Code c = readCode(code);
+    const Code c = readCode(code, letters);
     if (!c.valid || c.sections.empty())
         return generalOf(v);
     const std::vector<Section>& s = c.sections;
@@ -933,10 +953,10 @@ NumberText FormatValue(double v, std::string_view code)
     return t;
 }
 
-NumberText FormatTextValue(std::string_view text, std::string_view code)
+NumberText FormatTextValue(std::string_view text, std::string_view code, StrayLetters letters)
 {
     NumberText t;
-    const Code c = readCode(code);
+    const Code c = readCode(code, letters);
     if (!c.valid || !c.text) {
         t.text = std::string(text);
         return t;
@@ -963,23 +983,23 @@ NumberText FormatTextValue(std::string_view text, std::string_view code)
     return t;
 }
 
-std::string FormatNumber(double v, std::string_view code, int32_t* color)
+std::string FormatNumber(double v, std::string_view code, int32_t* color, StrayLetters letters)
 {
-    NumberText t = FormatValue(v, code);
+    NumberText t = FormatValue(v, code, letters);
     if (color)
         *color = t.color;
     return t.text;
 }
 
-std::string FormatText(std::string_view text, std::string_view code, int32_t* color)
+std::string FormatText(std::string_view text, std::string_view code, int32_t* color, StrayLetters letters)
 {
-    NumberText t = FormatTextValue(text, code);
+    NumberText t = FormatTextValue(text, code, letters);
     if (color)
         *color = t.color;
     return t.text;
 }
 
-bool ValidFormat(std::string_view code) { return readCode(code).valid; }
+bool ValidFormat(std::string_view code, StrayLetters letters) { return readCode(code, letters).valid; }
 
 bool IsDateFormat(std::string_view code)
 {
@@ -1311,6 +1331,112 @@ std::optional<std::pair<double, std::string>> readTime(Reader& r)
     return std::make_pair(day, code);
 }
 
+// The month a word names (English, any letter case): its whole name, its first three letters or
+// "Sept"; 0 for any other word.
+int monthOfName(std::string_view word)
+{
+    const std::string w = ToLowerAscii(word);
+    for (int i = 0; i < 12; ++i) {
+        const std::string m = ToLowerAscii(kMonths[i]);
+        if (w == m || w == m.substr(0, 3) || (i == 8 && w == "sept"))
+            return i + 1;
+    }
+    return 0;
+}
+
+// A run of the separators `seps` (at least one); false, with nothing read, when there is none.
+bool separators(Reader& r, std::string_view seps)
+{
+    const size_t from = r.i;
+    while (!r.end() && seps.find(r.peek()) != std::string_view::npos)
+        ++r.i;
+    return r.i > from;
+}
+
+// A month's name at the reading position, an abbreviation's point after it read too; 0, with
+// nothing read, for any other word.
+int monthAt(Reader& r)
+{
+    size_t n = 0;
+    while (r.i + n < r.s.size() && std::isalpha(static_cast<unsigned char>(r.s[r.i + n])))
+        ++n;
+    const int month = monthOfName(r.s.substr(r.i, n));
+    if (month == 0)
+        return 0;
+    r.i += n;
+    if (r.peek() == '.' && n < 5)
+        ++r.i;
+    return month;
+}
+
+// A year of two or four digits that ends the date (a blank or nothing follows); nothing, with
+// nothing read, for anything else.
+std::optional<long> yearAt(Reader& r)
+{
+    Reader look = r;
+    size_t len = 0;
+    const auto y = look.number(4, &len);
+    if (!y || (len != 2 && len != 4) || !(look.end() || look.peek() == ' '))
+        return std::nullopt;
+    r = look;
+    return FullYear(*y, len);
+}
+
+// A date written with its month's name: "15-Mar-2024", "15 March 2024", "15-Mar" (of the current
+// year), "Mar 15, 2024", "March 15 2024", "Mar-15" (the current year's), "Mar-2024" and "March
+// 2024" (the first of that month). A number after the month alone is its day when it can be one,
+// else its year ("Mar-99" is March 1999). Gives the day and the code the cell takes.
+std::optional<std::pair<double, std::string>> readNamedDate(Reader& r, long thisYear)
+{
+    static const std::string_view kDaySeps = "- /", kYearSeps = "- /,";
+    long y = thisYear, m = 0, d = 1;
+    bool day = true;
+    if (std::isdigit(static_cast<unsigned char>(r.peek()))) {
+        size_t len = 0;
+        const auto dv = r.number(2, &len);
+        if (!dv || !separators(r, kDaySeps) || (m = monthAt(r)) == 0)
+            return std::nullopt;
+        d = *dv;
+        Reader look = r;
+        if (separators(look, kYearSeps))
+            if (const auto year = yearAt(look)) {
+                y = *year;
+                r = look;
+            }
+    } else {
+        if ((m = monthAt(r)) == 0 || !separators(r, kDaySeps))
+            return std::nullopt;
+        size_t len = 0;
+        const auto n = r.number(4, &len);
+        if (!n)
+            return std::nullopt;
+        Reader look = r;
+        const bool comma = look.peek() == ',';
+        const bool yearNext = separators(look, kYearSeps) && len <= 2;
+        std::optional<long> year;
+        if (yearNext)
+            year = yearAt(look);
+        if (year) {
+            d = *n;
+            y = *year;
+            r = look;
+        } else if (comma) {
+            return std::nullopt;
+        } else if (len <= 2 && *n >= 1 && *n <= 31) {
+            d = *n;
+        } else if (len == 2 || len == 4) {
+            y = FullYear(*n, len);
+            day = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const std::optional<double> serial = ExactDay(y, m, d);
+    if (!serial)
+        return std::nullopt;
+    return std::make_pair(*serial, std::string(day ? "d-mmm-yyyy" : "mmm-yyyy"));
+}
+
 } // namespace
 
 long FullYear(long year, size_t digits)
@@ -1334,23 +1460,12 @@ std::optional<double> ExactDay(long year, long month, long day)
     return serial;
 }
 
-std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
+namespace {
+
+// A date of numbers: three with one separator ("2024-03-15", "15/03/2024" in the user's order), or
+// a day and a month in the user's order with "/" between them, of the current year ("3/4").
+std::optional<TypedDate> readNumericDate(Reader& r, DateOrder order, long thisYear)
 {
-    size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
-        --e;
-    Reader r{text.substr(b, e - b)};
-    if (r.s.empty() || !std::isdigit(static_cast<unsigned char>(r.s[0])))
-        return std::nullopt;
-    // A time alone.
-    {
-        Reader t = r;
-        if (auto time = readTime(t); time && t.end())
-            return TypedDate{time->first, time->second, time->first};
-    }
-    // A date: three numbers with one separator.
     size_t len1 = 0, len2 = 0, len3 = 0;
     const auto a = r.number(4, &len1);
     const char sep = r.peek();
@@ -1358,13 +1473,25 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
         return std::nullopt;
     ++r.i;
     const auto b2 = r.number(2, &len2);
-    if (!b2 || r.peek() != sep)
+    if (!b2)
+        return std::nullopt;
+    long y = 0, m = 0, d = 0;
+    if (sep == '/' && len1 <= 2 && (r.end() || r.peek() == ' ')) {
+        if (order == DateOrder::MonthDayYear)
+            m = *a, d = *b2;
+        else
+            d = *a, m = *b2;
+        const std::optional<double> serial = ExactDay(thisYear, m, d);
+        if (!serial)
+            return std::nullopt;
+        return TypedDate{*serial, ShortDateCode()};
+    }
+    if (r.peek() != sep)
         return std::nullopt;
     ++r.i;
     const auto c = r.number(4, &len3);
     if (!c)
         return std::nullopt;
-    long y = 0, m = 0, d = 0;
     std::string code;
     if (len1 == 4) {
         // The year first, as ISO dates write it.
@@ -1385,7 +1512,38 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
     const std::optional<double> serial = ExactDay(y, m, d);
     if (!serial)
         return std::nullopt;
-    TypedDate out{*serial, code};
+    return TypedDate{*serial, code};
+}
+
+} // namespace
+
+std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
+    Reader r{text.substr(b, e - b)};
+    if (r.s.empty())
+        return std::nullopt;
+    // A time alone.
+    {
+        Reader t = r;
+        if (auto time = readTime(t); time && t.end())
+            return TypedDate{time->first, time->second, time->first};
+    }
+    const long thisYear = QDate::currentDate().year();
+    std::optional<TypedDate> date;
+    if (Reader n = r; auto named = readNamedDate(n, thisYear)) {
+        date = TypedDate{named->first, named->second};
+        r = n;
+    } else {
+        date = readNumericDate(r, order, thisYear);
+    }
+    if (!date)
+        return std::nullopt;
+    TypedDate out = *date;
     if (r.end())
         return out;
     if (r.peek() != ' ')
@@ -1399,5 +1557,6 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
     out.code += " " + time->second;
     return out;
 }
+
 
 } // namespace kel::sheet

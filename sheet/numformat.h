@@ -29,6 +29,10 @@
 
 namespace kel::sheet {
 
+// How a code takes a letter that is part of no code ("x" in "0x"): a cell's format with one
+// cannot be shown; TEXT shows such a letter as itself.
+enum class StrayLetters { Refused, Shown };
+
 // The text of a value through a format code, with what the drawing of a cell needs to know.
 struct NumberText {
     std::string text;        // the text, a fill ("*x") not repeated
@@ -41,16 +45,18 @@ struct NumberText {
 };
 
 // A number through `code` (empty or "General": the general form).
-NumberText FormatValue(double v, std::string_view code);
+NumberText FormatValue(double v, std::string_view code, StrayLetters letters = StrayLetters::Refused);
 // A text value through the text section of `code`; the text itself when the code has none.
-NumberText FormatTextValue(std::string_view text, std::string_view code);
+NumberText FormatTextValue(std::string_view text, std::string_view code, StrayLetters letters = StrayLetters::Refused);
 
 // The text alone (a fill character left out), optionally with the section's colour.
-std::string FormatNumber(double v, std::string_view code, int32_t* color = nullptr);
-std::string FormatText(std::string_view text, std::string_view code, int32_t* color = nullptr);
+std::string FormatNumber(double v, std::string_view code, int32_t* color = nullptr,
+                         StrayLetters letters = StrayLetters::Refused);
+std::string FormatText(std::string_view text, std::string_view code, int32_t* color = nullptr,
+                       StrayLetters letters = StrayLetters::Refused);
 
 // Whether the worksheet can show `code` (an empty code is the general format).
-bool ValidFormat(std::string_view code);
+bool ValidFormat(std::string_view code, StrayLetters letters = StrayLetters::Refused);
 // Whether the code shows numbers as dates or times (its first number section has date or time
 // fields).
 bool IsDateFormat(std::string_view code);
@@ -85,10 +91,12 @@ DateOrder LocaleDateOrder();
 std::string ShortDateCode();
 
 // A typed date or time: "2024-03-15", a date in the user's order such as "15/03/2024" (with "/",
-// "-" or "." between the parts, a two-digit year 00-29 meaning 20xx and 30-99 19xx), "13:45",
-// "13:45:10", "1:45 PM" (minutes and seconds in two digits, so a ratio such as "3:2" stays a
-// text), or a date followed by a time. Gives the serial and the format code the
-// cell takes; nothing for any other text.
+// "-" or "." between the parts, a two-digit year 00-29 meaning 20xx and 30-99 19xx), a day and
+// a month in that order with "/" ("3/4", of the current year; "1-2" and "1.2" are no dates), a
+// date with its month's name ("15-Mar-2024", "15 March 2024", "Mar 15, 2024", "15-Mar" and
+// "Mar 15" of the current year, "Mar-2024" for its first day), "13:45", "13:45:10", "1:45 PM"
+// (minutes and seconds in two digits, so a ratio such as "3:2" stays a text), or a date followed
+// by a time. Gives the serial and the format code the cell takes; nothing for any other text.
 struct TypedDate {
     double serial = 0;
     std::string code;

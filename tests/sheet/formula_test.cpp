@@ -164,6 +164,9 @@ TEST(Formula, TextsAreTheNumbersTypingThemGives)
         {"$1 1/2", false, 0, ""},                     {"1.5 1/2", false, 0, ""},
         {"1,234 1/2", false, 0, ""},                  {"1 1/2%", false, 0, ""},
         {"3:2", false, 0, ""},                        {"win", false, 0, ""},
+        {"15-Mar-2024", true, 45366, "d-mmm-yyyy"},   {"15 March 2024 13:45", true, 45366 + t1345, "d-mmm-yyyy h:mm"},
+        {"1-2", false, 0, ""},                        {"1.2.3", false, 0, ""},
+        {"12 1/2 in", false, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -187,6 +190,10 @@ TEST(Formula, TextsAreTheNumbersTypingThemGives)
         EXPECT_DOUBLE_EQ(ws.ValueAt(2, 2).number, c.value) << ws.Text(2, 2);
         EXPECT_DOUBLE_EQ(ws.ValueAt(2, 3).number, -c.value) << ws.Text(2, 3);
     }
+    // A day and a month alone are of the current year (in the user's order); "1-2" is no date to any reader.
+    Check({Num("VALUE(\"3/4\")-DATE(YEAR(TODAY()),3,4)", 0), Num("\"1/2\"-DATE(YEAR(TODAY()),1,2)", 0),
+           Num("VALUE(\"15-Mar\")-DATE(YEAR(TODAY()),3,15)", 0), Err("DATEVALUE(\"1-2\")", "#VALUE!"),
+           Err("MINUTE(\"1-2\")", "#VALUE!")});
     // The user's order of day and month decides which of two such dates is one.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     Check({Num("VALUE(\"15/3/2024\")", 45366), Err("VALUE(\"3/15/2024\")", "#VALUE!"), Num("\"15/03/2024\"-\"1/3/2024\"", 14)});
@@ -208,6 +215,44 @@ TEST(Formula, AReferenceInParenthesesStaysAReference)
         Num("-(B2)", -12.5), Num("((C2))*2", 200), Str("(A2)&\"!\"", "Mon!"), Err("(B4)+1", "#VALUE!"),
         Err("(B2:B3)+1", "#VALUE!"), Err("SUM((B2)", "#NAME?"), Err("SUM((B2:))", "#REF!"),
     });
+}
+
+// References in parentheses separated by commas are a union: wherever a function takes references
+// it takes each area's cells; where one value is wanted a union is #VALUE!, and so is it where a
+// function needs a range of one shape (a range summed, lookups, products of ranges). Anything but
+// references in the list is no formula.
+TEST(Formula, UnionsInParentheses)
+{
+    // B2:B7 12.5, -4, "off", 20, nothing, the text "7"; C2:C3 100, 80; C4 empty; D2:D4 TRUE,
+    // FALSE, TRUE; E2 #DIV/0!; G1:G4 0, 10, 20, 30; H1:H3 30, 20, 10.
+    Check({
+        Num("SUM((B2,B3))", 8.5), Num("SUM(((B2,B3),C2))", 108.5), Num("SUM((B2,(C2:C3)))", 192.5),
+        Num("SUM( ( B2 , B3 ) ,1)", 9.5), Num("COUNT((B2:B7,C2:C3))", 5), Num("COUNTA((B2:B7,C2:C3))", 7),
+        Num("COUNTBLANK((B2:B7,C4))", 2), Num("AVERAGE((B2,B5))", 16.25), Num("MIN((B2:B3,C2))", -4),
+        Num("MAX((B2:B3,C2))", 100), Num("VAR((B2),(B2,B3,B5))", 102.75), Num("STDEV((G1:G4,H1))", std::sqrt(170.0)),
+        Num("MEDIAN((G1:G4,H1:H3))", 20), Num("PRODUCT((C2,C3))", 8000), Num("LARGE((G1:G4,H1:H3),2)", 30),
+        Num("SMALL((G1:G4,H1:H3),3)", 10), Num("RANK(20,(G1:G4,H1:H3))", 3), Num("RANK(20,(G1:G4,H1:H3),1)", 4),
+        Num("COUNTIF((B2:B5,C2:C3),\">0\")", 4), Num("SUMIF((B2:B5,C2:C3),\">50\")", 180),
+        Num("AVERAGEIF((B2:B5,C2),\">0\")", 132.5 / 3), Bool("AND((D2,D3))", false), Bool("OR((D3,D4))", true),
+        Num("INDEX((C2:C3,G1:G4),2)", 80), Num("COUNT((B2,E2))", 1), Err("SUM((B2,E2))", "#DIV/0!"),
+        Err("(B2,B3)", "#VALUE!"), Err("(B2,B3)+1", "#VALUE!"), Err("LEN((A2,A3))", "#VALUE!"),
+        Bool("ISERROR((B2,B3))", true), Str("IFERROR((B2,B3),\"u\")", "u"), Err("SUMPRODUCT((C2,C3))", "#VALUE!"),
+        Err("SUMIF((B2,B3),\">0\",C2:C3)", "#VALUE!"), Err("SUMIF(B2:B3,\">0\",(C2,C3))", "#VALUE!"),
+        Err("COUNTIFS((B2,B3),\">0\")", "#VALUE!"), Err("MATCH(80,(C2,C3),0)", "#VALUE!"),
+        Err("VLOOKUP(80,(C2,C3),1,FALSE)", "#VALUE!"), Err("CORREL((B2,B3),(C2,C3))", "#VALUE!"),
+        Err("SUM((B2,#REF!))", "#REF!"), Err("SUM((B2,Nowhere!A1))", "#REF!"), Err("SUM((B2,1))", "#NAME?"),
+        Err("SUM((B2,))", "#NAME?"), Err("SUM((B2,\"x\"))", "#NAME?"),
+    });
+    // The references of a union follow inserted and deleted rows; one deleted leaves #REF!.
+    Worksheet ws;
+    for (int r = 1; r <= 5; ++r)
+        ws.SetNumber(r, 1, r);
+    ws.SetEntry(1, 2, "=SUM((A1,A5),A3)");
+    ws.InsertRows(2, 1);
+    EXPECT_EQ(ws.Entry(1, 2), "=SUM((A1,A6),A4)");
+    EXPECT_EQ(ws.Text(1, 2), "9");
+    ws.DeleteRows(6, 1);
+    EXPECT_EQ(ws.Text(1, 2), "#REF!");
 }
 
 TEST(Formula, LogicalFunctions)

@@ -78,6 +78,12 @@ TEST(Functions, TextThroughANumberFormat)
         Str("TEXT(\"abc\",\"0;0;0;\"&CHAR(34)&\"x\"&CHAR(34)&\"@\")", "xabc"), Str("TEXT(TRUE,\"0\")", "TRUE"), Str("TEXT(B6,\"0.0\")", "0.0"),
         Err("TEXT(1,CHAR(34)&\"unclosed\")", "#VALUE!"), Err("TEXT(E4,\"0\")", "#N/A"), Err("TEXT(1,E2)", "#DIV/0!"),
         Err("TEXT(1)", "#VALUE!"),
+        // A letter that is part of no code shows as itself.
+        Str("TEXT(0.5,\"x\")", "x"), Str("TEXT(0.5,\"0x\")", "1x"), Str("TEXT(1.5,\"x0.0\")", "x1.5"),
+        Str("TEXT(\"abc\",\"x\")", "abc"), Err("TEXT(1,\"x;0;0;0;0\")", "#VALUE!"),
+        // Fractions group the digits of their whole part; a scientific 0 shows a digit.
+        Str("TEXT(1234567.5,\"#,##0 ?/?\")", "1,234,567 1/2"), Str("TEXT(0,\"#E+0\")", "0E+0"),
+        Str("TEXT(999999999999999,\"#/4\")", "3999999999999996/4"),
     });
 }
 
@@ -107,7 +113,8 @@ TEST(Functions, DatesAndTimes)
         Num("DATEVALUE(\"2024-03-15\")", 45366), Num("DATEVALUE(\"2024/3/15\")", 45366), Num("DATEVALUE(\"15-Mar-2024\")", 45366),
         Num("DATEVALUE(\"15 March 2024\")", 45366), Num("DATEVALUE(\"Mar 15, 2024\")", 45366), Num("DATEVALUE(\"march 15 2024\")", 45366),
         Num("DATEVALUE(\"15-mar-24\")", 45366), Num("DATEVALUE(\" 2024-03-15 13:45 \")", 45366), Num("DATEVALUE(\"1900-02-29\")", 60),
-        Bool("DATEVALUE(\"Mar 15\")=DATE(YEAR(TODAY()),3,15)", true),
+        Bool("DATEVALUE(\"Mar 15\")=DATE(YEAR(TODAY()),3,15)", true), Num("DATEVALUE(\"Mar-2024\")", 45352),
+        Num("DATEVALUE(\"Mar-99\")", 36220), Err("DATEVALUE(\"Marc 15, 2024\")", "#VALUE!"),
         // One of the two orders of day and month is the user's; the other is no date.
         Num("IFERROR(DATEVALUE(\"3/15/2024\"),0)+IFERROR(DATEVALUE(\"15/3/2024\"),0)", 45366),
         Err("DATEVALUE(\"2023-02-29\")", "#VALUE!"), Err("DATEVALUE(\"2024-13-01\")", "#VALUE!"), Err("DATEVALUE(\"13:45\")", "#VALUE!"),
@@ -256,6 +263,9 @@ TEST(Functions, CriteriaWithDatesAndTimes)
         i == 2 ? ws.SetText(i + 2, 4, "x") : ws.SetNumber(i + 2, 4, days[i]);
     ws.SetNumber(1, 5, 0.5);
     ws.SetText(1, 6, "13:45");
+    // G1:G2 the texts "15 Mar 2024" and "2024-03-15": to an equality, the date they read as.
+    ws.SetText(1, 7, "15 Mar 2024");
+    ws.SetText(2, 7, "2024-03-15");
     const std::pair<const char*, double> cases[] = {
         {"COUNTIF(A1:D1,\"<1900-03-01\")", 1},   {"SUMIF(D1:D8,\"<1900-03-01\",D1:D8)", 70},
         {"COUNTIF(A1:D1,\">=2024-03-15\")", 1},  {"COUNTIF(A1:D1,\"2024-03-15\")", 1},
@@ -264,6 +274,8 @@ TEST(Functions, CriteriaWithDatesAndTimes)
         {"COUNTIF(D6:D7,\">6:00 AM\")", 1},      {"COUNTIF(D1:D8,\"<1 1/2\")", 2},
         {"AVERAGEIF(D1:D8,\"<1900-03-01\")", 17.5}, {"COUNTIFS(D1:D8,\">1900-01-05\",D1:D8,\"<1900-03-01\")", 2},
         {"SUMIFS(D1:D8,D1:D8,\">=1900-01-10\")", 169}, {"AVERAGEIFS(D1:D8,D1:D8,\"<=1900-04-09\")", 34},
+        {"COUNTIF(A1:D1,\"15-Mar-2024\")", 1},   {"COUNTIF(A1:D1,\">=15 March 2024\")", 1},
+        {"COUNTIF(G1:G2,\"15-Mar-2024\")", 2},   {"SUMIF(A1:C1,\"<1-Mar-1900\")", 60},
     };
     for (const auto& [formula, value] : cases) {
         ws.SetFormula(10, 1, formula);
@@ -305,6 +317,7 @@ TEST(Functions, MonthsWorkingDaysAndTimeBetweenDates)
         {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31),DATE(2024,3,16))", "21"},
         {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31),\"2024-03-15\")", "20"},
         {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31),J5)", "20"}, {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,4,30),J1:J4)", "40"},
+        {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,4,30),(J1,J3:J4))", "41"},
         {"NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,31),A1:A2)", "#VALUE!"}, {"NETWORKDAYS(1,10,E2)", "#DIV/0!"},
         {"NETWORKDAYS(-1,10)", "#NUM!"},            {"NETWORKDAYS(1)", "#VALUE!"},
         {"WORKDAY(DATE(2024,3,15),1)", "45369"},    {"WORKDAY(DATE(2024,3,15),5)", "45373"},
@@ -327,6 +340,19 @@ TEST(Functions, MonthsWorkingDaysAndTimeBetweenDates)
         {"DATEDIF(DATE(2024,3,15),DATE(2024,3,15),\"Y\")", "0"}, {"DATEDIF(DATE(2024,3,15),DATE(2024,3,14),\"D\")", "#NUM!"},
         {"DATEDIF(DATE(2024,3,15),DATE(2025,3,15),\"x\")", "#NUM!"}, {"DATEDIF(1,2,E4)", "#N/A"},
         {"DATEDIF(1,2)", "#VALUE!"},
+        // The same day of the month, and the months' last days.
+        {"DATEDIF(DATE(2024,1,15),DATE(2024,3,15),\"MD\")", "0"},  {"DATEDIF(DATE(2024,1,15),DATE(2024,3,15),\"YM\")", "2"},
+        {"DATEDIF(DATE(2024,1,15),DATE(2024,3,15),\"YD\")", "60"}, {"DATEDIF(DATE(2024,1,15),DATE(2024,3,15),\"D\")", "60"},
+        {"DATEDIF(DATE(2024,1,15),DATE(2024,3,15),\"Y\")", "0"},   {"DATEDIF(DATE(2023,3,15),DATE(2024,3,15),\"Y\")", "1"},
+        {"DATEDIF(DATE(2023,3,15),DATE(2024,3,15),\"YM\")", "0"},  {"DATEDIF(DATE(2023,3,15),DATE(2024,3,15),\"MD\")", "0"},
+        {"DATEDIF(DATE(2023,3,15),DATE(2024,3,15),\"YD\")", "0"},  {"DATEDIF(DATE(2024,1,31),DATE(2024,3,1),\"YM\")", "1"},
+        {"DATEDIF(DATE(2024,1,31),DATE(2024,3,1),\"YD\")", "30"},  {"DATEDIF(DATE(2024,1,31),DATE(2024,3,1),\"D\")", "30"},
+        {"DATEDIF(DATE(2023,1,31),DATE(2023,3,1),\"M\")", "1"},    {"DATEDIF(DATE(2024,1,31),DATE(2024,2,29),\"MD\")", "29"},
+        {"DATEDIF(DATE(2024,1,31),DATE(2024,2,29),\"M\")", "0"},   {"DATEDIF(DATE(2024,1,31),DATE(2024,3,31),\"MD\")", "0"},
+        {"DATEDIF(DATE(2024,1,31),DATE(2024,3,31),\"M\")", "2"},   {"DATEDIF(DATE(2024,1,31),DATE(2024,3,31),\"YM\")", "2"},
+        {"DATEDIF(DATE(2023,3,31),DATE(2024,2,29),\"MD\")", "29"}, {"DATEDIF(DATE(2023,3,31),DATE(2024,2,29),\"YM\")", "10"},
+        {"DATEDIF(DATE(2024,2,29),DATE(2024,3,31),\"MD\")", "2"},  {"DATEDIF(DATE(2024,4,30),DATE(2024,5,31),\"MD\")", "1"},
+        {"DATEDIF(DATE(2024,5,31),DATE(2024,6,30),\"MD\")", "30"}, {"DATEDIF(DATE(2024,5,31),DATE(2024,6,30),\"M\")", "0"},
         {"DAYS(DATE(2024,3,15),DATE(2024,3,1))", "14"}, {"DAYS(DATE(2024,3,1),DATE(2024,3,15))", "-14"},
         {"DAYS(\"2024-03-15\",\"2024-03-01\")", "14"}, {"DAYS(45366.9,45366.1)", "0"},
         {"DAYS(45366.1,45365.9)", "1"},             {"DAYS(\"x\",1)", "#VALUE!"},

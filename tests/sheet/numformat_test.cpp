@@ -1,10 +1,12 @@
 #include "sheet/numformat.h"
 
+#include <QDate>
 #include <QLocale>
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "base/format.h"
@@ -135,6 +137,19 @@ TEST_F(NumFormat, IntegerDigitsExponentStepsAndHugeFractions)
         {1e20, "# ?/?", "100000000000000000000    "},
         {123456789012.75, "# ?/?", "123456789012 3/4"},
         {2.5, "?/?", "5/2"},
+        // Up to 2^53, where a double holds every whole number, all of its digits; beyond, 15.
+        {999999999999999, "#/4", "3999999999999996/4"},
+        {-999999999999999, "#/4", "-3999999999999996/4"},
+        {4503599627370495.5, "0 ?\?/?\?", "4503599627370495  1/2 "},
+        {4503599627370495.5, "?/?", "9007199254740991/2"},
+        {9007199254740992, "# ?/?", "9007199254740992    "},
+        {123456789012345678.0, "?/?", "123456789012346000/1"},
+        // A mantissa of 0 shows a digit in its last integer place.
+        {0, "#E+0", "0E+0"},
+        {0, "?E+0", "0E+0"},
+        {0, "###E+0", "0E+0"},
+        {0, "#,#E+0", "0E+0"},
+        {0, "##0.0E+0", "0.0E+0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " of " + std::to_string(c.v));
@@ -145,6 +160,35 @@ TEST_F(NumFormat, IntegerDigitsExponentStepsAndHugeFractions)
             SCOPED_TRACE(std::string(code) + " of " + std::to_string(v));
             EXPECT_EQ(FormatNumber(v, code), kel::Format(v, code, FormatLocale::EnglishUS()));
         }
+}
+
+// Commas between the places of a fraction's whole part group its digits, among the numerator's
+// places they show nothing: in FormatNumber, in TEXT and in a cell with the format alike.
+TEST_F(NumFormat, FractionsGroupTheirWholePart)
+{
+    const Case cases[] = {
+        {1234567.5, "#,##0 ?/?", "1,234,567 1/2"},
+        {-1234567.5, "#,##0 ?/?", "-1,234,567 1/2"},
+        {1234567, "#,##0 ?/?", "1,234,567    "},
+        {999.5, "#,##0 ?/?", "999 1/2"},
+        {0.5, "#,##0 ?/?", "0 1/2"},
+        {0, "#,##0 ?/?", "0    "},
+        {1234567.5, "#,#0 ?/?", "1,234,567 1/2"},
+        {5.25, "0,000 ?/?", "0,005 1/4"},
+        {1234.75, "#,##0 ?\?/?\?", "1,234  3/4 "},
+        {1234567.25, "#,##0 #/4", "1,234,567 1/4"},
+        {1234567.5, "#,###/?", "2469135/2"},
+    };
+    Worksheet ws;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " of " + std::to_string(c.v));
+        EXPECT_EQ(FormatNumber(c.v, c.code), c.text);
+        ws.SetNumber(1, 1, c.v);
+        ws.ChangeFormat({1, 1, 1, 1}, [&](CellFormat& f) { f.numberFormat = c.code; });
+        EXPECT_EQ(ws.Text(1, 1), c.text);
+        ws.SetFormula(1, 2, std::string("TEXT(A1,\"") + c.code + "\")");
+        EXPECT_EQ(ws.Text(1, 2), c.text);
+    }
 }
 
 // 15 March 2024 14:05:09 is serial 45366.587, day 60 the kept 29 February 1900.
@@ -344,6 +388,22 @@ TEST_F(NumFormat, TypedDatesAndTimes)
         {"1:45 PM", DateOrder::DayMonthYear, (13 * 60 + 45) / 1440.0, "h:mm AM/PM"},
         {"12:05 am", DateOrder::DayMonthYear, 5 / 1440.0, "h:mm AM/PM"},
         {"2024-03-15 13:45", DateOrder::DayMonthYear, 45366 + (13 * 60 + 45) / 1440.0, "yyyy-mm-dd h:mm"},
+        // Months by their names, in either order with the day; a month and a year alone is its
+        // first day.
+        {"15-Mar-2024", DateOrder::MonthDayYear, 45366, "d-mmm-yyyy"},
+        {"15 March 2024", DateOrder::MonthDayYear, 45366, "d-mmm-yyyy"},
+        {"15-mar-24", DateOrder::DayMonthYear, 45366, "d-mmm-yyyy"},
+        {"15 Mar, 2024", DateOrder::MonthDayYear, 45366, "d-mmm-yyyy"},
+        {"Mar 15, 2024", DateOrder::DayMonthYear, 45366, "d-mmm-yyyy"},
+        {"MARCH 15 2024", DateOrder::MonthDayYear, 45366, "d-mmm-yyyy"},
+        {"Mar. 15, 2024", DateOrder::MonthDayYear, 45366, "d-mmm-yyyy"},
+        {"Sept 16, 2024", DateOrder::MonthDayYear, 45551, "d-mmm-yyyy"},
+        {"Mar-15-2024", DateOrder::MonthDayYear, 45366, "d-mmm-yyyy"},
+        {"Mar-2024", DateOrder::MonthDayYear, 45352, "mmm-yyyy"},
+        {"March 2024", DateOrder::DayMonthYear, 45352, "mmm-yyyy"},
+        {"Mar-99", DateOrder::MonthDayYear, 36220, "mmm-yyyy"},
+        {"15-Mar-2024 13:45", DateOrder::MonthDayYear, 45366 + (13 * 60 + 45) / 1440.0, "d-mmm-yyyy h:mm"},
+        {"Mar 15, 2024 1:45 PM", DateOrder::MonthDayYear, 45366 + (13 * 60 + 45) / 1440.0, "d-mmm-yyyy h:mm AM/PM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -352,8 +412,32 @@ TEST_F(NumFormat, TypedDatesAndTimes)
         EXPECT_NEAR(d->serial, c.serial, 1e-9);
         EXPECT_EQ(d->code, c.code);
     }
-    for (const char* text : {"15/03/2024", "2024-02-30", "31/4/2024", "25:00", "13:60", "13:45 PM", "1/2", "12", "1.5",
-                             "2024-03-15x", "a 13:45", "1-2-3-4", "2024-03-151", "0:30:", "3:2", "6:5", "1:30:5"}) {
+    // A day and a month without a year are of the current year: with "/" in the user's order, or
+    // with the month's name.
+    const long year = QDate::currentDate().year();
+    const struct {
+        const char* typed;
+        DateOrder order;
+        int month, day;
+        std::string code;
+    } yearless[] = {
+        {"3/4", DateOrder::MonthDayYear, 3, 4, ShortDateCode()}, {"4/3", DateOrder::DayMonthYear, 3, 4, ShortDateCode()},
+        {"1/2 13:45", DateOrder::MonthDayYear, 1, 2, ShortDateCode() + " h:mm"},
+        {"15-Mar", DateOrder::MonthDayYear, 3, 15, "d-mmm-yyyy"}, {"Mar 15", DateOrder::DayMonthYear, 3, 15, "d-mmm-yyyy"},
+        {"Mar-1", DateOrder::MonthDayYear, 3, 1, "d-mmm-yyyy"},  {"15 Mar 13:45", DateOrder::MonthDayYear, 3, 15, "d-mmm-yyyy h:mm"},
+    };
+    for (const auto& c : yearless) {
+        SCOPED_TRACE(c.typed);
+        const auto d = ReadTypedDate(c.typed, c.order);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(std::floor(d->serial), *ExactDay(year, c.month, c.day));
+        EXPECT_EQ(d->code, c.code);
+    }
+    // Part numbers, a score, a ratio and texts that only start like a date stay texts.
+    for (const char* text : {"15/03/2024", "2024-02-30", "31/4/2024", "25:00", "13:60", "13:45 PM", "12", "1.5",
+                             "2024-03-15x", "a 13:45", "1-2-3-4", "2024-03-151", "0:30:", "3:2", "6:5", "1:30:5", "1-2",
+                             "1.2.3", "12 1/2 in", "13/4", "2/30", "1/2x", "Marc 15, 2024", "Foo 15, 2024", "March",
+                             "15-Mar-2024x", "Mar 15,", "15 Mar 24x", "Mar-0", "Mar-123"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ReadTypedDate(text, DateOrder::MonthDayYear));
     }

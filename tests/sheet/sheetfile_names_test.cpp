@@ -67,6 +67,12 @@ const ScopeCase kScopeCases[] = {
     {"a sheet's own name elsewhere", 0, "=Bonus", "#NAME?"},
     {"both kinds as a function's ranges", 2, "=SUM(Rate,Bonus)", "250.05"},
     {"a name with letters beyond ASCII, letter case ignored", 1, "=TAUX_ÉTÉ/10", "25"},
+    {"a sheet's own name named with its sheet", 0, "=Other!Rate*100", "700"},
+    {"the same from the sheet's own formulas", 1, "='Other'!RATE", "7"},
+    {"a sheet's own name of another sheet's cell named with its sheet", 1, "=Third!Bonus+1", "251"},
+    {"as a function's ranges, in a union", 2, "=SUM((Other!Rate,Third!Bonus),Rate)", "257.05"},
+    {"a sheet that has no such name of its own", 2, "=Data!Rate", "#NAME?"},
+    {"a sheet of no such name", 2, "=Fourth!Rate", "#REF!"},
 };
 
 void ExpectScopes(std::vector<Worksheet>& sheets)
@@ -103,6 +109,21 @@ TEST_F(NamesTest, AWorkbookNameServesEverySheetAndASheetsOwnNameOnlyItsSheet)
     EXPECT_EQ(back[0].NameSeen("RATE")->name, "Rate");
     EXPECT_TRUE(back[0].NameSeen("RATE")->book);
     EXPECT_FALSE(back[1].NameSeen("rate")->book);
+}
+
+// A name named with its sheet leads to that sheet's cell, and so does a loop through it, found
+// even where computing stops at an error before reaching the name.
+TEST_F(NamesTest, ALoopThroughANameNamedWithItsSheetIsFound)
+{
+    NamedBook b;
+    b.sheets[0].SetEntry(3, 1, "=SUM(NA(),Other!Rate)");
+    b.sheets[1].SetEntry(1, 1, "=Data!A3");
+    EXPECT_EQ(Shown(b.sheets[0], 3, 1), "0");
+    EXPECT_TRUE(b.sheets[0].InLoop(3, 1));
+    EXPECT_TRUE(b.sheets[1].InLoop(1, 1));
+    b.sheets[1].SetEntry(1, 1, "7");
+    EXPECT_EQ(Shown(b.sheets[0], 3, 1), "#N/A");
+    EXPECT_FALSE(b.sheets[0].InLoop(3, 1));
 }
 
 TEST_F(NamesTest, NamesFollowTheirSheetsWhenSheetsAndRowsChange)
