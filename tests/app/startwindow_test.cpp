@@ -172,6 +172,87 @@ TEST_F(StartWindowTest, WorkingCopiesAreNotListedNorMade)
     EXPECT_EQ(State().UserSettings.SimName(), "Mine");
 }
 
+// A file made unusable three ways: random bytes of its own length, emptied, cut to half.
+enum class Damage { Noise, Emptied, Halved };
+const char* DamageName(Damage d) { return d == Damage::Noise ? "random bytes" : d == Damage::Emptied ? "emptied" : "halved"; }
+void DamageFile(const fs::path& file, Damage how, unsigned seed)
+{
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(file, bytes).ok()) << file;
+    if (how == Damage::Emptied)
+        bytes.clear();
+    else if (how == Damage::Halved)
+        bytes.resize(bytes.size() / 2);
+    else
+        for (char& c : bytes)
+            c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
+}
+constexpr Damage kDamages[] = {Damage::Noise, Damage::Emptied, Damage::Halved};
+
+// New refuses a damaged base, the included sample or a user's configuration, by its name and as
+// Open refuses it: nothing is written, and the configuration that was open stays open under its
+// own caption.
+TEST_F(StartWindowTest, NewRefusesADamagedBaseAsOpenDoes)
+{
+    Start();
+    NewFromSample("Mine");
+    const QString caption = w->windowTitle();
+    ASSERT_TRUE(caption.contains(QStringLiteral("Mine"))) << caption.toStdString();
+    for (const char* base : {kSampleConfigName, "Mine"}) {
+        std::string whole[2];
+        const fs::path files[2] = {dir / (std::string(base) + ".zra"), dir / (std::string(base) + ".cfa")};
+        for (Damage how : kDamages) {
+            SCOPED_TRACE(std::string(base) + ", " + DamageName(how));
+            Click("SBar", "new"); // saves the open configuration first
+            for (int f = 0; f < 2; ++f) {
+                ASSERT_TRUE(ReadWholeFile(files[f], whole[f]).ok());
+                DamageFile(files[f], how, 845u + static_cast<unsigned>(f));
+            }
+            dialogs.messages.clear();
+            Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QString::fromUtf8(base)));
+            Find<QLineEdit>("optname")->setText(QStringLiteral("Walk B"));
+            Find<QPushButton>("cmdInit")->click();
+            QApplication::processEvents();
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            const std::string refused = dialogs.messages.back();
+            const std::string named = "The configuration \"" + std::string(base) + "\" ";
+            EXPECT_EQ(refused.rfind(named, 0), 0u) << refused;
+            if (how == Damage::Emptied)
+                EXPECT_EQ(refused, named + "has nothing to copy: its file " + base + ".zra is empty.");
+            else
+                EXPECT_TRUE(refused.ends_with(") and cannot be opened.")) << refused;
+            EXPECT_FALSE(fs::exists(dir / "Walk B.zra"));
+            EXPECT_FALSE(fs::exists(dir / "Walk B.cfa"));
+            EXPECT_EQ(w->windowTitle(), caption);
+            EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
+            EXPECT_EQ(State().UserSettings.SimName(), "Mine");
+            // Open gives the same refusal for the same files (a user's configuration: the sample
+            // is not offered there); an emptied one it takes as a configuration never saved.
+            if (std::string(base) == "Mine" && how != Damage::Emptied) {
+                Click("SBar", "open"); // saves the open configuration first
+                for (int f = 0; f < 2; ++f)
+                    DamageFile(files[f], how, 845u + static_cast<unsigned>(f));
+                dialogs.messages.clear();
+                State().LastMessage.clear(); // the same text again at once is otherwise taken as a repeat
+                Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Mine")));
+                Find<QPushButton>("cmdInit")->click();
+                ASSERT_FALSE(dialogs.messages.empty());
+                EXPECT_EQ(dialogs.messages.back(), refused);
+            }
+            for (int f = 0; f < 2; ++f)
+                ASSERT_TRUE(WriteFileAtomic(files[f], whole[f]).ok());
+        }
+    }
+    // Whole again, the sample is a base once more.
+    Click("SBar", "new");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QString::fromUtf8(kSampleConfigName)));
+    Find<QLineEdit>("optname")->setText(QStringLiteral("Walk B"));
+    Find<QPushButton>("cmdInit")->click();
+    EXPECT_TRUE(fs::exists(dir / "Walk B.zra"));
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Walk B"))) << w->windowTitle().toStdString();
+}
+
 // "Start Gen" with no table to generate says so and opens no index window.
 TEST_F(StartWindowTest, RefusedStartGenOpensNoWindow)
 {
