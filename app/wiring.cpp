@@ -381,6 +381,7 @@ void SetupHost::StartGen()
         starter_->cmdsim_click();
     };
     hooks.showIndexWindow = [] { ShowIndexWindow(); };
+    hooks.filesRefusal = [] { return setup::RunFilesRefusal(State().DataFolder, State().SimParam, State().SimSetup); };
     StartIndexGenerator(ctx, hooks);
 }
 
@@ -747,6 +748,12 @@ void WireEntries()
     e.frmVantor = [] {
         frmVantor::Hooks hooks;
         hooks.engine = [](std::string* error) { return EngineObject(2, error); };
+        // A game reads seat 1's strategies on the single-table engine, as Start Sim's run would.
+        hooks.filesRefusal = [](const SimParamRecord& param, const SimSetupRecord& setup) {
+            SimParamRecord game = param;
+            game.setSimType(setup::kSimVantor);
+            return setup::RunFilesRefusal(State().DataFolder, game, setup);
+        };
         hooks.calculators = Entries().frmDS16;
         hooks.viewer = [](const std::string& title, bool extended) { Entries().VantorViewLastRun(title, extended); };
         hooks.pause = [] {
