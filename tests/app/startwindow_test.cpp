@@ -516,6 +516,52 @@ TEST_F(StartWindowTest, CaptionNamesTheConfigurationSaveWritesTo)
     EXPECT_FALSE(fs::exists(dir / "Walk MT.zra"));
 }
 
+// The caption names a configuration exactly while one is open, so the pages it names answer: after
+// another configuration is deleted none is open, and the statistics of an archived run, once closed,
+// leave the caption naming none, though the settings still name the configuration last open.
+TEST_F(StartWindowTest, CaptionNamesAConfigurationOnlyWhileOneIsOpen)
+{
+    ArchivedRun(1, "Walk MT");
+    Start();
+    NewFromSample("Other");
+    NewFromSample("Six S17");
+    const QString none = QStringLiteral("Kelvane Simulation Configurator");
+    auto rulesAnswer = [this] {
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        Click("SBar", "Rules");
+        return dialogs.messages.empty() ? std::string() : dialogs.messages.back();
+    };
+    ASSERT_TRUE(w->windowTitle().endsWith(QStringLiteral("Simulator: Six S17"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(rulesAnswer(), "");
+    EXPECT_EQ(w->CurrentPage(), PageRules);
+
+    Click("SBar", "open");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Other")));
+    dialogs.yes = true;
+    Find<QPushButton>("CmdDel")->click();
+    EXPECT_EQ(w->windowTitle(), none);
+    EXPECT_EQ(rulesAnswer(), "Must Open or create a New configuration first.");
+
+    Entries().frmsimout = [](bool) {};
+    Click("SBar", "Find");
+    SelectRun("sl1.SZP");
+    ArchiveTool("Stats");
+    State().ContinueJob = -1; // the statistics window closed
+    w->StatsWindowClosed();
+    QApplication::processEvents();
+    ArchiveTool("Exit2");
+    EXPECT_EQ(w->windowTitle(), none);
+    EXPECT_EQ(rulesAnswer(), "Must Open or create a New configuration first.");
+
+    // Opened again, it is named and its pages answer.
+    Click("SBar", "open");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Six S17")));
+    Find<QPushButton>("cmdInit")->click();
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("Simulator: Six S17"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(rulesAnswer(), "");
+}
+
 // The start window's own colours over the theme: the strategy names and the panels beside them
 // in the background colour, the library's name frame in the accent, the index grid grey with its
 // labels in the background colour, the index tabs in the accent, and the panel that covers a seat
