@@ -587,6 +587,14 @@ void frmsimout::SetCaption()
         else
             caption = "Statistics: " + t + ": MultiSim: " + st.SimSetup.Title();
     }
+    StatsWindowState& sw = StatsShared();
+    if (figuresOfRecords_) {
+        sw.FiguresCaption = caption;
+    } else if (sw.SimRunning != -1) {
+        // The run ended before its first statistics: the figures on view are the earlier run's.
+        caption = (sw.FiguresCaption.empty() ? std::string("Statistics: an earlier run") : sw.FiguresCaption) + " (" +
+                  (t.empty() ? std::string("this run") : t) + " did not run)";
+    }
     setWindowTitle(Q(caption));
 }
 
@@ -641,6 +649,7 @@ void frmsimout::Form_Load()
     // the results on view.
     if (sw.SimRunning != -1)
         readcfg();
+    figuresOfRecords_ = sw.SimRunning != -1;
     sw.StatsTableShown = st.UserSettings.StatsTableType();
     SetCaption();
 
@@ -1491,6 +1500,7 @@ void frmsimout::OnChunk(const ChunkProgress& p)
     chunksDrawn_ = p.chunk;
     if (!firstStatsDrawn_) {
         firstStatsDrawn_ = true;
+        figuresOfRecords_ = true;
         readcfg(); // fills the seat choice once the run has results
         SetProgressLook(false);
         seats_.StatsReady = 0;
@@ -1507,6 +1517,7 @@ void frmsimout::RunSimulation()
     sw.SideBySide = 0;
     sw.TrackingRun = 0;
     firstStatsDrawn_ = false;
+    figuresOfRecords_ = false;
     chunksDrawn_ = 0;
     ranRun_ = true;
     RefreshToolAvailability();

@@ -202,6 +202,10 @@ private:
     bool differenceShown_ = false;
     bool firstStatsDrawn_ = false;
     bool ranRun_ = false;
+    // The figures on view are those of the records in memory: the results the window was opened
+    // on, or the run once it drew its first statistics. A run that ends without any leaves the
+    // earlier figures on view, which the caption then names.
+    bool figuresOfRecords_ = false;
     bool unloadAfterRun_ = false;
     int64_t chunksDrawn_ = 0;
     int lastTableShown_ = -1;

@@ -36,6 +36,7 @@ struct StatsWindowState {
     int16_t ExcelLinkOn = 0;
     int16_t PrintStatsGrid = 0;
     std::string ReportFolder;  // the folder a report file was last saved in; empty: the data folder
+    std::string FiguresCaption; // the window's caption for the figures in Results; empty: not known
 };
 
 StatsWindowState& StatsShared();
