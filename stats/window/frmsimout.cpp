@@ -590,12 +590,22 @@ void frmsimout::SetCaption()
     StatsWindowState& sw = StatsShared();
     if (figuresOfRecords_) {
         sw.FiguresCaption = caption;
-    } else if (sw.SimRunning != -1) {
-        // The run ended before its first statistics: the figures on view are the earlier run's.
-        caption = (sw.FiguresCaption.empty() ? std::string("Statistics: an earlier run") : sw.FiguresCaption) + " (" +
-                  (t.empty() ? std::string("this run") : t) + " did not run)";
+        sw.FiguresName = t;
+    } else if (EarlierFigures()) {
+        caption = (sw.FiguresCaption.empty() ? std::string("Statistics: an earlier run") : sw.FiguresCaption) + NotRun();
     }
     setWindowTitle(Q(caption));
+}
+
+bool frmsimout::EarlierFigures() const
+{
+    return !figuresOfRecords_ && StatsShared().SimRunning != -1;
+}
+
+std::string frmsimout::NotRun() const
+{
+    const std::string t = State().SimSetup.ConfigName();
+    return " (" + (t.empty() ? std::string("this run") : t) + " did not run)";
 }
 
 // The seat buttons and the band that holds them come and go together.
@@ -882,7 +892,11 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
         G2->showTable(std::move(t), tpp);
         PlaceSummaryGrids();
     }
-    Panel3D2->setText(Q(State().SimSetup.ConfigName()));
+    // The band over the Summary names the run whose figures it shows.
+    if (EarlierFigures())
+        Panel3D2->setText(Q((sw.FiguresName.empty() ? std::string("An earlier run") : sw.FiguresName) + NotRun()));
+    else
+        Panel3D2->setText(Q(State().SimSetup.ConfigName()));
 
     // Status grid.
     TableModel g4 = Heading(8, 1);

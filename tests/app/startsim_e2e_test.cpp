@@ -649,8 +649,8 @@ TEST_F(StartSimTest, BatchEntryWithAMultiSimSetPlaysTheWholeSetThenTheNextEntry)
     w->removeEventFilter(&noActivation);
 }
 
-// A run that cannot be set up leaves the earlier run's figures on view; the caption stays with
-// those figures and says that the new configuration did not run.
+// A run that cannot be set up leaves the earlier run's figures on view; the caption and the band
+// over the Summary stay with those figures and say that the new configuration did not run.
 TEST_F(StartSimTest, RunThatCannotBeSetUpKeepsTheCaptionOfTheFiguresOnView)
 {
     Start();
@@ -684,8 +684,8 @@ TEST_F(StartSimTest, RunThatCannotBeSetUpKeepsTheCaptionOfTheFiguresOnView)
     EXPECT_NE(dialogs.messages.back().find("plays no hand at the table"), std::string::npos) << dialogs.messages.back();
     EXPECT_EQ(State().Results->Result004, 5'000'000); // run A's figures
     EXPECT_EQ(stats->G2->table().text(2, 1), handsA);
-    EXPECT_TRUE(stats->windowTitle().startsWith(captionA)) << stats->windowTitle().toStdString();
-    EXPECT_TRUE(stats->windowTitle().contains(QStringLiteral("Run B"))) << stats->windowTitle().toStdString();
+    EXPECT_EQ(stats->windowTitle(), captionA + QStringLiteral(" (Run B did not run)"));
+    EXPECT_EQ(stats->Panel3D2->text(), QStringLiteral("Run A (Run B did not run)")); // the band over the Summary
 }
 
 // The start window's checks come first: no run without an open configuration, and team play
