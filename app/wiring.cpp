@@ -105,6 +105,10 @@ private:
     // The start window's dispatcher keeps whether a configuration is open; the form reads its own
     // copy, so it is brought in step before the form works and after every command.
     void Sync();
+    // The caption names the configuration on the pages only while it is open: with none open
+    // (none yet, or the open one deleted or renamed) Save writes nothing and the pages answer
+    // "Must Open ...", whatever records a closed statistics window brought back onto them.
+    void ShowCaption();
     void OpenConfig();
     void CommandBar(bool copyEnabled, bool multiEnabled);
     void SimTypeTools(const setup::SimTypeTools& tools);
@@ -164,7 +168,7 @@ void SetupHost::Install()
     pages_ = new setup::SetupPages(*form_, *logic_);
     // The command bar chooses the page; the pages' own tab row would bypass it.
     pages_->pageTabs()->tabBar()->hide();
-    connect(pages_, &setup::SetupPages::captionChanged, &w_, [this](const QString& caption) { w_.setWindowTitle(caption); });
+    connect(pages_, &setup::SetupPages::captionChanged, &w_, [this] { ShowCaption(); });
     w_.InstallSetupPages(pages_, [this](int page) {
         Sync();
         form_->model().userSelectTab("vtab1", page);
@@ -177,8 +181,7 @@ void SetupHost::Install()
         w_.Dispatcher().ConfigOpen = open;
         // With no configuration open the caption names none (a deleted or renamed one may have
         // been the one it named).
-        if (open == 0)
-            w_.ShowNoConfigurationCaption();
+        ShowCaption();
         Sync();
     };
     ports.setOpeningConfig = [this](int16_t opening) { w_.Dispatcher().OpeningConfig = opening; };
@@ -189,7 +192,11 @@ void SetupHost::Install()
     ports.setCaption = [this](const std::string& caption) { w_.setWindowTitle(QString::fromStdString(caption)); };
     library_ = new ConfigLibraryPage(std::move(ports));
     w_.InstallPage(PageLibrary, library_);
-    connect(&w_, &frmsim::commandFinished, this, [this] { Sync(); });
+    // A command may open a configuration after the pages were filled (Open Previous, a batch).
+    connect(&w_, &frmsim::commandFinished, this, [this] {
+        Sync();
+        ShowCaption();
+    });
 
     AppEntries& e = Entries();
     // The printed simulation report reads the set-up pages as they stand.
@@ -267,6 +274,14 @@ void SetupHost::Sync()
     // The records of an archived run on view are never saved over the open configuration.
     form_->ConfigOpen = State().ArchivedConfigOnView ? 0 : d.ConfigOpen;
     form_->OpeningConfig = d.OpeningConfig;
+}
+
+void SetupHost::ShowCaption()
+{
+    if (w_.Dispatcher().ConfigOpen == -1)
+        w_.setWindowTitle(QString::fromStdString(form_->caption()));
+    else
+        w_.ShowNoConfigurationCaption();
 }
 
 void SetupHost::OpenConfig()
@@ -381,6 +396,7 @@ void SetupHost::StartGen()
         starter_->cmdsim_click();
     };
     hooks.showIndexWindow = [] { ShowIndexWindow(); };
+    hooks.filesRefusal = [] { return setup::RunFilesRefusal(State().DataFolder, State().SimParam, State().SimSetup); };
     StartIndexGenerator(ctx, hooks);
 }
 
@@ -747,6 +763,12 @@ void WireEntries()
     e.frmVantor = [] {
         frmVantor::Hooks hooks;
         hooks.engine = [](std::string* error) { return EngineObject(2, error); };
+        // A game reads seat 1's strategies on the single-table engine, as Start Sim's run would.
+        hooks.filesRefusal = [](const SimParamRecord& param, const SimSetupRecord& setup) {
+            SimParamRecord game = param;
+            game.setSimType(setup::kSimVantor);
+            return setup::RunFilesRefusal(State().DataFolder, game, setup);
+        };
         hooks.calculators = Entries().frmDS16;
         hooks.viewer = [](const std::string& title, bool extended) { Entries().VantorViewLastRun(title, extended); };
         hooks.pause = [] {

@@ -132,6 +132,17 @@ Status CreateConfiguration(const fs::path& dataFolder, std::string_view typedNam
     const std::string from = base.empty() ? std::string(kSampleConfigName) : TrimField(base);
     if (!IsBareName(from))
         return InvalidName(from);
+    // A base that Open refuses is refused here the same way: its garbage would become the new
+    // configuration. A base whose file holds no record has nothing to copy.
+    if (Status s = CheckConfiguration(dataFolder, from); !s)
+        return s;
+    for (const char* ext : {kConfigParamExt, kConfigSetupExt}) {
+        const fs::path file = ResolveInFolder(dataFolder, from + ext);
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec)
+            return Status::Error("The configuration \"" + from + "\" has nothing to copy: its file " +
+                                 file.filename().string() + " is empty.");
+    }
     SimParamRecord newParam;
     SimSetupRecord newSetup;
     if (Status s = ReadRecord(ResolveInFolder(dataFolder, from + kConfigParamExt), 1, newParam); !s)

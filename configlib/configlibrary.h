@@ -61,9 +61,10 @@ inline constexpr const char* kVantorConfigName = "QVd";
 
 // Creates configuration `typedName` (trimmed here; refused when it breaks the name rule, or when
 // a configuration of that name, or of the name cut to its 50-character field, exists) from `base`, or from the included sample
-// when `base` is empty: the base's records are read (a user base gets the one-time payoff
-// upgrade; the sample is copied as it is), the setup record is given the new name, and both
-// files are written. On success `settings.SimName` is the new name (cut to its field) and
+// when `base` is empty: the base is refused as Open refuses a damaged configuration
+// (CheckConfiguration), or when a file of it is empty; else the base's records are read (a user
+// base gets the one-time payoff upgrade; the sample is copied as it is), the setup record is
+// given the new name, and both files are written. On success `settings.SimName` is the new name (cut to its field) and
 // `param`/`setup` hold the new configuration. A refusal or failure returns the message to show;
 // then nothing in memory has changed and no file was written.
 Status CreateConfiguration(const fs::path& dataFolder, std::string_view typedName, std::string_view base,

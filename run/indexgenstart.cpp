@@ -7,6 +7,7 @@
 #include "base/datafolder.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
+#include "records/betstrategy.h"
 #include "records/configfiles.h"
 #include "records/customamounts.h"
 #include "records/strategyfile.h"
@@ -120,6 +121,9 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
     // tell apart.
     if (c.param.CreateStrategy() != 0 && c.param.CompDependent() == 0 && TrimField(c.param.IndexStrategyName()).empty())
         return refuse(kNoStrategyName);
+    if (h.filesRefusal)
+        if (const std::string no = h.filesRefusal(); !no.empty())
+            return refuse(no);
     Call(h.storeConfig);
     if (Status s = WriteConfigRecords(c.dataFolder, kSnapshot, c.param, c.setup); !s)
         return refuse(s.message());
@@ -130,6 +134,16 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
     if (compDep)
         if (const std::string fault = CheckCompDependentRows(c.param); !fault.empty())
             return refuse(fault);
+    // The risk-averse pre-simulation bets flat with the included strategy.
+    if (ra && c.param.SkipRAPreSim() == 0)
+        if (Status s = CheckBetStrategyFile(c.dataFolder, kFlatBetStrategy); !s) {
+            std::string why = s.message();
+            if (!why.empty() && why.back() != '.')
+                why += '.';
+            return refuse("The betting strategy of the risk-averse pre-simulation, \"Flat Bet\", cannot be used: " + why +
+                          " Check \"Skip RA PreSim\" on the Indexes page, or put the program's own file back, and start "
+                          "again.");
+        }
     if (c.param.CreateStrategy() != 0 && !compDep) {
         const std::optional<int16_t> n = ChooseIndexStrategyNumber(c, h);
         if (!n) {

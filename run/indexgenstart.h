@@ -51,6 +51,9 @@ struct IndexGenHooks {
     std::function<void()> loadStrategy; // the playing strategy `playStratNo`
     std::function<void()> launchRun;    // a run of the configuration in the records (modal)
     std::function<void()> showIndexWindow;
+    // The strategy files the index window's run reads, checked before anything is written or
+    // shown: "" or the refusal.
+    std::function<std::string()> filesRefusal;
 };
 
 enum class IndexGenEnd { Refused, Terminated, Done };

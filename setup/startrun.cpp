@@ -1,6 +1,8 @@
 // The start of a run.
 #include "setup/startrun.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/datafolder.h"
@@ -125,19 +127,6 @@ std::string RoundsPerShoeRefusal(int decks, int seatTabs, int roundsPerShoe)
 bool PlaysEveryRound(const SeatStartPlay& s)
 {
     return s.startPlayMode == 0 || (s.startPlayMode == 1 && s.forceShuffleOnExit != 0);
-}
-
-std::optional<SeatStartPlay> BuiltInStartPlay(int number)
-{
-    // 30003 sits in at a true count of +2; the others play every round.
-    switch (number) {
-    case 30000: case 30001: case 30002: case 30004: case 30005: case 30006: case 30007:
-        return SeatStartPlay{0, 0};
-    case 30003:
-        return SeatStartPlay{4, 0};
-    default:
-        return std::nullopt;
-    }
 }
 
 std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
@@ -410,51 +399,133 @@ bool RunStarter::checkBoxes()
     return true;
 }
 
-// Back-counting seats sit out until the count is right; some seat must play every round.
+// The betting strategies first: a file the engine would fail on, or whose settings are out of
+// range, is refused by the name the seat shows before anything is read from it. Then back-counting
+// seats sit out until the count is right; some seat must play every round.
 bool RunStarter::seatsServed(int simType, int players)
 {
-    const std::string no =
-        SeatsServedRefusal(form_.context().dataFolder, *form_.context().simSetup, simType, players, hooks_.readBetStrategy);
+    const std::filesystem::path& folder = form_.context().dataFolder;
+    const SimSetupRecord& S = *form_.context().simSetup;
+    std::string no = BetStrategyFilesRefusal(folder, *form_.context().simParam, S, SeatsOfRun(simType, players));
+    if (no.empty())
+        no = SeatsServedRefusal(folder, S, simType, players);
     return no.empty() || stop(no);
 }
 
-std::string SeatsServedRefusal(const std::filesystem::path& folder, const SimSetupRecord& S, int simType, int players,
-                               const std::function<bool(int number, SeatStartPlay& out)>& readBet)
+int SeatsOfRun(int simType, int players)
 {
     const bool multiSeat = simType == kSimMultiTracking || simType == kSimRealShuffle;
-    const int seatsRead = multiSeat ? players : std::min(players, 1);
+    return multiSeat ? players : std::min(players, 1);
+}
+
+std::string SeatsServedRefusal(const std::filesystem::path& folder, const SimSetupRecord& S, int simType, int players)
+{
+    const bool multiSeat = simType == kSimMultiTracking || simType == kSimRealShuffle;
+    const int seatsRead = SeatsOfRun(simType, players);
     bool served = !multiSeat && players > 1;
     for (int s = 0; s < seatsRead; ++s) {
-        const int n = S.i16(994, static_cast<size_t>(s));
-        SeatStartPlay sp;
-        bool read = true;
-        if (std::optional<SeatStartPlay> builtIn = BuiltInStartPlay(n)) {
-            sp = *builtIn;
-        } else if (readBet) {
-            read = readBet(n, sp);
-        } else {
-            BetStrategyRecord copy;
-            read = static_cast<bool>(ReadBetStrategy(folder, n, copy));
-            sp = {copy.StartPlayMode(), copy.ForceShuffleOnExit()};
-            // A file the engine would fail on, or whose settings are out of range (random bytes,
-            // a file cut short), is refused here by the name the seat shows, not by what the file
-            // holds: nothing read from it names a file or decides whether the seat plays.
-            if (Status st = read ? CheckBetStrategyFile(folder, n) : Status::Ok(); !st) {
-                const std::string name = TrimField(S.BetStratName(static_cast<size_t>(s)));
-                std::string reason = st.message();
-                if (!reason.empty() && reason.back() != '.')
-                    reason += '.';
-                return "The betting strategy of Seat #" + std::to_string(s + 1) + ", " +
-                       (name.empty() ? "number " + std::to_string(n) : "\"" + name + "\"") + ", cannot be used: " +
-                       reason + " Attach another strategy to the seat and start again.";
-            }
-        }
-        if (!read)
+        const int n = S.BetStrat(static_cast<size_t>(s));
+        BetStrategyRecord copy;
+        if (!ReadBetStrategy(folder, n, copy))
             return "The betting strategy of Seat #" + std::to_string(s + 1) + " cannot be read (file sambet" +
                    std::to_string(n) + ".zr). Attach a betting strategy to the seat and start again.";
-        served = served || PlaysEveryRound(sp);
+        served = served || PlaysEveryRound({copy.StartPlayMode(), copy.ForceShuffleOnExit()});
     }
     return served ? std::string() : std::string(kWongingRefusal);
+}
+
+namespace {
+
+std::string Shown(int n, const std::string& name)
+{
+    return name.empty() ? "number " + std::to_string(n) : "\"" + name + "\"";
+}
+
+std::string Reason(const Status& st)
+{
+    std::string reason = st.message();
+    if (!reason.empty() && reason.back() != '.')
+        reason += '.';
+    return reason;
+}
+
+// The run plays on the shuffle-tracking engine (the Real Shuffle simulator, or a custom rule on the
+// table simulators) with the cut "Use ST Setup >>>>>": the play zones' strategies are read.
+bool TracksShuffles(const SimParamRecord& P)
+{
+    if (P.SimType() == kSimVantor || P.SimType() == kSimIndexGen)
+        return false;
+    bool customRule = false;
+    for (size_t i = 0; i < 16; ++i)
+        customRule = customRule || P.i16(5745, i) != 0;
+    return (customRule || P.SimType() == kSimRealShuffle) && P.CutChoice() == 4;
+}
+
+constexpr int16_t kZoneCounting = 1;
+
+} // namespace
+
+std::string BetStrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& P,
+                                    const SimSetupRecord& S, int seats)
+{
+    // Seats whose strategy is a single one (not a multi-strategy): they read the heat levels' or
+    // the play zones' strategies beside their own.
+    std::array<bool, 7> single{};
+    for (int s = 0; s < std::min(seats, 7); ++s) {
+        const size_t i = static_cast<size_t>(s);
+        const int n = S.BetStrat(i);
+        if (Status st = CheckBetStrategyFile(folder, n); !st)
+            return "The betting strategy of Seat #" + std::to_string(s + 1) + ", " + Shown(n, TrimField(S.BetStratName(i))) +
+                   ", cannot be used: " + Reason(st) + " Attach another strategy to the seat and start again.";
+        BetStrategyRecord rec;
+        single[i] = ReadBetStrategy(folder, n, rec) && rec.MultiDepth() == 0;
+    }
+    if (std::none_of(single.begin(), single.end(), [](bool b) { return b; }))
+        return {};
+
+    // An empty slot (number 0) bets 1 unit; any other number must be a strategy the engine can read.
+    auto slot = [&](int n, const std::string& name, const std::string& what, const char* where) -> std::string {
+        if (n == 0)
+            return {};
+        if (Status st = CheckBetStrategyFile(folder, n); !st)
+            return "The betting strategy of " + what + ", " + Shown(n, TrimField(name)) + ", cannot be used: " +
+                   Reason(st) + " Attach another strategy " + where + " and start again.";
+        return {};
+    };
+    if (P.HeatOn(0) != 0 || P.HeatOn(1) != 0) {
+        for (size_t level = 1; level <= 2; ++level)
+            if (std::string no = slot(P.HeatStrat(2 * level - 1), P.HeatStratName(2 * level - 1),
+                                      "heat level " + std::to_string(level), "to the heat level");
+                !no.empty())
+                return no;
+        return {};
+    }
+    if (!TracksShuffles(P))
+        return {};
+    static const char* const kZone[2] = {"the poor-slug play zone", "the rich-slug play zone"};
+    for (size_t panel = 0; panel < 2; ++panel)
+        if (std::string no = slot(P.TrackStrat(2 + panel), P.TrackStratName(2 + panel), kZone[panel],
+                                  "in the Shuffle Tracking Setup window");
+            !no.empty())
+            return no;
+    // The tracking player's seat bets from the rich-slug panel's strategy in every counting zone.
+    const int tracker = CIntClamped(P.TrackSeat() / 10.0);
+    const bool counting = P.STEnable() == kZoneCounting || P.STEnable2() == kZoneCounting;
+    if (counting && tracker >= 0 && tracker < std::min(seats, 7) && single[static_cast<size_t>(tracker)] &&
+        P.TrackStrat(3) == 0)
+        return kEmptyZoneBetRefusal;
+    return {};
+}
+
+std::string RunFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& P, const SimSetupRecord& S)
+{
+    const int type = P.SimType();
+    const int players = std::clamp<int>(P.Players(), 1, 7);
+    const bool everySeat = type == kSimMultiTracking || type == kSimRealShuffle;
+    std::string no = BetStrategyFilesRefusal(folder, P, S, SeatsOfRun(type, players));
+    if (no.empty())
+        no = StrategyFilesRefusal(folder, P, S, everySeat ? players : 1, !everySeat);
+    return no;
 }
 
 std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimParamRecord& P, const SimSetupRecord& S)
@@ -466,6 +537,8 @@ std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimP
     const int players = std::min<int>(P.byte(1117), 7);
     // A record that never held a seat count takes the pages' at the start: the seats are then
     // checked by the launch itself.
+    if (no.empty() && players >= 1)
+        no = BetStrategyFilesRefusal(folder, P, S, SeatsOfRun(type, players));
     if (no.empty() && players >= 1)
         no = SeatsServedRefusal(folder, S, type, players);
     const bool everySeat = type == kSimMultiTracking || type == kSimRealShuffle;

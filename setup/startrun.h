@@ -52,11 +52,26 @@ struct SeatStartPlay {
     int16_t forceShuffleOnExit = 0;
 };
 bool PlaysEveryRound(const SeatStartPlay& s);
-// The start-play settings of the betting strategies that ship with the program, which the
-// launch takes from here rather than from whatever file the data folder holds under that number.
-std::optional<SeatStartPlay> BuiltInStartPlay(int number);
 inline constexpr const char* kWongingRefusal =
     "At least one player must not be Wonging. Otherwise the dealer has no one to deal to.";
+
+// A shuffle-tracking run whose play zones in "Counting" mode would bet from an empty slot: both
+// counting zones bet from the rich-slug panel's betting strategy.
+inline constexpr const char* kEmptyZoneBetRefusal =
+    "Shuffle tracking: a play zone in \"Counting\" mode bets from the betting strategy of the rich-slug panel "
+    "(the right-hand panel of the Shuffle Tracking Setup window), whichever slug chose the zone, and no betting "
+    "strategy is attached there: the tracker would bet 1 unit in every play zone. Attach one with \"Betting\" in "
+    "the rich-slug panel, or set the zones to \"Fixed Bets\" or \"Disabled\", and start again.";
+
+// The betting strategies the engine reads for a run of `seats` seats (from seat 1): each seat's
+// strategy with the components of a multi-strategy and, for a seat whose strategy is not one, the
+// strategies of the heat levels while heat is on, or else those of the play zones in a
+// shuffle-tracking run. Every file must pass CheckBetStrategyFile, the included strategies' as
+// well: the engine reads them from the data folder like any other. A shuffle-tracking run whose
+// zones in "Counting" mode would bet from an empty slot is refused too (kEmptyZoneBetRefusal).
+// "" or the refusal naming the seat (or the heat level, or the play zone) and the strategy.
+std::string BetStrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
+                                    const SimSetupRecord& setup, int seats);
 
 // The strategy files the engine reads for the seats a run plays (`seats` of them, from seat 1):
 // each seat's playing strategy, its side-count strategy when it has one and, with the cards dealt
@@ -67,16 +82,25 @@ std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimP
                                  const SimSetupRecord& setup, int seats, bool inference);
 
 // Some seat must play every round: "" or the refusal. Seats read: every seat a multi-seat
-// simulator plays (`players` of them), else seat 1 alone. A seat's betting strategy comes from
-// `readBet` when set, else record 1 of sambet<n>.zr in `folder`; a user strategy's file (and the
-// files of its components) must then pass CheckBetStrategyFile, else the refusal names the seat
-// and the strategy as the seat shows it.
+// simulator plays (`players` of them), else seat 1 alone; each seat's start-play settings come
+// from record 1 of its sambet<n>.zr in `folder`, as the engine reads them.
 std::string SeatsServedRefusal(const std::filesystem::path& folder, const SimSetupRecord& setup, int simType,
-                               int players, const std::function<bool(int number, SeatStartPlay& out)>& readBet = {});
+                               int players);
+// The seats whose strategies a run of the simulator reads: every player of a multi-seat
+// simulator, else seat 1.
+int SeatsOfRun(int simType, int players);
+
+// The strategy files the engine reads for a run of the records as they stand: the betting
+// strategies (BetStrategyFilesRefusal) and the playing strategies (StrategyFilesRefusal) of the
+// seats the simulator plays. The checks every start that runs the engine makes before any of its
+// windows opens; "" or the refusal.
+std::string RunFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
+                            const SimSetupRecord& setup);
 
 // The start checks that depend on the configuration records alone, in the order the launch makes
-// them: the rules the simulator cannot play, the hand shuffle of a Real Shuffle run, a seat that
-// plays every round, and the strategy files of the seats. "" or the launch's own refusal.
+// them: the rules the simulator cannot play, the hand shuffle of a Real Shuffle run, the betting
+// strategies, a seat that plays every round, and the playing-strategy files of the seats. "" or
+// the launch's own refusal.
 std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                  const SimSetupRecord& setup);
 // Same for the configuration `name` of `folder` as its files hold it (read into records of their
@@ -103,9 +127,6 @@ struct LaunchHooks {
     // BatchIndex; "" to go on, or the message that stops the launch.
     std::function<std::string()> multiSimStep;
     std::function<void()> ShowSimWindow;   // the statistics window, which plays the run
-    // A seat's betting strategy; unset: record 1 of sambet<n>.zr in the data folder. False when
-    // it cannot be read.
-    std::function<bool(int number, SeatStartPlay& out)> readBetStrategy;
 };
 
 class RunStarter {

@@ -185,6 +185,20 @@ VantorRunResult RunVantorSet(VantorRunSetup& run, VantorRunContext& ctx, const V
         say("No Rules Included");
         return result;
     }
+    const std::vector<VantorPlannedGame> plan = PlanVantorGames(run);
+    if (hooks.filesRefusal) {
+        // Each game as it will be played: its deal decides whether the cards are dealt face down,
+        // and so whether the counting-by-inference strategy is read.
+        for (const VantorPlannedGame& g : plan) {
+            SimParamRecord gameParam = param;
+            SimSetupRecord gameSetup = setup;
+            ApplyVantorGame(g, run, ctx.vantorMode, savedSurrender, savedEarlyAce, param.SoftDouble(), gameParam, gameSetup);
+            if (const std::string no = hooks.filesRefusal(gameParam, gameSetup); !no.empty()) {
+                say(no);
+                return result;
+            }
+        }
+    }
     std::string error;
     IZrG* engine = ctx.engine ? ctx.engine(&error) : nullptr;
     if (!engine) {
@@ -196,7 +210,6 @@ VantorRunResult RunVantorSet(VantorRunSetup& run, VantorRunContext& ctx, const V
     // here on counts.
     engine->Abort = 0;
     ctx.simAbort = 0;
-    const std::vector<VantorPlannedGame> plan = PlanVantorGames(run);
     const int gamesTotal = kUnitsPerGame * static_cast<int>(plan.size());
     int gamesDone = 0, preRunUnits = 0;
     Call(hooks.showViewResults, false);

@@ -80,6 +80,9 @@ struct VantorRunHooks {
     std::function<void()> repaint;
     std::function<void(int percent)> progress;
     std::function<void()> loadSSTX;
+    // The strategy files a game's engine run reads, for the records as the game sets them: "" or
+    // the refusal, which stops the set before anything is written.
+    std::function<std::string(const SimParamRecord& param, const SimSetupRecord& setup)> filesRefusal;
 };
 
 struct VantorRunOptions {

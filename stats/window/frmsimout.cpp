@@ -587,7 +587,25 @@ void frmsimout::SetCaption()
         else
             caption = "Statistics: " + t + ": MultiSim: " + st.SimSetup.Title();
     }
+    StatsWindowState& sw = StatsShared();
+    if (figuresOfRecords_) {
+        sw.FiguresCaption = caption;
+        sw.FiguresName = t;
+    } else if (EarlierFigures()) {
+        caption = (sw.FiguresCaption.empty() ? std::string("Statistics: an earlier run") : sw.FiguresCaption) + NotRun();
+    }
     setWindowTitle(Q(caption));
+}
+
+bool frmsimout::EarlierFigures() const
+{
+    return !figuresOfRecords_ && StatsShared().SimRunning != -1;
+}
+
+std::string frmsimout::NotRun() const
+{
+    const std::string t = State().SimSetup.ConfigName();
+    return " (" + (t.empty() ? std::string("this run") : t) + " did not run)";
 }
 
 // The seat buttons and the band that holds them come and go together.
@@ -641,6 +659,7 @@ void frmsimout::Form_Load()
     // the results on view.
     if (sw.SimRunning != -1)
         readcfg();
+    figuresOfRecords_ = sw.SimRunning != -1;
     sw.StatsTableShown = st.UserSettings.StatsTableType();
     SetCaption();
 
@@ -873,7 +892,11 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
         G2->showTable(std::move(t), tpp);
         PlaceSummaryGrids();
     }
-    Panel3D2->setText(Q(State().SimSetup.ConfigName()));
+    // The band over the Summary names the run whose figures it shows.
+    if (EarlierFigures())
+        Panel3D2->setText(Q((sw.FiguresName.empty() ? std::string("An earlier run") : sw.FiguresName) + NotRun()));
+    else
+        Panel3D2->setText(Q(State().SimSetup.ConfigName()));
 
     // Status grid.
     TableModel g4 = Heading(8, 1);
@@ -1491,6 +1514,7 @@ void frmsimout::OnChunk(const ChunkProgress& p)
     chunksDrawn_ = p.chunk;
     if (!firstStatsDrawn_) {
         firstStatsDrawn_ = true;
+        figuresOfRecords_ = true;
         readcfg(); // fills the seat choice once the run has results
         SetProgressLook(false);
         seats_.StatsReady = 0;
@@ -1507,6 +1531,7 @@ void frmsimout::RunSimulation()
     sw.SideBySide = 0;
     sw.TrackingRun = 0;
     firstStatsDrawn_ = false;
+    figuresOfRecords_ = false;
     chunksDrawn_ = 0;
     ranRun_ = true;
     RefreshToolAvailability();

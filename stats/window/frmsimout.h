@@ -202,6 +202,14 @@ private:
     bool differenceShown_ = false;
     bool firstStatsDrawn_ = false;
     bool ranRun_ = false;
+    // The figures on view are those of the records in memory: the results the window was opened
+    // on, or the run once it drew its first statistics. A run that ends without any leaves the
+    // earlier figures on view, which the caption then names.
+    bool figuresOfRecords_ = false;
+    // A run ended before its first statistics: the figures on view are an earlier run's.
+    bool EarlierFigures() const;
+    // " (<configuration> did not run)", said beside the earlier run's name.
+    std::string NotRun() const;
     bool unloadAfterRun_ = false;
     int64_t chunksDrawn_ = 0;
     int lastTableShown_ = -1;

@@ -36,6 +36,9 @@ struct StatsWindowState {
     int16_t ExcelLinkOn = 0;
     int16_t PrintStatsGrid = 0;
     std::string ReportFolder;  // the folder a report file was last saved in; empty: the data folder
+    // The window's caption for the figures in Results and the configuration they are of; empty:
+    // not known.
+    std::string FiguresCaption, FiguresName;
 };
 
 StatsWindowState& StatsShared();

@@ -42,6 +42,7 @@
 #include "setup/jobstep.h"
 #include "setup/multisim.h"
 #include "setup/setupform.h"
+#include "shuffle/trackset.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "stats/window/frmsimout.h"
 #include "stats/window/windowstate.h"
@@ -646,6 +647,45 @@ TEST_F(StartSimTest, BatchEntryWithAMultiSimSetPlaysTheWholeSetThenTheNextEntry)
     EXPECT_EQ(param.ShufflePoint(), 78);
     EXPECT_EQ(setup.Title(), "");
     w->removeEventFilter(&noActivation);
+}
+
+// A run that cannot be set up leaves the earlier run's figures on view; the caption and the band
+// over the Summary stay with those figures and say that the new configuration did not run.
+TEST_F(StartSimTest, RunThatCannotBeSetUpKeepsTheCaptionOfTheFiguresOnView)
+{
+    Start();
+    NewFromSample("Run A");
+    TypeRounds("5");
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    const QString captionA = stats->windowTitle();
+    EXPECT_EQ(captionA, QStringLiteral("Statistics: Run A"));
+    const std::string handsA = stats->G2->table().text(2, 1);
+    CloseStats(stats);
+
+    // Run B tracks shuffles for a player who has no seat at the table: the engine cannot set it up.
+    NewFromSample("Run B");
+    TypeRounds("5");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    ASSERT_TRUE(form->model().select("optCut", 4));
+    SimParamRecord& P = State().SimParam;
+    SetTrackingDefaults(P);
+    P.setTrackSeat(10); // Player 2, of one
+    P.setTrackStrat(3, 30000);
+    dialogs.messages.clear();
+    Click("SBar", "Start Sim");
+    stats = StatsWindow();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 60'000));
+    QApplication::processEvents();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_NE(dialogs.messages.back().find("plays no hand at the table"), std::string::npos) << dialogs.messages.back();
+    EXPECT_EQ(State().Results->Result004, 5'000'000); // run A's figures
+    EXPECT_EQ(stats->G2->table().text(2, 1), handsA);
+    EXPECT_EQ(stats->windowTitle(), captionA + QStringLiteral(" (Run B did not run)"));
+    EXPECT_EQ(stats->Panel3D2->text(), QStringLiteral("Run A (Run B did not run)")); // the band over the Summary
 }
 
 // The start window's checks come first: no run without an open configuration, and team play

@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "app/wiring.h"
+#include "configlib/frmbatch.h"
+#include "vantor/window/frmvantor.h"
 #include "base/recordfile.h"
 #include "configlib/configlibrary.h"
 #include "platform/zip.h"
@@ -34,6 +36,7 @@
 #include "records/simarchive.h"
 #include "records/shufflerecord.h"
 #include "setup/setupform.h"
+#include "setup/startrun.h"
 #include "shuffle/frmstrip.h"
 #include "shuffle/library.h"
 #include "state/entries.h"
@@ -172,6 +175,253 @@ TEST_F(StartWindowTest, WorkingCopiesAreNotListedNorMade)
     EXPECT_EQ(State().UserSettings.SimName(), "Mine");
 }
 
+// A file made unusable three ways: random bytes of its own length, emptied, cut to half.
+enum class Damage { Noise, Emptied, Halved };
+const char* DamageName(Damage d) { return d == Damage::Noise ? "random bytes" : d == Damage::Emptied ? "emptied" : "halved"; }
+void DamageFile(const fs::path& file, Damage how, unsigned seed)
+{
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(file, bytes).ok()) << file;
+    if (how == Damage::Emptied)
+        bytes.clear();
+    else if (how == Damage::Halved)
+        bytes.resize(bytes.size() / 2);
+    else
+        for (char& c : bytes)
+            c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
+}
+constexpr Damage kDamages[] = {Damage::Noise, Damage::Emptied, Damage::Halved};
+
+// New refuses a damaged base, the included sample or a user's configuration, by its name and as
+// Open refuses it: nothing is written, and the configuration that was open stays open under its
+// own caption.
+TEST_F(StartWindowTest, NewRefusesADamagedBaseAsOpenDoes)
+{
+    Start();
+    NewFromSample("Mine");
+    const QString caption = w->windowTitle();
+    ASSERT_TRUE(caption.contains(QStringLiteral("Mine"))) << caption.toStdString();
+    for (const char* base : {kSampleConfigName, "Mine"}) {
+        std::string whole[2];
+        const fs::path files[2] = {dir / (std::string(base) + ".zra"), dir / (std::string(base) + ".cfa")};
+        for (Damage how : kDamages) {
+            SCOPED_TRACE(std::string(base) + ", " + DamageName(how));
+            Click("SBar", "new"); // saves the open configuration first
+            for (int f = 0; f < 2; ++f) {
+                ASSERT_TRUE(ReadWholeFile(files[f], whole[f]).ok());
+                DamageFile(files[f], how, 845u + static_cast<unsigned>(f));
+            }
+            dialogs.messages.clear();
+            Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QString::fromUtf8(base)));
+            Find<QLineEdit>("optname")->setText(QStringLiteral("Walk B"));
+            Find<QPushButton>("cmdInit")->click();
+            QApplication::processEvents();
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            const std::string refused = dialogs.messages.back();
+            const std::string named = "The configuration \"" + std::string(base) + "\" ";
+            EXPECT_EQ(refused.rfind(named, 0), 0u) << refused;
+            if (how == Damage::Emptied)
+                EXPECT_EQ(refused, named + "has nothing to copy: its file " + base + ".zra is empty.");
+            else
+                EXPECT_TRUE(refused.ends_with(") and cannot be opened.")) << refused;
+            EXPECT_FALSE(fs::exists(dir / "Walk B.zra"));
+            EXPECT_FALSE(fs::exists(dir / "Walk B.cfa"));
+            EXPECT_EQ(w->windowTitle(), caption);
+            EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
+            EXPECT_EQ(State().UserSettings.SimName(), "Mine");
+            // Open gives the same refusal for the same files (a user's configuration: the sample
+            // is not offered there); an emptied one it takes as a configuration never saved.
+            if (std::string(base) == "Mine" && how != Damage::Emptied) {
+                Click("SBar", "open"); // saves the open configuration first
+                for (int f = 0; f < 2; ++f)
+                    DamageFile(files[f], how, 845u + static_cast<unsigned>(f));
+                dialogs.messages.clear();
+                State().LastMessage.clear(); // the same text again at once is otherwise taken as a repeat
+                Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Mine")));
+                Find<QPushButton>("cmdInit")->click();
+                ASSERT_FALSE(dialogs.messages.empty());
+                EXPECT_EQ(dialogs.messages.back(), refused);
+            }
+            for (int f = 0; f < 2; ++f)
+                ASSERT_TRUE(WriteFileAtomic(files[f], whole[f]).ok());
+        }
+    }
+    // Whole again, the sample is a base once more.
+    Click("SBar", "new");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QString::fromUtf8(kSampleConfigName)));
+    Find<QLineEdit>("optname")->setText(QStringLiteral("Walk B"));
+    Find<QPushButton>("cmdInit")->click();
+    EXPECT_TRUE(fs::exists(dir / "Walk B.zra"));
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Walk B"))) << w->windowTitle().toStdString();
+}
+
+// A betting strategy that cannot be read, the included "1-6 Spread" or a user's copy of it (random
+// bytes, emptied, cut to half), stops every start that runs the engine before any of its windows
+// opens, by the seat's name and the strategy's: Start Sim, Start Gen, Vantor It!, a batch entry and
+// a MultiSim set. Nothing runs, nothing is written or archived, and the file stays as it was.
+TEST_F(StartWindowTest, DamagedBettingStrategyStopsEveryStart)
+{
+    WireEntries(); // the index, Vantor and batch windows as the program opens them
+    Start();
+    NewFromSample("Damage");
+    fs::copy_file(dir / "sambet30000.zr", dir / "sambet12.zr"); // a user's strategy
+    int statsWindows = 0, indexWindows = 0;
+    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    Entries().frmInd = [&] { ++indexWindows; };
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+
+    auto startSim = [&] { Click("SBar", "Start Sim"); };
+    auto startGen = [&] {
+        form->model().setChecked("optIndOpt", 3, true); // the insurance index: something to generate
+        State().SimParam.setSimType(3);
+        Click("SBar", "Start Sim");
+        State().SimParam.setSimType(0);
+    };
+    auto vantor = [&] {
+        QTimer::singleShot(0, [] {
+            auto* v = qobject_cast<frmVantor*>(QApplication::activeModalWidget());
+            ASSERT_NE(v, nullptr);
+            v->Text3->setText(QStringLiteral("Damaged set"));
+            for (QCheckBox* b : v->OptDecks)
+                b->setChecked(false);
+            for (QCheckBox* b : v->OptRules)
+                b->setChecked(false);
+            v->OptDecks[4]->setChecked(true);
+            v->OptRules[1]->setChecked(true);
+            v->cmdGo->click();
+            v->close();
+        });
+        Click("mnuTools", "Vantor It! Setup");
+    };
+    auto batch = [&] {
+        dialogs.savePath = QString::fromStdString((dir / "damage.btc").string());
+        QTimer::singleShot(0, [] {
+            auto* b = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
+            ASSERT_NE(b, nullptr);
+            auto tool = [b](const char* name) {
+                b->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
+            };
+            tool("new");
+            auto* list1 = b->findChild<QListWidget*>(QStringLiteral("List1"));
+            b->List1_Click(list1->findItems(QStringLiteral("Damage"), Qt::MatchExactly).value(0));
+            tool("Run Batch");
+            b->close();
+        });
+        Click("mnuTools", "Batch");
+    };
+    auto multiSim = [&] {
+        State().SimParam.setMultiSimRule(0, 9); // a rule with two values: two runs
+        Click("SBar", "Start Sim");
+        State().SimParam.setMultiSimRule(0, 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> start;
+        std::string prefix; // before the seat's refusal
+    } starts[] = {
+        {"Start Sim", startSim, ""},
+        {"Start Gen", startGen, ""},
+        {"Vantor It!", vantor, ""},
+        {"a batch entry", batch, "Batch entry 1, \"Damage\": "},
+        {"a MultiSim set", multiSim, ""},
+    };
+    const struct {
+        int number;
+        const char* name;
+    } strategies[] = {{30000, "1-6 Spread"}, {12, "My Spread"}};
+
+    for (const auto& strategy : strategies) {
+        State().SimSetup.setBetStrat(0, static_cast<int16_t>(strategy.number));
+        State().SimSetup.setBetStratName(0, strategy.name);
+        Entries().getcfg();
+        Click("mnuFile", "save");
+        const fs::path file = dir / ("sambet" + std::to_string(strategy.number) + ".zr");
+        std::string whole;
+        ASSERT_TRUE(ReadWholeFile(file, whole).ok());
+        for (const auto& start : starts)
+            for (Damage how : kDamages) {
+                SCOPED_TRACE(std::string(start.name) + ", " + strategy.name + ", " + DamageName(how));
+                DamageFile(file, how, 845u);
+                std::string damaged;
+                ASSERT_TRUE(ReadWholeFile(file, damaged).ok());
+                fs::remove(dir / "temp.zra"); // the Vantor window keeps the records there while it is open
+                dialogs.messages.clear();
+                State().LastMessage.clear();
+                start.start();
+                QApplication::processEvents();
+
+                const std::string begins = start.prefix + "The betting strategy of Seat #1, \"" + strategy.name +
+                                           "\", cannot be used: The betting strategy file " + file.filename().string() +
+                                           (how == Damage::Emptied  ? " is empty."
+                                            : how == Damage::Halved ? " is damaged: it holds 11753 bytes, not a whole "
+                                                                      "record of 23507 bytes."
+                                                                    : " is damaged: ");
+                const std::string ends = " Attach another strategy to the seat and start again.";
+                ASSERT_FALSE(dialogs.messages.empty());
+                const std::string& said = dialogs.messages.back();
+                EXPECT_TRUE(said.starts_with(begins) && said.ends_with(ends)) << said;
+                EXPECT_EQ(statsWindows, 0);
+                EXPECT_EQ(indexWindows, 0);
+                EXPECT_EQ(State().SimRunning, 0);
+                // No archive, no results, no index generator's snapshot or working copy.
+                for (const char* written : {"sl1.SZP", kArchiveLogFileName, "temp.SZZ", "temp2.zra"})
+                    EXPECT_FALSE(fs::exists(dir / written)) << written;
+                if (&start == &starts[1])
+                    EXPECT_FALSE(fs::exists(dir / "temp.zra"));
+                std::string after;
+                ASSERT_TRUE(ReadWholeFile(file, after).ok());
+                EXPECT_TRUE(after == damaged);
+                ASSERT_TRUE(WriteFileAtomic(file, whole).ok());
+            }
+    }
+    EXPECT_EQ(State().UserSettings.BatchOn(), 0);
+    // Whole again, the strategy starts a run.
+    startSim();
+    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+}
+
+// Shuffle tracking with the set-up the tracking window starts with: both zones count, and the
+// rich-slug panel they bet from has no betting strategy. Start refuses the run before any window
+// opens, naming the slot; with a strategy attached there the run starts.
+TEST_F(StartWindowTest, TrackingRunWhoseCountingZonesWouldBetFromAnEmptySlotIsRefused)
+{
+    WireEntries(); // the tracking window as the program opens it
+    Start();
+    NewFromSample("Tracked");
+    int statsWindows = 0;
+    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    ASSERT_TRUE(form->model().select("optCut", 4));          // "Use ST Setup >>>>>"
+    Click("SBar", "Complex");
+    QTimer::singleShot(0, [] {
+        QWidget* tracking = QApplication::activeModalWidget();
+        ASSERT_NE(tracking, nullptr);
+        EXPECT_EQ(tracking->objectName(), QStringLiteral("frmSTSet"));
+        tracking->close(); // unchanged
+    });
+    form->model().raise("SSSTSetup", -1);
+    ASSERT_EQ(State().SimParam.STEnable(), 1); // both zones count, as the window starts them
+    ASSERT_EQ(State().SimParam.STEnable2(), 1);
+    ASSERT_EQ(State().SimParam.TrackStrat(3), 0);
+
+    dialogs.messages.clear();
+    Click("SBar", "Start Sim");
+    ASSERT_FALSE(dialogs.messages.empty()) << statsWindows;
+    EXPECT_EQ(dialogs.messages.back(), setup::kEmptyZoneBetRefusal);
+    EXPECT_EQ(statsWindows, 0);
+    EXPECT_EQ(State().SimRunning, 0);
+
+    // The rich-slug panel's "Betting" slot holds a strategy: the run starts.
+    State().SimParam.setTrackStrat(3, 30000);
+    State().SimParam.setTrackStratName(3, "1-6 Spread");
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+}
+
 // "Start Gen" with no table to generate says so and opens no index window.
 TEST_F(StartWindowTest, RefusedStartGenOpensNoWindow)
 {
@@ -264,6 +514,52 @@ TEST_F(StartWindowTest, CaptionNamesTheConfigurationSaveWritesTo)
     EXPECT_EQ(param.Decks(), 2);
     EXPECT_FALSE(fs::exists(dir / "Walk MT.cfa"));
     EXPECT_FALSE(fs::exists(dir / "Walk MT.zra"));
+}
+
+// The caption names a configuration exactly while one is open, so the pages it names answer: after
+// another configuration is deleted none is open, and the statistics of an archived run, once closed,
+// leave the caption naming none, though the settings still name the configuration last open.
+TEST_F(StartWindowTest, CaptionNamesAConfigurationOnlyWhileOneIsOpen)
+{
+    ArchivedRun(1, "Walk MT");
+    Start();
+    NewFromSample("Other");
+    NewFromSample("Six S17");
+    const QString none = QStringLiteral("Kelvane Simulation Configurator");
+    auto rulesAnswer = [this] {
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        Click("SBar", "Rules");
+        return dialogs.messages.empty() ? std::string() : dialogs.messages.back();
+    };
+    ASSERT_TRUE(w->windowTitle().endsWith(QStringLiteral("Simulator: Six S17"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(rulesAnswer(), "");
+    EXPECT_EQ(w->CurrentPage(), PageRules);
+
+    Click("SBar", "open");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Other")));
+    dialogs.yes = true;
+    Find<QPushButton>("CmdDel")->click();
+    EXPECT_EQ(w->windowTitle(), none);
+    EXPECT_EQ(rulesAnswer(), "Must Open or create a New configuration first.");
+
+    Entries().frmsimout = [](bool) {};
+    Click("SBar", "Find");
+    SelectRun("sl1.SZP");
+    ArchiveTool("Stats");
+    State().ContinueJob = -1; // the statistics window closed
+    w->StatsWindowClosed();
+    QApplication::processEvents();
+    ArchiveTool("Exit2");
+    EXPECT_EQ(w->windowTitle(), none);
+    EXPECT_EQ(rulesAnswer(), "Must Open or create a New configuration first.");
+
+    // Opened again, it is named and its pages answer.
+    Click("SBar", "open");
+    Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Six S17")));
+    Find<QPushButton>("cmdInit")->click();
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("Simulator: Six S17"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(rulesAnswer(), "");
 }
 
 // The start window's own colours over the theme: the strategy names and the panels beside them

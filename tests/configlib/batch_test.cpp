@@ -128,12 +128,13 @@ TEST_F(BatchTest, RunBatchRefusesAnEntryStartWouldRefuse)
         SimParamRecord P;
         P.setPlayers(1);
         SimSetupRecord S;
-        S.setI16(994, 0, 30000); // an included betting strategy: no file needed
+        S.setI16(994, 0, 30000); // an included betting strategy, read from the data folder as any other
         S.setPlayStrat(0, strategy);
         S.setPlayStratName(0, "My Hi-Lo");
         ASSERT_TRUE(WriteConfigRecords(dir, name, P, S).ok());
     };
     ASSERT_TRUE(WriteRecord(StrategyPath(dir, 105), 1, StrategyRecord{}).ok());
+    fs::copy_file(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "sambet30000.zr", dir / "sambet30000.zr");
     write("Good", 105);
     write("Strategy Gone", 111);
 

@@ -42,6 +42,10 @@ protected:
             results->Result087(40 - t, 0) = 2;
         }
         ASSERT_TRUE(WriteConfigRecords(dir, "Gen", param, setup));
+        // The included betting strategies, as the data folder holds them.
+        for (int n : {30006, 30007})
+            fs::copy_file(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / ("sambet" + std::to_string(n) + ".zr"),
+                          dir / ("sambet" + std::to_string(n) + ".zr"));
     }
     void TearDown() override
     {
@@ -81,6 +85,7 @@ protected:
             if (onWindow)
                 onWindow();
         };
+        h.filesRefusal = [&] { return filesRefusal; };
         return StartIndexGenerator(ctx, h);
     }
     std::string Log() const
@@ -103,6 +108,7 @@ protected:
     std::vector<std::string> log, messages, questions;
     bool yes = true;
     std::function<void()> onRun, onWindow;
+    std::string filesRefusal; // what the check of the strategy files says
 };
 
 TEST_F(StartGen, RefusalsComeBeforeAnyRun)
@@ -154,6 +160,30 @@ TEST_F(StartGen, RefusalsComeBeforeAnyRun)
     }
     // A ratio of exactly 1 passes, and below 1 only matters with risk-averse indexes.
     param.setRiskAversion(0.5f);
+    EXPECT_EQ(Start(), IndexGenEnd::Done);
+
+    // A strategy file the index window's run would read, before anything is written.
+    fs::remove(dir / "temp.zra");
+    log.clear();
+    filesRefusal = "The betting strategy of Seat #1 cannot be used.";
+    EXPECT_EQ(Start(), IndexGenEnd::Refused);
+    EXPECT_EQ(messages.back(), filesRefusal);
+    EXPECT_FALSE(fs::exists(dir / "temp.zra"));
+    EXPECT_EQ(Log().find("run"), std::string::npos);
+    filesRefusal.clear();
+
+    // The included flat bet the risk-averse pre-simulation plays, emptied: refused unless the
+    // pre-simulation is skipped.
+    ASSERT_TRUE(WriteFileAtomic(dir / "sambet30006.zr", std::string()).ok());
+    param.setRAIndexes(-1);
+    param.setRiskAversion(1.0f);
+    log.clear();
+    EXPECT_EQ(Start(), IndexGenEnd::Refused);
+    EXPECT_EQ(messages.back(), "The betting strategy of the risk-averse pre-simulation, \"Flat Bet\", cannot be used: "
+                               "The betting strategy file sambet30006.zr is empty. Check \"Skip RA PreSim\" on the "
+                               "Indexes page, or put the program's own file back, and start again.");
+    EXPECT_EQ(Log().find("run"), std::string::npos);
+    param.setSkipRAPreSim(-1);
     EXPECT_EQ(Start(), IndexGenEnd::Done);
 }
 

@@ -183,6 +183,16 @@ inline void MakeConfig(const ConfigSpec& c, SimParamRecord& P, SimSetupRecord& S
 }
 
 // A set-up form over records owned here, writing into a scratch data folder.
+// The included betting strategies, as a data folder holds them: a run reads them from there.
+inline void SeedBettingStrategies(const std::filesystem::path& dir)
+{
+    const std::filesystem::path shipped = std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    for (int n = 30000; n <= 30007; ++n) {
+        const std::string file = "sambet" + std::to_string(n) + ".zr";
+        std::filesystem::copy_file(shipped / file, dir / file, std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
 struct Env {
     SimParamRecord P;
     SimSetupRecord S;

@@ -29,6 +29,8 @@ void MakeRunnable(unsigned seed, SimParamRecord& P, SimSetupRecord& S)
         S.setI16(994, s, 30000);
         S.setI16(1070, s, 1);
     }
+    P.setHeatOn(0, 0);
+    P.setHeatOn(1, 0);
     S.setText(1008, 50, "config " + std::to_string(seed));
 }
 
@@ -54,7 +56,6 @@ struct Chain {
                                                                    .multiSimCount = [this] { return multiSimRuns; },
                                                                    .DoMulti = [this] { applyMulti(); },
                                                                    .ShowSimWindow = [this] { started(); },
-                                                                   .readBetStrategy = {},
                                                                }),
           chain(env.U, values.ActivatePending, values.CurrentPageTool,
                 JobChainPorts{
@@ -72,6 +73,7 @@ struct Chain {
                           })
     {
         env.form.ConfigOpen = -1;
+        SeedBettingStrategies(env.dir);
     }
 
     void write(const std::string& name, unsigned seed)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "fixture.h"
 #include "launchvalues.h"
@@ -39,6 +40,25 @@ void MakeRunnable(const ConfigSpec& spec, SimParamRecord& P, SimSetupRecord& S)
     }
     for (size_t k = 0; k < 5; ++k)
         P.setByte(2868 + k, 0);
+    P.setHeatOn(0, 0);
+    P.setHeatOn(1, 0);
+    for (size_t k = 0; k < 4; ++k)
+        P.setHeatStrat(k, 0);
+    P.setCutChoice(0);
+    for (size_t s = 0; s < 7; ++s)
+        S.setBetStratName(s, "1-6 Spread");
+}
+
+// Betting strategy n of `dir`: a copy of the included "1-6 Spread" with the start-play settings given.
+void WriteBetStrategy(const std::filesystem::path& dir, int n, SeatStartPlay play = {})
+{
+    auto rec = std::make_unique<BetStrategyRecord>();
+    ASSERT_TRUE(ReadRecord(BetStrategyPath(dir, 30000), 1, *rec).ok());
+    rec->setStartPlayMode(play.startPlayMode);
+    rec->setForceShuffleOnExit(play.forceShuffleOnExit);
+    if (play.startPlayMode >= 2)
+        rec->setStartPlayValue(2);
+    ASSERT_TRUE(WriteRecord(dir / ("sambet" + std::to_string(n) + ".zr"), 1, *rec).ok());
 }
 
 struct Launch {
@@ -47,31 +67,23 @@ struct Launch {
     LaunchValues values;
     LaunchState state{values.refs()};
     int shown = 0;
-    std::map<int, SeatStartPlay> betFiles; // what the seats' betting files hold
     RunStarter starter;
 
-    explicit Launch(const std::string& tag, ConfigSpec spec = {}, bool useBetFiles = true)
-        : env(tag), logic(env.form), starter(env.form, state, Hooks(useBetFiles))
+    explicit Launch(const std::string& tag, ConfigSpec spec = {})
+        : env(tag), logic(env.form), starter(env.form, state, Hooks())
     {
         MakeRunnable(spec, env.P, env.S);
+        SeedBettingStrategies(env.dir);
         // Every seat's playing strategy is in the data folder, as a run needs.
         for (size_t s = 0; s < 7; ++s)
             EXPECT_TRUE(WriteRecord(StrategyPath(env.dir, env.S.PlayStrat(s)), 1, StrategyRecord{}).ok());
         env.form.getcfg();
         env.form.ConfigOpen = -1;
     }
-    LaunchHooks Hooks(bool useBetFiles)
+    LaunchHooks Hooks()
     {
         LaunchHooks h;
         h.ShowSimWindow = [this] { ++shown; };
-        if (useBetFiles)
-            h.readBetStrategy = [this](int n, SeatStartPlay& out) {
-                auto it = betFiles.find(n);
-                if (it == betFiles.end())
-                    return false;
-                out = it->second;
-                return true;
-            };
         return h;
     }
     bool run() { return starter.cmdsim_click(); }
@@ -158,22 +170,6 @@ TEST(StartChecks, StartPlay)
         EXPECT_EQ(PlaysEveryRound({c.mode, c.force}), c.every) << c.mode << "/" << c.force;
 }
 
-// The start-play settings used for the built-in strategies are those of the files shipped.
-TEST(StartChecks, BuiltInStartPlayMatchesShippedFiles)
-{
-    const std::filesystem::path shipped = std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
-    for (int n = 30000; n <= 30007; ++n) {
-        BetStrategyRecord rec;
-        ASSERT_TRUE(ReadBetStrategy(shipped, n, rec)) << n;
-        std::optional<SeatStartPlay> b = BuiltInStartPlay(n);
-        ASSERT_TRUE(b) << n;
-        EXPECT_EQ(b->startPlayMode, rec.StartPlayMode()) << n;
-        EXPECT_EQ(b->forceShuffleOnExit, rec.ForceShuffleOnExit()) << n;
-    }
-    EXPECT_FALSE(BuiltInStartPlay(29999));
-    EXPECT_FALSE(BuiltInStartPlay(12));
-}
-
 TEST(StartRun, StandardRunStartsWithDerivedFields)
 {
     Launch l("sr-ok");
@@ -240,9 +236,14 @@ TEST(StartRun, RefusalsStopBeforeTheWindow)
         {"rounds text", [](Launch& l) { l.env.form.model().setText("Text2", "lots"); }, "Number of hands is not numeric"},
         {"everyone wongs", [](Launch& l) { l.env.S.setI16(994, 0, 30003); l.env.form.model().setSpin(9, 1); },
          std::string(kWongingRefusal)},
-        {"missing betting file", [](Launch& l) { l.env.S.setI16(994, 0, 12); },
-         "The betting strategy of Seat #1 cannot be read (file sambet12.zr). Attach a betting strategy to the seat "
-         "and start again."},
+        {"missing betting file",
+         [](Launch& l) {
+             l.env.S.setI16(994, 0, 12);
+             l.env.S.setBetStratName(0, "Gone Ramp");
+             l.env.form.getcfg();
+         },
+         "The betting strategy of Seat #1, \"Gone Ramp\", cannot be used: File not found: sambet12.zr. Attach another "
+         "strategy to the seat and start again."},
         {"damaged betting file", [](Launch& l) { AttachDamagedRamp(l, 12); },
          "The betting strategy of Seat #1, \"My Ramp\", cannot be used: The betting strategy file sambet12.zr is "
          "damaged: the strategy number of component 1 is -6338; it must lie between 1 and 32767. Attach another "
@@ -250,7 +251,7 @@ TEST(StartRun, RefusalsStopBeforeTheWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Launch l(std::string("sr-no-") + std::to_string(&c - cases), ConfigSpec{.decks = 8}, false);
+        Launch l(std::string("sr-no-") + std::to_string(&c - cases), ConfigSpec{.decks = 8});
         c.prepare(l);
         EXPECT_FALSE(l.run());
         EXPECT_EQ(l.shown, 0);
@@ -371,7 +372,7 @@ TEST(StartRun, ConfigurationFilesGiveTheLaunchsOwnRefusal)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Launch l(std::string("sr-cfgfiles-") + std::to_string(&c - cases), c.spec, false);
+        Launch l(std::string("sr-cfgfiles-") + std::to_string(&c - cases), c.spec);
         c.prepare(l);
         l.env.form.getcfg();
         ASSERT_TRUE(WriteConfigRecords(l.env.dir, "Entry", l.env.P, l.env.S).ok());
@@ -414,6 +415,174 @@ TEST(StartRun, RealShuffleNeedsAShuffleWithSteps)
                                        "the shuffle library before starting a Real Shuffle run.");
 }
 
+namespace {
+// Strategy n of the data folder made unusable: emptied, cut to half its length, or replaced by
+// random bytes of its own length.
+enum class Damage { Emptied, Halved, Noise };
+void DamageBetStrategy(const std::filesystem::path& dir, int n, Damage how)
+{
+    const std::filesystem::path file = dir / ("sambet" + std::to_string(n) + ".zr");
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(file, bytes).ok());
+    if (how == Damage::Emptied)
+        bytes.clear();
+    else if (how == Damage::Halved)
+        bytes.resize(bytes.size() / 2);
+    else
+        FillPattern(std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()), 845u);
+    ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
+}
+
+// A Real Shuffle run of two players with the cut "Use ST Setup >>>>>", both zones counting, and
+// the included strategies on every seat and in both play zones.
+void MakeTrackingRun(Launch& l)
+{
+    l.env.U.setShuffleNo(2001);
+    ShuffleRecord shuffle = BlankShuffle("My Shuffle");
+    shuffle.setStepKind(2, 'T');
+    shuffle.setFromPile(2, 2);
+    shuffle.setToPile(2, 1);
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(l.env.dir, 2001), shuffle));
+    SimParamRecord& P = l.env.P;
+    P.setCutChoice(4);
+    P.setTrackSeat(0);
+    P.setSTEnable(1);
+    P.setSTEnable2(1);
+    for (size_t k = 0; k < 4; ++k) {
+        P.setTrackStrat(k, static_cast<int16_t>(k < 2 ? 0 : 30000));
+        P.setTrackStratName(k, k < 2 ? "" : "1-6 Spread");
+    }
+}
+} // namespace
+
+// Every betting strategy a run reads is checked before the statistics window opens, the included
+// ones too, and a strategy of a slot is refused by the name of the slot and of the strategy: the
+// seats' strategies with the components of a multi-strategy, the heat levels' strategies while
+// heat is on, and the play zones' strategies of a shuffle-tracking run. A tracking run whose
+// counting zones would bet from an empty slot is refused.
+TEST(StartRun, EveryBettingStrategyARunReadsIsChecked)
+{
+    const std::string seat1 = "The betting strategy of Seat #1, \"1-6 Spread\", cannot be used: The betting strategy file "
+                              "sambet30000.zr ";
+    const std::string attach = " Attach another strategy to the seat and start again.";
+    struct Case {
+        const char* name;
+        ConfigSpec spec;
+        void (*prepare)(Launch&);
+        std::string begins, ends; // "" and "": the run starts
+    };
+    const Case cases[] = {
+        {"included, emptied", {}, [](Launch& l) { DamageBetStrategy(l.env.dir, 30000, Damage::Emptied); },
+         seat1 + "is empty." + attach, ""},
+        {"included, halved", {}, [](Launch& l) { DamageBetStrategy(l.env.dir, 30000, Damage::Halved); },
+         seat1 + "is damaged: it holds 11753 bytes, not a whole record of 23507 bytes." + attach, ""},
+        {"included, random bytes", {}, [](Launch& l) { DamageBetStrategy(l.env.dir, 30000, Damage::Noise); },
+         seat1 + "is damaged: ", attach},
+        {"the third seat of a table", ConfigSpec{.simType = 1, .players = 3},
+         [](Launch& l) {
+             l.env.S.setBetStrat(2, 12);
+             l.env.S.setBetStratName(2, "Mine");
+             WriteBetStrategy(l.env.dir, 12);
+             DamageBetStrategy(l.env.dir, 12, Damage::Noise);
+         },
+         "The betting strategy of Seat #3, \"Mine\", cannot be used: The betting strategy file sambet12.zr is damaged: ",
+         attach},
+        {"a component of a multi-strategy",
+         {},
+         [](Launch& l) {
+             auto multi = std::make_unique<BetStrategyRecord>();
+             ASSERT_TRUE(ReadRecord(BetStrategyPath(l.env.dir, 30000), 1, *multi).ok());
+             multi->setMultiDepth(-1);
+             multi->setComponentNo(0, 30000);
+             multi->setComponentNo(1, 30001);
+             for (int k = 1; k < 6; ++k)
+                 multi->setComponentStartCard(k, k == 1 ? 100 : 9999);
+             ASSERT_TRUE(WriteRecord(l.env.dir / "sambet12.zr", 1, *multi).ok());
+             l.env.S.setBetStrat(0, 12);
+             l.env.S.setBetStratName(0, "Depth Switch");
+             DamageBetStrategy(l.env.dir, 30001, Damage::Emptied);
+         },
+         "The betting strategy of Seat #1, \"Depth Switch\", cannot be used: its component 2 (betting strategy 30001) "
+         "cannot be used: The betting strategy file sambet30001.zr is empty." + attach,
+         ""},
+        {"a heat level while heat is on",
+         {},
+         [](Launch& l) {
+             l.env.P.setHeatOn(1, -1);
+             l.env.P.setHeatStrat(3, 30001);
+             l.env.P.setHeatStratName(3, "Heavy Cover");
+             DamageBetStrategy(l.env.dir, 30001, Damage::Halved);
+         },
+         "The betting strategy of heat level 2, \"Heavy Cover\", cannot be used: The betting strategy file "
+         "sambet30001.zr is damaged: it holds 11753 bytes, not a whole record of 23507 bytes. Attach another strategy "
+         "to the heat level and start again.",
+         ""},
+        {"a heat level while heat is off",
+         {},
+         [](Launch& l) {
+             l.env.P.setHeatStrat(3, 30001);
+             DamageBetStrategy(l.env.dir, 30001, Damage::Halved);
+         },
+         "", ""},
+        {"a play zone of a tracking run", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackStrat(2, 30001);
+             l.env.P.setTrackStratName(2, "Heavy Cover");
+             DamageBetStrategy(l.env.dir, 30001, Damage::Noise);
+         },
+         "The betting strategy of the poor-slug play zone, \"Heavy Cover\", cannot be used: The betting strategy file "
+         "sambet30001.zr is damaged: ",
+         " Attach another strategy in the Shuffle Tracking Setup window and start again."},
+        {"counting zones with a rich-slug strategy", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) { MakeTrackingRun(l); }, "", ""},
+        {"counting zones without one", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackStrat(3, 0);
+         },
+         kEmptyZoneBetRefusal, ""},
+        {"only the poor slug counting, without one", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackStrat(3, 0);
+             l.env.P.setSTEnable2(0);
+         },
+         kEmptyZoneBetRefusal, ""},
+        {"fixed-bet zones without one", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackStrat(3, 0);
+             l.env.P.setSTEnable(2);
+             l.env.P.setSTEnable2(2);
+         },
+         "", ""},
+        {"counting zones without one, random cut", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackStrat(3, 0);
+             l.env.P.setCutChoice(0);
+         },
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch l(std::string("sr-bet-") + std::to_string(&c - cases), c.spec);
+        c.prepare(l);
+        l.env.form.getcfg();
+        const bool starts = c.begins.empty();
+        EXPECT_EQ(l.run(), starts) << l.starter.lastRefusal();
+        EXPECT_EQ(l.shown, starts ? 1 : 0);
+        const std::string& got = l.starter.lastRefusal();
+        EXPECT_TRUE(got.starts_with(c.begins) && got.ends_with(c.ends)) << got;
+        if (!c.ends.empty())
+            EXPECT_GT(got.size(), c.begins.size() + c.ends.size()) << got; // the damage is named
+        // Start's own refusal is also the one a batch entry of these files gets.
+        ASSERT_TRUE(WriteConfigRecords(l.env.dir, "Entry", l.env.P, l.env.S).ok());
+        EXPECT_EQ(ConfigurationRefusal(l.env.dir, std::string("Entry")), got);
+    }
+}
+
 TEST(StartRun, BackCountingSeats)
 {
     struct Case {
@@ -435,7 +604,8 @@ TEST(StartRun, BackCountingSeats)
         Launch l(std::string("sr-bc-") + std::to_string(&c - cases), ConfigSpec{.simType = c.type, .players = c.players});
         for (size_t s = 0; s < 7; ++s)
             l.env.S.setI16(994, s, static_cast<int16_t>(s == 0 ? 100 : 101));
-        l.betFiles = {{100, c.seat0}, {101, c.others}};
+        WriteBetStrategy(l.env.dir, 100, c.seat0);
+        WriteBetStrategy(l.env.dir, 101, c.others);
         EXPECT_EQ(l.run(), c.starts) << l.starter.lastRefusal();
         if (!c.starts) {
             EXPECT_EQ(l.starter.lastRefusal(), kWongingRefusal);
@@ -443,20 +613,24 @@ TEST(StartRun, BackCountingSeats)
     }
 }
 
-// Built-in strategies answer from their definitions: no file of that number is consulted.
-TEST(StartRun, BuiltInBettingStrategiesNeedNoFile)
+// The included strategies are read from the data folder as the engine reads them: a seat alone
+// at the table starts with each of them but "Wong in at +2", and with that one once its file in
+// the folder says it plays every round.
+TEST(StartRun, IncludedBettingStrategiesAreReadFromTheirFiles)
 {
-    Launch plays("sr-bi-1", ConfigSpec{.players = 1});
-    plays.env.form.model().setSpin(9, 1);
-    plays.env.S.setI16(994, 0, 30000);
-    EXPECT_TRUE(plays.run()) << plays.starter.lastRefusal();
-
-    Launch wongs("sr-bi-2", ConfigSpec{.players = 1});
-    wongs.env.form.model().setSpin(9, 1);
-    wongs.env.S.setI16(994, 0, 30003);
-    wongs.betFiles = {{30003, SeatStartPlay{0, 0}}}; // a file that says otherwise is not read
-    EXPECT_FALSE(wongs.run());
-    EXPECT_EQ(wongs.starter.lastRefusal(), kWongingRefusal);
+    for (int n = 30000; n <= 30007; ++n) {
+        SCOPED_TRACE(n);
+        Launch l("sr-bi-" + std::to_string(n), ConfigSpec{.players = 1});
+        l.env.form.model().setSpin(9, 1);
+        l.env.S.setI16(994, 0, static_cast<int16_t>(n));
+        l.env.form.getcfg();
+        EXPECT_EQ(l.run(), n != 30003) << l.starter.lastRefusal();
+        if (n == 30003) {
+            EXPECT_EQ(l.starter.lastRefusal(), kWongingRefusal);
+            WriteBetStrategy(l.env.dir, 30003);
+            EXPECT_TRUE(l.run()) << l.starter.lastRefusal();
+        }
+    }
 }
 
 // Without "Use modified shoe" the check sees the standard shoe of the configured decks, and the

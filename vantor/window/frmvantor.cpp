@@ -674,6 +674,7 @@ void frmVantor::cmdGo_Click()
     h.repaint = [this] { Repaint(); };
     h.progress = [this](int percent) { Progress->setValue(percent); };
     h.loadSSTX = [this] { archivePage->LoadSSTX(); };
+    h.filesRefusal = hooks_.filesRefusal;
 
     running_ = true;
     RunVantorSet(run, ctx, h, hooks_.runOptions);

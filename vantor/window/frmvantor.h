@@ -54,6 +54,8 @@ public:
         std::function<bool(VantorRulesPage& page)> tablewise;
         std::function<void()> calculators; // frmDS16
         std::function<void()> pause;       // the pause dialog
+        // The start checks of the strategy files a game reads (VantorRunHooks::filesRefusal).
+        std::function<std::string(const SimParamRecord&, const SimSetupRecord&)> filesRefusal;
         VantorRunOptions runOptions;
     };
 
