@@ -276,7 +276,7 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     }
     ShowPanels();
     if (Entries().AssistantSay)
-        Entries().AssistantSay(48);
+        Entries().AssistantSay(48, this);
     QApplication::restoreOverrideCursor();
 }
 
