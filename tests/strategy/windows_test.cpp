@@ -619,8 +619,9 @@ TEST_F(StrategyWindows, DefineFromTheInferenceAttachKeepsTheTablesWithoutAWord)
         {"Exit at once", [](frmdefine&) {}},
         {"a playing strategy made first", [this](frmdefine& w) { CreateFrom(w, "30", "My Hi-Lo"); }},
     };
-    for (const auto& [what, inConfigurator] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::function<void(frmdefine&)>& inConfigurator = c.second;
         st.InferencePick = -1;
         st.PlaySeat = 0;
         st.SimSetup.setInferenceStrat(0, 30100);
