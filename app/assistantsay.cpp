@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-void frmsim::AssistantSay(int screen)
+void frmsim::AssistantSay(int screen, QWidget* about)
 {
     ProgramState& st = State();
     const bool visible = AgentChar_ && AgentChar_->isVisible();
@@ -47,8 +47,11 @@ void frmsim::AssistantSay(int screen)
     agentScreen_ = screen;
     (void)st.SaveSettings();
     // A window that speaks as it opens is shown once the event loop runs: its speech ends with it.
-    QTimer::singleShot(0, this, [this, screen, agent = QPointer<AssistantCharacter>(AgentChar_.get())] {
-        QWidget* window = QApplication::activeModalWidget();
+    // Without a window named, the start window speaks of its own pages, or of the modal dialog
+    // open over it.
+    QTimer::singleShot(0, this, [this, screen, agent = QPointer<AssistantCharacter>(AgentChar_.get()),
+                                 named = QPointer<QWidget>(about ? about->window() : nullptr), hasName = about != nullptr] {
+        QWidget* window = hasName ? named.data() : QApplication::activeModalWidget();
         if (!window || window == this || agentScreen_ != screen || !agent)
             return;
         // It speaks of the dialog: in front of it, not behind it with its words cut.

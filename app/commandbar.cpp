@@ -186,7 +186,7 @@ void CommandDispatcher::SBarCommand(const std::string& band, const std::string& 
         const int screen = st_.CurrentScreen;
         st_.TipShown[screen] = 0;
         if (entries_.AssistantSay)
-            entries_.AssistantSay(screen);
+            entries_.AssistantSay(screen, nullptr);
     } else if (name == "Open Previous") {
         if (!OpenPrevious())
             return;

@@ -654,7 +654,7 @@ void frmsim::Form_Activate()
         ShowAgent();
         QCoreApplication::processEvents();
         if (Entries().AssistantSay)
-            Entries().AssistantSay(40);
+            Entries().AssistantSay(40, nullptr);
         else
             (void)st_.SaveSettings();
     }
@@ -805,7 +805,7 @@ void frmsim::DoTran1()
         agentScreen_ = -1;
     }
     if (page != PageStart && Entries().AssistantSay)
-        Entries().AssistantSay(st_.CurrentScreen);
+        Entries().AssistantSay(st_.CurrentScreen, nullptr);
     const TransitionEffect effect = EffectFor(st_.PreviousRank, st_.PageRank);
     QWidget* target = PageWidget(page);
     if (target) {
@@ -838,7 +838,7 @@ void frmsim::cmdDo_Click(int index)
         st_.CurrentScreen = 40;
         st_.TipShown[40] = 0;
         if (Entries().AssistantSay)
-            Entries().AssistantSay(40);
+            Entries().AssistantSay(40, nullptr);
     }
     Finish();
     emit commandFinished();

@@ -105,8 +105,9 @@ public:
     void ClearBetSideCountLabel() override;
     int BettingSeat() override;
 
-    // The animated assistant presents a screen (once per run; see AssistantPresents).
-    void AssistantSay(int screen);
+    // The animated assistant presents a screen (once per run; see AssistantPresents) about
+    // `window` (AppEntries::AssistantSay).
+    void AssistantSay(int screen, QWidget* window = nullptr);
     // The Assist pattern (AppEntries::AssistantAssist): the character placed and shown, then the
     // screen spoken again.
     void AssistantAssist(int screen, int x, int edge, AppEntries::AgentPlace place);

@@ -892,7 +892,7 @@ void WireStartWindow(frmsim& w)
         frmAsst window(State(), std::move(hooks), owner);
         window.exec();
     };
-    e.AssistantSay = [&w](int screen) { w.AssistantSay(screen); };
+    e.AssistantSay = [&w](int screen, QWidget* window) { w.AssistantSay(screen, window); };
     e.AssistantAssist = [&w](int screen, int x, int edge, AppEntries::AgentPlace place) {
         w.AssistantAssist(screen, x, edge, place);
     };

@@ -417,7 +417,7 @@ void frmDS16::Form_Activate()
     if (Text1[0]->isVisibleTo(this))
         Text1[0]->setFocus();
     if (Entries().AssistantSay)
-        Entries().AssistantSay(122);
+        Entries().AssistantSay(122, this);
 }
 
 void frmDS16::CtrlB()

@@ -101,6 +101,12 @@ std::vector<LogRow> LogRows(std::span<const int32_t> records, int64_t blockSize,
     return rows;
 }
 
+namespace {
+
+std::string Rounds(int64_t n) { return Format(static_cast<double>(n), "#,##0"); }
+
+} // namespace
+
 std::vector<std::string> LogTableCells(const LogRow& row, int block)
 {
     auto units = [](int32_t tenths) { return Format(ChartedLogValue(tenths), "#,##0.0"); };
@@ -108,6 +114,8 @@ std::vector<std::string> LogTableCells(const LogRow& row, int block)
         return {std::to_string(block), std::to_string(row.first), "", "", ""};
     return {std::to_string(block), std::to_string(row.first), std::to_string(row.last), units(row.lowest), units(row.highest)};
 }
+
+std::string LogOverviewTitle(int64_t rounds) { return "Running Total (units) over " + Rounds(rounds) + " rounds"; }
 
 std::vector<MinMax> DecimateMinMax(std::span<const int32_t> values, int columns)
 {

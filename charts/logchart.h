@@ -63,6 +63,9 @@ std::vector<MinMax> DecimateMinMax(std::span<const int32_t> values, int columns)
 // and highest total in units with one decimal; an empty row shows only its place.
 std::vector<std::string> LogTableCells(const LogRow& row, int block);
 
+// The title of the overview of the whole log of `rounds` rounds, the number's digits grouped.
+std::string LogOverviewTitle(int64_t rounds);
+
 // The hi-lo chart of the rows in the house look, with its own title at the top left; its value
 // axis names the unit of the running total.
 ChartSpec LogChartSpec(const std::vector<LogRow>& rows, const LookInputs& look);

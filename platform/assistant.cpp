@@ -1,11 +1,13 @@
 #include "platform/assistant.h"
 
 #include <QBitmap>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
@@ -267,11 +269,21 @@ void AssistantCharacter::updateShape()
 
 void AssistantCharacter::resizeEvent(QResizeEvent*) { updateShape(); }
 
-void AssistantCharacter::mouseDoubleClickEvent(QMouseEvent*)
+void AssistantCharacter::dismiss()
 {
     hide();
     emit dismissed();
 }
+
+void AssistantCharacter::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("AgentMenu"));
+    connect(menu.addAction(QStringLiteral("&Hide")), &QAction::triggered, this, &AssistantCharacter::dismiss);
+    menu.exec(event->globalPos());
+}
+
+void AssistantCharacter::mouseDoubleClickEvent(QMouseEvent*) { dismiss(); }
 
 void AssistantCharacter::paintEvent(QPaintEvent*) {}
 

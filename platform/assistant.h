@@ -2,7 +2,8 @@
 // The animated assistant's character: a small tool window of our own, drawn with Qt: a
 // figure that takes a few poses ("Greet", "RestPose", "GestureRight", "GestureDown") and speaks by
 // showing a text bubble. Speak and Play requests queue and are performed one after another; Stop
-// drops the queue. A character can also be loaded from a character file of our own format: a
+// drops the queue. The user dismisses the character by its right-click menu's Hide or by a
+// double-click on it. A character can also be loaded from a character file of our own format: a
 // text file whose first line is "KELVANE-CHARACTER" and whose further lines are "name=<id>"
 // entries, one per character it holds.
 #include <QString>
@@ -53,17 +54,20 @@ public:
     QStringList queued() const;
 
 signals:
-    // A double-click on the character: the assistant is dismissed.
+    // Hide on the character's right-click menu, or a double-click on it: the assistant is
+    // dismissed (and hidden).
     void dismissed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
     explicit AssistantCharacter(const QString& id);
+    void dismiss();
     void enqueue(const QString& action);
     void next();
     void keepInside();

@@ -1,10 +1,12 @@
 #include "platform/browser.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "platform/helpwindow.h"
 #include <utility>
@@ -53,9 +55,40 @@ QString& HelpOpenerProgram()
     return program;
 }
 
+// The wait cursor while the desktop's opener works on a page: until the opener has ended (and the
+// help window shows the page, when it failed), until the program gives way to another window (the
+// browser came up), or at the most kHelpBusyMs, as an opener that starts a browser itself may run
+// as long as that browser.
+constexpr int kHelpBusyMs = 5000;
+
+class HelpBusy : public QObject {
+public:
+    explicit HelpBusy(QObject* owner) : QObject(owner)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QTimer::singleShot(kHelpBusyMs, this, &HelpBusy::release);
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationInactive)
+                release();
+        });
+    }
+    ~HelpBusy() override { release(); }
+    void release()
+    {
+        if (released_)
+            return;
+        released_ = true;
+        QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool released_ = false;
+};
+
 // Hands the page to the desktop's opener. The opener is started on its own and may run as long as
 // the browser it starts; when it cannot be started or ends in failure (a desktop with the opener
-// but nothing to open a page with), the program's own help window shows the page.
+// but nothing to open a page with), the program's own help window shows the page. The wait
+// cursor shows meanwhile (HelpBusy).
 void OpenWithDesktop(const QString& path)
 {
     const QString& name = HelpOpenerProgram();
@@ -65,19 +98,22 @@ void OpenWithDesktop(const QString& path)
         return;
     }
     auto* process = new QProcess(QCoreApplication::instance());
+    auto* busy = new HelpBusy(process);
     process->setProgram(program);
     process->setArguments({QFileInfo(path).absoluteFilePath()});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process, path](int code, QProcess::ExitStatus status) {
+    QObject::connect(process, &QProcess::finished, process, [process, busy, path](int code, QProcess::ExitStatus status) {
         if (status != QProcess::NormalExit || code != 0)
             ShowHelpWindow(path);
+        busy->release();
         process->deleteLater();
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, path](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, busy, path](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         ShowHelpWindow(path);
+        busy->release();
         process->deleteLater();
     });
     process->start();

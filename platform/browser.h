@@ -21,7 +21,8 @@ bool OpenLocalFile(const QString& path);
 // Opens a help page (a local HTML file) in the default browser, or, when the desktop cannot open
 // it, in the program's own help window; false only when the file is missing. The desktop's opener
 // runs on its own: when it is missing or ends in failure (no browser behind it), the help window
-// shows the page as soon as that is known.
+// shows the page as soon as that is known. The wait cursor shows while the opener works (until it
+// ends, the program gives way to another window, or a few seconds have passed).
 bool OpenHelpFile(const QString& path);
 
 // Replaces the desktop's opening of help pages (a test sees which page a command opens, or, with

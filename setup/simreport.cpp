@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <span>
 
 #include "base/text1252.h"
 #include "setup/setupmodel.h"
@@ -57,6 +58,24 @@ std::string ComboText(const setup::SetupModel& m, const std::string& name)
     if (c.value >= 0 && c.value < static_cast<int>(c.items.size()))
         return c.items[static_cast<size_t>(c.value)];
     return c.text;
+}
+
+// The summary grid's columns as its two printed tables hold them.
+constexpr int kSummaryFirstColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+constexpr int kSummarySecondColumns[] = {0, 9, 10, 11, 12, 13, 14, 15, 16};
+
+// Heading row `r` (0 the group headings, 1 the column headings) of the summary grid over
+// `columns`, ended by ";". A heading the screen draws over both rows (its two cells hold the same
+// text) stands once, in the lower row; headings are trimmed.
+std::string SummaryHeadRow(const TableModel* g, int r, std::span<const int> columns)
+{
+    std::string row;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int c = columns[i];
+        const bool spansBoth = r == 0 && !Text(g, 0, c).empty() && Text(g, 0, c) == Text(g, 1, c);
+        row += (spansBoth ? std::string() : Trim(Text(g, r, c))) + (i + 1 < columns.size() ? "|" : ";");
+    }
+    return row;
 }
 
 struct RuleCells {
@@ -281,12 +300,9 @@ void PrintSimStatistics(ReportDocument& doc, const SimReportInput& in, const std
         } else if (!passFlag) {
             passFlag = true;
             const std::string f = "^1150|^1150|^1150|^1150|^1150|^1150|^1150|^1150|^1150;";
-            std::string head = f;
-            for (int c = 0; c <= 5; ++c)
-                head += Text(in.G2, 0, c) + (c < 5 ? "|" : ";");
-            for (int c = 0; c <= 8; ++c)
-                head += Text(in.G2, 1, c) + (c < 8 ? "|" : ";");
-            doc.tableHeading(head);
+            // Each of the two tables carries both heading rows of its columns: the group headings
+            // over the headings of their columns, as the screen shows them.
+            doc.tableHeading(f + SummaryHeadRow(in.G2, 0, kSummaryFirstColumns) + SummaryHeadRow(in.G2, 1, kSummaryFirstColumns));
             doc.setFontSize(in.reportFontSize);
             doc.setBold(false);
             doc.setTableBorder(7);
@@ -302,12 +318,13 @@ void PrintSimStatistics(ReportDocument& doc, const SimReportInput& in, const std
             }
             doc.paragraph("");
             doc.setBold(true);
-            for (int i = 1; i < rows; ++i) {
+            doc.tableHeading(f + SummaryHeadRow(in.G2, 0, kSummarySecondColumns) + SummaryHeadRow(in.G2, 1, kSummarySecondColumns));
+            doc.setBold(false);
+            for (int i = 2; i < rows; ++i) {
                 std::string row = f + Trim(Text(in.G2, i, 0));
                 for (int c = 9; c <= 16; ++c)
                     row += "|" + (c == 9 ? Trim(Text(in.G2, i, c)) : Text(in.G2, i, c));
                 doc.table(row + ";");
-                doc.setBold(false);
             }
         } else {
             passFlag = false;

@@ -98,8 +98,10 @@ struct AppEntries {
     // Imports archived runs dropped into the data folder's "autoimport" folder; run once at start-up.
     std::function<void()> AutoImport;
 
-    // The animated assistant speaks the tip of a screen.
-    std::function<void(int screen)> AssistantSay;
+    // The animated assistant speaks the tip of a screen about `window`, the window that shows it:
+    // the character stands in front of that window and its words end when the window closes.
+    // nullptr: the start window's own pages (or the modal dialog open over it).
+    std::function<void(int screen, QWidget* window)> AssistantSay;
     // The Assist pattern of an Assist command or a welcome: unless there is no character, it moves
     // to x (pixels) and, by `place`, to y = `edge` + its height - 9 (edge = the caller's top), to
     // the same below the start window's top (edge unused), or with its lower edge on `edge` (the

@@ -136,7 +136,7 @@ bool frmKLog::DrawLogChart()
     ChartSpec all;
     all.look = DefaultLook(look);
     all.type = ChartType::Line2D;
-    all.title = "Running Total (units) over " + std::to_string(records.size()) + " rounds";
+    all.title = LogOverviewTitle(static_cast<int64_t>(records.size()));
     all.setSeries(2);
     all.series[0].label = "Lowest";
     all.series[1].label = "Highest";

@@ -693,7 +693,7 @@ void frmsimout::Form_Load()
     // The window opens maximised (which also covers the small-screen display preference).
     setWindowState(windowState() | Qt::WindowMaximized);
     if (Entries().AssistantSay)
-        Entries().AssistantSay(45);
+        Entries().AssistantSay(45, this);
 }
 
 // ---------------------------------------------------------------------------------------------

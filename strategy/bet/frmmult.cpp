@@ -201,7 +201,7 @@ MultiWindow::MultiWindow(ProgramState& st, bet::MultiKind kind, int seat, bet::M
     form_->Form_Load();
     render();
     if (Entries().AssistantSay)
-        Entries().AssistantSay(betting ? 43 : 44);
+        Entries().AssistantSay(betting ? 43 : 44, this);
 }
 
 MultiWindow::~MultiWindow() = default;

@@ -154,9 +154,9 @@ BetFormHooks FRMSIMBET::Hooks()
         return Dialogs().question(this, Q(title), Q(text));
     };
     h.help = [this](int topic) { ShowHelpPage(this, st_, play::StrategyHelpPage(topic)); };
-    h.assistantSay = [](int screen) {
+    h.assistantSay = [this](int screen) {
         if (Entries().AssistantSay)
-            Entries().AssistantSay(screen);
+            Entries().AssistantSay(screen, this);
     };
     if (Entries().AssistantAssist)
         h.assistantAssist = [this](int screen) {

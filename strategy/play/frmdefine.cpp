@@ -154,7 +154,7 @@ frmdefine::frmdefine(ProgramState& st, QWidget* parent) : CommandDialog(parent),
     SSCommand1_->setStyleSheet(QStringLiteral("background:%1;").arg(ToQColor(st_.ColorDark).name()));
     AssistantScreen_ = 53;
     if (Entries().AssistantSay)
-        Entries().AssistantSay(AssistantScreen_);
+        Entries().AssistantSay(AssistantScreen_, this);
     SSCommand1_->setFocus();
 }
 
@@ -382,7 +382,7 @@ void frmdefine::DoTran1(int page)
     PageOrder_ = play::PageOrder(page);
     AssistantScreen_ = AssistantScreenFor(CurrentCommand_, page);
     if (Entries().AssistantSay)
-        Entries().AssistantSay(AssistantScreen_);
+        Entries().AssistantSay(AssistantScreen_, this);
     const Wipe wipe = ForwardChange(PreviousPageOrder_, PageOrder_) ? Wipe::ToLeft : Wipe::ToRight;
     PreviousPageOrder_ = PageOrder_;
     transition_->run(pnlW_.at(page), st_.TransitionTime, wipe);

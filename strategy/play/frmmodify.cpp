@@ -136,7 +136,7 @@ frmmodify::frmmodify(ProgramState& st, QWidget* parent, std::function<void(play:
     ApplyTheme(this, st_);
     render();
     if (Entries().AssistantSay)
-        Entries().AssistantSay(54);
+        Entries().AssistantSay(54, this);
 }
 
 frmmodify::~frmmodify() = default;

@@ -276,7 +276,7 @@ frmsystems::frmsystems(ProgramState& st, QWidget* parent) : QDialog(parent), st_
     }
     ShowPanels();
     if (Entries().AssistantSay)
-        Entries().AssistantSay(48);
+        Entries().AssistantSay(48, this);
     QApplication::restoreOverrideCursor();
 }
 
@@ -477,6 +477,7 @@ void frmsystems::cmdDefine_Click()
 {
     if (!Entries().frmdefine)
         return;
+    const int16_t chosen = st_.UserSettings.StratNo();
     st_.StratListOnly = -1;
     st_.DefineFromAttach = -1;
     st_.PlayStratNo[0] = 0;
@@ -484,9 +485,15 @@ void frmsystems::cmdDefine_Click()
     st_.DefineFromAttach = 0;
     st_.StratListOnly = 0;
     st_.BetStratDirty = -1;
-    // The strategy the configurator created or opened is the one chosen now: load it, so the
-    // opener reads its name and tables, not those of the strategy shown before.
-    Load();
+    if (mode_ == AttachMode::Inference) {
+        // A playing strategy the configurator created or opened is no inference table: the
+        // tables chosen here stay the choice, and no playing strategy is loaded for them.
+        st_.UserSettings.setStratNo(chosen);
+    } else {
+        // The strategy the configurator created or opened is the one chosen now: load it, so the
+        // opener reads its name and tables, not those of the strategy shown before.
+        Load();
+    }
     SaveSettings();
     Finish();
 }

@@ -201,7 +201,7 @@ frmtabhn::frmtabhn(ProgramState& st, play::WorkingTables& tables, int tableSet, 
         move(parent->pos() + FormOffsetPixels(st_));
     ApplyTheme(this, st_);
     if (st_.BetAttachFlag != 0 && Entries().AssistantSay)
-        Entries().AssistantSay(56);
+        Entries().AssistantSay(56, this);
     // The activation: the opening tab, or the table asked for.
     if (!edit && st_.TabhnCount > 0 && st_.TabhnCount < vtab2_->count())
         form_->kind = play::KindOfTab(st_.TabhnCount);

@@ -220,6 +220,32 @@ TEST_F(AssistantTest, SpeechOfADialogEndsWhenItCloses)
     EXPECT_TRUE(a->queued().isEmpty());
 }
 
+// What the character says of the statistics window, which stays open beside the program's other
+// windows (no dialog), goes when that window closes.
+TEST_F(AssistantTest, SpeechOfTheStatisticsWindowEndsWhenItCloses)
+{
+    StartWithSample();
+    AssistantCharacter* a = w->Agent();
+    ASSERT_NE(a, nullptr);
+    a->show();
+    State().TipShown[45] = 0;
+    ASSERT_TRUE(Entries().frmsimout);
+    Entries().frmsimout(false);
+    frmsimout* stats = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<frmsimout*>(top); found && found->isVisible())
+            stats = found;
+    ASSERT_NE(stats, nullptr);
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(Said(*a).contains(QStringLiteral("There are 42 tables"))) << Said(*a).toStdString();
+    EXPECT_EQ(a->windowHandle()->transientParent(), stats->windowHandle());
+    stats->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(a->bubbleText().isEmpty()) << a->bubbleText().toStdString();
+    EXPECT_TRUE(a->queued().isEmpty());
+}
+
 // The character speaks of a dialog in front of it, as that dialog's tool window (so a window
 // manager keeps it there), and goes back to the start window when the dialog closes; the dialog
 // never owns it, so deleting the dialog takes nothing with it.

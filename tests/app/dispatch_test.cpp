@@ -81,7 +81,7 @@ protected:
         entries.OpenConfig = rec("OpenConfig");
         entries.DoFlip2 = [this](const std::string& n) { host.calls.push_back("DoFlip2:" + n); };
         entries.ArchiveCommand = [this](const std::string& n) { host.calls.push_back("Archive:" + n); };
-        entries.AssistantSay = [this](int s) { host.calls.push_back("AssistantSay:" + std::to_string(s)); };
+        entries.AssistantSay = [this](int s, QWidget*) { host.calls.push_back("AssistantSay:" + std::to_string(s)); };
         dispatcher = std::make_unique<CommandDispatcher>(*st, entries, host);
     }
     void TearDown() override

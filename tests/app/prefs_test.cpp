@@ -261,7 +261,7 @@ TEST(StartWindowAssistant, PresentsEachScreenOnce)
         // The words of a page go when another page comes into view; a page presented before
         // says nothing again. The welcome carries on into the start page, whose tip it ends with.
         w.Agent()->show();
-        Entries().AssistantSay = [&w](int screen) { w.AssistantSay(screen); };
+        Entries().AssistantSay = [&w](int screen, QWidget* window) { w.AssistantSay(screen, window); };
         State().OpeningDone = -1;
         State().TransitionTime = 0;
         w.ShowPage(PageArchive);

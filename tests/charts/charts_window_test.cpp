@@ -582,6 +582,7 @@ TEST_F(LogViewer, ChartsTheLogOfARealRun)
     const ChartSpec& all = w.Overview->spec();
     ASSERT_GT(all.rows(), 0);
     EXPECT_EQ(all.rowLabels.back(), "1000000");
+    EXPECT_EQ(all.title, "Running Total (units) over 1,000,000 rounds");
     EXPECT_LE(all.value(all.rows() - 1, 0), records.back() / 10.0);
     EXPECT_GE(all.value(all.rows() - 1, 1), records.back() / 10.0);
 

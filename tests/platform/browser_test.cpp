@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -123,7 +124,8 @@ TEST(OpenHelpFile, DesktopWithoutABrowserShowsThePageInTheHelpWindow)
 
 // The desktop's own opener, run as a program and judged by how it ends: one that has no browser
 // behind it ("no method available", exit 3), one that cannot be found, and one that opens the page.
-// Only the first two leave the page to the program's help window.
+// Only the first two leave the page to the program's help window. The wait cursor shows while an
+// opener works, and goes when it has ended.
 TEST(OpenHelpFile, OpenerThatFailsLeavesThePageToTheHelpWindow)
 {
     const std::unique_ptr<QApplication> own = OffscreenApp();
@@ -163,9 +165,12 @@ TEST(OpenHelpFile, OpenerThatFailsLeavesThePageToTheHelpWindow)
             w->hide();
         SetHelpOpenerProgram(c.program);
         EXPECT_TRUE(OpenHelpFile(page));
+        const QCursor* during = QApplication::overrideCursor();
+        EXPECT_EQ(during && during->shape() == Qt::WaitCursor, c.reachesOpener);
         // Until the opener has ended (its process object goes when it has).
         EXPECT_TRUE(QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QProcess*>().isEmpty(); }, 20000));
         QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         HelpWindow* w = helpWindow();
         EXPECT_EQ(w != nullptr, c.helpWindow);
         if (w)
@@ -175,9 +180,22 @@ TEST(OpenHelpFile, OpenerThatFailsLeavesThePageToTheHelpWindow)
         if (f.open(QIODevice::ReadOnly))
             EXPECT_EQ(QString::fromUtf8(f.readAll()), QFileInfo(page).absoluteFilePath());
     }
+
+    // An opener that runs as long as the browser it started: the wait cursor does not stay with it.
+    SetHelpOpenerProgram(script("browser-kept", QStringLiteral("exec sleep 60")));
+    EXPECT_TRUE(OpenHelpFile(page));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 20000));
+    const QList<QProcess*> running = QCoreApplication::instance()->findChildren<QProcess*>();
+    ASSERT_EQ(running.size(), 1);
+    EXPECT_EQ(running.front()->state(), QProcess::Running);
+    running.front()->kill();
+    EXPECT_TRUE(QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QProcess*>().isEmpty(); }, 20000));
+
     SetHelpOpenerProgram({});
     if (HelpWindow* w = helpWindow())
         w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Help asked for from a modal window belongs to that window, so that the window does not block it.

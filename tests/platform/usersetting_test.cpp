@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QScreen>
@@ -123,6 +126,43 @@ TEST(AssistantCharacter, WindowIsCutToWhatItDraws)
     EXPECT_FALSE(bubble->isVisible());
     EXPECT_FALSE(c->mask().intersects(QRect(0, 0, c->width(), figure->y())));
     EXPECT_TRUE(c->mask().contains(figure->mapTo(c.get(), QPoint(45, 90))));
+}
+
+// The character's right-click menu offers Hide, which dismisses it, as a double-click does; a menu
+// closed without a choice leaves it.
+TEST(AssistantCharacter, RightClickMenuHidesIt)
+{
+    int argc = 1;
+    char name[] = "platform_tests";
+    char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QApplication> own;
+    if (!QCoreApplication::instance())
+        own = std::make_unique<QApplication>(argc, argv);
+    auto c = AssistantCharacter::Create(QStringLiteral("Sim Assistant"));
+    int dismissed = 0;
+    QObject::connect(c.get(), &AssistantCharacter::dismissed, [&] { ++dismissed; });
+    for (const bool choose : {false, true}) {
+        c->show();
+        QApplication::processEvents();
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                offered << a->text();
+            if (choose)
+                menu->actions().front()->trigger();
+            menu->close();
+        });
+        const QPoint at = c->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, c->mapToGlobal(at));
+        QApplication::sendEvent(c.get(), &event);
+        EXPECT_EQ(offered, QStringList{QStringLiteral("&Hide")}) << choose;
+        EXPECT_EQ(c->isVisible(), !choose);
+        EXPECT_EQ(dismissed, choose ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -251,6 +251,9 @@ TEST(SimReport, SummaryPasses)
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 17; ++c)
             g2.setText(r, c, " r" + std::to_string(r) + "c" + std::to_string(c) + " ");
+    // A heading drawn over both heading rows, as the screen draws "Units" over "W/L".
+    g2.setText(0, 6, "Units\rW/L");
+    g2.setText(1, 6, "Units\rW/L");
     g2b.setText(0, 0, "Seat");
     g2b.setText(0, 1, "Playing Strategy");
     g2b.setText(0, 2, "Betting Strategy");
@@ -269,14 +272,19 @@ TEST(SimReport, SummaryPasses)
     const std::vector<std::string> t = Tables(doc);
     const std::string f = "^1150|^1150|^1150|^1150|^1150|^1150|^1150|^1150|^1150;";
     ASSERT_EQ(t.size(), 1u + 2 + 3 + 1 + 3 + 1);
-    EXPECT_EQ(t[0].substr(0, f.size() + 7), f + " r0c0 |");
-    // Both heading rows of the summary go over as headings, repeated where the table continues.
-    const auto head = std::find_if(doc.calls().begin(), doc.calls().end(), [](const Call& c) { return c.op == "table"; });
-    ASSERT_NE(head, doc.calls().end());
-    EXPECT_TRUE(head->heading);
-    EXPECT_EQ(std::count_if(doc.calls().begin(), doc.calls().end(), [](const Call& c) { return c.heading; }), 1);
+    // Each of the two tables is headed by both heading rows of its columns (the group headings
+    // over the column headings); a heading drawn over both rows stands once, in the lower one.
+    EXPECT_EQ(t[0], f + "r0c0|r0c1|r0c2|r0c3|r0c4|r0c5||r0c7|r0c8;r1c0|r1c1|r1c2|r1c3|r1c4|r1c5|Units\rW/L|r1c7|r1c8;");
+    EXPECT_EQ(t[3], f + "r0c0|r0c9|r0c10|r0c11|r0c12|r0c13|r0c14|r0c15|r0c16;"
+                        "r1c0|r1c9|r1c10|r1c11|r1c12|r1c13|r1c14|r1c15|r1c16;");
+    // The heading rows go over as headings, repeated where a table continues; the figures do not.
+    std::vector<bool> headings;
+    for (const Call& c : doc.calls())
+        if (c.op == "table")
+            headings.push_back(c.heading);
+    EXPECT_EQ(headings, (std::vector<bool>{true, false, false, true, false, false, false, false, false, false, false}));
     EXPECT_EQ(t[1], f + "r2c0|r2c1| r2c2 | r2c3 | r2c4 | r2c5 | r2c6 | r2c7 | r2c8 ;");
-    EXPECT_EQ(t[3], f + "r1c0|r1c9| r1c10 | r1c11 | r1c12 | r1c13 | r1c14 | r1c15 | r1c16 ;");
+    EXPECT_EQ(t[4], f + "r2c0|r2c9| r2c10 | r2c11 | r2c12 | r2c13 | r2c14 | r2c15 | r2c16 ;");
     EXPECT_EQ(t[6], "^600|<4200|<4200;Seat|Playing Strategy|Betting Strategy;");
     EXPECT_EQ(t[7], "^600|<4200|<4200;1||;");
     EXPECT_EQ(t[9], "^600|<4200|<4200;3||;"); // seat rows below both 8 and the rows of G2

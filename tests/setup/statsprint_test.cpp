@@ -15,6 +15,7 @@
 #include "base/recordfile.h"
 #include "platform/printer.h"
 #include "tests/print/golden.h"
+#include "tests/print/pdfwords.h"
 #include "tests/print/wordcheck.h"
 #include "print/window/paint.h"
 #include "print/window/ppv.h"
@@ -179,6 +180,66 @@ TEST_F(SimReportWindow, SampleRunSections)
     for (qsizetype i = data.indexOf("/Type /Page"); i >= 0; i = data.indexOf("/Type /Page", i + 1))
         n += data.mid(i + 11, 1) != "s";
     EXPECT_EQ(n, pages);
+    w.close();
+}
+
+// The printed Summary read back from its PDF: every group heading of the summary grid stands over
+// each of its columns' headings, in both of the tables the grid is printed in.
+TEST_F(SimReportWindow, PrintedSummaryKeepsItsGroupHeadingsOverTheirColumns)
+{
+    if (!kel::test::HavePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed: the printed texts are not checked";
+    const std::unique_ptr<frmsimout> window = WindowAfterARun();
+    frmsimout& w = *window;
+    ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
+    State().UserSettings.setStatsTableType(0);
+    w.OBar_ToolClick(QStringLiteral("Summary"));
+    QTemporaryDir tmp;
+    const std::string pdf = tmp.filePath("summary.pdf").toStdString();
+    ppv::DefaultPrinterSink() = [&](const ReportDocument& doc, QString*) { return WritePdf(doc, QString::fromStdString(pdf)); };
+    PrintSimSection(w, nullptr, 10, false, false);
+    const kel::test::PdfPage page = kel::test::ReadPdfWords(pdf);
+    ASSERT_FALSE(page.words.empty());
+
+    // The boxes of a heading of one or more words, on one line, wherever it is printed.
+    auto boxes = [&](const std::string& heading) {
+        std::vector<std::string> parts;
+        std::istringstream in(heading);
+        for (std::string part; in >> part;)
+            parts.push_back(part);
+        std::vector<kel::test::PdfWord> found;
+        for (size_t i = 0; i + parts.size() <= page.words.size(); ++i) {
+            kel::test::PdfWord box = page.words[i];
+            bool match = true;
+            for (size_t k = 0; k < parts.size() && match; ++k) {
+                const kel::test::PdfWord& word = page.words[i + k];
+                match = word.text == parts[k] && std::abs(word.yMin - box.yMin) < 1;
+                box.xMax = std::max(box.xMax, word.xMax);
+            }
+            if (match)
+                found.push_back(box);
+        }
+        return found;
+    };
+    const std::pair<const char*, std::vector<const char*>> groups[] = {
+        {"Hands", {"Played", "Skip", "%"}},
+        {"$/Hour", {"Action", "WinRate"}},
+        {"Advan.", {"TBA%", "IBA%", "SE"}},
+        {"Std Dev", {"Hand", "Hour", "100", "Shoe"}},
+        {"Performance", {"DI", "SCORE", "N0"}},
+    };
+    for (const auto& [group, columns] : groups)
+        for (const char* column : columns) {
+            // The group heading centred over the column heading, on the line above it.
+            bool over = false;
+            for (const kel::test::PdfWord& g : boxes(group))
+                for (const kel::test::PdfWord& c : boxes(column)) {
+                    const double gap = c.yMin - g.yMax;
+                    over = over || (gap >= -1 && gap < 20 &&
+                                    std::abs((g.xMin + g.xMax) / 2 - (c.xMin + c.xMax) / 2) < 10);
+                }
+            EXPECT_TRUE(over) << group << " over " << column;
+        }
     w.close();
 }
 

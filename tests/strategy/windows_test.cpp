@@ -607,6 +607,46 @@ TEST_F(StrategyWindows, AttachInferenceTablesShowsTheirOwnTables)
     Entries().frmtabhn = nullptr;
 }
 
+// Define/Edit Strategy while attaching inference tables: whether the configurator is left at once
+// or after making a playing strategy, nothing is said, and the inference tables chosen stay the
+// ones attached (no playing strategy is looked for under their number).
+TEST_F(StrategyWindows, DefineFromTheInferenceAttachKeepsTheTablesWithoutAWord)
+{
+    fs::copy_file(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "USC30100.dat", dir / "USC30100.dat");
+    ProgramState& st = State();
+    st.UserSettings.setLastUserStratNo(110);
+    const std::pair<const char*, std::function<void(frmdefine&)>> cases[] = {
+        {"Exit at once", [](frmdefine&) {}},
+        {"a playing strategy made first", [this](frmdefine& w) { CreateFrom(w, "30", "My Hi-Lo"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::function<void(frmdefine&)>& inConfigurator = c.second;
+        st.InferencePick = -1;
+        st.PlaySeat = 0;
+        st.SimSetup.setInferenceStrat(0, 30100);
+        st.UserSettings.setStratNo(30100);
+        Entries().frmdefine = [&st, &inConfigurator] {
+            frmdefine w(st);
+            w.show();
+            inConfigurator(w);
+            w.DoFlip("Exit");
+        };
+        dialogs.messages.clear();
+        frmsystems a(st);
+        a.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+        Find<QPushButton>(a, "cmdDefine")->click();
+        EXPECT_FALSE(a.isVisible());
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+        EXPECT_EQ(st.UserSettings.StratNo(), 30100);
+        EXPECT_EQ(Stored().StratNo(), 30100);
+        EXPECT_NE(st.AttachCancelled, -99);
+    }
+    st.InferencePick = 0;
+    Entries().frmdefine = nullptr;
+}
+
 // Escape and the close box leave the attach window without attaching: the choice, the limits, the
 // range, the deck class and the rule boxes changed in it are all put back, in memory and in the
 // settings file, and the opener is told (AttachCancelled). So is an inference pick with no

@@ -130,7 +130,7 @@ frmTablewise::frmTablewise(ProgramState& st, Options options, QWidget* owner)
         SSPanel2->setText(QStringLiteral("No keyring is available: the password is kept only while the program runs."));
     ApplyTheme(this, st_);
     if (Entries().AssistantSay)
-        Entries().AssistantSay(132);
+        Entries().AssistantSay(132, this);
     if (!user.empty())
         QTimer::singleShot(0, UserID[2], [this] { UserID[2]->setFocus(); });
 }

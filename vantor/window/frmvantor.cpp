@@ -127,7 +127,7 @@ frmVantor::frmVantor(ProgramState& st, Hooks hooks, QWidget* owner) : QDialog(ow
     connect(archivePage, &VantorArchivePage::exitRequested, this, [this] { ChangePage(PageFront); });
     connect(vtabx, &QStackedWidget::currentChanged, this, [this](int t) {
         if (Entries().AssistantSay)
-            Entries().AssistantSay(100 + t);
+            Entries().AssistantSay(100 + t, this);
         helpContext_ = kFirstPageHelp + t;
     });
     AddHelpButton(vtabx->widget(PageSetup), 0);

@@ -610,6 +610,69 @@ TEST(DocumentReport, EveryTableKeepsEachFigureUnderItsHeading)
     fs::remove_all(dir);
 }
 
+// A heading drawn on two lines is written as one line in its cell, whichever line break it holds:
+// a carriage return, a line feed or both become one blank, in one paragraph of the cell.
+TEST(DocumentReport, ALineBreakInACellIsWrittenAsABlank)
+{
+    static int argc = 1;
+    static char name[] = "stats_report_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = qApp ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+    const fs::path dir = fs::temp_directory_path() / "kel_report_odt_breaks";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const char* headings[] = {"Units\rW/L", "Units\nW/L", "Units\r\nW/L"};
+    TableSectionData s;
+    s.tableType = s.shownType = 12;
+    s.title = "True Count Won/Lost";
+    s.main = TableModel(2, 3);
+    for (int c = 0; c < 3; ++c) {
+        s.main.setText(0, c, headings[c]);
+        s.main.setText(1, c, "7");
+    }
+    DocumentReport doc;
+    doc.Table(s, false);
+    const fs::path file = dir / "breaks.odt";
+    ASSERT_TRUE(doc.Save(file).ok());
+
+    // Each cell of the heading row: its paragraphs and its text, a line break read as "\n".
+    std::vector<uint8_t> xml;
+    ASSERT_TRUE(ReadZipMember(file, "content.xml", xml).ok());
+    QXmlStreamReader reader(QByteArray(reinterpret_cast<const char*>(xml.data()), static_cast<qsizetype>(xml.size())));
+    std::vector<std::pair<int, std::string>> cells; // paragraphs, text
+    bool inCell = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        const auto tag = reader.name();
+        if (reader.isStartElement() && tag == QStringLiteral("table-cell")) {
+            cells.emplace_back(0, std::string());
+            inCell = true;
+        } else if (reader.isEndElement() && tag == QStringLiteral("table-cell")) {
+            inCell = false;
+        } else if (inCell && reader.isStartElement()) {
+            if (tag == QStringLiteral("p"))
+                ++cells.back().first;
+            else if (tag == QStringLiteral("line-break"))
+                cells.back().second += '\n';
+            else if (tag == QStringLiteral("s"))
+                cells.back().second += std::string(std::max(1, reader.attributes().value(QStringLiteral("c")).toInt()), ' ');
+            else if (tag == QStringLiteral("tab"))
+                cells.back().second += '\t';
+        } else if (inCell && reader.isCharacters()) {
+            // The layout blanks of the file around a text are none of the cell's (they collapse).
+            cells.back().second += reader.text().toString().trimmed().toStdString();
+        }
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    ASSERT_EQ(cells.size(), 6u);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(cells[static_cast<size_t>(c)].first, 1) << c;
+        EXPECT_EQ(cells[static_cast<size_t>(c)].second, "Units W/L") << c;
+    }
+    fs::remove_all(dir);
+}
+
 // A heading the table draws across several cells reaches the sheet once, in its first cell, so
 // it is neither repeated nor cut by its repeats; a column copied on its own keeps its heading.
 TEST(SheetLink, SpanningHeadingsStandOnceInTheirFirstCell)

@@ -700,7 +700,7 @@ void frmVantorb::Connect()
         Act([&] { v_.cmdSumm_Click(); });
         KeepInsideScreen(this);
         if (v_.summVisible && Entries().AssistantSay)
-            Entries().AssistantSay(121);
+            Entries().AssistantSay(121, this);
     });
     connect(cmdBack0, &QPushButton::clicked, this, [this] {
         Act([&] { v_.cmdBack_Click(); });
@@ -723,7 +723,7 @@ void frmVantorb::Connect()
         Act([&] { v_.cmdBets_Click(); });
         KeepInsideScreen(this);
         if (v_.betsVisible && Entries().AssistantSay)
-            Entries().AssistantSay(127);
+            Entries().AssistantSay(127, this);
     });
     connect(OptRules3, qOverload<int>(&QComboBox::activated), this,
             [this](int i) { Act([&] { v_.OptRules3_Click(i); }); });
@@ -1051,7 +1051,7 @@ void frmVantorb::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (Entries().AssistantSay)
-        Entries().AssistantSay(120);
+        Entries().AssistantSay(120, this);
 }
 
 void frmVantorb::done(int r)
