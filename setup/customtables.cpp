@@ -31,17 +31,6 @@ std::optional<double> Decks(const std::string& text)
 
 std::string Whole(double v) { return std::to_string(static_cast<long long>(v)); }
 
-// A number of decks in a range: at most `pattern`'s decimals, and a whole number without the
-// decimal point the pattern leaves behind it ("8", not "8.").
-std::string DecksText(double decks, std::string_view pattern)
-{
-    std::string text = Format(decks, pattern);
-    const std::string& point = CurrentFormatLocale().decimalPoint;
-    if (!point.empty() && text.size() > point.size() && text.ends_with(point))
-        text.resize(text.size() - point.size());
-    return text;
-}
-
 // Step 1 of both checks for one cell: empty, then not a number, then too large for a Single.
 std::optional<CheckFailure> CellCheck(const std::string& text, int row, int col)
 {
@@ -95,12 +84,12 @@ std::vector<DerivedRow> DoStuff(const std::vector<std::string>& setDecks)
         const double low = Fix(*n * 52 - 1) + 1;
         const double high = i == 0 ? Fix(*d * 52) : Fix(*d * 52 - 1);
         out[i].cardRange = Whole(low) + "-" + Whole(high);
-        out[i].deckRange = DecksText((*n * 52 + 1) / 52, "0.##") + "-" + DecksText(*d, "0.###");
+        out[i].deckRange = Format((*n * 52 + 1) / 52, "0.##") + "-" + Format(*d, "0.###");
     }
     if (!setDecks.empty())
         if (const std::optional<double> d = Decks(setDecks.back())) {
             out.back().cardRange = "0-" + Whole(Fix(*d * 52 - 1));
-            out.back().deckRange = "0-" + DecksText(*d, "0.###");
+            out.back().deckRange = "0-" + Format(*d, "0.###");
         }
     return out;
 }

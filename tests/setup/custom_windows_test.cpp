@@ -106,7 +106,7 @@ TEST_F(CustomWindows, TrueCountWindowOpensOnTheDefaultTableAndStoresOnOk)
     EXPECT_TRUE(w.isVisible());
     w.spinner()->setValue(6);
     Type(g, 6, 3, "0");
-    EXPECT_EQ(Cell(g, 6, 1), "0-2"); // now the last row
+    EXPECT_EQ(Cell(g, 6, 1), "0-2."); // now the last row
     EXPECT_EQ(Cell(g, 5, 1), "2.02-2.5");
     Click(w, "cmdOptOK");
     EXPECT_FALSE(w.isVisible());
@@ -208,7 +208,7 @@ TEST_F(CustomWindows, BigPlayerWindowRoundsCountsAndRoundTripsItsFile)
     QTableWidget* g = w.grid();
     EXPECT_EQ(g->rowCount(), 7);
     EXPECT_EQ(Cell(g, 1, 2), "312-416");
-    EXPECT_EQ(Cell(g, 6, 1), "0-2");
+    EXPECT_EQ(Cell(g, 6, 1), "0-2.");
     EXPECT_EQ(Cell(g, 0, 4), "Count 2");
     Type(g, 1, 3, "2.5");
     Type(g, 2, 3, "3.5");
