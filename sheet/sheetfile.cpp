@@ -360,7 +360,8 @@ Status WriteDefinedNames(const fs::path& package, const std::vector<const Worksh
                 continue;
             names += "<definedName name=\"" + EscapeMarkup(n.name) + "\"" +
                      (n.book ? std::string() : " localSheetId=\"" + std::to_string(si) + "\"") + ">" +
-                     EscapeMarkup(SheetRefName(on->Name) + "!" + AbsRange(n.range)) + "</definedName>";
+                     EscapeMarkup(SheetRefName(on->Name) + "!" + (n.lost ? std::string("#REF!") : AbsRange(n.range))) +
+                     "</definedName>";
         }
     if (names.empty())
         return Status::Ok();
@@ -1243,7 +1244,9 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
     // workbook's (no sheet given) or a sheet's own (the sheet's place given). They name a sheet as
     // the file does, before any name was changed.
     for (const Defined& d : defined) {
-        const auto [sheetName, ref] = SplitSheetRef(d.text);
+        // A name whose cells are gone reads "Sheet1!#REF!" (or "#REF!" alone).
+        const bool lost = d.text.ends_with("#REF!");
+        const auto [sheetName, ref] = SplitSheetRef(lost ? d.text.substr(0, d.text.size() - 5) : d.text);
         // The sheet the range lies on.
         int on = -1;
         for (size_t i = 0; i < out.size() && on < 0; ++i)
@@ -1251,12 +1254,18 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
                 on = static_cast<int>(i);
         if (d.name != "_xlnm.Print_Area" && d.name != "_xlnm.Print_Titles") {
             const auto r = ParseRange(ref);
-            if (!r || on < 0 || d.local < -1 || d.local >= static_cast<int>(out.size()) || !ValidRangeName(d.name))
+            // A lost name that says no sheet is kept by its own sheet, or the first.
+            if (lost && sheetName.empty() && ref.empty())
+                on = std::max(d.local, 0);
+            if ((!r && !(lost && ref.empty())) || on < 0 || d.local < -1 || d.local >= static_cast<int>(out.size()) ||
+                !ValidRangeName(d.name))
                 continue; // a name of another workbook, of no sheet or of no range: not one this program uses
-            if (d.local < 0)
-                out[static_cast<size_t>(on)].DefineName(d.name, *r, true);
+            Worksheet& keeper = out[static_cast<size_t>(d.local < 0 ? on : d.local)];
+            const std::string onSheet = d.local < 0 ? std::string() : out[static_cast<size_t>(on)].Name;
+            if (lost)
+                keeper.DefineLostName(d.name, d.local < 0, onSheet);
             else
-                out[static_cast<size_t>(d.local)].DefineName(d.name, *r, false, out[static_cast<size_t>(on)].Name);
+                keeper.DefineName(d.name, *r, d.local < 0, onSheet);
             continue;
         }
         const int at = d.local >= 0 ? d.local : on;

@@ -521,6 +521,7 @@ void MainFrame::SheetCopy()
     const sheet::Range r = c->sheet().Selection();
     clip_ = c->sheet().CopyCells(r);
     clipText_ = c->sheet().CopyText(r);
+    cutEndedByEdit_ = false;
     QApplication::clipboard()->setText(QString::fromStdString(clipText_));
     ShowCutMarks(); // a cut pending before is over
 }
@@ -568,9 +569,16 @@ void MainFrame::SheetPaste()
             ShowMessage(cut.Notice(), this);
         return;
     } else {
-        ShowMessage("The clipboard holds nothing to paste.", this);
+        ShowMessage(NothingToPaste(), this);
     }
     c->Refresh();
+}
+
+std::string MainFrame::NothingToPaste() const
+{
+    return cutEndedByEdit_ ? "The cut was ended by a change of its sheet made after the cells were cut, so nothing was moved "
+                             "and the clipboard holds nothing to paste: cut the cells again."
+                           : "The clipboard holds nothing to paste.";
 }
 
 std::optional<sheet::Range> MainFrame::PendingCut(const sheet::Worksheet& ws) const
@@ -609,8 +617,10 @@ void MainFrame::EndStaleCut()
     if (!clip_ || !clip_->cut)
         return;
     const sheet::Worksheet* ws = cutSheet();
-    if (!ws || !PendingCut(*ws))
+    if (!ws || !PendingCut(*ws)) {
         EndCut();
+        cutEndedByEdit_ = ws != nullptr;
+    }
 }
 
 void MainFrame::ShowCutMarks()

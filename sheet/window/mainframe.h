@@ -58,8 +58,8 @@ public:
     void SheetClear();
     void SheetCopy();
     // Cut: the selection's cells move when they are pasted (a dashed frame marks them until
-    // then). Any change of their sheet before the paste ends the cut: the frame goes, the
-    // clipboard is emptied and nothing moves.
+    // then). Any change of their sheet's cells or names before the paste, from wherever it comes,
+    // ends the cut: the frame goes, the clipboard is emptied, nothing moves and Paste says why.
     void SheetCut();
     // A paste that does not fit on the sheet, or that a cut no longer allows, is refused with a
     // message and changes nothing.
@@ -232,6 +232,10 @@ private:
     std::string deleteCaption_ = "&Delete...";
     std::optional<sheet::Worksheet::Clip> clip_;  // the cells copied last, with their formats
     std::string clipText_;                       // their text as it went to the clipboard
+    // The last cut was ended by a change of its sheet (nothing copied or cut since): Paste says so.
+    bool cutEndedByEdit_ = false;
+    // What Paste says with nothing to paste.
+    std::string NothingToPaste() const;
 };
 
 } // namespace kel

@@ -42,14 +42,19 @@ namespace {
 
 using Answer = std::function<void(QDialog&)>;
 
-// Answers the next modal dialog: `answer` sets its controls, then it is accepted.
-void AnswerNextDialog(Answer answer)
+// Answers the next modal dialog: `answer` sets its controls, then it is accepted. A dialog that
+// refuses the answer stays open for a correction (`keptOpen` says so): it is cancelled then.
+void AnswerNextDialog(Answer answer, bool* keptOpen = nullptr)
 {
-    QTimer::singleShot(0, [answer] {
+    QTimer::singleShot(0, [answer, keptOpen] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr) << "no dialog opened";
         answer(*d);
         d->accept();
+        if (keptOpen)
+            *keptOpen = d->isVisible();
+        if (d->isVisible())
+            d->reject();
     });
 }
 
@@ -187,7 +192,7 @@ TEST_F(SheetCommands, EachCommandActsOnTheActiveSheet)
          },
          [](QDialog& d) {
              Find<QComboBox>(d, "txtName")->setEditText("Rounds");
-             EXPECT_EQ(Find<QLineEdit>(d, "txtRefersTo")->text(), "A1:A3");
+             EXPECT_EQ(Find<QLineEdit>(d, "txtRefersTo")->text(), "Sheet1!$A$1:$A$3");
          },
          [](MainFrame&, frmMDIChild& c) {
              c.sheet().SetEntry(1, 2, "=SUM(Rounds)");
@@ -362,6 +367,7 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
         std::function<void(frmMDIChild&)> before;
         Answer answer;
         const char* message; // the start of the message
+        bool keptOpen = true; // the dialog stays open for a correction
     };
     const Case cases[] = {
         {"Paste Special with an empty clipboard", "mnuEditPasteSpecial", nullptr, nullptr, "The clipboard holds nothing"},
@@ -374,6 +380,12 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
              Find<QLineEdit>(d, "txtRefersTo")->setText("A0:B");
          },
          "\"A0:B\" is not a valid reference"},
+        {"Deleting a name there is not", "mnuInsertName", nullptr,
+         [](QDialog& d) {
+             Find<QComboBox>(d, "txtName")->setEditText("Nowhere");
+             Find<QCheckBox>(d, "chkDelete")->setChecked(true);
+         },
+         "There is no name \"Nowhere\""},
         {"Sheet name already used", "mnuFormatSheetProperties",
          [](frmMDIChild& c) {
              c.InsertSheet(1);
@@ -384,6 +396,13 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
          [](QDialog& d) { Find<QLineEdit>(d, "txtTitleRows")->setText("A:B"); }, "\"A:B\" does not name rows"},
         {"Font size out of range", "mnuFormatCells", nullptr,
          [](QDialog& d) { Find<QComboBox>(d, "fontSize")->setEditText("500"); }, "The font size must be"},
+        {"Insert Cells that would split a merged cell", "mnuInsertCells",
+         [](frmMDIChild& c) {
+             ASSERT_TRUE(c.sheet().AddMerged({3, 1, 3, 3}));
+             c.sheet().SetSelection(1, 1, 2, 2);
+             c.ShowSelection();
+         },
+         [](QDialog& d) { Find<QRadioButton>(d, "optShiftDown")->setChecked(true); }, "The cells cannot be inserted", false},
         {"Freeze Panes on a range", "mnuFormatFreezePanes",
          [](frmMDIChild& c) {
              c.sheet().SetSelection(2, 2, 4, 4);
@@ -402,10 +421,13 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
             k.before(*c);
         const sheet::Worksheet before = c->sheet();
         const int sheets = c->PageCount();
+        // A dialog keeps what it refused open for a correction.
+        bool keptOpen = false;
         if (k.answer)
-            AnswerNextDialog(k.answer);
+            AnswerNextDialog(k.answer, &keptOpen);
         f.MenuCommand(k.command);
         EXPECT_EQ(dialogs.last().rfind(k.message, 0), 0u) << dialogs.last();
+        EXPECT_EQ(keptOpen, k.answer != nullptr && k.keptOpen);
         EXPECT_EQ(c->PageCount(), sheets);
         EXPECT_EQ(c->sheet().Name, before.Name);
         EXPECT_EQ(c->sheet().Entry(1, 1), "kept");
@@ -413,6 +435,50 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
         EXPECT_FALSE(c->sheet().PrintTitleRows);
         EXPECT_TRUE(c->sheet().Format(1, 1) == before.Format(1, 1));
         EXPECT_EQ(c->sheet().FrozenRows, 0);
+        EXPECT_EQ(c->sheet().Merged, before.Merged);
+        c->SetModified(false);
+        f.mdi->currentSubWindow()->close();
+    }
+}
+
+// Edit > Replace rewrites each cell's own text: a text stays a text whatever it comes to read as
+// (the apostrophe the entry bar shows before some texts is no part of them), and the other cells
+// are read again as typed. The texts are put in as a workbook or a quoted CSV field gives them.
+TEST_F(SheetCommands, ReplaceRewritesEachCellsOwnText)
+{
+    const struct {
+        const char* what;
+        const char* with;
+        const char* said;
+        std::vector<std::pair<const char*, const char*>> after; // cell, its entry as the entry bar shows it
+    } cases[] = {
+        {"'", "", "1 cell changed.",
+         {{"A1", "'02134"}, {"A2", "OBrien"}, {"A3", "'2024-03-15"}, {"A4", "'1 1/2"}, {"A5", "'=A1"}}},
+        {"'", "#", "1 cell changed.", {{"A1", "'02134"}, {"A2", "O#Brien"}}},
+        {"x", "", "1 cell changed.", {{"B3", "'7"}}},
+        {"1", "0", "5 cells changed.",
+         {{"A1", "'02034"}, {"A3", "'2024-03-05"}, {"A4", "'0 0/2"}, {"A5", "'=A0"}, {"B1", "2034"}, {"B2", "=LEN(A2)"}}},
+        {"a2", "A1", "1 cell changed.", {{"B2", "=LEN(A1)"}, {"A2", "O'Brien"}}},
+    };
+    MainFrame& f = Frame();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.what) + " by " + k.with);
+        frmMDIChild* c = f.NewSheetWindow();
+        sheet::Worksheet& ws = c->sheet();
+        const char* texts[] = {"02134", "O'Brien", "2024-03-15", "1 1/2", "=A1"};
+        for (int r = 1; r <= 5; ++r)
+            ws.SetText(r, 1, texts[r - 1]);
+        ws.SetEntry(1, 2, "2134");
+        ws.SetEntry(2, 2, "=LEN(A2)");
+        ws.SetText(3, 2, "x7");
+        AnswerNextDialog([&](QDialog& d) {
+            Find<QLineEdit>(d, "findWhat")->setText(k.what);
+            Find<QLineEdit>(d, "replaceWith")->setText(k.with);
+        });
+        f.MenuCommand("mnuEditReplace");
+        EXPECT_EQ(dialogs.last(), k.said);
+        for (const auto& [cell, entry] : k.after)
+            EXPECT_EQ(E(ws, cell), entry) << cell;
         c->SetModified(false);
         f.mdi->currentSubWindow()->close();
     }

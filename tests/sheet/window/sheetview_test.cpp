@@ -58,15 +58,20 @@ struct Dialogs2 : test::FakeDialogs {
     }
 };
 
-// Answers the next modal dialog: `answer` sets its controls, then it is accepted.
-void AnswerNextDialog(std::function<void(QDialog&)> answer)
+// Answers the next modal dialog: `answer` sets its controls, then it is accepted. A dialog that
+// refuses the answer stays open for a correction (`keptOpen` says so): it is cancelled then.
+void AnswerNextDialog(std::function<void(QDialog&)> answer, bool* keptOpen = nullptr)
 {
-    QTimer::singleShot(0, [answer] {
+    QTimer::singleShot(0, [answer, keptOpen] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr) << "no dialog opened";
         answer(*d);
         if (d->isVisible())
             d->accept();
+        if (keptOpen)
+            *keptOpen = d->isVisible();
+        if (d->isVisible())
+            d->reject();
     });
 }
 
@@ -442,10 +447,12 @@ TEST_F(SheetView, DefaultFontIsTheFontOfCellsWithoutTheirOwn)
     // Kept in the workbook file.
     frmMDIChild* again = SaveAndOpen(f, "font.xlsx");
     EXPECT_TRUE(again->sheet().DefaultFont == ws.DefaultFont);
-    // A size that is no size is refused and changes nothing.
-    AnswerNextDialog([](QDialog& d) { Find<QComboBox>(d, "fontSize")->setEditText("0"); });
+    // A size that is no size is refused, the dialog kept open for a correction, and changes nothing.
+    bool keptOpen = false;
+    AnswerNextDialog([](QDialog& d) { Find<QComboBox>(d, "fontSize")->setEditText("0"); }, &keptOpen);
     f.Item("mnuFormatDefaultFont")->trigger();
     EXPECT_EQ(dialogs.last(), "The font size must be a number from 1 to 409.");
+    EXPECT_TRUE(keptOpen);
     EXPECT_EQ(again->sheet().DefaultFont.size, 400);
 }
 
