@@ -349,12 +349,43 @@ TEST_F(SheetRefs, APasteThatDoesNotFitSaysSoAndChangesNothing)
     EXPECT_EQ(E(ws, "IU1"), "");
     EXPECT_TRUE(f.PendingCut(ws));
 
-    QApplication::clipboard()->setText("a\tb\tc");
-    f.Item("mnuEditPast")->trigger();
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_NE(dialogs.last().find("cannot be pasted"), std::string::npos) << dialogs.last();
-    EXPECT_EQ(E(ws, "IU1"), "");
-    EXPECT_EQ(E(ws, "IV1"), "");
+    // Text from elsewhere whose lines or pieces would run past the last row or column: refused,
+    // by Paste and Paste Special alike; a block that reaches the edge exactly is pasted.
+    const struct {
+        const char* text;
+        const char* at;
+        bool fits;
+    } texts[] = {
+        {"a\tb\tc", "IU1", false},
+        {"a\nb\nc", "A16383", false},
+        {"a\r\nb\r\nc\r\n", "B16383", false},
+        {"a\nb\n", "C16383", true},
+        {"a\tb", "IU2", true},
+    };
+    for (const auto& t : texts)
+        for (const char* command : {"mnuEditPast", "mnuEditPasteSpecial"}) {
+            SCOPED_TRACE(std::string(command) + " of \"" + t.text + "\" at " + t.at);
+            QApplication::clipboard()->setText(t.text);
+            Select(*c, t.at);
+            dialogs.messages.clear();
+            if (std::string(command) == "mnuEditPasteSpecial" && t.fits)
+                QTimer::singleShot(0, [] {
+                    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                        d->accept();
+                });
+            f.EditMenuOpening();
+            f.Item(command)->trigger();
+            const auto at = sheet::ParseRef(t.at);
+            if (t.fits) {
+                EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+                EXPECT_EQ(ws.Entry(at->first, at->second), "a");
+                ws.Clear({at->first, at->second, sheet::kMaxRows, sheet::kMaxCols}, 1);
+                continue;
+            }
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.last().rfind(std::string("The cells cannot be pasted at ") + t.at, 0), 0u) << dialogs.last();
+            EXPECT_EQ(ws.CellsIn({at->first, at->second, sheet::kMaxRows, sheet::kMaxCols}), 0);
+        }
 }
 } // namespace
 } // namespace kel

@@ -261,6 +261,49 @@ TEST_F(SheetView, EditBarShowsAndEditsTheActiveCell)
     EXPECT_TRUE(c->EditBar->isVisible());
 }
 
+// The name box selects what is typed into it: a cell, a range, whole columns or whole rows (as a
+// click on their headings selects them); anything else is refused and selects nothing.
+TEST_F(SheetView, NameBoxSelectsCellsRangesColumnsAndRows)
+{
+    const struct {
+        const char* typed;
+        std::optional<sheet::Range> selected; // none: refused
+    } cases[] = {
+        {"B2", sheet::Range{2, 2, 2, 2}},
+        {"d4:b2", sheet::Range{2, 2, 4, 4}},
+        {"C:C", sheet::Range{1, 3, sheet::kMaxRows, 3}},
+        {"$B:$D", sheet::Range{1, 2, sheet::kMaxRows, 4}},
+        {"3:3", sheet::Range{3, 1, 3, sheet::kMaxCols}},
+        {"5:2", sheet::Range{2, 1, 5, sheet::kMaxCols}},
+        {"C", std::nullopt},
+        {"Sheet2!A1", std::nullopt},
+        {"3:", std::nullopt},
+    };
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    sheet::Worksheet& ws = c->sheet();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        ws.SetActiveCell(9, 9);
+        c->ShowSelection();
+        dialogs.messages.clear();
+        c->editRef->setFocus();
+        c->editRef->selectAll();
+        QTest::keyClicks(c->editRef, k.typed);
+        QTest::keyClick(c->editRef, Qt::Key_Return);
+        if (!k.selected) {
+            EXPECT_EQ(dialogs.last(), "Reference is not valid.");
+            EXPECT_EQ(ws.Selection(), (sheet::Range{9, 9, 9, 9}));
+            continue;
+        }
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+        EXPECT_EQ(ws.Selection(), *k.selected);
+        const QModelIndexList shown = c->ss->selectionModel()->selectedIndexes();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.size(), (k.selected->r2 - k.selected->r1 + 1) * (k.selected->c2 - k.selected->c1 + 1));
+    }
+}
+
 // The row and column of the cell painted at a point of the sheet's view (in its coordinates),
 // by whichever view is on top there.
 std::pair<int, int> CellAt(QTableView* ss, QPoint at)
