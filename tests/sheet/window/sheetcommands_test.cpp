@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -630,7 +632,7 @@ TEST_F(SheetCommands, PrintedTextsRunOverEmptyCellsAsOnScreen)
     ASSERT_TRUE(ws.AddMerged({5, 1, 5, 3}));
     ws.SetEntry(7, 5, "Aligned right, runs to the left");
     ws.ChangeFormat({7, 5, 7, 5}, [](sheet::CellFormat& fmt) { fmt.hAlign = sheet::kAlignRight; });
-    ws.SetEntry(9, 1, "This text runs on past the last column that any cell uses");
+    ws.SetEntry(9, 1, "This text runs on past the last column that any cell uses, and on further");
     ws.Page.left = ws.Page.top = ws.Page.right = ws.Page.bottom = 1;
     const std::string pdf = (dir / "runover.pdf").string();
     dialogs.printPdf = QString::fromStdString(pdf);
@@ -658,6 +660,115 @@ TEST_F(SheetCommands, PrintedTextsRunOverEmptyCellsAsOnScreen)
     EXPECT_GT(ink(5, left + col + 4, left + 3 * col), 0);      // the merged range's text across it
     EXPECT_GT(ink(7, left + 2 * col, left + 4 * col - 4), 0);  // E7's text over C7 and D7
     EXPECT_GT(ink(9, left + 5 * col + 2, left + 6 * col), 0);  // A9's text on beyond column E
+}
+
+// What a printed page holds of a text that runs over is what the screen shows of it: a centred
+// text spilling both ways whole, and a text stopped by a filled cell up to the character the
+// cell's edge passes through (the PDF's text holds nothing of the rest).
+TEST_F(SheetCommands, PrintedTextsShowWhatTheScreenShows)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the page's text is not read";
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    sheet::Worksheet& ws = c->sheet();
+    // The screen: the view's font and margin.
+    const QFontMetricsF fm(c->ss->font());
+    const int margin = c->ss->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, c->ss) + 1;
+    const double col = c->ss->columnWidth(0);
+    // A centred text in C3 as long as the screen shows whole: it spills into A3 up to A's edge.
+    QString centred;
+    for (const QString word : QString("ENTERED-FOUR-HUNDRED-AND-TWENTY-ROUNDS-AT-THE-TABLE-TODAY-AGAIN-AND-AGAIN").split('-')) {
+        const QString longer = centred.isEmpty() ? word : centred + "-" + word;
+        if (fm.horizontalAdvance(longer) / 2 + margin > 2.5 * col - 6)
+            break;
+        centred = longer;
+    }
+    ASSERT_GT(fm.horizontalAdvance(centred) / 2 + margin, 2.5 * col - 40) << "the test's text is too short";
+    const struct {
+        const char* cell;
+        QString text;
+        int align;
+        const char* stopper; // the filled cell that stops it, or none
+    } cases[] = {
+        {"C3", centred, sheet::kAlignCenter, nullptr},
+        {"A5", "This was stopped by the cell beside it", sheet::kAlignGeneral, "B5"},
+        {"A7", "Unbelievably", sheet::kAlignGeneral, "B7"},
+        {"D9", "Aligned right and stopped on its left", sheet::kAlignRight, "C9"},
+    };
+    for (const auto& k : cases) {
+        const auto at = sheet::ParseRef(k.cell);
+        ws.SetEntry(at->first, at->second, k.text.toStdString());
+        ws.ChangeFormat({at->first, at->second, at->first, at->second}, [&](sheet::CellFormat& fmt) { fmt.hAlign = k.align; });
+        if (k.stopper) {
+            const auto s = sheet::ParseRef(k.stopper);
+            ws.SetEntry(s->first, s->second, k.align == sheet::kAlignRight ? "x" : "7"); // away from the text
+        }
+    }
+    ws.Page.left = ws.Page.top = ws.Page.right = ws.Page.bottom = 1;
+    const std::string pdf = (dir / "shown.pdf").string();
+    dialogs.printPdf = QString::fromStdString(pdf);
+    f.MenuCommand("mnuFilePrint");
+    QProcess run;
+    run.start(pdftotext, {"-layout", QString::fromStdString(pdf), "-"});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split('\n');
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.cell);
+        const QString& text = k.text;
+        // A text cut at its cell's edge shows each character that starts before the edge (on the
+        // right, the grid line takes the cell's last pixel); right-aligned, each that ends after it.
+        QString shown = text;
+        if (k.stopper) {
+            int n = 0;
+            if (k.align == sheet::kAlignRight) {
+                while (n < text.size() && fm.horizontalAdvance(text.right(n)) < col - margin)
+                    ++n;
+                shown = text.right(n);
+            } else {
+                while (n < text.size() && fm.horizontalAdvance(text.left(n)) < col - 1 - margin)
+                    ++n;
+                shown = text.left(n);
+            }
+            ASSERT_LT(shown.size(), text.size()) << "the screen shows it whole";
+        }
+        // The page's text of it: from where the shown part starts up to a wide gap.
+        const QString key = k.align == sheet::kAlignRight ? shown.right(4) : shown.left(4);
+        QString printed;
+        for (const QString& line : lines)
+            if (const qsizetype i = line.indexOf(key); i >= 0) {
+                qsizetype from = i, to = i + key.size();
+                if (k.align == sheet::kAlignRight)
+                    while (from > 0 && !(line[from - 1] == ' ' && (from < 2 || line[from - 2] == ' ')))
+                        --from;
+                else
+                    while (to < line.size() && !(line[to] == ' ' && (to + 1 >= line.size() || line[to + 1] == ' ')))
+                        ++to;
+                printed = line.mid(from, to - from);
+            }
+        EXPECT_EQ(printed.trimmed().toStdString(), shown.trimmed().toStdString()) << lines.join('\n').toStdString();
+    }
+    // The centred text whole on the page too: no letter of it cut at column A's edge (margins of
+    // an inch; at 72 dots an inch a row is 15 high and a view pixel 0.75 of a dot).
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed: the printed page is not looked at";
+    QProcess picture;
+    const QString png = QString::fromStdString((dir / "shown").string());
+    picture.start(pdftoppm, {"-r", "72", "-f", "1", "-l", "1", "-singlefile", "-png", QString::fromStdString(pdf), png});
+    ASSERT_TRUE(picture.waitForFinished(30000));
+    const QImage image(png + ".png");
+    ASSERT_FALSE(image.isNull());
+    int firstInk = -1;
+    for (int x = 40; x < 300 && firstInk < 0; ++x)
+        for (int y = 72 + 2 * 15 + 2; y < 72 + 3 * 15 - 2; ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                firstInk = x;
+                break;
+            }
+    const double textStart = 72 + 0.75 * (2.5 * col - fm.horizontalAdvance(centred) / 2);
+    EXPECT_GE(firstInk, static_cast<int>(textStart) - 1) << "the centred text starts at " << textStart;
 }
 
 TEST_F(SheetCommands, BordersAndCellColoursArePaintedInTheGrid)
