@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -92,6 +93,22 @@ void MainFrame::SetHooks(Hooks hooks) { g_hooks = std::move(hooks); }
 
 MainFrame::MainFrame(ProgramState& st) : st_(st)
 {
+    // Column widths in workbook files count the digits of a sheet's default font as the sheet
+    // shows it (the cells' font below, the view's own when the sheet has none).
+    sheet::SetDigitWidth([](const sheet::Worksheet::Font& d) {
+        QFont font = d == sheet::Worksheet::Font{} ? QApplication::font("QTableView") : QFont();
+        if (!d.name.empty())
+            font.setFamily(QString::fromStdString(d.name));
+        if (d.size > 0)
+            font.setPointSizeF(d.size / 20.0);
+        font.setBold(d.bold);
+        font.setItalic(d.italic);
+        const QFontMetrics fm(font);
+        int widest = 1;
+        for (char digit = '0'; digit <= '9'; ++digit)
+            widest = std::max(widest, fm.horizontalAdvance(QChar(digit)));
+        return widest;
+    });
     sheet::SheetShared().FrameLoaded = false;
     setObjectName("MainFrame");
     setWindowTitle("RaVavuvo");
