@@ -110,6 +110,7 @@ MainFrame::MainFrame(ProgramState& st) : st_(st)
         return widest;
     });
     sheet::SheetShared().FrameLoaded = false;
+    qApp->installEventFilter(this); // the closing of its messages and dialogs (eventFilter)
     setObjectName("MainFrame");
     setWindowTitle("RaVavuvo");
     resize(632, 434);
@@ -155,6 +156,25 @@ MainFrame::~MainFrame()
 {
     if (g_frame == this)
         g_frame = nullptr;
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::Hide || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, e);
+    auto* closing = static_cast<QWidget*>(watched);
+    QWidget* owner = closing->isWindow() && closing->isModal() && closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
+    bool ours = false;
+    for (QWidget* w = owner; w && !ours; w = w->parentWidget())
+        ours = w == this;
+    if (ours)
+        QTimer::singleShot(0, owner, [owner] {
+            // The window on top of the ones still open takes it.
+            QWidget* to = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner;
+            if (to->isVisible() && !QApplication::activeWindow())
+                to->activateWindow();
+        });
+    return QMainWindow::eventFilter(watched, e);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -171,6 +171,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // A message or dialog of the frame that closes gives the keyboard back to the window it stood
+    // over (the frame, with the sheet's keyboard, or a dialog still open), as a window manager
+    // would: without one, nothing else does.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     // The drawing layer of the active sheet, or nullptr.
     DrawLayer* ActiveLayer() const;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -43,6 +44,7 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/windowfixture.h"
+#include "ui/messages.h"
 #include "tests/sheet/window/closesheets.h"
 
 namespace kel {
@@ -302,6 +304,66 @@ TEST_F(SheetView, NameBoxSelectsCellsRangesColumnsAndRows)
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.size(), (k.selected->r2 - k.selected->r1 + 1) * (k.selected->c2 - k.selected->c1 + 1));
     }
+}
+
+// A message or a dialog that closes gives the keyboard back to the window it stood over, as a
+// window manager would: the sheet, or the dialog a refusal keeps open. (The offscreen platform,
+// like an X display without a window manager, activates no window of its own accord.)
+TEST_F(SheetView, AfterAMessageOrADialogTheKeyboardIsBackInTheSheet)
+{
+    // Real message windows, each closed a moment after it shows.
+    struct Shown : test::FakeDialogs {
+        void message(QWidget* owner, const QString& text) override
+        {
+            messages.push_back(text.toStdString());
+            Message m(text, owner);
+            QTimer::singleShot(20, &m, [&m] { m.accept(); });
+            m.exec();
+        }
+    } shown;
+    SetDialogService(&shown);
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    const struct {
+        const char* what;
+        const char* command;
+        std::function<void(QDialog&)> answer; // none: the command shows a message only
+    } cases[] = {
+        {"a message", "mnuEditPast", nullptr},
+        {"a dialog", "mnuInsertName", [](QDialog& d) { d.findChild<QComboBox*>("txtName")->setEditText("Fine"); }},
+        {"a refusal over a dialog kept open", "mnuFormatSheetProperties",
+         [](QDialog& d) { d.findChild<QLineEdit*>("txtSheetName")->setText("Bad/Name"); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        f.activateWindow();
+        c->ss->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c->ss);
+        QApplication::clipboard()->clear();
+        shown.messages.clear();
+        QWidget* keptOpenWith = nullptr; // the window with the keyboard after the refusal
+        bool keptOpen = false;
+        if (k.answer)
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(d, nullptr);
+                k.answer(*d);
+                d->accept();
+                keptOpen = d->isVisible();
+                keptOpenWith = QApplication::activeWindow();
+                if (keptOpen) {
+                    EXPECT_EQ(keptOpenWith, d);
+                    d->reject();
+                }
+            });
+        f.Item(k.command)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(shown.messages.size(), std::string(k.what) == "a dialog" ? 0u : 1u);
+        EXPECT_EQ(QApplication::activeWindow(), &f);
+        EXPECT_EQ(QApplication::focusWidget(), c->ss);
+    }
+    SetDialogService(&dialogs);
 }
 
 // The row and column of the cell painted at a point of the sheet's view (in its coordinates),
