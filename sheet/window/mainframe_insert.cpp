@@ -132,7 +132,10 @@ void MainFrame::DefinedNameDialog()
     auto refuse = [&d](QWidget* box, const std::string& why) {
         ShowMessage(why, &d);
         box->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(box))
+        auto* line = qobject_cast<QLineEdit*>(box);
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            line = combo->lineEdit();
+        if (line)
             line->selectAll();
         return false;
     };

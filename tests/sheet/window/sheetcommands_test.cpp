@@ -679,7 +679,7 @@ TEST_F(SheetCommands, PrintedTextsShowWhatTheScreenShows)
     const double col = c->ss->columnWidth(0);
     // A centred text in C3 as long as the screen shows whole: it spills into A3 up to A's edge.
     QString centred;
-    for (const QString word : QString("ENTERED-FOUR-HUNDRED-AND-TWENTY-ROUNDS-AT-THE-TABLE-TODAY-AGAIN-AND-AGAIN").split('-')) {
+    for (const QString& word : QString("ENTERED-FOUR-HUNDRED-AND-TWENTY-ROUNDS-AT-THE-TABLE-TODAY-AGAIN-AND-AGAIN").split('-')) {
         const QString longer = centred.isEmpty() ? word : centred + "-" + word;
         if (fm.horizontalAdvance(longer) / 2 + margin > 2.5 * col - 6)
             break;
