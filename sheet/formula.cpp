@@ -922,10 +922,10 @@ private:
             if (!eat('(')) {
                 if (isLogicalWord(name))
                     return {Value::Bool(name == "TRUE"), {}};
-                // A defined name stands for its range.
+                // A defined name stands for its range; one that names nothing any more gives #REF!.
                 if (const std::optional<Range> r = ws_.NameRange(name))
                     return {{}, *r};
-                return {Value::Err("#NAME?"), {}};
+                return {Value::Err(ws_.NameSeen(name) ? "#REF!" : "#NAME?"), {}};
             }
             if (!enter())
                 return {};

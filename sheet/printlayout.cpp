@@ -185,6 +185,26 @@ std::vector<PrintedCell> PageCells(const Worksheet& ws, const PrintPage& pg, con
     return out;
 }
 
+std::pair<size_t, size_t> ShownChars(size_t count, const std::function<double(size_t)>& prefixWidth, double start, double from,
+                                     double to)
+{
+    // The first character that ends after `from`, and the first that starts at `to` or later.
+    auto firstWhere = [&](auto pred) {
+        size_t lo = 0, hi = count;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (pred(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    const size_t first = firstWhere([&](size_t i) { return start + prefixWidth(i + 1) > from; });
+    const size_t end = firstWhere([&](size_t i) { return start + prefixWidth(i) >= to; });
+    return first < end ? std::pair{first, end} : std::pair<size_t, size_t>{0, 0};
+}
+
 double PrintedPos(const std::vector<int>& lines, const std::vector<double>& starts, const std::function<double(int)>& size,
                   double v)
 {

@@ -6,6 +6,7 @@
 // used, the texts running over beside them and the drawing objects. Sizes are in any one unit (the printer's pixels, say).
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "sheet/worksheet.h"
@@ -56,6 +57,13 @@ struct PrintedCell {
 std::vector<PrintedCell> PageCells(const Worksheet& ws, const PrintPage& pg, const std::vector<double>& xs,
                                    const std::vector<double>& ys, double margin,
                                    const std::function<double(int, int)>& textWidth);
+
+// The characters of a one-line text that show when it is drawn from `start` and cut to `from` ..
+// `to`: `prefixWidth(i)` is the width of its first i of `count` characters. Gives the first
+// character shown and one past the last (a character the cut passes through shows in part); an
+// empty span when none shows. The page prints these characters only, where the screen shows them.
+std::pair<size_t, size_t> ShownChars(size_t count, const std::function<double(size_t)>& prefixWidth, double start, double from,
+                                     double to);
 
 // Where sheet coordinate `v` (in sheet units, as the drawing objects keep them) falls along one
 // axis of a printed page: `lines` are the rows (or columns) printed side by side, in order, line

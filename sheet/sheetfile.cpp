@@ -360,7 +360,8 @@ Status WriteDefinedNames(const fs::path& package, const std::vector<const Worksh
                 continue;
             names += "<definedName name=\"" + EscapeMarkup(n.name) + "\"" +
                      (n.book ? std::string() : " localSheetId=\"" + std::to_string(si) + "\"") + ">" +
-                     EscapeMarkup(SheetRefName(on->Name) + "!" + AbsRange(n.range)) + "</definedName>";
+                     EscapeMarkup(SheetRefName(on->Name) + "!" + (n.lost ? std::string("#REF!") : AbsRange(n.range))) +
+                     "</definedName>";
         }
     if (names.empty())
         return Status::Ok();
@@ -1202,6 +1203,10 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
             return out.empty() ? notBook : Status::Error("Cannot read " + path.string() + ": sheet \"" + e.name + "\" is missing");
         Worksheet ws;
         ws.Name = names[out.size()];
+        // The sheet's default font first: its column widths are counted in its digits.
+        QByteArray setupXml;
+        ReadPart(path, SetupPartName(static_cast<int>(out.size()) + 1).c_str(), setupXml, false);
+        ReadSheetSetup(setupXml, ws);
         int cut = 0;
         if (Status s = ReadSheetXml(sheetXml, strings, styles, ws, path, cut); !s)
             return s;
@@ -1234,16 +1239,16 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         if (!objectsXml.isEmpty())
             if (const Status s = ReadDrawingXml(objectsXml.toStdString(), ws.Objects); !s)
                 return Status::Error("Cannot read " + path.string() + ": its part " + objectsPart + ": " + s.message());
-        QByteArray setupXml;
-        ReadPart(path, SetupPartName(static_cast<int>(out.size()) + 1).c_str(), setupXml, false);
-        ReadSheetSetup(setupXml, ws);
+        ReadSheetSetup(setupXml, ws); // the first frozen lines, now the panes are read
         out.push_back(std::move(ws));
     }
     // Defined names: the print area and titles of a sheet, and the names of ranges, each the
     // workbook's (no sheet given) or a sheet's own (the sheet's place given). They name a sheet as
     // the file does, before any name was changed.
     for (const Defined& d : defined) {
-        const auto [sheetName, ref] = SplitSheetRef(d.text);
+        // A name whose cells are gone reads "Sheet1!#REF!" (or "#REF!" alone).
+        const bool lost = d.text.ends_with("#REF!");
+        const auto [sheetName, ref] = SplitSheetRef(lost ? d.text.substr(0, d.text.size() - 5) : d.text);
         // The sheet the range lies on.
         int on = -1;
         for (size_t i = 0; i < out.size() && on < 0; ++i)
@@ -1251,12 +1256,18 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
                 on = static_cast<int>(i);
         if (d.name != "_xlnm.Print_Area" && d.name != "_xlnm.Print_Titles") {
             const auto r = ParseRange(ref);
-            if (!r || on < 0 || d.local < -1 || d.local >= static_cast<int>(out.size()) || !ValidRangeName(d.name))
+            // A lost name that says no sheet is kept by its own sheet, or the first.
+            if (lost && sheetName.empty() && ref.empty())
+                on = std::max(d.local, 0);
+            if ((!r && !(lost && ref.empty())) || on < 0 || d.local < -1 || d.local >= static_cast<int>(out.size()) ||
+                !ValidRangeName(d.name))
                 continue; // a name of another workbook, of no sheet or of no range: not one this program uses
-            if (d.local < 0)
-                out[static_cast<size_t>(on)].DefineName(d.name, *r, true);
+            Worksheet& keeper = out[static_cast<size_t>(d.local < 0 ? on : d.local)];
+            const std::string onSheet = d.local < 0 ? std::string() : out[static_cast<size_t>(on)].Name;
+            if (lost)
+                keeper.DefineLostName(d.name, d.local < 0, onSheet);
             else
-                out[static_cast<size_t>(d.local)].DefineName(d.name, *r, false, out[static_cast<size_t>(on)].Name);
+                keeper.DefineName(d.name, *r, d.local < 0, onSheet);
             continue;
         }
         const int at = d.local >= 0 ? d.local : on;
@@ -1538,11 +1549,28 @@ void ReadSheetSetup(const QByteArray& setupXml, Worksheet& ws)
 // ---------------------------------------------------------------------------------------------
 // Line sizes, hidden lines and protection
 
-// Column widths in the workbook format are in widths of a digit of the standard font (7 pixels),
-// in 256ths, with the cell's padding counted in; row heights in points.
-double ColWidthChars(int px) { return std::floor(px * 256.0 / 7) / 256; }
+// Column widths in the workbook format are in widths of a digit of the sheet's default font, in
+// 256ths, with the cell's padding counted in; row heights in points.
+std::function<int(const Worksheet::Font&)>& DigitMeasure()
+{
+    static std::function<int(const Worksheet::Font&)> measure;
+    return measure;
+}
 
-double ColWidthPixels(double chars) { return std::floor((std::floor(256 * chars) + 18) * 7 / 256); }
+// The width of a digit of the sheet's default font in pixels: as measured where the sheet is
+// drawn, else the 7 of the format's standard font.
+int DigitWidth(const Worksheet& ws)
+{
+    const std::function<int(const Worksheet::Font&)>& measure = DigitMeasure();
+    return std::clamp(measure ? measure(ws.DefaultFont) : 7, 1, 60);
+}
+
+double ColWidthChars(int px, int digit) { return std::floor(px * 256.0 / digit) / 256; }
+
+double ColWidthPixels(double chars, int digit)
+{
+    return std::floor((std::floor(256 * chars) + std::floor(128.0 / digit)) * digit / 256);
+}
 
 // A size read from a file as a whole number of pixels in [lo, hi]: clamped before it is made an
 // int, so a huge size is the largest.
@@ -1588,21 +1616,43 @@ lxw_error WriteSheetLines(lxw_worksheet* sheet, const Worksheet& ws)
 
 Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet& ws)
 {
-    if (ws.DefaultColWidth == kStandardColWidth)
+    // The writer counts column widths in digits of 7 pixels: in digits of another width, every
+    // width it wrote is put right.
+    const int digit = DigitWidth(ws);
+    if (ws.DefaultColWidth == kStandardColWidth && (digit == 7 || (ws.ColWidths.empty() && ws.HiddenCols.empty())))
         return Status::Ok();
     const std::string inner = "xl/worksheets/sheet" + std::to_string(sheet) + ".xml";
     std::vector<uint8_t> bytes;
     if (Status s = ReadPackagePart(package, inner, bytes, std::numeric_limits<uint64_t>::max()); !s)
         return s;
     std::string xml(bytes.begin(), bytes.end());
-    const size_t at = xml.find("<sheetFormatPr ");
-    if (at == std::string::npos)
-        return Status::Error("the sheet part has no sheet format");
-    char width[40];
-    std::snprintf(width, sizeof width, "defaultColWidth=\"%.16g\" ", ColWidthChars(ws.DefaultColWidth));
-    xml.insert(at + std::string("<sheetFormatPr ").size(), width);
+    auto chars = [&](int px) {
+        char width[40];
+        std::snprintf(width, sizeof width, "%.16g", ColWidthChars(px, digit));
+        return std::string(width);
+    };
+    if (digit != 7)
+        for (size_t at = xml.find("<col "); at != std::string::npos; at = xml.find("<col ", at + 1)) {
+            const size_t end = xml.find('>', at), min = xml.find(" min=\"", at), width = xml.find(" width=\"", at);
+            if (end == std::string::npos || min > end || width > end)
+                return Status::Error("the sheet part has a column without its width");
+            const size_t from = width + 8, to = xml.find('"', from);
+            xml.replace(from, to - from, chars(ws.ColWidth(std::atoi(xml.c_str() + min + 6))));
+        }
+    if (ws.DefaultColWidth != kStandardColWidth) {
+        const size_t at = xml.find("<sheetFormatPr ");
+        if (at == std::string::npos)
+            return Status::Error("the sheet part has no sheet format");
+        xml.insert(at + std::string("<sheetFormatPr ").size(), "defaultColWidth=\"" + chars(ws.DefaultColWidth) + "\" ");
+    }
     return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true);
 }
+
+} // namespace
+
+void SetDigitWidth(std::function<int(const Worksheet::Font&)> measure) { DigitMeasure() = std::move(measure); }
+
+namespace {
 
 void SheetLines::element(QStringView n, const QXmlStreamAttributes& a, Worksheet& ws)
 {
@@ -1619,7 +1669,7 @@ void SheetLines::element(QStringView n, const QXmlStreamAttributes& a, Worksheet
         if (number(a.value(QLatin1String("defaultRowHeight")), v) && v > 0)
             ws.DefaultRowHeight = ClampedPixels(v / kPointsPerPixel, 1, kMaxRowHeight);
         if (number(a.value(QLatin1String("defaultColWidth")), v) && v > 0)
-            ws.DefaultColWidth = ClampedPixels(ColWidthPixels(v), 1, kMaxColWidth);
+            ws.DefaultColWidth = ClampedPixels(ColWidthPixels(v, DigitWidth(ws)), 1, kMaxColWidth);
     } else if (n == u"row") {
         const auto r = WholeNumber(a.value(QLatin1String("r")), 1, kMaxRows);
         if (!r)
@@ -1640,12 +1690,12 @@ void SheetLines::element(QStringView n, const QXmlStreamAttributes& a, Worksheet
         const auto hi = WholeNumber(a.value(QLatin1String("max")), 1, 16384);
         if (!lo || !hi)
             return;
-        const bool zero = number(a.value(QLatin1String("width")), v) && ColWidthPixels(v) <= 0;
+        const bool zero = number(a.value(QLatin1String("width")), v) && ColWidthPixels(v, DigitWidth(ws)) <= 0;
         const bool sized = !zero && number(a.value(QLatin1String("width")), v);
         const bool hidden = a.value(QLatin1String("hidden")) == u"1" || a.value(QLatin1String("hidden")) == u"true" || zero;
         for (int c = static_cast<int>(*lo); c <= std::min<long long>(*hi, kMaxCols); ++c) {
             if (sized)
-                widths[c] = ClampedPixels(ColWidthPixels(v), 1, kMaxColWidth);
+                widths[c] = ClampedPixels(ColWidthPixels(v, DigitWidth(ws)), 1, kMaxColWidth);
             if (hidden)
                 hiddenCols.push_back(c);
         }

@@ -8,6 +8,7 @@
 // names it; nothing of it is taken.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ std::string LimitMet(const Status& failed);
 Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const std::filesystem::path& path,
                     uint64_t partLimit = kWorkbookPartLimit);
 Status LoadXlsxBook(std::vector<Worksheet>& sheets, const std::filesystem::path& path, std::string* notice = nullptr);
+
+// Column widths in the workbook format count widths of a digit (the widest of the ten) of the
+// sheet's default font, its padding included. `measure` gives that width in pixels of the view at
+// 100 % for a sheet's default font (an empty name and size 0: the program's own font), so that
+// what another program fits in a column fits here too, and the other way round; without one (a
+// program that draws no sheet) it is the 7 pixels of the format's standard font.
+void SetDigitWidth(std::function<int(const Worksheet::Font&)> measure);
 
 // Whether `name` may name a sheet of a workbook: 1 to 31 characters, none of []:*?/\ and not
 // starting or ending with an apostrophe.

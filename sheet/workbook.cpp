@@ -54,14 +54,19 @@ void Workbook::Remove(Worksheet& ws)
     for (Worksheet* other : sheets_) {
         if (other == &ws)
             continue;
-        other->rewriteFormulas([&](const std::string& f) {
+        bool any = other->rewriteFormulas([&](const std::string& f) {
             return RewriteAreas(f, [&](const AreaToken& t) {
                 return t.hasSheet && SameName(t.sheet, ws.Name) ? std::string("#REF!") : f.substr(t.begin, t.end - t.begin);
             });
         });
-        // A sheet's own name of the cells of the deleted sheet goes with them.
-        std::erase_if(other->names_, [&](const auto& n) { return !n.second.sheet.empty() && SameName(n.second.sheet, ws.Name); });
-        other->Modified = true;
+        // A sheet's own name of the cells of the deleted sheet goes with them; the workbook names
+        // the deleted sheet kept go with it.
+        any = std::erase_if(other->names_, [&](const auto& n) { return !n.second.sheet.empty() && SameName(n.second.sheet, ws.Name); }) > 0 ||
+              any;
+        any = any || std::any_of(ws.names_.begin(), ws.names_.end(), [](const auto& n) { return n.second.book; });
+        if (any)
+            other->touched();
+        other->Modified = true; // the workbook lost a sheet
     }
     Release(ws);
 }
@@ -70,14 +75,12 @@ void Workbook::Rename(Worksheet& ws, const std::string& name)
 {
     const std::string old = ws.Name;
     for (Worksheet* s : sheets_) {
-        bool any = false;
-        s->rewriteFormulas([&](const std::string& f) {
+        bool any = s->rewriteFormulas([&](const std::string& f) {
             return RewriteAreas(f, [&](const AreaToken& t) {
                 if (!t.hasSheet || !SameName(t.sheet, old))
                     return f.substr(t.begin, t.end - t.begin);
                 AreaToken n = t;
                 n.sheet = name;
-                any = true;
                 return AreaText(n);
             });
         });
@@ -87,7 +90,7 @@ void Workbook::Rename(Worksheet& ws, const std::string& name)
                 any = true;
             }
         if (any)
-            s->Modified = true;
+            s->touched();
     }
     ws.Name = name;
     ws.Modified = true;

@@ -277,6 +277,12 @@ void Worksheet::changed()
     Modified = true;
 }
 
+void Worksheet::touched()
+{
+    ++edits_.v;
+    Modified = true;
+}
+
 void Worksheet::dropComputed() const
 {
     if (book_.p) {
@@ -887,10 +893,15 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
         if (std::find(sheets.begin(), sheets.end(), s) == sheets.end())
             sheets.push_back(s);
     for (Worksheet* s : sheets) {
+        bool any = false;
         for (auto& [k, c] : s->cells_)
             if (c.kind == Cell::Formula && !isMoved(s, k.first, k.second))
-                c.text = follow(c.text, *s, *s);
-        s->Modified = true;
+                if (std::string t = follow(c.text, *s, *s); t != c.text) {
+                    c.text = std::move(t);
+                    any = true;
+                }
+        if (any)
+            s->touched();
     }
     // The cells themselves, their own formulas following them.
     std::vector<std::pair<Key, Cell>> moving;
@@ -930,16 +941,26 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
     // Defined names of the moved cells follow them, whichever sheet keeps them. Moved to this
     // sheet from another, a workbook name is kept here from now on, and a sheet's own name names
     // cells of this sheet.
+    // A name of cells the moved ones replace is lost, as a reference to them is.
+    for (Worksheet* s : sheets)
+        for (auto& [key, n] : s->names_) {
+            const Worksheet* on = n.sheet.empty() ? s : s->SheetNamed(n.sheet);
+            if (!n.lost && on == this && Within(n.range, to) && !(on == &source && inside(n.range))) {
+                n.lost = true;
+                s->touched();
+            }
+        }
     for (Worksheet* s : sheets)
         for (auto it = s->names_.begin(); it != s->names_.end();) {
             DefinedName& n = it->second;
             Range& r = n.range;
-            if ((n.sheet.empty() ? s : s->SheetNamed(n.sheet)) != &source || !inside(r) || r.r2 + dr > kMaxRows ||
+            if (n.lost || (n.sheet.empty() ? s : s->SheetNamed(n.sheet)) != &source || !inside(r) || r.r2 + dr > kMaxRows ||
                 r.c2 + dc > kMaxCols) {
                 ++it;
                 continue;
             }
             r = Range{r.r1 + dr, r.c1 + dc, r.r2 + dr, r.c2 + dc};
+            s->touched();
             if (&source == this) {
                 ++it;
             } else if (n.book) {
@@ -1152,7 +1173,7 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
     if (book_.p)
         sheets = book_.p->Sheets();
     for (Worksheet* s : sheets)
-        s->rewriteFormulas([&](const std::string& f) {
+        if (s->rewriteFormulas([&](const std::string& f) {
             return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
                 if (!t.hasSheet || s->SheetNamed(t.sheet) != this)
                     return f.substr(t.begin, t.end - t.begin);
@@ -1161,7 +1182,8 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
                 const std::string m = ShiftFormula(AreaText(local), rows, at, count, bandLo, bandHi);
                 return m == "#REF!" ? m : SheetRefName(t.sheet) + "!" + m;
             });
-        });
+        }))
+            s->touched();
     // Defined names and the print area follow the cells they name; one whose cells were all
     // deleted goes.
     auto follow = [&](const Range& r) -> std::optional<Range> {
@@ -1171,12 +1193,15 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
     for (Worksheet* s : sheets)
         for (auto it = s->names_.begin(); it != s->names_.end();) {
             const std::string& on = it->second.sheet;
-            if ((on.empty() ? s : s->SheetNamed(on)) != this) {
+            if ((on.empty() ? s : s->SheetNamed(on)) != this || it->second.lost) {
                 ++it;
             } else if (const std::optional<Range> r = follow(it->second.range)) {
+                if (*r != it->second.range)
+                    s->touched();
                 it->second.range = *r;
                 ++it;
             } else {
+                s->touched();
                 it = s->names_.erase(it);
             }
         }
@@ -1225,20 +1250,39 @@ void Worksheet::DeleteCols(int at, int count)
         shift(false, at, -count);
 }
 
-void Worksheet::InsertCells(const Range& r, bool shiftDown)
+namespace {
+// The refusal of a shift of the cells of band [bandLo, bandHi] (columns when `rows`) from line
+// `at` on that would move part of a merged range: one reaching out of the band on a moved line.
+Status ShiftSplitsNoMerge(const std::vector<Range>& merged, bool rows, int at, int bandLo, int bandHi, bool insert)
 {
-    if (shiftDown)
-        shift(true, r.r1, r.r2 - r.r1 + 1, r.c1, r.c2);
-    else
-        shift(false, r.c1, r.c2 - r.c1 + 1, r.r1, r.r2);
+    for (const Range& m : merged) {
+        const int lo = rows ? m.c1 : m.r1, hi = rows ? m.c2 : m.r2, last = rows ? m.r2 : m.c2;
+        if (last >= at && lo <= bandHi && hi >= bandLo && (lo < bandLo || hi > bandHi))
+            return Status::Error(std::string("The cells cannot be ") + (insert ? "inserted" : "deleted") + ": the merged cell " +
+                                 RefText(m.r1, m.c1) + ":" + RefText(m.r2, m.c2) +
+                                 " would be split, part of it moving and the rest staying. Nothing was changed; select "
+                                 "cells that take in the whole merged cell, or whole rows or columns.");
+    }
+    return Status::Ok();
+}
+} // namespace
+
+Status Worksheet::InsertCells(const Range& r, bool shiftDown)
+{
+    const int at = shiftDown ? r.r1 : r.c1, lo = shiftDown ? r.c1 : r.r1, hi = shiftDown ? r.c2 : r.r2;
+    if (Status s = ShiftSplitsNoMerge(Merged, shiftDown, at, lo, hi, true); !s)
+        return s;
+    shift(shiftDown, at, shiftDown ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1, lo, hi);
+    return Status::Ok();
 }
 
-void Worksheet::DeleteCells(const Range& r, bool shiftUp)
+Status Worksheet::DeleteCells(const Range& r, bool shiftUp)
 {
-    if (shiftUp)
-        shift(true, r.r1, -(r.r2 - r.r1 + 1), r.c1, r.c2);
-    else
-        shift(false, r.c1, -(r.c2 - r.c1 + 1), r.r1, r.r2);
+    const int at = shiftUp ? r.r1 : r.c1, lo = shiftUp ? r.c1 : r.r1, hi = shiftUp ? r.c2 : r.r2;
+    if (Status s = ShiftSplitsNoMerge(Merged, shiftUp, at, lo, hi, false); !s)
+        return s;
+    shift(shiftUp, at, -(shiftUp ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1), lo, hi);
+    return Status::Ok();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1269,19 +1313,33 @@ bool ValidRangeName(std::string_view name)
 
 bool Worksheet::DefineName(const std::string& name, const Range& r, bool book, const std::string& onSheet)
 {
+    return defineName(name, r, book, onSheet, false);
+}
+
+bool Worksheet::DefineLostName(const std::string& name, bool book, const std::string& onSheet)
+{
+    return defineName(name, Range{}, book, onSheet, true);
+}
+
+bool Worksheet::defineName(const std::string& name, const Range& r, bool book, const std::string& onSheet, bool lost)
+{
     if (!ValidRangeName(name))
         return false;
     const std::string key = NameKey(name);
-    // A workbook has one name of each spelling.
+    // A workbook has one name of each spelling. A workbook name is one of the names every sheet
+    // of the workbook sees: each has changed.
     if (book && book_.p)
         for (Worksheet* s : book_.p->Sheets())
-            if (s != this)
+            if (s != this) {
                 s->names_.erase({true, key});
+                s->touched();
+            }
     DefinedName& n = names_[{book, key}];
     n.name = name;
     n.book = book;
     n.sheet = book || SheetNamed(onSheet) == this ? std::string() : onSheet;
     n.range = Range{std::min(r.r1, r.r2), std::min(r.c1, r.c2), std::max(r.r1, r.r2), std::max(r.c1, r.c2)};
+    n.lost = lost;
     changed();
     return true;
 }
@@ -1300,6 +1358,9 @@ bool Worksheet::RemoveName(const std::string& name, std::optional<bool> book)
         sheets = book_.p->Sheets();
     for (Worksheet* s : sheets)
         if (s->names_.erase({true, key}) > 0) {
+            for (Worksheet* seer : sheets)
+                if (seer != s)
+                    seer->touched();
             s->changed();
             return true;
         }
@@ -1325,7 +1386,7 @@ const Worksheet::DefinedName* Worksheet::NameSeen(std::string_view name) const {
 std::optional<Range> Worksheet::NameRange(std::string_view name) const
 {
     const auto [n, keeper] = nameKept(name);
-    if (!n)
+    if (!n || n->lost)
         return std::nullopt;
     const Worksheet* on = n->sheet.empty() ? keeper : SheetNamed(n->sheet);
     if (!on)
@@ -1457,7 +1518,11 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int*
         if (c.kind != Cell::None)
             keys.push_back(k);
     for (const Key& k : keys) {
-        std::string e = Entry(k.first, k.second);
+        // The cell's own text: a text as it stands (the apostrophe the entry bar shows before
+        // some is only its mark), and what typing gives again for the other kinds (a formula with
+        // its "=", a number or a date as typed, TRUE or FALSE).
+        const bool text = cells_.at(k).kind == Cell::Text;
+        const std::string e = text ? cells_.at(k).text : Entry(k.first, k.second);
         const std::string upper = Upper(e), needle = Upper(what);
         std::string out;
         size_t pos = 0;
@@ -1475,7 +1540,11 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int*
                 ++*tooLong;
             continue;
         }
-        SetEntry(k.first, k.second, out);
+        // A text stays a text; the others are read again as typed.
+        if (text)
+            SetText(k.first, k.second, out);
+        else
+            SetEntry(k.first, k.second, out);
         ++changedCells;
     }
     return changedCells;
@@ -1700,7 +1769,7 @@ void Worksheet::SortLines(const Range& r, bool byRows, const std::vector<SortKey
                     if (c.kind == Cell::Formula)
                         if (std::string f = FollowSortedCells(c.text, *s, *this, r, byRows, to); f != c.text) {
                             c.text = std::move(f);
-                            s->Modified = true;
+                            s->touched();
                         }
             }
     changed();

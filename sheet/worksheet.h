@@ -284,9 +284,12 @@ public:
     void InsertCols(int at, int count);
     void DeleteCols(int at, int count);
     // Inserting and deleting the cells of `r` only: the cells below (down, up) or to the right
-    // (right, left) of it move; formulas naming moved cells follow them.
-    void InsertCells(const Range& r, bool shiftDown);
-    void DeleteCells(const Range& r, bool shiftUp);
+    // (right, left) of it move; formulas naming moved cells follow them. A merged range moves
+    // whole with the cells or stays whole: a shift that would move part of one and leave the rest
+    // is refused, with the message to show, and changes nothing (so merged ranges never come to
+    // overlap).
+    Status InsertCells(const Range& r, bool shiftDown);
+    Status DeleteCells(const Range& r, bool shiftUp);
 
     // Defined names usable in formulas in place of the range they name (letter case ignored, the
     // spelling kept). A name is the workbook's, usable on every sheet of the workbook, or a sheet's
@@ -299,6 +302,9 @@ public:
         // The sheet its range lies on, when that is another sheet (a sheet's own name only).
         std::string sheet;
         Range range;
+        // Its cells were replaced by cells pasted over them: it names nothing any more (#REF!),
+        // and the formulas using it give #REF!.
+        bool lost = false;
     };
     // By (workbook's or not, the name in upper case).
     using NameTable = std::map<std::pair<bool, std::string>, DefinedName>;
@@ -306,11 +312,13 @@ public:
     // of the workbook keeps is replaced; `onSheet` is the sheet the range of a sheet's own name
     // lies on when it is another one.
     bool DefineName(const std::string& name, const Range& r, bool book = false, const std::string& onSheet = {});
+    // The same for a name that names nothing (#REF!), as one whose cells a paste replaced.
+    bool DefineLostName(const std::string& name, bool book = false, const std::string& onSheet = {});
     // Removes the name: the workbook's or the sheet's own one as `book` says; when not said, the
     // one this sheet's formulas use. False when there was none.
     bool RemoveName(const std::string& name, std::optional<bool> book = std::nullopt);
     // The name this sheet's formulas mean by `name`, and the range it gives them (its sheet set
-    // when it lies on another sheet); nothing when there is none or its sheet is gone.
+    // when it lies on another sheet); nothing when there is none, its sheet is gone or it is lost.
     const DefinedName* NameSeen(std::string_view name) const;
     std::optional<Range> NameRange(std::string_view name) const;
     // The names this sheet keeps: its own, and the workbook names whose range lies on it.
@@ -388,8 +396,11 @@ public:
     // The next cell after (row, col), by rows, whose shown text contains `what` (letter case
     // ignored), wrapping round to the start; nothing when no cell does.
     std::optional<std::pair<int, int>> Find(const std::string& what, int row, int col) const;
-    // Replaces `what` by `with` in every entry that holds it; returns the number of cells changed.
-    // An entry that would grow longer than a cell holds is left as it is and counted in `tooLong`.
+    // Replaces `what` by `with` (letter case ignored) in the own text of every cell that holds it:
+    // a text cell's text, which stays a text whatever it reads as, and for any other cell what
+    // typing it gives (a formula with its "=", a number or date as typed), read again as typed.
+    // Returns the number of cells changed. A text that would grow longer than a cell holds is left
+    // as it is and counted in `tooLong`.
     int ReplaceAll(const std::string& what, const std::string& with, int* tooLong = nullptr);
 
     // The sum of the numeric run above the active cell, or else to its left: the formula it put
@@ -456,8 +467,11 @@ public:
 
     // A number no other sheet made while the program runs has (a copy gets its own).
     uint64_t Serial() const { return serial_.v; }
-    // A count that grows with every change of the sheet's cells, formats or names (and with
-    // every assignment of another sheet to it): two equal readings mean no such change between.
+    // A count that grows with every change of the sheet's cells, formats or names, from wherever
+    // it comes: its own edits, a change of another sheet that rewrites its formulas or names (a
+    // sheet renamed or deleted, lines inserted, cells moved or sorted), a workbook name defined or
+    // removed, and every assignment of another sheet to it. Two equal readings mean no such
+    // change between.
     uint64_t Edits() const { return edits_.v; }
 
     // The workbook the sheet belongs to (see sheet/workbook.h); null for a sheet on its own.
@@ -505,7 +519,9 @@ public:
     // the moved cells) now name its new place, as do the defined names of ranges wholly within
     // them. What was in the target block is replaced, and a reference to a replaced cell (or a
     // range wholly within them) becomes #REF!. Merged ranges wholly within `from` move with the
-    // cells; those wholly within the target block go. The block must fit on the sheet (see
+    // cells; those wholly within the target block go. A defined name of cells the moved ones
+    // replace (a range wholly within them) is lost, as a reference to them is. The block must fit
+    // on the sheet (see
     // CanPaste). Returns the block filled.
     Range MoveCells(const Range& from, int row, int col);
     // The same with the cells coming from `source`, another sheet of the same workbook.
@@ -551,13 +567,22 @@ private:
     void dropComputed() const;
     // The same on this sheet alone.
     void forget() const;
-    // Every formula of the sheet rewritten by `f`.
-    template <class F> void rewriteFormulas(F f)
+    // Every formula of the sheet rewritten by `f`; whether any changed.
+    template <class F> bool rewriteFormulas(F f)
     {
+        bool any = false;
         for (auto& [k, c] : cells_)
             if (c.kind == Cell::Formula)
-                c.text = f(c.text);
+                if (std::string t = f(c.text); t != c.text) {
+                    c.text = std::move(t);
+                    any = true;
+                }
+        return any;
     }
+    // A change of another sheet rewrote this one's formulas or names (that change drops what
+    // was computed): the sheet has changed.
+    void touched();
+    bool defineName(const std::string& name, const Range& r, bool book, const std::string& onSheet, bool lost);
 
     std::map<Key, Cell> cells_;
     NameTable names_;

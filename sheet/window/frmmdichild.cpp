@@ -22,6 +22,7 @@
 #include "sheet/sheetstate.h"
 #include "sheet/window/drawlayer.h"
 #include "sheet/window/mainframe.h"
+#include "sheet/window/mainframe_parts.h"
 #include "sheet/window/sheetmodel.h"
 #include "ui/messages.h"
 
@@ -813,7 +814,7 @@ void frmMDIChild::commitEditBar()
 
 void frmMDIChild::goToEditBarRef()
 {
-    const std::optional<sheet::Range> r = sheet::ParseRange(editRef->text().trimmed().toStdString());
+    const std::optional<sheet::Range> r = sheetwin::ParsePlace(editRef->text());
     if (!r) {
         ShowMessage("Reference is not valid.", this);
         SyncEditBar();

@@ -144,7 +144,8 @@ public:
 
     // The edit bar above the sheets: the active cell's reference and its contents (the formula
     // with "=", the number or the text). Enter in the contents puts them into the cell, Esc
-    // gives back what the cell holds; a reference typed into the first box selects it.
+    // gives back what the cell holds; a reference typed into the first box (a cell, a range,
+    // whole columns such as "C:C" or whole rows such as "3:3") selects it.
     QWidget* EditBar = nullptr;
     QLineEdit* editRef = nullptr;
     QLineEdit* editEntry = nullptr;

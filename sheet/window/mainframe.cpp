@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -92,7 +93,24 @@ void MainFrame::SetHooks(Hooks hooks) { g_hooks = std::move(hooks); }
 
 MainFrame::MainFrame(ProgramState& st) : st_(st)
 {
+    // Column widths in workbook files count the digits of a sheet's default font as the sheet
+    // shows it (the cells' font below, the view's own when the sheet has none).
+    sheet::SetDigitWidth([](const sheet::Worksheet::Font& d) {
+        QFont font = d == sheet::Worksheet::Font{} ? QApplication::font("QTableView") : QFont();
+        if (!d.name.empty())
+            font.setFamily(QString::fromStdString(d.name));
+        if (d.size > 0)
+            font.setPointSizeF(d.size / 20.0);
+        font.setBold(d.bold);
+        font.setItalic(d.italic);
+        const QFontMetrics fm(font);
+        int widest = 1;
+        for (char digit = '0'; digit <= '9'; ++digit)
+            widest = std::max(widest, fm.horizontalAdvance(QChar(digit)));
+        return widest;
+    });
     sheet::SheetShared().FrameLoaded = false;
+    qApp->installEventFilter(this); // the closing of its messages and dialogs (eventFilter)
     setObjectName("MainFrame");
     setWindowTitle("RaVavuvo");
     resize(632, 434);
@@ -138,6 +156,25 @@ MainFrame::~MainFrame()
 {
     if (g_frame == this)
         g_frame = nullptr;
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::Hide || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, e);
+    auto* closing = static_cast<QWidget*>(watched);
+    QWidget* owner = closing->isWindow() && closing->isModal() && closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
+    bool ours = false;
+    for (QWidget* w = owner; w && !ours; w = w->parentWidget())
+        ours = w == this;
+    if (ours)
+        QTimer::singleShot(0, owner, [owner] {
+            // The window on top of the ones still open takes it.
+            QWidget* to = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner;
+            if (to->isVisible() && !QApplication::activeWindow())
+                to->activateWindow();
+        });
+    return QMainWindow::eventFilter(watched, e);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -521,6 +558,7 @@ void MainFrame::SheetCopy()
     const sheet::Range r = c->sheet().Selection();
     clip_ = c->sheet().CopyCells(r);
     clipText_ = c->sheet().CopyText(r);
+    cutEndedByEdit_ = false;
     QApplication::clipboard()->setText(QString::fromStdString(clipText_));
     ShowCutMarks(); // a cut pending before is over
 }
@@ -568,9 +606,16 @@ void MainFrame::SheetPaste()
             ShowMessage(cut.Notice(), this);
         return;
     } else {
-        ShowMessage("The clipboard holds nothing to paste.", this);
+        ShowMessage(NothingToPaste(), this);
     }
     c->Refresh();
+}
+
+std::string MainFrame::NothingToPaste() const
+{
+    return cutEndedByEdit_ ? "The cut was ended by a change of its sheet made after the cells were cut, so nothing was moved "
+                             "and the clipboard holds nothing to paste: cut the cells again."
+                           : "The clipboard holds nothing to paste.";
 }
 
 std::optional<sheet::Range> MainFrame::PendingCut(const sheet::Worksheet& ws) const
@@ -609,8 +654,10 @@ void MainFrame::EndStaleCut()
     if (!clip_ || !clip_->cut)
         return;
     const sheet::Worksheet* ws = cutSheet();
-    if (!ws || !PendingCut(*ws))
+    if (!ws || !PendingCut(*ws)) {
         EndCut();
+        cutEndedByEdit_ = ws != nullptr;
+    }
 }
 
 void MainFrame::ShowCutMarks()

@@ -58,8 +58,8 @@ public:
     void SheetClear();
     void SheetCopy();
     // Cut: the selection's cells move when they are pasted (a dashed frame marks them until
-    // then). Any change of their sheet before the paste ends the cut: the frame goes, the
-    // clipboard is emptied and nothing moves.
+    // then). Any change of their sheet's cells or names before the paste, from wherever it comes,
+    // ends the cut: the frame goes, the clipboard is emptied, nothing moves and Paste says why.
     void SheetCut();
     // A paste that does not fit on the sheet, or that a cut no longer allows, is refused with a
     // message and changes nothing.
@@ -171,6 +171,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // A message or dialog of the frame that closes gives the keyboard back to the window it stood
+    // over (the frame, with the sheet's keyboard, or a dialog still open), as a window manager
+    // would: without one, nothing else does.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     // The drawing layer of the active sheet, or nullptr.
     DrawLayer* ActiveLayer() const;
@@ -232,6 +236,10 @@ private:
     std::string deleteCaption_ = "&Delete...";
     std::optional<sheet::Worksheet::Clip> clip_;  // the cells copied last, with their formats
     std::string clipText_;                       // their text as it went to the clipboard
+    // The last cut was ended by a change of its sheet (nothing copied or cut since): Paste says so.
+    bool cutEndedByEdit_ = false;
+    // What Paste says with nothing to paste.
+    std::string NothingToPaste() const;
 };
 
 } // namespace kel

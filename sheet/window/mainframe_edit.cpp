@@ -190,7 +190,7 @@ void MainFrame::GoToDialog()
     const QString ref = QInputDialog::getText(this, "Go To", "Reference:", QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return;
-    const std::optional<sheet::Range> r = sheet::ParseRange(ref.toStdString());
+    const std::optional<sheet::Range> r = sheetwin::ParsePlace(ref);
     if (!r) {
         ShowMessage("Reference is not valid.", this);
         return;
@@ -209,7 +209,7 @@ void MainFrame::PasteSpecialDialog()
     EndStaleCut();
     const std::string text = QApplication::clipboard()->text().toStdString();
     if (text.empty()) {
-        ShowMessage("The clipboard holds nothing to paste.", this);
+        ShowMessage(NothingToPaste(), this);
         return;
     }
     sheet::Worksheet& ws = c->sheet();
@@ -283,7 +283,10 @@ void MainFrame::ShiftDialog(bool insert)
     switch (Checked(how)) {
     case 0:
     case 1:
-        insert ? ws.InsertCells(r, Checked(how) == 1) : ws.DeleteCells(r, Checked(how) == 1);
+        if (const Status s = insert ? ws.InsertCells(r, Checked(how) == 1) : ws.DeleteCells(r, Checked(how) == 1); !s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
         break;
     case 2:
         insert ? ws.InsertRows(r.r1, r.r2 - r.r1 + 1) : ws.DeleteRows(r.r1, r.r2 - r.r1 + 1);

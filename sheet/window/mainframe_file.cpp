@@ -1,8 +1,10 @@
 // The spreadsheet window's File menu: new, open, close, save, page set-up, print and preview,
 // exit, and the reading and writing of workbooks.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMarginsF>
 #include <QMdiArea>
@@ -13,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
@@ -200,32 +203,41 @@ void MainFrame::PaintSheet(QPrinter& printer)
     m.colSize = colW;
     QFont base = p.font();
     base.setPointSizeF(10);
-    // What each cell prints: its text as the view shows it, fitted to the printed box where it is
-    // a number, and its font.
-    const int margin = static_cast<int>(2 * scale);
+    // Texts are laid out on paper as the sheet's view lays them out at 100 %: in the font each
+    // cell shows in, measured on the screen and scaled to the printer, with the view's margins; so
+    // a text runs over, is cut and ends on paper where the screen shows it, and the page takes in
+    // only the characters the screen shows.
+    QTableView* view = c->ss;
+    const QFont viewFont = QApplication::font(view);
+    const double marginOnScreen = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const double margin = marginOnScreen * scale;
     auto fontOf = [&](int r, int col) {
-        QFont font = base;
-        if (const QVariant v = c->model().data(c->model().index(r - 1, col - 1), Qt::FontRole); v.isValid()) {
-            font = v.value<QFont>();
-            if (ws.Format(r, col).fontSize <= 0)
-                font.setPointSizeF(ws.DefaultFont.size > 0 ? ws.DefaultFont.size / 20.0 : 10);
-        }
-        return font;
+        const QVariant v = c->model().data(c->model().index(r - 1, col - 1), Qt::FontRole);
+        return v.isValid() ? v.value<QFont>() : viewFont;
     };
+    // The same font on paper: as large against the lines as on the screen, whatever the screen's
+    // resolution (a view pixel prints as `scale` printer pixels, at 96 of them an inch).
+    auto printedFont = [&](const QFont& onScreen) {
+        QFont f = onScreen;
+        f.setPointSizeF(QFontInfo(onScreen).pixelSize() * 72.0 / 96.0);
+        return f;
+    };
+    // A cell's text as the view shows it: a number fitted to its column (in view pixels).
     auto textOf = [&](int r, int col, const QFont& font, double width) {
         QString text = c->model().data(c->model().index(r - 1, col - 1), Qt::DisplayRole).toString();
         if (const sheet::NumberText shown = ws.Shown(r, col); !text.isEmpty() && shown.number && !(o.showFormulas && ws.HasFormula(r, col))) {
-            const QFontMetrics fm(font, p.device());
-            const double room = width - 2 * margin;
+            const QFontMetrics fm(font, view);
+            const double room = width - 2 * marginOnScreen;
             text = QString::fromStdString(sheet::FitNumberText(shown, [&](std::string_view t) {
                 return fm.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))) <= room;
             }));
         }
         return text;
     };
+    // Widths on paper: as measured on the screen, scaled.
     const std::function<double(int, int)> textWidth = [&](int r, int col) {
         const QString text = c->model().data(c->model().index(r - 1, col - 1), Qt::DisplayRole).toString();
-        return text.isEmpty() ? 0.0 : double(QFontMetrics(fontOf(r, col), p.device()).horizontalAdvance(text));
+        return text.isEmpty() ? 0.0 : QFontMetrics(fontOf(r, col), view).horizontalAdvance(text) * scale;
     };
     m.textWidth = textWidth;
     m.margin = margin;
@@ -271,24 +283,56 @@ void MainFrame::PaintSheet(QPrinter& printer)
                 continue;
             const QRectF box(QPointF(pc.x0, pc.y0), QPointF(pc.x1, pc.y1));
             const QFont font = fontOf(pc.row, pc.col);
-            const QString text = textOf(pc.row, pc.col, font, box.width());
+            const QString text = textOf(pc.row, pc.col, font, box.width() / scale);
             if (text.isEmpty())
                 continue;
             const QModelIndex at = c->model().index(pc.row - 1, pc.col - 1);
-            p.setFont(font);
+            p.setFont(printedFont(font));
             const QVariant fg = c->model().data(at, Qt::ForegroundRole);
             p.setPen(fg.isValid() ? fg.value<QColor>() : QColor(Qt::black));
-            if (const std::optional<sheet::Worksheet::TextRun>& run = pc.run) {
-                // Running over the empty cells beside it, as on screen.
+            const auto align = Qt::Alignment(c->model().data(at, Qt::TextAlignmentRole).toInt());
+            if (text.contains('\n')) {
                 p.save();
-                p.setClipRect(QRectF(run->x0, box.top(), run->x1 - run->x0, box.height()));
-                p.drawText(QRectF(run->textX, box.top(), QFontMetrics(font, p.device()).horizontalAdvance(text) + 1, box.height()),
-                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+                p.setClipRect(box);
+                p.drawText(box.adjusted(margin, 0, -margin, 0), align, text);
                 p.restore();
                 continue;
             }
-            const auto align = Qt::Alignment(c->model().data(at, Qt::TextAlignmentRole).toInt());
-            p.drawText(box.adjusted(margin, 0, -margin, 0), align, text);
+            // One line: where the view draws it and what of it the view shows.
+            const QFontMetricsF fm(font, view);
+            const double width = QFontMetrics(font, view).horizontalAdvance(text) * scale;
+            // The view's grid line takes the last pixel of the cell a text ends in.
+            const double grid = ws.ViewOptions.gridlines ? scale : 0;
+            double start = 0, from = box.left(), to = box.right() - grid;
+            if (const std::optional<sheet::Worksheet::TextRun>& run = pc.run) {
+                // Running over the empty cells beside it, as on screen.
+                start = run->textX;
+                from = run->x0;
+                to = run->x1 - grid;
+            } else if (align & Qt::AlignRight) {
+                start = box.right() - margin - width;
+            } else if (align & Qt::AlignHCenter) {
+                start = box.center().x() - width / 2;
+            } else {
+                start = box.left() + margin;
+            }
+            auto [first, end] = sheet::ShownChars(
+                static_cast<size_t>(text.size()), [&](size_t n) { return fm.horizontalAdvance(text.left(static_cast<qsizetype>(n))) * scale; },
+                start, from, to);
+            if (first >= end)
+                continue;
+            // Whole characters of two units are kept whole.
+            if (first > 0 && text.at(static_cast<qsizetype>(first)).isLowSurrogate())
+                --first;
+            if (end < static_cast<size_t>(text.size()) && text.at(static_cast<qsizetype>(end)).isLowSurrogate())
+                ++end;
+            const QString shown = text.mid(static_cast<qsizetype>(first), static_cast<qsizetype>(end - first));
+            const double x = start + fm.horizontalAdvance(text.left(static_cast<qsizetype>(first))) * scale;
+            p.save();
+            p.setClipRect(QRectF(from, box.top(), to - from, box.height()));
+            p.drawText(QRectF(x, box.top(), QFontMetricsF(p.font(), p.device()).horizontalAdvance(shown) + 1, box.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+            p.restore();
         }
         if (c->page().draw && !ws.Objects.Empty())
             paintPrintedObjects(p, *c->page().draw, ws, pg, xs, ys, colW, rowH, scale);

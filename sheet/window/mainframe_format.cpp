@@ -217,7 +217,7 @@ void MainFrame::SheetPropertiesDialog()
     if (!c)
         return;
     sheet::Worksheet& ws = c->sheet();
-    QDialog d(this);
+    sheetwin::CheckedDialog d(this);
     d.setObjectName("dlgSheetProperties");
     d.setWindowTitle("Sheet Properties");
     auto* form = new QFormLayout(&d);
@@ -242,35 +242,41 @@ void MainFrame::SheetPropertiesDialog()
     heads->setChecked(ws.ViewOptions.printHeadings);
     form->addRow(heads);
     sheetwin::AddButtons(d, form);
+    // Everything is checked before anything changes; what is refused stays in the dialog, its box
+    // chosen, for a correction.
+    std::string newName;
+    std::optional<sheet::Range> newArea;
+    std::optional<std::pair<int, int>> rows, cols;
+    auto refuse = [&d](QLineEdit* box, const std::string& why) {
+        ShowMessage(why, &d);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    };
+    d.check = [&] {
+        newName = name->text().trimmed().toStdString();
+        bool taken = false;
+        for (int i = 0; i < c->PageCount(); ++i)
+            if (i != c->ActiveIndex() && QString::fromStdString(c->Page(i).ws.Name).compare(name->text().trimmed(), Qt::CaseInsensitive) == 0)
+                taken = true;
+        if (!sheet::ValidSheetName(newName) || taken)
+            return refuse(name, "\"" + newName + "\" cannot name this sheet: use 1 to 31 characters other than [ ] : * ? / \\, and a name no other sheet has.");
+        newArea.reset();
+        if (!area->text().trimmed().isEmpty()) {
+            newArea = sheet::ParseRange(area->text().trimmed().toStdString());
+            if (!newArea)
+                return refuse(area, "\"" + area->text().toStdString() + "\" is not a valid print area.");
+        }
+        rows.reset();
+        cols.reset();
+        if (!titleRows->text().trimmed().isEmpty() && !(rows = sheetwin::ParseLines(titleRows->text(), true)))
+            return refuse(titleRows, "\"" + titleRows->text().toStdString() + "\" does not name rows (such as 1:2).");
+        if (!titleCols->text().trimmed().isEmpty() && !(cols = sheetwin::ParseLines(titleCols->text(), false)))
+            return refuse(titleCols, "\"" + titleCols->text().toStdString() + "\" does not name columns (such as A:B).");
+        return true;
+    };
     if (d.exec() != QDialog::Accepted)
         return;
-    // Everything is checked before anything changes.
-    const std::string newName = name->text().trimmed().toStdString();
-    bool taken = false;
-    for (int i = 0; i < c->PageCount(); ++i)
-        if (i != c->ActiveIndex() && QString::fromStdString(c->Page(i).ws.Name).compare(name->text().trimmed(), Qt::CaseInsensitive) == 0)
-            taken = true;
-    if (!sheet::ValidSheetName(newName) || taken) {
-        ShowMessage("\"" + newName + "\" cannot name this sheet: use 1 to 31 characters other than [ ] : * ? / \\, and a name no other sheet has.", this);
-        return;
-    }
-    std::optional<sheet::Range> newArea;
-    if (!area->text().trimmed().isEmpty()) {
-        newArea = sheet::ParseRange(area->text().trimmed().toStdString());
-        if (!newArea) {
-            ShowMessage("\"" + area->text().toStdString() + "\" is not a valid print area.", this);
-            return;
-        }
-    }
-    std::optional<std::pair<int, int>> rows, cols;
-    if (!titleRows->text().trimmed().isEmpty() && !(rows = sheetwin::ParseLines(titleRows->text(), true))) {
-        ShowMessage("\"" + titleRows->text().toStdString() + "\" does not name rows (such as 1:2).", this);
-        return;
-    }
-    if (!titleCols->text().trimmed().isEmpty() && !(cols = sheetwin::ParseLines(titleCols->text(), false))) {
-        ShowMessage("\"" + titleCols->text().toStdString() + "\" does not name columns (such as A:B).", this);
-        return;
-    }
     if (sheet::Workbook* book = ws.Book())
         book->Rename(ws, newName); // formulas naming the sheet follow
     else
@@ -291,7 +297,7 @@ void MainFrame::FormatCellsDialog(int pages)
         return;
     sheet::Worksheet& ws = c->sheet();
     const sheet::CellFormat first = ws.Format(ws.ActiveRow(), ws.ActiveCol());
-    QDialog d(this);
+    sheetwin::CheckedDialog d(this);
     d.setObjectName("dlgFormatCells");
     d.setWindowTitle("Format Cells");
     auto* outer = new QVBoxLayout(&d);
@@ -391,16 +397,22 @@ void MainFrame::FormatCellsDialog(int pages)
     outer->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    // A size refused stays in the dialog for a correction.
+    double points = 0;
+    d.check = [&] {
+        points = 0;
+        if (size && !size->currentText().trimmed().isEmpty()) {
+            points = sheetwin::LeadingNumber(size->currentText());
+            if (!(points >= 1 && points <= 409)) {
+                ShowMessage("The font size must be a number from 1 to 409.", &d);
+                size->setFocus();
+                return false;
+            }
+        }
+        return true;
+    };
     if (d.exec() != QDialog::Accepted)
         return;
-    double points = 0;
-    if (size && !size->currentText().trimmed().isEmpty()) {
-        points = sheetwin::LeadingNumber(size->currentText());
-        if (!(points >= 1 && points <= 409)) {
-            ShowMessage("The font size must be a number from 1 to 409.", this);
-            return;
-        }
-    }
     const sheet::Range sel = ws.Selection();
     bool outline = false;
     int set = 0, cleared = 0;
@@ -450,7 +462,7 @@ void MainFrame::DefaultFontDialog()
         return;
     sheet::Worksheet& ws = c->sheet();
     const sheet::Worksheet::Font now = ws.DefaultFont;
-    QDialog d(this);
+    sheetwin::CheckedDialog d(this);
     d.setObjectName("dlgDefaultFont");
     d.setWindowTitle("Default Font");
     auto* form = new QFormLayout(&d);
@@ -478,14 +490,20 @@ void MainFrame::DefaultFontDialog()
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    // A size refused stays in the dialog for a correction.
+    double points = 0;
+    d.check = [&] {
+        bool ok = false;
+        points = size->currentText().trimmed().toDouble(&ok);
+        if (!ok || !(points >= 1 && points <= 409)) {
+            ShowMessage("The font size must be a number from 1 to 409.", &d);
+            size->setFocus();
+            return false;
+        }
+        return true;
+    };
     if (d.exec() != QDialog::Accepted)
         return;
-    bool ok = false;
-    const double points = size->currentText().trimmed().toDouble(&ok);
-    if (!ok || !(points >= 1 && points <= 409)) {
-        ShowMessage("The font size must be a number from 1 to 409.", this);
-        return;
-    }
     sheet::Worksheet::Font f;
     f.name = name->currentText().trimmed().toStdString();
     f.size = static_cast<int>(std::lround(points * 20));

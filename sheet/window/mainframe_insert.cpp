@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "sheet/formula.h"
 #include "sheet/workbook.h"
@@ -90,7 +91,7 @@ void MainFrame::DefinedNameDialog()
     if (!c)
         return;
     sheet::Worksheet& ws = c->sheet();
-    QDialog d(this);
+    sheetwin::CheckedDialog d(this);
     d.setObjectName("dlgName");
     d.setWindowTitle("Define Name");
     auto* form = new QFormLayout(&d);
@@ -106,54 +107,75 @@ void MainFrame::DefinedNameDialog()
     scope->setObjectName("cboScope");
     scope->addItems({"Workbook", QString::fromStdString(ws.Name)});
     form->addRow("&Scope:", scope);
-    auto* refers = new QLineEdit(sheetwin::RangeText(ws.Selection()), &d);
+    // A reference as it is written: with its sheet and "$" signs, as a name keeps it.
+    auto* refers = new QLineEdit(sheetwin::NameRefText(ws.Name, ws.Selection()), &d);
     refers->setObjectName("txtRefersTo");
     form->addRow("&Refers to:", refers);
     connect(names, &QComboBox::currentTextChanged, &d, [&ws, refers, scope](const QString& n) {
         if (const sheet::Worksheet::DefinedName* seen = ws.NameSeen(n.toStdString())) {
             scope->setCurrentIndex(seen->book ? 0 : 1);
             if (const auto r = ws.NameRange(n.toStdString()))
-                refers->setText(QString::fromStdString(r->sheet ? sheet::SheetRefName(r->sheet->Name) + "!" : std::string()) +
-                                sheetwin::RangeText(*r));
+                refers->setText(sheetwin::NameRefText(r->sheet ? r->sheet->Name : ws.Name, *r));
+            else if (seen->lost)
+                refers->setText("#REF!");
         }
     });
     auto* remove = new QCheckBox("&Delete this name", &d);
     remove->setObjectName("chkDelete");
     form->addRow(remove);
     sheetwin::AddButtons(d, form);
-    if (d.exec() != QDialog::Accepted)
-        return;
-    const std::string name = names->currentText().trimmed().toStdString();
-    const bool book = scope->currentIndex() == 0;
-    if (remove->isChecked()) {
-        if (!ws.RemoveName(name, book)) {
-            ShowMessage("There is no name \"" + name + "\"" + (book ? " of the workbook." : " of this sheet."), this);
-            return;
+    // What is refused stays in the dialog for a correction.
+    std::string name;
+    bool book = false;
+    std::optional<sheet::Range> r;
+    sheet::Worksheet* on = &ws;
+    auto refuse = [&d](QWidget* box, const std::string& why) {
+        ShowMessage(why, &d);
+        box->setFocus();
+        auto* line = qobject_cast<QLineEdit*>(box);
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            line = combo->lineEdit();
+        if (line)
+            line->selectAll();
+        return false;
+    };
+    d.check = [&] {
+        name = names->currentText().trimmed().toStdString();
+        book = scope->currentIndex() == 0;
+        if (remove->isChecked()) {
+            // The name of that scope: this sheet's own, or the workbook's kept by any sheet.
+            const std::pair<bool, std::string> key{book, QString::fromStdString(name).toUpper().toStdString()};
+            std::vector<sheet::Worksheet*> sheets{&ws};
+            if (book && ws.Book())
+                sheets = ws.Book()->Sheets();
+            if (std::none_of(sheets.begin(), sheets.end(), [&](const sheet::Worksheet* s) { return s->Names().count(key) > 0; }))
+                return refuse(names, "There is no name \"" + name + "\"" + (book ? " of the workbook." : " of this sheet."));
+            return true;
         }
-    } else {
-        // The range, on this sheet or on the sheet it names ("Data!A1:A3").
+        // The range, on this sheet or on the sheet it names ("Data!$A$1:$A$3").
         const std::string text = refers->text().trimmed().toStdString();
-        std::optional<sheet::Range> r = sheet::ParseRange(text);
-        sheet::Worksheet* on = &ws;
+        r = sheet::ParseRange(text);
+        on = &ws;
         if (const std::optional<sheet::AreaToken> t = sheet::AreaAt(text, 0);
             !r && t && t->hasSheet && t->end == text.size() && (t->kind == sheet::AreaToken::Cell || t->kind == sheet::AreaToken::Cells)) {
             on = ws.Book() ? ws.Book()->Find(t->sheet) : ws.SheetNamed(t->sheet) ? &ws : nullptr;
             if (on)
                 r = t->range();
         }
-        if (!sheet::ValidRangeName(name)) {
-            ShowMessage("\"" + name + "\" is not a valid name: start with a letter, use letters, digits, \"_\" and \".\" only, and do not name a cell.", this);
-            return;
-        }
-        if (!r) {
-            ShowMessage("\"" + refers->text().toStdString() + "\" is not a valid reference.", this);
-            return;
-        }
-        // A workbook name is kept by the sheet its range lies on.
-        if (book)
-            on->DefineName(name, *r, true);
-        else
-            ws.DefineName(name, *r, false, on->Name);
+        if (!sheet::ValidRangeName(name))
+            return refuse(names, "\"" + name + "\" is not a valid name: start with a letter, use letters, digits, \"_\" and \".\" only, and do not name a cell.");
+        if (!r)
+            return refuse(refers, "\"" + refers->text().toStdString() + "\" is not a valid reference.");
+        return true;
+    };
+    if (d.exec() != QDialog::Accepted)
+        return;
+    if (remove->isChecked()) {
+        ws.RemoveName(name, book);
+    } else if (book) {
+        on->DefineName(name, *r, true); // a workbook name is kept by the sheet its range lies on
+    } else {
+        ws.DefineName(name, *r, false, on->Name);
     }
     c->Refresh();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/vbnum.h"
+#include "sheet/formula.h"
 
 namespace kel::sheetwin {
 
@@ -122,6 +123,30 @@ QString LinesText(const std::optional<std::pair<int, int>>& lines, bool rows)
 QString RangeText(const sheet::Range& r)
 {
     return QString::fromStdString(sheet::RefText(r.r1, r.c1) + ":" + sheet::RefText(r.r2, r.c2));
+}
+
+QString NameRefText(const std::string& sheetName, const sheet::Range& r)
+{
+    auto abs = [](int row, int col) { return "$" + sheet::ColumnName(col) + "$" + std::to_string(row); };
+    const std::string cells = r.r1 == r.r2 && r.c1 == r.c2 ? abs(r.r1, r.c1) : abs(r.r1, r.c1) + ":" + abs(r.r2, r.c2);
+    return QString::fromStdString(sheet::SheetRefName(sheetName) + "!" + cells);
+}
+
+std::optional<sheet::Range> ParsePlace(const QString& text)
+{
+    const std::string t = text.trimmed().toStdString();
+    if (const std::optional<sheet::Range> r = sheet::ParseRange(t))
+        return r;
+    const std::optional<sheet::AreaToken> a = sheet::AreaAt(t, 0);
+    if (!a || a->end != t.size() || a->hasSheet || (a->kind != sheet::AreaToken::Cols && a->kind != sheet::AreaToken::Rows))
+        return std::nullopt;
+    return a->range();
+}
+
+void CheckedDialog::accept()
+{
+    if (!check || check())
+        QDialog::accept();
 }
 
 

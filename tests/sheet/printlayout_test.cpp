@@ -235,5 +235,29 @@ TEST(PrintLayout, TheAreaPrintedTakesInTheColumnsTextsRunOver)
     EXPECT_EQ(PaginateSheet(ws, m).front().cols.back(), 3);
 }
 
+// The characters a cut shows of a text of ten characters 10 wide each: those it passes through
+// show, those wholly outside it do not.
+TEST(PrintLayout, ACutShowsTheCharactersItReaches)
+{
+    const struct {
+        const char* what;
+        double start, from, to;
+        std::pair<size_t, size_t> shown;
+    } cases[] = {
+        {"whole", 5, 0, 200, {0, 10}},
+        {"cut on the right within the fourth", 5, 0, 40, {0, 4}},
+        {"cut on the right at the fourth's start", 5, 0, 35, {0, 3}},
+        {"cut on the left within the third", -20, 5, 200, {2, 10}},
+        {"cut on the left at the third's start", -20, 0, 200, {2, 10}},
+        {"cut both ways", -20, 5, 40, {2, 6}},
+        {"before the cut", -200, 0, 50, {0, 0}},
+        {"after it", 60, 0, 50, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownChars(10, [](size_t n) { return 10.0 * static_cast<double>(n); }, c.start, c.from, c.to), c.shown);
+    }
+}
+
 } // namespace
 } // namespace kel::sheet

@@ -281,6 +281,51 @@ TEST_F(SheetRoundTrip, HugeAndSenselessLineSizesAreHeld)
     }
 }
 
+// Column widths in characters count digits of the sheet's default font as they are measured
+// where the sheet is drawn (7 pixels without a measure): read in them, written in them, and each
+// width in pixels comes back the same.
+TEST_F(SheetRoundTrip, ColumnWidthsCountTheDigitsOfTheSheetsFont)
+{
+    const struct {
+        int digit;
+        int readAs;          // pixels of a width of 10.5 characters
+        const char* written; // the characters of 84 pixels
+    } cases[] = {{7, 73, "12"}, {8, 84, "10.5"}, {9, 94, "9.33203125"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digit);
+        // The sheet's own font decides: a sheet in another font measures 11-pixel digits.
+        SetDigitWidth([&](const Worksheet::Font& f) { return f.name == "Wide" ? 11 : c.digit; });
+        Worksheet ws;
+        ws.SetEntry(1, 1, "x");
+        ws.SetColWidth(2, 2, 84);
+        ws.SetColWidth(3, 3, 140);
+        ws.SetColsHidden(3, 3, true);
+        ASSERT_TRUE(SaveXlsx(ws, At("widths.xlsx")));
+        const std::string part = PartOf(At("widths.xlsx"), "xl/worksheets/sheet1.xml");
+        EXPECT_NE(part.find(std::string("<col min=\"2\" max=\"2\" width=\"") + c.written + "\""), std::string::npos) << part;
+        Worksheet back;
+        ASSERT_TRUE(LoadXlsx(back, At("widths.xlsx")));
+        EXPECT_EQ(back.ColWidths, ws.ColWidths);
+        EXPECT_EQ(back.HiddenCols, ws.HiddenCols);
+        // A width another program wrote.
+        std::string other = part;
+        const size_t at = other.find("width=\"" + std::string(c.written) + "\"");
+        ASSERT_NE(at, std::string::npos);
+        other.replace(at, 8 + std::strlen(c.written), "width=\"10.5\"");
+        ASSERT_TRUE(AddPackagePart(At("widths.xlsx"), "xl/worksheets/sheet1.xml",
+                                   {reinterpret_cast<const uint8_t*>(other.data()), other.size()}, true));
+        ASSERT_TRUE(LoadXlsx(back, At("widths.xlsx")));
+        EXPECT_EQ(back.ColWidth(2), c.readAs);
+        // In a font of its own: counted in that font's digits, and back the same.
+        ws.DefaultFont = {"Wide", 220, false, false};
+        ASSERT_TRUE(SaveXlsx(ws, At("wide.xlsx")));
+        EXPECT_NE(PartOf(At("wide.xlsx"), "xl/worksheets/sheet1.xml").find("width=\"7.6328125\""), std::string::npos);
+        ASSERT_TRUE(LoadXlsx(back, At("wide.xlsx")));
+        EXPECT_EQ(back.ColWidths, ws.ColWidths);
+    }
+    SetDigitWidth(nullptr);
+}
+
 // The CSV text covers the cells that hold values, each once: formulas by their results, cells with
 // only a format left out.
 TEST_F(SheetRoundTrip, CsvTextCoversTheCellsHoldingValues)

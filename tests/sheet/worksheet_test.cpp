@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <tuple>
 
 #include "base/scratchfolder.h"
 #include "platform/zip.h"
@@ -350,6 +352,91 @@ TEST(Worksheet, InsertingAndDeletingCellsShiftsOnlyTheirBand)
             const auto at = ParseRef(ref);
             EXPECT_EQ(ws.Entry(at->first, at->second), entry) << ref;
         }
+    }
+}
+
+// Inserted and deleted cells move a merged range whole or leave it whole: a shift that would
+// move part of one and leave the rest is refused with a message naming it and changes nothing,
+// so merged ranges never come to overlap.
+TEST(Worksheet, InsertedAndDeletedCellsKeepMergedCellsWhole)
+{
+    struct Case {
+        const char* what;
+        std::vector<Range> merged;
+        bool insert, vertical;
+        Range r;
+        std::vector<Range> after; // empty: refused
+        const char* named = "";   // the merged range the refusal names
+    };
+    const Case cases[] = {
+        {"deleted up under a merge reaching beyond them", {{1, 1, 1, 3}, {3, 1, 3, 2}}, false, true, {1, 1, 2, 2}, {}, "A1:C1"},
+        {"inserted down over one", {{3, 1, 3, 3}, {1, 1, 1, 2}}, true, true, {1, 1, 2, 2}, {}, "A3:C3"},
+        {"deleted left under one", {{2, 3, 3, 4}}, false, false, {1, 1, 2, 2}, {}, "C2:D3"},
+        {"a merge within the moved cells moves whole", {{3, 1, 3, 2}, {1, 3, 1, 4}}, true, true, {1, 1, 2, 2}, {{5, 1, 5, 2}, {1, 3, 1, 4}}},
+        {"a merge above them stays", {{1, 1, 1, 3}}, true, true, {2, 1, 2, 2}, {{1, 1, 1, 3}}},
+        {"a merge before them stays", {{1, 1, 3, 1}}, true, false, {2, 2, 2, 2}, {{1, 1, 3, 1}}},
+        {"part of a merge within the band deleted: it shrinks", {{1, 1, 3, 2}}, false, true, {2, 1, 2, 2}, {{1, 1, 2, 2}}},
+        {"moved left whole", {{1, 3, 2, 4}}, false, false, {1, 1, 2, 2}, {{1, 1, 2, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Worksheet ws;
+        ws.PasteText(1, 1, "a\tb\tc\td\ne\tf\tg\th\ni\tj\tk\tl");
+        for (const Range& m : c.merged)
+            ASSERT_TRUE(ws.AddMerged(m));
+        const Worksheet before = ws;
+        const Status s = c.insert ? ws.InsertCells(c.r, c.vertical) : ws.DeleteCells(c.r, c.vertical);
+        if (c.after.empty()) {
+            ASSERT_FALSE(s);
+            EXPECT_NE(s.message().find(c.named), std::string::npos) << s.message();
+            EXPECT_EQ(ws.Merged, before.Merged);
+            for (int r = 1; r <= 6; ++r)
+                for (int col = 1; col <= 6; ++col)
+                    EXPECT_EQ(ws.Entry(r, col), before.Entry(r, col)) << RefText(r, col);
+        } else {
+            EXPECT_TRUE(s) << s.message();
+            EXPECT_EQ(ws.Merged, c.after);
+        }
+    }
+}
+
+// Any sequence of inserted and deleted cells leaves merged ranges that do not overlap, each of
+// more than one cell, and a save keeps every one of them.
+TEST(Worksheet, NoShiftOfCellsLeavesMergedCellsOverlapping)
+{
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "sheetmerges", ""};
+    std::mt19937 random(102);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int round = 0; round < 20; ++round) {
+        Worksheet ws;
+        for (int k = 0; k < 6; ++k) {
+            const int r = pick(1, 8), c = pick(1, 6);
+            ws.AddMerged({r, c, r + pick(0, 2), c + pick(0, 2)});
+        }
+        for (int step = 0; step < 30; ++step) {
+            const int r = pick(1, 8), c = pick(1, 6);
+            const Range at{r, c, r + pick(0, 2), c + pick(0, 2)};
+            const bool vertical = pick(0, 1) == 1;
+            pick(0, 1) == 1 ? ws.InsertCells(at, vertical) : ws.DeleteCells(at, vertical);
+            for (size_t i = 0; i < ws.Merged.size(); ++i) {
+                const Range& a = ws.Merged[i];
+                EXPECT_FALSE(a.r1 == a.r2 && a.c1 == a.c2);
+                for (size_t j = i + 1; j < ws.Merged.size(); ++j) {
+                    const Range& b = ws.Merged[j];
+                    ASSERT_FALSE(a.r1 <= b.r2 && b.r1 <= a.r2 && a.c1 <= b.c2 && b.c1 <= a.c2)
+                        << "round " << round << " step " << step << ": " << RefText(a.r1, a.c1) << " and " << RefText(b.r1, b.c1);
+                }
+            }
+        }
+        const std::filesystem::path path = dir.path() / "merges.xlsx";
+        ASSERT_TRUE(SaveXlsx(ws, path));
+        Worksheet back;
+        ASSERT_TRUE(LoadXlsx(back, path));
+        std::vector<Range> kept = back.Merged, had = ws.Merged;
+        auto order = [](const Range& a, const Range& b) { return std::tie(a.r1, a.c1) < std::tie(b.r1, b.c1); };
+        std::sort(kept.begin(), kept.end(), order);
+        std::sort(had.begin(), had.end(), order);
+        EXPECT_EQ(kept, had) << "round " << round;
     }
 }
 
@@ -1101,6 +1188,58 @@ TEST(Worksheet, CutCellsPastedOverNamedCells)
     clip.cut = true;
     ws.PasteCells(1, 2, clip);
     EXPECT_EQ(ws.Text(1, 3), "#REF!");
+}
+
+// A defined name whose cells a paste replaces is lost, as a direct reference to them is: the
+// formulas using it give #REF!, and a save keeps it lost. A name of cells only partly replaced,
+// or of the moved cells, keeps naming cells.
+TEST(Worksheet, NamesOfCellsAPasteReplacesAreLost)
+{
+    const struct {
+        const char* what;
+        int scope; // 0 the workbook's, 1 Sheet1's own, 2 Other's own (of Sheet1's cells)
+        Range named, cut;
+        const char* to;
+        const char* shown; // what =SUM(Rate)*2 shows on the name's sheet
+    } cases[] = {
+        {"the workbook's, its one cell replaced", 0, {1, 2, 1, 2}, {1, 1, 1, 1}, "B1", "#REF!"},
+        {"the sheet's own", 1, {1, 2, 1, 2}, {1, 1, 1, 1}, "B1", "#REF!"},
+        {"another sheet's own", 2, {1, 2, 1, 2}, {1, 1, 1, 1}, "B1", "#REF!"},
+        {"a range replaced whole by a block", 0, {1, 2, 2, 2}, {1, 1, 2, 1}, "B1", "#REF!"},
+        {"a range replaced in part", 0, {1, 2, 2, 2}, {1, 1, 1, 1}, "B1", "212"},
+        {"the name of the moved cell", 0, {1, 1, 1, 1}, {1, 1, 1, 1}, "B1", "200"},
+    };
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "sheetlostname", ""};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workbook book;
+        Worksheet ws, other;
+        other.Name = "Other";
+        book.Insert(ws);
+        book.Insert(other);
+        ws.PasteText(1, 1, "100\t5\n\t6");
+        ASSERT_TRUE(c.scope == 2 ? other.DefineName("Rate", c.named, false, "Sheet1") : ws.DefineName("Rate", c.named, c.scope == 0));
+        Worksheet& user = c.scope == 2 ? other : ws;
+        user.SetEntry(5, 1, "=SUM(Rate)*2");
+        ws.SetEntry(6, 1, "=B1*2");
+        EXPECT_NE(user.Text(5, 1), "#REF!");
+        Worksheet::Clip clip = ws.CopyCells(c.cut);
+        clip.cut = true;
+        const auto at = ParseRef(c.to);
+        ws.PasteCells(at->first, at->second, clip);
+        EXPECT_EQ(user.Text(5, 1), c.shown);
+        EXPECT_EQ(ws.Entry(6, 1), "=#REF!*2"); // as the reference to B1 does
+        // Saved and read back, as it was.
+        const std::filesystem::path path = dir.path() / "lost.xlsx";
+        ASSERT_TRUE(SaveXlsxBook({&ws, &other}, path));
+        std::vector<Worksheet> back;
+        ASSERT_TRUE(LoadXlsxBook(back, path));
+        ASSERT_EQ(back.size(), 2u);
+        Workbook again;
+        for (Worksheet& s : back)
+            again.Insert(s);
+        EXPECT_EQ(back[c.scope == 2 ? 1 : 0].Text(5, 1), c.shown);
+    }
 }
 
 // A block that would reach past the sheet's edge is refused whole, cut or copied, by Paste and

@@ -18,11 +18,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <string>
 #include <vector>
 
+#include "platform/zip.h"
 #include "sheet/sheetfile.h"
 #include "sheet/sheetstate.h"
 #include "sheet/window/didoraz.h"
@@ -216,6 +218,41 @@ TEST_F(SheetCells, MergedCellsOfAWorkbookAreDrawnMergedAndKeptOnSave)
     ASSERT_NE(f.ActiveChild(), c);
     EXPECT_EQ(f.ActiveChild()->sheet().Merged, book.Merged);
     EXPECT_EQ(f.ActiveChild()->ss->rowSpan(2, 1), 3);
+}
+
+// A column width in characters, as another program writes it (10.5 of its 7-pixel digits for a
+// yyyy-mm-dd date), is counted in digits of the sheet's own font: the date it fits there fits here,
+// its text whole in the column rather than "#" marks.
+TEST_F(SheetCells, AColumnWidthInCharactersFitsWhatItFitsElsewhere)
+{
+    MainFrame& f = Frame();
+    sheet::Worksheet book;
+    book.SetNumber(1, 1, 45366);
+    book.ChangeFormat({1, 1, 1, 1}, [](sheet::CellFormat& cf) { cf.numberFormat = "yyyy-mm-dd"; });
+    const std::filesystem::path path = dir / "widths.xlsx";
+    ASSERT_TRUE(sheet::SaveXlsx(book, path));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadPackagePart(path, "xl/worksheets/sheet1.xml", bytes));
+    std::string xml(bytes.begin(), bytes.end());
+    const size_t data = xml.find("<sheetData");
+    ASSERT_NE(data, std::string::npos);
+    xml.insert(data, "<cols><col min=\"1\" max=\"1\" width=\"10.5\" customWidth=\"1\"/></cols>");
+    ASSERT_TRUE(AddPackagePart(path, "xl/worksheets/sheet1.xml", {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true));
+    dialogs.openPath = QString::fromStdString(path.string());
+    f.MenuCommand("mnuFileOpen");
+    QApplication::processEvents();
+    frmMDIChild* c = f.ActiveChild();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->sheet().Text(1, 1), "2024-03-15");
+    // The room the view gives the text: the column less the margins at either side.
+    const int margin = c->ss->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, c->ss) + 1;
+    EXPECT_LE(QFontMetrics(c->ss->font()).horizontalAdvance("2024-03-15"), c->ss->columnWidth(0) - 2 * margin)
+        << "column A is " << c->ss->columnWidth(0) << " pixels wide";
+    // Saved again, the column keeps its width in characters.
+    dialogs.savePath = QString::fromStdString((dir / "widths2.xlsx").string());
+    f.MenuCommand("mnuFileSaveAs");
+    ASSERT_TRUE(ReadPackagePart(std::filesystem::path(dialogs.savePath.toStdString()), "xl/worksheets/sheet1.xml", bytes));
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("width=\"10.5\""), std::string::npos);
 }
 
 TEST_F(SheetCells, FontBoxesShowTheCellsOwnFontAndSize)

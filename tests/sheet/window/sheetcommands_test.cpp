@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -42,14 +44,19 @@ namespace {
 
 using Answer = std::function<void(QDialog&)>;
 
-// Answers the next modal dialog: `answer` sets its controls, then it is accepted.
-void AnswerNextDialog(Answer answer)
+// Answers the next modal dialog: `answer` sets its controls, then it is accepted. A dialog that
+// refuses the answer stays open for a correction (`keptOpen` says so): it is cancelled then.
+void AnswerNextDialog(Answer answer, bool* keptOpen = nullptr)
 {
-    QTimer::singleShot(0, [answer] {
+    QTimer::singleShot(0, [answer, keptOpen] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr) << "no dialog opened";
         answer(*d);
         d->accept();
+        if (keptOpen)
+            *keptOpen = d->isVisible();
+        if (d->isVisible())
+            d->reject();
     });
 }
 
@@ -187,7 +194,7 @@ TEST_F(SheetCommands, EachCommandActsOnTheActiveSheet)
          },
          [](QDialog& d) {
              Find<QComboBox>(d, "txtName")->setEditText("Rounds");
-             EXPECT_EQ(Find<QLineEdit>(d, "txtRefersTo")->text(), "A1:A3");
+             EXPECT_EQ(Find<QLineEdit>(d, "txtRefersTo")->text(), "Sheet1!$A$1:$A$3");
          },
          [](MainFrame&, frmMDIChild& c) {
              c.sheet().SetEntry(1, 2, "=SUM(Rounds)");
@@ -362,6 +369,7 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
         std::function<void(frmMDIChild&)> before;
         Answer answer;
         const char* message; // the start of the message
+        bool keptOpen = true; // the dialog stays open for a correction
     };
     const Case cases[] = {
         {"Paste Special with an empty clipboard", "mnuEditPasteSpecial", nullptr, nullptr, "The clipboard holds nothing"},
@@ -374,6 +382,12 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
              Find<QLineEdit>(d, "txtRefersTo")->setText("A0:B");
          },
          "\"A0:B\" is not a valid reference"},
+        {"Deleting a name there is not", "mnuInsertName", nullptr,
+         [](QDialog& d) {
+             Find<QComboBox>(d, "txtName")->setEditText("Nowhere");
+             Find<QCheckBox>(d, "chkDelete")->setChecked(true);
+         },
+         "There is no name \"Nowhere\""},
         {"Sheet name already used", "mnuFormatSheetProperties",
          [](frmMDIChild& c) {
              c.InsertSheet(1);
@@ -384,6 +398,13 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
          [](QDialog& d) { Find<QLineEdit>(d, "txtTitleRows")->setText("A:B"); }, "\"A:B\" does not name rows"},
         {"Font size out of range", "mnuFormatCells", nullptr,
          [](QDialog& d) { Find<QComboBox>(d, "fontSize")->setEditText("500"); }, "The font size must be"},
+        {"Insert Cells that would split a merged cell", "mnuInsertCells",
+         [](frmMDIChild& c) {
+             ASSERT_TRUE(c.sheet().AddMerged({3, 1, 3, 3}));
+             c.sheet().SetSelection(1, 1, 2, 2);
+             c.ShowSelection();
+         },
+         [](QDialog& d) { Find<QRadioButton>(d, "optShiftDown")->setChecked(true); }, "The cells cannot be inserted", false},
         {"Freeze Panes on a range", "mnuFormatFreezePanes",
          [](frmMDIChild& c) {
              c.sheet().SetSelection(2, 2, 4, 4);
@@ -402,10 +423,13 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
             k.before(*c);
         const sheet::Worksheet before = c->sheet();
         const int sheets = c->PageCount();
+        // A dialog keeps what it refused open for a correction.
+        bool keptOpen = false;
         if (k.answer)
-            AnswerNextDialog(k.answer);
+            AnswerNextDialog(k.answer, &keptOpen);
         f.MenuCommand(k.command);
         EXPECT_EQ(dialogs.last().rfind(k.message, 0), 0u) << dialogs.last();
+        EXPECT_EQ(keptOpen, k.answer != nullptr && k.keptOpen);
         EXPECT_EQ(c->PageCount(), sheets);
         EXPECT_EQ(c->sheet().Name, before.Name);
         EXPECT_EQ(c->sheet().Entry(1, 1), "kept");
@@ -413,6 +437,50 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
         EXPECT_FALSE(c->sheet().PrintTitleRows);
         EXPECT_TRUE(c->sheet().Format(1, 1) == before.Format(1, 1));
         EXPECT_EQ(c->sheet().FrozenRows, 0);
+        EXPECT_EQ(c->sheet().Merged, before.Merged);
+        c->SetModified(false);
+        f.mdi->currentSubWindow()->close();
+    }
+}
+
+// Edit > Replace rewrites each cell's own text: a text stays a text whatever it comes to read as
+// (the apostrophe the entry bar shows before some texts is no part of them), and the other cells
+// are read again as typed. The texts are put in as a workbook or a quoted CSV field gives them.
+TEST_F(SheetCommands, ReplaceRewritesEachCellsOwnText)
+{
+    const struct {
+        const char* what;
+        const char* with;
+        const char* said;
+        std::vector<std::pair<const char*, const char*>> after; // cell, its entry as the entry bar shows it
+    } cases[] = {
+        {"'", "", "1 cell changed.",
+         {{"A1", "'02134"}, {"A2", "OBrien"}, {"A3", "'2024-03-15"}, {"A4", "'1 1/2"}, {"A5", "'=A1"}}},
+        {"'", "#", "1 cell changed.", {{"A1", "'02134"}, {"A2", "O#Brien"}}},
+        {"x", "", "1 cell changed.", {{"B3", "'7"}}},
+        {"1", "0", "5 cells changed.",
+         {{"A1", "'02034"}, {"A3", "'2024-03-05"}, {"A4", "'0 0/2"}, {"A5", "'=A0"}, {"B1", "2034"}, {"B2", "=LEN(A2)"}}},
+        {"a2", "A1", "1 cell changed.", {{"B2", "=LEN(A1)"}, {"A2", "O'Brien"}}},
+    };
+    MainFrame& f = Frame();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.what) + " by " + k.with);
+        frmMDIChild* c = f.NewSheetWindow();
+        sheet::Worksheet& ws = c->sheet();
+        const char* texts[] = {"02134", "O'Brien", "2024-03-15", "1 1/2", "=A1"};
+        for (int r = 1; r <= 5; ++r)
+            ws.SetText(r, 1, texts[r - 1]);
+        ws.SetEntry(1, 2, "2134");
+        ws.SetEntry(2, 2, "=LEN(A2)");
+        ws.SetText(3, 2, "x7");
+        AnswerNextDialog([&](QDialog& d) {
+            Find<QLineEdit>(d, "findWhat")->setText(k.what);
+            Find<QLineEdit>(d, "replaceWith")->setText(k.with);
+        });
+        f.MenuCommand("mnuEditReplace");
+        EXPECT_EQ(dialogs.last(), k.said);
+        for (const auto& [cell, entry] : k.after)
+            EXPECT_EQ(E(ws, cell), entry) << cell;
         c->SetModified(false);
         f.mdi->currentSubWindow()->close();
     }
@@ -564,7 +632,7 @@ TEST_F(SheetCommands, PrintedTextsRunOverEmptyCellsAsOnScreen)
     ASSERT_TRUE(ws.AddMerged({5, 1, 5, 3}));
     ws.SetEntry(7, 5, "Aligned right, runs to the left");
     ws.ChangeFormat({7, 5, 7, 5}, [](sheet::CellFormat& fmt) { fmt.hAlign = sheet::kAlignRight; });
-    ws.SetEntry(9, 1, "This text runs on past the last column that any cell uses");
+    ws.SetEntry(9, 1, "This text runs on past the last column that any cell uses, and on further");
     ws.Page.left = ws.Page.top = ws.Page.right = ws.Page.bottom = 1;
     const std::string pdf = (dir / "runover.pdf").string();
     dialogs.printPdf = QString::fromStdString(pdf);
@@ -592,6 +660,115 @@ TEST_F(SheetCommands, PrintedTextsRunOverEmptyCellsAsOnScreen)
     EXPECT_GT(ink(5, left + col + 4, left + 3 * col), 0);      // the merged range's text across it
     EXPECT_GT(ink(7, left + 2 * col, left + 4 * col - 4), 0);  // E7's text over C7 and D7
     EXPECT_GT(ink(9, left + 5 * col + 2, left + 6 * col), 0);  // A9's text on beyond column E
+}
+
+// What a printed page holds of a text that runs over is what the screen shows of it: a centred
+// text spilling both ways whole, and a text stopped by a filled cell up to the character the
+// cell's edge passes through (the PDF's text holds nothing of the rest).
+TEST_F(SheetCommands, PrintedTextsShowWhatTheScreenShows)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the page's text is not read";
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    sheet::Worksheet& ws = c->sheet();
+    // The screen: the view's font and margin.
+    const QFontMetricsF fm(c->ss->font());
+    const int margin = c->ss->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, c->ss) + 1;
+    const double col = c->ss->columnWidth(0);
+    // A centred text in C3 as long as the screen shows whole: it spills into A3 up to A's edge.
+    QString centred;
+    for (const QString& word : QString("ENTERED-FOUR-HUNDRED-AND-TWENTY-ROUNDS-AT-THE-TABLE-TODAY-AGAIN-AND-AGAIN").split('-')) {
+        const QString longer = centred.isEmpty() ? word : centred + "-" + word;
+        if (fm.horizontalAdvance(longer) / 2 + margin > 2.5 * col - 6)
+            break;
+        centred = longer;
+    }
+    ASSERT_GT(fm.horizontalAdvance(centred) / 2 + margin, 2.5 * col - 40) << "the test's text is too short";
+    const struct {
+        const char* cell;
+        QString text;
+        int align;
+        const char* stopper; // the filled cell that stops it, or none
+    } cases[] = {
+        {"C3", centred, sheet::kAlignCenter, nullptr},
+        {"A5", "This was stopped by the cell beside it", sheet::kAlignGeneral, "B5"},
+        {"A7", "Unbelievably", sheet::kAlignGeneral, "B7"},
+        {"D9", "Aligned right and stopped on its left", sheet::kAlignRight, "C9"},
+    };
+    for (const auto& k : cases) {
+        const auto at = sheet::ParseRef(k.cell);
+        ws.SetEntry(at->first, at->second, k.text.toStdString());
+        ws.ChangeFormat({at->first, at->second, at->first, at->second}, [&](sheet::CellFormat& fmt) { fmt.hAlign = k.align; });
+        if (k.stopper) {
+            const auto s = sheet::ParseRef(k.stopper);
+            ws.SetEntry(s->first, s->second, k.align == sheet::kAlignRight ? "x" : "7"); // away from the text
+        }
+    }
+    ws.Page.left = ws.Page.top = ws.Page.right = ws.Page.bottom = 1;
+    const std::string pdf = (dir / "shown.pdf").string();
+    dialogs.printPdf = QString::fromStdString(pdf);
+    f.MenuCommand("mnuFilePrint");
+    QProcess run;
+    run.start(pdftotext, {"-layout", QString::fromStdString(pdf), "-"});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split('\n');
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.cell);
+        const QString& text = k.text;
+        // A text cut at its cell's edge shows each character that starts before the edge (on the
+        // right, the grid line takes the cell's last pixel); right-aligned, each that ends after it.
+        QString shown = text;
+        if (k.stopper) {
+            int n = 0;
+            if (k.align == sheet::kAlignRight) {
+                while (n < text.size() && fm.horizontalAdvance(text.right(n)) < col - margin)
+                    ++n;
+                shown = text.right(n);
+            } else {
+                while (n < text.size() && fm.horizontalAdvance(text.left(n)) < col - 1 - margin)
+                    ++n;
+                shown = text.left(n);
+            }
+            ASSERT_LT(shown.size(), text.size()) << "the screen shows it whole";
+        }
+        // The page's text of it: from where the shown part starts up to a wide gap.
+        const QString key = k.align == sheet::kAlignRight ? shown.right(4) : shown.left(4);
+        QString printed;
+        for (const QString& line : lines)
+            if (const qsizetype i = line.indexOf(key); i >= 0) {
+                qsizetype from = i, to = i + key.size();
+                if (k.align == sheet::kAlignRight)
+                    while (from > 0 && !(line[from - 1] == ' ' && (from < 2 || line[from - 2] == ' ')))
+                        --from;
+                else
+                    while (to < line.size() && !(line[to] == ' ' && (to + 1 >= line.size() || line[to + 1] == ' ')))
+                        ++to;
+                printed = line.mid(from, to - from);
+            }
+        EXPECT_EQ(printed.trimmed().toStdString(), shown.trimmed().toStdString()) << lines.join('\n').toStdString();
+    }
+    // The centred text whole on the page too: no letter of it cut at column A's edge (margins of
+    // an inch; at 72 dots an inch a row is 15 high and a view pixel 0.75 of a dot).
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed: the printed page is not looked at";
+    QProcess picture;
+    const QString png = QString::fromStdString((dir / "shown").string());
+    picture.start(pdftoppm, {"-r", "72", "-f", "1", "-l", "1", "-singlefile", "-png", QString::fromStdString(pdf), png});
+    ASSERT_TRUE(picture.waitForFinished(30000));
+    const QImage image(png + ".png");
+    ASSERT_FALSE(image.isNull());
+    int firstInk = -1;
+    for (int x = 40; x < 300 && firstInk < 0; ++x)
+        for (int y = 72 + 2 * 15 + 2; y < 72 + 3 * 15 - 2; ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                firstInk = x;
+                break;
+            }
+    const double textStart = 72 + 0.75 * (2.5 * col - fm.horizontalAdvance(centred) / 2);
+    EXPECT_GE(firstInk, static_cast<int>(textStart) - 1) << "the centred text starts at " << textStart;
 }
 
 TEST_F(SheetCommands, BordersAndCellColoursArePaintedInTheGrid)

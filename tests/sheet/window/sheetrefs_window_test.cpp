@@ -7,10 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
+#include <functional>
 
 #include "sheet/sheetfile.h"
 #include "sheet/sheetstate.h"
@@ -145,25 +147,113 @@ TEST_F(SheetRefs, ACircularReferenceIsNoticedWhenTypedAndOpened)
 }
 
 
-// Cut A5:A6, change the sheet through the window, paste at C1: the change ended the cut (its
-// frame is gone and the clipboard empty), so the paste moves nothing.
+// Define Name shows a reference as a name keeps it, with its sheet and "$" signs; a name whose
+// cell a paste replaced shows #REF!, as the formulas using it do.
+TEST_F(SheetRefs, DefineNameShowsReferencesAsWrittenAndANamePastedOverIsLost)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    sheet::Worksheet& ws = c->sheet();
+    sheet::Worksheet& data = c->InsertSheet(1).ws;
+    data.Name = "Data";
+    ASSERT_TRUE(data.DefineName("Rate", {1, 1, 1, 1}, true));
+    c->SetActiveIndex(0);
+    ws.SetEntry(6, 5, "3");
+    ws.SetEntry(7, 5, "5");
+    ws.SetEntry(10, 8, "=Base*100");
+    Select(*c, "A2");
+    // What the dialog shows for a new name and for a name chosen; the name the test gives.
+    auto defineName = [&](const char* chosen, const char* name, const char* refersTo) {
+        std::vector<std::string> shown;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            auto* refers = d->findChild<QLineEdit*>("txtRefersTo");
+            auto* names = d->findChild<QComboBox*>("txtName");
+            shown.push_back(refers->text().toStdString());
+            names->setEditText(chosen);
+            shown.push_back(refers->text().toStdString());
+            names->setEditText(name);
+            if (refersTo)
+                refers->setText(refersTo);
+            refersTo ? d->accept() : d->reject();
+        });
+        f.Item("mnuInsertName")->trigger();
+        return shown;
+    };
+    EXPECT_EQ(defineName("Rate", "Base", "Sheet1!$E$7"), (std::vector<std::string>{"Sheet1!$A$2", "Data!$A$1"}));
+    EXPECT_EQ(ws.Text(10, 8), "500");
+    Select(*c, "E6");
+    f.Item("mnuEditCut")->trigger();
+    Select(*c, "E7");
+    f.Item("mnuEditPast")->trigger();
+    EXPECT_EQ(E(ws, "E7"), "3");
+    EXPECT_EQ(ws.Text(10, 8), "#REF!");
+    EXPECT_EQ(defineName("Base", "Base", nullptr)[1], "#REF!");
+}
+
+// Cut A5:A6, change the sheet's cells or names through the window, from the sheet or from
+// another, paste at C1: the change ended the cut (its frame is gone and the clipboard empty), so
+// the paste moves nothing and says why. A change elsewhere that leaves the cut sheet as it was
+// leaves the cut pending.
 TEST_F(SheetRefs, AnEditBetweenCutAndPasteEndsTheCut)
 {
+    // Answers the next dialog: `answer` sets it, then it is accepted.
+    auto answer = [](std::function<void(QDialog&)> set) {
+        QTimer::singleShot(0, [set] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            set(*d);
+            d->accept();
+        });
+    };
     const struct {
         const char* what;
-        void (*edit)(MainFrame& f, frmMDIChild& c);
+        std::function<void(MainFrame& f, frmMDIChild& c)> edit; // Data is the sheet on view
+        bool ends = true;
     } cases[] = {
         {"rows inserted at row 1",
          [](MainFrame& f, frmMDIChild& c) {
+             c.SetActiveIndex(0);
              c.sheet().SetSelection(1, 1, 2, sheet::kMaxCols);
              f.Item("mnuInsertRows")->trigger();
          }},
-        {"typed into the cut cells", [](MainFrame&, frmMDIChild& c) { c.model().setData(c.model().index(4, 0), "typed", Qt::EditRole); }},
+        {"typed into the cut cells", [](MainFrame&, frmMDIChild& c) { c.Page(0).model().setData(c.Page(0).model().index(4, 0), "typed", Qt::EditRole); }},
         {"sorted",
          [](MainFrame& f, frmMDIChild& c) {
+             c.SetActiveIndex(0);
              c.sheet().SetSelection(1, 1, 8, 1);
              f.BBarCommand("SortD");
          }},
+        {"the sheet its formulas name renamed",
+         [&](MainFrame& f, frmMDIChild&) {
+             answer([](QDialog& d) { d.findChild<QLineEdit*>("txtSheetName")->setText("Figures"); });
+             f.Item("mnuFormatSheetProperties")->trigger();
+         }},
+        {"the sheet its formulas name deleted",
+         [](MainFrame& f, frmMDIChild&) {
+             f.EditMenuOpening();
+             f.Item("mnuEditDeleteSheet")->trigger();
+         }},
+        {"a row inserted on the sheet its formulas name",
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetSelection(1, 1, 1, sheet::kMaxCols);
+             f.Item("mnuInsertRows")->trigger();
+         }},
+        {"a workbook name its formulas use defined on another sheet",
+         [&](MainFrame& f, frmMDIChild&) {
+             answer([](QDialog& d) {
+                 d.findChild<QComboBox*>("txtName")->setEditText("Rate");
+                 d.findChild<QLineEdit*>("txtRefersTo")->setText("Data!$A$1");
+             });
+             f.Item("mnuInsertName")->trigger();
+         }},
+        {"a row inserted below what its formulas name",
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetSelection(9, 1, 9, sheet::kMaxCols);
+             f.Item("mnuInsertRows")->trigger();
+         },
+         false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -171,26 +261,39 @@ TEST_F(SheetRefs, AnEditBetweenCutAndPasteEndsTheCut)
         frmMDIChild* c = f.NewSheetWindow();
         sheet::Worksheet& ws = c->sheet();
         ws.PasteText(1, 1, "r1\nr2\nr3\nr4\nr5\nr6\nr7\nr8");
-        ws.SetSelection(5, 1, 6, 1);
+        ws.SetEntry(1, 2, "=Data!A2*Rate");
+        ws.SetEntry(5, 2, "=Data!A2");
+        sheet::Worksheet& data = c->InsertSheet(1).ws;
+        data.Name = "Data";
+        data.PasteText(1, 1, "4\n5");
+        c->SetActiveIndex(0);
+        ws.SetSelection(5, 1, 6, 2);
         f.Item("mnuEditCut")->trigger();
         ASSERT_TRUE(f.PendingCut(ws));
-        EXPECT_EQ(*f.PendingCut(ws), (sheet::Range{5, 1, 6, 1}));
+        EXPECT_EQ(*f.PendingCut(ws), (sheet::Range{5, 1, 6, 2}));
+        c->SetActiveIndex(1);
         k.edit(f, *c);
+        c->SetActiveIndex(0);
+        if (!k.ends) {
+            EXPECT_TRUE(f.PendingCut(ws));
+            test::CloseSheetWindow();
+            continue;
+        }
         EXPECT_FALSE(f.PendingCut(ws)); // the dashed frame is gone at once
         std::vector<std::string> before;
         for (int r = 1; r <= 10; ++r)
-            for (const char* col : {"A", "C"})
+            for (const char* col : {"A", "B", "C"})
                 before.push_back(E(ws, (std::string(col) + std::to_string(r)).c_str()));
         Select(*c, "C1");
         dialogs.messages.clear();
         f.Item("mnuEditPast")->trigger();
         std::vector<std::string> after;
         for (int r = 1; r <= 10; ++r)
-            for (const char* col : {"A", "C"})
+            for (const char* col : {"A", "B", "C"})
                 after.push_back(E(ws, (std::string(col) + std::to_string(r)).c_str()));
         EXPECT_EQ(after, before);
         EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
-        EXPECT_NE(dialogs.last().find("nothing to paste"), std::string::npos) << dialogs.last();
+        EXPECT_EQ(dialogs.last().rfind("The cut was ended by a change of its sheet", 0), 0u) << dialogs.last();
         test::CloseSheetWindow();
     }
 }
@@ -246,12 +349,43 @@ TEST_F(SheetRefs, APasteThatDoesNotFitSaysSoAndChangesNothing)
     EXPECT_EQ(E(ws, "IU1"), "");
     EXPECT_TRUE(f.PendingCut(ws));
 
-    QApplication::clipboard()->setText("a\tb\tc");
-    f.Item("mnuEditPast")->trigger();
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_NE(dialogs.last().find("cannot be pasted"), std::string::npos) << dialogs.last();
-    EXPECT_EQ(E(ws, "IU1"), "");
-    EXPECT_EQ(E(ws, "IV1"), "");
+    // Text from elsewhere whose lines or pieces would run past the last row or column: refused,
+    // by Paste and Paste Special alike; a block that reaches the edge exactly is pasted.
+    const struct {
+        const char* text;
+        const char* at;
+        bool fits;
+    } texts[] = {
+        {"a\tb\tc", "IU1", false},
+        {"a\nb\nc", "A16383", false},
+        {"a\r\nb\r\nc\r\n", "B16383", false},
+        {"a\nb\n", "C16383", true},
+        {"a\tb", "IU2", true},
+    };
+    for (const auto& t : texts)
+        for (const char* command : {"mnuEditPast", "mnuEditPasteSpecial"}) {
+            SCOPED_TRACE(std::string(command) + " of \"" + t.text + "\" at " + t.at);
+            QApplication::clipboard()->setText(t.text);
+            Select(*c, t.at);
+            dialogs.messages.clear();
+            if (std::string(command) == "mnuEditPasteSpecial" && t.fits)
+                QTimer::singleShot(0, [] {
+                    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                        d->accept();
+                });
+            f.EditMenuOpening();
+            f.Item(command)->trigger();
+            const auto at = sheet::ParseRef(t.at);
+            if (t.fits) {
+                EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+                EXPECT_EQ(ws.Entry(at->first, at->second), "a");
+                ws.Clear({at->first, at->second, sheet::kMaxRows, sheet::kMaxCols}, 1);
+                continue;
+            }
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.last().rfind(std::string("The cells cannot be pasted at ") + t.at, 0), 0u) << dialogs.last();
+            EXPECT_EQ(ws.CellsIn({at->first, at->second, sheet::kMaxRows, sheet::kMaxCols}), 0);
+        }
 }
 } // namespace
 } // namespace kel

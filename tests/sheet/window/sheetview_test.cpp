@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -43,6 +44,7 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/windowfixture.h"
+#include "ui/messages.h"
 #include "tests/sheet/window/closesheets.h"
 
 namespace kel {
@@ -58,15 +60,20 @@ struct Dialogs2 : test::FakeDialogs {
     }
 };
 
-// Answers the next modal dialog: `answer` sets its controls, then it is accepted.
-void AnswerNextDialog(std::function<void(QDialog&)> answer)
+// Answers the next modal dialog: `answer` sets its controls, then it is accepted. A dialog that
+// refuses the answer stays open for a correction (`keptOpen` says so): it is cancelled then.
+void AnswerNextDialog(std::function<void(QDialog&)> answer, bool* keptOpen = nullptr)
 {
-    QTimer::singleShot(0, [answer] {
+    QTimer::singleShot(0, [answer, keptOpen] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr) << "no dialog opened";
         answer(*d);
         if (d->isVisible())
             d->accept();
+        if (keptOpen)
+            *keptOpen = d->isVisible();
+        if (d->isVisible())
+            d->reject();
     });
 }
 
@@ -256,6 +263,109 @@ TEST_F(SheetView, EditBarShowsAndEditsTheActiveCell)
     EXPECT_TRUE(c->EditBar->isVisible());
 }
 
+// The name box selects what is typed into it: a cell, a range, whole columns or whole rows (as a
+// click on their headings selects them); anything else is refused and selects nothing.
+TEST_F(SheetView, NameBoxSelectsCellsRangesColumnsAndRows)
+{
+    const struct {
+        const char* typed;
+        std::optional<sheet::Range> selected; // none: refused
+    } cases[] = {
+        {"B2", sheet::Range{2, 2, 2, 2}},
+        {"d4:b2", sheet::Range{2, 2, 4, 4}},
+        {"C:C", sheet::Range{1, 3, sheet::kMaxRows, 3}},
+        {"$B:$D", sheet::Range{1, 2, sheet::kMaxRows, 4}},
+        {"3:3", sheet::Range{3, 1, 3, sheet::kMaxCols}},
+        {"5:2", sheet::Range{2, 1, 5, sheet::kMaxCols}},
+        {"C", std::nullopt},
+        {"Sheet2!A1", std::nullopt},
+        {"3:", std::nullopt},
+    };
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    sheet::Worksheet& ws = c->sheet();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        ws.SetActiveCell(9, 9);
+        c->ShowSelection();
+        dialogs.messages.clear();
+        c->editRef->setFocus();
+        c->editRef->selectAll();
+        QTest::keyClicks(c->editRef, k.typed);
+        QTest::keyClick(c->editRef, Qt::Key_Return);
+        if (!k.selected) {
+            EXPECT_EQ(dialogs.last(), "Reference is not valid.");
+            EXPECT_EQ(ws.Selection(), (sheet::Range{9, 9, 9, 9}));
+            continue;
+        }
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+        EXPECT_EQ(ws.Selection(), *k.selected);
+        const QModelIndexList shown = c->ss->selectionModel()->selectedIndexes();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.size(), (k.selected->r2 - k.selected->r1 + 1) * (k.selected->c2 - k.selected->c1 + 1));
+    }
+}
+
+// A message or a dialog that closes gives the keyboard back to the window it stood over, as a
+// window manager would: the sheet, or the dialog a refusal keeps open. (The offscreen platform,
+// like an X display without a window manager, activates no window of its own accord.)
+TEST_F(SheetView, AfterAMessageOrADialogTheKeyboardIsBackInTheSheet)
+{
+    // Real message windows, each closed a moment after it shows.
+    struct Shown : test::FakeDialogs {
+        void message(QWidget* owner, const QString& text) override
+        {
+            messages.push_back(text.toStdString());
+            Message m(text, owner);
+            QTimer::singleShot(20, &m, [&m] { m.accept(); });
+            m.exec();
+        }
+    } shown;
+    SetDialogService(&shown);
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    const struct {
+        const char* what;
+        const char* command;
+        std::function<void(QDialog&)> answer; // none: the command shows a message only
+    } cases[] = {
+        {"a message", "mnuEditPast", nullptr},
+        {"a dialog", "mnuInsertName", [](QDialog& d) { d.findChild<QComboBox*>("txtName")->setEditText("Fine"); }},
+        {"a refusal over a dialog kept open", "mnuFormatSheetProperties",
+         [](QDialog& d) { d.findChild<QLineEdit*>("txtSheetName")->setText("Bad/Name"); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        f.activateWindow();
+        c->ss->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c->ss);
+        QApplication::clipboard()->clear();
+        shown.messages.clear();
+        QWidget* keptOpenWith = nullptr; // the window with the keyboard after the refusal
+        bool keptOpen = false;
+        if (k.answer)
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(d, nullptr);
+                k.answer(*d);
+                d->accept();
+                keptOpen = d->isVisible();
+                keptOpenWith = QApplication::activeWindow();
+                if (keptOpen) {
+                    EXPECT_EQ(keptOpenWith, d);
+                    d->reject();
+                }
+            });
+        f.Item(k.command)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(shown.messages.size(), std::string(k.what) == "a dialog" ? 0u : 1u);
+        EXPECT_EQ(QApplication::activeWindow(), &f);
+        EXPECT_EQ(QApplication::focusWidget(), c->ss);
+    }
+    SetDialogService(&dialogs);
+}
+
 // The row and column of the cell painted at a point of the sheet's view (in its coordinates),
 // by whichever view is on top there.
 std::pair<int, int> CellAt(QTableView* ss, QPoint at)
@@ -442,10 +552,12 @@ TEST_F(SheetView, DefaultFontIsTheFontOfCellsWithoutTheirOwn)
     // Kept in the workbook file.
     frmMDIChild* again = SaveAndOpen(f, "font.xlsx");
     EXPECT_TRUE(again->sheet().DefaultFont == ws.DefaultFont);
-    // A size that is no size is refused and changes nothing.
-    AnswerNextDialog([](QDialog& d) { Find<QComboBox>(d, "fontSize")->setEditText("0"); });
+    // A size that is no size is refused, the dialog kept open for a correction, and changes nothing.
+    bool keptOpen = false;
+    AnswerNextDialog([](QDialog& d) { Find<QComboBox>(d, "fontSize")->setEditText("0"); }, &keptOpen);
     f.Item("mnuFormatDefaultFont")->trigger();
     EXPECT_EQ(dialogs.last(), "The font size must be a number from 1 to 409.");
+    EXPECT_TRUE(keptOpen);
     EXPECT_EQ(again->sheet().DefaultFont.size, 400);
 }
 
