@@ -210,6 +210,13 @@ private:
     bool EarlierFigures() const;
     // " (<configuration> did not run)", said beside the earlier run's name.
     std::string NotRun() const;
+    // The set-up records of the figures on view: those in memory, or the earlier run's own while
+    // its figures stay on view (EarlierFigures), when the window knows them.
+    const SimParamRecord& FiguresParam() const;
+    const SimSetupRecord& FiguresSetup() const;
+    // While the earlier run's figures stay on view, a command that would give them with the set-up
+    // open is refused: the refusal, else "".
+    std::string EarlierFiguresRefusal() const;
     bool unloadAfterRun_ = false;
     int64_t chunksDrawn_ = 0;
     int lastTableShown_ = -1;
