@@ -1578,7 +1578,12 @@ void frmsimout::RunSimulation()
                                              [](int kind, std::string* error) { return EngineObject(kind, error); });
     hooks.yield = [] { QCoreApplication::processEvents(); };
     hooks.redraw = [this](const ChunkProgress& p) { OnChunk(p); };
-    hooks.showMessage = [this](const std::string& text) { Message(text); };
+    hooks.showMessage = [this](const std::string& text) {
+        // A run that ends before its first statistics is told over the figures that stay on view.
+        if (EarlierFigures())
+            ShowEarlierFigures();
+        Message(text);
+    };
     hooks.unloadWindow = [this] { unloadAfterRun_ = true; };
     hooks.multiSimCount = [] { return static_cast<int>(MultiSimCount(State().SimParam)); };
     hooks.batchEntryRefusal = [folder = st.DataFolder](const std::string& name) {
@@ -1594,14 +1599,20 @@ void frmsimout::RunSimulation()
         sw.SimRunning = 0;
     if (!firstStatsDrawn_) {
         // No chunk was played: the results on view stay, shown as the window shows them without
-        // a run, with their own set-up.
+        // a run.
         if (out.chunksPlayed == 0)
             readcfg();
-        SetProgressLook(false);
-        FillSeatNames();
-        stats_output();
+        ShowEarlierFigures();
     }
     RefreshToolAvailability();
+    SetCaption();
+}
+
+void frmsimout::ShowEarlierFigures()
+{
+    SetProgressLook(false);
+    FillSeatNames();
+    stats_output();
     SetCaption();
 }
 

@@ -217,6 +217,9 @@ private:
     // While the earlier run's figures stay on view, a command that would give them with the set-up
     // open is refused: the refusal, else "".
     std::string EarlierFiguresRefusal() const;
+    // The figures on view after a run that drew none of its own: with their own set-up and
+    // caption, out of the progress look.
+    void ShowEarlierFigures();
     bool unloadAfterRun_ = false;
     int64_t chunksDrawn_ = 0;
     int lastTableShown_ = -1;

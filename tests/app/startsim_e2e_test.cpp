@@ -727,11 +727,24 @@ TEST_F(StartSimTest, EarlierFiguresKeepTheirOwnSetUp)
     SetTrackingDefaults(P);
     P.setTrackSeat(10); // Player 2, of one
     P.setTrackStrat(3, 30000);
+    // The window is named for the figures on view already while the run's end is told.
+    struct TitleAtMessage : test::FakeDialogs {
+        std::vector<std::string> titles;
+        void message(QWidget* owner, const QString& text) override
+        {
+            FakeDialogs::message(owner, text);
+            if (frmsimout* s = StatsWindow())
+                titles.push_back(s->windowTitle().toStdString());
+        }
+    } told;
+    SetDialogService(&told);
     Click("SBar", "Start Sim");
     stats = StatsWindow();
     ASSERT_NE(stats, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 60'000));
     QApplication::processEvents();
+    SetDialogService(&dialogs);
+    EXPECT_EQ(told.titles, std::vector<std::string>{"Statistics: Run A (Run B did not run)"});
     ASSERT_EQ(State().SimParam.HandsPerHour(), 200);
     ASSERT_EQ(State().SimSetup.BetStratName(0), "Spread of B");
     EXPECT_EQ(texts(stats->G4), statusA);
