@@ -601,7 +601,9 @@ void frmsimout::SetCaption()
 
 bool frmsimout::EarlierFigures() const
 {
-    return !figuresOfRecords_ && StatsShared().SimRunning != -1;
+    // Without figures (no run made yet) there is no earlier run on view.
+    const StatsWindowState& sw = StatsShared();
+    return !figuresOfRecords_ && sw.SimRunning != -1 && sw.Results && sw.Results->Result004 > 0;
 }
 
 std::string frmsimout::NotRun() const

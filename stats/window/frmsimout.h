@@ -206,7 +206,7 @@ private:
     // on, or the run once it drew its first statistics. A run that ends without any leaves the
     // earlier figures on view, which the caption then names.
     bool figuresOfRecords_ = false;
-    // A run ended before its first statistics: the figures on view are an earlier run's.
+    // A run ended before its first statistics and figures are on view: they are an earlier run's.
     bool EarlierFigures() const;
     // " (<configuration> did not run)", said beside the earlier run's name.
     std::string NotRun() const;

@@ -688,6 +688,33 @@ TEST_F(StartSimTest, RunThatCannotBeSetUpKeepsTheCaptionOfTheFiguresOnView)
     EXPECT_EQ(stats->Panel3D2->text(), QStringLiteral("Run A (Run B did not run)")); // the band over the Summary
 }
 
+// A first run that cannot be set up leaves no earlier figures: the window shows the run's own
+// empty figures under its own name, not as an earlier run's.
+TEST_F(StartSimTest, FirstRunThatCannotBeSetUpIsNamedForItself)
+{
+    Start();
+    NewFromSample("Run B");
+    TypeRounds("5");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    ASSERT_TRUE(form->model().select("optCut", 4));
+    SimParamRecord& P = State().SimParam;
+    SetTrackingDefaults(P);
+    P.setTrackSeat(10); // Player 2, of one
+    P.setTrackStrat(3, 30000);
+    ASSERT_EQ(State().Results->Result004, 0);
+    Click("SBar", "Start Sim");
+    frmsimout* stats = StatsWindow();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 60'000));
+    QApplication::processEvents();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_NE(dialogs.messages.back().find("plays no hand at the table"), std::string::npos) << dialogs.messages.back();
+    EXPECT_EQ(stats->windowTitle().toStdString(), "Statistics: Run B");
+    EXPECT_EQ(stats->Panel3D2->text().toStdString(), "Run B");
+}
+
 // The earlier run's figures that stay on view after a run that cannot be set up are shown with
 // that run's own set-up, not the new configuration's: its stop and progress, its seats'
 // strategies and the figures that depend on its hands per hour are those the window showed
