@@ -492,7 +492,9 @@ std::string BetStrategyFilesRefusal(const std::filesystem::path& folder, const S
                    Reason(st) + " Attach another strategy " + where + " and start again.";
         return {};
     };
-    if (P.HeatOn(0) != 0 || P.HeatOn(1) != 0) {
+    // Heat plays no part at a multi-seat table: there the play zones' strategies are read instead.
+    const bool multiSeat = P.SimType() == kSimMultiTracking || P.SimType() == kSimRealShuffle;
+    if (!multiSeat && (P.HeatOn(0) != 0 || P.HeatOn(1) != 0)) {
         for (size_t level = 1; level <= 2; ++level)
             if (std::string no = slot(P.HeatStrat(2 * level - 1), P.HeatStratName(2 * level - 1),
                                       "heat level " + std::to_string(level), "to the heat level");

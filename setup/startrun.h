@@ -65,8 +65,8 @@ inline constexpr const char* kEmptyZoneBetRefusal =
 
 // The betting strategies the engine reads for a run of `seats` seats (from seat 1): each seat's
 // strategy with the components of a multi-strategy and, for a seat whose strategy is not one, the
-// strategies of the heat levels while heat is on, or else those of the play zones in a
-// shuffle-tracking run. Every file must pass CheckBetStrategyFile, the included strategies' as
+// strategies of the heat levels while heat is on at a single table, or else those of the play zones
+// in a shuffle-tracking run. Every file must pass CheckBetStrategyFile, the included strategies' as
 // well: the engine reads them from the data folder like any other. A shuffle-tracking run whose
 // zones in "Counting" mode would bet from an empty slot is refused too (kEmptyZoneBetRefusal).
 // "" or the refusal naming the seat (or the heat level, or the play zone) and the strategy.

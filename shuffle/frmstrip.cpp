@@ -31,6 +31,7 @@
 #include "inputs/shuffle/interpreter.h"
 #include "inputs/shuffle/steps.h"
 #include "shuffle/library.h"
+#include "shuffle/validate.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
@@ -441,8 +442,17 @@ void frmstrip::StoreStep()
         return;
     }
     const int s = List1->currentRow() + 1;
+    const ShuffleRecord before = shuffle_;
     panel_ = Panel();
     StoreStepPanel(shuffle_, s, panel_);
+    // A change that makes the shuffle one the library and a run refuse (more pairs of grabs than
+    // the table has piles for) is not stored: the panel shows the step as it was.
+    if (Status fault = ValidateShuffle(shuffle_); !fault) {
+        shuffle_ = before;
+        List1_Click();
+        ShowMessage(fault.message() + " The change is not kept.", this);
+        return;
+    }
     List1->item(s - 1)->setText(QString::fromStdString(ShuffleStepText(shuffle_, s)));
     Save();
 }

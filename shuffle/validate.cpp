@@ -12,7 +12,7 @@ namespace {
 
 using Kind = ShuffleStepKind;
 
-constexpr int kTopPile = 149;
+constexpr int kTopPile = kLastShufflePile;
 
 std::string KindText(char c)
 {
@@ -27,18 +27,17 @@ std::string StepName(int s) { return "Step " + std::to_string(s) + " of the shuf
 
 bool TablePile(int k) { return k >= 1 && k <= kTopPile; }
 
-// The highest pile a RIFFLE & RESTACK or STEPLADDER step builds on, from the pile below `base`
-// (where its pile's top half goes) up. RIFFLE & RESTACK takes two new piles from `base` on for
-// each pair of grabs but the last, which is riffled on the two halves; a STEPLADDER makes
-// 2 x pairs - 1 passes, each on two new piles but the last two, which take one each.
-int CompositeTopPile(ShuffleStepKind kind, int base, int pairs)
+} // namespace
+
+// RIFFLE & RESTACK takes two new piles from `base` on for each pair of grabs but the last, which is
+// riffled on the two halves; a STEPLADDER makes 2 x pairs - 1 passes, each on two new piles but the
+// last two, which take one each.
+int CompositeTopPile(bool stepladder, int base, int pairs)
 {
-    if (kind == ShuffleStepKind::Stepladder)
+    if (stepladder)
         return pairs < 2 ? base : base + 4 * pairs - 5;
     return base + 2 * pairs - 3;
 }
-
-} // namespace
 
 Status ValidateShuffle(const ShuffleRecord& sh)
 {
@@ -100,7 +99,7 @@ Status ValidateShuffle(const ShuffleRecord& sh)
                 return Status::Error(StepName(s) + " (" + ShuffleStepText(sh, s) + ") has no pairs of grabs.");
             if (!TablePile(to - 1))
                 return badPile(to - 1);
-            const int top = CompositeTopPile(kind, to, pairs);
+            const int top = CompositeTopPile(kind == Kind::Stepladder, to, pairs);
             if (!TablePile(top))
                 return badPile(top);
             if (from >= to - 1 && from <= top)

@@ -11,4 +11,12 @@ namespace kel {
 // Ok, or the first fault found, in words for the user.
 Status ValidateShuffle(const ShuffleRecord& shuffle);
 
+// The last pile of the table. Piles are numbered as a procedure lays them out, never twice.
+inline constexpr int kLastShufflePile = 149;
+
+// The highest pile a RIFFLE & RESTACK (or, with `stepladder`, a STEPLADDER) step of `pairs` pairs
+// of grabs builds on when its first new pile is `base`; the pile below `base` takes its pile's top
+// half.
+int CompositeTopPile(bool stepladder, int base, int pairs);
+
 } // namespace kel

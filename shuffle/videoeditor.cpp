@@ -1,10 +1,13 @@
 #include "shuffle/videoeditor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "base/vbnum.h"
 #include "shuffle/library.h"
 #include "shuffle/steppanel.h"
+#include "shuffle/validate.h"
 #include "inputs/shuffle/steps.h"
 
 namespace kel {
@@ -99,6 +102,17 @@ bool VideoEditor::Room(int steps)
         return false;
     }
     return true;
+}
+
+// Each pile laid out takes the next number, and a shuffle whose step names a pile past the last
+// of the table is no shuffle the library or a run takes.
+bool VideoEditor::PilesFit(int highest)
+{
+    if (highest <= kLastShufflePile)
+        return true;
+    Message("The step is not added: it would lay out pile " + std::to_string(highest) + ", and the table has piles 1 to " +
+            std::to_string(kLastShufflePile) + " only (every pile a shuffle lays out takes the next number).");
+    return false;
 }
 
 // The table one step (or one joined pair) before `a` - 1, rebuilt silently: the back button also
@@ -409,7 +423,7 @@ void VideoEditor::DropPacket(double x, double y)
         replay.RedrawTable();
     };
     if (DropKind != 'R' && DropKind != 'P' && DropKind != 'T' && DropKind != 'B') {
-        if (!Room(1))
+        if (!Room(1) || (src.Cards > 0 && !PilesFit(replay.NextStackId)))
             return giveBack();
         const int nx = DropX(x);
         int ny = Round(y - GrabCards - 80);
@@ -440,7 +454,8 @@ void VideoEditor::DropPacket(double x, double y)
     }
     const int t = PointStack;
     if (DropKind != 'P') {
-        if (!Room(src.Cards > 0 ? 2 : 1))
+        // Part of a stack goes by the hand, on a pile of its own.
+        if (!Room(src.Cards > 0 ? 2 : 1) || (src.Cards > 0 && !PilesFit(replay.NextStackId)))
             return giveBack();
         DropOn(DropKind, t);
         replay.RedrawTable();
@@ -455,6 +470,16 @@ void VideoEditor::DropPacket(double x, double y)
         return giveBack();
     const int top = src.Y - GrabCards;
     const int total = src.Cards + GrabCards;
+    // Each plug that leaves cards on the stack goes by the hand, on a pile of its own.
+    int byHand = 0, left = total;
+    for (const PlugResult& p : plugs) {
+        left -= p.cards;
+        if (p.percent == 100 || left <= 0)
+            break;
+        ++byHand;
+    }
+    if (byHand > 0 && !PilesFit(replay.NextStackId + byHand - 1))
+        return giveBack();
     int taken = 0;
     for (const PlugResult& p : plugs) {
         GrabPercent = p.percent;
@@ -515,6 +540,9 @@ void VideoEditor::AddByMenu(const std::string& caption)
     }
     const bool ladder = caption == "Stepladder";
     const int pairs = hooks_.restackDialog ? hooks_.restackDialog(ladder) : 4;
+    // The top half goes on the next pile, the grabs on the piles after it.
+    if (!PilesFit(std::max(replay.NextStackId, CompositeTopPile(ladder, replay.NextStackId + 1, std::abs(pairs)))))
+        return;
     sh_.setStepKind(s, ladder ? 'L' : '&');
     sh_.setFromPile(s, I16(pile));
     sh_.setToPile(s, I16(replay.NextStackId + 1));

@@ -74,6 +74,9 @@ private:
     void Message(const std::string& text);
     bool AtEnd();
     bool Room(int steps);
+    // Whether the step about to be added lays out no pile past the last of the table (its highest
+    // new pile is `highest`); else the user is told and nothing of the step is written.
+    bool PilesFit(int highest);
     void ShowStep(int s);
     Status WriteShuffle();
     void Rebuild(int a, bool overLostGrab);

@@ -386,7 +386,7 @@ void frmsimout::RefreshToolAvailability()
     if (!hooks_.sheet)
         for (QAction* a : Tools(QStringLiteral("Link")))
             a->setToolTip(QStringLiteral("The spreadsheet window is not available yet."));
-    const bool detailed = State().SimParam.MassData() == -1;
+    const bool detailed = FiguresParam().MassData() == -1;
     for (const auto& [name, a] : tools_) {
         if (ClassifyTool(S(name)) != ToolKind::Table || a->menu())
             continue;
@@ -532,9 +532,10 @@ void frmsimout::BuildGrids()
 
 void frmsimout::FillSeatNames()
 {
-    ProgramState& st = State();
-    const int simType = st.SimParam.SimType();
-    const int n = (simType == 1 || simType == 4) ? std::clamp<int>(st.SimParam.Players(), 1, kSeats) : 1;
+    const SimParamRecord& param = FiguresParam();
+    const SimSetupRecord& setup = FiguresSetup();
+    const int simType = param.SimType();
+    const int n = (simType == 1 || simType == 4) ? std::clamp<int>(param.Players(), 1, kSeats) : 1;
 
     TableModel b = Heading(8, 3);
     b.setText(0, 0, "Seat");
@@ -551,10 +552,10 @@ void frmsimout::FillSeatNames()
     g3.setColAlign(0, CellAlign::LeftCenter);
     g3.setColAlign(1, CellAlign::LeftCenter);
     for (int s = 1; s <= n; ++s) {
-        b.setText(s, 1, st.SimSetup.PlayStratName(s - 1));
-        b.setText(s, 2, st.SimSetup.BetStratName(s - 1));
-        g3.setText(s, 0, st.SimSetup.PlayStratName(s - 1));
-        g3.setText(s, 1, st.SimSetup.BetStratName(s - 1));
+        b.setText(s, 1, setup.PlayStratName(s - 1));
+        b.setText(s, 2, setup.BetStratName(s - 1));
+        g3.setText(s, 0, setup.PlayStratName(s - 1));
+        g3.setText(s, 1, setup.BetStratName(s - 1));
     }
     const int wb = Px(7875);
     // The seat column is at least as wide as its heading in the window's font.
@@ -591,6 +592,7 @@ void frmsimout::SetCaption()
     if (figuresOfRecords_) {
         sw.FiguresCaption = caption;
         sw.FiguresName = t;
+        sw.FiguresRecords = StatsWindowState::FiguresSetUp{st.SimParam, st.SimSetup};
     } else if (EarlierFigures()) {
         caption = (sw.FiguresCaption.empty() ? std::string("Statistics: an earlier run") : sw.FiguresCaption) + NotRun();
     }
@@ -599,13 +601,40 @@ void frmsimout::SetCaption()
 
 bool frmsimout::EarlierFigures() const
 {
-    return !figuresOfRecords_ && StatsShared().SimRunning != -1;
+    // Without figures (no run made yet) there is no earlier run on view.
+    const StatsWindowState& sw = StatsShared();
+    return !figuresOfRecords_ && sw.SimRunning != -1 && sw.Results && sw.Results->Result004 > 0;
 }
 
 std::string frmsimout::NotRun() const
 {
     const std::string t = State().SimSetup.ConfigName();
     return " (" + (t.empty() ? std::string("this run") : t) + " did not run)";
+}
+
+const SimParamRecord& frmsimout::FiguresParam() const
+{
+    const StatsWindowState& sw = StatsShared();
+    return EarlierFigures() && sw.FiguresRecords ? sw.FiguresRecords->param : State().SimParam;
+}
+
+const SimSetupRecord& frmsimout::FiguresSetup() const
+{
+    const StatsWindowState& sw = StatsShared();
+    return EarlierFigures() && sw.FiguresRecords ? sw.FiguresRecords->setup : State().SimSetup;
+}
+
+std::string frmsimout::EarlierFiguresRefusal() const
+{
+    if (!EarlierFigures())
+        return {};
+    const StatsWindowState& sw = StatsShared();
+    const std::string figures = sw.FiguresName.empty() ? std::string("an earlier run") : sw.FiguresName;
+    const std::string open = State().SimSetup.ConfigName();
+    return "The figures on view are those of " + figures + NotRun() + ", and the set-up open is that of " +
+           (open.empty() ? std::string("another configuration") : open) +
+           ": the two would be given together. Open the run of " + figures +
+           " from Archives to see its figures with its own set-up.";
 }
 
 // The seat buttons and the band that holds them come and go together.
@@ -663,8 +692,8 @@ void frmsimout::Form_Load()
     sw.StatsTableShown = st.UserSettings.StatsTableType();
     SetCaption();
 
-    seats_.seats = std::clamp<int>(st.SimParam.Players(), 1, kSeats);
-    seats_.simType = st.SimParam.SimType();
+    seats_.seats = std::clamp<int>(FiguresParam().Players(), 1, kSeats);
+    seats_.simType = FiguresParam().SimType();
     RefreshSeatControls();
     CurrentTable->setText(Q(st.UserSettings.text(507, 50)));
     SetChecked(Q(sw.ChartKey), true);
@@ -901,7 +930,7 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
     // Status grid.
     TableModel g4 = Heading(8, 1);
     g4.setText(0, 0, "Status");
-    g4.setText(1, 0, "Stop at: " + Format(State().SimParam.Rounds(), "###,###,###,###,##0"));
+    g4.setText(1, 0, "Stop at: " + Format(FiguresParam().Rounds(), "###,###,###,###,##0"));
     for (int i = 0; i < 4; ++i)
         g4.setText(2 + i, 0, d.totalsLines[i]);
     g4.setText(6, 0, "Progress");
@@ -946,8 +975,7 @@ void frmsimout::stats_output()
         Relayout();
     }
     if (sw.SideBySide == 0) {
-        ProgramState& st = State();
-        if (auto d = Render(registry_, *sw.Results, ConfigOf(st.SimParam, st.SimSetup), CurrentView())) {
+        if (auto d = Render(registry_, *sw.Results, ConfigOf(FiguresParam(), FiguresSetup()), CurrentView())) {
             ShowDisplay(*d);
             if (sheetLink_ && sw.ExcelLinkOn != 0)
                 sheetLink_->Push(sw.StatsTableShown, G1->table());
@@ -982,7 +1010,7 @@ void frmsimout::ShowSideBySide()
         G1A->showTable(TableModel(), TPP());
         G2sbs->showTable(TableModel(), TPP());
         Relayout();
-        if (auto d = Render(registry_, *sw.Results, ConfigOf(st.SimParam, st.SimSetup), CurrentView()))
+        if (auto d = Render(registry_, *sw.Results, ConfigOf(FiguresParam(), FiguresSetup()), CurrentView()))
             ShowDisplay(*d);
         Message(s.message());
         return;
@@ -990,7 +1018,7 @@ void frmsimout::ShowSideBySide()
     StatsView view = CurrentView();
     StatsConfig otherConfig = ConfigOf(other.param, other.setup);
     auto theirs = Render(registry_, *other.results, otherConfig, view);
-    auto mine = Render(registry_, *sw.Results, ConfigOf(st.SimParam, st.SimSetup), view);
+    auto mine = Render(registry_, *sw.Results, ConfigOf(FiguresParam(), FiguresSetup()), view);
     if (!theirs || !mine)
         return;
     ShowDisplay(*mine);
@@ -1028,7 +1056,7 @@ std::string frmsimout::RunOnViewName() const
     // it is the run made last, whose results stay in the data folder's results file.
     const bool archived = !sw.SideBySidePath.empty() && !st.ResultsPath.empty() &&
                           !EqualsNoCase(st.ResultsPath.filename().string(), "zrsimout.dat");
-    return archived ? ArchivedRunName(st.DataFolder, sw.SideBySidePath) : "this run of " + st.SimSetup.ConfigName();
+    return archived ? ArchivedRunName(st.DataFolder, sw.SideBySidePath) : "this run of " + FiguresSetup().ConfigName();
 }
 
 void frmsimout::NameSideBySideRuns()
@@ -1236,6 +1264,10 @@ void frmsimout::OBar_ToolClick(const QString& qname)
         SetChecked(qname, sw.ExcelLinkOn != 0);
         NoteSummaryNotLinked();
     } else if (name == "Parameters") {
+        if (const std::string no = EarlierFiguresRefusal(); !no.empty()) {
+            Message(no);
+            return;
+        }
         if (hooks_.frmParm)
             hooks_.frmParm();
     } else if (name == "RaVavuvo") {
@@ -1257,6 +1289,10 @@ void frmsimout::OBar_ToolClick(const QString& qname)
     } else if (name == "Reports") {
         if (running) {
             Message("Cannot print while simulation is running.");
+            return;
+        }
+        if (const std::string no = EarlierFiguresRefusal(); !no.empty()) {
+            Message(no);
             return;
         }
         reports_->ShowReportOptions();
@@ -1442,9 +1478,8 @@ void frmsimout::ppb_Click(int index)
 
 void frmsimout::SelectSeatPlayer()
 {
-    ProgramState& st = State();
-    seats_.seats = std::clamp<int>(st.SimParam.Players(), 1, kSeats);
-    seats_.simType = st.SimParam.SimType();
+    seats_.seats = std::clamp<int>(FiguresParam().Players(), 1, kSeats);
+    seats_.simType = FiguresParam().SimType();
     seats_.SelectSeatPlayer(*this);
     RefreshSeatControls();
 }
@@ -1545,7 +1580,12 @@ void frmsimout::RunSimulation()
                                              [](int kind, std::string* error) { return EngineObject(kind, error); });
     hooks.yield = [] { QCoreApplication::processEvents(); };
     hooks.redraw = [this](const ChunkProgress& p) { OnChunk(p); };
-    hooks.showMessage = [this](const std::string& text) { Message(text); };
+    hooks.showMessage = [this](const std::string& text) {
+        // A run that ends before its first statistics is told over the figures that stay on view.
+        if (EarlierFigures())
+            ShowEarlierFigures();
+        Message(text);
+    };
     hooks.unloadWindow = [this] { unloadAfterRun_ = true; };
     hooks.multiSimCount = [] { return static_cast<int>(MultiSimCount(State().SimParam)); };
     hooks.batchEntryRefusal = [folder = st.DataFolder](const std::string& name) {
@@ -1564,10 +1604,17 @@ void frmsimout::RunSimulation()
         // a run.
         if (out.chunksPlayed == 0)
             readcfg();
-        SetProgressLook(false);
-        stats_output();
+        ShowEarlierFigures();
     }
     RefreshToolAvailability();
+    SetCaption();
+}
+
+void frmsimout::ShowEarlierFigures()
+{
+    SetProgressLook(false);
+    FillSeatNames();
+    stats_output();
     SetCaption();
 }
 

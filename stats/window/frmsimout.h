@@ -206,10 +206,20 @@ private:
     // on, or the run once it drew its first statistics. A run that ends without any leaves the
     // earlier figures on view, which the caption then names.
     bool figuresOfRecords_ = false;
-    // A run ended before its first statistics: the figures on view are an earlier run's.
+    // A run ended before its first statistics and figures are on view: they are an earlier run's.
     bool EarlierFigures() const;
     // " (<configuration> did not run)", said beside the earlier run's name.
     std::string NotRun() const;
+    // The set-up records of the figures on view: those in memory, or the earlier run's own while
+    // its figures stay on view (EarlierFigures), when the window knows them.
+    const SimParamRecord& FiguresParam() const;
+    const SimSetupRecord& FiguresSetup() const;
+    // While the earlier run's figures stay on view, a command that would give them with the set-up
+    // open is refused: the refusal, else "".
+    std::string EarlierFiguresRefusal() const;
+    // The figures on view after a run that drew none of its own: with their own set-up and
+    // caption, out of the progress look.
+    void ShowEarlierFigures();
     bool unloadAfterRun_ = false;
     int64_t chunksDrawn_ = 0;
     int lastTableShown_ = -1;

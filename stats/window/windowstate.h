@@ -5,9 +5,12 @@
 // Those views refer to the program state's own fields, so there is one copy of each.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "records/results.h"
+#include "records/simparam.h"
+#include "records/simsetup.h"
 
 namespace kel {
 
@@ -39,6 +42,14 @@ struct StatsWindowState {
     // The window's caption for the figures in Results and the configuration they are of; empty:
     // not known.
     std::string FiguresCaption, FiguresName;
+    // The set-up the figures in Results were made with. A run that draws no figures of its own
+    // leaves the earlier figures on view while the records in memory are the new configuration's:
+    // the window shows them with this set-up. Empty: not known.
+    struct FiguresSetUp {
+        SimParamRecord param;
+        SimSetupRecord setup;
+    };
+    std::optional<FiguresSetUp> FiguresRecords;
 };
 
 StatsWindowState& StatsShared();

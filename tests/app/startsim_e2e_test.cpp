@@ -688,6 +688,107 @@ TEST_F(StartSimTest, RunThatCannotBeSetUpKeepsTheCaptionOfTheFiguresOnView)
     EXPECT_EQ(stats->Panel3D2->text(), QStringLiteral("Run A (Run B did not run)")); // the band over the Summary
 }
 
+// A first run that cannot be set up leaves no earlier figures: the window shows the run's own
+// empty figures under its own name, not as an earlier run's.
+TEST_F(StartSimTest, FirstRunThatCannotBeSetUpIsNamedForItself)
+{
+    Start();
+    NewFromSample("Run B");
+    TypeRounds("5");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    ASSERT_TRUE(form->model().select("optCut", 4));
+    SimParamRecord& P = State().SimParam;
+    SetTrackingDefaults(P);
+    P.setTrackSeat(10); // Player 2, of one
+    P.setTrackStrat(3, 30000);
+    ASSERT_EQ(State().Results->Result004, 0);
+    Click("SBar", "Start Sim");
+    frmsimout* stats = StatsWindow();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 60'000));
+    QApplication::processEvents();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_NE(dialogs.messages.back().find("plays no hand at the table"), std::string::npos) << dialogs.messages.back();
+    EXPECT_EQ(stats->windowTitle().toStdString(), "Statistics: Run B");
+    EXPECT_EQ(stats->Panel3D2->text().toStdString(), "Run B");
+}
+
+// The earlier run's figures that stay on view after a run that cannot be set up are shown with
+// that run's own set-up, not the new configuration's: its stop and progress, its seats'
+// strategies and the figures that depend on its hands per hour are those the window showed
+// before. A report would mix the two runs and is refused.
+TEST_F(StartSimTest, EarlierFiguresKeepTheirOwnSetUp)
+{
+    Start();
+    NewFromSample("Run A");
+    TypeRounds("5");
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    auto texts = [](const StatsGrid* g) {
+        std::vector<std::string> out;
+        const TableModel& t = g->table();
+        for (int r = 0; r < t.rows(); ++r)
+            for (int c = 0; c < t.cols(); ++c)
+                out.push_back(t.text(r, c));
+        return out;
+    };
+    const std::vector<std::string> statusA = texts(stats->G4), summaryA = texts(stats->G2), seatsA = texts(stats->G2b);
+    ASSERT_EQ(stats->G4->table().text(1, 0), "Stop at: 5,000,000");
+    CloseStats(stats);
+
+    // Run B: more rounds, twice the hands per hour, another betting strategy, and a tracking
+    // player without a seat, which the engine cannot set up.
+    NewFromSample("Run B");
+    State().SimSetup.setBetStrat(0, 30001);
+    State().SimSetup.setBetStratName(0, "Spread of B");
+    Entries().getcfg(); // the seat's strategy on the pages
+    TypeRounds("10");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setSpin(1, 200));
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    ASSERT_TRUE(form->model().select("optCut", 4));
+    SimParamRecord& P = State().SimParam;
+    SetTrackingDefaults(P);
+    P.setTrackSeat(10); // Player 2, of one
+    P.setTrackStrat(3, 30000);
+    // The window is named for the figures on view already while the run's end is told.
+    struct TitleAtMessage : test::FakeDialogs {
+        std::vector<std::string> titles;
+        void message(QWidget* owner, const QString& text) override
+        {
+            FakeDialogs::message(owner, text);
+            if (frmsimout* s = StatsWindow())
+                titles.push_back(s->windowTitle().toStdString());
+        }
+    } told;
+    SetDialogService(&told);
+    Click("SBar", "Start Sim");
+    stats = StatsWindow();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 60'000));
+    QApplication::processEvents();
+    SetDialogService(&dialogs);
+    EXPECT_EQ(told.titles, std::vector<std::string>{"Statistics: Run A (Run B did not run)"});
+    ASSERT_EQ(State().SimParam.HandsPerHour(), 200);
+    ASSERT_EQ(State().SimSetup.BetStratName(0), "Spread of B");
+    EXPECT_EQ(texts(stats->G4), statusA);
+    EXPECT_EQ(texts(stats->G2), summaryA);
+    EXPECT_EQ(texts(stats->G2b), seatsA);
+
+    for (const char* tool : {"Reports", "Parameters"}) {
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        stats->findChild<QAction*>(QString::fromUtf8(tool))->trigger();
+        ASSERT_FALSE(dialogs.messages.empty()) << tool;
+        EXPECT_EQ(dialogs.messages.back(), "The figures on view are those of Run A (Run B did not run), and the set-up "
+                                           "open is that of Run B: the two would be given together. Open the run of "
+                                           "Run A from Archives to see its figures with its own set-up.");
+    }
+}
+
 // The start window's checks come first: no run without an open configuration, and team play
 // entries that do not add up to 100 % stop the launch.
 TEST_F(StartSimTest, StartChecksStopTheLaunch)

@@ -422,6 +422,47 @@ TEST_F(StartWindowTest, TrackingRunWhoseCountingZonesWouldBetFromAnEmptySlotIsRe
     EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
 }
 
+// Heat plays no part at a multi-seat table: with the heat levels ticked, a Real Shuffle tracking
+// run is checked as without them. Its counting zones' empty slot is refused; a heat level's
+// strategy, which the table never reads, refuses nothing, even damaged.
+TEST_F(StartWindowTest, TrackingRunWithHeatTickedIsCheckedByItsZones)
+{
+    WireEntries();
+    Start();
+    NewFromSample("Tracked Heat");
+    int statsWindows = 0;
+    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    ASSERT_TRUE(form->model().select("optCut", 4));          // "Use ST Setup >>>>>"
+    Click("SBar", "Complex");
+    QTimer::singleShot(0, [] {
+        QWidget* tracking = QApplication::activeModalWidget();
+        ASSERT_NE(tracking, nullptr);
+        tracking->close(); // unchanged: both zones count
+    });
+    form->model().raise("SSSTSetup", -1);
+    form->model().setChecked("HeatOn", 0, true);
+    fs::copy_file(dir / "sambet30000.zr", dir / "sambet12.zr");
+    DamageFile(dir / "sambet12.zr", Damage::Noise, 845u);
+    State().SimParam.setHeatStrat(1, 12);
+    State().SimParam.setHeatStratName(1, "Heat Spread");
+
+    dialogs.messages.clear();
+    Click("SBar", "Start Sim");
+    ASSERT_NE(State().SimParam.HeatOn(0), 0);
+    ASSERT_FALSE(dialogs.messages.empty()) << statsWindows;
+    EXPECT_EQ(dialogs.messages.back(), setup::kEmptyZoneBetRefusal);
+    EXPECT_EQ(statsWindows, 0);
+
+    State().SimParam.setTrackStrat(3, 30000);
+    State().SimParam.setTrackStratName(3, "1-6 Spread");
+    dialogs.messages.clear();
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+}
+
 // "Start Gen" with no table to generate says so and opens no index window.
 TEST_F(StartWindowTest, RefusedStartGenOpensNoWindow)
 {

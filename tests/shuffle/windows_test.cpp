@@ -358,6 +358,148 @@ TEST_F(ShuffleWindows, StepListEditorNeverStoresAnOutOfDateShuffle)
     list.close();
 }
 
+// Each pile the video editor lays out takes the next number, and the table has piles 1 to 149: a
+// step that would lay out a pile past the last (a composite step's pairs of grabs, a grab onto the
+// table, a part of a stack carried by the hand) is refused with a word before anything of it is
+// written, so that the saved shuffle stays one the library lists and a run plays. A step that lays
+// out no pile still goes on.
+TEST_F(ShuffleWindows, VideoEditorRefusesAStepPastTheLastPile)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2001);
+    st.UserSettings.setDeckClass(6);
+    st.UserSettings.setGrabMode(1);
+    st.UserSettings.setPlugMode(1);
+    st.UserSettings.setNeatPiles(0);
+    frmstdef w(st);
+    w.animate = false;
+    const StackTable& t = w.editor().replay.table;
+    // The discards (pile 1), or the largest other stack.
+    auto stack = [&](bool discards) -> const StackEntry& {
+        const StackEntry* found = nullptr;
+        for (const StackEntry& e : t.e)
+            if (e.Cards > 0 && (e.Pile == 1) == discards && (!found || e.Cards > found->Cards))
+                found = &e;
+        EXPECT_NE(found, nullptr);
+        return found ? *found : t.e[0];
+    };
+    auto composite = [&](const char* tool, int pairs) {
+        const StackEntry& e = stack(false);
+        w.Table_MouseMove(e.X + 100, e.Y + 80 + e.Cards / 2);
+        QTimer::singleShot(0, [pairs] {
+            auto* d = qobject_cast<frmSTRR*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->optACC->setValue(pairs);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOptOK"))->click();
+        });
+        for (QAction* a : Find<QMenu>(w, "Strip")->actions())
+            if (a->objectName() == QString::fromUtf8(tool))
+                a->trigger();
+    };
+    // `cards` off the top of the discards (0: all of them), dropped where `to` gives.
+    auto drag = [&](int cards, const std::function<QPoint()>& to, const char* caption) {
+        const StackEntry& from = stack(true);
+        const int y = from.Y + 80 + (cards == 0 ? from.Cards : cards) - 1;
+        w.Table_MouseMove(from.X + 100, y);
+        w.Table_MouseDown(from.X + 100, y, false);
+        const QPoint p = to();
+        w.Table_MouseMove(p.x(), p.y());
+        EXPECT_EQ(w.editor().Caption, caption);
+        w.Table_MouseUp(p.x(), p.y());
+    };
+    auto onTop = [&] { const StackEntry& e = stack(false); return QPoint(e.X + 100, e.Y + 60); };
+    auto plugged = [&] {
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<frmPlug*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->cmdOptOK_Click();
+        });
+        const StackEntry& e = stack(false);
+        return QPoint(e.X + 100, e.Y + 80 + 9);
+    };
+    auto table = [&] { return QPoint(5, 5); };
+    std::string file;
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        int refusedPile; // 0: the step is added
+    } steps[] = {
+        {"a stepladder of 16 pairs on piles 3 to 63", [&] { composite("Stepladder", 16); }, 0},
+        {"a stepladder of 16 pairs on piles 64 to 124", [&] { composite("Stepladder", 16); }, 0},
+        {"a stepladder of 16 pairs on piles 125 to 185", [&] { composite("Stepladder", 16); }, 185},
+        {"a riffle and restack of 14 pairs on piles 125 to 151", [&] { composite("Riffle & Restack", 14); }, 151},
+        {"a riffle and restack of 13 pairs on piles 125 to 149", [&] { composite("Riffle & Restack", 13); }, 0},
+        {"a grab onto the table, pile 150", [&] { drag(10, table, ""); }, 150},
+        {"part of a stack by the hand, pile 150", [&] { drag(10, onTop, "Top"); }, 150},
+        {"part of a stack plugged by the hand, pile 150", [&] { drag(10, plugged, "Plug 10"); }, 150},
+        {"a whole stack on top of another", [&] { drag(0, onTop, "Top"); }, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        dialogs.messages.clear();
+        const int listed = w.List1->count();
+        const StackTable before = t;
+        step.step();
+        if (step.refusedPile == 0) {
+            EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+            EXPECT_EQ(w.List1->count(), listed + 1);
+            ASSERT_TRUE(ReadWholeFile(ShufflePath(dir, 2001), file));
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.last(), "The step is not added: it would lay out pile " + std::to_string(step.refusedPile) +
+                                          ", and the table has piles 1 to 149 only (every pile a shuffle lays out "
+                                          "takes the next number).");
+            EXPECT_EQ(w.List1->count(), listed);
+            for (size_t i = 0; i < t.e.size(); ++i)
+                EXPECT_EQ(std::tie(t.e[i].Pile, t.e[i].Cards), std::tie(before.e[i].Pile, before.e[i].Cards)) << i;
+            std::string after;
+            ASSERT_TRUE(ReadWholeFile(ShufflePath(dir, 2001), after));
+            EXPECT_TRUE(after == file);
+        }
+        EXPECT_EQ(ShuffleDamage(dir, 2001), "");
+    }
+    w.close();
+    frmSTSel library(st);
+    EXPECT_EQ(Children(library, "User Shuffles").size(), 1u);
+    EXPECT_EQ(ShuffleRunRefusal(dir, 2001), "");
+}
+
+// In the step list a change of a step's details that the table has no piles for (more pairs of
+// grabs than fit below pile 149) is refused: the panel shows the step as stored, and the file
+// keeps it. A change that fits is stored.
+TEST_F(ShuffleWindows, StepListRefusesMorePairsThanTheTableHasPilesFor)
+{
+    ProgramState& st = State();
+    st.UserSettings.setShuffleNo(2001);
+    ShuffleRecord rec = BlankShuffle("Ladder");
+    shuffletest::PutStep(rec, 2, {'L', 2, 120, 0, 0, 0, 4, 4, 2}); // piles 119 to 131
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), rec));
+    std::string stored;
+    ASSERT_TRUE(ReadWholeFile(ShufflePath(dir, 2001), stored));
+    frmstrip list(st);
+    list.show();
+    list.List1->setCurrentRow(1);
+    ASSERT_EQ(list.optCards[4]->value(), 4);
+    dialogs.messages.clear();
+    list.optCards[4]->setValue(9); // piles 119 to 151
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.last(), "Step 2 of the shuffle (STEPLADDER 9 Grabs ) names pile 151, which is not a pile on the "
+                              "table. The change is not kept.");
+    EXPECT_EQ(list.optCards[4]->value(), 4);
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(ShufflePath(dir, 2001), after));
+    EXPECT_TRUE(after == stored);
+    EXPECT_EQ(ShuffleDamage(dir, 2001), "");
+
+    list.optCards[4]->setValue(8); // piles 119 to 147
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    ShuffleRecord eight;
+    ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), eight));
+    EXPECT_EQ(eight.Grabs(2), 8);
+    EXPECT_EQ(ShuffleDamage(dir, 2001), "");
+    list.close();
+}
+
 TEST_F(ShuffleWindows, PlugAndRestackDialogs)
 {
     frmPlug plug(20, 32, 10, true, true);
