@@ -711,7 +711,7 @@ Status PasteFits(int row, int col, int rows, int cols)
                          ". Nothing was pasted; choose a cell further up or to the left.");
 }
 
-Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* cut)
+Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* cut, PieceAs as)
 {
     std::string t = text;
     t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
@@ -735,7 +735,10 @@ Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* c
                     cut->col = c;
                 }
             }
-            SetEntry(r, c, piece);
+            if (as == PieceAs::FigureOrText && !piece.empty() && !EntryNumber(piece))
+                SetText(r, c, piece);
+            else
+                SetEntry(r, c, piece);
             filled.r2 = std::max(filled.r2, r);
             filled.c2 = std::max(filled.c2, c);
             ++c;
