@@ -196,20 +196,13 @@ size_t NameEnd(std::string_view f, size_t p)
     return p;
 }
 
-// A defined name after a sheet's name ("Calc!Tax", "'Tax rates'!Rate") at `pos`, not followed by
-// "(": where it ends, the sheet it names (null when no sheet of the workbook of `ws` has that
-// name) and the range of the name of that sheet's own (nothing when the sheet has none of that
-// name), as a formula of `ws` names it.
-struct QualifiedName {
-    size_t end = 0;
-    const Worksheet* sheet = nullptr;
-    std::optional<Range> range;
-};
-std::optional<QualifiedName> QualifiedNameAt(const Worksheet& ws, std::string_view f, size_t pos)
+} // namespace
+
+std::optional<SheetNameToken> SheetNameAt(std::string_view f, size_t pos)
 {
     if (!ReferenceMayStart(f, pos))
         return std::nullopt;
-    const auto prefix = SheetPrefixAt(f, pos);
+    auto prefix = SheetPrefixAt(f, pos);
     if (!prefix || prefix->second >= f.size() || !IsNameStart(f[prefix->second]))
         return std::nullopt;
     const size_t from = prefix->second, end = NameEnd(f, from);
@@ -220,12 +213,30 @@ std::optional<QualifiedName> QualifiedNameAt(const Worksheet& ws, std::string_vi
     const std::string upper = ToUpperAscii(name);
     if ((q < f.size() && f[q] == '(') || upper == "TRUE" || upper == "FALSE")
         return std::nullopt;
+    return SheetNameToken{pos, end, std::move(prefix->first), std::string(name)};
+}
+
+namespace {
+
+// A defined name after a sheet's name (SheetNameAt) at `pos`: where it ends, the sheet it names
+// (null when no sheet of the workbook of `ws` has that name) and the range of the name of that
+// sheet's own (nothing when the sheet has none of that name), as a formula of `ws` names it.
+struct QualifiedName {
+    size_t end = 0;
+    const Worksheet* sheet = nullptr;
+    std::optional<Range> range;
+};
+std::optional<QualifiedName> QualifiedNameAt(const Worksheet& ws, std::string_view f, size_t pos)
+{
+    const std::optional<SheetNameToken> t = SheetNameAt(f, pos);
+    if (!t)
+        return std::nullopt;
     QualifiedName out;
-    out.end = end;
-    out.sheet = ws.SheetNamed(prefix->first);
+    out.end = t->end;
+    out.sheet = ws.SheetNamed(t->sheet);
     if (!out.sheet)
         return out;
-    const std::string key = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUpper().toStdString();
+    const std::string key = QString::fromStdString(t->name).toUpper().toStdString();
     const auto it = out.sheet->Names().find({false, key});
     if (it == out.sheet->Names().end())
         return out;
@@ -365,6 +376,33 @@ std::string RewriteAreas(const std::string& formula, const std::function<std::st
         }
         out += write(*t);
         i = t->end;
+    }
+    return out;
+}
+
+std::string RewriteSheetNames(const std::string& formula, const std::function<std::string(const SheetNameToken&)>& write)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < formula.size()) {
+        if (formula[i] == '"') {
+            const size_t end = std::min(QuotedTextEnd(formula, i), formula.size());
+            out.append(formula, i, end - i);
+            i = end;
+            continue;
+        }
+        // A reference ("Calc!A1") is copied whole, so no part of it is taken for a name.
+        if (const std::optional<AreaToken> t = AreaAt(formula, i)) {
+            out.append(formula, i, t->end - i);
+            i = t->end;
+            continue;
+        }
+        if (const std::optional<SheetNameToken> t = SheetNameAt(formula, i)) {
+            out += write(*t);
+            i = t->end;
+            continue;
+        }
+        out += formula[i++];
     }
     return out;
 }

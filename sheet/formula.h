@@ -66,6 +66,19 @@ size_t QuotedTextEnd(std::string_view f, size_t pos);
 // it returns in the reference's place; all else is copied.
 std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write);
 
+// A defined name after its sheet's name ("Calc!Tax", "'Tax rates'!Rate"): where it starts and
+// ends, the sheet's name without quotes and the name.
+struct SheetNameToken {
+    size_t begin = 0, end = 0;
+    std::string sheet, name;
+};
+// Reads one at `pos` (not a function's name: no "(" follows; not TRUE or FALSE); the character
+// before must not be a letter, digit, "_", "$", ".", "!", "#" or apostrophe.
+std::optional<SheetNameToken> SheetNameAt(std::string_view f, size_t pos);
+// Calls `write(token)` for every name of a sheet's own named with its sheet, outside the quoted
+// texts and the references of a formula, and puts what it returns in its place.
+std::string RewriteSheetNames(const std::string& formula, const std::function<std::string(const SheetNameToken&)>& write);
+
 // The arguments of one function call as the evaluator hands them over (functions.h).
 class FunctionArgs;
 

@@ -1,6 +1,7 @@
 #include "sheet/numformat.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -581,7 +583,7 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             num = std::round(part * den);
         } else {
             long long maxDen = 1;
-            for (size_t i = 0; i < denText.size() && maxDen < 100000; ++i)
+            for (size_t i = 0; i < std::min(denText.size(), kFractionPlaces); ++i)
                 maxDen *= 10;
             std::tie(num, den) = bestFraction(part, maxDen - 1);
         }
@@ -1335,10 +1337,12 @@ std::optional<std::pair<double, std::string>> readTime(Reader& r)
 // "Sept"; 0 for any other word.
 int monthOfName(std::string_view word)
 {
-    const std::string w = ToLowerAscii(word);
+    if (word.size() < 3)
+        return 0;
     for (int i = 0; i < 12; ++i) {
-        const std::string m = ToLowerAscii(kMonths[i]);
-        if (w == m || w == m.substr(0, 3) || (i == 8 && w == "sept"))
+        const std::string_view m = kMonths[i];
+        const bool length = word.size() == 3 || word.size() == m.size() || (i == 8 && word.size() == 4);
+        if (length && word.size() <= m.size() && EqualsNoCase(word, m.substr(0, word.size())))
             return i + 1;
     }
     return 0;
@@ -1382,14 +1386,49 @@ std::optional<long> yearAt(Reader& r)
     return FullYear(*y, len);
 }
 
+// The current year. The calendar is read again only when the clock has left the year read last,
+// so a text read as a date costs a look at the clock.
+long currentYear()
+{
+    thread_local long year = 0;
+    thread_local std::time_t starts = 0, ends = 0;
+    const std::time_t now = std::time(nullptr);
+    if (year == 0 || now < starts || now >= ends) {
+        year = QDate::currentDate().year();
+        starts = QDateTime(QDate(static_cast<int>(year), 1, 1), QTime(0, 0)).toSecsSinceEpoch();
+        ends = QDateTime(QDate(static_cast<int>(year) + 1, 1, 1), QTime(0, 0)).toSecsSinceEpoch();
+    }
+    return year;
+}
+
+// The user's order of day and month and the current year, each found only when a date needs it
+// (a text that is no date costs neither).
+struct DateContext {
+    std::optional<DateOrder> order;
+    std::optional<long> year;
+    DateOrder Order()
+    {
+        if (!order)
+            order = LocaleDateOrder();
+        return *order;
+    }
+    long Year()
+    {
+        if (!year)
+            year = currentYear();
+        return *year;
+    }
+};
+
 // A date written with its month's name: "15-Mar-2024", "15 March 2024", "15-Mar" (of the current
 // year), "Mar 15, 2024", "March 15 2024", "Mar-15" (the current year's), "Mar-2024" and "March
 // 2024" (the first of that month). A number after the month alone is its day when it can be one,
 // else its year ("Mar-99" is March 1999). Gives the day and the code the cell takes.
-std::optional<std::pair<double, std::string>> readNamedDate(Reader& r, long thisYear)
+std::optional<std::pair<double, std::string>> readNamedDate(Reader& r, DateContext& ctx)
 {
     static const std::string_view kDaySeps = "- /", kYearSeps = "- /,";
-    long y = thisYear, m = 0, d = 1;
+    std::optional<long> y;
+    long m = 0, d = 1;
     bool day = true;
     if (std::isdigit(static_cast<unsigned char>(r.peek()))) {
         size_t len = 0;
@@ -1431,7 +1470,7 @@ std::optional<std::pair<double, std::string>> readNamedDate(Reader& r, long this
             return std::nullopt;
         }
     }
-    const std::optional<double> serial = ExactDay(y, m, d);
+    const std::optional<double> serial = ExactDay(y ? *y : ctx.Year(), m, d);
     if (!serial)
         return std::nullopt;
     return std::make_pair(*serial, std::string(day ? "d-mmm-yyyy" : "mmm-yyyy"));
@@ -1464,7 +1503,7 @@ namespace {
 
 // A date of numbers: three with one separator ("2024-03-15", "15/03/2024" in the user's order), or
 // a day and a month in the user's order with "/" between them, of the current year ("3/4").
-std::optional<TypedDate> readNumericDate(Reader& r, DateOrder order, long thisYear)
+std::optional<TypedDate> readNumericDate(Reader& r, DateContext& ctx)
 {
     size_t len1 = 0, len2 = 0, len3 = 0;
     const auto a = r.number(4, &len1);
@@ -1477,11 +1516,11 @@ std::optional<TypedDate> readNumericDate(Reader& r, DateOrder order, long thisYe
         return std::nullopt;
     long y = 0, m = 0, d = 0;
     if (sep == '/' && len1 <= 2 && (r.end() || r.peek() == ' ')) {
-        if (order == DateOrder::MonthDayYear)
+        if (ctx.Order() == DateOrder::MonthDayYear)
             m = *a, d = *b2;
         else
             d = *a, m = *b2;
-        const std::optional<double> serial = ExactDay(thisYear, m, d);
+        const std::optional<double> serial = ExactDay(ctx.Year(), m, d);
         if (!serial)
             return std::nullopt;
         return TypedDate{*serial, ShortDateCode()};
@@ -1502,7 +1541,7 @@ std::optional<TypedDate> readNumericDate(Reader& r, DateOrder order, long thisYe
     } else {
         if (len1 > 2 || (len3 != 2 && len3 != 4))
             return std::nullopt;
-        if (order == DateOrder::MonthDayYear)
+        if (ctx.Order() == DateOrder::MonthDayYear)
             m = *a, d = *b2;
         else
             d = *a, m = *b2; // a year-first locale reads a short first part as the day
@@ -1517,7 +1556,7 @@ std::optional<TypedDate> readNumericDate(Reader& r, DateOrder order, long thisYe
 
 } // namespace
 
-std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
+std::optional<TypedDate> ReadTypedDate(std::string_view text, std::optional<DateOrder> order)
 {
     size_t b = 0, e = text.size();
     while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
@@ -1527,19 +1566,26 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
     Reader r{text.substr(b, e - b)};
     if (r.s.empty())
         return std::nullopt;
+    // A date or a time starts with a digit or with a month's name: any other text is read no
+    // further ("Total", "Hard 12").
+    if (!std::isdigit(static_cast<unsigned char>(r.s[0]))) {
+        Reader word = r;
+        if (monthAt(word) == 0)
+            return std::nullopt;
+    }
     // A time alone.
     {
         Reader t = r;
         if (auto time = readTime(t); time && t.end())
             return TypedDate{time->first, time->second, time->first};
     }
-    const long thisYear = QDate::currentDate().year();
+    DateContext ctx{order, std::nullopt};
     std::optional<TypedDate> date;
-    if (Reader n = r; auto named = readNamedDate(n, thisYear)) {
+    if (Reader n = r; auto named = readNamedDate(n, ctx)) {
         date = TypedDate{named->first, named->second};
         r = n;
     } else {
-        date = readNumericDate(r, order, thisYear);
+        date = readNumericDate(r, ctx);
     }
     if (!date)
         return std::nullopt;
@@ -1557,6 +1603,5 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order)
     out.code += " " + time->second;
     return out;
 }
-
 
 } // namespace kel::sheet

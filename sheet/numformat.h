@@ -55,6 +55,10 @@ std::string FormatNumber(double v, std::string_view code, int32_t* color = nullp
 std::string FormatText(std::string_view text, std::string_view code, int32_t* color = nullptr,
                        StrayLetters letters = StrayLetters::Refused);
 
+// The most places of a fraction's denominator that count: five places find the best fraction with
+// a denominator up to 99999, and more find no finer one.
+constexpr size_t kFractionPlaces = 5;
+
 // Whether the worksheet can show `code` (an empty code is the general format).
 bool ValidFormat(std::string_view code, StrayLetters letters = StrayLetters::Refused);
 // Whether the code shows numbers as dates or times (its first number section has date or time
@@ -102,7 +106,8 @@ struct TypedDate {
     std::string code;
     double time = 0; // the time of day alone, as exact as its own fraction (not serial - day)
 };
-std::optional<TypedDate> ReadTypedDate(std::string_view text, DateOrder order = LocaleDateOrder());
+// `order` is the order of day and month, the user's (LocaleDateOrder) when none is given.
+std::optional<TypedDate> ReadTypedDate(std::string_view text, std::optional<DateOrder> order = std::nullopt);
 
 // The serial of a day as a date names it: a calendar day that exists (29 February 1900 included,
 // as the serials count it) from 1900 to 9999; nothing for any other.

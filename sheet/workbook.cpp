@@ -54,9 +54,13 @@ void Workbook::Remove(Worksheet& ws)
     for (Worksheet* other : sheets_) {
         if (other == &ws)
             continue;
+        // References to its cells and names of its own named with it ("Calc!Tax") name nothing.
         bool any = other->rewriteFormulas([&](const std::string& f) {
-            return RewriteAreas(f, [&](const AreaToken& t) {
+            const std::string cells = RewriteAreas(f, [&](const AreaToken& t) {
                 return t.hasSheet && SameName(t.sheet, ws.Name) ? std::string("#REF!") : f.substr(t.begin, t.end - t.begin);
+            });
+            return RewriteSheetNames(cells, [&](const SheetNameToken& t) {
+                return SameName(t.sheet, ws.Name) ? std::string("#REF!") : cells.substr(t.begin, t.end - t.begin);
             });
         });
         // A sheet's own name of the cells of the deleted sheet goes with them; the workbook names
@@ -76,12 +80,15 @@ void Workbook::Rename(Worksheet& ws, const std::string& name)
     const std::string old = ws.Name;
     for (Worksheet* s : sheets_) {
         bool any = s->rewriteFormulas([&](const std::string& f) {
-            return RewriteAreas(f, [&](const AreaToken& t) {
+            const std::string cells = RewriteAreas(f, [&](const AreaToken& t) {
                 if (!t.hasSheet || !SameName(t.sheet, old))
                     return f.substr(t.begin, t.end - t.begin);
                 AreaToken n = t;
                 n.sheet = name;
                 return AreaText(n);
+            });
+            return RewriteSheetNames(cells, [&](const SheetNameToken& t) {
+                return SameName(t.sheet, old) ? SheetRefName(name) + "!" + t.name : cells.substr(t.begin, t.end - t.begin);
             });
         });
         for (auto& [key, n] : s->names_)

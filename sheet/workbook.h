@@ -26,10 +26,11 @@ public:
     // Takes `ws` out without changing any formula (its window closing).
     void Release(Worksheet& ws);
     // Deletes `ws` from the workbook: the references to it in the formulas of the other sheets
-    // become #REF!; the names of its cells go with it.
+    // (to its cells, and to its own names named with it, "Calc!Tax") become #REF!; the names of
+    // its cells go with it.
     void Remove(Worksheet& ws);
-    // Renames `ws`: the formulas and defined names of every sheet that name it by its old name
-    // name it by the new.
+    // Renames `ws`: the formulas (references to its cells and its own names named with it) and
+    // defined names of every sheet that name it by its old name name it by the new.
     void Rename(Worksheet& ws, const std::string& name);
 
     const std::vector<Worksheet*>& Sheets() const { return sheets_; }

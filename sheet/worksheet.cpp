@@ -76,16 +76,22 @@ std::optional<Range> ParseRange(std::string_view text)
 
 namespace {
 
-// A typed number without its sign: digits with thousands separators only between digits of the
-// whole part, a point, an exponent.
+// A typed number without its sign: digits, a point, an exponent. Commas group the whole part's
+// digits by thousands: each stands after a digit with exactly three digits after it up to the
+// next comma, the point, the exponent or the end ("1,234,567", "1234,567"); "1,23" and "1,2,3"
+// are no numbers.
 std::optional<double> plainNumber(std::string_view t)
 {
+    auto digit = [&](size_t i) { return i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); };
     std::string digits;
-    const size_t point = t.find_first_of(".eE");
+    const size_t point = std::min(t.find_first_of(".eE"), t.size());
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == ',' && i < point && i > 0 && i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i - 1])) &&
-            std::isdigit(static_cast<unsigned char>(t[i + 1])))
+        if (t[i] == ',') {
+            if (i == 0 || i > point || !digit(i - 1) || !digit(i + 1) || !digit(i + 2) || !digit(i + 3) ||
+                !(i + 4 == point || (i + 4 < t.size() && t[i + 4] == ',')))
+                return std::nullopt;
             continue;
+        }
         digits += t[i];
     }
     if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits[0])) || digits[0] == '.'))
@@ -169,7 +175,11 @@ std::optional<TypedNumber> typedNumber(std::string_view text)
             *v *= 0.01;
         out.code = decimals ? "0.00%" : "0%";
     } else if (size_t denDigits = 0; !currency && (v = fractionNumber(t, denDigits))) {
-        out.code = "# " + std::string(std::min<size_t>(denDigits, 3), '?') + "/" + std::string(std::min<size_t>(denDigits, 3), '?');
+        // As many places as the denominator has digits, so the cell shows the fraction typed (in
+        // its lowest terms); a fraction code finds denominators of up to five digits, so a longer
+        // one leaves the general form, which shows the value's decimals.
+        if (denDigits <= kFractionPlaces)
+            out.code = "# " + std::string(denDigits, '?') + "/" + std::string(denDigits, '?');
     } else {
         v = plainNumber(t);
         if (currency)
@@ -193,9 +203,10 @@ std::optional<TypedNumber> ReadTypedNumber(std::string_view text)
 {
     if (std::optional<TypedNumber> n = typedNumber(text))
         return n;
-    // Dates and times start with a digit; any other text is read no further.
+    // Dates and times start with a digit or with a month's name ("Mar 15, 2024"); a text that
+    // starts with anything but a letter or a digit is read no further.
     const std::string t = Trim(text);
-    if (t.empty() || !std::isdigit(static_cast<unsigned char>(t[0])))
+    if (t.empty() || !std::isalnum(static_cast<unsigned char>(t[0])))
         return std::nullopt;
     if (const std::optional<TypedDate> d = ReadTypedDate(t))
         return TypedNumber{d->serial, d->code, true};
@@ -700,7 +711,7 @@ Status PasteFits(int row, int col, int rows, int cols)
                          ". Nothing was pasted; choose a cell further up or to the left.");
 }
 
-Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* cut)
+Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* cut, PieceAs as)
 {
     std::string t = text;
     t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
@@ -724,7 +735,10 @@ Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* c
                     cut->col = c;
                 }
             }
-            SetEntry(r, c, piece);
+            if (as == PieceAs::FigureOrText && !piece.empty() && !EntryNumber(piece))
+                SetText(r, c, piece);
+            else
+                SetEntry(r, c, piece);
             filled.r2 = std::max(filled.r2, r);
             filled.c2 = std::max(filled.c2, c);
             ++c;

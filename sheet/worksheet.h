@@ -221,15 +221,18 @@ public:
     void SetActiveCell(int row, int col);
 
     // Tab- and line-separated text put into the cells from (row, col) on; each piece is read as
-    // an entry. A piece longer than a cell holds is cut to kMaxCellText characters, as typing
-    // is, and counted in `cut`. Returns the range filled.
+    // an entry, or with PieceAs::FigureOrText (the tables other windows push) as the number
+    // EntryNumber reads or else as the text it is, so a label or a name ("3/2", "Mar 15") never
+    // becomes a date, a formula or a logical value. A piece longer than a cell holds is cut to
+    // kMaxCellText characters, as typing is, and counted in `cut`. Returns the range filled.
     struct TextCut {
         int cells = 0;          // the cells whose piece was cut
         int row = 0, col = 0;   // the first of them
         // What to tell the user; empty when nothing was cut.
         std::string Notice() const;
     };
-    Range PasteText(int row, int col, const std::string& text, TextCut* cut = nullptr);
+    enum class PieceAs { Entry, FigureOrText };
+    Range PasteText(int row, int col, const std::string& text, TextCut* cut = nullptr, PieceAs as = PieceAs::Entry);
     // The cells of `r` as text, tab-separated, one line per row.
     std::string CopyText(const Range& r) const;
     // The cells of `r` with their formats, to be pasted or painted elsewhere.

@@ -80,7 +80,7 @@ bool FrameSheet::Paste(const std::string& tabText, int, int)
         return true; // nothing to retry: the sheet refuses every push until unprotected
     }
     ws.SetSelection(1, 1, 1, 1);
-    ws.PasteText(1, 1, tabText);
+    ws.PasteText(1, 1, tabText, nullptr, sheet::Worksheet::PieceAs::FigureOrText);
     KeepTableLook(linked_, 1, 1, tabText);
     return true;
 }

@@ -686,7 +686,7 @@ bool MainFrame::PasteText(int row, int col, const std::string& text)
     sheet::Worksheet& ws = c->sheet();
     ws.SetSelection(row, col, row, col);
     sheet::Worksheet::TextCut cut;
-    ws.PasteText(row, col, text, &cut);
+    ws.PasteText(row, col, text, &cut, sheet::Worksheet::PieceAs::FigureOrText);
     c->Refresh();
     if (cut.cells > 0)
         ShowMessage(cut.Notice(), this);

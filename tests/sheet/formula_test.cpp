@@ -167,6 +167,20 @@ TEST(Formula, TextsAreTheNumbersTypingThemGives)
         {"15-Mar-2024", true, 45366, "d-mmm-yyyy"},   {"15 March 2024 13:45", true, 45366 + t1345, "d-mmm-yyyy h:mm"},
         {"1-2", false, 0, ""},                        {"1.2.3", false, 0, ""},
         {"12 1/2 in", false, 0, ""},
+        // A month's name first; a word alone, or with more after the date, stays a text.
+        {"Mar 15, 2024", true, 45366, "d-mmm-yyyy"},  {"March 15, 2024", true, 45366, "d-mmm-yyyy"},
+        {"Mar-2024", true, 45352, "mmm-yyyy"},        {" sept 16 2024 13:45", true, 45551 + t1345, "d-mmm-yyyy h:mm"},
+        {"March", false, 0, ""},                      {"May", false, 0, ""},
+        {"Dec", false, 0, ""},                        {"Mar 15 units", false, 0, ""},
+        {"Jan total", false, 0, ""},                  {"Marc 15, 2024", false, 0, ""},
+        // A comma stands before exactly three digits of the whole part.
+        {"1234,567", true, 1234567, ""},              {"1,234,567.5", true, 1234567.5, ""},
+        {"1,234e2", true, 123400, ""},                {"1,2,3", false, 0, ""},
+        {"1,23", false, 0, ""},                       {"12,345,6", false, 0, ""},
+        {"1,2345", false, 0, ""},                     {"1.5,000", false, 0, ""},
+        // A fraction's places are as many as its denominator's digits, up to five.
+        {"1 1/1000", true, 1.001, "# ???\?/???\?"},     {"9 9/99999", true, 9 + 9 / 99999.0, "# ????\?/????\?"},
+        {"1 1/123456", true, 1 + 1 / 123456.0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -190,6 +204,19 @@ TEST(Formula, TextsAreTheNumbersTypingThemGives)
         EXPECT_DOUBLE_EQ(ws.ValueAt(2, 2).number, c.value) << ws.Text(2, 2);
         EXPECT_DOUBLE_EQ(ws.ValueAt(2, 3).number, -c.value) << ws.Text(2, 3);
     }
+    // The figure a fraction typed shows: the fraction in its lowest terms; a denominator of more
+    // than five digits, the decimals.
+    const std::pair<const char*, const char*> shown[] = {
+        {"1 1/1000", "1    1/1000"}, {"0 7/1000", "    7/1000"}, {"9 9/99999", "9     1/11111"},
+        {"2 3/4567", "2    3/4567"}, {"1 1/123456", "1.00000810005184"},
+    };
+    for (const auto& [typed, text] : shown) {
+        Worksheet ws;
+        ws.SetEntry(1, 1, typed);
+        EXPECT_EQ(ws.Text(1, 1), text) << typed;
+    }
+    Check({Num("-\"Mar 15, 2024\"", -45366), Num("VALUE(\"March 15, 2024\")", 45366), Num("VALUE(\"Mar-2024\")", 45352),
+           Err("VALUE(\"1,2,3\")", "#VALUE!"), Num("VALUE(\"1234,567\")", 1234567), Err("VALUE(\"Jan total\")", "#VALUE!")});
     // A day and a month alone are of the current year (in the user's order); "1-2" is no date to any reader.
     Check({Num("VALUE(\"3/4\")-DATE(YEAR(TODAY()),3,4)", 0), Num("\"1/2\"-DATE(YEAR(TODAY()),1,2)", 0),
            Num("VALUE(\"15-Mar\")-DATE(YEAR(TODAY()),3,15)", 0), Err("DATEVALUE(\"1-2\")", "#VALUE!"),

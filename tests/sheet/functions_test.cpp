@@ -263,9 +263,16 @@ TEST(Functions, CriteriaWithDatesAndTimes)
         i == 2 ? ws.SetText(i + 2, 4, "x") : ws.SetNumber(i + 2, 4, days[i]);
     ws.SetNumber(1, 5, 0.5);
     ws.SetText(1, 6, "13:45");
-    // G1:G2 the texts "15 Mar 2024" and "2024-03-15": to an equality, the date they read as.
+    // G1:G3 the texts "15 Mar 2024", "2024-03-15" and "Mar 15, 2024": to an equality, the date
+    // they read as.
     ws.SetText(1, 7, "15 Mar 2024");
     ws.SetText(2, 7, "2024-03-15");
+    ws.SetText(3, 7, "Mar 15, 2024");
+    // K1:K7 the dates 1, 15 and 16 March, 1 April and 31 December 2024, 1 January 2025 and 29
+    // February 2024; K8 the text "Mar 15 units".
+    const char* k[] = {"2024-03-01", "2024-03-15", "2024-03-16", "2024-04-01", "2024-12-31", "2025-01-01", "2024-02-29", "Mar 15 units"};
+    for (int i = 0; i < 8; ++i)
+        ws.SetEntry(i + 1, 11, k[i]);
     const std::pair<const char*, double> cases[] = {
         {"COUNTIF(A1:D1,\"<1900-03-01\")", 1},   {"SUMIF(D1:D8,\"<1900-03-01\",D1:D8)", 70},
         {"COUNTIF(A1:D1,\">=2024-03-15\")", 1},  {"COUNTIF(A1:D1,\"2024-03-15\")", 1},
@@ -276,6 +283,10 @@ TEST(Functions, CriteriaWithDatesAndTimes)
         {"SUMIFS(D1:D8,D1:D8,\">=1900-01-10\")", 169}, {"AVERAGEIFS(D1:D8,D1:D8,\"<=1900-04-09\")", 34},
         {"COUNTIF(A1:D1,\"15-Mar-2024\")", 1},   {"COUNTIF(A1:D1,\">=15 March 2024\")", 1},
         {"COUNTIF(G1:G2,\"15-Mar-2024\")", 2},   {"SUMIF(A1:C1,\"<1-Mar-1900\")", 60},
+        {"COUNTIF(K1:K8,\">15-Mar-2024\")", 4},  {"SUMIF(K1:K7,\">15-Mar-2024\")", 182065},
+        {"COUNTIF(K1:K8,\"=Mar 15, 2024\")", 1}, {"COUNTIF(K1:K8,\"<=Mar-2024\")", 2},
+        {"COUNTIF(K1:K8,\">=March 16, 2024\")", 4}, {"COUNTIF(G1:G3,\"Mar 15, 2024\")", 3},
+        {"COUNTIF(K1:K8,\"Mar 15 units\")", 1},
     };
     for (const auto& [formula, value] : cases) {
         ws.SetFormula(10, 1, formula);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +163,66 @@ TEST_F(NamesTest, NamesFollowTheirSheetsWhenSheetsAndRowsChange)
     EXPECT_EQ(Shown(b.sheets[2], 1, 1), "#NAME?");
     EXPECT_FALSE(b.sheets[2].NameRange("Rate"));
     EXPECT_FALSE(b.sheets[2].NameRange("Bonus"));
+}
+
+// A name named with its sheet ("Other!Rate") follows the sheet as a reference to its cells does:
+// renamed, the formulas name it by the new name (quoted where the name needs it); moved, nothing
+// changes; deleted, it names nothing (#REF!), and stays so when a sheet of that name comes again.
+TEST_F(NamesTest, ANameNamedWithItsSheetFollowsTheSheet)
+{
+    struct Case {
+        const char* what;
+        std::function<void(NamedBook&)> change;
+        const char* entry; // Data!B1 after the change
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"renamed", [](NamedBook& b) { b.book.Rename(b.sheets[1], "Rates"); },
+         "=Rates!Rate*100+Rates!A1+LEN(\"Other!Rate\")+Third!Bonus", "967"},
+        {"renamed to a name that needs quotes", [](NamedBook& b) { b.book.Rename(b.sheets[1], "Tax rates"); },
+         "='Tax rates'!Rate*100+'Tax rates'!A1+LEN(\"Other!Rate\")+Third!Bonus", "967"},
+        {"the other sheet renamed", [](NamedBook& b) { b.book.Rename(b.sheets[2], "Other.2"); },
+         "=Other!Rate*100+other!A1+LEN(\"Other!Rate\")+Other.2!Bonus", "967"},
+        {"moved", [](NamedBook& b) {
+             b.book.Release(b.sheets[1]);
+             b.book.Insert(b.sheets[1], 0);
+         },
+         "=Other!Rate*100+other!A1+LEN(\"Other!Rate\")+Third!Bonus", "967"},
+        {"deleted", [](NamedBook& b) { b.book.Remove(b.sheets[1]); }, "=#REF!*100+#REF!+LEN(\"Other!Rate\")+Third!Bonus",
+         "#REF!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NamedBook b;
+        b.sheets[0].SetEntry(1, 2, "=Other!Rate*100+other!A1+LEN(\"Other!Rate\")+Third!Bonus");
+        ASSERT_EQ(Shown(b.sheets[0], 1, 2), "967");
+        c.change(b);
+        EXPECT_EQ(b.sheets[0].Entry(1, 2), c.entry);
+        EXPECT_EQ(Shown(b.sheets[0], 1, 2), c.shown);
+        // Saved and opened again, the formula gives the same.
+        std::vector<const Worksheet*> order(b.book.Sheets().begin(), b.book.Sheets().end());
+        ASSERT_TRUE(SaveXlsxBook(order, At("followed.xlsx")));
+        std::vector<Worksheet> back;
+        ASSERT_TRUE(LoadXlsxBook(back, At("followed.xlsx")));
+        Workbook again;
+        for (Worksheet& s : back)
+            again.Insert(s);
+        Worksheet* data = again.Find("Data");
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->Entry(1, 2), c.entry);
+        EXPECT_EQ(Shown(*data, 1, 2), c.shown);
+    }
+    // Deleted, the name stays gone when another sheet takes the name.
+    NamedBook b;
+    b.sheets[0].SetEntry(1, 2, "=Other!Rate");
+    b.book.Remove(b.sheets[1]);
+    Worksheet other;
+    other.Name = "Other";
+    other.SetNumber(1, 1, 3);
+    ASSERT_TRUE(other.DefineName("Rate", {1, 1, 1, 1}));
+    b.book.Insert(other);
+    EXPECT_EQ(b.sheets[0].Entry(1, 2), "=#REF!");
+    EXPECT_EQ(Shown(b.sheets[0], 1, 2), "#REF!");
 }
 
 TEST_F(NamesTest, AWorkbookNameHasOneRangeAndASheetsOwnNameMayShareItsSpelling)

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/scratchfolder.h"
@@ -43,7 +45,8 @@ void Fill(Worksheet& ws, const std::vector<std::pair<const char*, const char*>>&
 }
 
 // Sheet1's formulas use a workbook name (Total), its own name (Own), a workbook name not defined
-// yet (Rate) and a sheet not there yet (Later); the others name Sheet1's cells and each other's.
+// yet (Rate) and a sheet not there yet (Later); the others name Sheet1's cells and each other's,
+// and Data names Sheet1's own name and one Calc does not have yet with their sheets.
 void Build(Book& b)
 {
     Worksheet& s1 = b.Add("Sheet1");
@@ -51,7 +54,8 @@ void Build(Book& b)
     Worksheet& calc = b.Add("Calc");
     Fill(s1, {{"A1", "10"}, {"A2", "20"}, {"A3", "30"}, {"B1", "=SUM(A1:A3)"}, {"B2", "=Data!A1*2"}, {"B3", "=SUM(Rate)"},
               {"B4", "=Later!A1"}, {"B5", "=Calc!B1+1"}, {"B6", "=Own*2"}, {"B7", "=A3"}, {"B8", "=COUNT(A:A)+SUM(Total)"}});
-    Fill(data, {{"A1", "5"}, {"A2", "7"}, {"B1", "=Sheet1!B1+A1"}, {"B2", "=SUM(Total)"}});
+    Fill(data, {{"A1", "5"}, {"A2", "7"}, {"B1", "=Sheet1!B1+A1"}, {"B2", "=SUM(Total)"}, {"B3", "=Sheet1!Own*2"},
+                {"B4", "=Calc!Own+1"}});
     Fill(calc, {{"A1", "3"}, {"B1", "=A1*Data!A2"}, {"B2", "=Own"}, {"B3", "=Sheet1!A2"}});
     ASSERT_TRUE(data.DefineName("Total", {1, 1, 2, 1}, true));
     ASSERT_TRUE(s1.DefineName("Own", {1, 1, 1, 1}));
@@ -90,6 +94,7 @@ TEST(StaleValues, EveryKindOfChangeShowsWhatAFreshWorkbookShows)
     const struct {
         const char* what;
         std::function<void(Book&)> change;
+        bool keepsValues = false; // every formula shows what it showed before
     } cases[] = {
         {"a cell set", [](Book& b) { b["Sheet1"].SetEntry(1, 1, "11"); }},
         {"a cell cleared", [](Book& b) { b["Data"].SetEntry(1, 1, ""); }},
@@ -109,11 +114,12 @@ TEST(StaleValues, EveryKindOfChangeShowsWhatAFreshWorkbookShows)
              b.sheets.push_back(std::move(later));
          }},
         {"a sheet renamed", [](Book& b) { b.book->Rename(b["Calc"], "Later"); }},
+        {"a sheet whose names are named with it renamed", [](Book& b) { b.book->Rename(b["Sheet1"], "First"); }, true},
         {"a sheet moved", [](Book& b) {
              Worksheet& data = b["Data"];
              b.book->Release(data);
              b.book->Insert(data, 0);
-         }},
+         }, true},
         {"a sheet removed", [](Book& b) { b.book->Remove(b["Data"]); }},
         {"cells merged", [](Book& b) { b["Sheet1"].AddMerged({1, 1, 2, 1}); }},
         {"rows sorted", [](Book& b) { b["Sheet1"].SortLines({1, 1, 3, 1}, true, {{1, true}}); }},
@@ -154,6 +160,12 @@ TEST(StaleValues, EveryKindOfChangeShowsWhatAFreshWorkbookShows)
         Book b;
         Build(b);
         ComputeAll(b);
+        std::map<std::tuple<const Worksheet*, int, int>, Value> before;
+        for (const Worksheet* s : b.book->Sheets())
+            s->ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+                before[{s, r, c}] = s->ValueAt(r, c);
+                return true;
+            });
         k.change(b);
         Book fresh;
         Rebuild(b, fresh);
@@ -167,6 +179,11 @@ TEST(StaleValues, EveryKindOfChangeShowsWhatAFreshWorkbookShows)
                 EXPECT_TRUE(v.kind == e.kind && v.number == e.number && v.text == e.text)
                     << ws.Name << "!" << RefText(r, c) << " " << ws.Entry(r, c) << " shows " << ws.Text(r, c) << ", afresh "
                     << expected.Text(r, c);
+                if (k.keepsValues) {
+                    const Value& was = before[{&ws, r, c}];
+                    EXPECT_TRUE(v.kind == was.kind && v.number == was.number && v.text == was.text)
+                        << ws.Name << "!" << RefText(r, c) << " " << ws.Entry(r, c) << " shows " << ws.Text(r, c);
+                }
                 return true;
             });
         }

@@ -39,6 +39,7 @@
 #include "sheet/sheetfile.h"
 #include "sheet/sheetstate.h"
 #include "sheet/window/didoraz.h"
+#include "sheet/window/framesheet.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/helppages.h"
 #include "sheet/window/mainframe.h"
@@ -556,6 +557,40 @@ TEST_F(SheetFrame, FontBoxShowsTheFontTheCellIsDrawnIn)
     EXPECT_EQ(f.miFont->currentText(), atA1);
     EXPECT_NE(atA1, "Times New Roman");
     EXPECT_EQ(atA1, QApplication::font(c->ss).family());
+}
+
+// The rows the statistics window pushes (its live link and its copy mode) and the MultiSim
+// window pastes (through the frame's PasteText, as the copy mode does) put their figures in as
+// numbers and every label or name as the text it is, whatever typing it would give.
+TEST_F(SheetFrame, RowsOfOtherWindowsKeepTheirLabelsAsTexts)
+{
+    const std::string rows = "Seat\t3/2\tMar 15\t2,2\tTRUE\t=A1\t13:45\n1\t1,234.5\t12.5%\t$5.00\t1 1/2\t-1.2e3\t(7)";
+    const char* labels[] = {"Seat", "3/2", "Mar 15", "2,2", "TRUE", "=A1", "13:45"};
+    const double figures[] = {1, 1234.5, 0.125, 5, 1.5, -1200, -7};
+    FrameSheet link(State());
+    ASSERT_TRUE(link.Attach());
+    const std::function<sheet::Worksheet&()> pushes[] = {
+        [&]() -> sheet::Worksheet& {
+            EXPECT_TRUE(link.Paste(rows, 2, 7));
+            return link.LinkedWorkbook()->sheet();
+        },
+        [&]() -> sheet::Worksheet& {
+            EXPECT_TRUE(link.NewSheet());
+            EXPECT_TRUE(link.PasteAt(rows, 1, 1));
+            return MainFrame::Instance()->ActiveChild()->sheet();
+        },
+    };
+    for (const auto& push : pushes) {
+        sheet::Worksheet& ws = push();
+        for (int c = 1; c <= 7; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(ws.ValueAt(1, c).kind, sheet::Value::Text);
+            EXPECT_EQ(ws.Text(1, c), labels[c - 1]);
+            EXPECT_EQ(ws.ValueAt(2, c).kind, sheet::Value::Number);
+            EXPECT_DOUBLE_EQ(ws.ValueAt(2, c).number, figures[c - 1]);
+        }
+        ws.Modified = false;
+    }
 }
 
 TEST_F(SheetFrame, OpenInAnEmptyWindowLeavesOnlyTheFile)
