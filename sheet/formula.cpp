@@ -219,11 +219,13 @@ std::optional<SheetNameToken> SheetNameAt(std::string_view f, size_t pos)
 namespace {
 
 // A defined name after a sheet's name (SheetNameAt) at `pos`: where it ends, the sheet it names
-// (null when no sheet of the workbook of `ws` has that name) and the range of the name of that
-// sheet's own (nothing when the sheet has none of that name), as a formula of `ws` names it.
+// (null when no sheet of the workbook of `ws` has that name), whether that sheet has a name of its
+// own of that spelling, and the range it gives, as a formula of `ws` names it (nothing when there
+// is no such name, or it names no cells any more: cells pasted over, its sheet deleted).
 struct QualifiedName {
     size_t end = 0;
     const Worksheet* sheet = nullptr;
+    bool named = false;
     std::optional<Range> range;
 };
 std::optional<QualifiedName> QualifiedNameAt(const Worksheet& ws, std::string_view f, size_t pos)
@@ -241,8 +243,9 @@ std::optional<QualifiedName> QualifiedNameAt(const Worksheet& ws, std::string_vi
     if (it == out.sheet->Names().end())
         return out;
     const Worksheet::DefinedName& n = it->second;
+    out.named = true;
     const Worksheet* on = n.sheet.empty() ? out.sheet : out.sheet->SheetNamed(n.sheet);
-    if (!on)
+    if (!on || n.lost)
         return out;
     Range r = n.range;
     r.sheet = on == &ws ? nullptr : on;
@@ -596,8 +599,9 @@ private:
         return p;
     }
     static bool isLogicalWord(const std::string& upperWord) { return upperWord == "TRUE" || upperWord == "FALSE"; }
-    // Whether a defined name, not followed by "(", starts at `p`.
-    bool nameAt(size_t p) const
+    // Whether a defined name, not followed by "(", starts at `p`: one that names cells, or any
+    // name of the sheet's formulas when `evenNamingNothing` (one whose cells a paste replaced).
+    bool nameAt(size_t p, bool evenNamingNothing = false) const
     {
         if (p >= f_.size() || !IsNameStart(f_[p]))
             return false;
@@ -606,7 +610,9 @@ private:
         while (q < f_.size() && f_[q] == ' ')
             ++q;
         const std::string word = Upper(f_.substr(p, end - p));
-        return (q >= f_.size() || f_[q] != '(') && !isLogicalWord(word) && ws_.NameRange(word).has_value();
+        if ((q < f_.size() && f_[q] == '(') || isLogicalWord(word))
+            return false;
+        return evenNamingNothing ? ws_.NameSeen(word) != nullptr : ws_.NameRange(word).has_value();
     }
     void skip()
     {
@@ -822,13 +828,14 @@ private:
             return true;
         }
         if (const std::optional<QualifiedName> q = QualifiedNameAt(ws_, f_, pos_)) {
-            if (q->sheet && !q->range)
+            if (q->sheet && !q->named)
                 return false; // no such name of that sheet's
             take(q->range);
             pos_ = q->end;
             return true;
         }
-        if (nameAt(pos_)) {
+        // A name that names nothing any more is #REF!, as in a union.
+        if (nameAt(pos_, true)) {
             const size_t end = wordEnd(pos_);
             take(ws_.NameRange(Upper(f_.substr(pos_, end - pos_))));
             pos_ = end;
@@ -907,12 +914,13 @@ private:
             return {{}, r};
         }
         // A name of another sheet's own ("Calc!Tax"): a sheet of no such name is #REF!, as a
-        // reference to one is; a name that sheet does not have is #NAME?.
+        // reference to one is, and so is a name that names no cells any more; a name that sheet
+        // does not have is #NAME?.
         if (const std::optional<QualifiedName> q = QualifiedNameAt(ws_, f_, pos_)) {
             pos_ = q->end;
             if (q->range)
                 return {{}, q->range};
-            return {Value::Err(q->sheet ? "#NAME?" : "#REF!"), {}};
+            return {Value::Err(q->sheet && !q->named ? "#NAME?" : "#REF!"), {}};
         }
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
             size_t end = pos_;

@@ -1191,8 +1191,9 @@ TEST(Worksheet, CutCellsPastedOverNamedCells)
 }
 
 // A defined name whose cells a paste replaces is lost, as a direct reference to them is: the
-// formulas using it give #REF!, and a save keeps it lost. A name of cells only partly replaced,
-// or of the moved cells, keeps naming cells.
+// formulas using it give #REF! (alone, in a union, and a sheet's own name named with its sheet from
+// the other sheet), and a save keeps it lost. A name of cells only partly replaced, or of the moved
+// cells, keeps naming cells.
 TEST(Worksheet, NamesOfCellsAPasteReplacesAreLost)
 {
     const struct {
@@ -1221,13 +1222,23 @@ TEST(Worksheet, NamesOfCellsAPasteReplacesAreLost)
         ASSERT_TRUE(c.scope == 2 ? other.DefineName("Rate", c.named, false, "Sheet1") : ws.DefineName("Rate", c.named, c.scope == 0));
         Worksheet& user = c.scope == 2 ? other : ws;
         user.SetEntry(5, 1, "=SUM(Rate)*2");
+        user.SetEntry(7, 1, "=SUM((Rate,Z9))*2");
+        Worksheet& asker = c.scope == 2 ? ws : other; // the sheet that names a sheet's own name with its sheet
+        if (c.scope != 0)
+            asker.SetEntry(8, 1, c.scope == 1 ? "=SUM(Sheet1!Rate)*2" : "=SUM(Other!Rate)*2");
         ws.SetEntry(6, 1, "=B1*2");
         EXPECT_NE(user.Text(5, 1), "#REF!");
+        EXPECT_EQ(user.Text(7, 1), user.Text(5, 1));
+        if (c.scope != 0)
+            EXPECT_EQ(asker.Text(8, 1), user.Text(5, 1));
         Worksheet::Clip clip = ws.CopyCells(c.cut);
         clip.cut = true;
         const auto at = ParseRef(c.to);
         ws.PasteCells(at->first, at->second, clip);
         EXPECT_EQ(user.Text(5, 1), c.shown);
+        EXPECT_EQ(user.Text(7, 1), c.shown);
+        if (c.scope != 0)
+            EXPECT_EQ(asker.Text(8, 1), c.shown);
         EXPECT_EQ(ws.Entry(6, 1), "=#REF!*2"); // as the reference to B1 does
         // Saved and read back, as it was.
         const std::filesystem::path path = dir.path() / "lost.xlsx";
@@ -1239,6 +1250,9 @@ TEST(Worksheet, NamesOfCellsAPasteReplacesAreLost)
         for (Worksheet& s : back)
             again.Insert(s);
         EXPECT_EQ(back[c.scope == 2 ? 1 : 0].Text(5, 1), c.shown);
+        EXPECT_EQ(back[c.scope == 2 ? 1 : 0].Text(7, 1), c.shown);
+        if (c.scope != 0)
+            EXPECT_EQ(back[c.scope == 2 ? 0 : 1].Text(8, 1), c.shown);
     }
 }
 
