@@ -1069,6 +1069,19 @@ std::optional<std::pair<int, int>> WholeLines(std::string ref, bool rows)
     return std::pair{std::min(*a, *b), std::max(*a, *b)};
 }
 
+// The cells a defined name or a print area of a file names after its sheet: a range ("$A$1:$C$9")
+// or whole columns or rows ("$A:$B", "$1:$2"), as other programs write a name of whole lines;
+// nothing for anything else.
+std::optional<Range> FileRange(const std::string& ref)
+{
+    if (const std::optional<Range> r = ParseRange(ref))
+        return r;
+    const std::optional<AreaToken> a = AreaAt(ref, 0);
+    if (!a || a->hasSheet || a->end != ref.size() || (a->kind != AreaToken::Cols && a->kind != AreaToken::Rows))
+        return std::nullopt;
+    return a->range();
+}
+
 // The first XML error of `xml`, or nothing when it is well-formed.
 std::string XmlError(const QByteArray& xml)
 {
@@ -1255,7 +1268,7 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
             if (QString::fromStdString(entries[i].name).compare(QString::fromStdString(sheetName), Qt::CaseInsensitive) == 0)
                 on = static_cast<int>(i);
         if (d.name != "_xlnm.Print_Area" && d.name != "_xlnm.Print_Titles") {
-            const auto r = ParseRange(ref);
+            const auto r = FileRange(ref);
             // A lost name that says no sheet is kept by its own sheet, or the first.
             if (lost && sheetName.empty() && ref.empty())
                 on = std::max(d.local, 0);
@@ -1275,7 +1288,7 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
             continue;
         Worksheet& ws = out[static_cast<size_t>(at)];
         if (d.name == "_xlnm.Print_Area") {
-            if (const auto r = ParseRange(ref))
+            if (const auto r = FileRange(ref))
                 ws.PrintArea = *r;
         } else if (d.name == "_xlnm.Print_Titles") {
             // Columns, rows, or both separated by a comma.

@@ -308,5 +308,49 @@ TEST_F(NamesTest, SheetNamesOfAnyScriptAreReadWrittenAndFollowInsertedRows)
     }
 }
 
+// Names of whole columns or rows, and a print area of whole columns, as other programs write them
+// ("Data!$A:$A", "Data!$1:$2"): read as the cells of those lines, not left out.
+TEST_F(NamesTest, NamesOfWholeColumnsAndRowsFromAnotherProgram)
+{
+    const struct {
+        const char* refersTo;
+        const char* local; // the localSheetId attribute, or none
+        Range range;
+        const char* sum; // what =SUM(Lines) shows
+    } cases[] = {
+        {"Data!$A:$A", nullptr, {1, 1, kMaxRows, 1}, "250.05"},
+        {"Data!$A:$B", "1", {1, 1, kMaxRows, 2}, "250.05"},
+        {"Data!$1:$2", nullptr, {1, 1, 2, kMaxCols}, "250.05"},
+        {"'Data'!$2:$2", "1", {2, 1, 2, kMaxCols}, "250"},
+        {"Data!A:A", nullptr, {1, 1, kMaxRows, 1}, "250.05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refersTo);
+        NamedBook b;
+        ASSERT_TRUE(SaveXlsxBook({&b.sheets[0], &b.sheets[1], &b.sheets[2]}, At("lines.xlsx")));
+        std::string book = package::PartText(At("lines.xlsx"), "xl/workbook.xml");
+        const size_t from = book.find("<definedNames>"), to = book.find("</definedNames>");
+        ASSERT_NE(from, std::string::npos);
+        ASSERT_NE(to, std::string::npos);
+        book.replace(from, to - from,
+                     std::string("<definedNames><definedName name=\"Lines\"") + (c.local ? std::string(" localSheetId=\"") + c.local + "\"" : "") +
+                         ">" + c.refersTo + "</definedName><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Data!$A:$C</definedName>");
+        ASSERT_TRUE(AddPackagePart(At("lines.xlsx"), "xl/workbook.xml", {reinterpret_cast<const uint8_t*>(book.data()), book.size()}, true));
+        std::vector<Worksheet> back;
+        ASSERT_TRUE(LoadXlsxBook(back, At("lines.xlsx")));
+        ASSERT_EQ(back.size(), 3u);
+        Workbook again;
+        for (Worksheet& ws : back)
+            again.Insert(ws);
+        Worksheet& user = back[c.local ? 1 : 2];
+        const std::optional<Range> r = user.NameRange("Lines");
+        ASSERT_TRUE(r);
+        EXPECT_EQ((Range{r->r1, r->c1, r->r2, r->c2}), c.range);
+        user.SetEntry(9, 9, "=SUM(Lines)");
+        EXPECT_EQ(Shown(user, 9, 9), c.sum);
+        EXPECT_EQ(back[0].PrintArea, std::optional<Range>(Range{1, 1, kMaxRows, 3}));
+    }
+}
+
 } // namespace
 } // namespace kel::sheet
