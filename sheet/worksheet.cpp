@@ -1243,20 +1243,43 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
     changed();
 }
 
-void Worksheet::InsertRows(int at, int count)
+Status Worksheet::InsertRows(int at, int count)
 {
-    if (count > 0)
-        shift(true, at, count);
+    if (count <= 0)
+        return Status::Ok();
+    if (Status s = keepsEntriesOnSheet(true, at, count, 1, kMaxCols); !s)
+        return s;
+    shift(true, at, count);
+    return Status::Ok();
 }
 void Worksheet::DeleteRows(int at, int count)
 {
     if (count > 0)
         shift(true, at, -count);
 }
-void Worksheet::InsertCols(int at, int count)
+Status Worksheet::InsertCols(int at, int count)
 {
-    if (count > 0)
-        shift(false, at, count);
+    if (count <= 0)
+        return Status::Ok();
+    if (Status s = keepsEntriesOnSheet(false, at, count, 1, kMaxRows); !s)
+        return s;
+    shift(false, at, count);
+    return Status::Ok();
+}
+
+// An insertion never pushes an entry off the sheet: it is refused while a cell that holds
+// something lies within `count` lines of the sheet's end, in the band that moves.
+Status Worksheet::keepsEntriesOnSheet(bool rows, int at, int count, int bandLo, int bandHi) const
+{
+    const int last = rows ? kMaxRows : kMaxCols;
+    for (const auto& [k, c] : cells_) {
+        const int v = rows ? k.first : k.second, other = rows ? k.second : k.first;
+        if (c.kind != Cell::None && v >= at && v + count > last && other >= bandLo && other <= bandHi)
+            return Status::Error("The cells cannot be inserted: " + RefText(k.first, k.second) +
+                                 " holds an entry that would be pushed off the end of the sheet. Nothing was changed; "
+                                 "clear or move the entries at the sheet's end first.");
+    }
+    return Status::Ok();
 }
 void Worksheet::DeleteCols(int at, int count)
 {
@@ -1284,9 +1307,12 @@ Status ShiftSplitsNoMerge(const std::vector<Range>& merged, bool rows, int at, i
 Status Worksheet::InsertCells(const Range& r, bool shiftDown)
 {
     const int at = shiftDown ? r.r1 : r.c1, lo = shiftDown ? r.c1 : r.r1, hi = shiftDown ? r.c2 : r.r2;
+    const int count = shiftDown ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
     if (Status s = ShiftSplitsNoMerge(Merged, shiftDown, at, lo, hi, true); !s)
         return s;
-    shift(shiftDown, at, shiftDown ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1, lo, hi);
+    if (Status s = keepsEntriesOnSheet(shiftDown, at, count, lo, hi); !s)
+        return s;
+    shift(shiftDown, at, count, lo, hi);
     return Status::Ok();
 }
 

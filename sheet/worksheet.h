@@ -281,16 +281,18 @@ public:
     void Sort(const Range& r, int key);
 
     // Inserting and deleting whole rows and columns; the formulas follow the cells they name, and
-    // a reference to a deleted cell becomes #REF!.
-    void InsertRows(int at, int count);
+    // a reference to a deleted cell becomes #REF!. An insertion that would push an entry off the
+    // end of the sheet is refused, with the message to show, and changes nothing.
+    Status InsertRows(int at, int count);
     void DeleteRows(int at, int count);
-    void InsertCols(int at, int count);
+    Status InsertCols(int at, int count);
     void DeleteCols(int at, int count);
     // Inserting and deleting the cells of `r` only: the cells below (down, up) or to the right
     // (right, left) of it move; formulas naming moved cells follow them. A merged range moves
     // whole with the cells or stays whole: a shift that would move part of one and leave the rest
     // is refused, with the message to show, and changes nothing (so merged ranges never come to
     // overlap).
+    // An insertion that would push an entry off the end of the sheet is refused the same way.
     Status InsertCells(const Range& r, bool shiftDown);
     Status DeleteCells(const Range& r, bool shiftUp);
 
@@ -556,6 +558,7 @@ private:
     void changed();
     void dropIfBlank(int row, int col);
     void shift(bool rows, int at, int count, int bandLo = 1, int bandHi = 1 << 30);
+    Status keepsEntriesOnSheet(bool rows, int at, int count, int bandLo, int bandHi) const;
     // The sheet a cut `clip` was copied from: this one or one of its workbook; null when the
     // clip holds no cut or its sheet is not reachable from here (it is pasted as a copy then).
     Worksheet* cutSource(const Clip& clip) const;

@@ -289,11 +289,19 @@ void MainFrame::ShiftDialog(bool insert)
         }
         break;
     case 2:
-        insert ? ws.InsertRows(r.r1, r.r2 - r.r1 + 1) : ws.DeleteRows(r.r1, r.r2 - r.r1 + 1);
+    default: {
+        const bool rows = Checked(how) == 2;
+        Status s = Status::Ok();
+        if (insert)
+            s = rows ? ws.InsertRows(r.r1, r.r2 - r.r1 + 1) : ws.InsertCols(r.c1, r.c2 - r.c1 + 1);
+        else
+            rows ? ws.DeleteRows(r.r1, r.r2 - r.r1 + 1) : ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
+        if (!s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
         break;
-    default:
-        insert ? ws.InsertCols(r.c1, r.c2 - r.c1 + 1) : ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
-        break;
+    }
     }
     c->page().ApplyOptions(); // hidden lines and frozen panes moved with the cells
     c->Refresh();

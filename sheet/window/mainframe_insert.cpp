@@ -38,10 +38,12 @@ bool MainFrame::InsertMenuCommand(const std::string& name)
     if (name == "mnuInsertCells") {
         InsertDialog();
     } else if (name == "mnuInsertRows" || name == "mnuInsertColumns") {
-        if (name == "mnuInsertRows")
-            ws.InsertRows(sel.r1, sel.r2 - sel.r1 + 1);
-        else
-            ws.InsertCols(sel.c1, sel.c2 - sel.c1 + 1);
+        if (const Status s = name == "mnuInsertRows" ? ws.InsertRows(sel.r1, sel.r2 - sel.r1 + 1)
+                                                     : ws.InsertCols(sel.c1, sel.c2 - sel.c1 + 1);
+            !s) {
+            ShowMessage(s.message(), this);
+            return true;
+        }
         c->page().ApplyOptions(); // hidden lines, sizes and frozen panes moved with the cells
         c->Refresh();
     } else if (name == "mnuInsertWorksheet") {

@@ -87,10 +87,14 @@ TEST_F(SheetLines, SizesMoveWithInsertedAndDeletedLines)
         Worksheet ws;
         ws.SetEntry(1, 1, "x");
         (k.rows ? ws.RowHeights : ws.ColWidths) = {{3, 40}, {6, 90}};
-        if (k.rows)
-            k.count > 0 ? ws.InsertRows(k.at, k.count) : ws.DeleteRows(k.at, -k.count);
+        if (k.rows && k.count > 0)
+            EXPECT_TRUE(ws.InsertRows(k.at, k.count));
+        else if (k.rows)
+            ws.DeleteRows(k.at, -k.count);
+        else if (k.count > 0)
+            EXPECT_TRUE(ws.InsertCols(k.at, k.count));
         else
-            k.count > 0 ? ws.InsertCols(k.at, k.count) : ws.DeleteCols(k.at, -k.count);
+            ws.DeleteCols(k.at, -k.count);
         EXPECT_EQ(k.rows ? ws.RowHeights : ws.ColWidths, k.sizes);
         EXPECT_TRUE((k.rows ? ws.ColWidths : ws.RowHeights).empty());
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <random>
 #include <tuple>
@@ -351,6 +352,51 @@ TEST(Worksheet, InsertingAndDeletingCellsShiftsOnlyTheirBand)
         for (const auto& [ref, entry] : c.after) {
             const auto at = ParseRef(ref);
             EXPECT_EQ(ws.Entry(at->first, at->second), entry) << ref;
+        }
+    }
+}
+
+// An insertion never pushes an entry off the end of the sheet: it is refused and changes nothing.
+// Only the lines that move count, and a cell that holds a format alone may go.
+TEST(Worksheet, InsertionsPushNoEntryOffTheSheet)
+{
+    const struct {
+        const char* what;
+        int row, col;       // the cell at the sheet's end
+        bool entry;         // an entry there, else a format only
+        std::function<Status(Worksheet&)> insert;
+        bool refused;
+    } cases[] = {
+        {"a row with an entry on the last row", kMaxRows, 3, true, [](Worksheet& w) { return w.InsertRows(5, 1); }, true},
+        {"rows short of the entry", kMaxRows - 3, 3, true, [](Worksheet& w) { return w.InsertRows(5, 3); }, false},
+        {"rows that reach it", kMaxRows - 3, 3, true, [](Worksheet& w) { return w.InsertRows(5, 4); }, true},
+        {"rows below the entry", kMaxRows - 1, 3, true, [](Worksheet& w) { return w.InsertRows(kMaxRows, 1); }, false},
+        {"a row with a format only on the last row", kMaxRows, 3, false, [](Worksheet& w) { return w.InsertRows(5, 1); }, false},
+        {"a column with an entry in the last column", 4, kMaxCols, true, [](Worksheet& w) { return w.InsertCols(2, 1); }, true},
+        {"cells shifted down over the entry's column", kMaxRows, 3, true,
+         [](Worksheet& w) { return w.InsertCells({2, 2, 2, 4}, true); }, true},
+        {"cells shifted down beside the entry's column", kMaxRows, 3, true,
+         [](Worksheet& w) { return w.InsertCells({2, 4, 2, 5}, true); }, false},
+        {"cells shifted right over the entry's row", 4, kMaxCols, true,
+         [](Worksheet& w) { return w.InsertCells({3, 1, 5, 1}, false); }, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Worksheet ws;
+        ws.SetEntry(1, 1, "=SUM(C2:C9)");
+        if (k.entry) {
+            ws.SetEntry(k.row, k.col, "7");
+        } else {
+            CellFormat bold;
+            bold.bold = true;
+            ws.SetFormat(k.row, k.col, bold);
+        }
+        const Status s = k.insert(ws);
+        EXPECT_EQ(!s, k.refused) << s.message();
+        if (k.refused) {
+            EXPECT_NE(s.message().find(RefText(k.row, k.col)), std::string::npos) << s.message();
+            EXPECT_EQ(ws.Entry(k.row, k.col), "7");
+            EXPECT_EQ(ws.Entry(1, 1), "=SUM(C2:C9)");
         }
     }
 }

@@ -405,6 +405,16 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
              c.ShowSelection();
          },
          [](QDialog& d) { Find<QRadioButton>(d, "optShiftDown")->setChecked(true); }, "The cells cannot be inserted", false},
+        {"Insert Rows that would push an entry off the sheet's end", "mnuInsertRows",
+         [](frmMDIChild& c) { c.sheet().SetEntry(sheet::kMaxRows, 2, "last"); }, nullptr, "The cells cannot be inserted"},
+        {"Insert Columns that would push an entry off the sheet's end", "mnuInsertColumns",
+         [](frmMDIChild& c) { c.sheet().SetEntry(2, sheet::kMaxCols, "last"); }, nullptr, "The cells cannot be inserted"},
+        {"Insert Cells that would push an entry off the sheet's end", "mnuInsertCells",
+         [](frmMDIChild& c) { c.sheet().SetEntry(sheet::kMaxRows, 1, "last"); },
+         [](QDialog& d) { Find<QRadioButton>(d, "optShiftDown")->setChecked(true); }, "The cells cannot be inserted", false},
+        {"Insert Rows from the dialog that would push an entry off the sheet's end", "mnuInsertCells",
+         [](frmMDIChild& c) { c.sheet().SetEntry(sheet::kMaxRows, 9, "last"); },
+         [](QDialog& d) { Find<QRadioButton>(d, "optRows")->setChecked(true); }, "The cells cannot be inserted", false},
         {"Freeze Panes on a range", "mnuFormatFreezePanes",
          [](frmMDIChild& c) {
              c.sheet().SetSelection(2, 2, 4, 4);
@@ -438,6 +448,8 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
         EXPECT_TRUE(c->sheet().Format(1, 1) == before.Format(1, 1));
         EXPECT_EQ(c->sheet().FrozenRows, 0);
         EXPECT_EQ(c->sheet().Merged, before.Merged);
+        EXPECT_EQ(c->sheet().UsedRows(), before.UsedRows());
+        EXPECT_EQ(c->sheet().UsedCols(), before.UsedCols());
         c->SetModified(false);
         f.mdi->currentSubWindow()->close();
     }
