@@ -214,7 +214,7 @@ std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimP
         static const char* const kHoleCard[2] = {"HC High Strategy", "HC Low Strategy"};
         for (size_t k = 0; k < 2 && no.empty(); ++k)
             no = slot(param.HoleCardStrat(k), param.HoleCardStratName(k), kHoleCard[k], "hole carding",
-                      "under \"Hole Carding Strategies\" on the Complex page");
+                      "under \"Hole Carding Strategies\" on the Hole Card tab of Nuances");
     } else if (!MultiSeat(param.SimType()) && single) {
         // Heat plays no part at a multi-seat table.
         for (size_t level = 1; level <= 2 && no.empty(); ++level)

@@ -410,7 +410,9 @@ TEST_F(StartWindowTest, DamagedPlayingStrategyStopsEveryStart)
     WireEntries(); // the index, Vantor and batch windows as the program opens them
     Start();
     NewFromSample("Damage");
-    fs::copy_file(dir / "RUZ31.dat", dir / "RUZ150.dat"); // a user's strategies
+    // A user's strategies: copies of the included ones.
+    fs::copy_file(dir / "RUZ31.dat", dir / "RUZ150.dat");
+    fs::copy_file(dir / "RUZ99.dat", dir / "RUZ151.dat");
     fs::copy_file(dir / "USC30100.dat", dir / "USC120.dat");
     int statsWindows = 0, indexWindows = 0;
     Entries().frmsimout = [&](bool) { ++statsWindows; };
@@ -426,6 +428,7 @@ TEST_F(StartWindowTest, DamagedPlayingStrategyStopsEveryStart)
     struct Strategy {
         int16_t number;
         const char* name;
+        int records = 1; // of the file: hole carding's has a second for its extra columns
     };
     const Strategy included{31, "Complete High-Low"}, users{150, "My High-Low"};
     const struct {
@@ -457,8 +460,8 @@ TEST_F(StartWindowTest, DamagedPlayingStrategyStopsEveryStart)
              State().SimParam.setHoleCardStratName(0, s.name);
          },
          "The HC High Strategy of hole carding, ",
-         " Attach another strategy under \"Hole Carding Strategies\" on the Complex page and start again.",
-         {included, users}, every},
+         " Attach another strategy under \"Hole Carding Strategies\" on the Hole Card tab of Nuances and start again.",
+         {{99, "Hole Carding", 2}, {151, "My Hole Carding", 2}}, every},
         {"a play zone",
          [](const Strategy& s) {
              SimParamRecord& P = State().SimParam;
@@ -497,6 +500,7 @@ TEST_F(StartWindowTest, DamagedPlayingStrategyStopsEveryStart)
             const bool inference = std::string(reader.slot).find("inference") != std::string::npos;
             const fs::path file = dir / ((inference ? "USC" : "RUZ") + std::to_string(strategy.number) + ".dat");
             const int length = inference ? 1002 : 17008;
+            const int size = length * strategy.records;
             std::string whole;
             ASSERT_TRUE(ReadWholeFile(file, whole).ok());
             for (const EngineStart& start : reader.starts)
@@ -516,9 +520,9 @@ TEST_F(StartWindowTest, DamagedPlayingStrategyStopsEveryStart)
                         std::string(inference ? "The counting-by-inference strategy file " : "The strategy file ") +
                         file.filename().string() +
                         (how == Damage::Emptied  ? " is empty."
-                         : how == Damage::Halved ? " is damaged: it holds " + std::to_string(length / 2) +
-                                                       " bytes, not a whole record of " + std::to_string(length) +
-                                                       " bytes."
+                         : how == Damage::Halved ? " is damaged: it holds " + std::to_string(size / 2) + " bytes, not " +
+                                                       (strategy.records == 2 ? "two whole records" : "a whole record") +
+                                                       " of " + std::to_string(length) + " bytes."
                                                  : " is damaged: ");
                     const std::string begins =
                         start.prefix + reader.begins + "\"" + strategy.name + "\"" +

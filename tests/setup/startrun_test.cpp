@@ -706,7 +706,7 @@ TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
              l.env.P.setHoleCardStratName(0, "Peek Play");
          },
          "The HC High Strategy of hole carding, \"Peek Play\", cannot be used: File not found: RUZ150.dat. Attach "
-         "another strategy under \"Hole Carding Strategies\" on the Complex page and start again.",
+         "another strategy under \"Hole Carding Strategies\" on the Hole Card tab of Nuances and start again.",
          ""},
         {"heat under hole carding", {},
          [](Launch& l) {
