@@ -87,8 +87,9 @@ std::string BetStrategyFilesRefusal(const std::filesystem::path& folder, const S
 std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                  const SimSetupRecord& setup, int seats, bool inference);
 
-// A shuffle-tracking run whose tracking player plays no hand at the table (a player past the
-// table's players): "" or the refusal, as the engine words it.
+// A shuffle-tracking run whose tracking player plays no hand at the table: "" or the refusal, in
+// the engine's words. The engine counts the tracking player among the players who play a hand, in
+// their order, so a player past them has no seat to track from.
 std::string TrackingPlayerRefusal(const SimParamRecord& param, const SimSetupRecord& setup);
 
 // Some seat must play every round: "" or the refusal. Seats read: every seat a multi-seat
