@@ -74,8 +74,6 @@ int32_t SaturatingLong(long long v)
     return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
-bool IsMultiDepthNumber(int32_t n) { return n > 20000 && (n < 30112 || n > 30114); }
-
 // A count with separate red and black tags, in the builds whose shoe holds card values without
 // suits (all but the tracking build, which adds each suit's own tag): each value counts the mean of
 // its two tags, which is what a card of that value adds to the count on average and what the
@@ -152,7 +150,7 @@ bool ZrG::SetUpSeat()
 
     // 3. Multi-depth strategies name their components in a strategy file of their own.
     const int32_t n = ss.i16(kSsPlayStrategy, player);
-    const bool multiDepth = IsMultiDepthNumber(n);
+    const bool multiDepth = IsMultiDepthStrategyNumber(n);
     StrategyRecord md;
     int S = -1;
     if (multiDepth) {
@@ -197,29 +195,13 @@ bool ZrG::SetUpSeat()
     int used = 1;
     component[0] = n;
     if (multiDepth) {
-        const int mode = md.DepthSwitchMode();
-        used = 6;
         for (int j = 0; j <= 5; ++j) {
             component[j] = md.DepthStrategies(j);
             start[j] = md.DepthStartCards(j);
             t.PlayTierThresholds[j] = md.DepthBankrolls(j);
         }
-        if (mode == 0) {
-            for (int j = 0; j <= 5; ++j)
-                if (start[j] == kUnusedStartCard) {
-                    used = j;
-                    break;
-                }
-        } else if (mode == 1) {
-            for (int j = 0; j <= 5; ++j)
-                if (t.PlayTierThresholds[j] == kNoThreshold) {
-                    used = j;
-                    break;
-                }
-        } else {
-            used = 5;
-        }
-        used = std::max(used, 1); // component 0 always plays
+        // The components played, as the start checks count them; component 0 always plays.
+        used = DepthComponentsPlayed(md);
         for (int j = 0; j <= 5; ++j)
             if (t.PlayTierThresholds[j] == 0)
                 t.PlayTierThresholds[j] = kNoThreshold;

@@ -1,5 +1,8 @@
 #include "records/strategyfile.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "records/inference.h"
@@ -59,6 +62,56 @@ Status CheckWholeRecords(const fs::path& file, size_t length, uintmax_t least, c
 
 } // namespace
 
+namespace {
+
+constexpr int kUnusedStartCard = 9999;
+constexpr int32_t kNoThreshold = 999999999;
+constexpr int kDepthComponents = 6;
+constexpr int kInferenceLimit = 50;
+
+Status Outside(const std::string& what, long long v, long long lo, long long hi)
+{
+    return Status::Error(what + " is " + std::to_string(v) + "; it must lie between " + std::to_string(lo) + " and " +
+                         std::to_string(hi));
+}
+
+bool IsFlag(int v) { return v == 0 || v == -1 || v == 1; }
+
+Status NotAFlag(const std::string& what, int v)
+{
+    return Status::Error(what + " is " + std::to_string(v) + "; it must be 0, -1 or 1");
+}
+
+} // namespace
+
+Status CheckStrategy(const StrategyRecord& rec)
+{
+    static const char* const kSetFlags[4] = {"the double-after-split table-set flag", "the multiple-deck table-set flag",
+                                             "the soft-17 table-set flag", "the no-hole-card table-set flag"};
+    for (int i = 0; i < 4; ++i)
+        if (!IsFlag(rec.TableSetFlags(i)))
+            return NotAFlag(kSetFlags[i], rec.TableSetFlags(i));
+    if (rec.TrueCountDivisor() < 0 || rec.TrueCountDivisor() > 3)
+        return Outside("the true-count divisor", rec.TrueCountDivisor(), 0, 3);
+    if (rec.DeckSplit() < 0 || rec.DeckSplit() > 1)
+        return Outside("the deck split of the table sets", rec.DeckSplit(), 0, 1);
+    if (!IsFlag(rec.RedBlack()))
+        return NotAFlag("the red/black flag", rec.RedBlack());
+    if (!IsFlag(rec.HalfPoints()))
+        return NotAFlag("the half-point flag", rec.HalfPoints());
+    if (!IsFlag(rec.MultiDepth()))
+        return NotAFlag("the multi-depth flag", rec.MultiDepth());
+    if (!IsFlag(rec.HasRecord2()))
+        return NotAFlag("the extra-columns flag", rec.HasRecord2());
+    for (int k = 0; k < 4; ++k)
+        if (rec.CDCount(k) < 0 || rec.CDCount(k) > 100)
+            return Outside("the number of composition-dependent entries of kind " + std::to_string(k + 1),
+                           rec.CDCount(k), 0, 100);
+    if (rec.MultiDepth() != 0 && (rec.DepthSwitchMode() < 0 || rec.DepthSwitchMode() > 2))
+        return Outside("the switch of the multi-depth components", rec.DepthSwitchMode(), 0, 2);
+    return Status::Ok();
+}
+
 Status CheckStrategyFile(const fs::path& folder, int16_t n)
 {
     const fs::path file = StrategyPath(folder, n);
@@ -67,8 +120,49 @@ Status CheckStrategyFile(const fs::path& folder, int16_t n)
     StrategyRecord rec;
     if (Status s = ReadRecord(file, 1, rec); !s)
         return s;
+    // Garbled settings (random bytes of the right length) are named before anything is read from
+    // them, the extra-columns flag among them.
+    if (Status s = CheckStrategy(rec); !s)
+        return Status::Error("The strategy file " + file.filename().string() + " is damaged: " + s.message() + ".");
     if (rec.HasRecord2() != 0)
         return CheckWholeRecords(file, StrategyRecord::kLength, 2, "strategy");
+    return Status::Ok();
+}
+
+bool IsMultiDepthStrategyNumber(int n) { return n > 20000 && (n < 30112 || n > 30114); }
+
+int DepthComponentsPlayed(const StrategyRecord& md)
+{
+    int played = kDepthComponents;
+    const int mode = md.DepthSwitchMode();
+    if (mode == 0 || mode == 1) {
+        for (int j = 0; j < kDepthComponents; ++j)
+            if (mode == 0 ? md.DepthStartCards(j) == kUnusedStartCard : md.DepthBankrolls(j) == kNoThreshold) {
+                played = j;
+                break;
+            }
+    } else {
+        played = 5;
+    }
+    return std::max(played, 1);
+}
+
+Status CheckPlayingStrategy(const fs::path& folder, int16_t n, bool firstComponentOnly)
+{
+    if (Status s = CheckStrategyFile(folder, n); !s)
+        return s;
+    if (!IsMultiDepthStrategyNumber(n))
+        return Status::Ok();
+    StrategyRecord md;
+    if (Status s = ReadRecord(StrategyPath(folder, n), 1, md); !s)
+        return s;
+    const int played = firstComponentOnly ? 1 : DepthComponentsPlayed(md);
+    for (int k = 0; k < played; ++k) {
+        const int16_t c = md.DepthStrategies(k);
+        if (Status s = CheckStrategyFile(folder, c); !s)
+            return Status::Error("its component " + std::to_string(k + 1) + " (playing strategy " + std::to_string(c) +
+                                 ") cannot be used: " + s.message());
+    }
     return Status::Ok();
 }
 
@@ -79,8 +173,31 @@ std::string InferenceFileName(int16_t n)
 
 Status CheckInferenceFile(const fs::path& folder, int16_t n)
 {
-    return CheckWholeRecords(ResolveInFolder(folder, InferenceFileName(n)), InferenceRecord::kLength, 1,
-                             "counting-by-inference strategy");
+    const fs::path file = ResolveInFolder(folder, InferenceFileName(n));
+    const char* const what = "counting-by-inference strategy";
+    if (Status s = CheckWholeRecords(file, InferenceRecord::kLength, 1, what); !s)
+        return s;
+    InferenceRecord rec;
+    if (Status s = ReadRecord(file, 1, rec); !s)
+        return s;
+    auto damaged = [&](const Status& why) {
+        return Status::Error("The " + std::string(what) + " file " + file.filename().string() + " is damaged: " +
+                             why.message() + ".");
+    };
+    if (rec.InferenceMethod() < 0 || rec.InferenceMethod() > 2)
+        return damaged(Outside("the inference method", rec.InferenceMethod(), 0, 2));
+    for (int u = 1; u <= 10; ++u) {
+        const std::string row = " for up card " + (u == 1 ? std::string("A") : std::to_string(u));
+        for (int k = 0; k < 7; ++k)
+            if (std::abs(rec.InferenceTableA(u, k)) > kInferenceLimit)
+                return damaged(Outside("column " + std::to_string(k + 1) + " of the first table" + row,
+                                       rec.InferenceTableA(u, k), -kInferenceLimit, kInferenceLimit));
+        for (int d = 0; d < 10; ++d)
+            if (std::abs(rec.InferenceTableB(u, d)) > kInferenceLimit)
+                return damaged(Outside("column " + std::to_string(d + 1) + " of the second table" + row,
+                                       rec.InferenceTableB(u, d), -kInferenceLimit, kInferenceLimit));
+    }
+    return Status::Ok();
 }
 
 Status LoadStrategy(const fs::path& folder, int16_t n, StrategyRecord& strategy, MultiParamRecord& multiParam)

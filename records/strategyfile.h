@@ -29,12 +29,30 @@ Status WriteStrategy(const fs::path& folder, int16_t n, const StrategyRecord& st
                      const MultiParamRecord& multiParam);
 
 // Whether RUZ<StrategyFileNumber(n)>.dat holds a whole strategy: record 1 and, when its flag says it
-// has one, record 2, with nothing cut short. A missing, empty or cut file is refused with a message
-// naming the file.
+// has one, record 2, with nothing cut short, and settings that the strategy windows can store
+// (CheckStrategy). A missing, empty, cut or garbled file is refused with a message naming the file.
 Status CheckStrategyFile(const fs::path& folder, int16_t n);
-// The same for a counting-by-inference strategy, USC<n>.dat: one whole record.
+// The settings of a strategy record that the loader and the engines act on, each within what the
+// strategy windows store: "" (ok) or what is out of range. Flags are 0, -1 or 1, the true-count
+// divisor 0..3, the deck split 0..1, the entries of each composition-dependent kind 0..100 and,
+// in a multi-depth strategy, the switch 0..2.
+Status CheckStrategy(const StrategyRecord& rec);
+// The same for a counting-by-inference strategy, USC<n>.dat: one whole record whose method is
+// 0..2 and whose table cells lie within -50..50, as its window enters them.
 Status CheckInferenceFile(const fs::path& folder, int16_t n);
 std::string InferenceFileName(int16_t n);
+
+// A seat's strategy numbered so is a multi-depth strategy: record 1 of its file names the
+// component strategies the seat plays (20001 and up, but for the included 30112..30114).
+bool IsMultiDepthStrategyNumber(int n);
+// How many components of the multi-depth strategy `md` a run plays, from the first: switched by
+// start card, those before the first start card 9999; by bankroll, those before the first
+// bankroll 999999999; otherwise five. At least one.
+int DepthComponentsPlayed(const StrategyRecord& md);
+// Strategy n as a seat plays it: its file (CheckStrategyFile) and, for a multi-depth strategy, the
+// files of the components a run plays (all of them, or only the first with `firstComponentOnly`),
+// a component's fault given as "its component k (playing strategy c) cannot be used: ...".
+Status CheckPlayingStrategy(const fs::path& folder, int16_t n, bool firstComponentOnly = false);
 
 // Reads the records the playing-strategy loader works on: record 1 of
 // RUZ<StrategyFileNumber(n)>.dat into `strategy` and, when it has one, record 2 into

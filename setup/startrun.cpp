@@ -61,6 +61,45 @@ std::string RulesRefusal(const SimParamRecord& P, const SimSetupRecord& S)
     return no;
 }
 
+std::string Shown(int n, const std::string& name)
+{
+    return name.empty() ? "number " + std::to_string(n) : "\"" + name + "\"";
+}
+
+std::string Reason(const Status& st)
+{
+    std::string reason = st.message();
+    if (!reason.empty() && reason.back() != '.')
+        reason += '.';
+    return reason;
+}
+
+// A strategy of a slot that cannot be used, named by the slot and by the strategy's own name (its
+// number when the slot keeps none), with where another one is attached.
+std::string SlotRefusal(const std::string& kind, const std::string& slot, int n, const std::string& name,
+                        const Status& why, const std::string& where)
+{
+    return "The " + kind + " of " + slot + ", " + Shown(n, TrimField(name)) + ", cannot be used: " + Reason(why) +
+           " Attach another strategy " + where + " and start again.";
+}
+
+bool MultiSeat(int simType) { return simType == kSimMultiTracking || simType == kSimRealShuffle; }
+
+// The run plays on the shuffle-tracking engine (the Real Shuffle simulator, or a custom rule on the
+// table simulators) with the cut "Use ST Setup >>>>>": the play zones' strategies are read.
+bool TracksShuffles(const SimParamRecord& P)
+{
+    if (P.SimType() == kSimVantor || P.SimType() == kSimIndexGen)
+        return false;
+    bool customRule = false;
+    for (size_t i = 0; i < 16; ++i)
+        customRule = customRule || P.i16(5745, i) != 0;
+    return (customRule || P.SimType() == kSimRealShuffle) && P.CutChoice() == 4;
+}
+
+constexpr int16_t kZoneCounting = 1;
+constexpr int16_t kBasicStrategy = 5;
+
 } // namespace
 
 std::string SimulatorRefusal(int simType, int handsOfSeat0, bool surrenderAfterDouble, bool multiCardSurrender,
@@ -133,30 +172,80 @@ std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimP
                                  const SimSetupRecord& setup, int seats, bool inference)
 {
     const bool faceDown = inference && param.FaceDown() == 1;
+    const bool tracking = TracksShuffles(param);
+    // A seat whose strategy is a single one (not a multi-depth strategy) reads the heat levels' or
+    // the hole-card strategies beside its own; every seat of a tracking run reads the zones'.
+    bool single = false;
     for (int s = 0; s < std::min(seats, 7); ++s) {
         const size_t i = static_cast<size_t>(s);
         const std::string seat = "Seat #" + std::to_string(s + 1);
-        auto refuse = [&](const char* what, int16_t n, const std::string& name, const Status& why) {
-            const std::string shown = name.empty() ? "number " + std::to_string(n) : "\"" + name + "\"";
-            std::string reason = why.message();
-            if (!reason.empty() && reason.back() != '.')
-                reason += '.';
-            return "The " + std::string(what) + " of " + seat + ", " + shown + ", cannot be used: " + reason +
-                   " Attach another strategy to the seat and start again.";
-        };
+        const char* const where = "to the seat";
+        // A tracking seat plays the first component of a multi-depth strategy and the zones'.
         const int16_t play = setup.PlayStrat(i);
-        if (Status st = CheckStrategyFile(folder, play); !st)
-            return refuse("playing strategy", play, setup.PlayStratName(i), st);
+        if (Status st = CheckPlayingStrategy(folder, play, tracking); !st)
+            return SlotRefusal("playing strategy", seat, play, setup.PlayStratName(i), st, where);
+        single = single || !IsMultiDepthStrategyNumber(play);
         const int16_t side = setup.SideCountStrat(i);
         if (side >= 1)
             if (Status st = CheckStrategyFile(folder, side); !st)
-                return refuse("side-count strategy", side, setup.SideCountName(i), st);
+                return SlotRefusal("side-count strategy", seat, side, setup.SideCountName(i), st, where);
         const int16_t usc = setup.InferenceStrat(i);
         if (faceDown && s == 0 && usc != 0)
             if (Status st = CheckInferenceFile(folder, usc); !st)
-                return refuse("counting-by-inference strategy", usc, setup.InferenceName(i), st);
+                return SlotRefusal("counting-by-inference strategy", seat, usc, setup.InferenceName(i), st, where);
     }
+    if (seats < 1)
+        return {};
+
+    // The further slots, each read as a strategy of its own (number 0 is the included strategy 0).
+    auto slot = [&](int16_t n, const std::string& name, const std::string& kind, const std::string& what,
+                    const char* where) -> std::string {
+        if (Status st = CheckStrategyFile(folder, n); !st)
+            return SlotRefusal(kind, what, n, name, st, where);
+        return {};
+    };
+    std::string no;
+    if (tracking) {
+        static const char* const kZone[2] = {"the poor-slug play zone", "the rich-slug play zone"};
+        for (size_t panel = 0; panel < 2 && no.empty(); ++panel)
+            no = slot(param.TrackStrat(panel), param.TrackStratName(panel), "playing strategy", kZone[panel],
+                      "in the Shuffle Tracking Setup window");
+    } else if (param.HoleCarding() != 0 && single) {
+        static const char* const kHoleCard[2] = {"HC High Strategy", "HC Low Strategy"};
+        for (size_t k = 0; k < 2 && no.empty(); ++k)
+            no = slot(param.HoleCardStrat(k), param.HoleCardStratName(k), kHoleCard[k], "hole carding",
+                      "under \"Hole Carding Strategies\" on the Hole Card tab of Nuances");
+    } else if (!MultiSeat(param.SimType()) && single) {
+        // Heat plays no part at a multi-seat table.
+        for (size_t level = 1; level <= 2 && no.empty(); ++level)
+            if (param.HeatOn(level - 1) != 0)
+                no = slot(static_cast<int16_t>(param.HeatStrat(2 * (level - 1))), param.HeatStratName(2 * (level - 1)),
+                          "playing strategy", "heat level " + std::to_string(level), "to the heat level");
+    }
+    if (!no.empty())
+        return no;
+    // Every strategy is loaded together with the included basic strategy.
+    if (Status st = CheckStrategyFile(folder, kBasicStrategy); !st)
+        return "The included basic strategy, \"Complete Basic Strategy\", which every run reads beside its playing "
+               "strategies, cannot be used: " + Reason(st) + " Put the program's own file back and start again.";
     return {};
+}
+
+std::string TrackingPlayerRefusal(const SimParamRecord& P, const SimSetupRecord& S)
+{
+    if (!TracksShuffles(P))
+        return {};
+    // The players who play a hand take the seats in turn; the tracking player is counted among them.
+    const int players = std::min<int>(P.Players(), 7);
+    int seated = 0;
+    for (int j = 0; j < players; ++j)
+        seated += S.SeatHands(static_cast<size_t>(j)) >= 1 ? 1 : 0;
+    const int tracker = CIntClamped(P.TrackSeat() / 10.0);
+    if (tracker >= 0 && tracker < seated)
+        return {};
+    return "The tracking player (Player " + std::to_string(tracker + 1) +
+           ") plays no hand at the table. Choose a player who plays with \"Player\" in the Shuffle Tracking Setup "
+           "window, or seat more players, and start again.";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -399,14 +488,17 @@ bool RunStarter::checkBoxes()
     return true;
 }
 
-// The betting strategies first: a file the engine would fail on, or whose settings are out of
-// range, is refused by the name the seat shows before anything is read from it. Then back-counting
-// seats sit out until the count is right; some seat must play every round.
+// The tracking player's seat and the betting strategies first: a file the engine would fail on, or
+// whose settings are out of range, is refused by the name the seat shows before anything is read
+// from it. Then back-counting seats sit out until the count is right; some seat must play every
+// round.
 bool RunStarter::seatsServed(int simType, int players)
 {
     const std::filesystem::path& folder = form_.context().dataFolder;
     const SimSetupRecord& S = *form_.context().simSetup;
-    std::string no = BetStrategyFilesRefusal(folder, *form_.context().simParam, S, SeatsOfRun(simType, players));
+    std::string no = TrackingPlayerRefusal(*form_.context().simParam, S);
+    if (no.empty())
+        no = BetStrategyFilesRefusal(folder, *form_.context().simParam, S, SeatsOfRun(simType, players));
     if (no.empty())
         no = SeatsServedRefusal(folder, S, simType, players);
     return no.empty() || stop(no);
@@ -434,37 +526,6 @@ std::string SeatsServedRefusal(const std::filesystem::path& folder, const SimSet
     return served ? std::string() : std::string(kWongingRefusal);
 }
 
-namespace {
-
-std::string Shown(int n, const std::string& name)
-{
-    return name.empty() ? "number " + std::to_string(n) : "\"" + name + "\"";
-}
-
-std::string Reason(const Status& st)
-{
-    std::string reason = st.message();
-    if (!reason.empty() && reason.back() != '.')
-        reason += '.';
-    return reason;
-}
-
-// The run plays on the shuffle-tracking engine (the Real Shuffle simulator, or a custom rule on the
-// table simulators) with the cut "Use ST Setup >>>>>": the play zones' strategies are read.
-bool TracksShuffles(const SimParamRecord& P)
-{
-    if (P.SimType() == kSimVantor || P.SimType() == kSimIndexGen)
-        return false;
-    bool customRule = false;
-    for (size_t i = 0; i < 16; ++i)
-        customRule = customRule || P.i16(5745, i) != 0;
-    return (customRule || P.SimType() == kSimRealShuffle) && P.CutChoice() == 4;
-}
-
-constexpr int16_t kZoneCounting = 1;
-
-} // namespace
-
 std::string BetStrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& P,
                                     const SimSetupRecord& S, int seats)
 {
@@ -475,8 +536,8 @@ std::string BetStrategyFilesRefusal(const std::filesystem::path& folder, const S
         const size_t i = static_cast<size_t>(s);
         const int n = S.BetStrat(i);
         if (Status st = CheckBetStrategyFile(folder, n); !st)
-            return "The betting strategy of Seat #" + std::to_string(s + 1) + ", " + Shown(n, TrimField(S.BetStratName(i))) +
-                   ", cannot be used: " + Reason(st) + " Attach another strategy to the seat and start again.";
+            return SlotRefusal("betting strategy", "Seat #" + std::to_string(s + 1), n, S.BetStratName(i), st,
+                               "to the seat");
         BetStrategyRecord rec;
         single[i] = ReadBetStrategy(folder, n, rec) && rec.MultiDepth() == 0;
     }
@@ -488,13 +549,11 @@ std::string BetStrategyFilesRefusal(const std::filesystem::path& folder, const S
         if (n == 0)
             return {};
         if (Status st = CheckBetStrategyFile(folder, n); !st)
-            return "The betting strategy of " + what + ", " + Shown(n, TrimField(name)) + ", cannot be used: " +
-                   Reason(st) + " Attach another strategy " + where + " and start again.";
+            return SlotRefusal("betting strategy", what, n, name, st, where);
         return {};
     };
     // Heat plays no part at a multi-seat table: there the play zones' strategies are read instead.
-    const bool multiSeat = P.SimType() == kSimMultiTracking || P.SimType() == kSimRealShuffle;
-    if (!multiSeat && (P.HeatOn(0) != 0 || P.HeatOn(1) != 0)) {
+    if (!MultiSeat(P.SimType()) && (P.HeatOn(0) != 0 || P.HeatOn(1) != 0)) {
         for (size_t level = 1; level <= 2; ++level)
             if (std::string no = slot(P.HeatStrat(2 * level - 1), P.HeatStratName(2 * level - 1),
                                       "heat level " + std::to_string(level), "to the heat level");
@@ -539,6 +598,8 @@ std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimP
     const int players = std::min<int>(P.byte(1117), 7);
     // A record that never held a seat count takes the pages' at the start: the seats are then
     // checked by the launch itself.
+    if (no.empty() && players >= 1)
+        no = TrackingPlayerRefusal(P, S);
     if (no.empty() && players >= 1)
         no = BetStrategyFilesRefusal(folder, P, S, SeatsOfRun(type, players));
     if (no.empty() && players >= 1)

@@ -73,13 +73,24 @@ inline constexpr const char* kEmptyZoneBetRefusal =
 std::string BetStrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                     const SimSetupRecord& setup, int seats);
 
-// The strategy files the engine reads for the seats a run plays (`seats` of them, from seat 1):
-// each seat's playing strategy, its side-count strategy when it has one and, with the cards dealt
-// face down and `inference` (the single-table engine, which reads seat 1's), its
-// counting-by-inference strategy. "" when every file holds a whole strategy, else
-// the refusal naming the seat, the strategy and what is wrong with its file.
+// The playing-strategy files the engine reads for a run of `seats` seats (from seat 1): each
+// seat's playing strategy (with the components of a multi-depth strategy that the run plays), its
+// side-count strategy when it has one and, with the cards dealt face down and `inference` (the
+// single-table engine, which reads seat 1's), its counting-by-inference strategy; then, for seats
+// whose strategy is not a multi-depth one, the play zones' strategies of a shuffle-tracking run
+// (read by every seat, whatever its strategy), else the hole-card strategies while hole carding is
+// on, else at a single table the strategies of the heat levels that are on; and the included basic
+// strategy every strategy is loaded with. Each file must pass CheckStrategyFile (or
+// CheckInferenceFile). "" when every file holds a whole, sound strategy, else the refusal naming
+// the seat (or the play zone, the hole-card slot or the heat level), the strategy and what is wrong
+// with its file.
 std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                  const SimSetupRecord& setup, int seats, bool inference);
+
+// A shuffle-tracking run whose tracking player plays no hand at the table: "" or the refusal, in
+// the engine's words. The engine counts the tracking player among the players who play a hand, in
+// their order, so a player past them has no seat to track from.
+std::string TrackingPlayerRefusal(const SimParamRecord& param, const SimSetupRecord& setup);
 
 // Some seat must play every round: "" or the refusal. Seats read: every seat a multi-seat
 // simulator plays (`players` of them), else seat 1 alone; each seat's start-play settings come
@@ -98,9 +109,9 @@ std::string RunFilesRefusal(const std::filesystem::path& folder, const SimParamR
                             const SimSetupRecord& setup);
 
 // The start checks that depend on the configuration records alone, in the order the launch makes
-// them: the rules the simulator cannot play, the hand shuffle of a Real Shuffle run, the betting
-// strategies, a seat that plays every round, and the playing-strategy files of the seats. "" or
-// the launch's own refusal.
+// them: the rules the simulator cannot play, the hand shuffle of a Real Shuffle run, the tracking
+// player's seat, the betting strategies, a seat that plays every round, and the playing-strategy
+// files. "" or the launch's own refusal.
 std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                  const SimSetupRecord& setup);
 // Same for the configuration `name` of `folder` as its files hold it (read into records of their

@@ -146,6 +146,14 @@ protected:
         });
         Click("mnuTools", "Batch");
     }
+    // "Custom TC On" ticked for seat 1 with no custom true-count table, on the pages: the start
+    // checks pass it, and the engine refuses it when it sets the run up.
+    void WithoutTheCustomTable()
+    {
+        State().SimParam.setCustomTCOn(0, -1);
+        State().SimParam.setCustomTCRows(0, 0);
+        Entries().getcfg();
+    }
     void TypeRounds(const char* millions)
     {
         auto* text2 = Find<QLineEdit>("Text2");
@@ -663,17 +671,10 @@ TEST_F(StartSimTest, RunThatCannotBeSetUpKeepsTheCaptionOfTheFiguresOnView)
     const std::string handsA = stats->G2->table().text(2, 1);
     CloseStats(stats);
 
-    // Run B tracks shuffles for a player who has no seat at the table: the engine cannot set it up.
+    // Run B counts with "Custom TC On" ticked and no custom table: the engine cannot set it up.
     NewFromSample("Run B");
+    WithoutTheCustomTable();
     TypeRounds("5");
-    setup::SetupForm* form = StartWindowSetupForm();
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
-    ASSERT_TRUE(form->model().select("optCut", 4));
-    SimParamRecord& P = State().SimParam;
-    SetTrackingDefaults(P);
-    P.setTrackSeat(10); // Player 2, of one
-    P.setTrackStrat(3, 30000);
     dialogs.messages.clear();
     Click("SBar", "Start Sim");
     stats = StatsWindow();
@@ -681,7 +682,7 @@ TEST_F(StartSimTest, RunThatCannotBeSetUpKeepsTheCaptionOfTheFiguresOnView)
     ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 60'000));
     QApplication::processEvents();
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_NE(dialogs.messages.back().find("plays no hand at the table"), std::string::npos) << dialogs.messages.back();
+    EXPECT_NE(dialogs.messages.back().find("holds no custom true-count table"), std::string::npos) << dialogs.messages.back();
     EXPECT_EQ(State().Results->Result004, 5'000'000); // run A's figures
     EXPECT_EQ(stats->G2->table().text(2, 1), handsA);
     EXPECT_EQ(stats->windowTitle(), captionA + QStringLiteral(" (Run B did not run)"));
@@ -694,15 +695,8 @@ TEST_F(StartSimTest, FirstRunThatCannotBeSetUpIsNamedForItself)
 {
     Start();
     NewFromSample("Run B");
+    WithoutTheCustomTable();
     TypeRounds("5");
-    setup::SetupForm* form = StartWindowSetupForm();
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
-    ASSERT_TRUE(form->model().select("optCut", 4));
-    SimParamRecord& P = State().SimParam;
-    SetTrackingDefaults(P);
-    P.setTrackSeat(10); // Player 2, of one
-    P.setTrackStrat(3, 30000);
     ASSERT_EQ(State().Results->Result004, 0);
     Click("SBar", "Start Sim");
     frmsimout* stats = StatsWindow();
@@ -710,7 +704,7 @@ TEST_F(StartSimTest, FirstRunThatCannotBeSetUpIsNamedForItself)
     ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 60'000));
     QApplication::processEvents();
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_NE(dialogs.messages.back().find("plays no hand at the table"), std::string::npos) << dialogs.messages.back();
+    EXPECT_NE(dialogs.messages.back().find("holds no custom true-count table"), std::string::npos) << dialogs.messages.back();
     EXPECT_EQ(stats->windowTitle().toStdString(), "Statistics: Run B");
     EXPECT_EQ(stats->Panel3D2->text().toStdString(), "Run B");
 }
@@ -738,22 +732,16 @@ TEST_F(StartSimTest, EarlierFiguresKeepTheirOwnSetUp)
     ASSERT_EQ(stats->G4->table().text(1, 0), "Stop at: 5,000,000");
     CloseStats(stats);
 
-    // Run B: more rounds, twice the hands per hour, another betting strategy, and a tracking
-    // player without a seat, which the engine cannot set up.
+    // Run B: more rounds, twice the hands per hour, another betting strategy, and "Custom TC On"
+    // without a custom table, which the engine cannot set up.
     NewFromSample("Run B");
     State().SimSetup.setBetStrat(0, 30001);
     State().SimSetup.setBetStratName(0, "Spread of B");
-    Entries().getcfg(); // the seat's strategy on the pages
+    WithoutTheCustomTable(); // with the seat's strategy on the pages
     TypeRounds("10");
     setup::SetupForm* form = StartWindowSetupForm();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->model().setSpin(1, 200));
-    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
-    ASSERT_TRUE(form->model().select("optCut", 4));
-    SimParamRecord& P = State().SimParam;
-    SetTrackingDefaults(P);
-    P.setTrackSeat(10); // Player 2, of one
-    P.setTrackStrat(3, 30000);
     // The window is named for the figures on view already while the run's end is told.
     struct TitleAtMessage : test::FakeDialogs {
         std::vector<std::string> titles;

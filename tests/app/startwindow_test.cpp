@@ -21,6 +21,7 @@
 #include <QTreeWidgetItemIterator>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,83 @@ protected:
         ASSERT_NE(a, nullptr) << name;
         a->trigger();
         QApplication::processEvents();
+    }
+
+    // The starts that run the engine, each through the program's own command: Start Sim, Start Gen,
+    // Vantor It! (one game of one deck), a batch of the configuration `config` and a MultiSim set.
+    // A refusal of a batch entry is said after `prefix`.
+    struct EngineStart {
+        const char* name;
+        std::function<void()> start;
+        std::string prefix;
+        bool indexGenerator = false;
+    };
+    std::vector<EngineStart> EngineStarts(setup::SetupForm* form, const std::string& config)
+    {
+        auto startSim = [this] { Click("SBar", "Start Sim"); };
+        auto startGen = [this, form] {
+            form->model().setChecked("optIndOpt", 3, true); // the insurance index: something to generate
+            const int16_t type = State().SimParam.SimType();
+            State().SimParam.setSimType(3);
+            Click("SBar", "Start Sim");
+            State().SimParam.setSimType(type);
+        };
+        auto vantor = [this] {
+            QTimer::singleShot(0, [] {
+                auto* v = qobject_cast<frmVantor*>(QApplication::activeModalWidget());
+                ASSERT_NE(v, nullptr);
+                v->Text3->setText(QStringLiteral("Damaged set"));
+                for (QCheckBox* b : v->OptDecks)
+                    b->setChecked(false);
+                for (QCheckBox* b : v->OptRules)
+                    b->setChecked(false);
+                v->OptDecks[4]->setChecked(true);
+                v->OptRules[1]->setChecked(true);
+                v->cmdGo->click();
+                v->close();
+            });
+            Click("mnuTools", "Vantor It! Setup");
+        };
+        auto batch = [this, config] {
+            dialogs.savePath = QString::fromStdString((dir / "damage.btc").string());
+            QTimer::singleShot(0, [config] {
+                auto* b = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
+                ASSERT_NE(b, nullptr);
+                auto tool = [b](const char* name) {
+                    b->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
+                };
+                tool("new");
+                auto* list1 = b->findChild<QListWidget*>(QStringLiteral("List1"));
+                b->List1_Click(list1->findItems(QString::fromStdString(config), Qt::MatchExactly).value(0));
+                tool("Run Batch");
+                b->close();
+            });
+            Click("mnuTools", "Batch");
+        };
+        auto multiSim = [this] {
+            State().SimParam.setMultiSimRule(0, 9); // a rule with two values: two runs
+            Click("SBar", "Start Sim");
+            State().SimParam.setMultiSimRule(0, 0);
+        };
+        return {
+            {"Start Sim", startSim, ""},
+            {"Start Gen", startGen, "", true},
+            {"Vantor It!", vantor, ""},
+            {"a batch entry", batch, "Batch entry 1, \"" + config + "\": "},
+            {"a MultiSim set", multiSim, ""},
+        };
+    }
+    // After a refused start: no window of a run opened, nothing runs, and nothing was written: no
+    // archive, no results, no index generator's snapshot or working copy.
+    void ExpectNothingRan(int statsWindows, int indexWindows, bool indexGenerator)
+    {
+        EXPECT_EQ(statsWindows, 0);
+        EXPECT_EQ(indexWindows, 0);
+        EXPECT_EQ(State().SimRunning, 0);
+        for (const char* written : {"sl1.SZP", kArchiveLogFileName, "temp.SZZ", "temp2.zra"})
+            EXPECT_FALSE(fs::exists(dir / written)) << written;
+        if (indexGenerator)
+            EXPECT_FALSE(fs::exists(dir / "temp.zra"));
     }
 };
 
@@ -272,61 +350,7 @@ TEST_F(StartWindowTest, DamagedBettingStrategyStopsEveryStart)
     setup::SetupForm* form = StartWindowSetupForm();
     ASSERT_NE(form, nullptr);
 
-    auto startSim = [&] { Click("SBar", "Start Sim"); };
-    auto startGen = [&] {
-        form->model().setChecked("optIndOpt", 3, true); // the insurance index: something to generate
-        State().SimParam.setSimType(3);
-        Click("SBar", "Start Sim");
-        State().SimParam.setSimType(0);
-    };
-    auto vantor = [&] {
-        QTimer::singleShot(0, [] {
-            auto* v = qobject_cast<frmVantor*>(QApplication::activeModalWidget());
-            ASSERT_NE(v, nullptr);
-            v->Text3->setText(QStringLiteral("Damaged set"));
-            for (QCheckBox* b : v->OptDecks)
-                b->setChecked(false);
-            for (QCheckBox* b : v->OptRules)
-                b->setChecked(false);
-            v->OptDecks[4]->setChecked(true);
-            v->OptRules[1]->setChecked(true);
-            v->cmdGo->click();
-            v->close();
-        });
-        Click("mnuTools", "Vantor It! Setup");
-    };
-    auto batch = [&] {
-        dialogs.savePath = QString::fromStdString((dir / "damage.btc").string());
-        QTimer::singleShot(0, [] {
-            auto* b = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
-            ASSERT_NE(b, nullptr);
-            auto tool = [b](const char* name) {
-                b->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
-            };
-            tool("new");
-            auto* list1 = b->findChild<QListWidget*>(QStringLiteral("List1"));
-            b->List1_Click(list1->findItems(QStringLiteral("Damage"), Qt::MatchExactly).value(0));
-            tool("Run Batch");
-            b->close();
-        });
-        Click("mnuTools", "Batch");
-    };
-    auto multiSim = [&] {
-        State().SimParam.setMultiSimRule(0, 9); // a rule with two values: two runs
-        Click("SBar", "Start Sim");
-        State().SimParam.setMultiSimRule(0, 0);
-    };
-    const struct {
-        const char* name;
-        std::function<void()> start;
-        std::string prefix; // before the seat's refusal
-    } starts[] = {
-        {"Start Sim", startSim, ""},
-        {"Start Gen", startGen, ""},
-        {"Vantor It!", vantor, ""},
-        {"a batch entry", batch, "Batch entry 1, \"Damage\": "},
-        {"a MultiSim set", multiSim, ""},
-    };
+    const std::vector<EngineStart> starts = EngineStarts(form, "Damage");
     const struct {
         int number;
         const char* name;
@@ -362,14 +386,7 @@ TEST_F(StartWindowTest, DamagedBettingStrategyStopsEveryStart)
                 ASSERT_FALSE(dialogs.messages.empty());
                 const std::string& said = dialogs.messages.back();
                 EXPECT_TRUE(said.starts_with(begins) && said.ends_with(ends)) << said;
-                EXPECT_EQ(statsWindows, 0);
-                EXPECT_EQ(indexWindows, 0);
-                EXPECT_EQ(State().SimRunning, 0);
-                // No archive, no results, no index generator's snapshot or working copy.
-                for (const char* written : {"sl1.SZP", kArchiveLogFileName, "temp.SZZ", "temp2.zra"})
-                    EXPECT_FALSE(fs::exists(dir / written)) << written;
-                if (&start == &starts[1])
-                    EXPECT_FALSE(fs::exists(dir / "temp.zra"));
+                ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
                 std::string after;
                 ASSERT_TRUE(ReadWholeFile(file, after).ok());
                 EXPECT_TRUE(after == damaged);
@@ -378,7 +395,197 @@ TEST_F(StartWindowTest, DamagedBettingStrategyStopsEveryStart)
     }
     EXPECT_EQ(State().UserSettings.BatchOn(), 0);
     // Whole again, the strategy starts a run.
-    startSim();
+    starts[0].start();
+    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+}
+
+// Every playing strategy and inference table a run reads beyond what the betting checks cover: a
+// seat's own playing strategy, a heat level's, hole carding's, a shuffle-tracking play zone's, the
+// basic strategy every strategy is loaded with, and the counting-by-inference table of a game dealt
+// face down. Damaged (random bytes, emptied, cut to half), an included file or a user's copy of it
+// stops every start that reads it before any of its windows opens, by the slot's name and the
+// strategy's. Nothing runs, nothing is written or archived, and the file stays as it was.
+TEST_F(StartWindowTest, DamagedPlayingStrategyStopsEveryStart)
+{
+    WireEntries(); // the index, Vantor and batch windows as the program opens them
+    Start();
+    NewFromSample("Damage");
+    // A user's strategies: copies of the included ones.
+    fs::copy_file(dir / "RUZ31.dat", dir / "RUZ150.dat");
+    fs::copy_file(dir / "RUZ99.dat", dir / "RUZ151.dat");
+    fs::copy_file(dir / "USC30100.dat", dir / "USC120.dat");
+    int statsWindows = 0, indexWindows = 0;
+    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    Entries().frmInd = [&] { ++indexWindows; };
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    const std::vector<EngineStart> every = EngineStarts(form, "Damage");
+    // A Real Shuffle run tracks: the index generator and Vantor It! play no shuffle tracking.
+    const std::vector<EngineStart> tracking = {every[0], every[3], every[4]};
+    const SimParamRecord param = State().SimParam;
+    const SimSetupRecord setup = State().SimSetup;
+
+    struct Strategy {
+        int16_t number;
+        const char* name;
+        int records = 1; // of the file: hole carding's has a second for its extra columns
+    };
+    const Strategy included{31, "Complete High-Low"}, users{150, "My High-Low"};
+    const struct {
+        const char* slot;
+        void (*attach)(const Strategy&);
+        std::string begins, ends; // the refusal around the strategy's name and its file's fault
+        std::vector<Strategy> strategies;
+        const std::vector<EngineStart>& starts;
+    } readers[] = {
+        {"the seat",
+         [](const Strategy& s) {
+             State().SimSetup.setPlayStrat(0, s.number);
+             State().SimSetup.setPlayStratName(0, s.name);
+         },
+         "The playing strategy of Seat #1, ", " Attach another strategy to the seat and start again.",
+         {included, users}, every},
+        {"heat level 1",
+         [](const Strategy& s) {
+             State().SimParam.setHeatOn(0, -1);
+             State().SimParam.setHeatStrat(0, s.number);
+             State().SimParam.setHeatStratName(0, s.name);
+         },
+         "The playing strategy of heat level 1, ", " Attach another strategy to the heat level and start again.",
+         {included, users}, every},
+        {"hole carding",
+         [](const Strategy& s) {
+             State().SimParam.setHoleCarding(-1);
+             State().SimParam.setHoleCardStrat(0, s.number);
+             State().SimParam.setHoleCardStratName(0, s.name);
+         },
+         "The HC High Strategy of hole carding, ",
+         " Attach another strategy under \"Hole Carding Strategies\" on the Hole Card tab of Nuances and start again.",
+         {{99, "Hole Carding", 2}, {151, "My Hole Carding", 2}}, every},
+        {"a play zone",
+         [](const Strategy& s) {
+             SimParamRecord& P = State().SimParam;
+             P.setSimType(4); // Real Shuffle, tracking shuffles
+             P.setCutChoice(4);
+             P.setSTEnable(1);
+             P.setSTEnable2(1);
+             P.setTrackStrat(3, 30000); // the counting zones' bets
+             P.setTrackStratName(3, "1-6 Spread");
+             P.setTrackStrat(1, s.number);
+             P.setTrackStratName(1, s.name);
+         },
+         "The playing strategy of the rich-slug play zone, ",
+         " Attach another strategy in the Shuffle Tracking Setup window and start again.", {included, users},
+         tracking},
+        {"the basic strategy", [](const Strategy&) {},
+         "The included basic strategy, ", " Put the program's own file back and start again.",
+         {{5, "Complete Basic Strategy"}}, every},
+        {"a counting-by-inference table",
+         [](const Strategy& s) {
+             State().SimParam.setFaceDown(1);
+             State().SimSetup.setInferenceStrat(0, s.number);
+             State().SimSetup.setInferenceName(0, s.name);
+         },
+         "The counting-by-inference strategy of Seat #1, ", " Attach another strategy to the seat and start again.",
+         {{30100, "High-Low Inference, 6 Decks"}, {120, "My Inference"}}, every},
+    };
+
+    for (const auto& reader : readers)
+        for (const Strategy& strategy : reader.strategies) {
+            State().SimParam = param;
+            State().SimSetup = setup;
+            reader.attach(strategy);
+            Entries().getcfg();
+            Click("mnuFile", "save");
+            const bool inference = std::string(reader.slot).find("inference") != std::string::npos;
+            const fs::path file = dir / ((inference ? "USC" : "RUZ") + std::to_string(strategy.number) + ".dat");
+            const int length = inference ? 1002 : 17008;
+            const int size = length * strategy.records;
+            std::string whole;
+            ASSERT_TRUE(ReadWholeFile(file, whole).ok());
+            for (const EngineStart& start : reader.starts)
+                for (Damage how : kDamages) {
+                    SCOPED_TRACE(std::string(reader.slot) + ", " + start.name + ", " + strategy.name + ", " +
+                                 DamageName(how));
+                    DamageFile(file, how, 845u);
+                    std::string damaged;
+                    ASSERT_TRUE(ReadWholeFile(file, damaged).ok());
+                    fs::remove(dir / "temp.zra"); // the Vantor window keeps the records there while it is open
+                    dialogs.messages.clear();
+                    State().LastMessage.clear();
+                    start.start();
+                    QApplication::processEvents();
+
+                    const std::string fault =
+                        std::string(inference ? "The counting-by-inference strategy file " : "The strategy file ") +
+                        file.filename().string() +
+                        (how == Damage::Emptied  ? " is empty."
+                         : how == Damage::Halved ? " is damaged: it holds " + std::to_string(size / 2) + " bytes, not " +
+                                                       (strategy.records == 2 ? "two whole records" : "a whole record") +
+                                                       " of " + std::to_string(length) + " bytes."
+                                                 : " is damaged: ");
+                    const std::string begins =
+                        start.prefix + reader.begins + "\"" + strategy.name + "\"" +
+                        (strategy.number == 5 ? ", which every run reads beside its playing strategies" : "") +
+                        ", cannot be used: " + fault;
+                    ASSERT_FALSE(dialogs.messages.empty());
+                    const std::string& said = dialogs.messages.back();
+                    EXPECT_TRUE(said.starts_with(begins) && said.ends_with(reader.ends)) << said;
+                    ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
+                    std::string after;
+                    ASSERT_TRUE(ReadWholeFile(file, after).ok());
+                    EXPECT_TRUE(after == damaged);
+                    ASSERT_TRUE(WriteFileAtomic(file, whole).ok());
+                }
+            // Whole again, the strategy starts a run.
+            reader.starts[0].start();
+            EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+            statsWindows = 0;
+            State().SimRunning = 0;
+        }
+    EXPECT_EQ(State().UserSettings.BatchOn(), 0);
+}
+
+// A shuffle-tracking run whose tracking player plays no hand at the table is refused before any
+// window opens, at every start that tracks, with the engine's own words; nothing runs or is written.
+// With a player of the table the run starts.
+TEST_F(StartWindowTest, TrackingPlayerWithoutASeatStopsEveryStart)
+{
+    WireEntries();
+    Start();
+    NewFromSample("Tracked");
+    int statsWindows = 0, indexWindows = 0;
+    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    Entries().frmInd = [&] { ++indexWindows; };
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    SimParamRecord& P = State().SimParam;
+    ASSERT_EQ(P.Players(), 1);
+    P.setSimType(4);
+    P.setCutChoice(4);
+    P.setSTEnable(1);
+    P.setSTEnable2(1);
+    P.setTrackStrat(3, 30000);
+    P.setTrackStratName(3, "1-6 Spread");
+    P.setTrackSeat(10); // Player 2, of one
+    Entries().getcfg();
+    Click("mnuFile", "save");
+    const std::vector<EngineStart> every = EngineStarts(form, "Tracked");
+    for (const EngineStart& start : {every[0], every[3], every[4]}) {
+        SCOPED_TRACE(start.name);
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        start.start();
+        QApplication::processEvents();
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back(),
+                  start.prefix + "The tracking player (Player 2) plays no hand at the table. Choose a player who "
+                                 "plays with \"Player\" in the Shuffle Tracking Setup window, or seat more players, "
+                                 "and start again.");
+        ExpectNothingRan(statsWindows, indexWindows, false);
+    }
+    State().SimParam.setTrackSeat(0);
+    every[0].start();
     EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
 }
 

@@ -134,7 +134,8 @@ TEST_F(BatchTest, RunBatchRefusesAnEntryStartWouldRefuse)
         ASSERT_TRUE(WriteConfigRecords(dir, name, P, S).ok());
     };
     ASSERT_TRUE(WriteRecord(StrategyPath(dir, 105), 1, StrategyRecord{}).ok());
-    fs::copy_file(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "sambet30000.zr", dir / "sambet30000.zr");
+    for (const char* shipped : {"sambet30000.zr", "RUZ5.dat"}) // read by every run, from the data folder
+        fs::copy_file(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / shipped, dir / shipped);
     write("Good", 105);
     write("Strategy Gone", 111);
 

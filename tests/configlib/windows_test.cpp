@@ -75,8 +75,9 @@ protected:
         s.setConfigName(name);
         ASSERT_TRUE(WriteRecord(dir / (name + ".cfa"), 1, s).ok());
         ASSERT_TRUE(WriteRecord(dir / (name + ".zra"), 1, SimParamRecord()).ok());
-        // The seat's playing strategy is in the data folder, as a run needs.
-        ASSERT_TRUE(WriteRecord(StrategyPath(dir, s.PlayStrat(0)), 1, StrategyRecord()).ok());
+        // The seat's playing strategy and the basic strategy are in the data folder, as a run needs.
+        for (int16_t n : {s.PlayStrat(0), int16_t{5}})
+            ASSERT_TRUE(WriteRecord(StrategyPath(dir, n), 1, StrategyRecord()).ok());
     }
     static void Tool(frmBatch& w, const char* name)
     {

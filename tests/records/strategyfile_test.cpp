@@ -178,5 +178,90 @@ TEST_F(StrategyFolder, DamagedFilesAreRefusedByName)
     EXPECT_EQ(CheckInferenceFile(dir, 121).message(), "File not found: USC121.dat");
 }
 
+// Random bytes of a whole record's length, or one setting the loader or the engines act on out of
+// what the strategy windows store, is refused by the file's name and the setting; the included
+// strategies pass as they ship.
+TEST_F(StrategyFolder, GarbledSettingsAreRefusedByName)
+{
+    struct Case {
+        const char* what;
+        void (*garble)(StrategyRecord&);
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"table-set flag", [](StrategyRecord& r) { r.setTableSetFlags(2, 2); },
+         "the soft-17 table-set flag is 2; it must be 0, -1 or 1"},
+        {"true-count divisor", [](StrategyRecord& r) { r.setTrueCountDivisor(4); },
+         "the true-count divisor is 4; it must lie between 0 and 3"},
+        {"deck split", [](StrategyRecord& r) { r.setDeckSplit(-1); },
+         "the deck split of the table sets is -1; it must lie between 0 and 1"},
+        {"red/black flag", [](StrategyRecord& r) { r.setRedBlack(300); }, "the red/black flag is 300"},
+        {"half points", [](StrategyRecord& r) { r.setHalfPoints(-2); }, "the half-point flag is -2"},
+        {"multi-depth flag", [](StrategyRecord& r) { r.setMultiDepth(9); }, "the multi-depth flag is 9"},
+        {"extra columns", [](StrategyRecord& r) { r.setHasRecord2(-845); }, "the extra-columns flag is -845"},
+        {"composition-dependent entries", [](StrategyRecord& r) { r.setCDCount(3, 101); },
+         "the number of composition-dependent entries of kind 4 is 101; it must lie between 0 and 100"},
+        {"multi-depth switch", [](StrategyRecord& r) { r.setMultiDepth(-1); r.setDepthSwitchMode(3); },
+         "the switch of the multi-depth components is 3; it must lie between 0 and 2"},
+        {"random bytes", [](StrategyRecord& r) { testing::FillRandom(r, 845u); }, "RUZ140.dat is damaged: the "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rec = std::make_unique<StrategyRecord>();
+        c.garble(*rec);
+        // Two whole records, so that only the settings can be at fault.
+        std::string bytes(rec->raw().begin(), rec->raw().end());
+        bytes += std::string(StrategyRecord::kLength, '\0');
+        ASSERT_TRUE(WriteFileAtomic(dir / "RUZ140.dat", bytes).ok());
+        const Status check = CheckStrategyFile(dir, 140);
+        EXPECT_NE(check.message().find(c.refusal), std::string::npos) << check.message();
+        EXPECT_EQ(check.message().rfind("The strategy file RUZ140.dat is damaged: ", 0), 0u) << check.message();
+        EXPECT_EQ(LoadStrategy(dir, 140, *strategy, *multi).message(), check.message());
+    }
+
+    InferenceRecord inference;
+    inference.setInferenceTableA(10, 6, 50);
+    inference.setInferenceTableB(1, 0, -50);
+    struct InferenceCase {
+        const char* what;
+        void (*garble)(InferenceRecord&);
+        const char* refusal; // nullptr: accepted
+    };
+    const InferenceCase inferenceCases[] = {
+        {"cells at the limits", [](InferenceRecord&) {}, nullptr},
+        {"method", [](InferenceRecord& r) { r.setInferenceMethod(3); }, "the inference method is 3"},
+        {"first table", [](InferenceRecord& r) { r.setInferenceTableA(1, 0, 51); },
+         "column 1 of the first table for up card A is 51; it must lie between -50 and 50"},
+        {"second table", [](InferenceRecord& r) { r.setInferenceTableB(10, 9, -51); },
+         "column 10 of the second table for up card 10 is -51"},
+        {"random bytes", [](InferenceRecord& r) { testing::FillRandom(r, 845u); }, "USC120.dat is damaged: "},
+    };
+    for (const InferenceCase& c : inferenceCases) {
+        SCOPED_TRACE(c.what);
+        InferenceRecord rec = inference;
+        c.garble(rec);
+        ASSERT_TRUE(WriteRecord(dir / "USC120.dat", 1, rec).ok());
+        const Status check = CheckInferenceFile(dir, 120);
+        EXPECT_EQ(check.ok(), c.refusal == nullptr) << check.message();
+        if (c.refusal)
+            EXPECT_NE(check.message().find(c.refusal), std::string::npos) << check.message();
+    }
+
+    // Every included strategy, playing and counting-by-inference, passes as it ships.
+    const std::filesystem::path shipped = std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    int included = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        const std::string name = entry.path().filename().string();
+        const bool playing = name.starts_with("RUZ"), byInference = name.starts_with("USC");
+        if (!playing && !byInference)
+            continue;
+        const int16_t n = static_cast<int16_t>(std::stoi(name.substr(3)));
+        const Status check = playing ? CheckStrategyFile(shipped, n) : CheckInferenceFile(shipped, n);
+        EXPECT_TRUE(check.ok()) << name << ": " << check.message();
+        ++included;
+    }
+    EXPECT_GT(included, 30);
+}
+
 } // namespace
 } // namespace kel

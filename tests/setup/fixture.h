@@ -182,17 +182,20 @@ inline void MakeConfig(const ConfigSpec& c, SimParamRecord& P, SimSetupRecord& S
     }
 }
 
-// A set-up form over records owned here, writing into a scratch data folder.
-// The included betting strategies, as a data folder holds them: a run reads them from there.
-inline void SeedBettingStrategies(const std::filesystem::path& dir)
+// The included strategies, as a data folder holds them: a run reads them from there. The betting
+// strategies, and the playing strategies 0 (an empty slot's) and 5 (the basic strategy every
+// strategy is loaded with).
+inline void SeedIncludedStrategies(const std::filesystem::path& dir)
 {
     const std::filesystem::path shipped = std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
-    for (int n = 30000; n <= 30007; ++n) {
-        const std::string file = "sambet" + std::to_string(n) + ".zr";
+    std::vector<std::string> files = {"RUZ0.dat", "RUZ5.dat"};
+    for (int n = 30000; n <= 30007; ++n)
+        files.push_back("sambet" + std::to_string(n) + ".zr");
+    for (const std::string& file : files)
         std::filesystem::copy_file(shipped / file, dir / file, std::filesystem::copy_options::overwrite_existing);
-    }
 }
 
+// A set-up form over records owned here, writing into a scratch data folder.
 struct Env {
     SimParamRecord P;
     SimSetupRecord S;

@@ -31,6 +31,8 @@ void MakeRunnable(unsigned seed, SimParamRecord& P, SimSetupRecord& S)
     }
     P.setHeatOn(0, 0);
     P.setHeatOn(1, 0);
+    for (size_t k = 0; k < 2; ++k)
+        P.setHoleCardStrat(k, 0); // the included strategy 0, read while hole carding is on
     S.setText(1008, 50, "config " + std::to_string(seed));
 }
 
@@ -73,7 +75,7 @@ struct Chain {
                           })
     {
         env.form.ConfigOpen = -1;
-        SeedBettingStrategies(env.dir);
+        SeedIncludedStrategies(env.dir);
     }
 
     void write(const std::string& name, unsigned seed)

@@ -44,6 +44,8 @@ void MakeRunnable(const ConfigSpec& spec, SimParamRecord& P, SimSetupRecord& S)
     P.setHeatOn(1, 0);
     for (size_t k = 0; k < 4; ++k)
         P.setHeatStrat(k, 0);
+    for (size_t k = 0; k < 2; ++k)
+        P.setHoleCardStrat(k, 0); // the included strategy 0, read while hole carding is on
     P.setCutChoice(0);
     for (size_t s = 0; s < 7; ++s)
         S.setBetStratName(s, "1-6 Spread");
@@ -73,7 +75,7 @@ struct Launch {
         : env(tag), logic(env.form), starter(env.form, state, Hooks())
     {
         MakeRunnable(spec, env.P, env.S);
-        SeedBettingStrategies(env.dir);
+        SeedIncludedStrategies(env.dir);
         // Every seat's playing strategy is in the data folder, as a run needs.
         for (size_t s = 0; s < 7; ++s)
             EXPECT_TRUE(WriteRecord(StrategyPath(env.dir, env.S.PlayStrat(s)), 1, StrategyRecord{}).ok());
@@ -419,9 +421,8 @@ namespace {
 // Strategy n of the data folder made unusable: emptied, cut to half its length, or replaced by
 // random bytes of its own length.
 enum class Damage { Emptied, Halved, Noise };
-void DamageBetStrategy(const std::filesystem::path& dir, int n, Damage how)
+void DamageFile(const std::filesystem::path& file, Damage how)
 {
-    const std::filesystem::path file = dir / ("sambet" + std::to_string(n) + ".zr");
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(file, bytes).ok());
     if (how == Damage::Emptied)
@@ -431,6 +432,10 @@ void DamageBetStrategy(const std::filesystem::path& dir, int n, Damage how)
     else
         FillPattern(std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()), 845u);
     ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
+}
+void DamageBetStrategy(const std::filesystem::path& dir, int n, Damage how)
+{
+    DamageFile(dir / ("sambet" + std::to_string(n) + ".zr"), how);
 }
 
 // A Real Shuffle run of two players with the cut "Use ST Setup >>>>>", both zones counting, and
@@ -568,6 +573,212 @@ TEST(StartRun, EveryBettingStrategyARunReadsIsChecked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Launch l(std::string("sr-bet-") + std::to_string(&c - cases), c.spec);
+        c.prepare(l);
+        l.env.form.getcfg();
+        const bool starts = c.begins.empty();
+        EXPECT_EQ(l.run(), starts) << l.starter.lastRefusal();
+        EXPECT_EQ(l.shown, starts ? 1 : 0);
+        const std::string& got = l.starter.lastRefusal();
+        EXPECT_TRUE(got.starts_with(c.begins) && got.ends_with(c.ends)) << got;
+        if (!c.ends.empty())
+            EXPECT_GT(got.size(), c.begins.size() + c.ends.size()) << got; // the damage is named
+        // Start's own refusal is also the one a batch entry of these files gets.
+        ASSERT_TRUE(WriteConfigRecords(l.env.dir, "Entry", l.env.P, l.env.S).ok());
+        EXPECT_EQ(ConfigurationRefusal(l.env.dir, std::string("Entry")), got);
+    }
+}
+
+namespace {
+// Playing strategy n of the data folder: a copy of the included "Complete Basic Strategy".
+void WritePlayingStrategy(const std::filesystem::path& dir, int16_t n)
+{
+    std::filesystem::copy_file(StrategyPath(dir, 5), dir / ("RUZ" + StrategyFileNumber(n) + ".dat"),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+// Every seat plays the included "Complete Basic Strategy", a single strategy: beside it a seat
+// reads the heat levels' or hole carding's strategies.
+void SingleStrategies(Launch& l)
+{
+    for (size_t s = 0; s < 7; ++s)
+        l.env.S.setPlayStrat(s, 5);
+}
+// Playing strategy 20001: a multi-depth strategy of the included strategy 5 and, from card 100,
+// strategy 150; with `secondPlays` false the list ends after the first.
+void WriteDepthStrategy(const std::filesystem::path& dir, bool secondPlays)
+{
+    StrategyRecord md;
+    md.setMultiDepth(-1);
+    md.setDepthSwitchMode(0);
+    md.setDepthStrategies(0, 5);
+    md.setDepthStrategies(1, 150);
+    md.setDepthStartCards(0, 1);
+    for (int j = 1; j < 6; ++j)
+        md.setDepthStartCards(j, j == 1 && secondPlays ? 100 : 9999);
+    ASSERT_TRUE(WriteRecord(StrategyPath(dir, 20001), 1, md).ok());
+}
+} // namespace
+
+// Every playing strategy and inference table a run reads is checked before the statistics window
+// opens, the included ones too, and refused by the name of its slot and of the strategy: the
+// seats' strategies with the components of a multi-depth strategy that the run plays, the heat
+// levels' strategies while heat is on at a single table, the hole-card strategies while hole
+// carding is on, the play zones' strategies of a shuffle-tracking run, the basic strategy every
+// strategy is loaded with, and the counting-by-inference table of a game dealt face down. A slot
+// the run does not read refuses nothing. A tracking player without a seat is refused too.
+TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
+{
+    const std::string seat = " Attach another strategy to the seat and start again.";
+    struct Case {
+        const char* name;
+        ConfigSpec spec;
+        void (*prepare)(Launch&);
+        std::string begins, ends; // "" and "": the run starts
+    };
+    const Case cases[] = {
+        {"an included strategy of the seat, random bytes", {},
+         [](Launch& l) {
+             l.env.S.setPlayStrat(0, 5);
+             l.env.S.setPlayStratName(0, "Complete Basic Strategy");
+             DamageFile(StrategyPath(l.env.dir, 5), Damage::Noise);
+         },
+         "The playing strategy of Seat #1, \"Complete Basic Strategy\", cannot be used: The strategy file RUZ5.dat "
+         "is damaged: the ",
+         seat},
+        {"a user's strategy of the third seat, halved", ConfigSpec{.simType = 1, .players = 3},
+         [](Launch& l) {
+             WritePlayingStrategy(l.env.dir, 150);
+             l.env.S.setPlayStrat(2, 150);
+             l.env.S.setPlayStratName(2, "My Play");
+             DamageFile(StrategyPath(l.env.dir, 150), Damage::Halved);
+         },
+         "The playing strategy of Seat #3, \"My Play\", cannot be used: The strategy file RUZ150.dat is damaged: it "
+         "holds 8504 bytes, not a whole record of 17008 bytes." + seat,
+         ""},
+        {"a component of a multi-depth strategy", {},
+         [](Launch& l) {
+             WriteDepthStrategy(l.env.dir, true);
+             l.env.S.setPlayStrat(0, 20001);
+             l.env.S.setPlayStratName(0, "Depth Play");
+         },
+         "The playing strategy of Seat #1, \"Depth Play\", cannot be used: its component 2 (playing strategy 150) "
+         "cannot be used: File not found: RUZ150.dat." + seat,
+         ""},
+        {"a component after the last one played", {},
+         [](Launch& l) {
+             WriteDepthStrategy(l.env.dir, false);
+             l.env.S.setPlayStrat(0, 20001);
+         },
+         "", ""},
+        {"heat level 1 while it is on", {},
+         [](Launch& l) {
+             SingleStrategies(l);
+             l.env.P.setHoleCarding(0);
+             l.env.P.setHeatOn(0, -1);
+             l.env.P.setHeatStrat(0, 150);
+             l.env.P.setHeatStratName(0, "Heat Play");
+             WritePlayingStrategy(l.env.dir, 150);
+             DamageFile(StrategyPath(l.env.dir, 150), Damage::Noise);
+         },
+         "The playing strategy of heat level 1, \"Heat Play\", cannot be used: The strategy file RUZ150.dat is "
+         "damaged: the ",
+         " Attach another strategy to the heat level and start again."},
+        {"heat level 2 while only level 1 is on", {},
+         [](Launch& l) {
+             SingleStrategies(l);
+             l.env.P.setHoleCarding(0);
+             l.env.P.setHeatOn(0, -1);
+             l.env.P.setHeatStrat(2, 150);
+         },
+         "", ""},
+        {"heat at a multi-seat table", ConfigSpec{.simType = 1, .players = 2},
+         [](Launch& l) {
+             SingleStrategies(l);
+             l.env.P.setHoleCarding(0);
+             l.env.P.setHeatOn(0, -1);
+             l.env.P.setHeatStrat(0, 150);
+         },
+         "", ""},
+        {"hole carding's high strategy", {},
+         [](Launch& l) {
+             SingleStrategies(l);
+             l.env.P.setHoleCarding(-1);
+             l.env.P.setHoleCardStrat(0, 150);
+             l.env.P.setHoleCardStratName(0, "Peek Play");
+         },
+         "The HC High Strategy of hole carding, \"Peek Play\", cannot be used: File not found: RUZ150.dat. Attach "
+         "another strategy under \"Hole Carding Strategies\" on the Hole Card tab of Nuances and start again.",
+         ""},
+        {"heat under hole carding", {},
+         [](Launch& l) {
+             SingleStrategies(l);
+             l.env.P.setHoleCarding(-1);
+             l.env.P.setHeatOn(0, -1);
+             l.env.P.setHeatStrat(0, 150);
+         },
+         "", ""},
+        {"a play zone of a tracking run", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             SingleStrategies(l);
+             l.env.P.setTrackStrat(1, 150);
+             l.env.P.setTrackStratName(1, "Zone Play");
+             WritePlayingStrategy(l.env.dir, 150);
+             DamageFile(StrategyPath(l.env.dir, 150), Damage::Emptied);
+         },
+         "The playing strategy of the rich-slug play zone, \"Zone Play\", cannot be used: The strategy file "
+         "RUZ150.dat is empty. Attach another strategy in the Shuffle Tracking Setup window and start again.",
+         ""},
+        {"a play zone, random cut", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             SingleStrategies(l);
+             l.env.P.setTrackStrat(1, 150);
+             l.env.P.setCutChoice(0);
+         },
+         "", ""},
+        {"a tracking seat plays the first component only", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             WriteDepthStrategy(l.env.dir, true);
+             l.env.S.setPlayStrat(1, 20001);
+         },
+         "", ""},
+        {"the basic strategy", {},
+         [](Launch& l) { DamageFile(StrategyPath(l.env.dir, 5), Damage::Halved); },
+         "The included basic strategy, \"Complete Basic Strategy\", which every run reads beside its playing "
+         "strategies, cannot be used: The strategy file RUZ5.dat is damaged: it holds 8504 bytes, not a whole record "
+         "of 17008 bytes. Put the program's own file back and start again.",
+         ""},
+        {"an inference table, random bytes", {},
+         [](Launch& l) {
+             std::filesystem::copy_file(std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / "USC30100.dat",
+                                        l.env.dir / "USC120.dat");
+             DamageFile(l.env.dir / "USC120.dat", Damage::Noise);
+             l.env.S.setInferenceStrat(0, 120);
+             l.env.S.setInferenceName(0, "Read Them");
+             l.env.P.setFaceDown(1);
+         },
+         "The counting-by-inference strategy of Seat #1, \"Read Them\", cannot be used: The counting-by-inference "
+         "strategy file USC120.dat is damaged: ",
+         seat},
+        {"a tracking player past the table", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackSeat(20);
+         },
+         "The tracking player (Player 3) plays no hand at the table. Choose a player who plays with \"Player\" in the "
+         "Shuffle Tracking Setup window, or seat more players, and start again.",
+         ""},
+        {"a tracking player at the table", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackSeat(10);
+         },
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch l(std::string("sr-play-") + std::to_string(&c - cases), c.spec);
         c.prepare(l);
         l.env.form.getcfg();
         const bool starts = c.begins.empty();

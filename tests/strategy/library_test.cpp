@@ -28,10 +28,20 @@ void Touch(const fs::path& file, const std::string& bytes = "x")
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// Random bytes, but for the settings a strategy window stores, which a file must hold sound.
 StrategyRecord Named(const std::string& name)
 {
     StrategyRecord rec;
     kel::testing::FillRandom(rec, 7u);
+    for (int i = 0; i < 4; ++i)
+        rec.setTableSetFlags(i, -1);
+    rec.setTrueCountDivisor(1);
+    rec.setDeckSplit(0);
+    rec.setRedBlack(0);
+    rec.setHalfPoints(0);
+    rec.setMultiDepth(0);
+    for (int k = 0; k < 4; ++k)
+        rec.setCDCount(k, 0);
     rec.setHasRecord2(0);
     rec.setStrategyName(name);
     return rec;
@@ -151,6 +161,12 @@ TEST_F(Library, RenameChangesOnlyTheName)
 
     InferenceRecord inf;
     kel::testing::FillRandom(inf, 9u);
+    // Random bytes, but for the method and the tables' cells as the inference window enters them.
+    inf.setInferenceMethod(2);
+    for (int e = 0; e < 80; ++e)
+        inf.setInferenceTableA(e, static_cast<int16_t>(inf.InferenceTableA(e) % 51));
+    for (int e = 0; e < 200; ++e)
+        inf.setInferenceTableB(e, static_cast<int16_t>(inf.InferenceTableB(e) % 51));
     ASSERT_TRUE(WriteInferenceStrategy(dir, 105, inf));
     const std::string infBefore = Bytes(dir / "USC105.dat");
     ASSERT_TRUE(RenameStrategy(dir, "-105", "Inference A"));
