@@ -10,6 +10,7 @@
 
 #include "base/format.h"
 #include "base/vbnum.h"
+#include "sheet/typedentry.h"
 #include "sheet/worksheet.h"
 
 namespace kel::sheet {

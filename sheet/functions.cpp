@@ -12,6 +12,7 @@
 
 #include "base/datafolder.h"
 #include "sheet/numformat.h"
+#include "sheet/typedentry.h"
 
 namespace kel::sheet {
 

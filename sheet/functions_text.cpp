@@ -13,6 +13,7 @@
 
 #include "base/format.h"
 #include "sheet/numformat.h"
+#include "sheet/typedentry.h"
 
 namespace kel::sheet {
 

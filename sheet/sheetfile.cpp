@@ -23,6 +23,7 @@
 #include "base/text1252.h"
 #include "platform/zip.h"
 #include "sheet/formula.h"
+#include "sheet/typedentry.h"
 
 namespace kel::sheet {
 

@@ -1,8 +1,14 @@
-// Row heights and column widths of a worksheet, and how a text runs over the columns beside it.
+// The lines of a worksheet: row heights and column widths, hidden rows and columns, page breaks
+// and what is printed (print area and titles), how these follow whole rows and columns inserted
+// and deleted, and how a text runs over the columns beside it.
+#include "sheet/worksheet.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <tuple>
 
-#include "sheet/worksheet.h"
+#include "base/format.h"
 
 namespace kel::sheet {
 
@@ -86,6 +92,155 @@ void Worksheet::SetDefaultColWidth(int width)
     DropDefault(ColWidths, width);
     Modified = true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Hidden rows and columns
+
+bool Worksheet::RowHidden(int row) const
+{
+    return std::binary_search(HiddenRows.begin(), HiddenRows.end(), row);
+}
+
+bool Worksheet::ColHidden(int col) const
+{
+    return std::binary_search(HiddenCols.begin(), HiddenCols.end(), col);
+}
+
+namespace {
+void SetHidden(std::vector<int>& list, int a, int b, bool hidden)
+{
+    std::vector<int> out;
+    for (int v : list)
+        if (v < a || v > b)
+            out.push_back(v);
+    if (hidden)
+        for (int v = a; v <= b; ++v)
+            out.push_back(v);
+    std::sort(out.begin(), out.end());
+    list = std::move(out);
+}
+} // namespace
+
+void Worksheet::SetRowsHidden(int r1, int r2, bool hidden)
+{
+    SetHidden(HiddenRows, std::max(1, r1), std::min(kMaxRows, r2), hidden);
+    Modified = true;
+}
+
+void Worksheet::SetColsHidden(int c1, int c2, bool hidden)
+{
+    SetHidden(HiddenCols, std::max(1, c1), std::min(kMaxCols, c2), hidden);
+    Modified = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page breaks, print area and titles
+
+Status Worksheet::AddPageBreak()
+{
+    auto isNew = [](const std::vector<int>& breaks, int at) {
+        return at > 1 && std::find(breaks.begin(), breaks.end(), at) == breaks.end();
+    };
+    for (auto [breaks, at, what] : {std::tuple{&RowBreaks, activeRow_, "row"}, std::tuple{&ColBreaks, activeCol_, "column"}})
+        if (isNew(*breaks, at) && breaks->size() >= kMaxPageBreaks)
+            return Status::Error("A sheet holds at most " + kel::Format(double(kMaxPageBreaks), "#,##0", FormatLocale::EnglishUS()) +
+                                 " " + what + " page breaks; no page break was added.");
+    auto add = [&](std::vector<int>& breaks, int at) {
+        if (isNew(breaks, at)) {
+            breaks.push_back(at);
+            std::sort(breaks.begin(), breaks.end());
+        }
+    };
+    add(RowBreaks, activeRow_);
+    add(ColBreaks, activeCol_);
+    Modified = true;
+    return Status::Ok();
+}
+
+void Worksheet::SetPrintAreaFromSelection()
+{
+    PrintArea = sel_;
+    Modified = true;
+}
+
+void Worksheet::SetPrintTitlesFromSelection()
+{
+    if (sel_.r2 == kMaxRows && sel_.r1 == 1)
+        PrintTitleCols = std::pair{sel_.c1, sel_.c2};
+    else
+        PrintTitleRows = std::pair{sel_.r1, sel_.r2};
+    Modified = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lines of the sheet that follow inserted and deleted rows and columns
+
+void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count)
+{
+    const int limit = rows ? kMaxRows : kMaxCols;
+    // A line's new number; nothing when it was deleted or pushed off the sheet.
+    auto move = [&](int v) -> std::optional<int> {
+        if (v < at)
+            return v;
+        if (count < 0 && v < at - count)
+            return std::nullopt;
+        if (v + count > limit)
+            return std::nullopt;
+        return v + count;
+    };
+    auto moveAll = [&](std::vector<int>& lines, bool keepFirst) {
+        std::vector<int> out;
+        for (int v : lines)
+            if (const std::optional<int> m = move(v); m && (keepFirst || *m > 1))
+                out.push_back(*m);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        lines = std::move(out);
+    };
+    moveAll(rows ? ws.RowBreaks : ws.ColBreaks, false);
+    moveAll(rows ? ws.HiddenRows : ws.HiddenCols, true);
+    // Sizes stay with their lines.
+    std::map<int, int>& sizes = rows ? ws.RowHeights : ws.ColWidths;
+    std::map<int, int> moved;
+    for (const auto& [line, size] : sizes)
+        if (const std::optional<int> m = move(line))
+            moved[*m] = size;
+    sizes = std::move(moved);
+    // A block of lines (print titles, frozen panes) keeps the lines of it that are left; it goes
+    // when all of them were deleted.
+    auto moveBlock = [&](int first, int last) -> std::optional<std::pair<int, int>> {
+        std::optional<int> lo, hi;
+        for (int v = first; v <= last; ++v)
+            if (const std::optional<int> m = move(v)) {
+                if (!lo)
+                    lo = m;
+                hi = m;
+            }
+        if (!lo)
+            return std::nullopt;
+        return std::pair{*lo, *hi};
+    };
+    std::optional<std::pair<int, int>>& titles = rows ? ws.PrintTitleRows : ws.PrintTitleCols;
+    if (titles)
+        titles = moveBlock(titles->first, titles->second);
+    int& first = rows ? ws.FirstFrozenRow : ws.FirstFrozenCol;
+    int& frozen = rows ? ws.FrozenRows : ws.FrozenCols;
+    if (frozen > 0) {
+        if (const auto b = moveBlock(first, first + frozen - 1)) {
+            first = b->first;
+            frozen = b->second - b->first + 1;
+        } else {
+            // The frozen lines were deleted: the panes start where they were.
+            first = std::clamp(at, 1, limit);
+            frozen = 0;
+        }
+    } else if (first > 1) {
+        first = move(first).value_or(std::clamp(at, 1, limit));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A text running over the columns beside it
 
 std::optional<Worksheet::TextRun> Worksheet::RunOver(int row, int col, double textWidth, double margin,
                                                    const std::function<double(int)>& width) const

@@ -119,28 +119,6 @@ std::optional<Range> ParseRange(std::string_view text);
 // "_" or ".", at most 255 characters, and not a cell reference such as "AB12".
 bool ValidRangeName(std::string_view name);
 
-// Whether `text` reads as a number the way a typed entry is read: blanks around it allowed,
-// thousands separators and a "$" allowed, a sign before or after the "$", parentheses for a
-// negative amount ("(5)" is -5), a trailing "%" divides by 100, and a whole number with a
-// fraction ("1 1/2").
-std::optional<double> EntryNumber(std::string_view text);
-
-// What typing `text` into a cell reads as a number: one EntryNumber reads, or a date or a time
-// as ReadTypedDate reads it (in the user's date order). Operators, VALUE and the criteria of
-// COUNTIF and its kin read a text the same way. `code` is the number format the typed form
-// gives the cell ("0%", "$#,##0.00", "# ?/?", a date's): empty for a plain number.
-struct TypedNumber {
-    double value = 0;
-    std::string code;
-    bool date = false; // a date or a time
-};
-std::optional<TypedNumber> ReadTypedNumber(std::string_view text);
-
-// Whether typing `text` into a cell gives that same text: false when it reads as a formula, a
-// number, a date or time or a logical value, when it is empty and when it starts with an
-// apostrophe (typed, a leading apostrophe marks the rest as text and is not kept).
-bool TypedAsText(std::string_view text);
-
 // The rows and columns of tab- and line-separated text as Worksheet::PasteText puts it into
 // cells (a line break at the end ends the last line).
 std::pair<int, int> TextBlockSize(const std::string& text);
@@ -176,8 +154,8 @@ public:
     // What the entry bar shows: the formula with "=", the text, a number in general form, or a
     // number in a date or time format as its date and time are typed ("3/15/2024 13:45:00" in
     // the user's date order, "13:45:00" for a time of day), so that typing it again gives the
-    // same value and keeps the format. A text that would not type back as text (see TypedAsText)
-    // shows with a leading apostrophe ("'00123").
+    // same value and keeps the format. A text that would not type back as text (see TypedAsText
+    // in sheet/typedentry.h) shows with a leading apostrophe ("'00123").
     std::string Entry(int row, int col) const;
     // The formula without "=", empty when the cell holds none.
     std::string Formula(int row, int col) const;

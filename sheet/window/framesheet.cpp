@@ -1,5 +1,6 @@
 #include "sheet/window/framesheet.h"
 
+#include "sheet/typedentry.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
 #include "ui/messages.h"

@@ -15,6 +15,7 @@
 #include "sheet/formula.h"
 #include "sheet/sheetfile.h"
 #include "sheet/workbook.h"
+#include "sheet/typedentry.h"
 #include "sheet/worksheet.h"
 
 namespace kel::sheet {

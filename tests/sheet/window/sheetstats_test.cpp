@@ -14,6 +14,7 @@
 #include "sheet/window/framesheet.h"
 #include "stats/report/sheetlink.h"
 #include "sheet/sheetstate.h"
+#include "sheet/typedentry.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
 #include "state/programstate.h"

@@ -1,0 +1,384 @@
+// Copying, cutting and pasting cells: the clipboard's text, the clips of cells copied or cut,
+// a cut's move of cells with the formulas, names and merged ranges that follow them, Paste
+// Special and the painting of formats.
+#include "sheet/worksheet.h"
+
+#include <algorithm>
+
+#include "sheet/formula.h"
+#include "sheet/typedentry.h"
+#include "sheet/workbook.h"
+
+namespace kel::sheet {
+
+std::string Worksheet::TextCut::Notice() const
+{
+    if (cells == 0)
+        return {};
+    const std::string where = cells == 1 ? "the text pasted into " + RefText(row, col) + " was"
+                                         : "the texts pasted into " + std::to_string(cells) + " cells, the first " +
+                                               RefText(row, col) + ", were";
+    return "A cell holds at most 32,767 characters: " + where + " cut to that length.";
+}
+
+std::pair<int, int> TextBlockSize(const std::string& text)
+{
+    std::string t = text;
+    t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+    if (!t.empty() && t.back() == '\n')
+        t.pop_back();
+    int rows = 0, cols = 0;
+    for (size_t lineStart = 0;;) {
+        const size_t nl = t.find('\n', lineStart);
+        const size_t end = nl == std::string::npos ? t.size() : nl;
+        ++rows;
+        cols = std::max(cols, 1 + static_cast<int>(std::count(t.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                                              t.begin() + static_cast<std::ptrdiff_t>(end), '\t')));
+        if (nl == std::string::npos)
+            break;
+        lineStart = nl + 1;
+    }
+    return {rows, cols};
+}
+
+Status PasteFits(int row, int col, int rows, int cols)
+{
+    const bool down = row + rows - 1 > kMaxRows, across = col + cols - 1 > kMaxCols;
+    if (!down && !across)
+        return Status::Ok();
+    auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    const std::string edge = down && across ? "the last row and column of the sheet"
+                             : down         ? "the sheet's last row (" + std::to_string(kMaxRows) + ")"
+                                            : "the sheet's last column (" + ColumnName(kMaxCols) + ")";
+    return Status::Error("The cells cannot be pasted at " + RefText(row, col) + ": a block of " + count(rows, "row") + " by " +
+                         count(cols, "column") + " would reach past " + edge +
+                         ". Nothing was pasted; choose a cell further up or to the left.");
+}
+
+Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* cut, PieceAs as)
+{
+    std::string t = text;
+    t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+    if (!t.empty() && t.back() == '\n')
+        t.pop_back();
+    Range filled{row, col, row, col};
+    int r = row;
+    size_t lineStart = 0;
+    while (lineStart <= t.size() && r <= kMaxRows) {
+        const size_t nl = t.find('\n', lineStart);
+        const std::string line = t.substr(lineStart, nl == std::string::npos ? std::string::npos : nl - lineStart);
+        int c = col;
+        size_t cellStart = 0;
+        while (cellStart <= line.size() && c <= kMaxCols) {
+            const size_t tab = line.find('\t', cellStart);
+            std::string piece = line.substr(cellStart, tab == std::string::npos ? std::string::npos : tab - cellStart);
+            if (OverCellLimit(piece)) {
+                piece = CutToCellLimit(piece);
+                if (cut && cut->cells++ == 0) {
+                    cut->row = r;
+                    cut->col = c;
+                }
+            }
+            if (as == PieceAs::FigureOrText && !piece.empty() && !EntryNumber(piece))
+                SetText(r, c, piece);
+            else
+                SetEntry(r, c, piece);
+            filled.r2 = std::max(filled.r2, r);
+            filled.c2 = std::max(filled.c2, c);
+            ++c;
+            if (tab == std::string::npos)
+                break;
+            cellStart = tab + 1;
+        }
+        ++r;
+        if (nl == std::string::npos)
+            break;
+        lineStart = nl + 1;
+    }
+    changed();
+    return filled;
+}
+
+std::string Worksheet::CopyText(const Range& r) const
+{
+    std::string out;
+    for (int row = r.r1; row <= r.r2; ++row) {
+        for (int col = r.c1; col <= r.c2; ++col) {
+            if (col > r.c1)
+                out += '\t';
+            out += Text(row, col);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+Worksheet::Clip Worksheet::CopyCells(const Range& r) const
+{
+    Clip clip;
+    clip.rows = r.r2 - r.r1 + 1;
+    clip.cols = r.c2 - r.c1 + 1;
+    clip.row = r.r1;
+    clip.col = r.c1;
+    clip.from = Serial();
+    clip.edits = Edits();
+    for (int row = r.r1; row <= r.r2; ++row)
+        for (int col = r.c1; col <= r.c2; ++col) {
+            bool text = false;
+            clip.entries.push_back(exactEntry(row, col, &text));
+            clip.texts.push_back(text);
+            clip.formats.push_back(Format(row, col));
+            clip.values.push_back(ValueAt(row, col));
+        }
+    return clip;
+}
+
+namespace {
+// A copied entry as pasted `rows` rows and `cols` columns away: a formula's relative references
+// move as far.
+std::string Pasted(const std::string& entry, int rows, int cols)
+{
+    if (entry.size() > 1 && entry[0] == '=')
+        return "=" + CopyFormula(entry.substr(1), rows, cols);
+    return entry;
+}
+} // namespace
+
+void Worksheet::putPasted(int row, int col, const Clip& clip, size_t k, int rows, int cols)
+{
+    const bool text = k < clip.texts.size() && clip.texts[k];
+    putEntry(row, col, text ? clip.entries[k] : Pasted(clip.entries[k], rows, cols), text);
+}
+
+Worksheet* Worksheet::cutSource(const Clip& clip) const
+{
+    if (!clip.cut)
+        return nullptr;
+    if (clip.from == Serial())
+        return const_cast<Worksheet*>(this);
+    if (book_.p)
+        for (Worksheet* s : book_.p->Sheets())
+            if (s->Serial() == clip.from)
+                return s;
+    return nullptr;
+}
+
+namespace {
+bool Overlap(const Range& a, const Range& b) { return a.r1 <= b.r2 && b.r1 <= a.r2 && a.c1 <= b.c2 && b.c1 <= a.c2; }
+bool Within(const Range& inner, const Range& outer)
+{
+    return inner.r1 >= outer.r1 && inner.r2 <= outer.r2 && inner.c1 >= outer.c1 && inner.c2 <= outer.c2;
+}
+} // namespace
+
+Status Worksheet::CanPaste(int row, int col, const Clip& clip) const
+{
+    const Worksheet* source = cutSource(clip);
+    if (source && source->Edits() != clip.edits)
+        return Status::Error("The sheet of the cut cells has changed since they were cut, so nothing was moved: cut them again.");
+    if (Status fits = PasteFits(row, col, clip.rows, clip.cols); !fits)
+        return fits;
+    if (!source)
+        return Status::Ok();
+    const Range from{clip.row, clip.col, clip.row + clip.rows - 1, clip.col + clip.cols - 1};
+    const Range to{row, col, row + clip.rows - 1, col + clip.cols - 1};
+    for (const Range& m : source->Merged)
+        if (Overlap(m, from) && !Within(m, from))
+            return Status::Error("Part of a merged cell cannot be moved: cut all of its cells, or none of them.");
+    for (const Range& m : Merged)
+        if (Overlap(m, to) && !Within(m, to) && !(source == this && Within(m, from)))
+            return Status::Error("The cells cannot be pasted over part of a merged cell: nothing was moved.");
+    return Status::Ok();
+}
+
+Range Worksheet::PasteCells(int row, int col, const Clip& clip)
+{
+    if (!CanPaste(row, col, clip))
+        return Range{row, col, row, col};
+    if (Worksheet* source = cutSource(clip))
+        return MoveCellsFrom(*source, Range{clip.row, clip.col, clip.row + clip.rows - 1, clip.col + clip.cols - 1}, row, col);
+    for (int i = 0; i < clip.rows; ++i)
+        for (int j = 0; j < clip.cols; ++j) {
+            const size_t k = static_cast<size_t>(i * clip.cols + j);
+            putPasted(row + i, col + j, clip, k, row - clip.row, col - clip.col);
+            SetFormat(row + i, col + j, clip.formats[k]);
+        }
+    return Range{row, col, row + clip.rows - 1, col + clip.cols - 1};
+}
+
+Range Worksheet::MoveCells(const Range& from, int row, int col) { return MoveCellsFrom(*this, from, row, col); }
+
+Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, int col)
+{
+    const int dr = row - from.r1, dc = col - from.c1;
+    const Range to{row, col, std::min(kMaxRows, from.r2 + dr), std::min(kMaxCols, from.c2 + dc)};
+    auto inside = [&](const Range& r) { return Within(r, from); };
+    auto isMoved = [&](const Worksheet* s, int r, int c) { return s == &source && inside(Range{r, c, r, c}); };
+    // A reference of a formula that was on sheet `was` and is now on sheet `now`: a reference to
+    // cells moved names their new place; one to cells the moved ones replace has nothing left to
+    // name (#REF!); any other keeps naming what it named.
+    auto follow = [&](const std::string& f, const Worksheet& was, const Worksheet& now) {
+        return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
+            const std::string as = f.substr(t.begin, t.end - t.begin);
+            const Worksheet* named = t.hasSheet ? was.SheetNamed(t.sheet) : &was;
+            if (!named)
+                return as;
+            const bool cells = t.kind == AreaToken::Cell || t.kind == AreaToken::Cells;
+            const bool moves = named == &source && cells && inside(t.range());
+            if (!moves && named == this && cells && Within(t.range(), to))
+                return "#REF!";
+            const Worksheet* target = moves ? this : named;
+            if (!moves && target == &now && (t.hasSheet || &was == &now))
+                return as;
+            AreaToken n = t;
+            if (moves)
+                for (RefToken* r : {&n.a, &n.b}) {
+                    r->row += dr;
+                    r->col += dc;
+                    if (r->row > kMaxRows || r->col > kMaxCols)
+                        return "#REF!";
+                }
+            n.hasSheet = target != &now || (t.hasSheet && !moves);
+            n.sheet = target->Name;
+            return AreaText(n);
+        });
+    };
+    // The formulas everywhere else.
+    std::vector<Worksheet*> sheets;
+    if (book_.p)
+        sheets = book_.p->Sheets();
+    for (Worksheet* s : {&source, this})
+        if (std::find(sheets.begin(), sheets.end(), s) == sheets.end())
+            sheets.push_back(s);
+    for (Worksheet* s : sheets) {
+        bool any = false;
+        for (auto& [k, c] : s->cells_)
+            if (c.kind == Cell::Formula && !isMoved(s, k.first, k.second))
+                if (std::string t = follow(c.text, *s, *s); t != c.text) {
+                    c.text = std::move(t);
+                    any = true;
+                }
+        if (any)
+            s->touched();
+    }
+    // The cells themselves, their own formulas following them.
+    std::vector<std::pair<Key, Cell>> moving;
+    source.ForEachCell(from, [&](int r, int c) {
+        moving.emplace_back(Key{r, c}, source.cells_.at({r, c}));
+        return true;
+    });
+    for (const auto& [k, c] : moving)
+        source.cells_.erase(k);
+    std::vector<Key> covered;
+    ForEachCell(to, [&](int r, int c) {
+        covered.emplace_back(r, c);
+        return true;
+    });
+    for (const Key& k : covered)
+        cells_.erase(k);
+    for (auto& [k, c] : moving) {
+        const Key nk{k.first + dr, k.second + dc};
+        if (nk.first > kMaxRows || nk.second > kMaxCols)
+            continue;
+        if (c.kind == Cell::Formula)
+            c.text = follow(c.text, source, *this);
+        cells_[nk] = std::move(c);
+    }
+    // Merged ranges of the moved cells go with them; those of the cells replaced go.
+    std::vector<Range> mergedMoving;
+    std::erase_if(source.Merged, [&](const Range& m) {
+        if (!inside(m))
+            return false;
+        mergedMoving.push_back(m);
+        return true;
+    });
+    std::erase_if(Merged, [&](const Range& m) { return Within(m, to); });
+    for (const Range& m : mergedMoving)
+        if (m.r2 + dr <= kMaxRows && m.c2 + dc <= kMaxCols)
+            Merged.push_back(Range{m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc});
+    // Defined names of the moved cells follow them, whichever sheet keeps them. Moved to this
+    // sheet from another, a workbook name is kept here from now on, and a sheet's own name names
+    // cells of this sheet.
+    // A name of cells the moved ones replace is lost, as a reference to them is.
+    for (Worksheet* s : sheets)
+        for (auto& [key, n] : s->names_) {
+            const Worksheet* on = n.sheet.empty() ? s : s->SheetNamed(n.sheet);
+            if (!n.lost && on == this && Within(n.range, to) && !(on == &source && inside(n.range))) {
+                n.lost = true;
+                s->touched();
+            }
+        }
+    for (Worksheet* s : sheets)
+        for (auto it = s->names_.begin(); it != s->names_.end();) {
+            DefinedName& n = it->second;
+            Range& r = n.range;
+            if (n.lost || (n.sheet.empty() ? s : s->SheetNamed(n.sheet)) != &source || !inside(r) || r.r2 + dr > kMaxRows ||
+                r.c2 + dc > kMaxCols) {
+                ++it;
+                continue;
+            }
+            r = Range{r.r1 + dr, r.c1 + dc, r.r2 + dr, r.c2 + dc};
+            s->touched();
+            if (&source == this) {
+                ++it;
+            } else if (n.book) {
+                names_[it->first] = std::move(n);
+                it = s->names_.erase(it);
+            } else {
+                n.sheet = s == this ? std::string() : Name;
+                ++it;
+            }
+        }
+    source.changed();
+    changed();
+    return to;
+}
+
+Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what)
+{
+    if (!PasteFits(row, col, clip.rows, clip.cols))
+        return Range{row, col, row, col};
+    const Range done{row, col, row + clip.rows - 1, col + clip.cols - 1};
+    for (int i = 0; i < clip.rows; ++i)
+        for (int j = 0; j < clip.cols; ++j) {
+            const size_t k = static_cast<size_t>(i * clip.cols + j);
+            const int r = row + i, c = col + j;
+            switch (what) {
+            case kPasteAll:
+                putPasted(r, c, clip, k, row - clip.row, col - clip.col);
+                SetFormat(r, c, clip.formats[k]);
+                break;
+            case kPasteValues: {
+                const Value& v = k < clip.values.size() ? clip.values[k] : Value{};
+                if (v.kind == Value::Number)
+                    SetNumber(r, c, v.number);
+                else if (v.kind == Value::Logical)
+                    SetLogical(r, c, v.number != 0);
+                else if (v.kind == Value::Empty)
+                    SetEntry(r, c, "");
+                else
+                    SetText(r, c, v.text);
+                break;
+            }
+            case kPasteFormulas:
+                putPasted(r, c, clip, k, row - clip.row, col - clip.col);
+                break;
+            case kPasteFormats:
+                SetFormat(r, c, clip.formats[k]);
+                break;
+            }
+        }
+    changed();
+    return done;
+}
+
+void Worksheet::PaintFormats(const Range& r, const Clip& clip)
+{
+    if (clip.rows <= 0 || clip.cols <= 0)
+        return;
+    for (int row = r.r1; row <= r.r2; ++row)
+        for (int col = r.c1; col <= r.c2; ++col)
+            SetFormat(row, col, clip.formats[static_cast<size_t>(((row - r.r1) % clip.rows) * clip.cols + (col - r.c1) % clip.cols)]);
+}
+
+} // namespace kel::sheet

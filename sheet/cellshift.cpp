@@ -1,0 +1,234 @@
+// Inserting and deleting rows, columns and cells: the cells that move, and the formulas, defined
+// names, print area, merged ranges, objects and lines that follow them; a shift that would push an
+// entry off the sheet or split a merged range is refused.
+#include "sheet/worksheet.h"
+
+#include <optional>
+
+#include "sheet/formula.h"
+#include "sheet/workbook.h"
+
+namespace kel::sheet {
+
+std::string ShiftFormula(const std::string& formula, bool rows, int at, int count, int bandLo, int bandHi)
+{
+    const int limit = rows ? kMaxRows : kMaxCols;
+    // Moves one coordinate; nothing when it lies in deleted cells.
+    auto move = [&](int v) -> std::optional<int> {
+        if (v < at)
+            return v;
+        if (count < 0 && v < at - count)
+            return std::nullopt;
+        return v + count;
+    };
+    return RewriteAreas(formula, [&](const AreaToken& t) -> std::string {
+        const std::string as = formula.substr(t.begin, t.end - t.begin);
+        // Another sheet's cells do not move; whole columns do not move with rows, nor whole rows
+        // with columns.
+        if (t.hasSheet || t.kind == (rows ? AreaToken::Cols : AreaToken::Rows))
+            return as;
+        // The other coordinate of either corner: a whole line spans every one.
+        const Range area = t.range();
+        const int otherLo = rows ? area.c1 : area.r1, otherHi = rows ? area.c2 : area.r2;
+        if (otherLo < bandLo || otherHi > bandHi)
+            return as; // reaching out of the moved band, it keeps its place
+        AreaToken n = t;
+        if (t.kind == AreaToken::Cell) {
+            const std::optional<int> m = move(rows ? t.a.row : t.a.col);
+            if (!m || *m > limit)
+                return "#REF!";
+            (rows ? n.a.row : n.a.col) = *m;
+            return AreaText(n);
+        }
+        // A range keeps the cells that are left of it.
+        int& l = rows ? n.a.row : n.a.col;
+        int& h = rows ? n.b.row : n.b.col;
+        if (l > h)
+            std::swap(l, h);
+        std::optional<int> nl = move(l), nh = move(h);
+        if (count < 0) {
+            if (!nl && !nh)
+                return "#REF!";
+            if (!nl)
+                nl = at; // the first cell after the deleted ones
+            if (!nh)
+                nh = at - 1;
+        }
+        if (*nl > limit)
+            return "#REF!";
+        if (*nh > limit)
+            nh = limit;
+        l = *nl;
+        h = *nh;
+        return AreaText(n);
+    });
+}
+
+// Page breaks, hidden lines, line sizes, print titles and frozen panes follow whole rows or
+// columns inserted or deleted (sheetlines.cpp).
+void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count);
+
+void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
+{
+    std::map<Key, Cell> moved;
+    for (auto& [k, c] : cells_) {
+        int v = rows ? k.first : k.second;
+        const int other = rows ? k.second : k.first;
+        if (v >= at && other >= bandLo && other <= bandHi) {
+            if (count < 0 && v < at - count)
+                continue; // deleted
+            v += count;
+            if (v > (rows ? kMaxRows : kMaxCols))
+                continue; // pushed off the sheet
+        }
+        Key nk = rows ? Key{v, k.second} : Key{k.first, v};
+        if (c.kind == Cell::Formula)
+            c.text = ShiftFormula(c.text, rows, at, count, bandLo, bandHi);
+        moved.emplace(nk, std::move(c));
+    }
+    cells_ = std::move(moved);
+    // References that name this sheet by its name, here and on the other sheets of the workbook,
+    // follow the cells too.
+    std::vector<Worksheet*> sheets{this};
+    if (book_.p)
+        sheets = book_.p->Sheets();
+    for (Worksheet* s : sheets)
+        if (s->rewriteFormulas([&](const std::string& f) {
+            return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
+                if (!t.hasSheet || s->SheetNamed(t.sheet) != this)
+                    return f.substr(t.begin, t.end - t.begin);
+                AreaToken local = t;
+                local.hasSheet = false;
+                const std::string m = ShiftFormula(AreaText(local), rows, at, count, bandLo, bandHi);
+                return m == "#REF!" ? m : SheetRefName(t.sheet) + "!" + m;
+            });
+        }))
+            s->touched();
+    // Defined names and the print area follow the cells they name; one whose cells were all
+    // deleted goes.
+    auto follow = [&](const Range& r) -> std::optional<Range> {
+        const std::string t = ShiftFormula(RefText(r.r1, r.c1) + ":" + RefText(r.r2, r.c2), rows, at, count, bandLo, bandHi);
+        return ParseRange(t);
+    };
+    for (Worksheet* s : sheets)
+        for (auto it = s->names_.begin(); it != s->names_.end();) {
+            const std::string& on = it->second.sheet;
+            if ((on.empty() ? s : s->SheetNamed(on)) != this || it->second.lost) {
+                ++it;
+            } else if (const std::optional<Range> r = follow(it->second.range)) {
+                if (*r != it->second.range)
+                    s->touched();
+                it->second.range = *r;
+                ++it;
+            } else {
+                s->touched();
+                it = s->names_.erase(it);
+            }
+        }
+    if (PrintArea)
+        PrintArea = follow(*PrintArea);
+    // Merged cells move with their cells; one that shrinks to a single cell is merged no more.
+    std::vector<Range> merged;
+    for (const Range& m : Merged)
+        if (const std::optional<Range> r = follow(m); r && !(r->r1 == r->r2 && r->c1 == r->c2))
+            merged.push_back(*r);
+    Merged = std::move(merged);
+    // A chart keeps charting, and a forms object keeps its link to, the cells it named. The
+    // objects move with whole rows and columns; a shift of some cells only leaves them in place.
+    for (std::optional<int> id = Objects.First(); id; id = Objects.Next(*id)) {
+        DrawObject& o = *Objects.Find(*id);
+        if (!o.range.empty())
+            o.range = ShiftFormula(o.range, rows, at, count, bandLo, bandHi);
+        if (!o.link.empty())
+            o.link = ShiftFormula(o.link, rows, at, count, bandLo, bandHi);
+    }
+    if (bandLo <= 1 && bandHi >= (rows ? kMaxCols : kMaxRows))
+        Objects.ShiftLines(rows, at, count);
+    if (bandLo <= 1 && bandHi >= (rows ? kMaxCols : kMaxRows))
+        ShiftSheetLines(*this, rows, at, count);
+    changed();
+}
+
+Status Worksheet::InsertRows(int at, int count)
+{
+    if (count <= 0)
+        return Status::Ok();
+    if (Status s = keepsEntriesOnSheet(true, at, count, 1, kMaxCols); !s)
+        return s;
+    shift(true, at, count);
+    return Status::Ok();
+}
+void Worksheet::DeleteRows(int at, int count)
+{
+    if (count > 0)
+        shift(true, at, -count);
+}
+Status Worksheet::InsertCols(int at, int count)
+{
+    if (count <= 0)
+        return Status::Ok();
+    if (Status s = keepsEntriesOnSheet(false, at, count, 1, kMaxRows); !s)
+        return s;
+    shift(false, at, count);
+    return Status::Ok();
+}
+
+// An insertion never pushes an entry off the sheet: it is refused while a cell that holds
+// something lies within `count` lines of the sheet's end, in the band that moves.
+Status Worksheet::keepsEntriesOnSheet(bool rows, int at, int count, int bandLo, int bandHi) const
+{
+    const int last = rows ? kMaxRows : kMaxCols;
+    for (const auto& [k, c] : cells_) {
+        const int v = rows ? k.first : k.second, other = rows ? k.second : k.first;
+        if (c.kind != Cell::None && v >= at && v + count > last && other >= bandLo && other <= bandHi)
+            return Status::Error("The cells cannot be inserted: " + RefText(k.first, k.second) +
+                                 " holds an entry that would be pushed off the end of the sheet. Nothing was changed; "
+                                 "clear or move the entries at the sheet's end first.");
+    }
+    return Status::Ok();
+}
+void Worksheet::DeleteCols(int at, int count)
+{
+    if (count > 0)
+        shift(false, at, -count);
+}
+
+namespace {
+// The refusal of a shift of the cells of band [bandLo, bandHi] (columns when `rows`) from line
+// `at` on that would move part of a merged range: one reaching out of the band on a moved line.
+Status ShiftSplitsNoMerge(const std::vector<Range>& merged, bool rows, int at, int bandLo, int bandHi, bool insert)
+{
+    for (const Range& m : merged) {
+        const int lo = rows ? m.c1 : m.r1, hi = rows ? m.c2 : m.r2, last = rows ? m.r2 : m.c2;
+        if (last >= at && lo <= bandHi && hi >= bandLo && (lo < bandLo || hi > bandHi))
+            return Status::Error(std::string("The cells cannot be ") + (insert ? "inserted" : "deleted") + ": the merged cell " +
+                                 RefText(m.r1, m.c1) + ":" + RefText(m.r2, m.c2) +
+                                 " would be split, part of it moving and the rest staying. Nothing was changed; select "
+                                 "cells that take in the whole merged cell, or whole rows or columns.");
+    }
+    return Status::Ok();
+}
+} // namespace
+
+Status Worksheet::InsertCells(const Range& r, bool shiftDown)
+{
+    const int at = shiftDown ? r.r1 : r.c1, lo = shiftDown ? r.c1 : r.r1, hi = shiftDown ? r.c2 : r.r2;
+    const int count = shiftDown ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
+    if (Status s = ShiftSplitsNoMerge(Merged, shiftDown, at, lo, hi, true); !s)
+        return s;
+    if (Status s = keepsEntriesOnSheet(shiftDown, at, count, lo, hi); !s)
+        return s;
+    shift(shiftDown, at, count, lo, hi);
+    return Status::Ok();
+}
+
+Status Worksheet::DeleteCells(const Range& r, bool shiftUp)
+{
+    const int at = shiftUp ? r.r1 : r.c1, lo = shiftUp ? r.c1 : r.r1, hi = shiftUp ? r.c2 : r.r2;
+    if (Status s = ShiftSplitsNoMerge(Merged, shiftUp, at, lo, hi, false); !s)
+        return s;
+    shift(shiftUp, at, -(shiftUp ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1), lo, hi);
+    return Status::Ok();
+}
+
+} // namespace kel::sheet
