@@ -78,6 +78,30 @@ protected:
         QApplication::processEvents();
         ASSERT_EQ(w->Dispatcher().ConfigOpen, -1) << name;
     }
+    // A new configuration from the sample set to Real Shuffle with the cut "Use ST Setup >>>>>",
+    // the tracking window opened as the program opens it and closed unchanged (both zones count).
+    setup::SetupForm* RealShuffleWithTheTrackingSetUp(const char* name)
+    {
+        WireEntries(); // the tracking window as the program opens it
+        Start();
+        NewFromSample(name);
+        setup::SetupForm* form = StartWindowSetupForm();
+        if (!form) {
+            ADD_FAILURE() << "no set-up form";
+            return nullptr;
+        }
+        EXPECT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+        EXPECT_TRUE(form->model().select("optCut", 4));          // "Use ST Setup >>>>>"
+        Click("SBar", "Complex");
+        QTimer::singleShot(0, [] {
+            QWidget* tracking = QApplication::activeModalWidget();
+            ASSERT_NE(tracking, nullptr);
+            EXPECT_EQ(tracking->objectName(), QStringLiteral("frmSTSet"));
+            tracking->close(); // unchanged
+        });
+        form->model().raise("SSSTSetup", -1);
+        return form;
+    }
     // Archive n: a run of configuration `configName` in sl<n>.SZP, with its catalogue record.
     void ArchivedRun(int n, const std::string& configName)
     {
@@ -594,23 +618,9 @@ TEST_F(StartWindowTest, TrackingPlayerWithoutASeatStopsEveryStart)
 // opens, naming the slot; with a strategy attached there the run starts.
 TEST_F(StartWindowTest, TrackingRunWhoseCountingZonesWouldBetFromAnEmptySlotIsRefused)
 {
-    WireEntries(); // the tracking window as the program opens it
-    Start();
-    NewFromSample("Tracked");
+    ASSERT_NE(RealShuffleWithTheTrackingSetUp("Tracked"), nullptr);
     int statsWindows = 0;
     Entries().frmsimout = [&](bool) { ++statsWindows; };
-    setup::SetupForm* form = StartWindowSetupForm();
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
-    ASSERT_TRUE(form->model().select("optCut", 4));          // "Use ST Setup >>>>>"
-    Click("SBar", "Complex");
-    QTimer::singleShot(0, [] {
-        QWidget* tracking = QApplication::activeModalWidget();
-        ASSERT_NE(tracking, nullptr);
-        EXPECT_EQ(tracking->objectName(), QStringLiteral("frmSTSet"));
-        tracking->close(); // unchanged
-    });
-    form->model().raise("SSSTSetup", -1);
     ASSERT_EQ(State().SimParam.STEnable(), 1); // both zones count, as the window starts them
     ASSERT_EQ(State().SimParam.STEnable2(), 1);
     ASSERT_EQ(State().SimParam.TrackStrat(3), 0);
@@ -634,22 +644,10 @@ TEST_F(StartWindowTest, TrackingRunWhoseCountingZonesWouldBetFromAnEmptySlotIsRe
 // strategy, which the table never reads, refuses nothing, even damaged.
 TEST_F(StartWindowTest, TrackingRunWithHeatTickedIsCheckedByItsZones)
 {
-    WireEntries();
-    Start();
-    NewFromSample("Tracked Heat");
+    setup::SetupForm* form = RealShuffleWithTheTrackingSetUp("Tracked Heat");
+    ASSERT_NE(form, nullptr);
     int statsWindows = 0;
     Entries().frmsimout = [&](bool) { ++statsWindows; };
-    setup::SetupForm* form = StartWindowSetupForm();
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
-    ASSERT_TRUE(form->model().select("optCut", 4));          // "Use ST Setup >>>>>"
-    Click("SBar", "Complex");
-    QTimer::singleShot(0, [] {
-        QWidget* tracking = QApplication::activeModalWidget();
-        ASSERT_NE(tracking, nullptr);
-        tracking->close(); // unchanged: both zones count
-    });
-    form->model().raise("SSSTSetup", -1);
     form->model().setChecked("HeatOn", 0, true);
     fs::copy_file(dir / "sambet30000.zr", dir / "sambet12.zr");
     DamageFile(dir / "sambet12.zr", Damage::Noise, 845u);

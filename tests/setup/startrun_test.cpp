@@ -458,6 +458,37 @@ void MakeTrackingRun(Launch& l)
         P.setTrackStratName(k, k < 2 ? "" : "1-6 Spread");
     }
 }
+
+// A configuration prepared by a case either starts (begins and ends "") or is refused by Start
+// with a message that begins and ends so and names the damage between; a batch entry of the same
+// files gets the same refusal.
+struct SlotCase {
+    const char* name;
+    ConfigSpec spec;
+    void (*prepare)(Launch&);
+    std::string begins, ends; // "" and "": the run starts
+};
+
+template <size_t N>
+void ExpectStartsOrRefusals(const SlotCase (&cases)[N], const char* tag)
+{
+    for (const SlotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch l(std::string(tag) + std::to_string(&c - cases), c.spec);
+        c.prepare(l);
+        l.env.form.getcfg();
+        const bool starts = c.begins.empty();
+        EXPECT_EQ(l.run(), starts) << l.starter.lastRefusal();
+        EXPECT_EQ(l.shown, starts ? 1 : 0);
+        const std::string& got = l.starter.lastRefusal();
+        EXPECT_TRUE(got.starts_with(c.begins) && got.ends_with(c.ends)) << got;
+        if (!c.ends.empty())
+            EXPECT_GT(got.size(), c.begins.size() + c.ends.size()) << got; // the damage is named
+        // Start's own refusal is also the one a batch entry of these files gets.
+        ASSERT_TRUE(WriteConfigRecords(l.env.dir, "Entry", l.env.P, l.env.S).ok());
+        EXPECT_EQ(ConfigurationRefusal(l.env.dir, std::string("Entry")), got);
+    }
+}
 } // namespace
 
 // Every betting strategy a run reads is checked before the statistics window opens, the included
@@ -470,12 +501,7 @@ TEST(StartRun, EveryBettingStrategyARunReadsIsChecked)
     const std::string seat1 = "The betting strategy of Seat #1, \"1-6 Spread\", cannot be used: The betting strategy file "
                               "sambet30000.zr ";
     const std::string attach = " Attach another strategy to the seat and start again.";
-    struct Case {
-        const char* name;
-        ConfigSpec spec;
-        void (*prepare)(Launch&);
-        std::string begins, ends; // "" and "": the run starts
-    };
+    using Case = SlotCase;
     const Case cases[] = {
         {"included, emptied", {}, [](Launch& l) { DamageBetStrategy(l.env.dir, 30000, Damage::Emptied); },
          seat1 + "is empty." + attach, ""},
@@ -570,22 +596,7 @@ TEST(StartRun, EveryBettingStrategyARunReadsIsChecked)
          },
          "", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Launch l(std::string("sr-bet-") + std::to_string(&c - cases), c.spec);
-        c.prepare(l);
-        l.env.form.getcfg();
-        const bool starts = c.begins.empty();
-        EXPECT_EQ(l.run(), starts) << l.starter.lastRefusal();
-        EXPECT_EQ(l.shown, starts ? 1 : 0);
-        const std::string& got = l.starter.lastRefusal();
-        EXPECT_TRUE(got.starts_with(c.begins) && got.ends_with(c.ends)) << got;
-        if (!c.ends.empty())
-            EXPECT_GT(got.size(), c.begins.size() + c.ends.size()) << got; // the damage is named
-        // Start's own refusal is also the one a batch entry of these files gets.
-        ASSERT_TRUE(WriteConfigRecords(l.env.dir, "Entry", l.env.P, l.env.S).ok());
-        EXPECT_EQ(ConfigurationRefusal(l.env.dir, std::string("Entry")), got);
-    }
+    ExpectStartsOrRefusals(cases, "sr-bet-");
 }
 
 namespace {
@@ -628,12 +639,7 @@ void WriteDepthStrategy(const std::filesystem::path& dir, bool secondPlays)
 TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
 {
     const std::string seat = " Attach another strategy to the seat and start again.";
-    struct Case {
-        const char* name;
-        ConfigSpec spec;
-        void (*prepare)(Launch&);
-        std::string begins, ends; // "" and "": the run starts
-    };
+    using Case = SlotCase;
     const Case cases[] = {
         {"an included strategy of the seat, random bytes", {},
          [](Launch& l) {
@@ -776,22 +782,7 @@ TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
          },
          "", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Launch l(std::string("sr-play-") + std::to_string(&c - cases), c.spec);
-        c.prepare(l);
-        l.env.form.getcfg();
-        const bool starts = c.begins.empty();
-        EXPECT_EQ(l.run(), starts) << l.starter.lastRefusal();
-        EXPECT_EQ(l.shown, starts ? 1 : 0);
-        const std::string& got = l.starter.lastRefusal();
-        EXPECT_TRUE(got.starts_with(c.begins) && got.ends_with(c.ends)) << got;
-        if (!c.ends.empty())
-            EXPECT_GT(got.size(), c.begins.size() + c.ends.size()) << got; // the damage is named
-        // Start's own refusal is also the one a batch entry of these files gets.
-        ASSERT_TRUE(WriteConfigRecords(l.env.dir, "Entry", l.env.P, l.env.S).ok());
-        EXPECT_EQ(ConfigurationRefusal(l.env.dir, std::string("Entry")), got);
-    }
+    ExpectStartsOrRefusals(cases, "sr-play-");
 }
 
 TEST(StartRun, BackCountingSeats)
