@@ -74,7 +74,7 @@ function(_kelvane_links target out_qt out_gtest)
 endfunction()
 
 function(kelvane_precompile_headers)
-  if(NOT KELVANE_PCH OR KELVANE_FUZZ)
+  if(NOT KELVANE_PCH)
     return()
   endif()
   set(stub ${CMAKE_BINARY_DIR}/kelvane_pch_stub.cpp)
