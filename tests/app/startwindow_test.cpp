@@ -741,7 +741,6 @@ TEST_F(StartWindowTest, CaptionNamesTheConfigurationSaveWritesTo)
     ArchiveTool("Exit2");
 
     NewFromSample("Walk Bet");
-    const SimSetupRecord before = State().SimSetup;
     Click("SBar", "Find");
     SelectRun("sl1.SZP");
     dialogs.yes = true;
