@@ -51,6 +51,24 @@ namespace {
 namespace fs = std::filesystem;
 using apptest::StartWindowFixture;
 
+// A file made unusable three ways: random bytes of its own length, emptied, cut to half.
+enum class Damage { Noise, Emptied, Halved };
+const char* DamageName(Damage d) { return d == Damage::Noise ? "random bytes" : d == Damage::Emptied ? "emptied" : "halved"; }
+void DamageFile(const fs::path& file, Damage how, unsigned seed)
+{
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(file, bytes).ok()) << file;
+    if (how == Damage::Emptied)
+        bytes.clear();
+    else if (how == Damage::Halved)
+        bytes.resize(bytes.size() / 2);
+    else
+        for (char& c : bytes)
+            c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
+}
+constexpr Damage kDamages[] = {Damage::Noise, Damage::Emptied, Damage::Halved};
+
 class StartWindowTest : public StartWindowFixture {
 protected:
     StartWindowTest() : StartWindowFixture("app_startwindow_tests", "kelvane-startwin-") {}
@@ -218,6 +236,37 @@ protected:
         if (indexGenerator)
             EXPECT_FALSE(fs::exists(dir / "temp.zra"));
     }
+    // Damages `file` each way in turn and starts each of `starts`: every start is refused by a message
+    // that its prefix and begins(how) open and `ends` closes, nothing runs, and the file stays as it was
+    // damaged. The file is whole again afterwards.
+    void ExpectEveryDamageRefused(const fs::path& file, const std::vector<EngineStart>& starts, const std::string& trace,
+                                  const std::function<std::string(Damage)>& begins, const std::string& ends,
+                                  const int& statsWindows, const int& indexWindows)
+    {
+        std::string whole;
+        ASSERT_TRUE(ReadWholeFile(file, whole).ok());
+        for (const EngineStart& start : starts)
+            for (Damage how : kDamages) {
+                SCOPED_TRACE(trace + ", " + start.name + ", " + DamageName(how));
+                DamageFile(file, how, 845u);
+                std::string damaged;
+                ASSERT_TRUE(ReadWholeFile(file, damaged).ok());
+                fs::remove(dir / "temp.zra"); // the Vantor window keeps the records there while it is open
+                dialogs.messages.clear();
+                State().LastMessage.clear();
+                start.start();
+                QApplication::processEvents();
+
+                ASSERT_FALSE(dialogs.messages.empty());
+                const std::string& said = dialogs.messages.back();
+                EXPECT_TRUE(said.starts_with(start.prefix + begins(how)) && said.ends_with(ends)) << said;
+                ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
+                std::string after;
+                ASSERT_TRUE(ReadWholeFile(file, after).ok());
+                EXPECT_TRUE(after == damaged);
+                ASSERT_TRUE(WriteFileAtomic(file, whole).ok());
+            }
+    }
 };
 
 // The New page starts with an empty name each time; the rounds box shows the rounds stored.
@@ -277,23 +326,6 @@ TEST_F(StartWindowTest, WorkingCopiesAreNotListedNorMade)
     EXPECT_EQ(State().UserSettings.SimName(), "Mine");
 }
 
-// A file made unusable three ways: random bytes of its own length, emptied, cut to half.
-enum class Damage { Noise, Emptied, Halved };
-const char* DamageName(Damage d) { return d == Damage::Noise ? "random bytes" : d == Damage::Emptied ? "emptied" : "halved"; }
-void DamageFile(const fs::path& file, Damage how, unsigned seed)
-{
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(file, bytes).ok()) << file;
-    if (how == Damage::Emptied)
-        bytes.clear();
-    else if (how == Damage::Halved)
-        bytes.resize(bytes.size() / 2);
-    else
-        for (char& c : bytes)
-            c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
-    ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
-}
-constexpr Damage kDamages[] = {Damage::Noise, Damage::Emptied, Damage::Halved};
 
 // New refuses a damaged base, the included sample or a user's configuration, by its name and as
 // Open refuses it: nothing is written, and the configuration that was open stays open under its
@@ -386,36 +418,15 @@ TEST_F(StartWindowTest, DamagedBettingStrategyStopsEveryStart)
         Entries().getcfg();
         Click("mnuFile", "save");
         const fs::path file = dir / ("sambet" + std::to_string(strategy.number) + ".zr");
-        std::string whole;
-        ASSERT_TRUE(ReadWholeFile(file, whole).ok());
-        for (const auto& start : starts)
-            for (Damage how : kDamages) {
-                SCOPED_TRACE(std::string(start.name) + ", " + strategy.name + ", " + DamageName(how));
-                DamageFile(file, how, 845u);
-                std::string damaged;
-                ASSERT_TRUE(ReadWholeFile(file, damaged).ok());
-                fs::remove(dir / "temp.zra"); // the Vantor window keeps the records there while it is open
-                dialogs.messages.clear();
-                State().LastMessage.clear();
-                start.start();
-                QApplication::processEvents();
-
-                const std::string begins = start.prefix + "The betting strategy of Seat #1, \"" + strategy.name +
-                                           "\", cannot be used: The betting strategy file " + file.filename().string() +
-                                           (how == Damage::Emptied  ? " is empty."
-                                            : how == Damage::Halved ? " is damaged: it holds 11753 bytes, not a whole "
-                                                                      "record of 23507 bytes."
-                                                                    : " is damaged: ");
-                const std::string ends = " Attach another strategy to the seat and start again.";
-                ASSERT_FALSE(dialogs.messages.empty());
-                const std::string& said = dialogs.messages.back();
-                EXPECT_TRUE(said.starts_with(begins) && said.ends_with(ends)) << said;
-                ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
-                std::string after;
-                ASSERT_TRUE(ReadWholeFile(file, after).ok());
-                EXPECT_TRUE(after == damaged);
-                ASSERT_TRUE(WriteFileAtomic(file, whole).ok());
-            }
+        auto begins = [&](Damage how) {
+            return "The betting strategy of Seat #1, \"" + std::string(strategy.name) +
+                   "\", cannot be used: The betting strategy file " + file.filename().string() +
+                   (how == Damage::Emptied  ? " is empty."
+                    : how == Damage::Halved ? " is damaged: it holds 11753 bytes, not a whole record of 23507 bytes."
+                                            : " is damaged: ");
+        };
+        ExpectEveryDamageRefused(file, starts, strategy.name, begins,
+                                 " Attach another strategy to the seat and start again.", statsWindows, indexWindows);
     }
     EXPECT_EQ(State().UserSettings.BatchOn(), 0);
     // Whole again, the strategy starts a run.
@@ -525,42 +536,21 @@ TEST_F(StartWindowTest, DamagedPlayingStrategyStopsEveryStart)
             const fs::path file = dir / ((inference ? "USC" : "RUZ") + std::to_string(strategy.number) + ".dat");
             const int length = inference ? 1002 : 17008;
             const int size = length * strategy.records;
-            std::string whole;
-            ASSERT_TRUE(ReadWholeFile(file, whole).ok());
-            for (const EngineStart& start : reader.starts)
-                for (Damage how : kDamages) {
-                    SCOPED_TRACE(std::string(reader.slot) + ", " + start.name + ", " + strategy.name + ", " +
-                                 DamageName(how));
-                    DamageFile(file, how, 845u);
-                    std::string damaged;
-                    ASSERT_TRUE(ReadWholeFile(file, damaged).ok());
-                    fs::remove(dir / "temp.zra"); // the Vantor window keeps the records there while it is open
-                    dialogs.messages.clear();
-                    State().LastMessage.clear();
-                    start.start();
-                    QApplication::processEvents();
-
-                    const std::string fault =
-                        std::string(inference ? "The counting-by-inference strategy file " : "The strategy file ") +
-                        file.filename().string() +
-                        (how == Damage::Emptied  ? " is empty."
-                         : how == Damage::Halved ? " is damaged: it holds " + std::to_string(size / 2) + " bytes, not " +
-                                                       (strategy.records == 2 ? "two whole records" : "a whole record") +
-                                                       " of " + std::to_string(length) + " bytes."
-                                                 : " is damaged: ");
-                    const std::string begins =
-                        start.prefix + reader.begins + "\"" + strategy.name + "\"" +
-                        (strategy.number == 5 ? ", which every run reads beside its playing strategies" : "") +
-                        ", cannot be used: " + fault;
-                    ASSERT_FALSE(dialogs.messages.empty());
-                    const std::string& said = dialogs.messages.back();
-                    EXPECT_TRUE(said.starts_with(begins) && said.ends_with(reader.ends)) << said;
-                    ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
-                    std::string after;
-                    ASSERT_TRUE(ReadWholeFile(file, after).ok());
-                    EXPECT_TRUE(after == damaged);
-                    ASSERT_TRUE(WriteFileAtomic(file, whole).ok());
-                }
+            auto begins = [&](Damage how) {
+                const std::string fault =
+                    std::string(inference ? "The counting-by-inference strategy file " : "The strategy file ") +
+                    file.filename().string() +
+                    (how == Damage::Emptied  ? " is empty."
+                     : how == Damage::Halved ? " is damaged: it holds " + std::to_string(size / 2) + " bytes, not " +
+                                                   (strategy.records == 2 ? "two whole records" : "a whole record") +
+                                                   " of " + std::to_string(length) + " bytes."
+                                             : " is damaged: ");
+                return reader.begins + "\"" + strategy.name + "\"" +
+                       (strategy.number == 5 ? ", which every run reads beside its playing strategies" : "") +
+                       ", cannot be used: " + fault;
+            };
+            ExpectEveryDamageRefused(file, reader.starts, std::string(reader.slot) + ", " + strategy.name, begins,
+                                     reader.ends, statsWindows, indexWindows);
             // Whole again, the strategy starts a run.
             reader.starts[0].start();
             EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
