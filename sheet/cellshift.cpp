@@ -10,17 +10,15 @@
 
 namespace kel::sheet {
 
+// The number of a row (or column) `line` once the lines from `at` on move by `count` (negative
+// for a deletion of -count lines from `at` on); nothing when the line was deleted (sheetlines.cpp).
+std::optional<int> MovedLine(int line, int at, int count);
+
 std::string ShiftFormula(const std::string& formula, bool rows, int at, int count, int bandLo, int bandHi)
 {
     const int limit = rows ? kMaxRows : kMaxCols;
     // Moves one coordinate; nothing when it lies in deleted cells.
-    auto move = [&](int v) -> std::optional<int> {
-        if (v < at)
-            return v;
-        if (count < 0 && v < at - count)
-            return std::nullopt;
-        return v + count;
-    };
+    auto move = [&](int v) { return MovedLine(v, at, count); };
     return RewriteAreas(formula, [&](const AreaToken& t) -> std::string {
         const std::string as = formula.substr(t.begin, t.end - t.begin);
         // Another sheet's cells do not move; whole columns do not move with rows, nor whole rows

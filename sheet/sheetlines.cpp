@@ -175,18 +175,22 @@ void Worksheet::SetPrintTitlesFromSelection()
 // ---------------------------------------------------------------------------------------------
 // The lines of the sheet that follow inserted and deleted rows and columns
 
+std::optional<int> MovedLine(int line, int at, int count)
+{
+    if (line < at)
+        return line;
+    if (count < 0 && line < at - count)
+        return std::nullopt;
+    return line + count;
+}
+
 void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count)
 {
     const int limit = rows ? kMaxRows : kMaxCols;
     // A line's new number; nothing when it was deleted or pushed off the sheet.
     auto move = [&](int v) -> std::optional<int> {
-        if (v < at)
-            return v;
-        if (count < 0 && v < at - count)
-            return std::nullopt;
-        if (v + count > limit)
-            return std::nullopt;
-        return v + count;
+        const std::optional<int> m = MovedLine(v, at, count);
+        return m && *m <= limit ? m : std::nullopt;
     };
     auto moveAll = [&](std::vector<int>& lines, bool keepFirst) {
         std::vector<int> out;
