@@ -1,0 +1,68 @@
+#pragma once
+// One table of every kind of data file the program reads. Each row names the kind, makes (or picks
+// from the shipped files) one file of that kind in a fresh data folder, and drives the command that
+// reads it through the start window as the program wires it. The test damages the file three ways
+// (random bytes of its own length, emptied, cut to half) and checks that the command refused it by
+// its name, that the damaged file is left as it was, and what the row adds (nothing written,
+// charted or run).
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "startwindow_fixture.h"
+
+namespace kel::apptest {
+
+enum class Damage { Noise, Emptied, Halved };
+const char* DamageName(Damage d);
+// Replaces `file` by its damaged form; `seed` picks the random bytes.
+void DamageFile(const std::filesystem::path& file, Damage how, unsigned seed);
+
+class DamagedFileTest;
+
+struct DamagedFileKind {
+    std::string id;   // an identifier for the test's name, e.g. "ArchiveCatalogue"
+    std::string kind; // what the file is, e.g. "the archive catalogue ARC.LOG"
+    // Before the program starts: makes the file in t.dir (or picks a shipped one) and returns it.
+    std::function<std::filesystem::path(DamagedFileTest& t)> prepare;
+    // Whether the program is started before the file is damaged: false for files read at start-up.
+    bool damageAfterStart = true;
+    // Drives the command that reads the file, through the program's own windows and commands.
+    std::function<void(DamagedFileTest& t)> drive;
+    // A text every refusal of the file holds (its name as the user knows it, mostly the file name).
+    std::string names;
+    // Whether the command may replace the damaged file (the settings file is replaced by defaults).
+    bool mayReplace = false;
+    // Further checks after the command: nothing written, charted or run from the damaged file.
+    std::function<void(DamagedFileTest& t, Damage how)> expect;
+};
+
+// The rows, one function for each group of kinds, each in a source of its own.
+std::vector<DamagedFileKind> SettingsFileKinds();   // the settings file
+std::vector<DamagedFileKind> ArchiveFileKinds();    // catalogue, archived runs, logs, batches, reports
+std::vector<DamagedFileKind> SetupFileKinds();      // configuration blocks, inference, custom tables
+std::vector<DamagedFileKind> ShuffleFileKinds();    // shuffles, tracking set-up
+
+struct DamagedFileCase {
+    DamagedFileKind row;
+    Damage how;
+};
+
+// The fixture of the table test; a row's functions reach the data folder, the start window and
+// the dialogs answered through it.
+class DamagedFileTest : public StartWindowFixture, public ::testing::WithParamInterface<DamagedFileCase> {
+public:
+    DamagedFileTest() : StartWindowFixture("app_files_tests", "kelvane-damaged-") {}
+    using StartWindowFixture::Click;
+    using StartWindowFixture::Start;
+    using StartWindowFixture::dialogs;
+    using StartWindowFixture::dir;
+    using StartWindowFixture::w;
+    template <typename T>
+    T* Find(const char* name) { return StartWindowFixture::Find<T>(name); }
+    // Runs one row with one damage; the body of the table test.
+    void Run(const DamagedFileKind& row, Damage how);
+};
+
+} // namespace kel::apptest
