@@ -80,6 +80,7 @@ TEST(MultiSimCount, Table)
         {"negative step", MultiSet({{5, 1, 7, -2}}), 1, true},
         {"too many runs", MultiSet({{4, 0, 30000, 1}, {5, 0, 10, 1}}), 1, true},
         {"largest set that fits", MultiSet({{4, 0, 32766, 1}}), 32767, false},
+        {"one run more than fits", MultiSet({{4, 0, 32767, 1}}), 1, true},
     };
     for (const Case& c : cases) {
         std::string problem = "stale";
