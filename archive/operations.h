@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/recordfile.h"
+#include "index/indexreport.h"
 #include "base/status.h"
 #include "records/archivelog.h"
 #include "records/results.h"
@@ -77,6 +78,14 @@ struct ArchivedRun {
 // through this one loader.
 Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
                        ArchivedRun& out);
+
+// Whether the archive file `file` holds what an archive of its kind stores: with `report` an index
+// report of whole lines the report's reader accepts, at least one, otherwise a zip holding the run
+// file temp.SZZ whole. A damaged one is refused by `name` (the archive's name as the user knows
+// it), so nothing is shown, exported or imported from it.
+Status CheckArchiveFile(const fs::path& file, bool report, const std::string& name);
+// The lines of the archived index report `file` as CheckArchiveFile accepts them.
+Status ReadArchivedReport(const fs::path& file, const std::string& name, std::vector<ind::IndexReportRecord>& lines);
 
 // Copies the index report sl<N>.REP to temp.rep in the folder; a failure names the path.
 Status CopyReportFile(const fs::path& folder, int32_t n);

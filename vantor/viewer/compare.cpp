@@ -52,6 +52,8 @@ std::vector<VantorRunEntry> VantorRunList(const fs::path& folder, VantorRunKinds
         if (!n)
             continue;
         const ArchiveLogRecord log = CatalogueEntry(folder, *n);
+        if (!ArchiveLogEntryProblem(log, true, name).empty())
+            continue; // a damaged entry tells no run: the archive page names it
         const char kind = log.Kind();
         if ((kind == 'N' && kinds.canned) || (kind == 'U' && kinds.user))
             list.push_back({VantorRunEntryText(log, name, showFiles), *n, kind});

@@ -10,8 +10,10 @@ namespace kel {
 
 Status OpenVantorArchiveRun(const fs::path& folder, int32_t n, VantorViewerOpening& out)
 {
+    const fs::path archive = VantorArchivePath(folder, n);
     ArchiveLogRecord log;
-    if (Status s = ReadArchiveLog(folder, n, log); !s)
+    if (Status s = ReadArchiveLogEntry(folder, n, archive.empty() ? "sl" + std::to_string(n) + ".SZP"
+                                                                  : archive.filename().string(), log); !s)
         return s;
     const char kind = log.Kind();
     if (kind != 'N' && kind != 'U' && kind != 'C')
