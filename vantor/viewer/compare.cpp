@@ -69,7 +69,10 @@ Status VantorCompareRun(VantorViewer& viewer, const fs::path& folder, int32_t n)
     VantorViewerOpening opening;
     if (Status s = OpenVantorArchiveRun(folder, n, opening); !s)
         return s;
-    return viewer.SwitchRun(std::move(opening.file), opening.run);
+    const std::string name = opening.archiveName;
+    if (Status s = viewer.SwitchRun(std::move(opening.file), opening.run); !s)
+        return Status::Error(name + ": " + s.message());
+    return Status::Ok();
 }
 
 void SortVantorScores(std::vector<VantorScoreRow>& rows)

@@ -1,12 +1,35 @@
 #include "vantor/viewer/opener.h"
 
 #include <cctype>
+#include <memory>
 
 #include "base/vbnum.h"
 #include "records/archivelog.h"
 #include "vantor/archiveset.h"
 
 namespace kel {
+
+namespace {
+
+// Every game the set's header says it holds is read once: a set with a damaged game is refused
+// whole by `name`, before the viewer shows any of it.
+Status CheckEveryGame(const VantorResultsFile& file, const std::string& name)
+{
+    VantorHeaderFields header;
+    if (Status s = file.ReadHeader(header); !s)
+        return Status::Error(name + ": " + s.message());
+    for (int deck = 0; deck < static_cast<int>(kVantorDeckCounts.size()); ++deck)
+        for (int rule = 0; rule <= kVantorD10Choice; ++rule) {
+            if (!VantorSetHolds(header, {deck, rule}))
+                continue;
+            auto game = std::make_unique<VantorGame>();
+            if (Status s = file.ReadGame(deck, VantorSlotOfRuleChoice(rule), *game); !s)
+                return Status::Error(name + ": " + s.message());
+        }
+    return Status::Ok();
+}
+
+} // namespace
 
 Status OpenVantorArchiveRun(const fs::path& folder, int32_t n, VantorViewerOpening& out)
 {
@@ -21,6 +44,8 @@ Status OpenVantorArchiveRun(const fs::path& folder, int32_t n, VantorViewerOpeni
     VantorResultsFile file;
     if (Status s = ReadVantorArchive(folder, n, VantorLayoutOf(log), file); !s)
         return Status::Error("Compression error: " + s.message());
+    if (Status s = CheckEveryGame(file, archive.filename().string()); !s)
+        return s;
     out.file = std::move(file);
     out.run = {log.Title(), kind, log.ExtendedRange()};
     out.archiveName = VantorArchivePath(folder, n).filename().string();
@@ -32,6 +57,8 @@ Status OpenVantorLastRun(const fs::path& folder, const std::string& title, bool 
     const VantorLayout layout = extended ? VantorLayout::Extended : VantorLayout::Normal;
     VantorResultsFile file;
     if (Status s = VantorResultsFile::Load(folder / kVantorResultsFileName, layout, file); !s)
+        return Status::Error(std::string(kVantorResultsFileName) + ": " + s.message());
+    if (Status s = CheckEveryGame(file, kVantorResultsFileName); !s)
         return s;
     out.file = std::move(file);
     out.run = {title, 'U', static_cast<int16_t>(extended ? -1 : 0)};
