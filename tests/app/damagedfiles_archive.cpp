@@ -164,16 +164,21 @@ void ArcWatch(DamagedFileTest& t, const std::shared_ptr<ArcSeen>& seen)
 // The archive page's tree and tools.
 void ArcFind(DamagedFileTest& t) { t.Click("SBar", "Find"); }
 
+QTreeWidgetItem* ArcNode(QTreeWidget* tree, const std::string& key)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString().toStdString() == key)
+            return *it;
+    return nullptr;
+}
+
 void ArcSelect(QTreeWidget* tree, const std::string& key)
 {
     tree->clearSelection();
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString().toStdString() == key) {
-            (*it)->setSelected(true);
-            tree->setCurrentItem(*it, 0, QItemSelectionModel::NoUpdate);
-            return;
-        }
-    ADD_FAILURE() << "no run " << key;
+    QTreeWidgetItem* node = ArcNode(tree, key);
+    ASSERT_NE(node, nullptr) << "no run " << key;
+    node->setSelected(true);
+    tree->setCurrentItem(node, 0, QItemSelectionModel::NoUpdate);
 }
 
 void ArcTool(DamagedFileTest& t, const char* name)
@@ -259,114 +264,103 @@ std::vector<std::string> ArcFilesLike(const fs::path& dir, const std::string& pr
     return found;
 }
 
-// One row of an archived run damaged: archive 1 made by `make`, the run `key` driven by `command`.
-DamagedFileKind ArcRunRow(std::string id, std::string kind, std::string key,
-                          std::function<void(const fs::path&)> make,
-                          std::function<void(DamagedFileTest&, ArcSeen&)> command,
-                          std::function<void(DamagedFileTest&, const ArcSeen&)> nothingDone)
+// One row: `file` of the data folder (also the name every refusal holds) made by `make`, the
+// commands `command` run on it, and `nothingDone` checks what they left.
+DamagedFileKind ArcRow(std::string id, std::string kind, std::string file, std::function<void(const fs::path&)> make,
+                       std::function<void(DamagedFileTest&, ArcSeen&)> command,
+                       std::function<void(DamagedFileTest&, const ArcSeen&, Damage)> nothingDone)
 {
     auto seen = std::make_shared<ArcSeen>();
     DamagedFileKind row;
     row.id = std::move(id);
     row.kind = std::move(kind);
-    row.names = key;
-    row.prepare = [seen, make, key](DamagedFileTest& t) {
+    row.names = file;
+    row.prepare = [seen, make, file](DamagedFileTest& t) {
         seen->reset();
         WireEntries();
         make(t.dir);
-        return t.dir / key;
+        return t.dir / file;
     };
     row.drive = [seen, command](DamagedFileTest& t) {
         ArcWatch(t, seen);
         command(t, *seen);
     };
-    row.expect = [seen, nothingDone](DamagedFileTest& t, Damage) {
-        nothingDone(t, *seen);
+    row.expect = [seen, nothingDone](DamagedFileTest& t, Damage how) {
+        nothingDone(t, *seen, how);
         ArcCloseStats();
     };
     return row;
+}
+
+// The same where the damage makes no difference to what is checked.
+DamagedFileKind ArcRunRow(std::string id, std::string kind, std::string file, std::function<void(const fs::path&)> make,
+                          std::function<void(DamagedFileTest&, ArcSeen&)> command,
+                          std::function<void(DamagedFileTest&, const ArcSeen&)> nothingDone)
+{
+    return ArcRow(std::move(id), std::move(kind), std::move(file), std::move(make), std::move(command),
+                  [nothingDone](DamagedFileTest& t, const ArcSeen& seen, Damage) { nothingDone(t, seen); });
 }
 
 // The catalogue: every run is still listed, the runs without a sound entry by their file names
 // marked damaged; nothing of a damaged entry is shown, opened or written back.
 DamagedFileKind ArcCatalogueRow()
 {
-    auto seen = std::make_shared<ArcSeen>();
-    DamagedFileKind row;
-    row.id = "ArchiveCatalogue";
-    row.kind = "the archive catalogue ARC.LOG";
-    row.names = "ARC.LOG";
-    row.prepare = [seen](DamagedFileTest& t) {
-        seen->reset();
-        WireEntries();
-        for (int n = 1; n <= 4; ++n)
-            ArcSimRun(t.dir, n, "Walk " + std::to_string(n));
-        return t.dir / kArchiveLogFileName;
-    };
-    row.drive = [seen](DamagedFileTest& t) {
-        ArcWatch(t, seen);
-        ArcOnRun(t, "sl4.SZP", "Stats"); // the tree's load says what is damaged
-        ArcOnRun(t, "sl4.SZP", "Notes");
-        ArcOnRun(t, "sl4.SZP", "DozAvade");
-    };
-    row.expect = [seen](DamagedFileTest& t, Damage how) {
-        ArcNothingShown(*seen);
-        EXPECT_TRUE(State().DozAvadePath.empty());
-        auto* tree = t.Find<QTreeWidget>("SSTA");
-        for (int n = 1; n <= 4; ++n) {
-            const std::string key = "sl" + std::to_string(n) + ".SZP";
-            const bool damaged = how != Damage::Halved || n > 2; // half the catalogue holds runs 1 and 2
-            QTreeWidgetItem* node = nullptr;
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                if ((*it)->data(0, Qt::UserRole).toString().toStdString() == key)
-                    node = *it;
-            ASSERT_NE(node, nullptr) << key << " is not listed";
-            const std::string text = node->text(0).toStdString();
-            if (damaged)
-                EXPECT_EQ(text, key + " (damaged)");
-            else
-                EXPECT_NE(text.find("Walk " + std::to_string(n)), std::string::npos) << text;
-        }
-    };
-    return row;
+    return ArcRow(
+        "ArchiveCatalogue", "the archive catalogue ARC.LOG", kArchiveLogFileName,
+        [](const fs::path& dir) {
+            for (int n = 1; n <= 4; ++n)
+                ArcSimRun(dir, n, "Walk " + std::to_string(n));
+        },
+        [](DamagedFileTest& t, ArcSeen&) {
+            ArcOnRun(t, "sl4.SZP", "Stats"); // the tree's load says what is damaged
+            ArcOnRun(t, "sl4.SZP", "Notes");
+            ArcOnRun(t, "sl4.SZP", "DozAvade");
+        },
+        [](DamagedFileTest& t, const ArcSeen& seen, Damage how) {
+            ArcNothingShown(seen);
+            EXPECT_TRUE(State().DozAvadePath.empty());
+            for (int n = 1; n <= 4; ++n) {
+                const std::string key = "sl" + std::to_string(n) + ".SZP";
+                const bool damaged = how != Damage::Halved || n > 2; // half the catalogue holds runs 1 and 2
+                const QTreeWidgetItem* node = ArcNode(t.Find<QTreeWidget>("SSTA"), key);
+                ASSERT_NE(node, nullptr) << key << " is not listed";
+                const std::string text = node->text(0).toStdString();
+                if (damaged)
+                    EXPECT_EQ(text, key + " (damaged)");
+                else
+                    EXPECT_NE(text.find("Walk " + std::to_string(n)), std::string::npos) << text;
+            }
+        });
 }
 
 DamagedFileKind ArcBatchRow()
 {
-    auto seen = std::make_shared<ArcSeen>();
-    DamagedFileKind row;
-    row.id = "BatchFile";
-    row.kind = "a batch file *.btc";
-    row.names = "walk.btc";
-    row.prepare = [seen](DamagedFileTest& t) {
-        seen->reset();
-        WireEntries();
-        BatchList list;
-        list.setEntry(1, kArcSample);
-        list.setEntry(2, kArcSample);
-        EXPECT_TRUE(WriteBatchList(t.dir / "walk.btc", list).ok());
-        return t.dir / "walk.btc";
-    };
-    row.drive = [seen](DamagedFileTest& t) {
-        ArcWatch(t, seen);
-        t.dialogs.openPath = QString::fromStdString((t.dir / "walk.btc").string());
-        seen->steps.push_back([seen](QWidget* batch) {
-            auto tool = [batch](const char* name) {
-                batch->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
-            };
-            tool("open");
-            seen->listed = batch->findChild<QListWidget*>(QStringLiteral("List2"))->count();
-            tool("Run Batch");
-            tool("Exit");
+    return ArcRunRow(
+        "BatchFile", "a batch file *.btc", "walk.btc",
+        [](const fs::path& dir) {
+            BatchList list;
+            list.setEntry(1, kArcSample);
+            list.setEntry(2, kArcSample);
+            ASSERT_TRUE(WriteBatchList(dir / "walk.btc", list).ok());
+        },
+        [](DamagedFileTest& t, ArcSeen& seen) {
+            t.dialogs.openPath = QString::fromStdString((t.dir / "walk.btc").string());
+            seen.steps.push_back([&seen](QWidget* batch) {
+                auto tool = [batch](const char* name) {
+                    batch->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
+                };
+                tool("open");
+                seen.listed = batch->findChild<QListWidget*>(QStringLiteral("List2"))->count();
+                tool("Run Batch");
+                tool("Exit");
+            });
+            t.Click("mnuTools", "Batch");
+        },
+        [](DamagedFileTest&, const ArcSeen& seen) {
+            EXPECT_EQ(seen.listed, 0);
+            EXPECT_EQ(State().UserSettings.BatchOn(), 0);
+            ArcNothingShown(seen);
         });
-        t.Click("mnuTools", "Batch");
-    };
-    row.expect = [seen](DamagedFileTest&, Damage) {
-        EXPECT_EQ(seen->listed, 0);
-        EXPECT_EQ(State().UserSettings.BatchOn(), 0);
-        ArcNothingShown(*seen);
-    };
-    return row;
 }
 
 DamagedFileKind ArcWinLossLogRow()
@@ -421,47 +415,39 @@ DamagedFileKind ArcTemplateRow(const char* id, const char* name)
 
 DamagedFileKind ArcChartFileRow()
 {
-    auto seen = std::make_shared<ArcSeen>();
-    DamagedFileKind row;
-    row.id = "ChartFile";
-    row.kind = "a chart file *.vtc";
-    row.names = "walk.vtc";
-    row.prepare = [seen](DamagedFileTest& t) {
-        seen->reset();
-        WireEntries();
-        sheet::ChartData chart;
-        chart.title = "Walk chart";
-        chart.pointLabels = {"1", "2"};
-        chart.series = {{"Bank", {1.0, 2.0}}};
-        EXPECT_TRUE(WriteFileAtomic(t.dir / "walk.vtc", sheet::ChartFileText(chart)).ok());
-        return t.dir / "walk.vtc";
-    };
-    row.drive = [seen](DamagedFileTest& t) {
-        ArcWatch(t, seen);
-        t.dialogs.openPath = QString::fromStdString((t.dir / "walk.vtc").string());
-        // The calculators' risk chart, then Open in the chart window.
-        seen->steps.push_back([seen](QWidget* calculator) {
-            auto* calc = qobject_cast<frmDS16*>(calculator);
-            ASSERT_NE(calc, nullptr) << calculator->metaObject()->className();
-            seen->steps.push_front([seen](QWidget* window) {
-                auto* chart = qobject_cast<DiDoraz*>(window);
-                ASSERT_NE(chart, nullptr) << window->metaObject()->className();
-                chart->ToolClick("open");
-                seen->chartTitle = chart->Data().title;
-                chart->close();
+    return ArcRunRow(
+        "ChartFile", "a chart file *.vtc", "walk.vtc",
+        [](const fs::path& dir) {
+            sheet::ChartData chart;
+            chart.title = "Walk chart";
+            chart.pointLabels = {"1", "2"};
+            chart.series = {{"Bank", {1.0, 2.0}}};
+            ASSERT_TRUE(WriteFileAtomic(dir / "walk.vtc", sheet::ChartFileText(chart)).ok());
+        },
+        [](DamagedFileTest& t, ArcSeen& seen) {
+            t.dialogs.openPath = QString::fromStdString((t.dir / "walk.vtc").string());
+            // The calculators' risk chart, then Open in the chart window.
+            seen.steps.push_back([&seen](QWidget* calculator) {
+                auto* calc = qobject_cast<frmDS16*>(calculator);
+                ASSERT_NE(calc, nullptr) << calculator->metaObject()->className();
+                seen.steps.push_front([&seen](QWidget* window) {
+                    auto* chart = qobject_cast<DiDoraz*>(window);
+                    ASSERT_NE(chart, nullptr) << window->metaObject()->className();
+                    chart->ToolClick("open");
+                    seen.chartTitle = chart->Data().title;
+                    chart->close();
+                });
+                calc->ToolClick("Risk");
+                calc->ToolClick("Bankroll/Risk");
+                calc->close();
             });
-            calc->ToolClick("Risk");
-            calc->ToolClick("Bankroll/Risk");
-            calc->close();
+            t.Click("mnuTools", "Calculator");
+        },
+        [](DamagedFileTest&, const ArcSeen& seen) {
+            EXPECT_TRUE(seen.steps.empty()) << "the chart window did not open";
+            EXPECT_NE(seen.chartTitle, "Walk chart");
+            EXPECT_TRUE(seen.closed.empty());
         });
-        t.Click("mnuTools", "Calculator");
-    };
-    row.expect = [seen](DamagedFileTest&, Damage) {
-        EXPECT_TRUE(seen->steps.empty()) << "the chart window did not open";
-        EXPECT_NE(seen->chartTitle, "Walk chart");
-        EXPECT_TRUE(seen->closed.empty());
-    };
-    return row;
 }
 
 } // namespace
@@ -554,7 +540,7 @@ std::vector<DamagedFileKind> ArchiveFileKinds()
         ArcRunRow("VantorRunView", "a Vantor run sl<N>.SZP, View of the Vantor window", sim,
                   [](const fs::path& dir) { ArcVantorRun(dir, 1, "Walk Vantor"); },
                   [](DamagedFileTest& t, ArcSeen& seen) {
-                      seen.steps.push_back([&seen](QWidget* vantor) {
+                      seen.steps.push_back([](QWidget* vantor) {
                           auto* page = vantor->findChild<VantorArchivePage*>();
                           ASSERT_NE(page, nullptr);
                           ArcSelect(page->SSTX, "sl1.SZP");
