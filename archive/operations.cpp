@@ -99,9 +99,9 @@ Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveNam
     const std::span<const uint8_t> image = Bytes(bytes);
     ArchivedRun run;
     if (Status s = ReadSimArchiveConfig(image, run.setup, run.param); !s)
-        return s;
+        return Status::Error(ArchivedRunRefusal(archiveName, s));
     if (Status s = ReadSimArchiveResults(image, *run.results); !s)
-        return s;
+        return Status::Error(ArchivedRunRefusal(archiveName, s));
     out = std::move(run);
     return Status::Ok();
 }
@@ -149,6 +149,11 @@ Status CheckArchiveFile(const fs::path& file, bool report, const std::string& na
     if (Status s = ReadZipMember(file, kSimArchiveMemberName, run); !s)
         return Status::Error("The archive " + name + " is damaged. " + Renamed(s.message(), file, name) + ".");
     return Status::Ok();
+}
+
+std::string ArchivedRunRefusal(const std::string& key, const Status& why)
+{
+    return "The archived run " + key + " cannot be read. " + why.message();
 }
 
 Status CopyFileReporting(const fs::path& from, const fs::path& to)

@@ -61,6 +61,8 @@ struct ArchivedConfig {
     float roundsPlayed = 0;
 };
 Status ReadArchivedConfig(const fs::path& runFile, ArchivedConfig& out);
+// A run file of archive `key` that cannot be read (`why`), as the commands that read one refuse it.
+std::string ArchivedRunRefusal(const std::string& key, const Status& why);
 
 // An archived run read whole for a comparison with the run on view: its own results and records,
 // so that nothing of it can pass for the run on view.

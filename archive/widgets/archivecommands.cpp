@@ -152,11 +152,6 @@ void SayCatalogueDamage(const ArchiveTreeModel& model, std::string& told, QWidge
     told = damage;
 }
 
-std::string ArchivedRunRefusal(const std::string& key, const Status& why)
-{
-    return "The archived run " + key + " cannot be read. " + why.message();
-}
-
 void OpenArchiveWebPage(QWidget* owner)
 {
     if (!OpenWebPage(QString::fromUtf8(kArchiveWebPage)))

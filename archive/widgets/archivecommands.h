@@ -50,9 +50,6 @@ bool ImportHistoryFile(QWidget* owner, const ArchivePageStyle& style);
 // said last), so a damaged catalogue is said once and not again at every reload; `told` keeps it.
 void SayCatalogueDamage(const ArchiveTreeModel& model, std::string& told, QWidget* owner);
 
-// A run file of archive `key` that cannot be read (`why`), as Load, Stats and Extend refuse it.
-std::string ArchivedRunRefusal(const std::string& key, const Status& why);
-
 // Opens the archive download page in the browser.
 void OpenArchiveWebPage(QWidget* owner);
 
