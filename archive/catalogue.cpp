@@ -24,9 +24,12 @@ constexpr std::array<const char*, 10> kCategoryKeys = {
 class CatalogueReader {
 public:
     explicit CatalogueReader(const fs::path& folder) : in_(ResolveInFolder(folder, kArchiveLogFileName), std::ios::binary) {}
-    ArchiveLogRecord read(int32_t n)
+    // `held` tells whether the catalogue holds the whole record.
+    ArchiveLogRecord read(int32_t n, bool* held = nullptr)
     {
         ArchiveLogRecord rec;
+        if (held)
+            *held = false;
         if (!in_ || n < 1)
             return rec;
         in_.clear();
@@ -35,6 +38,8 @@ public:
         in_.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
         const auto got = static_cast<size_t>(std::max<std::streamsize>(in_.gcount(), 0));
         std::fill(raw.begin() + static_cast<std::ptrdiff_t>(got), raw.end(), uint8_t{0});
+        if (held)
+            *held = got == raw.size();
         return rec;
     }
 
@@ -305,10 +310,21 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
     }
 
     CatalogueReader catalogue(folder);
+    ArchiveTreeModel out;
     for (const ArchiveFile& f : ListArchiveFiles(folder)) {
         if (f.report && !start)
             continue; // the Vantor tree reads run archives only
-        const ArchiveLogRecord r = catalogue.read(f.n);
+        bool held = false;
+        const ArchiveLogRecord r = catalogue.read(f.n, &held);
+        // A run the catalogue holds no sound entry for is listed by its file name alone, marked
+        // damaged, where the start window lists runs of no known kind; nothing of its entry is
+        // shown. The Vantor tree cannot tell whether it is a Vantor run and leaves it out.
+        if (std::string problem = ArchiveLogEntryProblem(r, held, f.name); !problem.empty()) {
+            out.damage.push_back(std::move(problem));
+            if (start)
+                tree.add(RunNode(f.name, f.name + kDamagedArchiveMark, kCatBasic));
+            continue;
+        }
         const char kind = r.Kind();
         if (f.report) {
             if (kind == ArchiveLogRecord::kIndexRun)
@@ -349,7 +365,20 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
             tree.add(RunNode(f.name, DateFirst(r, suffix), kCatBasic));
         }
     }
-    return tree.finish();
+    ArchiveTreeModel built = tree.finish();
+    built.damage = std::move(out.damage);
+    return built;
+}
+
+std::string CatalogueDamageText(const ArchiveTreeModel& model)
+{
+    if (model.damage.empty())
+        return {};
+    std::string problems;
+    for (const std::string& p : model.damage)
+        problems += (problems.empty() ? "" : "; ") + p;
+    return ArchiveLogDamageText(problems) +
+           " The archive lists those runs by their file names, marked damaged; Delete removes a run.";
 }
 
 bool SelectionIsAcceptable(const std::vector<SelectedNode>& selection)

@@ -76,6 +76,9 @@ struct ArchiveNode {
 // node come in the order they are shown (the node's own child order already applied).
 struct ArchiveTreeModel {
     std::vector<ArchiveNode> nodes;
+    // Why the catalogue describes none of some archive files of the folder, one text each
+    // (ArchiveLogEntryProblem).
+    std::vector<std::string> damage;
     const ArchiveNode* find(std::string_view key) const;
     std::vector<const ArchiveNode*> children(std::string_view key) const;
 };
@@ -93,6 +96,12 @@ struct ArchiveTreeOptions {
 };
 
 ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptions& options);
+
+// The mark after the file name of a run whose catalogue entry is missing or damaged.
+inline constexpr const char* kDamagedArchiveMark = " (damaged)";
+// What a tree's page says of the catalogue's damage: "" when the catalogue describes every archive
+// file the tree read.
+std::string CatalogueDamageText(const ArchiveTreeModel& model);
 
 // The title a batch archive shows: the file name of the batch file, without the folders of its
 // path ("/home/u/batches/walk.btc" -> "walk.btc"; "\" counts as a separator too, for catalogues

@@ -95,7 +95,8 @@ bool ArchiveFileExists(const fs::path& folder, int32_t n, char kind)
     return ExistsInFolder(folder, stem + ".SZP") || (kind == ArchiveLogRecord::kIndexRun && ExistsInFolder(folder, stem + ".REP"));
 }
 
-// Every record of ARC.LOG, read at once (record i at index i - 1).
+// Every record of ARC.LOG, read at once (record i at index i - 1). A damaged record reads as an
+// empty one, whose date matches no run: nothing is removed or passed over for what it holds.
 std::vector<ArchiveLogRecord> WholeCatalogue(const fs::path& folder)
 {
     std::vector<ArchiveLogRecord> records;
@@ -107,8 +108,18 @@ std::vector<ArchiveLogRecord> WholeCatalogue(const fs::path& folder)
     for (size_t i = 0; i < count; ++i) {
         auto raw = records[i].raw();
         std::copy_n(bytes.data() + i * ArchiveLogRecord::kLength, raw.size(), raw.begin());
+        if (!ArchiveLogEntryProblem(records[i], true, {}).empty())
+            records[i].clear();
     }
     return records;
+}
+
+// The refusal of a history file that cannot be read as one.
+Status Unreadable(const fs::path& hst, const std::string& why, ImportResult& out)
+{
+    out.compressionFailure = true;
+    return Status::Error(kCompressionErrorText + ("the history file " + hst.filename().string() + " " + why +
+                                                  "; it was not imported."));
 }
 
 } // namespace
@@ -227,7 +238,13 @@ Status ExportHistory(const fs::path& folder, const std::string& key, const fs::p
     const auto n = ArchiveNumberOf(key);
     if (!n || !IsBareName(key))
         return Status::Error("\"" + key + "\" is not an archive of the data folder.");
-    const std::string descriptor = BuildHistoryDescriptor(CatalogueEntry(folder, *n));
+    // A damaged archive is refused before anything is written from it.
+    if (Status s = CheckArchiveFile(ResolveInFolder(folder, key), IsReportArchiveName(key), key); !s)
+        return s;
+    ArchiveLogRecord entry;
+    if (Status s = ReadArchiveLogEntry(folder, *n, key, entry); !s)
+        return s;
+    const std::string descriptor = BuildHistoryDescriptor(entry);
 
     const fs::path arc = ResolveInFolder(folder, kHistoryDescriptorMember);
     std::error_code ec;
@@ -259,10 +276,8 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
         return s;
 
     std::vector<std::string> names;
-    if (!ListZipMembers(copy, names)) {
-        out.compressionFailure = true;
-        return Status::Error(kCompressionErrorText);
-    }
+    if (!ListZipMembers(copy, names))
+        return Unreadable(hst, "is no zip archive, or a damaged one", out);
     bool hasArchive = false, hasDescriptor = false;
     for (const std::string& name : names) {
         if (!IsBareName(name))
@@ -283,10 +298,8 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
     bool dateRead = false;
     if (hasDescriptor) {
         std::vector<uint8_t> bytes;
-        if (!ReadZipMember(copy, kHistoryDescriptorMember, bytes)) {
-            out.compressionFailure = true;
-            return Status::Error(kCompressionErrorText);
-        }
+        if (!ReadZipMember(copy, kHistoryDescriptorMember, bytes))
+            return Unreadable(hst, std::string("holds a damaged ") + kHistoryDescriptorMember, out);
         const std::string text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kDescriptorMaxChars)));
         dateRead = ApplyHistoryDescriptor(text, rec);
     }
@@ -298,11 +311,12 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
     fs::path payload = copy;
     if (hasArchive) {
         payload = scratch.path() / "archive.tmp";
-        if (!ExtractZipMember(copy, kHistoryArchiveMember, payload)) {
-            out.compressionFailure = true;
-            return Status::Error(kCompressionErrorText);
-        }
+        if (!ExtractZipMember(copy, kHistoryArchiveMember, payload))
+            return Unreadable(hst, std::string("holds a damaged ") + kHistoryArchiveMember, out);
     }
+    // What becomes the archive file must be one: a damaged run or report is not taken in.
+    if (Status s = CheckArchiveFile(payload, report, "carried by " + hst.filename().string()); !s)
+        return Status::Error(s.message() + " It was not imported.");
 
     std::error_code ec;
     if (skipDuplicates && dateRead) {

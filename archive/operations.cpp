@@ -6,6 +6,7 @@
 #include "base/datafolder.h"
 #include "base/scratchfolder.h"
 #include "base/lefield.h"
+#include "index/indexreport.h"
 #include "platform/zip.h"
 #include "records/simarchive.h"
 
@@ -57,7 +58,14 @@ void SetArchiveNotes(ArchiveLogRecord& rec, const std::string& title, const std:
 
 Status EditArchiveNotes(const fs::path& folder, int32_t n, const std::string& title, const std::string& note)
 {
-    ArchiveLogRecord rec = CatalogueEntry(folder, n);
+    // A damaged entry is never written over: the notes would keep what it holds.
+    const std::string name = (ExistsInFolder(folder, "sl" + std::to_string(n) + ".REP") ? ArchiveReportPath(folder, n)
+                                                                                       : ArchivePath(folder, n))
+                                 .filename()
+                                 .string();
+    ArchiveLogRecord rec;
+    if (Status s = ReadArchiveLogEntry(folder, n, name, rec); !s)
+        return s;
     SetArchiveNotes(rec, title, note);
     return WriteArchiveLog(folder, n, rec);
 }
@@ -91,9 +99,9 @@ Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveNam
     const std::span<const uint8_t> image = Bytes(bytes);
     ArchivedRun run;
     if (Status s = ReadSimArchiveConfig(image, run.setup, run.param); !s)
-        return s;
+        return Status::Error(ArchivedRunRefusal(archiveName, s));
     if (Status s = ReadSimArchiveResults(image, *run.results); !s)
-        return s;
+        return Status::Error(ArchivedRunRefusal(archiveName, s));
     out = std::move(run);
     return Status::Ok();
 }
@@ -107,6 +115,45 @@ Status ReadArchivedConfig(const fs::path& runFile, ArchivedConfig& out)
     out.marker = image.size() >= kSimArchiveMarkerOffset + 4 ? le::I32(image.data() + kSimArchiveMarkerOffset) : 0;
     out.roundsPlayed = image.size() >= 16 ? le::F32(image.data() + 12) : 0.0f;
     return ReadSimArchiveConfig(image, out.setup, out.param);
+}
+
+namespace {
+
+// A reader's message names the file it read, which may be a working copy: `name` takes its place.
+std::string Renamed(std::string text, const fs::path& file, const std::string& name)
+{
+    const std::string own = file.filename().string();
+    for (size_t at = text.find(own); !own.empty() && at != std::string::npos; at = text.find(own, at + name.size()))
+        text.replace(at, own.size(), name);
+    return text;
+}
+
+} // namespace
+
+Status ReadArchivedReport(const fs::path& file, const std::string& name, std::vector<ind::IndexReportRecord>& lines)
+{
+    if (Status s = ind::ReadReportFile(file, lines); !s)
+        return Status::Error(Renamed(s.message(), file, name));
+    if (lines.empty())
+        return Status::Error("The index report " + name + " holds no index: there is nothing to show.");
+    return Status::Ok();
+}
+
+Status CheckArchiveFile(const fs::path& file, bool report, const std::string& name)
+{
+    if (report) {
+        std::vector<ind::IndexReportRecord> lines;
+        return ReadArchivedReport(file, name, lines);
+    }
+    std::vector<uint8_t> run;
+    if (Status s = ReadZipMember(file, kSimArchiveMemberName, run); !s)
+        return Status::Error("The archive " + name + " is damaged. " + Renamed(s.message(), file, name) + ".");
+    return Status::Ok();
+}
+
+std::string ArchivedRunRefusal(const std::string& key, const Status& why)
+{
+    return "The archived run " + key + " cannot be read. " + why.message();
 }
 
 Status CopyFileReporting(const fs::path& from, const fs::path& to)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/recordfile.h"
+#include "index/indexreport.h"
 #include "base/status.h"
 #include "records/archivelog.h"
 #include "records/results.h"
@@ -60,6 +61,8 @@ struct ArchivedConfig {
     float roundsPlayed = 0;
 };
 Status ReadArchivedConfig(const fs::path& runFile, ArchivedConfig& out);
+// A run file of archive `key` that cannot be read (`why`), as the commands that read one refuse it.
+std::string ArchivedRunRefusal(const std::string& key, const Status& why);
 
 // An archived run read whole for a comparison with the run on view: its own results and records,
 // so that nothing of it can pass for the run on view.
@@ -77,6 +80,14 @@ struct ArchivedRun {
 // through this one loader.
 Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
                        ArchivedRun& out);
+
+// Whether the archive file `file` holds what an archive of its kind stores: with `report` an index
+// report of whole lines the report's reader accepts, at least one, otherwise a zip holding the run
+// file temp.SZZ whole. A damaged one is refused by `name` (the archive's name as the user knows
+// it), so nothing is shown, exported or imported from it.
+Status CheckArchiveFile(const fs::path& file, bool report, const std::string& name);
+// The lines of the archived index report `file` as CheckArchiveFile accepts them.
+Status ReadArchivedReport(const fs::path& file, const std::string& name, std::vector<ind::IndexReportRecord>& lines);
 
 // Copies the index report sl<N>.REP to temp.rep in the folder; a failure names the path.
 Status CopyReportFile(const fs::path& folder, int32_t n);

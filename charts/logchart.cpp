@@ -57,16 +57,37 @@ Status ReadWinLossLog(const std::filesystem::path& file, std::vector<int32_t>& r
 {
     records.clear();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != static_cast<uintmax_t>(kLogBytes) || ec)
+    if (!std::filesystem::is_regular_file(file, ec))
         return Status::Error(kNoLog);
+    const std::string name = file.filename().string();
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec)
+        return Status::Error(std::string(kNoLog) + " " + name + " cannot be read: " + ec.message() + ".");
+    if (size != static_cast<uintmax_t>(kLogBytes))
+        return Status::Error(std::string(kNoLog) + " " + name + " holds " +
+                             Format(static_cast<double>(size), "#,##0") +
+                             " bytes; a complete log holds 1,000,000 rounds of 4 bytes, 4,000,000 bytes.");
     std::string bytes;
     if (Status s = ReadWholeFile(file, bytes); !s || bytes.size() != static_cast<size_t>(kLogBytes))
-        return Status::Error(kNoLog);
-    records.resize(static_cast<size_t>(kLogRecords));
+        return Status::Error(std::string(kNoLog) + " " + name + " cannot be read.");
+    std::vector<int32_t> read(static_cast<size_t>(kLogRecords));
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (size_t n = 0; n < records.size(); ++n, p += 4)
-        records[n] = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+    for (size_t n = 0; n < read.size(); ++n, p += 4)
+        read[n] = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                       static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+    // Each record is the running total after its round: no two may lie further apart than one
+    // round can win or lose (the first lies that far from nothing at all).
+    int64_t before = 0;
+    for (size_t n = 0; n < read.size(); ++n) {
+        const int64_t step = static_cast<int64_t>(read[n]) - before;
+        if (step > kLogMostPerRound || step < -kLogMostPerRound)
+            return Status::Error(std::string(kNoLog) + " " + name + " is damaged: its running total moves by " +
+                                 Format(static_cast<double>(step) / 10.0, "#,##0.0") + " units in round " +
+                                 Format(static_cast<double>(n + 1), "#,##0") +
+                                 ", more than one round can win or lose.");
+        before = read[n];
+    }
+    records = std::move(read);
     return Status::Ok();
 }
 

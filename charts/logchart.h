@@ -31,8 +31,16 @@ struct LogFields {
 // for a whole number of the viewer is refused as too large.
 LogFields CheckLogFields(const std::string& sizeText, const std::string& numberText);
 
-// Reads the whole log. A missing file, or one that is not exactly 1,000,000 records long, gives
-// "No valid log file found."; reading never creates the file.
+// The most one round can win or lose, in tenths of a unit: the engine bets at most 200 units, and
+// a round pays per unit of the bet its hands (at most eight, each doubled at most once), the
+// insurance and the dealer's errors, well under 1,000 tenths together, and its card bonuses and
+// blackjack payoff, 26 payoffs of at most 32,767 tenths each (their fields are 16-bit).
+inline constexpr int64_t kLogMostPerRound = int64_t{200} * (26 * 32767 + 1000);
+
+// Reads the whole log. A missing file gives "No valid log file found."; reading never creates the
+// file. A file that is not exactly 1,000,000 records long, or whose running total moves between
+// two records (or to the first) by more than kLogMostPerRound, gives the same words followed by
+// what is wrong with it, naming the file.
 Status ReadWinLossLog(const std::filesystem::path& file, std::vector<int32_t>& records);
 
 // The value the chart shows for a record: the running total in units (the record divided by 10),

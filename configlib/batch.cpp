@@ -26,8 +26,11 @@ Status BatchEditor::Open(const fs::path& file)
     if (!fs::exists(file, ec))
         return Status::Ok();
     BatchList list;
-    if (Status s = ReadBatchList(file, list); !s)
+    if (Status s = ReadBatchList(file, list); !s) {
+        // A damaged file is not open: no save writes the window's list over it.
+        file_.clear();
         return s;
+    }
     for (int i = 1; i <= BatchList::kEntries; ++i) {
         if (!list.EntryUsed(i))
             continue;

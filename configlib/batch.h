@@ -38,7 +38,8 @@ public:
     const std::vector<std::string>& Items() const { return items_; }
 
     // "open": reads the batch file (a file that does not exist yet gives an empty batch, made on
-    // the next save) and lists its used entries.
+    // the next save) and lists its used entries. A damaged file is refused (ReadBatchList) and
+    // leaves no file open, so nothing is listed from it or saved over it.
     Status Open(const fs::path& file);
     // "new": an empty batch for `file`, written on the next save.
     void New(const fs::path& file);

@@ -1,6 +1,7 @@
 #include "index/indexreport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "base/datafolder.h"
@@ -109,11 +110,45 @@ Status ReadReportFile(const fs::path& file, std::vector<IndexReportRecord>& out)
     const long n = RecordCount(file, IndexReportRecord::kLength);
     for (long i = 1; i <= n; ++i) {
         IndexReportRecord rec;
-        if (Status s = ReadRecord(file, i, rec); !s)
+        if (Status s = ReadRecord(file, i, rec); !s) {
+            out.clear();
             return s;
+        }
+        if (std::string problem = ReportRecordProblem(rec); !problem.empty()) {
+            out.clear();
+            return Status::Error("The index report " + file.filename().string() + " is damaged: its line " +
+                                 std::to_string(i) + " " + problem + ".");
+        }
         out.push_back(rec);
     }
     return Status::Ok();
+}
+
+std::string ReportRecordProblem(const IndexReportRecord& rec)
+{
+    // The texts: the line's title and the two plays' names, blank-padded text.
+    for (size_t i = 0; i < IndexReportRecord::kCounts; ++i) {
+        const uint8_t b = rec.byte(i);
+        if (b < 0x20 || b == 0x7f)
+            return "holds control characters in its texts";
+    }
+    // The filled counts come first, in rising order within the span a line covers, each with its
+    // plays' expectations; the rest are empty.
+    bool empty = false;
+    int previous = -kSpanLimit - 1;
+    for (int i = 0; i < kReportRows; ++i) {
+        const int16_t c = rec.Counts(i);
+        if (c == kEmptyCount) {
+            empty = true;
+            continue;
+        }
+        if (empty || c < -kSpanLimit || c > kSpanLimit || c <= previous)
+            return "has a count that no line holds";
+        previous = c;
+        if (!std::isfinite(rec.Play1EV(i)) || !std::isfinite(rec.Play2EV(i)) || !std::isfinite(rec.EVDiff(i)))
+            return "has an expectation that is not a number";
+    }
+    return {};
 }
 
 Status ReadFolderReport(const fs::path& dataFolder, std::vector<IndexReportRecord>& out)

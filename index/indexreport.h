@@ -82,8 +82,12 @@ private:
     long next_ = 1;
 };
 
+// Why a report line is not one the generator writes ("" when it is): texts of control characters,
+// a count out of order or out of the span a line covers, an expectation that is not a number.
+std::string ReportRecordProblem(const IndexReportRecord& rec);
+
 // Every record of a report file, in order. A missing file is an error naming it, and so is one
-// that ends within a record.
+// that ends within a record or holds a line ReportRecordProblem refuses.
 Status ReadReportFile(const fs::path& file, std::vector<IndexReportRecord>& out);
 // The same for the data folder's temp.rep (found in any letter case): the records the printed
 // index report is drawn from.

@@ -58,6 +58,23 @@ public:
 Status ReadArchiveLog(const fs::path& folder, long n, ArchiveLogRecord& rec);
 Status WriteArchiveLog(const fs::path& folder, long n, const ArchiveLogRecord& rec);
 
+// Why `rec`, read as record N of the catalogue, describes no archive ("" when it does), told of
+// the archive `archiveName`: "it holds no entry for sl5.SZP", "its entry for sl5.SZP has no date".
+// A record the catalogue does not hold whole (`held` false), or holds as zero bytes only, is no
+// entry. A written entry has a kind of the archive's kinds (or the code 0 of the oldest Vantor
+// runs), a date of the calendar, a whole number of rounds and texts without control characters (a
+// line break or a tab is text: the notes window stores them).
+std::string ArchiveLogEntryProblem(const ArchiveLogRecord& rec, bool held, const std::string& archiveName);
+
+// The refusal of a catalogue with unsound entries: "The archive catalogue ARC.LOG is damaged: "
+// and the problems, joined by "; ".
+std::string ArchiveLogDamageText(const std::string& problems);
+
+// Record n for a command on archive `archiveName` (sl<n>.SZP or sl<n>.REP): a catalogue that holds
+// no sound entry for it is refused by its name and the archive's, so nothing is shown, written or
+// carried on from what it holds.
+Status ReadArchiveLogEntry(const fs::path& folder, long n, const std::string& archiveName, ArchiveLogRecord& rec);
+
 // The first archive number above `last` that no archive uses yet: neither sl<N>.SZP nor the
 // index report sl<N>.REP exists in `folder`.
 int32_t NextArchiveNumber(const fs::path& folder, int32_t last);

@@ -1,5 +1,6 @@
 #include "records/batchlist.h"
 
+#include "base/datafolder.h"
 #include "base/recordfile.h"
 
 namespace kel {
@@ -13,10 +14,45 @@ bool BatchList::EntryUsed(int i) const
     return false;
 }
 
+std::string BatchListProblem(const BatchList& list)
+{
+    if (list.EntryUsed(0))
+        return "its unused first entry holds characters";
+    for (int i = 1; i <= BatchList::kEntries; ++i) {
+        if (!list.EntryUsed(i))
+            continue;
+        const std::string entry = list.Entry(i);
+        const std::string which = "entry " + std::to_string(i);
+        const size_t end = entry.find_last_not_of(' ');
+        if (end == std::string::npos)
+            return which + " is blank";
+        for (size_t k = 0; k <= end; ++k) {
+            const auto c = static_cast<unsigned char>(entry[k]);
+            if (c < 0x20 || c == 0x7f)
+                return which + " holds control characters";
+        }
+        if (!IsBareName(entry.substr(0, end + 1)))
+            return which + " is no configuration's name";
+    }
+    return {};
+}
+
 Status ReadBatchList(const fs::path& file, BatchList& list)
 {
     list.clear();
-    return ReadRecord(file, 1, list);
+    const std::string refused = "The batch file " + file.filename().string() + " is damaged: ";
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (!ec && size != BatchList::kLength)
+        return Status::Error(refused + "it holds " + std::to_string(size) + " bytes, where a batch holds " +
+                             std::to_string(BatchList::kLength) + ".");
+    if (Status s = ReadRecord(file, 1, list); !s)
+        return s;
+    if (std::string problem = BatchListProblem(list); !problem.empty()) {
+        list.clear();
+        return Status::Error(refused + problem + ".");
+    }
+    return Status::Ok();
 }
 
 Status WriteBatchList(const fs::path& file, const BatchList& list)

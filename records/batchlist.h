@@ -25,7 +25,13 @@ public:
     bool EntryUsed(int i) const;
 };
 
+// Reads record 1 of a batch file and checks it: the program writes exactly the one record, with
+// entry 0 unused and every used entry a configuration's name (text without control characters,
+// no folder in it) padded with blanks. Anything else is refused as damaged by the file's name,
+// and `list` is left empty.
 Status ReadBatchList(const fs::path& file, BatchList& list);
+// Why `list` is no batch the program writes ("" when it is one).
+std::string BatchListProblem(const BatchList& list);
 Status WriteBatchList(const fs::path& file, const BatchList& list);
 
 } // namespace kel

@@ -200,12 +200,12 @@ LoadOutcome DoMLoad(const fs::path& dataFolder, const std::vector<std::string>& 
         const fs::path runFile = ResolveInFolder(dataFolder, kRunFileName);
         ArchivedConfig archived;
         if (Status s = ReadArchivedConfig(runFile, archived); !s) {
-            out.error = s.message();
+            out.error = ArchivedRunRefusal(key, s);
             break;
         }
         results->clear();
         if (Status s = ReadResultsFile(runFile, *results); !s) {
-            out.error = s.message();
+            out.error = ArchivedRunRefusal(key, s);
             break;
         }
         out.rows += DoFill(grid, out.rows, *results, archived.param, archived.setup);

@@ -27,7 +27,10 @@ Status ReadVantorArchive(const fs::path& folder, int32_t n, VantorLayout layout,
     std::vector<uint8_t> image;
     if (Status s = ReadZipMember(archive, kVantorResultsFileName, image); !s)
         return s;
-    return VantorResultsFile::FromImage(std::move(image), layout, out);
+    // A results file damaged inside a sound archive is named by its archive.
+    if (Status s = VantorResultsFile::FromImage(std::move(image), layout, out); !s)
+        return Status::Error(archive.filename().string() + ": " + s.message());
+    return Status::Ok();
 }
 
 } // namespace kel

@@ -39,11 +39,17 @@ bool AddNote(ArchiveTree& tree, QWidget* owner, const ArchivePageStyle& style)
         ShowMessage(kOneNoteOnly, owner);
         return false;
     }
-    const auto n = ArchiveNumberOf(ArchiveTree::KeyOf(tree.FirstSelected()));
+    const std::string key = ArchiveTree::KeyOf(tree.FirstSelected());
+    const auto n = ArchiveNumberOf(key);
     if (!n)
         return false;
     const fs::path folder = State().DataFolder;
-    ArchiveLogRecord log = CatalogueEntry(folder, *n);
+    // A damaged entry is not shown, and never written over with what it holds.
+    ArchiveLogRecord log;
+    if (Status s = ReadArchiveLogEntry(folder, *n, key, log); !s) {
+        ShowMessage(s.message(), owner);
+        return false;
+    }
     {
         frmNotes notes(log, owner);
         notes.exec();
@@ -136,6 +142,14 @@ bool ImportHistoryFile(QWidget* owner, const ArchivePageStyle& style)
     }
     ShowMessage(style.vantor ? std::string(kDone) : "Imported " + result.record.Title() + ".", owner);
     return true;
+}
+
+void SayCatalogueDamage(const ArchiveTreeModel& model, std::string& told, QWidget* owner)
+{
+    const std::string damage = CatalogueDamageText(model);
+    if (!damage.empty() && damage != told)
+        ShowMessage(damage, owner);
+    told = damage;
 }
 
 void OpenArchiveWebPage(QWidget* owner)

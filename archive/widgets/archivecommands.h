@@ -3,11 +3,14 @@
 // Delete, Export and Import of history files, and the archive download page.
 #include <string>
 
+#include "base/status.h"
+
 class QWidget;
 
 namespace kel {
 
 class ArchiveTree;
+struct ArchiveTreeModel;
 
 // What differs between the start window's page and the Vantor window's.
 struct ArchivePageStyle {
@@ -42,6 +45,10 @@ void ExportSelected(ArchiveTree& tree, QWidget* owner);
 // Import of a history file the user picks, under a newly claimed number. True when a run was
 // imported (the caller rebuilds its tree after the message).
 bool ImportHistoryFile(QWidget* owner, const ArchivePageStyle& style);
+
+// Says what CatalogueDamageText tells of `model`, unless it is what `told` holds (what the page
+// said last), so a damaged catalogue is said once and not again at every reload; `told` keeps it.
+void SayCatalogueDamage(const ArchiveTreeModel& model, std::string& told, QWidget* owner);
 
 // Opens the archive download page in the browser.
 void OpenArchiveWebPage(QWidget* owner);

@@ -264,7 +264,9 @@ void frmArchivePage::LoadSSTA()
     o.kind = ArchiveTreeKind::Start;
     o.sort = sort;
     o.showFiles = st.ShowStratFiles != 0;
-    SSTA->Show(BuildArchiveTree(st.DataFolder, o), ToQColor(st.ColorAccent));
+    const ArchiveTreeModel model = BuildArchiveTree(st.DataFolder, o);
+    SSTA->Show(model, ToQColor(st.ColorAccent));
+    SayCatalogueDamage(model, toldDamage_, window());
 }
 
 bool frmArchivePage::CheckSSTA()
@@ -357,7 +359,11 @@ void frmArchivePage::DozAvade()
     ProgramState& st = State();
     const std::string key = ArchiveTree::KeyOf(SSTA->FirstSelected());
     const auto n = ArchiveNumberOf(key);
-    const ArchiveLogRecord log = CatalogueEntry(st.DataFolder, n.value_or(0));
+    ArchiveLogRecord log;
+    if (Status s = ReadArchiveLogEntry(st.DataFolder, n.value_or(0), key, log); !s) {
+        message(s.message());
+        return;
+    }
     // The run is named by its number and date too: several runs may share a title.
     const std::string name = ArchiveRunName(log, n.value_or(0));
     // The run is read whole now, as the statistics window reads it for its comparisons: an archive
@@ -413,6 +419,12 @@ bool frmArchivePage::cmdload_Click()
     }
     if (ZeZurirSim())
         return false;
+    // A run whose catalogue entry is damaged may be of any kind: nothing of it is loaded.
+    ArchiveLogRecord entry;
+    if (Status s = ReadArchiveLogEntry(st.DataFolder, ArchiveNumberOf(key).value_or(0), key, entry); !s) {
+        message(s.message());
+        return false;
+    }
     if (!extend) {
         if (!ports_.configOpen || ports_.configOpen() != -1) {
             message("You must open or create a new configuration first.");
@@ -434,7 +446,7 @@ bool frmArchivePage::cmdload_Click()
     // A run file that cannot be read whole leaves the configuration in memory as it was.
     ArchivedConfig archived;
     if (Status s = ReadArchivedConfig(st.ResultsPath, archived); !s) {
-        message(s.message());
+        message(ArchivedRunRefusal(key, s));
         return false;
     }
     if (extend) {
@@ -465,16 +477,20 @@ void frmArchivePage::cmdst_Click()
     Call(Entries().SaveConfig);
     const std::string key = ArchiveTree::KeyOf(SSTA->FirstSelected());
     const auto n = ArchiveNumberOf(key);
-    const ArchiveLogRecord log = CatalogueEntry(st.DataFolder, n.value_or(0));
+    ArchiveLogRecord log;
+    if (Status s = ReadArchiveLogEntry(st.DataFolder, n.value_or(0), key, log); !s) {
+        message(s.message());
+        return;
+    }
 
     if (log.Kind() == ArchiveLogRecord::kIndexRun) {
-        if (Status s = CopyReportFile(st.DataFolder, n.value_or(0)); !s) {
+        // The archived report is read, and refused when damaged, before anything is copied from it.
+        std::vector<ind::IndexReportRecord> records;
+        if (Status s = ReadArchivedReport(ArchiveReportPath(st.DataFolder, n.value_or(0)), key, records); !s) {
             message(s.message());
             return;
         }
-        // The archived report, now in temp.rep, in the print preview; a damaged one is a message.
-        std::vector<ind::IndexReportRecord> records;
-        if (Status s = ind::ReadFolderReport(st.DataFolder, records); !s) {
+        if (Status s = CopyReportFile(st.DataFolder, n.value_or(0)); !s) {
             message(s.message());
             return;
         }
@@ -500,7 +516,7 @@ void frmArchivePage::cmdst_Click()
     st.UserSettings.setExternalRun(0);
     ArchivedConfig archived;
     if (Status s = ReadArchivedConfig(st.ResultsPath, archived); !s) {
-        message(s.message());
+        message(ArchivedRunRefusal(key, s));
         return;
     }
     st.ArchiveVersionMarker = archived.marker;

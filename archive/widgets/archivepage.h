@@ -86,6 +86,7 @@ private:
     ArchivePagePorts ports_;
     std::map<std::string, QAction*> tools_;
     std::string SavedTool;
+    std::string toldDamage_; // the catalogue's damage the page said last
     bool extendMode_ = false;
     float extendRounds_ = 0;
 };

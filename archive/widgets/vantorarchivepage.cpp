@@ -80,7 +80,9 @@ void VantorArchivePage::LoadSSTX()
     ArchiveTreeOptions o;
     o.kind = ArchiveTreeKind::Vantor;
     o.sort = st.UserSettings.ArchiveView();
-    SSTX->Show(BuildArchiveTree(st.DataFolder, o), ToQColor(st.ColorAccent));
+    const ArchiveTreeModel model = BuildArchiveTree(st.DataFolder, o);
+    SSTX->Show(model, ToQColor(st.ColorAccent));
+    SayCatalogueDamage(model, toldDamage_, window());
 }
 
 bool VantorArchivePage::CheckSSTX()

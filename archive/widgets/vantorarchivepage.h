@@ -3,6 +3,7 @@
 // Delete, Import, Export, Sort, Web and Exit. View opens the Vantor viewer on the chosen run
 // (through the program's entry; without it the button stays disabled and says so).
 #include <QWidget>
+#include <string>
 
 class QPushButton;
 class QTreeWidgetItem;
@@ -40,6 +41,9 @@ public:
 signals:
     // "Exit": the window that hosts the page closes it.
     void exitRequested();
+
+private:
+    std::string toldDamage_; // the catalogue's damage the page said last
 };
 
 } // namespace kel

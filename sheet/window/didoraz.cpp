@@ -280,13 +280,19 @@ void DiDoraz::OpenOrSave(bool save)
             ShowMessage("Unable to write " + file.string(), this);
         return;
     }
+    // A file that holds no chart is refused by its name; the chart stays as it was.
     std::string text;
-    if (!ReadWholeFile(file, text))
-        return; // the chart stays as it was
-    if (const std::optional<sheet::ChartData> c = sheet::ReadChartFileText(text)) {
-        data_ = *c;
-        Draw();
+    if (const Status s = ReadWholeFile(file, text); !s) {
+        ShowMessage("The chart file " + file.filename().string() + " cannot be read: " + s.message(), this);
+        return;
     }
+    const std::optional<sheet::ChartData> c = sheet::ReadChartFileText(text);
+    if (!c) {
+        ShowMessage("The chart file " + file.filename().string() + " is damaged: it holds no chart.", this);
+        return;
+    }
+    data_ = *c;
+    Draw();
 }
 
 void DiDoraz::Draw()

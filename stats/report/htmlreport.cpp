@@ -112,12 +112,33 @@ std::string HtmlFileBytes(const std::string& headTemplate, const std::string& re
     return headTemplate + Utf8ToCp1252(reportUtf8) + footTemplate;
 }
 
+std::string HtmlTemplateProblem(const std::string& text, bool head)
+{
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7f)
+            return "it is not text";
+    }
+    const std::string lower = ToLowerAscii(text);
+    if (head && lower.find("<body") == std::string::npos)
+        return "it does not open the page's body (<body>)";
+    if (!head && lower.find("</body") == std::string::npos)
+        return "it does not close the page's body (</body>)";
+    return {};
+}
+
 Status ReadHtmlTemplates(const fs::path& dataFolder, std::string& head, std::string& foot)
 {
     for (auto [name, out] : {std::pair{"simhtml2.txt", &head}, std::pair{"simhtml3.txt", &foot}}) {
         const fs::path file = ResolveInFolder(dataFolder, name);
         if (!ExistsInFolder(dataFolder, name) || !ReadWholeFile(file, *out))
             return Status::Error(std::string("The report template ") + name + " is missing from the data folder.");
+        if (std::string problem = HtmlTemplateProblem(*out, out == &head); !problem.empty()) {
+            head.clear();
+            foot.clear();
+            return Status::Error(std::string("The report template ") + name + " is damaged: " + problem +
+                                 ". No report was written.");
+        }
     }
     return Status::Ok();
 }

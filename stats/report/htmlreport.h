@@ -44,8 +44,13 @@ private:
 // templates declare.
 std::string HtmlFileBytes(const std::string& headTemplate, const std::string& reportUtf8, const std::string& footTemplate);
 
-// Reads the templates simhtml2.txt and simhtml3.txt of the data folder; a missing template is
-// an error naming it.
+// Why a report template is none ("" when it is one): the header template (`head`) is text that
+// opens the page's body, the footer template text that closes it (tags in any letter case). Text
+// is Windows-1252 characters without control characters other than tabs, line and page breaks.
+std::string HtmlTemplateProblem(const std::string& text, bool head);
+
+// Reads the templates simhtml2.txt and simhtml3.txt of the data folder; a missing template, and
+// one HtmlTemplateProblem refuses, is an error naming it.
 Status ReadHtmlTemplates(const fs::path& dataFolder, std::string& head, std::string& foot);
 
 // Writes the report file under a temporary name and renames it over `file`, so a failed write

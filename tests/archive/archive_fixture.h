@@ -11,6 +11,7 @@
 
 #include "base/oledate.h"
 #include "base/recordfile.h"
+#include "index/indexreport.h"
 #include "platform/zip.h"
 #include "records/archivelog.h"
 #include "records/simarchive.h"
@@ -106,7 +107,18 @@ protected:
             const ZipMember m = ZipMember::FromBytes("temp.SZZ", Bytes(run));
             ASSERT_TRUE(WriteZip(file, {&m, 1}).ok());
         } else {
-            std::ofstream(file, std::ios::binary) << std::string(404 * 3, 'r');
+            // An index report of three lines without filled counts.
+            std::string lines;
+            for (int i = 1; i <= 3; ++i) {
+                ind::IndexReportRecord line;
+                line.setTitle("report " + std::to_string(n) + " line " + std::to_string(i));
+                line.setPlay1Name("Stand");
+                line.setPlay2Name("Hit");
+                for (int c = 0; c < ind::kReportRows; ++c)
+                    line.setCounts(c, ind::kEmptyCount);
+                lines.append(reinterpret_cast<const char*>(line.raw().data()), line.raw().size());
+            }
+            std::ofstream(file, std::ios::binary) << lines;
         }
     }
     void Archive(int32_t n, const Entry& e, const std::string& ext = ".SZP") { Archive(dir, n, e, ext); }

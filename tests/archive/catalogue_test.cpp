@@ -109,6 +109,45 @@ TEST_F(CatalogueTest, EachKindGoesToItsCategory)
     }
 }
 
+// A run the catalogue holds no sound entry for is listed by its file name, marked damaged, under
+// "Basic Simulations" in the start window's tree and not at all in the Vantor window's; the model
+// says what is wrong with each. Nothing of a damaged entry shows.
+TEST_F(CatalogueTest, RunsWithoutASoundEntryAreListedByTheirFileNames)
+{
+    Archive(1, {"Sound", 'U'});
+    Archive(2, {"Garbled", 'U'});
+    Archive(3, {"Report", 'X'}, ".REP");
+    ArchiveLogRecord garbled = CatalogueEntry(dir, 2);
+    garbled.setKind('\x93');
+    ASSERT_TRUE(WriteArchiveLog(dir, 2, garbled).ok());
+    std::filesystem::resize_file(dir / "ARC.LOG", 2 * 212 + 100); // record 3 cut short
+    std::filesystem::copy_file(dir / "sl1.SZP", dir / "sl9.SZP");    // past the catalogue's end
+
+    const ArchiveTreeModel start = Tree(ArchiveTreeKind::Start);
+    for (const char* key : {"sl2.SZP", "sl3.REP", "sl9.SZP"}) {
+        const ArchiveNode* node = start.find(key);
+        ASSERT_NE(node, nullptr) << key;
+        EXPECT_EQ(node->text, std::string(key) + " (damaged)");
+        EXPECT_EQ(node->parent, kCatBasic) << key;
+    }
+    EXPECT_EQ(start.find("sl1.SZP")->parent, kCatUser);
+    EXPECT_EQ(start.damage, (std::vector<std::string>{"its entry for sl2.SZP has no archive kind",
+                                                      "it holds no entry for sl3.REP", "it holds no entry for sl9.SZP"}));
+    EXPECT_EQ(CatalogueDamageText(start),
+              "The archive catalogue ARC.LOG is damaged: its entry for sl2.SZP has no archive kind; it holds no entry "
+              "for sl3.REP; it holds no entry for sl9.SZP. The archive lists those runs by their file names, marked "
+              "damaged; Delete removes a run.");
+
+    const ArchiveTreeModel vantor = Tree(ArchiveTreeKind::Vantor);
+    EXPECT_NE(vantor.find("sl1.SZP"), nullptr);
+    EXPECT_EQ(vantor.find("sl2.SZP"), nullptr);
+    EXPECT_EQ(vantor.damage.size(), 2u); // the Vantor tree reads no index report
+    Archive(2, {"Mended", 'U'});
+    Archive(3, {"Report", 'X'}, ".REP");
+    std::filesystem::remove(dir / "sl9.SZP");
+    EXPECT_EQ(CatalogueDamageText(Tree(ArchiveTreeKind::Start)), "");
+}
+
 TEST_F(CatalogueTest, RunTextsAndTheirSuffix)
 {
     // The whole text is trimmed, not the title inside it.

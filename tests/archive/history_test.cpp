@@ -259,12 +259,50 @@ TEST_F(HistoryTest, MembersThatWouldEscapeTheFolderAreRefused)
     }
 }
 
+// What becomes the archive file must be an archive: a history file carrying anything else is
+// refused by its name, nothing is written and it stays where it was. Export refuses a damaged
+// archive before it writes anything.
+TEST_F(HistoryTest, OnlyASoundArchiveTravels)
+{
+    const fs::path drop = Folder("drop");
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> members;
+        const char* problem;
+    } cases[] = {
+        {"a run archive that is no zip", {{"temp.xxx", "not a zip"}}, "The archive carried by walk.HST is damaged."},
+        {"a run archive without its run", {{"temp.xxx", ""}}, "The archive carried by walk.HST is damaged."},
+        {"a descriptor alone", {{"arc.xxx", "Walk~ ~6/7/2022~~5~~0"}}, "temp.SZZ is not in it"},
+        {"an index report cut short", {{"temp.xxx", std::string(500, ' ')}, {"arc.xxx", "Walk~X~6/7/2022~~0~~0"}},
+         "The index report carried by walk.HST is damaged"},
+        {"an index report without a line", {{"temp.xxx", ""}, {"arc.xxx", "Walk~X~6/7/2022~~0~~0"}},
+         "The index report carried by walk.HST holds no index"},
+    };
+    for (const auto& c : cases) {
+        CraftZip(drop / "walk.HST", c.members);
+        const std::string before = ReadAll(drop / "walk.HST");
+        ImportResult r;
+        const Status s = ImportHistory(dir, drop / "walk.HST", 4, false, r);
+        EXPECT_NE(s.message().find(c.problem), std::string::npos) << c.what << ": " << s.message();
+        EXPECT_NE(s.message().find("It was not imported."), std::string::npos) << c.what << ": " << s.message();
+        EXPECT_EQ(ReadAll(drop / "walk.HST"), before) << c.what;
+        EXPECT_EQ(Listing(dir), (std::vector<std::string>{"namessim.dat"})) << c.what;
+    }
+
+    Archive(2, {"Walk"});
+    std::ofstream(dir / "sl2.SZP", std::ios::binary | std::ios::trunc) << "cut";
+    const Status s = ExportHistory(dir, "sl2.SZP", drop / "out.HST");
+    EXPECT_EQ(s.message().rfind("The archive sl2.SZP is damaged. Cannot open the archive sl2.SZP: ", 0), 0u) << s.message();
+    EXPECT_FALSE(fs::exists(drop / "out.HST"));
+    EXPECT_FALSE(fs::exists(dir / "arc.xxx"));
+}
+
 TEST_F(HistoryTest, FilesThatCannotBeReadStayWhereTheyAre)
 {
     std::ofstream(dir / "junk.HST") << "not a zip at all";
     ImportResult r;
     Status s = ImportHistory(dir, dir / "junk.HST", 2, false, r);
-    EXPECT_EQ(s.message(), "Compression error: ");
+    EXPECT_EQ(s.message().rfind("Compression error: the history file junk.HST ", 0), 0u) << s.message();
     EXPECT_TRUE(r.compressionFailure);
     EXPECT_TRUE(fs::exists(dir / "junk.HST"));
     EXPECT_FALSE(fs::exists(dir / "sl2.SZP"));
@@ -334,7 +372,8 @@ TEST_F(HistoryTest, AutomaticImportStopsAtAFileItCannotRead)
     std::ofstream(drop / "1.hst") << "broken";
     std::ofstream(drop / "2.hst") << "pending";
     AutoImport(dir, settings, settingsFile, collect);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Compression error: "}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Compression error: the history file 1.hst ", 0), 0u) << messages[0];
     EXPECT_EQ(Listing(drop), (std::vector<std::string>{"1.hst", "2.hst"}));
     EXPECT_EQ(settings.ArchiveCount(), 1); // the number stays claimed
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,50 @@ TEST(LogFile, OnlyACompleteLogIsReadAndNothingIsCreated)
     ASSERT_EQ(records.size(), 1'000'000u);
     EXPECT_EQ(records.front(), -13);
     EXPECT_EQ(records.back(), 1'000'000);
+    fs::remove_all(dir);
+}
+
+// Each record is the total after its round: a step no round can make, or a log of another length,
+// is refused by the file's name and nothing is read. Each row puts one record into an even log.
+TEST(LogFile, AStepNoRoundCanMakeIsRefused)
+{
+    const fs::path dir = fs::temp_directory_path() / "kel_logchart_steps_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path log = dir / "KLog.ZR";
+    const struct {
+        const char* what;
+        size_t record; // counted from 0
+        int64_t value;
+        const char* problem; // "" when the log is read
+    } cases[] = {
+        {"the most a round wins, first", 0, kLogMostPerRound, ""},
+        {"the most a round loses, last", 999'999, -kLogMostPerRound, ""},
+        {"a first round past it", 0, kLogMostPerRound + 1, "moves by 17,058,840.1 units in round 1,"},
+        {"a loss past it", 500'000, -kLogMostPerRound - 1, "in round 500,001,"},
+        {"the largest total", 7, INT32_MAX, "in round 8,"},
+    };
+    for (const auto& c : cases) {
+        std::vector<int32_t> values(1'000'000, 0);
+        values[c.record] = static_cast<int32_t>(c.value);
+        std::ofstream(log, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(4 * values.size()));
+        std::vector<int32_t> records{1};
+        const Status s = ReadWinLossLog(log, records);
+        if (*c.problem == 0) {
+            EXPECT_TRUE(s.ok()) << c.what << ": " << s.message();
+            EXPECT_EQ(records[c.record], c.value) << c.what;
+            continue;
+        }
+        EXPECT_EQ(s.message().rfind("No valid log file found. KLog.ZR is damaged: ", 0), 0u) << c.what << ": " << s.message();
+        EXPECT_NE(s.message().find(c.problem), std::string::npos) << c.what << ": " << s.message();
+        EXPECT_TRUE(records.empty()) << c.what;
+    }
+    std::ofstream(log, std::ios::binary | std::ios::trunc) << std::string(2'000'000, '\0');
+    std::vector<int32_t> records;
+    EXPECT_EQ(ReadWinLossLog(log, records).message(),
+              "No valid log file found. KLog.ZR holds 2,000,000 bytes; a complete log holds 1,000,000 rounds of 4 bytes, "
+              "4,000,000 bytes.");
     fs::remove_all(dir);
 }
 

@@ -2,7 +2,9 @@
 // filing temp.rep in the archive, and the strategy output.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "base/recordfile.h"
 #include "index/indexreport.h"
@@ -214,6 +216,52 @@ TEST_F(ReportFiling, AMissingOrCutShortReportIsAnError)
         EXPECT_EQ(s.ok(), *c.message == 0) << s.message();
         EXPECT_NE(s.message().find(c.message), std::string::npos) << s.message();
         EXPECT_EQ(back.size(), c.records);
+    }
+}
+
+// What the generator composes is read back; each row spoils one part of a full report's line.
+TEST_F(ReportFiling, ALineTheGeneratorCannotWriteIsRefusedByTheFile)
+{
+    IndexReportRecord sound;
+    ComposeReportLine(Line(kHardDD, 3, true), sound);
+    ASSERT_EQ(Counts(sound).size(), 21u);
+    IndexReportRecord empty; // every row too thin to show: no count at all
+    ReportLineInput thin = Line(kHardDD, 3);
+    thin.report3 = [](int) { return 0.0; };
+    ComposeReportLine(thin, empty);
+    ASSERT_TRUE(Counts(empty).empty());
+    const struct {
+        const char* what;
+        const IndexReportRecord& from;
+        std::function<void(IndexReportRecord&)> change;
+        const char* problem; // "" when the line is read
+    } cases[] = {
+        {"a full line", sound, [](IndexReportRecord&) {}, ""},
+        {"a line without counts", empty, [](IndexReportRecord&) {}, ""},
+        {"a control character in the title", sound, [](IndexReportRecord& r) { r.setByte(0, 5, 7); }, "control characters"},
+        {"a play's name never written", sound, [](IndexReportRecord& r) { r.setByte(IndexReportRecord::kPlay2Name, 0, 0); },
+         "control characters"},
+        {"counts out of order", sound, [](IndexReportRecord& r) { r.setCounts(4, r.Counts(3)); }, "count that no line holds"},
+        {"a count past the span", empty, [](IndexReportRecord& r) { r.setCounts(0, 39); }, "count that no line holds"},
+        {"a count after an empty one", empty, [](IndexReportRecord& r) { r.setCounts(3, 0); }, "count that no line holds"},
+        {"an expectation that is no number", sound, [](IndexReportRecord& r) { r.setEVDiff(20, std::nanf("")); },
+         "not a number"},
+    };
+    for (const auto& c : cases) {
+        IndexReportRecord rec = c.from;
+        c.change(rec);
+        const std::string bytes(reinterpret_cast<const char*>(rec.raw().data()), rec.raw().size());
+        ASSERT_TRUE(WriteFileAtomic(dir / "temp.rep", bytes + bytes).ok());
+        std::vector<IndexReportRecord> back(3);
+        const Status s = ReadReportFile(dir / "temp.rep", back);
+        if (*c.problem == 0) {
+            EXPECT_TRUE(s.ok()) << c.what << ": " << s.message();
+            EXPECT_EQ(back.size(), 2u) << c.what;
+            continue;
+        }
+        EXPECT_EQ(s.message().rfind("The index report temp.rep is damaged: its line 1 ", 0), 0u) << c.what << ": " << s.message();
+        EXPECT_NE(s.message().find(c.problem), std::string::npos) << c.what << ": " << s.message();
+        EXPECT_TRUE(back.empty()) << c.what;
     }
 }
 

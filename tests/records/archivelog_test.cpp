@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "recordlayout_testutil.h"
 
@@ -61,6 +64,70 @@ TEST_F(ArchiveFolder, RecordNIsWrittenAtItsPlace)
     ASSERT_TRUE(ReadArchiveLog(dir, 3, back).ok());
     EXPECT_EQ(back.Title(), "third");
     ASSERT_TRUE(ReadArchiveLog(dir, 1, back).ok());
+    EXPECT_EQ(back.Title(), "");
+}
+
+// A written entry against what no writer leaves: each row changes one field of a sound entry.
+TEST(ArchiveLogEntry, WhatTheWritersLeaveIsSoundAndNothingElse)
+{
+    R sound;
+    sound.setTitle("Six decks");
+    sound.setSubtitle("");
+    sound.setNote("");
+    sound.setDate(46000.5);
+    sound.setRounds(2e9f);
+    sound.setKind(R::kBatchRun);
+    const struct {
+        const char* what;
+        std::function<void(R&)> change;
+        const char* problem; // "" for a sound entry
+    } cases[] = {
+        {"as written", [](R&) {}, ""},
+        {"every kind", [](R& r) { r.setKind('C'); }, ""},
+        {"the oldest Vantor runs' kind", [](R& r) { r.setKind('\0'); }, ""},
+        {"a note with a line break and a tab", [](R& r) { r.setNote("first\r\nsecond\tthird"); }, ""},
+        {"texts never filled", [](R& r) { r.setNote(std::string(80, '\0')); }, ""},
+        {"the first day of the calendar", [](R& r) { r.setDate(-657434.0); }, ""},
+        {"no kind", [](R& r) { r.setKind('Q'); }, "has no archive kind"},
+        {"a date past the calendar", [](R& r) { r.setDate(2958466.0); }, "has no date"},
+        {"no date at all", [](R& r) { r.setDate(std::nan("")); }, "has no date"},
+        {"a part of a round", [](R& r) { r.setRounds(12.5f); }, "has no number of rounds"},
+        {"no number", [](R& r) { r.setRounds(std::numeric_limits<float>::infinity()); }, "has no number of rounds"},
+        {"a control character", [](R& r) { r.setTitle("Six\x01" "decks"); }, "holds control characters"},
+        {"zero bytes only", [](R& r) { r.clear(); }, "it holds no entry for sl5.SZP"},
+    };
+    for (const auto& c : cases) {
+        R rec = sound;
+        c.change(rec);
+        const std::string problem = ArchiveLogEntryProblem(rec, true, "sl5.SZP");
+        if (*c.problem == 0)
+            EXPECT_EQ(problem, "") << c.what;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+    }
+    EXPECT_EQ(ArchiveLogEntryProblem(sound, false, "sl5.SZP"), "it holds no entry for sl5.SZP");
+}
+
+// A command reads its run's entry only when the catalogue holds it whole and sound; the refusal
+// names the catalogue and the archive.
+TEST_F(ArchiveFolder, ACommandIsRefusedAnEntryTheCatalogueDoesNotHoldWhole)
+{
+    R rec;
+    rec.setTitle("second");
+    rec.setDate(46000.5);
+    rec.setKind(R::kBasicRun);
+    R back;
+    Status s = ReadArchiveLogEntry(dir, 2, "sl2.SZP", back);
+    EXPECT_EQ(s.message(), "The archive catalogue ARC.LOG is damaged: it holds no entry for sl2.SZP.");
+    ASSERT_TRUE(WriteArchiveLog(dir, 2, rec).ok());
+    ASSERT_TRUE(ReadArchiveLogEntry(dir, 2, "sl2.SZP", back).ok());
+    EXPECT_EQ(back.Title(), "second");
+    // Record 1 is the gap before record 2; record 3 lies past the end, record 2 cut short.
+    for (long n : {1L, 3L})
+        EXPECT_FALSE(ReadArchiveLogEntry(dir, n, "sl" + std::to_string(n) + ".SZP", back).ok()) << n;
+    std::filesystem::resize_file(dir / "ARC.LOG", 2 * 212 - 1);
+    s = ReadArchiveLogEntry(dir, 2, "sl2.SZP", back);
+    EXPECT_NE(s.message().find("no entry for sl2.SZP"), std::string::npos) << s.message();
     EXPECT_EQ(back.Title(), "");
 }
 

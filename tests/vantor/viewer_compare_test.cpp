@@ -132,6 +132,8 @@ TEST_F(StoredRuns, ARunThatCannotBeLoadedLeavesTheRunOnView)
         ASSERT_FALSE(s.ok());
         if (n != 4)
             EXPECT_EQ(s.message().rfind("Compression error: ", 0), 0u) << s.message();
+        EXPECT_NE(s.message().find(n == 4 ? "ul4.SZP" : "sl" + std::to_string(n) + ".SZP"), std::string::npos)
+            << s.message();
         EXPECT_EQ(v->run().title, "User run");
         EXPECT_EQ(v->caption, "Vantor It! - User run");
         EXPECT_EQ(v->game(), shown);

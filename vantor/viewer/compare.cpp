@@ -52,6 +52,8 @@ std::vector<VantorRunEntry> VantorRunList(const fs::path& folder, VantorRunKinds
         if (!n)
             continue;
         const ArchiveLogRecord log = CatalogueEntry(folder, *n);
+        if (!ArchiveLogEntryProblem(log, true, name).empty())
+            continue; // a damaged entry tells no run: the archive page names it
         const char kind = log.Kind();
         if ((kind == 'N' && kinds.canned) || (kind == 'U' && kinds.user))
             list.push_back({VantorRunEntryText(log, name, showFiles), *n, kind});
@@ -67,7 +69,10 @@ Status VantorCompareRun(VantorViewer& viewer, const fs::path& folder, int32_t n)
     VantorViewerOpening opening;
     if (Status s = OpenVantorArchiveRun(folder, n, opening); !s)
         return s;
-    return viewer.SwitchRun(std::move(opening.file), opening.run);
+    const std::string name = opening.archiveName;
+    if (Status s = viewer.SwitchRun(std::move(opening.file), opening.run); !s)
+        return Status::Error(name + ": " + s.message());
+    return Status::Ok();
 }
 
 void SortVantorScores(std::vector<VantorScoreRow>& rows)

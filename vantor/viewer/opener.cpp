@@ -1,6 +1,7 @@
 #include "vantor/viewer/opener.h"
 
 #include <cctype>
+#include <memory>
 
 #include "base/vbnum.h"
 #include "records/archivelog.h"
@@ -8,10 +9,34 @@
 
 namespace kel {
 
+namespace {
+
+// Every game the set's header says it holds is read once: a set with a damaged game is refused
+// whole by `name`, before the viewer shows any of it.
+Status CheckEveryGame(const VantorResultsFile& file, const std::string& name)
+{
+    VantorHeaderFields header;
+    if (Status s = file.ReadHeader(header); !s)
+        return Status::Error(name + ": " + s.message());
+    for (int deck = 0; deck < static_cast<int>(kVantorDeckCounts.size()); ++deck)
+        for (int rule = 0; rule <= kVantorD10Choice; ++rule) {
+            if (!VantorSetHolds(header, {deck, rule}))
+                continue;
+            auto game = std::make_unique<VantorGame>();
+            if (Status s = file.ReadGame(deck, VantorSlotOfRuleChoice(rule), *game); !s)
+                return Status::Error(name + ": " + s.message());
+        }
+    return Status::Ok();
+}
+
+} // namespace
+
 Status OpenVantorArchiveRun(const fs::path& folder, int32_t n, VantorViewerOpening& out)
 {
+    const fs::path archive = VantorArchivePath(folder, n);
     ArchiveLogRecord log;
-    if (Status s = ReadArchiveLog(folder, n, log); !s)
+    if (Status s = ReadArchiveLogEntry(folder, n, archive.empty() ? "sl" + std::to_string(n) + ".SZP"
+                                                                  : archive.filename().string(), log); !s)
         return s;
     const char kind = log.Kind();
     if (kind != 'N' && kind != 'U' && kind != 'C')
@@ -19,6 +44,8 @@ Status OpenVantorArchiveRun(const fs::path& folder, int32_t n, VantorViewerOpeni
     VantorResultsFile file;
     if (Status s = ReadVantorArchive(folder, n, VantorLayoutOf(log), file); !s)
         return Status::Error("Compression error: " + s.message());
+    if (Status s = CheckEveryGame(file, archive.filename().string()); !s)
+        return s;
     out.file = std::move(file);
     out.run = {log.Title(), kind, log.ExtendedRange()};
     out.archiveName = VantorArchivePath(folder, n).filename().string();
@@ -30,6 +57,8 @@ Status OpenVantorLastRun(const fs::path& folder, const std::string& title, bool 
     const VantorLayout layout = extended ? VantorLayout::Extended : VantorLayout::Normal;
     VantorResultsFile file;
     if (Status s = VantorResultsFile::Load(folder / kVantorResultsFileName, layout, file); !s)
+        return Status::Error(std::string(kVantorResultsFileName) + ": " + s.message());
+    if (Status s = CheckEveryGame(file, kVantorResultsFileName); !s)
         return s;
     out.file = std::move(file);
     out.run = {title, 'U', static_cast<int16_t>(extended ? -1 : 0)};

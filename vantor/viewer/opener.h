@@ -22,8 +22,10 @@ struct VantorViewerOpening {
     std::string archiveName;  // sl<N>.SZP or ul<N>.SZP; empty for the last run
 };
 
-// Archive N: its catalogue record must be a Vantor run ("N", "U" or "C"); a run that cannot be
-// taken out of its archive gives "Compression error: " and the reason.
+// Archive N: its catalogue record must be a sound entry of a Vantor run ("N", "U" or "C"); a run
+// that cannot be taken out of its archive gives "Compression error: " and the reason. Every game
+// the set holds is read before anything is shown: a damaged one refuses the run by its archive's
+// name (the last run by temp.SZZ).
 Status OpenVantorArchiveRun(const fs::path& folder, int32_t n, VantorViewerOpening& out);
 // temp.SZZ of the data folder, as the last Vantor run left it: a user run ("U").
 Status OpenVantorLastRun(const fs::path& folder, const std::string& title, bool extended, VantorViewerOpening& out);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/recordfile.h"
 #include "platform/zip.h"
 #include "records/results.h"
 #include "records/usersettings.h"
@@ -222,6 +223,49 @@ TEST(HtmlReport, FileIsWrittenWholeFromTheTemplates)
     const Status bad = WriteHtmlReport(dir / "missing" / "r.htm", bytes);
     EXPECT_FALSE(bad.ok());
     EXPECT_NE(bad.message().find("could not be written"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// A template is text that opens (header) or closes (footer) the page's body; the shipped ones are.
+TEST(HtmlReport, ATemplateThatIsNoneIsRefusedByItsName)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data/shipped";
+    std::string head, foot;
+    ASSERT_TRUE(ReadWholeFile(shipped / "simhtml2.txt", head).ok());
+    ASSERT_TRUE(ReadWholeFile(shipped / "simhtml3.txt", foot).ok());
+    const struct {
+        const char* what;
+        std::string text;
+        bool head;
+        const char* problem; // "" for a template
+    } cases[] = {
+        {"the shipped header", head, true, ""},
+        {"the shipped footer", foot, false, ""},
+        {"tags in capitals, page breaks", "<HTML><BODY>\f", true, ""},
+        {"emptied", "", true, "does not open the page's body"},
+        {"cut before the body", head.substr(0, head.size() / 2), true, "does not open the page's body"},
+        {"a footer cut", "</CENTER>\r\n", false, "does not close the page's body"},
+        {"a zero byte", std::string("<body>\0", 7), true, "it is not text"},
+        {"an escape", "\x1b</body>", false, "it is not text"},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = HtmlTemplateProblem(c.text, c.head);
+        if (*c.problem == 0)
+            EXPECT_EQ(problem, "") << c.what;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+    }
+
+    const fs::path dir = fs::temp_directory_path() / "kel_report_html_damaged";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(WriteFileAtomic(dir / "simhtml2.txt", head).ok());
+    ASSERT_TRUE(WriteFileAtomic(dir / "simhtml3.txt", std::string("\x01\x02")).ok());
+    std::string readHead, readFoot;
+    EXPECT_EQ(ReadHtmlTemplates(dir, readHead, readFoot).message(),
+              "The report template simhtml3.txt is damaged: it is not text. No report was written.");
+    EXPECT_TRUE(readHead.empty());
+    EXPECT_TRUE(readFoot.empty());
     fs::remove_all(dir);
 }
 
