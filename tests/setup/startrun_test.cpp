@@ -438,6 +438,26 @@ void DamageBetStrategy(const std::filesystem::path& dir, int n, Damage how)
     DamageFile(dir / ("sambet" + std::to_string(n) + ".zr"), how);
 }
 
+// Seat 1 bets "Depth Switch" (sambet12.zr), a multi-strategy of the included strategy 30000 and,
+// from card 100, the user's "Spread Six" (sambet13.zr), damaged `how`.
+void WriteDepthSwitch(Launch& l, Damage how)
+{
+    auto rec = std::make_unique<BetStrategyRecord>();
+    ASSERT_TRUE(ReadRecord(BetStrategyPath(l.env.dir, 30000), 1, *rec).ok());
+    rec->setStratName("Spread Six");
+    ASSERT_TRUE(WriteRecord(l.env.dir / "sambet13.zr", 1, *rec).ok());
+    rec->setStratName("Depth Switch");
+    rec->setMultiDepth(-1);
+    rec->setComponentNo(0, 30000);
+    rec->setComponentNo(1, 13);
+    for (int k = 1; k < 6; ++k)
+        rec->setComponentStartCard(k, k == 1 ? 100 : 9999);
+    ASSERT_TRUE(WriteRecord(l.env.dir / "sambet12.zr", 1, *rec).ok());
+    l.env.S.setBetStrat(0, 12);
+    l.env.S.setBetStratName(0, "Depth Switch");
+    DamageBetStrategy(l.env.dir, 13, how);
+}
+
 // A Real Shuffle run of two players with the cut "Use ST Setup >>>>>", both zones counting, and
 // the included strategies on every seat and in both play zones.
 void MakeTrackingRun(Launch& l)
@@ -536,6 +556,23 @@ TEST(StartRun, EveryBettingStrategyARunReadsIsChecked)
          "The betting strategy of Seat #1, \"Depth Switch\", cannot be used: its component 2 (betting strategy 30001) "
          "cannot be used: The betting strategy file sambet30001.zr is empty." + attach,
          ""},
+        {"a component whose file still keeps its name",
+         {},
+         [](Launch& l) {
+             WriteDepthSwitch(l, Damage::Halved);
+         },
+         "The betting strategy of Seat #1, \"Depth Switch\", cannot be used: its component 2 (\"Spread Six\") cannot "
+         "be used: The betting strategy file sambet13.zr is damaged: it holds 11753 bytes, not a whole record of 23507 "
+         "bytes." + attach,
+         ""},
+        {"a component whose name is garbled",
+         {},
+         [](Launch& l) {
+             WriteDepthSwitch(l, Damage::Noise);
+         },
+         "The betting strategy of Seat #1, \"Depth Switch\", cannot be used: its component 2 (betting strategy 13) "
+         "cannot be used: The betting strategy file sambet13.zr is damaged: ",
+         attach},
         {"a heat level while heat is on",
          {},
          [](Launch& l) {
@@ -668,6 +705,18 @@ TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
          },
          "The playing strategy of Seat #1, \"Depth Play\", cannot be used: its component 2 (playing strategy 150) "
          "cannot be used: File not found: RUZ150.dat." + seat,
+         ""},
+        {"a component named by the name its damaged file keeps", {},
+         [](Launch& l) {
+             WriteDepthStrategy(l.env.dir, true);
+             WritePlayingStrategy(l.env.dir, 150);
+             DamageFile(StrategyPath(l.env.dir, 150), Damage::Halved);
+             l.env.S.setPlayStrat(0, 20001);
+             l.env.S.setPlayStratName(0, "Depth Play");
+         },
+         "The playing strategy of Seat #1, \"Depth Play\", cannot be used: its component 2 (\"Complete Basic "
+         "Strategy\") cannot be used: The strategy file RUZ150.dat is damaged: it holds 8504 bytes, not a whole record of "
+         "17008 bytes." + seat,
          ""},
         {"a component after the last one played", {},
          [](Launch& l) {
