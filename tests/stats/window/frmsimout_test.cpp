@@ -27,6 +27,7 @@
 #include <regex>
 #include <sstream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -499,9 +500,18 @@ void ExpectSameTable(const TableModel& a, const TableModel& b)
 
 TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
 {
-    // The run on view: loaded results; the comparison run: an archive with half of each figure.
+    // The run on view: loaded results; the comparison run: an archive with half of each figure,
+    // and one hand more, won at a true count the run on view never met: an advantage of 100 %,
+    // which the table shows whole in its column of three decimals.
     *StatsShared().Results = *Results(2e6, 2);
-    Archive(dir / "sl7.SZP", *Results(1e6, 1), State().SimSetup, State().SimParam);
+    {
+        std::unique_ptr<ResultSet> theirs = Results(1e6, 1);
+        theirs->Result077(61, 0) = 1;
+        theirs->Result078(61, 0) = 1;
+        theirs->Result082(61, 0) = 10;
+        theirs->Result083(61, 0) = 10;
+        Archive(dir / "sl7.SZP", *theirs, State().SimSetup, State().SimParam);
+    }
     State().UserSettings.setStatsTableType(12);
     State().UserSettings.setLastChartKey("True Count Won/Lost");
     frmsimout w;
@@ -566,20 +576,39 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
     for (size_t i = 1; i < w.lblSbs.size(); ++i)
         EXPECT_FALSE(w.lblSbs[i]->isVisible());
     const TableModel diff = w.G1->table();
-    int compared = 0;
-    for (int r = 2; r < diff.rows(); ++r)
-        for (int c = 1; c < diff.cols(); ++c) {
+    // The decimals a figure shows, none for a text that does not show them: a blank, a word, or
+    // an advantage of 100 % or more shown whole.
+    auto shown = [](const std::string& text) -> std::optional<int> {
+        if (!ReadCellNumber(text) || (text.back() == '%' && Decimals(text) == 0))
+            return std::nullopt;
+        return Decimals(text);
+    };
+    int compared = 0, whole = 0;
+    for (int c = 1; c < diff.cols(); ++c) {
+        int column = 0;
+        for (int r = 2; r < diff.rows(); ++r)
+            for (const std::string& figure : {onView.text(r, c), other.text(r, c)})
+                column = std::max(column, shown(figure).value_or(0));
+        for (int r = 2; r < diff.rows(); ++r) {
             const Cell& cell = diff.cell(r, c);
             if (cell.look.back && *cell.look.back == colour::Silver)
                 continue;
-            // The difference of the figures on show, at their decimals (no float noise).
+            // The difference of the figures on show, at their decimals (no float noise); where
+            // neither figure shows its decimals, at its column's.
             const double expected = CellNumber(onView.text(r, c)) - CellNumber(other.text(r, c));
-            const int places = std::max(Decimals(onView.text(r, c)), Decimals(other.text(r, c)));
+            const std::optional<int> mine = shown(onView.text(r, c)), theirs = shown(other.text(r, c));
+            const int places = mine || theirs ? std::max(mine.value_or(0), theirs.value_or(0)) : column;
             EXPECT_NEAR(CellNumber(cell.text), expected, 0.5 * std::pow(10.0, -places) + 1e-9) << r << "," << c;
             EXPECT_EQ(Decimals(cell.text), places) << r << "," << c << ": " << cell.text;
             compared += expected != 0;
+            if (other.text(r, c) == "100%" && onView.text(r, c).empty()) {
+                EXPECT_EQ(cell.text, "-100.000") << r << "," << c;
+                ++whole;
+            }
         }
+    }
     EXPECT_GT(compared, 20);
+    EXPECT_EQ(whole, 1) << "the hand won at a count of its own";
     // The next redraw ends the difference view and its caption.
     w.OBar_ToolClick(QStringLiteral("True Count Won/Lost"));
     QApplication::processEvents();
