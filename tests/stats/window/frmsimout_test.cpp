@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <filesystem>
@@ -484,6 +485,43 @@ int Decimals(const std::string& text)
     while (end < text.size() && text[end] >= '0' && text[end] <= '9')
         ++end;
     return static_cast<int>(end - point - 1);
+}
+
+// A cell of a table of a written document: its text (line breaks and tabs read as blanks) and the
+// columns and rows it spans.
+struct DocumentCell {
+    std::string text;
+    int cols = 1, rows = 1;
+};
+std::vector<DocumentCell> DocumentCells(const fs::path& file)
+{
+    std::vector<uint8_t> xml;
+    EXPECT_TRUE(ReadPackagePart(file, "content.xml", xml).ok());
+    QXmlStreamReader reader(QByteArray(reinterpret_cast<const char*>(xml.data()), static_cast<qsizetype>(xml.size())));
+    std::vector<DocumentCell> cells;
+    bool inCell = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        const auto name = reader.name();
+        if (reader.isStartElement() && name == QStringLiteral("table-cell")) {
+            const QXmlStreamAttributes a = reader.attributes();
+            const QString ns = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+            DocumentCell c;
+            c.cols = std::max(1, a.value(ns, QStringLiteral("number-columns-spanned")).toInt());
+            c.rows = std::max(1, a.value(ns, QStringLiteral("number-rows-spanned")).toInt());
+            cells.push_back(c);
+            inCell = true;
+        } else if (reader.isEndElement() && name == QStringLiteral("table-cell")) {
+            inCell = false;
+        } else if (inCell && reader.isStartElement() &&
+                   (name == QStringLiteral("line-break") || name == QStringLiteral("tab") || name == QStringLiteral("s"))) {
+            cells.back().text += ' ';
+        } else if (inCell && reader.isCharacters() && !reader.isWhitespace()) {
+            cells.back().text += reader.text().toString().toStdString();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return cells;
 }
 
 // Same texts and looks (the widths follow the window's layout).
@@ -1165,6 +1203,30 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     std::vector<std::string> members;
     ASSERT_TRUE(ListZipMembers(dir / "report.odt", members).ok());
     EXPECT_NE(std::find(members.begin(), members.end(), "content.xml"), members.end());
+    {
+        // The headings as the grids draw them: each group heading of the Summary one cell over its
+        // columns, "Units W/L" one cell over both heading rows, "Dealer Up Card" one cell over the
+        // up cards; the figures each in a cell of their own.
+        const std::vector<DocumentCell> cells = DocumentCells(dir / "report.odt");
+        struct Heading {
+            const char* text;
+            int cols, rows;
+        };
+        for (const Heading h : {Heading{"Hands", 3, 1}, Heading{"$/Hour", 2, 1}, Heading{"Units W/L", 1, 2},
+                                Heading{"Advan.", 3, 1}, Heading{"Std Dev", 4, 1}, Heading{"Performance", 3, 1},
+                                Heading{"Dealer Up Card", 11, 1}}) {
+            int found = 0;
+            for (const DocumentCell& c : cells)
+                if (c.text == h.text) {
+                    ++found;
+                    EXPECT_EQ(c.cols, h.cols) << h.text;
+                    EXPECT_EQ(c.rows, h.rows) << h.text;
+                }
+            EXPECT_EQ(found, 1) << h.text;
+        }
+        for (const DocumentCell& c : cells)
+            EXPECT_TRUE((c.cols == 1 && c.rows == 1) || !ReadCellNumber(c.text)) << c.text << " spans cells";
+    }
 
     // Printing with no printer installed: "printsetup" opens the page set-up, and "Print..." asks
     // the print dialog once and writes every chosen section into the one PDF file, on the paper
