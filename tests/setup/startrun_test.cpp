@@ -439,23 +439,25 @@ void DamageBetStrategy(const std::filesystem::path& dir, int n, Damage how)
 }
 
 // Seat 1 bets "Depth Switch" (sambet12.zr), a multi-strategy of the included strategy 30000 and,
-// from card 100, the user's "Spread Six" (sambet13.zr), damaged `how`.
-void WriteDepthSwitch(Launch& l, Damage how)
+// from card 100, strategy `second` (an included one, or a user's "Spread Six"), damaged `how`.
+void WriteDepthSwitch(Launch& l, int16_t second, Damage how)
 {
     auto rec = std::make_unique<BetStrategyRecord>();
     ASSERT_TRUE(ReadRecord(BetStrategyPath(l.env.dir, 30000), 1, *rec).ok());
     rec->setStratName("Spread Six");
-    ASSERT_TRUE(WriteRecord(l.env.dir / "sambet13.zr", 1, *rec).ok());
+    if (second < BetStrategyRecord::kFirstBuiltIn) {
+        ASSERT_TRUE(WriteRecord(BetStrategyPath(l.env.dir, second), 1, *rec).ok());
+    }
     rec->setStratName("Depth Switch");
     rec->setMultiDepth(-1);
     rec->setComponentNo(0, 30000);
-    rec->setComponentNo(1, 13);
+    rec->setComponentNo(1, second);
     for (int k = 1; k < 6; ++k)
         rec->setComponentStartCard(k, k == 1 ? 100 : 9999);
     ASSERT_TRUE(WriteRecord(l.env.dir / "sambet12.zr", 1, *rec).ok());
     l.env.S.setBetStrat(0, 12);
     l.env.S.setBetStratName(0, "Depth Switch");
-    DamageBetStrategy(l.env.dir, 13, how);
+    DamageBetStrategy(l.env.dir, second, how);
 }
 
 // A Real Shuffle run of two players with the cut "Use ST Setup >>>>>", both zones counting, and
@@ -538,38 +540,16 @@ TEST(StartRun, EveryBettingStrategyARunReadsIsChecked)
          },
          "The betting strategy of Seat #3, \"Mine\", cannot be used: The betting strategy file sambet12.zr is damaged: ",
          attach},
-        {"a component of a multi-strategy",
-         {},
-         [](Launch& l) {
-             auto multi = std::make_unique<BetStrategyRecord>();
-             ASSERT_TRUE(ReadRecord(BetStrategyPath(l.env.dir, 30000), 1, *multi).ok());
-             multi->setMultiDepth(-1);
-             multi->setComponentNo(0, 30000);
-             multi->setComponentNo(1, 30001);
-             for (int k = 1; k < 6; ++k)
-                 multi->setComponentStartCard(k, k == 1 ? 100 : 9999);
-             ASSERT_TRUE(WriteRecord(l.env.dir / "sambet12.zr", 1, *multi).ok());
-             l.env.S.setBetStrat(0, 12);
-             l.env.S.setBetStratName(0, "Depth Switch");
-             DamageBetStrategy(l.env.dir, 30001, Damage::Emptied);
-         },
+        {"a component of a multi-strategy", {}, [](Launch& l) { WriteDepthSwitch(l, 30001, Damage::Emptied); },
          "The betting strategy of Seat #1, \"Depth Switch\", cannot be used: its component 2 (betting strategy 30001) "
          "cannot be used: The betting strategy file sambet30001.zr is empty." + attach,
          ""},
-        {"a component whose file still keeps its name",
-         {},
-         [](Launch& l) {
-             WriteDepthSwitch(l, Damage::Halved);
-         },
+        {"a component whose file still keeps its name", {}, [](Launch& l) { WriteDepthSwitch(l, 13, Damage::Halved); },
          "The betting strategy of Seat #1, \"Depth Switch\", cannot be used: its component 2 (\"Spread Six\") cannot "
          "be used: The betting strategy file sambet13.zr is damaged: it holds 11753 bytes, not a whole record of 23507 "
          "bytes." + attach,
          ""},
-        {"a component whose name is garbled",
-         {},
-         [](Launch& l) {
-             WriteDepthSwitch(l, Damage::Noise);
-         },
+        {"a component whose name is garbled", {}, [](Launch& l) { WriteDepthSwitch(l, 13, Damage::Noise); },
          "The betting strategy of Seat #1, \"Depth Switch\", cannot be used: its component 2 (betting strategy 13) "
          "cannot be used: The betting strategy file sambet13.zr is damaged: ",
          attach},
