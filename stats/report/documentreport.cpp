@@ -72,6 +72,8 @@ std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<
 // column to the left.
 QByteArray WithCoveredCells(const QByteArray& content)
 {
+    if (content.contains("covered-table-cell"))
+        return content; // a writer that writes them itself
     const QString tableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
     QXmlStreamReader in(content);
     QByteArray out;
