@@ -841,9 +841,10 @@ void WireStartWindow(frmsim& w)
             frmgraphs window(State(), QApplication::activeWindow());
             window.exec();
         };
-        // The win/loss log viewer, modal over the statistics window.
-        hooks.frmKLog = [] {
+        // The win/loss log viewer, modal over the statistics window, titled with whose log it is.
+        hooks.frmKLog = [](const std::string& whose) {
             frmKLog window(State(), QApplication::activeWindow());
+            window.setWindowTitle(QString::fromStdString("View Log: " + whose));
             window.exec();
         };
         FillStatsReportHooks(hooks, []() -> const setup::SetupModel* { return g_form ? &g_form->model() : nullptr; });

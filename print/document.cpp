@@ -211,7 +211,7 @@ FrameParts SplitFrame(const std::string& s, int page)
 
 ReportDocument::ReportDocument(PageSetup setup) : setup_(setup), orientation_(setup.orientation == 1 ? 1 : 0) {}
 
-void ReportDocument::record(const std::string& op, const std::string& arg) { calls_.push_back({op, arg, false, {}}); }
+void ReportDocument::record(const std::string& op, const std::string& arg) { calls_.push_back({op, arg, false, false, {}}); }
 
 void ReportDocument::setPreview(bool preview)
 {
@@ -451,13 +451,30 @@ void ReportDocument::table(const std::string& tableString)
     layoutTable(tableString.substr(0, tableString.find(';')), ParseTableString(tableString));
 }
 
-void ReportDocument::tableHeading(const std::string& tableString)
+void ReportDocument::tableHeading(const std::string& tableString, bool joinEqual)
 {
     record("table", tableString);
     calls_.back().heading = true;
+    calls_.back().joined = joinEqual;
     if (!open_)
         return;
-    layoutTable(tableString.substr(0, tableString.find(';')), ParseTableString(tableString), true);
+    layoutTable(tableString.substr(0, tableString.find(';')), ParseTableString(tableString), true, joinEqual);
+}
+
+std::vector<ReportDocument::Span> ReportDocument::Spans(const Row& row, size_t columns)
+{
+    std::vector<Span> spans;
+    for (size_t c = 0; c < columns;) {
+        Span s{c, 1};
+        const std::string text = c < row.cells.size() ? row.cells[c] : std::string();
+        if (row.joined && !text.empty())
+            while (s.first + s.count < columns && s.first + s.count < row.cells.size() &&
+                   row.cells[s.first + s.count] == text)
+                ++s.count;
+        spans.push_back(s);
+        c += s.count;
+    }
+    return spans;
 }
 
 void ReportDocument::tableCells(const std::vector<std::string>& format, const std::vector<std::vector<std::string>>& rows)
@@ -482,7 +499,7 @@ void ReportDocument::tableCells(const std::vector<std::string>& format, const st
     layoutTable(key, ParsedTable{format, rows});
 }
 
-void ReportDocument::layoutTable(const std::string& format, const ParsedTable& t, bool headingRows)
+void ReportDocument::layoutTable(const std::string& format, const ParsedTable& t, bool headingRows, bool joinEqual)
 {
     ensurePage();
     if (!(lastWasTable_ && grid_.format == format)) {
@@ -516,7 +533,7 @@ void ReportDocument::layoutTable(const std::string& format, const ParsedTable& t
             grid_.widths.push_back(grid_.widths.empty() ? 1000 : grid_.widths.back());
             grid_.aligns.push_back(grid_.aligns.empty() ? HAlign::Centre : grid_.aligns.back());
         }
-        Row row{cells, font_};
+        Row row{cells, font_, joinEqual};
         // Rows handed over as headings, while no body row has come, else the grid's first row.
         const bool heading = headingRows ? !grid_.bodyStarted : grid_.headings.empty();
         layoutRow(row, heading);
@@ -536,22 +553,33 @@ void ReportDocument::widenForRow(const Row& row)
     if (slack <= 0)
         return;
     const int padX = layoutDefault_ * 20;
-    std::vector<long> need(grid_.widths.size(), 0);
+    const std::vector<Span> spans = Spans(row, grid_.widths.size());
+    std::vector<long> need(spans.size(), 0);
     long needed = 0;
-    for (size_t c = 0; c < grid_.widths.size() && c < row.cells.size(); ++c) {
-        if (row.cells[c].empty())
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const Span& s = spans[i];
+        if (s.first >= row.cells.size() || row.cells[s.first].empty())
             continue;
-        const long more = WidestPiece(row.cells[c], row.font) + 2L * padX - grid_.widths[c];
+        long width = 0;
+        for (size_t c = s.first; c < s.first + s.count; ++c)
+            width += grid_.widths[c];
+        const long more = WidestPiece(row.cells[s.first], row.font) + 2L * padX - width;
         if (more > 0) {
-            need[c] = more;
+            need[i] = more;
             needed += more;
         }
     }
     if (needed == 0)
         return;
-    // Short of room every column that needs it gets its share of what there is.
-    for (size_t c = 0; c < need.size(); ++c)
-        grid_.widths[c] += static_cast<int>(needed <= slack ? need[c] : need[c] * slack / needed);
+    // Short of room every cell that needs it gets its share of what there is; a cell spanning
+    // several columns shares its room out among them.
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const long more = needed <= slack ? need[i] : need[i] * slack / needed;
+        const Span& s = spans[i];
+        for (size_t k = 0; k < s.count; ++k)
+            grid_.widths[s.first + k] += static_cast<int>(more / static_cast<long>(s.count) +
+                                                          (k + 1 == s.count ? more % static_cast<long>(s.count) : 0));
+    }
 }
 
 void ReportDocument::layoutRow(const Row& row, bool isHeading, bool repeat)
@@ -579,27 +607,32 @@ void ReportDocument::layoutRow(const Row& row, bool isHeading, bool repeat)
                                             : bodyLeft();
     const int padX = layoutDefault_ * 20, padY = layoutDefault_ * 10;
     const int lh = lineHeight(row.font);
-    std::vector<std::vector<std::string>> lines(widths.size());
-    std::vector<int> pads(widths.size(), padX);
-    std::vector<FontSpec> fonts(widths.size(), row.font);
+    const std::vector<Span> spans = Spans(row, widths.size());
+    std::vector<std::vector<std::string>> lines(spans.size());
+    std::vector<int> pads(spans.size(), padX);
+    std::vector<FontSpec> fonts(spans.size(), row.font);
     size_t maxLines = 1;
-    for (size_t c = 0; c < widths.size(); ++c) {
-        const std::string text = c < row.cells.size() ? row.cells[c] : std::string();
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const Span& s = spans[i];
+        const std::string text = s.first < row.cells.size() ? row.cells[s.first] : std::string();
         if (text.empty())
             continue;
+        int width = 0;
+        for (size_t c = s.first; c < s.first + s.count; ++c)
+            width += widths[c];
         // A word wider than its column sets the cell in a smaller font rather than be cut
         // ("Insurance" in a narrow column).
-        FontSpec& f = fonts[c];
+        FontSpec& f = fonts[i];
         int widest = WidestPiece(text, f);
-        while (widest > widths[c] - 2 * kMinCellPadding && f.points > kMinCellPoints) {
+        while (widest > width - 2 * kMinCellPadding && f.points > kMinCellPoints) {
             --f.points;
             widest = WidestPiece(text, f);
         }
         // A word that the padding alone keeps from its column takes the padding's room ("WinRate").
-        if (widest > widths[c] - 2 * padX)
-            pads[c] = std::max(kMinCellPadding, std::min(padX, (widths[c] - widest) / 2));
-        lines[c] = WrapText(text, f, std::max(1, widths[c] - 2 * pads[c]));
-        maxLines = std::max(maxLines, lines[c].size());
+        if (widest > width - 2 * padX)
+            pads[i] = std::max(kMinCellPadding, std::min(padX, (width - widest) / 2));
+        lines[i] = WrapText(text, f, std::max(1, width - 2 * pads[i]));
+        maxLines = std::max(maxLines, lines[i].size());
     }
     const int fullHeight = static_cast<int>(maxLines) * lh + 2 * padY;
     const int pageRoom = bodyBottom() - bodyTop();
@@ -636,7 +669,7 @@ void ReportDocument::layoutRow(const Row& row, bool isHeading, bool repeat)
         const size_t count = std::min(maxLines - from, static_cast<size_t>(fit));
         std::vector<int> saved = grid_.widths;
         grid_.widths = widths;
-        placeRowChunk(row, lines, pads, fonts, from, count, static_cast<int>(count) * lh + 2 * padY);
+        placeRowChunk(row, spans, lines, pads, fonts, from, count, static_cast<int>(count) * lh + 2 * padY);
         grid_.widths = saved;
         from += count;
     }
@@ -647,23 +680,25 @@ void ReportDocument::layoutRow(const Row& row, bool isHeading, bool repeat)
     }
 }
 
-void ReportDocument::placeRowChunk(const Row& row, const std::vector<std::vector<std::string>>& lines,
-                                   const std::vector<int>& pads, const std::vector<FontSpec>& fonts, size_t from,
-                                   size_t count, int height)
+void ReportDocument::placeRowChunk(const Row& row, const std::vector<Span>& spans,
+                                   const std::vector<std::vector<std::string>>& lines, const std::vector<int>& pads,
+                                   const std::vector<FontSpec>& fonts, size_t from, size_t count, int height)
 {
     Page& p = pages_.back();
     const int padY = layoutDefault_ * 10;
     const int lh = lineHeight(row.font);
     int x = grid_.left;
-    for (size_t c = 0; c < grid_.widths.size(); ++c) {
-        const int w = grid_.widths[c];
+    for (size_t c = 0; c < spans.size(); ++c) {
+        int w = 0;
+        for (size_t k = spans[c].first; k < spans[c].first + spans[c].count; ++k)
+            w += grid_.widths[k];
         if (grid_.lines)
             p.ops.push_back({DrawOp::Box, {x, y_, w, height}, {}, {}, HAlign::Left});
         for (size_t i = from; i < from + count && i < lines[c].size(); ++i) {
             const int ly = y_ + padY + static_cast<int>(i - from) * lh;
             const int padX = pads[c];
             p.ops.push_back({DrawOp::Text, {x + padX, ly, std::max(1, w - 2 * padX), lh}, lines[c][i], fonts[c],
-                             grid_.aligns[c]});
+                             grid_.aligns[spans[c].first]});
         }
         x += w;
     }
@@ -676,7 +711,7 @@ std::string ReportDocument::DumpCalls() const
     for (const Call& c : calls_) {
         s << c.op;
         if (c.heading)
-            s << " (heading)";
+            s << (c.joined ? " (heading, joined)" : " (heading)");
         if (!c.arg.empty()) {
             s << ' ';
             for (char ch : c.arg)
@@ -751,10 +786,14 @@ std::string ReportDocument::Html() const
                 t.rows.assign(c.cells.begin() + 1, c.cells.end());
             s << "<table " << (border ? "border=\"1\" " : "") << "cellspacing=\"0\" style=\"" << style()
               << ";margin-left:auto;margin-right:auto\">\n";
-            for (const auto& row : t.rows) {
+            for (const auto& cells : t.rows) {
                 s << "<tr>";
-                for (const std::string& cell : row)
-                    s << "<td>" << (cell.empty() ? "&nbsp;" : EscapeMarkup(cell)) << "</td>";
+                const Row row{cells, f, c.joined};
+                for (const Span& span : Spans(row, cells.size())) {
+                    const std::string& cell = cells[span.first];
+                    s << "<td" << (span.count > 1 ? " colspan=\"" + Num(static_cast<int>(span.count)) + "\"" : std::string())
+                      << ">" << (cell.empty() ? "&nbsp;" : EscapeMarkup(cell)) << "</td>";
+                }
                 s << "</tr>\n";
             }
             s << "</table>\n";

@@ -19,6 +19,9 @@
 // - A table string's last row is taken whether or not it ends with ";"; cells beyond the column
 //   format get columns of the last column's width; a table wider than the printable width is
 //   narrowed to it, all columns in proportion.
+// - A heading table may join the equal neighbouring texts of each of its rows into one cell that
+//   spans their columns (`tableHeading` with `joinEqual`): a group heading over the columns it
+//   heads, as the grids on screen draw it. Blank cells are never joined.
 // - A table with lines (border code 7) that continues on a new page repeats its heading: the
 //   rows handed over as heading rows (`tableHeading`), every one of them, or else the first row
 //   of the grid it belongs to. Consecutive tables with the same column format and no other output
@@ -68,6 +71,7 @@ struct Call {
     std::string op;   // e.g. "font.size", "paragraph", "table"
     std::string arg;
     bool heading = false; // a table of heading rows (`tableHeading`)
+    bool joined = false;  // equal neighbouring texts of its rows are one cell (`joinEqual`)
     // A table given cell by cell (`tableCells`): its format entries, then its rows. `arg` then
     // holds the cells joined as a table string, for reading only.
     std::vector<std::vector<std::string>> cells;
@@ -156,8 +160,9 @@ public:
     void tableCells(const std::vector<std::string>& format, const std::vector<std::vector<std::string>>& rows);
     // A table whose rows are heading rows of the grid they start (or continue, while no body row
     // has come yet): a grid continued on a new page repeats all of its heading rows. Recorded as a
-    // table call marked as heading.
-    void tableHeading(const std::string& tableString);
+    // table call marked as heading. With `joinEqual` the equal neighbouring texts of each row (not
+    // blank) are drawn as one cell spanning their columns.
+    void tableHeading(const std::string& tableString, bool joinEqual = false);
     void picture(const std::string& name, const Rect& r);
 
     // What was recorded.
@@ -175,7 +180,14 @@ private:
     struct Row {
         std::vector<std::string> cells;
         FontSpec font;
+        bool joined = false; // equal neighbouring texts are one cell
     };
+    // The cells of a row as drawn over `columns` columns: the first column and the number of
+    // columns of each (more than one where a joined row's equal texts span them).
+    struct Span {
+        size_t first = 0, count = 1;
+    };
+    static std::vector<Span> Spans(const Row& row, size_t columns);
     struct Grid {
         std::string format;
         std::vector<int> widths;
@@ -190,7 +202,8 @@ private:
     void record(const std::string& op, const std::string& arg = {});
     // Lays out a table's rows; `formatKey` tells the grid it belongs to. `headingRows`: the rows
     // are heading rows of the grid.
-    void layoutTable(const std::string& formatKey, const ParsedTable& t, bool headingRows = false);
+    void layoutTable(const std::string& formatKey, const ParsedTable& t, bool headingRows = false,
+                     bool joinEqual = false);
     void ensurePage();
     void beginPage();
     // A page break the layout makes for output that does not fit: the heading lines that lead up
@@ -205,9 +218,9 @@ private:
     int lineHeight(const FontSpec& f) const;
     // `repeat`: a heading row laid out again at the top of a page the grid continues on.
     void layoutRow(const Row& row, bool isHeading, bool repeat = false);
-    // Lays out lines `from` .. `from + count` of every cell, each cell's text `pads` inside its
-    // lines in its font `fonts`.
-    void placeRowChunk(const Row& row, const std::vector<std::vector<std::string>>& lines,
+    // Lays out lines `from` .. `from + count` of every cell (`spans`, each cell's lines, its text
+    // `pads` inside its lines, in its font `fonts`).
+    void placeRowChunk(const Row& row, const std::vector<Span>& spans, const std::vector<std::vector<std::string>>& lines,
                        const std::vector<int>& pads, const std::vector<FontSpec>& fonts, size_t from,
                        size_t count, int height);
     // The first row of a grid: its columns widened into the page's spare room so that no word of

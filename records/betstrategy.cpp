@@ -7,6 +7,7 @@
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "records/betramps.h"
+#include "records/strategyfile.h"
 
 namespace kel {
 
@@ -178,9 +179,10 @@ Status CheckBetStrategyFile(const fs::path& folder, int n)
         if (s)
             if (Status f = CheckBetStrategy(part); !f)
                 s = Status::Error("The betting strategy file " + FileName(c) + " is damaged: " + f.message() + ".");
-        if (!s)
-            return Status::Error("its component " + std::to_string(k + 1) + " (betting strategy " + std::to_string(c) +
-                                 ") cannot be used: " + s.message());
+        if (!s) {
+            (void)ReadRecord(BetStrategyPath(folder, c), 1, part); // what is left of a damaged file
+            return ComponentRefusal(k, "betting strategy", c, part.StratName(), s);
+        }
     }
     return Status::Ok();
 }

@@ -189,7 +189,7 @@ Status CheckBetStrategy(const BetStrategyRecord& rec);
 
 // Whether betting strategy n can be run: its file holds one whole record whose fields pass
 // CheckBetStrategy, and so does the file of every component of a multi-betting strategy. The
-// message names the file (a missing, empty, cut or damaged one) or the component.
+// message names the file (a missing, empty, cut or damaged one) or the component (ComponentRefusal).
 Status CheckBetStrategyFile(const fs::path& folder, int n);
 
 // Writes the whole record as strategy n. The strategies shipped with the program (30000 and up)

@@ -5,6 +5,7 @@
 
 #include "base/datafolder.h"
 #include "base/recordfile.h"
+#include "base/text1252.h"
 #include "records/inference.h"
 
 namespace kel {
@@ -159,11 +160,39 @@ Status CheckPlayingStrategy(const fs::path& folder, int16_t n, bool firstCompone
     const int played = firstComponentOnly ? 1 : DepthComponentsPlayed(md);
     for (int k = 0; k < played; ++k) {
         const int16_t c = md.DepthStrategies(k);
-        if (Status s = CheckStrategyFile(folder, c); !s)
-            return Status::Error("its component " + std::to_string(k + 1) + " (playing strategy " + std::to_string(c) +
-                                 ") cannot be used: " + s.message());
+        if (Status s = CheckStrategyFile(folder, c); !s) {
+            StrategyRecord part;
+            (void)ReadRecord(StrategyPath(folder, c), 1, part); // what is left of a damaged file
+            return ComponentRefusal(k, "playing strategy", c, part.StrategyName(), s);
+        }
     }
     return Status::Ok();
+}
+
+namespace {
+
+// Whether `utf8` (a decoded text field) reads as a name someone typed: no control character, nor
+// any of the codes Windows-1252 leaves undefined (they decode to C1 controls, C2 80..C2 9F in
+// UTF-8). A text field of a garbled file fails this.
+bool IsTypedText(std::string_view utf8)
+{
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Status ComponentRefusal(int k, const std::string& kind, int number, const std::string& storedName, const Status& why)
+{
+    const std::string name = Trim(storedName);
+    const std::string which = !name.empty() && IsTypedText(name) ? "\"" + name + "\"" : kind + " " + std::to_string(number);
+    return Status::Error("its component " + std::to_string(k + 1) + " (" + which + ") cannot be used: " + why.message());
 }
 
 std::string InferenceFileName(int16_t n)

@@ -51,8 +51,14 @@ bool IsMultiDepthStrategyNumber(int n);
 int DepthComponentsPlayed(const StrategyRecord& md);
 // Strategy n as a seat plays it: its file (CheckStrategyFile) and, for a multi-depth strategy, the
 // files of the components a run plays (all of them, or only the first with `firstComponentOnly`),
-// a component's fault given as "its component k (playing strategy c) cannot be used: ...".
+// a component's fault given as "its component k ("name") cannot be used: ..." (ComponentRefusal).
 Status CheckPlayingStrategy(const fs::path& folder, int16_t n, bool firstComponentOnly = false);
+
+// Why component k (from 0) of a multi-strategy, strategy `number` of its `kind` ("playing
+// strategy", "betting strategy"), cannot be used: "its component k+1 ("name") cannot be used: "
+// and `why`. The component is named as its user knows it, by the name its file keeps
+// (`storedName`), while the file still holds a typed name; otherwise by kind and number.
+Status ComponentRefusal(int k, const std::string& kind, int number, const std::string& storedName, const Status& why);
 
 // Reads the records the playing-strategy loader works on: record 1 of
 // RUZ<StrategyFileNumber(n)>.dat into `strategy` and, when it has one, record 2 into

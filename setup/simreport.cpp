@@ -78,6 +78,16 @@ std::string SummaryHeadRow(const TableModel* g, int r, std::span<const int> colu
     return row;
 }
 
+// Whether the grid draws equal neighbouring headings of row `r` as one cell spanning their
+// columns; the print then spans them too.
+bool JoinsAcross(const TableModel* g, int r)
+{
+    if (!g)
+        return false;
+    const std::vector<CellSpan> spans = g->mergedSpans();
+    return std::any_of(spans.begin(), spans.end(), [r](const CellSpan& s) { return s.row == r && s.cols > 1; });
+}
+
 struct RuleCells {
     std::string text = "<3500|<3500|<3500;";
     int counter = 0;
@@ -293,7 +303,7 @@ void PrintSimStatistics(ReportDocument& doc, const SimReportInput& in, const std
                 // The table's heading rows go over as headings, so a page the table continues on
                 // repeats every one of them.
                 if (HeadingRow(*g, r))
-                    doc.tableHeading(row);
+                    doc.tableHeading(row, JoinsAcross(g, r));
                 else
                     doc.table(row);
             }
@@ -301,8 +311,10 @@ void PrintSimStatistics(ReportDocument& doc, const SimReportInput& in, const std
             passFlag = true;
             const std::string f = "^1150|^1150|^1150|^1150|^1150|^1150|^1150|^1150|^1150;";
             // Each of the two tables carries both heading rows of its columns: the group headings
-            // over the headings of their columns, as the screen shows them.
-            doc.tableHeading(f + SummaryHeadRow(in.G2, 0, kSummaryFirstColumns) + SummaryHeadRow(in.G2, 1, kSummaryFirstColumns));
+            // over the headings of their columns, each spanning its columns as the screen shows it.
+            const bool joined = JoinsAcross(in.G2, 0);
+            doc.tableHeading(f + SummaryHeadRow(in.G2, 0, kSummaryFirstColumns) + SummaryHeadRow(in.G2, 1, kSummaryFirstColumns),
+                             joined);
             doc.setFontSize(in.reportFontSize);
             doc.setBold(false);
             doc.setTableBorder(7);
@@ -318,7 +330,8 @@ void PrintSimStatistics(ReportDocument& doc, const SimReportInput& in, const std
             }
             doc.paragraph("");
             doc.setBold(true);
-            doc.tableHeading(f + SummaryHeadRow(in.G2, 0, kSummarySecondColumns) + SummaryHeadRow(in.G2, 1, kSummarySecondColumns));
+            doc.tableHeading(f + SummaryHeadRow(in.G2, 0, kSummarySecondColumns) + SummaryHeadRow(in.G2, 1, kSummarySecondColumns),
+                             joined);
             doc.setBold(false);
             for (int i = 2; i < rows; ++i) {
                 std::string row = f + Trim(Text(in.G2, i, 0));

@@ -99,7 +99,7 @@ frmNRS2::frmNRS2(ProgramState& st, QWidget* parent) : QDialog(parent)
     connect(group, &QButtonGroup::idClicked, this, [this](int i) { optP_Click(i); });
     connect(calc, &QPushButton::clicked, this, [this] { SSSave_Click(); });
     connect(exit, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cmdhelp, &QPushButton::clicked, this, [this, &st] { ShowHelpPage(this, st, "shuffle.html"); });
+    connect(cmdhelp, &QPushButton::clicked, this, [this, &st] { ShowHelpPage(this, st, "shuffletracking.html"); });
     ApplyTheme(this, st);
 }
 

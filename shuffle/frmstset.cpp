@@ -220,7 +220,7 @@ frmSTSet::frmSTSet(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     connect(load, &QPushButton::clicked, this, [this] { SSLoad_Click(); });
     connect(save, &QPushButton::clicked, this, [this] { SSSave_Click(); });
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "shuffle.html"); });
+    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelpPage(this, st_, "shuffletracking.html"); });
 
     // Opening.
     ApplyTheme(this, st_);

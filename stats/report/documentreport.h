@@ -42,7 +42,10 @@ public:
 
 private:
     void Paragraph(const std::string& text, int points, bool centred, bool bold, bool blue, int headingLevel);
-    void Grid(const std::vector<std::vector<std::string>>& rows);
+    // A table of `rows`; each of `spans` (in the table's own rows and columns) is one cell.
+    void Grid(const std::vector<std::vector<std::string>>& rows, const std::vector<CellSpan>& spans = {});
+    // A grid block of `t` as a table, its headings merged as the grid draws them.
+    void Block(const TableModel& t, int shownType, bool filter);
     std::unique_ptr<QTextDocument> doc_;
     bool first_ = true;
     bool landscape_ = false;

@@ -159,8 +159,18 @@ bool RowHasContent(const TableModel& t, int r, int shownType)
     return false;
 }
 
+std::vector<int> GridBlockColumns(const TableModel& t, bool filter)
+{
+    std::vector<int> columns;
+    for (int c = 0; c < t.cols(); ++c)
+        if (!filter || t.colWidth(c) != 0)
+            columns.push_back(c);
+    return columns;
+}
+
 std::vector<GridRow> GridBlock(const TableModel& t, int shownType, bool filter)
 {
+    const std::vector<int> columns = GridBlockColumns(t, filter);
     std::vector<GridRow> out;
     for (int r = 0; r < t.rows(); ++r) {
         // The rows the table shows: no hidden row, and no row without figures unless the table
@@ -174,9 +184,9 @@ std::vector<GridRow> GridBlock(const TableModel& t, int shownType, bool filter)
         } else {
             row.plainRow = true;
         }
-        for (int c = 0; c < t.cols(); ++c)
-            if (!filter || t.colWidth(c) != 0)
-                row.cells.push_back(t.text(r, c));
+        for (int c : columns)
+            row.cells.push_back(t.text(r, c));
+        row.row = r;
         out.push_back(std::move(row));
     }
     return out;

@@ -75,8 +75,11 @@ bool RowHasContent(const TableModel& t, int r, int shownType);
 struct GridRow {
     std::vector<std::string> cells;
     bool plainRow = false; // the cell in column 1 is grey or has no colour set (HTML row colour)
+    int row = 0;           // the table's row it holds
 };
 std::vector<GridRow> GridBlock(const TableModel& t, int shownType, bool filter);
+// The table's columns a grid block holds, in order.
+std::vector<int> GridBlockColumns(const TableModel& t, bool filter);
 
 // Everything one table section needs, taken from the grids after the window drew the table.
 struct TableSectionData {

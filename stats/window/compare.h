@@ -31,8 +31,10 @@ inline constexpr const char* kNoSummaryDifferences =
 // The difference view: `other` is the same table drawn for the comparison run; each of its
 // cells from row 2 and column 1 on that is not grey and lies inside `onView` becomes the number
 // on view minus its own number, shown with as many decimals as the two figures show (no
-// grouping, no "%"), and coloured by the difference's own sign. Texts that are not numbers count
-// as 0; grouped thousands and a trailing "%" are read as the number they show.
+// grouping, no "%"; where neither figure shows its decimals, a blank or a percentage shown whole
+// as "100%", with the most decimals of its column), and coloured by the difference's own sign
+// (each row keeping its look otherwise, the totals row its own). Texts that are not numbers
+// count as 0; grouped thousands and a trailing "%" are read as the number they show.
 TableModel DifferenceTable(const TableModel& onView, TableModel other);
 
 } // namespace kel

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +25,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <optional>
+
 #include "state/entries.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
@@ -32,6 +36,7 @@
 #include "archive/catalogue.h"
 #include "base/datafolder.h"
 #include "base/format.h"
+#include "base/oledate.h"
 #include "base/vbnum.h"
 #include "platform/browser.h"
 #include "platform/enginelib.h"
@@ -592,11 +597,25 @@ void frmsimout::SetCaption()
     if (figuresOfRecords_) {
         sw.FiguresCaption = caption;
         sw.FiguresName = t;
+        sw.FiguresRun = recordsRun_;
         sw.FiguresRecords = StatsWindowState::FiguresSetUp{st.SimParam, st.SimSetup};
     } else if (EarlierFigures()) {
-        caption = (sw.FiguresCaption.empty() ? std::string("Statistics: an earlier run") : sw.FiguresCaption) + NotRun();
+        caption = (sw.FiguresCaption.empty() ? std::string("Statistics: an earlier run") : sw.FiguresCaption);
+        if (!sw.FiguresCaption.empty() && EarlierRunName() != sw.FiguresName)
+            caption += ", " + sw.FiguresRun;
+        caption += NotRun();
     }
     setWindowTitle(Q(caption));
+}
+
+std::string frmsimout::EarlierRunName() const
+{
+    // Figures of the configuration that did not run are told apart from the run that did not by
+    // which of its runs they are.
+    const StatsWindowState& sw = StatsShared();
+    if (!sw.FiguresRun.empty() && sw.FiguresName == State().SimSetup.ConfigName())
+        return sw.FiguresName + ", " + sw.FiguresRun;
+    return sw.FiguresName;
 }
 
 bool frmsimout::EarlierFigures() const
@@ -628,8 +647,7 @@ std::string frmsimout::EarlierFiguresRefusal() const
 {
     if (!EarlierFigures())
         return {};
-    const StatsWindowState& sw = StatsShared();
-    const std::string figures = sw.FiguresName.empty() ? std::string("an earlier run") : sw.FiguresName;
+    const std::string figures = EarlierRunName().empty() ? std::string("an earlier run") : EarlierRunName();
     const std::string open = State().SimSetup.ConfigName();
     return "The figures on view are those of " + figures + NotRun() + ", and the set-up open is that of " +
            (open.empty() ? std::string("another configuration") : open) +
@@ -689,6 +707,8 @@ void frmsimout::Form_Load()
     if (sw.SimRunning != -1)
         readcfg();
     figuresOfRecords_ = sw.SimRunning != -1;
+    if (figuresOfRecords_)
+        FindRecordsRun();
     sw.StatsTableShown = st.UserSettings.StatsTableType();
     SetCaption();
 
@@ -923,7 +943,7 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
     }
     // The band over the Summary names the run whose figures it shows.
     if (EarlierFigures())
-        Panel3D2->setText(Q((sw.FiguresName.empty() ? std::string("An earlier run") : sw.FiguresName) + NotRun()));
+        Panel3D2->setText(Q((EarlierRunName().empty() ? std::string("An earlier run") : EarlierRunName()) + NotRun()));
     else
         Panel3D2->setText(Q(State().SimSetup.ConfigName()));
 
@@ -1046,17 +1066,83 @@ std::string ArchivedRunName(const fs::path& folder, const std::string& key)
     return n ? ArchiveRunName(CatalogueEntry(folder, *n), *n) : key;
 }
 
+// The run on view came from the archive when its results are an archived run file; otherwise it
+// is the run made last, whose results stay in the data folder's results file.
+bool RunOnViewArchived()
+{
+    const ProgramState& st = State();
+    return !StatsShared().SideBySidePath.empty() && !st.ResultsPath.empty() &&
+           !EqualsNoCase(st.ResultsPath.filename().string(), "zrsimout.dat");
+}
+
+// A date and time as the archive writes them, "26/12/15 13:20".
+std::string DateTimeText(double date) { return ArchiveDateText(date) + " " + ArchiveTimeText(date); }
+
+// A run as the archive tells it from the other runs of its configuration: "run 12 of 26/12/15
+// 13:20", or "run of 26/12/15 13:20" without its archive number.
+std::string RunOfText(int32_t number, double date)
+{
+    return (number > 0 ? "run " + std::to_string(number) + " of " : std::string("run of ")) + DateTimeText(date);
+}
+
+// When a file of the data folder was last written, as a catalogue date; none for a missing file.
+std::optional<double> WrittenAt(const fs::path& file)
+{
+    const QDateTime written = QFileInfo(QString::fromStdString(file.string())).lastModified();
+    if (!written.isValid())
+        return std::nullopt;
+    const QDate d = written.date();
+    const QTime t = written.time();
+    return ToOleDate(CivilDateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
+}
+
 } // namespace
 
 std::string frmsimout::RunOnViewName() const
 {
     const ProgramState& st = State();
+    return RunOnViewArchived() ? ArchivedRunName(st.DataFolder, StatsShared().SideBySidePath)
+                               : "this run of " + FiguresSetup().ConfigName();
+}
+
+std::string frmsimout::LogOwner(std::string& refusal) const
+{
+    // The log on file is the one the last run that kept a log wrote (a run keeping none leaves it
+    // as it was). So it is the run's on view when that run kept one and is the last run made; an
+    // archived run keeps no log of its own.
+    const SimParamRecord& param = FiguresParam();
+    if (param.KeepLog() == 0) {
+        refusal = "This run kept no log: \"Keep a log\" was off in its set-up.";
+        return {};
+    }
+    if (ChooseEngineKind(param) != kEngineStandard) {
+        refusal = "This run kept no log: only the Standard simulator keeps one, and not while it tracks shuffles.";
+        return {};
+    }
+    const ProgramState& st = State();
+    if (RunOnViewArchived()) {
+        std::string whose = "the last run that kept a log";
+        if (const auto written = WrittenAt(ResolveInFolder(st.DataFolder, "KLog.ZR")))
+            whose += ", written " + DateTimeText(*written);
+        return whose + ", not this archived run";
+    }
     const StatsWindowState& sw = StatsShared();
-    // The run on view came from the archive when its results are an archived run file; otherwise
-    // it is the run made last, whose results stay in the data folder's results file.
-    const bool archived = !sw.SideBySidePath.empty() && !st.ResultsPath.empty() &&
-                          !EqualsNoCase(st.ResultsPath.filename().string(), "zrsimout.dat");
-    return archived ? ArchivedRunName(st.DataFolder, sw.SideBySidePath) : "this run of " + FiguresSetup().ConfigName();
+    const std::string name = sw.FiguresName.empty() ? FiguresSetup().ConfigName() : sw.FiguresName;
+    return (name.empty() ? std::string("this run") : name) + (sw.FiguresRun.empty() ? std::string() : ", " + sw.FiguresRun);
+}
+
+void frmsimout::FindRecordsRun()
+{
+    const ProgramState& st = State();
+    recordsRun_.clear();
+    if (RunOnViewArchived()) {
+        if (const auto n = ArchiveNumberOf(StatsShared().SideBySidePath))
+            recordsRun_ = RunOfText(*n, CatalogueEntry(st.DataFolder, *n).Date());
+        return;
+    }
+    // The last run's results file is written when the run ends.
+    if (const auto written = WrittenAt(st.ResultsPath))
+        recordsRun_ = RunOfText(0, *written);
 }
 
 void frmsimout::NameSideBySideRuns()
@@ -1228,8 +1314,12 @@ void frmsimout::OBar_ToolClick(const QString& qname)
         Message3 pause(this);
         pause.exec();
     } else if (name == "View Log") {
-        if (hooks_.frmKLog)
-            hooks_.frmKLog();
+        std::string refusal;
+        const std::string whose = LogOwner(refusal);
+        if (!refusal.empty())
+            Message(refusal);
+        else if (hooks_.frmKLog)
+            hooks_.frmKLog(whose);
     } else if (name == "Calculator") {
         if (hooks_.frmDS16)
             hooks_.frmDS16();
@@ -1550,6 +1640,7 @@ void frmsimout::OnChunk(const ChunkProgress& p)
     if (!firstStatsDrawn_) {
         firstStatsDrawn_ = true;
         figuresOfRecords_ = true;
+        recordsRun_ = RunOfText(0, runBegan_);
         readcfg(); // fills the seat choice once the run has results
         SetProgressLook(false);
         seats_.StatsReady = 0;
@@ -1569,6 +1660,7 @@ void frmsimout::RunSimulation()
     figuresOfRecords_ = false;
     chunksDrawn_ = 0;
     ranRun_ = true;
+    runBegan_ = ToOleDate(NowLocal());
     RefreshToolAvailability();
 
     RunContext ctx{st.DataFolder, st.UserSettings, st.SettingsFile, st.SimParam,   st.SimSetup,
@@ -1599,6 +1691,9 @@ void frmsimout::RunSimulation()
     controller_ = nullptr;
     if (sw.SimRunning == -1)
         sw.SimRunning = 0;
+    // The run's figures are on view: the archive now tells it by its number.
+    if (firstStatsDrawn_ && out.archiveNumber > 0)
+        recordsRun_ = RunOfText(out.archiveNumber, CatalogueEntry(st.DataFolder, out.archiveNumber).Date());
     if (!firstStatsDrawn_) {
         // No chunk was played: the results on view stay, shown as the window shows them without
         // a run.

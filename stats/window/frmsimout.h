@@ -53,7 +53,8 @@ public:
     // disabled.
     struct Hooks {
         std::function<void()> frmgraphs;      // charts, modal
-        std::function<void()> frmKLog;        // win/loss log, modal
+        // win/loss log, modal, titled with whose log it is (the run on view's, or the last kept)
+        std::function<void(const std::string& whose)> frmKLog;
         std::function<void()> frmDS16;        // calculators, modal
         std::function<void()> frmParm;        // current parameters, modeless
         std::function<void()> MainFrame;      // spreadsheet window, modeless
@@ -206,10 +207,23 @@ private:
     // on, or the run once it drew its first statistics. A run that ends without any leaves the
     // earlier figures on view, which the caption then names.
     bool figuresOfRecords_ = false;
+    // The run of the records' figures as FiguresRun tells it (windowstate.h), and when the
+    // window's run began (a catalogue date).
+    std::string recordsRun_;
+    double runBegan_ = 0;
+    // Finds recordsRun_ for figures the window was opened on: an archived run's number and date,
+    // or the time the results file of the last run was written.
+    void FindRecordsRun();
     // A run ended before its first statistics and figures are on view: they are an earlier run's.
     bool EarlierFigures() const;
     // " (<configuration> did not run)", said beside the earlier run's name.
     std::string NotRun() const;
+    // Whose win/loss log "View Log" shows; "" with `refusal` saying why when the run on view kept
+    // none.
+    std::string LogOwner(std::string& refusal) const;
+    // The earlier run whose figures stay on view, named by its configuration and, when that is
+    // the configuration that did not run, by which of its runs it is; "" when not known.
+    std::string EarlierRunName() const;
     // The set-up records of the figures on view: those in memory, or the earlier run's own while
     // its figures stay on view (EarlierFigures), when the window knows them.
     const SimParamRecord& FiguresParam() const;

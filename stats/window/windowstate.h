@@ -40,8 +40,10 @@ struct StatsWindowState {
     int16_t PrintStatsGrid = 0;
     std::string ReportFolder;  // the folder a report file was last saved in; empty: the data folder
     // The window's caption for the figures in Results and the configuration they are of; empty:
-    // not known.
-    std::string FiguresCaption, FiguresName;
+    // not known. FiguresRun tells their run from the other runs of that configuration, as the
+    // archive does: "run 12 of 26/12/15 13:20", or "run of 26/12/15 13:20" before it has its
+    // archive number; empty: not known.
+    std::string FiguresCaption, FiguresName, FiguresRun;
     // The set-up the figures in Results were made with. A run that draws no figures of its own
     // leaves the earlier figures on view while the records in memory are the new configuration's:
     // the window shows them with this set-up. Empty: not known.

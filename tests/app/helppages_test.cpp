@@ -95,6 +95,8 @@ TEST(HelpPages, EveryPageAWindowOpensExplainsThatWindow)
         {"shuffle.html", "Shuffle Fine-Tuning"},
         {"shuffle.html", "shuffle-tracking window"},
         {"shuffle.html", "NRS Calculate"},
+        {"shuffletracking.html", "Shuffle Tracking Setup"},
+        {"shuffletracking.html", "NRS Calculate"},
         {"shuffleplug.html", "Plug"},
         {"shufflevideo.html", "Shuffle Video Editor"},
         // Vantor.

@@ -689,6 +689,66 @@ TEST_F(StartSimTest, RunThatCannotBeSetUpKeepsTheCaptionOfTheFiguresOnView)
     EXPECT_EQ(stats->Panel3D2->text(), QStringLiteral("Run A (Run B did not run)")); // the band over the Summary
 }
 
+// The caption of the statistics window (the window, and the one shown by the stats tool's
+// "View Log") while the figures on view come from the same configuration as a run that cannot be
+// set up: the figures are told by their run's archive number and date, which the archive lists.
+// "View Log" names whose log it charts, or says that the run on view kept none.
+TEST_F(StartSimTest, FiguresOfTheConfigurationThatDidNotRunAreToldByTheirRun)
+{
+    Start();
+    NewFromSample("Walk B");
+    State().SimParam.setKeepLog(-1);
+    Entries().getcfg();
+    TypeRounds("5");
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->windowTitle().toStdString(), "Statistics: Walk B");
+    const int32_t n = State().UserSettings.ArchiveCount();
+    ArchiveLogRecord log;
+    ASSERT_TRUE(ReadArchiveLog(dir, n, log).ok());
+    const std::string run = "run " + std::to_string(n) + " of " + ArchiveDateText(log.Date()) + " " + ArchiveTimeText(log.Date());
+
+    // The title of the log viewer "View Log" opens over the window, and the messages said instead.
+    auto viewLog = [&](frmsimout* window) {
+        std::string title;
+        QTimer::singleShot(0, [&title] {
+            if (QWidget* viewer = QApplication::activeModalWidget(); viewer && viewer->objectName() == "frmKLog") {
+                title = viewer->windowTitle().toStdString();
+                viewer->close();
+            }
+        });
+        dialogs.messages.clear();
+        window->findChild<QAction*>(QStringLiteral("View Log"))->trigger();
+        QApplication::processEvents();
+        return title;
+    };
+    EXPECT_EQ(viewLog(stats), "View Log: Walk B, " + run);
+    EXPECT_TRUE(dialogs.messages.empty());
+    CloseStats(stats);
+
+    // The same configuration again, now unable to run.
+    WithoutTheCustomTable();
+    Click("SBar", "Start Sim");
+    stats = StatsWindow();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 60'000));
+    QApplication::processEvents();
+    EXPECT_EQ(stats->windowTitle().toStdString(), "Statistics: Walk B, " + run + " (Walk B did not run)");
+    EXPECT_EQ(stats->Panel3D2->text().toStdString(), "Walk B, " + run + " (Walk B did not run)");
+    EXPECT_EQ(viewLog(stats), "View Log: Walk B, " + run) << "the log of the figures on view";
+    CloseStats(stats);
+
+    // A run that kept no log says so, and charts nobody's log.
+    NewFromSample("No Log");
+    State().SimParam.setKeepLog(0);
+    Entries().getcfg();
+    TypeRounds("5");
+    stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(viewLog(stats), "");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"This run kept no log: \"Keep a log\" was off in its set-up."});
+}
+
 // A first run that cannot be set up leaves no earlier figures: the window shows the run's own
 // empty figures under its own name, not as an earlier run's.
 TEST_F(StartSimTest, FirstRunThatCannotBeSetUpIsNamedForItself)

@@ -288,6 +288,62 @@ TEST(PrintLayer, EveryHeadingRowIsRepeatedOnContinuedPages)
     EXPECT_NE(doc.DumpCalls().find("table (heading) " + f + "TC|Bet|Rate;\n"), std::string::npos);
 }
 
+// A heading table handed over with its equal neighbours joined draws each group heading once, in
+// one cell as wide as the columns it heads; blank cells and differing texts stay apart, and so
+// does every cell of a table that is not joined. A page the grid continues on repeats the joined
+// heading, and the HTML copy spans it with colspan.
+TEST(PrintLayer, AJoinedHeadingSpansTheColumnsItHeads)
+{
+    const std::string f = "^600|^1000|^1000|^1000|^1000|^1000;";
+    struct Case {
+        const char* what;
+        std::string row;
+        bool joined;
+        std::vector<int> widths; // of the boxes of the heading row, left to right
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"group headings joined", "|Hands|Hands|Hands|Adv.|Adv.;", true, {600, 3000, 2000}, {"Hands", "Adv."}},
+        {"blanks stay apart", "||Hands|Hands||;", true, {600, 1000, 2000, 1000, 1000}, {"Hands"}},
+        {"not joined", "|Hands|Hands|Hands|Adv.|Adv.;", false, {600, 1000, 1000, 1000, 1000, 1000},
+         {"Hands", "Hands", "Hands", "Adv.", "Adv."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportDocument doc;
+        doc.startDoc();
+        SetupPrinter(doc);
+        doc.setFontSize(10);
+        doc.setBold(true);
+        doc.tableHeading(f + c.row, c.joined);
+        doc.setBold(false);
+        for (int i = 1; i <= 150; ++i)
+            doc.table(f + "R" + std::to_string(i) + "|1|2|3|4|5;");
+        doc.endDoc();
+        ASSERT_GE(doc.pageCount(), 2);
+        for (const Page& page : doc.pages()) {
+            // The heading row: the boxes at the top of the grid on the page.
+            int top = -1;
+            std::vector<int> widths;
+            std::vector<std::string> texts;
+            for (const DrawOp& o : page.ops) {
+                if (o.kind == DrawOp::Box && (top < 0 || o.r.y == top)) {
+                    top = o.r.y;
+                    widths.push_back(o.r.w);
+                } else if (o.kind == DrawOp::Text && top >= 0 && o.r.y > top && o.r.y < top + 200) {
+                    texts.push_back(o.text);
+                }
+            }
+            EXPECT_EQ(widths, c.widths);
+            EXPECT_EQ(texts, c.texts);
+        }
+        ExpectInsideBody(doc);
+        const std::string html = doc.Html();
+        EXPECT_EQ(html.find("<td colspan=\"3\">Hands</td><td colspan=\"2\">Adv.</td>") != std::string::npos,
+                  c.joined && c.widths.size() == 3)
+            << html.substr(0, 600);
+    }
+}
+
 // A strategy table near the foot of a page: its title, its header row and at least the first
 // kKeepRows rows share a page, wherever on the page the table begins; every page it continues on
 // starts with the header row; every row is drawn once.

@@ -438,6 +438,28 @@ void DamageBetStrategy(const std::filesystem::path& dir, int n, Damage how)
     DamageFile(dir / ("sambet" + std::to_string(n) + ".zr"), how);
 }
 
+// Seat 1 bets "Depth Switch" (sambet12.zr), a multi-strategy of the included strategy 30000 and,
+// from card 100, strategy `second` (an included one, or a user's "Spread Six"), damaged `how`.
+void WriteDepthSwitch(Launch& l, int16_t second, Damage how)
+{
+    auto rec = std::make_unique<BetStrategyRecord>();
+    ASSERT_TRUE(ReadRecord(BetStrategyPath(l.env.dir, 30000), 1, *rec).ok());
+    rec->setStratName("Spread Six");
+    if (second < BetStrategyRecord::kFirstBuiltIn) {
+        ASSERT_TRUE(WriteRecord(BetStrategyPath(l.env.dir, second), 1, *rec).ok());
+    }
+    rec->setStratName("Depth Switch");
+    rec->setMultiDepth(-1);
+    rec->setComponentNo(0, 30000);
+    rec->setComponentNo(1, second);
+    for (int k = 1; k < 6; ++k)
+        rec->setComponentStartCard(k, k == 1 ? 100 : 9999);
+    ASSERT_TRUE(WriteRecord(l.env.dir / "sambet12.zr", 1, *rec).ok());
+    l.env.S.setBetStrat(0, 12);
+    l.env.S.setBetStratName(0, "Depth Switch");
+    DamageBetStrategy(l.env.dir, second, how);
+}
+
 // A Real Shuffle run of two players with the cut "Use ST Setup >>>>>", both zones counting, and
 // the included strategies on every seat and in both play zones.
 void MakeTrackingRun(Launch& l)
@@ -518,24 +540,19 @@ TEST(StartRun, EveryBettingStrategyARunReadsIsChecked)
          },
          "The betting strategy of Seat #3, \"Mine\", cannot be used: The betting strategy file sambet12.zr is damaged: ",
          attach},
-        {"a component of a multi-strategy",
-         {},
-         [](Launch& l) {
-             auto multi = std::make_unique<BetStrategyRecord>();
-             ASSERT_TRUE(ReadRecord(BetStrategyPath(l.env.dir, 30000), 1, *multi).ok());
-             multi->setMultiDepth(-1);
-             multi->setComponentNo(0, 30000);
-             multi->setComponentNo(1, 30001);
-             for (int k = 1; k < 6; ++k)
-                 multi->setComponentStartCard(k, k == 1 ? 100 : 9999);
-             ASSERT_TRUE(WriteRecord(l.env.dir / "sambet12.zr", 1, *multi).ok());
-             l.env.S.setBetStrat(0, 12);
-             l.env.S.setBetStratName(0, "Depth Switch");
-             DamageBetStrategy(l.env.dir, 30001, Damage::Emptied);
-         },
+        {"a component of a multi-strategy", {}, [](Launch& l) { WriteDepthSwitch(l, 30001, Damage::Emptied); },
          "The betting strategy of Seat #1, \"Depth Switch\", cannot be used: its component 2 (betting strategy 30001) "
          "cannot be used: The betting strategy file sambet30001.zr is empty." + attach,
          ""},
+        {"a component whose file still keeps its name", {}, [](Launch& l) { WriteDepthSwitch(l, 13, Damage::Halved); },
+         "The betting strategy of Seat #1, \"Depth Switch\", cannot be used: its component 2 (\"Spread Six\") cannot "
+         "be used: The betting strategy file sambet13.zr is damaged: it holds 11753 bytes, not a whole record of 23507 "
+         "bytes." + attach,
+         ""},
+        {"a component whose name is garbled", {}, [](Launch& l) { WriteDepthSwitch(l, 13, Damage::Noise); },
+         "The betting strategy of Seat #1, \"Depth Switch\", cannot be used: its component 2 (betting strategy 13) "
+         "cannot be used: The betting strategy file sambet13.zr is damaged: ",
+         attach},
         {"a heat level while heat is on",
          {},
          [](Launch& l) {
@@ -668,6 +685,18 @@ TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
          },
          "The playing strategy of Seat #1, \"Depth Play\", cannot be used: its component 2 (playing strategy 150) "
          "cannot be used: File not found: RUZ150.dat." + seat,
+         ""},
+        {"a component named by the name its damaged file keeps", {},
+         [](Launch& l) {
+             WriteDepthStrategy(l.env.dir, true);
+             WritePlayingStrategy(l.env.dir, 150);
+             DamageFile(StrategyPath(l.env.dir, 150), Damage::Halved);
+             l.env.S.setPlayStrat(0, 20001);
+             l.env.S.setPlayStratName(0, "Depth Play");
+         },
+         "The playing strategy of Seat #1, \"Depth Play\", cannot be used: its component 2 (\"Complete Basic "
+         "Strategy\") cannot be used: The strategy file RUZ150.dat is damaged: it holds 8504 bytes, not a whole record of "
+         "17008 bytes." + seat,
          ""},
         {"a component after the last one played", {},
          [](Launch& l) {

@@ -183,8 +183,10 @@ TEST_F(SimReportWindow, SampleRunSections)
     w.close();
 }
 
-// The printed Summary read back from its PDF: every group heading of the summary grid stands over
-// each of its columns' headings, in both of the tables the grid is printed in.
+// The printed Summary read back from its PDF: every group heading of the summary grid stands once
+// over the headings of its columns, centred over them as one heading spanning them, in each of
+// the tables the grid is printed in ("Advan." heads two columns of the first and one of the
+// second).
 TEST_F(SimReportWindow, PrintedSummaryKeepsItsGroupHeadingsOverTheirColumns)
 {
     if (!kel::test::HavePdfToText())
@@ -221,25 +223,32 @@ TEST_F(SimReportWindow, PrintedSummaryKeepsItsGroupHeadingsOverTheirColumns)
         }
         return found;
     };
-    const std::pair<const char*, std::vector<const char*>> groups[] = {
-        {"Hands", {"Played", "Skip", "%"}},
-        {"$/Hour", {"Action", "WinRate"}},
-        {"Advan.", {"TBA%", "IBA%", "SE"}},
-        {"Std Dev", {"Hand", "Hour", "100", "Shoe"}},
-        {"Performance", {"DI", "SCORE", "N0"}},
+    // Each group heading of each table: the headings of the columns it heads, first and last.
+    struct Group {
+        const char* heading;
+        const char* first;
+        const char* last;
     };
-    for (const auto& [group, columns] : groups)
-        for (const char* column : columns) {
-            // The group heading centred over the column heading, on the line above it.
-            bool over = false;
-            for (const kel::test::PdfWord& g : boxes(group))
-                for (const kel::test::PdfWord& c : boxes(column)) {
-                    const double gap = c.yMin - g.yMax;
-                    over = over || (gap >= -1 && gap < 20 &&
-                                    std::abs((g.xMin + g.xMax) / 2 - (c.xMin + c.xMax) / 2) < 10);
+    const Group groups[] = {
+        {"Hands", "Played", "%"},     {"$/Hour", "Action", "WinRate"}, {"Advan.", "TBA%", "IBA%"},
+        {"Advan.", "SE", "SE"},       {"Std Dev", "Hand", "Shoe"},     {"Performance", "DI", "N0"},
+    };
+    for (const Group& group : groups) {
+        // The group heading on the line above its columns' headings, centred over them.
+        int over = 0;
+        for (const kel::test::PdfWord& g : boxes(group.heading))
+            for (const kel::test::PdfWord& first : boxes(group.first))
+                for (const kel::test::PdfWord& last : boxes(group.last)) {
+                    const double gap = first.yMin - g.yMax;
+                    const double centre = ((first.xMin + first.xMax) / 2 + (last.xMin + last.xMax) / 2) / 2;
+                    over += gap >= -1 && gap < 20 && std::abs(last.yMin - first.yMin) < 1 &&
+                            std::abs((g.xMin + g.xMax) / 2 - centre) < 10;
                 }
-            EXPECT_TRUE(over) << group << " over " << column;
-        }
+        EXPECT_EQ(over, 1) << group.heading << " over " << group.first << " .. " << group.last;
+    }
+    // Once over its columns: no group heading is printed over each of them.
+    for (const auto& [heading, times] : {std::pair{"Hands", 1}, {"$/Hour", 1}, {"Advan.", 2}, {"Std Dev", 1}, {"Performance", 1}})
+        EXPECT_EQ(boxes(heading).size(), static_cast<size_t>(times)) << heading;
     w.close();
 }
 
@@ -299,7 +308,8 @@ TEST_F(SimReportWindow, EveryTableIsHeadedByItsNameAndNoWordIsCut)
 // the tables): the print holds the rows the table shows, in order, with the texts of the columns
 // it shows (the headings of row 0 shortened); a row is left out only when it shows no figure,
 // except in a list of named counters, which keeps them all. The heading rows go over as headings,
-// and every page a long table continues on starts with all of them.
+// a heading row the table draws merged across its columns is printed so, and every page a long
+// table continues on starts with all of them.
 TEST_F(SimReportWindow, EveryTableKindPrintsWhatItsTableShows)
 {
     const std::unique_ptr<frmsimout> window = WindowAfterARun();
@@ -330,7 +340,8 @@ TEST_F(SimReportWindow, EveryTableKindPrintsWhatItsTableShows)
             if (!g.colHidden(c))
                 shownCols.push_back(c);
         std::vector<std::vector<std::string>> expected;
-        std::vector<bool> expectedHeading;
+        std::vector<bool> expectedHeading, expectedJoined;
+        const std::vector<CellSpan> merged = g.mergedSpans();
         for (int r = 0; r < g.rows(); ++r) {
             if (g.rowHidden(r))
                 continue;
@@ -345,19 +356,22 @@ TEST_F(SimReportWindow, EveryTableKindPrintsWhatItsTableShows)
             const auto& back = g.cell(r, std::min(2, g.cols() - 1)).look.back;
             expected.push_back(cells);
             expectedHeading.push_back(r < g.fixedRows() && (!back || *back == 0 || *back == colour::Silver));
+            expectedJoined.push_back(expectedHeading.back() &&
+                                     std::any_of(merged.begin(), merged.end(), [r](const CellSpan& m) { return m.row == r && m.cols > 1; }));
         }
 
         const SimReportInput in = SimReportInputOf(w, nullptr, 10, false);
         ReportDocument doc;
         PrintReport(kSimReport, doc, [&](ReportDocument& d) { PrintSimReport(d, in, kCtx); });
         std::vector<std::vector<std::string>> printed;
-        std::vector<bool> printedHeading;
+        std::vector<bool> printedHeading, printedJoined;
         for (const Call& c : doc.calls())
             if (c.op == "table") {
                 const ParsedTable t = ParseTableString(c.arg);
                 ASSERT_EQ(t.rows.size(), 1u);
                 printed.push_back(t.rows[0]);
                 printedHeading.push_back(c.heading);
+                printedJoined.push_back(c.joined);
             }
         ASSERT_EQ(printed.size(), expected.size());
         for (size_t i = 0; i < printed.size(); ++i) {
@@ -368,16 +382,19 @@ TEST_F(SimReportWindow, EveryTableKindPrintsWhatItsTableShows)
                 }
             }
             EXPECT_EQ(printedHeading[i], expectedHeading[i]) << "row " << i;
+            EXPECT_EQ(printedJoined[i], expectedJoined[i]) << "row " << i;
         }
         if (g.everyRowReported()) {
             EXPECT_GT(printed.size(), 10u); // the counters stand in the print as on the screen
         }
 
-        // A continued table repeats all of its heading rows at the top of every further page.
+        // A continued table repeats all of its heading rows at the top of every further page (a
+        // joined heading once over the columns it spans).
         std::string headings;
         for (size_t i = 0; i < printed.size() && printedHeading[i]; ++i)
-            for (const std::string& cell : printed[i])
-                headings += noSpaces(cell);
+            for (size_t c = 0; c < printed[i].size(); ++c)
+                if (!printedJoined[i] || c == 0 || printed[i][c].empty() || printed[i][c] != printed[i][c - 1])
+                    headings += noSpaces(printed[i][c]);
         for (int p = 1; p < doc.pageCount(); ++p) {
             std::string top;
             for (const DrawOp& o : doc.pages()[static_cast<size_t>(p)].ops)

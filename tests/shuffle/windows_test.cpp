@@ -32,11 +32,13 @@
 #include "platform/dialogs.h"
 #include "shuffle/frmstd.h"
 #include "tests/layoutcheck.h"
+#include "shuffle/frmnrs2.h"
 #include "shuffle/frmplug.h"
 #include "shuffle/frmstdef.h"
 #include "shuffle/frmstrip.h"
 #include <QListWidget>
 #include "shuffle/frmstsel.h"
+#include "shuffle/frmstset.h"
 #include "shuffle/replay.h"
 #include "shuffle/library.h"
 #include "state/entries.h"
@@ -613,8 +615,8 @@ TEST_F(ShuffleWindows, StepListToolsCarryTheirTipsAndDescriptions)
     w.close();
 }
 
-// The help buttons of the library, the video editor and the plug dialog open their own pages;
-// the plug dialog stays open.
+// The help buttons of the library, the video editor, the plug dialog and the tracking windows
+// open their own pages; the plug dialog stays open.
 TEST_F(ShuffleWindows, HelpButtonsOpenTheirPages)
 {
     ProgramState& st = State();
@@ -634,9 +636,14 @@ TEST_F(ShuffleWindows, HelpButtonsOpenTheirPages)
         plug.show();
         Click(plug, "cmdhelp");
         EXPECT_TRUE(plug.isVisible());
+        frmSTSet tracking(st);
+        Click(tracking, "cmdhelp");
+        frmNRS2 calculator(st);
+        Click(calculator, "cmdhelp");
     }
     SetHelpOpener(nullptr);
-    EXPECT_EQ(opened, (std::vector<std::string>{"shuffle.html", "shufflevideo.html", "shuffleplug.html"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"shuffle.html", "shufflevideo.html", "shuffleplug.html",
+                                                "shuffletracking.html", "shuffletracking.html"}));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -511,13 +512,19 @@ TEST(SheetLink, CopyModeFillsTheNextFreeColumnFromANewWorksheet)
 namespace {
 
 // The tables of a written document read back from its content: per table, per row, the text of
-// each cell (line breaks and tabs read as blanks, runs of blanks as one).
+// each cell (line breaks and tabs read as blanks, runs of blanks as one). A cell merged over
+// several rows or columns stands in each of them.
 std::vector<std::vector<std::vector<std::string>>> DocumentTables(const fs::path& file)
 {
     std::vector<uint8_t> xml;
     EXPECT_TRUE(ReadZipMember(file, "content.xml", xml).ok());
     QXmlStreamReader reader(QByteArray(reinterpret_cast<const char*>(xml.data()), static_cast<qsizetype>(xml.size())));
     std::vector<std::vector<std::vector<std::string>>> tables;
+    struct Merged {
+        size_t table, row, col;
+        int rows, cols;
+    };
+    std::vector<Merged> merged;
     std::string* cell = nullptr;
     while (!reader.atEnd()) {
         reader.readNext();
@@ -527,8 +534,15 @@ std::vector<std::vector<std::vector<std::string>>> DocumentTables(const fs::path
                 tables.emplace_back();
             else if (name == QStringLiteral("table-row"))
                 tables.back().emplace_back();
-            else if (name == QStringLiteral("table-cell") || name == QStringLiteral("covered-table-cell"))
+            else if (name == QStringLiteral("table-cell") || name == QStringLiteral("covered-table-cell")) {
+                const QString ns = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+                const int rows = reader.attributes().value(ns, QStringLiteral("number-rows-spanned")).toInt();
+                const int cols = reader.attributes().value(ns, QStringLiteral("number-columns-spanned")).toInt();
+                if (rows > 1 || cols > 1)
+                    merged.push_back({tables.size() - 1, tables.back().size() - 1, tables.back().back().size(),
+                                      std::max(rows, 1), std::max(cols, 1)});
                 cell = &tables.back().back().emplace_back();
+            }
             else if (cell && (name == QStringLiteral("line-break") || name == QStringLiteral("tab") ||
                               name == QStringLiteral("s")))
                 *cell += ' ';
@@ -540,6 +554,13 @@ std::vector<std::vector<std::vector<std::string>>> DocumentTables(const fs::path
         }
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    for (const Merged& m : merged) {
+        auto& rows = tables[m.table];
+        const std::string text = rows[m.row][m.col];
+        for (size_t r = m.row; r < m.row + static_cast<size_t>(m.rows) && r < rows.size(); ++r)
+            for (size_t c = m.col; c < m.col + static_cast<size_t>(m.cols) && c < rows[r].size(); ++c)
+                rows[r][c] = text;
+    }
     return tables;
 }
 

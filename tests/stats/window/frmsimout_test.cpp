@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include <regex>
 #include <sstream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -485,6 +487,43 @@ int Decimals(const std::string& text)
     return static_cast<int>(end - point - 1);
 }
 
+// A cell of a table of a written document: its text (line breaks and tabs read as blanks) and the
+// columns and rows it spans.
+struct DocumentCell {
+    std::string text;
+    int cols = 1, rows = 1;
+};
+std::vector<DocumentCell> DocumentCells(const fs::path& file)
+{
+    std::vector<uint8_t> xml;
+    EXPECT_TRUE(ReadPackagePart(file, "content.xml", xml).ok());
+    QXmlStreamReader reader(QByteArray(reinterpret_cast<const char*>(xml.data()), static_cast<qsizetype>(xml.size())));
+    std::vector<DocumentCell> cells;
+    bool inCell = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        const auto name = reader.name();
+        if (reader.isStartElement() && name == QStringLiteral("table-cell")) {
+            const QXmlStreamAttributes a = reader.attributes();
+            const QString ns = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+            DocumentCell c;
+            c.cols = std::max(1, a.value(ns, QStringLiteral("number-columns-spanned")).toInt());
+            c.rows = std::max(1, a.value(ns, QStringLiteral("number-rows-spanned")).toInt());
+            cells.push_back(c);
+            inCell = true;
+        } else if (reader.isEndElement() && name == QStringLiteral("table-cell")) {
+            inCell = false;
+        } else if (inCell && reader.isStartElement() &&
+                   (name == QStringLiteral("line-break") || name == QStringLiteral("tab") || name == QStringLiteral("s"))) {
+            cells.back().text += ' ';
+        } else if (inCell && reader.isCharacters() && !reader.isWhitespace()) {
+            cells.back().text += reader.text().toString().toStdString();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return cells;
+}
+
 // Same texts and looks (the widths follow the window's layout).
 void ExpectSameTable(const TableModel& a, const TableModel& b)
 {
@@ -499,9 +538,18 @@ void ExpectSameTable(const TableModel& a, const TableModel& b)
 
 TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
 {
-    // The run on view: loaded results; the comparison run: an archive with half of each figure.
+    // The run on view: loaded results; the comparison run: an archive with half of each figure,
+    // and one hand more, won at a true count the run on view never met: an advantage of 100 %,
+    // which the table shows whole in its column of three decimals.
     *StatsShared().Results = *Results(2e6, 2);
-    Archive(dir / "sl7.SZP", *Results(1e6, 1), State().SimSetup, State().SimParam);
+    {
+        std::unique_ptr<ResultSet> theirs = Results(1e6, 1);
+        theirs->Result077(61, 0) = 1;
+        theirs->Result078(61, 0) = 1;
+        theirs->Result082(61, 0) = 10;
+        theirs->Result083(61, 0) = 10;
+        Archive(dir / "sl7.SZP", *theirs, State().SimSetup, State().SimParam);
+    }
     State().UserSettings.setStatsTableType(12);
     State().UserSettings.setLastChartKey("True Count Won/Lost");
     frmsimout w;
@@ -566,20 +614,39 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
     for (size_t i = 1; i < w.lblSbs.size(); ++i)
         EXPECT_FALSE(w.lblSbs[i]->isVisible());
     const TableModel diff = w.G1->table();
-    int compared = 0;
-    for (int r = 2; r < diff.rows(); ++r)
-        for (int c = 1; c < diff.cols(); ++c) {
+    // The decimals a figure shows, none for a text that does not show them: a blank, a word, or
+    // an advantage of 100 % or more shown whole.
+    auto shown = [](const std::string& text) -> std::optional<int> {
+        if (!ReadCellNumber(text) || (text.back() == '%' && Decimals(text) == 0))
+            return std::nullopt;
+        return Decimals(text);
+    };
+    int compared = 0, whole = 0;
+    for (int c = 1; c < diff.cols(); ++c) {
+        int column = 0;
+        for (int r = 2; r < diff.rows(); ++r)
+            for (const std::string& figure : {onView.text(r, c), other.text(r, c)})
+                column = std::max(column, shown(figure).value_or(0));
+        for (int r = 2; r < diff.rows(); ++r) {
             const Cell& cell = diff.cell(r, c);
             if (cell.look.back && *cell.look.back == colour::Silver)
                 continue;
-            // The difference of the figures on show, at their decimals (no float noise).
+            // The difference of the figures on show, at their decimals (no float noise); where
+            // neither figure shows its decimals, at its column's.
             const double expected = CellNumber(onView.text(r, c)) - CellNumber(other.text(r, c));
-            const int places = std::max(Decimals(onView.text(r, c)), Decimals(other.text(r, c)));
+            const std::optional<int> mine = shown(onView.text(r, c)), theirs = shown(other.text(r, c));
+            const int places = mine || theirs ? std::max(mine.value_or(0), theirs.value_or(0)) : column;
             EXPECT_NEAR(CellNumber(cell.text), expected, 0.5 * std::pow(10.0, -places) + 1e-9) << r << "," << c;
             EXPECT_EQ(Decimals(cell.text), places) << r << "," << c << ": " << cell.text;
             compared += expected != 0;
+            if (other.text(r, c) == "100%" && onView.text(r, c).empty()) {
+                EXPECT_EQ(cell.text, "-100.000") << r << "," << c;
+                ++whole;
+            }
         }
+    }
     EXPECT_GT(compared, 20);
+    EXPECT_EQ(whole, 1) << "the hand won at a count of its own";
     // The next redraw ends the difference view and its caption.
     w.OBar_ToolClick(QStringLiteral("True Count Won/Lost"));
     QApplication::processEvents();
@@ -1136,6 +1203,30 @@ TEST_F(StatsWindowTest, ReportOfTheSampleRunAsHtmlPostAndDocument)
     std::vector<std::string> members;
     ASSERT_TRUE(ListZipMembers(dir / "report.odt", members).ok());
     EXPECT_NE(std::find(members.begin(), members.end(), "content.xml"), members.end());
+    {
+        // The headings as the grids draw them: each group heading of the Summary one cell over its
+        // columns, "Units W/L" one cell over both heading rows, "Dealer Up Card" one cell over the
+        // up cards; the figures each in a cell of their own.
+        const std::vector<DocumentCell> cells = DocumentCells(dir / "report.odt");
+        struct Heading {
+            const char* text;
+            int cols, rows;
+        };
+        for (const Heading h : {Heading{"Hands", 3, 1}, Heading{"$/Hour", 2, 1}, Heading{"Units W/L", 1, 2},
+                                Heading{"Advan.", 3, 1}, Heading{"Std Dev", 4, 1}, Heading{"Performance", 3, 1},
+                                Heading{"Dealer Up Card", 11, 1}}) {
+            int found = 0;
+            for (const DocumentCell& c : cells)
+                if (c.text == h.text) {
+                    ++found;
+                    EXPECT_EQ(c.cols, h.cols) << h.text;
+                    EXPECT_EQ(c.rows, h.rows) << h.text;
+                }
+            EXPECT_EQ(found, 1) << h.text;
+        }
+        for (const DocumentCell& c : cells)
+            EXPECT_TRUE((c.cols == 1 && c.rows == 1) || !ReadCellNumber(c.text)) << c.text << " spans cells";
+    }
 
     // Printing with no printer installed: "printsetup" opens the page set-up, and "Print..." asks
     // the print dialog once and writes every chosen section into the one PDF file, on the paper
