@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sheet/formula.h"
@@ -183,8 +184,8 @@ public:
     // argument i as it stands (a reference, a union or a value). What it then returns is not used.
     Value giveRange(const Range& r);
     Value giveArgument(size_t i);
-    // The reference given, if any (the evaluator's).
-    std::optional<Item> given() { return std::move(given_); }
+    // The reference given, if any, taken (the evaluator's).
+    std::optional<Item> given() { return std::exchange(given_, std::nullopt); }
 
 private:
     Evaluator& ev_;
