@@ -110,6 +110,7 @@ const std::vector<RefCase> kReferences = {
     {"SUM(INDEX(A1:A8,2):INDEX(A1:A8,4))", "9"},
     {"SUM(A1:INDEX(B1:B8,2))", "33"},
     {"SUM(CHOOSE(2,A1,B1):D1)", "12"},
+    {"SUM(A1:INDEX(A:A,COUNT(A:A)))", "36"},
     // Row or column 0 (or left out) is the whole column or row.
     {"SUM(INDEX(A1:D8,0,4))", "510"},
     {"SUM(INDEX(A1:D8,3,0))", "41"},
@@ -240,6 +241,27 @@ const std::vector<RefCase> kFormats = {
     {"TEXT(-0.5249,\"[<=-1]0000.0?;000.##\")", "000.52"},
     {"TEXT(5,\"[<=-1]0000.0?;000.##\")", "005."},
 };
+
+// A range ended by a function follows inserted and deleted rows as any reference does.
+TEST(FormulaReferences, RangesEndedByAFunctionFollowInsertedRows)
+{
+    Worksheet ws;
+    for (int r = 1; r <= 8; ++r)
+        ws.SetNumber(r, 1, r);
+    ws.SetEntry(10, 3, "=SUM(A1:INDEX(A1:A8,3))");
+    ws.SetEntry(11, 3, "=SUM(INDEX(A1:A8,2):A5)");
+    ws.InsertRows(3, 1);
+    EXPECT_EQ(ws.Entry(11, 3), "=SUM(A1:INDEX(A1:A9,3))");
+    EXPECT_EQ(ws.Entry(12, 3), "=SUM(INDEX(A1:A9,2):A6)");
+    EXPECT_EQ(ws.Text(11, 3), "3");
+    EXPECT_EQ(ws.Text(12, 3), "14");
+    // Row 1 deleted: the first range's first cell is gone; the other's range moves up, its place
+    // (a number) stays.
+    ws.DeleteRows(1, 1);
+    EXPECT_EQ(ws.Text(10, 3), "#REF!");
+    EXPECT_EQ(ws.Entry(11, 3), "=SUM(INDEX(A1:A8,2):A5)");
+    EXPECT_EQ(ws.Text(11, 3), "12");
+}
 
 const std::vector<const std::vector<RefCase>*> kTables = {&kReferences,      &kAreas, &kArrays, &kIntersections, &kUnions,
                                                          &kErrorsAndTexts, &kFormats};
