@@ -453,12 +453,12 @@ struct CellKey {
 class Evaluator {
 public:
     using Item = FunctionArgs::Item;
-    // `path`: the formula cells whose evaluation waits on this one (a reference to any of them
-    // is circular, and `loop` receives the first one met); `missing` receives the formula cells
-    // named here that have no value yet.
-    Evaluator(const Worksheet& ws, std::string_view f, const std::set<CellKey>& path, std::vector<CellKey>& missing,
-              std::optional<CellKey>& loop)
-        : ws_(ws), f_(f), path_(path), missing_(missing), loop_(loop)
+    // `f`: the formula of the cell (row, col) of `ws`. `path`: the formula cells whose evaluation
+    // waits on this one (a reference to any of them is circular, and `loop` receives the first one
+    // met); `missing` receives the formula cells named here that have no value yet.
+    Evaluator(const Worksheet& ws, int row, int col, std::string_view f, const std::set<CellKey>& path,
+              std::vector<CellKey>& missing, std::optional<CellKey>& loop)
+        : ws_(ws), row_(row), col_(col), f_(f), path_(path), missing_(missing), loop_(loop)
     {
     }
 
@@ -486,7 +486,7 @@ public:
 
     Value Run()
     {
-        Value v = expr();
+        Value v = single(expr());
         skip();
         if (!err_.empty())
             return Value::Err(err_);
@@ -590,7 +590,86 @@ public:
     }
     const Worksheet& sheet(const Range& r) const { return r.sheet ? *r.sheet : ws_; }
 
+    // One value of what was read: a reference of one cell gives that cell's value, a larger
+    // range one of its cells (single(Range)), a union #VALUE!.
+    Value single(const Item& it)
+    {
+        if (!it.areas.empty())
+            return Value::Err("#VALUE!");
+        return it.range ? single(*it.range) : it.v;
+    }
+    // A range where one value is wanted: inside an argument evaluated element by element, the
+    // cell at the place at hand; elsewhere the cell it shares with the formula's own row or column.
+    Value single(const Range& r)
+    {
+        if (r.r1 == r.r2 && r.c1 == r.c2)
+            return cell(r.sheet, r.r1, r.c1);
+        return element_.on ? elementOf(r) : implicitIntersection(r);
+    }
+
 private:
+    // Implicit intersection: a range of one column gives its cell in the formula's own row, a
+    // range of one row its cell in the formula's own column (on the range's own sheet, which may be
+    // another); #VALUE! when there is no such cell, and for a range of several rows and columns.
+    Value implicitIntersection(const Range& r)
+    {
+        if (r.c1 == r.c2 && row_ >= r.r1 && row_ <= r.r2)
+            return cell(r.sheet, row_, r.c1);
+        if (r.r1 == r.r2 && col_ >= r.c1 && col_ <= r.c2)
+            return cell(r.sheet, r.r1, col_);
+        return Value::Err("#VALUE!");
+    }
+
+    // The cell of range `r` at the place at hand of an argument evaluated element by element: a
+    // range of one row (or column) gives the same cell for every row (column); a place beyond the
+    // range is #N/A. Notes the range's size.
+    Value elementOf(const Range& r)
+    {
+        const int h = r.r2 - r.r1 + 1, w = r.c2 - r.c1 + 1;
+        element_.rows = std::max(element_.rows, h);
+        element_.cols = std::max(element_.cols, w);
+        const int i = h == 1 ? 0 : element_.row, j = w == 1 ? 0 : element_.col;
+        if (i >= h || j >= w)
+            return Value::Err("#N/A");
+        return cell(r.sheet, r.r1 + i, r.c1 + j);
+    }
+
+    // An argument of a function that takes arrays (TakesArrays): a reference stays one; an
+    // expression whose ranges give one value each is read again for every place of the largest of
+    // them, each range giving its cell at that place ("(A1:A3<>\"\")*1" is three values), and
+    // gives those values as an array. An expression without such a range is one value.
+    Item elementArgument()
+    {
+        const size_t start = pos_, missingBefore = missing_.size();
+        const Element outer = element_;
+        element_ = Element{true};
+        Item first = expr();
+        const Element found = element_;
+        if (IsReference(first) || (found.rows == 1 && found.cols == 1) || !err_.empty()) {
+            element_ = outer;
+            return first;
+        }
+        const size_t end = pos_;
+        Item out{Value::Err("#VALUE!")};
+        out.arrayRows = found.rows;
+        out.arrayCols = found.cols;
+        out.array.reserve(static_cast<size_t>(found.rows) * static_cast<size_t>(found.cols));
+        out.array.push_back(first.v);
+        for (int i = 0; i < found.rows; ++i)
+            for (int j = i == 0 ? 1 : 0; j < found.cols; ++j) {
+                pos_ = start;
+                element_.row = i;
+                element_.col = j;
+                out.array.push_back(single(expr()));
+            }
+        pos_ = end;
+        element_ = outer;
+        // Each place may have listed the same cells still to compute.
+        std::sort(missing_.begin() + static_cast<std::ptrdiff_t>(missingBefore), missing_.end());
+        missing_.erase(std::unique(missing_.begin() + static_cast<std::ptrdiff_t>(missingBefore), missing_.end()), missing_.end());
+        return out;
+    }
+
     // The end of the word (a function or a defined name) that starts at `p`.
     size_t wordEnd(size_t p) const
     {
@@ -599,21 +678,6 @@ private:
         return p;
     }
     static bool isLogicalWord(const std::string& upperWord) { return upperWord == "TRUE" || upperWord == "FALSE"; }
-    // Whether a defined name, not followed by "(", starts at `p`: one that names cells, or any
-    // name of the sheet's formulas when `evenNamingNothing` (one whose cells a paste replaced).
-    bool nameAt(size_t p, bool evenNamingNothing = false) const
-    {
-        if (p >= f_.size() || !IsNameStart(f_[p]))
-            return false;
-        const size_t end = wordEnd(p);
-        size_t q = end;
-        while (q < f_.size() && f_[q] == ' ')
-            ++q;
-        const std::string word = Upper(f_.substr(p, end - p));
-        if ((q < f_.size() && f_[q] == '(') || isLogicalWord(word))
-            return false;
-        return evenNamingNothing ? ws_.NameSeen(word) != nullptr : ws_.NameRange(word).has_value();
-    }
     void skip()
     {
         while (pos_ < f_.size() && f_[pos_] == ' ')
@@ -657,14 +721,19 @@ private:
         return -1;
     }
 
-    Value expr()
+    // The levels of the descent, from the comparisons down to one operand. Each gives what it read
+    // as an Item: a reference (a range, a union, what INDEX, CHOOSE or IF gave) stays one until an
+    // operator wants one value of it, so that a function can take it as a range.
+
+    Item expr()
     {
-        Value a = concat();
-        for (;;) {
-            const int op = compareOp();
-            if (op < 0)
-                return a;
-            const Value b = concat();
+        Item first = concat();
+        int op = compareOp();
+        if (op < 0)
+            return first;
+        Value a = single(first);
+        for (; op >= 0; op = compareOp()) {
+            const Value b = single(concat());
             if (a.kind == Value::Error)
                 continue;
             if (b.kind == Value::Error)
@@ -672,12 +741,16 @@ private:
             else
                 a = Value::Bool(Holds(CompareValues(a, b), static_cast<CompareOp>(op)));
         }
+        return Item{std::move(a)};
     }
-    Value concat()
+    Item concat()
     {
-        Value a = additive();
-        while (eat('&')) {
-            const Value b = AsText(additive());
+        Item first = additive();
+        if (!eat('&'))
+            return first;
+        Value a = single(first);
+        do {
+            const Value b = AsText(single(additive()));
             if (a.kind == Value::Error)
                 continue;
             a = AsText(a);
@@ -685,39 +758,49 @@ private:
                 a = b.kind == Value::Error ? b : Value::Str(a.text + b.text);
             if (a.kind == Value::Text && OverCellLimit(a.text))
                 a = Value::Err("#VALUE!"); // longer than a cell holds
-        }
-        return a;
+        } while (eat('&'));
+        return Item{std::move(a)};
     }
-    Value additive()
+    // A level of the two operators `x` and `y`, from left to right, over the level below:
+    // `op(isX, left, right)` of each pair of numbers.
+    template <class Op>
+    Item binaryLevel(Item (Evaluator::*below)(), char x, char y, Op op)
     {
-        Value a = term();
+        Item first = (this->*below)();
+        bool isX = eat(x);
+        if (!isX && !eat(y))
+            return first;
+        Value a = single(first);
         for (;;) {
-            const bool plus = eat('+');
-            if (!plus && !eat('-'))
-                return a;
-            a = Arithmetic(a, term(), [plus](double x, double y) { return Value::Num(plus ? x + y : x - y); });
+            const Value b = single((this->*below)());
+            a = Arithmetic(a, b, [&](double l, double r) { return op(isX, l, r); });
+            isX = eat(x);
+            if (!isX && !eat(y))
+                return Item{std::move(a)};
         }
     }
-    Value term()
+    Item additive()
     {
-        Value a = power();
-        for (;;) {
-            const bool times = eat('*');
-            if (!times && !eat('/'))
-                return a;
-            a = Arithmetic(a, power(), [times](double x, double y) {
-                return times ? Value::Num(x * y) : y == 0 ? Value::Err("#DIV/0!") : Value::Num(x / y);
-            });
-        }
+        return binaryLevel(&Evaluator::term, '+', '-', [](bool plus, double x, double y) { return Value::Num(plus ? x + y : x - y); });
     }
-    Value power()
+    Item term()
     {
-        Value a = unary();
-        while (eat('^'))
-            a = Arithmetic(a, unary(), Power);
-        return a;
+        return binaryLevel(&Evaluator::power, '*', '/', [](bool times, double x, double y) {
+            return times ? Value::Num(x * y) : y == 0 ? Value::Err("#DIV/0!") : Value::Num(x / y);
+        });
     }
-    Value unary()
+    Item power()
+    {
+        Item first = unary();
+        if (!eat('^'))
+            return first;
+        Value a = single(first);
+        do
+            a = Arithmetic(a, single(unary()), Power);
+        while (eat('^'));
+        return Item{std::move(a)};
+    }
+    Item unary()
     {
         // Leading signs, applied from the innermost outwards; "+" leaves the value as it is.
         std::string signs;
@@ -729,7 +812,10 @@ private:
             else
                 break;
         }
-        Value v = operand();
+        Item it = operand();
+        if (signs.empty())
+            return it;
+        Value v = single(it);
         for (auto s = signs.rbegin(); s != signs.rend(); ++s)
             if (*s == '-') {
                 v = AsNumber(v);
@@ -737,25 +823,83 @@ private:
                     break;
                 v.number = -v.number;
             }
-        return v;
+        return Item{std::move(v)};
     }
-    Value operand()
+    Item operand()
     {
-        Item it = primary();
-        Value v = it.v;
-        if (it.range) {
-            // A range where one value is wanted: only a single cell will do.
-            v = it.range->r1 == it.range->r2 && it.range->c1 == it.range->c2
-                    ? cell(it.range->sheet, it.range->r1, it.range->c1)
-                    : Value::Err("#VALUE!");
-        }
-        if (eat('%')) {
-            v = AsNumber(v);
-            if (v.kind == Value::Number)
-                v.number /= 100;
-        }
-        return v;
+        Item it = intersection();
+        if (!eat('%'))
+            return it;
+        Value v = AsNumber(single(it));
+        if (v.kind == Value::Number)
+            v.number /= 100;
+        return Item{std::move(v)};
     }
+
+    // The reference operators, done before all others: ":" joins two references into the range
+    // that spans both ("A1:INDEX(A1:A8,3)"), and blanks between two references name the cells they
+    // share ("A1:C3 B2:D2" is B2:C2), #NULL! when they share none.
+    Item intersection()
+    {
+        Item a = span();
+        while (IsReference(a) && intersectionFollows())
+            a = ReferenceOperator(a, span(), false);
+        return a;
+    }
+    Item span()
+    {
+        Item a = primary();
+        for (;;) {
+            size_t p = pos_;
+            while (p < f_.size() && f_[p] == ' ')
+                ++p;
+            if (p >= f_.size() || f_[p] != ':')
+                return a;
+            pos_ = p + 1;
+            skip();
+            if (pos_ >= f_.size() || f_[pos_] == ',' || f_[pos_] == ')') {
+                fail("#REF!"); // "B2:" with nothing after
+                return a;
+            }
+            a = ReferenceOperator(a, primary(), true);
+        }
+    }
+    // Whether blanks and then what may start a reference follow; if so, read the blanks.
+    bool intersectionFollows()
+    {
+        size_t p = pos_;
+        while (p < f_.size() && f_[p] == ' ')
+            ++p;
+        if (p == pos_ || p >= f_.size())
+            return false;
+        const char c = f_[p];
+        if (!(IsNameStart(c) || c == '$' || c == '\'' || c == '(' || AreaAt(f_, p)))
+            return false;
+        pos_ = p;
+        return true;
+    }
+    static bool IsReference(const Item& it) { return it.range || !it.areas.empty(); }
+    // A reference operator between `a` and `b`: ":" (`spanning`: the range spanning both) or a
+    // blank (the cells both hold, #NULL! when none); an error of either side passes on, the left
+    // one's first; anything but two ranges of one sheet is #VALUE!.
+    static Item ReferenceOperator(const Item& a, const Item& b, bool spanning)
+    {
+        for (const Item* e : {&a, &b})
+            if (!IsReference(*e) && e->v.kind == Value::Error)
+                return Item{e->v};
+        if (!a.range || !b.range || a.range->sheet != b.range->sheet)
+            return Item{Value::Err("#VALUE!")};
+        const Range& x = *a.range;
+        const Range& y = *b.range;
+        const Range r = spanning ? Range{std::min(x.r1, y.r1), std::min(x.c1, y.c1), std::max(x.r2, y.r2), std::max(x.c2, y.c2), x.sheet}
+                                 : Range{std::max(x.r1, y.r1), std::max(x.c1, y.c1), std::min(x.r2, y.r2), std::min(x.c2, y.c2), x.sheet};
+        if (r.r1 > r.r2 || r.c1 > r.c2)
+            return Item{Value::Err("#NULL!")};
+        Item out;
+        out.range = r;
+        return out;
+    }
+
     // Entering a parenthesis or a function's arguments; false (with the parser's error, the rest
     // of the formula left unread) beyond the deepest nesting taken.
     bool enter()
@@ -767,86 +911,41 @@ private:
         return false;
     }
 
-    // References that make up a whole argument of a function (a "," or ")" follows them), as
-    // referencesAt reads them; nothing, with nothing read, otherwise.
-    std::optional<Item> wholeRangeArgument()
+    // What is inside parentheses: an expression, which stays a reference when it is one ("(B2)",
+    // "((A1:A3))"); or references separated by commas, a union ("(A1,A2)", "((A1:A3),C1)"), each
+    // itself a reference or a union, which gives their areas. A reference to no cell ("#REF!", a
+    // sheet of no such name) in a union makes it #REF!; anything else but references in it is no
+    // formula.
+    Item parenthesis()
     {
-        const size_t start = pos_;
-        std::optional<Item> r = referencesAt();
-        skip();
-        if (r && pos_ < f_.size() && (f_[pos_] == ',' || f_[pos_] == ')'))
-            return r;
-        pos_ = start;
-        return std::nullopt;
-    }
-
-    // What a reference at the reading position names, read: a reference, a range or a defined
-    // name, inside any number of parentheses, which leave it a reference ("(B2)", "((A1:A3))"),
-    // gives its range; references in parentheses separated by commas are a union ("(A1,A2)",
-    // "((A1:A3),C1)"), each itself a reference or a union, which gives its areas. A reference to
-    // no cell ("#REF!", a sheet of no such name) gives #REF!, and so does a union holding one.
-    // Nothing, with nothing read, for anything else.
-    std::optional<Item> referencesAt()
-    {
-        const size_t start = pos_;
-        std::vector<Range> areas;
-        Value error;
-        if (!referenceList(0, areas, error)) {
-            pos_ = start;
-            return std::nullopt;
+        ++pos_;
+        if (!enter())
+            return {};
+        Item first = expr();
+        if (eat(',')) {
+            std::vector<Range> areas;
+            Value error;
+            auto take = [&](const Item& it) {
+                if (IsReference(it)) {
+                    const std::span<const Range> more = FunctionArgs::AreasOf(it);
+                    areas.insert(areas.end(), more.begin(), more.end());
+                } else if (it.v.kind == Value::Error) {
+                    if (error.kind != Value::Error)
+                        error = it.v;
+                } else {
+                    fail("#NAME?");
+                }
+            };
+            take(first);
+            do
+                take(expr());
+            while (err_.empty() && eat(','));
+            first = error.kind == Value::Error ? Item{error} : Item{Value::Err("#VALUE!"), {}, false, std::move(areas)};
         }
-        if (error.kind == Value::Error)
-            return Item{error, {}};
-        if (areas.size() == 1)
-            return Item{{}, areas.front()};
-        return Item{Value::Err("#VALUE!"), {}, false, std::move(areas)};
-    }
-    // Reads one reference or a union in parentheses into `areas` (or `error`); false when there
-    // is none at the reading position, or it lies deeper in parentheses than formulas may.
-    bool referenceList(int nesting, std::vector<Range>& areas, Value& error)
-    {
-        skip();
-        if (pos_ < f_.size() && f_[pos_] == '(') {
-            if (depth_ + nesting >= kMaxFormulaDepth)
-                return false;
-            ++pos_;
-            do {
-                if (!referenceList(nesting + 1, areas, error))
-                    return false;
-            } while (eat(','));
-            return eat(')');
-        }
-        auto take = [&](const std::optional<Range>& r) {
-            if (r)
-                areas.push_back(*r);
-            else if (error.kind != Value::Error)
-                error = Value::Err("#REF!");
-        };
-        if (const std::optional<AreaToken> t = AreaAt(f_, pos_)) {
-            take(resolve(*t));
-            pos_ = t->end;
-            return true;
-        }
-        if (const std::optional<QualifiedName> q = QualifiedNameAt(ws_, f_, pos_)) {
-            if (q->sheet && !q->named)
-                return false; // no such name of that sheet's
-            take(q->range);
-            pos_ = q->end;
-            return true;
-        }
-        // A name that names nothing any more is #REF!, as in a union.
-        if (nameAt(pos_, true)) {
-            const size_t end = wordEnd(pos_);
-            take(ws_.NameRange(Upper(f_.substr(pos_, end - pos_))));
-            pos_ = end;
-            return true;
-        }
-        if (Upper(f_.substr(pos_, 5)) == "#REF!") {
-            take(std::nullopt);
-            pos_ += 5;
-            return true;
-        }
-        return false;
+        --depth_;
+        if (!eat(')'))
+            fail("#NAME?");
+        return first;
     }
 
     // The cells a reference names, on the sheet it names (the range's sheet is null for the
@@ -872,18 +971,8 @@ private:
             return {};
         }
         const char c = f_[pos_];
-        if (c == '(') {
-            if (std::optional<Item> r = referencesAt())
-                return std::move(*r);
-            ++pos_;
-            if (!enter())
-                return {};
-            Value v = expr();
-            --depth_;
-            if (!eat(')'))
-                fail("#NAME?");
-            return {v, {}};
-        }
+        if (c == '(')
+            return parenthesis();
         if (c == '"') {
             const size_t end = QuotedTextEnd(f_, pos_);
             if (end == std::string_view::npos) {
@@ -902,15 +991,9 @@ private:
         }
         if (const std::optional<AreaToken> t = AreaAt(f_, pos_)) {
             pos_ = t->end;
-            if (t->kind == AreaToken::Cell && pos_ < f_.size() && f_[pos_] == ':') {
-                fail("#REF!");
-                return {};
-            }
             const std::optional<Range> r = resolve(*t);
             if (!r)
                 return {Value::Err("#REF!"), {}};
-            if (t->kind == AreaToken::Cell)
-                return {cell(r->sheet, r->r1, r->c1), {}};
             return {{}, r};
         }
         // A name of another sheet's own ("Calc!Tax"): a sheet of no such name is #REF!, as a
@@ -966,6 +1049,7 @@ private:
             const std::string name = Upper(f_.substr(pos_, end - pos_));
             pos_ = end;
             if (!eat('(')) {
+                pos_ = end; // the blanks after a name may be the intersection operator
                 if (isLogicalWord(name))
                     return {Value::Bool(name == "TRUE"), {}};
                 // A defined name stands for its range; one that names nothing any more gives #REF!.
@@ -975,6 +1059,8 @@ private:
             }
             if (!enter())
                 return {};
+            const SheetFunction* fn = FindFunction(name);
+            const bool elements = fn && TakesArrays(*fn);
             std::vector<Item> args;
             if (!eat(')')) {
                 do {
@@ -983,46 +1069,46 @@ private:
                         args.push_back({{}, {}, true});
                         continue;
                     }
-                    if (std::optional<Item> r = wholeRangeArgument()) {
-                        // A reference back to a cell waiting on this one is a loop even where the
-                        // function does not look at it.
-                        for (const Range& area : FunctionArgs::AreasOf(*r)) {
-                            const CellKey k{&sheet(area), area.r1, area.c1};
-                            if (area.r1 == area.r2 && area.c1 == area.c2 && path_.count(k) && !loop_)
-                                loop_ = k;
-                        }
-                        args.push_back(std::move(*r));
+                    Item arg = elements ? elementArgument() : expr();
+                    // A reference back to a cell waiting on this one is a loop even where the
+                    // function does not look at it.
+                    for (const Range& area : FunctionArgs::AreasOf(arg)) {
+                        const CellKey k{&sheet(area), area.r1, area.c1};
+                        if (area.r1 == area.r2 && area.c1 == area.c2 && path_.count(k) && !loop_)
+                            loop_ = k;
                     }
-                    else
-                        args.push_back({expr(), {}});
+                    args.push_back(std::move(arg));
                 } while (eat(','));
                 if (!eat(')'))
                     fail("#NAME?");
             }
             --depth_;
-            return {call(name, args), {}};
+            return call(fn, args);
         }
         fail("#NAME?");
         pos_ = f_.size();
         return {};
     }
 
-    Value call(const std::string& name, const std::vector<Item>& args)
+    // A function's result: a value, or the reference it gave (FunctionArgs::giveRange).
+    Item call(const SheetFunction* fn, const std::vector<Item>& args)
     {
-        const SheetFunction* fn = FindFunction(name);
         if (!fn)
-            return Value::Err("#NAME?");
+            return Item{Value::Err("#NAME?")};
         const int n = static_cast<int>(args.size());
         if (n < fn->minArgs || (fn->maxArgs >= 0 && n > fn->maxArgs))
-            return Value::Err("#VALUE!");
+            return Item{Value::Err("#VALUE!")};
         FunctionArgs a(*this, args);
         Value v = fn->eval(a);
+        if (std::optional<Item> given = a.given())
+            return std::move(*given);
         if (v.kind == Value::Number && !std::isfinite(v.number))
-            return Value::Err("#NUM!");
-        return v;
+            return Item{Value::Err("#NUM!")};
+        return Item{std::move(v)};
     }
 
     const Worksheet& ws_;
+    const int row_, col_;
     std::string_view f_;
     const std::set<CellKey>& path_;
     std::vector<CellKey>& missing_;
@@ -1030,6 +1116,13 @@ private:
     size_t pos_ = 0;
     int depth_ = 0;
     std::string err_;
+    // While an argument is evaluated element by element: the place at hand (from the top-left)
+    // and the size of the largest range met so far.
+    struct Element {
+        bool on = false;
+        int row = 0, col = 0;
+        int rows = 1, cols = 1;
+    } element_;
 };
 
 Value FunctionArgs::cell(int row, int col) { return ev_.cell(nullptr, row, col); }
@@ -1042,17 +1135,20 @@ bool FunctionArgs::eachCell(const Range& r, const std::function<bool(int, int, c
     return ev_.eachValue(r, f);
 }
 
-Value FunctionArgs::value(size_t i)
+Value FunctionArgs::value(size_t i) { return omitted(i) ? Value{} : ev_.single(items_[i]); }
+
+Value FunctionArgs::giveRange(const Range& r)
 {
-    if (omitted(i))
-        return {};
-    const Item& it = items_[i];
-    if (!it.range)
-        return it.v;
-    const Range& r = *it.range;
-    if (r.r1 == r.r2 && r.c1 == r.c2)
-        return cell(r, r.r1, r.c1);
-    return Value::Err("#VALUE!");
+    given_ = Item{};
+    given_->range = r;
+    return {};
+}
+
+Value FunctionArgs::giveArgument(size_t i)
+{
+    given_ = items_[i];
+    given_->omitted = false;
+    return {};
 }
 
 Value FunctionArgs::numbers(std::vector<double>& out, bool lenient, size_t first, size_t last)
@@ -1375,7 +1471,7 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
         missing.clear();
         loop.reset();
         ++cur.ws->runs_;
-        Value v = Evaluator(*cur.ws, cell.text, path, missing, loop).Run();
+        Value v = Evaluator(*cur.ws, cur.row, cur.col, cell.text, path, missing, loop).Run();
         if (loop) {
             // A loop the references as written do not show: a function reading beyond the range
             // it was given (SUMIF's range summed takes the shape of the range tested). The cells

@@ -5,13 +5,16 @@
 //
 // Formulas take numbers, texts in quotes, the logical values TRUE and FALSE, the error values
 // (#N/A, #DIV/0!, ...), cell references, ranges and defined names (a sheet's own name also after
-// that sheet's name: "Calc!Tax"); the operators % ^ * / + - & and the comparisons = <> < > <= >=
-// (in that order of precedence); and the functions of the table. Errors are values: an operator
-// or a function given an error gives that error, except those made to test for one (IFERROR,
-// ISNUMBER, ...). A range or a reference given to a function counts only its numbers where
-// numbers are summed, and so do the areas of a union, references in parentheses separated by
-// commas ("SUM((A1:A3,C1))"); a value typed into the formula is converted (TRUE is 1, "2" is 2,
-// "x" is #VALUE!).
+// that sheet's name: "Calc!Tax"); the reference operators ":" (the range spanning two references,
+// "A1:INDEX(A1:A9,3)") and a blank (their intersection, "A1:C3 B2:D2"), then % ^ * / + - & and the
+// comparisons = <> < > <= >= (in that order of precedence); and the functions of the table, of
+// which INDEX, CHOOSE and IF give references. Errors are values: an operator or a function given
+// an error gives that error, except those made to test for one (IFERROR, ISNUMBER, ...). A range
+// or a reference given to a function counts only its numbers where numbers are summed, and so do
+// the areas of a union, references in parentheses separated by commas ("SUM((A1:A3,C1))"); a
+// value typed into the formula is converted (TRUE is 1, "2" is 2, "x" is #VALUE!). Where one value
+// is wanted, a range gives the cell it shares with the formula's own row or column (implicit
+// intersection); SUMPRODUCT works an expression over ranges out cell by cell.
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sheet/formula.h"
@@ -97,18 +98,25 @@ Value TextResult(std::string s);
 
 class Evaluator;
 
-// The arguments of one call: each a value, or a range (a reference, a range or a defined name that
-// makes up the whole argument), or a union of them in parentheses ("(A1:A3,C1)"), or left out
-// ("IF(A1,,2)").
+// Whether a function takes arrays: an argument that is an expression over ranges ("(A1:A3>0)*1")
+// is evaluated element by element and given as the array of its values (SUMPRODUCT).
+bool TakesArrays(const SheetFunction& f);
+
+// The arguments of one call: each a value, or a range (a reference, a range, a defined name or a
+// function giving a reference that makes up the whole argument), or a union of them in parentheses
+// ("(A1:A3,C1)"), or left out ("IF(A1,,2)"), or for a function that takes arrays an array.
 class FunctionArgs {
 public:
     struct Item {
         Value v;
-        std::optional<Range> range;
+        std::optional<Range> range{};
         bool omitted = false;
         // A union's areas in order (more than one; `range` is then empty and `v` #VALUE!, what a
         // union gives where one value is wanted).
         std::vector<Range> areas{};
+        // An array (TakesArrays): its values row by row, arrayRows by arrayCols; `v` is #VALUE!.
+        std::vector<Value> array{};
+        int arrayRows = 0, arrayCols = 0;
     };
     FunctionArgs(Evaluator& ev, const std::vector<Item>& items) : ev_(ev), items_(items) {}
 
@@ -131,9 +139,17 @@ public:
         return it.range ? std::span<const Range>(&*it.range, 1) : std::span<const Range>(it.areas);
     }
     bool isUnion(size_t i) const { return i < items_.size() && !items_[i].areas.empty(); }
+    // What argument i gives where a range is wanted and it is none: its error passed on, else
+    // #VALUE!.
+    Value notRange(size_t i) const
+    {
+        const bool error = i < items_.size() && !items_[i].range && items_[i].areas.empty() && items_[i].v.kind == Value::Error;
+        return error ? items_[i].v : Value::Err("#VALUE!");
+    }
 
-    // Argument i as one value: a range of one cell gives that cell's value, a larger range
-    // #VALUE!; a left-out argument is empty.
+    // Argument i as one value: a range of one cell gives that cell's value; a larger range the
+    // cell it shares with the formula's own row (a range of one column) or column (one row), else
+    // #VALUE!; a union #VALUE!; a left-out argument is empty.
     Value value(size_t i);
     // The same converted as operators convert it.
     Value number(size_t i) { return AsNumber(value(i)); }
@@ -163,9 +179,18 @@ public:
     // its first alone). Returns the error met, else an empty value.
     Value numbers(std::vector<double>& out, bool lenient = false, size_t first = 0, size_t last = SIZE_MAX);
 
+    // A function that gives a reference (INDEX, CHOOSE, IF) hands it over as its result with
+    // these, so that it can stand as a range argument or as either end of a range: the range, or
+    // argument i as it stands (a reference, a union or a value). What it then returns is not used.
+    Value giveRange(const Range& r);
+    Value giveArgument(size_t i);
+    // The reference given, if any, taken (the evaluator's).
+    std::optional<Item> given() { return std::exchange(given_, std::nullopt); }
+
 private:
     Evaluator& ev_;
     const std::vector<Item>& items_;
+    std::optional<Item> given_;
 };
 
 // A condition of COUNTIF, SUMIF, AVERAGEIF and their forms of several criteria: a value the cells are compared with, or a text

@@ -18,8 +18,8 @@ Value If(FunctionArgs& a)
     const size_t branch = test.number != 0 ? 1 : 2;
     if (branch >= a.size())
         return Value::Bool(false);
-    // A branch left out ("IF(A1,,1)") gives 0.
-    return a.omitted(branch) ? Value::Num(0) : a.value(branch);
+    // A branch left out ("IF(A1,,1)") gives 0; a reference stays one ("SUM(IF(A1,B1:B9,C1:C9))").
+    return a.omitted(branch) ? Value::Num(0) : a.giveArgument(branch);
 }
 
 // AND and OR: a range gives its logical values and numbers (texts and empty cells left out); a
@@ -92,7 +92,8 @@ Value IsNa(FunctionArgs& a)
     return Value::Bool(v.kind == Value::Error && v.text == "#N/A");
 }
 Value Na(FunctionArgs&) { return Value::Err("#N/A"); }
-// The value of the index-th argument after the index, counted from 1; a left-out one gives 0.
+// The index-th argument after the index, counted from 1, as it stands (a reference stays one); a
+// left-out one gives 0.
 Value Choose(FunctionArgs& a)
 {
     const Value x = a.number(0);
@@ -102,7 +103,7 @@ Value Choose(FunctionArgs& a)
     if (i < 1 || i >= static_cast<double>(a.size()))
         return Value::Err("#VALUE!");
     const size_t k = static_cast<size_t>(i);
-    return a.omitted(k) ? Value::Num(0) : a.value(k);
+    return a.omitted(k) ? Value::Num(0) : a.giveArgument(k);
 }
 // Only a cell that holds nothing is blank; a formula giving "" is not.
 Value IsBlank(FunctionArgs& a)
@@ -157,7 +158,7 @@ Value Match(FunctionArgs& a)
         return v;
     const std::optional<Range>& r = a.range(1);
     if (!r)
-        return Value::Err(a.isUnion(1) ? "#VALUE!" : "#N/A");
+        return a.isUnion(1) || a.value(1).kind == Value::Error ? a.notRange(1) : Value::Err("#N/A");
     int type = 1;
     if (a.size() > 2) {
         const Value t = a.number(2);
@@ -180,7 +181,7 @@ Value TableLookup(FunctionArgs& a, bool vertical)
         return v;
     const std::optional<Range>& r = a.range(1);
     if (!r)
-        return Value::Err("#VALUE!");
+        return a.notRange(1);
     const Value n = a.number(2);
     if (n.kind == Value::Error)
         return n;
@@ -210,25 +211,30 @@ Value TableLookup(FunctionArgs& a, bool vertical)
 Value VLookup(FunctionArgs& a) { return TableLookup(a, true); }
 Value HLookup(FunctionArgs& a) { return TableLookup(a, false); }
 
-// The cell at a row and column of a range, counted from 1; a range of one row or one column
-// takes the place along it alone. Of a union, the first area.
+// The cell at a row and column of a range, counted from 1, as a reference: a range of one row or
+// one column takes the place along it alone; row 0 (or left out) stands for every row, column 0
+// for every column, so that INDEX(A1:D8,0,4) is D1:D8. Of a union, the area-th area (from 1);
+// the area number of a single range is 1. A value in place of the range is its only cell.
 Value Index(FunctionArgs& a)
 {
     const std::span<const Range> areas = a.areas(0);
-    const std::optional<Range> rr = areas.empty() ? std::nullopt : std::optional<Range>(areas.front());
-    if (!rr && a.item(0).omitted)
+    if (areas.empty() && a.omitted(0))
         return Value::Err("#VALUE!");
+    Value numbers[3];
+    for (size_t i = 1; i < 4; ++i) {
+        numbers[i - 1] = a.number(i, i == 3 ? 1 : 0);
+        if (numbers[i - 1].kind == Value::Error)
+            return numbers[i - 1];
+    }
+    double row = std::trunc(numbers[0].number), col = std::trunc(numbers[1].number);
+    const double area = std::trunc(numbers[2].number);
+    if (area < 1)
+        return Value::Err("#VALUE!");
+    if (area > static_cast<double>(std::max<size_t>(areas.size(), 1)))
+        return Value::Err("#REF!");
+    const std::optional<Range> rr = areas.empty() ? std::nullopt : std::optional<Range>(areas[static_cast<size_t>(area) - 1]);
     const int rows = rr ? rr->r2 - rr->r1 + 1 : 1, cols = rr ? rr->c2 - rr->c1 + 1 : 1;
-    const Value x = a.number(1);
-    if (x.kind == Value::Error)
-        return x;
-    double row = std::trunc(x.number), col = 0;
-    if (a.size() > 2) {
-        const Value y = a.number(2);
-        if (y.kind == Value::Error)
-            return y;
-        col = std::trunc(y.number);
-    } else if (rows == 1) {
+    if (a.size() == 2 && rows == 1) {
         col = row;
         row = 0;
     }
@@ -236,11 +242,14 @@ Value Index(FunctionArgs& a)
         return Value::Err("#VALUE!");
     if (row > rows || col > cols)
         return Value::Err("#REF!");
-    // 0 stands for the whole row or column, which only a range one cell deep along it gives.
-    if ((row == 0 && rows > 1) || (col == 0 && cols > 1))
-        return Value::Err("#VALUE!");
-    const int i = row == 0 ? 0 : static_cast<int>(row) - 1, j = col == 0 ? 0 : static_cast<int>(col) - 1;
-    return rr ? a.cell(*rr, rr->r1 + i, rr->c1 + j) : a.value(0);
+    if (!rr)
+        return a.value(0);
+    Range r = *rr;
+    if (row > 0)
+        r.r1 = r.r2 = rr->r1 + static_cast<int>(row) - 1;
+    if (col > 0)
+        r.c1 = r.c2 = rr->c1 + static_cast<int>(col) - 1;
+    return a.giveRange(r);
 }
 
 } // namespace
@@ -250,11 +259,11 @@ std::span<const SheetFunction> LookupFunctions()
     // clang-format off
     static const SheetFunction table[] = {
         {"AND", 1, kMany, And, "logical1, logical2, ...", "TRUE when every argument is TRUE (a number is TRUE unless it is 0); texts and empty cells of a range are left out.", "AND(B2>0,C2>=100)", "TRUE"},
-        {"CHOOSE", 2, kMany, Choose, "index, value1, value2, ...", "The index-th of the values, counted from 1; #VALUE! when there is no such value.", "CHOOSE(2,\"hit\",\"stand\",\"double\")", "stand"},
+        {"CHOOSE", 2, kMany, Choose, "index, value1, value2, ...", "The index-th of the values, counted from 1 (a reference stays one: SUM(CHOOSE(2,A1:A3,C1:C3)) adds C1:C3); #VALUE! when there is no such value.", "CHOOSE(2,\"hit\",\"stand\",\"double\")", "stand"},
         {"HLOOKUP", 3, 4, HLookup, "value, table, row_index, approximate", "Finds the value in the first row of the table and gives the cell in that column and the row_index-th row; with approximate FALSE only an equal value, else the last value not above it in a row sorted ascending; #N/A when there is none.", "HLOOKUP(\"Hands\",A1:C5,3,FALSE)", "80"},
-        {"IF", 2, 3, If, "logical_test, value_if_true, value_if_false", "value_if_true when the test is TRUE (a number that is not 0), else value_if_false (FALSE when it is left out).", "IF(B3>0,\"win\",\"loss\")", "loss"},
+        {"IF", 2, 3, If, "logical_test, value_if_true, value_if_false", "value_if_true when the test is TRUE (a number that is not 0), else value_if_false (FALSE when it is left out); a reference stays one, so that SUM(IF(A1>0,B1:B9,C1:C9)) adds the range chosen.", "IF(B3>0,\"win\",\"loss\")", "loss"},
         {"IFERROR", 2, 2, IfError, "value, value_if_error", "The value, or value_if_error when the value is an error such as #DIV/0! or #N/A.", "IFERROR(B2/C4,\"no hands\")", "no hands"},
-        {"INDEX", 2, 3, Index, "range, row, column", "The cell of the range at that row and column, counted from 1; a range of one row or one column needs only the place along it.", "INDEX(A2:C5,4,1)", "Thu"},
+        {"INDEX", 2, 4, Index, "range, row, column, area", "The cell of the range at that row and column, counted from 1, as a reference (so it may end a range: A1:INDEX(A1:A9,3) is A1:A3); a range of one row or one column needs only the place along it; row or column 0 gives the whole column or row. Of a union of ranges in parentheses, area says which range (from 1; 1 when left out).", "INDEX((A2:A5,C2:C5),2,1,2)", "80"},
         {"ISBLANK", 1, 1, IsBlank, "value", "TRUE when the value is a cell that holds nothing.", "ISBLANK(C4)", "TRUE"},
         {"ISERR", 1, 1, IsErr, "value", "TRUE when the value is an error other than #N/A.", "ISERR(B2/C4)", "TRUE"},
         {"ISERROR", 1, 1, IsError, "value", "TRUE when the value is any error, #N/A included.", "ISERROR(NA())", "TRUE"},

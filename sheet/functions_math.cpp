@@ -117,7 +117,7 @@ Value CountBlank(FunctionArgs& a)
 {
     const std::span<const Range> areas = a.areas(0);
     if (areas.empty())
-        return Value::Err("#VALUE!");
+        return a.notRange(0);
     // The cells passed over are empty: counted, not visited.
     double n = 0;
     for (const Range& r : areas) {
@@ -239,19 +239,22 @@ Value EachMatchIn(FunctionArgs& a, const Range& r, const std::optional<Range>& s
 // argument 1: f(value, n) for each, where value is (when `values`) the cell of argument 2's range
 // at the same place (the range itself without one), or for the `n` empty cells that meet it
 // alike. Only the cells that hold something are visited; the first error met in a cell to be
-// summed is the result. A union has no place to match in a range summed: with one it is #VALUE!.
+// summed is the result. A union's cells are taken where they are tested alone; it has no place
+// to match in a range summed: with one it is #VALUE! (the rule of EachMatchAll too).
 template <class F>
 Value EachMatch(FunctionArgs& a, bool values, F f)
 {
     const std::span<const Range> areas = a.areas(0);
     if (areas.empty())
-        return Value::Err("#VALUE!");
+        return a.notRange(0);
     const Value c = a.value(1);
     if (c.kind == Value::Error)
         return c;
     const Criterion k = ReadCriterion(c);
     const bool sumRange = a.size() > 2 && !a.omitted(2);
-    if (sumRange && (a.isUnion(0) || !a.range(2)))
+    if (sumRange && !a.range(2))
+        return a.notRange(2);
+    if (sumRange && a.isUnion(0))
         return Value::Err("#VALUE!");
     for (const Range& r : areas)
         if (Value e = EachMatchIn(a, r, sumRange ? a.range(2) : std::nullopt, k, values, f); e.kind == Value::Error)
@@ -259,17 +262,23 @@ Value EachMatch(FunctionArgs& a, bool values, F f)
     return {};
 }
 
-// The sum of the products of the ranges' cells at the same places; the ranges must have one
-// shape, and a cell that holds no number counts as 0.
+// The sum of the products of the arguments' values at the same places: ranges, and expressions
+// over ranges evaluated element by element ("(A1:A9=\"x\")*B1:B9", "--(A1:A9>0)"); all of one
+// shape. A value that is no number (a text, a logical value, an empty cell) counts as 0; an error
+// passes on.
 Value SumProduct(FunctionArgs& a)
 {
-    const int rows = a.range(0) ? a.range(0)->r2 - a.range(0)->r1 + 1 : 1;
-    const int cols = a.range(0) ? a.range(0)->c2 - a.range(0)->c1 + 1 : 1;
+    auto shape = [&](size_t i) {
+        const FunctionArgs::Item& it = a.item(i);
+        if (const std::optional<Range>& r = it.range)
+            return std::make_pair(r->r2 - r->r1 + 1, r->c2 - r->c1 + 1);
+        return it.array.empty() ? std::make_pair(1, 1) : std::make_pair(it.arrayRows, it.arrayCols);
+    };
+    const auto [rows, cols] = shape(0);
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a.omitted(i))
+        if (a.omitted(i) || a.isUnion(i))
             return Value::Err("#VALUE!");
-        const std::optional<Range>& r = a.range(i);
-        if ((r ? r->r2 - r->r1 + 1 : 1) != rows || (r ? r->c2 - r->c1 + 1 : 1) != cols)
+        if (shape(i) != std::make_pair(rows, cols))
             return Value::Err("#VALUE!");
     }
     double sum = 0;
@@ -277,8 +286,11 @@ Value SumProduct(FunctionArgs& a)
         for (int j = 0; j < cols; ++j) {
             double product = 1;
             for (size_t k = 0; k < a.size(); ++k) {
-                const std::optional<Range>& r = a.range(k);
-                const Value v = r ? a.cell(*r, r->r1 + i, r->c1 + j) : a.item(k).v;
+                const FunctionArgs::Item& it = a.item(k);
+                const std::optional<Range>& r = it.range;
+                const Value v = r                  ? a.cell(*r, r->r1 + i, r->c1 + j)
+                                : it.array.empty() ? it.v
+                                                   : it.array[static_cast<size_t>(i) * static_cast<size_t>(cols) + static_cast<size_t>(j)];
                 if (v.kind == Value::Error)
                     return v;
                 product *= v.kind == Value::Number ? v.number : 0;
@@ -382,7 +394,7 @@ Value Rank(FunctionArgs& a)
     if (x.kind == Value::Error)
         return x;
     if (a.areas(1).empty())
-        return Value::Err("#VALUE!");
+        return a.notRange(1);
     std::vector<double> v;
     if (Value e = a.numbers(v, false, 1, 2); e.kind == Value::Error)
         return e;
@@ -569,7 +581,9 @@ Value NormSInv(FunctionArgs& a)
 // COUNTIFS, SUMIFS and AVERAGEIFS: the places where every range from argument `first` on meets
 // the criteria that follows it: f(value, n) for each, where value is (when `first` is 1) the cell
 // of argument 0's range at the same place, or for the `n` places empty in every range alike. The
-// ranges must all have one shape. Only the cells that hold something are visited.
+// ranges must all have one shape, so a union, whose places match no other range's, is #VALUE! (a
+// count of one range and criteria takes one as COUNTIF does: Conditional). Only the cells that
+// hold something are visited.
 template <class F>
 Value EachMatchAll(FunctionArgs& a, size_t first, F f)
 {
@@ -579,7 +593,7 @@ Value EachMatchAll(FunctionArgs& a, size_t first, F f)
     std::vector<Criterion> criteria;
     for (size_t i = first; i < a.size(); i += 2) {
         if (!a.range(i))
-            return Value::Err("#VALUE!");
+            return a.notRange(i);
         ranges.push_back(*a.range(i));
         const Value c = a.value(i + 1);
         if (c.kind == Value::Error)
@@ -588,7 +602,7 @@ Value EachMatchAll(FunctionArgs& a, size_t first, F f)
     }
     if (first > 0) {
         if (!a.range(0))
-            return Value::Err("#VALUE!");
+            return a.notRange(0);
         ranges.push_back(*a.range(0));
     }
     const Range& shape = ranges.front();
@@ -638,6 +652,8 @@ Value Conditional(FunctionArgs& a, Tally t, bool several)
         }
     };
     const bool values = t != Tally::Count;
+    // COUNTIFS of one range is COUNTIF: a union's cells are tested alone.
+    several = several && (values || a.size() > 2);
     const Value e = several ? EachMatchAll(a, values ? 1 : 0, take) : EachMatch(a, values, take);
     if (e.kind == Value::Error)
         return e;
@@ -656,6 +672,8 @@ Value AverageIfs(FunctionArgs& a) { return Conditional(a, Tally::Average, true);
 
 } // namespace
 
+bool TakesArrays(const SheetFunction& f) { return f.eval == SumProduct; }
+
 std::span<const SheetFunction> MathFunctions()
 {
     // clang-format off
@@ -670,7 +688,7 @@ std::span<const SheetFunction> MathFunctions()
         {"COUNTA", 1, kMany, CountA, "value1, value2, ...", "How many of the values are not empty.", "COUNTA(B2:B5)", "4"},
         {"COUNTBLANK", 1, 1, CountBlank, "range", "How many cells of the range are empty or show an empty text.", "COUNTBLANK(C2:C5)", "1"},
         {"COUNTIF", 2, 2, CountIf, "range, criteria", "How many cells of the range meet the criteria: a value, or a text such as \">0\", \"<>win\", \"=\" (empty) or \"w*\" (* any characters, ? any one).", "COUNTIF(B2:B5,\">0\")", "2"},
-        {"COUNTIFS", 2, kMany, CountIfs, "range1, criteria1, range2, criteria2, ...", "How many places meet every criteria in its range (as in COUNTIF); the ranges have one shape.", "COUNTIFS(B2:B5,\">0\",C2:C5,\">100\")", "1"},
+        {"COUNTIFS", 2, kMany, CountIfs, "range1, criteria1, range2, criteria2, ...", "How many places meet every criteria in its range (as in COUNTIF); the ranges have one shape, so a union of ranges is taken only with one range and criteria.", "COUNTIFS(B2:B5,\">0\",C2:C5,\">100\")", "1"},
         {"EXP", 1, 1, Exp, "number", "e raised to the power of the number.", "EXP(1)", "2.71828182845905"},
         {"FLOOR", 2, 2, Floor, "number, significance", "The number rounded down to a multiple of significance (towards zero when both are negative); #NUM! for a positive number with a negative significance, #DIV/0! for significance 0.", "FLOOR(2.7,0.5)", "2.5"},
         {"INT", 1, 1, Int, "number", "The number rounded down to a whole number.", "INT(-2.5)", "-3"},
@@ -704,7 +722,7 @@ std::span<const SheetFunction> MathFunctions()
         {"SUM", 1, kMany, Sum, "number1, number2, ...", "The total of the numbers; texts and empty cells of a range are left out.", "SUM(1,2,3.5)", "6.5"},
         {"SUMIF", 2, 3, SumIf, "range, criteria, sum_range", "The total of the numbers of sum_range (or of range) in the places where range meets the criteria (as in COUNTIF).", "SUMIF(B2:B5,\">0\",C2:C5)", "220"},
         {"SUMIFS", 3, kMany, SumIfs, "sum_range, range1, criteria1, range2, criteria2, ...", "The total of the numbers of sum_range in the places where every range meets its criteria (as in COUNTIF); the ranges have one shape.", "SUMIFS(C2:C5,B2:B5,\">0\")", "220"},
-        {"SUMPRODUCT", 1, kMany, SumProduct, "range1, range2, ...", "The sum of the products of the ranges' cells at the same places; the ranges must have one shape, and a cell without a number counts as 0.", "SUMPRODUCT(B2:B5,C2:C5)", "3330"},
+        {"SUMPRODUCT", 1, kMany, SumProduct, "array1, array2, ...", "The sum of the products of the arrays' values at the same places. An array is a range, or an expression over ranges worked out cell by cell: SUMPRODUCT((A2:A5=\"Tue\")*C2:C5) adds the hands of Tuesdays, SUMPRODUCT(--(B2:B5>0)) counts the wins. The arrays must have one shape; a value without a number (a text, TRUE or FALSE, an empty cell) counts as 0.", "SUMPRODUCT(B2:B5,C2:C5)", "3330"},
         {"SUMSQ", 1, kMany, SumSq, "number1, number2, ...", "The sum of the squares of the numbers.", "SUMSQ(3,4)", "25"},
         {"TRUNC", 1, 2, Trunc, "number, digits", "The number cut to that many decimal places (0 when left out), towards zero.", "TRUNC(-2.567,1)", "-2.5"},
         {"VAR", 1, kMany, Var, "number1, number2, ...", "The variance of the numbers as a sample (n - 1 in the divisor); #DIV/0! for fewer than two.", "VAR(2,4,6)", "4"},

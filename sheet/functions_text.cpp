@@ -126,12 +126,23 @@ Value LowerText(FunctionArgs& a)
     const Value t = a.text(0);
     return t.kind == Value::Error ? t : Value::Str(QString::fromStdString(t.text).toLower().toStdString());
 }
-// A text read as a typed number is read ("1,250", "$4", "15%"); a logical value is no number.
+// A text read as a typed number is read ("1,250", "$4", "15%"), and so is one with its minus sign
+// after it ("5-" is -5); a logical value is no number.
 Value ValueOf(FunctionArgs& a)
 {
     const Value v = a.value(0);
     if (v.kind == Value::Logical)
         return Value::Err("#VALUE!");
+    if (v.kind == Value::Text) {
+        const QString t = QString::fromStdString(v.text).trimmed();
+        if (t.size() > 1 && t.back() == u'-') {
+            // The rest a number without a sign of its own, and no date or time.
+            const QString rest = t.chopped(1).trimmed();
+            const std::optional<TypedNumber> n = ReadTypedNumber(rest.toStdString());
+            if (n && !n->date && n->value >= 0 && !rest.startsWith(u'-') && !rest.startsWith(u'+') && !rest.startsWith(u'('))
+                return Value::Num(-n->value);
+        }
+    }
     return AsNumber(v);
 }
 
@@ -395,6 +406,9 @@ Value TextOf(FunctionArgs& a)
     const Value code = a.text(1);
     if (code.kind == Value::Error)
         return code;
+    // An empty format shows nothing.
+    if (code.text.empty())
+        return Value::Str({});
     constexpr StrayLetters shown = StrayLetters::Shown;
     if (!ValidFormat(code.text, shown))
         return Value::Err("#VALUE!");
@@ -431,10 +445,10 @@ std::span<const SheetFunction> TextFunctions()
         {"RIGHT", 1, 2, Right, "text, count", "The last count characters of the text (1 when count is left out).", "RIGHT(\"Blackjack\",4)", "jack"},
         {"SEARCH", 2, 3, Search, "find_text, within_text, start", "As FIND, without regard to letter case, and find_text may hold * (any characters) and ? (any one); ~ takes the next character as it is.", "SEARCH(\"J?ck\",\"Blackjack\")", "6"},
         {"SUBSTITUTE", 3, 4, Substitute, "text, old_text, new_text, instance", "The text with old_text replaced by new_text (letter case counts): each time, or only the instance-th time.", "SUBSTITUTE(\"hit, hit, stand\",\"hit\",\"double\",2)", "hit, double, stand"},
-        {"TEXT", 2, 2, TextOf, "value, format_text", "The value as a text through a number format, as a cell with that format shows it: \"0.00\", \"#,##0\", \"0%\", \"yyyy-mm-dd\", \"h:mm AM/PM\" ...; #VALUE! for a format that cannot be shown.", "TEXT(B2/C2,\"0.0%\")", "12.5%"},
+        {"TEXT", 2, 2, TextOf, "value, format_text", "The value as a text through a number format, as a cell with that format shows it: \"0.00\", \"#,##0\", \"0%\", \"yyyy-mm-dd\", \"h:mm AM/PM\" ...; an empty format gives an empty text; #VALUE! for a format that cannot be shown.", "TEXT(B2/C2,\"0.0%\")", "12.5%"},
         {"TRIM", 1, 1, TrimText, "text", "The text without blanks at either end and with single blanks between words.", "TRIM(\"  split   aces \")", "split aces"},
         {"UPPER", 1, 1, UpperText, "text", "The text in capital letters.", "UPPER(\"stand\")", "STAND"},
-        {"VALUE", 1, 1, ValueOf, "text", "The number a text shows, read as a typed entry (\"1,250\", \"$4\", \"(5)\", \"15%\", \"1 1/2\", a date such as \"2024-03-15\" or a time such as \"13:45\"); #VALUE! when it shows none.", "VALUE(\"1,250\")", "1250"},
+        {"VALUE", 1, 1, ValueOf, "text", "The number a text shows, read as a typed entry (\"1,250\", \"$4\", \"(5)\", \"5-\", \"15%\", \"1 1/2\", a date such as \"2024-03-15\" or a time such as \"13:45\"); #VALUE! when it shows none.", "VALUE(\"1,250\")", "1250"},
     };
     // clang-format on
     return table;

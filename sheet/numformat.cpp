@@ -328,6 +328,15 @@ bool readSection(std::string_view in, Section& s, StrayLetters letters)
     }
     if (s.hasGeneral && s.hasNumber)
         return false;
+    // A fraction (digit places on both sides of a "/") with a decimal point is refused: a number
+    // has either decimals or a fraction.
+    const auto digitAt = [&](size_t k, bool fixed) {
+        return k < s.items.size() && (s.items[k].kind == Item::Digit || (fixed && s.items[k].kind == Item::Fixed));
+    };
+    const bool point = std::any_of(s.items.begin(), s.items.end(), [](const Item& it) { return it.kind == Item::Point; });
+    for (size_t k = 1; point && k < s.items.size(); ++k)
+        if (s.items[k].kind == Item::Slash && digitAt(k - 1, false) && digitAt(k + 1, true))
+            return false;
     return true;
 }
 
@@ -382,8 +391,14 @@ Code readCode(std::string_view code, StrayLetters letters = StrayLetters::Refuse
         sections.pop_back();
     }
     if (out.text && (out.text->hasNumber || out.text->hasDate || out.text->hasGeneral)) {
-        out.valid = false;
-        return out;
+        // A fourth section of digit or date codes without "@" ("0;0;0;0", "mmm;mmm;mmm;mmm") has
+        // nothing to show a text with: the numbers take the first three, a text shows as it is.
+        if (parts.size() == 4 && !out.text->hasAt) {
+            out.text.reset();
+        } else {
+            out.valid = false;
+            return out;
+        }
     }
     for (const Section& s : sections)
         if (s.hasAt) {
@@ -591,7 +606,12 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             whole += 1;
             num = 0;
         }
-        fractionBlank = !intPlaces.empty() && num == 0;
+        // A whole number leaves the fraction blank, unless its numerator has a "0" place: 7 through
+        // "0 0/0" is "7 0/1".
+        bool zeroPlace = false;
+        for (int k = numFirst; k < slashAt; ++k)
+            zeroPlace = zeroPlace || (isDigit(k) && items[static_cast<size_t>(k)].ch == '0');
+        fractionBlank = !intPlaces.empty() && num == 0 && !zeroPlace;
         d = wholeDecimal(whole);
         if (negative && d.zero() && num == 0)
             negative = false;
@@ -922,8 +942,10 @@ NumberText FormatValue(double v, std::string_view code, StrayLetters letters)
             if (c1.op == Condition::None && s.size() >= 3)
                 c1 = {Condition::Lt, 0};
             if (c1.test(v)) {
+                // Without a condition of its own the second section is the negative numbers', as
+                // it is without conditions: it shows them without their sign.
                 chosen = &s[1];
-                showSign = !c1.negativeOnly();
+                showSign = s[1].cond.op != Condition::None && !c1.negativeOnly();
             } else if (s.size() >= 3) {
                 chosen = &s[2];
             }

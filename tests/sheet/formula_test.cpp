@@ -265,7 +265,8 @@ TEST(Formula, UnionsInParentheses)
         Err("(B2,B3)", "#VALUE!"), Err("(B2,B3)+1", "#VALUE!"), Err("LEN((A2,A3))", "#VALUE!"),
         Bool("ISERROR((B2,B3))", true), Str("IFERROR((B2,B3),\"u\")", "u"), Err("SUMPRODUCT((C2,C3))", "#VALUE!"),
         Err("SUMIF((B2,B3),\">0\",C2:C3)", "#VALUE!"), Err("SUMIF(B2:B3,\">0\",(C2,C3))", "#VALUE!"),
-        Err("COUNTIFS((B2,B3),\">0\")", "#VALUE!"), Err("MATCH(80,(C2,C3),0)", "#VALUE!"),
+        Num("COUNTIFS((B2,B3),\">0\")", 1), Err("COUNTIFS((B2,B3),\">0\",C2:C3,\">0\")", "#VALUE!"),
+        Err("SUMIFS(C2:C3,(B2,B3),\">0\")", "#VALUE!"), Err("MATCH(80,(C2,C3),0)", "#VALUE!"),
         Err("VLOOKUP(80,(C2,C3),1,FALSE)", "#VALUE!"), Err("CORREL((B2,B3),(C2,C3))", "#VALUE!"),
         Err("SUM((B2,#REF!))", "#REF!"), Err("SUM((B2,Nowhere!A1))", "#REF!"), Err("SUM((B2,1))", "#NAME?"),
         Err("SUM((B2,))", "#NAME?"), Err("SUM((B2,\"x\"))", "#NAME?"),
@@ -336,7 +337,9 @@ TEST(Formula, Lookups)
     Check({
         Num("INDEX(A1:C7,3,2)", -4), Str("INDEX(A2:A7,3)", "Wed"), Str("INDEX(A1:C1,2)", "Won"), Str("INDEX(A1:C1,1,3)", "Hands"),
         Nothing("INDEX(A1:C7,4,3)"), Num("INDEX(5,1,1)", 5), Err("INDEX(A1:C7,8,1)", "#REF!"), Err("INDEX(A1:C7,2,4)", "#REF!"),
-        Err("INDEX(A1:C7,0,1)", "#VALUE!"), Err("INDEX(A1:C7,-1,1)", "#VALUE!"), Err("INDEX(A1:C7,2)", "#VALUE!"),
+        // Row or column 0 is the whole column or row: where one value is wanted, the cell in the
+        // formula's own row or column (A20 here).
+        Err("INDEX(A1:C7,0,1)", "#VALUE!"), Err("INDEX(A1:C7,-1,1)", "#VALUE!"), Str("INDEX(A1:C7,2)", "Mon"),
         Err("INDEX(A1:C7,E2,1)", "#DIV/0!"), Err("INDEX(A1:C7)", "#VALUE!"),
         Num("MATCH(\"thu\",A2:A7,0)", 4), Num("MATCH(\"T*\",A2:A7,0)", 2), Num("MATCH(100,C2:C7,0)", 1),
         Num("MATCH(\"7\",B2:B7,0)", 6), Num("MATCH(\"Won\",A1:E1,0)", 2), Err("MATCH(7,B2:B7,0)", "#N/A"),

@@ -86,7 +86,8 @@ TEST_F(NumFormat, NumbersThroughCodes)
         {150, "[>100]\"big \"0;[<0]\"neg \"0;0", "big 150"},
         {-3, "[>100]\"big \"0;[<0]\"neg \"0;0", "neg 3"},
         {50, "[>100]\"big \"0;[<0]\"neg \"0;0", "50"},
-        {-3, "[>=0]0;0", "-3"},
+        // A second section without a condition of its own is the negative numbers', signless.
+        {-3, "[>=0]0;0", "3"},
         {-7, "General;-General", "-7"},
         {0.25, "\"x\"General", "x0.25"},
         // Fractions.

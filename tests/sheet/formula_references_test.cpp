@@ -1,0 +1,366 @@
+// References that functions give and arrays that functions take: INDEX, CHOOSE and IF as ranges
+// and as either end of a range, INDEX's area number, SUMPRODUCT's arguments worked out place by
+// place, a range where one value is wanted (implicit intersection) and the intersection operator,
+// unions in the conditional counts, errors passed on by the functions that want a range, and the
+// number formats TEXT and cells show. Every table runs in a workbook of two sheets, and the same
+// workbook saved and opened again keeps every formula and its value.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/scratchfolder.h"
+#include "sheet/sheetfile.h"
+#include "sheet/workbook.h"
+
+namespace kel::sheet {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Calc, the sheet every formula is on:
+//        A   B    C      D     E
+//   1    1   10   x      2     a
+//   2    2   20   y      4     0
+//   3    3   30   x      8
+//   4    4   40          16    ="" (an empty text)
+//   5    5   50   x      32
+//   6    6   60   5      64
+//   7    7   70   TRUE   128
+//   8    8   80   z      256
+// Data: A1:A6 100, 200, ... 600 and B1:F1 1 to 5, with the workbook's names Total (Data!$A$1:$A$6),
+// Heads (Data!$A$1:$F$1) and Block (Data!$A$1:$B$6).
+struct RefBook {
+    std::vector<Worksheet> sheets{2};
+    Workbook book;
+    RefBook()
+    {
+        sheets[0].Name = "Calc";
+        sheets[1].Name = "Data";
+        for (Worksheet& s : sheets)
+            book.Insert(s);
+        Fill(sheets[0], sheets[1]);
+    }
+    static void Fill(Worksheet& calc, Worksheet& data)
+    {
+        const char* c[] = {"x", "y", "x", "", "x", "5", "TRUE", "z"};
+        for (int r = 1; r <= 8; ++r) {
+            calc.SetNumber(r, 1, r);
+            calc.SetNumber(r, 2, 10 * r);
+            calc.SetEntry(r, 3, c[r - 1]);
+            calc.SetNumber(r, 4, 1 << r);
+        }
+        calc.SetEntry(1, 5, "a");
+        calc.SetNumber(2, 5, 0);
+        calc.SetEntry(4, 5, "=\"\"");
+        for (int r = 1; r <= 6; ++r)
+            data.SetNumber(r, 1, 100 * r);
+        for (int c2 = 2; c2 <= 6; ++c2)
+            data.SetNumber(1, c2, c2 - 1);
+        EXPECT_TRUE(data.DefineName("Total", {1, 1, 6, 1}, true));
+        EXPECT_TRUE(data.DefineName("Heads", {1, 1, 1, 6}, true));
+        EXPECT_TRUE(data.DefineName("Block", {1, 1, 6, 2}, true));
+    }
+};
+
+// A formula of Calc and what its cell shows (an error's code for an error). `at` is the cell it
+// stands in where its row or column matters; the others go one a row from J20 on.
+struct RefCase {
+    const char* formula;
+    const char* shown;
+    const char* at = nullptr;
+};
+
+std::string ShownAt(const Worksheet& ws, int row, int col)
+{
+    const Value v = ws.ValueAt(row, col);
+    return v.kind == Value::Error ? v.text : ws.Text(row, col);
+}
+
+// Where case `i` of a table stands.
+std::pair<int, int> PlaceOf(const RefCase& c, int i)
+{
+    if (c.at)
+        return *ParseRef(c.at);
+    return {20 + i, 10};
+}
+
+void ExpectCases(const std::vector<RefCase>& cases)
+{
+    RefBook b;
+    Worksheet& calc = b.sheets[0];
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto [row, col] = PlaceOf(cases[i], static_cast<int>(i));
+        calc.SetEntry(row, col, std::string("=") + cases[i].formula);
+        EXPECT_EQ(ShownAt(calc, row, col), cases[i].shown) << "=" << cases[i].formula;
+    }
+}
+
+// INDEX, CHOOSE and IF give references: a function takes them as ranges, and they end ranges.
+const std::vector<RefCase> kReferences = {
+    {"COUNT(CHOOSE(2,A1:A3,D1:D3))", "3"},
+    {"SUM(CHOOSE(2,A1:A3,D1:D3))", "14"},
+    {"MAX(IF(TRUE,D1:D8))", "256"},
+    {"MIN(IF(FALSE,D1:D8,A2:A4))", "2"},
+    {"COUNTIF(CHOOSE(1,D1:D8),\">3\")", "7"},
+    {"SUMIF(CHOOSE(1,C1:C8),\"x\",IF(1,B1:B8))", "90"},
+    {"SUM(A1:INDEX(A1:A8,3))", "6"},
+    {"SUM(INDEX(D1:D8,2):D5)", "60"},
+    {"SUM(INDEX(A1:A8,2):INDEX(A1:A8,4))", "9"},
+    {"SUM(A1:INDEX(B1:B8,2))", "33"},
+    {"SUM(CHOOSE(2,A1,B1):D1)", "12"},
+    {"SUM(A1:INDEX(A:A,COUNT(A:A)))", "36"},
+    // Row or column 0 (or left out) is the whole column or row.
+    {"SUM(INDEX(A1:D8,0,4))", "510"},
+    {"SUM(INDEX(A1:D8,3,0))", "41"},
+    {"SUM(INDEX(A1:D8,,2))", "360"},
+    {"COUNTA(INDEX(A1:D8,0,3))", "7"},
+    {"VLOOKUP(3,INDEX(A1:D8,0,0),2,FALSE)", "30"},
+    {"ISBLANK(INDEX(C1:C8,4))", "TRUE"},
+    // Where one value is wanted, a reference of one cell gives its value.
+    {"INDEX(A1:D8,2,2)+1", "21"},
+    {"CHOOSE(2,A1,B1)&\"!\"", "10!"},
+    {"IF(TRUE,D1:D8)", "#VALUE!"},
+    // Errors: a place beyond the range, an error for the place, a value where a reference is wanted.
+    {"SUM(A1:INDEX(A1:A8,9))", "#REF!"},
+    {"SUM(INDEX(A1:A8,1/0):A3)", "#DIV/0!"},
+    {"SUM(A1:CHOOSE(1,5))", "#VALUE!"},
+    {"SUM(A1:Nowhere!A3)", "#REF!"},
+};
+
+// INDEX's fourth argument picks the area of a union; a single range has area 1 alone.
+const std::vector<RefCase> kAreas = {
+    {"INDEX(D1:D3,2,1,1)", "4"},
+    {"INDEX(A1:D8,2,2,1)", "20"},
+    {"INDEX((A1:A3,B1:B3),1,1,2)", "10"},
+    {"INDEX((A1:A3,B1:B3),3,,1)", "3"},
+    {"SUM(INDEX((A1:A3,B1:B3),0,1,2))", "60"},
+    {"INDEX(5,1,1,1)", "5"},
+    {"INDEX(D1:D3,2,1,2)", "#REF!"},
+    {"INDEX((A1:A3,B1:B3),1,1,3)", "#REF!"},
+    {"INDEX(D1:D3,2,1,0)", "#VALUE!"},
+    {"INDEX(D1:D3,2,1,1/0)", "#DIV/0!"},
+    {"INDEX(D1:D3,1,1,1,1)", "#VALUE!"},
+};
+
+// SUMPRODUCT works an expression over ranges out place by place; a range of one row or column, or
+// one cell, serves every place; a place beyond a range is #N/A. A logical value counts 0, as a
+// logical cell does: the comparisons are made numbers with *1 or --.
+const std::vector<RefCase> kArrays = {
+    {"SUMPRODUCT((E1:E4<>\"\")*1)", "2"},
+    {"SUMPRODUCT((C1:C8=\"x\")*(B1:B8))", "90"},
+    {"SUMPRODUCT(--(D1:D8>10))", "5"},
+    {"SUMPRODUCT((A1:A8>2)*(A1:A8<6),B1:B8)", "120"},
+    {"SUMPRODUCT(A1:A3*D1:D3)", "34"},
+    {"SUMPRODUCT(A1:A3*B1)", "60"},
+    {"SUMPRODUCT(A1:A2*A1:B1)", "33"},
+    {"SUMPRODUCT(LEN(C1:C8))", "10"},
+    {"SUMPRODUCT(A1:A2*SUMPRODUCT(D1:D2*1))", "18"},
+    {"SUMPRODUCT(A1:A8>4)", "0"},
+    {"SUMPRODUCT(A1:A3*D1:D2)", "#N/A"},
+    {"SUMPRODUCT((A1:A3>1)*1,D1:D4)", "#VALUE!"},
+    {"SUMPRODUCT(1/(A1:A3-2))", "#DIV/0!"},
+    {"SUMPRODUCT((C1:C8=\"x\")*C1:C8)", "#VALUE!"},
+};
+
+// A range where one value is wanted gives its cell in the formula's row (a column's range) or
+// column (a row's), on its own sheet; a blank between two references is their intersection.
+const std::vector<RefCase> kIntersections = {
+    {"Total", "200", "J2"},
+    {"Total*2", "1200", "J6"},
+    {"ABS(-Total)", "500", "J5"},
+    {"Total", "#VALUE!", "J9"},
+    {"SUM(Total)", "2100", "J7"},
+    {"Heads", "2", "C30"},
+    {"Block", "#VALUE!", "J4"},
+    {"A1:A8*2", "6", "J3"},
+    {"-B1:B8", "-80", "J8"},
+    {"SUM(A1:D8 B2:C3)", "50"},
+    {"A1:A8 A3:D3", "3"},
+    {"SUM(B:B 2:3)", "50"},
+    {"Total Data!A3:C3", "300"},
+    {"SUM(INDEX(A1:D8,0,2) A2:D2)", "20"},
+    {"SUM(A1:A2 C5:D6)", "#NULL!"},
+    {"A1:A8 Data!A1:A8", "#VALUE!"},
+};
+
+// One rule for unions in the conditional counts: a union's cells are taken where they are tested
+// alone, and refused where their places must meet another range's.
+const std::vector<RefCase> kUnions = {
+    {"COUNTIF((A1:A3,D1:D3),\">3\")", "2"},
+    {"COUNTIFS((A1:A3,D1:D3),\">3\")", "2"},
+    {"SUMIF((A1:A3,D1:D3),\">3\")", "12"},
+    {"AVERAGEIF((A1:A3,D1:D3),\">1\")", "3.8"},
+    {"COUNTBLANK((C1:C4,E1:E4))", "3"},
+    {"COUNTIFS((A1:A3,D1:D3),\">3\",(A1:A3,D1:D3),\"<8\")", "#VALUE!"},
+    {"SUMIFS(B1:B3,(A1:A2,D1),\">1\")", "#VALUE!"},
+    {"SUMIF((A1:A3,D1:D3),\">3\",B1:B6)", "#VALUE!"},
+};
+
+// An error where a range is wanted passes on; TEXT with an empty format and VALUE of a number with
+// its minus sign after it.
+const std::vector<RefCase> kErrorsAndTexts = {
+    {"VLOOKUP(9,#REF!,3,FALSE)", "#REF!"},
+    {"VLOOKUP(9,1/0,3,FALSE)", "#DIV/0!"},
+    {"HLOOKUP(9,NA(),1)", "#N/A"},
+    {"MATCH(9,1/0,0)", "#DIV/0!"},
+    {"MATCH(9,5,0)", "#N/A"},
+    {"COUNTIF(#REF!,1)", "#REF!"},
+    {"SUMIF(A1:A3,1,NA())", "#N/A"},
+    {"SUMIFS(#REF!,A1:A3,1)", "#REF!"},
+    {"COUNTIFS(A1:A3,1,1/0,1)", "#DIV/0!"},
+    {"COUNTBLANK(#NULL!)", "#NULL!"},
+    {"RANK(1,NA())", "#N/A"},
+    {"INDEX(#REF!,1)", "#REF!"},
+    {"TEXT(100000.75,\"\")", ""},
+    {"LEN(TEXT(\"abc\",\"\"))", "0"},
+    {"VALUE(\"5-\")", "-5"},
+    {"VALUE(\" $1,250.5- \")", "-1250.5"},
+    {"VALUE(\"-5-\")", "#VALUE!"},
+    {"VALUE(\"(5)-\")", "#VALUE!"},
+    {"VALUE(\"-\")", "#VALUE!"},
+    {"VALUE(\"2024-03-15-\")", "#VALUE!"},
+};
+
+// Number formats: a whole number through a fraction with "0" places; a fraction with a decimal
+// point is refused; a fourth section of digit or date codes; a second section without a
+// condition of its own shows no sign.
+const std::vector<RefCase> kFormats = {
+    {"TEXT(7,\"0 0/0\")", "7 0/1"},
+    {"TEXT(7.5,\"0 0/0\")", "7 1/2"},
+    {"TEXT(7,\"# ?/?\")", "7    "},
+    {"TEXT(0.6728,\"#,##0.0 ?/?\")", "#VALUE!"},
+    {"TEXT(0.5,\"0.0/0\")", "#VALUE!"},
+    {"TEXT(2.5,\"0.00/\\h\")", "2.50/h"},
+    {"TEXT(5,\"0;0;0;0\")", "5"},
+    {"TEXT(-5,\"0;0;0;0\")", "5"},
+    {"TEXT(45366,\"mmm;mmm;mmm;mmm\")", "Mar"},
+    {"TEXT(\"abc\",\"0;0;0;0\")", "abc"},
+    {"TEXT(5,\"0;0;0;0@\")", "#VALUE!"},
+    {"TEXT(-0.5249,\"[<=-1]0000.0?;000.##\")", "000.52"},
+    {"TEXT(5,\"[<=-1]0000.0?;000.##\")", "005."},
+};
+
+// A range ended by a function follows inserted and deleted rows as any reference does.
+TEST(FormulaReferences, RangesEndedByAFunctionFollowInsertedRows)
+{
+    Worksheet ws;
+    for (int r = 1; r <= 8; ++r)
+        ws.SetNumber(r, 1, r);
+    ws.SetEntry(10, 3, "=SUM(A1:INDEX(A1:A8,3))");
+    ws.SetEntry(11, 3, "=SUM(INDEX(A1:A8,2):A5)");
+    ws.InsertRows(3, 1);
+    EXPECT_EQ(ws.Entry(11, 3), "=SUM(A1:INDEX(A1:A9,3))");
+    EXPECT_EQ(ws.Entry(12, 3), "=SUM(INDEX(A1:A9,2):A6)");
+    EXPECT_EQ(ws.Text(11, 3), "3");
+    EXPECT_EQ(ws.Text(12, 3), "14");
+    // Row 1 deleted: the first range's first cell is gone; the other's range moves up, its place
+    // (a number) stays.
+    ws.DeleteRows(1, 1);
+    EXPECT_EQ(ws.Text(10, 3), "#REF!");
+    EXPECT_EQ(ws.Entry(11, 3), "=SUM(INDEX(A1:A8,2):A5)");
+    EXPECT_EQ(ws.Text(11, 3), "12");
+}
+
+const std::vector<const std::vector<RefCase>*> kTables = {&kReferences,      &kAreas, &kArrays, &kIntersections, &kUnions,
+                                                         &kErrorsAndTexts, &kFormats};
+
+TEST(FormulaReferences, FunctionsGiveReferences) { ExpectCases(kReferences); }
+TEST(FormulaReferences, IndexTakesAnAreaNumber) { ExpectCases(kAreas); }
+TEST(FormulaReferences, SumproductWorksExpressionsPlaceByPlace) { ExpectCases(kArrays); }
+TEST(FormulaReferences, ARangeGivesTheCellOfTheFormulasRowOrColumn) { ExpectCases(kIntersections); }
+TEST(FormulaReferences, ConditionalCountsTakeUnionsByOneRule) { ExpectCases(kUnions); }
+TEST(FormulaReferences, FunctionsWantingARangePassOnAnError) { ExpectCases(kErrorsAndTexts); }
+TEST(FormulaReferences, TextThroughFractionsAndSections) { ExpectCases(kFormats); }
+
+// Cells show the same codes as TEXT does; a refused code shows the general form. Each stands in
+// column L, one a row.
+struct FormattedCell {
+    double v;
+    const char* code;
+    const char* shown;
+};
+const FormattedCell kFormattedCells[] = {
+    {5, "0;0;0;0", "5"},
+    {45366, "mmm;mmm;mmm;mmm", "Mar"},
+    {7, "0 0/0", "7 0/1"},
+    {0.6728, "#,##0.0 ?/?", "0.6728"},
+    {-0.5249, "[<=-1]0000.0?;000.##", "000.52"},
+};
+
+void PutFormattedCells(Worksheet& ws)
+{
+    int row = 1;
+    for (const FormattedCell& c : kFormattedCells) {
+        ws.SetNumber(row, 12, c.v);
+        CellFormat f;
+        f.numberFormat = c.code;
+        ws.SetFormat(row++, 12, f);
+    }
+}
+
+void ExpectFormattedCells(const Worksheet& ws)
+{
+    int row = 1;
+    for (const FormattedCell& c : kFormattedCells)
+        EXPECT_EQ(ws.Text(row++, 12), c.shown) << c.code;
+}
+
+TEST(FormulaReferences, CellsShowTheseFormats)
+{
+    Worksheet ws;
+    PutFormattedCells(ws);
+    ExpectFormattedCells(ws);
+}
+
+struct FormulaReferencesFile : ::testing::Test {
+    ScratchFolder dir{fs::temp_directory_path(), "sheetrefs", ""};
+};
+
+// Every formula of the tables in one workbook, saved and opened again: each keeps its text and
+// its value, and the formatted cells show as before.
+TEST_F(FormulaReferencesFile, SavedAndOpenedAgainEveryFormulaKeepsItsTextAndValue)
+{
+    RefBook b;
+    Worksheet& calc = b.sheets[0];
+    struct Placed {
+        int row, col;
+        const RefCase* c;
+    };
+    std::vector<Placed> placed;
+    int next = 0;
+    for (const std::vector<RefCase>* table : kTables)
+        for (const RefCase& c : *table) {
+            // The cases without a cell of their own one a row from J20 on.
+            auto [row, col] = PlaceOf(c, next);
+            if (!c.at)
+                ++next;
+            for (const Placed& p : placed)
+                ASSERT_FALSE(p.row == row && p.col == col) << c.formula;
+            calc.SetEntry(row, col, std::string("=") + c.formula);
+            placed.push_back({row, col, &c});
+        }
+    for (const Placed& p : placed)
+        EXPECT_EQ(ShownAt(calc, p.row, p.col), p.c->shown) << "=" << p.c->formula;
+    PutFormattedCells(calc);
+
+    // As the spreadsheet window's Save and Open write and read a workbook.
+    const fs::path path = dir.path() / "references.xlsx";
+    ASSERT_TRUE(SaveBookFile({&b.sheets[0], &b.sheets[1]}, path, kFileXlsx));
+    std::vector<Worksheet> back;
+    int type = 0;
+    ASSERT_TRUE(LoadBookFile(back, path, type));
+    ASSERT_EQ(back.size(), 2u);
+    Workbook again;
+    for (Worksheet& s : back)
+        again.Insert(s);
+    for (const Placed& p : placed) {
+        EXPECT_EQ(back[0].Formula(p.row, p.col), p.c->formula);
+        EXPECT_EQ(ShownAt(back[0], p.row, p.col), p.c->shown) << "=" << p.c->formula;
+    }
+    ExpectFormattedCells(back[0]);
+}
+
+} // namespace
+} // namespace kel::sheet
