@@ -681,7 +681,6 @@ void frmsimout::Form_Load()
     State().SimAbort = 0;
     seats_.StatsReady = -1;
 
-    FillSeatNames();
     sw.ChartKey = st.UserSettings.LastChartKey();
 
     // A run zeroes the results itself once its set-up succeeded; one that cannot be set up leaves
@@ -689,6 +688,9 @@ void frmsimout::Form_Load()
     if (sw.SimRunning != -1)
         readcfg();
     figuresOfRecords_ = sw.SimRunning != -1;
+    // The seats' strategies are those of the figures on view, known only now: before, the figures
+    // of the run shown last would pass for earlier figures and lend it their strategy names.
+    FillSeatNames();
     sw.StatsTableShown = st.UserSettings.StatsTableType();
     SetCaption();
 
