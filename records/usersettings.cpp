@@ -57,7 +57,8 @@ std::string SettingsDamage(const UserSettingsRecord& us)
         long long lo, hi;
     };
     static const Range kRanges[] = {
-        {"the statistics table last shown", [](const R& r, size_t) -> long long { return r.StatsTableType(); }, 1, 0, 210},
+        // -1 while a report prints the configuration pages.
+        {"the statistics table last shown", [](const R& r, size_t) -> long long { return r.StatsTableType(); }, 1, -1, 210},
         {"the old configuration's number", [](const R& r, size_t) -> long long { return r.OldSetupNo(); }, 1, 0, 98},
         {"the mark of converted old files", [](const R& r, size_t) -> long long { return r.ConvertedOld(); }, 1, -1, 0},
         {"the mark of an outside run", [](const R& r, size_t) -> long long { return r.ExternalRun(); }, 1, -1, 1},

@@ -254,6 +254,7 @@ TEST(UserSettingsRecord, DamageIsNamedByTheFirstFieldOutOfRange)
         {"user strategy counter past it", [](Rec& r) { r.setLastUserStratNo(20000); }, "the last user playing-strategy number is 20000"},
         {"betting counter past its top", [](Rec& r) { r.setLastBetStratNo(30000); }, "the last user betting-strategy number is 30000"},
         {"shuffle counter below 0", [](Rec& r) { r.setLastShuffleNo(-2); }, "the last user shuffle number is -2"},
+        {"table type of the configuration pages", [](Rec& r) { r.setStatsTableType(-1); }, ""},
         {"table type past its top", [](Rec& r) { r.setStatsTableType(211); }, "the statistics table last shown is 211"},
         {"an index range end", [](Rec& r) { r.setIndexRange(1, -100); }, "an end of the index range is -100"},
         {"a switch", [](Rec& r) { r.setSoundOff(2); }, "the sound switch is 2"},
