@@ -20,9 +20,12 @@ Status WriteArchiveLog(const fs::path& folder, long n, const ArchiveLogRecord& r
     const fs::path file = ResolveInFolder(folder, kArchiveLogFileName);
     const long count = RecordCount(file, ArchiveLogRecord::kLength);
     if (n > count + 1) {
+        // Archive numbers are 32-bit: one past them has no archive either.
         const std::set<int32_t> used = ArchiveNumbersInFolder(folder);
+        const auto first = used.upper_bound(static_cast<int32_t>(std::min<long>(count, INT32_MAX - 1)));
+        const auto last = used.lower_bound(static_cast<int32_t>(std::min<long>(n, INT32_MAX)));
         const long between = n - count - 1;
-        const auto archives = std::distance(used.upper_bound(static_cast<int32_t>(count)), used.lower_bound(static_cast<int32_t>(n)));
+        const long archives = std::distance(first, last);
         if (between - archives > kUnusedCataloguePlaces)
             return Status::Error("Record " + std::to_string(n) + " of the archive catalogue " + file.filename().string() +
                                  " cannot be written: the catalogue ends at record " + std::to_string(count) +

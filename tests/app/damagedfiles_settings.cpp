@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QPointer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -25,7 +25,9 @@
 
 namespace kel::apptest {
 
-namespace {
+// The helpers of these rows keep to a namespace of their own: the sources of the table test are
+// compiled together.
+namespace settingsrows {
 
 namespace fs = std::filesystem;
 
@@ -144,10 +146,11 @@ DamagedFileKind SettingsRow(const char* id, const char* command, bool indexGener
     return row;
 }
 
-} // namespace
+} // namespace settingsrows
 
 std::vector<DamagedFileKind> SettingsFileKinds()
 {
+    using settingsrows::SettingsRow;
     return {
         SettingsRow("SettingsThenStartSim", "Start Sim", false),
         SettingsRow("SettingsThenStartGen", "Start Gen and the index generator's Exit", true),
