@@ -372,10 +372,13 @@ bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
     SSPanel8_->setText(QString::fromStdString(ShortVersion()));
     ShowNoConfigurationCaption();
 
-    if (Status s = StartupInit(st_, appFolder.toStdString()); !s) {
+    std::string settingsNotice;
+    if (Status s = StartupInit(st_, appFolder.toStdString(), &settingsNotice); !s) {
         Dialogs().warning(this, Q(st_.AppTitle), Q(s.message()));
         return false;
     }
+    if (!settingsNotice.empty())
+        Dialogs().warning(this, Q(st_.AppTitle), Q(settingsNotice));
 
     // The assistant's character; without it every assistant action is skipped.
     AgentChar_ = AssistantCharacter::Create(QStringLiteral("Sim Assistant"));

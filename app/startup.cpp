@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -7,6 +8,7 @@
 #include "ui/helpers.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
+#include "records/archivelog.h"
 
 namespace kel {
 
@@ -99,12 +101,60 @@ void UpgradeOldStrategy(StrategyRecord& rec)
     rec.setI16(second, 7, 0);
 }
 
-void FirstStartInit(ProgramState& st)
+void SetFirstStartValues(UserSettingsRecord& us)
 {
-    UserSettingsRecord& us = st.UserSettings;
     us.setIndexRange(0, 99);
     us.setIndexRange(1, -99);
     us.setLastChartKey("Summary Chart");
+    us.setConvertedOld(-1);
+    us.setLastUserStratNo(110);
+}
+
+UserSettingsRecord DefaultSettings(const fs::path& dataFolder)
+{
+    UserSettingsRecord us;
+    SetFirstStartValues(us);
+    // The counters go on from the highest number the folder's files use, so that a number handed
+    // out next (the index generator takes the playing-strategy counter plus one as it is) names
+    // no file the user already has.
+    int32_t play = us.LastUserStratNo(), multi = 0, bet = 0, shuffle = 0;
+    auto raise = [](int32_t& counter, std::optional<int32_t> n, int32_t lo, int32_t hi) {
+        if (n && *n >= lo && *n <= hi)
+            counter = std::max(counter, *n);
+    };
+    std::error_code ec;
+    for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        raise(play, NumberInName(name, "RUZ", ".dat"), 100, 19999);
+        raise(play, NumberInName(name, "USC", ".dat"), 100, 19999);
+        raise(multi, NumberInName(name, "RUZ", ".dat"), 20001, 29999);
+        raise(bet, NumberInName(name, "sambet", ".zr"), 100, 29999);
+        raise(shuffle, NumberInName(name, "USH", ".dat"), 2001, INT16_MAX);
+    }
+    us.setLastUserStratNo(static_cast<int16_t>(play));
+    us.setLastMultiStratNo(static_cast<int16_t>(multi));
+    us.setLastBetStratNo(static_cast<int16_t>(bet));
+    us.setLastShuffleNo(shuffle);
+    // New archives follow the catalogue, stepping over archive files that have no record.
+    const long catalogue = RecordCount(ResolveInFolder(dataFolder, kArchiveLogFileName), ArchiveLogRecord::kLength);
+    us.setArchiveCount(static_cast<int32_t>(std::min<long>(catalogue, kLastArchiveNumber)));
+    return us;
+}
+
+std::string SettingsFileDamage(uintmax_t fileSize, const UserSettingsRecord& settings)
+{
+    if (fileSize == 0)
+        return "it is empty";
+    if (fileSize < UserSettingsRecord::kLength)
+        return "it holds " + std::to_string(fileSize) + " of the " + std::to_string(UserSettingsRecord::kLength) +
+               " bytes of its record";
+    return SettingsDamage(settings);
+}
+
+void FirstStartInit(ProgramState& st)
+{
+    UserSettingsRecord& us = st.UserSettings;
+    SetFirstStartValues(us);
 
     const fs::path& folder = st.DataFolder;
     // Old user strategies US8..US17 become RUZ100..RUZ109, unless they still carry a "User "
@@ -127,8 +177,6 @@ void FirstStartInit(ProgramState& st)
         WriteConverted(folder, "RUZ" + std::to_string(n) + ".DAT", rec);
     }
 
-    us.setConvertedOld(-1);
-    us.setLastUserStratNo(110);
     (void)st.SaveSettings();
 
     // The old configuration pair becomes <name>.cfa and <name>.zra under the name stored in it.
@@ -152,7 +200,7 @@ void FirstStartInit(ProgramState& st)
     WriteConverted(folder, name + ".zra", param);
 }
 
-Status StartupInit(ProgramState& st, const fs::path& appFolder)
+Status StartupInit(ProgramState& st, const fs::path& appFolder, std::string* notice)
 {
     st.StatsScaleNum = 20;
     st.WaitCtl[0] = 20;
@@ -167,6 +215,8 @@ Status StartupInit(ProgramState& st, const fs::path& appFolder)
                              " is missing. Please install the program again.");
 
     const fs::path settingsPath = ResolveInFolder(st.DataFolder, kSettingsFileName);
+    const bool existed = fs::exists(settingsPath, ec);
+    const uintmax_t size = existed ? fs::file_size(settingsPath, ec) : 0;
     if (Status s = st.SettingsFile.open(settingsPath, UserSettingsRecord::kLength, true); !s)
         return Status::Error("The settings file " + settingsPath.string() +
                              " cannot be opened: " + s.message());
@@ -175,6 +225,23 @@ Status StartupInit(ProgramState& st, const fs::path& appFolder)
         st.SettingsFile.close();
         return Status::Error("The settings file " + settingsPath.string() +
                              " cannot be read: " + s.message());
+    }
+    // A missing file is a first start. One the program wrote holds a whole record of sound
+    // values; anything else is damaged, and nothing of it is kept in use: its counters would name
+    // files and records far past any the program made, and its texts would become file names.
+    if (const std::string why = existed ? SettingsFileDamage(size, us) : std::string(); !why.empty()) {
+        st.SettingsFile.close();
+        const fs::path kept = st.DataFolder / kDamagedSettingsFileName;
+        fs::copy_file(settingsPath, kept, fs::copy_options::overwrite_existing, ec);
+        const bool keptCopy = !ec;
+        fs::remove(settingsPath, ec);
+        if (Status s = st.SettingsFile.open(settingsPath, UserSettingsRecord::kLength, true); !s)
+            return Status::Error("The settings file " + settingsPath.string() + " cannot be opened: " + s.message());
+        us = DefaultSettings(st.DataFolder);
+        if (notice)
+            *notice = "The settings file " + settingsPath.filename().string() + " is damaged: " + why +
+                      ". The program starts with its default settings" +
+                      (keptCopy ? "; the damaged file is kept as " + kept.filename().string() + "." : ".");
     }
     st.UserSettings = us;
 

@@ -31,7 +31,25 @@ int16_t ScreenClassFor(int heightPixels);
 // Folders, settings file, first-start initialisation and flag defaults. `appFolder` is the
 // program's folder. Fails (with the message for the user) when the folder lacks the marker of a
 // complete installation or the settings file cannot be opened; nothing is changed on disk then.
-Status StartupInit(ProgramState& st, const fs::path& appFolder);
+// A damaged settings file is kept as kDamagedSettingsFileName and replaced by DefaultSettings;
+// `notice` then receives the message that says so.
+Status StartupInit(ProgramState& st, const fs::path& appFolder, std::string* notice = nullptr);
+
+// Where a damaged settings file is kept when start-up replaces it.
+inline constexpr const char* kDamagedSettingsFileName = "namessim.bad";
+
+// Why a settings file of `fileSize` bytes whose record 1 reads as `settings` cannot be used
+// (empty, cut short, or a field out of range), or nothing.
+std::string SettingsFileDamage(uintmax_t fileSize, const UserSettingsRecord& settings);
+
+// The first-start values of the settings record (index range, chart, conversion mark, user
+// strategy counter).
+void SetFirstStartValues(UserSettingsRecord& settings);
+
+// The settings that replace a damaged file: those of a first start without the conversion of old
+// files, with the numbering counters following the numbered files and the archive catalogue of
+// `dataFolder`.
+UserSettingsRecord DefaultSettings(const fs::path& dataFolder);
 
 // The first-start defaults and the conversion of old strategy and configuration files; runs
 // while the settings record's ConvertedOld is 0. Files that cannot be read or written are skipped.

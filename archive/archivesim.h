@@ -27,9 +27,10 @@ struct ArchiveSimInput {
     int multiSimCount = 1;           // runs of the current MultiSim set; above 1 marks the archive "M"
 };
 
-// Archives the run. The archive number is taken from `settings.ArchiveCount` (the next number
-// that neither a run archive nor an index report uses) and saved to the settings file before
-// anything else is written, so a later failure leaves a gap rather than a reused number.
+// Archives the run. The archive number is NextArchiveNumber after `settings.ArchiveCount` (the
+// next number that neither a run archive nor an index report uses, following the catalogue) and is
+// saved to the settings file before anything else is written. A later failure leaves neither the
+// archive nor its record, so the next archive takes the number again.
 // A seat whose strategy file is missing is archived with an empty record. Every failure is
 // returned; a compression failure reads "Compression error: ...". `number` receives N once taken.
 Status ArchiveSim(const ArchiveSimInput& in, UserSettingsRecord& settings, OpenRecordFile& settingsFile,

@@ -178,11 +178,6 @@ std::vector<fs::path> FolderFiles(const fs::path& folder)
     return files;
 }
 
-bool EndsWithNoCase(std::string_view s, std::string_view tail)
-{
-    return s.size() >= tail.size() && EqualsNoCase(s.substr(s.size() - tail.size()), tail);
-}
-
 bool IsCategoryKey(std::string_view key)
 {
     return std::find(kCategoryKeys.begin(), kCategoryKeys.end(), key) != kCategoryKeys.end();
@@ -196,35 +191,6 @@ bool IsVantorCategory(std::string_view key)
 bool IsVantorKind(char kind)
 {
     return kind == 'N' || kind == 'U' || kind == 'C';
-}
-
-std::optional<int32_t> ArchiveNumberOf(std::string_view name)
-{
-    if (name.size() < 7 || !EqualsNoCase(name.substr(0, 2), "sl") ||
-        !(EndsWithNoCase(name, ".SZP") || EndsWithNoCase(name, ".REP")))
-        return std::nullopt;
-    const std::string_view digits = name.substr(2, name.size() - 6);
-    int64_t n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-        if (n > std::numeric_limits<int32_t>::max())
-            return std::nullopt;
-    }
-    if (n < 1)
-        return std::nullopt;
-    return static_cast<int32_t>(n);
-}
-
-bool IsRunArchiveName(std::string_view name)
-{
-    return ArchiveNumberOf(name) && EndsWithNoCase(name, ".SZP");
-}
-
-bool IsReportArchiveName(std::string_view name)
-{
-    return ArchiveNumberOf(name) && EndsWithNoCase(name, ".REP");
 }
 
 ArchiveLogRecord CatalogueEntry(const fs::path& folder, int32_t n)

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/datafolder.h"
 #include "base/format.h"
 #include "records/archivelog.h"
 
@@ -38,17 +39,8 @@ bool IsVantorCategory(std::string_view key);
 // The Vantor kinds: "N" included, "U" user, "C" old layout.
 bool IsVantorKind(char kind);
 
-// The archive number of an archive file name or run key ("sl17.SZP" -> 17, "SL9.rep" -> 9): the
-// characters between "sl" and the four-character extension ".SZP" or ".REP" (any case), a
-// positive 32-bit number written in plain decimal digits. Anything else gives nothing.
-std::optional<int32_t> ArchiveNumberOf(std::string_view name);
-bool IsRunArchiveName(std::string_view name);    // sl<N>.SZP
-bool IsReportArchiveName(std::string_view name); // sl<N>.REP
-
 // The regular files of a folder, in listing order; a folder that cannot be read gives none.
 std::vector<fs::path> FolderFiles(const fs::path& folder);
-// True when `s` ends with `tail`, ignoring ASCII case.
-bool EndsWithNoCase(std::string_view s, std::string_view tail);
 
 // Record N of ARC.LOG; a catalogue without record N (or no catalogue at all) gives an empty record.
 ArchiveLogRecord CatalogueEntry(const fs::path& folder, int32_t n);

@@ -1,5 +1,6 @@
 #include "base/datafolder.h"
 
+#include <limits>
 #include <system_error>
 
 namespace kel {
@@ -17,6 +18,29 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
         if (lower(a[i]) != lower(b[i]))
             return false;
     return true;
+}
+
+bool EndsWithNoCase(std::string_view s, std::string_view tail)
+{
+    return s.size() >= tail.size() && EqualsNoCase(s.substr(s.size() - tail.size()), tail);
+}
+
+std::optional<int32_t> NumberInName(std::string_view name, std::string_view prefix, std::string_view suffix)
+{
+    if (name.size() <= prefix.size() + suffix.size() || !EqualsNoCase(name.substr(0, prefix.size()), prefix) ||
+        !EndsWithNoCase(name, suffix))
+        return std::nullopt;
+    int64_t n = 0;
+    for (char c : name.substr(prefix.size(), name.size() - prefix.size() - suffix.size())) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+        if (n > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+    }
+    if (n < 1)
+        return std::nullopt;
+    return static_cast<int32_t>(n);
 }
 
 std::string ToLowerAscii(std::string_view s)

@@ -1,7 +1,9 @@
 #pragma once
 // File names in the data folder are matched without regard to case (the files were written on a
 // case-insensitive system); new files are written in the case the caller gives.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,13 @@ bool IsBareName(std::string_view name);
 
 // ASCII case-insensitive comparison.
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// True when `s` ends with `tail`, ignoring ASCII case.
+bool EndsWithNoCase(std::string_view s, std::string_view tail);
+
+// The number of a numbered file name: `prefix`, then a positive 32-bit number in plain decimal
+// digits, then `suffix`, the letters in any case ("RUZ105.dat" with "ruz" and ".DAT" -> 105).
+// Anything else gives nothing.
+std::optional<int32_t> NumberInName(std::string_view name, std::string_view prefix, std::string_view suffix);
 std::string ToLowerAscii(std::string_view s);
 std::string ToUpperAscii(std::string_view s);
 

@@ -29,22 +29,30 @@ Status readAt(std::FILE* fp, const fs::path& file, size_t len, long n, std::span
     return Status::Ok();
 }
 
-Status writeAt(std::FILE* fp, const fs::path& file, size_t len, long n, std::span<const uint8_t> data)
+// A record is written over one the file holds, or added right after its last whole record (over
+// a part of one a cut left): never further, so no write fills a file with records nobody wrote.
+Status checkPlace(const fs::path& file, size_t len, long n, long size)
 {
     if (n < 1)
         return Status::Error("Bad record number " + std::to_string(n) + " in " + file.filename().string());
-    std::vector<uint8_t> rec(len, 0);
-    std::copy_n(data.begin(), std::min(data.size(), len), rec.begin());
+    const long whole = len == 0 ? 0 : size / static_cast<long>(len);
+    if (n > whole + 1)
+        return Status::Error("Record " + std::to_string(n) + " of " + file.filename().string() +
+                             " cannot be written: the file holds " + std::to_string(whole) +
+                             (whole == 1 ? " record" : " records") + ", and a record is added only at its end (record " +
+                             std::to_string(whole + 1) + ").");
+    return Status::Ok();
+}
+
+Status writeAt(std::FILE* fp, const fs::path& file, size_t len, long n, std::span<const uint8_t> data)
+{
     if (std::fseek(fp, 0, SEEK_END) != 0)
         return Status::Error(describe(file, "Cannot write"));
-    long size = std::ftell(fp);
-    long offset = static_cast<long>((n - 1) * len);
-    if (size < offset) {
-        // Fill the gap with zero records, so the records skipped read back as empty ones.
-        std::vector<uint8_t> zeros(static_cast<size_t>(offset - size), 0);
-        if (std::fwrite(zeros.data(), 1, zeros.size(), fp) != zeros.size())
-            return Status::Error(describe(file, "Cannot write"));
-    }
+    if (Status s = checkPlace(file, len, n, std::ftell(fp)); !s)
+        return s;
+    std::vector<uint8_t> rec(len, 0);
+    std::copy_n(data.begin(), std::min(data.size(), len), rec.begin());
+    const long offset = static_cast<long>((n - 1) * len);
     if (std::fseek(fp, offset, SEEK_SET) != 0 || std::fwrite(rec.data(), 1, len, fp) != len ||
         std::fflush(fp) != 0)
         return Status::Error(describe(file, "Cannot write"));
@@ -72,10 +80,12 @@ Status WriteRecord(const fs::path& file, size_t len, long n, std::span<const uin
         return Status::Error("Bad record number " + std::to_string(n) + " in " + file.filename().string());
     std::FILE* fp = std::fopen(file.c_str(), "r+b");
     if (!fp && errno == ENOENT) {
+        if (Status s = checkPlace(file, len, n, 0); !s)
+            return s;
         // A new file is written whole under a temporary name and then given its own, so a write
         // that fails (a full disk) leaves no empty or half-written file behind.
-        std::vector<uint8_t> bytes(static_cast<size_t>(n) * len, 0);
-        std::copy_n(data.begin(), std::min(data.size(), len), bytes.begin() + static_cast<long>((n - 1) * len));
+        std::vector<uint8_t> bytes(len, 0);
+        std::copy_n(data.begin(), std::min(data.size(), len), bytes.begin());
         return WriteFileAtomic(file, bytes);
     }
     if (!fp)

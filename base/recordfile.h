@@ -1,7 +1,8 @@
 #pragma once
 // Random-access files of fixed-length records, numbered from 1. Reading never creates a file:
 // a missing file is reported and the caller decides; a record past the end reads as zeros.
-// Writing replaces the whole record, extending the file with zero records where needed.
+// Writing replaces a whole record or adds one right after the last: a record past that is refused,
+// so no write leaves a stretch of records nobody wrote.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -5,6 +5,9 @@
 #include <limits>
 #include <string_view>
 #include <utility>
+#include <cstdint>
+#include <iterator>
+#include <system_error>
 
 #include "base/datafolder.h"
 #include "base/recordfile.h"
@@ -18,7 +21,57 @@ Status ReadArchiveLog(const fs::path& folder, long n, ArchiveLogRecord& rec)
 
 Status WriteArchiveLog(const fs::path& folder, long n, const ArchiveLogRecord& rec)
 {
-    return WriteRecord(ResolveInFolder(folder, kArchiveLogFileName), n, rec);
+    const fs::path file = ResolveInFolder(folder, kArchiveLogFileName);
+    const long count = RecordCount(file, ArchiveLogRecord::kLength);
+    if (n > count + 1) {
+        // Archive numbers are 32-bit: one past them has no archive either.
+        const std::set<int32_t> used = ArchiveNumbersInFolder(folder);
+        const auto first = used.upper_bound(static_cast<int32_t>(std::min<long>(count, INT32_MAX - 1)));
+        const auto last = used.lower_bound(static_cast<int32_t>(std::min<long>(n, INT32_MAX)));
+        const long between = n - count - 1;
+        const long archives = std::distance(first, last);
+        if (between - archives > kUnusedCataloguePlaces)
+            return Status::Error("Record " + std::to_string(n) + " of the archive catalogue " + file.filename().string() +
+                                 " cannot be written: the catalogue ends at record " + std::to_string(count) +
+                                 ", and no archive of the data folder holds " + std::to_string(between - archives) +
+                                 " of the numbers in between.");
+        const ArchiveLogRecord blank;
+        for (long k = count + 1; k < n; ++k)
+            if (Status s = WriteRecord(file, k, blank); !s)
+                return s;
+    }
+    return WriteRecord(file, n, rec);
+}
+
+std::optional<int32_t> ArchiveNumberOf(std::string_view name)
+{
+    if (const auto n = NumberInName(name, "sl", ".SZP"))
+        return n;
+    return NumberInName(name, "sl", ".REP");
+}
+
+bool IsRunArchiveName(std::string_view name)
+{
+    return ArchiveNumberOf(name) && EndsWithNoCase(name, ".SZP");
+}
+
+bool IsReportArchiveName(std::string_view name)
+{
+    return ArchiveNumberOf(name) && EndsWithNoCase(name, ".REP");
+}
+
+std::set<int32_t> ArchiveNumbersInFolder(const fs::path& folder)
+{
+    std::set<int32_t> numbers;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (!it->is_regular_file(fec))
+            continue;
+        if (const auto n = ArchiveNumberOf(it->path().filename().string()))
+            numbers.insert(*n);
+    }
+    return numbers;
 }
 
 fs::path ArchivePath(const fs::path& folder, int32_t n)
@@ -31,20 +84,40 @@ fs::path ArchiveReportPath(const fs::path& folder, int32_t n)
     return ResolveInFolder(folder, "sl" + std::to_string(n) + ".REP");
 }
 
+namespace {
+
+// The last number the catalogue may reach with its next record: past its end stand the archives
+// made without a record, and at most kUnusedCataloguePlaces numbers that no archive holds.
+long CatalogueReach(long catalogue, const std::set<int32_t>& used)
+{
+    long reach = catalogue, unused = 0;
+    for (auto it = used.upper_bound(static_cast<int32_t>(std::min<long>(catalogue, INT32_MAX))); it != used.end(); ++it) {
+        const long before = *it - reach - 1;
+        if (unused + before > kUnusedCataloguePlaces)
+            break;
+        unused += before;
+        reach = *it;
+    }
+    return reach + (kUnusedCataloguePlaces - unused);
+}
+
+} // namespace
+
 int32_t NextArchiveNumber(const fs::path& folder, int32_t last)
 {
-    int32_t n = last + 1;
+    // The counter is followed only as far as the catalogue can reach: a counter that ran far ahead
+    // of it (a damaged settings file) would otherwise name archives and records far past its end.
+    const long catalogue = RecordCount(ResolveInFolder(folder, kArchiveLogFileName), ArchiveLogRecord::kLength);
     // Both kinds share one numbering, so a number taken by either must not be reused.
-    while (ExistsInFolder(folder, "sl" + std::to_string(n) + ".SZP") ||
-           ExistsInFolder(folder, "sl" + std::to_string(n) + ".REP"))
+    const std::set<int32_t> used = ArchiveNumbersInFolder(folder);
+    int64_t n = std::min<int64_t>(std::max<int32_t>(last, 0), CatalogueReach(catalogue, used)) + 1;
+    while (n < INT32_MAX && used.count(static_cast<int32_t>(n)))
         ++n;
-    return n;
+    return static_cast<int32_t>(n);
 }
 
 Status ClaimArchiveNumber(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile, int32_t& n)
 {
-    if (settings.ArchiveCount() == std::numeric_limits<int32_t>::max())
-        return Status::Error("Overflow: no archive number is left after " + std::to_string(settings.ArchiveCount()) + ".");
     n = NextArchiveNumber(folder, settings.ArchiveCount());
     settings.setArchiveCount(n);
     return SaveSettings(settingsFile, settings);

@@ -3,6 +3,8 @@
 // sl<N>.SZP or, for kind "X", the index generator's report sl<N>.REP.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -56,7 +58,12 @@ public:
 // Record n of the catalogue in `folder` (found in any letter case). A record past the end of the
 // catalogue reads as zeros; a missing catalogue is an error.
 Status ReadArchiveLog(const fs::path& folder, long n, ArchiveLogRecord& rec);
+// Writes record n. A record past the catalogue's end is written only when the numbers in between
+// belong to archives of the folder (made without a record: copied in, or while the catalogue was
+// missing), and at most kUnusedCataloguePlaces of them to none; those places get blank records.
+// Any other number is refused, so a damaged number never fills the disk with blank records.
 Status WriteArchiveLog(const fs::path& folder, long n, const ArchiveLogRecord& rec);
+inline constexpr long kUnusedCataloguePlaces = 100;
 
 // Why `rec`, read as record N of the catalogue, describes no archive ("" when it does), told of
 // the archive `archiveName`: "it holds no entry for sl5.SZP", "its entry for sl5.SZP has no date".
@@ -75,13 +82,25 @@ std::string ArchiveLogDamageText(const std::string& problems);
 // carried on from what it holds.
 Status ReadArchiveLogEntry(const fs::path& folder, long n, const std::string& archiveName, ArchiveLogRecord& rec);
 
-// The first archive number above `last` that no archive uses yet: neither sl<N>.SZP nor the
-// index report sl<N>.REP exists in `folder`.
+
+// The archive number of an archive file name or run key ("sl17.SZP" -> 17, "SL9.rep" -> 9): the
+// characters between "sl" and the four-character extension ".SZP" or ".REP" (any case), a
+// positive 32-bit number written in plain decimal digits. Anything else gives nothing.
+std::optional<int32_t> ArchiveNumberOf(std::string_view name);
+bool IsRunArchiveName(std::string_view name);    // sl<N>.SZP
+bool IsReportArchiveName(std::string_view name); // sl<N>.REP
+
+// The numbers of the archives in `folder`: of every sl<N>.SZP and sl<N>.REP, in order.
+std::set<int32_t> ArchiveNumbersInFolder(const fs::path& folder);
+
+// The number of the next archive: the first that no archive of the folder uses (neither sl<N>.SZP
+// nor the index report sl<N>.REP) after `last`, the number last given out. A counter further on
+// than WriteArchiveLog can extend the catalogue is not followed: the numbering goes on from there,
+// so a new archive's record can always be written, whatever the counter says.
 int32_t NextArchiveNumber(const fs::path& folder, int32_t last);
 
-// The numbering of every import: adds 1 to `settings.ArchiveCount` until neither sl<N>.SZP nor
-// sl<N>.REP exists, then saves the settings record. At the 32-bit maximum it refuses, claiming
-// nothing.
+// The numbering of every import: takes NextArchiveNumber after `settings.ArchiveCount`, stores it
+// there and saves the settings record.
 Status ClaimArchiveNumber(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile, int32_t& n);
 
 // sl<N>.SZP / sl<N>.REP as written (the existing file in any letter case when there is one).

@@ -1,6 +1,9 @@
 #pragma once
 // The settings record, record 1 of namessim.dat: everything the program remembers between runs
 // that is not part of a configuration. The file stays open as "file 1" while the program runs.
+#include <cstdint>
+#include <string>
+
 #include "base/fixedrecord.h"
 #include "base/recordfile.h"
 #include "base/status.h"
@@ -103,6 +106,16 @@ public:
     static constexpr size_t kFlags2Offset = 183;
     static constexpr int kFlagMax = 260;
 };
+
+// The highest archive number a settings record may hold: the name sl<N>.SZP of an archive fits the
+// record's 12-character field of the Vantor archive last opened up to this number.
+inline constexpr int32_t kLastArchiveNumber = 999999;
+
+// What makes a settings record read from its file unusable, in the user's words ("the archive
+// counter is 110453587"), or nothing: every counter, code, switch, option flag and text the program
+// reads lies in its range, and the configuration name is a plain file name. A record of zero bytes
+// (a fresh file) is sound.
+std::string SettingsDamage(const UserSettingsRecord& settings);
 
 // Writes the whole record as record SettingsRecNo of the open settings file.
 Status SaveSettings(OpenRecordFile& file1, const UserSettingsRecord& settings);

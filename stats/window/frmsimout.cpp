@@ -699,7 +699,6 @@ void frmsimout::Form_Load()
     State().SimAbort = 0;
     seats_.StatsReady = -1;
 
-    FillSeatNames();
     sw.ChartKey = st.UserSettings.LastChartKey();
 
     // A run zeroes the results itself once its set-up succeeded; one that cannot be set up leaves
@@ -709,6 +708,9 @@ void frmsimout::Form_Load()
     figuresOfRecords_ = sw.SimRunning != -1;
     if (figuresOfRecords_)
         FindRecordsRun();
+    // The seats' strategies are those of the figures on view, known only now: before, the figures
+    // of the run shown last would pass for earlier figures and lend it their strategy names.
+    FillSeatNames();
     sw.StatsTableShown = st.UserSettings.StatsTableType();
     SetCaption();
 

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
@@ -38,6 +39,9 @@
 #include "platform/enginelib.h"
 #include "base/recordfile.h"
 #include "records/archivelog.h"
+#include "platform/zip.h"
+#include "records/results.h"
+#include "records/simarchive.h"
 #include "records/strategy.h"
 #include "setup/jobstep.h"
 #include "setup/multisim.h"
@@ -45,6 +49,7 @@
 #include "shuffle/trackset.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "stats/window/frmsimout.h"
+#include "stats/window/reportpanel.h"
 #include "stats/window/windowstate.h"
 #include "startwindow_fixture.h"
 #include "tests/layoutcheck.h"
@@ -999,6 +1004,69 @@ TEST_F(StartSimTest, ArchivedRunIsRenamedAndComparedWithASecondRun)
     EXPECT_NE(stats->lblSbs[2]->text().indexOf(QStringLiteral("(run 2, ")), -1) << stats->lblSbs[2]->text().toStdString();
     EXPECT_EQ(stats->lblSbs[3]->text().toStdString().rfind("DozAvade run: Renamed first run (run 1, ", 0), 0u)
         << stats->lblSbs[3]->text().toStdString();
+}
+
+// Each archived run's statistics name the strategies it ran with, at the first opening: after the
+// statistics of another run were on view, the next run's table of strategies and its HTML report
+// are its own, not those of the run viewed before.
+TEST_F(StartSimTest, ArchivedRunsShowTheirOwnStrategyNames)
+{
+    struct Run {
+        int n;
+        const char* bet;
+    };
+    const Run runs[] = {{1, "My Bet"}, {2, "1-6 Spread"}};
+    for (const Run& run : runs) {
+        auto results = std::make_unique<ResultSet>();
+        results->Result004 = 1'000'000;
+        SimSetupRecord setup;
+        setup.setConfigName("Walk Names");
+        setup.setPlayStratName(0, "Basic High-Low");
+        setup.setBetStratName(0, run.bet);
+        SimParamRecord param;
+        param.setRounds(1'000'000);
+        param.setDecks(6);
+        const auto seats = std::make_unique<std::array<SimArchiveSeat, 7>>();
+        const std::vector<uint8_t> image = BuildSimArchive(*results, setup, param, *seats);
+        const ZipMember m = ZipMember::FromBytes("temp.SZZ", image);
+        ASSERT_TRUE(WriteZip(dir / ("sl" + std::to_string(run.n) + ".SZP"), {&m, 1}).ok());
+        ArchiveLogRecord log;
+        log.setTitle("Walk Names");
+        log.setRounds(1'000'000);
+        log.setKind(' ');
+        ASSERT_TRUE(WriteArchiveLog(dir, run.n, log).ok());
+    }
+    Start();
+    Click("SBar", "Find");
+    auto* tree = Find<QTreeWidget>("SSTA");
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.bet);
+        SelectNode(tree, ("sl" + std::to_string(run.n) + ".SZP").c_str());
+        ArchiveTool("Stats")->trigger();
+        frmsimout* stats = StatsWindow();
+        ASSERT_NE(stats, nullptr) << dialogs.last();
+        const TableModel& names = stats->G2b->table();
+        EXPECT_EQ(names.text(1, 1), "Basic High-Low");
+        EXPECT_EQ(names.text(1, 2), run.bet);
+
+        // The HTML report of the window's summary for player 1 (the quick post, kept in temp.htm).
+        stats->OBar_ToolClick(QStringLiteral("Reports"));
+        ReportPanel& panel = *stats->reports();
+        panel.optnn[0]->setChecked(true);
+        for (int i = 0; i < panel.List1->count(); ++i)
+            panel.List1->item(i)->setSelected(panel.List1->item(i)->text() == QStringLiteral("Summary"));
+        fs::remove(dir / "temp.htm");
+        stats->OBar_ToolClick(QStringLiteral("Post-It"));
+        std::string html;
+        ASSERT_TRUE(ReadWholeFile(dir / "temp.htm", html).ok()) << dialogs.last();
+        EXPECT_NE(html.find(run.bet), std::string::npos);
+        for (const Run& other : runs) {
+            if (other.n != run.n) {
+                EXPECT_EQ(html.find(other.bet), std::string::npos) << other.bet;
+            }
+        }
+        CloseStats(stats);
+    }
 }
 
 TEST_F(StartSimTest, StatisticsOfAnArchivedRunLeaveTheOpenConfigurationAsItWas)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/startup.h"
+#include "base/fixedrecord.h"
 #include "base/recordfile.h"
 
 namespace kel {
@@ -102,6 +103,83 @@ TEST_F(StartupTest, IncompleteInstallationIsReportedAndNothingIsWritten)
     EXPECT_NE(s.message().find("incomplete"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "namessim.dat"));
     EXPECT_FALSE(st.SettingsFile.isOpen());
+}
+
+// A settings file the program did not leave so (emptied, cut, random bytes, a counter out of range)
+// is kept aside as it was and replaced by the defaults, with a notice that says why; the counters
+// go on from the numbered files of the folder and the catalogue, and the old files are not
+// converted again. A sound file and a missing one are read without a word.
+TEST_F(StartupTest, DamagedSettingsFileIsKeptAsideAndReplacedByDefaults)
+{
+    Start()->SettingsFile.close();
+    const std::string sound = Bytes("namessim.dat");
+    UserSettingsRecord ahead;
+    std::copy(sound.begin(), sound.end(), ahead.raw().begin());
+    ahead.setArchiveCount(110453587);
+    std::string counterAhead(ahead.raw().begin(), ahead.raw().end());
+    std::string noise = sound;
+    unsigned seed = 845u;
+    for (char& c : noise)
+        c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+
+    for (const char* name : {"RUZ150.dat", "usc160.DAT", "RUZ20005.dat", "RUZ30112.dat", "sambet140.zr",
+                             "sambet30001.zr", "USH2003.dat", "US40.BIN"})
+        std::ofstream(dir / name) << "x";
+    for (long k = 1; k <= 3; ++k)
+        ASSERT_TRUE(WriteRecord(dir / "ARC.LOG", k, FixedRecord<212>()).ok());
+
+    struct Case {
+        const char* what;
+        std::string bytes; // empty and `missing`: no file
+        bool missing;
+        std::string notice; // the start of the notice; "" for none
+    };
+    const Case cases[] = {
+        {"sound", sound, false, ""},
+        {"missing", "", true, ""},
+        {"emptied", "", false, "The settings file namessim.dat is damaged: it is empty."},
+        {"halved", sound.substr(0, sound.size() / 2), false,
+         "The settings file namessim.dat is damaged: it holds 1150 of the 2301 bytes of its record."},
+        {"random bytes", noise, false, "The settings file namessim.dat is damaged: "},
+        {"a counter out of range", counterAhead, false,
+         "The settings file namessim.dat is damaged: the archive counter is 110453587."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "namessim.dat");
+        fs::remove(dir / kDamagedSettingsFileName);
+        fs::remove(dir / "RUZ40.DAT"); // converted at a first start
+        if (!c.missing) {
+            ASSERT_TRUE(WriteFileAtomic(dir / "namessim.dat", c.bytes).ok());
+        }
+        auto st = std::make_unique<ProgramState>();
+        SetProgramMode(*st, "kelvane");
+        std::string notice;
+        ASSERT_TRUE(StartupInit(*st, dir, &notice).ok());
+        st->SettingsFile.close();
+        EXPECT_EQ(Bytes("namessim.dat").size(), 2301u);
+        if (c.notice.empty()) {
+            EXPECT_EQ(notice, "");
+            EXPECT_FALSE(fs::exists(dir / kDamagedSettingsFileName));
+            continue;
+        }
+        EXPECT_EQ(notice.rfind(c.notice, 0), 0u) << notice;
+        EXPECT_TRUE(notice.ends_with("The program starts with its default settings; the damaged file is kept as namessim.bad."))
+            << notice;
+        EXPECT_TRUE(Bytes(kDamagedSettingsFileName) == c.bytes);
+        const UserSettingsRecord& us = st->UserSettings;
+        EXPECT_EQ(SettingsDamage(us), "");
+        EXPECT_EQ(us.ConvertedOld(), -1);
+        EXPECT_EQ(us.IndexRange(0), 99);
+        EXPECT_EQ(us.LastChartKey(), "Summary Chart");
+        EXPECT_EQ(us.FlagChar(0), 'N');
+        EXPECT_EQ(us.LastUserStratNo(), 160);
+        EXPECT_EQ(us.LastMultiStratNo(), 20005);
+        EXPECT_EQ(us.LastBetStratNo(), 140);
+        EXPECT_EQ(us.LastShuffleNo(), 2003);
+        EXPECT_EQ(us.ArchiveCount(), 3);
+        EXPECT_FALSE(fs::exists(dir / "RUZ40.DAT"));
+    }
 }
 
 StrategyRecord OldStrategy(const std::string& name)

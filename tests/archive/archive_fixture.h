@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/datafolder.h"
 #include "base/oledate.h"
 #include "base/recordfile.h"
 #include "index/indexreport.h"
@@ -97,9 +98,26 @@ protected:
         return r;
     }
 
+    // A catalogue of at least n - 1 records, as the archives before archive n leave it (their
+    // records empty here), so that record n follows it.
+    static void CatalogueBefore(const fs::path& folder, int32_t n)
+    {
+        const fs::path file = ResolveInFolder(folder, kArchiveLogFileName);
+        const auto before = static_cast<uintmax_t>(n - 1) * ArchiveLogRecord::kLength;
+        if (before == 0)
+            return;
+        std::error_code ec;
+        if (!fs::exists(file, ec))
+            std::ofstream(file, std::ios::binary).flush();
+        if (fs::file_size(file, ec) < before)
+            fs::resize_file(file, before, ec);
+        ASSERT_FALSE(ec) << ec.message();
+    }
+
     // Record n of ARC.LOG and its archive file: sl<n>.SZP holding temp.SZZ (or sl<n>.REP).
     void Archive(const fs::path& folder, int32_t n, const Entry& e, const std::string& ext = ".SZP")
     {
+        CatalogueBefore(folder, n);
         ASSERT_TRUE(WriteArchiveLog(folder, n, Record(e)).ok());
         const fs::path file = folder / ("sl" + std::to_string(n) + ext);
         if (ext == ".SZP") {
@@ -125,6 +143,7 @@ protected:
     // Record n of ARC.LOG and sl<n>.SZP holding a whole run file, as a finished run leaves them.
     void RunArchive(int32_t n, const Entry& e)
     {
+        CatalogueBefore(dir, n);
         ASSERT_TRUE(WriteArchiveLog(dir, n, Record(e)).ok());
         const std::vector<uint8_t> run = RunImage(e.title, e.rounds, e.rounds);
         const ZipMember m = ZipMember::FromBytes("temp.SZZ", run);

@@ -35,10 +35,14 @@ TEST_F(OperationsTest, ClaimingANumberSkipsTakenOnesAndSavesTheSettings)
     ASSERT_TRUE(file.read(1, saved).ok());
     EXPECT_EQ(saved.ArchiveCount(), 7);
 
-    // Past the last 32-bit number nothing is claimed.
+    // A counter far past the catalogue (the last 32-bit number) is not followed: the number goes on
+    // after the archives past the catalogue's end and the few numbers no archive holds (1 to 4 here
+    // count among them), and its record can be written.
     settings.setArchiveCount(std::numeric_limits<int32_t>::max());
-    EXPECT_FALSE(ClaimArchiveNumber(dir, settings, file, n).ok());
-    EXPECT_EQ(settings.ArchiveCount(), std::numeric_limits<int32_t>::max());
+    ASSERT_TRUE(ClaimArchiveNumber(dir, settings, file, n).ok());
+    EXPECT_EQ(n, 6 + (kUnusedCataloguePlaces - 4) + 1);
+    EXPECT_EQ(settings.ArchiveCount(), n);
+    EXPECT_TRUE(WriteArchiveLog(dir, n, ArchiveLogRecord()).ok());
 }
 
 TEST_F(OperationsTest, DeletingArchiveFiles)

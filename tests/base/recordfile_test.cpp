@@ -43,8 +43,10 @@ TEST(RecordFiles, WriteThenReadRecordsAndPastTheEnd)
     auto f = d.path / "x.dat";
     FixedRecord<10> a, b;
     a.setI32(2, 1234);
+    ASSERT_TRUE(WriteRecord(f, 1, FixedRecord<10>{}).ok());
+    ASSERT_TRUE(WriteRecord(f, 2, FixedRecord<10>{}).ok());
     ASSERT_TRUE(WriteRecord(f, 3, a).ok());
-    EXPECT_EQ(fs::file_size(f), 30u); // records 1 and 2 filled with zeros
+    EXPECT_EQ(fs::file_size(f), 30u);
     ASSERT_TRUE(ReadRecord(f, 3, b).ok());
     EXPECT_EQ(b.i32(2), 1234);
     b.setByte(0, 9);
@@ -52,6 +54,58 @@ TEST(RecordFiles, WriteThenReadRecordsAndPastTheEnd)
     EXPECT_EQ(b, FixedRecord<10>{});
     EXPECT_EQ(RecordCount(f, 10), 3);
     EXPECT_FALSE(ReadRecord(f, 0, b).ok());
+}
+
+// A write replaces a record the file holds or adds the one right after its last whole record (over
+// the part of one a cut left); a record further on is refused with the file left as it was, so a
+// damaged record number never fills the disk.
+TEST(RecordFiles, ARecordIsAddedOnlyRightAfterTheLast)
+{
+    struct Case {
+        long bytesBefore; // -1: no file
+        long n;
+        bool written;
+        long bytesAfter; // -1: still no file
+    };
+    const Case cases[] = {
+        {-1, 1, true, 10},         {-1, 2, false, -1},       {0, 1, true, 10},     {0, 2, false, 0},
+        {20, 1, true, 20},         {20, 3, true, 30},        {20, 4, false, 20},   {20, 110453587, false, 20},
+        {25, 3, true, 30},         {25, 4, false, 25},       {20, 0, false, 20},
+    };
+    FixedRecord<10> rec;
+    rec.setText(0, 10, "entry");
+    for (const Case& c : cases) {
+        for (bool open : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.bytesBefore) + " bytes, record " + std::to_string(c.n) + (open ? ", kept open" : ""));
+            TempDir d;
+            const fs::path f = d.path / "ARC.LOG";
+            if (c.bytesBefore >= 0)
+                std::ofstream(f, std::ios::binary) << std::string(static_cast<size_t>(c.bytesBefore), 'x');
+            Status s;
+            if (open) {
+                OpenRecordFile file;
+                ASSERT_TRUE(file.open(f, 10, true).ok());
+                s = file.write(c.n, rec);
+            } else {
+                s = WriteRecord(f, c.n, rec);
+            }
+            EXPECT_EQ(s.ok(), c.written) << s.message();
+            if (open && c.bytesAfter < 0) // opening made the file
+                EXPECT_EQ(fs::file_size(f), 0u);
+            else if (c.bytesAfter < 0)
+                EXPECT_FALSE(fs::exists(f));
+            else
+                EXPECT_EQ(static_cast<long>(fs::file_size(f)), c.bytesAfter);
+            if (c.written) {
+                FixedRecord<10> back;
+                ASSERT_TRUE(ReadRecord(f, c.n, back).ok());
+                EXPECT_EQ(back, rec);
+            } else if (c.n > 0) {
+                EXPECT_NE(s.message().find("Record " + std::to_string(c.n) + " of ARC.LOG cannot be written"), std::string::npos)
+                    << s.message();
+            }
+        }
+    }
 }
 
 TEST(RecordFiles, OpenFileKeepsReadingAndWriting)
@@ -118,14 +172,15 @@ TEST(RecordFiles, AFailedWriteLeavesNoNewFileAndNoPartialRecord)
     // A new file that cannot be written whole is not created at all.
     const fs::path fresh = d.path / "ARC.LOG";
     {
-        FileSizeLimit full(300);
+        FileSizeLimit full(200);
         ASSERT_TRUE(full.ok());
-        EXPECT_FALSE(WriteRecord(fresh, 2, rec).ok()); // 424 bytes
+        EXPECT_FALSE(WriteRecord(fresh, 1, FixedRecord<212>{}).ok()); // 212 bytes
     }
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_FALSE(fs::exists(part(fresh)));
 
     // An existing file keeps its length when a record past its end cannot be written.
+    ASSERT_TRUE(WriteRecord(fresh, 1, FixedRecord<212>{}).ok());
     ASSERT_TRUE(WriteRecord(fresh, 2, rec).ok());
     {
         FileSizeLimit full(500);

@@ -110,6 +110,7 @@ void readLists(const fs::path& dir)
         for (int n = -1; n <= UserSettingsRecord::kFlagMax + 1; ++n)
             keep(settings.GetFlag(n) + settings.FlagChar(n));
         keep(static_cast<long long>(settings.SimName().size()));
+        keep(static_cast<long long>(SettingsDamage(settings).size()));
     }
 }
 

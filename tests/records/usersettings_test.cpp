@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "records/usersettings.h"
@@ -215,6 +217,62 @@ TEST(UserSettingsRecord, SaveSettingsRefusesAClosedFile)
 {
     OpenRecordFile closed;
     EXPECT_FALSE(SaveSettings(closed, Rec{}).ok());
+}
+
+// The check of a record read from namessim.dat: a fresh record and one as the program leaves it
+// are sound; each kind of field out of its range is named, at the edges of its range too.
+TEST(UserSettingsRecord, DamageIsNamedByTheFirstFieldOutOfRange)
+{
+    Rec used; // as a start and a few windows leave it
+    for (int n = 0; n < 200; ++n)
+        used.SetFlag(n, n % 3 == 0 ? -1 : 0);
+    used.setIndexRange(0, 99);
+    used.setIndexRange(1, -99);
+    used.setLastChartKey("Summary Chart");
+    used.setConvertedOld(-1);
+    used.setLastUserStratNo(110);
+    used.setSimName("Walk Bet");
+    used.setBatchFile("/home/u/batches/walk.btc");
+    used.setReportOptions(3, true);
+    used.setStartStamp(30);
+    used.setBatchIndex(9999);
+    used.setVantorRisk(13.5f);
+    used.setVantorArchive("sl12.SZP");
+    EXPECT_EQ(SettingsDamage(Rec()), "");
+    EXPECT_EQ(SettingsDamage(used), "");
+
+    struct Case {
+        const char* what;
+        std::function<void(Rec&)> change;
+        std::string named; // "" for a value at the edge of its range
+    };
+    const Case cases[] = {
+        {"archive counter at its top", [](Rec& r) { r.setArchiveCount(kLastArchiveNumber); }, ""},
+        {"archive counter past it", [](Rec& r) { r.setArchiveCount(110453587); }, "the archive counter is 110453587"},
+        {"archive counter below 0", [](Rec& r) { r.setArchiveCount(-1); }, "the archive counter is -1"},
+        {"user strategy counter at its top", [](Rec& r) { r.setLastUserStratNo(19999); }, ""},
+        {"user strategy counter past it", [](Rec& r) { r.setLastUserStratNo(20000); }, "the last user playing-strategy number is 20000"},
+        {"betting counter past its top", [](Rec& r) { r.setLastBetStratNo(30000); }, "the last user betting-strategy number is 30000"},
+        {"shuffle counter below 0", [](Rec& r) { r.setLastShuffleNo(-2); }, "the last user shuffle number is -2"},
+        {"table type of the configuration pages", [](Rec& r) { r.setStatsTableType(-1); }, ""},
+        {"table type past its top", [](Rec& r) { r.setStatsTableType(211); }, "the statistics table last shown is 211"},
+        {"an index range end", [](Rec& r) { r.setIndexRange(1, -100); }, "an end of the index range is -100"},
+        {"a switch", [](Rec& r) { r.setSoundOff(2); }, "the sound switch is 2"},
+        {"an array element", [](Rec& r) { r.setRiffleEndPercent(3, 101); }, "a riffle end percentage is 101"},
+        {"a batch entry", [](Rec& r) { r.setBatchOn(201); }, "the batch entry running is 201"},
+        {"a flag", [](Rec& r) { r.setCh(Rec::kFlags2Offset + 160, 'x'); }, "an option flag holds the character code 120"},
+        {"a blank flag", [](Rec& r) { r.setCh(Rec::kFlags1Offset + 5, ' '); }, ""},
+        {"a report option", [](Rec& r) { r.setCh(419 + 7, 'Q'); }, "a report option holds the character code 81"},
+        {"a text", [](Rec& r) { r.setByte(507 + 3, 7); }, "the chart last shown holds the character code 7"},
+        {"stale bytes after a text's end", [](Rec& r) { r.setText(507, 50, "Chart"); r.setByte(507 + 5, 0); r.setByte(507 + 9, 7); }, ""},
+        {"a configuration name with a folder", [](Rec& r) { r.setSimName("../Walk"); }, "the configuration name \"../Walk\" is no file name"},
+        {"a float", [](Rec& r) { r.setVantorSimplify(4, std::nanf("")); }, "a Vantor simplify level is not a number"},
+    };
+    for (const Case& c : cases) {
+        Rec r = used;
+        c.change(r);
+        EXPECT_EQ(SettingsDamage(r), c.named) << c.what;
+    }
 }
 
 } // namespace

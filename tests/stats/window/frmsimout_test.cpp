@@ -573,7 +573,7 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
         ArchiveLogRecord log;
         log.setTitle("WalkC");
         log.setDate(ToOleDate(CivilDateTime{2026, 12, 15, 13, 20, 0}));
-        ASSERT_TRUE(WriteRecord(dir / "ARC.LOG", 7, log).ok());
+        ASSERT_TRUE(WriteArchiveLog(dir, 7, log).ok());
     }
     StatsShared().DozAvadePath = "SL7.szp";
     ToolOn(w, "SBar", "sidebyside")->trigger();
