@@ -165,6 +165,7 @@ protected:
     void TearDown() override
     {
         SetDialogService(nullptr);
+        SetMessageClock(nullptr); // the steady clock again, if a test set its own
         State().SettingsFile.close();
         fs::remove_all(dir);
     }
