@@ -16,12 +16,15 @@ namespace kel {
 
 namespace {
 
+double SteadySeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 std::function<double()>& Clock()
 {
-    static std::function<double()> clock = [] {
-        using namespace std::chrono;
-        return duration<double>(steady_clock::now().time_since_epoch()).count();
-    };
+    static std::function<double()> clock = SteadySeconds;
     return clock;
 }
 
@@ -142,7 +145,7 @@ bool MessageDue(ProgramState& st, const std::string& text, double now)
 
 void SetMessageClock(std::function<double()> clock)
 {
-    Clock() = std::move(clock);
+    Clock() = clock ? std::move(clock) : std::function<double()>(SteadySeconds);
 }
 
 void ShowMessage(const std::string& text, QWidget* owner)

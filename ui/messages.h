@@ -52,7 +52,8 @@ void ShowMessage2(const std::string& text, QWidget* owner = nullptr);
 // records it as the last message then.
 bool MessageDue(ProgramState& st, const std::string& text, double now);
 
-// The clock ShowMessage reads, in seconds; a steady clock unless a test sets its own.
+// The clock ShowMessage reads, in seconds; a steady clock unless a test sets its own. An empty
+// `clock` puts the steady clock back.
 void SetMessageClock(std::function<double()> clock);
 
 // The abort question of a running simulation (the long text while the Vantor window asks). Returns

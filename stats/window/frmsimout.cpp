@@ -698,6 +698,10 @@ void frmsimout::Form_Load()
     setWindowTitle(QStringLiteral("VaVER High Speed Simulator - Statistics"));
     State().SimAbort = 0;
     seats_.StatsReady = -1;
+    // A window opened on results shows them with the records in memory from the start: the seat
+    // names and the seat controls filled below must not take the set-up an earlier window kept
+    // for its own figures.
+    figuresOfRecords_ = sw.SimRunning != -1;
 
     sw.ChartKey = st.UserSettings.LastChartKey();
 
@@ -705,7 +709,6 @@ void frmsimout::Form_Load()
     // the results on view.
     if (sw.SimRunning != -1)
         readcfg();
-    figuresOfRecords_ = sw.SimRunning != -1;
     if (figuresOfRecords_)
         FindRecordsRun();
     // The seats' strategies are those of the figures on view, known only now: before, the figures

@@ -158,12 +158,16 @@ protected:
         sw.SpreadLink = sw.SpreadRow = sw.ExcelLinkOn = sw.PrintStatsGrid = 0;
         sw.ChartKey.clear();
         sw.ReportFolder.clear();
+        sw.FiguresCaption.clear();
+        sw.FiguresName.clear();
+        sw.FiguresRecords.reset();
         SetDialogService(&answers);
     }
 
     void TearDown() override
     {
         SetDialogService(nullptr);
+        SetMessageClock(nullptr); // the steady clock again, if a test set its own
         State().SettingsFile.close();
         fs::remove_all(dir);
     }
@@ -818,6 +822,38 @@ TEST_F(StatsWindowTest, SeatControlsOfAMultiSeatRun)
     EXPECT_EQ(w.seatSelection().view(), SeatView::MultiHand);
     EXPECT_EQ(w.SeatLabel->text(), "Player:");
     EXPECT_TRUE(ToolOn(w, "GBar", "Sum Multi-Hand Players")->isChecked());
+}
+
+// Each opening of the window on results shows the seat buttons, the seat lists and the seat names
+// of the run on view, whatever run the window closed before it showed.
+TEST_F(StatsWindowTest, EachOpeningShowsTheSeatsOfTheRunOnView)
+{
+    struct Run {
+        int simType, seats;
+    };
+    const struct {
+        Run before, now;
+    } cases[] = {
+        {{0, 1}, {1, 3}},
+        {{1, 3}, {0, 1}},
+        {{4, 6}, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        for (const Run& run : {c.before, c.now}) {
+            State().SimParam.setSimType(run.simType);
+            State().SimParam.setPlayers(run.seats);
+            *StatsShared().Results = *Results(2e6, 1);
+            frmsimout w;
+            w.show();
+            w.Form_Activate();
+            const std::string at = "type " + std::to_string(run.simType) + ", " + std::to_string(run.seats) + " seats";
+            for (int j = 0; j < kSeats; ++j)
+                EXPECT_EQ(w.ppb[j]->isVisibleTo(&w), j < run.seats) << at << ", seat button " << j + 1;
+            EXPECT_EQ(w.SeatPlayer->count(), run.seats + 1) << at; // "1".."n" and "All"
+            EXPECT_EQ(w.G3->table().rows(), run.seats + 1) << at;  // a heading and a row per seat
+            w.close();
+        }
+    }
 }
 
 // "Charts" opens the charts window on this window's seat and takes its seat choice back.
