@@ -45,7 +45,8 @@ inline void OffscreenScreenSize(int width, int height)
 }
 
 // A fresh program state and no entries; `dialogs` answers the windows and `clock`, when given,
-// times the messages.
+// times the messages (without one, the steady clock does, so no clock of an earlier test's fixture
+// is left behind).
 inline void FreshProgramState(DialogService& dialogs, std::function<double()> clock = nullptr)
 {
     ProgramState& st = State();
@@ -53,8 +54,7 @@ inline void FreshProgramState(DialogService& dialogs, std::function<double()> cl
     new (&st) ProgramState();
     Entries() = AppEntries{};
     SetDialogService(&dialogs);
-    if (clock)
-        SetMessageClock(std::move(clock));
+    SetMessageClock(std::move(clock));
 }
 
 // An empty folder of the running test's own under the temporary folder, named `prefix` and the
