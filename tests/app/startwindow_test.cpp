@@ -250,6 +250,27 @@ protected:
         if (indexGenerator)
             EXPECT_FALSE(fs::exists(dir / "temp.zra"));
     }
+    // Each of `starts` is refused with `said` after its prefix, and nothing runs.
+    void ExpectEachRefused(const std::vector<EngineStart>& starts, const std::string& said, const int& statsWindows,
+                           const int& indexWindows)
+    {
+        for (const EngineStart& start : starts) {
+            SCOPED_TRACE(start.name);
+            dialogs.messages.clear();
+            State().LastMessage.clear();
+            start.start();
+            QApplication::processEvents();
+            ASSERT_FALSE(dialogs.messages.empty());
+            EXPECT_EQ(dialogs.messages.back(), start.prefix + said);
+            ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
+        }
+    }
+    // The counting zones of the tracking set-up bet from the included "1-6 Spread".
+    static void AttachZoneBets()
+    {
+        State().SimParam.setTrackStrat(3, 30000);
+        State().SimParam.setTrackStratName(3, "1-6 Spread");
+    }
     // Damages `file` each way in turn and starts each of `starts`: every start is refused by a message
     // that its prefix and begins(how) open and `ends` closes, nothing runs, and the file stays as it was
     // damaged. The file is whole again afterwards.
@@ -694,27 +715,13 @@ TEST_F(StartWindowTest, TrackingSetUpNeverMadeStopsEveryStart)
     ASSERT_EQ(State().SimParam.CutChoice(), 4);
     ASSERT_TRUE(TrackingNeverSet(State().SimParam));
     const std::vector<EngineStart> every = EngineStarts(form, "Tracked");
-    for (const EngineStart& start : {every[0], every[3], every[4]}) {
-        SCOPED_TRACE(start.name);
-        dialogs.messages.clear();
-        State().LastMessage.clear();
-        start.start();
-        QApplication::processEvents();
-        ASSERT_FALSE(dialogs.messages.empty());
-        EXPECT_EQ(dialogs.messages.back(), start.prefix + setup::kTrackingNeverSetRefusal);
-        ExpectNothingRan(statsWindows, indexWindows, false);
-    }
+    ExpectEachRefused({every[0], every[3], every[4]}, setup::kTrackingNeverSetRefusal, statsWindows, indexWindows);
 
     Click("SBar", "Complex");
-    QTimer::singleShot(0, [] {
-        QWidget* tracking = QApplication::activeModalWidget();
-        ASSERT_NE(tracking, nullptr);
-        tracking->close();
-    });
+    CloseWhenUp("frmSTSet");
     form->model().raise("SSSTSetup", -1);
     EXPECT_FALSE(TrackingNeverSet(State().SimParam));
-    State().SimParam.setTrackStrat(3, 30000);
-    State().SimParam.setTrackStratName(3, "1-6 Spread");
+    AttachZoneBets();
     every[0].start();
     EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
 }
@@ -773,8 +780,7 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
     ASSERT_NE(form, nullptr);
     int statsWindows = 0;
     Entries().frmsimout = [&](bool) { ++statsWindows; };
-    State().SimParam.setTrackStrat(3, 30000);
-    State().SimParam.setTrackStratName(3, "1-6 Spread");
+    AttachZoneBets();
     Click("mnuFile", "save");
 
     Click("SBar", "open"); // saves the open configuration first
@@ -792,20 +798,11 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
     ASSERT_FALSE(damage.ok());
 
     const std::vector<EngineStart> every = EngineStarts(form, "Tracked");
-    for (const EngineStart& start : {every[0], every[3]}) {
-        SCOPED_TRACE(start.name);
-        dialogs.messages.clear();
-        State().LastMessage.clear();
-        start.start();
-        QApplication::processEvents();
-        ASSERT_FALSE(dialogs.messages.empty());
-        EXPECT_EQ(dialogs.messages.back(), start.prefix +
-                                               "Shuffle tracking: the shuffle-tracking set-up of this configuration is "
-                                               "damaged: " + damage.message() +
-                                               " Open \"Shuffle Tracking Setup\" on the Complex page to set it up "
-                                               "again, and start again.");
-        ExpectNothingRan(statsWindows, 0, false);
-    }
+    ExpectEachRefused({every[0], every[3]},
+                      "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: " +
+                          damage.message() +
+                          " Open \"Shuffle Tracking Setup\" on the Complex page to set it up again, and start again.",
+                      statsWindows, 0);
 
     dialogs.messages.clear();
     State().LastMessage.clear();
@@ -832,8 +829,7 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
     EXPECT_EQ(P.STNeutral(), 0);
     EXPECT_EQ(P.i16(trk::kRows, 0), 1);
     EXPECT_EQ(P.STEnable(), 1);
-    State().SimParam.setTrackStrat(3, 30000);
-    State().SimParam.setTrackStratName(3, "1-6 Spread");
+    AttachZoneBets();
     every[0].start();
     EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
 }
@@ -887,20 +883,11 @@ TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
     EXPECT_FALSE(listed.contains(QStringLiteral("Plugged")));
 
     const std::vector<EngineStart> every = EngineStarts(form, "Hand Shuffled");
-    for (const EngineStart& start : {every[0], every[3], every[4]}) {
-        SCOPED_TRACE(start.name);
-        dialogs.messages.clear();
-        State().LastMessage.clear();
-        start.start();
-        QApplication::processEvents();
-        ASSERT_FALSE(dialogs.messages.empty());
-        EXPECT_EQ(dialogs.messages.back(),
-                  start.prefix +
+    ExpectEachRefused({every[0], every[3], every[4]},
                       "The current shuffle cannot be played. The shuffle file USH2001.dat is damaged: Step 2 of the "
                       "shuffle (PLUG pile 2 30000% into 1) has a \"Percentage of pile\" of 30000; it must lie between "
-                      "1 and 99. Choose another shuffle in the shuffle library before starting a Real Shuffle run.");
-        ExpectNothingRan(statsWindows, indexWindows, false);
-    }
+                      "1 and 99. Choose another shuffle in the shuffle library before starting a Real Shuffle run.",
+                      statsWindows, indexWindows);
     plugged.setAmount(2, 99);
     ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), plugged).ok());
     every[0].start();
