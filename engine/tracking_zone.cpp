@@ -91,11 +91,13 @@ void MultiSeatLoop::ChooseZone()
     const bool richSlug = seg < neutral - rich.skip;
     const int32_t poorDiff = seg - neutral, richDiff = neutral - seg;
 
-    // Whether the tracker gets his cut; a sure chance draws nothing.
+    // Whether the tracker gets his cut; a sure chance draws nothing, and a chance of 0 % never
+    // gives it (a draw of exactly 0 included).
     auto getsCut = [&](int32_t d) {
         if (k.CutChance == 100)
             return true;
-        return z.aux() * 100.0f <= static_cast<float>(d >= k.CutChanceFrom ? k.CutChanceHigh : k.CutChance);
+        const int16_t chance = d >= k.CutChanceFrom ? k.CutChanceHigh : k.CutChance;
+        return chance > 0 && z.aux() * 100.0f <= static_cast<float>(chance);
     };
     // The cut and the zone of a panel: "Start Card" counts from the back of the new shoe.
     auto place = [&](const ZonePanelSettings& p) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "ui/helpers.h"
+
 namespace kel::setup {
 
 std::string ControlKey(const std::string& name, int index)
@@ -11,14 +13,7 @@ std::string ControlKey(const std::string& name, int index)
 
 std::string SpinRangeMessage(const Control& c, long long typed)
 {
-    std::string label = c.label;
-    while (!label.empty() && (label.back() == ' ' || label.back() == ':'))
-        label.pop_back();
-    label.erase(0, label.find_first_not_of(' '));
-    if (label.empty())
-        label = "This box";
-    return label + " takes whole numbers from " + std::to_string(c.min) + " to " + std::to_string(c.max) +
-           "; " + std::to_string(typed) + " was not taken.";
+    return SpinRangeText(c.label, c.min, c.max, typed);
 }
 
 Control& SetupModel::add(Control c)

@@ -28,6 +28,7 @@
 #include "setup/masks.h"
 #include "setup/pagelogic.h"
 #include "setup/pagewidgets.h"
+#include "ui/rangespinbox.h"
 
 namespace kel::setup {
 

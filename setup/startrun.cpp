@@ -15,6 +15,7 @@
 #include "records/strategyfile.h"
 #include "setup/setupconv.h"
 #include "shuffle/library.h"
+#include "shuffle/trackset.h"
 
 namespace kel::setup {
 
@@ -99,6 +100,22 @@ bool TracksShuffles(const SimParamRecord& P)
 
 constexpr int16_t kZoneCounting = 1;
 constexpr int16_t kBasicStrategy = 5;
+
+// Whether the play zone of `panel` (0 poor slug, 1 rich slug) is in "Counting" mode and can come into
+// force, that is whether the tracker can get his cut at some count difference of the panel's slug.
+// A poor slug differs from the neutral count by its skip or more, a rich slug by its skip + 1 or
+// more. The second chance applies from its difference on, which a slug's count can always reach,
+// the first chance below it; a first chance of 100 % cuts at every difference.
+bool CountingZoneCanCut(const SimParamRecord& P, size_t panel)
+{
+    if ((panel == 0 ? P.STEnable() : P.STEnable2()) != kZoneCounting)
+        return false;
+    const int chance = P.STPerc(0), second = P.STPerc(1), from = P.STPerc(2);
+    if (chance == 100 || second > 0)
+        return true;
+    const int least = P.STSkip(panel) + (panel == 0 ? 0 : 1);
+    return chance > 0 && least < from;
+}
 
 } // namespace
 
@@ -231,10 +248,15 @@ std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimP
     return {};
 }
 
-std::string TrackingPlayerRefusal(const SimParamRecord& P, const SimSetupRecord& S)
+std::string TrackingSetupRefusal(const SimParamRecord& P, const SimSetupRecord& S)
 {
     if (!TracksShuffles(P))
         return {};
+    if (TrackingNeverSet(P))
+        return kTrackingNeverSetRefusal;
+    if (Status st = CheckTrackingRecord(TrackingFromParam(P)); !st)
+        return "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: " + Reason(st) +
+               " Open \"Shuffle Tracking Setup\" on the Complex page to set it up again, and start again.";
     // The players who play a hand take the seats in turn; the tracking player is counted among them.
     const int players = std::min<int>(P.Players(), 7);
     int seated = 0;
@@ -488,15 +510,15 @@ bool RunStarter::checkBoxes()
     return true;
 }
 
-// The tracking player's seat and the betting strategies first: a file the engine would fail on, or
-// whose settings are out of range, is refused by the name the seat shows before anything is read
-// from it. Then back-counting seats sit out until the count is right; some seat must play every
-// round.
+// The tracking set-up with its player's seat and the betting strategies first: a file the engine
+// would fail on, or whose settings are out of range, is refused by the name the seat shows before
+// anything is read from it. Then back-counting seats sit out until the count is right; some seat
+// must play every round.
 bool RunStarter::seatsServed(int simType, int players)
 {
     const std::filesystem::path& folder = form_.context().dataFolder;
     const SimSetupRecord& S = *form_.context().simSetup;
-    std::string no = TrackingPlayerRefusal(*form_.context().simParam, S);
+    std::string no = TrackingSetupRefusal(*form_.context().simParam, S);
     if (no.empty())
         no = BetStrategyFilesRefusal(folder, *form_.context().simParam, S, SeatsOfRun(simType, players));
     if (no.empty())
@@ -569,9 +591,10 @@ std::string BetStrategyFilesRefusal(const std::filesystem::path& folder, const S
                                   "in the Shuffle Tracking Setup window");
             !no.empty())
             return no;
-    // The tracking player's seat bets from the rich-slug panel's strategy in every counting zone.
+    // The tracking player's seat bets from the rich-slug panel's strategy in every counting zone, once
+    // one can come into force.
     const int tracker = CIntClamped(P.TrackSeat() / 10.0);
-    const bool counting = P.STEnable() == kZoneCounting || P.STEnable2() == kZoneCounting;
+    const bool counting = CountingZoneCanCut(P, 0) || CountingZoneCanCut(P, 1);
     if (counting && tracker >= 0 && tracker < std::min(seats, 7) && single[static_cast<size_t>(tracker)] &&
         P.TrackStrat(3) == 0)
         return kEmptyZoneBetRefusal;
@@ -599,7 +622,7 @@ std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimP
     // A record that never held a seat count takes the pages' at the start: the seats are then
     // checked by the launch itself.
     if (no.empty() && players >= 1)
-        no = TrackingPlayerRefusal(P, S);
+        no = TrackingSetupRefusal(P, S);
     if (no.empty() && players >= 1)
         no = BetStrategyFilesRefusal(folder, P, S, SeatsOfRun(type, players));
     if (no.empty() && players >= 1)

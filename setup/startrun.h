@@ -56,7 +56,9 @@ inline constexpr const char* kWongingRefusal =
     "At least one player must not be Wonging. Otherwise the dealer has no one to deal to.";
 
 // A shuffle-tracking run whose play zones in "Counting" mode would bet from an empty slot: both
-// counting zones bet from the rich-slug panel's betting strategy.
+// counting zones bet from the rich-slug panel's betting strategy. Said only when a counting zone
+// can come into force, that is when the tracker can get his cut at a count difference its slug has
+// (not with both cut chances at 0 %, for instance).
 inline constexpr const char* kEmptyZoneBetRefusal =
     "Shuffle tracking: a play zone in \"Counting\" mode bets from the betting strategy of the rich-slug panel "
     "(the right-hand panel of the Shuffle Tracking Setup window), whichever slug chose the zone, and no betting "
@@ -87,10 +89,20 @@ std::string BetStrategyFilesRefusal(const std::filesystem::path& folder, const S
 std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                  const SimSetupRecord& setup, int seats, bool inference);
 
-// A shuffle-tracking run whose tracking player plays no hand at the table: "" or the refusal, in
-// the engine's words. The engine counts the tracking player among the players who play a hand, in
+// A shuffle-tracking run ("Use ST Setup >>>>>") whose tracking set-up was never made: the run
+// would track nothing and cut at random, while the tracking window shows its defaults.
+inline constexpr const char* kTrackingNeverSetRefusal =
+    "Shuffle tracking: the cut \"Use ST Setup >>>>>\" is chosen, but the shuffle-tracking set-up of this "
+    "configuration was never made, so the run would track nothing and cut at random. Open \"Shuffle Tracking "
+    "Setup\" on the Complex page, set the zones (or keep the ones it shows) and click OK, or choose another cut, "
+    "and start again.";
+
+// The tracking set-up of a shuffle-tracking run: "" or the refusal. Refused are a set-up never made
+// (kTrackingNeverSetRefusal), one whose fields are out of the ranges the tracking window and the
+// engine hold them to (damaged), and a tracking player who plays no hand at the table, in the
+// engine's words: the engine counts the tracking player among the players who play a hand, in
 // their order, so a player past them has no seat to track from.
-std::string TrackingPlayerRefusal(const SimParamRecord& param, const SimSetupRecord& setup);
+std::string TrackingSetupRefusal(const SimParamRecord& param, const SimSetupRecord& setup);
 
 // Some seat must play every round: "" or the refusal. Seats read: every seat a multi-seat
 // simulator plays (`players` of them), else seat 1 alone; each seat's start-play settings come
@@ -110,7 +122,7 @@ std::string RunFilesRefusal(const std::filesystem::path& folder, const SimParamR
 
 // The start checks that depend on the configuration records alone, in the order the launch makes
 // them: the rules the simulator cannot play, the hand shuffle of a Real Shuffle run, the tracking
-// player's seat, the betting strategies, a seat that plays every round, and the playing-strategy
+// set-up and its player's seat, the betting strategies, a seat that plays every round, and the playing-strategy
 // files. "" or the launch's own refusal.
 std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                  const SimSetupRecord& setup);

@@ -34,7 +34,9 @@
 #include "shuffle/validate.h"
 #include "state/entries.h"
 #include "state/programstate.h"
+#include "ui/helpers.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -151,12 +153,19 @@ frmstrip::frmstrip(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     for (int k : {4, 3, 0, 1, 2}) {
         auto* row = new QHBoxLayout;
         Panel3D4[k] = new QLabel(Panel3D1);
-        optCards[k] = new QSpinBox(Panel3D1);
+        auto* spin = new RangeSpinBox(Panel3D1);
+        optCards[k] = spin;
         optCards[k]->setObjectName(QStringLiteral("optCards_%1").arg(k));
         row->addWidget(Panel3D4[k]);
         row->addWidget(optCards[k]);
         panel->addLayout(row);
         connect(optCards[k], &QSpinBox::valueChanged, this, [this] { StoreStep(); });
+        // A number typed outside the row's range is refused in words; the box and the step keep
+        // their value and nothing is written.
+        connect(spin, &RangeSpinBox::outOfRange, this, [this, k](qlonglong typed) {
+            ShowMessage(SpinRangeText(panel_.rows[k].caption, optCards[k]->minimum(), optCards[k]->maximum(), typed),
+                        this);
+        });
     }
     connect(OptTop, &QCheckBox::clicked, this, [this] { StoreStep(); });
     // The riffle grid: "Cards Dropped" over the four drop sizes, then the percentages.
@@ -475,8 +484,20 @@ void frmstrip::GRF_AfterEdit(int d)
     if (filling_ || d < 1 || d > 4 || !GRF->item(2, d))
         return;
     const std::string text = GRF->item(2, d)->text().toStdString();
-    if (IsNumeric(text))
-        panel_.riffle[d - 1] = static_cast<int>(RoundHalfEven(Val(text)));
+    if (IsNumeric(text)) {
+        const double v = RoundHalfEven(Val(text));
+        if (!(v >= 0 && v <= shufflelimits::kMaxRifflePercent)) {
+            // A share of drops lies between 0 and 100: the cell shows the stored one again.
+            filling_ = true;
+            GRF->item(2, d)->setText(QString::number(panel_.riffle[d - 1]));
+            filling_ = false;
+            ShowMessage(SpinRangeText("Percent", 0, shufflelimits::kMaxRifflePercent,
+                                      static_cast<long long>(std::clamp(v, -1e15, 1e15))),
+                        this);
+            return;
+        }
+        panel_.riffle[d - 1] = static_cast<int>(v);
+    }
     StoreStep();
 }
 

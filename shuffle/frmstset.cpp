@@ -226,8 +226,11 @@ frmSTSet::frmSTSet(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     ApplyTheme(this, st_);
     const int shown = st_.SimParam.i16(trk::kStatsShown);
     Combo1_->setCurrentIndex(shown >= 0 && shown < 5 ? shown : 0);
-    if (TrackingNeverSet(st_.SimParam))
-        SetTrackingDefaults(st_.SimParam);
+    // A damaged set-up is not shown: the window starts from the defaults and says why.
+    if (const std::string damage = OpenTrackingSetup(st_.SimParam); !damage.empty())
+        ShowMessage("The shuffle-tracking set-up of this configuration is damaged: " + damage +
+                        " The window shows the defaults instead; click OK to keep them.",
+                    this);
     LoadIt();
 }
 

@@ -4,10 +4,13 @@
 #include <cstdlib>
 
 #include "inputs/shuffle/steps.h"
+#include "shuffle/validate.h"
 
 namespace kel {
 
 namespace {
+
+namespace lim = shufflelimits;
 
 constexpr const char* kDetails = "The below details can be set for the highlighted step at the left.";
 
@@ -27,7 +30,7 @@ void ChooseUnit(StepPanel& p, char kind, int option)
     if (kind != 'G' && kind != 'P')
         return;
     p.rows[0].caption = option == 1 ? "Number of cards" : "Percentage of pile";
-    p.rows[0].max = option == 1 ? 200 : 98;
+    p.rows[0].max = option == 1 ? lim::kMaxCardsAfterUnitChange : lim::kMaxGrabPercent;
 }
 
 StepPanel FillStepPanel(ShuffleRecord& sh, int s)
@@ -46,10 +49,10 @@ StepPanel FillStepPanel(ShuffleRecord& sh, int s)
         p.optionsTitle = grab ? "Grab From Pile Quantities" : "Plug Position";
         p.options = {"By percentage of pile", "By number of cards"};
         if (sh.ByCards(s) == 1)
-            Row(p, 0, "Number of cards", 1, 500);
+            Row(p, 0, "Number of cards", 1, lim::kEditorMaxCards);
         else
-            Row(p, 0, "Percentage of pile", 1, grab ? 98 : 99);
-        Row(p, 2, "Plus or Minus", 0, grab ? 20 : 104);
+            Row(p, 0, "Percentage of pile", 1, grab ? lim::kMaxGrabPercent : lim::kMaxPlugPercent);
+        Row(p, 2, "Plus or Minus", 0, grab ? lim::kEditorMaxGrabSpread : lim::kMaxPlugSpread);
         break;
     }
     case 'S':
@@ -57,15 +60,15 @@ StepPanel FillStepPanel(ShuffleRecord& sh, int s)
         p.optionsShown = true;
         p.optionsTitle = "Strip from";
         p.options = {"The Top", "The Top and Bottom"};
-        Row(p, 0, "Cards per top strip", 1, 26);
-        Row(p, 1, "Cards per bottom strip", 1, 26);
-        Row(p, 2, "Plus or Minus", 0, 6);
+        Row(p, 0, "Cards per top strip", 1, lim::kMaxStripCards);
+        Row(p, 1, "Cards per bottom strip", 1, lim::kMaxStripCards);
+        Row(p, 2, "Plus or Minus", 0, lim::kMaxStripSpread);
         break;
     case 'Z':
         part = "Start Parameters";
-        Row(p, 0, "Number of Decks", 1, 8);
-        Row(p, 1, "Avg. Penetration %", 1, 90);
-        Row(p, 2, "Plus or Minus", 0, 40);
+        Row(p, 0, "Number of Decks", 1, lim::kMaxDecks);
+        Row(p, 1, "Avg. Penetration %", 1, lim::kEditorMaxPenetration);
+        Row(p, 2, "Plus or Minus", 0, lim::kMaxStartSpread);
         break;
     case 'R':
         part = "Riffle Parameters";
@@ -74,9 +77,9 @@ StepPanel FillStepPanel(ShuffleRecord& sh, int s)
     case 'L':
     case '&':
         part = kind == 'L' ? "Stepladder" : "Riffle & Restack";
-        Row(p, 4, "Pairs of Grabs", 2, 16);
-        Row(p, 3, "Plus or Minus Grabs", 0, 13);
-        Row(p, 0, "Plus or Minus Split", 0, 20);
+        Row(p, 4, "Pairs of Grabs", lim::kEditorMinPairs, lim::kMaxPairs);
+        Row(p, 3, "Plus or Minus Grabs", 0, lim::kEditorMaxPairsSpread);
+        Row(p, 0, "Plus or Minus Split", 0, lim::kEditorMaxSplitSpread);
         p.topFirstShown = kind == 'L';
         p.gridShown = true;
         break;

@@ -138,6 +138,21 @@ void SetTrackingDefaults(SimParamRecord& p)
         }
 }
 
+std::string OpenTrackingSetup(SimParamRecord& p)
+{
+    if (TrackingNeverSet(p)) {
+        SetTrackingDefaults(p);
+        return {};
+    }
+    const Status st = CheckTrackingRecord(TrackingFromParam(p));
+    if (st.ok())
+        return {};
+    // Nothing of a damaged set-up is kept: it starts as one never set.
+    TrackingToParam(TrackingRecord(), p);
+    SetTrackingDefaults(p);
+    return st.message();
+}
+
 FixedBet DecodeFixedBet(int16_t code) { return {code % 1000, code / 1000 + 1}; }
 
 Status EncodeFixedBet(double units, double hands, int16_t& code)

@@ -60,6 +60,12 @@ Status WriteTrackingFile(const std::filesystem::path& file, const TrackingRecord
 void SetTrackingDefaults(SimParamRecord& param);
 bool TrackingNeverSet(const SimParamRecord& param);
 
+// The tracking set-up as the settings window opens it: one never set gets the defaults; a damaged
+// one (a field out of range, CheckTrackingRecord) is cleared and gets them too, as one never set
+// (no strategies), and the damage is returned for the window to say. "" when the set-up was sound
+// or never set.
+std::string OpenTrackingSetup(SimParamRecord& param);
+
 // Fixed bets: units 0..999 and hands >= 1, kept as units + 1000 x (hands - 1) in 16 bits.
 struct FixedBet {
     int units = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The one check of a shuffle procedure, for a file of the library and an imported *.shf file
-// alike: every slot holds a known step kind, START asks for a shoe the piles can hold, and every
-// executed step names piles of the table (composite steps with the piles they build on), so that
-// the interpreter never meets a step it can't carry out. Whatever the editors build passes.
+// alike: every slot holds a known step kind, START asks for a shoe the piles can hold, every
+// executed step names piles of the table (composite steps with the piles they build on), and
+// every amount a step is run with lies in the range the editors give it, so that the interpreter
+// never meets a step it can't carry out. Whatever the editors build passes.
 #include "base/status.h"
 #include "records/shufflerecord.h"
 
@@ -13,6 +14,33 @@ Status ValidateShuffle(const ShuffleRecord& shuffle);
 
 // The last pile of the table. Piles are numbered as a procedure lays them out, never twice.
 inline constexpr int kLastShufflePile = 149;
+
+// The amounts of the steps. The step list editor offers the "Editor" ranges; a step's range is
+// wider where another editor writes more (the video editor copies the spreads of the shuffle
+// defaults, 0 to 26, into its steps; the plug dialog takes up to 32000 cards), and the step list
+// editor then shows the stored value beyond its own bound.
+namespace shufflelimits {
+inline constexpr int kMaxDecks = 8;                  // START "Number of Decks", from 1
+inline constexpr int kMaxPenetration = 100;          // START: the interpreter deals at most the shoe
+inline constexpr int kEditorMaxPenetration = 90;     // START "Avg. Penetration %" in the editor, from 1
+inline constexpr int kMaxStartSpread = 40;           // START "Plus or Minus"
+inline constexpr int kMaxCards = 32000;              // GRAB and PLUG by number of cards, from 1 (the plug
+                                                     // dialog's cap; beyond the pile, all but 4 cards go)
+inline constexpr int kEditorMaxCards = 500;          // "Number of cards" in the editor
+inline constexpr int kMaxCardsAfterUnitChange = 200; // the same, right after the unit is chosen
+inline constexpr int kMaxGrabPercent = 98;           // GRAB "Percentage of pile", from 1
+inline constexpr int kMaxPlugPercent = 99;           // PLUG "Percentage of pile", from 1
+inline constexpr int kMaxDefaultSpread = 26;         // spreads the shuffle defaults hand to new steps
+inline constexpr int kEditorMaxGrabSpread = 20;      // GRAB "Plus or Minus" in the editor
+inline constexpr int kMaxPlugSpread = 104;           // PLUG "Plus or Minus"
+inline constexpr int kMaxStripCards = 26;            // STRIP cards per top and bottom strip, from 1
+inline constexpr int kMaxStripSpread = 6;            // STRIP "Plus or Minus"
+inline constexpr int kMaxPairs = 16;                 // RIFFLE & RESTACK and STEPLADDER "Pairs of Grabs"
+inline constexpr int kEditorMinPairs = 2;            // the same in the step list editor
+inline constexpr int kEditorMaxPairsSpread = 13;     // "Plus or Minus Grabs" in the editor
+inline constexpr int kEditorMaxSplitSpread = 20;     // "Plus or Minus Split" in the editor
+inline constexpr int kMaxRifflePercent = 100;        // each "Cards Dropped" percentage, from 0
+} // namespace shufflelimits
 
 // The highest pile a RIFFLE & RESTACK (or, with `stepladder`, a STEPLADDER) step of `pairs` pairs
 // of grabs builds on when its first new pile is `base`; the pile below `base` takes its pile's top

@@ -351,7 +351,9 @@ void VideoEditor::WriteGrab(int s, int source, int to, int x, int y, bool hand)
     sh_.setFromPile(s, I16(source));
     sh_.setToPile(s, I16(to));
     sh_.setByCards(s, us_.GrabMode());
-    sh_.setAmount(s, I16(us_.GrabMode() == 0 ? GrabPercent : GrabCards));
+    // A share of a stack is stored as the step list editor measures it: a grab of part of a pile
+    // takes 1 to 98 percent of it, however the share of a large stack rounds.
+    sh_.setAmount(s, I16(us_.GrabMode() == 0 ? std::clamp(GrabPercent, 1, shufflelimits::kMaxGrabPercent) : GrabCards));
     sh_.setPlusMinus(s, us_.GrabPlusMinus());
     sh_.setGrabsPlusMinus(s, I16(x));
     sh_.setGrabs(s, I16(y));
@@ -482,6 +484,8 @@ void VideoEditor::DropPacket(double x, double y)
         return giveBack();
     int taken = 0;
     for (const PlugResult& p : plugs) {
+        if (p.cards <= 0 && p.percent != 100)
+            continue; // a plug of no cards moves nothing and adds no step
         GrabPercent = p.percent;
         PlugDepth = p.position;
         GrabCards = p.cards;

@@ -80,6 +80,17 @@ float ParsePct(std::string_view text)
     return static_cast<float>(Val(number));
 }
 
+std::string SpinRangeText(std::string label, long long min, long long max, long long typed)
+{
+    while (!label.empty() && (label.back() == ' ' || label.back() == ':'))
+        label.pop_back();
+    label.erase(0, label.find_first_not_of(' '));
+    if (label.empty())
+        label = "This box";
+    return label + " takes whole numbers from " + std::to_string(min) + " to " + std::to_string(max) + "; " +
+           std::to_string(typed) + " was not taken.";
+}
+
 double NormalCdf(double x)
 {
     const double a = std::fabs(x);

@@ -1,6 +1,7 @@
 #pragma once
 // Small shared computations the windows call: file test, window centring, MultiSim run count,
-// percentage parsing and the cumulative normal distribution.
+// percentage parsing, the refusal of a number out of a box's range and the cumulative normal
+// distribution.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -34,6 +35,11 @@ int16_t MultiSimCount(const SimParamRecord& param, std::string* problem = nullpt
 // A number that may carry a trailing "%" (which does not divide by 100); 0 for an empty or
 // non-numeric text.
 float ParsePct(std::string_view text);
+
+// The refusal of a number typed outside a box's range: "Percentage of pile takes whole numbers
+// from 1 to 98; 150 was not taken." The label is trimmed of blanks and a closing colon; a label
+// without text is "This box".
+std::string SpinRangeText(std::string label, long long min, long long max, long long typed);
 
 // The cumulative standard normal distribution.
 double NormalCdf(double x);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -40,6 +41,7 @@
 #include "setup/startrun.h"
 #include "shuffle/frmstrip.h"
 #include "shuffle/library.h"
+#include "shuffle/trackset.h"
 #include "state/entries.h"
 #include "startwindow_fixture.h"
 #include "ui/colors.h"
@@ -119,6 +121,18 @@ protected:
         });
         form->model().raise("SSSTSetup", -1);
         return form;
+    }
+    // Closes the modal window `name` once it is up (events may run before it is).
+    static void CloseWhenUp(const char* name, int tries = 100)
+    {
+        QTimer::singleShot(0, [name, tries] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->objectName() == QString::fromUtf8(name)) {
+                modal->close();
+                return;
+            }
+            ASSERT_GT(tries, 0) << name << " did not open";
+            CloseWhenUp(name, tries - 1);
+        });
     }
     // Archive n: a run of configuration `configName` in sl<n>.SZP, with its catalogue record.
     void ArchivedRun(int n, const std::string& configName)
@@ -235,6 +249,27 @@ protected:
             EXPECT_FALSE(fs::exists(dir / written)) << written;
         if (indexGenerator)
             EXPECT_FALSE(fs::exists(dir / "temp.zra"));
+    }
+    // Each of `starts` is refused with `said` after its prefix, and nothing runs.
+    void ExpectEachRefused(const std::vector<EngineStart>& starts, const std::string& said, const int& statsWindows,
+                           const int& indexWindows)
+    {
+        for (const EngineStart& start : starts) {
+            SCOPED_TRACE(start.name);
+            dialogs.messages.clear();
+            State().LastMessage.clear();
+            start.start();
+            QApplication::processEvents();
+            ASSERT_FALSE(dialogs.messages.empty());
+            EXPECT_EQ(dialogs.messages.back(), start.prefix + said);
+            ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
+        }
+    }
+    // The counting zones of the tracking set-up bet from the included "1-6 Spread".
+    static void AttachZoneBets()
+    {
+        State().SimParam.setTrackStrat(3, 30000);
+        State().SimParam.setTrackStratName(3, "1-6 Spread");
     }
     // Damages `file` each way in turn and starts each of `starts`: every start is refused by a message
     // that its prefix and begins(how) open and `ends` closes, nothing runs, and the file stays as it was
@@ -500,7 +535,8 @@ TEST_F(StartWindowTest, DamagedPlayingStrategyStopsEveryStart)
         {"a play zone",
          [](const Strategy& s) {
              SimParamRecord& P = State().SimParam;
-             P.setSimType(4); // Real Shuffle, tracking shuffles
+             SetTrackingDefaults(P); // the set-up the tracking window makes
+             P.setSimType(4);        // Real Shuffle, tracking shuffles
              P.setCutChoice(4);
              P.setSTEnable(1);
              P.setSTEnable2(1);
@@ -575,6 +611,7 @@ TEST_F(StartWindowTest, TrackingPlayerWithoutASeatStopsEveryStart)
     ASSERT_NE(form, nullptr);
     SimParamRecord& P = State().SimParam;
     ASSERT_EQ(P.Players(), 1);
+    SetTrackingDefaults(P); // the set-up the tracking window makes
     P.setSimType(4);
     P.setCutChoice(4);
     P.setSTEnable(1);
@@ -656,6 +693,291 @@ TEST_F(StartWindowTest, TrackingRunWithHeatTickedIsCheckedByItsZones)
     dialogs.messages.clear();
     Click("SBar", "Start Sim");
     EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+}
+
+// "Use ST Setup >>>>>" on a set-up whose tracking window was never opened: the run would track
+// nothing and cut at random while the window shows its defaults. Every start that tracks refuses it
+// before any window opens, saying the set-up was never made. Opened and closed as it shows itself,
+// the window's defaults are the set-up; with a betting strategy for its counting zones it starts.
+TEST_F(StartWindowTest, TrackingSetUpNeverMadeStopsEveryStart)
+{
+    WireEntries();
+    Start();
+    NewFromSample("Tracked");
+    int statsWindows = 0, indexWindows = 0;
+    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    Entries().frmInd = [&] { ++indexWindows; };
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    ASSERT_TRUE(form->model().select("optCut", 4));          // "Use ST Setup >>>>>"
+    Click("mnuFile", "save");
+    ASSERT_EQ(State().SimParam.CutChoice(), 4);
+    ASSERT_TRUE(TrackingNeverSet(State().SimParam));
+    const std::vector<EngineStart> every = EngineStarts(form, "Tracked");
+    ExpectEachRefused({every[0], every[3], every[4]}, setup::kTrackingNeverSetRefusal, statsWindows, indexWindows);
+
+    Click("SBar", "Complex");
+    CloseWhenUp("frmSTSet");
+    form->model().raise("SSSTSetup", -1);
+    EXPECT_FALSE(TrackingNeverSet(State().SimParam));
+    AttachZoneBets();
+    every[0].start();
+    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+}
+
+// The counting zones' empty betting slot is refused only when a counting zone can come into force:
+// when the tracker never gets his cut (both chances 0 %, or the first one only below a difference
+// no slug has) the run starts. The chances are set in the tracking window, as a user sets them.
+TEST_F(StartWindowTest, EmptyZoneSlotIsRefusedOnlyWhenACountingZoneCanBet)
+{
+    setup::SetupForm* form = RealShuffleWithTheTrackingSetUp("Tracked");
+    ASSERT_NE(form, nullptr);
+    int statsWindows = 0;
+    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    ASSERT_EQ(State().SimParam.TrackStrat(3), 0);
+    // The cut chance, the second chance and the count difference from which the second applies.
+    const struct {
+        int chance, second, from;
+        bool refused;
+    } cases[] = {{0, 0, 0, false}, {0, 1, 0, true}, {1, 0, 0, false}, {1, 0, 1, true}, {100, 0, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.chance) + " %, " + std::to_string(c.second) + " % from " + std::to_string(c.from));
+        QTimer::singleShot(0, [c] {
+            QWidget* tracking = QApplication::activeModalWidget();
+            ASSERT_NE(tracking, nullptr);
+            tracking->findChild<QSpinBox*>(QStringLiteral("STPerc(0)"))->setValue(c.chance);
+            tracking->findChild<QSpinBox*>(QStringLiteral("STPerc(1)"))->setValue(c.second);
+            tracking->findChild<QSpinBox*>(QStringLiteral("STPerc(2)"))->setValue(c.from);
+            tracking->close();
+        });
+        form->model().raise("SSSTSetup", -1);
+        ASSERT_EQ(State().SimParam.STPerc(0), c.chance);
+        ASSERT_EQ(State().SimParam.STPerc(1), c.second);
+        ASSERT_EQ(State().SimParam.STPerc(2), c.from);
+        statsWindows = 0;
+        State().SimRunning = 0;
+        dialogs.messages.clear();
+        State().LastMessage.clear(); // the same text again at once is otherwise taken as a repeat
+        Click("SBar", "Start Sim");
+        if (c.refused) {
+            ASSERT_FALSE(dialogs.messages.empty());
+            EXPECT_EQ(dialogs.messages.back(), setup::kEmptyZoneBetRefusal);
+            EXPECT_EQ(statsWindows, 0);
+        } else {
+            EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+        }
+    }
+}
+
+// Random bytes over the tracking set-up of a stored configuration: opened again, Start Sim and a
+// batch entry of it refuse it before any window opens, and the tracking window says so and shows
+// its defaults instead of the damaged values; with those (and a betting strategy for the counting
+// zones) the run starts.
+TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfresh)
+{
+    setup::SetupForm* form = RealShuffleWithTheTrackingSetUp("Tracked");
+    ASSERT_NE(form, nullptr);
+    int statsWindows = 0;
+    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    AttachZoneBets();
+    Click("mnuFile", "save");
+
+    Click("SBar", "open"); // saves the open configuration first
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(dir / "Tracked.zra", bytes).ok());
+    unsigned seed = 845u;
+    for (size_t i = 8273; i < 8881; ++i)
+        bytes[i] = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    ASSERT_TRUE(WriteFileAtomic(dir / "Tracked.zra", bytes).ok());
+    Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Tracked")));
+    Find<QPushButton>("cmdInit")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(State().SimParam.CutChoice(), 4);
+    const Status damage = CheckTrackingRecord(TrackingFromParam(State().SimParam));
+    ASSERT_FALSE(damage.ok());
+
+    const std::vector<EngineStart> every = EngineStarts(form, "Tracked");
+    ExpectEachRefused({every[0], every[3]},
+                      "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: " +
+                          damage.message() +
+                          " Open \"Shuffle Tracking Setup\" on the Complex page to set it up again, and start again.",
+                      statsWindows, 0);
+
+    dialogs.messages.clear();
+    State().LastMessage.clear();
+    CloseWhenUp("frmSTSet"); // it speaks before it is up
+    form->model().raise("SSSTSetup", -1);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.front(), "The shuffle-tracking set-up of this configuration is damaged: " +
+                                            damage.message() +
+                                            " The window shows the defaults instead; click OK to keep them.");
+    // The defaults of a set-up never made, none of the damaged values (a zero the window stores back
+    // may carry a sign).
+    const SimParamRecord& P = State().SimParam;
+    SimParamRecord defaults;
+    SetTrackingDefaults(defaults);
+    EXPECT_TRUE(CheckTrackingRecord(TrackingFromParam(P)));
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(P.i16(trk::kPlayZone, i), defaults.i16(trk::kPlayZone, i)) << i;
+    for (size_t i = 0; i < 84; ++i)
+        EXPECT_EQ(P.f32(trk::kCountTable, i), defaults.f32(trk::kCountTable, i)) << i;
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(P.TrackStrat(k), 0);
+        EXPECT_EQ(TrimField(P.TrackStratName(k)), "");
+    }
+    EXPECT_EQ(P.STNeutral(), 0);
+    EXPECT_EQ(P.i16(trk::kRows, 0), 1);
+    EXPECT_EQ(P.STEnable(), 1);
+    AttachZoneBets();
+    every[0].start();
+    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+}
+
+// A library shuffle whose PLUG step goes 30000 % deep: the library lists it by its file name marked
+// damaged, and every Real Shuffle start refuses it by that name before any window opens. At 99 %,
+// the deepest a plug goes, it plays.
+TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
+{
+    WireEntries();
+    Start();
+    NewFromSample("Hand Shuffled");
+    int statsWindows = 0, indexWindows = 0;
+    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    Entries().frmInd = [&] { ++indexWindows; };
+    ShuffleRecord plugged;
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH6.dat", plugged).ok());
+    ASSERT_EQ(plugged.StepKind(2), 'P');
+    ASSERT_EQ(plugged.ByCards(2), 0);
+    plugged.setName("Plugged");
+    plugged.setAmount(2, 30000);
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), plugged).ok());
+    State().UserSettings.setShuffleNo(2001);
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    Click("mnuFile", "save");
+
+    QStringList listed;
+    QTimer::singleShot(0, [&listed] {
+        QWidget* library = QApplication::activeModalWidget();
+        ASSERT_NE(library, nullptr);
+        for (QTreeWidgetItem* item : library->findChild<QTreeWidget*>(QStringLiteral("SST"))
+                                         ->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            listed << item->text(0);
+        library->close();
+    });
+    dialogs.messages.clear();
+    form->model().raise("SSCommand4", -1);
+    QApplication::processEvents();
+    // The fine-tuning window that opens after the library says the same and lists no step.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* list = qobject_cast<frmstrip*>(top); list && list->isVisible()) {
+            EXPECT_EQ(list->List1->count(), 0);
+            list->close();
+        }
+    QApplication::processEvents();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.messages.back().starts_with("The shuffle file USH2001.dat is damaged: ")) << dialogs.messages.back();
+    EXPECT_TRUE(listed.contains(QStringLiteral("USH2001.dat (damaged)"))) << listed.join(", ").toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("Plugged")));
+
+    const std::vector<EngineStart> every = EngineStarts(form, "Hand Shuffled");
+    ExpectEachRefused({every[0], every[3], every[4]},
+                      "The current shuffle cannot be played. The shuffle file USH2001.dat is damaged: Step 2 of the "
+                      "shuffle (PLUG pile 2 30000% into 1) has a \"Percentage of pile\" of 30000; it must lie between "
+                      "1 and 99. Choose another shuffle in the shuffle library before starting a Real Shuffle run.",
+                      statsWindows, indexWindows);
+    plugged.setAmount(2, 99);
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), plugged).ok());
+    every[0].start();
+    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+}
+
+// Shuffle Fine-Tuning, opened from the set-up window: a number typed outside a step's range, in a
+// spinner or in the riffle grid, is refused in words, and neither the step nor its file changes; a
+// number inside is stored at once.
+TEST_F(StartWindowTest, FineTuningRefusesATypedAmountOutsideItsRange)
+{
+    WireEntries();
+    Start();
+    NewFromSample("Hand Shuffled");
+    ShuffleRecord shuffle;
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH6.dat", shuffle).ok());
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), shuffle).ok());
+    State().UserSettings.setShuffleNo(2001);
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    form->model().raise("SSCommand2", -1);
+    QApplication::processEvents();
+    frmstrip* strip = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmstrip*>(top); f && f->isVisible())
+            strip = f;
+    ASSERT_NE(strip, nullptr);
+    auto rowOf = [strip](const char* text) {
+        const auto found = strip->List1->findItems(QString::fromUtf8(text), Qt::MatchStartsWith);
+        return found.isEmpty() ? -1 : strip->List1->row(found.front());
+    };
+    auto stored = [this] {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(ShufflePath(dir, 2001), bytes).ok());
+        return bytes;
+    };
+
+    const struct {
+        const char* step; // the start of the step's row
+        int spinner;
+        const char* typed;
+        const char* refusal; // nullptr: stored
+    } cases[] = {
+        {"PLUG", 0, "150", "Percentage of pile takes whole numbers from 1 to 99; 150 was not taken."},
+        {"PLUG", 0, "0", "Percentage of pile takes whole numbers from 1 to 99; 0 was not taken."},
+        {"PLUG", 0, "99", nullptr},
+        {"PLUG", 2, "105", "Plus or Minus takes whole numbers from 0 to 104; 105 was not taken."},
+        {"RIFFLE & RESTACK", 4, "17", "Pairs of Grabs takes whole numbers from 2 to 16; 17 was not taken."},
+        {"START", 1, "91", "Avg. Penetration % takes whole numbers from 1 to 90; 91 was not taken."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + " " + c.typed);
+        const int row = rowOf(c.step);
+        ASSERT_GE(row, 0);
+        strip->List1->setCurrentRow(row);
+        QSpinBox* spin = strip->optCards[static_cast<size_t>(c.spinner)];
+        ASSERT_TRUE(spin->isVisibleTo(strip));
+        const std::string before = stored();
+        const int value = spin->value();
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::fromUtf8(c.typed));
+        QTest::keyClick(spin, Qt::Key_Return);
+        if (c.refusal) {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages.back(), c.refusal);
+            EXPECT_EQ(spin->value(), value);
+            EXPECT_TRUE(stored() == before);
+        } else {
+            EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back();
+            ShuffleRecord now;
+            ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), now).ok());
+            EXPECT_EQ(now.Amount(row + 1), std::stoi(c.typed));
+        }
+    }
+
+    // A riffle percentage of the grid: outside 0 to 100 refused, the cell shows the stored one again.
+    strip->List1->setCurrentRow(rowOf("RIFFLE & RESTACK"));
+    const std::string before = stored();
+    const QString shown = strip->GRF->item(2, 1)->text();
+    dialogs.messages.clear();
+    strip->GRF->item(2, 1)->setText(QStringLiteral("150"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.back(), "Percent takes whole numbers from 0 to 100; 150 was not taken.");
+    EXPECT_EQ(strip->GRF->item(2, 1)->text(), shown);
+    EXPECT_TRUE(stored() == before);
+    strip->close();
+    QApplication::processEvents();
 }
 
 // "Start Gen" with no table to generate says so and opens no index window.

@@ -12,6 +12,7 @@
 #include "setup/pagelogic.h"
 #include "setup/startrun.h"
 #include "shuffle/library.h"
+#include "shuffle/trackset.h"
 
 using namespace kel;
 using namespace kel::setup;
@@ -471,6 +472,8 @@ void MakeTrackingRun(Launch& l)
     shuffle.setToPile(2, 1);
     ASSERT_TRUE(WriteShuffleFile(ShufflePath(l.env.dir, 2001), shuffle));
     SimParamRecord& P = l.env.P;
+    TrackingToParam(TrackingRecord(), P); // the set-up the tracking window makes of one never set
+    SetTrackingDefaults(P);
     P.setCutChoice(4);
     P.setTrackSeat(0);
     P.setSTEnable(1);
@@ -605,6 +608,44 @@ TEST(StartRun, EveryBettingStrategyARunReadsIsChecked)
              l.env.P.setSTEnable2(2);
          },
          "", ""},
+        {"counting zones without one, the cut never got", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackStrat(3, 0);
+             l.env.P.setSTPerc(0, 0);
+             l.env.P.setSTPerc(1, 0);
+         },
+         "", ""},
+        {"counting zones without one, the cut got at a large count", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackStrat(3, 0);
+             l.env.P.setSTPerc(0, 0);
+             l.env.P.setSTPerc(1, 1);
+         },
+         kEmptyZoneBetRefusal, ""},
+        {"counting zones without one, the cut got at a small count only", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackStrat(3, 0);
+             l.env.P.setSTPerc(0, 1);
+             l.env.P.setSTPerc(1, 0);
+             l.env.P.setSTPerc(2, 3); // from a difference of 3, which both slugs have at least
+             l.env.P.setSTSkip(0, 3);
+             l.env.P.setSTSkip(1, 2);
+         },
+         "", ""},
+        {"counting zones without one, the poor slug cut at a small count", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackStrat(3, 0);
+             l.env.P.setSTPerc(0, 1);
+             l.env.P.setSTPerc(1, 0);
+             l.env.P.setSTPerc(2, 3);
+             l.env.P.setSTSkip(0, 2);
+             l.env.P.setSTSkip(1, 2);
+         },
+         kEmptyZoneBetRefusal, ""},
         {"counting zones without one, random cut", ConfigSpec{.simType = 4, .players = 2},
          [](Launch& l) {
              MakeTrackingRun(l);
@@ -652,7 +693,8 @@ void WriteDepthStrategy(const std::filesystem::path& dir, bool secondPlays)
 // levels' strategies while heat is on at a single table, the hole-card strategies while hole
 // carding is on, the play zones' strategies of a shuffle-tracking run, the basic strategy every
 // strategy is loaded with, and the counting-by-inference table of a game dealt face down. A slot
-// the run does not read refuses nothing. A tracking player without a seat is refused too.
+// the run does not read refuses nothing. A tracking player without a seat is refused too, and so
+// is a tracking set-up never made or damaged.
 TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
 {
     const std::string seat = " Attach another strategy to the seat and start again.";
@@ -810,6 +852,21 @@ TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
              l.env.P.setTrackSeat(10);
          },
          "", ""},
+        {"a tracking set-up never made", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setTrackRows(0, 0);
+         },
+         kTrackingNeverSetRefusal, ""},
+        {"a damaged tracking set-up", ConfigSpec{.simType = 4, .players = 2},
+         [](Launch& l) {
+             MakeTrackingRun(l);
+             l.env.P.setSTNeutral(41);
+         },
+         "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: The neutral count is 41; it "
+         "must lie between -40 and 40. Open \"Shuffle Tracking Setup\" on the Complex page to set it up again, and "
+         "start again.",
+         ""},
     };
     ExpectStartsOrRefusals(cases, "sr-play-");
 }

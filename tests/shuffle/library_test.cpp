@@ -25,7 +25,7 @@ std::string Bytes(const fs::path& file)
     return s;
 }
 
-// A user shuffle of two steps, with distinct bytes everywhere else.
+// A user shuffle of two steps, with distinct bytes in every field its steps are not run with.
 ShuffleRecord Sample(const std::string& name)
 {
     ShuffleRecord rec;
@@ -35,6 +35,8 @@ ShuffleRecord Sample(const std::string& name)
     PutStep(rec, 1, {'Z', 0, 0, 0, 6, 13, 70});
     PutStep(rec, 2, {'G', 2, 3, 0, 50});
     PutStep(rec, 3, {'R', 3, 2});
+    for (int d = 1; d <= ShuffleRecord::kDropSizes; ++d)
+        rec.setRifflePercent(3, d, 0); // the riffle's standard drops
     rec.setName(name);
     return rec;
 }

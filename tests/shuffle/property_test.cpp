@@ -99,7 +99,7 @@ private:
     {
         StepSpec s{kind, from, to};
         s.byCards = Int(0, 1);
-        s.amount = s.byCards ? Int(0, 60) : Int(5, 95);
+        s.amount = s.byCards ? Int(1, 60) : Int(5, 95);
         s.plusMinus = Int(0, 6);
         return s;
     }

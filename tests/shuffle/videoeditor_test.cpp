@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inputs/shuffle/steps.h"
+#include "shuffle/validate.h"
 #include "shuffle/videoeditor.h"
 
 using namespace kel;
@@ -235,4 +236,54 @@ TEST_F(EditorTest, ChangesToTheStandardShuffleAreSaidNotToBeKept)
     ed.Drop(100, 200);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(fs::exists(ShufflePath(dir, 2001)));
+}
+
+// Grabs measured in percent of the stack: a share that rounds below 1 % (a card of a large stack)
+// or above 98 % (all but a few of 415 cards) is stored as 1 % and 98 %, the range the step list
+// editor and the library's check give a grab, so the shuffle stays one the library accepts.
+TEST_F(EditorTest, AGrabsShareOfALargeStackIsStoredWithinTheGrabsRange)
+{
+    settings.setDeckClass(8);
+    settings.setGrabMode(0); // by percentage of the pile
+    ShuffleRecord shuffle;
+    VideoEditor ed(shuffle, settings, dir, 800, 600, 40, Hooks());
+    ed.Load();
+    auto stack = [&ed](int pile) {
+        for (const StackEntry& e : ed.replay.table.e)
+            if (e.Cards != 0 && e.Pile == pile)
+                return e;
+        ADD_FAILURE() << "no pile " << pile;
+        return StackEntry{};
+    };
+    // The whole undealt stack on top of the discards: one stack of 416 cards.
+    const StackEntry undealt = stack(2), discards = stack(1);
+    EXPECT_EQ(ed.Hover(undealt.X + 100, undealt.Y + 80 + undealt.Cards - 1), "All");
+    ed.Press(undealt.X + 100, undealt.Y + 80 + undealt.Cards - 1);
+    ed.DragMove(discards.X + 100, discards.Y + 60);
+    ASSERT_EQ(ed.Caption, "Top");
+    ed.Drop(discards.X + 100, discards.Y + 60);
+    ASSERT_EQ(stack(1).Cards, 416);
+
+    // Its top card, then 409 of the 415 left, each to the empty table.
+    const struct {
+        int cards;
+        const char* shown;
+        int stored;
+    } grabs[] = {{1, "0%", 1}, {409, "99%", 98}};
+    int slot = 3;
+    for (const auto& g : grabs) {
+        SCOPED_TRACE(g.cards);
+        const StackEntry pile = stack(1);
+        EXPECT_EQ(ed.Hover(pile.X + 100, pile.Y + 80 + g.cards - 1), g.shown);
+        ed.Press(pile.X + 100, pile.Y + 80 + g.cards - 1);
+        ed.DragMove(pile.X + 100 < 400 ? 650 : 100, 30 + g.cards);
+        ASSERT_EQ(ed.Caption, "");
+        ed.Drop(pile.X + 100 < 400 ? 650 : 100, 30 + g.cards);
+        ASSERT_EQ(shuffle.StepKind(slot), 'G');
+        EXPECT_EQ(shuffle.ByCards(slot), 0);
+        EXPECT_EQ(shuffle.Amount(slot), g.stored);
+        ++slot;
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(ValidateShuffle(shuffle)) << ValidateShuffle(shuffle).message();
 }

@@ -1,6 +1,8 @@
 // The shuffle library and defaults windows, offscreen, on a data folder of their own.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QTest>
@@ -977,6 +979,7 @@ TEST_F(ShuffleWindows, EachLimitOfAStepIsOneCheckForTheLibraryAndTheImport)
         std::string what;
         std::vector<std::pair<int, StepSpec>> steps; // slot and step, over START and a TOP in slot 2
         const char* refusal;                         // a piece of the refusal; nullptr: sound
+        std::function<void(ShuffleRecord&)> edit = {}; // a field beyond the steps' own
     };
     std::vector<Case> cases = {
         {"START of 1 deck", {{1, {'Z', 0, 0, 0, 1, 13, 70}}}, nullptr},
@@ -1045,6 +1048,59 @@ TEST_F(ShuffleWindows, EachLimitOfAStepIsOneCheckForTheLibraryAndTheImport)
         cases.push_back({kind + " without pairs", {{3, step(1, 3, 0)}}, "no pairs of grabs"});
     }
 
+    // The amounts a step is run with: each end of a field's range accepted, one past it refused.
+    using Set = std::function<void(ShuffleRecord&, int)>;
+    const Set amount = [](ShuffleRecord& r, int v) { r.setAmount(3, int16_t(v)); };
+    const Set spread = [](ShuffleRecord& r, int v) { r.setPlusMinus(3, int16_t(v)); };
+    const Set amount2 = [](ShuffleRecord& r, int v) { r.setAmount2(3, int16_t(v)); };
+    const Set unit = [](ShuffleRecord& r, int v) { r.setByCards(3, int16_t(v)); };
+    const StepSpec restack{'&', 1, 3, 0, 0, 0, 4, 2, 2};
+    const struct {
+        std::string what;
+        StepSpec step; // in slot 3
+        Set set;
+        int lo, hi;
+        const char* says; // the refusal names the field, then the value
+        bool low = true;  // whether one below lo is tried (pairs of grabs 0 have a refusal of their own)
+    } amounts[] = {
+        {"G by percent", {'G', 1, 3, 0, 50}, amount, 1, 98, "has a \"Percentage of pile\" of "},
+        {"G by cards", {'G', 1, 3, 1, 50}, amount, 1, 32000, "has a \"Number of cards\" of "},
+        {"G spread", {'G', 1, 3, 0, 50}, spread, 0, 26, "has a \"Plus or Minus\" of "},
+        {"G unit", {'G', 1, 3, 0, 50}, unit, 0, 1, "is measured with the code "},
+        {"G into the hand", {'G', 1, 3, 0, 50}, [](ShuffleRecord& r, int v) { r.setToHand(3, int16_t(v)); }, -1, 0,
+         "hands its cards on with the code "},
+        {"P by percent", {'P', 1, 3, 0, 50}, amount, 1, 99, "has a \"Percentage of pile\" of "},
+        {"P by cards", {'P', 1, 3, 1, 50}, amount, 1, 32000, "has a \"Number of cards\" of "},
+        {"P spread", {'P', 1, 3, 0, 50}, spread, 0, 104, "has a \"Plus or Minus\" of "},
+        {"S top strips", {'S', 1, 0, 0, 5}, amount, 1, 26, "has a \"Cards per top strip\" of "},
+        {"S bottom strips", {'S', 1, 0, 1, 5, 0, 5}, amount2, 1, 26, "has a \"Cards per bottom strip\" of "},
+        {"S spread", {'S', 1, 0, 0, 5}, spread, 0, 6, "has a \"Plus or Minus\" of "},
+        {"S unit", {'S', 1, 0, 0, 5, 0, 5}, unit, 0, 1, "is measured with the code "},
+        {"R drops of 2 cards", {'R', 1, 3}, [](ShuffleRecord& r, int v) { r.setRifflePercent(3, 2, int16_t(v)); }, 0,
+         100, "has a percentage of 2-card drops of "},
+        {"& pairs", restack, [](ShuffleRecord& r, int v) { r.setGrabs(3, int16_t(v)); }, 1, 16,
+         "has \"Pairs of Grabs\" of ", false},
+        {"L pairs, top first", {'L', 1, 3, 0, 0, 0, 4, -2, 2}, [](ShuffleRecord& r, int v) { r.setGrabs(3, int16_t(-v)); },
+         1, 16, "has \"Pairs of Grabs\" of ", false},
+        {"& spread of grabs", restack, [](ShuffleRecord& r, int v) { r.setGrabsPlusMinus(3, int16_t(v)); }, 0, 26,
+         "has a \"Plus or Minus Grabs\" of "},
+        {"& spread of the split", restack, amount2, 0, 26, "has a \"Plus or Minus Split\" of "},
+        {"& drops of 4 cards", restack, [](ShuffleRecord& r, int v) { r.setRifflePercent(3, 4, int16_t(v)); }, 0, 100,
+         "has a percentage of 4-card drops of "},
+        {"START spread", {'T', 1, 3}, [](ShuffleRecord& r, int v) { r.setPlusMinus(1, int16_t(v)); }, 0, 40,
+         "has a \"Plus or Minus\" of "},
+    };
+    std::deque<std::string> refusals; // the texts the cases point at
+    for (const auto& a : amounts)
+        for (const int v : {a.lo - 1, a.lo, a.hi, a.hi + 1}) {
+            if (v == a.lo - 1 && !a.low)
+                continue;
+            const bool inside = v >= a.lo && v <= a.hi;
+            refusals.push_back(a.says + std::to_string(v) + ";");
+            cases.push_back({a.what + " " + std::to_string(v), {{3, a.step}}, inside ? nullptr : refusals.back().c_str(),
+                             [set = a.set, v](ShuffleRecord& r) { set(r, v); }});
+        }
+
     const fs::path shf = dir / "out" / "in.shf";
     fs::create_directories(shf.parent_path());
     for (const Case& c : cases) {
@@ -1057,6 +1113,8 @@ TEST_F(ShuffleWindows, EachLimitOfAStepIsOneCheckForTheLibraryAndTheImport)
         shuffletest::PutStep(rec, 2, {'T', 2, 1});
         for (const auto& [slot, step] : c.steps)
             shuffletest::PutStep(rec, slot, step);
+        if (c.edit)
+            c.edit(rec);
         const std::string bytes(rec.raw().begin(), rec.raw().end());
         ASSERT_TRUE(WriteFileAtomic(dir / "USH2001.dat", bytes));
         ASSERT_TRUE(WriteFileAtomic(shf, bytes));

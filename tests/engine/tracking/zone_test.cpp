@@ -160,7 +160,8 @@ TEST_F(ZoneTest, TrackedStretchesCountFromTheirFirstToTheirLastCard)
     }
 }
 
-// The tracker gets his cut with the chance of his count difference: 50 % below 4, 90 % from 4.
+// The tracker gets his cut with the chance of his count difference: 50 % below 4, 90 % from 4;
+// never at 0 %.
 TEST_F(ZoneTest, TheCutChanceFollowsTheDifference)
 {
     auto z = Engine(91);
@@ -174,6 +175,16 @@ TEST_F(ZoneTest, TheCutChanceFollowsTheDifference)
     EXPECT_EQ(ts.ZonePanel, 1);
     AuxRandom copy = before;
     EXPECT_EQ(z->aux(), copy());
+
+    // A chance of 0 % never gives the cut, not even at a draw of exactly 0.
+    z->track.CutChance = 0;
+    z->track.CutChanceHigh = 0;
+    z->aux.Seed(0 - 0x9E3779B97F4A7C15ull); // the next value of the sequence is 0
+    AuxRandom zero = z->aux;
+    ASSERT_EQ(zero(), 0.0f);
+    l.loop.ClearZone();
+    l.loop.ChooseZone();
+    EXPECT_EQ(ts.ZonePanel, 0);
 
     z->track.CutChance = 50;
     z->track.CutChanceHigh = 90;
