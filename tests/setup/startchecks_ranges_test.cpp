@@ -23,6 +23,7 @@
 #include "records/strategy.h"
 #include "setup/pagelogic.h"
 #include "setup/startrun.h"
+#include "shuffle/trackset.h"
 #include "tests/rangeedges.h"
 #include "tests/shippedfolder.h"
 
@@ -315,6 +316,8 @@ TEST_F(StartEdges, TrackingPlayer)
 {
     P->setSimType(kSimRealShuffle);
     P->setCutChoice(4); // "Use ST Setup >>>>>"
+    TrackingToParam(TrackingRecord(), *P); // the set-up the tracking window makes of one never set
+    SetTrackingDefaults(*P);
     P->setPlayers(3);
     for (size_t s = 0; s < 3; ++s)
         S->setSeatHands(s, 1);
@@ -326,7 +329,7 @@ TEST_F(StartEdges, TrackingPlayer)
     for (Case c : {Case{0, 1, true}, {20, 3, true}, {-10, 0, false}, {30, 4, false}}) {
         SCOPED_TRACE(c.code);
         P->setTrackSeat(c.code);
-        const std::string no = TrackingPlayerRefusal(*P, *S);
+        const std::string no = TrackingSetupRefusal(*P, *S);
         if (c.passes)
             EXPECT_EQ(no, "");
         else
