@@ -7,6 +7,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -1322,6 +1323,99 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
 
 // ---------------------------------------------------------------------------------------------
 // Comma-separated text
+//
+// A file's fields keep what they mean through an open and a save: a bare field is a number only
+// when it is a plain figure (as the program writes numbers), TRUE or FALSE a logical value, and
+// anything else the text it is, so labels ("3/2", "Mar 15"), dates, percentages, amounts and
+// numbers with leading zeros come back as they were written. A cell that shows a date, a time or
+// a percentage is written as it shows; other numbers in full.
+
+namespace {
+
+// A plain figure: an optional "-", digits (no leading zero before another digit), optional
+// decimals and an optional exponent, of at most 15 significant digits, so that the number reads
+// back as the same figure ("12", "-0.5", ".5", "1E+20"); nothing for anything else ("007", "+5",
+// "1,000", "5.", " 12", "12345678901234567").
+std::optional<double> PlainFigure(std::string_view t)
+{
+    size_t i = 0;
+    if (i < t.size() && t[i] == '-')
+        ++i;
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            ++i;
+        return i - from;
+    };
+    const size_t intStart = i;
+    const size_t ints = digits();
+    if (ints > 1 && t[intStart] == '0')
+        return std::nullopt;
+    size_t fracs = 0, fracStart = i;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        fracStart = i;
+        fracs = digits();
+        if (fracs == 0)
+            return std::nullopt;
+    }
+    if (ints + fracs == 0)
+        return std::nullopt;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    // The significant digits: leading zeros of the whole figure and trailing zeros of its
+    // decimals do not count.
+    std::string sig(t.substr(intStart, ints));
+    sig += t.substr(fracStart, fracs);
+    const size_t first = sig.find_first_not_of('0');
+    const size_t last = fracs > 0 ? sig.find_last_not_of('0') : sig.size() - 1;
+    if (first != std::string::npos && last - first + 1 > 15)
+        return std::nullopt;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool LogicalWord(std::string_view t)
+{
+    const QString q = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    return q.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || q.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0;
+}
+
+// Whether a number format shows numbers as percentages: a "%" in its first section, outside
+// quotes and escapes.
+bool PercentCode(std::string_view code)
+{
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '"') {
+            const size_t close = code.find('"', i + 1);
+            if (close == std::string_view::npos)
+                return false;
+            i = close;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            i = std::min(code.find(']', i), code.size());
+        } else if (c == ';') {
+            return false;
+        } else if (c == '%') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 std::string CsvText(const Worksheet& ws)
 {
@@ -1340,12 +1434,19 @@ std::string CsvText(const Worksheet& ws)
         for (int c = 1; c <= cols; ++c) {
             if (c > 1)
                 out += ',';
-            // Numbers keep their full value; texts are quoted when they must be.
             const Value v = ws.ValueAt(r, c);
-            std::string t = v.kind == Value::Number ? Format(v.number, "General Number", FormatLocale::EnglishUS()) : ws.Text(r, c);
-            // A text that would read back as something else ("00123", "=A1") is quoted: a quoted
-            // field reads as text.
-            if (t.find_first_of(",\"\r\n") != std::string::npos || (v.kind == Value::Text && !t.empty() && !TypedAsText(t))) {
+            std::string t;
+            if (v.kind == Value::Number) {
+                const std::string& code = ws.Format(r, c).numberFormat;
+                t = IsDateFormat(code) || PercentCode(code) ? ws.Text(r, c)
+                                                            : Format(v.number, "General Number", FormatLocale::EnglishUS());
+            } else {
+                t = ws.Text(r, c);
+            }
+            // A text that a bare field would give as something else ("12", "TRUE") is quoted: a
+            // quoted field reads as text.
+            if (t.find_first_of(",\"\r\n") != std::string::npos ||
+                (v.kind == Value::Text && !t.empty() && (PlainFigure(t) || LogicalWord(t)))) {
                 std::string q = "\"";
                 for (char ch : t) {
                     if (ch == '"')
@@ -1368,13 +1469,14 @@ void ReadCsvText(Worksheet& ws, const std::string& text)
     bool quoted = false, wasQuoted = false;
     auto put = [&] {
         if (!field.empty()) {
-            // A quoted field is text as it stands; a bare one is read like a typed entry, except
-            // that nothing in a file becomes a formula and a leading apostrophe is part of the
-            // text ("'s-Hertogenbosch"), not a mark to drop.
-            if (wasQuoted || field[0] == '=' || field[0] == '\'')
-                ws.SetText(r, c, field);
-            else
+            // A quoted field is text as it stands, and so is a bare one that is neither a plain
+            // figure nor a logical value: nothing in a file becomes a formula or a date.
+            if (const std::optional<double> v = wasQuoted ? std::nullopt : PlainFigure(field))
+                ws.SetNumber(r, c, *v);
+            else if (!wasQuoted && LogicalWord(field))
                 ws.SetEntry(r, c, field);
+            else
+                ws.SetText(r, c, field);
         }
         field.clear();
         wasQuoted = false;
