@@ -119,8 +119,13 @@ std::optional<Range> ParseRange(std::string_view text);
 // "_" or ".", at most 255 characters, and not a cell reference such as "AB12".
 bool ValidRangeName(std::string_view name);
 
-// The rows and columns of tab- and line-separated text as Worksheet::PasteText puts it into
-// cells (a line break at the end ends the last line).
+// The fields of tab- and line-separated text, row by row, as Worksheet::PasteText puts them into
+// cells: a field that starts with a quotation mark and has its closing one right before a tab, a
+// line break or the end is quoted (the marks are no part of it, "" inside stands for one, and it
+// may hold tabs and line breaks); any other runs to the next tab or line break as it stands. A
+// line break at the end ends the last line.
+std::vector<std::vector<std::string>> TextBlockFields(const std::string& text);
+// The rows and columns of those fields.
 std::pair<int, int> TextBlockSize(const std::string& text);
 
 // Whether a block of `rows` by `cols` cells pasted with its top-left cell at (row, col) lies
@@ -198,20 +203,22 @@ public:
     int ActiveCol() const { return activeCol_; }
     void SetActiveCell(int row, int col);
 
-    // Tab- and line-separated text put into the cells from (row, col) on; each piece is read as
-    // an entry, or with PieceAs::FigureOrText (the tables other windows push) as the number
-    // EntryNumber reads or else as the text it is, so a label or a name ("3/2", "Mar 15") never
-    // becomes a date, a formula or a logical value. A piece longer than a cell holds is cut to
-    // kMaxCellText characters, as typing is, and counted in `cut`. Returns the range filled.
+    // Tab- and line-separated text (TextBlockFields) put into the cells from (row, col) on; each
+    // piece is read as an entry, or with PieceAs::FigureOrText (the tables other windows push) as
+    // the number EntryNumber reads or else as the text it is, so a label or a name ("3/2", "Mar
+    // 15") never becomes a date, a formula or a logical value, or with PieceAs::Text as the text
+    // it is. A piece longer than a cell holds is cut to kMaxCellText characters, as typing is, and
+    // counted in `cut`. Returns the range filled.
     struct TextCut {
         int cells = 0;          // the cells whose piece was cut
         int row = 0, col = 0;   // the first of them
         // What to tell the user; empty when nothing was cut.
         std::string Notice() const;
     };
-    enum class PieceAs { Entry, FigureOrText };
+    enum class PieceAs { Entry, FigureOrText, Text };
     Range PasteText(int row, int col, const std::string& text, TextCut* cut = nullptr, PieceAs as = PieceAs::Entry);
-    // The cells of `r` as text, tab-separated, one line per row.
+    // The cells of `r` as text, tab-separated, one line per row; a text holding a tab or a line
+    // break, or starting with a quotation mark, in quotation marks (as TextBlockFields reads it).
     std::string CopyText(const Range& r) const;
     // The cells of `r` with their formats, to be pasted or painted elsewhere.
     struct Clip {

@@ -1,18 +1,25 @@
 // What a user's data becomes through the spreadsheet window's commands, offscreen: a CSV file
 // opened and saved again keeps what each field means; a sheet's dates and percentages are saved
-// as they show.
+// as they show; the chart window's Paste keeps its point labels as pasted, and the sheet's Paste
+// shows a date as typing does and reads quotation marks as qualifiers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "sheet/window/didoraz.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
+#include "sheet/window/sheetmodel.h"
+#include "state/programstate.h"
 #include "tests/sheet/window/sheetframefixture.h"
 
 namespace kel {
@@ -159,6 +166,108 @@ TEST_F(SheetData, CsvSaveWritesDatesAndPercentagesAsTheyShow)
         else
             EXPECT_EQ(back->sheet().Text(i + 1, 1), ws.Text(i + 1, 1));
     }
+}
+
+// The chart window's Paste and its Data Only mode take the clipboard's table as it stands: its
+// point labels are the texts pasted, whatever typing them would give; the figures are charted.
+TEST_F(SheetData, ChartPasteKeepsThePointLabelsAsPasted)
+{
+    const struct {
+        const char* pasted; // as the clipboard holds it
+        const char* label;
+        double value;
+    } points[] = {
+        {"6/5", "6/5", -1.4},       {"1/1", "1/1", -2.3},  {"Mar 15", "Mar 15", 1}, {"10%", "10%", 2},
+        {"1 1/2", "1 1/2", 3},      {"TRUE", "TRUE", 4},   {"=A1", "=A1", 5},       {"13:45", "13:45", 6},
+        {"\"x,y\"", "x,y", 7},      {"\"a\tb\"", "a\tb", 8},
+    };
+    // The first row is a title row, the second the series' labels (its row label is a text).
+    std::string table = "Payout\tEdge %\n3/2\t0.5\n";
+    std::vector<std::string> labels;
+    std::vector<double> values;
+    for (const auto& p : points) {
+        table += std::string(p.pasted) + "\t" + std::to_string(p.value) + "\n";
+        labels.push_back(p.label);
+        values.push_back(p.value);
+    }
+    MainFrame& f = Frame();
+    Sheet(f);
+    DiDoraz::Hooks hooks;
+    hooks.activeSheet = [&f] { return f.ActiveSheet(); };
+    DiDoraz w(State(), hooks);
+    const std::function<void()> pastes[] = {[&] { w.ToolClick("Paste"); }, [&] { w.ModeClick(2); }};
+    for (const auto& paste : pastes) {
+        QApplication::clipboard()->setText(QString::fromStdString(table));
+        paste();
+        EXPECT_EQ(w.Data().pointLabels, labels);
+        ASSERT_EQ(w.Data().series.size(), 1u);
+        EXPECT_EQ(w.Data().series[0].label, "0.5");
+        EXPECT_EQ(w.Data().series[0].values, values);
+        QApplication::clipboard()->clear();
+        w.ToolClick("Paste"); // nothing to chart: the chart stays
+        EXPECT_EQ(w.Data().pointLabels, labels);
+    }
+}
+
+// Paste reads each field as typing does, and a date too wide for its column widens it as a typed
+// one does; a field in quotation marks is the text between them.
+TEST_F(SheetData, PastedFieldsShowAsTypedOnesAndQuotesAreQualifiers)
+{
+    const struct {
+        const char* pasted;
+        const char* typed; // what typing gives the same
+        int kind;          // TypeCode: 1 a number, 2 a text
+        const char* entry; // as the entry bar shows it
+    } cases[] = {
+        {"1/2", "1/2", 1, nullptr},
+        {"10/2", "10/2", 1, nullptr},
+        {"\"x,y\"", "x,y", 2, "x,y"},
+        {"\"say \"\"hi\"\"\"", "say \"hi\"", 2, "say \"hi\""},
+        {"\"two\nlines\"", nullptr, 2, "two\nlines"},
+        {"\"12\"", "12", 1, "12"},
+        {"5\" tall", "5\" tall", 2, "5\" tall"},
+        {"\"open", "\"open", 2, "\"open"},
+        {"\"x\"y", "\"x\"y", 2, "\"x\"y"},
+    };
+    std::string line;
+    for (const auto& k : cases)
+        line += (line.empty() ? "" : "\t") + std::string(k.pasted);
+    MainFrame& f = Frame();
+    frmMDIChild* typed = Sheet(f);
+    frmMDIChild* pasted = Sheet(f);
+    const int n = static_cast<int>(std::size(cases));
+    for (frmMDIChild* c : {typed, pasted})
+        c->sheet().SetColWidth(1, n, 30);
+    for (int j = 0; j < n; ++j)
+        if (cases[j].typed)
+            typed->model().setData(typed->model().index(0, j), QString::fromStdString(cases[j].typed), Qt::EditRole);
+    pasted->sheet().SetActiveCell(1, 1);
+    QApplication::clipboard()->setText(QString::fromStdString(line));
+    f.MenuCommand("mnuEditPast");
+    const sheet::Worksheet& ws = pasted->sheet();
+    EXPECT_EQ(ws.UsedRows(), 1);
+    for (int j = 0; j < n; ++j) {
+        SCOPED_TRACE(cases[j].pasted);
+        const int col = j + 1;
+        EXPECT_EQ(ws.TypeCode(1, col), cases[j].kind);
+        if (cases[j].entry)
+            EXPECT_EQ(ws.Entry(1, col), cases[j].entry);
+        if (cases[j].typed) {
+            EXPECT_EQ(ws.Entry(1, col), typed->sheet().Entry(1, col));
+            EXPECT_EQ(ws.ColWidth(col), typed->sheet().ColWidth(col));
+        }
+    }
+    EXPECT_GT(ws.ColWidth(1), 30); // the dates widened their columns
+    EXPECT_GT(ws.ColWidth(2), 30);
+    EXPECT_EQ(ws.ColWidth(3), 30);
+    // Copied and pasted elsewhere as text, each cell comes back whole.
+    const std::string copied = ws.CopyText({1, 1, 1, n});
+    sheet::Worksheet again;
+    again.PasteText(1, 1, copied, nullptr, sheet::Worksheet::PieceAs::Text);
+    for (int col = 1; col <= n; ++col)
+        EXPECT_EQ(again.Text(1, col), ws.Text(1, col)) << col;
+    for (frmMDIChild* c : {typed, pasted})
+        c->SetModified(false);
 }
 
 } // namespace
