@@ -436,12 +436,15 @@ public:
     // (keys are rows). Up to three keys, each a sheet column (or row) and its order; the first
     // decides, the next ones break its ties. Numbers come before texts, empty keys last either
     // way; equal lines keep their order. Formulas anywhere on the sheet that name a moved cell
-    // follow it, so they keep pointing at the same data.
+    // follow it, so they keep pointing at the same data; references from the other sheets of the
+    // workbook stay at their addresses, as other spreadsheets leave them. A merged cell within one
+    // line moves with it; one that spans two lines of `r` or reaches out of it refuses the sort,
+    // with the message to show, and nothing changes.
     struct SortKey {
         int line = 0; // the column (or row) of the key; 0 none
         bool descending = false;
     };
-    void SortLines(const Range& r, bool byRows, const std::vector<SortKey>& keys);
+    Status SortLines(const Range& r, bool byRows, const std::vector<SortKey>& keys);
 
     // The graphical and forms objects drawn over the cells.
     Drawing Objects;

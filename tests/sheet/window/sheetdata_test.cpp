@@ -1,29 +1,52 @@
 // What a user's data becomes through the spreadsheet window's commands, offscreen: a CSV file
 // opened and saved again keeps what each field means; a sheet's dates and percentages are saved
 // as they show; the chart window's Paste keeps its point labels as pasted, and the sheet's Paste
-// shows a date as typing does and reads quotation marks as qualifiers.
+// shows a date as typing does and reads quotation marks as qualifiers; Sort moves each merged cell
+// with its row or refuses.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QMdiArea>
+#include <QRadioButton>
+#include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "sheet/window/didoraz.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
 #include "sheet/window/sheetmodel.h"
+#include "sheet/worksheet.h"
 #include "state/programstate.h"
 #include "tests/sheet/window/sheetframefixture.h"
 
 namespace kel {
 namespace {
+
+// Answers the Sort dialog that opens next: by rows or columns, its first key and its order.
+void AnswerSortDialog(bool byRows, const char* key, bool descending)
+{
+    QTimer::singleShot(0, [=] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr) << "no dialog opened";
+        d->findChild<QRadioButton*>(byRows ? "optByRows" : "optByColumns")->setChecked(true);
+        auto* k = d->findChild<QComboBox*>("cboKey1");
+        k->setCurrentIndex(k->findText(key));
+        d->findChild<QComboBox*>("cboOrder1")->setCurrentIndex(descending ? 1 : 0);
+        d->accept();
+    });
+}
 
 class SheetData : public test::SheetFrameTest {
 protected:
@@ -268,6 +291,95 @@ TEST_F(SheetData, PastedFieldsShowAsTypedOnesAndQuotesAreQualifiers)
         EXPECT_EQ(again.Text(1, col), ws.Text(1, col)) << col;
     for (frmMDIChild* c : {typed, pasted})
         c->SetModified(false);
+}
+
+// A1 "merged top" over A1:C1, A2 "merged 3" over A2:B2, C2 3, A3 4, B3 5, C4 =A3+B3; another
+// sheet names B3. Sorting A1:C4 moves each merged cell with its row, so no value lies hidden under
+// one, and keeps it so through a save; a merged cell over two lines of the sort, or reaching out of
+// it, refuses the sort with nothing changed. The other sheet's reference stays where it was.
+TEST_F(SheetData, SortMovesEachMergedCellWithItsRowOrRefuses)
+{
+    using R = sheet::Range;
+    const struct {
+        const char* what;
+        std::vector<R> merged;            // besides A2:B2
+        std::function<void(MainFrame&)> sort;
+        const char* said;                 // the start of the refusal; empty: sorted
+        const char* cells;                // A1:C4 after, as copied
+        std::vector<R> mergedAfter;
+        const char* c4;
+    } cases[] = {
+        {"Sort Ascending", {{1, 1, 1, 3}}, [](MainFrame& f) { f.BBarCommand("SortA"); }, "",
+         "4\t5\t\r\nmerged 3\t\t3\r\nmerged top\t\t\r\n\t\t9\r\n", {{3, 1, 3, 3}, {2, 1, 2, 2}}, "=A1+B1"},
+        {"Sort Descending", {{1, 1, 1, 3}}, [](MainFrame& f) { f.BBarCommand("SortD"); }, "",
+         "merged top\t\t\r\nmerged 3\t\t3\r\n4\t5\t\r\n\t\t9\r\n", {{1, 1, 1, 3}, {2, 1, 2, 2}}, "=A3+B3"},
+        {"the Sort dialog, by rows", {{1, 1, 1, 3}},
+         [](MainFrame& f) {
+             AnswerSortDialog(true, "Column A", false);
+             f.MenuCommand("mnuEditSort");
+         },
+         "", "4\t5\t\r\nmerged 3\t\t3\r\nmerged top\t\t\r\n\t\t9\r\n", {{3, 1, 3, 3}, {2, 1, 2, 2}}, "=A1+B1"},
+        {"a merged cell over two rows", {{3, 3, 4, 3}}, [](MainFrame& f) { f.BBarCommand("SortA"); },
+         "The cells cannot be sorted: the merged cell C3:C4 spans more than one row", nullptr, {}, "=A3+B3"},
+        {"a merged cell reaching out", {{1, 3, 1, 4}}, [](MainFrame& f) { f.BBarCommand("SortA"); },
+         "The cells cannot be sorted: the merged cell C1:D1 lies partly outside them", nullptr, {}, "=A3+B3"},
+        {"by columns, a merged cell over three", {{1, 1, 1, 3}},
+         [](MainFrame& f) {
+             AnswerSortDialog(false, "Row 3", false);
+             f.MenuCommand("mnuEditSort");
+         },
+         "The cells cannot be sorted: the merged cell A1:C1 spans more than one column", nullptr, {}, "=A3+B3"},
+    };
+    MainFrame& f = Frame();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        frmMDIChild* c = Sheet(f);
+        sheet::Worksheet& ws = c->sheet();
+        ws.SetEntry(1, 1, "merged top");
+        ws.SetEntry(2, 1, "merged 3");
+        ws.SetEntry(2, 3, "3");
+        ws.SetEntry(3, 1, "4");
+        ws.SetEntry(3, 2, "5");
+        ws.SetEntry(4, 3, "=A3+B3");
+        for (const R& m : k.merged)
+            ASSERT_TRUE(ws.AddMerged(m));
+        ASSERT_TRUE(ws.AddMerged({2, 1, 2, 2}));
+        sheet::Worksheet& other = c->InsertSheet(1).ws;
+        other.SetEntry(1, 1, "=Sheet1!B3*2");
+        c->SetActiveIndex(0);
+        const std::string before = ws.CopyText({1, 1, 4, 3});
+        const std::vector<R> mergedBefore = ws.Merged;
+        ws.SetSelection(1, 1, 4, 3);
+        c->ShowSelection();
+        dialogs.messages.clear();
+        k.sort(f);
+        EXPECT_EQ(ws.Entry(4, 3), k.c4);
+        EXPECT_EQ(other.Entry(1, 1), "=Sheet1!B3*2");
+        if (*k.said) {
+            EXPECT_EQ(dialogs.last().rfind(k.said, 0), 0u) << dialogs.last();
+            EXPECT_EQ(ws.CopyText({1, 1, 4, 3}), before);
+            EXPECT_EQ(ws.Merged, mergedBefore);
+        } else {
+            EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+            EXPECT_EQ(ws.CopyText({1, 1, 4, 3}), k.cells);
+            EXPECT_EQ(ws.Text(4, 3), "9");
+            EXPECT_EQ(ws.Merged, k.mergedAfter);
+            // Kept so through a save.
+            SaveAs(f, dir / "sorted.xlsx");
+            frmMDIChild* back = Open(f, dir / "sorted.xlsx");
+            ASSERT_NE(back, c);
+            std::vector<R> merged = back->sheet().Merged, expected = k.mergedAfter;
+            auto order = [](const R& a, const R& b) { return std::tie(a.r1, a.c1) < std::tie(b.r1, b.c1); };
+            std::sort(merged.begin(), merged.end(), order);
+            std::sort(expected.begin(), expected.end(), order);
+            EXPECT_EQ(merged, expected);
+            EXPECT_EQ(back->sheet().CopyText({1, 1, 4, 3}), k.cells);
+            back->SetModified(false);
+        }
+        c->SetModified(false);
+        f.mdi->closeAllSubWindows();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace
