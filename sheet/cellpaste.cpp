@@ -244,10 +244,14 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
     auto isMoved = [&](const Worksheet* s, int r, int c) { return s == &source && inside(Range{r, c, r, c}); };
     // A reference of a formula that was on sheet `was` and is now on sheet `now`: a reference to
     // cells moved names their new place; one to cells the moved ones replace has nothing left to
-    // name (#REF!); any other keeps naming what it named.
-    auto follow = [&](const std::string& f, const Worksheet& was, const Worksheet& now) {
+    // name (#REF!); any other keeps naming what it named. The formula of a defined name
+    // (`ofName`) names its sheets, which it keeps; its references that name none are left as
+    // they are (they name the cells of the sheet using the name).
+    auto follow = [&](const std::string& f, const Worksheet& was, const Worksheet& now, bool ofName = false) {
         return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
             const std::string as = f.substr(t.begin, t.end - t.begin);
+            if (ofName && !t.hasSheet)
+                return as;
             const Worksheet* named = t.hasSheet ? was.SheetNamed(t.sheet) : &was;
             if (!named)
                 return as;
@@ -266,7 +270,7 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
                     if (r->row > kMaxRows || r->col > kMaxCols)
                         return "#REF!";
                 }
-            n.hasSheet = target != &now || (t.hasSheet && !moves);
+            n.hasSheet = ofName || target != &now || (t.hasSheet && !moves);
             n.sheet = target->Name;
             return AreaText(n);
         });
@@ -286,6 +290,7 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
                     c.text = std::move(t);
                     any = true;
                 }
+        any = s->rewriteNameFormulas([&](const std::string& f) { return follow(f, *s, *s, true); }) || any;
         if (any)
             s->touched();
     }
@@ -331,7 +336,7 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
     for (Worksheet* s : sheets)
         for (auto& [key, n] : s->names_) {
             const Worksheet* on = n.sheet.empty() ? s : s->SheetNamed(n.sheet);
-            if (!n.lost && on == this && Within(n.range, to) && !(on == &source && inside(n.range))) {
+            if (!n.lost && n.formula.empty() && on == this && Within(n.range, to) && !(on == &source && inside(n.range))) {
                 n.lost = true;
                 s->touched();
             }
@@ -340,7 +345,7 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
         for (auto it = s->names_.begin(); it != s->names_.end();) {
             DefinedName& n = it->second;
             Range& r = n.range;
-            if (n.lost || (n.sheet.empty() ? s : s->SheetNamed(n.sheet)) != &source || !inside(r) || r.r2 + dr > kMaxRows ||
+            if (n.lost || !n.formula.empty() || (n.sheet.empty() ? s : s->SheetNamed(n.sheet)) != &source || !inside(r) || r.r2 + dr > kMaxRows ||
                 r.c2 + dc > kMaxCols) {
                 ++it;
                 continue;

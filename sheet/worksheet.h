@@ -266,8 +266,10 @@ public:
     void Sort(const Range& r, int key);
 
     // Inserting and deleting whole rows and columns; the formulas follow the cells they name, and
-    // a reference to a deleted cell becomes #REF!. An insertion that would push an entry off the
-    // end of the sheet is refused, with the message to show, and changes nothing.
+    // a reference to a deleted cell becomes #REF!, as a defined name of deleted cells names
+    // nothing (lost, #REF!). An insertion that would push an entry or a merged cell off the end of
+    // the sheet is refused, with the message to show, and changes nothing; a defined name of empty
+    // cells pushed off is lost.
     Status InsertRows(int at, int count);
     void DeleteRows(int at, int count);
     Status InsertCols(int at, int count);
@@ -284,17 +286,24 @@ public:
     // Defined names usable in formulas in place of the range they name (letter case ignored, the
     // spelling kept). A name is the workbook's, usable on every sheet of the workbook, or a sheet's
     // own, usable only in that sheet's formulas; there it hides a workbook name of the same
-    // spelling. A workbook name is kept by the sheet its range lies on (and goes with it); a
-    // sheet's own name is kept by its sheet and may name cells of another sheet of the workbook.
+    // spelling. A workbook name is kept by the sheet its range lies on (and moves to another
+    // sheet when that one is deleted); a sheet's own name is kept by its sheet (and goes with it)
+    // and may name cells of another sheet of the workbook. A name may also stand for a formula: a
+    // union of ranges ("Data!$A$1:$A$3,Data!$C$1:$C$3"), a constant ("0.5") or any formula
+    // ("Data!$A$1*2"), as workbook files hold such names; its formula is worked out where it is
+    // used, on the sheet of the formula using it.
     struct DefinedName {
         std::string name; // as spelt
         bool book = false; // the workbook's
         // The sheet its range lies on, when that is another sheet (a sheet's own name only).
         std::string sheet;
         Range range;
-        // Its cells were replaced by cells pasted over them: it names nothing any more (#REF!),
-        // and the formulas using it give #REF!.
+        // Its cells were deleted or replaced by cells pasted over them: it names nothing any more
+        // (#REF!), and the formulas using it give #REF!.
         bool lost = false;
+        // The formula it stands for, without "=" and with the sheets of its references named;
+        // empty for a name of one range (`range`, `sheet`).
+        std::string formula;
     };
     // By (workbook's or not, the name in upper case).
     using NameTable = std::map<std::pair<bool, std::string>, DefinedName>;
@@ -304,11 +313,17 @@ public:
     bool DefineName(const std::string& name, const Range& r, bool book = false, const std::string& onSheet = {});
     // The same for a name that names nothing (#REF!), as one whose cells a paste replaced.
     bool DefineLostName(const std::string& name, bool book = false, const std::string& onSheet = {});
+    // The same for a name that stands for a formula (without "="), as a workbook file gives it: a
+    // workbook name is kept by this sheet. A name the formulas cannot use (ValidRangeName) is
+    // kept all the same, to be written back, when it is 1 to 255 characters of no blank or
+    // control character.
+    bool DefineFormulaName(const std::string& name, const std::string& formula, bool book = false);
     // Removes the name: the workbook's or the sheet's own one as `book` says; when not said, the
     // one this sheet's formulas use. False when there was none.
     bool RemoveName(const std::string& name, std::optional<bool> book = std::nullopt);
     // The name this sheet's formulas mean by `name`, and the range it gives them (its sheet set
-    // when it lies on another sheet); nothing when there is none, its sheet is gone or it is lost.
+    // when it lies on another sheet); nothing when there is none, its sheet is gone, it is lost or
+    // it stands for a formula.
     const DefinedName* NameSeen(std::string_view name) const;
     std::optional<Range> NameRange(std::string_view name) const;
     // The names this sheet keeps: its own, and the workbook names whose range lies on it.
@@ -576,7 +591,21 @@ private:
     // A change of another sheet rewrote this one's formulas or names (that change drops what
     // was computed): the sheet has changed.
     void touched();
-    bool defineName(const std::string& name, const Range& r, bool book, const std::string& onSheet, bool lost);
+    bool defineName(const std::string& name, const Range& r, bool book, const std::string& onSheet, bool lost,
+                    const std::string& formula = {});
+    // The formula of every name of this sheet that stands for one rewritten by `f`, as a formula
+    // of another sheet is (their references all name their sheets); whether any changed.
+    template <class F> bool rewriteNameFormulas(F f)
+    {
+        bool any = false;
+        for (auto& [k, n] : names_)
+            if (!n.formula.empty())
+                if (std::string t = f(n.formula); t != n.formula) {
+                    n.formula = std::move(t);
+                    any = true;
+                }
+        return any;
+    }
 
     std::map<Key, Cell> cells_;
     NameTable names_;

@@ -316,13 +316,17 @@ TEST(Worksheet, DefinedNamesStandForTheirRangesAndFollowTheirCells)
     // Names that would read as something else are refused.
     for (const char* bad : {"", "1st", "A1", "ab12", "R", "c", "has space", "semi;colon"})
         EXPECT_FALSE(ws.DefineName(bad, {1, 1, 1, 1})) << bad;
-    // A row inserted above moves the named cells and the name with them; deleting them drops it.
+    // A row inserted above moves the named cells and the name with them; deleting them leaves
+    // the name naming nothing (#REF!), as a reference to them.
     ws.InsertRows(1, 1);
     EXPECT_EQ(ws.NameRange("DATA"), std::optional<Range>(Range{2, 1, 4, 1}));
     EXPECT_DOUBLE_EQ(ws.ValueAt(2, 3).number, 7);
     ws.DeleteRows(2, 3);
     EXPECT_FALSE(ws.NameRange("Data"));
+    ASSERT_TRUE(ws.NameSeen("Data"));
+    EXPECT_TRUE(ws.NameSeen("Data")->lost);
     ws.RemoveName("_first.cell");
+    ws.RemoveName("Data");
     EXPECT_TRUE(ws.Names().empty());
 }
 

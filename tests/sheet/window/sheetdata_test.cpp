@@ -2,10 +2,13 @@
 // opened and saved again keeps what each field means; a sheet's dates and percentages are saved
 // as they show; the chart window's Paste keeps its point labels as pasted, and the sheet's Paste
 // shows a date as typing does and reads quotation marks as qualifiers; Sort moves each merged cell
-// with its row or refuses.
+// with its row or refuses; a workbook's defined names of every kind (unions, constants, formulas,
+// names of cells that are gone) work in formulas and are saved as they were; Define Name offers
+// every sheet.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -29,6 +33,7 @@
 #include "sheet/window/sheetmodel.h"
 #include "sheet/worksheet.h"
 #include "state/programstate.h"
+#include "tests/sheet/packageparts.h"
 #include "tests/sheet/window/sheetframefixture.h"
 
 namespace kel {
@@ -380,6 +385,226 @@ TEST_F(SheetData, SortMovesEachMergedCellWithItsRowOrRefuses)
         f.mdi->closeAllSubWindows();
         QApplication::processEvents();
     }
+}
+
+// A workbook as another program writes it (no computed values), with names of every kind: unions
+// with and without parentheses and joined by "~", a constant, formulas, a sheet's own formula
+// name, a name whose cells are gone in lower case, an outside reference and a missing sheet.
+// Opened, its formulas give what other spreadsheets show; saved, every name is written as it was
+// (a lost one as "#REF!", a "~" union with commas); opened again, the same.
+TEST_F(SheetData, WorkbookNamesOfEveryKindComputeAndAreSavedAsTheyWere)
+{
+    const struct {
+        const char* name;
+        int local;           // the sheet whose own name it is; -1 the workbook's
+        const char* inFile;
+        const char* written;
+    } names[] = {
+        {"Pair", -1, "Data!$A$1:$A$3,Data!$C$1:$C$3", "Data!$A$1:$A$3,Data!$C$1:$C$3"},
+        {"PairInParens", -1, "(Data!$A$1:$A$3,Data!$C$1:$C$3)", "(Data!$A$1:$A$3,Data!$C$1:$C$3)"},
+        {"Joined", -1, "Data!$A$1:$A$3~Data!$C$1:$C$3", "(Data!$A$1:$A$3,Data!$C$1:$C$3)"},
+        {"Half", -1, "0.5", "0.5"},
+        {"Twice", -1, "Data!$A$1*2", "Data!$A$1*2"},
+        {"Ten", 1, "Data!$A$2*10", "Data!$A$2*10"},
+        {"Plain", -1, "Data!$C$1:$C$3", "Data!$C$1:$C$3"},
+        {"Gone", -1, "data!#ref!", "#REF!"},
+        {"Elsewhere", -1, "[1]Prices!$A$1", "[1]Prices!$A$1"},
+        {"Nowhere", -1, "Missing!$B$2", "Missing!$B$2"},
+        {"Self", -1, "Self+1", "Self+1"},
+    };
+    const struct {
+        const char* formula; // on Calc
+        const char* shown;
+    } cells[] = {
+        {"SUM(Pair)", "21"},      {"SUM(PairInParens)", "21"},  {"Half*2", "1"},          {"Twice+1", "3"},
+        {"SUM((Data!A1:A3~Data!C1:C3))", "21"},                {"SUM(Joined)", "21"},    {"COUNT(Pair)", "6"},
+        {"Ten", "20"},            {"Calc!Ten+1", "21"},         {"SUM(Plain)+Half", "15.5"},
+        {"Gone", "#REF!"},        {"SUM(Gone)", "#REF!"},       {"Elsewhere", "#NAME?"},  {"Nowhere", "#REF!"},
+        {"Pair", "#VALUE!"},      {"Self", "#NAME?"},           {"SUM(Pair,Half)", "21.5"},
+    };
+    const std::string main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    std::string defined;
+    for (const auto& n : names)
+        defined += std::string("<definedName name=\"") + n.name + "\"" +
+                   (n.local >= 0 ? " localSheetId=\"" + std::to_string(n.local) + "\"" : "") + ">" + n.inFile + "</definedName>";
+    std::string calc;
+    for (size_t i = 0; i < std::size(cells); ++i)
+        calc += "<row r=\"" + std::to_string(i + 1) + "\"><c r=\"A" + std::to_string(i + 1) + "\"><f>" + cells[i].formula +
+                "</f></c></row>";
+    const std::filesystem::path file = dir / "names.xlsx";
+    sheet::package::WritePackage(
+        file, {{"xl/workbook.xml",
+                "<?xml version=\"1.0\"?><workbook " + main +
+                    " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+                    "<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Calc\" sheetId=\"2\" r:id=\"rId2\"/>"
+                    "</sheets><definedNames>" + defined + "</definedNames></workbook>"},
+               {"xl/_rels/workbook.xml.rels",
+                "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+                "<Relationship Id=\"rId2\" Target=\"worksheets/sheet2.xml\"/></Relationships>"},
+               {"xl/worksheets/sheet1.xml",
+                "<?xml version=\"1.0\"?><worksheet " + main + "><sheetData>"
+                "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"><v>4</v></c></row>"
+                "<row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"C2\"><v>5</v></c></row>"
+                "<row r=\"3\"><c r=\"A3\"><v>3</v></c><c r=\"C3\"><v>6</v></c></row></sheetData></worksheet>"},
+               {"xl/worksheets/sheet2.xml", "<?xml version=\"1.0\"?><worksheet " + main + "><sheetData>" + calc + "</sheetData></worksheet>"}});
+    MainFrame& f = Frame();
+    auto expectCells = [&](frmMDIChild* c) {
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->PageCount(), 2);
+        const sheet::Worksheet& ws = c->Page(1).ws;
+        for (size_t i = 0; i < std::size(cells); ++i)
+            EXPECT_EQ(ws.Text(static_cast<int>(i) + 1, 1), cells[i].shown) << cells[i].formula;
+    };
+    frmMDIChild* opened = Open(f, file);
+    {
+        SCOPED_TRACE("opened");
+        expectCells(opened);
+    }
+    SaveAs(f, dir / "saved.xlsx");
+    const std::string book = sheet::package::PartText(dir / "saved.xlsx", "xl/workbook.xml");
+    for (const auto& n : names)
+        EXPECT_NE(book.find(std::string("<definedName name=\"") + n.name + "\"" +
+                            (n.local >= 0 ? " localSheetId=\"" + std::to_string(n.local) + "\"" : "") + ">" + n.written + "</definedName>"),
+                  std::string::npos)
+            << n.name << "\n" << book;
+    {
+        SCOPED_TRACE("saved and opened again");
+        expectCells(Open(f, dir / "saved.xlsx"));
+    }
+}
+
+// One rule for a name whose cells are gone, whatever took them: rows or columns deleted, the sheet
+// deleted, cut cells pasted over them, empty cells pushed off the sheet's end by inserted rows.
+// The name stays, naming nothing: the formulas using it show #REF!, and a save writes it "#REF!".
+// A name of a formula follows its cells the same way. An insertion that would push a merged cell
+// off the end is refused instead, and nothing changes.
+TEST_F(SheetData, ANameWhoseCellsAreGoneNamesNothingWhateverTookThem)
+{
+    using R = sheet::Range;
+    const struct {
+        const char* what;
+        R named; // Tax, on Sheet1
+        bool merged; // the named cells are merged
+        std::function<void(MainFrame&, frmMDIChild&)> command;
+        const char* refused; // the start of the refusal; empty: done
+    } cases[] = {
+        {"rows deleted", {1, 1, 3, 1}, false,
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetSelection(1, 1, 3, sheet::kMaxCols);
+             f.EditMenuOpening();
+             f.MenuCommand("mnuEditDelete");
+         },
+         ""},
+        {"columns deleted", {1, 1, 3, 1}, false,
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetSelection(1, 1, sheet::kMaxRows, 1);
+             f.EditMenuOpening();
+             f.MenuCommand("mnuEditDelete");
+         },
+         ""},
+        {"sheet deleted", {1, 1, 3, 1}, false, [](MainFrame& f, frmMDIChild&) { f.MenuCommand("mnuEditDeleteSheet"); }, ""},
+        {"cut cells pasted over", {1, 1, 3, 1}, false,
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetSelection(1, 4, 3, 4);
+             f.MenuCommand("mnuEditCut");
+             c.sheet().SetActiveCell(1, 1);
+             f.MenuCommand("mnuEditPast");
+         },
+         ""},
+        {"empty cells pushed off the end", {sheet::kMaxRows, 1, sheet::kMaxRows, 2}, false,
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetActiveCell(1, 1);
+             f.MenuCommand("mnuInsertRows");
+         },
+         ""},
+        {"a merged cell pushed off the end", {sheet::kMaxRows, 1, sheet::kMaxRows, 2}, true,
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetActiveCell(1, 1);
+             f.MenuCommand("mnuInsertRows");
+         },
+         "The cells cannot be inserted: the merged cell A16384:B16384 would be pushed off the end of the sheet."},
+    };
+    MainFrame& f = Frame();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        frmMDIChild* c = Sheet(f);
+        sheet::Worksheet& data = c->sheet();
+        data.PasteText(1, 1, "1\n2\n3");
+        data.PasteText(1, 4, "7\n8\n9");
+        ASSERT_TRUE(data.DefineName("Tax", k.named, true));
+        ASSERT_TRUE(data.DefineFormulaName("Doubled", "Sheet1!$A$1*2", true));
+        if (k.merged)
+            ASSERT_TRUE(data.AddMerged(k.named));
+        sheet::Worksheet& calc = c->InsertSheet(1).ws;
+        calc.SetEntry(1, 1, "=SUM(Tax)");
+        calc.SetEntry(2, 1, "=Doubled");
+        c->SetActiveIndex(0);
+        dialogs.messages.clear();
+        k.command(f, *c);
+        const sheet::Worksheet& after = c->Page(c->PageCount() - 1).ws;
+        if (*k.refused) {
+            EXPECT_EQ(dialogs.last().rfind(k.refused, 0), 0u) << dialogs.last();
+            EXPECT_EQ(data.NameRange("Tax"), std::optional<R>(k.named));
+            EXPECT_EQ(data.Merged, std::vector<R>{k.named});
+            EXPECT_EQ(after.Text(1, 1), "0");
+        } else {
+            EXPECT_EQ(after.Text(1, 1), "#REF!");
+            ASSERT_TRUE(after.NameSeen("Tax"));
+            EXPECT_TRUE(after.NameSeen("Tax")->lost);
+            EXPECT_EQ(after.Text(2, 1), k.named.r1 == 1 ? "#REF!" : "2");
+            SaveAs(f, dir / "lost.xlsx");
+            const std::string book = sheet::package::PartText(dir / "lost.xlsx", "xl/workbook.xml");
+            EXPECT_NE(book.find("<definedName name=\"Tax\">#REF!</definedName>"), std::string::npos) << book;
+            frmMDIChild* back = Open(f, dir / "lost.xlsx");
+            EXPECT_EQ(back->Page(back->PageCount() - 1).ws.Text(1, 1), "#REF!");
+            back->SetModified(false);
+        }
+        c->SetModified(false);
+        f.mdi->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
+// Define Name offers the workbook and every sheet as the name's scope; a name given to another
+// sheet is that sheet's own, and deleting it there takes it away.
+TEST_F(SheetData, DefineNameOffersEverySheetAsTheScope)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    c->InsertSheet(1);
+    c->InsertSheet(2).ws.SetEntry(1, 1, "=Rounds");
+    c->SetActiveIndex(0);
+    c->sheet().PasteText(1, 1, "5");
+    c->sheet().SetSelection(1, 1, 1, 1);
+    c->ShowSelection();
+    auto answer = [](const char* scopeText, bool remove) {
+        QTimer::singleShot(0, [=] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            auto* scope = d->findChild<QComboBox*>("cboScope");
+            QStringList items;
+            for (int i = 0; i < scope->count(); ++i)
+                items << scope->itemText(i);
+            EXPECT_EQ(items, (QStringList{"Workbook", "Sheet1", "Sheet2", "Sheet3"}));
+            d->findChild<QComboBox*>("txtName")->setEditText("Rounds");
+            scope->setCurrentIndex(scope->findText(scopeText));
+            if (remove)
+                d->findChild<QCheckBox*>("chkDelete")->setChecked(true);
+            d->accept();
+        });
+    };
+    answer("Sheet3", false);
+    f.MenuCommand("mnuInsertName");
+    const sheet::Worksheet& third = c->Page(2).ws;
+    EXPECT_EQ(third.Text(1, 1), "5");
+    ASSERT_EQ(third.Names().count({false, "ROUNDS"}), 1u);
+    EXPECT_FALSE(c->sheet().NameSeen("Rounds")); // Sheet3's own, not Sheet1's
+    answer("Sheet3", true);
+    f.MenuCommand("mnuInsertName");
+    EXPECT_TRUE(third.Names().empty());
+    EXPECT_EQ(third.Text(1, 1), "#NAME?");
+    c->SetModified(false);
 }
 
 } // namespace
