@@ -217,8 +217,10 @@ void SheetCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 {
     QStyledItemDelegate::initStyleOption(option, index);
     // A text too long for its cell (a merged cell's included) is cut at the cell's edge, never
-    // ended with "...".
+    // ended with "...", and never wrapped at its blanks (in a cell of one line's height a wrapped
+    // text would show its first line ended with "...").
     option->textElideMode = Qt::ElideNone;
+    option->features &= ~QStyleOptionViewItem::WrapText;
     const int r = index.row() + 1, c = index.column() + 1;
     if (option->text.isEmpty() || (ws_.ViewOptions.showFormulas && ws_.HasFormula(r, c)))
         return;
