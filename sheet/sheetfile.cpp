@@ -1365,15 +1365,17 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
             const std::optional<AreaToken> t = AreaAt(text, 0);
             const int rangeOn = t && t->hasSheet && t->end == text.size() ? sheetAt(t->sheet) : -1;
             const bool book = d.local < 0;
+            bool kept = false;
             if (rangeOn >= 0) {
                 Worksheet& keeper = out[static_cast<size_t>(book ? rangeOn : d.local)];
-                keeper.DefineName(d.name, t->range(), book, book ? std::string() : out[static_cast<size_t>(rangeOn)].Name);
+                kept = keeper.DefineName(d.name, t->range(), book, book ? std::string() : out[static_cast<size_t>(rangeOn)].Name);
             } else if (const std::optional<std::string> lostOn = LostNameSheet(text)) {
                 // A lost name is kept by its own sheet, the sheet it named, or the first.
-                out[static_cast<size_t>(!book ? d.local : std::max(sheetAt(*lostOn), 0))].DefineLostName(d.name, book);
-            } else {
-                out[static_cast<size_t>(std::max(d.local, 0))].DefineFormulaName(d.name, text, book);
+                kept = out[static_cast<size_t>(!book ? d.local : std::max(sheetAt(*lostOn), 0))].DefineLostName(d.name, book);
             }
+            // Any other, and a name the formulas here cannot use, is kept as the formula it is.
+            if (!kept)
+                out[static_cast<size_t>(std::max(d.local, 0))].DefineFormulaName(d.name, text, book);
             continue;
         }
         const int at = d.local >= 0 ? d.local : on;

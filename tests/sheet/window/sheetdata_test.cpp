@@ -389,7 +389,8 @@ TEST_F(SheetData, SortMovesEachMergedCellWithItsRowOrRefuses)
 
 // A workbook as another program writes it (no computed values), with names of every kind: unions
 // with and without parentheses and joined by "~", a constant, formulas, a sheet's own formula
-// name, a name whose cells are gone in lower case, an outside reference and a missing sheet.
+// name, a name whose cells are gone in lower case, an outside reference, a missing sheet and a name
+// no formula here can use.
 // Opened, its formulas give what other spreadsheets show; saved, every name is written as it was
 // (a lost one as "#REF!", a "~" union with commas); opened again, the same.
 TEST_F(SheetData, WorkbookNamesOfEveryKindComputeAndAreSavedAsTheyWere)
@@ -411,6 +412,7 @@ TEST_F(SheetData, WorkbookNamesOfEveryKindComputeAndAreSavedAsTheyWere)
         {"Elsewhere", -1, "[1]Prices!$A$1", "[1]Prices!$A$1"},
         {"Nowhere", -1, "Missing!$B$2", "Missing!$B$2"},
         {"Self", -1, "Self+1", "Self+1"},
+        {"Sales?", -1, "Data!$A$1", "Data!$A$1"}, // a name no formula here can use
     };
     const struct {
         const char* formula; // on Calc
