@@ -53,6 +53,20 @@ struct NamedBook {
     }
 };
 
+// The sheets of a workbook saved as `file` and opened again, in a workbook of their own.
+struct Reopened {
+    std::vector<Worksheet> sheets;
+    Workbook book;
+    Reopened(const Workbook& from, const fs::path& file)
+    {
+        const std::vector<const Worksheet*> order(from.Sheets().begin(), from.Sheets().end());
+        EXPECT_TRUE(SaveXlsxBook(order, file));
+        EXPECT_TRUE(LoadXlsxBook(sheets, file));
+        for (Worksheet& s : sheets)
+            book.Insert(s);
+    }
+};
+
 struct ScopeCase {
     const char* what;
     int sheet; // 0 Data, 1 Other, 2 Third
@@ -222,15 +236,9 @@ TEST_F(NamesTest, ANameOfAFormulaFollowsWhatItNamesAsAFormulaDoes)
             EXPECT_EQ(Shown(third, 1, 1) + " " + Shown(third, 2, 1), c.shown);
         };
         expect(b.sheets[2]);
-        std::vector<const Worksheet*> order(b.book.Sheets().begin(), b.book.Sheets().end());
-        ASSERT_TRUE(SaveXlsxBook(order, At("formulanames.xlsx")));
-        std::vector<Worksheet> back;
-        ASSERT_TRUE(LoadXlsxBook(back, At("formulanames.xlsx")));
-        Workbook again;
-        for (Worksheet& s : back)
-            again.Insert(s);
-        ASSERT_TRUE(again.Find("Third"));
-        expect(*again.Find("Third"));
+        const Reopened again(b.book, At("formulanames.xlsx"));
+        ASSERT_TRUE(again.book.Find("Third"));
+        expect(*again.book.Find("Third"));
     }
 }
 
@@ -269,14 +277,8 @@ TEST_F(NamesTest, ANameNamedWithItsSheetFollowsTheSheet)
         EXPECT_EQ(b.sheets[0].Entry(1, 2), c.entry);
         EXPECT_EQ(Shown(b.sheets[0], 1, 2), c.shown);
         // Saved and opened again, the formula gives the same.
-        std::vector<const Worksheet*> order(b.book.Sheets().begin(), b.book.Sheets().end());
-        ASSERT_TRUE(SaveXlsxBook(order, At("followed.xlsx")));
-        std::vector<Worksheet> back;
-        ASSERT_TRUE(LoadXlsxBook(back, At("followed.xlsx")));
-        Workbook again;
-        for (Worksheet& s : back)
-            again.Insert(s);
-        Worksheet* data = again.Find("Data");
+        const Reopened again(b.book, At("followed.xlsx"));
+        Worksheet* data = again.book.Find("Data");
         ASSERT_TRUE(data);
         EXPECT_EQ(data->Entry(1, 2), c.entry);
         EXPECT_EQ(Shown(*data, 1, 2), c.shown);

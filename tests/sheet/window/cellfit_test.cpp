@@ -86,6 +86,21 @@ struct DrawnTexts : QProxyStyle {
     }
 };
 
+// The worksheet in a table view drawn by `style`, as the spreadsheet window draws it: the cell
+// delegate draws the grid lines, not the view.
+struct StyledView {
+    sheet::SheetModel model;
+    QTableView view;
+    StyledView(sheet::Worksheet& ws, QStyle& style) : model(ws)
+    {
+        view.setStyle(&style);
+        view.setShowGrid(false);
+        view.setModel(&model);
+        view.setItemDelegate(new sheet::SheetCellDelegate(ws, &view));
+        view.resize(400, 200);
+    }
+};
+
 // A date or a number in a fixed format shows whenever its text fits the column, as the same text
 // written by TEXT fits it without running over; "#" marks only when it does not. The view draws
 // its grid lines as the spreadsheet window does.
@@ -109,14 +124,9 @@ TEST(CellFit, FormattedNumbersShowWheneverTheirTextFits)
         ws.ChangeFormat({1, 1, 1, 1}, [&](sheet::CellFormat& f) { f.numberFormat = c.code; });
         ws.SetFormula(2, 1, "TEXT(A1,\"" + std::string(c.code) + "\")");
         ASSERT_EQ(ws.Text(2, 1), c.text);
-        sheet::SheetModel model(ws);
-        QTableView view;
         DrawnTexts style;
-        view.setStyle(&style);
-        view.setShowGrid(false);
-        view.setModel(&model);
-        view.setItemDelegate(new sheet::SheetCellDelegate(ws, &view));
-        view.resize(400, 200);
+        StyledView shown(ws, style);
+        QTableView& view = shown.view;
         const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
         const int fits = QFontMetrics(view.font()).horizontalAdvance(c.text) + 2 * margin;
         // Just wide enough: the text fits without running over, and so does the number.
@@ -157,14 +167,9 @@ TEST(CellFit, CellTextsAreDrawnOnOneLine)
         ws.SetEntry(1, 1, c.entry);
         ws.SetEntry(1, 2, "x"); // a filled cell beside it
         ASSERT_EQ(ws.Shown(1, 1).number, c.number);
-        sheet::SheetModel model(ws);
-        QTableView view;
         DrawnTexts style;
-        view.setStyle(&style);
-        view.setShowGrid(false);
-        view.setModel(&model);
-        view.setItemDelegate(new sheet::SheetCellDelegate(ws, &view));
-        view.resize(400, 200);
+        StyledView shown(ws, style);
+        QTableView& view = shown.view;
         view.setRowHeight(0, sheet::kStandardRowHeight);
         const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
         const int whole = QFontMetrics(view.font()).horizontalAdvance(QString::fromStdString(ws.Text(1, 1))) + 2 * margin;
