@@ -279,7 +279,8 @@ public:
     // whole with the cells or stays whole: a shift that would move part of one and leave the rest
     // is refused, with the message to show, and changes nothing (so merged ranges never come to
     // overlap).
-    // An insertion that would push an entry off the end of the sheet is refused the same way.
+    // An insertion that would push an entry or a merged cell off the end of the sheet is refused
+    // the same way.
     Status InsertCells(const Range& r, bool shiftDown);
     Status DeleteCells(const Range& r, bool shiftUp);
 
