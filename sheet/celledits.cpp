@@ -77,11 +77,9 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int*
                 ++*tooLong;
             continue;
         }
-        // A text stays a text; the others are read again as typed.
-        if (text)
-            SetText(k.first, k.second, out);
-        else
-            SetEntry(k.first, k.second, out);
+        // The new text is entered again as typed, as other spreadsheets enter it: a text that
+        // comes to read as a number is a number ("A12" with "A" taken out is 12).
+        SetEntry(k.first, k.second, out);
         ++changedCells;
     }
     return changedCells;

@@ -21,24 +21,58 @@ std::string Worksheet::TextCut::Notice() const
     return "A cell holds at most 32,767 characters: " + where + " cut to that length.";
 }
 
-std::pair<int, int> TextBlockSize(const std::string& text)
+std::vector<std::vector<std::string>> TextBlockFields(const std::string& text)
 {
     std::string t = text;
     t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
     if (!t.empty() && t.back() == '\n')
         t.pop_back();
-    int rows = 0, cols = 0;
-    for (size_t lineStart = 0;;) {
-        const size_t nl = t.find('\n', lineStart);
-        const size_t end = nl == std::string::npos ? t.size() : nl;
-        ++rows;
-        cols = std::max(cols, 1 + static_cast<int>(std::count(t.begin() + static_cast<std::ptrdiff_t>(lineStart),
-                                                              t.begin() + static_cast<std::ptrdiff_t>(end), '\t')));
-        if (nl == std::string::npos)
+    std::vector<std::vector<std::string>> rows(1);
+    for (size_t i = 0;;) {
+        // A field in quotation marks that close right before a tab, a line break or the end; any
+        // other field runs to the next tab or line break as it stands.
+        std::string field;
+        bool quoted = false;
+        if (i < t.size() && t[i] == '"') {
+            std::string inside;
+            for (size_t j = i + 1; j < t.size(); ++j) {
+                if (t[j] != '"') {
+                    inside += t[j];
+                } else if (j + 1 < t.size() && t[j + 1] == '"') {
+                    inside += '"';
+                    ++j;
+                } else {
+                    if (j + 1 == t.size() || t[j + 1] == '\t' || t[j + 1] == '\n') {
+                        field = std::move(inside);
+                        i = j + 1;
+                        quoted = true;
+                    }
+                    break;
+                }
+            }
+        }
+        if (!quoted) {
+            const size_t end = std::min(t.find_first_of("\t\n", i), t.size());
+            field = t.substr(i, end - i);
+            i = end;
+        }
+        rows.back().push_back(std::move(field));
+        if (i >= t.size())
             break;
-        lineStart = nl + 1;
+        if (t[i] == '\n')
+            rows.emplace_back();
+        ++i;
     }
-    return {rows, cols};
+    return rows;
+}
+
+std::pair<int, int> TextBlockSize(const std::string& text)
+{
+    const std::vector<std::vector<std::string>> rows = TextBlockFields(text);
+    size_t cols = 0;
+    for (const auto& r : rows)
+        cols = std::max(cols, r.size());
+    return {static_cast<int>(rows.size()), static_cast<int>(cols)};
 }
 
 Status PasteFits(int row, int col, int rows, int cols)
@@ -57,21 +91,13 @@ Status PasteFits(int row, int col, int rows, int cols)
 
 Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* cut, PieceAs as)
 {
-    std::string t = text;
-    t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
-    if (!t.empty() && t.back() == '\n')
-        t.pop_back();
     Range filled{row, col, row, col};
-    int r = row;
-    size_t lineStart = 0;
-    while (lineStart <= t.size() && r <= kMaxRows) {
-        const size_t nl = t.find('\n', lineStart);
-        const std::string line = t.substr(lineStart, nl == std::string::npos ? std::string::npos : nl - lineStart);
-        int c = col;
-        size_t cellStart = 0;
-        while (cellStart <= line.size() && c <= kMaxCols) {
-            const size_t tab = line.find('\t', cellStart);
-            std::string piece = line.substr(cellStart, tab == std::string::npos ? std::string::npos : tab - cellStart);
+    const std::vector<std::vector<std::string>> lines = TextBlockFields(text);
+    for (size_t i = 0; i < lines.size() && row + static_cast<int>(i) <= kMaxRows; ++i) {
+        const int r = row + static_cast<int>(i);
+        for (size_t j = 0; j < lines[i].size() && col + static_cast<int>(j) <= kMaxCols; ++j) {
+            const int c = col + static_cast<int>(j);
+            std::string piece = lines[i][j];
             if (OverCellLimit(piece)) {
                 piece = CutToCellLimit(piece);
                 if (cut && cut->cells++ == 0) {
@@ -79,21 +105,13 @@ Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* c
                     cut->col = c;
                 }
             }
-            if (as == PieceAs::FigureOrText && !piece.empty() && !EntryNumber(piece))
+            if (as == PieceAs::Text || (as == PieceAs::FigureOrText && !piece.empty() && !EntryNumber(piece)))
                 SetText(r, c, piece);
             else
                 SetEntry(r, c, piece);
             filled.r2 = std::max(filled.r2, r);
             filled.c2 = std::max(filled.c2, c);
-            ++c;
-            if (tab == std::string::npos)
-                break;
-            cellStart = tab + 1;
         }
-        ++r;
-        if (nl == std::string::npos)
-            break;
-        lineStart = nl + 1;
     }
     changed();
     return filled;
@@ -106,7 +124,17 @@ std::string Worksheet::CopyText(const Range& r) const
         for (int col = r.c1; col <= r.c2; ++col) {
             if (col > r.c1)
                 out += '\t';
-            out += Text(row, col);
+            // A text holding a tab or a line break, or starting with a quotation mark, goes in
+            // quotation marks, so that a paste reads it back whole.
+            const std::string t = Text(row, col);
+            if (t.find_first_of("\t\r\n") == std::string::npos && (t.empty() || t[0] != '"')) {
+                out += t;
+                continue;
+            }
+            out += '"';
+            for (const char ch : t)
+                out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            out += '"';
         }
         out += "\r\n";
     }
@@ -216,10 +244,14 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
     auto isMoved = [&](const Worksheet* s, int r, int c) { return s == &source && inside(Range{r, c, r, c}); };
     // A reference of a formula that was on sheet `was` and is now on sheet `now`: a reference to
     // cells moved names their new place; one to cells the moved ones replace has nothing left to
-    // name (#REF!); any other keeps naming what it named.
-    auto follow = [&](const std::string& f, const Worksheet& was, const Worksheet& now) {
+    // name (#REF!); any other keeps naming what it named. The formula of a defined name
+    // (`ofName`) names its sheets, which it keeps; its references that name none are left as
+    // they are (they name the cells of the sheet using the name).
+    auto follow = [&](const std::string& f, const Worksheet& was, const Worksheet& now, bool ofName = false) {
         return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
             const std::string as = f.substr(t.begin, t.end - t.begin);
+            if (ofName && !t.hasSheet)
+                return as;
             const Worksheet* named = t.hasSheet ? was.SheetNamed(t.sheet) : &was;
             if (!named)
                 return as;
@@ -238,7 +270,7 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
                     if (r->row > kMaxRows || r->col > kMaxCols)
                         return "#REF!";
                 }
-            n.hasSheet = target != &now || (t.hasSheet && !moves);
+            n.hasSheet = ofName || target != &now || (t.hasSheet && !moves);
             n.sheet = target->Name;
             return AreaText(n);
         });
@@ -258,6 +290,7 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
                     c.text = std::move(t);
                     any = true;
                 }
+        any = s->rewriteNameFormulas([&](const std::string& f) { return follow(f, *s, *s, true); }) || any;
         if (any)
             s->touched();
     }
@@ -303,7 +336,7 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
     for (Worksheet* s : sheets)
         for (auto& [key, n] : s->names_) {
             const Worksheet* on = n.sheet.empty() ? s : s->SheetNamed(n.sheet);
-            if (!n.lost && on == this && Within(n.range, to) && !(on == &source && inside(n.range))) {
+            if (!n.lost && n.formula.empty() && on == this && Within(n.range, to) && !(on == &source && inside(n.range))) {
                 n.lost = true;
                 s->touched();
             }
@@ -312,7 +345,7 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
         for (auto it = s->names_.begin(); it != s->names_.end();) {
             DefinedName& n = it->second;
             Range& r = n.range;
-            if (n.lost || (n.sheet.empty() ? s : s->SheetNamed(n.sheet)) != &source || !inside(r) || r.r2 + dr > kMaxRows ||
+            if (n.lost || !n.formula.empty() || (n.sheet.empty() ? s : s->SheetNamed(n.sheet)) != &source || !inside(r) || r.r2 + dr > kMaxRows ||
                 r.c2 + dc > kMaxCols) {
                 ++it;
                 continue;

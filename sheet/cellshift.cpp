@@ -90,8 +90,9 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
     std::vector<Worksheet*> sheets{this};
     if (book_.p)
         sheets = book_.p->Sheets();
-    for (Worksheet* s : sheets)
-        if (s->rewriteFormulas([&](const std::string& f) {
+    // The formulas of the names that stand for one name their sheets: they follow the same way.
+    for (Worksheet* s : sheets) {
+        auto named = [&](const std::string& f) {
             return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
                 if (!t.hasSheet || s->SheetNamed(t.sheet) != this)
                     return f.substr(t.begin, t.end - t.begin);
@@ -100,28 +101,29 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
                 const std::string m = ShiftFormula(AreaText(local), rows, at, count, bandLo, bandHi);
                 return m == "#REF!" ? m : SheetRefName(t.sheet) + "!" + m;
             });
-        }))
+        };
+        const bool formulas = s->rewriteFormulas(named);
+        if (s->rewriteNameFormulas(named) || formulas)
             s->touched();
-    // Defined names and the print area follow the cells they name; one whose cells were all
-    // deleted goes.
+    }
+    // Defined names and the print area follow the cells they name; a name whose cells were all
+    // deleted, or pushed off the sheet, names nothing any more (#REF!), as a reference to them.
     auto follow = [&](const Range& r) -> std::optional<Range> {
         const std::string t = ShiftFormula(RefText(r.r1, r.c1) + ":" + RefText(r.r2, r.c2), rows, at, count, bandLo, bandHi);
         return ParseRange(t);
     };
     for (Worksheet* s : sheets)
-        for (auto it = s->names_.begin(); it != s->names_.end();) {
-            const std::string& on = it->second.sheet;
-            if ((on.empty() ? s : s->SheetNamed(on)) != this || it->second.lost) {
-                ++it;
-            } else if (const std::optional<Range> r = follow(it->second.range)) {
-                if (*r != it->second.range)
-                    s->touched();
-                it->second.range = *r;
-                ++it;
-            } else {
-                s->touched();
-                it = s->names_.erase(it);
-            }
+        for (auto& [key, n] : s->names_) {
+            if ((n.sheet.empty() ? s : s->SheetNamed(n.sheet)) != this || n.lost || !n.formula.empty())
+                continue;
+            const std::optional<Range> r = follow(n.range);
+            if (r && *r == n.range)
+                continue;
+            if (r)
+                n.range = *r;
+            else
+                n.lost = true;
+            s->touched();
         }
     if (PrintArea)
         PrintArea = follow(*PrintArea);
@@ -171,11 +173,19 @@ Status Worksheet::InsertCols(int at, int count)
     return Status::Ok();
 }
 
-// An insertion never pushes an entry off the sheet: it is refused while a cell that holds
-// something lies within `count` lines of the sheet's end, in the band that moves.
+// An insertion never pushes an entry or a merged cell off the sheet: it is refused while a cell
+// that holds something, or part of a merged cell, lies within `count` lines of the sheet's end, in
+// the band that moves.
 Status Worksheet::keepsEntriesOnSheet(bool rows, int at, int count, int bandLo, int bandHi) const
 {
     const int last = rows ? kMaxRows : kMaxCols;
+    for (const Range& m : Merged) {
+        const int hi = rows ? m.r2 : m.c2, lo = rows ? m.c1 : m.r1, lo2 = rows ? m.c2 : m.r2;
+        if (hi >= at && hi + count > last && lo2 >= bandLo && lo <= bandHi)
+            return Status::Error("The cells cannot be inserted: the merged cell " + RefText(m.r1, m.c1) + ":" + RefText(m.r2, m.c2) +
+                                 " would be pushed off the end of the sheet. Nothing was changed; unmerge or move it "
+                                 "first.");
+    }
     for (const auto& [k, c] : cells_) {
         const int v = rows ? k.first : k.second, other = rows ? k.second : k.first;
         if (c.kind != Cell::None && v >= at && v + count > last && other >= bandLo && other <= bandHi)

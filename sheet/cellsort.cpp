@@ -1,12 +1,12 @@
-// Sorting the rows or columns of a range: the cells change places, and the formulas that name
-// the sorted cells, on this sheet and the others, follow them.
+// Sorting the rows or columns of a range: the cells change places with the merged cells of their
+// lines, and the formulas of the sheet that name the sorted cells follow them; references from the
+// other sheets stay at their addresses.
 #include "sheet/worksheet.h"
 
 #include <algorithm>
 
 #include "sheet/formula.h"
 #include "sheet/sheettext.h"
-#include "sheet/workbook.h"
 
 namespace kel::sheet {
 
@@ -60,12 +60,12 @@ void Worksheet::Sort(const Range& r, int key)
 
 namespace {
 
-// A formula's references to cells of `r` on `sorted` moved to where the sort put them: `to[i]`
-// is the new place of line i of the range (rows when `byRows`, counted from 0). The formula is on
-// sheet `was`; a reference names `sorted` when it names no sheet and `was` is `sorted`, or names
-// `sorted` by its name. A range stays as it is unless it lies within one line of `r`.
-std::string FollowSortedCells(const std::string& formula, const Worksheet& was, const Worksheet& sorted, const Range& r,
-                              bool byRows, const std::vector<int>& to)
+// A formula's references to cells of `r` on `sorted`, the sheet the formula is on, moved to where
+// the sort put them: `to[i]` is the new place of line i of the range (rows when `byRows`, counted
+// from 0). A reference names `sorted` when it names no sheet or names `sorted` by its name. A
+// range stays as it is unless it lies within one line of `r`.
+std::string FollowSortedCells(const std::string& formula, const Worksheet& sorted, const Range& r, bool byRows,
+                              const std::vector<int>& to)
 {
     auto inside = [&](const RefToken& t) { return t.row >= r.r1 && t.row <= r.r2 && t.col >= r.c1 && t.col <= r.c2; };
     auto line = [&](const RefToken& t) { return byRows ? t.row - r.r1 : t.col - r.c1; };
@@ -75,7 +75,7 @@ std::string FollowSortedCells(const std::string& formula, const Worksheet& was, 
     };
     return RewriteAreas(formula, [&](const AreaToken& t) -> std::string {
         const std::string as = formula.substr(t.begin, t.end - t.begin);
-        const Worksheet* named = t.hasSheet ? was.SheetNamed(t.sheet) : &was;
+        const Worksheet* named = t.hasSheet ? sorted.SheetNamed(t.sheet) : &sorted;
         if (named != &sorted || (t.kind != AreaToken::Cell && t.kind != AreaToken::Cells))
             return as;
         AreaToken m = t;
@@ -99,7 +99,7 @@ std::string FollowSortedCells(const std::string& formula, const Worksheet& was, 
 
 } // namespace
 
-void Worksheet::SortLines(const Range& r, bool byRows, const std::vector<SortKey>& keys)
+Status Worksheet::SortLines(const Range& r, bool byRows, const std::vector<SortKey>& keys)
 {
     const int lines = byRows ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
     std::vector<SortKey> used;
@@ -107,7 +107,22 @@ void Worksheet::SortLines(const Range& r, bool byRows, const std::vector<SortKey
         if (k.line > 0 && (byRows ? k.line <= kMaxCols : k.line <= kMaxRows))
             used.push_back(k);
     if (lines < 2 || used.empty())
-        return;
+        return Status::Ok();
+    // A merged cell moves with its line: one that reaches out of the range, or over two of its
+    // lines, cannot, and the sort is refused.
+    const char* const line = byRows ? "row" : "column";
+    for (const Range& m : Merged) {
+        if (m.r2 < r.r1 || m.r1 > r.r2 || m.c2 < r.c1 || m.c1 > r.c2)
+            continue;
+        const std::string name = RefText(m.r1, m.c1) + ":" + RefText(m.r2, m.c2);
+        if (m.r1 < r.r1 || m.r2 > r.r2 || m.c1 < r.c1 || m.c2 > r.c2)
+            return Status::Error("The cells cannot be sorted: the merged cell " + name +
+                                 " lies partly outside them. Nothing was changed; select cells that take in the whole "
+                                 "merged cell.");
+        if (byRows ? m.r1 != m.r2 : m.c1 != m.c2)
+            return Status::Error("The cells cannot be sorted: the merged cell " + name + " spans more than one " + line +
+                                 ", and each " + line + " sorted moves on its own. Nothing was changed; unmerge it first.");
+    }
     // The key values of each line.
     std::vector<std::vector<Value>> keyValues(static_cast<size_t>(lines));
     for (int i = 0; i < lines; ++i)
@@ -159,22 +174,18 @@ void Worksheet::SortLines(const Range& r, bool byRows, const std::vector<SortKey
                 nk.second = r.c1 + to[static_cast<size_t>(k.second - r.c1)];
         }
         if (c.kind == Cell::Formula)
-            c.text = FollowSortedCells(c.text, *this, *this, r, byRows, to);
+            c.text = FollowSortedCells(c.text, *this, r, byRows, to);
         moved.emplace(nk, std::move(c));
     }
     cells_ = std::move(moved);
-    // Formulas of the other sheets that name the sorted cells follow them the same way.
-    if (book_.p)
-        for (Worksheet* s : book_.p->Sheets())
-            if (s != this) {
-                for (auto& [k, c] : s->cells_)
-                    if (c.kind == Cell::Formula)
-                        if (std::string f = FollowSortedCells(c.text, *s, *this, r, byRows, to); f != c.text) {
-                            c.text = std::move(f);
-                            s->touched();
-                        }
-            }
+    for (Range& m : Merged)
+        if (m.r1 >= r.r1 && m.r2 <= r.r2 && m.c1 >= r.c1 && m.c2 <= r.c2) {
+            int& lo = byRows ? m.r1 : m.c1;
+            int& hi = byRows ? m.r2 : m.c2;
+            lo = hi = (byRows ? r.r1 : r.c1) + to[static_cast<size_t>(lo - (byRows ? r.r1 : r.c1))];
+        }
     changed();
+    return Status::Ok();
 }
 
 } // namespace kel::sheet

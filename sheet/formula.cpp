@@ -227,6 +227,7 @@ struct QualifiedName {
     const Worksheet* sheet = nullptr;
     bool named = false;
     std::optional<Range> range;
+    const Worksheet::DefinedName* name = nullptr; // the name, when that sheet has it
 };
 std::optional<QualifiedName> QualifiedNameAt(const Worksheet& ws, std::string_view f, size_t pos)
 {
@@ -244,6 +245,9 @@ std::optional<QualifiedName> QualifiedNameAt(const Worksheet& ws, std::string_vi
         return out;
     const Worksheet::DefinedName& n = it->second;
     out.named = true;
+    out.name = &n;
+    if (!n.formula.empty())
+        return out;
     const Worksheet* on = n.sheet.empty() ? out.sheet : out.sheet->SheetNamed(n.sheet);
     if (!on || n.lost)
         return out;
@@ -963,6 +967,33 @@ private:
         return r;
     }
 
+    // What a name that stands for a formula gives, worked out on this formula's sheet: a
+    // reference, a union's areas or a value. A name met again within its own formula, or past the
+    // most names one formula may work out, gives #NAME?, as a formula that cannot be read does.
+    Item nameFormula(const Worksheet::DefinedName& n)
+    {
+        constexpr int kMostNames = 10000;
+        if (names_->open.count(&n) > 0 || ++names_->taken > kMostNames || depth_ >= kMaxFormulaDepth)
+            return {Value::Err("#NAME?"), {}};
+        names_->open.insert(&n);
+        const std::string text = "(" + n.formula + ")";
+        Evaluator inner(ws_, row_, col_, text, path_, missing_, loop_);
+        inner.names_ = names_;
+        inner.depth_ = depth_ + 1;
+        // A name used in an argument worked out element by element is worked out so too.
+        inner.element_ = element_;
+        Item it = inner.primary();
+        inner.skip();
+        element_.rows = std::max(element_.rows, inner.element_.rows);
+        element_.cols = std::max(element_.cols, inner.element_.cols);
+        names_->open.erase(&n);
+        if (!inner.err_.empty())
+            return {Value::Err(inner.err_), {}};
+        if (inner.pos_ != text.size())
+            return {Value::Err("#NAME?"), {}};
+        return it;
+    }
+
     Item primary()
     {
         skip();
@@ -1003,6 +1034,8 @@ private:
             pos_ = q->end;
             if (q->range)
                 return {{}, q->range};
+            if (q->name && !q->name->formula.empty())
+                return nameFormula(*q->name);
             return {Value::Err(q->sheet && !q->named ? "#NAME?" : "#REF!"), {}};
         }
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
@@ -1052,10 +1085,14 @@ private:
                 pos_ = end; // the blanks after a name may be the intersection operator
                 if (isLogicalWord(name))
                     return {Value::Bool(name == "TRUE"), {}};
-                // A defined name stands for its range; one that names nothing any more gives #REF!.
+                // A defined name stands for its range or its formula; one that names nothing any
+                // more gives #REF!.
                 if (const std::optional<Range> r = ws_.NameRange(name))
                     return {{}, *r};
-                return {Value::Err(ws_.NameSeen(name) ? "#REF!" : "#NAME?"), {}};
+                const Worksheet::DefinedName* seen = ws_.NameSeen(name);
+                if (seen && !seen->formula.empty())
+                    return nameFormula(*seen);
+                return {Value::Err(seen ? "#REF!" : "#NAME?"), {}};
             }
             if (!enter())
                 return {};
@@ -1123,6 +1160,14 @@ private:
         int row = 0, col = 0;
         int rows = 1, cols = 1;
     } element_;
+    // The names whose formulas are being worked out for this cell's formula, and how many it has
+    // worked out: shared with the evaluators of those formulas.
+    struct NameWork {
+        std::set<const Worksheet::DefinedName*> open;
+        int taken = 0;
+    };
+    NameWork ownNames_;
+    NameWork* names_ = &ownNames_;
 };
 
 Value FunctionArgs::cell(int row, int col) { return ev_.cell(nullptr, row, col); }
@@ -1181,8 +1226,14 @@ namespace {
 // Calls f(sheet, range) for every reference a formula holds as written (a defined name for its
 // range), whether or not its evaluation reaches it; a reference to no sheet is left out.
 template <class F>
-void EachReference(const Worksheet& ws, std::string_view formula, F f)
+void EachReference(const Worksheet& ws, std::string_view formula, F& f, int nameDepth = 0)
 {
+    // Names standing for formulas name what their formulas name, a few names deep.
+    constexpr int kNameDepth = 8;
+    auto named = [&](const Worksheet::DefinedName* n) {
+        if (n && !n->formula.empty() && nameDepth < kNameDepth)
+            EachReference(ws, n->formula, f, nameDepth + 1);
+    };
     for (size_t i = 0; i < formula.size();) {
         const char ch = formula[i];
         if (ch == '"') {
@@ -1199,6 +1250,7 @@ void EachReference(const Worksheet& ws, std::string_view formula, F f)
             if (const std::optional<QualifiedName> q = QualifiedNameAt(ws, formula, i)) {
                 if (q->range)
                     f(q->range->sheet ? *q->range->sheet : ws, *q->range);
+                named(q->name);
                 i = q->end;
                 continue;
             }
@@ -1209,9 +1261,12 @@ void EachReference(const Worksheet& ws, std::string_view formula, F f)
                 size_t q = end;
                 while (q < formula.size() && formula[q] == ' ')
                     ++q;
-                if (q >= formula.size() || formula[q] != '(')
+                if (q >= formula.size() || formula[q] != '(') {
                     if (const std::optional<Range> r = ws.NameRange(formula.substr(i, end - i)))
                         f(r->sheet ? *r->sheet : ws, *r);
+                    else
+                        named(ws.NameSeen(formula.substr(i, end - i)));
+                }
                 i = end;
                 continue;
             }
@@ -1361,7 +1416,7 @@ private:
         const Worksheet::Cell* cell = n.ws->find(g.rows[i], g.cols[i]);
         if (!cell || cell->kind != Worksheet::Cell::Formula)
             return false;
-        EachReference(*n.ws, cell->text, [&](const Worksheet& s, const Range& r) {
+        auto edgesTo = [&](const Worksheet& s, const Range& r) {
             LoopGraph& h = Graph(s);
             auto c = std::lower_bound(h.columns.begin(), h.columns.end(), r.c1,
                                       [](const LoopGraph::Column& x, int v) { return x.col < v; });
@@ -1382,7 +1437,8 @@ private:
                         add(--hi);
                 }
             }
-        });
+        };
+        EachReference(*n.ws, cell->text, edgesTo);
         return self;
     }
 

@@ -558,7 +558,9 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
     const int shift = 2 * percents - 3 * scale;
     const double unshifted = a;
     auto shifted = [&]() {
-        Decimal x = ToDecimal(unshifted, 15);
+        // A whole number shows every digit up to 2^53, as a fraction's whole part does.
+        Decimal x = unshifted == std::floor(unshifted) && unshifted <= 9007199254740992.0 ? wholeDecimal(unshifted)
+                                                                                         : ToDecimal(unshifted, 15);
         if (!x.zero())
             x.point += shift;
         return x;
@@ -1538,7 +1540,9 @@ std::optional<TypedDate> readNumericDate(Reader& r, DateContext& ctx)
         return std::nullopt;
     long y = 0, m = 0, d = 0;
     if (sep == '/' && len1 <= 2 && (r.end() || r.peek() == ' ')) {
-        if (ctx.Order() == DateOrder::MonthDayYear)
+        // The month comes first where the user's dates write it before the day, year-first
+        // dates included.
+        if (ctx.Order() != DateOrder::DayMonthYear)
             m = *a, d = *b2;
         else
             d = *a, m = *b2;

@@ -96,7 +96,8 @@ std::string ShortDateCode();
 
 // A typed date or time: "2024-03-15", a date in the user's order such as "15/03/2024" (with "/",
 // "-" or "." between the parts, a two-digit year 00-29 meaning 20xx and 30-99 19xx), a day and
-// a month in that order with "/" ("3/4", of the current year; "1-2" and "1.2" are no dates), a
+// a month in the user's order of the two with "/" ("3/4", of the current year; month first in
+// year-first locales; "1-2" and "1.2" are no dates), a
 // date with its month's name ("15-Mar-2024", "15 March 2024", "Mar 15, 2024", "15-Mar" and
 // "Mar 15" of the current year, "Mar-2024" for its first day), "13:45", "13:45:10", "1:45 PM"
 // (minutes and seconds in two digits, so a ratio such as "3:2" stays a text), or a date followed

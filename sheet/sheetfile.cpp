@@ -7,6 +7,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -341,9 +342,11 @@ Status PatchCells(const fs::path& package, int sheet, const std::vector<CellPatc
 }
 
 // The defined names of the sheets, put into the written workbook part: a workbook name without a
-// sheet (written once), a sheet's own name with the place of its sheet in the workbook. A name
-// whose range lies on a sheet not written is left out. (The writer's own names would take no
-// sheet name holding "!" and change no spelling, but the part is written here whole.)
+// sheet (written once), a sheet's own name with the place of its sheet in the workbook. A name of
+// a range whose sheet is not written is left out; a name that names nothing any more is written
+// "#REF!", as other programs read such a name, and one of a formula as its formula. (The writer's
+// own names would take no sheet name holding "!" and change no spelling, but the part is written
+// here whole.)
 Status WriteDefinedNames(const fs::path& package, const std::vector<const Worksheet*>& sheets)
 {
     std::string names;
@@ -356,12 +359,19 @@ Status WriteDefinedNames(const fs::path& package, const std::vector<const Worksh
     };
     for (size_t si = 0; si < sheets.size(); ++si)
         for (const auto& [key, n] : sheets[si]->Names()) {
-            const Worksheet* on = written(n.sheet.empty() ? sheets[si]->Name : n.sheet);
-            if (!on || (n.book && !bookNames.insert(QString::fromStdString(key.second)).second))
+            std::string refers = n.formula;
+            if (refers.empty() && n.lost) {
+                refers = "#REF!";
+            } else if (refers.empty()) {
+                const Worksheet* on = written(n.sheet.empty() ? sheets[si]->Name : n.sheet);
+                if (!on)
+                    continue;
+                refers = SheetRefName(on->Name) + "!" + AbsRange(n.range);
+            }
+            if (n.book && !bookNames.insert(QString::fromStdString(key.second)).second)
                 continue;
             names += "<definedName name=\"" + EscapeMarkup(n.name) + "\"" +
-                     (n.book ? std::string() : " localSheetId=\"" + std::to_string(si) + "\"") + ">" +
-                     EscapeMarkup(SheetRefName(on->Name) + "!" + (n.lost ? std::string("#REF!") : AbsRange(n.range))) +
+                     (n.book ? std::string() : " localSheetId=\"" + std::to_string(si) + "\"") + ">" + EscapeMarkup(refers) +
                      "</definedName>";
         }
     if (names.empty())
@@ -898,6 +908,63 @@ void ReadViewFlags(const QXmlStreamAttributes& a, Worksheet::Options& o)
     flag("showZeros", o.showZeros);
 }
 
+// Unions as some programs write them in a workbook's formulas and names, references joined by
+// "~" ("SUM((A1:A3~C1:C3))", "Data!$A$1:$A$3~Data!$C$1:$C$3"), in the form formulas take here:
+// the references in parentheses, separated by commas ("SUM((A1:A3,C1:C3))"). A union that is a
+// function's whole argument, or the whole formula, is put in parentheses of its own.
+std::string CommaUnions(const std::string& f)
+{
+    if (f.find('~') == std::string::npos)
+        return f;
+    struct Group {
+        bool bare;        // parentheses of their own, not a function's
+        size_t argStart;  // where the current argument starts in `out`
+        bool joined;      // the current argument holds a "~"
+    };
+    std::vector<Group> groups{{false, 0, false}};
+    std::string out;
+    auto endArgument = [&] {
+        Group& g = groups.back();
+        if (g.joined && !g.bare) {
+            out.insert(g.argStart, "(");
+            out += ')';
+        }
+        g.joined = false;
+    };
+    for (size_t i = 0; i < f.size(); ++i) {
+        const char c = f[i];
+        if (c == '"' || c == '\'') {
+            // A text, or a sheet's name in quotes: copied whole.
+            size_t end = i + 1;
+            while (end < f.size() && !(f[end] == c && (end + 1 >= f.size() || f[end + 1] != c)))
+                end += f[end] == c ? 2 : 1;
+            end = std::min(end + 1, f.size());
+            out.append(f, i, end - i);
+            i = end - 1;
+        } else if (c == '(') {
+            const bool call = !out.empty() && (std::isalnum(static_cast<unsigned char>(out.back())) || out.back() == '_' || out.back() == '.');
+            out += c;
+            groups.push_back({!call, out.size(), false});
+        } else if (c == ',' || c == ')') {
+            endArgument();
+            out += c;
+            if (c == ',')
+                groups.back().argStart = out.size();
+            else if (groups.size() > 1)
+                groups.pop_back();
+        } else if (c == '~') {
+            groups.back().joined = true;
+            out += ',';
+        } else {
+            out += c;
+        }
+    }
+    while (groups.size() > 1)
+        groups.pop_back(); // parentheses never closed: the formula is damaged anyway
+    endArgument();
+    return out;
+}
+
 // A cell's number as the file writes it ("12.5", "-3E-2"), read at once; any other form as typing
 // reads it.
 std::optional<double> FileNumber(std::string_view text)
@@ -978,7 +1045,7 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
             } else if (inCell && n == u"f") {
                 const bool isShared = a.value(QLatin1String("t")) == u"shared";
                 const std::optional<long long> si = WholeNumber(a.value(QLatin1String("si")), 0, 1LL << 30);
-                formula = UnescapeXString(x.readElementText().toStdString());
+                formula = CommaUnions(UnescapeXString(x.readElementText().toStdString()));
                 if (isShared && si) {
                     if (!formula.empty())
                         shared[*si] = Shared{formula, row, col};
@@ -1081,6 +1148,27 @@ std::optional<Range> FileRange(const std::string& ref)
     if (!a || a->hasSheet || a->end != ref.size() || (a->kind != AreaToken::Cols && a->kind != AreaToken::Rows))
         return std::nullopt;
     return a->range();
+}
+
+// What a name that names nothing any more holds: "#REF!" alone or after a sheet's name
+// ("Sheet1!#REF!", "'My sheet'!#REF!"), in any letter case. Gives that sheet's name (empty for
+// none); nothing for any other text.
+std::optional<std::string> LostNameSheet(const std::string& text)
+{
+    constexpr std::string_view kRef = "#REF!";
+    if (text.size() < kRef.size() ||
+        QString::fromStdString(text.substr(text.size() - kRef.size())).compare(QLatin1String("#REF!"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const std::string before = text.substr(0, text.size() - kRef.size());
+    if (before.empty())
+        return std::string();
+    if (before.back() != '!')
+        return std::nullopt;
+    const std::string sheet = before.substr(0, before.size() - 1);
+    const bool quoted = sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'';
+    if (!quoted && (sheet.empty() || sheet.find_first_of(" ()+-*/&,;=<>^\"%~:'!") != std::string::npos))
+        return std::nullopt;
+    return SplitSheetRef(before + "A1").first;
 }
 
 // The first XML error of `xml`, or nothing when it is well-formed.
@@ -1256,32 +1344,38 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         ReadSheetSetup(setupXml, ws); // the first frozen lines, now the panes are read
         out.push_back(std::move(ws));
     }
-    // Defined names: the print area and titles of a sheet, and the names of ranges, each the
-    // workbook's (no sheet given) or a sheet's own (the sheet's place given). They name a sheet as
-    // the file does, before any name was changed.
+    // Defined names: the print area and titles of a sheet, and every other name, each the
+    // workbook's (no sheet given) or a sheet's own (the sheet's place given): a name of a range of
+    // one of the sheets, a name that names nothing ("#REF!", "Sheet1!#REF!", in any letter case),
+    // and any other (a union, a constant, a formula) as the formula it stands for. They name a
+    // sheet as the file does, before any name was changed.
+    auto sheetAt = [&](const std::string& name) {
+        for (size_t i = 0; i < out.size(); ++i)
+            if (QString::fromStdString(entries[i].name).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
     for (const Defined& d : defined) {
-        // A name whose cells are gone reads "Sheet1!#REF!" (or "#REF!" alone).
-        const bool lost = d.text.ends_with("#REF!");
-        const auto [sheetName, ref] = SplitSheetRef(lost ? d.text.substr(0, d.text.size() - 5) : d.text);
-        // The sheet the range lies on.
-        int on = -1;
-        for (size_t i = 0; i < out.size() && on < 0; ++i)
-            if (QString::fromStdString(entries[i].name).compare(QString::fromStdString(sheetName), Qt::CaseInsensitive) == 0)
-                on = static_cast<int>(i);
+        const auto [sheetName, ref] = SplitSheetRef(d.text);
+        const int on = sheetAt(sheetName);
         if (d.name != "_xlnm.Print_Area" && d.name != "_xlnm.Print_Titles") {
-            const auto r = FileRange(ref);
-            // A lost name that says no sheet is kept by its own sheet, or the first.
-            if (lost && sheetName.empty() && ref.empty())
-                on = std::max(d.local, 0);
-            if ((!r && !(lost && ref.empty())) || on < 0 || d.local < -1 || d.local >= static_cast<int>(out.size()) ||
-                !ValidRangeName(d.name))
-                continue; // a name of another workbook, of no sheet or of no range: not one this program uses
-            Worksheet& keeper = out[static_cast<size_t>(d.local < 0 ? on : d.local)];
-            const std::string onSheet = d.local < 0 ? std::string() : out[static_cast<size_t>(on)].Name;
-            if (lost)
-                keeper.DefineLostName(d.name, d.local < 0, onSheet);
-            else
-                keeper.DefineName(d.name, *r, d.local < 0, onSheet);
+            if (d.local < -1 || d.local >= static_cast<int>(out.size()))
+                continue; // a name of a sheet the workbook does not have
+            const std::string text = CommaUnions(d.text);
+            const std::optional<AreaToken> t = AreaAt(text, 0);
+            const int rangeOn = t && t->hasSheet && t->end == text.size() ? sheetAt(t->sheet) : -1;
+            const bool book = d.local < 0;
+            bool kept = false;
+            if (rangeOn >= 0) {
+                Worksheet& keeper = out[static_cast<size_t>(book ? rangeOn : d.local)];
+                kept = keeper.DefineName(d.name, t->range(), book, book ? std::string() : out[static_cast<size_t>(rangeOn)].Name);
+            } else if (const std::optional<std::string> lostOn = LostNameSheet(text)) {
+                // A lost name is kept by its own sheet, the sheet it named, or the first.
+                kept = out[static_cast<size_t>(!book ? d.local : std::max(sheetAt(*lostOn), 0))].DefineLostName(d.name, book);
+            }
+            // Any other, and a name the formulas here cannot use, is kept as the formula it is.
+            if (!kept)
+                out[static_cast<size_t>(std::max(d.local, 0))].DefineFormulaName(d.name, text, book);
             continue;
         }
         const int at = d.local >= 0 ? d.local : on;
@@ -1322,6 +1416,99 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
 
 // ---------------------------------------------------------------------------------------------
 // Comma-separated text
+//
+// A file's fields keep what they mean through an open and a save: a bare field is a number only
+// when it is a plain figure (as the program writes numbers), TRUE or FALSE a logical value, and
+// anything else the text it is, so labels ("3/2", "Mar 15"), dates, percentages, amounts and
+// numbers with leading zeros come back as they were written. A cell that shows a date, a time or
+// a percentage is written as it shows; other numbers in full.
+
+namespace {
+
+// A plain figure: an optional "-", digits (no leading zero before another digit), optional
+// decimals and an optional exponent, of at most 15 significant digits, so that the number reads
+// back as the same figure ("12", "-0.5", ".5", "1E+20"); nothing for anything else ("007", "+5",
+// "1,000", "5.", " 12", "12345678901234567").
+std::optional<double> PlainFigure(std::string_view t)
+{
+    size_t i = 0;
+    if (i < t.size() && t[i] == '-')
+        ++i;
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            ++i;
+        return i - from;
+    };
+    const size_t intStart = i;
+    const size_t ints = digits();
+    if (ints > 1 && t[intStart] == '0')
+        return std::nullopt;
+    size_t fracs = 0, fracStart = i;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        fracStart = i;
+        fracs = digits();
+        if (fracs == 0)
+            return std::nullopt;
+    }
+    if (ints + fracs == 0)
+        return std::nullopt;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    // The significant digits: leading zeros of the whole figure and trailing zeros of its
+    // decimals do not count.
+    std::string sig(t.substr(intStart, ints));
+    sig += t.substr(fracStart, fracs);
+    const size_t first = sig.find_first_not_of('0');
+    const size_t last = fracs > 0 ? sig.find_last_not_of('0') : sig.size() - 1;
+    if (first != std::string::npos && last - first + 1 > 15)
+        return std::nullopt;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool LogicalWord(std::string_view t)
+{
+    const QString q = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    return q.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || q.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0;
+}
+
+// Whether a number format shows numbers as percentages: a "%" in its first section, outside
+// quotes and escapes.
+bool PercentCode(std::string_view code)
+{
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '"') {
+            const size_t close = code.find('"', i + 1);
+            if (close == std::string_view::npos)
+                return false;
+            i = close;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            i = std::min(code.find(']', i), code.size());
+        } else if (c == ';') {
+            return false;
+        } else if (c == '%') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 std::string CsvText(const Worksheet& ws)
 {
@@ -1340,12 +1527,19 @@ std::string CsvText(const Worksheet& ws)
         for (int c = 1; c <= cols; ++c) {
             if (c > 1)
                 out += ',';
-            // Numbers keep their full value; texts are quoted when they must be.
             const Value v = ws.ValueAt(r, c);
-            std::string t = v.kind == Value::Number ? Format(v.number, "General Number", FormatLocale::EnglishUS()) : ws.Text(r, c);
-            // A text that would read back as something else ("00123", "=A1") is quoted: a quoted
-            // field reads as text.
-            if (t.find_first_of(",\"\r\n") != std::string::npos || (v.kind == Value::Text && !t.empty() && !TypedAsText(t))) {
+            std::string t;
+            if (v.kind == Value::Number) {
+                const std::string& code = ws.Format(r, c).numberFormat;
+                t = IsDateFormat(code) || PercentCode(code) ? ws.Text(r, c)
+                                                            : Format(v.number, "General Number", FormatLocale::EnglishUS());
+            } else {
+                t = ws.Text(r, c);
+            }
+            // A text that a bare field would give as something else ("12", "TRUE") is quoted: a
+            // quoted field reads as text.
+            if (t.find_first_of(",\"\r\n") != std::string::npos ||
+                (v.kind == Value::Text && !t.empty() && (PlainFigure(t) || LogicalWord(t)))) {
                 std::string q = "\"";
                 for (char ch : t) {
                     if (ch == '"')
@@ -1368,13 +1562,14 @@ void ReadCsvText(Worksheet& ws, const std::string& text)
     bool quoted = false, wasQuoted = false;
     auto put = [&] {
         if (!field.empty()) {
-            // A quoted field is text as it stands; a bare one is read like a typed entry, except
-            // that nothing in a file becomes a formula and a leading apostrophe is part of the
-            // text ("'s-Hertogenbosch"), not a mark to drop.
-            if (wasQuoted || field[0] == '=' || field[0] == '\'')
-                ws.SetText(r, c, field);
-            else
+            // A quoted field is text as it stands, and so is a bare one that is neither a plain
+            // figure nor a logical value: nothing in a file becomes a formula or a date.
+            if (const std::optional<double> v = wasQuoted ? std::nullopt : PlainFigure(field))
+                ws.SetNumber(r, c, *v);
+            else if (!wasQuoted && LogicalWord(field))
                 ws.SetEntry(r, c, field);
+            else
+                ws.SetText(r, c, field);
         }
         field.clear();
         wasQuoted = false;

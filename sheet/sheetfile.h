@@ -77,7 +77,11 @@ Status SaveBookFile(const std::vector<const Worksheet*>& sheets, const std::file
 Status LoadBookFile(std::vector<Worksheet>& sheets, const std::filesystem::path& path, int& type,
                     std::string* notice = nullptr);
 
-// CSV text of the used area and the reading of one.
+// CSV text of the used area and the reading of one. Reading keeps what each field means: a bare
+// field is a number only when it is a plain figure ("12", "-0.5", "1E+20"; not "007" nor "15%"),
+// TRUE or FALSE a logical value, any other field the text it is (a date, a label such as "3/2",
+// an amount, "=A1"). Writing gives a cell that shows a date, a time or a percentage as it shows,
+// other numbers in full, and quotes a text that a bare field would read as something else.
 std::string CsvText(const Worksheet& ws);
 void ReadCsvText(Worksheet& ws, const std::string& text);
 

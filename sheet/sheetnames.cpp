@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include "sheet/sheettext.h"
 #include "sheet/workbook.h"
 
@@ -42,9 +44,20 @@ bool Worksheet::DefineLostName(const std::string& name, bool book, const std::st
     return defineName(name, Range{}, book, onSheet, true);
 }
 
-bool Worksheet::defineName(const std::string& name, const Range& r, bool book, const std::string& onSheet, bool lost)
+bool Worksheet::DefineFormulaName(const std::string& name, const std::string& formula, bool book)
 {
-    if (!ValidRangeName(name))
+    return !formula.empty() && defineName(name, Range{}, book, {}, false, formula);
+}
+
+bool Worksheet::defineName(const std::string& name, const Range& r, bool book, const std::string& onSheet, bool lost,
+                           const std::string& formula)
+{
+    // A name of a formula read from a file is kept whatever it holds but blanks and control
+    // characters; any other must be one the formulas can use.
+    const QString q = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    const bool kept = !formula.empty() && !q.isEmpty() && q.size() <= 255 &&
+                      std::none_of(q.begin(), q.end(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+    if (!ValidRangeName(name) && !kept)
         return false;
     const std::string key = NameKey(name);
     // A workbook has one name of each spelling. A workbook name is one of the names every sheet
@@ -61,6 +74,7 @@ bool Worksheet::defineName(const std::string& name, const Range& r, bool book, c
     n.sheet = book || SheetNamed(onSheet) == this ? std::string() : onSheet;
     n.range = Range{std::min(r.r1, r.r2), std::min(r.c1, r.c2), std::max(r.r1, r.r2), std::max(r.c1, r.c2)};
     n.lost = lost;
+    n.formula = formula;
     changed();
     return true;
 }
@@ -107,7 +121,7 @@ const Worksheet::DefinedName* Worksheet::NameSeen(std::string_view name) const {
 std::optional<Range> Worksheet::NameRange(std::string_view name) const
 {
     const auto [n, keeper] = nameKept(name);
-    if (!n || n->lost)
+    if (!n || n->lost || !n->formula.empty())
         return std::nullopt;
     const Worksheet* on = n->sheet.empty() ? keeper : SheetNamed(n->sheet);
     if (!on)

@@ -51,46 +51,70 @@ void Workbook::Remove(Worksheet& ws)
 {
     if (std::find(sheets_.begin(), sheets_.end(), &ws) == sheets_.end())
         return;
+    // References to its cells and names of its own named with it ("Calc!Tax") name nothing.
+    auto unnamed = [&](const std::string& f) {
+        const std::string cells = RewriteAreas(f, [&](const AreaToken& t) {
+            return t.hasSheet && SameName(t.sheet, ws.Name) ? std::string("#REF!") : f.substr(t.begin, t.end - t.begin);
+        });
+        return RewriteSheetNames(cells, [&](const SheetNameToken& t) {
+            return SameName(t.sheet, ws.Name) ? std::string("#REF!") : cells.substr(t.begin, t.end - t.begin);
+        });
+    };
+    // The workbook names it kept go to the first sheet left; those of its cells name nothing.
+    Worksheet* heir = nullptr;
+    for (Worksheet* other : sheets_)
+        if (other != &ws && !heir)
+            heir = other;
+    const bool bookNames = std::any_of(ws.names_.begin(), ws.names_.end(), [](const auto& n) { return n.second.book; });
+    if (heir)
+        for (auto& [key, n] : ws.names_)
+            if (n.book) {
+                Worksheet::DefinedName moved = n;
+                if (!moved.formula.empty())
+                    moved.formula = unnamed(moved.formula);
+                else
+                    moved.lost = true;
+                heir->names_[key] = std::move(moved);
+            }
     for (Worksheet* other : sheets_) {
         if (other == &ws)
             continue;
-        // References to its cells and names of its own named with it ("Calc!Tax") name nothing.
-        bool any = other->rewriteFormulas([&](const std::string& f) {
-            const std::string cells = RewriteAreas(f, [&](const AreaToken& t) {
-                return t.hasSheet && SameName(t.sheet, ws.Name) ? std::string("#REF!") : f.substr(t.begin, t.end - t.begin);
-            });
-            return RewriteSheetNames(cells, [&](const SheetNameToken& t) {
-                return SameName(t.sheet, ws.Name) ? std::string("#REF!") : cells.substr(t.begin, t.end - t.begin);
-            });
-        });
-        // A sheet's own name of the cells of the deleted sheet goes with them; the workbook names
-        // the deleted sheet kept go with it.
-        any = std::erase_if(other->names_, [&](const auto& n) { return !n.second.sheet.empty() && SameName(n.second.sheet, ws.Name); }) > 0 ||
-              any;
-        any = any || std::any_of(ws.names_.begin(), ws.names_.end(), [](const auto& n) { return n.second.book; });
-        if (any)
+        bool any = other->rewriteFormulas(unnamed);
+        any = other->rewriteNameFormulas(unnamed) || any;
+        // A sheet's own name of the cells of the deleted sheet names nothing any more; the
+        // deleted sheet's own names go with it.
+        for (auto& [key, n] : other->names_)
+            if (!n.sheet.empty() && SameName(n.sheet, ws.Name) && !n.lost) {
+                n.lost = true;
+                any = true;
+            }
+        if (any || bookNames)
             other->touched();
         other->Modified = true; // the workbook lost a sheet
     }
+    if (heir)
+        std::erase_if(ws.names_, [](const auto& n) { return n.second.book; });
     Release(ws);
 }
 
 void Workbook::Rename(Worksheet& ws, const std::string& name)
 {
     const std::string old = ws.Name;
-    for (Worksheet* s : sheets_) {
-        bool any = s->rewriteFormulas([&](const std::string& f) {
-            const std::string cells = RewriteAreas(f, [&](const AreaToken& t) {
-                if (!t.hasSheet || !SameName(t.sheet, old))
-                    return f.substr(t.begin, t.end - t.begin);
-                AreaToken n = t;
-                n.sheet = name;
-                return AreaText(n);
-            });
-            return RewriteSheetNames(cells, [&](const SheetNameToken& t) {
-                return SameName(t.sheet, old) ? SheetRefName(name) + "!" + t.name : cells.substr(t.begin, t.end - t.begin);
-            });
+    auto renamed = [&](const std::string& f) {
+        const std::string cells = RewriteAreas(f, [&](const AreaToken& t) {
+            if (!t.hasSheet || !SameName(t.sheet, old))
+                return f.substr(t.begin, t.end - t.begin);
+            AreaToken n = t;
+            n.sheet = name;
+            return AreaText(n);
         });
+        return RewriteSheetNames(cells, [&](const SheetNameToken& t) {
+            return SameName(t.sheet, old) ? SheetRefName(name) + "!" + t.name : cells.substr(t.begin, t.end - t.begin);
+        });
+    };
+    for (Worksheet* s : sheets_) {
+        bool any = s->rewriteFormulas(renamed);
+        any = s->rewriteNameFormulas(renamed) || any;
         for (auto& [key, n] : s->names_)
             if (!n.sheet.empty() && SameName(n.sheet, old)) {
                 n.sheet = name;

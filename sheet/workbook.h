@@ -25,12 +25,14 @@ public:
     void Insert(Worksheet& ws, int at = -1);
     // Takes `ws` out without changing any formula (its window closing).
     void Release(Worksheet& ws);
-    // Deletes `ws` from the workbook: the references to it in the formulas of the other sheets
-    // (to its cells, and to its own names named with it, "Calc!Tax") become #REF!; the names of
-    // its cells go with it.
+    // Deletes `ws` from the workbook: the references to it in the formulas and defined names of
+    // the other sheets (to its cells, and to its own names named with it, "Calc!Tax") become
+    // #REF!, and the names of its cells name nothing (#REF!); its own names go with it, and the
+    // workbook names it kept go to the first sheet left.
     void Remove(Worksheet& ws);
     // Renames `ws`: the formulas (references to its cells and its own names named with it) and
-    // defined names of every sheet that name it by its old name name it by the new.
+    // defined names (and their formulas) of every sheet that name it by its old name name it by
+    // the new.
     void Rename(Worksheet& ws, const std::string& name);
 
     const std::vector<Worksheet*>& Sheets() const { return sheets_; }

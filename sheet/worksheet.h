@@ -119,8 +119,13 @@ std::optional<Range> ParseRange(std::string_view text);
 // "_" or ".", at most 255 characters, and not a cell reference such as "AB12".
 bool ValidRangeName(std::string_view name);
 
-// The rows and columns of tab- and line-separated text as Worksheet::PasteText puts it into
-// cells (a line break at the end ends the last line).
+// The fields of tab- and line-separated text, row by row, as Worksheet::PasteText puts them into
+// cells: a field that starts with a quotation mark and has its closing one right before a tab, a
+// line break or the end is quoted (the marks are no part of it, "" inside stands for one, and it
+// may hold tabs and line breaks); any other runs to the next tab or line break as it stands. A
+// line break at the end ends the last line.
+std::vector<std::vector<std::string>> TextBlockFields(const std::string& text);
+// The rows and columns of those fields.
 std::pair<int, int> TextBlockSize(const std::string& text);
 
 // Whether a block of `rows` by `cols` cells pasted with its top-left cell at (row, col) lies
@@ -198,20 +203,22 @@ public:
     int ActiveCol() const { return activeCol_; }
     void SetActiveCell(int row, int col);
 
-    // Tab- and line-separated text put into the cells from (row, col) on; each piece is read as
-    // an entry, or with PieceAs::FigureOrText (the tables other windows push) as the number
-    // EntryNumber reads or else as the text it is, so a label or a name ("3/2", "Mar 15") never
-    // becomes a date, a formula or a logical value. A piece longer than a cell holds is cut to
-    // kMaxCellText characters, as typing is, and counted in `cut`. Returns the range filled.
+    // Tab- and line-separated text (TextBlockFields) put into the cells from (row, col) on; each
+    // piece is read as an entry, or with PieceAs::FigureOrText (the tables other windows push) as
+    // the number EntryNumber reads or else as the text it is, so a label or a name ("3/2", "Mar
+    // 15") never becomes a date, a formula or a logical value, or with PieceAs::Text as the text
+    // it is. A piece longer than a cell holds is cut to kMaxCellText characters, as typing is, and
+    // counted in `cut`. Returns the range filled.
     struct TextCut {
         int cells = 0;          // the cells whose piece was cut
         int row = 0, col = 0;   // the first of them
         // What to tell the user; empty when nothing was cut.
         std::string Notice() const;
     };
-    enum class PieceAs { Entry, FigureOrText };
+    enum class PieceAs { Entry, FigureOrText, Text };
     Range PasteText(int row, int col, const std::string& text, TextCut* cut = nullptr, PieceAs as = PieceAs::Entry);
-    // The cells of `r` as text, tab-separated, one line per row.
+    // The cells of `r` as text, tab-separated, one line per row; a text holding a tab or a line
+    // break, or starting with a quotation mark, in quotation marks (as TextBlockFields reads it).
     std::string CopyText(const Range& r) const;
     // The cells of `r` with their formats, to be pasted or painted elsewhere.
     struct Clip {
@@ -259,8 +266,10 @@ public:
     void Sort(const Range& r, int key);
 
     // Inserting and deleting whole rows and columns; the formulas follow the cells they name, and
-    // a reference to a deleted cell becomes #REF!. An insertion that would push an entry off the
-    // end of the sheet is refused, with the message to show, and changes nothing.
+    // a reference to a deleted cell becomes #REF!, as a defined name of deleted cells names
+    // nothing (lost, #REF!). An insertion that would push an entry or a merged cell off the end of
+    // the sheet is refused, with the message to show, and changes nothing; a defined name of empty
+    // cells pushed off is lost.
     Status InsertRows(int at, int count);
     void DeleteRows(int at, int count);
     Status InsertCols(int at, int count);
@@ -270,24 +279,32 @@ public:
     // whole with the cells or stays whole: a shift that would move part of one and leave the rest
     // is refused, with the message to show, and changes nothing (so merged ranges never come to
     // overlap).
-    // An insertion that would push an entry off the end of the sheet is refused the same way.
+    // An insertion that would push an entry or a merged cell off the end of the sheet is refused
+    // the same way.
     Status InsertCells(const Range& r, bool shiftDown);
     Status DeleteCells(const Range& r, bool shiftUp);
 
     // Defined names usable in formulas in place of the range they name (letter case ignored, the
     // spelling kept). A name is the workbook's, usable on every sheet of the workbook, or a sheet's
     // own, usable only in that sheet's formulas; there it hides a workbook name of the same
-    // spelling. A workbook name is kept by the sheet its range lies on (and goes with it); a
-    // sheet's own name is kept by its sheet and may name cells of another sheet of the workbook.
+    // spelling. A workbook name is kept by the sheet its range lies on (and moves to another
+    // sheet when that one is deleted); a sheet's own name is kept by its sheet (and goes with it)
+    // and may name cells of another sheet of the workbook. A name may also stand for a formula: a
+    // union of ranges ("Data!$A$1:$A$3,Data!$C$1:$C$3"), a constant ("0.5") or any formula
+    // ("Data!$A$1*2"), as workbook files hold such names; its formula is worked out where it is
+    // used, on the sheet of the formula using it.
     struct DefinedName {
         std::string name; // as spelt
         bool book = false; // the workbook's
         // The sheet its range lies on, when that is another sheet (a sheet's own name only).
         std::string sheet;
         Range range;
-        // Its cells were replaced by cells pasted over them: it names nothing any more (#REF!),
-        // and the formulas using it give #REF!.
+        // Its cells were deleted or replaced by cells pasted over them: it names nothing any more
+        // (#REF!), and the formulas using it give #REF!.
         bool lost = false;
+        // The formula it stands for, without "=" and with the sheets of its references named;
+        // empty for a name of one range (`range`, `sheet`).
+        std::string formula;
     };
     // By (workbook's or not, the name in upper case).
     using NameTable = std::map<std::pair<bool, std::string>, DefinedName>;
@@ -297,11 +314,17 @@ public:
     bool DefineName(const std::string& name, const Range& r, bool book = false, const std::string& onSheet = {});
     // The same for a name that names nothing (#REF!), as one whose cells a paste replaced.
     bool DefineLostName(const std::string& name, bool book = false, const std::string& onSheet = {});
+    // The same for a name that stands for a formula (without "="), as a workbook file gives it: a
+    // workbook name is kept by this sheet. A name the formulas cannot use (ValidRangeName) is
+    // kept all the same, to be written back, when it is 1 to 255 characters of no blank or
+    // control character.
+    bool DefineFormulaName(const std::string& name, const std::string& formula, bool book = false);
     // Removes the name: the workbook's or the sheet's own one as `book` says; when not said, the
     // one this sheet's formulas use. False when there was none.
     bool RemoveName(const std::string& name, std::optional<bool> book = std::nullopt);
     // The name this sheet's formulas mean by `name`, and the range it gives them (its sheet set
-    // when it lies on another sheet); nothing when there is none, its sheet is gone or it is lost.
+    // when it lies on another sheet); nothing when there is none, its sheet is gone, it is lost or
+    // it stands for a formula.
     const DefinedName* NameSeen(std::string_view name) const;
     std::optional<Range> NameRange(std::string_view name) const;
     // The names this sheet keeps: its own, and the workbook names whose range lies on it.
@@ -380,8 +403,9 @@ public:
     // ignored), wrapping round to the start; nothing when no cell does.
     std::optional<std::pair<int, int>> Find(const std::string& what, int row, int col) const;
     // Replaces `what` by `with` (letter case ignored) in the own text of every cell that holds it:
-    // a text cell's text, which stays a text whatever it reads as, and for any other cell what
-    // typing it gives (a formula with its "=", a number or date as typed), read again as typed.
+    // a text cell's text, and for any other cell what typing it gives (a formula with its "=", a
+    // number or date as typed); the new text is read again as typed, so a text may become a number
+    // ("A12" with "A" replaced by nothing is 12). Cells that do not hold `what` stay as they are.
     // Returns the number of cells changed. A text that would grow longer than a cell holds is left
     // as it is and counted in `tooLong`.
     int ReplaceAll(const std::string& what, const std::string& with, int* tooLong = nullptr);
@@ -429,12 +453,15 @@ public:
     // (keys are rows). Up to three keys, each a sheet column (or row) and its order; the first
     // decides, the next ones break its ties. Numbers come before texts, empty keys last either
     // way; equal lines keep their order. Formulas anywhere on the sheet that name a moved cell
-    // follow it, so they keep pointing at the same data.
+    // follow it, so they keep pointing at the same data; references from the other sheets of the
+    // workbook stay at their addresses, as other spreadsheets leave them. A merged cell within one
+    // line moves with it; one that spans two lines of `r` or reaches out of it refuses the sort,
+    // with the message to show, and nothing changes.
     struct SortKey {
         int line = 0; // the column (or row) of the key; 0 none
         bool descending = false;
     };
-    void SortLines(const Range& r, bool byRows, const std::vector<SortKey>& keys);
+    Status SortLines(const Range& r, bool byRows, const std::vector<SortKey>& keys);
 
     // The graphical and forms objects drawn over the cells.
     Drawing Objects;
@@ -566,7 +593,21 @@ private:
     // A change of another sheet rewrote this one's formulas or names (that change drops what
     // was computed): the sheet has changed.
     void touched();
-    bool defineName(const std::string& name, const Range& r, bool book, const std::string& onSheet, bool lost);
+    bool defineName(const std::string& name, const Range& r, bool book, const std::string& onSheet, bool lost,
+                    const std::string& formula = {});
+    // The formula of every name of this sheet that stands for one rewritten by `f`, as a formula
+    // of another sheet is (their references all name their sheets); whether any changed.
+    template <class F> bool rewriteNameFormulas(F f)
+    {
+        bool any = false;
+        for (auto& [k, n] : names_)
+            if (!n.formula.empty())
+                if (std::string t = f(n.formula); t != n.formula) {
+                    n.formula = std::move(t);
+                    any = true;
+                }
+        return any;
+    }
 
     std::map<Key, Cell> cells_;
     NameTable names_;

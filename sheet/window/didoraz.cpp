@@ -166,7 +166,7 @@ void DiDoraz::DoPaste()
         ModeItem(mode)->setChecked(true);
     } else if (mode == 2) {
         sheet::Worksheet clip;
-        clip.PasteText(1, 1, QApplication::clipboard()->text().toStdString());
+        clip.PasteText(1, 1, QApplication::clipboard()->text().toStdString(), nullptr, sheet::Worksheet::PieceAs::Text);
         if (const auto c = sheet::SelectionChart(clip, {1, 1, std::max(1, clip.UsedRows()), std::max(1, clip.UsedCols())}))
             data_ = *c;
         ModeItem(mode)->setChecked(true);
@@ -231,7 +231,7 @@ void DiDoraz::ToolClick(const std::string& key)
         }
     } else if (key == "Paste") {
         sheet::Worksheet clip;
-        clip.PasteText(1, 1, QApplication::clipboard()->text().toStdString());
+        clip.PasteText(1, 1, QApplication::clipboard()->text().toStdString(), nullptr, sheet::Worksheet::PieceAs::Text);
         if (const auto c = sheet::SelectionChart(clip, {1, 1, std::max(1, clip.UsedRows()), std::max(1, clip.UsedCols())})) {
             const std::string title = data_.title;
             data_ = *c;

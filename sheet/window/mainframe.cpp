@@ -600,7 +600,13 @@ void MainFrame::SheetPaste()
             return;
         }
         sheet::Worksheet::TextCut cut;
-        ws.PasteText(ws.ActiveRow(), ws.ActiveCol(), text, &cut);
+        const int row = ws.ActiveRow(), col = ws.ActiveCol();
+        ws.PasteText(row, col, text, &cut);
+        // A pasted date shows as a typed one does: its column widens to it.
+        const std::vector<std::vector<std::string>> fields = sheet::TextBlockFields(text);
+        for (size_t i = 0; i < fields.size(); ++i)
+            for (size_t j = 0; j < fields[i].size(); ++j)
+                c->model().FitTypedDate(row + static_cast<int>(i), col + static_cast<int>(j), fields[i][j]);
         c->Refresh();
         if (cut.cells > 0)
             ShowMessage(cut.Notice(), this);

@@ -172,7 +172,8 @@ void MainFrame::Sort(int key)
     frmMDIChild* c = ActiveChild();
     // The rows of the selection by its first column; formulas follow the cells they name.
     const sheet::Range r = c->sheet().Selection();
-    c->sheet().SortLines(r, true, {{r.c1, key < 0}});
+    if (const Status s = c->sheet().SortLines(r, true, {{r.c1, key < 0}}); !s)
+        ShowMessage(s.message(), this);
     c->Refresh();
 }
 

@@ -389,7 +389,8 @@ void MainFrame::SortDialog()
         if (line > 0)
             chosen.push_back({line, order[k]->currentIndex() == 1});
     }
-    ws.SortLines(r, byRows->isChecked(), chosen);
+    if (const Status s = ws.SortLines(r, byRows->isChecked(), chosen); !s)
+        ShowMessage(s.message(), this);
     c->Refresh();
 }
 

@@ -93,6 +93,11 @@ void MainFrame::DefinedNameDialog()
     if (!c)
         return;
     sheet::Worksheet& ws = c->sheet();
+    // The sheets a name may belong to: every sheet of the workbook, in tab order.
+    std::vector<sheet::Worksheet*> sheets{&ws};
+    if (ws.Book())
+        sheets = ws.Book()->Sheets();
+    const int here = static_cast<int>(std::find(sheets.begin(), sheets.end(), &ws) - sheets.begin());
     sheetwin::CheckedDialog d(this);
     d.setObjectName("dlgName");
     d.setWindowTitle("Define Name");
@@ -104,20 +109,25 @@ void MainFrame::DefinedNameDialog()
         names->addItem(QString::fromStdString(n.name));
     names->setEditText(QString());
     form->addRow("&Name:", names);
-    // A name is the workbook's, usable on every sheet, or this sheet's own.
+    // A name is the workbook's, usable on every sheet, or one sheet's own.
     auto* scope = new QComboBox(&d);
     scope->setObjectName("cboScope");
-    scope->addItems({"Workbook", QString::fromStdString(ws.Name)});
+    scope->addItem("Workbook");
+    for (const sheet::Worksheet* s : sheets)
+        scope->addItem(QString::fromStdString(s->Name));
     form->addRow("&Scope:", scope);
-    // A reference as it is written: with its sheet and "$" signs, as a name keeps it.
+    // A reference as it is written: with its sheet and "$" signs, as a name keeps it; a name of a
+    // formula shows its formula.
     auto* refers = new QLineEdit(sheetwin::NameRefText(ws.Name, ws.Selection()), &d);
     refers->setObjectName("txtRefersTo");
     form->addRow("&Refers to:", refers);
-    connect(names, &QComboBox::currentTextChanged, &d, [&ws, refers, scope](const QString& n) {
+    connect(names, &QComboBox::currentTextChanged, &d, [&ws, refers, scope, here](const QString& n) {
         if (const sheet::Worksheet::DefinedName* seen = ws.NameSeen(n.toStdString())) {
-            scope->setCurrentIndex(seen->book ? 0 : 1);
+            scope->setCurrentIndex(seen->book ? 0 : here + 1);
             if (const auto r = ws.NameRange(n.toStdString()))
                 refers->setText(sheetwin::NameRefText(r->sheet ? r->sheet->Name : ws.Name, *r));
+            else if (!seen->formula.empty())
+                refers->setText(QString::fromStdString("=" + seen->formula));
             else if (seen->lost)
                 refers->setText("#REF!");
         }
@@ -127,8 +137,9 @@ void MainFrame::DefinedNameDialog()
     form->addRow(remove);
     sheetwin::AddButtons(d, form);
     // What is refused stays in the dialog for a correction.
-    std::string name;
+    std::string name, formula;
     bool book = false;
+    sheet::Worksheet* owner = &ws; // the sheet whose own name it is
     std::optional<sheet::Range> r;
     sheet::Worksheet* on = &ws;
     auto refuse = [&d](QWidget* box, const std::string& why) {
@@ -143,19 +154,22 @@ void MainFrame::DefinedNameDialog()
     };
     d.check = [&] {
         name = names->currentText().trimmed().toStdString();
-        book = scope->currentIndex() == 0;
+        book = scope->currentIndex() <= 0;
+        owner = book ? &ws : sheets[static_cast<size_t>(scope->currentIndex() - 1)];
         if (remove->isChecked()) {
-            // The name of that scope: this sheet's own, or the workbook's kept by any sheet.
+            // The name of that scope: that sheet's own, or the workbook's kept by any sheet.
             const std::pair<bool, std::string> key{book, QString::fromStdString(name).toUpper().toStdString()};
-            std::vector<sheet::Worksheet*> sheets{&ws};
-            if (book && ws.Book())
-                sheets = ws.Book()->Sheets();
-            if (std::none_of(sheets.begin(), sheets.end(), [&](const sheet::Worksheet* s) { return s->Names().count(key) > 0; }))
-                return refuse(names, "There is no name \"" + name + "\"" + (book ? " of the workbook." : " of this sheet."));
+            const std::vector<sheet::Worksheet*> keepers = book ? sheets : std::vector<sheet::Worksheet*>{owner};
+            if (std::none_of(keepers.begin(), keepers.end(), [&](const sheet::Worksheet* s) { return s->Names().count(key) > 0; }))
+                return refuse(names, "There is no name \"" + name + "\"" + (book ? " of the workbook." : " of sheet " + owner->Name + "."));
             return true;
         }
-        // The range, on this sheet or on the sheet it names ("Data!$A$1:$A$3").
+        // The range, on this sheet or on the sheet it names ("Data!$A$1:$A$3"); or, left as
+        // shown, the formula of the name chosen.
         const std::string text = refers->text().trimmed().toStdString();
+        formula.clear();
+        if (const sheet::Worksheet::DefinedName* seen = ws.NameSeen(name); seen && !seen->formula.empty() && text == "=" + seen->formula)
+            formula = seen->formula;
         r = sheet::ParseRange(text);
         on = &ws;
         if (const std::optional<sheet::AreaToken> t = sheet::AreaAt(text, 0);
@@ -166,18 +180,23 @@ void MainFrame::DefinedNameDialog()
         }
         if (!sheet::ValidRangeName(name))
             return refuse(names, "\"" + name + "\" is not a valid name: start with a letter, use letters, digits, \"_\" and \".\" only, and do not name a cell.");
-        if (!r)
+        if (!r && formula.empty())
             return refuse(refers, "\"" + refers->text().toStdString() + "\" is not a valid reference.");
         return true;
     };
     if (d.exec() != QDialog::Accepted)
         return;
     if (remove->isChecked()) {
-        ws.RemoveName(name, book);
+        if (book)
+            ws.RemoveName(name, true);
+        else
+            owner->RemoveName(name, false);
+    } else if (!formula.empty()) {
+        owner->DefineFormulaName(name, formula, book);
     } else if (book) {
         on->DefineName(name, *r, true); // a workbook name is kept by the sheet its range lies on
     } else {
-        ws.DefineName(name, *r, false, on->Name);
+        owner->DefineName(name, *r, false, on->Name);
     }
     c->Refresh();
 }

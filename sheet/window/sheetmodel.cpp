@@ -217,8 +217,10 @@ void SheetCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 {
     QStyledItemDelegate::initStyleOption(option, index);
     // A text too long for its cell (a merged cell's included) is cut at the cell's edge, never
-    // ended with "...".
+    // ended with "...", and never wrapped at its blanks (in a cell of one line's height a wrapped
+    // text would show its first line ended with "...").
     option->textElideMode = Qt::ElideNone;
+    option->features &= ~QStyleOptionViewItem::WrapText;
     const int r = index.row() + 1, c = index.column() + 1;
     if (option->text.isEmpty() || (ws_.ViewOptions.showFormulas && ws_.HasFormula(r, c)))
         return;
@@ -328,20 +330,25 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const int r = index.row() + 1, c = index.column() + 1;
     const std::string entry = value.toString().toStdString();
     ws_.SetEntry(r, c, entry);
-    if (ReadTypedDate(entry) && !ws_.ColHidden(c)) {
-        const QVariant f = data(index, Qt::FontRole);
-        const QFontMetrics fm(f.isValid() ? f.value<QFont>() : QApplication::font("QTableView"));
-        // The text, the cell's margins on either side and its grid line.
-        const int need = fm.horizontalAdvance(QString::fromStdString(ws_.Text(r, c))) + 10;
-        if (need > ws_.ColWidth(c)) {
-            ws_.SetColWidth(c, c, std::min(need, kMaxColWidth));
-            emit ColumnWidened(c);
-        }
-    }
+    FitTypedDate(r, c, entry);
     if (ws_.HasFormula(r, c) && (ws_.ValueAt(r, c), ws_.InLoop(r, c)))
         ShowMessage(CircularNotice(ws_, r, c));
     Refresh();
     return true;
+}
+
+void SheetModel::FitTypedDate(int r, int c, const std::string& entry)
+{
+    if (!ReadTypedDate(entry) || ws_.ColHidden(c) || ws_.ValueAt(r, c).kind != Value::Number)
+        return;
+    const QVariant f = data(index(r - 1, c - 1), Qt::FontRole);
+    const QFontMetrics fm(f.isValid() ? f.value<QFont>() : QApplication::font("QTableView"));
+    // The text, the cell's margins on either side and its grid line.
+    const int need = fm.horizontalAdvance(QString::fromStdString(ws_.Text(r, c))) + 10;
+    if (need > ws_.ColWidth(c)) {
+        ws_.SetColWidth(c, c, std::min(need, kMaxColWidth));
+        emit ColumnWidened(c);
+    }
 }
 
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -2,6 +2,7 @@
 // The worksheet as a table model: what the worksheet window's table view shows and edits.
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <string>
 #include <vector>
 
 class QLineEdit;
@@ -63,6 +64,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // After `entry` was put into (r, c), typed or pasted: a date or a time too wide for its
+    // column widens it (ColumnWidened).
+    void FitTypedDate(int r, int c, const std::string& entry);
     // The worksheet changed from outside the view: everything is shown again.
     void Refresh();
     Worksheet& sheet() { return ws_; }

@@ -145,6 +145,12 @@ TEST_F(NumFormat, IntegerDigitsExponentStepsAndHugeFractions)
         {4503599627370495.5, "?/?", "9007199254740991/2"},
         {9007199254740992, "# ?/?", "9007199254740992    "},
         {123456789012345678.0, "?/?", "123456789012346000/1"},
+        // So it is with digit codes alone, and with a percent.
+        {9007199254740991, "0", "9007199254740991"},
+        {9007199254740991, "#,##0", "9,007,199,254,740,991"},
+        {-9007199254740991, "0.00", "-9007199254740991.00"},
+        {90071992547409, "0%", "9007199254740900%"},
+        {123456789012345678.0, "0", "123456789012346000"},
         // A mantissa of 0 shows a digit in its last integer place.
         {0, "#E+0", "0E+0"},
         {0, "?E+0", "0E+0"},
@@ -426,6 +432,11 @@ TEST_F(NumFormat, TypedDatesAndTimes)
         {"1/2 13:45", DateOrder::MonthDayYear, 1, 2, ShortDateCode() + " h:mm"},
         {"15-Mar", DateOrder::MonthDayYear, 3, 15, "d-mmm-yyyy"}, {"Mar 15", DateOrder::DayMonthYear, 3, 15, "d-mmm-yyyy"},
         {"Mar-1", DateOrder::MonthDayYear, 3, 1, "d-mmm-yyyy"},  {"15 Mar 13:45", DateOrder::MonthDayYear, 3, 15, "d-mmm-yyyy h:mm"},
+        // A year-first locale writes the month before the day.
+        {"3/4", DateOrder::YearMonthDay, 3, 4, ShortDateCode()}, {"12/31", DateOrder::YearMonthDay, 12, 31, ShortDateCode()},
+        // The 31st after a month's name is its day, never the year 2031.
+        {"Mar 31", DateOrder::MonthDayYear, 3, 31, "d-mmm-yyyy"}, {"Dec 31", DateOrder::DayMonthYear, 12, 31, "d-mmm-yyyy"},
+        {"Dec-31", DateOrder::YearMonthDay, 12, 31, "d-mmm-yyyy"}, {"31 Mar", DateOrder::MonthDayYear, 3, 31, "d-mmm-yyyy"},
     };
     for (const auto& c : yearless) {
         SCOPED_TRACE(c.typed);
@@ -442,11 +453,26 @@ TEST_F(NumFormat, TypedDatesAndTimes)
         SCOPED_TRACE(text);
         EXPECT_FALSE(ReadTypedDate(text, DateOrder::MonthDayYear));
     }
+    for (const char* text : {"31/12", "13/4", "4/31"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ReadTypedDate(text, DateOrder::YearMonthDay));
+    }
     EXPECT_EQ(LocaleDateOrder(), DateOrder::MonthDayYear);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     EXPECT_EQ(LocaleDateOrder(), DateOrder::DayMonthYear);
     EXPECT_EQ(ShortDateCode(), "dd/mm/yyyy");
     EXPECT_EQ(ReadTypedDate("15/03/2024")->serial, 45366);
+    // Typed in year-first locales, a day and a month follow the locale's order of month and day.
+    for (const QLocale& locale : {QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::Chinese, QLocale::China)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        EXPECT_EQ(LocaleDateOrder(), DateOrder::YearMonthDay);
+        Worksheet ws;
+        ws.SetEntry(1, 1, "3/4");
+        ws.SetEntry(2, 1, "12/31");
+        EXPECT_EQ(ws.ValueAt(1, 1).number, *ExactDay(year, 3, 4));
+        EXPECT_EQ(ws.ValueAt(2, 1).number, *ExactDay(year, 12, 31));
+    }
 }
 
 // Typing into a cell: dates and times become serials with a date format; the cell shows them.

@@ -53,6 +53,20 @@ struct NamedBook {
     }
 };
 
+// The sheets of a workbook saved as `file` and opened again, in a workbook of their own.
+struct Reopened {
+    std::vector<Worksheet> sheets;
+    Workbook book;
+    Reopened(const Workbook& from, const fs::path& file)
+    {
+        const std::vector<const Worksheet*> order(from.Sheets().begin(), from.Sheets().end());
+        EXPECT_TRUE(SaveXlsxBook(order, file));
+        EXPECT_TRUE(LoadXlsxBook(sheets, file));
+        for (Worksheet& s : sheets)
+            book.Insert(s);
+    }
+};
+
 struct ScopeCase {
     const char* what;
     int sheet; // 0 Data, 1 Other, 2 Third
@@ -158,11 +172,74 @@ TEST_F(NamesTest, NamesFollowTheirSheetsWhenSheetsAndRowsChange)
     book = package::PartText(At("deleted.xlsx"), "xl/workbook.xml");
     EXPECT_EQ(book.find("Other!"), std::string::npos) << book;
     EXPECT_NE(book.find("<definedName name=\"Bonus\" localSheetId=\"2\">Fonds!$A$4</definedName>"), std::string::npos) << book;
-    // The sheet that kept the workbook's name deleted: both names of its cells go with them.
+    // The sheet that kept the workbook's name deleted: both names of its cells name nothing any
+    // more (#REF!), and the workbook's name is kept by a sheet left.
     b.book.Remove(b.sheets[0]);
-    EXPECT_EQ(Shown(b.sheets[2], 1, 1), "#NAME?");
+    EXPECT_EQ(Shown(b.sheets[2], 1, 1), "#REF!");
     EXPECT_FALSE(b.sheets[2].NameRange("Rate"));
     EXPECT_FALSE(b.sheets[2].NameRange("Bonus"));
+    for (const char* n : {"Rate", "Bonus"}) {
+        ASSERT_TRUE(b.sheets[2].NameSeen(n)) << n;
+        EXPECT_TRUE(b.sheets[2].NameSeen(n)->lost) << n;
+    }
+}
+
+// A name of a formula follows the sheets and cells its formula names as a formula of another sheet
+// does: renamed, moved, deleted. Kept by the sheet deleted, it goes to a sheet left. Saved and
+// opened again, it holds the same formula.
+TEST_F(NamesTest, ANameOfAFormulaFollowsWhatItNamesAsAFormulaDoes)
+{
+    const struct {
+        const char* what;
+        std::function<void(NamedBook&)> change;
+        const char* mix;  // the formula of Mix after
+        const char* both; // of Both
+        const char* shown; // =Mix and =SUM(Both) on Third
+    } cases[] = {
+        {"nothing", [](NamedBook&) {}, "Data!$A$2+Other!$A$1", "Data!$A$1:$A$2,Other!$A$1", "257 257.05"},
+        {"Data renamed", [](NamedBook& b) { b.book.Rename(b.sheets[0], "My data"); }, "'My data'!$A$2+Other!$A$1",
+         "'My data'!$A$1:$A$2,Other!$A$1", "257 257.05"},
+        {"rows inserted on Data", [](NamedBook& b) { b.sheets[0].InsertRows(1, 2); }, "Data!$A$4+Other!$A$1",
+         "Data!$A$3:$A$4,Other!$A$1", "257 257.05"},
+        {"Data's row 2 deleted", [](NamedBook& b) { b.sheets[0].DeleteRows(2, 1); }, "#REF!+Other!$A$1",
+         "Data!$A$1:$A$1,Other!$A$1", "#REF! 7.05"},
+        {"Data's A2 cut and pasted to B5", [](NamedBook& b) { b.sheets[0].MoveCells({2, 1, 2, 1}, 5, 2); },
+         "Data!$B$5+Other!$A$1", "Data!$A$1:$A$2,Other!$A$1", "257 7.05"},
+        {"cells cut from Other pasted over Other's A1",
+         [](NamedBook& b) {
+             b.sheets[1].SetNumber(3, 3, 1);
+             b.sheets[1].MoveCells({3, 3, 3, 3}, 1, 1);
+         },
+         "Data!$A$2+#REF!", "Data!$A$1:$A$2,#REF!", "#REF! #REF!"},
+        {"Other deleted", [](NamedBook& b) { b.book.Remove(b.sheets[1]); }, "Data!$A$2+#REF!", "Data!$A$1:$A$2,#REF!",
+         "#REF! #REF!"},
+        {"Data, which keeps them, deleted", [](NamedBook& b) { b.book.Remove(b.sheets[0]); }, "#REF!+Other!$A$1",
+         "#REF!,Other!$A$1", "#REF! #REF!"},
+        {"Data's A2 a formula", [](NamedBook& b) { b.sheets[0].SetEntry(2, 1, "=200+50"); }, "Data!$A$2+Other!$A$1",
+         "Data!$A$1:$A$2,Other!$A$1", "257 257.05"},
+        {"Other's A1 a formula using Mix: a loop, which shows 0", [](NamedBook& b) { b.sheets[1].SetEntry(1, 1, "=Mix"); },
+         "Data!$A$2+Other!$A$1", "Data!$A$1:$A$2,Other!$A$1", "250 250.05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NamedBook b;
+        ASSERT_TRUE(b.sheets[0].DefineFormulaName("Mix", "Data!$A$2+Other!$A$1", true));
+        ASSERT_TRUE(b.sheets[0].DefineFormulaName("Both", "Data!$A$1:$A$2,Other!$A$1", true));
+        b.sheets[2].SetEntry(1, 1, "=Mix");
+        b.sheets[2].SetEntry(2, 1, "=SUM(Both)");
+        c.change(b);
+        auto expect = [&](const Worksheet& third) {
+            ASSERT_TRUE(third.NameSeen("MIX"));
+            ASSERT_TRUE(third.NameSeen("both"));
+            EXPECT_EQ(third.NameSeen("MIX")->formula, c.mix);
+            EXPECT_EQ(third.NameSeen("both")->formula, c.both);
+            EXPECT_EQ(Shown(third, 1, 1) + " " + Shown(third, 2, 1), c.shown);
+        };
+        expect(b.sheets[2]);
+        const Reopened again(b.book, At("formulanames.xlsx"));
+        ASSERT_TRUE(again.book.Find("Third"));
+        expect(*again.book.Find("Third"));
+    }
 }
 
 // A name named with its sheet ("Other!Rate") follows the sheet as a reference to its cells does:
@@ -200,14 +277,8 @@ TEST_F(NamesTest, ANameNamedWithItsSheetFollowsTheSheet)
         EXPECT_EQ(b.sheets[0].Entry(1, 2), c.entry);
         EXPECT_EQ(Shown(b.sheets[0], 1, 2), c.shown);
         // Saved and opened again, the formula gives the same.
-        std::vector<const Worksheet*> order(b.book.Sheets().begin(), b.book.Sheets().end());
-        ASSERT_TRUE(SaveXlsxBook(order, At("followed.xlsx")));
-        std::vector<Worksheet> back;
-        ASSERT_TRUE(LoadXlsxBook(back, At("followed.xlsx")));
-        Workbook again;
-        for (Worksheet& s : back)
-            again.Insert(s);
-        Worksheet* data = again.Find("Data");
+        const Reopened again(b.book, At("followed.xlsx"));
+        Worksheet* data = again.book.Find("Data");
         ASSERT_TRUE(data);
         EXPECT_EQ(data->Entry(1, 2), c.entry);
         EXPECT_EQ(Shown(*data, 1, 2), c.shown);

@@ -316,13 +316,17 @@ TEST(Worksheet, DefinedNamesStandForTheirRangesAndFollowTheirCells)
     // Names that would read as something else are refused.
     for (const char* bad : {"", "1st", "A1", "ab12", "R", "c", "has space", "semi;colon"})
         EXPECT_FALSE(ws.DefineName(bad, {1, 1, 1, 1})) << bad;
-    // A row inserted above moves the named cells and the name with them; deleting them drops it.
+    // A row inserted above moves the named cells and the name with them; deleting them leaves
+    // the name naming nothing (#REF!), as a reference to them.
     ws.InsertRows(1, 1);
     EXPECT_EQ(ws.NameRange("DATA"), std::optional<Range>(Range{2, 1, 4, 1}));
     EXPECT_DOUBLE_EQ(ws.ValueAt(2, 3).number, 7);
     ws.DeleteRows(2, 3);
     EXPECT_FALSE(ws.NameRange("Data"));
+    ASSERT_TRUE(ws.NameSeen("Data"));
+    EXPECT_TRUE(ws.NameSeen("Data")->lost);
     ws.RemoveName("_first.cell");
+    ws.RemoveName("Data");
     EXPECT_TRUE(ws.Names().empty());
 }
 
@@ -1102,8 +1106,8 @@ TEST(Worksheet, PastedTextsAreHeldToTheCellLimit)
     EXPECT_TRUE(saved) << saved.message();
 }
 
-// Sorting moves the references to the sorted cells whether or not they name their sheet, on the
-// sorted sheet and on the others.
+// Sorting moves the sorted sheet's references to the sorted cells whether or not they name their
+// sheet; the other sheets' references stay at their addresses, as other spreadsheets leave them.
 TEST(Worksheet, SortMovesReferencesThatNameTheirSheetLikePlainOnes)
 {
     Workbook book;
@@ -1117,9 +1121,9 @@ TEST(Worksheet, SortMovesReferencesThatNameTheirSheetLikePlainOnes)
     other.SetEntry(1, 1, "=Sheet1!A1+SUM(Sheet1!A:A)");
     data.SortLines({1, 1, 3, 1}, true, {{1, false}});
     EXPECT_EQ(data.Entry(1, 3), "=A3*10+Sheet1!A3+'Sheet1'!$A$3+SUM(Sheet1!A1:A3)+Other!A1");
-    EXPECT_EQ(other.Entry(1, 1), "=Sheet1!A3+SUM(Sheet1!A:A)");
-    EXPECT_DOUBLE_EQ(other.ValueAt(1, 1).number, 9);
-    EXPECT_EQ(data.Text(1, 3), "51"); // 30 + 3 + 3 + 6 + 9
+    EXPECT_EQ(other.Entry(1, 1), "=Sheet1!A1+SUM(Sheet1!A:A)");
+    EXPECT_DOUBLE_EQ(other.ValueAt(1, 1).number, 7); // the 1 sorted into A1
+    EXPECT_EQ(data.Text(1, 3), "49"); // 30 + 3 + 3 + 6 + 7
 }
 
 // The entries of `r`, row by row: what a paste that changes nothing leaves as it was.

@@ -71,14 +71,33 @@ TEST(CellFit, NumbersFitTheirColumn)
     EXPECT_EQ(d->Drawn(view, 2, 1), "1,234,567.89");
 }
 
-// The style of a view that keeps the text it is asked to draw in each cell.
+// The style of a view that keeps the text it is asked to draw in each cell, and whether it was to
+// wrap it.
 struct DrawnTexts : QProxyStyle {
     mutable std::map<std::pair<int, int>, QString> drawn; // by view row and column
+    mutable std::map<std::pair<int, int>, bool> wrapped;
     void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
     {
-        if (const auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o); v && e == CE_ItemViewItem)
+        if (const auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o); v && e == CE_ItemViewItem) {
             drawn[{v->index.row(), v->index.column()}] = v->text;
+            wrapped[{v->index.row(), v->index.column()}] = v->features.testFlag(QStyleOptionViewItem::WrapText);
+        }
         QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+
+// The worksheet in a table view drawn by `style`, as the spreadsheet window draws it: the cell
+// delegate draws the grid lines, not the view.
+struct StyledView {
+    sheet::SheetModel model;
+    QTableView view;
+    StyledView(sheet::Worksheet& ws, QStyle& style) : model(ws)
+    {
+        view.setStyle(&style);
+        view.setShowGrid(false);
+        view.setModel(&model);
+        view.setItemDelegate(new sheet::SheetCellDelegate(ws, &view));
+        view.resize(400, 200);
     }
 };
 
@@ -105,14 +124,9 @@ TEST(CellFit, FormattedNumbersShowWheneverTheirTextFits)
         ws.ChangeFormat({1, 1, 1, 1}, [&](sheet::CellFormat& f) { f.numberFormat = c.code; });
         ws.SetFormula(2, 1, "TEXT(A1,\"" + std::string(c.code) + "\")");
         ASSERT_EQ(ws.Text(2, 1), c.text);
-        sheet::SheetModel model(ws);
-        QTableView view;
         DrawnTexts style;
-        view.setStyle(&style);
-        view.setShowGrid(false);
-        view.setModel(&model);
-        view.setItemDelegate(new sheet::SheetCellDelegate(ws, &view));
-        view.resize(400, 200);
+        StyledView shown(ws, style);
+        QTableView& view = shown.view;
         const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
         const int fits = QFontMetrics(view.font()).horizontalAdvance(c.text) + 2 * margin;
         // Just wide enough: the text fits without running over, and so does the number.
@@ -128,6 +142,56 @@ TEST(CellFit, FormattedNumbersShowWheneverTheirTextFits)
         const QString marks = style.drawn[std::make_pair(0, 0)];
         EXPECT_FALSE(marks.isEmpty());
         EXPECT_EQ(marks.count(QLatin1Char('#')), marks.size()) << marks.toStdString();
+    }
+}
+
+// A cell's text is drawn on one line, never wrapped at its blanks (a wrapped text in a cell of one
+// line's height shows its first line cut with "..."): a number that does not fit shows "#" marks
+// and one that fits shows whole, as on the printed page; a text beside a filled cell, one that
+// reads like a date included, shows whole when it fits and is cut at the cell's edge when not.
+TEST(CellFit, CellTextsAreDrawnOnOneLine)
+{
+    test::App("cellfit");
+    const struct {
+        const char* entry;
+        bool number;
+    } cases[] = {
+        {"1 1/1000", true},
+        {"12 345/1000", true},
+        {"'1 Apr 2024", false},
+        {"'Totals by seat and count", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        sheet::Worksheet ws;
+        ws.SetEntry(1, 1, c.entry);
+        ws.SetEntry(1, 2, "x"); // a filled cell beside it
+        ASSERT_EQ(ws.Shown(1, 1).number, c.number);
+        DrawnTexts style;
+        StyledView shown(ws, style);
+        QTableView& view = shown.view;
+        view.setRowHeight(0, sheet::kStandardRowHeight);
+        const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+        const int whole = QFontMetrics(view.font()).horizontalAdvance(QString::fromStdString(ws.Text(1, 1))) + 2 * margin;
+        // Just wide enough (the grid line taking the cell's last pixel): the whole text on one line.
+        const auto at = std::make_pair(0, 0);
+        view.setColumnWidth(0, whole);
+        view.grab();
+        EXPECT_FALSE(style.wrapped[at]);
+        EXPECT_EQ(style.drawn[at].toStdString(), ws.Text(1, 1));
+        // One pixel less: a number shows marks; a text is cut where the filled cell stops it, drawn
+        // on one line beside the view's style.
+        style.drawn.clear();
+        view.setColumnWidth(0, whole - 1);
+        view.grab();
+        EXPECT_FALSE(style.wrapped[at]);
+        const QString drawn = style.drawn[at];
+        if (c.number) {
+            EXPECT_FALSE(drawn.isEmpty());
+            EXPECT_EQ(drawn.count(QLatin1Char('#')), drawn.size()) << drawn.toStdString();
+        } else {
+            EXPECT_TRUE(drawn.isEmpty()) << drawn.toStdString();
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -455,9 +456,11 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
     }
 }
 
-// Edit > Replace rewrites each cell's own text: a text stays a text whatever it comes to read as
-// (the apostrophe the entry bar shows before some texts is no part of them), and the other cells
-// are read again as typed. The texts are put in as a workbook or a quoted CSV field gives them.
+// Edit > Replace rewrites each cell's own text (the apostrophe the entry bar shows before some
+// texts is no part of them) and enters it again as typed, as other spreadsheets do: a text that
+// comes to read as a number, a date or a formula becomes one. Cells the search does not match stay
+// as they are, texts that read as numbers included. The texts are put in as a workbook or a quoted
+// CSV field gives them.
 TEST_F(SheetCommands, ReplaceRewritesEachCellsOwnText)
 {
     const struct {
@@ -465,15 +468,19 @@ TEST_F(SheetCommands, ReplaceRewritesEachCellsOwnText)
         const char* with;
         const char* said;
         std::vector<std::pair<const char*, const char*>> after; // cell, its entry as the entry bar shows it
+        const char* sum; // B4, =SUM(B3)
     } cases[] = {
         {"'", "", "1 cell changed.",
-         {{"A1", "'02134"}, {"A2", "OBrien"}, {"A3", "'2024-03-15"}, {"A4", "'1 1/2"}, {"A5", "'=A1"}}},
-        {"'", "#", "1 cell changed.", {{"A1", "'02134"}, {"A2", "O#Brien"}}},
-        {"x", "", "1 cell changed.", {{"B3", "'7"}}},
+         {{"A1", "'02134"}, {"A2", "OBrien"}, {"A3", "'2024-03-15"}, {"A4", "'1 1/2"}, {"A5", "'=A1"}}, "0"},
+        {"'", "#", "1 cell changed.", {{"A1", "'02134"}, {"A2", "O#Brien"}}, "0"},
+        {"x", "", "1 cell changed.", {{"B3", "7"}, {"A1", "'02134"}}, "7"},
         {"1", "0", "5 cells changed.",
-         {{"A1", "'02034"}, {"A3", "'2024-03-05"}, {"A4", "'0 0/2"}, {"A5", "'=A0"}, {"B1", "2034"}, {"B2", "=LEN(A2)"}}},
-        {"a2", "A1", "1 cell changed.", {{"B2", "=LEN(A1)"}, {"A2", "O'Brien"}}},
+         {{"A1", "2034"}, {"A3", "3/5/2024"}, {"A4", "0"}, {"A5", "=A0"}, {"B1", "2034"}, {"B2", "=LEN(A2)"}, {"B3", "x7"}}, "0"},
+        {"a2", "A1", "1 cell changed.", {{"B2", "=LEN(A1)"}, {"A2", "O'Brien"}}, "0"},
     };
+    // Dates are typed, and shown in the entry bar, in the user's order.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     MainFrame& f = Frame();
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.what) + " by " + k.with);
@@ -485,6 +492,7 @@ TEST_F(SheetCommands, ReplaceRewritesEachCellsOwnText)
         ws.SetEntry(1, 2, "2134");
         ws.SetEntry(2, 2, "=LEN(A2)");
         ws.SetText(3, 2, "x7");
+        ws.SetEntry(4, 2, "=SUM(B3)");
         AnswerNextDialog([&](QDialog& d) {
             Find<QLineEdit>(d, "findWhat")->setText(k.what);
             Find<QLineEdit>(d, "replaceWith")->setText(k.with);
@@ -493,9 +501,11 @@ TEST_F(SheetCommands, ReplaceRewritesEachCellsOwnText)
         EXPECT_EQ(dialogs.last(), k.said);
         for (const auto& [cell, entry] : k.after)
             EXPECT_EQ(E(ws, cell), entry) << cell;
+        EXPECT_EQ(ws.Text(4, 2), k.sum);
         c->SetModified(false);
         f.mdi->currentSubWindow()->close();
     }
+    QLocale::setDefault(before);
 }
 
 TEST_F(SheetCommands, WithoutAWorksheetCommandsDoNothing)

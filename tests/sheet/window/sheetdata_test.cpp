@@ -1,0 +1,613 @@
+// What a user's data becomes through the spreadsheet window's commands, offscreen: a CSV file
+// opened and saved again keeps what each field means; a sheet's dates and percentages are saved
+// as they show; the chart window's Paste keeps its point labels as pasted, and the sheet's Paste
+// shows a date as typing does and reads quotation marks as qualifiers; Sort moves each merged cell
+// with its row or refuses; a workbook's defined names of every kind (unions, constants, formulas,
+// names of cells that are gone) work in formulas and are saved as they were; Define Name offers
+// every sheet.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QMdiArea>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "sheet/window/didoraz.h"
+#include "sheet/window/frmmdichild.h"
+#include "sheet/window/mainframe.h"
+#include "sheet/window/sheetmodel.h"
+#include "sheet/worksheet.h"
+#include "state/programstate.h"
+#include "tests/sheet/packageparts.h"
+#include "tests/sheet/window/sheetframefixture.h"
+
+namespace kel {
+namespace {
+
+// Answers the Sort dialog that opens next: by rows or columns, its first key and its order.
+void AnswerSortDialog(bool byRows, const char* key, bool descending)
+{
+    QTimer::singleShot(0, [=] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr) << "no dialog opened";
+        d->findChild<QRadioButton*>(byRows ? "optByRows" : "optByColumns")->setChecked(true);
+        auto* k = d->findChild<QComboBox*>("cboKey1");
+        k->setCurrentIndex(k->findText(key));
+        d->findChild<QComboBox*>("cboOrder1")->setCurrentIndex(descending ? 1 : 0);
+        d->accept();
+    });
+}
+
+class SheetData : public test::SheetFrameTest {
+protected:
+    SheetData() : SheetFrameTest("sheetdata") {}
+    std::string ReadFile(const std::filesystem::path& p) const
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Opens `path` through File > Open; the window it came up in.
+    frmMDIChild* Open(MainFrame& f, const std::filesystem::path& path)
+    {
+        dialogs.openPath = QString::fromStdString(path.string());
+        f.MenuCommand("mnuFileOpen");
+        QApplication::processEvents();
+        return f.ActiveChild();
+    }
+    // Saves the active workbook through File > Save As as `path`.
+    void SaveAs(MainFrame& f, const std::filesystem::path& path)
+    {
+        dialogs.savePath = QString::fromStdString(path.string());
+        f.MenuCommand("mnuFileSaveAs");
+    }
+};
+
+// Each field of a CSV file, one a line (the first lines those of a file that changed before): what the sheet reads it as, and the file saved again holds
+// the same line. Only a plain figure is a number; labels, dates of every spelling typing takes,
+// percentages, amounts, numbers with leading zeros and formulas stay the texts they are.
+TEST_F(SheetData, CsvFileOpenedAndSavedKeepsWhatEveryFieldMeans)
+{
+    const struct {
+        const char* line; // as the file holds it
+        bool number;
+        const char* shown;
+    } cases[] = {
+        {"label,value,when", false, "label"},
+        {"3/2,1,2024-03-15", false, "3/2"},
+        {"Mar 15,2,15%", false, "Mar 15"},
+        {"6/5,3,\"1,000\"", false, "6/5"},
+        {"1/1", false, "1/1"},
+        {"Dec 31", false, "Dec 31"},
+        {"15/03/2024", false, "15/03/2024"},
+        {"3/15/2024", false, "3/15/2024"},
+        {"15-Mar-2024", false, "15-Mar-2024"},
+        {"15 March 2024", false, "15 March 2024"},
+        {"\"Mar 15, 2024\"", false, "Mar 15, 2024"},
+        {"Mar-2024", false, "Mar-2024"},
+        {"15-Mar", false, "15-Mar"},
+        {"13:45", false, "13:45"},
+        {"1:45 PM", false, "1:45 PM"},
+        {"2024-03-15 13:45:10", false, "2024-03-15 13:45:10"},
+        {"12.5%", false, "12.5%"},
+        {"\"$1,250.00\"", false, "$1,250.00"},
+        {"$5", false, "$5"},
+        {"(7)", false, "(7)"},
+        {"1 1/2", false, "1 1/2"},
+        {"007", false, "007"},
+        {"00.5", false, "00.5"},
+        {"+5", false, "+5"},
+        {"12345678901234567", false, "12345678901234567"},
+        {"=A1+1", false, "=A1+1"},
+        {"'=SUM(A1:A3)", false, "'=SUM(A1:A3)"},
+        {"\"say \"\"hi\"\", then go\"", false, "say \"hi\", then go"},
+        {"\"12\"", false, "12"},
+        {"12", true, "12"},
+        {"-0.5", true, "-0.5"},
+        {"1E+20", true, "1E+20"},
+        {"TRUE", false, "TRUE"},
+    };
+    // Every line as wide as the first three, as a saved file writes them.
+    std::string file;
+    for (const auto& k : cases)
+        file += std::string(k.line) + (std::string(k.line).find(',') == std::string::npos || k.line[0] == '"' ? ",," : "") + "\r\n";
+    const std::filesystem::path in = dir / "fields.csv", out = dir / "saved.csv";
+    std::ofstream(in, std::ios::binary) << file;
+    MainFrame& f = Frame();
+    frmMDIChild* c = Open(f, in);
+    ASSERT_NE(c, nullptr);
+    const sheet::Worksheet& ws = c->sheet();
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].line);
+        const sheet::Value v = ws.ValueAt(i + 1, 1);
+        EXPECT_EQ(v.kind == sheet::Value::Number, cases[i].number);
+        EXPECT_EQ(ws.Text(i + 1, 1), cases[i].shown);
+    }
+    EXPECT_EQ(ws.ValueAt(35, 1).kind, sheet::Value::Empty);
+    EXPECT_EQ(ws.ValueAt(2, 2).kind, sheet::Value::Number); // the issue's own values
+    EXPECT_EQ(ws.TypeCode(33, 1), 3);                          // TRUE is a logical value
+    SaveAs(f, out);
+    EXPECT_EQ(ReadFile(out), file);
+    // Saved over itself with File > Save, the same again.
+    f.MenuCommand("mnuFileSave");
+    EXPECT_EQ(ReadFile(out), file);
+}
+
+// A sheet's own cells saved as CSV: a date or a time as its cell shows it, a percentage as it
+// shows, any other number in full, and a text that a bare field would read as something else in
+// quotes. Opened again, the figures are numbers and the rest the texts written.
+TEST_F(SheetData, CsvSaveWritesDatesAndPercentagesAsTheyShow)
+{
+    const struct {
+        const char* entry; // typed
+        const char* field; // in the file
+        bool number;       // opened again
+    } cases[] = {
+        {"15-Mar-2024", "15-Mar-2024", false},
+        {"2024-03-15", "2024-03-15", false},
+        {"13:45", "13:45", false},
+        {"15%", "15%", false},
+        {"12.5%", "12.50%", false},
+        {"$1,250", "1250", true},
+        {"1 1/2", "1.5", true},
+        {"=1/3", "0.333333333333333", true},
+        {"=DATE(2024,3,15)+1", "3/16/2024", false},
+        {"'12", "\"12\"", false},
+        {"'TRUE", "\"TRUE\"", false},
+        {"'007", "007", false},
+        {"a, b", "\"a, b\"", false},
+        {"FALSE", "FALSE", false},
+    };
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    sheet::Worksheet& ws = c->sheet();
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        ws.SetEntry(i + 1, 1, cases[i].entry);
+    ws.ChangeFormat({9, 1, 9, 1}, [](sheet::CellFormat& fmt) { fmt.numberFormat = "m/d/yyyy"; });
+    const std::filesystem::path out = dir / "own.csv";
+    SaveAs(f, out);
+    std::istringstream lines(ReadFile(out));
+    frmMDIChild* back = Open(f, out);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].entry);
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line, std::string(cases[i].field) + "\r");
+        const sheet::Value v = back->sheet().ValueAt(i + 1, 1);
+        EXPECT_EQ(v.kind == sheet::Value::Number, cases[i].number);
+        if (cases[i].number)
+            EXPECT_NEAR(v.number, ws.ValueAt(i + 1, 1).number, 1e-14);
+        else
+            EXPECT_EQ(back->sheet().Text(i + 1, 1), ws.Text(i + 1, 1));
+    }
+}
+
+// The chart window's Paste and its Data Only mode take the clipboard's table as it stands: its
+// point labels are the texts pasted, whatever typing them would give; the figures are charted.
+TEST_F(SheetData, ChartPasteKeepsThePointLabelsAsPasted)
+{
+    const struct {
+        const char* pasted; // as the clipboard holds it
+        const char* label;
+        double value;
+    } points[] = {
+        {"6/5", "6/5", -1.4},       {"1/1", "1/1", -2.3},  {"Mar 15", "Mar 15", 1}, {"10%", "10%", 2},
+        {"1 1/2", "1 1/2", 3},      {"TRUE", "TRUE", 4},   {"=A1", "=A1", 5},       {"13:45", "13:45", 6},
+        {"\"x,y\"", "x,y", 7},      {"\"a\tb\"", "a\tb", 8},
+    };
+    // The first row is a title row, the second the series' labels (its row label is a text).
+    std::string table = "Payout\tEdge %\n3/2\t0.5\n";
+    std::vector<std::string> labels;
+    std::vector<double> values;
+    for (const auto& p : points) {
+        table += std::string(p.pasted) + "\t" + std::to_string(p.value) + "\n";
+        labels.push_back(p.label);
+        values.push_back(p.value);
+    }
+    MainFrame& f = Frame();
+    Sheet(f);
+    DiDoraz::Hooks hooks;
+    hooks.activeSheet = [&f] { return f.ActiveSheet(); };
+    DiDoraz w(State(), hooks);
+    const std::function<void()> pastes[] = {[&] { w.ToolClick("Paste"); }, [&] { w.ModeClick(2); }};
+    for (const auto& paste : pastes) {
+        QApplication::clipboard()->setText(QString::fromStdString(table));
+        paste();
+        EXPECT_EQ(w.Data().pointLabels, labels);
+        ASSERT_EQ(w.Data().series.size(), 1u);
+        EXPECT_EQ(w.Data().series[0].label, "0.5");
+        EXPECT_EQ(w.Data().series[0].values, values);
+        QApplication::clipboard()->clear();
+        w.ToolClick("Paste"); // nothing to chart: the chart stays
+        EXPECT_EQ(w.Data().pointLabels, labels);
+    }
+}
+
+// Paste reads each field as typing does, and a date too wide for its column widens it as a typed
+// one does; a field in quotation marks is the text between them.
+TEST_F(SheetData, PastedFieldsShowAsTypedOnesAndQuotesAreQualifiers)
+{
+    const struct {
+        const char* pasted;
+        const char* typed; // what typing gives the same
+        int kind;          // TypeCode: 1 a number, 2 a text
+        const char* entry; // as the entry bar shows it
+    } cases[] = {
+        {"1/2", "1/2", 1, nullptr},
+        {"10/2", "10/2", 1, nullptr},
+        {"\"x,y\"", "x,y", 2, "x,y"},
+        {"\"say \"\"hi\"\"\"", "say \"hi\"", 2, "say \"hi\""},
+        {"\"two\nlines\"", nullptr, 2, "two\nlines"},
+        {"\"12\"", "12", 1, "12"},
+        {"5\" tall", "5\" tall", 2, "5\" tall"},
+        {"\"open", "\"open", 2, "\"open"},
+        {"\"x\"y", "\"x\"y", 2, "\"x\"y"},
+    };
+    std::string line;
+    for (const auto& k : cases)
+        line += (line.empty() ? "" : "\t") + std::string(k.pasted);
+    MainFrame& f = Frame();
+    frmMDIChild* typed = Sheet(f);
+    frmMDIChild* pasted = Sheet(f);
+    const int n = static_cast<int>(std::size(cases));
+    for (frmMDIChild* c : {typed, pasted})
+        c->sheet().SetColWidth(1, n, 30);
+    for (int j = 0; j < n; ++j)
+        if (cases[j].typed)
+            typed->model().setData(typed->model().index(0, j), QString::fromStdString(cases[j].typed), Qt::EditRole);
+    pasted->sheet().SetActiveCell(1, 1);
+    QApplication::clipboard()->setText(QString::fromStdString(line));
+    f.MenuCommand("mnuEditPast");
+    const sheet::Worksheet& ws = pasted->sheet();
+    EXPECT_EQ(ws.UsedRows(), 1);
+    for (int j = 0; j < n; ++j) {
+        SCOPED_TRACE(cases[j].pasted);
+        const int col = j + 1;
+        EXPECT_EQ(ws.TypeCode(1, col), cases[j].kind);
+        if (cases[j].entry)
+            EXPECT_EQ(ws.Entry(1, col), cases[j].entry);
+        if (cases[j].typed) {
+            EXPECT_EQ(ws.Entry(1, col), typed->sheet().Entry(1, col));
+            EXPECT_EQ(ws.ColWidth(col), typed->sheet().ColWidth(col));
+        }
+    }
+    EXPECT_GT(ws.ColWidth(1), 30); // the dates widened their columns
+    EXPECT_GT(ws.ColWidth(2), 30);
+    EXPECT_EQ(ws.ColWidth(3), 30);
+    // Copied and pasted elsewhere as text, each cell comes back whole.
+    const std::string copied = ws.CopyText({1, 1, 1, n});
+    sheet::Worksheet again;
+    again.PasteText(1, 1, copied, nullptr, sheet::Worksheet::PieceAs::Text);
+    for (int col = 1; col <= n; ++col)
+        EXPECT_EQ(again.Text(1, col), ws.Text(1, col)) << col;
+    for (frmMDIChild* c : {typed, pasted})
+        c->SetModified(false);
+}
+
+// A1 "merged top" over A1:C1, A2 "merged 3" over A2:B2, C2 3, A3 4, B3 5, C4 =A3+B3; another
+// sheet names B3. Sorting A1:C4 moves each merged cell with its row, so no value lies hidden under
+// one, and keeps it so through a save; a merged cell over two lines of the sort, or reaching out of
+// it, refuses the sort with nothing changed. The other sheet's reference stays where it was.
+TEST_F(SheetData, SortMovesEachMergedCellWithItsRowOrRefuses)
+{
+    using R = sheet::Range;
+    const struct {
+        const char* what;
+        std::vector<R> merged;            // besides A2:B2
+        std::function<void(MainFrame&)> sort;
+        const char* said;                 // the start of the refusal; empty: sorted
+        const char* cells;                // A1:C4 after, as copied
+        std::vector<R> mergedAfter;
+        const char* c4;
+    } cases[] = {
+        {"Sort Ascending", {{1, 1, 1, 3}}, [](MainFrame& f) { f.BBarCommand("SortA"); }, "",
+         "4\t5\t\r\nmerged 3\t\t3\r\nmerged top\t\t\r\n\t\t9\r\n", {{3, 1, 3, 3}, {2, 1, 2, 2}}, "=A1+B1"},
+        {"Sort Descending", {{1, 1, 1, 3}}, [](MainFrame& f) { f.BBarCommand("SortD"); }, "",
+         "merged top\t\t\r\nmerged 3\t\t3\r\n4\t5\t\r\n\t\t9\r\n", {{1, 1, 1, 3}, {2, 1, 2, 2}}, "=A3+B3"},
+        {"the Sort dialog, by rows", {{1, 1, 1, 3}},
+         [](MainFrame& f) {
+             AnswerSortDialog(true, "Column A", false);
+             f.MenuCommand("mnuEditSort");
+         },
+         "", "4\t5\t\r\nmerged 3\t\t3\r\nmerged top\t\t\r\n\t\t9\r\n", {{3, 1, 3, 3}, {2, 1, 2, 2}}, "=A1+B1"},
+        {"a merged cell over two rows", {{3, 3, 4, 3}}, [](MainFrame& f) { f.BBarCommand("SortA"); },
+         "The cells cannot be sorted: the merged cell C3:C4 spans more than one row", nullptr, {}, "=A3+B3"},
+        {"a merged cell reaching out", {{1, 3, 1, 4}}, [](MainFrame& f) { f.BBarCommand("SortA"); },
+         "The cells cannot be sorted: the merged cell C1:D1 lies partly outside them", nullptr, {}, "=A3+B3"},
+        {"by columns, a merged cell over three", {{1, 1, 1, 3}},
+         [](MainFrame& f) {
+             AnswerSortDialog(false, "Row 3", false);
+             f.MenuCommand("mnuEditSort");
+         },
+         "The cells cannot be sorted: the merged cell A1:C1 spans more than one column", nullptr, {}, "=A3+B3"},
+    };
+    MainFrame& f = Frame();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        frmMDIChild* c = Sheet(f);
+        sheet::Worksheet& ws = c->sheet();
+        ws.SetEntry(1, 1, "merged top");
+        ws.SetEntry(2, 1, "merged 3");
+        ws.SetEntry(2, 3, "3");
+        ws.SetEntry(3, 1, "4");
+        ws.SetEntry(3, 2, "5");
+        ws.SetEntry(4, 3, "=A3+B3");
+        for (const R& m : k.merged)
+            ASSERT_TRUE(ws.AddMerged(m));
+        ASSERT_TRUE(ws.AddMerged({2, 1, 2, 2}));
+        sheet::Worksheet& other = c->InsertSheet(1).ws;
+        other.SetEntry(1, 1, "=Sheet1!B3*2");
+        c->SetActiveIndex(0);
+        const std::string before = ws.CopyText({1, 1, 4, 3});
+        const std::vector<R> mergedBefore = ws.Merged;
+        ws.SetSelection(1, 1, 4, 3);
+        c->ShowSelection();
+        dialogs.messages.clear();
+        k.sort(f);
+        EXPECT_EQ(ws.Entry(4, 3), k.c4);
+        EXPECT_EQ(other.Entry(1, 1), "=Sheet1!B3*2");
+        if (*k.said) {
+            EXPECT_EQ(dialogs.last().rfind(k.said, 0), 0u) << dialogs.last();
+            EXPECT_EQ(ws.CopyText({1, 1, 4, 3}), before);
+            EXPECT_EQ(ws.Merged, mergedBefore);
+        } else {
+            EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+            EXPECT_EQ(ws.CopyText({1, 1, 4, 3}), k.cells);
+            EXPECT_EQ(ws.Text(4, 3), "9");
+            EXPECT_EQ(ws.Merged, k.mergedAfter);
+            // Kept so through a save.
+            SaveAs(f, dir / "sorted.xlsx");
+            frmMDIChild* back = Open(f, dir / "sorted.xlsx");
+            ASSERT_NE(back, c);
+            std::vector<R> merged = back->sheet().Merged, expected = k.mergedAfter;
+            auto order = [](const R& a, const R& b) { return std::tie(a.r1, a.c1) < std::tie(b.r1, b.c1); };
+            std::sort(merged.begin(), merged.end(), order);
+            std::sort(expected.begin(), expected.end(), order);
+            EXPECT_EQ(merged, expected);
+            EXPECT_EQ(back->sheet().CopyText({1, 1, 4, 3}), k.cells);
+            back->SetModified(false);
+        }
+        c->SetModified(false);
+        f.mdi->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
+// A workbook as another program writes it (no computed values), with names of every kind: unions
+// with and without parentheses and joined by "~", a constant, formulas, a sheet's own formula
+// name, a name whose cells are gone in lower case, an outside reference, a missing sheet and a name
+// no formula here can use.
+// Opened, its formulas give what other spreadsheets show; saved, every name is written as it was
+// (a lost one as "#REF!", a "~" union with commas); opened again, the same.
+TEST_F(SheetData, WorkbookNamesOfEveryKindComputeAndAreSavedAsTheyWere)
+{
+    const struct {
+        const char* name;
+        int local;           // the sheet whose own name it is; -1 the workbook's
+        const char* inFile;
+        const char* written;
+    } names[] = {
+        {"Pair", -1, "Data!$A$1:$A$3,Data!$C$1:$C$3", "Data!$A$1:$A$3,Data!$C$1:$C$3"},
+        {"PairInParens", -1, "(Data!$A$1:$A$3,Data!$C$1:$C$3)", "(Data!$A$1:$A$3,Data!$C$1:$C$3)"},
+        {"Joined", -1, "Data!$A$1:$A$3~Data!$C$1:$C$3", "(Data!$A$1:$A$3,Data!$C$1:$C$3)"},
+        {"Half", -1, "0.5", "0.5"},
+        {"Twice", -1, "Data!$A$1*2", "Data!$A$1*2"},
+        {"Ten", 1, "Data!$A$2*10", "Data!$A$2*10"},
+        {"Plain", -1, "Data!$C$1:$C$3", "Data!$C$1:$C$3"},
+        {"Gone", -1, "data!#ref!", "#REF!"},
+        {"Elsewhere", -1, "[1]Prices!$A$1", "[1]Prices!$A$1"},
+        {"Nowhere", -1, "Missing!$B$2", "Missing!$B$2"},
+        {"Self", -1, "Self+1", "Self+1"},
+        {"Sales?", -1, "Data!$A$1", "Data!$A$1"}, // a name no formula here can use
+    };
+    const struct {
+        const char* formula; // on Calc
+        const char* shown;
+    } cells[] = {
+        {"SUM(Pair)", "21"},      {"SUM(PairInParens)", "21"},  {"Half*2", "1"},          {"Twice+1", "3"},
+        {"SUM((Data!A1:A3~Data!C1:C3))", "21"},                {"SUM(Joined)", "21"},    {"COUNT(Pair)", "6"},
+        {"Ten", "20"},            {"Calc!Ten+1", "21"},         {"SUM(Plain)+Half", "15.5"},
+        {"Gone", "#REF!"},        {"SUM(Gone)", "#REF!"},       {"Elsewhere", "#NAME?"},  {"Nowhere", "#REF!"},
+        {"Pair", "#VALUE!"},      {"Self", "#NAME?"},           {"SUM(Pair,Half)", "21.5"},
+    };
+    const std::string main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    std::string defined;
+    for (const auto& n : names)
+        defined += std::string("<definedName name=\"") + n.name + "\"" +
+                   (n.local >= 0 ? " localSheetId=\"" + std::to_string(n.local) + "\"" : "") + ">" + n.inFile + "</definedName>";
+    std::string calc;
+    for (size_t i = 0; i < std::size(cells); ++i)
+        calc += "<row r=\"" + std::to_string(i + 1) + "\"><c r=\"A" + std::to_string(i + 1) + "\"><f>" + cells[i].formula +
+                "</f></c></row>";
+    const std::filesystem::path file = dir / "names.xlsx";
+    sheet::package::WritePackage(
+        file, {{"xl/workbook.xml",
+                "<?xml version=\"1.0\"?><workbook " + main +
+                    " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+                    "<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Calc\" sheetId=\"2\" r:id=\"rId2\"/>"
+                    "</sheets><definedNames>" + defined + "</definedNames></workbook>"},
+               {"xl/_rels/workbook.xml.rels",
+                "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+                "<Relationship Id=\"rId2\" Target=\"worksheets/sheet2.xml\"/></Relationships>"},
+               {"xl/worksheets/sheet1.xml",
+                "<?xml version=\"1.0\"?><worksheet " + main + "><sheetData>"
+                "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"><v>4</v></c></row>"
+                "<row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"C2\"><v>5</v></c></row>"
+                "<row r=\"3\"><c r=\"A3\"><v>3</v></c><c r=\"C3\"><v>6</v></c></row></sheetData></worksheet>"},
+               {"xl/worksheets/sheet2.xml", "<?xml version=\"1.0\"?><worksheet " + main + "><sheetData>" + calc + "</sheetData></worksheet>"}});
+    MainFrame& f = Frame();
+    auto expectCells = [&](frmMDIChild* c) {
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->PageCount(), 2);
+        const sheet::Worksheet& ws = c->Page(1).ws;
+        for (size_t i = 0; i < std::size(cells); ++i)
+            EXPECT_EQ(ws.Text(static_cast<int>(i) + 1, 1), cells[i].shown) << cells[i].formula;
+    };
+    frmMDIChild* opened = Open(f, file);
+    {
+        SCOPED_TRACE("opened");
+        expectCells(opened);
+    }
+    SaveAs(f, dir / "saved.xlsx");
+    const std::string book = sheet::package::PartText(dir / "saved.xlsx", "xl/workbook.xml");
+    for (const auto& n : names)
+        EXPECT_NE(book.find(std::string("<definedName name=\"") + n.name + "\"" +
+                            (n.local >= 0 ? " localSheetId=\"" + std::to_string(n.local) + "\"" : "") + ">" + n.written + "</definedName>"),
+                  std::string::npos)
+            << n.name << "\n" << book;
+    {
+        SCOPED_TRACE("saved and opened again");
+        expectCells(Open(f, dir / "saved.xlsx"));
+    }
+}
+
+// One rule for a name whose cells are gone, whatever took them: rows or columns deleted, the sheet
+// deleted, cut cells pasted over them, empty cells pushed off the sheet's end by inserted rows.
+// The name stays, naming nothing: the formulas using it show #REF!, and a save writes it "#REF!".
+// A name of a formula follows its cells the same way. An insertion that would push a merged cell
+// off the end is refused instead, and nothing changes.
+TEST_F(SheetData, ANameWhoseCellsAreGoneNamesNothingWhateverTookThem)
+{
+    using R = sheet::Range;
+    const struct {
+        const char* what;
+        R named; // Tax, on Sheet1
+        bool merged; // the named cells are merged
+        std::function<void(MainFrame&, frmMDIChild&)> command;
+        const char* refused; // the start of the refusal; empty: done
+    } cases[] = {
+        {"rows deleted", {1, 1, 3, 1}, false,
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetSelection(1, 1, 3, sheet::kMaxCols);
+             f.EditMenuOpening();
+             f.MenuCommand("mnuEditDelete");
+         },
+         ""},
+        {"columns deleted", {1, 1, 3, 1}, false,
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetSelection(1, 1, sheet::kMaxRows, 1);
+             f.EditMenuOpening();
+             f.MenuCommand("mnuEditDelete");
+         },
+         ""},
+        {"sheet deleted", {1, 1, 3, 1}, false, [](MainFrame& f, frmMDIChild&) { f.MenuCommand("mnuEditDeleteSheet"); }, ""},
+        {"cut cells pasted over", {1, 1, 3, 1}, false,
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetSelection(1, 4, 3, 4);
+             f.MenuCommand("mnuEditCut");
+             c.sheet().SetActiveCell(1, 1);
+             f.MenuCommand("mnuEditPast");
+         },
+         ""},
+        {"empty cells pushed off the end", {sheet::kMaxRows, 1, sheet::kMaxRows, 2}, false,
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetActiveCell(1, 1);
+             f.MenuCommand("mnuInsertRows");
+         },
+         ""},
+        {"a merged cell pushed off the end", {sheet::kMaxRows, 1, sheet::kMaxRows, 2}, true,
+         [](MainFrame& f, frmMDIChild& c) {
+             c.sheet().SetActiveCell(1, 1);
+             f.MenuCommand("mnuInsertRows");
+         },
+         "The cells cannot be inserted: the merged cell A16384:B16384 would be pushed off the end of the sheet."},
+    };
+    MainFrame& f = Frame();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        frmMDIChild* c = Sheet(f);
+        sheet::Worksheet& data = c->sheet();
+        data.PasteText(1, 1, "1\n2\n3");
+        data.PasteText(1, 4, "7\n8\n9");
+        ASSERT_TRUE(data.DefineName("Tax", k.named, true));
+        ASSERT_TRUE(data.DefineFormulaName("Doubled", "Sheet1!$A$1*2", true));
+        if (k.merged)
+            ASSERT_TRUE(data.AddMerged(k.named));
+        sheet::Worksheet& calc = c->InsertSheet(1).ws;
+        calc.SetEntry(1, 1, "=SUM(Tax)");
+        calc.SetEntry(2, 1, "=Doubled");
+        c->SetActiveIndex(0);
+        dialogs.messages.clear();
+        k.command(f, *c);
+        const sheet::Worksheet& after = c->Page(c->PageCount() - 1).ws;
+        if (*k.refused) {
+            EXPECT_EQ(dialogs.last().rfind(k.refused, 0), 0u) << dialogs.last();
+            EXPECT_EQ(data.NameRange("Tax"), std::optional<R>(k.named));
+            EXPECT_EQ(data.Merged, std::vector<R>{k.named});
+            EXPECT_EQ(after.Text(1, 1), "0");
+        } else {
+            EXPECT_EQ(after.Text(1, 1), "#REF!");
+            ASSERT_TRUE(after.NameSeen("Tax"));
+            EXPECT_TRUE(after.NameSeen("Tax")->lost);
+            EXPECT_EQ(after.Text(2, 1), k.named.r1 == 1 ? "#REF!" : "2");
+            SaveAs(f, dir / "lost.xlsx");
+            const std::string book = sheet::package::PartText(dir / "lost.xlsx", "xl/workbook.xml");
+            EXPECT_NE(book.find("<definedName name=\"Tax\">#REF!</definedName>"), std::string::npos) << book;
+            frmMDIChild* back = Open(f, dir / "lost.xlsx");
+            EXPECT_EQ(back->Page(back->PageCount() - 1).ws.Text(1, 1), "#REF!");
+            back->SetModified(false);
+        }
+        c->SetModified(false);
+        f.mdi->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
+// Define Name offers the workbook and every sheet as the name's scope; a name given to another
+// sheet is that sheet's own, and deleting it there takes it away.
+TEST_F(SheetData, DefineNameOffersEverySheetAsTheScope)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    c->InsertSheet(1);
+    c->InsertSheet(2).ws.SetEntry(1, 1, "=Rounds");
+    c->SetActiveIndex(0);
+    c->sheet().PasteText(1, 1, "5");
+    c->sheet().SetSelection(1, 1, 1, 1);
+    c->ShowSelection();
+    auto answer = [](const char* scopeText, bool remove) {
+        QTimer::singleShot(0, [=] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            auto* scope = d->findChild<QComboBox*>("cboScope");
+            QStringList items;
+            for (int i = 0; i < scope->count(); ++i)
+                items << scope->itemText(i);
+            EXPECT_EQ(items, (QStringList{"Workbook", "Sheet1", "Sheet2", "Sheet3"}));
+            d->findChild<QComboBox*>("txtName")->setEditText("Rounds");
+            scope->setCurrentIndex(scope->findText(scopeText));
+            if (remove)
+                d->findChild<QCheckBox*>("chkDelete")->setChecked(true);
+            d->accept();
+        });
+    };
+    answer("Sheet3", false);
+    f.MenuCommand("mnuInsertName");
+    const sheet::Worksheet& third = c->Page(2).ws;
+    EXPECT_EQ(third.Text(1, 1), "5");
+    ASSERT_EQ(third.Names().count({false, "ROUNDS"}), 1u);
+    EXPECT_FALSE(c->sheet().NameSeen("Rounds")); // Sheet3's own, not Sheet1's
+    answer("Sheet3", true);
+    f.MenuCommand("mnuInsertName");
+    EXPECT_TRUE(third.Names().empty());
+    EXPECT_EQ(third.Text(1, 1), "#NAME?");
+    c->SetModified(false);
+}
+
+} // namespace
+} // namespace kel
