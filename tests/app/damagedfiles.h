@@ -7,6 +7,7 @@
 // charted or run).
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct DamagedFileCase {
     DamagedFileKind row;
     Damage how;
 };
+// How a case is named in test listings: its kind and its damage.
+inline void PrintTo(const DamagedFileCase& c, std::ostream* os) { *os << c.row.kind << ", " << DamageName(c.how); }
 
 // The fixture of the table test; a row's functions reach the data folder, the start window and
 // the dialogs answered through it.

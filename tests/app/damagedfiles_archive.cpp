@@ -63,7 +63,7 @@ void ArcEntry(const fs::path& dir, int n, const std::string& title, char kind)
 }
 
 // Archive n: a finished simulation run of `title`.
-void ArcSimRun(const fs::path& dir, int n, const std::string& title)
+void ArcSimRun(const fs::path& dir, int n, const std::string& title, bool keptLog = false)
 {
     auto results = std::make_unique<ResultSet>();
     results->Result004 = 2'000'000;
@@ -71,6 +71,8 @@ void ArcSimRun(const fs::path& dir, int n, const std::string& title)
     setup.setConfigName(title);
     SimParamRecord param;
     param.setRounds(kArcRounds);
+    if (keptLog)
+        param.setKeepLog(-1);
     std::array<SimArchiveSeat, 7> seats{};
     const std::vector<uint8_t> image = BuildSimArchive(*results, setup, param, seats);
     const ZipMember m = ZipMember::FromBytes(kSimArchiveMemberName, image);
@@ -368,7 +370,7 @@ DamagedFileKind ArcWinLossLogRow()
     return ArcRunRow(
         "WinLossLog", "the win/loss log KLog.ZR", "KLog.ZR",
         [](const fs::path& dir) {
-            ArcSimRun(dir, 1, "Walk log");
+            ArcSimRun(dir, 1, "Walk log", true);
             // A running total that wins and loses a unit in turn.
             std::string log(4'000'000, '\0');
             for (size_t r = 0; r < 1'000'000; r += 2)

@@ -323,18 +323,19 @@ TEST_F(StartEdges, TrackingPlayer)
         S->setSeatHands(s, 1);
     struct Case {
         int16_t code; // 10 per player from the first
-        int player;
-        bool passes;
+        const char* refusal; // how the refusal begins; "" where the code passes
     };
-    for (Case c : {Case{0, 1, true}, {20, 3, true}, {-10, 0, false}, {30, 4, false}}) {
+    // Below the first player the code is out of the set-up's own range: the set-up is damaged.
+    for (Case c : {Case{0, ""},
+                   {20, ""},
+                   {-10, "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: The "
+                         "tracking seat code is -10"},
+                   {30, "The tracking player (Player 4) plays no hand"}}) {
         SCOPED_TRACE(c.code);
         P->setTrackSeat(c.code);
         const std::string no = TrackingSetupRefusal(*P, *S);
-        if (c.passes)
-            EXPECT_EQ(no, "");
-        else
-            EXPECT_EQ(no.rfind("The tracking player (Player " + std::to_string(c.player) + ") plays no hand", 0), 0u)
-                << no;
+        EXPECT_EQ(no.rfind(c.refusal, 0), 0u) << no;
+        EXPECT_EQ(no.empty(), *c.refusal == '\0') << no;
     }
 }
 
