@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 
-#include "records/customamounts.h"
 
 namespace kel {
 
@@ -92,16 +91,6 @@ std::string CustomRulesDamage(const SimParamRecord& p)
             return no;
         if (std::string no = NotASwitch(rule + "\"< Count\" box", p.CustomBelowCount(u)); !no.empty())
             return no;
-        const struct {
-            CustomAmount a;
-            int32_t stored;
-            const char* label;
-        } amounts[] = {{CustomAmount::Variable, p.CustomVariablePay(u), "\":10 Variable\" payoff"},
-                       {CustomAmount::Fixed, p.CustomFixedPay(u), "\"Fixed\" payoff (in tenths)"},
-                       {CustomAmount::Stake, p.SideBetBet(u), "side bet's \"Bet\" (in tenths)"}};
-        for (const auto& a : amounts)
-            if (!CustomAmountStorable(a.a, a.stored))
-                return rule + a.label + " is " + std::to_string(a.stored) + ", outside what the Custom Rules window takes";
     }
     if (std::string no = NotASwitch("the custom rules' \"First two cards only\" box", p.CustomFirstTwoOnly()); !no.empty())
         return no;

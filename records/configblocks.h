@@ -13,11 +13,12 @@ namespace kel {
 
 // The first field of those blocks that holds no value its window stores, in words naming the block
 // and the field ("" when every field is sound): list positions of the rule conditions, switches,
-// the rules' amounts (CustomAmountStorable), row counts of 0 to 24 whose rows hold numbers of
-// decks from 0 to 8 and finite factors, the big player's call, the team-play percentages, and the
-// betting side counts' values. `setup` is nullptr when no seat record was read. Fields a window
-// keeps without giving them a meaning (unused items, a side bet's count condition, the count
-// tables' calculation type and counts) are not examined.
+// row counts of 0 to 24 whose rows hold numbers of decks from 0 to 8 and finite factors, the big
+// player's call, the team-play percentages, and the betting side counts' values. `setup` is
+// nullptr when no seat record was read. Fields a window keeps without giving them a meaning (unused
+// items, a side bet's count condition, the count tables' calculation type and counts) are not
+// examined, nor the rules' amounts: one past what a run carries is refused when a run starts
+// (CustomAmountRefusal), and the configuration opens so that it can be corrected.
 std::string ConfigBlockDamage(const SimParamRecord& param, const SimSetupRecord* setup);
 
 } // namespace kel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <system_error>
 
 #include "base/recordfile.h"
@@ -156,6 +157,36 @@ Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord
     param.setCustomTCMode(static_cast<size_t>(s), rec.TableMode(static_cast<size_t>(from)));
     param.setCustomTCRows(static_cast<size_t>(s), static_cast<int16_t>(n));
     return Status::Ok();
+}
+
+std::string SetDecksFault(float decks)
+{
+    if (!std::isfinite(decks))
+        return " is not a number.";
+    if (decks > 0.0f && decks <= 8.0f)
+        return {};
+    std::ostringstream shown;
+    shown << decks;
+    return " is " + shown.str() + "; it must be above 0 and at most 8.";
+}
+
+std::string TrueCountTableFault(const SimParamRecord& param, int seat)
+{
+    const int s = std::clamp(seat, 0, kCustomTableSeats - 1);
+    const int rows = param.CustomTCRows(static_cast<size_t>(s));
+    if (rows == 0)
+        return " has no rows.";
+    if (rows < 0 || rows > kCustomTableRows)
+        return " has " + std::to_string(rows) + " rows; it can have 1 to " + std::to_string(kCustomTableRows) + ".";
+    const char* factor = param.CustomTCMode(static_cast<size_t>(s)) == 1 ? "Divisor" : "Multiplier";
+    for (int r = 0; r < rows; ++r) {
+        const std::string row = " of row " + std::to_string(r + 1);
+        if (std::string no = SetDecksFault(param.CustomTCDecks(At(r, s))); !no.empty())
+            return ": \"Set Decks\"" + row + no;
+        if (!std::isfinite(param.CustomTCFactor(At(r, s))))
+            return ": \"" + std::string(factor) + "\"" + row + " is not a number.";
+    }
+    return {};
 }
 
 void StoreDefaultTrueCountTable(int seat, SimParamRecord& param)

@@ -146,13 +146,21 @@ protected:
         });
         Click("mnuTools", "Batch");
     }
-    // "Custom TC On" ticked for seat 1 with no custom true-count table, on the pages: the start
-    // checks pass it, and the engine refuses it when it sets the run up.
+    // The configuration's file changes once the start checks have passed, before the engine sets
+    // the run up (as another program may change it): "Custom TC On" ticked for seat 1 with no
+    // custom true-count table, which the engine refuses. The start checks refuse it on the pages.
     void WithoutTheCustomTable()
     {
-        State().SimParam.setCustomTCOn(0, -1);
-        State().SimParam.setCustomTCRows(0, 0);
-        Entries().getcfg();
+        const auto open = Entries().frmsimout;
+        Entries().frmsimout = [this, open](bool modal) {
+            const fs::path zra = dir / (TrimField(State().UserSettings.SimName()) + ".zra");
+            SimParamRecord changed;
+            EXPECT_TRUE(ReadRecord(zra, 1, changed).ok());
+            changed.setCustomTCOn(0, -1);
+            changed.setCustomTCRows(0, 0);
+            EXPECT_TRUE(WriteRecord(zra, 1, changed).ok());
+            open(modal);
+        };
     }
     void TypeRounds(const char* millions)
     {
@@ -737,7 +745,7 @@ TEST_F(StartSimTest, EarlierFiguresKeepTheirOwnSetUp)
     NewFromSample("Run B");
     State().SimSetup.setBetStrat(0, 30001);
     State().SimSetup.setBetStratName(0, "Spread of B");
-    WithoutTheCustomTable(); // with the seat's strategy on the pages
+    WithoutTheCustomTable();
     TypeRounds("10");
     setup::SetupForm* form = StartWindowSetupForm();
     ASSERT_NE(form, nullptr);

@@ -33,6 +33,7 @@
 #include "configlib/configlibrary.h"
 #include "platform/zip.h"
 #include "records/archivelog.h"
+#include "records/customtable.h"
 #include "records/results.h"
 #include "records/simarchive.h"
 #include "records/shufflerecord.h"
@@ -600,6 +601,42 @@ TEST_F(StartWindowTest, TrackingPlayerWithoutASeatStopsEveryStart)
     }
     State().SimParam.setTrackSeat(0);
     every[0].start();
+    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+}
+
+// "Custom TC On" ticked for seat 1 with no custom true-count table is refused before any window of
+// a run opens, at every start that runs the engine, naming the seat; nothing runs or is written.
+// With the table the window makes by default the run starts.
+TEST_F(StartWindowTest, CustomTrueCountWithoutATableStopsEveryStart)
+{
+    WireEntries();
+    Start();
+    NewFromSample("Custom TC");
+    int statsWindows = 0, indexWindows = 0;
+    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    Entries().frmInd = [&] { ++indexWindows; };
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    State().SimParam.setCustomTCOn(0, -1);
+    State().SimParam.setCustomTCRows(0, 0);
+    Entries().getcfg();
+    Click("mnuFile", "save");
+    for (const EngineStart& start : EngineStarts(form, "Custom TC")) {
+        SCOPED_TRACE(start.name);
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        fs::remove(dir / "temp.zra"); // the Vantor window keeps the records there while it is open
+        start.start();
+        QApplication::processEvents();
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back(),
+                  start.prefix + "\"Custom TC On\" is ticked for Seat #1, which has no custom true-count table. Make "
+                                 "one with \"Set Custom\" on the TC Calc page, or untick \"Custom TC On\", and start "
+                                 "again.");
+        ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
+    }
+    StoreDefaultTrueCountTable(0, State().SimParam);
+    Click("SBar", "Start Sim");
     EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
 }
 

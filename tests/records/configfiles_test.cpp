@@ -389,9 +389,9 @@ TEST_F(ConfigFilesTest, TheOptionWindowsBlocksAreCheckedOnReading)
         {"first two cards only", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomFirstTwoOnly(99); },
          "the custom rules' \"First two cards only\" box is 99"},
         {"variable payoff at its limit", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomVariablePay(5, kMaxVariablePay); }, ""},
-        {"variable payoff past it", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomVariablePay(5, kMaxVariablePay + 1); },
-         "the custom rule \"Bonus 6\": its \":10 Variable\" payoff is 100001, outside what the Custom Rules window takes"},
-        {"a negative stake", [&](SimParamRecord& p, SimSetupRecord&) { p.setSideBetBet(12, -1); }, "its side bet's \"Bet\" (in tenths) is -1"},
+        // An amount past what a run carries is refused by the start of a run; the configuration
+        // opens, so that it can be corrected.
+        {"variable payoff past it", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomVariablePay(5, kMaxVariablePay + 1); }, ""},
         {"a side bet's count condition, any number", [&](SimParamRecord& p, SimSetupRecord&) { p.setSideBetCount(12, -2000000); }, ""},
         {"custom TC on", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomTCOn(6, 4); },
          "the \"Custom TC On\" box of Seat #7 is 4"},

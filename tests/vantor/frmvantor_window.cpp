@@ -260,9 +260,10 @@ TEST_F(VantorWindow, VantorModeReadsTheSeatsTableFromCtcDef)
         for (const std::string& m : dialogs.messages)
             said = said || m.find("ctc.def") != std::string::npos;
         EXPECT_EQ(said, c.refusal != nullptr);
-        if (c.refusal)
+        if (c.refusal) {
             EXPECT_TRUE(dialogs.said(std::string(c.refusal) + " The custom true-count tables start from their "
                                      "defaults; \"Set Custom\" writes a new ctc.def."));
+        }
         if (c.file) {
             std::string after;
             ASSERT_TRUE(ReadWholeFile(dir / "ctc.def", after).ok());
