@@ -745,6 +745,7 @@ TEST_F(StartSimTest, EarlierFiguresKeepTheirOwnSetUp)
     NewFromSample("Run B");
     State().SimSetup.setBetStrat(0, 30001);
     State().SimSetup.setBetStratName(0, "Spread of B");
+    Entries().getcfg(); // with the seat's strategy on the pages
     WithoutTheCustomTable();
     TypeRounds("10");
     setup::SetupForm* form = StartWindowSetupForm();
