@@ -88,24 +88,26 @@ template <typename W>
 void InWindowOf(const std::function<void()>& open, const std::function<void(W&)>& act, int& strays)
 {
     bool seen = false;
-    QTimer watch;
+    // Two watches: a timer does not fire again while its own handler waits in a window it opened.
+    QTimer watch, strayWatch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (auto* w = qobject_cast<W*>(modal); w && !seen) {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && !seen) {
             seen = true;
             act(*w);
             if (w->isVisible()) {
                 ++strays;
                 w->close();
             }
-        } else if (modal->objectName() == QStringLiteral("frmCInf")) {
+        }
+    });
+    QObject::connect(&strayWatch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->objectName() == QStringLiteral("frmCInf")) {
             ++strays;
             modal->close();
         }
     });
     watch.start(10);
+    strayWatch.start(10);
     open();
     QApplication::processEvents();
     EXPECT_TRUE(seen);
