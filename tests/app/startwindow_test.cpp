@@ -33,6 +33,7 @@
 #include "configlib/configlibrary.h"
 #include "platform/zip.h"
 #include "records/archivelog.h"
+#include "records/configfiles.h"
 #include "records/customtable.h"
 #include "records/results.h"
 #include "records/simarchive.h"
@@ -389,6 +390,60 @@ TEST_F(StartWindowTest, NewRefusesADamagedBaseAsOpenDoes)
     Find<QPushButton>("cmdInit")->click();
     EXPECT_TRUE(fs::exists(dir / "Walk B.zra"));
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Walk B"))) << w->windowTitle().toStdString();
+}
+
+// A configuration whose blocks of the option windows hold what none of them stores (a custom rule's
+// choice past its list, a custom true-count table of 30 rows, the big player's call, a betting side
+// count's IRC) is refused by Open and by New as a base, by its name and the field: nothing is
+// shown, copied or written, and the configuration that was open stays open.
+TEST_F(StartWindowTest, OpenAndNewRefuseDamagedOptionBlocksByName)
+{
+    Start();
+    NewFromSample("Mine");
+    const QString caption = w->windowTitle();
+    const struct {
+        const char* what;
+        void (*damage)(SimParamRecord&, SimSetupRecord&);
+        const char* field;
+    } cases[] = {
+        {"custom rule", [](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChoices(1 + 16 * 1, 72); },
+         "the custom rule \"Bonus 2\": its \"Hand Total\" choice is 72; it must lie between -1 and 71"},
+        {"custom true-count table", [](SimParamRecord& p, SimSetupRecord&) { p.setCustomTCRows(0, 30); },
+         "the custom true-count table of Seat #1's number of rows is 30; it must lie between 0 and 24"},
+        {"team play", [](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(5); },
+         "the team play's choice of when the big player is called in is 5; it must lie between 0 and 2"},
+        {"betting side count", [](SimParamRecord&, SimSetupRecord& s) { s.setBetSCInitial(2, 90); },
+         "the betting side count of Seat #3: its IRC is 90; it must lie between -67 and 67"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimParamRecord param;
+        SimSetupRecord setup;
+        ASSERT_TRUE(ReadRecord(dir / (std::string(kSampleConfigName) + ".zra"), 1, param).ok());
+        ASSERT_TRUE(ReadRecord(dir / (std::string(kSampleConfigName) + ".cfa"), 1, setup).ok());
+        c.damage(param, setup);
+        ASSERT_TRUE(WriteConfigRecords(dir, "Blocks", param, setup).ok());
+        const std::string refusal =
+            std::string("The configuration \"Blocks\" is damaged (") + c.field + ") and cannot be opened.";
+        for (const char* command : {"open", "new"}) {
+            SCOPED_TRACE(command);
+            Click("SBar", command); // saves the open configuration first
+            dialogs.messages.clear();
+            State().LastMessage.clear();
+            Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Blocks")));
+            Find<QLineEdit>("optname")->setText(QStringLiteral("Copied"));
+            Find<QPushButton>("cmdInit")->click();
+            QApplication::processEvents();
+            ASSERT_FALSE(dialogs.messages.empty());
+            EXPECT_EQ(dialogs.messages.back(), refusal);
+            EXPECT_FALSE(fs::exists(dir / "Copied.zra"));
+            EXPECT_FALSE(fs::exists(dir / "Copied.cfa"));
+            EXPECT_EQ(State().UserSettings.SimName(), "Mine");
+            EXPECT_EQ(w->windowTitle(), caption);
+        }
+        fs::remove(dir / "Blocks.zra");
+        fs::remove(dir / "Blocks.cfa");
+    }
 }
 
 // A betting strategy that cannot be read, the included "1-6 Spread" or a user's copy of it (random
