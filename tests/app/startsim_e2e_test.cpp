@@ -391,7 +391,8 @@ TEST_F(StartSimTest, CustomBonusRunsOnTheTrackingLibrary)
 }
 
 // Counting-by-inference tables holding values the window does not let the user type (the hidden
-// "Three" column of up card A at 60, "Pat Hand" against a ten at 75), the shipped ones and a user's
+// "Three" column of up card A at 60, "Pat Hand" against a ten at 75, a drawn ace against an ace at
+// -32768), the shipped ones and a user's
 // copy: both are listed as sound, Display Tables shows them as they are, the configurator opens the
 // user's copy in the window and Save stores it unchanged, and a run dealt face down plays with it.
 TEST_F(StartSimTest, InferenceTablesBeyondTheWindowsRangeAreShownKeptAndPlayed)
@@ -401,6 +402,7 @@ TEST_F(StartSimTest, InferenceTablesBeyondTheWindowsRangeAreShownKeptAndPlayed)
         ASSERT_TRUE(ReadRecord(dir / "USC30100.dat", 1, rec).ok());
         rec.setInferenceTableA(1, 2, 60);
         rec.setInferenceTableA(10, 0, 75);
+        rec.setInferenceTableB(1, 0, -32768);
         if (std::string(file) == "USC120.dat")
             rec.setInferenceName("My Inference");
         ASSERT_TRUE(WriteRecord(dir / file, 1, rec).ok());
@@ -415,14 +417,19 @@ TEST_F(StartSimTest, InferenceTablesBeyondTheWindowsRangeAreShownKeptAndPlayed)
     dialogs.messages.clear();
 
     // The windows as they open: the attach window, the configurator, and the tables' window.
-    std::vector<std::string> shown;   // "60 75" as each tables window showed the two cells
+    std::vector<std::string> shown; // the three cells as each tables window showed them
     int saved = 0;
     // Two watches: a timer does not fire again while its own handler waits in a window it opened.
     QTimer tablesWatch, watch;
     QObject::connect(&tablesWatch, &QTimer::timeout, [&] {
         if (auto* tables = qobject_cast<frmCInf*>(QApplication::activeModalWidget())) {
             QTableWidget* ga = tables->gridA();
-            shown.push_back(ga->item(2, 3)->text().toStdString() + " " + ga->item(11, 1)->text().toStdString());
+            auto* gb = tables->findChild<QTableWidget*>(QStringLiteral("GB"));
+            shown.push_back(ga->item(2, 3)->text().toStdString() + " " + ga->item(11, 1)->text().toStdString() + " " +
+                            gb->item(2, 1)->text().toStdString());
+            // The whole value is in view, not cut off by a column sized for what can be typed: the
+            // column holds the text and the cell's margins.
+            EXPECT_GE(gb->columnWidth(1), gb->fontMetrics().horizontalAdvance(gb->item(2, 1)->text()) + 8);
             if (tables->displayOnly()) {
                 tables->close();
             } else {
@@ -475,7 +482,7 @@ TEST_F(StartSimTest, InferenceTablesBeyondTheWindowsRangeAreShownKeptAndPlayed)
         configurator->cmdInit_Click();
         configurator->DoFlip("Exit");
     });
-    EXPECT_EQ(shown, (std::vector<std::string>{"60 75", "60 75"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"60 75 -32768", "60 75 -32768"}));
     EXPECT_EQ(saved, 1);
     std::string after;
     ASSERT_TRUE(ReadWholeFile(dir / "USC120.dat", after).ok());

@@ -247,8 +247,9 @@ TEST_F(VantorWindow, VantorModeReadsTheSeatsTableFromCtcDef)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(dir / "ctc.def");
-        if (c.file)
+        if (c.file) {
             ASSERT_TRUE(WriteCustomTable(dir / "ctc.def", *c.file).ok());
+        }
         const std::string before = c.file ? std::string(c.file->raw().begin(), c.file->raw().end()) : std::string();
         ASSERT_TRUE(ReadRecord(dir / "QVd.zra", 1, State().SimParam).ok());
         State().SimParam.setCustomTCRows(0, 0);
