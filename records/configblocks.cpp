@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 
-
 namespace kel {
 
 namespace {
