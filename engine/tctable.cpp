@@ -2,10 +2,10 @@
 // lookup by cards dealt, so it never divides during play.
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "base/vbnum.h"
 #include "engine/zrg.h"
+#include "records/customtable.h"
 
 namespace kel {
 
@@ -34,24 +34,12 @@ uint8_t IndexOf(double trueCount)
     return static_cast<uint8_t>(std::clamp(x, 0.0, 80.0));
 }
 
-constexpr int kCustomRows = 24;
-constexpr float kMaxSetDecks = 8.0f;
-
-std::string Number(float x)
-{
-    std::ostringstream out;
-    out << x;
-    return out.str();
-}
-
 } // namespace
 
 bool ZrG::CheckSetDecks(float decks, const std::string& where)
 {
-    if (!std::isfinite(decks))
-        return Fail(where + " is not a number.");
-    if (!(decks > 0.0f && decks <= kMaxSetDecks))
-        return Fail(where + " is " + Number(decks) + "; it must be above 0 and at most 8.");
+    if (std::string fault = SetDecksFault(decks); !fault.empty())
+        return Fail(where + fault);
     return true;
 }
 
@@ -61,23 +49,13 @@ bool ZrG::CheckCustomTCTable(int32_t ppk, const std::string& configFile)
     if (sp.i16(kSpCustomOn, seat) == 0)
         return true;
     const std::string player = "player #" + std::to_string(seat + 1);
-    const int rows = sp.i16(kSpCustomRows, seat);
-    if (rows == 0)
+    const std::string fault = TrueCountTableFault(sp, static_cast<int>(seat));
+    if (fault.empty())
+        return true;
+    if (sp.i16(kSpCustomRows, seat) == 0)
         return Fail("\"Custom TC On\" is ticked for " + player + ", but \"" + configFile +
                     "\" holds no custom true-count table for that player. Untick \"Custom TC On\" on the TC Calc page.");
-    const std::string table = "The custom true-count table of " + player + " in \"" + configFile + "\"";
-    if (rows < 0 || rows > kCustomRows)
-        return Fail(table + " has " + std::to_string(rows) + " rows; it can have 1 to " + std::to_string(kCustomRows) + ".");
-    const char* factorName = sp.i16(kSpCustomMode, seat) == 1 ? "Divisor" : "Multiplier";
-    for (int k = 1; k <= rows; ++k) {
-        const size_t cell = 7 * static_cast<size_t>(k - 1) + seat;
-        const std::string row = " of row " + std::to_string(k);
-        if (!CheckSetDecks(sp.f32(kSpCustomDecks, cell), table + ": \"Set Decks\"" + row))
-            return false;
-        if (!std::isfinite(sp.f32(kSpCustomFactor, cell)))
-            return Fail(table + ": \"" + factorName + "\"" + row + " is not a number.");
-    }
-    return true;
+    return Fail("The custom true-count table of " + player + " in \"" + configFile + "\"" + fault);
 }
 
 float ZrG::decks_left(int32_t Cards) const

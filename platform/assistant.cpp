@@ -120,6 +120,15 @@ void AssistantCharacter::standInFrontOf(QWidget* window)
     QWidget* target = window ? window->window() : parentWidget();
     QWindow* mine = windowHandle();
     QWindow* theirs = target ? target->windowHandle() : nullptr;
+    // A dialog opened over the character (the active window when it opened, as on a desktop that
+    // activates it) already stands in front of it: the character as that dialog's tool window
+    // would make each the other's, a loop in which no further dialog can be shown.
+    int depth = 0;
+    for (QWindow* above = theirs; above && mine && depth < 64; above = above->transientParent(), ++depth)
+        if (above == mine) {
+            theirs = nullptr;
+            break;
+        }
     if (mine && theirs && mine->transientParent() != theirs) {
         mine->setTransientParent(theirs);
         // A window manager reads whose tool window a window is when the window is mapped.

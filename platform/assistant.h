@@ -33,7 +33,8 @@ public:
     void standAbove(QWidget* owner);
     // Brings the character in front of `window` (a dialog it speaks about): a window manager keeps
     // it above that window as a tool window of it, and it is raised there. nullptr: back above its
-    // owner. `window` never owns the character, so closing or deleting it takes nothing with it.
+    // owner. `window` never owns the character, so closing or deleting it takes nothing with it;
+    // a window the character owns (a dialog opened over it) is already in front and stays so.
     void standInFrontOf(QWidget* window);
     // Places the character with its top-left corner at a screen position in pixels, held inside
     // the available area of the screen (it stays there as its bubble grows).

@@ -7,6 +7,7 @@
 #include "base/datafolder.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
+#include "records/configblocks.h"
 
 namespace kel {
 
@@ -138,7 +139,7 @@ std::string ConfigFieldDamage(const SimParamRecord& param, const SimSetupRecord*
                             setup ? outside("Total number of Players", setup->Players(), 0, 7) : std::string()})
         if (!why.empty())
             return why;
-    return {};
+    return ConfigBlockDamage(param, setup);
 }
 
 Status CheckConfiguration(const fs::path& dataFolder, std::string_view name, SimParamRecord* read)

@@ -48,8 +48,9 @@ ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view 
 
 // Why the records read from a configuration's files cannot be a configuration the program wrote
 // ("" when they can): a simulator type, number of decks, seat or player count outside what the
-// set-up pages allow, or a negative shuffle point or hands per hour. A record of zeros, which the
-// program itself reads for a new configuration, passes. `setup` is nullptr when no seat record
+// set-up pages allow, a negative shuffle point or hands per hour, or a block of the option windows
+// that none of them stores (ConfigBlockDamage). A record of zeros, which the program itself reads
+// for a new configuration, passes. `setup` is nullptr when no seat record
 // was read (a configuration without a .cfa, or with an empty one).
 std::string ConfigFieldDamage(const SimParamRecord& param, const SimSetupRecord* setup);
 

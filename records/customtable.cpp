@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <system_error>
 
 #include "base/recordfile.h"
@@ -16,15 +17,24 @@ size_t At(int row, int seat) { return static_cast<size_t>(kCustomTableSeats * ro
 // Rows a record claims for a column: a negative count means none, more than 24 means all.
 int Rows(int16_t stored) { return std::clamp<int>(stored, 0, kCustomTableRows); }
 
-constexpr const char* kNotANumber = "The file is damaged: its table holds a value that is not a number.";
+// "The file" and its name, when the caller gave one.
+std::string TheFile(std::string_view file)
+{
+    return file.empty() ? std::string("The file") : "The file " + std::string(file);
+}
+
+Status NotANumber(std::string_view file)
+{
+    return Status::Error(TheFile(file) + " is damaged: its table holds a value that is not a number.");
+}
 
 // A row's Set Decks: at most the 8 decks a shoe can hold. A row never filled in holds 0, which
 // the windows show and refuse on OK as any typed 0.
-Status CheckDecks(float decks, int row)
+Status CheckDecks(float decks, int row, std::string_view file)
 {
     if (decks >= 0 && decks <= 8)
         return Status::Ok();
-    return Status::Error("The file is damaged: the Set Decks of row " + std::to_string(row + 1) +
+    return Status::Error(TheFile(file) + " is damaged: the Set Decks of row " + std::to_string(row + 1) +
                          " must be between .01 and 8.");
 }
 
@@ -67,11 +77,11 @@ CustomTableRecord BigPlayerTable(const SimParamRecord& param)
     return rec;
 }
 
-Status LoadBigPlayerTable(const CustomTableRecord& rec, SimParamRecord& param)
+Status LoadBigPlayerTable(const CustomTableRecord& rec, SimParamRecord& param, std::string_view file)
 {
     const int n = Rows(rec.TableRows(0));
     if (n == 0)
-        return Status::Error("The file holds no big-player table.");
+        return Status::Error(TheFile(file) + " holds no big-player table.");
     int16_t count1[kCustomTableRows], count2[kCustomTableRows];
     for (int r = 0; r < kCustomTableRows; ++r) {
         const auto i = static_cast<size_t>(r);
@@ -80,11 +90,11 @@ Status LoadBigPlayerTable(const CustomTableRecord& rec, SimParamRecord& param)
         if (r < n) {
             if (!std::isfinite(rec.TableDecks(At(r, 0))) || !std::isfinite(rec.TableValues(At(r, 0))) ||
                 !std::isfinite(rec.TableCount2(i)))
-                return Status::Error(kNotANumber);
+                return NotANumber(file);
             if (!c1 || !c2)
-                return Status::Error("The file is damaged: a count of row " + std::to_string(r + 1) +
+                return Status::Error(TheFile(file) + " is damaged: a count of row " + std::to_string(r + 1) +
                                      " lies outside -32768 to 32767.");
-            if (Status s = CheckDecks(rec.TableDecks(At(r, 0)), r); !s)
+            if (Status s = CheckDecks(rec.TableDecks(At(r, 0)), r, file); !s)
                 return s;
         }
         // Rows past the table are carried along as they stand, as far as a count can hold them.
@@ -114,7 +124,7 @@ CustomTableRecord TrueCountTable(const SimParamRecord& param, int seat)
     return rec;
 }
 
-Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord& param)
+Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord& param, std::string_view file)
 {
     const int s = std::clamp(seat, 0, kCustomTableSeats - 1);
     int from = -1;
@@ -129,15 +139,15 @@ Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord
                 from = c;
             }
         if (tables > 1)
-            return Status::Error("The file holds tables of other seats but none for this seat.");
+            return Status::Error(TheFile(file) + " holds tables of other seats but none for this seat.");
     }
     if (from < 0)
-        return Status::Error("The file holds no custom true-count table.");
+        return Status::Error(TheFile(file) + " holds no custom true-count table.");
     const int n = Rows(rec.TableRows(static_cast<size_t>(from)));
     for (int r = 0; r < n; ++r) {
         if (!std::isfinite(rec.TableDecks(At(r, from))) || !std::isfinite(rec.TableValues(At(r, from))))
-            return Status::Error(kNotANumber);
-        if (Status s = CheckDecks(rec.TableDecks(At(r, from)), r); !s)
+            return NotANumber(file);
+        if (Status s = CheckDecks(rec.TableDecks(At(r, from)), r, file); !s)
             return s;
     }
     for (int r = 0; r < kCustomTableRows; ++r) {
@@ -147,6 +157,36 @@ Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord
     param.setCustomTCMode(static_cast<size_t>(s), rec.TableMode(static_cast<size_t>(from)));
     param.setCustomTCRows(static_cast<size_t>(s), static_cast<int16_t>(n));
     return Status::Ok();
+}
+
+std::string SetDecksFault(float decks)
+{
+    if (!std::isfinite(decks))
+        return " is not a number.";
+    if (decks > 0.0f && decks <= 8.0f)
+        return {};
+    std::ostringstream shown;
+    shown << decks;
+    return " is " + shown.str() + "; it must be above 0 and at most 8.";
+}
+
+std::string TrueCountTableFault(const SimParamRecord& param, int seat)
+{
+    const int s = std::clamp(seat, 0, kCustomTableSeats - 1);
+    const int rows = param.CustomTCRows(static_cast<size_t>(s));
+    if (rows == 0)
+        return " has no rows.";
+    if (rows < 0 || rows > kCustomTableRows)
+        return " has " + std::to_string(rows) + " rows; it can have 1 to " + std::to_string(kCustomTableRows) + ".";
+    const char* factor = param.CustomTCMode(static_cast<size_t>(s)) == 1 ? "Divisor" : "Multiplier";
+    for (int r = 0; r < rows; ++r) {
+        const std::string row = " of row " + std::to_string(r + 1);
+        if (std::string no = SetDecksFault(param.CustomTCDecks(At(r, s))); !no.empty())
+            return ": \"Set Decks\"" + row + no;
+        if (!std::isfinite(param.CustomTCFactor(At(r, s))))
+            return ": \"" + std::string(factor) + "\"" + row + " is not a number.";
+    }
+    return {};
 }
 
 void StoreDefaultTrueCountTable(int seat, SimParamRecord& param)

@@ -7,6 +7,8 @@
 //
 // 24 x 7 tables hold row r (0..23) of seat s (0..6) at element 7r + s.
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "base/fixedrecord.h"
 #include "base/status.h"
@@ -39,17 +41,28 @@ Status WriteCustomTable(const std::filesystem::path& file, const CustomTableReco
 CustomTableRecord BigPlayerTable(const SimParamRecord& param);
 // The other way: counts rounded half to even. A record whose table is unusable (no rows, a
 // value that is not a number, a count outside the 16-bit range, a Set Decks outside [0, 8]) is
-// refused with a message and `param` is left as it was. A row count above 24 is taken as 24.
-Status LoadBigPlayerTable(const CustomTableRecord& rec, SimParamRecord& param);
+// refused with a message and `param` is left as it was. A row count above 24 is taken as 24. The
+// message names `file` when it is given.
+Status LoadBigPlayerTable(const CustomTableRecord& rec, SimParamRecord& param, std::string_view file = {});
 
 // Seat `seat`'s custom true-count table of the configuration into an all-zero record.
 CustomTableRecord TrueCountTable(const SimParamRecord& param, int seat);
 // The other way, into seat `seat` only. A file holds the column of the seat it was saved from:
 // when the seat's own column is empty and the file has exactly one table, that table is taken.
 // A record without a table for the seat, with a value that is not a number or a Set Decks outside
-// [0, 8], is refused with a message and `param` is left as it was. A row count above 24 is taken
-// as 24.
-Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord& param);
+// [0, 8], is refused with a message (naming `file` when it is given) and `param` is left as it was.
+// A row count above 24 is taken as 24.
+Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord& param,
+                          std::string_view file = {});
+
+// How a Set Decks that no count table can use is told after the words that name it: " is not a
+// number." or " is 8.5; it must be above 0 and at most 8."; "" for a number above 0 and at most 8.
+std::string SetDecksFault(float decks);
+// Why seat `seat`'s custom true-count table of `param` cannot give the seat its true counts, told
+// after the table's name ("" when it can): " has no rows.", " has 25 rows; it can have 1 to 24.",
+// ": \"Set Decks\" of row 3 is not a number." or ": \"Divisor\" of row 4 is not a number." (the
+// factor named by the table's calculation type). Rows past the table's count are not read.
+std::string TrueCountTableFault(const SimParamRecord& param, int seat);
 
 // The default tables: seat `seat`'s 10-row Divide table by half decks (divisor 12 at 6 decks down
 // to 0.5 at a quarter deck), and the 6-row big-player entry table (8 to 2 decks).

@@ -68,7 +68,6 @@ namespace {
 constexpr int kUnusedStartCard = 9999;
 constexpr int32_t kNoThreshold = 999999999;
 constexpr int kDepthComponents = 6;
-constexpr int kInferenceLimit = 50;
 
 Status Outside(const std::string& what, long long v, long long lo, long long hi)
 {
@@ -209,23 +208,18 @@ Status CheckInferenceFile(const fs::path& folder, int16_t n)
     InferenceRecord rec;
     if (Status s = ReadRecord(file, 1, rec); !s)
         return s;
-    auto damaged = [&](const Status& why) {
-        return Status::Error("The " + std::string(what) + " file " + file.filename().string() + " is damaged: " +
-                             why.message() + ".");
+    auto damaged = [&](const std::string& why) {
+        return Status::Error("The " + std::string(what) + " file " + file.filename().string() + " is damaged: " + why +
+                             ".");
     };
     if (rec.InferenceMethod() < 0 || rec.InferenceMethod() > 2)
-        return damaged(Outside("the inference method", rec.InferenceMethod(), 0, 2));
-    for (int u = 1; u <= 10; ++u) {
-        const std::string row = " for up card " + (u == 1 ? std::string("A") : std::to_string(u));
-        for (int k = 0; k < 7; ++k)
-            if (std::abs(rec.InferenceTableA(u, k)) > kInferenceLimit)
-                return damaged(Outside("column " + std::to_string(k + 1) + " of the first table" + row,
-                                       rec.InferenceTableA(u, k), -kInferenceLimit, kInferenceLimit));
-        for (int d = 0; d < 10; ++d)
-            if (std::abs(rec.InferenceTableB(u, d)) > kInferenceLimit)
-                return damaged(Outside("column " + std::to_string(d + 1) + " of the second table" + row,
-                                       rec.InferenceTableB(u, d), -kInferenceLimit, kInferenceLimit));
-    }
+        return damaged(Outside("the inference method", rec.InferenceMethod(), 0, 2).message());
+    // The name is text, blank or zero padded: control characters come only from garbage.
+    const auto name = rec.raw().subspan(InferenceRecord::kInferenceName, InferenceRecord::kInferenceNameWidth);
+    if (std::any_of(name.begin(), name.end(), [](uint8_t c) { return c != 0 && c < 32; }))
+        return damaged("its name holds characters that are not text");
+    // Every table value is a count adjustment the engine adds as it stands, whatever its size, so
+    // no value is refused here: the window keeps a value beyond what it lets the user type.
     return Status::Ok();
 }
 

@@ -37,8 +37,9 @@ Status CheckStrategyFile(const fs::path& folder, int16_t n);
 // divisor 0..3, the deck split 0..1, the entries of each composition-dependent kind 0..100 and,
 // in a multi-depth strategy, the switch 0..2.
 Status CheckStrategy(const StrategyRecord& rec);
-// The same for a counting-by-inference strategy, USC<n>.dat: one whole record whose method is
-// 0..2 and whose table cells lie within -50..50, as its window enters them.
+// The same for a counting-by-inference strategy, USC<n>.dat: one whole record whose method is 0..2
+// and whose name is text. Its table values are not limited: the engine adds any of them, and the
+// window shows and keeps a value beyond the -50..50 it lets the user type.
 Status CheckInferenceFile(const fs::path& folder, int16_t n);
 std::string InferenceFileName(int16_t n);
 

@@ -215,9 +215,10 @@ void CustomTableWindow::SSLoad_Click()
     if (path.isEmpty())
         return;
     CustomTableRecord rec;
-    Status s = ReadCustomTable(path.toStdString(), rec);
+    const std::filesystem::path file = path.toStdString();
+    Status s = ReadCustomTable(file, rec);
     if (s)
-        s = loadRecord(rec);
+        s = loadRecord(rec, file.filename().string());
     if (!s)
         return ShowMessage(s.message(), this);
     fill();
@@ -367,11 +368,17 @@ bool frmCustBP::ChkSave()
 }
 
 
-Status frmCustTC::loadRecord(const CustomTableRecord& rec) { return LoadTrueCountTable(rec, seat_, st_.SimParam); }
+Status frmCustTC::loadRecord(const CustomTableRecord& rec, const std::string& file)
+{
+    return LoadTrueCountTable(rec, seat_, st_.SimParam, file);
+}
 
 CustomTableRecord frmCustTC::savedRecord() const { return TrueCountTable(st_.SimParam, seat_); }
 
-Status frmCustBP::loadRecord(const CustomTableRecord& rec) { return LoadBigPlayerTable(rec, st_.SimParam); }
+Status frmCustBP::loadRecord(const CustomTableRecord& rec, const std::string& file)
+{
+    return LoadBigPlayerTable(rec, st_.SimParam, file);
+}
 
 CustomTableRecord frmCustBP::savedRecord() const { return BigPlayerTable(st_.SimParam); }
 

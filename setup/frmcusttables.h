@@ -46,7 +46,7 @@ protected:
     virtual QString openTitle() const = 0;
     virtual QString saveTitle() const = 0;
     // Takes a table file's record into the configuration, or refuses it and leaves it as it was.
-    virtual Status loadRecord(const CustomTableRecord& rec) = 0;
+    virtual Status loadRecord(const CustomTableRecord& rec, const std::string& file) = 0;
     // The record a Save writes, from the configuration.
     virtual CustomTableRecord savedRecord() const = 0;
 
@@ -81,7 +81,7 @@ protected:
     QString fileKind() const override { return QStringLiteral("ctc"); }
     QString openTitle() const override { return QStringLiteral("Open New Custom TC Calc File"); }
     QString saveTitle() const override { return QStringLiteral("Create New Custom TC Calc File"); }
-    Status loadRecord(const CustomTableRecord& rec) override;
+    Status loadRecord(const CustomTableRecord& rec, const std::string& file) override;
     CustomTableRecord savedRecord() const override;
 
 private:
@@ -100,7 +100,7 @@ protected:
     QString fileKind() const override { return QStringLiteral("cbp"); }
     QString openTitle() const override { return QStringLiteral("Open New BP Count File"); }
     QString saveTitle() const override { return QStringLiteral("Create New BP Table File"); }
-    Status loadRecord(const CustomTableRecord& rec) override;
+    Status loadRecord(const CustomTableRecord& rec, const std::string& file) override;
     CustomTableRecord savedRecord() const override;
 };
 

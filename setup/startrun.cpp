@@ -12,6 +12,7 @@
 #include "records/betstrategy.h"
 #include "records/configfiles.h"
 #include "records/customamounts.h"
+#include "records/customtable.h"
 #include "records/strategyfile.h"
 #include "setup/setupconv.h"
 #include "shuffle/library.h"
@@ -100,6 +101,7 @@ bool TracksShuffles(const SimParamRecord& P)
 
 constexpr int16_t kZoneCounting = 1;
 constexpr int16_t kBasicStrategy = 5;
+constexpr int16_t kRunningCountDivisor = 2; // "No Adjustment": the running count is the count
 
 // Whether the play zone of `panel` (0 poor slug, 1 rich slug) is in "Counting" mode and can come into
 // force, that is whether the tracker can get his cut at some count difference of the panel's slug.
@@ -245,6 +247,72 @@ std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimP
     if (Status st = CheckStrategyFile(folder, kBasicStrategy); !st)
         return "The included basic strategy, \"Complete Basic Strategy\", which every run reads beside its playing "
                "strategies, cannot be used: " + Reason(st) + " Put the program's own file back and start again.";
+    return {};
+}
+
+namespace {
+
+// The playing strategy whose count decides whether a seat of player `player` divides its running
+// count, as the engine sets the seat up: the table set loaded last decides, but with hole carding
+// the seat's own first set does. The seat's own strategy (a multi-depth strategy's components
+// played), then a shuffle-tracking run's play zones, or at a single table the second heat level's.
+// 0 when a multi-depth strategy's file cannot be read (the strategy checks name that).
+int16_t DecidingStrategy(const std::filesystem::path& folder, const SimParamRecord& P, const SimSetupRecord& S,
+                         int player, bool multiSeat)
+{
+    const int16_t own = S.PlayStrat(static_cast<size_t>(player));
+    int16_t first = own, last = own;
+    if (IsMultiDepthStrategyNumber(own)) {
+        StrategyRecord md;
+        if (!ReadRecord(StrategyPath(folder, own), 1, md))
+            return 0;
+        first = md.DepthStrategies(0);
+        last = md.DepthStrategies(DepthComponentsPlayed(md) - 1);
+    }
+    if (P.HoleCarding() != 0)
+        return first;
+    if (multiSeat && TracksShuffles(P))
+        return P.TrackStrat(1);
+    if (!multiSeat && !IsMultiDepthStrategyNumber(own) && P.HeatOn(1) != 0)
+        return static_cast<int16_t>(P.HeatStrat(2));
+    return last;
+}
+
+} // namespace
+
+std::string CustomTrueCountRefusal(const std::filesystem::path& folder, const SimParamRecord& P,
+                                   const SimSetupRecord& S)
+{
+    // The seats the engine sets up: a multi-seat table seats each player's hands one after the
+    // other; a single table plays seat 1 for player 1.
+    const bool multiSeat = MultiSeat(P.SimType());
+    std::array<int, 7> playerOf{};
+    int seats = 1;
+    if (multiSeat) {
+        seats = 0;
+        for (int p = 0; p < std::min<int>(P.Players(), 7); ++p)
+            for (int h = 0; h < S.SeatHands(static_cast<size_t>(p)) && seats < 7; ++h)
+                playerOf[static_cast<size_t>(seats++)] = p;
+    }
+    for (int s = 0; s < seats; ++s) {
+        if (P.CustomTCOn(static_cast<size_t>(s)) == 0)
+            continue;
+        // A seat that plays by the running count makes no true count to take from the table.
+        StrategyRecord deciding;
+        const int16_t n = DecidingStrategy(folder, P, S, playerOf[static_cast<size_t>(s)], multiSeat);
+        if (!ReadRecord(StrategyPath(folder, n), 1, deciding) || deciding.TrueCountDivisor() == kRunningCountDivisor)
+            continue;
+        const std::string fault = TrueCountTableFault(P, s);
+        if (fault.empty())
+            continue;
+        const std::string seat = "Seat #" + std::to_string(s + 1);
+        if (P.CustomTCRows(static_cast<size_t>(s)) == 0)
+            return "\"Custom TC On\" is ticked for " + seat +
+                   ", which has no custom true-count table. Make one with \"Set Custom\" on the TC Calc page, or "
+                   "untick \"Custom TC On\", and start again.";
+        return "The custom true-count table of " + seat + fault +
+               " Correct it with \"Set Custom\" on the TC Calc page and start again.";
+    }
     return {};
 }
 
@@ -409,6 +477,8 @@ bool RunStarter::cmdsim_click()
     const bool everySeat = type == kSimMultiTracking || type == kSimRealShuffle;
     if (no = StrategyFilesRefusal(form_.context().dataFolder, P, S, everySeat ? players : 1, !everySeat);
         !no.empty())
+        return stop(no);
+    if (no = CustomTrueCountRefusal(form_.context().dataFolder, P, S); !no.empty())
         return stop(no);
 
     if (!m.checked("optx", 103)) {
@@ -609,6 +679,8 @@ std::string RunFilesRefusal(const std::filesystem::path& folder, const SimParamR
     std::string no = BetStrategyFilesRefusal(folder, P, S, SeatsOfRun(type, players));
     if (no.empty())
         no = StrategyFilesRefusal(folder, P, S, everySeat ? players : 1, !everySeat);
+    if (no.empty())
+        no = CustomTrueCountRefusal(folder, P, S);
     return no;
 }
 
@@ -630,6 +702,8 @@ std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimP
     const bool everySeat = type == kSimMultiTracking || type == kSimRealShuffle;
     if (no.empty())
         no = StrategyFilesRefusal(folder, P, S, everySeat ? players : 1, !everySeat);
+    if (no.empty())
+        no = CustomTrueCountRefusal(folder, P, S);
     return no;
 }
 

@@ -89,6 +89,12 @@ std::string BetStrategyFilesRefusal(const std::filesystem::path& folder, const S
 std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                  const SimSetupRecord& setup, int seats, bool inference);
 
+// "Custom TC On" ticked for a seat the engine sets up, whose strategy divides its running count,
+// with no custom true-count table or one the engine cannot use (TrueCountTableFault): "" or the
+// refusal naming the seat. A seat that plays by the running count reads no table.
+std::string CustomTrueCountRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
+                                   const SimSetupRecord& setup);
+
 // A shuffle-tracking run ("Use ST Setup >>>>>") whose tracking set-up was never made: the run
 // would track nothing and cut at random, while the tracking window shows its defaults.
 inline constexpr const char* kTrackingNeverSetRefusal =
@@ -115,15 +121,15 @@ int SeatsOfRun(int simType, int players);
 
 // The strategy files the engine reads for a run of the records as they stand: the betting
 // strategies (BetStrategyFilesRefusal) and the playing strategies (StrategyFilesRefusal) of the
-// seats the simulator plays. The checks every start that runs the engine makes before any of its
+// seats the simulator plays, and the seats' custom true-count tables (CustomTrueCountRefusal). The checks every start that runs the engine makes before any of its
 // windows opens; "" or the refusal.
 std::string RunFilesRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                             const SimSetupRecord& setup);
 
 // The start checks that depend on the configuration records alone, in the order the launch makes
 // them: the rules the simulator cannot play, the hand shuffle of a Real Shuffle run, the tracking
-// set-up and its player's seat, the betting strategies, a seat that plays every round, and the playing-strategy
-// files. "" or the launch's own refusal.
+// set-up and its player's seat, the betting strategies, a seat that plays every round, the
+// playing-strategy files and the custom true-count tables. "" or the launch's own refusal.
 std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                  const SimSetupRecord& setup);
 // Same for the configuration `name` of `folder` as its files hold it (read into records of their

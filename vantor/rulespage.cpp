@@ -93,14 +93,39 @@ void StoreVantorSeat(const VantorRulesPage& p, SimSetupRecord& setup)
     setup.setTCRes3(0, p.tcResSmall);
 }
 
-void LoadVantorCustomTable(const std::filesystem::path& folder, int seat, CustomTableRecord& table,
-                           SimParamRecord& param)
+Status LoadVantorCustomTable(const std::filesystem::path& folder, int seat, CustomTableRecord& table,
+                             SimParamRecord& param)
 {
     table = CustomTableRecord{};
-    const bool loaded = ReadCustomTable(ResolveInFolder(folder, kVantorCustomTableFile), table).ok() &&
-                        LoadTrueCountTable(table, seat, param).ok();
+    const std::filesystem::path file = ResolveInFolder(folder, kVantorCustomTableFile);
+    std::error_code ec;
+    Status sound = Status::Ok();
+    bool loaded = false;
+    if (std::filesystem::exists(file, ec)) {
+        // Every seat's column is the window's own: each must be a table it could have written, a
+        // column never edited holding none.
+        CustomTableRecord read;
+        sound = ReadCustomTable(file, read);
+        for (int s = 0; sound && s < kCustomTableSeats; ++s) {
+            const int rows = read.TableRows(static_cast<size_t>(s));
+            SimParamRecord scratch;
+            if (rows < 0 || rows > kCustomTableRows)
+                sound = Status::Error("The file " + std::string(kVantorCustomTableFile) + " is damaged: the table of seat " +
+                                      std::to_string(s + 1) + " has " + std::to_string(rows) + " rows.");
+            else if (rows > 0)
+                sound = LoadTrueCountTable(read, s, scratch, kVantorCustomTableFile);
+        }
+        if (sound) {
+            table = read;
+            loaded = read.TableRows(static_cast<size_t>(seat)) > 0 && LoadTrueCountTable(read, seat, param).ok();
+        }
+    }
     if (!loaded || param.CustomTCRows(static_cast<size_t>(seat)) == 0)
         StoreDefaultTrueCountTable(seat, param);
+    if (sound)
+        return Status::Ok();
+    return Status::Error(sound.message() + " The custom true-count tables start from their defaults; \"Set Custom\" "
+                         "writes a new " + kVantorCustomTableFile + ".");
 }
 
 Status SaveVantorCustomTable(const std::filesystem::path& folder, int seat, const SimParamRecord& param,

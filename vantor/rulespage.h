@@ -47,10 +47,12 @@ VantorRulesPage VantorRulesFromRecords(const SimParamRecord& param, const SimSet
 void StoreVantorRules(const VantorRulesPage& page, SimParamRecord& param);
 void StoreVantorSeat(const VantorRulesPage& page, SimSetupRecord& setup);
 
-// ctc.def of `folder` into `table` and seat `seat`'s custom table of `param`; a missing or
-// unusable file is ignored, and a seat left without rows gets the ten-row default.
-void LoadVantorCustomTable(const std::filesystem::path& folder, int seat, CustomTableRecord& table,
-                           SimParamRecord& param);
+// ctc.def of `folder` into `table` and seat `seat`'s custom table of `param`; a seat left without
+// rows gets the ten-row default. A missing file holds no tables. A file that is no record of seven
+// seats' tables (emptied, cut short, a column whose row count or values no window writes) is refused
+// by its name: nothing of it is kept, and the seat gets the default.
+Status LoadVantorCustomTable(const std::filesystem::path& folder, int seat, CustomTableRecord& table,
+                             SimParamRecord& param);
 // Seat `seat`'s table of `param` into `table` and ctc.def.
 Status SaveVantorCustomTable(const std::filesystem::path& folder, int seat, const SimParamRecord& param,
                              CustomTableRecord& table);

@@ -1,5 +1,7 @@
 #include "strategy/play/frmcinf.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -151,7 +153,12 @@ void frmCInf::build()
     GB_->setItem(1, 0, Fixed(QString()));
     const int cell = fontMetrics().horizontalAdvance(QStringLiteral("Pat Hand")) + 24;
     FitGrid(GA_, cell);
-    FitGrid(GB_, fontMetrics().horizontalAdvance(QStringLiteral("-50")) + 24);
+    // Wide enough for the widest value loaded: a file may hold values past the -50 to 50 typed here.
+    int widestB = fontMetrics().horizontalAdvance(QStringLiteral("-50"));
+    for (const auto& row : form_->b)
+        for (int v : row)
+            widestB = std::max(widestB, fontMetrics().horizontalAdvance(QString::number(v)));
+    FitGrid(GB_, widestB + 24);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* save = new QPushButton(QStringLiteral("Save"), this);

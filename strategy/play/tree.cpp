@@ -152,9 +152,14 @@ std::vector<TreeNode> AttachTree(const fs::path& folder, AttachMode mode, bool c
         }
     } else if (mode == AttachMode::Inference) {
         b.group(kInferenceGroup, kInferenceGroup, kRootKey, true);
-        for (const StrategyFileEntry& e : ListStrategyFiles(folder, StrategyFileKind::Inference))
+        for (const StrategyFileEntry& e : ListStrategyFiles(folder, StrategyFileKind::Inference)) {
+            if (!CheckInferenceFile(folder, e.number)) {
+                b.strategy(e.numberText, UnreadableText(e), kInferenceGroup);
+                continue;
+            }
             if (const std::optional<InferenceRecord> rec = ReadInference(e))
                 b.strategy(e.numberText, rec->InferenceName(), kInferenceGroup);
+        }
     } else {
         // The catalogue's groups with the fourth and fifth swapped.
         const auto groups = catalogue::PlayingGroups();

@@ -281,6 +281,40 @@ TEST_F(AssistantTest, CharacterStandsInFrontOfTheDialogItSpeaksOf)
     EXPECT_TRUE(a->isVisible());
 }
 
+// A dialog opened while the character was the active window (a desktop that activates it) is the
+// character's own: the character speaking of it does not become its tool window, which would make
+// each the other's and leave no way to show a further dialog over them.
+TEST_F(AssistantTest, CharacterSpeakingOfADialogOverItselfLeavesItAbove)
+{
+    StartWithSample();
+    AssistantCharacter* a = w->Agent();
+    ASSERT_NE(a, nullptr);
+    a->show();
+    QDialog dialog(a);
+    dialog.resize(400, 300);
+    QWindow* during = nullptr;
+    bool inner = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        a->standInFrontOf(&dialog);
+        during = a->windowHandle()->transientParent();
+        // A further dialog over it opens and closes (not tried over a loop, where it would hang).
+        if (during != dialog.windowHandle()) {
+            QDialog over(&dialog);
+            QTimer::singleShot(0, &over, [&] {
+                inner = over.isVisible();
+                over.reject();
+            });
+            over.exec();
+        }
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_NE(during, dialog.windowHandle());
+    EXPECT_TRUE(inner);
+    a->standInFrontOf(nullptr);
+    EXPECT_EQ(a->windowHandle()->transientParent(), w->windowHandle());
+}
+
 // Keeps every activation from a window, as a desktop without a window manager does.
 class NoActivation : public QObject {
 public:

@@ -20,8 +20,13 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QTableWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "configlib/batch.h"
 #include "configlib/configlibrary.h"
@@ -42,6 +47,7 @@
 #include "platform/zip.h"
 #include "records/results.h"
 #include "records/simarchive.h"
+#include "records/inference.h"
 #include "records/strategy.h"
 #include "setup/jobstep.h"
 #include "setup/multisim.h"
@@ -51,6 +57,9 @@
 #include "stats/window/frmsimout.h"
 #include "stats/window/reportpanel.h"
 #include "stats/window/windowstate.h"
+#include "strategy/play/frmcinf.h"
+#include "strategy/play/frmdefine.h"
+#include "strategy/play/frmsystems.h"
 #include "startwindow_fixture.h"
 #include "tests/layoutcheck.h"
 
@@ -151,13 +160,21 @@ protected:
         });
         Click("mnuTools", "Batch");
     }
-    // "Custom TC On" ticked for seat 1 with no custom true-count table, on the pages: the start
-    // checks pass it, and the engine refuses it when it sets the run up.
+    // The configuration's file changes once the start checks have passed, before the engine sets
+    // the run up (as another program may change it): "Custom TC On" ticked for seat 1 with no
+    // custom true-count table, which the engine refuses. The start checks refuse it on the pages.
     void WithoutTheCustomTable()
     {
-        State().SimParam.setCustomTCOn(0, -1);
-        State().SimParam.setCustomTCRows(0, 0);
-        Entries().getcfg();
+        const auto open = Entries().frmsimout;
+        Entries().frmsimout = [this, open](bool modal) {
+            const fs::path zra = dir / (TrimField(State().UserSettings.SimName()) + ".zra");
+            SimParamRecord changed;
+            EXPECT_TRUE(ReadRecord(zra, 1, changed).ok());
+            changed.setCustomTCOn(0, -1);
+            changed.setCustomTCRows(0, 0);
+            EXPECT_TRUE(WriteRecord(zra, 1, changed).ok());
+            open(modal);
+        };
     }
     void TypeRounds(const char* millions)
     {
@@ -376,6 +393,115 @@ TEST_F(StartSimTest, CustomBonusRunsOnTheTrackingLibrary)
     for (int rule = 1; rule < 16; ++rule)
         EXPECT_EQ(r.Result141(rule, 0), 0) << rule;
     ExpectSummaryOfSeatOne(*stats, r);
+}
+
+// Counting-by-inference tables holding values the window does not let the user type (the hidden
+// "Three" column of up card A at 60, "Pat Hand" against a ten at 75, a drawn ace against an ace at
+// -32768), the shipped ones and a user's
+// copy: both are listed as sound, Display Tables shows them as they are, the configurator opens the
+// user's copy in the window and Save stores it unchanged, and a run dealt face down plays with it.
+TEST_F(StartSimTest, InferenceTablesBeyondTheWindowsRangeAreShownKeptAndPlayed)
+{
+    for (const char* file : {"USC30100.dat", "USC120.dat"}) {
+        InferenceRecord rec;
+        ASSERT_TRUE(ReadRecord(dir / "USC30100.dat", 1, rec).ok());
+        rec.setInferenceTableA(1, 2, 60);
+        rec.setInferenceTableA(10, 0, 75);
+        rec.setInferenceTableB(1, 0, -32768);
+        if (std::string(file) == "USC120.dat")
+            rec.setInferenceName("My Inference");
+        ASSERT_TRUE(WriteRecord(dir / file, 1, rec).ok());
+    }
+    std::string userFile;
+    ASSERT_TRUE(ReadWholeFile(dir / "USC120.dat", userFile).ok());
+    WireEntries();
+    Start();
+    NewFromSample("Inference Run");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    dialogs.messages.clear();
+
+    // The windows as they open: the attach window, the configurator, and the tables' window.
+    std::vector<std::string> shown; // the three cells as each tables window showed them
+    int saved = 0;
+    // Two watches: a timer does not fire again while its own handler waits in a window it opened.
+    QTimer tablesWatch, watch;
+    QObject::connect(&tablesWatch, &QTimer::timeout, [&] {
+        if (auto* tables = qobject_cast<frmCInf*>(QApplication::activeModalWidget())) {
+            QTableWidget* ga = tables->gridA();
+            auto* gb = tables->findChild<QTableWidget*>(QStringLiteral("GB"));
+            shown.push_back(ga->item(2, 3)->text().toStdString() + " " + ga->item(11, 1)->text().toStdString() + " " +
+                            gb->item(2, 1)->text().toStdString());
+            // The whole value is in view, not cut off by a column sized for what can be typed: the
+            // column holds the text and the cell's margins.
+            EXPECT_GE(gb->columnWidth(1), gb->fontMetrics().horizontalAdvance(gb->item(2, 1)->text()) + 8);
+            if (tables->displayOnly()) {
+                tables->close();
+            } else {
+                ++saved;
+                tables->findChild<QPushButton*>(QStringLiteral("cmdSave(1)"))->click();
+            }
+        }
+    });
+    std::function<void(QWidget*)> act;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && act && !qobject_cast<frmCInf*>(modal)) {
+            auto once = std::move(act);
+            act = nullptr;
+            once(modal);
+        }
+    });
+    tablesWatch.start(10);
+    watch.start(10);
+    auto inWindow = [&](const char* button, std::function<void(QWidget*)> what) {
+        act = std::move(what);
+        form->model().raise(button, -1);
+        QApplication::processEvents();
+        EXPECT_FALSE(static_cast<bool>(act)) << button << ": no window";
+    };
+
+    inWindow("cmdInf", [&](QWidget* modal) {
+        auto* attach = qobject_cast<frmsystems*>(modal);
+        ASSERT_NE(attach, nullptr);
+        QStringList listed;
+        for (QTreeWidgetItemIterator it(attach->Tree()); *it; ++it)
+            listed << (*it)->text(0);
+        EXPECT_TRUE(listed.contains(QStringLiteral("High-Low Inference, 6 Decks"))) << listed.join(", ").toStdString();
+        EXPECT_TRUE(listed.contains(QStringLiteral("My Inference"))) << listed.join(", ").toStdString();
+        attach->SST_NodeClick(Node(attach->Tree(), "30100"));
+        attach->cmdDisplay_Click();
+        attach->SST_NodeClick(Node(attach->Tree(), "120"));
+        attach->cmdAttach_Click();
+    });
+    EXPECT_EQ(State().SimSetup.InferenceStrat(0), 120);
+    inWindow("cmddefine", [&](QWidget* modal) {
+        auto* configurator = qobject_cast<frmdefine*>(modal);
+        ASSERT_NE(configurator, nullptr);
+        configurator->DoFlip("open");
+        QTreeWidgetItem* mine = Node(configurator->Tree(), "-120");
+        ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(mine->text(0), QStringLiteral("My Inference"));
+        configurator->Tree()->setCurrentItem(mine);
+        mine->setSelected(true);
+        configurator->cmdInit_Click();
+        configurator->DoFlip("Exit");
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"60 75 -32768", "60 75 -32768"}));
+    EXPECT_EQ(saved, 1);
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(dir / "USC120.dat", after).ok());
+    EXPECT_TRUE(after == userFile) << "Save changed the file";
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+
+    // Dealt face down, seat 1 counts by the tables: the run plays them as they are.
+    form->model().setChecked("optx", 7, true);
+    TypeRounds("5");
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_EQ(State().SimParam.FaceDown(), 1);
+    ASSERT_EQ(State().SimSetup.InferenceStrat(0), 120);
+    ASSERT_NO_FATAL_FAILURE(ExpectCompleteRun(*State().Results));
 }
 
 // A MultiSim set of two runs: the first run's statistics window closes itself, the start
@@ -802,7 +928,8 @@ TEST_F(StartSimTest, EarlierFiguresKeepTheirOwnSetUp)
     NewFromSample("Run B");
     State().SimSetup.setBetStrat(0, 30001);
     State().SimSetup.setBetStratName(0, "Spread of B");
-    WithoutTheCustomTable(); // with the seat's strategy on the pages
+    Entries().getcfg(); // with the seat's strategy on the pages
+    WithoutTheCustomTable();
     TypeRounds("10");
     setup::SetupForm* form = StartWindowSetupForm();
     ASSERT_NE(form, nullptr);

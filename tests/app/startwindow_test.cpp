@@ -34,6 +34,8 @@
 #include "configlib/configlibrary.h"
 #include "platform/zip.h"
 #include "records/archivelog.h"
+#include "records/configfiles.h"
+#include "records/customtable.h"
 #include "records/results.h"
 #include "records/simarchive.h"
 #include "records/shufflerecord.h"
@@ -425,6 +427,60 @@ TEST_F(StartWindowTest, NewRefusesADamagedBaseAsOpenDoes)
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Walk B"))) << w->windowTitle().toStdString();
 }
 
+// A configuration whose blocks of the option windows hold what none of them stores (a custom rule's
+// choice past its list, a custom true-count table of 30 rows, the big player's call, a betting side
+// count's IRC) is refused by Open and by New as a base, by its name and the field: nothing is
+// shown, copied or written, and the configuration that was open stays open.
+TEST_F(StartWindowTest, OpenAndNewRefuseDamagedOptionBlocksByName)
+{
+    Start();
+    NewFromSample("Mine");
+    const QString caption = w->windowTitle();
+    const struct {
+        const char* what;
+        void (*damage)(SimParamRecord&, SimSetupRecord&);
+        const char* field;
+    } cases[] = {
+        {"custom rule", [](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChoices(1 + 16 * 1, 72); },
+         "the custom rule \"Bonus 2\": its \"Hand Total\" choice is 72; it must lie between -1 and 71"},
+        {"custom true-count table", [](SimParamRecord& p, SimSetupRecord&) { p.setCustomTCRows(0, 30); },
+         "the custom true-count table of Seat #1's number of rows is 30; it must lie between 0 and 24"},
+        {"team play", [](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(5); },
+         "the team play's choice of when the big player is called in is 5; it must lie between 0 and 2"},
+        {"betting side count", [](SimParamRecord&, SimSetupRecord& s) { s.setBetSCInitial(2, 90); },
+         "the betting side count of Seat #3: its IRC is 90; it must lie between -67 and 67"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimParamRecord param;
+        SimSetupRecord setup;
+        ASSERT_TRUE(ReadRecord(dir / (std::string(kSampleConfigName) + ".zra"), 1, param).ok());
+        ASSERT_TRUE(ReadRecord(dir / (std::string(kSampleConfigName) + ".cfa"), 1, setup).ok());
+        c.damage(param, setup);
+        ASSERT_TRUE(WriteConfigRecords(dir, "Blocks", param, setup).ok());
+        const std::string refusal =
+            std::string("The configuration \"Blocks\" is damaged (") + c.field + ") and cannot be opened.";
+        for (const char* command : {"open", "new"}) {
+            SCOPED_TRACE(command);
+            Click("SBar", command); // saves the open configuration first
+            dialogs.messages.clear();
+            State().LastMessage.clear();
+            Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Blocks")));
+            Find<QLineEdit>("optname")->setText(QStringLiteral("Copied"));
+            Find<QPushButton>("cmdInit")->click();
+            QApplication::processEvents();
+            ASSERT_FALSE(dialogs.messages.empty());
+            EXPECT_EQ(dialogs.messages.back(), refusal);
+            EXPECT_FALSE(fs::exists(dir / "Copied.zra"));
+            EXPECT_FALSE(fs::exists(dir / "Copied.cfa"));
+            EXPECT_EQ(State().UserSettings.SimName(), "Mine");
+            EXPECT_EQ(w->windowTitle(), caption);
+        }
+        fs::remove(dir / "Blocks.zra");
+        fs::remove(dir / "Blocks.cfa");
+    }
+}
+
 // A betting strategy that cannot be read, the included "1-6 Spread" or a user's copy of it (random
 // bytes, emptied, cut to half), stops every start that runs the engine before any of its windows
 // opens, by the seat's name and the strategy's: Start Sim, Start Gen, Vantor It!, a batch entry and
@@ -637,6 +693,42 @@ TEST_F(StartWindowTest, TrackingPlayerWithoutASeatStopsEveryStart)
     }
     State().SimParam.setTrackSeat(0);
     every[0].start();
+    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+}
+
+// "Custom TC On" ticked for seat 1 with no custom true-count table is refused before any window of
+// a run opens, at every start that runs the engine, naming the seat; nothing runs or is written.
+// With the table the window makes by default the run starts.
+TEST_F(StartWindowTest, CustomTrueCountWithoutATableStopsEveryStart)
+{
+    WireEntries();
+    Start();
+    NewFromSample("Custom TC");
+    int statsWindows = 0, indexWindows = 0;
+    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    Entries().frmInd = [&] { ++indexWindows; };
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    State().SimParam.setCustomTCOn(0, -1);
+    State().SimParam.setCustomTCRows(0, 0);
+    Entries().getcfg();
+    Click("mnuFile", "save");
+    for (const EngineStart& start : EngineStarts(form, "Custom TC")) {
+        SCOPED_TRACE(start.name);
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        fs::remove(dir / "temp.zra"); // the Vantor window keeps the records there while it is open
+        start.start();
+        QApplication::processEvents();
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back(),
+                  start.prefix + "\"Custom TC On\" is ticked for Seat #1, which has no custom true-count table. Make "
+                                 "one with \"Set Custom\" on the TC Calc page, or untick \"Custom TC On\", and start "
+                                 "again.");
+        ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
+    }
+    StoreDefaultTrueCountTable(0, State().SimParam);
+    Click("SBar", "Start Sim");
     EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
 }
 

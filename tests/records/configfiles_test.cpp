@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
 #include "records/configfiles.h"
+#include "records/customamounts.h"
 #include "recordlayout_testutil.h"
 
 namespace kel {
@@ -332,6 +335,111 @@ TEST_F(ConfigFilesTest, ADamagedConfigurationIsRefusedByNameAndChangesNothing)
             EXPECT_EQ(s, sBefore);
             EXPECT_EQ(r.status.message(), checked.message());
         }
+    }
+}
+
+// The blocks the option windows keep (custom rules, custom true-count tables, team play, betting
+// side counts) are read with the configuration: a value none of those windows stores is refused by
+// the configuration's name and the field; the value at the edge of what the window stores passes.
+TEST_F(ConfigFilesTest, TheOptionWindowsBlocksAreCheckedOnReading)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    SimParamRecord sample;
+    SimSetupRecord seats;
+    ASSERT_TRUE(ReadRecord(shipped / "Simple Sample Configuration.zra", 1, sample).ok());
+    ASSERT_TRUE(ReadRecord(shipped / "Simple Sample Configuration.cfa", 1, seats).ok());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Rule r's item k of a two-dimensional field; seat s's row r of a count table.
+    auto rule = [](int r, int k) { return static_cast<size_t>(r + 16 * k); };
+    auto row = [](int r, int s) { return static_cast<size_t>(7 * r + s); };
+    auto table = [&](SimParamRecord& p, int rows) {
+        p.setCustomTCRows(2, static_cast<int16_t>(rows));
+        for (int r = 0; r < 24; ++r) {
+            p.setCustomTCDecks(row(r, 2), 8.0f - 0.25f * static_cast<float>(r));
+            p.setCustomTCFactor(row(r, 2), 1.0f);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(SimParamRecord&, SimSetupRecord&)> change;
+        const char* damage; // "" when the configuration is sound
+    };
+    const Case cases[] = {
+        {"player's cards at the list's end", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChoices(rule(3, 0), 12); }, ""},
+        {"player's cards past it", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChoices(rule(3, 0), 13); },
+         "the custom rule \"Bonus 4\": its \"# of Cards\" choice is 13; it must lie between -1 and 12"},
+        {"a total typed, not chosen", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChoices(rule(0, 1), -1); }, ""},
+        {"a total below the list", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChoices(rule(0, 1), -2); },
+         "the custom rule \"Bonus 1\": its \"Hand Total\" choice is -2"},
+        {"dealer's total past the list", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomDealerChoices(rule(15, 1), 72); },
+         "the custom rule \"SideBet 6\": its \"Dealer Total\" choice is 72; it must lie between -1 and 71"},
+        {"dealer's suits past the list", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomDealerChoices(rule(10, 2), 7); },
+         "the custom rule \"SideBet 1\": its dealer's \"Suits\" choice is 7"},
+        {"down card at the list's end", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomExactCards(rule(9, 13), 14); }, ""},
+        {"down card past it", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomExactCards(rule(9, 13), 15); },
+         "the custom rule \"Bonus 10\": its \"Downcard\" choice is 15; it must lie between -1 and 14"},
+        {"an exact card of the player", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomExactCards(rule(2, 4), 300); },
+         "its player's exact card 5 choice is 300"},
+        {"enable box", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChecks(rule(11, 0), 17); },
+         "the custom rule \"SideBet 2\": its \"Enable SideBet 2\" box is 17; a switch holds -1 or 0"},
+        {"a switch ticked", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChecks(rule(1, 2), -1); }, ""},
+        {"a switch garbled", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChecks(rule(1, 2), 2); },
+         "its \"Hand must Win\" box is 2"},
+        {"automatic win", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomAutoWin(4, -7); }, "its \"Automatic Win\" box is -7"},
+        {"first two cards only", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomFirstTwoOnly(99); },
+         "the custom rules' \"First two cards only\" box is 99"},
+        {"variable payoff at its limit", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomVariablePay(5, kMaxVariablePay); }, ""},
+        // An amount past what a run carries is refused by the start of a run; the configuration
+        // opens, so that it can be corrected.
+        {"variable payoff past it", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomVariablePay(5, kMaxVariablePay + 1); }, ""},
+        {"a side bet's count condition, any number", [&](SimParamRecord& p, SimSetupRecord&) { p.setSideBetCount(12, -2000000); }, ""},
+        {"custom TC on", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomTCOn(6, 4); },
+         "the \"Custom TC On\" box of Seat #7 is 4"},
+        {"a full true-count table", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 24); }, ""},
+        {"too many rows", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 25); },
+         "the custom true-count table of Seat #3's number of rows is 25; it must lie between 0 and 24"},
+        {"negative rows", [&](SimParamRecord& p, SimSetupRecord&) { table(p, -1); }, "table of Seat #3's number of rows is -1"},
+        {"Set Decks past 8", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 10); p.setCustomTCDecks(row(0, 2), 8.5f); },
+         "the custom true-count table of Seat #3: the Set Decks of row 1 is not a number of decks from 0 to 8"},
+        {"a factor that is no number", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 10); p.setCustomTCFactor(row(9, 2), nan); },
+         "the custom true-count table of Seat #3: the factor of row 10 is not a number"},
+        {"rows past the table's count", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 10); p.setCustomTCDecks(row(10, 2), nan); }, ""},
+        {"the big player's call at its last choice", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(2); }, ""},
+        {"the big player's call past it", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(3); },
+         "the team play's choice of when the big player is called in is 3; it must lie between 0 and 2"},
+        {"team play on", [&](SimParamRecord& p, SimSetupRecord&) { p.setTeamPlayOn(12); }, "the \"Team Play On\" box is 12"},
+        {"a negative percentage", [&](SimParamRecord& p, SimSetupRecord&) { p.setTeamGrid(2, -1); },
+         "the team play's percentage for 3 rounds to entry is -1"},
+        {"big-player rows", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerRows(25); },
+         "the big-player entry table's number of rows is 25"},
+        {"big-player Set Decks", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerRows(6); p.setBigPlayerDecks(5, -0.5f); },
+         "the big-player entry table: the Set Decks of row 6 is not a number of decks from 0 to 8"},
+        {"side count at its limits",
+         [&](SimParamRecord&, SimSetupRecord& s) {
+             s.setBetSCValues(7 * 1 + 4, 670);
+             s.setBetSCValues(7 * 10 + 4, -670);
+             s.setBetSCInitial(4, -67);
+         },
+         ""},
+        {"a side count value past them", [&](SimParamRecord&, SimSetupRecord& s) { s.setBetSCValues(7 * 10 + 4, 671); },
+         "the betting side count of Seat #5: the value of 10 (in tenths) is 671; it must lie between -670 and 670"},
+        {"a side count IRC past them", [&](SimParamRecord&, SimSetupRecord& s) { s.setBetSCInitial(0, 68); },
+         "the betting side count of Seat #1: its IRC is 68"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimParamRecord p = sample;
+        SimSetupRecord s = seats;
+        c.change(p, s);
+        WriteFile(dir / "Blocks.zra", p.raw());
+        WriteFile(dir / "Blocks.cfa", s.raw());
+        const Status checked = CheckConfiguration(dir, "Blocks");
+        if (*c.damage == '\0') {
+            EXPECT_TRUE(checked.ok()) << checked.message();
+            continue;
+        }
+        EXPECT_EQ(checked.message().rfind("The configuration \"Blocks\" is damaged (", 0), 0u) << checked.message();
+        EXPECT_NE(checked.message().find(c.damage), std::string::npos) << checked.message();
     }
 }
 

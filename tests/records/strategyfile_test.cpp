@@ -219,21 +219,39 @@ TEST_F(StrategyFolder, GarbledSettingsAreRefusedByName)
         EXPECT_EQ(LoadStrategy(dir, 140, *strategy, *multi).message(), check.message());
     }
 
+    // The values of the tables are not limited: the engine adds any of them and the window keeps
+    // what it did not let the user type. Only the structure is checked.
     InferenceRecord inference;
-    inference.setInferenceTableA(10, 6, 50);
-    inference.setInferenceTableB(1, 0, -50);
+    inference.setInferenceName("Mine");
     struct InferenceCase {
         const char* what;
         void (*garble)(InferenceRecord&);
         const char* refusal; // nullptr: accepted
     };
     const InferenceCase inferenceCases[] = {
-        {"cells at the limits", [](InferenceRecord&) {}, nullptr},
-        {"method", [](InferenceRecord& r) { r.setInferenceMethod(3); }, "the inference method is 3"},
-        {"first table", [](InferenceRecord& r) { r.setInferenceTableA(1, 0, 51); },
-         "column 1 of the first table for up card A is 51; it must lie between -50 and 50"},
-        {"second table", [](InferenceRecord& r) { r.setInferenceTableB(10, 9, -51); },
-         "column 10 of the second table for up card 10 is -51"},
+        {"cells past what the window takes, a hidden column among them",
+         [](InferenceRecord& r) {
+             r.setInferenceTableA(1, 2, 60);
+             r.setInferenceTableB(10, 9, -51);
+         },
+         nullptr},
+        {"cells at the ends of their field",
+         [](InferenceRecord& r) {
+             r.setInferenceTableA(10, 6, 32767);
+             r.setInferenceTableB(1, 0, -32768);
+         },
+         nullptr},
+        {"method at its edges", [](InferenceRecord& r) { r.setInferenceMethod(2); }, nullptr},
+        {"a name never written",
+         [](InferenceRecord& r) {
+             for (size_t i = 0; i < InferenceRecord::kInferenceNameWidth; ++i)
+                 r.raw()[InferenceRecord::kInferenceName + i] = 0;
+         },
+         nullptr},
+        {"method above", [](InferenceRecord& r) { r.setInferenceMethod(3); }, "the inference method is 3"},
+        {"method below", [](InferenceRecord& r) { r.setInferenceMethod(-1); }, "the inference method is -1"},
+        {"name", [](InferenceRecord& r) { r.raw()[InferenceRecord::kInferenceName + 2] = 0x1b; },
+         "USC120.dat is damaged: its name holds characters that are not text."},
         {"random bytes", [](InferenceRecord& r) { testing::FillRandom(r, 845u); }, "USC120.dat is damaged: "},
     };
     for (const InferenceCase& c : inferenceCases) {

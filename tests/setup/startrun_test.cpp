@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 
 #include "fixture.h"
 #include "launchvalues.h"
 #include "records/betstrategy.h"
 #include "records/configfiles.h"
+#include "records/customtable.h"
 #include "records/inference.h"
 #include "records/strategyfile.h"
 #include "setup/pagelogic.h"
@@ -50,6 +53,27 @@ void MakeRunnable(const ConfigSpec& spec, SimParamRecord& P, SimSetupRecord& S)
     P.setCutChoice(0);
     for (size_t s = 0; s < 7; ++s)
         S.setBetStratName(s, "1-6 Spread");
+    // The option windows' blocks as those windows store them: rules of "Any" switched off, no
+    // custom true-count tables, the default big-player table and no betting side count.
+    for (size_t e = 0; e < 144; ++e)
+        P.setCustomRuleChoices(e, 0);
+    for (size_t e = 0; e < 80; ++e)
+        P.setCustomRuleChecks(e, 0);
+    for (size_t e = 0; e < 64; ++e)
+        P.setCustomDealerChoices(e, 0);
+    for (size_t e = 0; e < 224; ++e)
+        P.setCustomExactCards(e, 0);
+    for (size_t u = 0; u < 16; ++u) {
+        P.setCustomAutoWin(u, 0);
+        P.setCustomBelowCount(u, 0);
+    }
+    P.setCustomFirstTwoOnly(0);
+    P.setSideBetsMerged(0);
+    for (size_t s = 0; s < 7; ++s) {
+        P.setCustomTCRows(s, 0);
+        S.setBetSCInitial(s, 0);
+    }
+    StoreDefaultBigPlayerTable(P);
 }
 
 // Betting strategy n of `dir`: a copy of the included "1-6 Spread" with the start-play settings given.
@@ -382,6 +406,108 @@ TEST(StartRun, ConfigurationFilesGiveTheLaunchsOwnRefusal)
         const std::string fromFiles = ConfigurationRefusal(l.env.dir, std::string("Entry"));
         EXPECT_EQ(l.run(), !c.refused) << l.starter.lastRefusal();
         EXPECT_EQ(fromFiles, l.starter.lastRefusal());
+    }
+}
+
+// "Custom TC On" ticked for a seat the engine sets up stops the launch before the statistics window
+// opens when the seat has no custom true-count table, or one the engine cannot use, naming the seat;
+// the configuration's files give the same refusal. A seat whose last table set plays by the running
+// count (its own strategy, or at a single table the second heat level's) makes no true count and
+// reads no table; a seat the run does not play is not looked at.
+TEST(StartRun, CustomTrueCountTableOfEverySeatThatUsesItIsChecked)
+{
+    auto on = [](Launch& l, size_t seat) {
+        l.env.P.setCustomTCOn(seat, -1);
+        l.env.P.setCustomTCRows(seat, 0);
+    };
+    // Playing strategy 140 counts by the running count ("No Adjustment"), 141 by half decks.
+    auto strategies = [](Launch& l) {
+        StrategyRecord rec;
+        ASSERT_TRUE(WriteRecord(l.env.dir / "RUZ141.dat", 1, rec).ok());
+        rec.setTrueCountDivisor(2);
+        ASSERT_TRUE(WriteRecord(l.env.dir / "RUZ140.dat", 1, rec).ok());
+    };
+    auto noTable = [](int seat) {
+        return "\"Custom TC On\" is ticked for Seat #" + std::to_string(seat) +
+               ", which has no custom true-count table. Make one with \"Set Custom\" on the TC Calc page, or untick "
+               "\"Custom TC On\", and start again.";
+    };
+    const std::string correct = " Correct it with \"Set Custom\" on the TC Calc page and start again.";
+    struct Case {
+        const char* name;
+        ConfigSpec spec;
+        std::function<void(Launch&)> prepare;
+        std::string message;  // "" starts
+        bool damagedFile = false; // the configuration's files are refused as damaged before the start
+    };
+    const ConfigSpec twoSeats{.simType = 1, .players = 2};
+    const Case cases[] = {
+        {"off", {}, [](Launch&) {}, ""},
+        {"on without a table", {}, [&](Launch& l) { on(l, 0); }, noTable(1)},
+        {"on with the default table", {}, [&](Launch& l) { on(l, 0); StoreDefaultTrueCountTable(0, l.env.P); }, ""},
+        {"a table of 25 rows", {},
+         [&](Launch& l) {
+             on(l, 0);
+             StoreDefaultTrueCountTable(0, l.env.P);
+             l.env.P.setCustomTCRows(0, 25);
+         },
+         "The custom true-count table of Seat #1 has 25 rows; it can have 1 to 24." + correct, true},
+        {"a divisor that is no number", {},
+         [&](Launch& l) {
+             on(l, 0);
+             StoreDefaultTrueCountTable(0, l.env.P);
+             l.env.P.setCustomTCFactor(7 * 3, std::numeric_limits<float>::quiet_NaN());
+         },
+         "The custom true-count table of Seat #1: \"Divisor\" of row 4 is not a number." + correct, true},
+        {"a seat playing by the running count", {},
+         [&](Launch& l) {
+             on(l, 0);
+             strategies(l);
+             l.env.S.setPlayStrat(0, 140);
+         },
+         ""},
+        {"the second heat level playing by the running count", {},
+         [&](Launch& l) {
+             on(l, 0);
+             strategies(l);
+             l.env.S.setPlayStrat(0, 141);
+             l.env.P.setHoleCarding(0);
+             l.env.P.setHeatOn(1, -1);
+             l.env.P.setHeatStrat(2, 140);
+         },
+         ""},
+        {"the first heat level playing by the running count", {},
+         [&](Launch& l) {
+             on(l, 0);
+             strategies(l);
+             l.env.S.setPlayStrat(0, 141);
+             l.env.P.setHoleCarding(0);
+             l.env.P.setHeatOn(0, -1);
+             l.env.P.setHeatStrat(0, 140);
+         },
+         noTable(1)},
+        {"seat 2 at a single table", {}, [&](Launch& l) { on(l, 1); }, ""},
+        {"seat 2 at a multi-seat table", twoSeats, [&](Launch& l) { on(l, 1); }, noTable(2)},
+        {"seat 3 of two players", twoSeats, [&](Launch& l) { on(l, 2); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch l(std::string("sr-customtc-") + std::to_string(&c - cases), c.spec);
+        c.prepare(l);
+        l.env.form.getcfg();
+        ASSERT_TRUE(WriteConfigRecords(l.env.dir, "Entry", l.env.P, l.env.S).ok());
+        const std::string fromFiles = ConfigurationRefusal(l.env.dir, std::string("Entry"));
+        if (c.damagedFile) {
+            EXPECT_EQ(fromFiles.rfind("The configuration \"Entry\" is damaged (the custom true-count table of Seat #1", 0),
+                      0u)
+                << fromFiles;
+        } else {
+            EXPECT_EQ(fromFiles, c.message);
+        }
+        EXPECT_EQ(RunFilesRefusal(l.env.dir, l.env.P, l.env.S), c.message);
+        EXPECT_EQ(l.run(), c.message.empty()) << l.starter.lastRefusal();
+        EXPECT_EQ(l.starter.lastRefusal(), c.message);
+        EXPECT_EQ(l.shown, c.message.empty() ? 1 : 0);
     }
 }
 

@@ -161,12 +161,9 @@ TEST_F(Library, RenameChangesOnlyTheName)
 
     InferenceRecord inf;
     kel::testing::FillRandom(inf, 9u);
-    // Random bytes, but for the method and the tables' cells as the inference window enters them.
+    // Random bytes, but for the method and the name, which a sound file holds as text.
     inf.setInferenceMethod(2);
-    for (int e = 0; e < 80; ++e)
-        inf.setInferenceTableA(e, static_cast<int16_t>(inf.InferenceTableA(e) % 51));
-    for (int e = 0; e < 200; ++e)
-        inf.setInferenceTableB(e, static_cast<int16_t>(inf.InferenceTableB(e) % 51));
+    inf.setInferenceName("Before");
     ASSERT_TRUE(WriteInferenceStrategy(dir, 105, inf));
     const std::string infBefore = Bytes(dir / "USC105.dat");
     ASSERT_TRUE(RenameStrategy(dir, "-105", "Inference A"));

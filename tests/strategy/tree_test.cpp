@@ -187,8 +187,8 @@ TEST_F(Trees, AttachTreeInItsThreeModes)
     EXPECT_TRUE(Find(inference, kInferenceGroup)->expanded);
 }
 
-// A user strategy whose file was emptied or cut short has no name: both trees show it by its file
-// name and say it cannot be read, so it can be found and deleted; a whole file keeps its name.
+// A user strategy whose file was emptied, cut short or garbled has no name: both trees show it by its
+// file name and say it cannot be read, so it can be found and deleted; a whole file keeps its name.
 TEST_F(Trees, UnreadableUserStrategiesShowTheirFileName)
 {
     Strategy("RUZ105.dat", "Mine");
@@ -210,6 +210,12 @@ TEST_F(Trees, UnreadableUserStrategiesShowTheirFileName)
     EXPECT_EQ(Children(AttachTree(dir, AttachMode::Normal, false), kUserGroup),
               (std::vector<std::pair<std::string, std::string>>{
                   {"105", "Mine"}, {"111", "RUZ111.dat (cannot be read)"}, {"112", "ruz112.dat (cannot be read)"}}));
+    // Garbage of a whole record's length has no name either.
+    ASSERT_TRUE(WriteFileAtomic(dir / "USC121.dat", std::string(InferenceRecord::kLength, '\x07')));
+    EXPECT_EQ(Children(AttachTree(dir, AttachMode::Inference, false), kInferenceGroup),
+              (std::vector<std::pair<std::string, std::string>>{{"105", "Inference A"},
+                                                                {"120", "USC120.dat (cannot be read)"},
+                                                                {"121", "USC121.dat (cannot be read)"}}));
 }
 
 TEST_F(Trees, AttachSelectionSettlesOnAStrategy)

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "../fakedialogs.h"
 #include "../windowfixture.h"
@@ -26,6 +28,7 @@
 #include "platform/assistant.h"
 #include "platform/browser.h"
 #include "records/archivelog.h"
+#include "records/customtable.h"
 #include "vantor/archiveset.h"
 #include "vantor/window/frmvantor.h"
 
@@ -208,6 +211,66 @@ TEST_F(VantorWindow, VantorModeRulesPageStoresIntoQVd)
     for (size_t r = 0; r < 8; ++r)
         EXPECT_EQ(w->OptRules[r]->isChecked(), r == 6) << r;
     EXPECT_TRUE(w->optx[17]->isChecked());  // the page as the lookup left it
+}
+
+// In Vantor mode the window reads its custom true-count tables from ctc.def: the seat's own column
+// when it has one, else the ten-row default; a column of another seat does not stand in for it. A
+// file that holds no tables the window writes is refused by its name and nothing of it is kept.
+TEST_F(VantorWindow, VantorModeReadsTheSeatsTableFromCtcDef)
+{
+    State().VantorMode = -1;
+    auto column = [](int seat, int rows, float decks) {
+        CustomTableRecord rec;
+        rec.setTableRows(static_cast<size_t>(seat), static_cast<int16_t>(rows));
+        for (int r = 0; r < rows && r < 24; ++r) {
+            rec.setTableDecks(static_cast<size_t>(7 * r + seat), decks - 0.5f * static_cast<float>(r));
+            rec.setTableValues(static_cast<size_t>(7 * r + seat), 3.0f);
+        }
+        return rec;
+    };
+    struct Case {
+        const char* what;
+        std::optional<CustomTableRecord> file; // nullopt: no ctc.def
+        int rows;                               // seat 1's rows after the window opened
+        float firstDecks;
+        const char* refusal;                    // nullptr: nothing said of ctc.def
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, 10, 6.0f, nullptr},
+        {"the seat's own table", column(0, 4, 5.0f), 4, 5.0f, nullptr},
+        {"another seat's table only", column(3, 4, 5.0f), 10, 6.0f, nullptr},
+        {"a column of 30 rows", column(5, 30, 8.0f), 10, 6.0f,
+         "The file ctc.def is damaged: the table of seat 6 has 30 rows."},
+        {"a Set Decks of 9", column(2, 3, 9.0f), 10, 6.0f,
+         "The file ctc.def is damaged: the Set Decks of row 1 must be between .01 and 8."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "ctc.def");
+        if (c.file) {
+            ASSERT_TRUE(WriteCustomTable(dir / "ctc.def", *c.file).ok());
+        }
+        const std::string before = c.file ? std::string(c.file->raw().begin(), c.file->raw().end()) : std::string();
+        ASSERT_TRUE(ReadRecord(dir / "QVd.zra", 1, State().SimParam).ok());
+        State().SimParam.setCustomTCRows(0, 0);
+        dialogs.messages.clear();
+        auto w = Open();
+        EXPECT_EQ(State().SimParam.CustomTCRows(0), c.rows);
+        EXPECT_EQ(State().SimParam.CustomTCDecks(0), c.firstDecks);
+        bool said = false;
+        for (const std::string& m : dialogs.messages)
+            said = said || m.find("ctc.def") != std::string::npos;
+        EXPECT_EQ(said, c.refusal != nullptr);
+        if (c.refusal) {
+            EXPECT_TRUE(dialogs.said(std::string(c.refusal) + " The custom true-count tables start from their "
+                                     "defaults; \"Set Custom\" writes a new ctc.def."));
+        }
+        if (c.file) {
+            std::string after;
+            ASSERT_TRUE(ReadWholeFile(dir / "ctc.def", after).ok());
+            EXPECT_TRUE(after == before); // reading changes nothing
+        }
+    }
 }
 
 // In Vantor mode the window is the main window: the assistant's character stands above it while it

@@ -490,7 +490,9 @@ void frmVantor::Form_Load()
             ShowMessage(s.message(), this);
         if (Status s = ReadRecord(ResolveInFolder(st.DataFolder, "QVd.cfa"), 1, st.SimSetup); !s)
             ShowMessage(s.message(), this);
-        LoadVantorCustomTable(st.DataFolder, std::clamp<int>(st.ChartSeat, 0, 6), customTable_, st.SimParam);
+        if (Status s = LoadVantorCustomTable(st.DataFolder, std::clamp<int>(st.ChartSeat, 0, 6), customTable_, st.SimParam);
+            !s)
+            ShowMessage(s.message(), this);
         ShowRulesPage(VantorRulesFromRecords(st.SimParam, st.SimSetup));
         // A strategy must be attached before the first run, so the page offers the attaching
         // rather than the name of a strategy the run would not take.
