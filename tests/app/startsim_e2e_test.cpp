@@ -163,6 +163,7 @@ protected:
     // The configuration's file changes once the start checks have passed, before the engine sets
     // the run up (as another program may change it): "Custom TC On" ticked for seat 1 with no
     // custom true-count table, which the engine refuses. The start checks refuse it on the pages.
+    // Only the next run is changed so.
     void WithoutTheCustomTable()
     {
         const auto open = Entries().frmsimout;
@@ -173,7 +174,9 @@ protected:
             changed.setCustomTCOn(0, -1);
             changed.setCustomTCRows(0, 0);
             EXPECT_TRUE(WriteRecord(zra, 1, changed).ok());
-            open(modal);
+            const auto entry = open; // putting the entry back ends this function object
+            Entries().frmsimout = entry;
+            entry(modal);
         };
     }
     void TypeRounds(const char* millions)
