@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core poppler-utils
   clang libclang-rt-14-dev pulseaudio pulseaudio-utils
+  # Walking the windows as a user does: a window manager, screenshots and input under Xvfb.
+  openbox imagemagick xdotool
 )
 missing=()
 for p in "${packages[@]}"; do
