@@ -233,8 +233,9 @@ protected:
         EXPECT_EQ(State().SimRunning, 0);
         for (const char* written : {"sl1.SZP", kArchiveLogFileName, "temp.SZZ", "temp2.zra"})
             EXPECT_FALSE(fs::exists(dir / written)) << written;
-        if (indexGenerator)
+        if (indexGenerator) {
             EXPECT_FALSE(fs::exists(dir / "temp.zra"));
+        }
     }
     // Damages `file` each way in turn and starts each of `starts`: every start is refused by a message
     // that its prefix and begins(how) open and `ends` closes, nothing runs, and the file stays as it was

@@ -182,8 +182,9 @@ TEST_F(DealtHandsFixture, NoRoundsYetLeavesThePercentagesEmpty)
     for (int row = 5; row < kDealtRows; ++row)
         for (int c = 1; c < kDealtCols; ++c)
             if (DealtHandOfRow(row) || row == kDealtTotalRow || c == kDealtTotalCol)
-                if (row != 20 && row != 21)
+                if (row != 20 && row != 21) {
                     ASSERT_EQ(g.text(row, c), "") << row << "," << c;
+                }
     EXPECT_TRUE(Green(g, 16, 6));
 }
 
