@@ -51,8 +51,6 @@ struct EditorTest : ::testing::Test {
     std::vector<std::string> messages;
 };
 
-} // namespace
-
 TEST_F(EditorTest, ThreeStepsByMouseSavedReopenedAndReplayed)
 {
     ShuffleRecord shuffle; // blank: the editor starts it with START, one deck at 70 %
@@ -236,3 +234,5 @@ TEST_F(EditorTest, ChangesToTheStandardShuffleAreSaidNotToBeKept)
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(fs::exists(ShufflePath(dir, 2001)));
 }
+
+} // namespace

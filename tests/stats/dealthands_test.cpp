@@ -96,8 +96,6 @@ void Check(const TableModel& g, int type, const std::vector<Expect>& cells)
     }
 }
 
-} // namespace
-
 TEST_F(DealtHandsFixture, LayoutIsSharedByEveryType)
 {
     for (int type : {NumberDealt, UnitsWonLost, Advantage, AverageBet, TotalBet, PercentageDealt, WinRate,
@@ -311,3 +309,5 @@ TEST_F(DealtHandsFixture, CombinedViewsAddTheSeatsOnADisplayCopy)
     EXPECT_EQ(r->Result051(5, 14, 0), before->Result051(5, 14, 0));
     EXPECT_EQ(r->Result051(5, 14, 1), before->Result051(5, 14, 1));
 }
+
+} // namespace
