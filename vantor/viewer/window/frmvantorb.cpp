@@ -736,7 +736,7 @@ void frmVantorb::Connect()
             [this](int i) { Act([&] { v_.OptDecks2_Click(i); }); });
     connect(OptBC2, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.OptBC2_Click(on); }); });
     connect(optCBC, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.optCBC_Click(on); }); });
-    connect(cmdRoR0, &QPushButton::clicked, this, [this] {
+    connect(cmdRoR0, &QPushButton::clicked, this, [] {
         if (!Entries().frmDS16)
             return;
         State().CalcFromVantor = -1;
