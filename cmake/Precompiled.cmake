@@ -78,10 +78,11 @@ function(_kelvane_links target out_qt out_gtest)
 endfunction()
 
 # g++ 12 drops the `#pragma GCC diagnostic` lines of the headers it reads from a precompiled header,
-# among them libstdc++'s own silencing of -Warray-bounds for the copies in <bits/char_traits.h>:
-# moving a short std::string then draws that warning, wrongly, in code that uses a shared header set
-# and nowhere else. Where a small check finds the compiler doing so, the targets using a header set
-# go without that one warning (a build with -DKELVANE_PCH=OFF keeps it).
+# among them libstdc++'s own silencing of -Warray-bounds, -Wstringop-overflow and
+# -Wstringop-overread for the copies in <bits/char_traits.h>: moving a short std::string then draws
+# those warnings, wrongly, in code that uses a shared header set and nowhere else. Where a small
+# check finds the compiler doing so, the targets using a header set go without these three
+# warnings (a build with -DKELVANE_PCH=OFF keeps them).
 function(_kelvane_pch_pragma_check)
   set(flags "")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -102,7 +103,7 @@ function(_kelvane_pch_pragma_check)
       set(KELVANE_PCH_DROPS_PRAGMAS ${drops} CACHE INTERNAL "The compiler drops diagnostic pragmas read from a precompiled header")
     endif()
     if(KELVANE_PCH_DROPS_PRAGMAS)
-      set(flags -Wno-array-bounds)
+      set(flags -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
     endif()
   endif()
   set(KELVANE_PCH_WARNING_FLAGS ${flags} PARENT_SCOPE)
