@@ -59,8 +59,9 @@ struct PositionDraw {
 
 // Draws random starting hands until one makes the hard total as the strategy would reach it:
 // hands the strategy would surrender, double or stand on while soft are drawn again, a pair it
-// splits continues as one split hand of weight 2.
-bool DrawHardHand(Frame& f, StepHand& h, PositionDraw& next)
+// splits continues as one split hand of weight 2. Only the index generator's build of the engine
+// runs the search that calls it (and DrawSoftHand).
+[[maybe_unused]] bool DrawHardHand(Frame& f, StepHand& h, PositionDraw& next)
 {
     const SetupTables& t = f.z.tables;
     const int32_t total = h.total;
@@ -129,7 +130,7 @@ bool DrawHardHand(Frame& f, StepHand& h, PositionDraw& next)
 
 // Draws random starting hands until one makes the soft total: an ace and one card, or non-aces
 // and then cards up to seven until an ace makes the total.
-bool DrawSoftHand(StepHand& h, PositionDraw& next)
+[[maybe_unused]] bool DrawSoftHand(StepHand& h, PositionDraw& next)
 {
     const int32_t target = h.total - 10;
     for (int64_t attempt = 0; attempt < kMaxAttempts; ++attempt) {

@@ -21,23 +21,23 @@ namespace kel::setup {
 struct JobChainPorts {
     // Reads <name>.zra and <name>.cfa of the data folder into the configuration records; false
     // when the .zra cannot be read (the chain ends there).
-    std::function<bool(const std::string& name)> readConfiguration;
+    std::function<bool(const std::string& name)> readConfiguration{};
     // getcfg: the configuration records into every set-up control, and the seat shown on each
     // seat tab noted.
-    std::function<void()> getcfg;
+    std::function<void()> getcfg{};
     // Brings the set-up window to its Configuration page.
-    std::function<void()> showConfigPage;
+    std::function<void()> showConfigPage{};
     // Runs of the MultiSim set of the configuration in the records (1 without MultiSim).
-    std::function<int()> multiSimCount;
+    std::function<int()> multiSimCount{};
     // Entry n (1..200) of the batch list being run, "" when empty.
-    std::function<std::string(int n)> batchEntry;
+    std::function<std::string(int n)> batchEntry{};
     // Checks or clears a tool of the command bar's band "SBar".
-    std::function<void(const std::string& tool, bool checked)> setToolChecked;
+    std::function<void(const std::string& tool, bool checked)> setToolChecked{};
     // The start of a run (RunStarter::cmdsim_click).
-    std::function<void()> cmdsim_click;
+    std::function<void()> cmdsim_click{};
     // Puts the varied fields of a set that has ended back into its configuration: the records
     // and the set-up pages when it is the configuration in memory, and its files.
-    std::function<void(const multisim::SetOrigin&)> putBackSet;
+    std::function<void(const multisim::SetOrigin&)> putBackSet{};
 };
 
 // Whether a MultiSim set or a batch is under way: one of its runs is going (`runGoing`) or the

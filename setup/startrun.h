@@ -149,13 +149,13 @@ struct LaunchState {
 };
 
 struct LaunchHooks {
-    std::function<void()> unloadBetWindow; // the betting-strategy window
-    std::function<int()> multiSimCount;    // runs of the MultiSim set; unset: 1
-    std::function<void()> DoMulti;         // applies MultiSim run BatchIndex to records and pages
+    std::function<void()> unloadBetWindow{}; // the betting-strategy window
+    std::function<int()> multiSimCount{};    // runs of the MultiSim set; unset: 1
+    std::function<void()> DoMulti{};         // applies MultiSim run BatchIndex to records and pages
     // When set, takes the place of the two above: checks the MultiSim set and applies run
     // BatchIndex; "" to go on, or the message that stops the launch.
-    std::function<std::string()> multiSimStep;
-    std::function<void()> ShowSimWindow;   // the statistics window, which plays the run
+    std::function<std::string()> multiSimStep{};
+    std::function<void()> ShowSimWindow{};   // the statistics window, which plays the run
 };
 
 class RunStarter {

@@ -69,10 +69,10 @@ enum BorderLine : int { kLineThin = 1, kLineMedium = 2, kLineThick = 3, kLineDas
 inline constexpr int32_t kNoColor = -1;
 
 struct CellFormat {
-    std::string numberFormat; // empty: general
+    std::string numberFormat{}; // empty: general
     int hAlign = kAlignGeneral;
     bool bold = false, italic = false, underline = false;
-    std::string fontName;  // empty: the sheet's default font
+    std::string fontName{};  // empty: the sheet's default font
     int fontSize = 0;      // twentieths of a point; 0: the default size
     int32_t fontColor = kNoColor;
     int32_t fillColor = kNoColor;

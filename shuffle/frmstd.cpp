@@ -103,7 +103,7 @@ frmstd::frmstd(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
         grid->addWidget(panel, row, col);
         return body;
     };
-    auto spinRow = [this](QVBoxLayout* body, QLabel* label, QSpinBox* spin) {
+    auto spinRow = [](QVBoxLayout* body, QLabel* label, QSpinBox* spin) {
         auto* h = new QHBoxLayout;
         h->addWidget(label);
         h->addStretch();

@@ -15,8 +15,10 @@ int Nearest(double v) { return static_cast<int>(RoundHalfEven(v)); }
 
 std::optional<std::optional<int>> PlugCellValue(const std::string& text)
 {
+    // Accepted with no number, the empty inner value made in place: g++ takes a copy of an empty
+    // optional for a read of its unset value.
     if (text.empty())
-        return std::optional<int>();
+        return std::optional<std::optional<int>>(std::in_place);
     std::string t;
     for (char c : text)
         if (c != '%')

@@ -94,11 +94,11 @@ struct BetFormHooks {
 // zones). Missing parts fall back on the program state: the seat BetSeat, the box the seat's
 // stored flag, no captions.
 struct BetSetupLink {
-    std::function<int()> seat;
-    std::function<bool()> trueEdge;
-    std::function<void(const std::string&)> seatCaption;            // pnlbbbased
-    std::function<void(int row, const std::string&)> heatCaption;   // SSPanel10(row)
-    std::function<void(int slot, const std::string&)> zoneCaption;  // SSPanel11(slot)
+    std::function<int()> seat{};
+    std::function<bool()> trueEdge{};
+    std::function<void(const std::string&)> seatCaption{};            // pnlbbbased
+    std::function<void(int row, const std::string&)> heatCaption{};   // SSPanel10(row)
+    std::function<void(int slot, const std::string&)> zoneCaption{};  // SSPanel11(slot)
 };
 
 // The modes activation takes (who opened the window and why).

@@ -296,8 +296,9 @@ TEST_F(DispatchTest, VantorSetupClearsTheBettingSeatsSideCount)
     dispatcher->SBarCommand("mnuTools", "Vantor It! Setup");
     for (size_t card = 0; card < 12; ++card)
         for (size_t seat = 0; seat < 7; ++seat)
-            if (card * 7 + seat < 84)
+            if (card * 7 + seat < 84) {
                 EXPECT_EQ(st->SimSetup.BetSCValues(card * 7 + seat), card >= 1 && card <= 10 && seat == 2 ? 0 : 5);
+            }
     EXPECT_EQ(st->SimSetup.BetSCInitial(2), 0);
     EXPECT_EQ(st->SimSetup.BetSCInitial(1), 3);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"ClearSCB", "SaveConfig", "Hide", "frmVantor", "Show",

@@ -200,8 +200,9 @@ TEST_F(SetupWiringTest, PageChangeStartsTheSeatTabsOnTheFirstSeat)
         ASSERT_EQ(State().SimParam.SimType(), simType);
         for (const char* tabs : {"vtab3", "vtab5", "VTab9"})
             EXPECT_EQ(Find<QTabBar>(tabs)->currentIndex(), kept ? 1 : 0) << tabs;
-        if (!kept)
+        if (!kept) {
             EXPECT_FALSE(StartWindowSetupForm()->model().visible("pnlres"));
+        }
     }
 }
 

@@ -249,8 +249,9 @@ protected:
         EXPECT_EQ(State().SimRunning, 0);
         for (const char* written : {"sl1.SZP", kArchiveLogFileName, "temp.SZZ", "temp2.zra"})
             EXPECT_FALSE(fs::exists(dir / written)) << written;
-        if (indexGenerator)
+        if (indexGenerator) {
             EXPECT_FALSE(fs::exists(dir / "temp.zra"));
+        }
     }
     // Each of `starts` is refused with `said` after its prefix, and nothing runs.
     void ExpectEachRefused(const std::vector<EngineStart>& starts, const std::string& said, const int& statsWindows,

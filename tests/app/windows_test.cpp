@@ -150,8 +150,9 @@ TEST_F(WindowTest, SameMessageWithinFourTenthsOfASecondIsSwallowed)
         ShowMessage(s.text);
         expected += s.shown ? 1 : 0;
         ASSERT_EQ(dialogs.messages.size(), expected) << s.at << " " << s.text;
-        if (s.shown)
+        if (s.shown) {
             EXPECT_EQ(dialogs.messages.back(), s.text);
+        }
     }
 }
 

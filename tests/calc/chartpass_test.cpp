@@ -243,8 +243,9 @@ TEST_F(ChartPassTest, AFailingRunShowsNoChart)
         EXPECT_FALSE(RunChartPass(c.tool, c.current, h, fresh)) << c.tool;
         EXPECT_EQ(fresh.shown, 0);
         EXPECT_EQ(h.ComputedChartMode, 0);
-        if (std::string(c.current) != "Actual")
+        if (std::string(c.current) != "Actual") {
             EXPECT_TRUE(fresh.progressShown) << "the progress bar stays until the next tool";
+        }
     }
 }
 

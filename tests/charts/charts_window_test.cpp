@@ -464,8 +464,9 @@ TEST_F(ChartsWindow, ChartsSayWhatEachLineAndRingIs)
                 listed.push_back(m->label().toStdString());
         EXPECT_EQ(std::count(listed.begin(), listed.end(), "Player 2"), 0);
         // The first player's bubble needs bets of several sizes, which this run does not collect.
-        if (std::string(key) != "MP Spread vs. Advantage")
+        if (std::string(key) != "MP Spread vs. Advantage") {
             EXPECT_EQ(listed, (std::vector<std::string>{"Player 1"}));
+        }
     }
 
     w.GBar_ToolClick("Summary Chart");

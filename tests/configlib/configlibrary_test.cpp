@@ -74,8 +74,9 @@ TEST(ConfigNameCleaning, SeparatorsAndMarkupBecomeBlanks)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CleanConfigName(c.typed), c.cleaned) << c.typed;
-        if (*c.cleaned && std::string_view(c.cleaned) != "..")
+        if (*c.cleaned && std::string_view(c.cleaned) != "..") {
             EXPECT_TRUE(CheckConfigName(CleanConfigName(c.typed)).ok()) << c.typed;
+        }
     }
 }
 
@@ -98,8 +99,9 @@ TEST(ConfigNameCleaning, TheRefusalNamesItsOwnReason)
         ASSERT_FALSE(s.ok()) << c.name;
         EXPECT_EQ(s.message(), "\"" + std::string(c.name) + "\" is not a valid configuration name: " + c.reason);
         const std::string cleaned = CleanConfigName(c.name);
-        if (!CheckConfigName(cleaned).ok())
+        if (!CheckConfigName(cleaned).ok()) {
             EXPECT_EQ(CheckConfigName(cleaned).message().find('/'), std::string::npos) << c.name;
+        }
     }
 }
 
@@ -219,8 +221,9 @@ TEST_F(ConfigLibraryTest, NewConfigurationRefusalsChangeNothing)
     for (const auto& c : cases) {
         Status s = CreateConfiguration(dir, c.name, c.base, settings, param, setup);
         ASSERT_FALSE(s.ok()) << c.name;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(s.message(), c.message);
+        }
         EXPECT_EQ(settings.SimName(), "Current");
         EXPECT_EQ(param.Decks(), 8);
     }

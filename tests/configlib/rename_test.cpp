@@ -145,8 +145,9 @@ TEST_F(RenameTest, OneNameRuleForEveryKind)
         const Status s = Rename(c.kind, c.item, c.to);
         ASSERT_FALSE(s.ok());
         EXPECT_FALSE(s.message().empty());
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(s.message(), c.message);
+        }
     }
     for (size_t i = 0; i < std::size(files); ++i)
         EXPECT_EQ(Bytes(files[i].c_str()), before[i]) << files[i];

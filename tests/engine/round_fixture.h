@@ -79,6 +79,10 @@ protected:
     }
 
     // Writes the configuration, sets up the engine and writes basic strategy and flat bets.
+    // Its name hides GoogleTest's Setup(), which is there only to stop a fixture that misspells
+    // SetUp from compiling; the tests call this one by name.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     void Setup(bool h17 = false)
     {
         cfg.Write();
@@ -89,6 +93,7 @@ protected:
         for (auto& v : z->tables.LostBetTable)
             v = 1;
     }
+#pragma GCC diagnostic pop
 
     // A loop ready to play rounds (the call and block starts done).
     RoundLoop& Loop()

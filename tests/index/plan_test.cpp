@@ -91,8 +91,9 @@ TEST(Plan, NothingToGenerate)
         EXPECT_FALSE(why.empty()) << c.name;
         for (const std::string& n : c.named)
             EXPECT_NE(why.find(n), std::string::npos) << c.name << ": " << why;
-        if (c.phrase)
+        if (c.phrase) {
             EXPECT_NE(why.find(c.phrase), std::string::npos) << c.name << ": " << why;
+        }
     }
 }
 

@@ -368,8 +368,9 @@ TEST_F(IndexRunTest, ClosingFilesTheReport)
     IndexRun& r = Make();
     int asked = 0;
     engine.during = [&] {
-        if (engine.calls.size() == 1)
+        if (engine.calls.size() == 1) {
             EXPECT_FALSE(r.Unload([&] { return ++asked == 1; })); // refused; answered "continue" the second time
+        }
     };
     ASSERT_EQ(r.Activate(), RunEnd::Completed);
     EXPECT_EQ(asked, 2);

@@ -173,12 +173,14 @@ TEST(OpenHelpFile, OpenerThatFailsLeavesThePageToTheHelpWindow)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         HelpWindow* w = helpWindow();
         EXPECT_EQ(w != nullptr, c.helpWindow);
-        if (w)
+        if (w) {
             EXPECT_EQ(QFileInfo(w->page().toLocalFile()).fileName(), QStringLiteral("batch.html"));
+        }
         QFile f(seen);
         EXPECT_EQ(f.exists(), c.reachesOpener);
-        if (f.open(QIODevice::ReadOnly))
+        if (f.open(QIODevice::ReadOnly)) {
             EXPECT_EQ(QString::fromUtf8(f.readAll()), QFileInfo(page).absoluteFilePath());
+        }
     }
 
     // An opener that runs as long as the browser it started: the wait cursor does not stay with it.

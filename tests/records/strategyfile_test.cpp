@@ -172,8 +172,9 @@ TEST_F(StrategyFolder, DamagedFilesAreRefusedByName)
         ASSERT_TRUE(WriteFileAtomic(dir / "USC120.dat", bytes).ok());
         const Status s = CheckInferenceFile(dir, 120);
         EXPECT_EQ(s.ok(), ok) << bytes.size() << " bytes: " << s.message();
-        if (!ok)
+        if (!ok) {
             EXPECT_NE(s.message().find("USC120.dat"), std::string::npos) << s.message();
+        }
     }
     EXPECT_EQ(CheckInferenceFile(dir, 121).message(), "File not found: USC121.dat");
 }
@@ -261,8 +262,9 @@ TEST_F(StrategyFolder, GarbledSettingsAreRefusedByName)
         ASSERT_TRUE(WriteRecord(dir / "USC120.dat", 1, rec).ok());
         const Status check = CheckInferenceFile(dir, 120);
         EXPECT_EQ(check.ok(), c.refusal == nullptr) << check.message();
-        if (c.refusal)
+        if (c.refusal) {
             EXPECT_NE(check.message().find(c.refusal), std::string::npos) << check.message();
+        }
     }
 
     // Every included strategy, playing and counting-by-inference, passes as it ships.

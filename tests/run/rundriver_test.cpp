@@ -148,8 +148,9 @@ protected:
         h.redraw = [this](const ChunkProgress& p) {
             progress.push_back(p);
             // The statistics window reloads the results file on view as its seat choice is built.
-            if (reloadOnRedraw)
+            if (reloadOnRedraw) {
                 EXPECT_TRUE(LoadResults(resultsPath, dir, *results).ok());
+            }
             // Between chunks the items hold whole chunks only.
             EXPECT_EQ(results->Result004, static_cast<double>(p.roundsPlayed));
         };

@@ -239,16 +239,19 @@ TEST(SeatAttach, BettingStrategyAttachedInTheWindowChangesOnlyThatSeat)
             EXPECT_EQ(SeatFile(t.env).i16(994, s), c.strategy);
         } else {
             ASSERT_FALSE(t.messages().empty());
-            if (fs::exists(file))
+            if (fs::exists(file)) {
                 EXPECT_EQ(t.messages().front(), kNoVacantSeats);
+            }
             // Refused: the seat keeps the strategy it had, and its hands.
             EXPECT_EQ(SeatBytes(t.env.S, c.seat), others[s]);
-            if (fs::exists(file))
+            if (fs::exists(file)) {
                 EXPECT_EQ(fs::last_write_time(file), old);
+            }
         }
         for (int o = 0; o < 7; ++o)
-            if (o != c.seat)
+            if (o != c.seat) {
                 EXPECT_EQ(SeatBytes(t.env.S, o), others[static_cast<size_t>(o)]) << "seat " << o;
+            }
     }
 }
 
@@ -364,8 +367,9 @@ TEST(SeatAttach, PlayingStrategyGoesToTheSeatShownOnly)
     EXPECT_EQ(S.i16(462, 1), -1);
     EXPECT_EQ(SeatFile(t.env).i16(560, 1), 30);
     for (int o = 0; o < 7; ++o)
-        if (o != 1)
+        if (o != 1) {
             EXPECT_EQ(SeatBytes(S, o), before[static_cast<size_t>(o)]) << "seat " << o;
+        }
 }
 
 TEST(SeatAttach, PlayingStrategyThatCannotBeLoadedLeavesTheSeat)
@@ -622,8 +626,9 @@ TEST(SeatCopy, ClearEmptiesOneSeatOnly)
             EXPECT_EQ(t.m.text("pnlSCB"), "");
         }
         for (int o = 0; o < 7; ++o)
-            if (o != 3)
+            if (o != 3) {
                 EXPECT_EQ(SeatBytes(S, o), before[static_cast<size_t>(o)]) << "seat " << o;
+            }
         // Saved at once, both files.
         EXPECT_TRUE(SeatFile(t.env) == S);
         EXPECT_TRUE(fs::exists(t.env.file(".zra")));

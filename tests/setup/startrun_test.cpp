@@ -633,8 +633,9 @@ void ExpectStartsOrRefusals(const SlotCase (&cases)[N], const char* tag)
         EXPECT_EQ(l.shown, starts ? 1 : 0);
         const std::string& got = l.starter.lastRefusal();
         EXPECT_TRUE(got.starts_with(c.begins) && got.ends_with(c.ends)) << got;
-        if (!c.ends.empty())
+        if (!c.ends.empty()) {
             EXPECT_GT(got.size(), c.begins.size() + c.ends.size()) << got; // the damage is named
+        }
         // Start's own refusal is also the one a batch entry of these files gets.
         ASSERT_TRUE(WriteConfigRecords(l.env.dir, "Entry", l.env.P, l.env.S).ok());
         EXPECT_EQ(ConfigurationRefusal(l.env.dir, std::string("Entry")), got);

@@ -398,10 +398,12 @@ TEST(Formula, WrongArgumentCountsGiveValueError)
             ws.SetFormula(20, 1, formula + ")");
             return ws.Text(20, 1);
         };
-        if (f.maxArgs >= 0)
+        if (f.maxArgs >= 0) {
             EXPECT_EQ(call(f.maxArgs + 1), "#VALUE!");
-        if (f.minArgs > 0)
+        }
+        if (f.minArgs > 0) {
             EXPECT_EQ(call(f.minArgs - 1), "#VALUE!");
+        }
     }
 }
 

@@ -51,8 +51,9 @@ TEST(PrintLayout, PagesOfThePrintAreaRepeatTheTitles)
             EXPECT_EQ(pages[i].rows.back(), c.lastRows[i]) << "page " << i + 1;
             EXPECT_LE(pages[i].rows.size() * m.rowHeight, static_cast<size_t>(m.pageHeight));
             EXPECT_LE(pages[i].cols.size() * m.colWidth, static_cast<size_t>(m.pageWidth));
-            if (c.titleCols)
+            if (c.titleCols) {
                 EXPECT_EQ(pages[i].cols.front(), 1);
+            }
             for (int r : c.hidden)
                 EXPECT_EQ(std::count(pages[i].rows.begin(), pages[i].rows.end(), r), 0);
         }
@@ -175,8 +176,9 @@ TEST(PrintLayout, TextsRunOverEmptyCellsAndMergedRangesPrintAsOneBox)
             ws.SetEntry(ParseRef(ref)->first, ParseRef(ref)->second, entry);
         const int row = ParseRef(c.cell)->first, col = ParseRef(c.cell)->second;
         ws.ChangeFormat({row, col, row, col}, [&](CellFormat& f) { f.hAlign = c.align; });
-        if (c.merged)
+        if (c.merged) {
             ASSERT_TRUE(ws.AddMerged(*c.merged));
+        }
         for (int k = 1; k <= 5; ++k)
             if (std::find(c.cols.begin(), c.cols.end(), k) == c.cols.end() && c.cols.back() > k)
                 ws.SetColsHidden(k, k, true);

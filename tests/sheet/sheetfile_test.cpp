@@ -52,8 +52,9 @@ void ExpectSameCells(const Worksheet& a, const Worksheet& b, bool formats)
         for (int c = 1; c <= a.UsedCols(); ++c) {
             EXPECT_EQ(a.Entry(r, c), b.Entry(r, c)) << RefText(r, c);
             EXPECT_EQ(a.Text(r, c), b.Text(r, c)) << RefText(r, c);
-            if (formats)
+            if (formats) {
                 EXPECT_TRUE(a.Format(r, c) == b.Format(r, c)) << RefText(r, c);
+            }
         }
 }
 
@@ -420,8 +421,9 @@ TEST_F(SheetFileTest, SheetNamesAreMadeValidAndDistinctOnReading)
         for (size_t i = 0; i < back.size(); ++i) {
             EXPECT_EQ(back[i].Name, c.out[i]);
             EXPECT_DOUBLE_EQ(back[i].ValueAt(1, 1).number, static_cast<double>(i + 1)) << "sheets keep their order";
-            if (!c.in[i].empty() && ValidSheetName(c.in[i]))
+            if (!c.in[i].empty() && ValidSheetName(c.in[i])) {
                 EXPECT_EQ(back[i].PrintArea, sheets[i].PrintArea) << "defined names find the sheet the file named";
+            }
             const bool changed = back[i].Name != c.in[i];
             EXPECT_EQ(notice.find("Sheet \"" + c.in[i] + "\" is named \"" + c.out[i] + "\"") != std::string::npos, changed)
                 << notice;

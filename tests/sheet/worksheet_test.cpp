@@ -1280,16 +1280,18 @@ TEST(Worksheet, NamesOfCellsAPasteReplacesAreLost)
         ws.SetEntry(6, 1, "=B1*2");
         EXPECT_NE(user.Text(5, 1), "#REF!");
         EXPECT_EQ(user.Text(7, 1), user.Text(5, 1));
-        if (c.scope != 0)
+        if (c.scope != 0) {
             EXPECT_EQ(asker.Text(8, 1), user.Text(5, 1));
+        }
         Worksheet::Clip clip = ws.CopyCells(c.cut);
         clip.cut = true;
         const auto at = ParseRef(c.to);
         ws.PasteCells(at->first, at->second, clip);
         EXPECT_EQ(user.Text(5, 1), c.shown);
         EXPECT_EQ(user.Text(7, 1), c.shown);
-        if (c.scope != 0)
+        if (c.scope != 0) {
             EXPECT_EQ(asker.Text(8, 1), c.shown);
+        }
         EXPECT_EQ(ws.Entry(6, 1), "=#REF!*2"); // as the reference to B1 does
         // Saved and read back, as it was.
         const std::filesystem::path path = dir.path() / "lost.xlsx";
@@ -1302,8 +1304,9 @@ TEST(Worksheet, NamesOfCellsAPasteReplacesAreLost)
             again.Insert(s);
         EXPECT_EQ(back[c.scope == 2 ? 1 : 0].Text(5, 1), c.shown);
         EXPECT_EQ(back[c.scope == 2 ? 1 : 0].Text(7, 1), c.shown);
-        if (c.scope != 0)
+        if (c.scope != 0) {
             EXPECT_EQ(back[c.scope == 2 ? 0 : 1].Text(8, 1), c.shown);
+        }
     }
 }
 

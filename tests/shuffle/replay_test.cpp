@@ -267,8 +267,9 @@ TEST(MoveFrames, FromStartToEndInclusive)
     for (const Case& c : cases) {
         const std::vector<FramePoint> f = MoveFrames(c.fx, c.fy, c.tx, c.ty);
         ASSERT_EQ(f.size(), c.count) << c.name;
-        if (!c.frames.empty())
+        if (!c.frames.empty()) {
             EXPECT_EQ(f, c.frames) << c.name;
+        }
         if (f.empty())
             continue;
         EXPECT_EQ(f.back(), (FramePoint{c.tx, c.ty})) << c.name;

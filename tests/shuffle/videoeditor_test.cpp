@@ -52,8 +52,6 @@ struct EditorTest : ::testing::Test {
     std::vector<std::string> messages;
 };
 
-} // namespace
-
 TEST_F(EditorTest, ThreeStepsByMouseSavedReopenedAndReplayed)
 {
     ShuffleRecord shuffle; // blank: the editor starts it with START, one deck at 70 %
@@ -287,3 +285,5 @@ TEST_F(EditorTest, AGrabsShareOfALargeStackIsStoredWithinTheGrabsRange)
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_TRUE(ValidateShuffle(shuffle)) << ValidateShuffle(shuffle).message();
 }
+
+} // namespace

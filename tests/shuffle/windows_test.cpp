@@ -295,8 +295,9 @@ TEST_F(ShuffleWindows, StepListEditorNeverStoresAnOutOfDateShuffle)
     expected.setPlusMinus(1, 12);
     EXPECT_TRUE(holds(2001, expected)); // the editor's step is kept
     EXPECT_EQ(list.List1->count(), 2); // and shown
-    if (list.List1->count() == 2)
+    if (list.List1->count() == 2) {
         EXPECT_EQ(list.List1->item(1)->text(), QStringLiteral("TOP pile 2 on pile 1"));
+    }
 
     // 2. The library makes another shuffle current: the list shows it, and a change goes into its
     // own file; the first shuffle's file stays as it was.

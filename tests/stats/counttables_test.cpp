@@ -88,8 +88,6 @@ struct CountTablesFixture : test::TableFixture {
     }
 };
 
-} // namespace
-
 TEST_F(CountTablesFixture, RowSchemesAndLabels)
 {
     struct Case {
@@ -537,3 +535,5 @@ TEST_F(CountTablesFixture, RedrawsAreIdentical)
         EXPECT_EQ(first.main, second.main) << type;
     }
 }
+
+} // namespace

@@ -96,8 +96,6 @@ void Check(const TableModel& g, int type, const std::vector<Expect>& cells)
     }
 }
 
-} // namespace
-
 TEST_F(DealtHandsFixture, LayoutIsSharedByEveryType)
 {
     for (int type : {NumberDealt, UnitsWonLost, Advantage, AverageBet, TotalBet, PercentageDealt, WinRate,
@@ -182,8 +180,9 @@ TEST_F(DealtHandsFixture, NoRoundsYetLeavesThePercentagesEmpty)
     for (int row = 5; row < kDealtRows; ++row)
         for (int c = 1; c < kDealtCols; ++c)
             if (DealtHandOfRow(row) || row == kDealtTotalRow || c == kDealtTotalCol)
-                if (row != 20 && row != 21)
+                if (row != 20 && row != 21) {
                     ASSERT_EQ(g.text(row, c), "") << row << "," << c;
+                }
     EXPECT_TRUE(Green(g, 16, 6));
 }
 
@@ -310,3 +309,5 @@ TEST_F(DealtHandsFixture, CombinedViewsAddTheSeatsOnADisplayCopy)
     EXPECT_EQ(r->Result051(5, 14, 0), before->Result051(5, 14, 0));
     EXPECT_EQ(r->Result051(5, 14, 1), before->Result051(5, 14, 1));
 }
+
+} // namespace

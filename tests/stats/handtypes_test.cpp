@@ -41,8 +41,6 @@ const std::vector<std::string> kWonLostRow0 = {"", "Hands", "Hands", "Hands", "H
 const std::vector<std::string> kWonLostRow1 = {"", "Total", "Won", "Lost", "Tied", "Bet", "Won/Lost",
                                                "Percent", "Std. Dev."};
 
-} // namespace
-
 TEST_F(HandTypesFixture, UnitsBetWonLost)
 {
     Put(*r, 3, 0, {4, 2, 2, 0, 160, 0});
@@ -158,3 +156,5 @@ TEST_F(HandTypesFixture, HandTypesPercentages)
     ExpectRow(g, 5, {"Soft DD", "0.06%", "0.13%", "", "", "100%", "", ""});
     ExpectRow(g, 6, {"Hard DD", "", "", "", "", "", "", "", "", ""});
 }
+
+} // namespace

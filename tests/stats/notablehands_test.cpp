@@ -28,8 +28,6 @@ struct SpecialHandsFixture : test::TableFixture {
     }
 };
 
-} // namespace
-
 TEST_F(SpecialHandsFixture, OneRowPerSeat)
 {
     StatsDisplay d = Show(kSpecialHandsType);
@@ -63,3 +61,5 @@ TEST_F(SpecialHandsFixture, OneRowPerSeat)
     ExpectRow(multi, 3, {"2", "", "", "", "", "300", "", "9", "", "", ""});
     EXPECT_EQ(multi.text(4, 5), "250");
 }
+
+} // namespace

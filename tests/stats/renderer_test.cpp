@@ -46,8 +46,6 @@ struct RendererFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(RendererFixture, NothingIsDrawnWhileStatisticsArePending)
 {
     view.pending = true;
@@ -266,3 +264,5 @@ TEST(StatsConfig, ExtraHandSeatsFollowThePlayers)
     for (const Case& c : cases)
         EXPECT_EQ(ExtraHandSeats(c.hands, c.players), c.extra) << c.what;
 }
+
+} // namespace

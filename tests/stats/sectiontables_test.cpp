@@ -42,8 +42,6 @@ struct SectionFixture : test::TableFixture {
     }
 };
 
-} // namespace
-
 TEST_F(SectionFixture, FloatingAdvantage)
 {
     StatsDisplay d = Show(FloatingAdvantage);
@@ -109,8 +107,6 @@ TEST_F(SectionFixture, FloatingAdvantagePercentages)
               {"+2", "2,000", "1.00", "50", "45.00%", "50.00%", "5.00%", "47.37%", "52.63%", "", "", "5.26%"});
 }
 
-namespace {
-
 // Three cells of each inference table: up card 2 with 12,345 hands whose first two cards count
 // -0.4 on average, up card 7 with 87,155 hands counting +2, up card 10 with 500 hands counting
 // 0; the units bet are 2, 2 and 2 per hand of 200,000 units.
@@ -127,8 +123,6 @@ struct InferenceFixture : test::TableFixture {
         }
     }
 };
-
-} // namespace
 
 TEST_F(InferenceFixture, ByHandLength)
 {
@@ -193,3 +187,5 @@ TEST_F(InferenceFixture, ByDrawnCard)
     }
     EXPECT_EQ(empty.text(13, 1), "Hand Distribution");
 }
+
+} // namespace

@@ -36,8 +36,6 @@ struct StreakTablesFixture : test::TableFixture {
     TableModel Show(int type) { return Display(type).main; }
 };
 
-} // namespace
-
 TEST_F(StreakTablesFixture, HandsInARowWorkedExample)
 {
     // 100 hands; winning streaks of 1, 2 and 3 hands counted 10, 5 and 2 times; losing streaks of
@@ -207,3 +205,5 @@ TEST_F(StreakTablesFixture, BankrollExcursions)
         EXPECT_NE(std::find(spans.begin(), spans.end(), CellSpan{0, 0, 2, 1}), spans.end());
     }
 }
+
+} // namespace

@@ -60,8 +60,6 @@ struct SummaryFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(SummaryFixture, PerSeatViewCells)
 {
     TableModel t = BuildSummary(*r, config, SeatView::PerSeat, fmt);
@@ -255,3 +253,5 @@ TEST_F(SummaryFixture, TotalsLines)
     r->Result004 = 1.5e9;
     EXPECT_EQ(TotalsLines(*r, 0, us)[0], "Rounds: 1.5E+9");
 }
+
+} // namespace

@@ -161,8 +161,9 @@ TEST(ConfiguratorPages, NewStrategyNames)
     for (const auto& [typed, stored] : cases) {
         const std::optional<std::string> name = NewStrategyName(typed);
         EXPECT_EQ(name.has_value(), stored != nullptr) << '"' << typed << '"';
-        if (name && stored)
+        if (name && stored) {
             EXPECT_EQ(*name, stored);
+        }
     }
 }
 

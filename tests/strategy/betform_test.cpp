@@ -340,8 +340,9 @@ TEST_F(BetWindow, EntryAndExitChecks)
         const bool passes = std::string(c.message).empty();
         EXPECT_EQ(f.ValidateStrategy(), passes) << c.start << "/" << c.stop;
         EXPECT_EQ(LastMessage(), c.message) << c.start << "/" << c.stop;
-        if (!passes)
+        if (!passes) {
             EXPECT_EQ(f.page, bet::kWongingPage);
+        }
     }
 }
 
@@ -395,9 +396,10 @@ TEST_F(Conversion, PlainRampFillsTheRowOfEachLevel)
     // The shuffle bet's row (1 unit) takes the first level's bet in every column.
     EXPECT_EQ(Won(1, 22), std::vector<int>(22, 5));
     for (int row = 0; row <= 200; ++row)
-        if (row != 1 && row != 5 && row != 10)
+        if (row != 1 && row != 5 && row != 10) {
             for (int c = 0; c < 22; ++c)
                 ASSERT_EQ(st->BetStrategy.WonTable(row, c) | st->BetStrategy.LostTable(row, c), 0) << row << "," << c;
+        }
 }
 
 TEST_F(Conversion, CoverOptions)
@@ -551,8 +553,9 @@ TEST_F(BetWindow, StoreCompletesTheTablesAndCountsHands)
     for (int row = 1; row <= 10; ++row)
         for (int c = 0; c < 22; ++c) {
             ASSERT_GT(r.WonTable(row, c), 0) << row << "," << c;
-            if (c > 9)
+            if (c > 9) {
                 ASSERT_EQ(r.LostTable(row, c), r.LostTable(row, 9)) << row << "," << c;
+            }
         }
     // The new last bet of 30 units has no bets yet: it can't be saved so.
     EXPECT_EQ(f.G1.cell(f.G1.rows() - 2, 0), "30");
@@ -876,8 +879,9 @@ TEST_F(BetWindow, TreeListsTheLibrary)
     EXPECT_EQ(keys(multi, bet::kBetRootKey), (std::vector<std::string>{bet::kMultiDepthFolder, bet::kUserFolder}));
     EXPECT_EQ(keys(multi, bet::kMultiDepthFolder), std::vector<std::string>{"150"});
     for (const auto& n : multi)
-        if (n.key == "151")
+        if (n.key == "151") {
             EXPECT_EQ(n.text, "beta [sambet151.zr]");
+        }
 
     const auto create = bet::BetTree(dir, {"new", false, false, false});
     EXPECT_EQ(keys(create, bet::kBetRootKey),

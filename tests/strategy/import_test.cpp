@@ -88,8 +88,9 @@ TEST_F(ImportTest, ListsOnlyUserStrategiesOfAnotherFolder)
 
     Status self = ListImportable(data, fs::path(root / "DATA"), list, errors);
     fs::path upper = root / "DATA";
-    if (!fs::exists(upper)) // a case-sensitive file system: the same folder named in another case
+    if (!fs::exists(upper)) { // a case-sensitive file system: the same folder named in another case
         EXPECT_EQ(self.message(), kImportFromSelf);
+    }
     EXPECT_EQ(ListImportable(data, data / "", list, errors).message(), kImportFromSelf);
     EXPECT_TRUE(list.empty());
 }

@@ -574,8 +574,9 @@ TEST_F(StrategyWindows, AttachInferenceTablesShowsTheirOwnTables)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Attach Inference Tables"));
     for (const char* panel : {"Index Limits", "Index Range", "Affecting Options"})
         for (QGroupBox* g : w.findChildren<QGroupBox*>())
-            if (g->title() == QLatin1String(panel))
+            if (g->title() == QLatin1String(panel)) {
                 EXPECT_FALSE(g->isVisible()) << panel;
+            }
     EXPECT_FALSE(Find<QLabel>(w, "t1")->text().contains(QStringLiteral("Basic Strateg")));
     EXPECT_FALSE(Find<QLabel>(w, "lblMulti")->isVisible());
 

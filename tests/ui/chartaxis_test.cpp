@@ -133,8 +133,9 @@ TEST(ChartRowAxis, NumberedRowsAreLabelledAtRoundValues)
         EXPECT_TRUE(unit == 1 || unit == 2 || unit == 5) << stride;
         for (size_t i = 0; i < values.size(); ++i) {
             EXPECT_EQ(values[i] % stride, 0) << values[i];
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(std::llabs(values[i] - values[i - 1]), stride) << values[i];
+            }
         }
         // Each label stands on its own row.
         for (const QString& l : cat->categoriesLabels())

@@ -48,8 +48,9 @@ TEST(VantorFigures, RiskOfRuinNearTheKellyBankroll)
             const double risk = VantorRiskOfRuin(win, sd, bank);
             EXPECT_NEAR(risk, std::pow((1 - r) / (1 + r), 1 / r), 1e-12);
             EXPECT_LE(risk, std::exp(-2.0)) << g.winHand << " at " << hands;
-            if (r < 0.05)
+            if (r < 0.05) {
                 EXPECT_NEAR(risk, std::exp(-2.0 - 2 * r * r / 3), 1e-4 * risk) << g.winHand << " at " << hands;
+            }
         }
 }
 

@@ -217,8 +217,8 @@ TEST(VantorResultsFile, DamagedSetsAreRefusedWithAMessage)
     ASSERT_TRUE(WriteVantorGame(file, 1, 3, game).ok());
     const std::vector<uint8_t> good = FileBytes(file);
     // Six decks, S17 DAS LS: header record 1 x 24 + 3 x 3 + 1 = 34.
-    const size_t header = 33 * kVantorRecordLength;
-    auto put16 = [header](size_t field, int16_t v) {
+    constexpr size_t header = 33 * kVantorRecordLength;
+    auto put16 = [](size_t field, int16_t v) {
         return [=](std::vector<uint8_t>& b) { le::PutI16(&b[header + field], v); };
     };
 

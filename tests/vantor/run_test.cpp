@@ -229,8 +229,9 @@ TEST_F(VantorRun, AFullSetLandsGameByGameAndIsArchived)
         } else {
             EXPECT_EQ(g.hardDouble, 5);
             EXPECT_EQ(g.softDouble, 1);
-            if (g.surrender != 0)
+            if (g.surrender != 0) {
                 EXPECT_EQ(g.surrender, 3);
+            }
             EXPECT_EQ(g.earlyAce, g.surrender ? -1 : 0);
         }
     }

@@ -130,8 +130,9 @@ TEST_F(StoredRuns, ARunThatCannotBeLoadedLeavesTheRunOnView)
         SCOPED_TRACE(n);
         const Status s = VantorCompareRun(*v, dir(), n);
         ASSERT_FALSE(s.ok());
-        if (n != 4)
+        if (n != 4) {
             EXPECT_EQ(s.message().rfind("Compression error: ", 0), 0u) << s.message();
+        }
         EXPECT_NE(s.message().find(n == 4 ? "ul4.SZP" : "sl" + std::to_string(n) + ".SZP"), std::string::npos)
             << s.message();
         EXPECT_EQ(v->run().title, "User run");

@@ -474,8 +474,9 @@ TEST(VantorViewerSettings, RecalculationEqualsAFreshCalculation)
         // The same game is stored under both rule sets, growth is the choice of no choice, and a
         // target risk only steers the automatic unit.
         const std::string name = c.name;
-        if (name != "rule set" && name != "bankroll growth" && name != "set risk")
+        if (name != "rule set" && name != "bankroll growth" && name != "set risk") {
             EXPECT_NE(Tables(changed.viewer), before);
+        }
     }
 }
 
@@ -501,8 +502,9 @@ TEST(VantorViewerSettings, BankrollEntry)
         EXPECT_EQ(v.viewer.txtBankroll, c.shown) << c.typed;
         EXPECT_EQ(v.viewer.Bankroll, c.bankroll) << c.typed;
         EXPECT_EQ(!v.messages.empty(), c.message) << c.typed;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(v.messages.front(), "Non-numeric character in Bankroll field");
+        }
     }
     // The index maps back to the amount; the risk and Kelly texts follow their spinners.
     v.viewer.SetXP(9, 412);
@@ -984,8 +986,9 @@ TEST(VantorLaunch, ArchiveAndGameFromTheCommandLine)
         }
         EXPECT_EQ(out.archive, c.archive) << c.commandLine;
         EXPECT_EQ(out.game, c.game) << c.commandLine;
-        if (c.game)
+        if (c.game) {
             EXPECT_EQ(out.options, c.options) << c.commandLine;
+        }
     }
 }
 

@@ -44,8 +44,9 @@ VantorResultsFile SetOf(const VantorGame& g, const fs::path& file)
     EXPECT_TRUE(WriteVantorSetStart(file, g.layout, g.header, SimSetupRecord{}, SimParamRecord{}).ok());
     for (int deck : {0, 1, 3, 4})
         for (int slot = 0; slot <= (deck == 4 ? 9 : 7); ++slot)
-            if (slot != 8)
+            if (slot != 8) {
                 EXPECT_TRUE(WriteVantorGame(file, deck, slot, g).ok());
+            }
     VantorResultsFile set;
     EXPECT_TRUE(VantorResultsFile::Load(file, g.layout, set).ok());
     return set;

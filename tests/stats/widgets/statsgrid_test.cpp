@@ -291,8 +291,9 @@ TEST(StatsGrid, FloodedCellDrawsItsShareAsABar)
             filled += QColor(shot.pixel(x, y)) == green ? 1 : 0;
         EXPECT_NEAR(filled, cell.width() * percent / 100.0, 2.0);
         EXPECT_EQ(QColor(shot.pixel(cell.left() + cell.width() - 3, y)) == green, percent == 100);
-        if (percent > 0)
+        if (percent > 0) {
             EXPECT_EQ(QColor(shot.pixel(cell.left() + 1, y)), green);
+        }
     }
 }
 

@@ -244,8 +244,6 @@ protected:
     Answers answers;
 };
 
-} // namespace
-
 TEST_F(StatsWindowTest, ARunToTheEndShowsTheSummaryOfItsResults)
 {
     auto w = RunWindow(1'500'000);
@@ -447,8 +445,6 @@ TEST_F(StatsWindowTest, AbortStopsTheRunAfterTheCurrentBlock)
     EXPECT_TRUE(answers.said("No simulation is running."));
 }
 
-namespace {
-
 // A results set with a known figure in the cells the tables show.
 std::unique_ptr<ResultSet> Results(double rounds, double scale)
 {
@@ -537,8 +533,6 @@ void ExpectSameTable(const TableModel& a, const TableModel& b)
         for (int c = 0; c < a.cols(); ++c)
             ASSERT_EQ(a.cell(r, c), b.cell(r, c)) << r << "," << c << ": " << a.text(r, c) << " / " << b.text(r, c);
 }
-
-} // namespace
 
 TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
 {
@@ -1091,8 +1085,6 @@ TEST_F(StatsWindowTest, TheGroupCTablesOpenAfterARun)
     EXPECT_TRUE(w->grab().save(shots + "/frmsimout-contributions.png"));
 }
 
-namespace {
-
 // A report file with what changes from run to run masked: the date line and every figure.
 std::string Masked(const std::string& html)
 {
@@ -1112,8 +1104,6 @@ std::string ReadText(const fs::path& file)
     ss << in.rdbuf();
     return ss.str();
 }
-
-} // namespace
 
 // The report of the sample's run as an HTML file, a clipboard post and a document, from the
 // report options panel: the HTML against a golden file with the figures masked, with a strategy
@@ -1430,3 +1420,5 @@ TEST_F(StatsWindowTest, ToolsCarryTheirDescriptions)
         }
     }
 }
+
+} // namespace

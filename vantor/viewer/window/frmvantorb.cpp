@@ -237,7 +237,7 @@ void frmVantorb::Build()
     const char* heads[] = {"Decks", "Cards", "Percent"};
     for (int c = 0; c < 3; ++c)
         gd->addWidget(new QLabel(QString::fromUtf8(heads[c]), GDCP), 0, c, Qt::AlignCenter);
-    for (int i = 0; i < vantorxp::Count; ++i)
+    for (int i = 0; i < static_cast<int>(vantorxp::Count); ++i)
         XP[static_cast<size_t>(i)] = Spin(i, this);
     // The decks read-out lies over the text part of the decks box, whose arrows step it.
     XPx = Label("XPx", "XPx", GDCP);
@@ -634,7 +634,7 @@ void frmVantorb::Act(F&& f)
 
 void frmVantorb::Connect()
 {
-    for (int i = 0; i < vantorxp::Count; ++i)
+    for (int i = 0; i < static_cast<int>(vantorxp::Count); ++i)
         connect(XP[static_cast<size_t>(i)], qOverload<int>(&QSpinBox::valueChanged), this,
                 [this, i](int value) { Act([&] { v_.SetXP(i, value); }); });
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int i) { Act([&] { v_.Combo1_Click(i); }); });
@@ -736,7 +736,7 @@ void frmVantorb::Connect()
             [this](int i) { Act([&] { v_.OptDecks2_Click(i); }); });
     connect(OptBC2, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.OptBC2_Click(on); }); });
     connect(optCBC, &QCheckBox::clicked, this, [this](bool on) { Act([&] { v_.optCBC_Click(on); }); });
-    connect(cmdRoR0, &QPushButton::clicked, this, [this] {
+    connect(cmdRoR0, &QPushButton::clicked, this, [] {
         if (!Entries().frmDS16)
             return;
         State().CalcFromVantor = -1;
@@ -877,7 +877,7 @@ void frmVantorb::Refresh()
     syncing_ = true;
     const VantorViewState& s = v_.calc();
     setWindowTitle(Q(v_.caption));
-    for (int i = 0; i < vantorxp::Count; ++i) {
+    for (int i = 0; i < static_cast<int>(vantorxp::Count); ++i) {
         QSpinBox* b = XP[static_cast<size_t>(i)];
         const VantorSpin& x = v_.XP(i);
         b->setRange(static_cast<int>(x.min), static_cast<int>(x.max));
