@@ -278,8 +278,9 @@ TEST_F(SheetData, PastedFieldsShowAsTypedOnesAndQuotesAreQualifiers)
         SCOPED_TRACE(cases[j].pasted);
         const int col = j + 1;
         EXPECT_EQ(ws.TypeCode(1, col), cases[j].kind);
-        if (cases[j].entry)
+        if (cases[j].entry) {
             EXPECT_EQ(ws.Entry(1, col), cases[j].entry);
+        }
         if (cases[j].typed) {
             EXPECT_EQ(ws.Entry(1, col), typed->sheet().Entry(1, col));
             EXPECT_EQ(ws.ColWidth(col), typed->sheet().ColWidth(col));
@@ -536,8 +537,9 @@ TEST_F(SheetData, ANameWhoseCellsAreGoneNamesNothingWhateverTookThem)
         data.PasteText(1, 4, "7\n8\n9");
         ASSERT_TRUE(data.DefineName("Tax", k.named, true));
         ASSERT_TRUE(data.DefineFormulaName("Doubled", "Sheet1!$A$1*2", true));
-        if (k.merged)
+        if (k.merged) {
             ASSERT_TRUE(data.AddMerged(k.named));
+        }
         sheet::Worksheet& calc = c->InsertSheet(1).ws;
         calc.SetEntry(1, 1, "=SUM(Tax)");
         calc.SetEntry(2, 1, "=Doubled");
