@@ -928,8 +928,8 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
 }
 
 // A library shuffle whose PLUG step goes 30000 % deep: the library lists it by its file name marked
-// damaged, and every Real Shuffle start refuses it by that name before any window opens. At 99 %,
-// the deepest a plug goes, it plays.
+// damaged, and every Real Shuffle start refuses it by that name before any window opens. At 100 %,
+// the whole pile, it plays.
 TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
 {
     WireEntries();
@@ -979,9 +979,9 @@ TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
     ExpectEachRefused({every[0], every[3], every[4]},
                       "The current shuffle cannot be played. The shuffle file USH2001.dat is damaged: Step 2 of the "
                       "shuffle (PLUG pile 2 30000% into 1) has a \"Percentage of pile\" of 30000; it must lie between "
-                      "1 and 99. Choose another shuffle in the shuffle library before starting a Real Shuffle run.",
+                      "0 and 100. Choose another shuffle in the shuffle library before starting a Real Shuffle run.",
                       statsWindows, indexWindows);
-    plugged.setAmount(2, 99);
+    plugged.setAmount(2, 100);
     ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), plugged).ok());
     every[0].start();
     EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
