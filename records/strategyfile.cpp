@@ -214,9 +214,12 @@ Status CheckInferenceFile(const fs::path& folder, int16_t n)
     };
     if (rec.InferenceMethod() < 0 || rec.InferenceMethod() > 2)
         return damaged(Outside("the inference method", rec.InferenceMethod(), 0, 2).message());
-    // The name is text, blank or zero padded: control characters come only from garbage.
+    // The name is text, blank or zero padded. The name box takes a pasted text whole, so a tab or a
+    // line break may stand in a name the program wrote; other control characters come only from
+    // garbage.
     const auto name = rec.raw().subspan(InferenceRecord::kInferenceName, InferenceRecord::kInferenceNameWidth);
-    if (std::any_of(name.begin(), name.end(), [](uint8_t c) { return c != 0 && c < 32; }))
+    auto garbage = [](uint8_t c) { return c != 0 && c < 32 && c != '\t' && c != '\n' && c != '\r'; };
+    if (std::any_of(name.begin(), name.end(), garbage))
         return damaged("its name holds characters that are not text");
     // Every table value is a count adjustment the engine adds as it stands, whatever its size, so
     // no value is refused here: the window keeps a value beyond what it lets the user type.

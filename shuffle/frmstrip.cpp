@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -486,13 +487,14 @@ void frmstrip::GRF_AfterEdit(int d)
     const std::string text = GRF->item(2, d)->text().toStdString();
     if (IsNumeric(text)) {
         const double v = RoundHalfEven(Val(text));
-        if (!(v >= 0 && v <= shufflelimits::kMaxRifflePercent)) {
-            // A share of drops lies between 0 and 100: the cell shows the stored one again.
+        // Any percentage is stored as typed (one past 100 or below 0 makes every drop the same
+        // size), as far as the step's 16-bit field holds it; past that the cell shows the stored
+        // one again.
+        if (!(v >= INT16_MIN && v <= INT16_MAX)) {
             filling_ = true;
             GRF->item(2, d)->setText(QString::number(panel_.riffle[d - 1]));
             filling_ = false;
-            ShowMessage(SpinRangeText("Percent", 0, shufflelimits::kMaxRifflePercent,
-                                      static_cast<long long>(std::clamp(v, -1e15, 1e15))),
+            ShowMessage(SpinRangeText("Percent", INT16_MIN, INT16_MAX, static_cast<long long>(std::clamp(v, -1e15, 1e15))),
                         this);
             return;
         }

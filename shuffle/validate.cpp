@@ -52,14 +52,6 @@ Status CheckAmounts(const ShuffleRecord& sh, int s, ShuffleStepKind kind)
         return Status::Error(step + " is measured with the code " + std::to_string(code) + "; it must be 0 (" + zero +
                              ") or 1 (" + one + ").");
     };
-    auto riffle = [&] {
-        for (int d = 1; d <= ShuffleRecord::kDropSizes; ++d)
-            if (Status st = range("a percentage of " + std::to_string(d) + "-card drops", sh.RifflePercent(s, d),
-                                  0, lim::kMaxRifflePercent);
-                !st)
-                return st;
-        return Status::Ok();
-    };
     Status st;
     auto then = [&](Status next) {
         if (st.ok())
@@ -73,9 +65,9 @@ Status CheckAmounts(const ShuffleRecord& sh, int s, ShuffleStepKind kind)
         if (!st.ok())
             return st;
         if (sh.ByCards(s) == 1)
-            then(range("a \"Number of cards\"", sh.Amount(s), 1, lim::kMaxCards));
+            then(range("a \"Number of cards\"", sh.Amount(s), 0, lim::kMaxCards));
         else
-            then(range("a \"Percentage of pile\"", sh.Amount(s), 1, grab ? lim::kMaxGrabPercent : lim::kMaxPlugPercent));
+            then(range("a \"Percentage of pile\"", sh.Amount(s), 0, lim::kMaxPercent));
         then(range("a \"Plus or Minus\"", sh.PlusMinus(s), 0, grab ? lim::kMaxDefaultSpread : lim::kMaxPlugSpread));
         break;
     }
@@ -86,9 +78,6 @@ Status CheckAmounts(const ShuffleRecord& sh, int s, ShuffleStepKind kind)
             then(range("a \"Cards per bottom strip\"", sh.Amount2(s), 1, lim::kMaxStripCards));
         then(range("a \"Plus or Minus\"", sh.PlusMinus(s), 0, lim::kMaxStripSpread));
         break;
-    case ShuffleStepKind::Riffle:
-        then(riffle());
-        break;
     case ShuffleStepKind::RiffleRestack:
     case ShuffleStepKind::Stepladder: {
         const int pairs = std::abs(static_cast<int>(sh.Grabs(s)));
@@ -97,7 +86,6 @@ Status CheckAmounts(const ShuffleRecord& sh, int s, ShuffleStepKind kind)
         then(range("\"Pairs of Grabs\"", pairs, 1, lim::kMaxPairs));
         then(range("a \"Plus or Minus Grabs\"", sh.GrabsPlusMinus(s), 0, lim::kMaxDefaultSpread));
         then(range("a \"Plus or Minus Split\"", sh.Amount2(s), 0, lim::kMaxDefaultSpread));
-        then(riffle());
         break;
     }
     default:

@@ -17,19 +17,24 @@ inline constexpr int kLastShufflePile = 149;
 
 // The amounts of the steps. The step list editor offers the "Editor" ranges; a step's range is
 // wider where another editor writes more (the video editor copies the spreads of the shuffle
-// defaults, 0 to 26, into its steps; the plug dialog takes up to 32000 cards), and the step list
-// editor then shows the stored value beyond its own bound.
+// defaults, 0 to 26, into its steps, and measures a grab of part of a stack as its rounded share,
+// 0 % for a card of a large stack, 99 % for all but a few; the plug dialog takes up to 32000 cards,
+// and a plug that grabs none of its pile is a grab of 0 cards), and the step list editor then shows
+// the stored value beyond its own bound. A share of a pile lies between 0 and 100 %. The riffle
+// grid stores any percentage it is given: a share of drops past 100 % or below 0 makes every drop
+// the same size, so the drop percentages are not limited.
 namespace shufflelimits {
 inline constexpr int kMaxDecks = 8;                  // START "Number of Decks", from 1
 inline constexpr int kMaxPenetration = 100;          // START: the interpreter deals at most the shoe
 inline constexpr int kEditorMaxPenetration = 90;     // START "Avg. Penetration %" in the editor, from 1
 inline constexpr int kMaxStartSpread = 40;           // START "Plus or Minus"
-inline constexpr int kMaxCards = 32000;              // GRAB and PLUG by number of cards, from 1 (the plug
+inline constexpr int kMaxCards = 32000;              // GRAB and PLUG by number of cards, from 0 (the plug
                                                      // dialog's cap; beyond the pile, all but 4 cards go)
-inline constexpr int kEditorMaxCards = 500;          // "Number of cards" in the editor
+inline constexpr int kEditorMaxCards = 500;          // "Number of cards" in the editor, from 1
 inline constexpr int kMaxCardsAfterUnitChange = 200; // the same, right after the unit is chosen
-inline constexpr int kMaxGrabPercent = 98;           // GRAB "Percentage of pile", from 1
-inline constexpr int kMaxPlugPercent = 99;           // PLUG "Percentage of pile", from 1
+inline constexpr int kMaxPercent = 100;              // GRAB and PLUG "Percentage of pile", from 0
+inline constexpr int kMaxGrabPercent = 98;           // GRAB "Percentage of pile" in the editor, from 1
+inline constexpr int kMaxPlugPercent = 99;           // PLUG "Percentage of pile" in the editor, from 1
 inline constexpr int kMaxDefaultSpread = 26;         // spreads the shuffle defaults hand to new steps
 inline constexpr int kEditorMaxGrabSpread = 20;      // GRAB "Plus or Minus" in the editor
 inline constexpr int kMaxPlugSpread = 104;           // PLUG "Plus or Minus"
@@ -39,7 +44,6 @@ inline constexpr int kMaxPairs = 16;                 // RIFFLE & RESTACK and STE
 inline constexpr int kEditorMinPairs = 2;            // the same in the step list editor
 inline constexpr int kEditorMaxPairsSpread = 13;     // "Plus or Minus Grabs" in the editor
 inline constexpr int kEditorMaxSplitSpread = 20;     // "Plus or Minus Split" in the editor
-inline constexpr int kMaxRifflePercent = 100;        // each "Cards Dropped" percentage, from 0
 } // namespace shufflelimits
 
 // The highest pile a RIFFLE & RESTACK (or, with `stepladder`, a STEPLADDER) step of `pairs` pairs

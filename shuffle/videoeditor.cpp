@@ -351,9 +351,7 @@ void VideoEditor::WriteGrab(int s, int source, int to, int x, int y, bool hand)
     sh_.setFromPile(s, I16(source));
     sh_.setToPile(s, I16(to));
     sh_.setByCards(s, us_.GrabMode());
-    // A share of a stack is stored as the step list editor measures it: a grab of part of a pile
-    // takes 1 to 98 percent of it, however the share of a large stack rounds.
-    sh_.setAmount(s, I16(us_.GrabMode() == 0 ? std::clamp(GrabPercent, 1, shufflelimits::kMaxGrabPercent) : GrabCards));
+    sh_.setAmount(s, I16(us_.GrabMode() == 0 ? GrabPercent : GrabCards));
     sh_.setPlusMinus(s, us_.GrabPlusMinus());
     sh_.setGrabsPlusMinus(s, I16(x));
     sh_.setGrabs(s, I16(y));

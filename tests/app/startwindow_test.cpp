@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/wiring.h"
@@ -928,8 +929,8 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
 }
 
 // A library shuffle whose PLUG step goes 30000 % deep: the library lists it by its file name marked
-// damaged, and every Real Shuffle start refuses it by that name before any window opens. At 99 %,
-// the deepest a plug goes, it plays.
+// damaged, and every Real Shuffle start refuses it by that name before any window opens. At 100 %,
+// the whole pile, it plays.
 TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
 {
     WireEntries();
@@ -979,9 +980,9 @@ TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
     ExpectEachRefused({every[0], every[3], every[4]},
                       "The current shuffle cannot be played. The shuffle file USH2001.dat is damaged: Step 2 of the "
                       "shuffle (PLUG pile 2 30000% into 1) has a \"Percentage of pile\" of 30000; it must lie between "
-                      "1 and 99. Choose another shuffle in the shuffle library before starting a Real Shuffle run.",
+                      "0 and 100. Choose another shuffle in the shuffle library before starting a Real Shuffle run.",
                       statsWindows, indexWindows);
-    plugged.setAmount(2, 99);
+    plugged.setAmount(2, 100);
     ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), plugged).ok());
     every[0].start();
     EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
@@ -1059,15 +1060,25 @@ TEST_F(StartWindowTest, FineTuningRefusesATypedAmountOutsideItsRange)
         }
     }
 
-    // A riffle percentage of the grid: outside 0 to 100 refused, the cell shows the stored one again.
-    strip->List1->setCurrentRow(rowOf("RIFFLE & RESTACK"));
+    // A riffle percentage of the grid is stored as typed, rounded, even past 100 or below 0; one
+    // its 16-bit field cannot hold is refused and the cell shows the stored one again.
+    const int restack = rowOf("RIFFLE & RESTACK");
+    strip->List1->setCurrentRow(restack);
+    for (const auto& [typed, kept] : {std::pair{"150", 150}, {"-20", -20}, {"32767.4", 32767}}) {
+        SCOPED_TRACE(typed);
+        dialogs.messages.clear();
+        strip->GRF->item(2, 1)->setText(QString::fromUtf8(typed));
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back();
+        ShuffleRecord now;
+        ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), now).ok());
+        EXPECT_EQ(now.RifflePercent(restack + 1, 1), kept);
+    }
     const std::string before = stored();
-    const QString shown = strip->GRF->item(2, 1)->text();
     dialogs.messages.clear();
-    strip->GRF->item(2, 1)->setText(QStringLiteral("150"));
+    strip->GRF->item(2, 1)->setText(QStringLiteral("32768"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages.back(), "Percent takes whole numbers from 0 to 100; 150 was not taken.");
-    EXPECT_EQ(strip->GRF->item(2, 1)->text(), shown);
+    EXPECT_EQ(dialogs.messages.back(), "Percent takes whole numbers from -32768 to 32767; 32768 was not taken.");
+    EXPECT_EQ(strip->GRF->item(2, 1)->text(), QStringLiteral("32767"));
     EXPECT_TRUE(stored() == before);
     strip->close();
     QApplication::processEvents();

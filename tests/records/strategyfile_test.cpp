@@ -249,6 +249,8 @@ TEST_F(StrategyFolder, GarbledSettingsAreRefusedByName)
                  r.raw()[InferenceRecord::kInferenceName + i] = 0;
          },
          nullptr},
+        // A name pasted into the name box keeps its tabs and line breaks.
+        {"a pasted name", [](InferenceRecord& r) { r.setInferenceName("Hi-Lo\tseat 2\r\n"); }, nullptr},
         {"method above", [](InferenceRecord& r) { r.setInferenceMethod(3); }, "the inference method is 3"},
         {"method below", [](InferenceRecord& r) { r.setInferenceMethod(-1); }, "the inference method is -1"},
         {"name", [](InferenceRecord& r) { r.raw()[InferenceRecord::kInferenceName + 2] = 0x1b; },

@@ -236,10 +236,10 @@ TEST_F(EditorTest, ChangesToTheStandardShuffleAreSaidNotToBeKept)
     EXPECT_TRUE(fs::exists(ShufflePath(dir, 2001)));
 }
 
-// Grabs measured in percent of the stack: a share that rounds below 1 % (a card of a large stack)
-// or above 98 % (all but a few of 415 cards) is stored as 1 % and 98 %, the range the step list
-// editor and the library's check give a grab, so the shuffle stays one the library accepts.
-TEST_F(EditorTest, AGrabsShareOfALargeStackIsStoredWithinTheGrabsRange)
+// Grabs measured in percent of the stack: a share that rounds to 0 % (a card of a large stack) or
+// to 99 % (all but a few of 415 cards) is stored as shown, and the shuffle stays one the library
+// accepts.
+TEST_F(EditorTest, AGrabsShareOfALargeStackIsStoredAsShown)
 {
     settings.setDeckClass(8);
     settings.setGrabMode(0); // by percentage of the pile
@@ -267,7 +267,7 @@ TEST_F(EditorTest, AGrabsShareOfALargeStackIsStoredWithinTheGrabsRange)
         int cards;
         const char* shown;
         int stored;
-    } grabs[] = {{1, "0%", 1}, {409, "99%", 98}};
+    } grabs[] = {{1, "0%", 0}, {409, "99%", 99}};
     int slot = 3;
     for (const auto& g : grabs) {
         SCOPED_TRACE(g.cards);

@@ -1064,21 +1064,21 @@ TEST_F(ShuffleWindows, EachLimitOfAStepIsOneCheckForTheLibraryAndTheImport)
         const char* says; // the refusal names the field, then the value
         bool low = true;  // whether one below lo is tried (pairs of grabs 0 have a refusal of their own)
     } amounts[] = {
-        {"G by percent", {'G', 1, 3, 0, 50}, amount, 1, 98, "has a \"Percentage of pile\" of "},
-        {"G by cards", {'G', 1, 3, 1, 50}, amount, 1, 32000, "has a \"Number of cards\" of "},
+        // A share of a pile; the video editor stores a grab of part of a large stack as 0 % or 99 %.
+        {"G by percent", {'G', 1, 3, 0, 50}, amount, 0, 100, "has a \"Percentage of pile\" of "},
+        // A plug of the video editor that grabs none of its pile is a grab of 0 cards.
+        {"G by cards", {'G', 1, 3, 1, 50}, amount, 0, 32000, "has a \"Number of cards\" of "},
         {"G spread", {'G', 1, 3, 0, 50}, spread, 0, 26, "has a \"Plus or Minus\" of "},
         {"G unit", {'G', 1, 3, 0, 50}, unit, 0, 1, "is measured with the code "},
         {"G into the hand", {'G', 1, 3, 0, 50}, [](ShuffleRecord& r, int v) { r.setToHand(3, int16_t(v)); }, -1, 0,
          "hands its cards on with the code "},
-        {"P by percent", {'P', 1, 3, 0, 50}, amount, 1, 99, "has a \"Percentage of pile\" of "},
-        {"P by cards", {'P', 1, 3, 1, 50}, amount, 1, 32000, "has a \"Number of cards\" of "},
+        {"P by percent", {'P', 1, 3, 0, 50}, amount, 0, 100, "has a \"Percentage of pile\" of "},
+        {"P by cards", {'P', 1, 3, 1, 50}, amount, 0, 32000, "has a \"Number of cards\" of "},
         {"P spread", {'P', 1, 3, 0, 50}, spread, 0, 104, "has a \"Plus or Minus\" of "},
         {"S top strips", {'S', 1, 0, 0, 5}, amount, 1, 26, "has a \"Cards per top strip\" of "},
         {"S bottom strips", {'S', 1, 0, 1, 5, 0, 5}, amount2, 1, 26, "has a \"Cards per bottom strip\" of "},
         {"S spread", {'S', 1, 0, 0, 5}, spread, 0, 6, "has a \"Plus or Minus\" of "},
         {"S unit", {'S', 1, 0, 0, 5, 0, 5}, unit, 0, 1, "is measured with the code "},
-        {"R drops of 2 cards", {'R', 1, 3}, [](ShuffleRecord& r, int v) { r.setRifflePercent(3, 2, int16_t(v)); }, 0,
-         100, "has a percentage of 2-card drops of "},
         {"& pairs", restack, [](ShuffleRecord& r, int v) { r.setGrabs(3, int16_t(v)); }, 1, 16,
          "has \"Pairs of Grabs\" of ", false},
         {"L pairs, top first", {'L', 1, 3, 0, 0, 0, 4, -2, 2}, [](ShuffleRecord& r, int v) { r.setGrabs(3, int16_t(-v)); },
@@ -1086,11 +1086,16 @@ TEST_F(ShuffleWindows, EachLimitOfAStepIsOneCheckForTheLibraryAndTheImport)
         {"& spread of grabs", restack, [](ShuffleRecord& r, int v) { r.setGrabsPlusMinus(3, int16_t(v)); }, 0, 26,
          "has a \"Plus or Minus Grabs\" of "},
         {"& spread of the split", restack, amount2, 0, 26, "has a \"Plus or Minus Split\" of "},
-        {"& drops of 4 cards", restack, [](ShuffleRecord& r, int v) { r.setRifflePercent(3, 4, int16_t(v)); }, 0, 100,
-         "has a percentage of 4-card drops of "},
         {"START spread", {'T', 1, 3}, [](ShuffleRecord& r, int v) { r.setPlusMinus(1, int16_t(v)); }, 0, 40,
          "has a \"Plus or Minus\" of "},
     };
+    // A riffle's drop percentages are stored as the step list editor's grid takes them, any 16-bit
+    // number: past 100 % or below 0 every drop is one size.
+    for (const int v : {-32768, -1, 101, 32767}) {
+        const auto drops = [v](ShuffleRecord& r) { r.setRifflePercent(3, 2, int16_t(v)); };
+        cases.push_back({"R drops of 2 cards " + std::to_string(v), {{3, {'R', 1, 3}}}, nullptr, drops});
+        cases.push_back({"& drops of 2 cards " + std::to_string(v), {{3, restack}}, nullptr, drops});
+    }
     std::deque<std::string> refusals; // the texts the cases point at
     for (const auto& a : amounts)
         for (const int v : {a.lo - 1, a.lo, a.hi, a.hi + 1}) {
