@@ -363,6 +363,48 @@ size_t QuotedTextEnd(std::string_view f, size_t pos)
     return std::string_view::npos;
 }
 
+namespace {
+
+// A reference that names nothing any more, as workbook files write one: "#REF!" in any letter
+// case, after a sheet's name or not ("Data!#REF!"), and with what is left of the reference after
+// it ("#REF!A1", "#REF!$A$1:$A$3", "#REF!$B:$B"), at `pos`. Where it ends; npos when there is none.
+size_t LostReferenceEnd(std::string_view f, size_t pos)
+{
+    if (!ReferenceMayStart(f, pos))
+        return std::string_view::npos;
+    size_t k = pos;
+    if (f[pos] != '#') {
+        const auto prefix = SheetPrefixAt(f, pos);
+        if (!prefix)
+            return std::string_view::npos;
+        k = prefix->second;
+    }
+    constexpr std::string_view kLost = "#REF!";
+    if (f.size() - k < kLost.size())
+        return std::string_view::npos;
+    for (size_t i = 0; i < kLost.size(); ++i) {
+        const char c = f[k + i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kLost[i])
+            return std::string_view::npos;
+    }
+    k += kLost.size();
+    // What is left of the reference: a cell or a range of cells, or whole columns or rows.
+    if (const std::optional<RefToken> a = CellAt(f, k)) {
+        k = a->end;
+        if (k < f.size() && f[k] == ':')
+            if (const std::optional<RefToken> b = CellAt(f, k + 1))
+                k = b->end;
+        return k;
+    }
+    for (const bool column : {true, false})
+        if (const std::optional<RefToken> a = LineAt(f, k, column); a && a->end < f.size() && f[a->end] == ':')
+            if (const std::optional<RefToken> b = LineAt(f, a->end + 1, column))
+                return b->end;
+    return k;
+}
+
+} // namespace
+
 std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write)
 {
     std::string out;
@@ -371,6 +413,12 @@ std::string RewriteAreas(const std::string& formula, const std::function<std::st
         const char ch = formula[i];
         if (ch == '"') {
             const size_t end = std::min(QuotedTextEnd(formula, i), formula.size());
+            out.append(formula, i, end - i);
+            i = end;
+            continue;
+        }
+        // What is left of a reference that names nothing is no reference.
+        if (const size_t end = LostReferenceEnd(formula, i); end != std::string_view::npos) {
             out.append(formula, i, end - i);
             i = end;
             continue;
@@ -641,29 +689,38 @@ private:
     // An argument of a function that takes arrays (TakesArrays): a reference stays one; an
     // expression whose ranges give one value each is read again for every place of the largest of
     // them, each range giving its cell at that place ("(A1:A3<>\"\")*1" is three values), and
-    // gives those values as an array. An expression without such a range is one value.
+    // gives those values as an array. An expression without such a range is one value. A
+    // reference chosen at a place by a range's value there ("IF(A1:A3>1,B1:B3,0)") gives its cell
+    // at that place, as a value does. Each place may work out as many names as a whole formula.
     Item elementArgument()
     {
         const size_t start = pos_, missingBefore = missing_.size();
+        const int namesBefore = names_->taken;
         const Element outer = element_;
         element_ = Element{true};
         Item first = expr();
-        const Element found = element_;
-        if (IsReference(first) || (found.rows == 1 && found.cols == 1) || !err_.empty()) {
+        if ((IsReference(first) && element_.rows == 1 && element_.cols == 1) || !err_.empty()) {
             element_ = outer;
             return first;
+        }
+        Value atFirst = single(first); // may note the size of the reference chosen
+        const Element found = element_;
+        if (found.rows == 1 && found.cols == 1) {
+            element_ = outer;
+            return Item{std::move(atFirst)};
         }
         const size_t end = pos_;
         Item out{Value::Err("#VALUE!")};
         out.arrayRows = found.rows;
         out.arrayCols = found.cols;
         out.array.reserve(static_cast<size_t>(found.rows) * static_cast<size_t>(found.cols));
-        out.array.push_back(first.v);
+        out.array.push_back(std::move(atFirst));
         for (int i = 0; i < found.rows; ++i)
             for (int j = i == 0 ? 1 : 0; j < found.cols; ++j) {
                 pos_ = start;
                 element_.row = i;
                 element_.col = j;
+                names_->taken = namesBefore;
                 out.array.push_back(single(expr()));
             }
         pos_ = end;
@@ -1020,6 +1077,11 @@ private:
             pos_ = end;
             return {Value::Str(std::move(text)), {}};
         }
+        // A reference that names nothing any more, as written in a workbook file or by a deletion.
+        if (const size_t end = LostReferenceEnd(f_, pos_); end != std::string_view::npos) {
+            pos_ = end;
+            return {Value::Err("#REF!"), {}};
+        }
         if (const std::optional<AreaToken> t = AreaAt(f_, pos_)) {
             pos_ = t->end;
             const std::optional<Range> r = resolve(*t);
@@ -1241,6 +1303,10 @@ void EachReference(const Worksheet& ws, std::string_view formula, F& f, int name
             continue;
         }
         {
+            if (const size_t end = LostReferenceEnd(formula, i); end != std::string_view::npos) {
+                i = end;
+                continue;
+            }
             if (const std::optional<AreaToken> t = AreaAt(formula, i)) {
                 if (const Worksheet* s = t->hasSheet ? ws.SheetNamed(t->sheet) : &ws)
                     f(*s, t->range());
