@@ -674,16 +674,34 @@ private:
 
     // The cell of range `r` at the place at hand of an argument evaluated element by element: a
     // range of one row (or column) gives the same cell for every row (column); a place beyond the
-    // range is #N/A. Notes the range's size.
+    // range is #N/A. Notes the range's size, and the row of places where it runs out when that is
+    // still to come.
     Value elementOf(const Range& r)
     {
         const int h = r.r2 - r.r1 + 1, w = r.c2 - r.c1 + 1;
         element_.rows = std::max(element_.rows, h);
         element_.cols = std::max(element_.cols, w);
+        if (h > 1 && element_.row < h)
+            element_.runsOut = std::min(element_.runsOut, h);
         const int i = h == 1 ? 0 : element_.row, j = w == 1 ? 0 : element_.col;
         if (i >= h || j >= w)
             return Value::Err("#N/A");
         return cell(r.sheet, r.r1 + i, r.c1 + j);
+    }
+
+    // The last row that holds a cell on any sheet of the workbook (0 when none does).
+    int LastRowHeld() const
+    {
+        int last = 0;
+        auto take = [&](const Worksheet& s) {
+            if (!s.cells_.empty())
+                last = std::max(last, s.cells_.rbegin()->first.first);
+        };
+        if (const Workbook* book = ws_.Book())
+            for (const Worksheet* s : book->Sheets())
+                take(*s);
+        take(ws_);
+        return last;
     }
 
     // An argument of a function that takes arrays (TakesArrays): a reference stays one; an
@@ -713,9 +731,16 @@ private:
         Item out{Value::Err("#VALUE!")};
         out.arrayRows = found.rows;
         out.arrayCols = found.cols;
-        out.array.reserve(static_cast<size_t>(found.rows) * static_cast<size_t>(found.cols));
+        const size_t cols = static_cast<size_t>(found.cols);
+        out.array.reserve(static_cast<size_t>(found.rows) * cols);
         out.array.push_back(std::move(atFirst));
-        for (int i = 0; i < found.rows; ++i)
+        // Every range's cell at a row of places past the last row any sheet holds is empty
+        // (whole columns): from there on a row of places gives what the one before gave until a
+        // range met runs out, so one row stands for each run of them.
+        const int lastHeld = LastRowHeld();
+        for (int i = 0; i < found.rows;) {
+            if (i > 0)
+                element_.runsOut = kMaxRows + 1;
             for (int j = i == 0 ? 1 : 0; j < found.cols; ++j) {
                 pos_ = start;
                 element_.row = i;
@@ -723,6 +748,13 @@ private:
                 names_->taken = namesBefore;
                 out.array.push_back(single(expr()));
             }
+            const int next = i >= lastHeld ? std::clamp(element_.runsOut, i + 1, found.rows) : i + 1;
+            const size_t from = static_cast<size_t>(i) * cols;
+            for (int k = i + 1; k < next; ++k)
+                for (size_t j = 0; j < cols; ++j)
+                    out.array.push_back(out.array[from + j]);
+            i = next;
+        }
         pos_ = end;
         element_ = outer;
         // Each place may have listed the same cells still to compute.
@@ -1043,6 +1075,7 @@ private:
         inner.skip();
         element_.rows = std::max(element_.rows, inner.element_.rows);
         element_.cols = std::max(element_.cols, inner.element_.cols);
+        element_.runsOut = std::min(element_.runsOut, inner.element_.runsOut);
         names_->open.erase(&n);
         if (!inner.err_.empty())
             return {Value::Err(inner.err_), {}};
@@ -1221,6 +1254,8 @@ private:
         bool on = false;
         int row = 0, col = 0;
         int rows = 1, cols = 1;
+        // The first row of places past the row at hand where a range met at it runs out.
+        int runsOut = kMaxRows + 1;
     } element_;
     // The names whose formulas are being worked out for this cell's formula, and how many it has
     // worked out: shared with the evaluators of those formulas.

@@ -164,6 +164,11 @@ const std::vector<RefCase> kArrays = {
     {"SUMPRODUCT(ISBLANK(E1:E4)*1)", "1"},
     // A name worked out at every place of a whole column.
     {"SUMPRODUCT((Data!A:A>Half)*1)", "6"},
+    // The places past the cells held count as every other, also where a range runs out there.
+    {"SUMPRODUCT((Data!A:A=\"\")*1)", "16378"},
+    {"SUMPRODUCT((A1:B1000=\"\")*1)", "1984"},
+    {"SUMPRODUCT(IFERROR((A1:A1000=\"\")*(B1:B500=\"\"),5))", "2992"},
+    {"SUMPRODUCT((A1:A1000=\"\")*(B1:B500=\"\"))", "#N/A"},
     {"SUMPRODUCT(A1:A8>4)", "0"},
     {"SUMPRODUCT(A1:A3*D1:D2)", "#N/A"},
     {"SUMPRODUCT((A1:A3>1)*1,D1:D4)", "#VALUE!"},
