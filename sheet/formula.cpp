@@ -674,34 +674,22 @@ private:
 
     // The cell of range `r` at the place at hand of an argument evaluated element by element: a
     // range of one row (or column) gives the same cell for every row (column); a place beyond the
-    // range is #N/A. Notes the range's size, and the row of places where it runs out when that is
-    // still to come.
+    // range is #N/A. Notes the range's size; and for a range of several rows not run out yet, the
+    // row of places where it runs out and whether its row at hand is one its sheet holds cells in.
     Value elementOf(const Range& r)
     {
         const int h = r.r2 - r.r1 + 1, w = r.c2 - r.c1 + 1;
         element_.rows = std::max(element_.rows, h);
         element_.cols = std::max(element_.cols, w);
-        if (h > 1 && element_.row < h)
+        if (h > 1 && element_.row < h) {
             element_.runsOut = std::min(element_.runsOut, h);
+            const Worksheet& s = sheet(r);
+            element_.held = element_.held || (!s.cells_.empty() && r.r1 + element_.row <= s.cells_.rbegin()->first.first);
+        }
         const int i = h == 1 ? 0 : element_.row, j = w == 1 ? 0 : element_.col;
         if (i >= h || j >= w)
             return Value::Err("#N/A");
         return cell(r.sheet, r.r1 + i, r.c1 + j);
-    }
-
-    // The last row that holds a cell on any sheet of the workbook (0 when none does).
-    int LastRowHeld() const
-    {
-        int last = 0;
-        auto take = [&](const Worksheet& s) {
-            if (!s.cells_.empty())
-                last = std::max(last, s.cells_.rbegin()->first.first);
-        };
-        if (const Workbook* book = ws_.Book())
-            for (const Worksheet* s : book->Sheets())
-                take(*s);
-        take(ws_);
-        return last;
     }
 
     // An argument of a function that takes arrays (TakesArrays): a reference stays one; an
@@ -734,13 +722,15 @@ private:
         const size_t cols = static_cast<size_t>(found.cols);
         out.array.reserve(static_cast<size_t>(found.rows) * cols);
         out.array.push_back(std::move(atFirst));
-        // Every range's cell at a row of places past the last row any sheet holds is empty
-        // (whole columns): from there on a row of places gives what the one before gave until a
-        // range met runs out, so one row stands for each run of them.
-        const int lastHeld = LastRowHeld();
+        // A row of places where every range of several rows met reads a row past the cells its
+        // sheet holds (the rest of a whole column) reads only empty cells, and so do the rows of
+        // places after it, which then give what it gave until a range met runs out: one row of
+        // places stands for each run of them.
         for (int i = 0; i < found.rows;) {
-            if (i > 0)
+            if (i > 0) {
                 element_.runsOut = kMaxRows + 1;
+                element_.held = false;
+            }
             for (int j = i == 0 ? 1 : 0; j < found.cols; ++j) {
                 pos_ = start;
                 element_.row = i;
@@ -748,7 +738,7 @@ private:
                 names_->taken = namesBefore;
                 out.array.push_back(single(expr()));
             }
-            const int next = i >= lastHeld ? std::clamp(element_.runsOut, i + 1, found.rows) : i + 1;
+            const int next = element_.held ? i + 1 : std::clamp(element_.runsOut, i + 1, found.rows);
             const size_t from = static_cast<size_t>(i) * cols;
             for (int k = i + 1; k < next; ++k)
                 for (size_t j = 0; j < cols; ++j)
@@ -1076,6 +1066,7 @@ private:
         element_.rows = std::max(element_.rows, inner.element_.rows);
         element_.cols = std::max(element_.cols, inner.element_.cols);
         element_.runsOut = std::min(element_.runsOut, inner.element_.runsOut);
+        element_.held = element_.held || inner.element_.held;
         names_->open.erase(&n);
         if (!inner.err_.empty())
             return {Value::Err(inner.err_), {}};
@@ -1254,8 +1245,10 @@ private:
         bool on = false;
         int row = 0, col = 0;
         int rows = 1, cols = 1;
-        // The first row of places past the row at hand where a range met at it runs out.
+        // Of the row of places at hand: the first row of places after it where a range met runs
+        // out, and whether a range met read a row its sheet holds cells in.
         int runsOut = kMaxRows + 1;
+        bool held = false;
     } element_;
     // The names whose formulas are being worked out for this cell's formula, and how many it has
     // worked out: shared with the evaluators of those formulas.
