@@ -374,10 +374,19 @@ size_t LostReferenceEnd(std::string_view f, size_t pos)
         return std::string_view::npos;
     size_t k = pos;
     if (f[pos] != '#') {
-        const auto prefix = SheetPrefixAt(f, pos);
-        if (!prefix)
+        // The sheet's name (in quotes, an apostrophe doubled inside, or a plain word) and "!".
+        if (f[k] == '\'') {
+            for (++k; k < f.size(); k += f[k] == '\'' ? 2 : 1)
+                if (f[k] == '\'' && !(k + 1 < f.size() && f[k + 1] == '\''))
+                    break;
+            ++k; // past the closing quote
+        } else {
+            while (k < f.size() && (IsWordChar(f[k]) || f[k] == '.'))
+                ++k;
+        }
+        if (k == pos || k >= f.size() || f[k] != '!')
             return std::string_view::npos;
-        k = prefix->second;
+        ++k;
     }
     constexpr std::string_view kLost = "#REF!";
     if (f.size() - k < kLost.size())
