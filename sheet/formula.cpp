@@ -363,6 +363,57 @@ size_t QuotedTextEnd(std::string_view f, size_t pos)
     return std::string_view::npos;
 }
 
+namespace {
+
+// A reference that names nothing any more, as workbook files write one: "#REF!" in any letter
+// case, after a sheet's name or not ("Data!#REF!"), and with what is left of the reference after
+// it ("#REF!A1", "#REF!$A$1:$A$3", "#REF!$B:$B"), at `pos`. Where it ends; npos when there is none.
+size_t LostReferenceEnd(std::string_view f, size_t pos)
+{
+    if (!ReferenceMayStart(f, pos))
+        return std::string_view::npos;
+    size_t k = pos;
+    if (f[pos] != '#') {
+        // The sheet's name (in quotes, an apostrophe doubled inside, or a plain word) and "!".
+        if (f[k] == '\'') {
+            for (++k; k < f.size(); k += f[k] == '\'' ? 2 : 1)
+                if (f[k] == '\'' && !(k + 1 < f.size() && f[k + 1] == '\''))
+                    break;
+            ++k; // past the closing quote
+        } else {
+            while (k < f.size() && (IsWordChar(f[k]) || f[k] == '.'))
+                ++k;
+        }
+        if (k == pos || k >= f.size() || f[k] != '!')
+            return std::string_view::npos;
+        ++k;
+    }
+    constexpr std::string_view kLost = "#REF!";
+    if (f.size() - k < kLost.size())
+        return std::string_view::npos;
+    for (size_t i = 0; i < kLost.size(); ++i) {
+        const char c = f[k + i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kLost[i])
+            return std::string_view::npos;
+    }
+    k += kLost.size();
+    // What is left of the reference: a cell or a range of cells, or whole columns or rows.
+    if (const std::optional<RefToken> a = CellAt(f, k)) {
+        k = a->end;
+        if (k < f.size() && f[k] == ':')
+            if (const std::optional<RefToken> b = CellAt(f, k + 1))
+                k = b->end;
+        return k;
+    }
+    for (const bool column : {true, false})
+        if (const std::optional<RefToken> a = LineAt(f, k, column); a && a->end < f.size() && f[a->end] == ':')
+            if (const std::optional<RefToken> b = LineAt(f, a->end + 1, column))
+                return b->end;
+    return k;
+}
+
+} // namespace
+
 std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write)
 {
     std::string out;
@@ -371,6 +422,12 @@ std::string RewriteAreas(const std::string& formula, const std::function<std::st
         const char ch = formula[i];
         if (ch == '"') {
             const size_t end = std::min(QuotedTextEnd(formula, i), formula.size());
+            out.append(formula, i, end - i);
+            i = end;
+            continue;
+        }
+        // What is left of a reference that names nothing is no reference.
+        if (const size_t end = LostReferenceEnd(formula, i); end != std::string_view::npos) {
             out.append(formula, i, end - i);
             i = end;
             continue;
@@ -626,12 +683,18 @@ private:
 
     // The cell of range `r` at the place at hand of an argument evaluated element by element: a
     // range of one row (or column) gives the same cell for every row (column); a place beyond the
-    // range is #N/A. Notes the range's size.
+    // range is #N/A. Notes the range's size; and for a range of several rows not run out yet, the
+    // row of places where it runs out and whether its row at hand is one its sheet holds cells in.
     Value elementOf(const Range& r)
     {
         const int h = r.r2 - r.r1 + 1, w = r.c2 - r.c1 + 1;
         element_.rows = std::max(element_.rows, h);
         element_.cols = std::max(element_.cols, w);
+        if (h > 1 && element_.row < h) {
+            element_.runsOut = std::min(element_.runsOut, h);
+            const Worksheet& s = sheet(r);
+            element_.held = element_.held || (!s.cells_.empty() && r.r1 + element_.row <= s.cells_.rbegin()->first.first);
+        }
         const int i = h == 1 ? 0 : element_.row, j = w == 1 ? 0 : element_.col;
         if (i >= h || j >= w)
             return Value::Err("#N/A");
@@ -641,31 +704,56 @@ private:
     // An argument of a function that takes arrays (TakesArrays): a reference stays one; an
     // expression whose ranges give one value each is read again for every place of the largest of
     // them, each range giving its cell at that place ("(A1:A3<>\"\")*1" is three values), and
-    // gives those values as an array. An expression without such a range is one value.
+    // gives those values as an array. An expression without such a range is one value. A
+    // reference chosen at a place by a range's value there ("IF(A1:A3>1,B1:B3,0)") gives its cell
+    // at that place, as a value does. Each place may work out as many names as a whole formula.
     Item elementArgument()
     {
         const size_t start = pos_, missingBefore = missing_.size();
+        const int namesBefore = names_->taken;
         const Element outer = element_;
         element_ = Element{true};
         Item first = expr();
-        const Element found = element_;
-        if (IsReference(first) || (found.rows == 1 && found.cols == 1) || !err_.empty()) {
+        if ((IsReference(first) && element_.rows == 1 && element_.cols == 1) || !err_.empty()) {
             element_ = outer;
             return first;
+        }
+        Value atFirst = single(first); // may note the size of the reference chosen
+        const Element found = element_;
+        if (found.rows == 1 && found.cols == 1) {
+            element_ = outer;
+            return Item{std::move(atFirst)};
         }
         const size_t end = pos_;
         Item out{Value::Err("#VALUE!")};
         out.arrayRows = found.rows;
         out.arrayCols = found.cols;
-        out.array.reserve(static_cast<size_t>(found.rows) * static_cast<size_t>(found.cols));
-        out.array.push_back(first.v);
-        for (int i = 0; i < found.rows; ++i)
+        const size_t cols = static_cast<size_t>(found.cols);
+        out.array.reserve(static_cast<size_t>(found.rows) * cols);
+        out.array.push_back(std::move(atFirst));
+        // A row of places where every range of several rows met reads a row past the cells its
+        // sheet holds (the rest of a whole column) reads only empty cells, and so do the rows of
+        // places after it, which then give what it gave until a range met runs out: one row of
+        // places stands for each run of them.
+        for (int i = 0; i < found.rows;) {
+            if (i > 0) {
+                element_.runsOut = kMaxRows + 1;
+                element_.held = false;
+            }
             for (int j = i == 0 ? 1 : 0; j < found.cols; ++j) {
                 pos_ = start;
                 element_.row = i;
                 element_.col = j;
+                names_->taken = namesBefore;
                 out.array.push_back(single(expr()));
             }
+            const int next = element_.held ? i + 1 : std::clamp(element_.runsOut, i + 1, found.rows);
+            const size_t from = static_cast<size_t>(i) * cols;
+            for (int k = i + 1; k < next; ++k)
+                for (size_t j = 0; j < cols; ++j)
+                    out.array.push_back(out.array[from + j]);
+            i = next;
+        }
         pos_ = end;
         element_ = outer;
         // Each place may have listed the same cells still to compute.
@@ -986,6 +1074,8 @@ private:
         inner.skip();
         element_.rows = std::max(element_.rows, inner.element_.rows);
         element_.cols = std::max(element_.cols, inner.element_.cols);
+        element_.runsOut = std::min(element_.runsOut, inner.element_.runsOut);
+        element_.held = element_.held || inner.element_.held;
         names_->open.erase(&n);
         if (!inner.err_.empty())
             return {Value::Err(inner.err_), {}};
@@ -1019,6 +1109,11 @@ private:
             }
             pos_ = end;
             return {Value::Str(std::move(text)), {}};
+        }
+        // A reference that names nothing any more, as written in a workbook file or by a deletion.
+        if (const size_t end = LostReferenceEnd(f_, pos_); end != std::string_view::npos) {
+            pos_ = end;
+            return {Value::Err("#REF!"), {}};
         }
         if (const std::optional<AreaToken> t = AreaAt(f_, pos_)) {
             pos_ = t->end;
@@ -1159,6 +1254,10 @@ private:
         bool on = false;
         int row = 0, col = 0;
         int rows = 1, cols = 1;
+        // Of the row of places at hand: the first row of places after it where a range met runs
+        // out, and whether a range met read a row its sheet holds cells in.
+        int runsOut = kMaxRows + 1;
+        bool held = false;
     } element_;
     // The names whose formulas are being worked out for this cell's formula, and how many it has
     // worked out: shared with the evaluators of those formulas.
@@ -1241,6 +1340,10 @@ void EachReference(const Worksheet& ws, std::string_view formula, F& f, int name
             continue;
         }
         {
+            if (const size_t end = LostReferenceEnd(formula, i); end != std::string_view::npos) {
+                i = end;
+                continue;
+            }
             if (const std::optional<AreaToken> t = AreaAt(formula, i)) {
                 if (const Worksheet* s = t->hasSheet ? ws.SheetNamed(t->sheet) : &ws)
                     f(*s, t->range());

@@ -4,7 +4,8 @@
 // from which the help page of the functions is made.
 //
 // Formulas take numbers, texts in quotes, the logical values TRUE and FALSE, the error values
-// (#N/A, #DIV/0!, ...), cell references, ranges and defined names (a sheet's own name also after
+// (#N/A, #DIV/0!, ...; a reference to cells that are gone as workbook files write it, "Data!#REF!"
+// or "#REF!A1:A3", is #REF!), cell references, ranges and defined names (a sheet's own name also after
 // that sheet's name: "Calc!Tax"); the reference operators ":" (the range spanning two references,
 // "A1:INDEX(A1:A9,3)") and a blank (their intersection, "A1:C3 B2:D2"), then % ^ * / + - & and the
 // comparisons = <> < > <= >= (in that order of precedence); and the functions of the table, of

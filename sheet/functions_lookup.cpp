@@ -105,11 +105,15 @@ Value Choose(FunctionArgs& a)
     const size_t k = static_cast<size_t>(i);
     return a.omitted(k) ? Value::Num(0) : a.giveArgument(k);
 }
-// Only a cell that holds nothing is blank; a formula giving "" is not.
+// Only a cell that holds nothing is blank; a formula giving "" is not. A range of several cells
+// is the cell it gives where one value is wanted (in the formula's own row or column, or at
+// SUMPRODUCT's place at hand).
 Value IsBlank(FunctionArgs& a)
 {
     const std::optional<Range>& r = a.range(0);
-    return Value::Bool(r && r->r1 == r->r2 && r->c1 == r->c2 && a.blank(*r, r->r1, r->c1));
+    if (r && (r->r1 != r->r2 || r->c1 != r->c2))
+        return Value::Bool(a.value(0).kind == Value::Empty);
+    return Value::Bool(r && a.blank(*r, r->r1, r->c1));
 }
 
 // Lookups

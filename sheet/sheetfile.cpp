@@ -1531,8 +1531,12 @@ std::string CsvText(const Worksheet& ws)
             std::string t;
             if (v.kind == Value::Number) {
                 const std::string& code = ws.Format(r, c).numberFormat;
-                t = IsDateFormat(code) || PercentCode(code) ? ws.Text(r, c)
-                                                            : Format(v.number, "General Number", FormatLocale::EnglishUS());
+                if (IsDateFormat(code) || PercentCode(code))
+                    t = ws.Text(r, c);
+                // A number no date shows (a negative one, one past the last day) shows marks: it
+                // is written in full, as any other number.
+                if (t.find_first_not_of('#') == std::string::npos)
+                    t = Format(v.number, "General Number", FormatLocale::EnglishUS());
             } else {
                 t = ws.Text(r, c);
             }
@@ -1587,7 +1591,9 @@ void ReadCsvText(Worksheet& ws, const std::string& text)
                 field += ch;
             continue;
         }
-        if (ch == '"') {
+        // A quotation mark opens a quoted field only where the field starts; within a bare field
+        // it is part of it (5" tall).
+        if (ch == '"' && field.empty() && !wasQuoted) {
             quoted = true;
             wasQuoted = true;
         } else if (ch == ',') {

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 //   7    7   70   TRUE   128
 //   8    8   80   z      256
 // Data: A1:A6 100, 200, ... 600 and B1:F1 1 to 5, with the workbook's names Total (Data!$A$1:$A$6),
-// Heads (Data!$A$1:$F$1) and Block (Data!$A$1:$B$6).
+// Heads (Data!$A$1:$F$1), Block (Data!$A$1:$B$6) and Half, which stands for 0.5.
 struct RefBook {
     std::vector<Worksheet> sheets{2};
     Workbook book;
@@ -61,6 +61,7 @@ struct RefBook {
         EXPECT_TRUE(data.DefineName("Total", {1, 1, 6, 1}, true));
         EXPECT_TRUE(data.DefineName("Heads", {1, 1, 1, 6}, true));
         EXPECT_TRUE(data.DefineName("Block", {1, 1, 6, 2}, true));
+        EXPECT_TRUE(data.DefineFormulaName("Half", "0.5", true));
     }
 };
 
@@ -157,6 +158,17 @@ const std::vector<RefCase> kArrays = {
     {"SUMPRODUCT(A1:A2*A1:B1)", "33"},
     {"SUMPRODUCT(LEN(C1:C8))", "10"},
     {"SUMPRODUCT(A1:A2*SUMPRODUCT(D1:D2*1))", "18"},
+    // A reference chosen place by place gives its cell at each place, the first one included.
+    {"SUMPRODUCT(IF(A1:A3<3,B1:B3,0))", "30"},
+    {"SUMPRODUCT(IF(C1:C4=\"x\",D1:D4))", "10"},
+    {"SUMPRODUCT(ISBLANK(E1:E4)*1)", "1"},
+    // A name worked out at every place of a whole column.
+    {"SUMPRODUCT((Data!A:A>Half)*1)", "6"},
+    // The places past the cells held count as every other, also where a range runs out there.
+    {"SUMPRODUCT((Data!A:A=\"\")*1)", "16378"},
+    {"SUMPRODUCT((A1:B1000=\"\")*1)", "1984"},
+    {"SUMPRODUCT(IFERROR((A1:A1000=\"\")*(B1:B500=\"\"),5))", "2992"},
+    {"SUMPRODUCT((A1:A1000=\"\")*(B1:B500=\"\"))", "#N/A"},
     {"SUMPRODUCT(A1:A8>4)", "0"},
     {"SUMPRODUCT(A1:A3*D1:D2)", "#N/A"},
     {"SUMPRODUCT((A1:A3>1)*1,D1:D4)", "#VALUE!"},
@@ -183,6 +195,9 @@ const std::vector<RefCase> kIntersections = {
     {"SUM(INDEX(A1:D8,0,2) A2:D2)", "20"},
     {"SUM(A1:A2 C5:D6)", "#NULL!"},
     {"A1:A8 Data!A1:A8", "#VALUE!"},
+    {"ISBLANK(C1:C8)", "TRUE", "K4"},
+    {"ISBLANK(C1:C8)", "FALSE", "K5"},
+    {"ISBLANK(E1:E8)", "FALSE", "M4"},
 };
 
 // One rule for unions in the conditional counts: a union's cells are taken where they are tested
@@ -213,6 +228,13 @@ const std::vector<RefCase> kErrorsAndTexts = {
     {"COUNTBLANK(#NULL!)", "#NULL!"},
     {"RANK(1,NA())", "#N/A"},
     {"INDEX(#REF!,1)", "#REF!"},
+    // A reference to cells that are gone as workbook files write it: with its sheet, with what is
+    // left of the reference after it, in any letter case; no part of it names a cell.
+    {"SUM(#REF!A1:A3)", "#REF!"},
+    {"Data!#REF!+1", "#REF!"},
+    {"IFERROR('Data'!#ref!$A$1,5)", "5"},
+    {"SUM(#REF!$B:$B)", "#REF!"},
+    {"SUM(#REF!N1:N40)", "#REF!", "N40"},
     {"TEXT(100000.75,\"\")", ""},
     {"LEN(TEXT(\"abc\",\"\"))", "0"},
     {"VALUE(\"5-\")", "-5"},

@@ -147,6 +147,52 @@ TEST_F(SheetData, CsvFileOpenedAndSavedKeepsWhatEveryFieldMeans)
     EXPECT_EQ(ReadFile(out), file);
 }
 
+// A CSV file as other programs write them: a quotation mark inside a bare field is part of it (the
+// rest of the line and the lines after keep their fields), a field may hold a line break in
+// quotes, an empty line stays an empty row and semicolons separate nothing. Each line's cells as
+// the window opens it, and the same again once saved and opened.
+TEST_F(SheetData, CsvFileWithQuotesInsideItsFieldsKeepsEachLine)
+{
+    const struct {
+        const char* line; // as the file holds it
+        std::vector<std::string> cells;
+    } cases[] = {
+        {"5\" tall,2", {"5\" tall", "2"}},
+        {"12\" pizza,\"a,b\",x", {"12\" pizza", "a,b", "x"}},
+        {"say \"hi\",then,go", {"say \"hi\"", "then", "go"}},
+        {"a\"\"b,\"c\"", {"a\"\"b", "c"}},
+        {"\"two\nlines\",3", {"two\nlines", "3"}},
+        {"", {}},
+        {"x;y;1", {"x;y;1"}},
+    };
+    std::string file;
+    for (const auto& k : cases)
+        file += std::string(k.line) + "\r\n";
+    const std::filesystem::path in = dir / "loose.csv", out = dir / "loose saved.csv";
+    std::ofstream(in, std::ios::binary) << file;
+    MainFrame& f = Frame();
+    auto expectCells = [&](const sheet::Worksheet& ws) {
+        for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+            SCOPED_TRACE(cases[i].line);
+            for (int j = 0; j < 4; ++j) {
+                const size_t k = static_cast<size_t>(j);
+                EXPECT_EQ(ws.Text(i + 1, j + 1), k < cases[i].cells.size() ? cases[i].cells[k] : std::string()) << "column " << j + 1;
+            }
+        }
+    };
+    frmMDIChild* c = Open(f, in);
+    ASSERT_NE(c, nullptr);
+    {
+        SCOPED_TRACE("opened");
+        expectCells(c->sheet());
+    }
+    SaveAs(f, out);
+    frmMDIChild* back = Open(f, out);
+    ASSERT_NE(back, nullptr);
+    SCOPED_TRACE("saved and opened again");
+    expectCells(back->sheet());
+}
+
 // A sheet's own cells saved as CSV: a date or a time as its cell shows it, a percentage as it
 // shows, any other number in full, and a text that a bare field would read as something else in
 // quotes. Opened again, the figures are numbers and the rest the texts written.
@@ -156,6 +202,7 @@ TEST_F(SheetData, CsvSaveWritesDatesAndPercentagesAsTheyShow)
         const char* entry; // typed
         const char* field; // in the file
         bool number;       // opened again
+        const char* format = nullptr; // the cell's number format, when it has one of its own
     } cases[] = {
         {"15-Mar-2024", "15-Mar-2024", false},
         {"2024-03-15", "2024-03-15", false},
@@ -171,12 +218,18 @@ TEST_F(SheetData, CsvSaveWritesDatesAndPercentagesAsTheyShow)
         {"'007", "007", false},
         {"a, b", "\"a, b\"", false},
         {"FALSE", "FALSE", false},
+        // A number no date shows (it shows marks) is written in full.
+        {"=DATE(2024,3,10)-DATE(2024,3,15)", "-5", true, "yyyy-mm-dd"},
+        {"=DATE(9999,12,31)+1", "2958466", true, "d-mmm-yyyy"},
     };
     MainFrame& f = Frame();
     frmMDIChild* c = Sheet(f);
     sheet::Worksheet& ws = c->sheet();
-    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         ws.SetEntry(i + 1, 1, cases[i].entry);
+        if (const char* code = cases[i].format)
+            ws.ChangeFormat({i + 1, 1, i + 1, 1}, [code](sheet::CellFormat& fmt) { fmt.numberFormat = code; });
+    }
     ws.ChangeFormat({9, 1, 9, 1}, [](sheet::CellFormat& fmt) { fmt.numberFormat = "m/d/yyyy"; });
     const std::filesystem::path out = dir / "own.csv";
     SaveAs(f, out);
@@ -390,8 +443,9 @@ TEST_F(SheetData, SortMovesEachMergedCellWithItsRowOrRefuses)
 
 // A workbook as another program writes it (no computed values), with names of every kind: unions
 // with and without parentheses and joined by "~", a constant, formulas, a sheet's own formula
-// name, a name whose cells are gone in lower case, an outside reference, a missing sheet and a name
-// no formula here can use.
+// name, a name whose cells are gone in lower case, formulas over what is left of references to
+// cells gone ("#REF!$A$1:$A$3", "Data!#REF!"), an outside reference, a missing sheet and a name no
+// formula here can use.
 // Opened, its formulas give what other spreadsheets show; saved, every name is written as it was
 // (a lost one as "#REF!", a "~" union with commas); opened again, the same.
 TEST_F(SheetData, WorkbookNamesOfEveryKindComputeAndAreSavedAsTheyWere)
@@ -414,6 +468,9 @@ TEST_F(SheetData, WorkbookNamesOfEveryKindComputeAndAreSavedAsTheyWere)
         {"Nowhere", -1, "Missing!$B$2", "Missing!$B$2"},
         {"Self", -1, "Self+1", "Self+1"},
         {"Sales?", -1, "Data!$A$1", "Data!$A$1"}, // a name no formula here can use
+        // References to cells that are gone as other programs leave them.
+        {"CutCells", -1, "#REF!$A$1:$A$3", "#REF!$A$1:$A$3"},
+        {"CutThere", -1, "Data!#REF!*2", "Data!#REF!*2"},
     };
     const struct {
         const char* formula; // on Calc
@@ -424,6 +481,7 @@ TEST_F(SheetData, WorkbookNamesOfEveryKindComputeAndAreSavedAsTheyWere)
         {"Ten", "20"},            {"Calc!Ten+1", "21"},         {"SUM(Plain)+Half", "15.5"},
         {"Gone", "#REF!"},        {"SUM(Gone)", "#REF!"},       {"Elsewhere", "#NAME?"},  {"Nowhere", "#REF!"},
         {"Pair", "#VALUE!"},      {"Self", "#NAME?"},           {"SUM(Pair,Half)", "21.5"},
+        {"SUM(CutCells)", "#REF!"}, {"CutThere", "#REF!"},     {"IFERROR(SUM(#REF!A1:A2),7)", "7"},
     };
     const std::string main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     std::string defined;
