@@ -76,7 +76,7 @@ TEST_F(CatalogueTest, EachKindGoesToItsCategory)
         {".SZP", 'I', kCatImported, ""},           {".SZP", ' ', kCatBasic, ""},
         {".SZP", 'X', kCatBasic, ""},              {".SZP", 'M', kCatMulti, ""},
         {".SZP", 'B', kCatBatch, ""},              {".REP", 'X', kCatIndex, ""},
-        {".REP", ' ', "", ""},
+        {".REP", ' ', "", ""},                     {".SZP", 'Q', kCatBasic, ""},
     };
     int32_t n = 0;
     for (const Case& c : cases) {
