@@ -78,7 +78,8 @@ std::string SettingsDamage(const UserSettingsRecord& us)
         {"the chart style", [](const R& r, size_t) -> long long { return r.ChartFlat(); }, 1, -1, 1},
         {"the number of batch entries", [](const R& r, size_t) -> long long { return r.BatchCount(); }, 1, 0, 200},
         {"the archive counter", [](const R& r, size_t) -> long long { return r.ArchiveCount(); }, 1, 0, kLastArchiveNumber},
-        {"the chart paste mode", [](const R& r, size_t) -> long long { return r.ChartPasteMode(); }, 1, 0, 1},
+        // 0 with row labels, 1 linked to the worksheet, 2 data only.
+        {"the chart paste mode", [](const R& r, size_t) -> long long { return r.ChartPasteMode(); }, 1, 0, 2},
         // 9999 after an abort; a set of more runs counts past it.
         {"the MultiSim run in progress", [](const R& r, size_t) -> long long { return r.BatchIndex(); }, 1, 0, INT16_MAX},
         {"the colour warning mark", [](const R& r, size_t) -> long long { return r.ColourWarned(); }, 1, -1, 1},

@@ -255,6 +255,8 @@ TEST(UserSettingsRecord, DamageIsNamedByTheFirstFieldOutOfRange)
         {"betting counter at its 16-bit top", [](Rec& r) { r.setLastBetStratNo(INT16_MAX); }, ""},
         {"betting counter below 0", [](Rec& r) { r.setLastBetStratNo(-1); }, "the last user betting-strategy number is -1"},
         {"MultiSim run of a set past 9999 runs", [](Rec& r) { r.setBatchIndex(10000); }, ""},
+        {"the chart window's data-only paste mode", [](Rec& r) { r.setChartPasteMode(2); }, ""},
+        {"a paste mode past it", [](Rec& r) { r.setChartPasteMode(3); }, "the chart paste mode is 3"},
         {"MultiSim run below 0", [](Rec& r) { r.setBatchIndex(-5); }, "the MultiSim run in progress is -5"},
         {"shuffle counter below 0", [](Rec& r) { r.setLastShuffleNo(-2); }, "the last user shuffle number is -2"},
         {"table type of the configuration pages", [](Rec& r) { r.setStatsTableType(-1); }, ""},
