@@ -333,6 +333,7 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
     }
     ArchiveTreeModel built = tree.finish();
     built.damage = std::move(out.damage);
+    built.damagedListed = start;
     return built;
 }
 
@@ -341,10 +342,15 @@ std::string CatalogueDamageText(const ArchiveTreeModel& model)
     if (model.damage.empty())
         return {};
     std::string problems;
-    for (const std::string& p : model.damage)
-        problems += (problems.empty() ? "" : "; ") + p;
+    for (size_t i = 0; i < model.damage.size() && i < kDamageNamed; ++i)
+        problems += (problems.empty() ? "" : "; ") + model.damage[i];
+    if (const size_t more = model.damage.size() - std::min(model.damage.size(), kDamageNamed); more > 0)
+        problems += "; and " + Format(static_cast<double>(more), "#,##0") + (more == 1 ? " more archive has" : " more archives have") +
+                    " no sound entry";
     return ArchiveLogDamageText(problems) +
-           " The archive lists those runs by their file names, marked damaged; Delete removes a run.";
+           (model.damagedListed ? " The archive lists those runs by their file names, marked damaged; Delete removes a run."
+                                : " This list leaves those runs out; the archive page of the start window lists them by "
+                                  "their file names, marked damaged.");
 }
 
 bool SelectionIsAcceptable(const std::vector<SelectedNode>& selection)

@@ -71,6 +71,8 @@ struct ArchiveTreeModel {
     // Why the catalogue describes none of some archive files of the folder, one text each
     // (ArchiveLogEntryProblem).
     std::vector<std::string> damage;
+    // Whether the tree lists those archives (by their file names, marked damaged) or leaves them out.
+    bool damagedListed = false;
     const ArchiveNode* find(std::string_view key) const;
     std::vector<const ArchiveNode*> children(std::string_view key) const;
 };
@@ -92,8 +94,10 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
 // The mark after the file name of a run whose catalogue entry is missing or damaged.
 inline constexpr const char* kDamagedArchiveMark = " (damaged)";
 // What a tree's page says of the catalogue's damage: "" when the catalogue describes every archive
-// file the tree read.
+// file the tree read. The first kDamageNamed problems are told, the rest counted, so that a long
+// catalogue cut short still makes a message that fits the screen.
 std::string CatalogueDamageText(const ArchiveTreeModel& model);
+inline constexpr size_t kDamageNamed = 5;
 
 // The title a batch archive shows: the file name of the batch file, without the folders of its
 // path ("/home/u/batches/walk.btc" -> "walk.btc"; "\" counts as a separator too, for catalogues

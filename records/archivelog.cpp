@@ -129,8 +129,9 @@ std::string ArchiveLogEntryProblem(const ArchiveLogRecord& rec, bool held, const
     if (!held || std::all_of(raw.begin(), raw.end(), [](uint8_t b) { return b == 0; }))
         return "it holds no entry for " + archiveName;
     const std::string entry = "its entry for " + archiveName;
-    static constexpr std::string_view kKinds{"\0 BMIXNUC", 9};
-    if (kKinds.find(rec.Kind()) == std::string_view::npos)
+    // The kinds are letters (a blank the basic run's, code 0 the oldest Vantor runs'); the trees
+    // place a letter of no kind they know with the basic runs.
+    if (const auto kind = static_cast<uint8_t>(rec.Kind()); kind != 0 && (kind < 0x20 || kind > 0x7e))
         return entry + " has no archive kind";
     // Days from 1 January 100 to 31 December 9999, the calendar's range.
     const double date = rec.Date();

@@ -68,7 +68,7 @@ inline constexpr long kUnusedCataloguePlaces = 100;
 // Why `rec`, read as record N of the catalogue, describes no archive ("" when it does), told of
 // the archive `archiveName`: "it holds no entry for sl5.SZP", "its entry for sl5.SZP has no date".
 // A record the catalogue does not hold whole (`held` false), or holds as zero bytes only, is no
-// entry. A written entry has a kind of the archive's kinds (or the code 0 of the oldest Vantor
+// entry. A written entry has a kind that is a letter or a blank (or the code 0 of the oldest Vantor
 // runs), a date of the calendar, a whole number of rounds and texts without control characters (a
 // line break or a tab is text: the notes window stores them).
 std::string ArchiveLogEntryProblem(const ArchiveLogRecord& rec, bool held, const std::string& archiveName);

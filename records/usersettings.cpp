@@ -70,16 +70,20 @@ std::string SettingsDamage(const UserSettingsRecord& us)
         {"the report's seat titles", [](const R& r, size_t) -> long long { return r.ReportBySeat(); }, 1, 0, 1},
         {"the report descriptions switch", [](const R& r, size_t) -> long long { return r.ReportDescriptions(); }, 1, -1, 1},
         {"the small report type switch", [](const R& r, size_t) -> long long { return r.SmallReportFont(); }, 1, -1, 1},
-        {"the last user playing-strategy number", [](const R& r, size_t) -> long long { return r.LastUserStratNo(); }, 1, 0, 19999},
+        // The strategy counters only grow, by one a strategy, up to what their 16 bits hold: the
+        // index generator takes the next playing-strategy number past 19999 too.
+        {"the last user playing-strategy number", [](const R& r, size_t) -> long long { return r.LastUserStratNo(); }, 1, 0, INT16_MAX},
         {"the batch entry running", [](const R& r, size_t) -> long long { return r.BatchOn(); }, 1, 0, 200},
-        {"the last user betting-strategy number", [](const R& r, size_t) -> long long { return r.LastBetStratNo(); }, 1, 0, 29999},
+        {"the last user betting-strategy number", [](const R& r, size_t) -> long long { return r.LastBetStratNo(); }, 1, 0, INT16_MAX},
         {"the chart style", [](const R& r, size_t) -> long long { return r.ChartFlat(); }, 1, -1, 1},
         {"the number of batch entries", [](const R& r, size_t) -> long long { return r.BatchCount(); }, 1, 0, 200},
         {"the archive counter", [](const R& r, size_t) -> long long { return r.ArchiveCount(); }, 1, 0, kLastArchiveNumber},
-        {"the chart paste mode", [](const R& r, size_t) -> long long { return r.ChartPasteMode(); }, 1, 0, 1},
-        {"the MultiSim run in progress", [](const R& r, size_t) -> long long { return r.BatchIndex(); }, 1, 0, 9999},
+        // 0 with row labels, 1 linked to the worksheet, 2 data only.
+        {"the chart paste mode", [](const R& r, size_t) -> long long { return r.ChartPasteMode(); }, 1, 0, 2},
+        // 9999 after an abort; a set of more runs counts past it.
+        {"the MultiSim run in progress", [](const R& r, size_t) -> long long { return r.BatchIndex(); }, 1, 0, INT16_MAX},
         {"the colour warning mark", [](const R& r, size_t) -> long long { return r.ColourWarned(); }, 1, -1, 1},
-        {"the last multi-strategy number", [](const R& r, size_t) -> long long { return r.LastMultiStratNo(); }, 1, 0, 29999},
+        {"the last multi-strategy number", [](const R& r, size_t) -> long long { return r.LastMultiStratNo(); }, 1, 0, INT16_MAX},
         {"a mark of the assistant", [](const R& r, size_t i) -> long long { return r.AssistantSeen(i); }, 61, -1, 1},
         {"the sound switch", [](const R& r, size_t) -> long long { return r.SoundOff(); }, 1, -1, 1},
         {"the grey colours switch", [](const R& r, size_t) -> long long { return r.GreyColours(); }, 1, -1, 1},

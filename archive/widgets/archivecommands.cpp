@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QDir>
+#include <algorithm>
 
 #include "archive/catalogue.h"
 #include "archive/history.h"
@@ -144,12 +145,14 @@ bool ImportHistoryFile(QWidget* owner, const ArchivePageStyle& style)
     return true;
 }
 
-void SayCatalogueDamage(const ArchiveTreeModel& model, std::string& told, QWidget* owner)
+void SayCatalogueDamage(const ArchiveTreeModel& model, std::vector<std::string>& told, QWidget* owner)
 {
-    const std::string damage = CatalogueDamageText(model);
-    if (!damage.empty() && damage != told)
-        ShowMessage(damage, owner);
-    told = damage;
+    const bool news = std::any_of(model.damage.begin(), model.damage.end(), [&told](const std::string& problem) {
+        return std::find(told.begin(), told.end(), problem) == told.end();
+    });
+    if (news)
+        ShowMessage(CatalogueDamageText(model), owner);
+    told = model.damage;
 }
 
 void OpenArchiveWebPage(QWidget* owner)

@@ -2,6 +2,7 @@
 // The commands both archive pages share, on the tree of the page that runs them: Add Note,
 // Delete, Export and Import of history files, and the archive download page.
 #include <string>
+#include <vector>
 
 #include "base/status.h"
 
@@ -46,9 +47,10 @@ void ExportSelected(ArchiveTree& tree, QWidget* owner);
 // imported (the caller rebuilds its tree after the message).
 bool ImportHistoryFile(QWidget* owner, const ArchivePageStyle& style);
 
-// Says what CatalogueDamageText tells of `model`, unless it is what `told` holds (what the page
-// said last), so a damaged catalogue is said once and not again at every reload; `told` keeps it.
-void SayCatalogueDamage(const ArchiveTreeModel& model, std::string& told, QWidget* owner);
+// Says what CatalogueDamageText tells of `model` when it holds a problem that `told` (the problems
+// the page knew at its last load) does not: a damaged catalogue is said once, not again at every
+// reload nor after a Delete of one of its runs; `told` then keeps the model's problems.
+void SayCatalogueDamage(const ArchiveTreeModel& model, std::vector<std::string>& told, QWidget* owner);
 
 // Opens the archive download page in the browser.
 void OpenArchiveWebPage(QWidget* owner);

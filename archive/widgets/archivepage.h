@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMenuBar;
@@ -86,7 +87,7 @@ private:
     ArchivePagePorts ports_;
     std::map<std::string, QAction*> tools_;
     std::string SavedTool;
-    std::string toldDamage_; // the catalogue's damage the page said last
+    std::vector<std::string> toldDamage_; // the catalogue's problems the page knew at its last load
     bool extendMode_ = false;
     float extendRounds_ = 0;
 };

@@ -4,6 +4,7 @@
 // (through the program's entry; without it the button stays disabled and says so).
 #include <QWidget>
 #include <string>
+#include <vector>
 
 class QPushButton;
 class QTreeWidgetItem;
@@ -43,7 +44,7 @@ signals:
     void exitRequested();
 
 private:
-    std::string toldDamage_; // the catalogue's damage the page said last
+    std::vector<std::string> toldDamage_; // the catalogue's problems the page knew at its last load
 };
 
 } // namespace kel

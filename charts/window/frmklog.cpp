@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "base/datafolder.h"
 #include "charts/window/chartview.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
@@ -117,7 +118,7 @@ bool frmKLog::DrawLogChart()
         return false;
     }
     std::vector<int32_t> records;
-    if (Status s = ReadWinLossLog(st_.DataFolder / "KLog.ZR", records); !s) {
+    if (Status s = ReadWinLossLog(ResolveInFolder(st_.DataFolder, "KLog.ZR"), records); !s) {
         ShowMessage(s.message(), this);
         return false;
     }

@@ -1063,12 +1063,23 @@ void frmsimout::ShowSideBySide()
 
 namespace {
 
-// An archived run by its catalogue entry: title, number and date; the bare key when the key
-// names no archive.
-std::string ArchivedRunName(const fs::path& folder, const std::string& key)
+// An archived run's catalogue entry, when the catalogue holds a sound one: it may have been
+// damaged since the run was chosen.
+std::optional<ArchiveLogRecord> SoundEntry(const fs::path& folder, const std::string& key)
 {
     const auto n = ArchiveNumberOf(key);
-    return n ? ArchiveRunName(CatalogueEntry(folder, *n), *n) : key;
+    ArchiveLogRecord log;
+    if (!n || !ReadArchiveLogEntry(folder, *n, key, log))
+        return std::nullopt;
+    return log;
+}
+
+// An archived run by its catalogue entry: title, number and date; the bare key when the key
+// names no archive or the catalogue holds no sound entry for it.
+std::string ArchivedRunName(const fs::path& folder, const std::string& key)
+{
+    const auto log = SoundEntry(folder, key);
+    return log ? ArchiveRunName(*log, ArchiveNumberOf(key).value_or(0)) : key;
 }
 
 // The run on view came from the archive when its results are an archived run file; otherwise it
@@ -1141,8 +1152,9 @@ void frmsimout::FindRecordsRun()
     const ProgramState& st = State();
     recordsRun_.clear();
     if (RunOnViewArchived()) {
-        if (const auto n = ArchiveNumberOf(StatsShared().SideBySidePath))
-            recordsRun_ = RunOfText(*n, CatalogueEntry(st.DataFolder, *n).Date());
+        const std::string& key = StatsShared().SideBySidePath;
+        if (const auto log = SoundEntry(st.DataFolder, key))
+            recordsRun_ = RunOfText(ArchiveNumberOf(key).value_or(0), log->Date());
         return;
     }
     // The last run's results file is written when the run ends.

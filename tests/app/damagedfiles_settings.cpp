@@ -20,6 +20,8 @@
 #include "records/archivelog.h"
 #include "records/usersettings.h"
 #include "setup/setupform.h"
+#include "sheet/window/didoraz.h"
+#include "sheet/window/mainframe.h"
 #include "state/programstate.h"
 #include "stats/window/frmsimout.h"
 
@@ -144,6 +146,47 @@ DamagedFileKind SettingsRow(const char* id, const char* command, bool indexGener
         EXPECT_EQ(now.ArchiveCount(), 1);
     };
     return row;
+}
+
+// The program restarted on what its windows saved in the settings file: the file is read back
+// without a word, and what was saved is in force.
+class SettingsKeptTest : public StartWindowFixture {
+protected:
+    SettingsKeptTest() : StartWindowFixture("app_files_tests", "kelvane-kept-") {}
+};
+
+TEST_F(SettingsKeptTest, TheChartWindowsDataOnlyModeIsReadBack)
+{
+    WireEntries();
+    Start();
+    // The spreadsheet window's chart of a selection, then the chart window's "Data Only" mode.
+    Click("mnuTools", "RaVavuvo");
+    MainFrame* sheet = MainFrame::Instance();
+    ASSERT_NE(sheet, nullptr);
+    sheet->ActiveSheet()->SetSelection(1, 1, 3, 2);
+    sheet->BBarCommand("DiDoraz");
+    DiDoraz* chart = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&chart] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<DiDoraz*>(top); c && c->isVisible())
+                chart = c;
+        return chart != nullptr;
+    }));
+    chart->ModeItem(2)->trigger();
+    ASSERT_EQ(State().UserSettings.ChartPasteMode(), 2);
+    chart->close();
+    sheet->close();
+    QApplication::processEvents();
+
+    w.reset();
+    State().CloseAllFiles();
+    test::FreshProgramState(dialogs);
+    WireEntries();
+    Start();
+    for (const std::string& m : dialogs.messages)
+        EXPECT_EQ(m.find("namessim.dat is damaged"), std::string::npos) << m;
+    EXPECT_FALSE(fs::exists(dir / kDamagedSettingsFileName));
+    EXPECT_EQ(State().UserSettings.ChartPasteMode(), 2);
 }
 
 } // namespace settingsrows

@@ -117,6 +117,13 @@ TEST_F(StartupTest, DamagedSettingsFileIsKeptAsideAndReplacedByDefaults)
     std::copy(sound.begin(), sound.end(), ahead.raw().begin());
     ahead.setArchiveCount(110453587);
     std::string counterAhead(ahead.raw().begin(), ahead.raw().end());
+    // Counters as the program leaves them after a MultiSim set of more than 9999 runs and an index
+    // generator that took the next strategy number past 19999.
+    UserSettingsRecord counted;
+    std::copy(sound.begin(), sound.end(), counted.raw().begin());
+    counted.setBatchIndex(12000);
+    counted.setLastUserStratNo(20000);
+    const std::string countedOn(counted.raw().begin(), counted.raw().end());
     std::string noise = sound;
     unsigned seed = 845u;
     for (char& c : noise)
@@ -137,6 +144,7 @@ TEST_F(StartupTest, DamagedSettingsFileIsKeptAsideAndReplacedByDefaults)
     const Case cases[] = {
         {"sound", sound, false, ""},
         {"missing", "", true, ""},
+        {"counters counted on past their usual ranges", countedOn, false, ""},
         {"emptied", "", false, "The settings file namessim.dat is damaged: it is empty."},
         {"halved", sound.substr(0, sound.size() / 2), false,
          "The settings file namessim.dat is damaged: it holds 1150 of the 2301 bytes of its record."},
@@ -161,6 +169,12 @@ TEST_F(StartupTest, DamagedSettingsFileIsKeptAsideAndReplacedByDefaults)
         if (c.notice.empty()) {
             EXPECT_EQ(notice, "");
             EXPECT_FALSE(fs::exists(dir / kDamagedSettingsFileName));
+            if (!c.missing) {
+                UserSettingsRecord read;
+                std::copy(c.bytes.begin(), c.bytes.end(), read.raw().begin());
+                EXPECT_EQ(st->UserSettings.BatchIndex(), read.BatchIndex());
+                EXPECT_EQ(st->UserSettings.LastUserStratNo(), read.LastUserStratNo());
+            }
             continue;
         }
         EXPECT_EQ(notice.rfind(c.notice, 0), 0u) << notice;

@@ -286,6 +286,30 @@ TEST_F(StartPageTest, StatsOfWhatIsNotBuiltSaysSo)
     EXPECT_GT(said.size(), std::string("Compression error: ").size()) << said;
 }
 
+// The catalogue's damage is said when the page finds damage it has not said yet: not again after
+// a Delete of one of the runs it named, again when another entry is damaged.
+TEST_F(StartPageTest, CatalogueDamageIsSaidOnceForEachNewDamage)
+{
+    for (int n = 1; n <= 3; ++n)
+        Archive(n, {"Run " + std::to_string(n)});
+    fs::resize_file(dir / "ARC.LOG", 212); // runs 2 and 3 lose their entries
+    page->LoadSSTA();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.last().rfind("The archive catalogue ARC.LOG is damaged: it holds no entry for sl2.SZP", 0), 0u)
+        << dialogs.last();
+
+    Select(tree(), {"sl2.SZP"});
+    page->Command("Delete");
+    EXPECT_FALSE(fs::exists(dir / "sl2.SZP"));
+    EXPECT_NE(tree().FindKey("sl3.SZP"), nullptr);
+    EXPECT_EQ(dialogs.messages.size(), 1u) << dialogs.last();
+
+    fs::resize_file(dir / "ARC.LOG", 100); // run 1's entry is cut too
+    page->LoadSSTA();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_NE(dialogs.last().find("it holds no entry for sl1.SZP"), std::string::npos) << dialogs.last();
+}
+
 TEST_F(StartPageTest, DozAvadeNotesAndDeleteOfAGroup)
 {
     RunArchive(1, {"  Padded title  ", ' '});

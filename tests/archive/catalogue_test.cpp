@@ -76,7 +76,7 @@ TEST_F(CatalogueTest, EachKindGoesToItsCategory)
         {".SZP", 'I', kCatImported, ""},           {".SZP", ' ', kCatBasic, ""},
         {".SZP", 'X', kCatBasic, ""},              {".SZP", 'M', kCatMulti, ""},
         {".SZP", 'B', kCatBatch, ""},              {".REP", 'X', kCatIndex, ""},
-        {".REP", ' ', "", ""},
+        {".REP", ' ', "", ""},                     {".SZP", 'Q', kCatBasic, ""},
     };
     int32_t n = 0;
     for (const Case& c : cases) {
@@ -142,10 +142,39 @@ TEST_F(CatalogueTest, RunsWithoutASoundEntryAreListedByTheirFileNames)
     EXPECT_NE(vantor.find("sl1.SZP"), nullptr);
     EXPECT_EQ(vantor.find("sl2.SZP"), nullptr);
     EXPECT_EQ(vantor.damage.size(), 2u); // the Vantor tree reads no index report
+    EXPECT_EQ(CatalogueDamageText(vantor),
+              "The archive catalogue ARC.LOG is damaged: its entry for sl2.SZP has no archive kind; it holds no entry "
+              "for sl9.SZP. This list leaves those runs out; the archive page of the start window lists them by their "
+              "file names, marked damaged.");
     Archive(2, {"Mended", 'U'});
     Archive(3, {"Report", 'X'}, ".REP");
     std::filesystem::remove(dir / "sl9.SZP");
     EXPECT_EQ(CatalogueDamageText(Tree(ArchiveTreeKind::Start)), "");
+}
+
+// A long catalogue cut short: every run past the cut is listed marked damaged, and the page's
+// message names the first few and counts the rest, so that it fits the screen.
+TEST_F(CatalogueTest, ManyRunsWithoutAnEntryAreCountedInTheMessage)
+{
+    for (int n = 1; n <= 40; ++n)
+        Archive(n, {"Run " + std::to_string(n)});
+    std::filesystem::resize_file(dir / "ARC.LOG", 10 * 212);
+
+    const ArchiveTreeModel start = Tree(ArchiveTreeKind::Start);
+    EXPECT_EQ(start.damage.size(), 30u);
+    for (int n = 11; n <= 40; ++n) {
+        const std::string key = "sl" + std::to_string(n) + ".SZP";
+        ASSERT_NE(start.find(key), nullptr) << key;
+        EXPECT_EQ(start.find(key)->text, key + " (damaged)");
+    }
+    const std::string text = CatalogueDamageText(start);
+    EXPECT_EQ(text.rfind("The archive catalogue ARC.LOG is damaged: it holds no entry for sl", 0), 0u) << text;
+    EXPECT_NE(text.find("; and 25 more archives have no sound entry. The archive lists those runs"), std::string::npos)
+        << text;
+    size_t named = 0;
+    for (size_t at = text.find("it holds no entry for"); at != std::string::npos; at = text.find("it holds no entry for", at + 1))
+        ++named;
+    EXPECT_EQ(named, kDamageNamed);
 }
 
 TEST_F(CatalogueTest, RunTextsAndTheirSuffix)

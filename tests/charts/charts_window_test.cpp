@@ -960,6 +960,18 @@ TEST_F(ChartsWindow, LogarithmicAxisHoldsEveryPointAndLabelsItsLowestDecade)
     }
 }
 
+// The engine writes the log under the name the folder already holds in another letter case; the
+// viewer charts that file.
+TEST_F(LogViewer, ChartsTheLogInAnyLetterCase)
+{
+    const RealRun& run = SampleRun();
+    std::ofstream(dir / "klog.zr", std::ios::binary).write(run.log.data(), static_cast<std::streamsize>(run.log.size()));
+    frmKLog w(State());
+    w.show();
+    EXPECT_TRUE(w.DrawLogChart()) << dialogs.last();
+    EXPECT_EQ(w.rows().size(), 100u);
+}
+
 TEST_F(LogViewer, NoLogIsReportedAndNotCreated)
 {
     frmKLog w(State());

@@ -681,6 +681,25 @@ TEST_F(StatsWindowTest, ComparisonWithAnArchivedRun)
     EXPECT_EQ(StatsShared().Results->Result004, 2e6);
 }
 
+// The comparison run's catalogue entry damaged after the run was chosen: the run is named by its
+// file, nothing of the entry is shown.
+TEST_F(StatsWindowTest, AComparisonRunWhoseEntryWasDamagedSinceIsNamedByItsFile)
+{
+    *StatsShared().Results = *Results(2e6, 2);
+    Archive(dir / "sl7.SZP", *Results(1e6, 1), State().SimSetup, State().SimParam);
+    ArchiveLogRecord log;
+    log.setTitle("Walk\x01" "C");
+    log.setDate(5.5797e37);
+    ASSERT_TRUE(WriteArchiveLog(dir, 7, log).ok());
+    StatsShared().DozAvadePath = "sl7.SZP";
+    frmsimout w;
+    w.show();
+    w.Form_Activate();
+    ToolOn(w, "SBar", "sidebyside")->trigger();
+    ASSERT_EQ(StatsShared().SideBySide, 2);
+    EXPECT_EQ(w.lblSbs[1]->text().toStdString(), "DozAvade run: sl7.SZP");
+}
+
 TEST_F(StatsWindowTest, SummaryColumnChooserAndLinkMode)
 {
     *StatsShared().Results = *Results(2e6, 1);
