@@ -237,19 +237,25 @@ std::optional<ChartData> SelectionChart(const Worksheet& ws, const Range& sel, R
     return TableChart(ws, r1, c1, r2, c2, h);
 }
 
+std::optional<ChartData> RangeChart(const Worksheet& ws, const Range& r)
+{
+    const int c1 = r.c1, r1 = r.r1;
+    const int c2 = std::min(r.c2, 300), r2 = std::min(r.r2, 300);
+    // A row label is a text in most tables, and a figure may be missing: only a first row holding
+    // nothing past its first field, or a text among the figures of the second row, tells a title.
+    bool title = c2 > c1;
+    for (int c = c1 + 1; c <= c2 && title; ++c)
+        title = ws.Text(r1, c).empty();
+    for (int c = c1 + 1; c <= c2 && !title; ++c)
+        title = !ws.Text(r1 + 1, c).empty() && !EntryNumber(ws.Text(r1 + 1, c));
+    return TableChart(ws, r1, c1, r2, c2, title ? 1 : 0);
+}
+
 std::optional<ChartData> PastedChart(const std::string& text)
 {
     Worksheet table;
     table.PasteText(1, 1, text, nullptr, Worksheet::PieceAs::Text);
-    const int rows = std::max(1, table.UsedRows()), cols = std::max(1, table.UsedCols());
-    // A row label is a text in most tables, and a figure may be missing: only a first row holding
-    // nothing past its first field, or a text among the figures of the second row, tells a title.
-    bool title = cols > 1;
-    for (int c = 2; c <= cols && title; ++c)
-        title = table.Text(1, c).empty();
-    for (int c = 2; c <= cols && !title; ++c)
-        title = !table.Text(2, c).empty() && !EntryNumber(table.Text(2, c));
-    return TableChart(table, 1, 1, rows, cols, title ? 1 : 0);
+    return RangeChart(table, {1, 1, std::max(1, table.UsedRows()), std::max(1, table.UsedCols())});
 }
 
 // ---------------------------------------------------------------------------------------------

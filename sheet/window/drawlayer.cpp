@@ -753,14 +753,18 @@ bool DrawLayer::doubleClick(QMouseEvent* e)
 // ---------------------------------------------------------------------------------------------
 // Painting
 
+std::optional<sheet::ChartData> DrawLayer::ChartOf(const DrawObject& o) const
+{
+    const std::optional<sheet::Range> range = sheet::ParseRange(o.range);
+    return range ? sheet::RangeChart(ws_, *range) : std::nullopt;
+}
+
 void DrawLayer::paintChart(QPainter& p, const DrawObject& o, const QRectF& r, bool print)
 {
     const QSize size = r.size().toSize();
     if (size.width() < 8 || size.height() < 8)
         return;
-    std::optional<sheet::ChartData> data;
-    if (const auto range = sheet::ParseRange(o.range))
-        data = sheet::SelectionChart(ws_, *range);
+    std::optional<sheet::ChartData> data = ChartOf(o);
     if (!data) {
         p.setPen(Qt::black);
         p.setBrush(Qt::white);

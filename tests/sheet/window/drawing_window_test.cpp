@@ -102,6 +102,41 @@ protected:
     std::filesystem::path dir;
 };
 
+// A chart drawn over a table charts every data row of it: a text row label does not make the row
+// of labels above a title; only a row holding nothing past its first cell is one.
+TEST_F(DrawingWindow, AChartDrawnOverATableChartsEveryRow)
+{
+    const struct {
+        const char* what;
+        const char* table; // from A1
+        std::vector<std::string> series, points;
+    } cases[] = {
+        {"labels over text row labels", "Payout\tEdge %\n3/2\t0.5\n6/5\t-1.4\n1/1\t-2.3", {"Edge %"}, {"3/2", "6/5", "1/1"}},
+        {"labels over figure row labels", "Decks\tEdge\n1\t0.2\n2\t0.35", {"Edge"}, {"1", "2"}},
+        {"a title over labels", "Edge by rule\t\nRule\tEdge\nDAS\t0.14\nRSA\t0.08", {"Edge"}, {"DAS", "RSA"}},
+    };
+    MainFrame& f = Frame();
+    sheet::Worksheet& ws = Page(f).ws;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ws.Clear({1, 1, 10, 10}, 1);
+        const sheet::Range table = ws.PasteText(1, 1, k.table, nullptr, sheet::Worksheet::PieceAs::FigureOrText);
+        f.ActiveChild()->Refresh();
+        ws.SetSelection(table);
+        f.BBarCommand("Chart");
+        Drag(f, {4.2, 0.5}, {8.5, 5.5});
+        ASSERT_FALSE(Objects(f).Objects().empty());
+        const std::optional<sheet::ChartData> c = Page(f).draw->ChartOf(Objects(f).Objects().back());
+        ASSERT_TRUE(c);
+        std::vector<std::string> series;
+        for (const sheet::ChartSeries& one : c->series)
+            series.push_back(one.label);
+        EXPECT_EQ(series, k.series);
+        EXPECT_EQ(c->pointLabels, k.points);
+    }
+    f.ActiveChild()->SetModified(false);
+}
+
 TEST_F(DrawingWindow, EveryKindIsDrawnSelectedOrderedEditedDeletedSavedAndOpenedAgain)
 {
     MainFrame& f = Frame();
