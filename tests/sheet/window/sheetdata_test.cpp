@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QTimer>
@@ -701,6 +702,34 @@ TEST_F(SheetData, DefineNameOffersEverySheetAsTheScope)
     f.MenuCommand("mnuInsertName");
     EXPECT_TRUE(third.Names().empty());
     EXPECT_EQ(third.Text(1, 1), "#NAME?");
+    c->SetModified(false);
+}
+
+// Define Name shows what each name of a workbook refers to whole in its box: a union, a formula, a
+// range of a sheet with a long name.
+TEST_F(SheetData, DefineNameShowsWhatANameRefersToWhole)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    c->sheet().Name = "Counts by deck";
+    sheet::Worksheet& ws = c->sheet();
+    ASSERT_TRUE(ws.DefineFormulaName("Pair", "'Counts by deck'!$A$1:$A$300,'Counts by deck'!$C$1:$C$300", true));
+    ASSERT_TRUE(ws.DefineFormulaName("Twice", "'Counts by deck'!$A$1*2", true));
+    ASSERT_TRUE(ws.DefineName("Wins", {1, 2, 300, 2}, true));
+    for (const char* name : {"Pair", "Twice", "Wins"}) {
+        SCOPED_TRACE(name);
+        QTimer::singleShot(0, [name] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->findChild<QComboBox*>("txtName")->setEditText(name);
+            auto* refers = d->findChild<QLineEdit*>("txtRefersTo");
+            EXPECT_GT(refers->text().size(), 20);
+            EXPECT_GE(refers->contentsRect().width() - 8, refers->fontMetrics().horizontalAdvance(refers->text()))
+                << refers->text().toStdString();
+            d->reject();
+        });
+        f.MenuCommand("mnuInsertName");
+    }
     c->SetModified(false);
 }
 
