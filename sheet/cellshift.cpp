@@ -183,8 +183,8 @@ Status Worksheet::keepsEntriesOnSheet(bool rows, int at, int count, int bandLo, 
         const int hi = rows ? m.r2 : m.c2, lo = rows ? m.c1 : m.r1, lo2 = rows ? m.c2 : m.r2;
         if (hi >= at && hi + count > last && lo2 >= bandLo && lo <= bandHi)
             return Status::Error("The cells cannot be inserted: the merged cell " + RefText(m.r1, m.c1) + ":" + RefText(m.r2, m.c2) +
-                                 " would be pushed off the end of the sheet. Nothing was changed; unmerge or move it "
-                                 "first.");
+                                 " would be pushed off the end of the sheet. Nothing was changed; first move it further from "
+                                 "the end with Cut and Paste.");
     }
     for (const auto& [k, c] : cells_) {
         const int v = rows ? k.first : k.second, other = rows ? k.second : k.first;

@@ -121,7 +121,8 @@ Status Worksheet::SortLines(const Range& r, bool byRows, const std::vector<SortK
                                  "merged cell.");
         if (byRows ? m.r1 != m.r2 : m.c1 != m.c2)
             return Status::Error("The cells cannot be sorted: the merged cell " + name + " spans more than one " + line +
-                                 ", and each " + line + " sorted moves on its own. Nothing was changed; unmerge it first.");
+                                 ", and each " + line + " sorted moves on its own. Nothing was changed; sort cells that leave it out, "
+                                 "or first move it out of them with Cut and Paste.");
     }
     // The key values of each line.
     std::vector<std::vector<Value>> keyValues(static_cast<size_t>(lines));

@@ -178,23 +178,22 @@ ChartData ComputedChart(const ChartHandOver& h, int shuffleMin, int shuffleMax)
     return c;
 }
 
-std::optional<ChartData> SelectionChart(const Worksheet& ws, const Range& sel, Range* limited)
+namespace {
+
+// The chart of the table r1..r2, c1..c2 of `ws` whose first `h` rows are a title left out: the
+// first column holds the point labels, the next row the series' labels. A single column is one
+// series with its points numbered 1, 2, ... (a first cell that is no number labels the series).
+std::optional<ChartData> TableChart(const Worksheet& ws, int r1, int c1, int r2, int c2, int h)
 {
-    const int c1 = sel.c1, r1 = sel.r1;
-    const int c2 = std::min(sel.c2, 300), r2 = std::min(sel.r2, 300);
-    if (limited)
-        *limited = Range{r1, c1, r2, c2};
     auto numeric = [&](int r, int c) { return EntryNumber(ws.Text(r, c)).has_value(); };
+    ChartData d;
+    d.type = ChartType::Bar2D;
+    d.title = "    Custom Chart";
+    d.legendShown = true;
     if (c1 == c2) {
-        // A single column has no label column: its cells are one series, the points numbered from
-        // 1, and a first cell that is no number labels the series.
         const int first = numeric(r1, c1) ? r1 : r1 + 1;
         if (first > r2)
             return std::nullopt;
-        ChartData d;
-        d.type = ChartType::Bar2D;
-        d.title = "    Custom Chart";
-        d.legendShown = true;
         d.series.resize(1);
         d.series[0].label = first > r1 ? ws.Text(r1, c1) : std::string();
         for (int i = first; i <= r2; ++i) {
@@ -204,19 +203,9 @@ std::optional<ChartData> SelectionChart(const Worksheet& ws, const Range& sel, R
         }
         return d;
     }
-    int h = 0;
-    for (int c = c1; c <= c2; ++c)
-        if (!numeric(r1 + 1, c)) {
-            h = 1;
-            break;
-        }
     const int rows = r2 - r1 - h, cols = c2 - c1;
     if (rows < 1 || cols < 1)
         return std::nullopt;
-    ChartData d;
-    d.type = ChartType::Bar2D;
-    d.title = "    Custom Chart";
-    d.legendShown = true;
     d.series.resize(static_cast<size_t>(cols));
     for (int j = c1 + 1; j <= c2; ++j)
         d.series[static_cast<size_t>(j - c1 - 1)].label = ws.Text(r1 + h, j);
@@ -228,6 +217,45 @@ std::optional<ChartData> SelectionChart(const Worksheet& ws, const Range& sel, R
         }
     }
     return d;
+}
+
+} // namespace
+
+std::optional<ChartData> SelectionChart(const Worksheet& ws, const Range& sel, Range* limited)
+{
+    const int c1 = sel.c1, r1 = sel.r1;
+    const int c2 = std::min(sel.c2, 300), r2 = std::min(sel.r2, 300);
+    if (limited)
+        *limited = Range{r1, c1, r2, c2};
+    // The first row is a title when any cell of the second, its row label included, is no number.
+    int h = 0;
+    for (int c = c1; c <= c2 && c1 != c2; ++c)
+        if (!EntryNumber(ws.Text(r1 + 1, c))) {
+            h = 1;
+            break;
+        }
+    return TableChart(ws, r1, c1, r2, c2, h);
+}
+
+std::optional<ChartData> RangeChart(const Worksheet& ws, const Range& r)
+{
+    const int c1 = r.c1, r1 = r.r1;
+    const int c2 = std::min(r.c2, 300), r2 = std::min(r.r2, 300);
+    // A row label is a text in most tables, and a figure may be missing: only a first row holding
+    // nothing past its first field, or a text among the figures of the second row, tells a title.
+    bool title = c2 > c1;
+    for (int c = c1 + 1; c <= c2 && title; ++c)
+        title = ws.Text(r1, c).empty();
+    for (int c = c1 + 1; c <= c2 && !title; ++c)
+        title = !ws.Text(r1 + 1, c).empty() && !EntryNumber(ws.Text(r1 + 1, c));
+    return TableChart(ws, r1, c1, r2, c2, title ? 1 : 0);
+}
+
+std::optional<ChartData> PastedChart(const std::string& text)
+{
+    Worksheet table;
+    table.PasteText(1, 1, text, nullptr, Worksheet::PieceAs::Text);
+    return RangeChart(table, {1, 1, std::max(1, table.UsedRows()), std::max(1, table.UsedCols())});
 }
 
 // ---------------------------------------------------------------------------------------------

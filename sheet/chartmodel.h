@@ -95,6 +95,16 @@ std::string PointLabel(float v);
 // A single selected column is one series with its points numbered 1, 2, ... (a first cell that is
 // no number labels the series). Nothing when it yields no data row or column.
 std::optional<ChartData> SelectionChart(const Worksheet& ws, const Range& sel, Range* limited = nullptr);
+// The chart of a table in the range `r` of `ws`, as a chart drawn on a sheet takes it: the first
+// column holds the point labels and the first row the series' labels. The first row is a title
+// left out only when it holds nothing past its first field, or when the figures of the second row
+// hold a text (the second row then holds the series' labels); a text row label or a missing
+// figure does not make it one. Up to 300 rows and columns; a single column is one series as above.
+// Nothing when the range yields no data row or column.
+std::optional<ChartData> RangeChart(const Worksheet& ws, const Range& r);
+// The same for a table pasted from the clipboard (tab- and line-separated text), as the chart
+// window's Paste and its Data Only mode take it: each field is the text pasted ("6/5" stays "6/5").
+std::optional<ChartData> PastedChart(const std::string& text);
 
 // Chart files: the chart written whole as text, and read back.
 std::string ChartFileText(const ChartData& c);

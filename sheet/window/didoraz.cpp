@@ -165,9 +165,7 @@ void DiDoraz::DoPaste()
         }
         ModeItem(mode)->setChecked(true);
     } else if (mode == 2) {
-        sheet::Worksheet clip;
-        clip.PasteText(1, 1, QApplication::clipboard()->text().toStdString(), nullptr, sheet::Worksheet::PieceAs::Text);
-        if (const auto c = sheet::SelectionChart(clip, {1, 1, std::max(1, clip.UsedRows()), std::max(1, clip.UsedCols())}))
+        if (const auto c = sheet::PastedChart(QApplication::clipboard()->text().toStdString()))
             data_ = *c;
         ModeItem(mode)->setChecked(true);
     }
@@ -230,9 +228,7 @@ void DiDoraz::ToolClick(const std::string& key)
             Draw();
         }
     } else if (key == "Paste") {
-        sheet::Worksheet clip;
-        clip.PasteText(1, 1, QApplication::clipboard()->text().toStdString(), nullptr, sheet::Worksheet::PieceAs::Text);
-        if (const auto c = sheet::SelectionChart(clip, {1, 1, std::max(1, clip.UsedRows()), std::max(1, clip.UsedCols())})) {
+        if (const auto c = sheet::PastedChart(QApplication::clipboard()->text().toStdString())) {
             const std::string title = data_.title;
             data_ = *c;
             data_.title = title;

@@ -753,14 +753,31 @@ bool DrawLayer::doubleClick(QMouseEvent* e)
 // ---------------------------------------------------------------------------------------------
 // Painting
 
+std::optional<sheet::ChartData> DrawLayer::ChartOf(const DrawObject& o) const
+{
+    const std::optional<sheet::Range> range = sheet::ParseRange(o.range);
+    std::optional<sheet::ChartData> data = range ? sheet::RangeChart(ws_, *range) : std::nullopt;
+    if (data) {
+        data->type = o.chartType;
+        if (!o.text.empty())
+            data->title = o.text;
+    }
+    return data;
+}
+
+QChart* DrawLayer::ObjectChart(const sheet::ChartData& data, QSize size) const
+{
+    const int tpp = State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15;
+    return BuildChart(data, sheet::DefaultLook(State().UserSettings.ChartFlat(), size.width(), tpp), font(), size.width(),
+                      size.height());
+}
+
 void DrawLayer::paintChart(QPainter& p, const DrawObject& o, const QRectF& r, bool print)
 {
     const QSize size = r.size().toSize();
     if (size.width() < 8 || size.height() < 8)
         return;
-    std::optional<sheet::ChartData> data;
-    if (const auto range = sheet::ParseRange(o.range))
-        data = sheet::SelectionChart(ws_, *range);
+    const std::optional<sheet::ChartData> data = ChartOf(o);
     if (!data) {
         p.setPen(Qt::black);
         p.setBrush(Qt::white);
@@ -768,14 +785,11 @@ void DrawLayer::paintChart(QPainter& p, const DrawObject& o, const QRectF& r, bo
         p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString("No data to chart in " + o.range));
         return;
     }
-    data->type = o.chartType;
-    if (!o.text.empty())
-        data->title = o.text;
     // The chart drawn as a picture of the box's size in view pixels: on screen kept until the
     // chart or its size changes, on paper drawn afresh at three times the detail.
     auto picture = [&](qreal ratio) {
         QGraphicsScene scene;
-        QChart* chart = BuildChart(*data, sheet::DefaultLook(State().UserSettings.ChartFlat(), size.width(), State().TwipsPerPixel > 0 ? State().TwipsPerPixel : 15), font(), size.width());
+        QChart* chart = ObjectChart(*data, size);
         scene.addItem(chart);
         chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
         QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);

@@ -8,10 +8,13 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "sheet/chartmodel.h"
 #include "sheet/drawing.h"
 
+class QChart;
 class QHeaderView;
 class QTableView;
 
@@ -58,6 +61,11 @@ public:
     bool FormatObjects();
     // Whether the one selected object has options (chart, button, check box, drop-down list).
     bool OptionsObjectSelected() const;
+    // What the chart object `o` shows of the cells of its data range, in its type and title;
+    // nothing when they hold no data to chart.
+    std::optional<sheet::ChartData> ChartOf(const sheet::DrawObject& o) const;
+    // A new chart (the caller owns it) of `data` drawn as a chart object of `size` view pixels.
+    QChart* ObjectChart(const sheet::ChartData& data, QSize size) const;
 
     // What a double click on an object does: a check box changes, a list offers its items (the
     // item at `pick` when given, for tests), a chart or button opens its options.

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <algorithm>
 #include <iterator>
@@ -121,7 +122,20 @@ void MainFrame::DefinedNameDialog()
     auto* refers = new QLineEdit(sheetwin::NameRefText(ws.Name, ws.Selection()), &d);
     refers->setObjectName("txtRefersTo");
     form->addRow("&Refers to:", refers);
-    connect(names, &QComboBox::currentTextChanged, &d, [&ws, refers, scope, here](const QString& n) {
+    // The box is as wide as what it shows (a union or a formula of long sheet names included), up
+    // to most of the screen.
+    auto fitRefers = [refers, &d] {
+        const QFontMetrics fm = refers->fontMetrics();
+        int most = 1000;
+        if (const QScreen* screen = d.screen())
+            most = screen->availableGeometry().width() * 3 / 4;
+        // The text and a few characters' room for the frame and the cursor.
+        const int need = fm.horizontalAdvance(refers->text()) + 4 * fm.averageCharWidth();
+        refers->setMinimumWidth(std::clamp(need, 30 * fm.averageCharWidth(), std::max(most, 30 * fm.averageCharWidth())));
+        d.adjustSize();
+    };
+    fitRefers();
+    connect(names, &QComboBox::currentTextChanged, &d, [&ws, refers, scope, here, fitRefers](const QString& n) {
         if (const sheet::Worksheet::DefinedName* seen = ws.NameSeen(n.toStdString())) {
             scope->setCurrentIndex(seen->book ? 0 : here + 1);
             if (const auto r = ws.NameRange(n.toStdString()))
@@ -130,6 +144,7 @@ void MainFrame::DefinedNameDialog()
                 refers->setText(QString::fromStdString("=" + seen->formula));
             else if (seen->lost)
                 refers->setText("#REF!");
+            fitRefers();
         }
     });
     auto* remove = new QCheckBox("&Delete this name", &d);

@@ -329,6 +329,10 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
         return false;
     const int r = index.row() + 1, c = index.column() + 1;
     const std::string entry = value.toString().toStdString();
+    // The entry given back as it was shown changes nothing: a number shows to 15 digits and a time
+    // to the second, so entering that text again would round what the cell holds.
+    if (entry == ws_.Entry(r, c))
+        return true;
     ws_.SetEntry(r, c, entry);
     FitTypedDate(r, c, entry);
     if (ws_.HasFormula(r, c) && (ws_.ValueAt(r, c), ws_.InLoop(r, c)))

@@ -7,6 +7,9 @@
 #include <cstdlib>
 
 #include <QAction>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QApplication>
 #include <QCheckBox>
@@ -101,6 +104,78 @@ protected:
     double now = 100;
     std::filesystem::path dir;
 };
+
+// A chart drawn over a table charts every data row of it: a text row label does not make the row
+// of labels above a title; only a row holding nothing past its first cell is one.
+TEST_F(DrawingWindow, AChartDrawnOverATableChartsEveryRow)
+{
+    const struct {
+        const char* what;
+        const char* table; // from A1
+        std::vector<std::string> series, points;
+    } cases[] = {
+        {"labels over text row labels", "Payout\tEdge %\n3/2\t0.5\n6/5\t-1.4\n1/1\t-2.3", {"Edge %"}, {"3/2", "6/5", "1/1"}},
+        {"labels over figure row labels", "Decks\tEdge\n1\t0.2\n2\t0.35", {"Edge"}, {"1", "2"}},
+        {"a title over labels", "Edge by rule\t\nRule\tEdge\nDAS\t0.14\nRSA\t0.08", {"Edge"}, {"DAS", "RSA"}},
+    };
+    MainFrame& f = Frame();
+    sheet::Worksheet& ws = Page(f).ws;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ws.Clear({1, 1, 10, 10}, 1);
+        const sheet::Range table = ws.PasteText(1, 1, k.table, nullptr, sheet::Worksheet::PieceAs::FigureOrText);
+        f.ActiveChild()->Refresh();
+        ws.SetSelection(table);
+        f.BBarCommand("Chart");
+        Drag(f, {4.2, 0.5}, {8.5, 5.5});
+        ASSERT_FALSE(Objects(f).Objects().empty());
+        const std::optional<sheet::ChartData> c = Page(f).draw->ChartOf(Objects(f).Objects().back());
+        ASSERT_TRUE(c);
+        std::vector<std::string> series;
+        for (const sheet::ChartSeries& one : c->series)
+            series.push_back(one.label);
+        EXPECT_EQ(series, k.series);
+        EXPECT_EQ(c->pointLabels, k.points);
+    }
+    f.ActiveChild()->SetModified(false);
+}
+
+// The value labels of a chart drawn on the sheet are spaced for the chart's own height, each with
+// room for its text and half a line between, whether the chart is wide and low or narrow and high.
+TEST_F(DrawingWindow, AChartDrawnOnTheSheetSpacesItsValueLabelsForItsHeight)
+{
+    const struct {
+        SheetPoint a, b; // corners, in columns and rows
+    } boxes[] = {{{1.2, 0.5}, {11.5, 8.5}}, {{1.2, 0.5}, {4.5, 24}}, {{1.2, 0.5}, {9, 14}}};
+    MainFrame& f = Frame();
+    sheet::Worksheet& ws = Page(f).ws;
+    ws.PasteText(1, 1, "Payout\tEdge %\n3/2\t0.5\n6/5\t-1.4\n1/1\t-2.3", nullptr, sheet::Worksheet::PieceAs::FigureOrText);
+    f.ActiveChild()->Refresh();
+    for (const auto& k : boxes) {
+        ws.SetSelection(1, 1, 4, 2);
+        f.BBarCommand("Chart");
+        Drag(f, k.a, k.b);
+        ASSERT_FALSE(Objects(f).Objects().empty());
+        const sheet::DrawObject& o = Objects(f).Objects().back();
+        const QSize size = QRectF(Page(f).draw->ToView(o.topLeft()), Page(f).draw->ToView(o.bottomRight())).size().toSize();
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        const std::optional<sheet::ChartData> data = Page(f).draw->ChartOf(o);
+        ASSERT_TRUE(data);
+        QGraphicsScene scene;
+        QChart* chart = Page(f).draw->ObjectChart(*data, size);
+        scene.addItem(chart);
+        chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+        QApplication::processEvents();
+        const QList<QAbstractAxis*> left = chart->axes(Qt::Vertical);
+        ASSERT_EQ(left.size(), 1);
+        auto* values = qobject_cast<QCategoryAxis*>(left.front());
+        ASSERT_TRUE(values);
+        const qsizetype labels = values->categoriesLabels().size();
+        ASSERT_GE(labels, 2);
+        EXPECT_GE(chart->plotArea().height() / static_cast<double>(labels - 1), 1.5 * QFontMetrics(values->labelsFont()).height());
+    }
+    f.ActiveChild()->SetModified(false);
+}
 
 TEST_F(DrawingWindow, EveryKindIsDrawnSelectedOrderedEditedDeletedSavedAndOpenedAgain)
 {

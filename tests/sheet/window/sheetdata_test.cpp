@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QTimer>
@@ -262,10 +263,10 @@ TEST_F(SheetData, ChartPasteKeepsThePointLabelsAsPasted)
         {"1 1/2", "1 1/2", 3},      {"TRUE", "TRUE", 4},   {"=A1", "=A1", 5},       {"13:45", "13:45", 6},
         {"\"x,y\"", "x,y", 7},      {"\"a\tb\"", "a\tb", 8},
     };
-    // The first row is a title row, the second the series' labels (its row label is a text).
+    // The first row holds the series' label; a text row label does not make it a title row.
     std::string table = "Payout\tEdge %\n3/2\t0.5\n";
-    std::vector<std::string> labels;
-    std::vector<double> values;
+    std::vector<std::string> labels{"3/2"};
+    std::vector<double> values{0.5};
     for (const auto& p : points) {
         table += std::string(p.pasted) + "\t" + std::to_string(p.value) + "\n";
         labels.push_back(p.label);
@@ -282,11 +283,54 @@ TEST_F(SheetData, ChartPasteKeepsThePointLabelsAsPasted)
         paste();
         EXPECT_EQ(w.Data().pointLabels, labels);
         ASSERT_EQ(w.Data().series.size(), 1u);
-        EXPECT_EQ(w.Data().series[0].label, "0.5");
+        EXPECT_EQ(w.Data().series[0].label, "Edge %");
         EXPECT_EQ(w.Data().series[0].values, values);
         QApplication::clipboard()->clear();
         w.ToolClick("Paste"); // nothing to chart: the chart stays
         EXPECT_EQ(w.Data().pointLabels, labels);
+    }
+}
+
+// A pasted table's first row is left out as a title only where the table has one: a row holding
+// nothing past its first field, or one above a row of series' labels. Every data row is charted.
+TEST_F(SheetData, ChartPasteLeavesOutATitleRowOnlyWhereTheTableHasOne)
+{
+    const struct {
+        const char* what;
+        const char* table;
+        std::vector<std::string> series; // their labels
+        std::vector<std::string> points;
+        std::vector<double> first;       // the first series' values
+    } cases[] = {
+        {"labels over text row labels", "Payout\tEdge %\tHands\n3/2\t0.5\t10\n6/5\t-1.4\t20\n",
+         {"Edge %", "Hands"}, {"3/2", "6/5"}, {0.5, -1.4}},
+        {"labels over figure row labels", "TC\tWon\n-1\t2\n0\t3\n1\t5\n", {"Won"}, {"-1", "0", "1"}, {2, 3, 5}},
+        {"a title over labels", "Win rate by count\t\nTC\tWon\n+1\t2\n+2\t3\n", {"Won"}, {"+1", "+2"}, {2, 3}},
+        {"a title alone over figure labels", "Edge by decks\n\t1\t2\nH17\t-0.2\t-0.4\nS17\t0\t-0.2\n",
+         {"1", "2"}, {"H17", "S17"}, {-0.2, 0}},
+        {"a title with figures under it", "Bets\t\t\nUnits\t1\t2\nTC 1\t5\t6\n", {"1", "2"}, {"TC 1"}, {5}},
+        {"a figure missing under the labels", "Rule\tLoss\nDAS\t\nRSA\t0.08\n", {"Loss"}, {"DAS", "RSA"}, {0, 0.08}},
+        {"one column", "Won\n2\n4\n", {"Won"}, {"1", "2"}, {2, 4}},
+    };
+    MainFrame& f = Frame();
+    Sheet(f);
+    DiDoraz::Hooks hooks;
+    hooks.activeSheet = [&f] { return f.ActiveSheet(); };
+    DiDoraz w(State(), hooks);
+    const std::function<void()> pastes[] = {[&] { w.ToolClick("Paste"); }, [&] { w.ModeClick(2); }};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const auto& paste : pastes) {
+            QApplication::clipboard()->setText(k.table);
+            paste();
+            std::vector<std::string> series;
+            for (const sheet::ChartSeries& s : w.Data().series)
+                series.push_back(s.label);
+            EXPECT_EQ(series, k.series);
+            EXPECT_EQ(w.Data().pointLabels, k.points);
+            ASSERT_FALSE(w.Data().series.empty());
+            EXPECT_EQ(w.Data().series[0].values, k.first);
+        }
     }
 }
 
@@ -435,6 +479,58 @@ TEST_F(SheetData, SortMovesEachMergedCellWithItsRowOrRefuses)
             EXPECT_EQ(back->sheet().CopyText({1, 1, 4, 3}), k.cells);
             back->SetModified(false);
         }
+        c->SetModified(false);
+        f.mdi->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
+// A sort or an insertion that a merged cell stops says how to go on: moved with Cut and Paste as
+// the refusal says, the merged cell lets the same command through.
+TEST_F(SheetData, AMergedCellThatStopsACommandMovesWithCutAndPaste)
+{
+    using R = sheet::Range;
+    const struct {
+        const char* what;
+        R merged;
+        std::function<void(MainFrame&, sheet::Worksheet&)> command;
+        const char* said; // the start of the refusal
+        int toRow, toCol; // where the merged cell is moved
+        R mergedAfter;    // after the command went through
+    } cases[] = {
+        {"Sort Ascending over a merged cell of two rows", {3, 3, 4, 3},
+         [](MainFrame& f, sheet::Worksheet& ws) {
+             ws.SetSelection(1, 1, 4, 3);
+             f.BBarCommand("SortA");
+         },
+         "The cells cannot be sorted: the merged cell C3:C4", 3, 5, {3, 5, 4, 5}},
+        {"Insert Rows pushing a merged cell off the end", {sheet::kMaxRows, 1, sheet::kMaxRows, 2},
+         [](MainFrame& f, sheet::Worksheet& ws) {
+             ws.SetActiveCell(1, 1);
+             f.MenuCommand("mnuInsertRows");
+         },
+         "The cells cannot be inserted: the merged cell A16384:B16384", 100, 1, {101, 1, 101, 2}},
+    };
+    MainFrame& f = Frame();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        frmMDIChild* c = Sheet(f);
+        sheet::Worksheet& ws = c->sheet();
+        ws.PasteText(1, 1, "3\t\t\n1\t\t\n2\t\tkept\n");
+        ASSERT_TRUE(ws.AddMerged(k.merged));
+        dialogs.messages.clear();
+        k.command(f, ws);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.last().rfind(k.said, 0), 0u) << dialogs.last();
+        EXPECT_NE(dialogs.last().find("Cut and Paste"), std::string::npos) << dialogs.last();
+        EXPECT_EQ(ws.Merged, std::vector<R>{k.merged});
+        ws.SetSelection(k.merged.r1, k.merged.c1, k.merged.r2, k.merged.c2);
+        f.MenuCommand("mnuEditCut");
+        ws.SetActiveCell(k.toRow, k.toCol);
+        f.MenuCommand("mnuEditPast");
+        k.command(f, ws);
+        EXPECT_EQ(dialogs.messages.size(), 1u) << dialogs.last();
+        EXPECT_EQ(ws.Merged, std::vector<R>{k.mergedAfter});
         c->SetModified(false);
         f.mdi->closeAllSubWindows();
         QApplication::processEvents();
@@ -666,6 +762,34 @@ TEST_F(SheetData, DefineNameOffersEverySheetAsTheScope)
     f.MenuCommand("mnuInsertName");
     EXPECT_TRUE(third.Names().empty());
     EXPECT_EQ(third.Text(1, 1), "#NAME?");
+    c->SetModified(false);
+}
+
+// Define Name shows what each name of a workbook refers to whole in its box: a union, a formula, a
+// range of a sheet with a long name.
+TEST_F(SheetData, DefineNameShowsWhatANameRefersToWhole)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    c->sheet().Name = "Counts by deck";
+    sheet::Worksheet& ws = c->sheet();
+    ASSERT_TRUE(ws.DefineFormulaName("Pair", "'Counts by deck'!$A$1:$A$300,'Counts by deck'!$C$1:$C$300", true));
+    ASSERT_TRUE(ws.DefineFormulaName("Twice", "'Counts by deck'!$A$1*2", true));
+    ASSERT_TRUE(ws.DefineName("Wins", {1, 2, 300, 2}, true));
+    for (const char* name : {"Pair", "Twice", "Wins"}) {
+        SCOPED_TRACE(name);
+        QTimer::singleShot(0, [name] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->findChild<QComboBox*>("txtName")->setEditText(name);
+            auto* refers = d->findChild<QLineEdit*>("txtRefersTo");
+            EXPECT_GT(refers->text().size(), 20);
+            EXPECT_GE(refers->contentsRect().width() - 8, refers->fontMetrics().horizontalAdvance(refers->text()))
+                << refers->text().toStdString();
+            d->reject();
+        });
+        f.MenuCommand("mnuInsertName");
+    }
     c->SetModified(false);
 }
 

@@ -218,6 +218,53 @@ TEST_F(SheetView, AnApostropheInTheEditBarMarksTheEntryAsText)
     }
 }
 
+// An entry opened and closed again unchanged, in the edit bar or in the cell, leaves the cell as
+// it was, although the entry shows a number to 15 digits and a time to the second.
+TEST_F(SheetView, AnEntryClosedUnchangedLeavesTheCellAsItWas)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    sheet::Worksheet& ws = c->sheet();
+    const struct {
+        const char* what;
+        double value;
+        const char* format;
+        const char* entry; // as shown
+    } cases[] = {
+        {"the largest whole number held exactly", 9007199254740991.0, "0", "9.00719925474099E+15"},
+        {"a sum of two tenths", 0.1 + 0.2, "", "0.3"},
+        {"two thirds", 2.0 / 3, "", "0.666666666666667"},
+        {"a time finer than the second", 45366.5 + 0.25 / 86400, "yyyy-mm-dd hh:mm:ss", "45366.5000028935"},
+    };
+    const std::function<void()> closings[] = {
+        [c] {
+            c->editEntry->setFocus();
+            QTest::keyClick(c->editEntry, Qt::Key_Return);
+        },
+        [c] {
+            Key(*c, Qt::Key_F2);
+            Key(*c, Qt::Key_Return);
+        },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const auto& close : closings) {
+            ws.SetNumber(2, 2, k.value);
+            ws.ChangeFormat({2, 2, 2, 2}, [&](sheet::CellFormat& fmt) { fmt.numberFormat = k.format; });
+            ws.SetActiveCell(2, 2);
+            ws.SetSelection(2, 2, 2, 2);
+            c->Refresh();
+            c->ShowSelection();
+            c->ss->setFocus();
+            EXPECT_EQ(c->editEntry->text().toStdString(), k.entry);
+            close();
+            EXPECT_EQ(ws.ValueAt(2, 2).number, k.value);
+            EXPECT_EQ(ws.Format(2, 2).numberFormat, k.format);
+        }
+    }
+    c->SetModified(false);
+}
+
 TEST_F(SheetView, EditBarShowsAndEditsTheActiveCell)
 {
     MainFrame& f = Frame();
