@@ -11,14 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "damagefile.h"
 #include "startwindow_fixture.h"
 
 namespace kel::apptest {
-
-enum class Damage { Noise, Emptied, Halved };
-const char* DamageName(Damage d);
-// Replaces `file` by its damaged form; `seed` picks the random bytes.
-void DamageFile(const std::filesystem::path& file, Damage how, unsigned seed);
 
 class DamagedFileTest;
 

@@ -12,25 +12,6 @@ namespace kel::apptest {
 
 namespace fs = std::filesystem;
 
-const char* DamageName(Damage d)
-{
-    return d == Damage::Noise ? "random bytes" : d == Damage::Emptied ? "emptied" : "halved";
-}
-
-void DamageFile(const fs::path& file, Damage how, unsigned seed)
-{
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(file, bytes).ok()) << file;
-    if (how == Damage::Emptied)
-        bytes.clear();
-    else if (how == Damage::Halved)
-        bytes.resize(bytes.size() / 2);
-    else
-        for (char& c : bytes)
-            c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
-    ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
-}
-
 void DamagedFileTest::Run(const DamagedFileKind& row, Damage how)
 {
     SCOPED_TRACE(row.kind + ", " + DamageName(how));
@@ -88,7 +69,7 @@ std::vector<DamagedFileCase> Cases()
 {
     std::vector<DamagedFileCase> cases;
     for (const DamagedFileKind& row : AllKinds())
-        for (Damage how : {Damage::Noise, Damage::Emptied, Damage::Halved})
+        for (Damage how : kDamages)
             cases.push_back({row, how});
     return cases;
 }

@@ -30,6 +30,7 @@
 
 #include "app/wiring.h"
 #include "configlib/frmbatch.h"
+#include "damagefile.h"
 #include "vantor/window/frmvantor.h"
 #include "base/recordfile.h"
 #include "configlib/configlibrary.h"
@@ -56,23 +57,10 @@ namespace {
 namespace fs = std::filesystem;
 using apptest::StartWindowFixture;
 
-// A file made unusable three ways: random bytes of its own length, emptied, cut to half.
-enum class Damage { Noise, Emptied, Halved };
-const char* DamageName(Damage d) { return d == Damage::Noise ? "random bytes" : d == Damage::Emptied ? "emptied" : "halved"; }
-void DamageFile(const fs::path& file, Damage how, unsigned seed)
-{
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(file, bytes).ok()) << file;
-    if (how == Damage::Emptied)
-        bytes.clear();
-    else if (how == Damage::Halved)
-        bytes.resize(bytes.size() / 2);
-    else
-        for (char& c : bytes)
-            c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
-    ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
-}
-constexpr Damage kDamages[] = {Damage::Noise, Damage::Emptied, Damage::Halved};
+using apptest::Damage;
+using apptest::DamageFile;
+using apptest::DamageName;
+using apptest::kDamages;
 
 class StartWindowTest : public StartWindowFixture {
 protected:
