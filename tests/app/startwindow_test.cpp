@@ -229,9 +229,17 @@ protected:
             {"a MultiSim set", multiSim, ""},
         };
     }
+    // The windows a run opens, counted instead of shown once CountRunWindows() has wired them: the
+    // statistics window and the index generator's.
+    int statsWindows = 0, indexWindows = 0;
+    void CountRunWindows()
+    {
+        Entries().frmsimout = [this](bool) { ++statsWindows; };
+        Entries().frmInd = [this] { ++indexWindows; };
+    }
     // After a refused start: no window of a run opened, nothing runs, and nothing was written: no
     // archive, no results, no index generator's snapshot or working copy.
-    void ExpectNothingRan(int statsWindows, int indexWindows, bool indexGenerator)
+    void ExpectNothingRan(bool indexGenerator)
     {
         EXPECT_EQ(statsWindows, 0);
         EXPECT_EQ(indexWindows, 0);
@@ -243,19 +251,35 @@ protected:
         }
     }
     // Each of `starts` is refused with `said` after its prefix, and nothing runs.
-    void ExpectEachRefused(const std::vector<EngineStart>& starts, const std::string& said, const int& statsWindows,
-                           const int& indexWindows)
+    void ExpectEachRefused(const std::vector<EngineStart>& starts, const std::string& said)
     {
         for (const EngineStart& start : starts) {
             SCOPED_TRACE(start.name);
             dialogs.messages.clear();
             State().LastMessage.clear();
+            fs::remove(dir / "temp.zra"); // the Vantor window keeps the records there while it is open
             start.start();
             QApplication::processEvents();
             ASSERT_FALSE(dialogs.messages.empty());
             EXPECT_EQ(dialogs.messages.back(), start.prefix + said);
-            ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
+            ExpectNothingRan(start.indexGenerator);
         }
+    }
+    // Clicks "Start Sim" with no message shown yet. With a `refusal`, the run is refused with it, no
+    // statistics window opens and nothing runs; without one, the run's statistics window opens.
+    void ExpectStartSim(const std::string& refusal = {})
+    {
+        dialogs.messages.clear();
+        State().LastMessage.clear(); // the same text again at once is otherwise taken as a repeat
+        Click("SBar", "Start Sim");
+        if (refusal.empty()) {
+            EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+            return;
+        }
+        ASSERT_FALSE(dialogs.messages.empty()) << statsWindows;
+        EXPECT_EQ(dialogs.messages.back(), refusal);
+        EXPECT_EQ(statsWindows, 0);
+        EXPECT_EQ(State().SimRunning, 0);
     }
     // The counting zones of the tracking set-up bet from the included "1-6 Spread".
     static void AttachZoneBets()
@@ -267,8 +291,7 @@ protected:
     // that its prefix and begins(how) open and `ends` closes, nothing runs, and the file stays as it was
     // damaged. The file is whole again afterwards.
     void ExpectEveryDamageRefused(const fs::path& file, const std::vector<EngineStart>& starts, const std::string& trace,
-                                  const std::function<std::string(Damage)>& begins, const std::string& ends,
-                                  const int& statsWindows, const int& indexWindows)
+                                  const std::function<std::string(Damage)>& begins, const std::string& ends)
     {
         std::string whole;
         ASSERT_TRUE(ReadWholeFile(file, whole).ok());
@@ -287,7 +310,7 @@ protected:
                 ASSERT_FALSE(dialogs.messages.empty());
                 const std::string& said = dialogs.messages.back();
                 EXPECT_TRUE(said.starts_with(start.prefix + begins(how)) && said.ends_with(ends)) << said;
-                ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
+                ExpectNothingRan(start.indexGenerator);
                 std::string after;
                 ASSERT_TRUE(ReadWholeFile(file, after).ok());
                 EXPECT_TRUE(after == damaged);
@@ -481,9 +504,7 @@ TEST_F(StartWindowTest, DamagedBettingStrategyStopsEveryStart)
     Start();
     NewFromSample("Damage");
     fs::copy_file(dir / "sambet30000.zr", dir / "sambet12.zr"); // a user's strategy
-    int statsWindows = 0, indexWindows = 0;
-    Entries().frmsimout = [&](bool) { ++statsWindows; };
-    Entries().frmInd = [&] { ++indexWindows; };
+    CountRunWindows();
     setup::SetupForm* form = StartWindowSetupForm();
     ASSERT_NE(form, nullptr);
 
@@ -507,12 +528,11 @@ TEST_F(StartWindowTest, DamagedBettingStrategyStopsEveryStart)
                                             : " is damaged: ");
         };
         ExpectEveryDamageRefused(file, starts, strategy.name, begins,
-                                 " Attach another strategy to the seat and start again.", statsWindows, indexWindows);
+                                 " Attach another strategy to the seat and start again.");
     }
     EXPECT_EQ(State().UserSettings.BatchOn(), 0);
     // Whole again, the strategy starts a run.
-    starts[0].start();
-    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ExpectStartSim();
 }
 
 // Every playing strategy and inference table a run reads beyond what the betting checks cover: a
@@ -530,9 +550,7 @@ TEST_F(StartWindowTest, DamagedPlayingStrategyStopsEveryStart)
     fs::copy_file(dir / "RUZ31.dat", dir / "RUZ150.dat");
     fs::copy_file(dir / "RUZ99.dat", dir / "RUZ151.dat");
     fs::copy_file(dir / "USC30100.dat", dir / "USC120.dat");
-    int statsWindows = 0, indexWindows = 0;
-    Entries().frmsimout = [&](bool) { ++statsWindows; };
-    Entries().frmInd = [&] { ++indexWindows; };
+    CountRunWindows();
     setup::SetupForm* form = StartWindowSetupForm();
     ASSERT_NE(form, nullptr);
     const std::vector<EngineStart> every = EngineStarts(form, "Damage");
@@ -632,10 +650,9 @@ TEST_F(StartWindowTest, DamagedPlayingStrategyStopsEveryStart)
                        ", cannot be used: " + fault;
             };
             ExpectEveryDamageRefused(file, reader.starts, std::string(reader.slot) + ", " + strategy.name, begins,
-                                     reader.ends, statsWindows, indexWindows);
+                                     reader.ends);
             // Whole again, the strategy starts a run.
-            reader.starts[0].start();
-            EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+            ExpectStartSim();
             statsWindows = 0;
             State().SimRunning = 0;
         }
@@ -650,9 +667,7 @@ TEST_F(StartWindowTest, TrackingPlayerWithoutASeatStopsEveryStart)
     WireEntries();
     Start();
     NewFromSample("Tracked");
-    int statsWindows = 0, indexWindows = 0;
-    Entries().frmsimout = [&](bool) { ++statsWindows; };
-    Entries().frmInd = [&] { ++indexWindows; };
+    CountRunWindows();
     setup::SetupForm* form = StartWindowSetupForm();
     ASSERT_NE(form, nullptr);
     SimParamRecord& P = State().SimParam;
@@ -668,22 +683,11 @@ TEST_F(StartWindowTest, TrackingPlayerWithoutASeatStopsEveryStart)
     Entries().getcfg();
     Click("mnuFile", "save");
     const std::vector<EngineStart> every = EngineStarts(form, "Tracked");
-    for (const EngineStart& start : {every[0], every[3], every[4]}) {
-        SCOPED_TRACE(start.name);
-        dialogs.messages.clear();
-        State().LastMessage.clear();
-        start.start();
-        QApplication::processEvents();
-        ASSERT_FALSE(dialogs.messages.empty());
-        EXPECT_EQ(dialogs.messages.back(),
-                  start.prefix + "The tracking player (Player 2) plays no hand at the table. Choose a player who "
-                                 "plays with \"Player\" in the Shuffle Tracking Setup window, or seat more players, "
-                                 "and start again.");
-        ExpectNothingRan(statsWindows, indexWindows, false);
-    }
+    ExpectEachRefused({every[0], every[3], every[4]},
+                      "The tracking player (Player 2) plays no hand at the table. Choose a player who plays with "
+                      "\"Player\" in the Shuffle Tracking Setup window, or seat more players, and start again.");
     State().SimParam.setTrackSeat(0);
-    every[0].start();
-    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ExpectStartSim();
 }
 
 // "Custom TC On" ticked for seat 1 with no custom true-count table is refused before any window of
@@ -694,32 +698,18 @@ TEST_F(StartWindowTest, CustomTrueCountWithoutATableStopsEveryStart)
     WireEntries();
     Start();
     NewFromSample("Custom TC");
-    int statsWindows = 0, indexWindows = 0;
-    Entries().frmsimout = [&](bool) { ++statsWindows; };
-    Entries().frmInd = [&] { ++indexWindows; };
+    CountRunWindows();
     setup::SetupForm* form = StartWindowSetupForm();
     ASSERT_NE(form, nullptr);
     State().SimParam.setCustomTCOn(0, -1);
     State().SimParam.setCustomTCRows(0, 0);
     Entries().getcfg();
     Click("mnuFile", "save");
-    for (const EngineStart& start : EngineStarts(form, "Custom TC")) {
-        SCOPED_TRACE(start.name);
-        dialogs.messages.clear();
-        State().LastMessage.clear();
-        fs::remove(dir / "temp.zra"); // the Vantor window keeps the records there while it is open
-        start.start();
-        QApplication::processEvents();
-        ASSERT_FALSE(dialogs.messages.empty());
-        EXPECT_EQ(dialogs.messages.back(),
-                  start.prefix + "\"Custom TC On\" is ticked for Seat #1, which has no custom true-count table. Make "
-                                 "one with \"Set Custom\" on the TC Calc page, or untick \"Custom TC On\", and start "
-                                 "again.");
-        ExpectNothingRan(statsWindows, indexWindows, start.indexGenerator);
-    }
+    ExpectEachRefused(EngineStarts(form, "Custom TC"),
+                      "\"Custom TC On\" is ticked for Seat #1, which has no custom true-count table. Make one with "
+                      "\"Set Custom\" on the TC Calc page, or untick \"Custom TC On\", and start again.");
     StoreDefaultTrueCountTable(0, State().SimParam);
-    Click("SBar", "Start Sim");
-    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ExpectStartSim();
 }
 
 // Shuffle tracking with the set-up the tracking window starts with: both zones count, and the
@@ -728,24 +718,16 @@ TEST_F(StartWindowTest, CustomTrueCountWithoutATableStopsEveryStart)
 TEST_F(StartWindowTest, TrackingRunWhoseCountingZonesWouldBetFromAnEmptySlotIsRefused)
 {
     ASSERT_NE(RealShuffleWithTheTrackingSetUp("Tracked"), nullptr);
-    int statsWindows = 0;
-    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    CountRunWindows();
     ASSERT_EQ(State().SimParam.STEnable(), 1); // both zones count, as the window starts them
     ASSERT_EQ(State().SimParam.STEnable2(), 1);
     ASSERT_EQ(State().SimParam.TrackStrat(3), 0);
 
-    dialogs.messages.clear();
-    Click("SBar", "Start Sim");
-    ASSERT_FALSE(dialogs.messages.empty()) << statsWindows;
-    EXPECT_EQ(dialogs.messages.back(), setup::kEmptyZoneBetRefusal);
-    EXPECT_EQ(statsWindows, 0);
-    EXPECT_EQ(State().SimRunning, 0);
+    ExpectStartSim(setup::kEmptyZoneBetRefusal);
 
     // The rich-slug panel's "Betting" slot holds a strategy: the run starts.
-    State().SimParam.setTrackStrat(3, 30000);
-    State().SimParam.setTrackStratName(3, "1-6 Spread");
-    Click("SBar", "Start Sim");
-    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    AttachZoneBets();
+    ExpectStartSim();
 }
 
 // Heat plays no part at a multi-seat table: with the heat levels ticked, a Real Shuffle tracking
@@ -755,26 +737,18 @@ TEST_F(StartWindowTest, TrackingRunWithHeatTickedIsCheckedByItsZones)
 {
     setup::SetupForm* form = RealShuffleWithTheTrackingSetUp("Tracked Heat");
     ASSERT_NE(form, nullptr);
-    int statsWindows = 0;
-    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    CountRunWindows();
     form->model().setChecked("HeatOn", 0, true);
     fs::copy_file(dir / "sambet30000.zr", dir / "sambet12.zr");
     DamageFile(dir / "sambet12.zr", Damage::Noise, 845u);
     State().SimParam.setHeatStrat(1, 12);
     State().SimParam.setHeatStratName(1, "Heat Spread");
 
-    dialogs.messages.clear();
-    Click("SBar", "Start Sim");
+    ExpectStartSim(setup::kEmptyZoneBetRefusal);
     ASSERT_NE(State().SimParam.HeatOn(0), 0);
-    ASSERT_FALSE(dialogs.messages.empty()) << statsWindows;
-    EXPECT_EQ(dialogs.messages.back(), setup::kEmptyZoneBetRefusal);
-    EXPECT_EQ(statsWindows, 0);
 
-    State().SimParam.setTrackStrat(3, 30000);
-    State().SimParam.setTrackStratName(3, "1-6 Spread");
-    dialogs.messages.clear();
-    Click("SBar", "Start Sim");
-    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    AttachZoneBets();
+    ExpectStartSim();
 }
 
 // "Use ST Setup >>>>>" on a set-up whose tracking window was never opened: the run would track
@@ -786,9 +760,7 @@ TEST_F(StartWindowTest, TrackingSetUpNeverMadeStopsEveryStart)
     WireEntries();
     Start();
     NewFromSample("Tracked");
-    int statsWindows = 0, indexWindows = 0;
-    Entries().frmsimout = [&](bool) { ++statsWindows; };
-    Entries().frmInd = [&] { ++indexWindows; };
+    CountRunWindows();
     setup::SetupForm* form = StartWindowSetupForm();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
@@ -797,15 +769,14 @@ TEST_F(StartWindowTest, TrackingSetUpNeverMadeStopsEveryStart)
     ASSERT_EQ(State().SimParam.CutChoice(), 4);
     ASSERT_TRUE(TrackingNeverSet(State().SimParam));
     const std::vector<EngineStart> every = EngineStarts(form, "Tracked");
-    ExpectEachRefused({every[0], every[3], every[4]}, setup::kTrackingNeverSetRefusal, statsWindows, indexWindows);
+    ExpectEachRefused({every[0], every[3], every[4]}, setup::kTrackingNeverSetRefusal);
 
     Click("SBar", "Complex");
     CloseWhenUp("frmSTSet");
     form->model().raise("SSSTSetup", -1);
     EXPECT_FALSE(TrackingNeverSet(State().SimParam));
     AttachZoneBets();
-    every[0].start();
-    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ExpectStartSim();
 }
 
 // The counting zones' empty betting slot is refused only when a counting zone can come into force:
@@ -815,8 +786,7 @@ TEST_F(StartWindowTest, EmptyZoneSlotIsRefusedOnlyWhenACountingZoneCanBet)
 {
     setup::SetupForm* form = RealShuffleWithTheTrackingSetUp("Tracked");
     ASSERT_NE(form, nullptr);
-    int statsWindows = 0;
-    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    CountRunWindows();
     ASSERT_EQ(State().SimParam.TrackStrat(3), 0);
     // The cut chance, the second chance and the count difference from which the second applies.
     const struct {
@@ -839,16 +809,7 @@ TEST_F(StartWindowTest, EmptyZoneSlotIsRefusedOnlyWhenACountingZoneCanBet)
         ASSERT_EQ(State().SimParam.STPerc(2), c.from);
         statsWindows = 0;
         State().SimRunning = 0;
-        dialogs.messages.clear();
-        State().LastMessage.clear(); // the same text again at once is otherwise taken as a repeat
-        Click("SBar", "Start Sim");
-        if (c.refused) {
-            ASSERT_FALSE(dialogs.messages.empty());
-            EXPECT_EQ(dialogs.messages.back(), setup::kEmptyZoneBetRefusal);
-            EXPECT_EQ(statsWindows, 0);
-        } else {
-            EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
-        }
+        ExpectStartSim(c.refused ? setup::kEmptyZoneBetRefusal : "");
     }
 }
 
@@ -860,8 +821,7 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
 {
     setup::SetupForm* form = RealShuffleWithTheTrackingSetUp("Tracked");
     ASSERT_NE(form, nullptr);
-    int statsWindows = 0;
-    Entries().frmsimout = [&](bool) { ++statsWindows; };
+    CountRunWindows();
     AttachZoneBets();
     Click("mnuFile", "save");
 
@@ -883,8 +843,7 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
     ExpectEachRefused({every[0], every[3]},
                       "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: " +
                           damage.message() +
-                          " Open \"Shuffle Tracking Setup\" on the Complex page to set it up again, and start again.",
-                      statsWindows, 0);
+                          " Open \"Shuffle Tracking Setup\" on the Complex page to set it up again, and start again.");
 
     dialogs.messages.clear();
     State().LastMessage.clear();
@@ -912,8 +871,7 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
     EXPECT_EQ(P.i16(trk::kRows, 0), 1);
     EXPECT_EQ(P.STEnable(), 1);
     AttachZoneBets();
-    every[0].start();
-    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ExpectStartSim();
 }
 
 // A library shuffle whose PLUG step goes 30000 % deep: the library lists it by its file name marked
@@ -924,9 +882,7 @@ TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
     WireEntries();
     Start();
     NewFromSample("Hand Shuffled");
-    int statsWindows = 0, indexWindows = 0;
-    Entries().frmsimout = [&](bool) { ++statsWindows; };
-    Entries().frmInd = [&] { ++indexWindows; };
+    CountRunWindows();
     ShuffleRecord plugged;
     ASSERT_TRUE(ReadShuffleFile(dir / "USH6.dat", plugged).ok());
     ASSERT_EQ(plugged.StepKind(2), 'P');
@@ -968,12 +924,10 @@ TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
     ExpectEachRefused({every[0], every[3], every[4]},
                       "The current shuffle cannot be played. The shuffle file USH2001.dat is damaged: Step 2 of the "
                       "shuffle (PLUG pile 2 30000% into 1) has a \"Percentage of pile\" of 30000; it must lie between "
-                      "0 and 100. Choose another shuffle in the shuffle library before starting a Real Shuffle run.",
-                      statsWindows, indexWindows);
+                      "0 and 100. Choose another shuffle in the shuffle library before starting a Real Shuffle run.");
     plugged.setAmount(2, 100);
     ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), plugged).ok());
-    every[0].start();
-    EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ExpectStartSim();
 }
 
 // Shuffle Fine-Tuning, opened from the set-up window: a number typed outside a step's range, in a
