@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -610,13 +611,40 @@ void MakeTrackingRun(Launch& l)
     }
 }
 
+// The tracking set-up of a tracking run (MakeTrackingRun) whose counting zones have no betting
+// strategy: how the two zones bet (1 counting, 2 a fixed bet, 0 not at all), the tracker's chances
+// of the cut (at any count, and from a count difference of the third number), the two slugs' skips,
+// and how the cut is chosen (4 "Use ST Setup >>>>>", 0 at random). The defaults are those of
+// MakeTrackingRun.
+struct ZonesWithoutABet {
+    int16_t enable = 1, enable2 = 1;
+    std::array<int16_t, 3> cut = {100, 100, 0};
+    std::array<int16_t, 2> skips = {0, 0};
+    int16_t cutChoice = 4;
+};
+std::function<void(Launch&)> TrackingRunWith(ZonesWithoutABet z)
+{
+    return [z](Launch& l) {
+        MakeTrackingRun(l);
+        SimParamRecord& P = l.env.P;
+        P.setTrackStrat(3, 0);
+        P.setSTEnable(z.enable);
+        P.setSTEnable2(z.enable2);
+        for (size_t i = 0; i < z.cut.size(); ++i)
+            P.setSTPerc(i, z.cut[i]);
+        for (size_t i = 0; i < z.skips.size(); ++i)
+            P.setSTSkip(i, z.skips[i]);
+        P.setCutChoice(z.cutChoice);
+    };
+}
+
 // A configuration prepared by a case either starts (begins and ends "") or is refused by Start
 // with a message that begins and ends so and names the damage between; a batch entry of the same
 // files gets the same refusal.
 struct SlotCase {
     const char* name;
     ConfigSpec spec;
-    void (*prepare)(Launch&);
+    std::function<void(Launch&)> prepare;
     std::string begins, ends; // "" and "": the run starts
 };
 
@@ -714,72 +742,23 @@ TEST(StartRun, EveryBettingStrategyARunReadsIsChecked)
          " Attach another strategy in the Shuffle Tracking Setup window and start again."},
         {"counting zones with a rich-slug strategy", ConfigSpec{.simType = 4, .players = 2},
          [](Launch& l) { MakeTrackingRun(l); }, "", ""},
-        {"counting zones without one", ConfigSpec{.simType = 4, .players = 2},
-         [](Launch& l) {
-             MakeTrackingRun(l);
-             l.env.P.setTrackStrat(3, 0);
-         },
+        {"counting zones without one", ConfigSpec{.simType = 4, .players = 2}, TrackingRunWith({}),
          kEmptyZoneBetRefusal, ""},
         {"only the poor slug counting, without one", ConfigSpec{.simType = 4, .players = 2},
-         [](Launch& l) {
-             MakeTrackingRun(l);
-             l.env.P.setTrackStrat(3, 0);
-             l.env.P.setSTEnable2(0);
-         },
-         kEmptyZoneBetRefusal, ""},
+         TrackingRunWith({.enable2 = 0}), kEmptyZoneBetRefusal, ""},
         {"fixed-bet zones without one", ConfigSpec{.simType = 4, .players = 2},
-         [](Launch& l) {
-             MakeTrackingRun(l);
-             l.env.P.setTrackStrat(3, 0);
-             l.env.P.setSTEnable(2);
-             l.env.P.setSTEnable2(2);
-         },
-         "", ""},
+         TrackingRunWith({.enable = 2, .enable2 = 2}), "", ""},
         {"counting zones without one, the cut never got", ConfigSpec{.simType = 4, .players = 2},
-         [](Launch& l) {
-             MakeTrackingRun(l);
-             l.env.P.setTrackStrat(3, 0);
-             l.env.P.setSTPerc(0, 0);
-             l.env.P.setSTPerc(1, 0);
-         },
-         "", ""},
+         TrackingRunWith({.cut = {0, 0, 0}}), "", ""},
         {"counting zones without one, the cut got at a large count", ConfigSpec{.simType = 4, .players = 2},
-         [](Launch& l) {
-             MakeTrackingRun(l);
-             l.env.P.setTrackStrat(3, 0);
-             l.env.P.setSTPerc(0, 0);
-             l.env.P.setSTPerc(1, 1);
-         },
-         kEmptyZoneBetRefusal, ""},
+         TrackingRunWith({.cut = {0, 1, 0}}), kEmptyZoneBetRefusal, ""},
+        // From a difference of 3, which both slugs have at least.
         {"counting zones without one, the cut got at a small count only", ConfigSpec{.simType = 4, .players = 2},
-         [](Launch& l) {
-             MakeTrackingRun(l);
-             l.env.P.setTrackStrat(3, 0);
-             l.env.P.setSTPerc(0, 1);
-             l.env.P.setSTPerc(1, 0);
-             l.env.P.setSTPerc(2, 3); // from a difference of 3, which both slugs have at least
-             l.env.P.setSTSkip(0, 3);
-             l.env.P.setSTSkip(1, 2);
-         },
-         "", ""},
+         TrackingRunWith({.cut = {1, 0, 3}, .skips = {3, 2}}), "", ""},
         {"counting zones without one, the poor slug cut at a small count", ConfigSpec{.simType = 4, .players = 2},
-         [](Launch& l) {
-             MakeTrackingRun(l);
-             l.env.P.setTrackStrat(3, 0);
-             l.env.P.setSTPerc(0, 1);
-             l.env.P.setSTPerc(1, 0);
-             l.env.P.setSTPerc(2, 3);
-             l.env.P.setSTSkip(0, 2);
-             l.env.P.setSTSkip(1, 2);
-         },
-         kEmptyZoneBetRefusal, ""},
+         TrackingRunWith({.cut = {1, 0, 3}, .skips = {2, 2}}), kEmptyZoneBetRefusal, ""},
         {"counting zones without one, random cut", ConfigSpec{.simType = 4, .players = 2},
-         [](Launch& l) {
-             MakeTrackingRun(l);
-             l.env.P.setTrackStrat(3, 0);
-             l.env.P.setCutChoice(0);
-         },
-         "", ""},
+         TrackingRunWith({.cutChoice = 0}), "", ""},
     };
     ExpectStartsOrRefusals(cases, "sr-bet-");
 }
