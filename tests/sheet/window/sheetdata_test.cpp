@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -75,6 +76,18 @@ protected:
     {
         dialogs.savePath = QString::fromStdString(path.string());
         f.MenuCommand("mnuFileSaveAs");
+    }
+    // A chart window that charts from the active sheet of `f`.
+    std::unique_ptr<DiDoraz> ChartWindow(MainFrame& f)
+    {
+        DiDoraz::Hooks hooks;
+        hooks.activeSheet = [&f] { return f.ActiveSheet(); };
+        return std::make_unique<DiDoraz>(State(), hooks);
+    }
+    // The chart window's two ways to take the clipboard's table: its Paste and its Data Only mode.
+    static std::vector<std::function<void()>> ChartPastes(DiDoraz& w)
+    {
+        return {[&w] { w.ToolClick("Paste"); }, [&w] { w.ModeClick(2); }};
     }
 };
 
@@ -274,20 +287,18 @@ TEST_F(SheetData, ChartPasteKeepsThePointLabelsAsPasted)
     }
     MainFrame& f = Frame();
     Sheet(f);
-    DiDoraz::Hooks hooks;
-    hooks.activeSheet = [&f] { return f.ActiveSheet(); };
-    DiDoraz w(State(), hooks);
-    const std::function<void()> pastes[] = {[&] { w.ToolClick("Paste"); }, [&] { w.ModeClick(2); }};
+    const std::unique_ptr<DiDoraz> w = ChartWindow(f);
+    const std::vector<std::function<void()>> pastes = ChartPastes(*w);
     for (const auto& paste : pastes) {
         QApplication::clipboard()->setText(QString::fromStdString(table));
         paste();
-        EXPECT_EQ(w.Data().pointLabels, labels);
-        ASSERT_EQ(w.Data().series.size(), 1u);
-        EXPECT_EQ(w.Data().series[0].label, "Edge %");
-        EXPECT_EQ(w.Data().series[0].values, values);
+        EXPECT_EQ(w->Data().pointLabels, labels);
+        ASSERT_EQ(w->Data().series.size(), 1u);
+        EXPECT_EQ(w->Data().series[0].label, "Edge %");
+        EXPECT_EQ(w->Data().series[0].values, values);
         QApplication::clipboard()->clear();
-        w.ToolClick("Paste"); // nothing to chart: the chart stays
-        EXPECT_EQ(w.Data().pointLabels, labels);
+        w->ToolClick("Paste"); // nothing to chart: the chart stays
+        EXPECT_EQ(w->Data().pointLabels, labels);
     }
 }
 
@@ -314,22 +325,20 @@ TEST_F(SheetData, ChartPasteLeavesOutATitleRowOnlyWhereTheTableHasOne)
     };
     MainFrame& f = Frame();
     Sheet(f);
-    DiDoraz::Hooks hooks;
-    hooks.activeSheet = [&f] { return f.ActiveSheet(); };
-    DiDoraz w(State(), hooks);
-    const std::function<void()> pastes[] = {[&] { w.ToolClick("Paste"); }, [&] { w.ModeClick(2); }};
+    const std::unique_ptr<DiDoraz> w = ChartWindow(f);
+    const std::vector<std::function<void()>> pastes = ChartPastes(*w);
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         for (const auto& paste : pastes) {
             QApplication::clipboard()->setText(k.table);
             paste();
             std::vector<std::string> series;
-            for (const sheet::ChartSeries& s : w.Data().series)
+            for (const sheet::ChartSeries& s : w->Data().series)
                 series.push_back(s.label);
             EXPECT_EQ(series, k.series);
-            EXPECT_EQ(w.Data().pointLabels, k.points);
-            ASSERT_FALSE(w.Data().series.empty());
-            EXPECT_EQ(w.Data().series[0].values, k.first);
+            EXPECT_EQ(w->Data().pointLabels, k.points);
+            ASSERT_FALSE(w->Data().series.empty());
+            EXPECT_EQ(w->Data().series[0].values, k.first);
         }
     }
 }
