@@ -92,8 +92,6 @@ ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view 
     SimParamRecord newParam;
     if (zraSize > 0 && zraSize < SimParamRecord::kLength)
         return damaged(result, base, cutShort(zra, zraSize, SimParamRecord::kLength));
-    if (zraSize > 0 && !ReadRecord(zra, 1, newParam))
-        return result;
 
     // No .cfa, or an empty one: the seats in memory stay.
     fs::path cfa = ResolveInFolder(dataFolder, base + kConfigSetupExt);
@@ -106,6 +104,12 @@ ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view 
     }
     if (cfaSize > 0 && cfaSize < SimSetupRecord::kLength)
         return damaged(result, base, cutShort(cfa, cfaSize, SimSetupRecord::kLength));
+    // Both files are written together, so seats without their .zra record are a configuration
+    // that lost it, not a new one: opened as zeros it would run and be saved as zeros.
+    if (zraSize == 0 && cfaSize > 0)
+        return damaged(result, base, "its file " + zra.filename().string() + (zraExists ? " is empty" : " is missing"));
+    if (zraSize > 0 && !ReadRecord(zra, 1, newParam))
+        return result;
     if (cfaSize > 0) {
         newSetup.emplace();
         if (Status s = ReadRecord(cfa, 1, *newSetup); !s) {

@@ -40,8 +40,9 @@ struct ConfigReadResult {
 
 // Reads the configuration `name` (blanks around it ignored) into the records: the .zra into
 // `param` with the payoff upgrade, and the .cfa into `setup` when it exists and is not empty
-// (otherwise `setup` keeps what it holds). A missing or empty .zra reads as a new record of zeros
-// and is not created. A file shorter than its record (but not empty) is damaged: neither record
+// (otherwise `setup` keeps what it holds). A missing or empty .zra beside a missing or empty .cfa
+// reads as a new record of zeros and is not created. A file shorter than its record (but not
+// empty), and a missing or empty .zra beside a .cfa that holds a record, are damaged: neither record
 // changes.
 ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view name,
                                    SimParamRecord& param, SimSetupRecord& setup);

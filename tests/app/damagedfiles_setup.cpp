@@ -143,6 +143,36 @@ DamagedFileKind ConfigurationRow(const char* id, const char* ext)
     return row;
 }
 
+// The configuration library's Open, on the configuration `kBase` whose .zra is damaged: refused by
+// the configuration's name, nothing opened, its seat file left as it was.
+DamagedFileKind OpenedConfigurationRow()
+{
+    DamagedFileKind row;
+    row.id = "ConfigurationOpened";
+    row.kind = "a configuration's .zra file, opened from the configuration library";
+    auto seats = std::make_shared<std::string>();
+    row.prepare = [seats](DamagedFileTest& t) {
+        const fs::path zra = UserConfiguration(t, ".zra");
+        EXPECT_TRUE(ReadWholeFile(t.dir / (std::string(kBase) + ".cfa"), *seats).ok());
+        return zra;
+    };
+    row.drive = [](DamagedFileTest& t) {
+        t.Click("SBar", "open");
+        auto* tree = t.Find<QTreeWidget>("SST");
+        Select(tree, NodeOfText(tree, kBase));
+        t.Find<QPushButton>("cmdInit")->click();
+        QApplication::processEvents();
+    };
+    row.names = std::string("The configuration \"") + kBase + "\" is damaged";
+    row.expect = [seats](DamagedFileTest& t, Damage) {
+        EXPECT_NE(State().UserSettings.SimName(), kBase);
+        std::string after;
+        ASSERT_TRUE(ReadWholeFile(t.dir / (std::string(kBase) + ".cfa"), after).ok());
+        EXPECT_TRUE(after == *seats) << "the seat file was written";
+    };
+    return row;
+}
+
 // A user's counting-by-inference tables, USC120.dat: a copy of the shipped ones.
 fs::path UserInference(DamagedFileTest& t)
 {
@@ -347,6 +377,7 @@ std::vector<DamagedFileKind> SetupFileKinds()
     return {
         ConfigurationRow("ConfigurationMainFile", ".zra"),
         ConfigurationRow("ConfigurationSeatFile", ".cfa"),
+        OpenedConfigurationRow(),
         InferenceAttachRow(),
         InferenceConfiguratorRow(),
         CustomTableRow<frmCustBP>("BigPlayerTable", "team.cbp", "SSCommand5"),

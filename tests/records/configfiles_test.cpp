@@ -300,6 +300,8 @@ TEST_F(ConfigFilesTest, ADamagedConfigurationIsRefusedByNameAndChangesNothing)
         {"NoiseBoth", randomZra, randomZra.substr(0, SimSetupRecord::kLength), "the simulator type is ", true},
         {"ShortSeats", sampleZra, sampleCfa.substr(0, 100), "its file ShortSeats.cfa is cut short: 100 of 2676 bytes", false},
         {"ShortMain", sampleZra.substr(0, 4000), sampleCfa, "its file ShortMain.zra is cut short: 4000 of 14443 bytes", false},
+        {"EmptyMain", std::string(), sampleCfa, "its file EmptyMain.zra is empty", false},
+        {"NoMain", std::nullopt, sampleCfa, "its file NoMain.zra is missing", false},
         {"Seat9", with(sampleZra, 3719, 9), sampleCfa, "Your Seat is 9", true},
         {"Decks9", withByte(sampleZra, 1147, 9), sampleCfa, "Decks is 9", true},
         {"Decks8", withByte(sampleZra, 1147, 8), sampleCfa, "", true},
