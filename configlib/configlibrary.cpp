@@ -132,10 +132,8 @@ Status CreateConfiguration(const fs::path& dataFolder, std::string_view typedNam
     const std::string from = base.empty() ? std::string(kSampleConfigName) : TrimField(base);
     if (!IsBareName(from))
         return InvalidName(from);
-    // A base that Open refuses is refused here the same way: its garbage would become the new
-    // configuration. A base whose file holds no record has nothing to copy.
-    if (Status s = CheckConfiguration(dataFolder, from); !s)
-        return s;
+    // A base whose file holds no record has nothing to copy. A base that Open refuses is refused
+    // here the same way: its garbage would become the new configuration.
     for (const char* ext : {kConfigParamExt, kConfigSetupExt}) {
         const fs::path file = ResolveInFolder(dataFolder, from + ext);
         std::error_code ec;
@@ -143,6 +141,8 @@ Status CreateConfiguration(const fs::path& dataFolder, std::string_view typedNam
             return Status::Error("The configuration \"" + from + "\" has nothing to copy: its file " +
                                  file.filename().string() + " is empty.");
     }
+    if (Status s = CheckConfiguration(dataFolder, from); !s)
+        return s;
     SimParamRecord newParam;
     SimSetupRecord newSetup;
     if (Status s = ReadRecord(ResolveInFolder(dataFolder, from + kConfigParamExt), 1, newParam); !s)
