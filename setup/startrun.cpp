@@ -324,7 +324,8 @@ std::string TrackingSetupRefusal(const SimParamRecord& P, const SimSetupRecord& 
         return kTrackingNeverSetRefusal;
     if (Status st = CheckTrackingRecord(TrackingFromParam(P)); !st)
         return "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: " + Reason(st) +
-               " Open \"Shuffle Tracking Setup\" on the Complex page to set it up again, and start again.";
+               " Open \"Shuffle Tracking Setup\" on the Shuffling tab of the Nuances page to set it up again, and "
+               "start again.";
     // The players who play a hand take the seats in turn; the tracking player is counted among them.
     const int players = std::min<int>(P.Players(), 7);
     int seated = 0;

@@ -100,8 +100,8 @@ std::string CustomTrueCountRefusal(const std::filesystem::path& folder, const Si
 inline constexpr const char* kTrackingNeverSetRefusal =
     "Shuffle tracking: the cut \"Use ST Setup >>>>>\" is chosen, but the shuffle-tracking set-up of this "
     "configuration was never made, so the run would track nothing and cut at random. Open \"Shuffle Tracking "
-    "Setup\" on the Complex page, set the zones (or keep the ones it shows) and click OK, or choose another cut, "
-    "and start again.";
+    "Setup\" on the Shuffling tab of the Nuances page, set the zones (or keep the ones it shows) and click OK, or "
+    "choose another cut, and start again.";
 
 // The tracking set-up of a shuffle-tracking run: "" or the refusal. Refused are a set-up never made
 // (kTrackingNeverSetRefusal), one whose fields are out of the ranges the tracking window and the

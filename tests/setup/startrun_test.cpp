@@ -991,8 +991,8 @@ TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
              l.env.P.setSTNeutral(41);
          },
          "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: The neutral count is 41; it "
-         "must lie between -40 and 40. Open \"Shuffle Tracking Setup\" on the Complex page to set it up again, and "
-         "start again.",
+         "must lie between -40 and 40. Open \"Shuffle Tracking Setup\" on the Shuffling tab of the Nuances page "
+         "to set it up again, and start again.",
          ""},
     };
     ExpectStartsOrRefusals(cases, "sr-play-");
