@@ -95,6 +95,10 @@ std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimP
 std::string CustomTrueCountRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                    const SimSetupRecord& setup);
 
+// Every hour figure of a run divides by Hands per Hour, and the engine stops a run without it
+// after its window has opened: the start refuses it first.
+inline constexpr const char* kNoHandsPerHourRefusal = "Hands per Hour must be above 0 to run a simulation.";
+
 // A shuffle-tracking run ("Use ST Setup >>>>>") whose tracking set-up was never made: the run
 // would track nothing and cut at random, while the tracking window shows its defaults.
 inline constexpr const char* kTrackingNeverSetRefusal =

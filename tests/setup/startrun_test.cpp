@@ -261,6 +261,7 @@ TEST(StartRun, RefusalsStopBeforeTheWindow)
         {"shuffles text", [](Launch& l) { l.env.form.model().setText("TextShuf", "many"); },
          "Shuffles before new decks is not numeric"},
         {"rounds text", [](Launch& l) { l.env.form.model().setText("Text2", "lots"); }, "Number of hands is not numeric"},
+        {"no hands per hour", [](Launch& l) { l.env.form.model().setSpin(1, 0); }, kNoHandsPerHourRefusal},
         {"everyone wongs", [](Launch& l) { l.env.S.setI16(994, 0, 30003); l.env.form.model().setSpin(9, 1); },
          std::string(kWongingRefusal)},
         {"missing betting file",
