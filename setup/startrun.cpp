@@ -324,7 +324,8 @@ std::string TrackingSetupRefusal(const SimParamRecord& P, const SimSetupRecord& 
         return kTrackingNeverSetRefusal;
     if (Status st = CheckTrackingRecord(TrackingFromParam(P)); !st)
         return "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: " + Reason(st) +
-               " Open \"Shuffle Tracking Setup\" on the Complex page to set it up again, and start again.";
+               " Open \"Shuffle Tracking Setup\" on the Shuffling tab of the Nuances page to set it up again, and "
+               "start again.";
     // The players who play a hand take the seats in turn; the tracking player is counted among them.
     const int players = std::min<int>(P.Players(), 7);
     int seated = 0;
@@ -388,6 +389,8 @@ bool RunStarter::cmdsim_click()
     std::string no = RulesRefusal(P, S);
     if (!no.empty())
         return stop(no);
+    if (P.HandsPerHour() <= 0)
+        return stop(kNoHandsPerHourRefusal);
     // The hand shuffle the run would play, named as the user knows it; refused before any window
     // of the run opens.
     if (type == kSimRealShuffle && !(no = ShuffleRunRefusal(form_.context().dataFolder, P.ShuffleNo())).empty())
@@ -688,6 +691,8 @@ std::string ConfigurationRefusal(const std::filesystem::path& folder, const SimP
 {
     const int type = P.i16(3717);
     std::string no = RulesRefusal(P, S);
+    if (no.empty() && P.HandsPerHour() <= 0)
+        no = kNoHandsPerHourRefusal;
     if (no.empty() && type == kSimRealShuffle)
         no = ShuffleRunRefusal(folder, P.ShuffleNo());
     const int players = std::min<int>(P.byte(1117), 7);

@@ -95,13 +95,17 @@ std::string StrategyFilesRefusal(const std::filesystem::path& folder, const SimP
 std::string CustomTrueCountRefusal(const std::filesystem::path& folder, const SimParamRecord& param,
                                    const SimSetupRecord& setup);
 
+// Every hour figure of a run divides by Hands per Hour, and the engine stops a run without it
+// after its window has opened: the start refuses it first.
+inline constexpr const char* kNoHandsPerHourRefusal = "Hands per Hour must be above 0 to run a simulation.";
+
 // A shuffle-tracking run ("Use ST Setup >>>>>") whose tracking set-up was never made: the run
 // would track nothing and cut at random, while the tracking window shows its defaults.
 inline constexpr const char* kTrackingNeverSetRefusal =
     "Shuffle tracking: the cut \"Use ST Setup >>>>>\" is chosen, but the shuffle-tracking set-up of this "
     "configuration was never made, so the run would track nothing and cut at random. Open \"Shuffle Tracking "
-    "Setup\" on the Complex page, set the zones (or keep the ones it shows) and click OK, or choose another cut, "
-    "and start again.";
+    "Setup\" on the Shuffling tab of the Nuances page, set the zones (or keep the ones it shows) and click OK, or "
+    "choose another cut, and start again.";
 
 // The tracking set-up of a shuffle-tracking run: "" or the refusal. Refused are a set-up never made
 // (kTrackingNeverSetRefusal), one whose fields are out of the ranges the tracking window and the

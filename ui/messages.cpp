@@ -57,8 +57,11 @@ void SetUpWindow(QDialog* w, QLabel*& panel, const QString& text)
     w->setWindowTitle(QStringLiteral("Message"));
     w->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     w->setModal(true);
-    panel = new QLabel(text, w);
+    panel = new QLabel(w);
     panel->setObjectName(QStringLiteral("SSPanel1"));
+    // A message quotes names and file contents as they are: "<body>" or "a<b" is shown, never read as markup.
+    panel->setTextFormat(Qt::PlainText);
+    panel->setText(text);
     panel->setWordWrap(true);
     panel->setAlignment(Qt::AlignCenter);
     panel->setMinimumWidth(320);

@@ -843,7 +843,8 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
     ExpectEachRefused({every[0], every[3]},
                       "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: " +
                           damage.message() +
-                          " Open \"Shuffle Tracking Setup\" on the Complex page to set it up again, and start again.");
+                          " Open \"Shuffle Tracking Setup\" on the Shuffling tab of the Nuances page to set it up "
+                          "again, and start again.");
 
     dialogs.messages.clear();
     State().LastMessage.clear();

@@ -127,6 +127,7 @@ TEST_F(BatchTest, RunBatchRefusesAnEntryStartWouldRefuse)
     auto write = [&](const std::string& name, int16_t strategy) {
         SimParamRecord P;
         P.setPlayers(1);
+        P.setHandsPerHour(100);
         SimSetupRecord S;
         S.setI16(994, 0, 30000); // an included betting strategy, read from the data folder as any other
         S.setPlayStrat(0, strategy);

@@ -74,7 +74,9 @@ protected:
         SimSetupRecord s;
         s.setConfigName(name);
         ASSERT_TRUE(WriteRecord(dir / (name + ".cfa"), 1, s).ok());
-        ASSERT_TRUE(WriteRecord(dir / (name + ".zra"), 1, SimParamRecord()).ok());
+        SimParamRecord p;
+        p.setHandsPerHour(100); // every run counts its hours
+        ASSERT_TRUE(WriteRecord(dir / (name + ".zra"), 1, p).ok());
         // The seat's playing strategy and the basic strategy are in the data folder, as a run needs.
         for (int16_t n : {s.PlayStrat(0), int16_t{5}})
             ASSERT_TRUE(WriteRecord(StrategyPath(dir, n), 1, StrategyRecord()).ok());

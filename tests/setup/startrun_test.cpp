@@ -262,6 +262,7 @@ TEST(StartRun, RefusalsStopBeforeTheWindow)
         {"shuffles text", [](Launch& l) { l.env.form.model().setText("TextShuf", "many"); },
          "Shuffles before new decks is not numeric"},
         {"rounds text", [](Launch& l) { l.env.form.model().setText("Text2", "lots"); }, "Number of hands is not numeric"},
+        {"no hands per hour", [](Launch& l) { l.env.form.model().setSpin(1, 0); }, kNoHandsPerHourRefusal},
         {"everyone wongs", [](Launch& l) { l.env.S.setI16(994, 0, 30003); l.env.form.model().setSpin(9, 1); },
          std::string(kWongingRefusal)},
         {"missing betting file",
@@ -970,8 +971,8 @@ TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
              l.env.P.setSTNeutral(41);
          },
          "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: The neutral count is 41; it "
-         "must lie between -40 and 40. Open \"Shuffle Tracking Setup\" on the Complex page to set it up again, and "
-         "start again.",
+         "must lie between -40 and 40. Open \"Shuffle Tracking Setup\" on the Shuffling tab of the Nuances page "
+         "to set it up again, and start again.",
          ""},
     };
     ExpectStartsOrRefusals(cases, "sr-play-");

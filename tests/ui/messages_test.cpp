@@ -1,4 +1,8 @@
-// The clock behind the program's messages: a test's own, then the steady clock once given back.
+// The program's messages: the clock behind them, and the window that shows them.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,5 +35,31 @@ TEST(MessageClock, AnEmptyClockPutsTheSteadyClockBack)
     SetMessageClock(nullptr);
     EXPECT_NO_THROW(ShowMessage("Not saved."));
     EXPECT_EQ(notes.texts, (std::vector<std::string>{"Saved.", "Not saved."}));
+    SetDialogService(nullptr);
+}
+
+// The message window shows a text as written: a tag a message quotes (a report template's "<body>",
+// a name with "<" in it) is part of the text, not markup that swallows it.
+TEST(MessageWindow, ShowsMarkupInATextAsWritten)
+{
+    test::App("ui_tests");
+    AppDialogService service;
+    test::FreshProgramState(service);
+    for (const std::string text : {"The report template simhtml2.txt is damaged: it does not open the page's body "
+                                   "(<body>). No report was written.",
+                                   "The configuration \"<b>A</b> & B\" cannot be opened."}) {
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<Message*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr) << "no message window opened";
+            shown = w->SSPanel1->text();
+            format = w->SSPanel1->textFormat();
+            w->cmdexit->click();
+        });
+        ShowMessage(text);
+        EXPECT_EQ(shown.toStdString(), text);
+        EXPECT_EQ(format, Qt::PlainText) << text;
+    }
     SetDialogService(nullptr);
 }
