@@ -712,6 +712,30 @@ TEST_F(StartWindowTest, CustomTrueCountWithoutATableStopsEveryStart)
     ExpectStartSim();
 }
 
+// Hands per Hour of 0, which its spinner takes, is refused before any window of a run opens at
+// every start whose run counts hours (the run itself would stop after its window opened); nothing
+// runs or is written. At 1 the run starts.
+TEST_F(StartWindowTest, HandsPerHourOfZeroStopsEveryStartThatCountsHours)
+{
+    WireEntries();
+    Start();
+    NewFromSample("No Hours");
+    CountRunWindows();
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setSpin(1, 0)); // " Hands per Hour"
+    Click("mnuFile", "save");
+    ASSERT_EQ(State().SimParam.HandsPerHour(), 0);
+    const std::vector<EngineStart> every = EngineStarts(form, "No Hours");
+    ExpectEachRefused({every[0], every[3], every[4]}, setup::kNoHandsPerHourRefusal);
+    // The index generator counts no hours: it starts.
+    dialogs.messages.clear();
+    every[1].start();
+    EXPECT_EQ(indexWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ASSERT_TRUE(form->model().setSpin(1, 1));
+    ExpectStartSim();
+}
+
 // Shuffle tracking with the set-up the tracking window starts with: both zones count, and the
 // rich-slug panel they bet from has no betting strategy. Start refuses the run before any window
 // opens, naming the slot; with a strategy attached there the run starts.
