@@ -237,6 +237,16 @@ protected:
         Entries().frmsimout = [this](bool) { ++statsWindows; };
         Entries().frmInd = [this] { ++indexWindows; };
     }
+    // A new configuration from the sample, made after the program's windows are wired, with the
+    // windows of a run counted (CountRunWindows): its set-up form, or none.
+    setup::SetupForm* CountedNewFromSample(const char* name)
+    {
+        WireEntries();
+        Start();
+        NewFromSample(name);
+        CountRunWindows();
+        return StartWindowSetupForm();
+    }
     // After a refused start: no window of a run opened, nothing runs, and nothing was written: no
     // archive, no results, no index generator's snapshot or working copy.
     void ExpectNothingRan(bool indexGenerator)
@@ -664,11 +674,7 @@ TEST_F(StartWindowTest, DamagedPlayingStrategyStopsEveryStart)
 // With a player of the table the run starts.
 TEST_F(StartWindowTest, TrackingPlayerWithoutASeatStopsEveryStart)
 {
-    WireEntries();
-    Start();
-    NewFromSample("Tracked");
-    CountRunWindows();
-    setup::SetupForm* form = StartWindowSetupForm();
+    setup::SetupForm* form = CountedNewFromSample("Tracked");
     ASSERT_NE(form, nullptr);
     SimParamRecord& P = State().SimParam;
     ASSERT_EQ(P.Players(), 1);
@@ -695,11 +701,7 @@ TEST_F(StartWindowTest, TrackingPlayerWithoutASeatStopsEveryStart)
 // With the table the window makes by default the run starts.
 TEST_F(StartWindowTest, CustomTrueCountWithoutATableStopsEveryStart)
 {
-    WireEntries();
-    Start();
-    NewFromSample("Custom TC");
-    CountRunWindows();
-    setup::SetupForm* form = StartWindowSetupForm();
+    setup::SetupForm* form = CountedNewFromSample("Custom TC");
     ASSERT_NE(form, nullptr);
     State().SimParam.setCustomTCOn(0, -1);
     State().SimParam.setCustomTCRows(0, 0);
@@ -717,11 +719,7 @@ TEST_F(StartWindowTest, CustomTrueCountWithoutATableStopsEveryStart)
 // runs or is written. At 1 the run starts.
 TEST_F(StartWindowTest, HandsPerHourOfZeroStopsEveryStartThatCountsHours)
 {
-    WireEntries();
-    Start();
-    NewFromSample("No Hours");
-    CountRunWindows();
-    setup::SetupForm* form = StartWindowSetupForm();
+    setup::SetupForm* form = CountedNewFromSample("No Hours");
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->model().setSpin(1, 0)); // " Hands per Hour"
     Click("mnuFile", "save");
@@ -781,11 +779,7 @@ TEST_F(StartWindowTest, TrackingRunWithHeatTickedIsCheckedByItsZones)
 // the window's defaults are the set-up; with a betting strategy for its counting zones it starts.
 TEST_F(StartWindowTest, TrackingSetUpNeverMadeStopsEveryStart)
 {
-    WireEntries();
-    Start();
-    NewFromSample("Tracked");
-    CountRunWindows();
-    setup::SetupForm* form = StartWindowSetupForm();
+    setup::SetupForm* form = CountedNewFromSample("Tracked");
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
     ASSERT_TRUE(form->model().select("optCut", 4));          // "Use ST Setup >>>>>"
