@@ -647,7 +647,9 @@ std::string frmsimout::EarlierFiguresRefusal() const
 {
     if (!EarlierFigures())
         return {};
-    const std::string figures = EarlierRunName().empty() ? std::string("an earlier run") : EarlierRunName();
+    std::string figures = EarlierRunName();
+    if (figures.empty())
+        figures = "an earlier run";
     const std::string open = State().SimSetup.ConfigName();
     return "The figures on view are those of " + figures + NotRun() + ", and the set-up open is that of " +
            (open.empty() ? std::string("another configuration") : open) +
@@ -947,8 +949,10 @@ void frmsimout::ShowDisplay(const StatsDisplay& d)
         PlaceSummaryGrids();
     }
     // The band over the Summary names the run whose figures it shows.
-    if (EarlierFigures())
-        Panel3D2->setText(Q((EarlierRunName().empty() ? std::string("An earlier run") : EarlierRunName()) + NotRun()));
+    if (EarlierFigures()) {
+        const std::string earlier = EarlierRunName();
+        Panel3D2->setText(Q((earlier.empty() ? std::string("An earlier run") : earlier) + NotRun()));
+    }
     else
         Panel3D2->setText(Q(State().SimSetup.ConfigName()));
 
