@@ -41,15 +41,16 @@ Status Outside(const std::string& step, const std::string& what, int v, int lo, 
 // The amounts a step is run with, by its kind; the fields a kind does not use are not looked at.
 Status CheckAmounts(const ShuffleRecord& sh, int s, ShuffleStepKind kind)
 {
-    const std::string step = Named(sh, s);
+    // The step is named only in a refusal: a sound shuffle is checked without building its texts.
+    auto step = [&] { return Named(sh, s); };
     auto range = [&](const std::string& what, int v, int lo, int hi) {
-        return v >= lo && v <= hi ? Status::Ok() : Outside(step, what, v, lo, hi);
+        return v >= lo && v <= hi ? Status::Ok() : Outside(step(), what, v, lo, hi);
     };
     auto unit = [&](const char* zero, const char* one) {
         const int code = sh.ByCards(s);
         if (code == 0 || code == 1)
             return Status::Ok();
-        return Status::Error(step + " is measured with the code " + std::to_string(code) + "; it must be 0 (" + zero +
+        return Status::Error(step() + " is measured with the code " + std::to_string(code) + "; it must be 0 (" + zero +
                              ") or 1 (" + one + ").");
     };
     Status st;
@@ -82,7 +83,7 @@ Status CheckAmounts(const ShuffleRecord& sh, int s, ShuffleStepKind kind)
     case ShuffleStepKind::Stepladder: {
         const int pairs = std::abs(static_cast<int>(sh.Grabs(s)));
         if (pairs == 0)
-            return Status::Error(step + " has no pairs of grabs.");
+            return Status::Error(step() + " has no pairs of grabs.");
         then(range("\"Pairs of Grabs\"", pairs, 1, lim::kMaxPairs));
         then(range("a \"Plus or Minus Grabs\"", sh.GrabsPlusMinus(s), 0, lim::kMaxDefaultSpread));
         then(range("a \"Plus or Minus Split\"", sh.Amount2(s), 0, lim::kMaxDefaultSpread));
@@ -92,7 +93,7 @@ Status CheckAmounts(const ShuffleRecord& sh, int s, ShuffleStepKind kind)
         break;
     }
     if (st.ok() && sh.ToHand(s) != 0 && sh.ToHand(s) != -1)
-        st = Status::Error(step + " hands its cards on with the code " + std::to_string(sh.ToHand(s)) +
+        st = Status::Error(step() + " hands its cards on with the code " + std::to_string(sh.ToHand(s)) +
                            "; it must be 0 (onto its pile) or -1 (kept in the hand for the next step).");
     return st;
 }

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QDir>
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "archive/catalogue.h"
 #include "archive/history.h"
@@ -147,9 +149,10 @@ bool ImportHistoryFile(QWidget* owner, const ArchivePageStyle& style)
 
 void SayCatalogueDamage(const ArchiveTreeModel& model, std::vector<std::string>& told, QWidget* owner)
 {
-    const bool news = std::any_of(model.damage.begin(), model.damage.end(), [&told](const std::string& problem) {
-        return std::find(told.begin(), told.end(), problem) == told.end();
-    });
+    // A cut catalogue can leave thousands of problems: each is looked up, not searched for.
+    const std::unordered_set<std::string_view> known(told.begin(), told.end());
+    const bool news = std::any_of(model.damage.begin(), model.damage.end(),
+                                  [&known](const std::string& problem) { return !known.contains(problem); });
     if (news)
         ShowMessage(CatalogueDamageText(model), owner);
     told = model.damage;
