@@ -144,19 +144,14 @@ ArchiveNode RunNode(const std::string& key, std::string text, const std::string&
     return n;
 }
 
-std::string DateTime(double date)
-{
-    return ArchiveDateText(date) + " " + ArchiveTimeText(date);
-}
-
 std::string DateFirst(const ArchiveLogRecord& r, const std::string& suffix)
 {
-    return Trim(DateTime(r.Date()) + " - " + r.text(ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth)) + suffix;
+    return Trim(ArchiveDateTimeText(r.Date()) + " - " + r.text(ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth)) + suffix;
 }
 
 std::string TitleFirst(const ArchiveLogRecord& r, const std::string& suffix)
 {
-    return Trim(r.text(ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth)) + " - " + DateTime(r.Date()) + suffix;
+    return Trim(r.text(ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth)) + " - " + ArchiveDateTimeText(r.Date()) + suffix;
 }
 
 std::string BySort(const ArchiveLogRecord& r, int16_t sort, const std::string& suffix)
@@ -215,7 +210,7 @@ std::string ArchiveDateText(double date)
 
 std::string ArchiveRunName(const ArchiveLogRecord& record, int32_t n)
 {
-    return record.Title() + " (run " + std::to_string(n) + ", " + DateTime(record.Date()) + ")";
+    return record.Title() + " (run " + std::to_string(n) + ", " + ArchiveDateTimeText(record.Date()) + ")";
 }
 
 std::string ArchiveTimeText(double date)
@@ -225,6 +220,8 @@ std::string ArchiveTimeText(double date)
     std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour, t.minute);
     return buf;
 }
+
+std::string ArchiveDateTimeText(double date) { return ArchiveDateText(date) + " " + ArchiveTimeText(date); }
 
 std::string RoundsPart(float rounds, const FormatLocale& locale)
 {
@@ -313,7 +310,7 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
         } else if (kind == ArchiveLogRecord::kMultiSimRun || kind == ArchiveLogRecord::kBatchRun) {
             // Runs of one set share the group of their title and minute of archiving. A batch
             // shows its file's name, not the folders of its path.
-            const std::string group = Trim(DateTime(r.Date()) + " - " + BatchFileTitle(r.Title()));
+            const std::string group = Trim(ArchiveDateTimeText(r.Date()) + " - " + BatchFileTitle(r.Title()));
             if (!tree.has(group)) {
                 ArchiveNode g = Category("", kind == ArchiveLogRecord::kMultiSimRun ? kCatMulti : kCatBatch, ChildOrder::AsAdded);
                 g.key = g.text = group;
@@ -321,7 +318,7 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
             }
             // The runs of a group often share their minute and their text (a batch listing one
             // configuration twice): the archive number tells them apart.
-            const std::string line = Trim(DateTime(r.Date()) + " - " +
+            const std::string line = Trim(ArchiveDateTimeText(r.Date()) + " - " +
                                           r.text(ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth)) +
                                      " #" + std::to_string(f.n) + suffix;
             tree.add(RunNode(f.name, line, group));

@@ -108,6 +108,8 @@ std::string BatchFileTitle(std::string_view batchFile);
 // D = "yy/mm/dd", T = "hh:mm" (24-hour clock) of a catalogue date.
 std::string ArchiveDateText(double date);
 std::string ArchiveTimeText(double date);
+// "D T", as the archive tree shows a run's date.
+std::string ArchiveDateTimeText(double date);
 // A run as the user tells it from the others of the same title: its trimmed title, then its
 // archive number and date, "WalkC (run 12, 26/12/15 13:20)".
 std::string ArchiveRunName(const ArchiveLogRecord& record, int32_t n);

@@ -1096,13 +1096,11 @@ bool RunOnViewArchived()
 }
 
 // A date and time as the archive writes them, "26/12/15 13:20".
-std::string DateTimeText(double date) { return ArchiveDateText(date) + " " + ArchiveTimeText(date); }
-
 // A run as the archive tells it from the other runs of its configuration: "run 12 of 26/12/15
 // 13:20", or "run of 26/12/15 13:20" without its archive number.
 std::string RunOfText(int32_t number, double date)
 {
-    return (number > 0 ? "run " + std::to_string(number) + " of " : std::string("run of ")) + DateTimeText(date);
+    return (number > 0 ? "run " + std::to_string(number) + " of " : std::string("run of ")) + ArchiveDateTimeText(date);
 }
 
 // When a file of the data folder was last written, as a catalogue date; none for a missing file.
@@ -1143,7 +1141,7 @@ std::string frmsimout::LogOwner(std::string& refusal) const
     if (RunOnViewArchived()) {
         std::string whose = "the last run that kept a log";
         if (const auto written = WrittenAt(ResolveInFolder(st.DataFolder, "KLog.ZR")))
-            whose += ", written " + DateTimeText(*written);
+            whose += ", written " + ArchiveDateTimeText(*written);
         return whose + ", not this archived run";
     }
     const StatsWindowState& sw = StatsShared();

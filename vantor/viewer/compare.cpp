@@ -14,7 +14,7 @@ std::string VantorRunEntryText(const ArchiveLogRecord& log, const std::string& f
 {
     std::string text = Trim(log.text(ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth));
     text += " - ";
-    text += Trim(ArchiveDateText(log.Date()) + " " + ArchiveTimeText(log.Date()));
+    text += Trim(ArchiveDateTimeText(log.Date()));
     text += RoundsPart(log.Rounds(), CurrentFormatLocale());
     if (showFiles)
         text += " [" + fileName + "]";
