@@ -1322,16 +1322,27 @@ Value FunctionArgs::numbers(std::vector<double>& out, bool lenient, size_t first
 
 namespace {
 
+// The names standing for formulas that EachReference went through, each with the fewest names
+// it was reached through: a name reached again through as many or more is not gone through again.
+using NamesGoneThrough = std::map<const Worksheet::DefinedName*, int>;
+
 // Calls f(sheet, range) for every reference a formula holds as written (a defined name for its
-// range), whether or not its evaluation reaches it; a reference to no sheet is left out.
+// range), whether or not its evaluation reaches it; a reference to no sheet is left out. Names
+// standing for formulas name what their formulas name, a few names deep; each is gone through
+// once however often the names use it, so that names using names several times each cost no
+// more than their formulas' length.
 template <class F>
-void EachReference(const Worksheet& ws, std::string_view formula, F& f, int nameDepth = 0)
+void EachReference(const Worksheet& ws, std::string_view formula, F& f, NamesGoneThrough& through, int nameDepth = 0)
 {
-    // Names standing for formulas name what their formulas name, a few names deep.
     constexpr int kNameDepth = 8;
     auto named = [&](const Worksheet::DefinedName* n) {
-        if (n && !n->formula.empty() && nameDepth < kNameDepth)
-            EachReference(ws, n->formula, f, nameDepth + 1);
+        if (!n || n->formula.empty() || nameDepth >= kNameDepth)
+            return;
+        const auto [at, first] = through.try_emplace(n, nameDepth + 1);
+        if (!first && at->second <= nameDepth + 1)
+            return;
+        at->second = nameDepth + 1;
+        EachReference(ws, n->formula, f, through, nameDepth + 1);
     };
     for (size_t i = 0; i < formula.size();) {
         const char ch = formula[i];
@@ -1541,7 +1552,8 @@ private:
                 }
             }
         };
-        EachReference(*n.ws, cell->text, edgesTo);
+        NamesGoneThrough through;
+        EachReference(*n.ws, cell->text, edgesTo, through);
         return self;
     }
 

@@ -1033,6 +1033,13 @@ bool IsDateFormat(std::string_view code)
     return c.valid && !c.sections.empty() && c.sections[0].hasDate;
 }
 
+bool IsPercentFormat(std::string_view code)
+{
+    const Code c = readCode(code);
+    return c.valid && !c.sections.empty() &&
+           std::any_of(c.sections[0].items.begin(), c.sections[0].items.end(), [](const Item& it) { return it.kind == Item::Percent; });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Fitting a column
 

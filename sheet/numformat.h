@@ -64,6 +64,8 @@ bool ValidFormat(std::string_view code, StrayLetters letters = StrayLetters::Ref
 // Whether the code shows numbers as dates or times (its first number section has date or time
 // fields).
 bool IsDateFormat(std::string_view code);
+// Whether the code shows numbers as percentages (its first number section has a "%").
+bool IsPercentFormat(std::string_view code);
 
 // The general form of a number: the shortest text that reads back as it, up to 15 significant
 // digits, in the exponent form ("1E+20", "1.5E-07") only for very large or very small magnitudes.

@@ -1484,30 +1484,6 @@ bool LogicalWord(std::string_view t)
     return q.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || q.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0;
 }
 
-// Whether a number format shows numbers as percentages: a "%" in its first section, outside
-// quotes and escapes.
-bool PercentCode(std::string_view code)
-{
-    for (size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (c == '"') {
-            const size_t close = code.find('"', i + 1);
-            if (close == std::string_view::npos)
-                return false;
-            i = close;
-        } else if (c == '\\' || c == '_' || c == '*') {
-            ++i;
-        } else if (c == '[') {
-            i = std::min(code.find(']', i), code.size());
-        } else if (c == ';') {
-            return false;
-        } else if (c == '%') {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 std::string CsvText(const Worksheet& ws)
@@ -1531,7 +1507,7 @@ std::string CsvText(const Worksheet& ws)
             std::string t;
             if (v.kind == Value::Number) {
                 const std::string& code = ws.Format(r, c).numberFormat;
-                if (IsDateFormat(code) || PercentCode(code))
+                if (IsDateFormat(code) || IsPercentFormat(code))
                     t = ws.Text(r, c);
                 // A number no date shows (a negative one, one past the last day) shows marks: it
                 // is written in full, as any other number.

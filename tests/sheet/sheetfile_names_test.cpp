@@ -141,6 +141,24 @@ TEST_F(NamesTest, ALoopThroughANameNamedWithItsSheetIsFound)
     EXPECT_FALSE(b.sheets[0].InLoop(3, 1));
 }
 
+// Names of formulas that each use the next name many times, eight deep, the last naming the
+// formula's own cell back: the loop is found, each name looked through once rather than once for
+// every way of reaching it (ten to the seventh).
+TEST_F(NamesTest, ALoopThroughNamesUsingNamesManyTimesIsFound)
+{
+    NamedBook b;
+    for (int k = 1; k < 8; ++k) {
+        std::string f = "Deep" + std::to_string(k + 1);
+        for (int i = 1; i < 10; ++i)
+            f += "+Deep" + std::to_string(k + 1);
+        ASSERT_TRUE(b.sheets[0].DefineFormulaName("Deep" + std::to_string(k), f, true));
+    }
+    ASSERT_TRUE(b.sheets[0].DefineFormulaName("Deep8", "Data!$C$1", true));
+    b.sheets[0].SetEntry(1, 3, "=Deep1");
+    EXPECT_EQ(Shown(b.sheets[0], 1, 3), "0");
+    EXPECT_TRUE(b.sheets[0].InLoop(1, 3));
+}
+
 TEST_F(NamesTest, NamesFollowTheirSheetsWhenSheetsAndRowsChange)
 {
     NamedBook b;
