@@ -20,6 +20,9 @@ void PutFixedText(uint8_t* dest, size_t width, std::string_view utf8);
 // is padding); trailing blanks are kept.
 std::string GetFixedText(const uint8_t* src, size_t width);
 
+// Whether `s` is well-formed UTF-8 (no overlong forms, surrogates or code points past Unicode).
+bool IsUtf8(std::string_view s);
+
 // Trims blanks and code-0 bytes (a never-written field reads as code-0 bytes).
 std::string TrimField(std::string_view s);
 std::string RTrimField(std::string_view s);
