@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fieldtable.h"
 #include "damagefile.h"
 #include "startwindow_fixture.h"
 
@@ -33,6 +34,23 @@ struct DamagedFileKind {
     bool mayReplace = false;
     // Further checks after the command: nothing written, charted or run from the damaged file.
     std::function<void(DamagedFileTest& t, Damage how)> expect;
+
+    // The kind's fields, for the field tests (a row without a table takes no part in them): the
+    // table its reader checks, and how the record it describes is read from and written into the
+    // file (inside an archive, at a record number). Without `readRecord`/`writeRecord` the record is
+    // the file's first `recordLength` bytes.
+    FieldTable fields = {};
+    size_t recordLength = 0;
+    std::function<std::vector<uint8_t>(const std::filesystem::path& file)> readRecord = {};
+    std::function<void(const std::filesystem::path& file, const std::vector<uint8_t>& record)> writeRecord = {};
+    // After the command read a file whose fields are all in range (field `f` at `value`): what shows
+    // the file was taken and used (listed, shown, run). Without it, only that nothing refused it.
+    std::function<void(DamagedFileTest& t, const FileField& f, double value)> taken = {};
+    // The command for the taken files, when it differs from `drive` (a run instead of a refusal).
+    std::function<void(DamagedFileTest& t)> driveTaken = {};
+    // Brings the program back to where `drive` found it (closes what the command opened), so the
+    // next field runs on the same program; files read at start-up restart the program instead.
+    std::function<void(DamagedFileTest& t)> reset = {};
 };
 
 // The rows, one function for each group of kinds, each in a source of its own.
@@ -62,6 +80,16 @@ public:
     T* Find(const char* name) { return StartWindowFixture::Find<T>(name); }
     // Runs one row with one damage; the body of the table test.
     void Run(const DamagedFileKind& row, Damage how);
+    // Walks the row's field table: every checked field alone (its first and last element) at each
+    // value just past its range must be refused by the row's names, the file left as it was; with
+    // `past` false, every field at each extreme of its range must be taken (nothing said of the
+    // file's damage) and what `taken` checks must hold.
+    void RunFields(const DamagedFileKind& row, bool past);
+    // What was said since the last command: the messages and the last message shown.
+    std::string Said() const;
 };
+
+// The rows that carry a field table.
+std::vector<DamagedFileKind> FieldTableKinds();
 
 } // namespace kel::apptest

@@ -48,6 +48,104 @@ void DamagedFileTest::Run(const DamagedFileKind& row, Damage how)
         row.expect(*this, how);
 }
 
+std::string DamagedFileTest::Said() const
+{
+    std::string said;
+    for (const std::string& m : dialogs.messages)
+        said += m + "\n";
+    if (!State().LastMessage.empty())
+        said += State().LastMessage;
+    return said;
+}
+
+void DamagedFileTest::RunFields(const DamagedFileKind& row, bool past)
+{
+    ASSERT_FALSE(row.fields.empty());
+    ASSERT_GT(row.recordLength, 0u);
+    const fs::path file = row.prepare(*this);
+    ASSERT_TRUE(fs::exists(file)) << file;
+    std::string sound;
+    ASSERT_TRUE(ReadWholeFile(file, sound).ok());
+    auto readRecord = [&] {
+        if (row.readRecord)
+            return row.readRecord(file);
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(file, bytes).ok());
+        bytes.resize(std::max(bytes.size(), row.recordLength));
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(row.recordLength));
+    };
+    auto writeRecord = [&](const std::vector<uint8_t>& rec) {
+        if (row.writeRecord)
+            return row.writeRecord(file, rec);
+        std::string bytes = sound;
+        bytes.replace(0, rec.size(), reinterpret_cast<const char*>(rec.data()), rec.size());
+        ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
+    };
+    const std::vector<uint8_t> record = readRecord();
+    ASSERT_EQ(record.size(), row.recordLength);
+    ASSERT_EQ(FieldTableProblem(row.fields, record), "") << "the row's own file is refused";
+    const bool restart = !row.damageAfterStart;
+    if (!restart)
+        Start();
+    int cases = 0;
+    for (const FileField& f : row.fields) {
+        if (!f.Checked())
+            continue;
+        const std::vector<double> values = past ? ValuesPastEnds(f) : ValuesAtExtremes(f);
+        for (size_t i : {size_t{0}, f.count - 1}) {
+            if (i != 0 && i == f.count - 1 && f.count == 1)
+                break;
+            for (double v : values) {
+                SCOPED_TRACE(row.kind + ": " + f.ElementName(i) + " = " + std::to_string(v));
+                ASSERT_TRUE(WriteFileAtomic(file, sound).ok());
+                std::vector<uint8_t> rec = record;
+                WriteFieldValue(rec, f, i, v);
+                if (!past) // every element at the extreme: each one is taken
+                    for (size_t k = 0; k < f.count; ++k)
+                        WriteFieldValue(rec, f, k, v);
+                writeRecord(rec);
+                std::string written;
+                ASSERT_TRUE(ReadWholeFile(file, written).ok());
+                if (restart) {
+                    w.reset();
+                    State().CloseAllFiles();
+                    test::FreshProgramState(dialogs);
+                    Start();
+                }
+                dialogs.messages.clear();
+                State().LastMessage.clear();
+                if (!past && row.driveTaken)
+                    row.driveTaken(*this);
+                else if (row.drive)
+                    row.drive(*this);
+                QApplication::processEvents();
+                const std::string said = Said();
+                ++cases;
+                if (past) {
+                    EXPECT_NE(said.find(row.names), std::string::npos) << "said: " << said;
+                    if (!row.mayReplace) {
+                        std::string after;
+                        ASSERT_TRUE(ReadWholeFile(file, after).ok());
+                        EXPECT_TRUE(after == written) << "the refused file was changed";
+                    }
+                    if (row.expect)
+                        row.expect(*this, Damage::Noise);
+                } else {
+                    EXPECT_EQ(said.find(row.names), std::string::npos) << "said: " << said;
+                    if (row.taken)
+                        row.taken(*this, f, v);
+                }
+                if (row.reset && !restart)
+                    row.reset(*this);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+        }
+    }
+    EXPECT_GT(cases, 0);
+    ASSERT_TRUE(WriteFileAtomic(file, sound).ok());
+}
+
 namespace {
 
 std::vector<DamagedFileKind> AllKinds()
@@ -59,6 +157,19 @@ std::vector<DamagedFileKind> AllKinds()
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DamagedFileTest);
+
+} // namespace
+
+std::vector<DamagedFileKind> FieldTableKinds()
+{
+    std::vector<DamagedFileKind> rows;
+    for (const DamagedFileKind& row : AllKinds())
+        if (!row.fields.empty())
+            rows.push_back(row);
+    return rows;
+}
+
+namespace {
 
 TEST_P(DamagedFileTest, IsRefusedByNameWhereItIsRead)
 {
@@ -80,6 +191,41 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedFileTest, ::testing::ValuesIn(Cases()
                                                : info.param.how == Damage::Emptied ? "Emptied"
                                                                                   : "Halved";
                              return info.param.row.id + "_" + how;
+                         });
+
+// The field tests: every row with a field table, its fields past their ends and at their extremes.
+class FieldFileTest : public DamagedFileTest {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FieldFileTest);
+
+TEST_P(FieldFileTest, FieldsAreCheckedWhereItIsRead)
+{
+    RunFields(GetParam().row, GetParam().how == Damage::FieldPastEnd);
+}
+
+// A table lists every byte of its record once, so no field escapes the check.
+TEST(FieldTables, EachCoversItsRecordExactly)
+{
+    for (const DamagedFileKind& row : FieldTableKinds()) {
+        const auto gaps = FieldTableGaps(row.fields, row.recordLength);
+        std::string where;
+        for (const auto& [from, to] : gaps)
+            where += " " + std::to_string(from) + ".." + std::to_string(to);
+        EXPECT_TRUE(gaps.empty()) << row.kind << ": bytes not covered once:" << where;
+    }
+}
+
+std::vector<DamagedFileCase> FieldCases()
+{
+    std::vector<DamagedFileCase> cases;
+    for (const DamagedFileKind& row : FieldTableKinds())
+        for (Damage how : {Damage::FieldPastEnd, Damage::FieldAtExtremes})
+            cases.push_back({row, how});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, FieldFileTest, ::testing::ValuesIn(FieldCases()),
+                         [](const ::testing::TestParamInfo<DamagedFileCase>& info) {
+                             return info.param.row.id + (info.param.how == Damage::FieldPastEnd ? "_PastEnd" : "_AtExtremes");
                          });
 
 } // namespace

@@ -10,12 +10,21 @@
 
 namespace kel::apptest {
 
-enum class Damage { Noise, Emptied, Halved };
+// The last two are the field tests' (see damagedfiles.h): one field alone just past its range, and
+// each field at the extremes of its range (not a damage: the file must be taken).
+enum class Damage { Noise, Emptied, Halved, FieldPastEnd, FieldAtExtremes };
 inline constexpr Damage kDamages[] = {Damage::Noise, Damage::Emptied, Damage::Halved};
 
 inline const char* DamageName(Damage d)
 {
-    return d == Damage::Noise ? "random bytes" : d == Damage::Emptied ? "emptied" : "halved";
+    switch (d) {
+    case Damage::Noise: return "random bytes";
+    case Damage::Emptied: return "emptied";
+    case Damage::Halved: return "halved";
+    case Damage::FieldPastEnd: return "one field past its range";
+    case Damage::FieldAtExtremes: return "fields at their extremes";
+    }
+    return "";
 }
 
 // Replaces `file` by its damaged form; `seed` picks the random bytes.
