@@ -151,7 +151,8 @@ namespace {
 std::vector<DamagedFileKind> AllKinds()
 {
     std::vector<DamagedFileKind> all;
-    for (auto rows : {SettingsFileKinds(), ArchiveFileKinds(), SetupFileKinds(), ShuffleFileKinds()})
+    for (auto rows : {SettingsFileKinds(), ArchiveFileKinds(), SetupFileKinds(), ShuffleFileKinds(),
+                      StrategyFileKinds(), ReportFileKinds(), ChartFileKinds()})
         all.insert(all.end(), rows.begin(), rows.end());
     return all;
 }
@@ -180,8 +181,9 @@ std::vector<DamagedFileCase> Cases()
 {
     std::vector<DamagedFileCase> cases;
     for (const DamagedFileKind& row : AllKinds())
-        for (Damage how : kDamages)
-            cases.push_back({row, how});
+        if (!row.fieldsOnly)
+            for (Damage how : kDamages)
+                cases.push_back({row, how});
     return cases;
 }
 
