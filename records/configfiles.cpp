@@ -7,7 +7,7 @@
 #include "base/datafolder.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
-#include "records/configblocks.h"
+#include "records/configfields.h"
 
 namespace kel {
 
@@ -117,6 +117,14 @@ ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view 
             return result;
         }
     }
+    // Every field as the files hold it, before anything of them is used.
+    if (const std::string why = ConfigFieldDamage(newParam, zraSize > 0, newSetup ? &*newSetup : nullptr); !why.empty())
+        return damaged(result, base, why);
+    // A configuration is known by its files' name: a pair copied under a new name is that
+    // configuration, whatever name its seat file still carries (one that differs in letter case
+    // only is the same name, as file names are).
+    if (newSetup && !EqualsNoCase(TrimField(newSetup->ConfigName()), base))
+        newSetup->setConfigName(base);
 
     param = newParam;
     UpgradePayoffScale(param);
@@ -130,20 +138,18 @@ ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view 
 
 std::string ConfigFieldDamage(const SimParamRecord& param, const SimSetupRecord* setup)
 {
-    auto outside = [](const char* what, long long v, long long lo, long long hi) -> std::string {
-        if (v >= lo && v <= hi)
-            return {};
-        return std::string(what) + " is " + std::to_string(v);
-    };
-    for (std::string why : {outside("the simulator type", param.SimType(), 0, 4),
-                            outside("Decks", param.Decks(), 0, 8),
-                            outside("Your Seat", param.YourSeat(), 0, 7),
-                            outside("Hands per Hour", param.HandsPerHour(), 0, 32767),
-                            outside("Shuffle Point/Cards", param.ShufflePoint(), 0, 32767),
-                            setup ? outside("Total number of Players", setup->Players(), 0, 7) : std::string()})
-        if (!why.empty())
+    return ConfigFieldDamage(param, true, setup);
+}
+
+std::string ConfigFieldDamage(const SimParamRecord& param, bool paramRead, const SimSetupRecord* setup)
+{
+    if (paramRead)
+        if (std::string why = SimParamFieldProblem(param); !why.empty())
             return why;
-    return ConfigBlockDamage(param, setup);
+    if (setup)
+        if (std::string why = SimSetupFieldProblem(*setup); !why.empty())
+            return why;
+    return {};
 }
 
 Status CheckConfiguration(const fs::path& dataFolder, std::string_view name, SimParamRecord* read)
@@ -157,13 +163,7 @@ Status CheckConfiguration(const fs::path& dataFolder, std::string_view name, Sim
         return r.status;
     if (!r.opened)
         return Status::Error("The configuration \"" + (base.empty() ? TrimField(name) : base) + "\" cannot be opened.");
-    if (!r.paramRead)
-        return Status::Ok(); // a new configuration
-    const std::string why = ConfigFieldDamage(param, r.setupRead ? &setup : nullptr);
-    if (why.empty())
-        return Status::Ok();
-    ConfigReadResult refused;
-    return damaged(refused, base, why).status;
+    return Status::Ok();
 }
 
 ConfigReadResult OpenConfig(const fs::path& dataFolder, UserSettingsRecord& settings,

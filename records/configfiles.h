@@ -40,23 +40,27 @@ struct ConfigReadResult {
 
 // Reads the configuration `name` (blanks around it ignored) into the records: the .zra into
 // `param` with the payoff upgrade, and the .cfa into `setup` when it exists and is not empty
-// (otherwise `setup` keeps what it holds). A missing or empty .zra beside a missing or empty .cfa
-// reads as a new record of zeros and is not created. A file shorter than its record (but not
-// empty), and a missing or empty .zra beside a .cfa that holds a record, are damaged: neither record
-// changes.
+// (otherwise `setup` keeps what it holds), its configuration name set to the files' name. A missing
+// or empty .zra beside a missing or empty .cfa reads as a new record of zeros and is not created.
+// A file shorter than its record (but not empty), a missing or empty .zra beside a .cfa that holds
+// a record, and a record with a field outside its range (ConfigFieldDamage) are damaged: neither
+// record changes.
 ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view name,
                                    SimParamRecord& param, SimSetupRecord& setup);
 
-// Why the records read from a configuration's files cannot be a configuration the program wrote
-// ("" when they can): a simulator type, number of decks, seat or player count outside what the
-// set-up pages allow, a negative shuffle point or hands per hour, or a block of the option windows
-// that none of them stores (ConfigBlockDamage). A record of zeros, which the program itself reads
-// for a new configuration, passes. `setup` is nullptr when no seat record
-// was read (a configuration without a .cfa, or with an empty one).
+// Why the records read from a configuration's files (or from an archived run) cannot be a
+// configuration the program wrote ("" when they can): the first field of either record outside
+// the values the program writes and its set-up pages and option windows accept (SimParamFields,
+// SimSetupFields), named as the user knows it. A record of zeros, which the program itself reads
+// for a new configuration, passes. `setup` is nullptr when no seat record was read (a
+// configuration without a .cfa, or with an empty one); with `paramRead` false the main record was
+// not read from a file and is not examined.
 std::string ConfigFieldDamage(const SimParamRecord& param, const SimSetupRecord* setup);
+std::string ConfigFieldDamage(const SimParamRecord& param, bool paramRead, const SimSetupRecord* setup);
 
 // Whether the configuration `name` can be opened as it is on disk: its files are read into
-// records of its own (nothing in memory changes) and checked for length and field ranges. The
+// records of its own (nothing in memory changes) and checked for length and field ranges
+// (ReadConfigRecords). The
 // error names the configuration and the damage; a configuration with no .zra is a new one and
 // passes. The simulation record read is left in `param` when it is given.
 Status CheckConfiguration(const fs::path& dataFolder, std::string_view name, SimParamRecord* param = nullptr);

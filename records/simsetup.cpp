@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/fieldtable.h"
 #include "base/text1252.h"
 
 namespace kel {
@@ -15,7 +16,8 @@ bool SimSetupRecord::PlayStratNameUnset(size_t s) const
 
 std::string SimSetupRecord::SetupCaption(std::string_view appTitle) const
 {
-    return RTrimField(std::string(appTitle) + " High Speed Simulator: " + ConfigName() + " " + Title());
+    // The name and title come from the file: shown on one line, their control characters as blanks.
+    return RTrimField(ShownLine(std::string(appTitle) + " High Speed Simulator: " + ConfigName() + " " + Title()));
 }
 
 } // namespace kel

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "records/configfiles.h"
+#include "records/configfields.h"
 #include "records/customamounts.h"
 #include "recordlayout_testutil.h"
 
@@ -35,6 +36,16 @@ std::string Bytes(const Rec& rec)
     return std::string(reinterpret_cast<const char*>(rec.raw().data()), Rec::kLength);
 }
 
+// Random bytes with every checked field put back into its range (its lowest value): a record the
+// program could have written, its texts and reserved stretches random.
+void SoundFields(const FieldTable& table, std::span<uint8_t> record)
+{
+    for (const FileField& f : table)
+        for (size_t i = 0; f.Checked() && i < f.count; ++i)
+            if (!FieldAccepts(f, ReadFieldValue(record, f, i)))
+                WriteFieldValue(record, f, i, ValuesAtExtremes(f).front());
+}
+
 class ConfigFilesTest : public testing::TempDirTest {
 protected:
     size_t FileCount() const
@@ -51,7 +62,10 @@ TEST_F(ConfigFilesTest, OpenAndSaveKeepEveryByteOfBothRecords)
     SimSetupRecord setup;
     testing::FillRandom(param, 11);
     testing::FillRandom(setup, 12);
+    SoundFields(SimParamFields(), param.raw());
+    SoundFields(SimSetupFields(), setup.raw());
     param.setPayScaleDone(-1);
+    setup.setConfigName("Random"); // a configuration is known by its files' name
     UserSettingsRecord settings;
     settings.setSimName("Random");
     settings.setShuffleNo(4242);
@@ -289,24 +303,28 @@ TEST_F(ConfigFilesTest, ADamagedConfigurationIsRefusedByNameAndChangesNothing)
         const char* name;
         std::optional<std::string> zra, cfa; // nullopt: no such file
         const char* damage;                  // "" for a sound configuration
-        bool readable;                       // ReadConfigRecords takes it (only field ranges are wrong)
+        bool readable;                       // ReadConfigRecords takes it
     };
     const Case cases[] = {
         {"Sound", sampleZra, sampleCfa, "", true},
         {"New", std::nullopt, std::nullopt, "", true},
         {"NoSeats", sampleZra, std::string(), "", true},
         {"EmptyBoth", std::string(), std::string(), "", true},
-        {"Noise", randomZra, std::string(), "the simulator type is ", true},
-        {"NoiseBoth", randomZra, randomZra.substr(0, SimSetupRecord::kLength), "the simulator type is ", true},
+        {"Noise", randomZra, std::string(), "the number of players is ", false},
+        {"NoiseBoth", randomZra, randomZra.substr(0, SimSetupRecord::kLength), "the number of players is ", false},
         {"ShortSeats", sampleZra, sampleCfa.substr(0, 100), "its file ShortSeats.cfa is cut short: 100 of 2676 bytes", false},
         {"ShortMain", sampleZra.substr(0, 4000), sampleCfa, "its file ShortMain.zra is cut short: 4000 of 14443 bytes", false},
         {"EmptyMain", std::string(), sampleCfa, "its file EmptyMain.zra is empty", false},
         {"NoMain", std::nullopt, sampleCfa, "its file NoMain.zra is missing", false},
-        {"Seat9", with(sampleZra, 3719, 9), sampleCfa, "Your Seat is 9", true},
-        {"Decks9", withByte(sampleZra, 1147, 9), sampleCfa, "Decks is 9", true},
+        {"Seat9", with(sampleZra, 3719, 9), sampleCfa, "Your Seat is 9", false},
+        {"Decks9", withByte(sampleZra, 1147, 9), sampleCfa, "Decks is 9", false},
         {"Decks8", withByte(sampleZra, 1147, 8), sampleCfa, "", true},
-        {"NoHours", with(sampleZra, 1348, -100), sampleCfa, "Hands per Hour is -100", true},
-        {"Players", sampleZra, with(sampleCfa, 1084, 12), "Total number of Players is 12", true},
+        {"NoHours", with(sampleZra, 1348, -100), sampleCfa, "Hands per Hour is -100", false},
+        {"Players", sampleZra, with(sampleCfa, 1084, 12), "Total number of Players is 12", false},
+        {"Splits", with(sampleZra, 3530, 9), sampleCfa, "Split to how many hands is 9; it must be a number from 0 to 8", false},
+        {"BlackjackPays", with(sampleZra, 3670, -1), sampleCfa, "\"Blackjack pays\" is -1; it must be a number from 0 to", false},
+        {"CalculationType", with(sampleZra, 7643 + 2, 7), sampleCfa,
+         "the calculation type of the custom true-count table, Seat #2 is 7; it must be one of 0 or 1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,58 +387,58 @@ TEST_F(ConfigFilesTest, TheOptionWindowsBlocksAreCheckedOnReading)
     const Case cases[] = {
         {"player's cards at the list's end", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChoices(rule(3, 0), 12); }, ""},
         {"player's cards past it", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChoices(rule(3, 0), 13); },
-         "the custom rule \"Bonus 4\": its \"# of Cards\" choice is 13; it must lie between -1 and 12"},
+         "the \"# of Cards\" choice of the custom rules, Bonus 4 is 13; it must be a number from -1 to 12"},
         {"a total typed, not chosen", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChoices(rule(0, 1), -1); }, ""},
         {"a total below the list", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChoices(rule(0, 1), -2); },
-         "the custom rule \"Bonus 1\": its \"Hand Total\" choice is -2"},
+         "the \"Hand Total\" choice of the custom rules, Bonus 1 is -2"},
         {"dealer's total past the list", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomDealerChoices(rule(15, 1), 72); },
-         "the custom rule \"SideBet 6\": its \"Dealer Total\" choice is 72; it must lie between -1 and 71"},
+         "the \"Dealer Total\" choice of the custom rules, SideBet 6 is 72; it must be a number from -1 to 71"},
         {"dealer's suits past the list", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomDealerChoices(rule(10, 2), 7); },
-         "the custom rule \"SideBet 1\": its dealer's \"Suits\" choice is 7"},
+         "the dealer's \"Suits\" choice of the custom rules, SideBet 1 is 7"},
         {"down card at the list's end", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomExactCards(rule(9, 13), 14); }, ""},
         {"down card past it", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomExactCards(rule(9, 13), 15); },
-         "the custom rule \"Bonus 10\": its \"Downcard\" choice is 15; it must lie between -1 and 14"},
+         "the \"Downcard\" choice of the custom rules, Bonus 10 is 15; it must be a number from -1 to 14"},
         {"an exact card of the player", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomExactCards(rule(2, 4), 300); },
-         "its player's exact card 5 choice is 300"},
+         "a player's exact card of the custom rules, Bonus 3, card 5 is 300"},
         {"enable box", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChecks(rule(11, 0), 17); },
-         "the custom rule \"SideBet 2\": its \"Enable SideBet 2\" box is 17; a switch holds -1 or 0"},
+         "the enable box of the custom rules, SideBet 2 is 17; it must be one of -1, 0 or 1"},
         {"a switch ticked", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChecks(rule(1, 2), -1); }, ""},
         {"a switch garbled", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChecks(rule(1, 2), 2); },
-         "its \"Hand must Win\" box is 2"},
-        {"automatic win", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomAutoWin(4, -7); }, "its \"Automatic Win\" box is -7"},
+         "the \"Hand must Win\" box of the custom rules, Bonus 2 is 2"},
+        {"automatic win", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomAutoWin(4, -7); }, "the \"Automatic Win\" box of the custom rules, Bonus 5 is -7"},
         {"first two cards only", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomFirstTwoOnly(99); },
-         "the custom rules' \"First two cards only\" box is 99"},
+         "\"First two cards only\" of the custom rules is 99"},
         {"variable payoff at its limit", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomVariablePay(5, kMaxVariablePay); }, ""},
         // An amount past what a run carries is refused by the start of a run; the configuration
         // opens, so that it can be corrected.
         {"variable payoff past it", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomVariablePay(5, kMaxVariablePay + 1); }, ""},
         {"a side bet's count condition, any number", [&](SimParamRecord& p, SimSetupRecord&) { p.setSideBetCount(12, -2000000); }, ""},
         {"custom TC on", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomTCOn(6, 4); },
-         "the \"Custom TC On\" box of Seat #7 is 4"},
+         "\"Custom TC On\", Seat #7 is 4"},
         {"a full true-count table", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 24); }, ""},
         {"too many rows", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 25); },
-         "the custom true-count table of Seat #3's number of rows is 25; it must lie between 0 and 24"},
-        {"negative rows", [&](SimParamRecord& p, SimSetupRecord&) { table(p, -1); }, "table of Seat #3's number of rows is -1"},
+         "the number of rows of the custom true-count table, Seat #3 is 25; it must be a number from 0 to 24"},
+        {"negative rows", [&](SimParamRecord& p, SimSetupRecord&) { table(p, -1); }, "the number of rows of the custom true-count table, Seat #3 is -1"},
         {"Set Decks past 8", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 10); p.setCustomTCDecks(row(0, 2), 8.5f); },
-         "the custom true-count table of Seat #3: the Set Decks of row 1 is not a number of decks from 0 to 8"},
+         "\"Set Decks\" of the custom true-count table, Seat #3, row 1 is 8.5; it must be a number from 0 to 8"},
         {"a factor that is no number", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 10); p.setCustomTCFactor(row(9, 2), nan); },
-         "the custom true-count table of Seat #3: the factor of row 10 is not a number"},
+         "the Multiplier or Divisor of the custom true-count table, Seat #3, row 10 is not a number"},
         {"rows past the table's count", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 10); p.setCustomTCDecks(row(10, 2), nan); }, ""},
         // A table loaded from a file may hold a row never filled in; the start refuses it when it is used.
         {"a row of 0 decks", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 10); p.setCustomTCDecks(row(9, 2), 0.0f); }, ""},
         {"the big player's call at its last choice", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(2); }, ""},
         {"the big player's call past it", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(3); },
-         "the team play's choice of when the big player is called in is 3; it must lie between 0 and 2"},
+         "when the big player is called in is 3; it must be a number from 0 to 2"},
         {"the big player's call at its first choice", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(0); }, ""},
         {"the big player's call below it", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(-1); },
-         "the team play's choice of when the big player is called in is -1"},
-        {"team play on", [&](SimParamRecord& p, SimSetupRecord&) { p.setTeamPlayOn(12); }, "the \"Team Play On\" box is 12"},
+         "when the big player is called in is -1"},
+        {"team play on", [&](SimParamRecord& p, SimSetupRecord&) { p.setTeamPlayOn(12); }, "\"Team Play On\" is 12"},
         {"a negative percentage", [&](SimParamRecord& p, SimSetupRecord&) { p.setTeamGrid(2, -1); },
-         "the team play's percentage for 3 rounds to entry is -1"},
+         "the team play's percentage of rounds to entry, 3 rounds is -1"},
         {"big-player rows", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerRows(25); },
-         "the big-player entry table's number of rows is 25"},
+         "the number of rows of the big-player entry table is 25"},
         {"big-player Set Decks", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerRows(6); p.setBigPlayerDecks(5, -0.5f); },
-         "the big-player entry table: the Set Decks of row 6 is not a number of decks from 0 to 8"},
+         "\"Set Decks\" of the big-player entry table, row 6 is -0.5"},
         {"side count at its limits",
          [&](SimParamRecord&, SimSetupRecord& s) {
              s.setBetSCValues(7 * 1 + 4, 670);
@@ -429,9 +447,9 @@ TEST_F(ConfigFilesTest, TheOptionWindowsBlocksAreCheckedOnReading)
          },
          ""},
         {"a side count value past them", [&](SimParamRecord&, SimSetupRecord& s) { s.setBetSCValues(7 * 10 + 4, 671); },
-         "the betting side count of Seat #5: the value of 10 (in tenths) is 671; it must lie between -670 and 670"},
+         "a card's value (in tenths) of the betting side count, Seat #5, card 10 is 671; it must be a number from -670 to 670"},
         {"a side count IRC past them", [&](SimParamRecord&, SimSetupRecord& s) { s.setBetSCInitial(0, 68); },
-         "the betting side count of Seat #1: its IRC is 68"},
+         "the IRC of the betting side count, Seat #1 is 68"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

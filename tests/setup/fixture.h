@@ -2,6 +2,8 @@
 // Configurations for the set-up tests: records filled with a byte pattern (so every byte the
 // pages do not bind must survive a load and a store), with each bound field set to a value
 // the pages can show.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -9,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/fieldtable.h"
+#include "records/configfields.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
 #include "records/usersettings.h"
@@ -35,10 +39,36 @@ inline void FillPattern(std::span<uint8_t> bytes, unsigned seed)
         b = static_cast<uint8_t>(gen());
 }
 
+// Brings every field of `table` that the pattern put out of its range back into it, keeping the
+// pattern's variety: a whole number is folded into its range, a code picked among the codes, a
+// float out of range becomes the number nearest 0 its range holds. Texts and reserved bytes keep
+// the pattern.
+inline void FieldsInRange(const FieldTable& table, std::span<uint8_t> bytes)
+{
+    for (const FileField& f : table)
+        for (size_t i = 0; f.Checked() && i < f.count; ++i) {
+            const double v = ReadFieldValue(bytes, f, i);
+            if (FieldAccepts(f, v))
+                continue;
+            const double folded = std::isfinite(v) ? std::fabs(std::trunc(v)) : 0.0;
+            double in;
+            if (!f.codes.empty())
+                in = f.codes[static_cast<size_t>(std::fmod(folded, static_cast<double>(f.codes.size())))];
+            else if (f.type == FieldType::F32 || f.type == FieldType::F64)
+                in = std::clamp(0.0, f.lo, f.hi);
+            else
+                in = f.lo + std::fmod(folded, f.hi - f.lo + 1);
+            WriteFieldValue(bytes, f, i, in);
+        }
+}
+
 inline void MakeConfig(const ConfigSpec& c, SimParamRecord& P, SimSetupRecord& S)
 {
     FillPattern(P.raw(), c.seed);
     FillPattern(S.raw(), c.seed + 1000);
+    // A configuration the program could have written: its files are checked wherever they are read.
+    FieldsInRange(SimParamFields(), P.raw());
+    FieldsInRange(SimSetupFields(), S.raw());
     std::mt19937 gen(c.seed + 7);
     auto flag = [&] { return static_cast<uint8_t>(gen() % 2); };
     auto box = [&] { return static_cast<int16_t>(gen() % 2 ? -1 : 0); };

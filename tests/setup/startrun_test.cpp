@@ -500,9 +500,8 @@ TEST(StartRun, CustomTrueCountTableOfEverySeatThatUsesItIsChecked)
         ASSERT_TRUE(WriteConfigRecords(l.env.dir, "Entry", l.env.P, l.env.S).ok());
         const std::string fromFiles = ConfigurationRefusal(l.env.dir, std::string("Entry"));
         if (c.damagedFile) {
-            EXPECT_EQ(fromFiles.rfind("The configuration \"Entry\" is damaged (the custom true-count table of Seat #1", 0),
-                      0u)
-                << fromFiles;
+            EXPECT_EQ(fromFiles.rfind("The configuration \"Entry\" is damaged (", 0), 0u) << fromFiles;
+            EXPECT_NE(fromFiles.find("of the custom true-count table, Seat #1"), std::string::npos) << fromFiles;
         } else {
             EXPECT_EQ(fromFiles, c.message);
         }
@@ -647,6 +646,9 @@ struct SlotCase {
     ConfigSpec spec;
     std::function<void(Launch&)> prepare;
     std::string begins, ends; // "" and "": the run starts
+    // When the configuration's files are refused as damaged where they are read (a field no window
+    // writes), the start of the refusal a batch entry of them gets; "" when it is Start's own.
+    std::string damagedFiles = {};
 };
 
 template <size_t N>
@@ -667,7 +669,10 @@ void ExpectStartsOrRefusals(const SlotCase (&cases)[N], const char* tag)
         }
         // Start's own refusal is also the one a batch entry of these files gets.
         ASSERT_TRUE(WriteConfigRecords(l.env.dir, "Entry", l.env.P, l.env.S).ok());
-        EXPECT_EQ(ConfigurationRefusal(l.env.dir, std::string("Entry")), got);
+        if (c.damagedFiles.empty())
+            EXPECT_EQ(ConfigurationRefusal(l.env.dir, std::string("Entry")), got);
+        else
+            EXPECT_EQ(ConfigurationRefusal(l.env.dir, std::string("Entry")).rfind(c.damagedFiles, 0), 0u);
     }
 }
 } // namespace
@@ -973,7 +978,9 @@ TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
          "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: The neutral count is 41; it "
          "must lie between -40 and 40. Open \"Shuffle Tracking Setup\" on the Shuffling tab of the Nuances page "
          "to set it up again, and start again.",
-         ""},
+         "",
+         "The configuration \"Entry\" is damaged (the tracking \"Neutral Count\" is 41; it must be a number from -40 to "
+         "40) and cannot be opened."},
     };
     ExpectStartsOrRefusals(cases, "sr-play-");
 }
