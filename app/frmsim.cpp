@@ -359,6 +359,18 @@ void frmsim::ShowNoConfigurationCaption()
     setWindowTitle(Q(st_.AppTitle) + QStringLiteral(" Simulation Configurator"));
 }
 
+bool frmsim::ReadSettings(const QString& appFolder)
+{
+    std::string settingsNotice;
+    if (Status s = StartupInit(st_, appFolder.toStdString(), &settingsNotice); !s) {
+        Dialogs().warning(this, Q(st_.AppTitle), Q(s.message()));
+        return false;
+    }
+    if (!settingsNotice.empty())
+        Dialogs().warning(this, Q(st_.AppTitle), Q(settingsNotice));
+    return true;
+}
+
 bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
 {
     SetProgramMode(st_, commandLine.toStdString());
@@ -372,13 +384,8 @@ bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
     SSPanel8_->setText(QString::fromStdString(ShortVersion()));
     ShowNoConfigurationCaption();
 
-    std::string settingsNotice;
-    if (Status s = StartupInit(st_, appFolder.toStdString(), &settingsNotice); !s) {
-        Dialogs().warning(this, Q(st_.AppTitle), Q(s.message()));
+    if (!ReadSettings(appFolder))
         return false;
-    }
-    if (!settingsNotice.empty())
-        Dialogs().warning(this, Q(st_.AppTitle), Q(settingsNotice));
 
     // The assistant's character; without it every assistant action is skipped.
     AgentChar_ = AssistantCharacter::Create(QStringLiteral("Sim Assistant"));

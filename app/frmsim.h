@@ -40,6 +40,9 @@ public:
     // The start-up. `appFolder` is the program's folder. False when the program must end (the
     // reason has been shown to the user).
     bool Form_Load(const QString& commandLine, const QString& appFolder);
+    // The start-up's reading of the folders and the settings file namessim.dat (StartupInit),
+    // with the notice of a damaged file shown. False when the program must end.
+    bool ReadSettings(const QString& appFolder);
 
     // Installs the set-up pages: one widget for pages 0 to 4 and 9 to 11 that shows a page when
     // asked. Its combo boxes named as the set-up lists get their items.

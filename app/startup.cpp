@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "ui/helpers.h"
@@ -200,6 +201,26 @@ void FirstStartInit(ProgramState& st)
     WriteConverted(folder, name + ".zra", param);
 }
 
+std::optional<fs::path> KeepDamagedSettings(const fs::path& settingsFile, std::string& fault)
+{
+    const fs::path folder = settingsFile.parent_path();
+    for (int n = 1; n <= kDamagedSettingsCopies; ++n) {
+        const fs::path kept = folder / (std::string(kDamagedSettingsFileName) + (n == 1 ? "" : std::to_string(n)));
+        std::error_code ec;
+        // A name already in use, by a file, a folder or anything else, is never written over.
+        if (fs::symlink_status(kept, ec).type() != fs::file_type::not_found || (ec && ec != std::errc::no_such_file_or_directory))
+            continue;
+        fs::rename(settingsFile, kept, ec);
+        if (!ec)
+            return kept;
+        fault = ec.message();
+        return std::nullopt;
+    }
+    fault = "the names " + std::string(kDamagedSettingsFileName) + " to " + kDamagedSettingsFileName +
+            std::to_string(kDamagedSettingsCopies) + " are all taken";
+    return std::nullopt;
+}
+
 Status StartupInit(ProgramState& st, const fs::path& appFolder, std::string* notice)
 {
     st.StatsScaleNum = 20;
@@ -231,17 +252,24 @@ Status StartupInit(ProgramState& st, const fs::path& appFolder, std::string* not
     // files and records far past any the program made, and its texts would become file names.
     if (const std::string why = existed ? SettingsFileDamage(size, us) : std::string(); !why.empty()) {
         st.SettingsFile.close();
-        const fs::path kept = st.DataFolder / kDamagedSettingsFileName;
-        fs::copy_file(settingsPath, kept, fs::copy_options::overwrite_existing, ec);
-        const bool keptCopy = !ec;
-        fs::remove(settingsPath, ec);
-        if (Status s = st.SettingsFile.open(settingsPath, UserSettingsRecord::kLength, true); !s)
-            return Status::Error("The settings file " + settingsPath.string() + " cannot be opened: " + s.message());
+        const std::string told = "The settings file " + settingsPath.filename().string() + " is damaged: " + why +
+                                 ". The program starts with its default settings";
         us = DefaultSettings(st.DataFolder);
-        if (notice)
-            *notice = "The settings file " + settingsPath.filename().string() + " is damaged: " + why +
-                      ". The program starts with its default settings" +
-                      (keptCopy ? "; the damaged file is kept as " + kept.filename().string() + "." : ".");
+        std::string moveFault;
+        const std::optional<fs::path> kept = KeepDamagedSettings(settingsPath, moveFault);
+        if (kept) {
+            if (Status s = st.SettingsFile.open(settingsPath, UserSettingsRecord::kLength, true); !s)
+                return Status::Error("The settings file " + settingsPath.string() + " cannot be opened: " + s.message());
+            if (notice)
+                *notice = told + "; the damaged file is kept as " + kept->filename().string() + ".";
+        } else {
+            // Never lost: the damaged file stays where it is, and this session keeps its settings
+            // to itself.
+            st.SettingsLeftInPlace = true;
+            if (notice)
+                *notice = told + ". The damaged file could not be set aside (" + moveFault +
+                          "), so it is left as it is, and settings changed in this session are not saved.";
+        }
     }
     st.UserSettings = us;
 
@@ -260,6 +288,8 @@ Status StartupInit(ProgramState& st, const fs::path& appFolder, std::string* not
         st.UserSettings.setSmallReportFont(-1);
     }
     st.UserSettings.setStartStamp(30);
+    if (st.SettingsLeftInPlace)
+        return Status::Ok();
     if (Status s = st.SaveSettings(); !s)
         return Status::Error("The settings file " + settingsPath.string() +
                              " cannot be written: " + s.message());

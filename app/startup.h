@@ -3,6 +3,7 @@
 // first-start defaults, the conversion of files of the older program generation, and the tables
 // the start window fills once. The start window calls these in its load and does the rest (screen,
 // colours, assistant, pages) itself.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +32,21 @@ int16_t ScreenClassFor(int heightPixels);
 // Folders, settings file, first-start initialisation and flag defaults. `appFolder` is the
 // program's folder. Fails (with the message for the user) when the folder lacks the marker of a
 // complete installation or the settings file cannot be opened; nothing is changed on disk then.
-// A damaged settings file is kept as kDamagedSettingsFileName and replaced by DefaultSettings;
-// `notice` then receives the message that says so.
+// A damaged settings file is set aside under a name not yet used (KeepDamagedSettings) and
+// replaced by DefaultSettings; when it cannot be set aside it is left as it is and the session runs
+// on DefaultSettings without saving them (ProgramState::SettingsLeftInPlace). `notice` then
+// receives the message that says so.
 Status StartupInit(ProgramState& st, const fs::path& appFolder, std::string* notice = nullptr);
 
-// Where a damaged settings file is kept when start-up replaces it.
+// Where a damaged settings file is kept when start-up replaces it: namessim.bad, or the first of
+// namessim.bad2 .. namessim.bad99 not yet used.
 inline constexpr const char* kDamagedSettingsFileName = "namessim.bad";
+inline constexpr int kDamagedSettingsCopies = 99;
+
+// Renames `settingsFile` to the first of those names that nothing in its folder uses yet; an
+// earlier copy, or a folder of that name, is never written over. Returns the name, or nothing
+// (with `fault` saying why) when the file stays where it is.
+std::optional<fs::path> KeepDamagedSettings(const fs::path& settingsFile, std::string& fault);
 
 // Why a settings file of `fileSize` bytes whose record 1 reads as `settings` cannot be used
 // (empty, cut short, or a field out of range), or nothing.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/fieldtable.h"
 #include "base/fixedrecord.h"
 #include "base/recordfile.h"
 #include "base/status.h"
@@ -111,10 +112,14 @@ public:
 // record's 12-character field of the Vantor archive last opened up to this number.
 inline constexpr int32_t kLastArchiveNumber = 999999;
 
+// The fields of the settings record, each with the values the program writes and reads in it.
+const FieldTable& UserSettingsFields();
+
 // What makes a settings record read from its file unusable, in the user's words ("the archive
-// counter is 110453587"), or nothing: every counter, code, switch, option flag and text the program
-// reads lies in its range, and the configuration name is a plain file name. A record of zero bytes
-// (a fresh file) is sound.
+// counter is 110453587; it must be ..."), or nothing: every field lies in its range
+// (UserSettingsFields), and the texts that name files (the configuration, the batch file, the
+// Vantor archive) are names a file can have. Other texts are taken whatever they hold. A record of
+// zero bytes (a fresh file) is sound.
 std::string SettingsDamage(const UserSettingsRecord& settings);
 
 // Writes the whole record as record SettingsRecNo of the open settings file.

@@ -6,6 +6,8 @@ namespace kel {
 
 Status ProgramState::SaveSettings()
 {
+    if (SettingsLeftInPlace)
+        return Status::Ok();
     return kel::SaveSettings(SettingsFile, UserSettings);
 }
 

@@ -56,6 +56,9 @@ struct ProgramState {
 
     // namessim.dat, open from start-up to the end of the program ("file 1").
     OpenRecordFile SettingsFile;
+    // A damaged settings file that could not be set aside at start-up is left as it is: the
+    // session runs on default settings and does not save them (the user was told at start-up).
+    bool SettingsLeftInPlace = false;
 
     // Folders, files and modes.
     fs::path DataFolder;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <cmath>
 #include <fstream>
@@ -261,22 +263,34 @@ TEST(UserSettingsRecord, DamageIsNamedByTheFirstFieldOutOfRange)
         {"shuffle counter below 0", [](Rec& r) { r.setLastShuffleNo(-2); }, "the last user shuffle number is -2"},
         {"table type of the configuration pages", [](Rec& r) { r.setStatsTableType(-1); }, ""},
         {"table type past its top", [](Rec& r) { r.setStatsTableType(211); }, "the statistics table last shown is 211"},
-        {"an index range end", [](Rec& r) { r.setIndexRange(1, -100); }, "an end of the index range is -100"},
+        {"an index range end", [](Rec& r) { r.setIndexRange(1, -100); }, "an end of the index range, the lower end is -100"},
         {"a switch", [](Rec& r) { r.setSoundOff(2); }, "the sound switch is 2"},
-        {"an array element", [](Rec& r) { r.setRiffleEndPercent(3, 101); }, "a riffle end percentage is 101"},
+        {"an array element", [](Rec& r) { r.setRiffleEndPercent(3, 101); }, "a riffle end percentage, value 4 is 101"},
         {"a batch entry", [](Rec& r) { r.setBatchOn(201); }, "the batch entry running is 201"},
-        {"a flag", [](Rec& r) { r.setCh(Rec::kFlags2Offset + 160, 'x'); }, "an option flag holds the character code 120"},
+        {"a flag", [](Rec& r) { r.setCh(Rec::kFlags2Offset + 160, 'x'); }, "an option flag, flag 260 is 120; it must be one of 0, 32, 78 or 89"},
+        // Entries 100..160 of the first array stand for no flag: never read.
+        {"a place of no flag", [](Rec& r) { r.setCh(Rec::kFlags1Offset + 130, 'x'); }, ""},
         {"a blank flag", [](Rec& r) { r.setCh(Rec::kFlags1Offset + 5, ' '); }, ""},
-        {"a report option", [](Rec& r) { r.setCh(419 + 7, 'Q'); }, "a report option holds the character code 81"},
-        {"a text", [](Rec& r) { r.setByte(507 + 3, 7); }, "the chart last shown holds the character code 7"},
+        {"a report option", [](Rec& r) { r.setCh(419 + 7, 'Q'); }, "a report option, option 8 is 81"},
+        // A text is taken whatever it holds (it is shown cleaned); names of files keep their rules.
+        {"a text", [](Rec& r) { r.setByte(507 + 3, 7); }, ""},
+        {"a user name pasted with a page break", [](Rec& r) { r.setServiceUser("Walk\x0Cuser"); }, ""},
+        {"a batch file name", [](Rec& r) { r.setByte(595 + 3, 11); }, "the batch file name holds the character code 11"},
+        {"the Vantor archive's name", [](Rec& r) { r.setByte(1140 + 2, 12); }, "the Vantor archive last opened holds the character code 12"},
         {"stale bytes after a text's end", [](Rec& r) { r.setText(507, 50, "Chart"); r.setByte(507 + 5, 0); r.setByte(507 + 9, 7); }, ""},
         {"a configuration name with a folder", [](Rec& r) { r.setSimName("../Walk"); }, "the configuration name \"../Walk\" is no file name"},
-        {"a float", [](Rec& r) { r.setVantorSimplify(4, std::nanf("")); }, "a Vantor simplify level is not a number"},
+        {"a float", [](Rec& r) { r.setVantorSimplify(4, std::nanf("")); }, "the Vantor simplify table, level 5 is not a number"},
+        {"a float past a single's range", [](Rec& r) { r.setVantorSimplify(0, std::numeric_limits<float>::infinity()); },
+         "the Vantor simplify table, level 1 is infinite"},
     };
     for (const Case& c : cases) {
         Rec r = used;
         c.change(r);
-        EXPECT_EQ(SettingsDamage(r), c.named) << c.what;
+        const std::string why = SettingsDamage(r);
+        if (c.named.empty())
+            EXPECT_EQ(why, "") << c.what;
+        else
+            EXPECT_EQ(why.rfind(c.named, 0), 0u) << c.what << ": " << why;
     }
 }
 
