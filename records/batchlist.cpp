@@ -2,6 +2,7 @@
 
 #include "base/datafolder.h"
 #include "base/recordfile.h"
+#include "records/fieldrows.h"
 
 namespace kel {
 
@@ -14,10 +15,24 @@ bool BatchList::EntryUsed(int i) const
     return false;
 }
 
+const FieldTable& BatchListFields()
+{
+    using namespace fieldrows;
+    // Entry 0 is never used: the window writes it as zero bytes.
+    static const FieldTable table = {
+        Codes("its unused first entry", FieldType::C1, 0, {0}, BatchList::kEntryWidth,
+              [](size_t i) { return "character " + std::to_string(i + 1); }),
+        Text("a configuration's name", BatchList::kEntryWidth, BatchList::kEntryWidth, BatchList::kEntries,
+             [](size_t i) { return "entry " + std::to_string(i + 1); }),
+    };
+    return table;
+}
+
 std::string BatchListProblem(const BatchList& list)
 {
-    if (list.EntryUsed(0))
-        return "its unused first entry holds characters";
+    if (std::string why = FieldTableProblem(BatchListFields(), list.raw()); !why.empty())
+        return why;
+    // Every entry names a configuration's files, so it keeps the rules of file names.
     for (int i = 1; i <= BatchList::kEntries; ++i) {
         if (!list.EntryUsed(i))
             continue;

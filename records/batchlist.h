@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/fieldtable.h"
 #include "base/fixedrecord.h"
 #include "base/status.h"
 
@@ -30,7 +31,10 @@ public:
 // no folder in it) padded with blanks. Anything else is refused as damaged by the file's name,
 // and `list` is left empty.
 Status ReadBatchList(const fs::path& file, BatchList& list);
-// Why `list` is no batch the program writes ("" when it is one).
+// The fields of the record: the unused entry 0 and the 200 configuration names.
+const FieldTable& BatchListFields();
+// Why `list` is no batch the program writes ("" when it is one): a field outside the table, or
+// an entry that is no configuration's name (blank, with control characters or a folder in it).
 std::string BatchListProblem(const BatchList& list);
 Status WriteBatchList(const fs::path& file, const BatchList& list);
 

@@ -7,6 +7,7 @@
 
 #include "base/recordfile.h"
 #include "base/vbnum.h"
+#include "records/fieldrows.h"
 
 namespace kel {
 
@@ -14,31 +15,97 @@ namespace {
 
 size_t At(int row, int seat) { return static_cast<size_t>(kCustomTableSeats * row + seat); }
 
-// Rows a record claims for a column: a negative count means none, more than 24 means all.
-int Rows(int16_t stored) { return std::clamp<int>(stored, 0, kCustomTableRows); }
-
 // "The file" and its name, when the caller gave one.
 std::string TheFile(std::string_view file)
 {
     return file.empty() ? std::string("The file") : "The file " + std::string(file);
 }
 
-Status NotANumber(std::string_view file)
+using namespace fieldrows;
+
+constexpr const char* kDecks = "\"Set Decks\"";
+constexpr const char* kFactor = "the Multiplier or Divisor";
+
+std::string SeatRow(size_t i)
 {
-    return Status::Error(TheFile(file) + " is damaged: its table holds a value that is not a number.");
+    return SeatName(i % kCustomTableSeats) + ", row " + std::to_string(i / kCustomTableSeats + 1);
 }
 
-// A row's Set Decks: at most the 8 decks a shoe can hold. A row never filled in holds 0, which
-// the windows show and refuse on OK as any typed 0.
-Status CheckDecks(float decks, int row, std::string_view file)
+std::string RowOf(size_t r) { return "row " + std::to_string(r + 1); }
+
+FieldTable BuildTrueCountFields()
 {
-    if (decks >= 0 && decks <= 8)
-        return Status::Ok();
-    return Status::Error(TheFile(file) + " is damaged: the Set Decks of row " + std::to_string(row + 1) +
-                         " must be between .01 and 8.");
+    const auto seat = [](size_t s) { return SeatName(s); };
+    const size_t cells = kCustomTableRows * kCustomTableSeats;
+    return {
+        Range(kDecks, FieldType::F32, 0, 0, 8, cells, SeatRow),
+        AnyF32(kFactor, 672, cells, SeatRow),
+        Codes("the calculation type", FieldType::I16, 1344, {0, 1}, kCustomTableSeats, seat),
+        Range("the number of rows", FieldType::I16, 1358, 0, kCustomTableRows, kCustomTableSeats, seat),
+        // A big-player entry table's Count 2 column: a true-count table leaves it empty.
+        Codes("Count 2 of a big-player entry table", FieldType::F32, 1372, {0}, kCustomTableRows, RowOf),
+        Reserved(1468, 230, "the text never filled"),
+    };
+}
+
+// Counts are numbers that round (half to even) to what a 16-bit count holds, in every row: the
+// rows past the table's end come from the configuration's own 16-bit counts.
+FileField Count(std::string name, size_t offset, size_t stride)
+{
+    return Range(std::move(name), FieldType::F32, offset, INT16_MIN - 0.5, INT16_MAX + 0.49, kCustomTableRows, RowOf, stride);
+}
+
+FieldTable BuildBigPlayerFields()
+{
+    const size_t rowBytes = 4 * kCustomTableSeats;
+    FieldTable t = {
+        Range(kDecks, FieldType::F32, 0, 0, 8, kCustomTableRows, RowOf, rowBytes),
+        Count("Count 1", 672, rowBytes),
+        // The columns of seats 2 to 7 and their calculation types and row counts: a big-player
+        // table has none.
+        Codes("the calculation type of a true-count table", FieldType::I16, 1344, {0}, kCustomTableSeats,
+              [](size_t s) { return SeatName(s); }),
+        Range("the number of rows", FieldType::I16, 1358, 0, kCustomTableRows),
+        Codes("the number of rows of a true-count table", FieldType::I16, 1360, {0}, kCustomTableSeats - 1,
+              [](size_t s) { return SeatName(s + 1); }),
+        Count("Count 2", 1372, 4),
+        Reserved(1468, 230, "the text never filled"),
+    };
+    for (size_t s = 1; s < static_cast<size_t>(kCustomTableSeats); ++s) {
+        t.push_back(Codes("\"Set Decks\" of a true-count table, " + SeatName(s), FieldType::F32, 4 * s, {0},
+                          kCustomTableRows, RowOf, rowBytes));
+        t.push_back(Codes("the factor of a true-count table, " + SeatName(s), FieldType::F32, 672 + 4 * s, {0},
+                          kCustomTableRows, RowOf, rowBytes));
+    }
+    return t;
+}
+
+std::string KindProblem(const CustomTableRecord& rec, bool bigPlayer)
+{
+    static const std::vector<CountedRows> trueCountRows = {{kDecks, 1358, kCustomTableSeats}, {kFactor, 1358, kCustomTableSeats}};
+    static const std::vector<CountedRows> bigPlayerRows = {{kDecks, 1358, 1}};
+    return CountedTableProblem(CustomTableFields(bigPlayer), bigPlayer ? bigPlayerRows : trueCountRows, rec.raw());
 }
 
 } // namespace
+
+const FieldTable& CustomTableFields(bool bigPlayer)
+{
+    static const FieldTable trueCount = BuildTrueCountFields();
+    static const FieldTable bp = BuildBigPlayerFields();
+    return bigPlayer ? bp : trueCount;
+}
+
+std::string CustomTableProblem(const CustomTableRecord& rec, bool bigPlayer)
+{
+    std::string why = KindProblem(rec, bigPlayer);
+    // A sound table of the other kind was chosen: its fields tell the two apart (a big-player
+    // table's Count 2 column; a true-count table's other seats or Divide calculation).
+    if (!why.empty() && KindProblem(rec, !bigPlayer).empty())
+        return bigPlayer ? "it holds custom true-count tables, not a big-player entry table"
+                         : "it holds a big-player entry table, not custom true-count tables";
+    return why;
+}
 
 Status ReadCustomTable(const std::filesystem::path& file, CustomTableRecord& rec)
 {
@@ -79,33 +146,16 @@ CustomTableRecord BigPlayerTable(const SimParamRecord& param)
 
 Status LoadBigPlayerTable(const CustomTableRecord& rec, SimParamRecord& param, std::string_view file)
 {
-    const int n = Rows(rec.TableRows(0));
+    if (const std::string why = CustomTableProblem(rec, true); !why.empty())
+        return Status::Error(TheFile(file) + " is damaged: " + why + ".");
+    const int n = rec.TableRows(0);
     if (n == 0)
         return Status::Error(TheFile(file) + " holds no big-player table.");
-    int16_t count1[kCustomTableRows], count2[kCustomTableRows];
-    for (int r = 0; r < kCustomTableRows; ++r) {
-        const auto i = static_cast<size_t>(r);
-        const std::optional<int16_t> c1 = CInt(rec.TableValues(At(r, 0)));
-        const std::optional<int16_t> c2 = CInt(rec.TableCount2(i));
-        if (r < n) {
-            if (!std::isfinite(rec.TableDecks(At(r, 0))) || !std::isfinite(rec.TableValues(At(r, 0))) ||
-                !std::isfinite(rec.TableCount2(i)))
-                return NotANumber(file);
-            if (!c1 || !c2)
-                return Status::Error(TheFile(file) + " is damaged: a count of row " + std::to_string(r + 1) +
-                                     " lies outside -32768 to 32767.");
-            if (Status s = CheckDecks(rec.TableDecks(At(r, 0)), r, file); !s)
-                return s;
-        }
-        // Rows past the table are carried along as they stand, as far as a count can hold them.
-        count1[r] = c1 ? *c1 : 0;
-        count2[r] = c2 ? *c2 : 0;
-    }
     for (int r = 0; r < kCustomTableRows; ++r) {
         const auto i = static_cast<size_t>(r);
         param.setBigPlayerDecks(i, rec.TableDecks(At(r, 0)));
-        param.setBigPlayerCol3(i, count1[r]);
-        param.setBigPlayerCol4(i, count2[r]);
+        param.setBigPlayerCol3(i, static_cast<int16_t>(RoundHalfEven(rec.TableValues(At(r, 0)))));
+        param.setBigPlayerCol4(i, static_cast<int16_t>(RoundHalfEven(rec.TableCount2(i))));
     }
     param.setBigPlayerRows(static_cast<int16_t>(n));
     return Status::Ok();
@@ -126,15 +176,17 @@ CustomTableRecord TrueCountTable(const SimParamRecord& param, int seat)
 
 Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord& param, std::string_view file)
 {
+    if (const std::string why = CustomTableProblem(rec, false); !why.empty())
+        return Status::Error(TheFile(file) + " is damaged: " + why + ".");
     const int s = std::clamp(seat, 0, kCustomTableSeats - 1);
     int from = -1;
-    if (Rows(rec.TableRows(static_cast<size_t>(s))) > 0) {
+    if (rec.TableRows(static_cast<size_t>(s)) > 0) {
         from = s;
     } else {
         // A file saved from another seat holds that seat's column only.
         int tables = 0;
         for (int c = 0; c < kCustomTableSeats; ++c)
-            if (Rows(rec.TableRows(static_cast<size_t>(c))) > 0) {
+            if (rec.TableRows(static_cast<size_t>(c)) > 0) {
                 ++tables;
                 from = c;
             }
@@ -143,19 +195,12 @@ Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord
     }
     if (from < 0)
         return Status::Error(TheFile(file) + " holds no custom true-count table.");
-    const int n = Rows(rec.TableRows(static_cast<size_t>(from)));
-    for (int r = 0; r < n; ++r) {
-        if (!std::isfinite(rec.TableDecks(At(r, from))) || !std::isfinite(rec.TableValues(At(r, from))))
-            return NotANumber(file);
-        if (Status s = CheckDecks(rec.TableDecks(At(r, from)), r, file); !s)
-            return s;
-    }
     for (int r = 0; r < kCustomTableRows; ++r) {
         param.setCustomTCDecks(At(r, s), rec.TableDecks(At(r, from)));
         param.setCustomTCFactor(At(r, s), rec.TableValues(At(r, from)));
     }
     param.setCustomTCMode(static_cast<size_t>(s), rec.TableMode(static_cast<size_t>(from)));
-    param.setCustomTCRows(static_cast<size_t>(s), static_cast<int16_t>(n));
+    param.setCustomTCRows(static_cast<size_t>(s), rec.TableRows(static_cast<size_t>(from)));
     return Status::Ok();
 }
 

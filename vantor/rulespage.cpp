@@ -106,15 +106,9 @@ Status LoadVantorCustomTable(const std::filesystem::path& folder, int seat, Cust
         // column never edited holding none.
         CustomTableRecord read;
         sound = ReadCustomTable(file, read);
-        for (int s = 0; sound && s < kCustomTableSeats; ++s) {
-            const int rows = read.TableRows(static_cast<size_t>(s));
-            SimParamRecord scratch;
-            if (rows < 0 || rows > kCustomTableRows)
-                sound = Status::Error("The file " + std::string(kVantorCustomTableFile) + " is damaged: the table of seat " +
-                                      std::to_string(s + 1) + " has " + std::to_string(rows) + " rows.");
-            else if (rows > 0)
-                sound = LoadTrueCountTable(read, s, scratch, kVantorCustomTableFile);
-        }
+        if (sound)
+            if (const std::string why = CustomTableProblem(read, false); !why.empty())
+                sound = Status::Error("The file " + std::string(kVantorCustomTableFile) + " is damaged: " + why + ".");
         if (sound) {
             table = read;
             loaded = read.TableRows(static_cast<size_t>(seat)) > 0 && LoadTrueCountTable(read, seat, param).ok();

@@ -140,11 +140,16 @@ TEST_F(CustomTableFile, UnusableBigPlayerTablesAreRefusedAndLeaveTheConfiguratio
     };
     const Case cases[] = {
         {"no rows", [](CustomTableRecord& r) { r.setTableRows(0, 0); }, "The file holds no big-player table."},
-        {"negative rows", [](CustomTableRecord& r) { r.setTableRows(0, -3); }, "The file holds no big-player table."},
+        {"negative rows", [](CustomTableRecord& r) { r.setTableRows(0, -3); },
+         "The file is damaged: the number of rows is -3; it must be a number from 0 to 24."},
+        {"more rows than a table has", [](CustomTableRecord& r) { r.setTableRows(0, 30); },
+         "The file is damaged: the number of rows is 30; it must be a number from 0 to 24."},
         {"count too large", [](CustomTableRecord& r) { r.setTableValues(7 * 2, 40000.0f); },
-         "The file is damaged: a count of row 3 lies outside -32768 to 32767."},
+         "The file is damaged: Count 1, row 3 is 40000; it must be a number from -32768.5 to 32767.49."},
+        {"a count past a 16-bit count", [](CustomTableRecord& r) { r.setTableCount2(20, -32769.0f); },
+         "The file is damaged: Count 2, row 21 is -32769; it must be a number from -32768.5 to 32767.49."},
         {"not a number", [](CustomTableRecord& r) { r.setTableDecks(0, std::numeric_limits<float>::quiet_NaN()); },
-         "The file is damaged: its table holds a value that is not a number."},
+         "The file is damaged: \"Set Decks\", row 1 is not a number; it must be a number from 0 to 8."},
     };
     for (const Case& c : cases) {
         CustomTableRecord rec = BigPlayerTable(p);
@@ -155,7 +160,7 @@ TEST_F(CustomTableFile, UnusableBigPlayerTablesAreRefusedAndLeaveTheConfiguratio
         EXPECT_TRUE(p == before) << c.what;
     }
     CustomTableRecord rec = BigPlayerTable(p);
-    rec.setTableRows(0, 30);
+    rec.setTableRows(0, 24);
     ASSERT_TRUE(LoadBigPlayerTable(rec, p));
     EXPECT_EQ(p.BigPlayerRows(), 24);
 }
@@ -207,11 +212,12 @@ TEST_F(CustomTableFile, SetDecksNoShoeHoldsAreRefusedByBothLoaders)
         CustomTableRecord tc = TrueCountTable(p, 0);
         tc.setTableDecks(7 * 2, decks);
         Status s = LoadTrueCountTable(tc, 0, p);
-        EXPECT_EQ(s.message(), "The file is damaged: the Set Decks of row 3 must be between .01 and 8.") << decks;
+        EXPECT_EQ(s.message().rfind("The file is damaged: \"Set Decks\", Seat #1, row 3 is ", 0), 0u) << s.message();
+        EXPECT_TRUE(s.message().ends_with("; it must be a number from 0 to 8.")) << s.message();
         CustomTableRecord bp = BigPlayerTable(p);
         bp.setTableDecks(7 * 5, decks);
         s = LoadBigPlayerTable(bp, p);
-        EXPECT_EQ(s.message(), "The file is damaged: the Set Decks of row 6 must be between .01 and 8.") << decks;
+        EXPECT_EQ(s.message().rfind("The file is damaged: \"Set Decks\", row 6 is ", 0), 0u) << s.message();
         EXPECT_TRUE(p == before) << decks;
         // A row past the table is not read.
         tc = TrueCountTable(p, 0);
@@ -220,16 +226,58 @@ TEST_F(CustomTableFile, SetDecksNoShoeHoldsAreRefusedByBothLoaders)
     }
 }
 
-TEST_F(CustomTableFile, ABigPlayerFileLoadsIntoTheTrueCountTableAsMultipliers)
+// A table of one kind chosen in the other kind's window is refused where their fields tell them
+// apart: a big-player table by its Count 2 column, true-count tables by a column of another seat
+// or a Divide calculation. A first-seat Multiply table and a big-player table without Count 2
+// values hold the same fields and load either way.
+TEST_F(CustomTableFile, ATableOfTheOtherKindIsRefusedWhereItsFieldsTellThemApart)
 {
     SimParamRecord p;
     StoreDefaultBigPlayerTable(p);
-    SimParamRecord q;
-    ASSERT_TRUE(LoadTrueCountTable(BigPlayerTable(p), 0, q));
+    StoreDefaultTrueCountTable(0, p);
+    StoreDefaultTrueCountTable(4, p);
+    const SimParamRecord before = p;
+    const CustomTableRecord bigPlayer = BigPlayerTable(p);
+    SimParamRecord q = p;
+    Status s = LoadTrueCountTable(bigPlayer, 0, q);
+    EXPECT_EQ(s.message(), "The file is damaged: it holds a big-player entry table, not custom true-count tables.");
+    EXPECT_TRUE(q == before);
+    for (int seat : {0, 4}) {
+        s = LoadBigPlayerTable(TrueCountTable(p, seat), q);
+        EXPECT_EQ(s.message(), "The file is damaged: it holds custom true-count tables, not a big-player entry table.")
+            << seat;
+        EXPECT_TRUE(q == before);
+    }
+
+    // The same fields either way.
+    SimParamRecord whole;
+    StoreDefaultBigPlayerTable(whole);
+    for (size_t r = 0; r < 24; ++r)
+        whole.setBigPlayerCol4(r, 0);
+    const CustomTableRecord same = BigPlayerTable(whole);
+    ASSERT_TRUE(LoadTrueCountTable(same, 0, q));
     EXPECT_EQ(q.CustomTCRows(0), 6);
     EXPECT_EQ(q.CustomTCMode(0), 0);
-    EXPECT_EQ(q.CustomTCDecks(0), 8.0f);
     EXPECT_EQ(q.CustomTCFactor(7 * 5), 7.0f);
+    ASSERT_TRUE(LoadBigPlayerTable(TrueCountTable(q, 0), q));
+    EXPECT_EQ(q.BigPlayerRows(), 6);
+}
+
+// The calculation type is Multiply (0) or Divide (1): a file holding any other is refused by its
+// field, whatever seat loads it.
+TEST_F(CustomTableFile, ACalculationTypeOtherThanMultiplyOrDivideIsRefused)
+{
+    SimParamRecord p;
+    StoreDefaultTrueCountTable(2, p);
+    for (int16_t type : {int16_t{7}, int16_t{2}, int16_t{-1}}) {
+        CustomTableRecord rec = TrueCountTable(p, 2);
+        rec.setTableMode(2, type);
+        SimParamRecord q;
+        const Status s = LoadTrueCountTable(rec, 2, q, "count.ctc");
+        EXPECT_EQ(s.message(), "The file count.ctc is damaged: the calculation type, Seat #3 is " + std::to_string(type) +
+                                   "; it must be one of 0 or 1.");
+        EXPECT_EQ(q.CustomTCRows(2), 0);
+    }
 }
 
 } // namespace

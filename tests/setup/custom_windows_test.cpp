@@ -144,7 +144,8 @@ TEST_F(CustomWindows, TrueCountWindowRefusesSetDecksNoShoeHoldsWhereTypedAndWher
     again.show();
     dialogs.openPath = QStringLiteral(KELVANE_TEST_DIR "/fixtures/decks-1e18.ctc");
     Click(again, "SSLoad");
-    EXPECT_EQ(dialogs.last(), "The file decks-1e18.ctc is damaged: the Set Decks of row 1 must be between .01 and 8.");
+    EXPECT_EQ(dialogs.last(), "The file decks-1e18.ctc is damaged: \"Set Decks\", Seat #1, row 1 is 1e+18; it must be a number "
+                              "from 0 to 8.");
     EXPECT_TRUE(st.SimParam == before);
     EXPECT_EQ(Cell(again.grid(), 1, 0), "6");
     EXPECT_EQ(Cell(again.grid(), 1, 2), "260-312");
