@@ -113,12 +113,20 @@ int32_t NextArchiveNumber(const fs::path& folder, int32_t last)
     int64_t n = std::min<int64_t>(std::max<int32_t>(last, 0), CatalogueReach(catalogue, used)) + 1;
     while (n < INT32_MAX && used.count(static_cast<int32_t>(n)))
         ++n;
-    return static_cast<int32_t>(n);
+    // Numbers stop at the last one the settings record may hold: past it, the first number no
+    // archive uses is taken again (0 when every one is used).
+    if (n > kLastArchiveNumber)
+        for (n = 1; n <= kLastArchiveNumber && used.count(static_cast<int32_t>(n)); ++n) {
+        }
+    return n > kLastArchiveNumber ? 0 : static_cast<int32_t>(n);
 }
 
 Status ClaimArchiveNumber(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile, int32_t& n)
 {
     n = NextArchiveNumber(folder, settings.ArchiveCount());
+    if (n == 0)
+        return Status::Error("No archive number is free: archives sl1.SZP to sl" + std::to_string(kLastArchiveNumber) +
+                             ".SZP are all there.");
     settings.setArchiveCount(n);
     return SaveSettings(settingsFile, settings);
 }

@@ -96,11 +96,13 @@ std::set<int32_t> ArchiveNumbersInFolder(const fs::path& folder);
 // The number of the next archive: the first that no archive of the folder uses (neither sl<N>.SZP
 // nor the index report sl<N>.REP) after `last`, the number last given out. A counter further on
 // than WriteArchiveLog can extend the catalogue is not followed: the numbering goes on from there,
-// so a new archive's record can always be written, whatever the counter says.
+// so a new archive's record can always be written, whatever the counter says. Numbers stop at
+// kLastArchiveNumber, the most the settings record keeps: past it the lowest number no archive uses
+// is given out, and 0 when all of them are used.
 int32_t NextArchiveNumber(const fs::path& folder, int32_t last);
 
 // The numbering of every import: takes NextArchiveNumber after `settings.ArchiveCount`, stores it
-// there and saves the settings record.
+// there and saves the settings record; refused when no number is free.
 Status ClaimArchiveNumber(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile, int32_t& n);
 
 // sl<N>.SZP / sl<N>.REP as written (the existing file in any letter case when there is one).

@@ -12,6 +12,7 @@
 #include "records/customamounts.h"
 #include "records/strategyfile.h"
 #include "run/startsim.h"
+#include "strategy/play/library.h"
 
 namespace kel {
 
@@ -96,10 +97,18 @@ std::optional<int16_t> ChooseIndexStrategyNumber(const IndexGenContext& c, const
             return std::nullopt;
         return static_cast<int16_t>(*n);
     }
-    c.settings.setLastUserStratNo(static_cast<int16_t>(c.settings.LastUserStratNo() + 1));
+    // A new strategy takes a free number of the user range, as the strategy editors give out:
+    // never a number an existing strategy or inference file holds, never one past the range.
+    int16_t last = c.settings.LastUserStratNo();
+    if (Status s = play::NextUserStrategyNo(c.dataFolder, last); !s) {
+        if (h.showMessage)
+            h.showMessage(s.message());
+        return std::nullopt;
+    }
+    c.settings.setLastUserStratNo(last);
     if (Status s = SaveSettings(c.settingsFile, c.settings); !s && h.showMessage)
         h.showMessage(s.message());
-    return c.settings.LastUserStratNo();
+    return last;
 }
 
 IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h)

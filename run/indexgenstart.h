@@ -64,8 +64,9 @@ inline constexpr const char* kNoStrategyName =
 IndexGenEnd StartIndexGenerator(const IndexGenContext& ctx, const IndexGenHooks& hooks);
 
 // The number of the strategy to create: an existing user strategy (file RUZ<n>.dat, 99 < n <
-// 20000) of the same name when the user agrees to overwrite it, else the next user number
-// (saved in the settings). Nothing when the user refused to overwrite.
+// 20000) of the same name when the user agrees to overwrite it, else the next free number of the
+// user range after the settings' counter (NextUserStrategyNo; saved in the settings). Nothing when
+// the user refused to overwrite or no user number is free (said through the hooks).
 std::optional<int16_t> ChooseIndexStrategyNumber(const IndexGenContext& ctx, const IndexGenHooks& hooks);
 
 // The pre-simulation's rounds by the index speed setting (other speeds keep `rounds`).
