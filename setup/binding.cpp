@@ -572,10 +572,18 @@ void SetupForm::storePayoffs()
     for (int k = 0; k <= 15; ++k) {
         if (k == 14)
             continue;
-        AmountParse a = ParseBonusAmount(m.text("BonusP", k), P().i16(3640, k));
+        const std::string typed = Trim(m.text("BonusP", k));
+        AmountParse a = ParseBonusAmount(typed, P().i16(3640, k));
         m.setText("BonusP", k, a.text);
         if (!a.ok) {
             message("Non-Numeric Bonus amount for " + m.get("optx", 80 + k).label);
+            continue;
+        }
+        // A blackjack pays nothing at the least: a negative payoff is refused and the stored one
+        // stays.
+        if (k == kBlackjackPays && a.value < 0) {
+            m.setText("BonusP", k, std::to_string(P().i16(3640, k)));
+            message(BlackjackPaysRefusal(typed));
             continue;
         }
         P().setI16(3640, k, a.value);

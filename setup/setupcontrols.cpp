@@ -1,4 +1,5 @@
 // The controls of the set-up pages, page by page, in the order the view lays them out.
+#include "records/configfields.h"
 #include "setup/masks.h"
 #include "setup/setupform.h"
 
@@ -136,7 +137,7 @@ void DeclareSetupControls(SetupModel& m)
     d.check("optx", 0, "Double down after split");
     d.check("optx", 1, "Soft DD counts as Hard Hand");
     d.page(kRulesPage, "Splitting");
-    d.spin(2, " Split to how many hands", 0, 32767);
+    d.spin(2, " Split to how many hands", 0, kMostSplitHands); // what the engines play
     d.check("optx", 5, "Resplit Aces");
     d.check("optx", 4, "No Ace splits");
     d.check("optx", 13, "Multiple draws after Ace split");

@@ -113,6 +113,11 @@ AmountParse ParseBonusAmount(std::string_view text, int16_t stored)
     return a;
 }
 
+std::string BlackjackPaysRefusal(std::string_view typed)
+{
+    return "Blackjack pays takes payoffs from 0 to 32000 (tenths of the bet); " + std::string(typed) + " was not taken.";
+}
+
 AmountParse ParseShoeCount(std::string_view text, int16_t stored)
 {
     AmountParse a;

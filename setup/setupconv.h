@@ -52,6 +52,10 @@ struct AmountParse {
     int16_t value = 0;
 };
 AmountParse ParseBonusAmount(std::string_view text, int16_t stored);
+// The amount box of "Blackjack pays" (element 15 of the amounts) takes 0 to 32000 tenths; the
+// words that refuse a typed amount below 0.
+inline constexpr int kBlackjackPays = 15;
+std::string BlackjackPaysRefusal(std::string_view typed);
 // A card count of the modified shoe: the absolute value, clamped to 32000, rounded.
 AmountParse ParseShoeCount(std::string_view text, int16_t stored);
 

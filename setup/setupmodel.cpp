@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/fieldtable.h"
 #include "ui/helpers.h"
 
 namespace kel::setup {
@@ -184,7 +185,9 @@ const std::string& SetupModel::text(const std::string& name, int index) const { 
 void SetupModel::setText(const std::string& name, int index, const std::string& t)
 {
     Control& c = mut(name, index);
-    std::string v = (c.maxLength > 0 && static_cast<int>(t.size()) > c.maxLength) ? t.substr(0, c.maxLength) : t;
+    // A text from a file or pasted into a box shows, and is stored back, with its control
+    // characters (a word processor's vertical tab or page break) as blanks.
+    std::string v = ShownText((c.maxLength > 0 && static_cast<int>(t.size()) > c.maxLength) ? t.substr(0, c.maxLength) : t);
     if (c.text == v)
         return;
     c.text = v;

@@ -265,6 +265,42 @@ TEST(Binding, NonNumericAmountsKeepTheStoredValue)
     EXPECT_EQ(env.P.i16(3640, 3), 45);
 }
 
+// "Blackjack pays" takes 0 and more: a typed amount below 0 is refused by the field's name and
+// range and the stored amount stays; 0 (a blackjack paid even money's nothing extra) is taken.
+// Other bonus amounts may still be negative.
+TEST(Binding, ANegativeBlackjackPayoffIsRefusedAsTyped)
+{
+    Env env("bjpays");
+    MakeConfig({.seed = 4}, env.P, env.S);
+    env.P.setI16(3640, 15, 15);
+    env.form.getcfg();
+    SetupModel& m = env.form.model();
+    const struct {
+        const char* typed;
+        int16_t stored;
+        const char* message; // "" when taken
+    } cases[] = {
+        {"-500", 15, "Blackjack pays takes payoffs from 0 to 32000 (tenths of the bet); -500 was not taken."},
+        {"-0.6", 15, "Blackjack pays takes payoffs from 0 to 32000 (tenths of the bet); -0.6 was not taken."},
+        {"0", 0, ""},
+        {"12", 12, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        env.messages.clear();
+        m.setText("BonusP", 15, c.typed);
+        m.setText("BonusP", 2, "-40");
+        ASSERT_TRUE(env.form.StoreConfig());
+        EXPECT_EQ(env.P.i16(3640, 15), c.stored);
+        EXPECT_EQ(m.text("BonusP", 15), std::to_string(c.stored));
+        EXPECT_EQ(env.P.i16(3640, 2), -40);
+        if (*c.message)
+            EXPECT_EQ(env.messages, std::vector<std::string>{c.message});
+        else
+            EXPECT_TRUE(env.messages.empty());
+    }
+}
+
 TEST(Binding, TeamCellsStoredWhenTheyAreNumbersInRange)
 {
     Env env("team");

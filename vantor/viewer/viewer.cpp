@@ -104,6 +104,19 @@ int VantorBankrollIndexOf(double amount)
     return kBookOptimalBankIndex;
 }
 
+bool SimplifyLevelTaken(double typed)
+{
+    for (const FileField& f : UserSettingsFields())
+        if (f.offset == kSimplifyLevelsOffset)
+            return std::isfinite(typed) && FieldAccepts(f, static_cast<float>(typed));
+    return std::isfinite(typed);
+}
+
+std::string SimplifyLevelRefusal(const std::string& typed)
+{
+    return "The Simplify Table takes numbers between -3.4E+38 and 3.4E+38; " + Trim(typed) + " was not taken.";
+}
+
 std::optional<double> VantorTextNumber(const std::string& text)
 {
     const FormatLocale& loc = CurrentFormatLocale();
@@ -1133,7 +1146,15 @@ void VantorViewer::GSimp_CellEdited()
 {
     GSimp_LostFocus();
     for (size_t c = 0; c < gsimp.size(); ++c) {
-        const float v = static_cast<float>(VantorTextNumber(gsimp[c]).value_or(0));
+        // A number the settings file cannot keep (beyond a single's range) is refused as typed:
+        // the cell goes back to the level it held.
+        const double typed = VantorTextNumber(gsimp[c]).value_or(0);
+        if (!SimplifyLevelTaken(typed)) {
+            Say(SimplifyLevelRefusal(gsimp[c]));
+            gsimp[c] = SingleText(s_.simplifyLevels[c]);
+            continue;
+        }
+        const float v = static_cast<float>(typed);
         s_.simplifyLevels[c] = v;
         if (settings_)
             settings_->setVantorSimplify(c, v);

@@ -68,6 +68,11 @@ int VantorBankrollIndexOf(double amount);
 // A number typed or shown in a text box: the currency form of the locale, with or without its
 // symbol and grouping, or a plain number. None when the text is no number.
 std::optional<double> VantorTextNumber(const std::string& text);
+// Whether a number typed into the Simplify Table can be kept with the settings (a single's range,
+// as the settings check reads it), and the words that refuse one that cannot.
+inline constexpr size_t kSimplifyLevelsOffset = 972;
+bool SimplifyLevelTaken(double typed);
+std::string SimplifyLevelRefusal(const std::string& typed);
 // The viewer's `StripD`: every character that is not a digit, "." or "," becomes a blank (in
 // `text` itself), and the rest is read as a number of the locale (never negative). None when no
 // number is left.

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "base/fieldtable.h"
 #include "platform/keyring/keyring.h"
 #include "platform/usersetting.h"
 #include "state/entries.h"
@@ -116,7 +117,7 @@ frmTablewise::frmTablewise(ProgramState& st, Options options, QWidget* owner)
     // older settings file kept in the clear moves into the store and leaves the file.
     UserSettingsRecord& us = st_.UserSettings;
     const std::string user = us.ServiceUser();
-    UserID[0]->setText(Q(user));
+    UserID[0]->setText(Q(ShownLine(user))); // a name from the file shows without control characters
     if (const std::string legacy = us.LegacyServicePassword(); !legacy.empty()) {
         if (!user.empty())
             options_.credentials->Store(kKeyringService, user, legacy);

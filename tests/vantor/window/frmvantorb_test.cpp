@@ -514,6 +514,40 @@ TEST_F(VantorViewerWindow, TypedCustomBetLandsInItsCellAlone)
     w->close();
 }
 
+// A number typed into the Simplify table that the settings file cannot keep (past a single's
+// range, as 1e39) is refused as it is typed, by the table's name and range: the cell goes back to
+// the level it held, and the settings the next start reads stay sound.
+TEST_F(VantorViewerWindow, ASimplifyLevelTheSettingsCannotKeepIsRefusedAsTyped)
+{
+    PlayShortRun();
+    VantorViewerOpening opening;
+    ASSERT_TRUE(OpenVantorLastRun(dir, "Short run", false, opening).ok());
+    VantorViewer& v = SharedVantorViewer();
+    v.SetRun(std::move(opening.file), opening.run);
+    auto w = std::make_unique<frmVantorb>(v);
+    w->show();
+    QApplication::processEvents();
+    // What the cell's editor hands the grid when the typing is done.
+    auto typeInto = [&](int column, const QString& text) {
+        w->GSimp->item(0, column)->setText(text);
+        QApplication::processEvents();
+    };
+    const QString before = w->GSimp->item(0, 2)->text();
+    const float level = State().UserSettings.VantorSimplify(2);
+    typeInto(2, QStringLiteral("1e39"));
+    EXPECT_EQ(dialogs.last(), "The Simplify Table takes numbers between -3.4E+38 and 3.4E+38; 1e39 was not taken.");
+    EXPECT_EQ(w->GSimp->item(0, 2)->text(), before);
+    EXPECT_EQ(State().UserSettings.VantorSimplify(2), level);
+    EXPECT_EQ(SettingsDamage(State().UserSettings), "");
+
+    dialogs.messages.clear();
+    typeInto(3, QStringLiteral("3e38"));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+    EXPECT_EQ(State().UserSettings.VantorSimplify(3), 3e38f);
+    EXPECT_EQ(SettingsDamage(State().UserSettings), "");
+    w->close();
+}
+
 // The reference-book table window stands at the screen's left edge as wide as the screen, its
 // 25-column grid as wide as the window, all of it inside the screen.
 TEST_F(VantorViewerWindow, BookTableTakesTheScreenWidth)
