@@ -4,21 +4,32 @@
 // window's ctc.def, and the playing and betting strategies a run reads.
 #include "damagedfiles.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QListWidget>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTest>
 #include <memory>
 
 #include "app/wiring.h"
 #include "base/recordfile.h"
 #include "configlib/configlibrary.h"
+#include "base/text1252.h"
+#include "records/archivelog.h"
+#include "records/batchlist.h"
+#include "records/configfields.h"
 #include "records/customtable.h"
 #include "records/simparam.h"
 #include "setup/frmcusttables.h"
 #include "setup/setupform.h"
+#include "stats/window/frmsimout.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "strategy/play/frmdefine.h"
@@ -369,6 +380,449 @@ DamagedFileKind StrategyRow(const char* id, bool play, int number, const char* c
     return row;
 }
 
+// ---- The field tests ------------------------------------------------------------------------
+
+// A user's configuration whose count tables are full: every seat's custom true-count table and
+// the big-player entry table hold 24 rows, so that every row of them is read.
+fs::path FullTablesConfiguration(DamagedFileTest& t, const char* ext)
+{
+    const fs::path file = UserConfiguration(t, ext);
+    SimParamRecord p;
+    EXPECT_TRUE(ReadRecord(t.dir / (std::string(kBase) + ".zra"), 1, p).ok());
+    for (size_t s = 0; s < 7; ++s) {
+        p.setCustomTCRows(s, 24);
+        for (size_t r = 0; r < 24; ++r) {
+            p.setCustomTCDecks(7 * r + s, 8.0f - 0.25f * static_cast<float>(r));
+            p.setCustomTCFactor(7 * r + s, 2.0f);
+        }
+    }
+    p.setBigPlayerRows(24);
+    for (size_t r = 0; r < 24; ++r)
+        p.setBigPlayerDecks(r, 8.0f - 0.25f * static_cast<float>(r));
+    EXPECT_TRUE(WriteRecord(t.dir / (std::string(kBase) + ".zra"), 1, p).ok());
+    return file;
+}
+
+constexpr const char* kFromFields = "From Fields";
+
+// New from the configuration `kBase` with one of its files changed: a field past its range is
+// refused by the configuration's name before anything is written; fields at their extremes are
+// copied into the new configuration, which opens.
+DamagedFileKind ConfigurationFieldsRow(const char* id, const char* ext)
+{
+    const bool seats = std::string(ext) == ".cfa";
+    DamagedFileKind row;
+    row.id = id;
+    row.kind = std::string("a configuration's ") + ext + " file, as the base of New";
+    row.fieldsOnly = true;
+    row.fields = seats ? SimSetupFields() : SimParamFields();
+    row.recordLength = seats ? SimSetupRecord::kLength : SimParamRecord::kLength;
+    row.prepare = [ext](DamagedFileTest& t) {
+        WireEntries();
+        return FullTablesConfiguration(t, ext);
+    };
+    row.drive = [](DamagedFileTest& t) {
+        State().UserSettings.setSoundOff(-1); // many page changes to come: no sound for each
+        // After a refusal the New page still shows the base chosen and the name typed: Init again.
+        auto* init = t.Find<QPushButton>("cmdInit");
+        if (t.w->Dispatcher().ConfigOpen == 0 && init->isVisible() && init->text() == QStringLiteral("Init") &&
+            t.Find<QLineEdit>("optname")->text() == QString::fromUtf8(kFromFields)) {
+            init->click();
+            QApplication::processEvents();
+            return;
+        }
+        NewFrom(t, kBase, kFromFields);
+    };
+    row.names = std::string("The configuration \"") + kBase + "\" is damaged";
+    row.expect = [](DamagedFileTest& t, Damage) {
+        for (const char* e : {".zra", ".cfa"})
+            EXPECT_FALSE(fs::exists(t.dir / (std::string(kFromFields) + e))) << e;
+        EXPECT_NE(State().UserSettings.SimName(), kFromFields);
+    };
+    row.taken = [ext, seats](DamagedFileTest& t, const FileField& f, double) {
+        EXPECT_EQ(State().UserSettings.SimName(), kFromFields);
+        EXPECT_EQ(t.w->Dispatcher().ConfigOpen, -1);
+        // The new configuration's file holds the field as the base did (the payoff scale's mark
+        // is the one field a base's upgrade changes; the seat file takes the new name).
+        std::string base, copy;
+        ASSERT_TRUE(ReadWholeFile(t.dir / (std::string(kBase) + ext), base).ok());
+        ASSERT_TRUE(ReadWholeFile(t.dir / (std::string(kFromFields) + ext), copy).ok());
+        const bool changed = (!seats && (f.offset == 6225 || (f.offset >= 3640 && f.offset < 3672))) ||
+                             (seats && f.offset == 1008);
+        if (!changed) {
+            for (size_t i : {size_t{0}, f.count - 1})
+                EXPECT_EQ(copy.substr(f.ElementOffset(i), f.ElementWidth()), base.substr(f.ElementOffset(i), f.ElementWidth()))
+                    << f.ElementName(i);
+        }
+    };
+    row.reset = [](DamagedFileTest& t) {
+        t.w->Dispatcher().ConfigOpen = 0; // nothing open that the next New would save
+        for (const char* e : {".zra", ".cfa"})
+            fs::remove(t.dir / (std::string(kFromFields) + e));
+    };
+    return row;
+}
+
+// Load in the big-player or custom true-count window of a file whose every row is in use: a
+// field past its range is refused as damaged by the file's name and the window's table is not
+// touched; fields at their extremes are loaded into the configuration.
+template <typename W>
+DamagedFileKind CustomTableFieldsRow(const char* id, const char* file, const char* button)
+{
+    const bool bigPlayer = fs::path(file).extension() == ".cbp";
+    auto seen = std::make_shared<Seen>();
+    DamagedFileKind row;
+    row.id = id;
+    row.kind = std::string("a custom table file *") + fs::path(file).extension().string() + ", loaded in its window";
+    row.fieldsOnly = true;
+    row.fields = CustomTableFields(bigPlayer);
+    row.recordLength = CustomTableRecord::kLength;
+    row.prepare = [file, bigPlayer](DamagedFileTest& t) {
+        WireEntries();
+        CustomTableRecord rec;
+        for (size_t r = 0; r < 24; ++r)
+            for (size_t s = 0; s < (bigPlayer ? 1u : 7u); ++s) {
+                rec.setTableDecks(7 * r + s, 8.0f - 0.25f * static_cast<float>(r));
+                rec.setTableValues(7 * r + s, bigPlayer ? 3.0f : 2.5f);
+            }
+        for (size_t s = 0; s < (bigPlayer ? 1u : 7u); ++s)
+            rec.setTableRows(s, 24);
+        if (bigPlayer)
+            for (size_t r = 0; r < 24; ++r)
+                rec.setTableCount2(r, 2.0f);
+        EXPECT_TRUE(WriteCustomTable(t.dir / file, rec).ok());
+        return t.dir / file;
+    };
+    row.drive = [seen, file, button](DamagedFileTest& t) {
+        State().UserSettings.setSoundOff(-1);
+        if (State().UserSettings.SimName() != "Work")
+            OpenWork(t);
+        *seen = Seen{};
+        t.dialogs.openPath = QString::fromStdString((t.dir / file).string());
+        InWindowOf<W>(
+            Button(button),
+            [seen](W& w) {
+                seen->param = State().SimParam; // as the window shows it
+                w.template findChild<QPushButton*>(QStringLiteral("SSLoad"))->click();
+                w.template findChild<QPushButton*>(QStringLiteral("ssCancel"))->click();
+            },
+            seen->strays);
+    };
+    row.names = std::string(file) + " is damaged";
+    row.expect = [seen](DamagedFileTest&, Damage) {
+        EXPECT_EQ(seen->strays, 0);
+        EXPECT_TRUE(State().SimParam == seen->param) << "the table changed";
+    };
+    row.taken = [seen, file, bigPlayer](DamagedFileTest& t, const FileField& f, double v) {
+        EXPECT_EQ(seen->strays, 0);
+        CustomTableRecord rec;
+        ASSERT_TRUE(ReadCustomTable(t.dir / file, rec).ok());
+        const SimParamRecord& p = State().SimParam;
+        // A file without rows has no table to load, and says so.
+        if (f.offset == 1358 && v == 0) {
+            EXPECT_NE(t.Said().find(bigPlayer ? "holds no big-player table" : "holds no custom true-count table"),
+                      std::string::npos)
+                << t.Said();
+            return;
+        }
+        if (bigPlayer) {
+            EXPECT_EQ(p.BigPlayerRows(), rec.TableRows(0));
+            EXPECT_EQ(p.BigPlayerCol4(23), static_cast<int16_t>(rec.TableCount2(23)));
+            return;
+        }
+        EXPECT_EQ(p.CustomTCRows(0), rec.TableRows(0));
+        EXPECT_EQ(p.CustomTCMode(0), rec.TableMode(0));
+        EXPECT_EQ(p.CustomTCDecks(7 * 23), rec.TableDecks(7 * 23));
+    };
+    return row;
+}
+
+// ctc.def, read when the Vantor window opens in Vantor mode: a field past its range is refused
+// by name and the window starts from its default table; fields at their extremes give the window
+// the file's first table.
+DamagedFileKind VantorCustomTableFieldsRow()
+{
+    auto seen = std::make_shared<Seen>();
+    DamagedFileKind row = CustomTableFieldsRow<frmCustTC>("VantorCustomTableFields", "ctc.def", "cmdCustTC");
+    row.id = "VantorCustomTableFields";
+    row.kind = "the Vantor window's custom true-count tables ctc.def";
+    row.drive = [seen](DamagedFileTest&) {
+        *seen = Seen{};
+        InWindowOf<frmVantor>(
+            [] {
+                State().VantorMode = -1; // as the program started with "/QV" opens it
+                Entries().frmVantor();
+            },
+            [seen](frmVantor& v) {
+                seen->param = State().SimParam;
+                State().VantorMode = 0;
+                v.close();
+            },
+            seen->strays);
+    };
+    row.expect = [seen](DamagedFileTest&, Damage) {
+        EXPECT_EQ(seen->strays, 0);
+        EXPECT_EQ(seen->param.CustomTCRows(0), 10); // the window's default
+        EXPECT_EQ(seen->param.CustomTCFactor(0), 12.0f);
+    };
+    row.taken = [seen](DamagedFileTest& t, const FileField& f, double v) {
+        EXPECT_EQ(seen->strays, 0);
+        CustomTableRecord rec;
+        ASSERT_TRUE(ReadCustomTable(t.dir / "ctc.def", rec).ok());
+        // A seat without rows in the file starts from the default table.
+        const int16_t rows = rec.TableRows(0) > 0 ? rec.TableRows(0) : 10;
+        EXPECT_EQ(seen->param.CustomTCRows(0), rows) << f.name << " = " << v;
+    };
+    return row;
+}
+
+// The batch window's "open": a batch file whose unused first entry holds a character is refused
+// by name and lists nothing; one whose entries are sound is listed.
+DamagedFileKind BatchFieldsRow()
+{
+    auto listed = std::make_shared<int>(0);
+    DamagedFileKind row;
+    row.id = "BatchFileFields";
+    row.kind = "a batch file *.btc, opened in the batch window";
+    row.fieldsOnly = true;
+    row.fields = BatchListFields();
+    row.recordLength = BatchList::kLength;
+    row.prepare = [](DamagedFileTest& t) {
+        WireEntries();
+        BatchList list;
+        list.setEntry(1, kSampleConfigName);
+        list.setEntry(200, kSampleConfigName);
+        EXPECT_TRUE(WriteBatchList(t.dir / "fields.btc", list).ok());
+        return t.dir / "fields.btc";
+    };
+    row.drive = [listed](DamagedFileTest& t) {
+        *listed = -1;
+        t.dialogs.openPath = QString::fromStdString((t.dir / "fields.btc").string());
+        QTimer::singleShot(0, [listed] {
+            QWidget* batch = QApplication::activeModalWidget();
+            ASSERT_NE(batch, nullptr);
+            auto tool = [batch](const char* name) {
+                batch->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
+            };
+            tool("open");
+            *listed = batch->findChild<QListWidget*>(QStringLiteral("List2"))->count();
+            tool("Exit");
+        });
+        t.Click("mnuTools", "Batch");
+    };
+    row.names = "The batch file fields.btc is damaged";
+    row.expect = [listed](DamagedFileTest&, Damage) { EXPECT_EQ(*listed, 0); };
+    row.taken = [listed](DamagedFileTest&, const FileField&, double) { EXPECT_EQ(*listed, 2); };
+    return row;
+}
+
+// ---- Points of the configuration's files, through the windows' own commands ------------------
+
+std::string ConfigPointsSaid(const FakeDialogs& d)
+{
+    std::string said;
+    for (const std::string& m : d.messages)
+        said += m + "\n";
+    return said + State().LastMessage;
+}
+
+class ConfigPointsTest : public StartWindowFixture {
+protected:
+    ConfigPointsTest() : StartWindowFixture("app_files_tests", "kelvane-config-") {}
+
+    void NewConfiguration(const char* name)
+    {
+        Click("SBar", "new");
+        auto* tree = Find<QTreeWidget>("SST");
+        Select(tree, NodeOfText(tree, kSampleConfigName));
+        Find<QLineEdit>("optname")->setText(QString::fromUtf8(name));
+        Find<QPushButton>("cmdInit")->click();
+        QApplication::processEvents();
+        ASSERT_EQ(State().UserSettings.SimName(), name);
+    }
+    void OpenConfiguration(const char* name)
+    {
+        Click("SBar", "open");
+        auto* tree = Find<QTreeWidget>("SST");
+        Select(tree, NodeOfText(tree, name));
+        Find<QPushButton>("cmdInit")->click();
+        QApplication::processEvents();
+    }
+    // The sample's two files copied by hand under `name`.
+    void CopyOfTheSample(const std::string& name)
+    {
+        for (const char* e : {".zra", ".cfa"})
+            fs::copy_file(dir / (std::string(kSampleConfigName) + e), dir / (name + e), fs::copy_options::overwrite_existing);
+    }
+};
+
+// "Blackjack pays" below 0 and "Split to how many hands" past the eight hands the engines play are
+// refused as they are typed, by the field's name and range; the configuration keeps its values.
+TEST_F(ConfigPointsTest, ANegativeBlackjackPayoffAndSplitsPastEightAreRefusedAsTyped)
+{
+    WireEntries();
+    Start();
+    NewConfiguration("Typed");
+    const int16_t pays = State().SimParam.BonusPay(15);
+    ASSERT_GE(pays, 0);
+
+    auto* split = Find<QSpinBox>("sp(2)");
+    ASSERT_NE(split, nullptr);
+    const int hands = split->value();
+    dialogs.messages.clear();
+    split->setFocus();
+    split->selectAll();
+    QTest::keyClicks(split, QStringLiteral("99"));
+    QTest::keyClick(split, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.said("Split to how many hands takes whole numbers from 0 to 8; 99 was not taken.")) << ConfigPointsSaid(dialogs);
+    EXPECT_EQ(split->value(), hands);
+
+    auto* amount = Find<QLineEdit>("BonusP(15)");
+    ASSERT_NE(amount, nullptr);
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("-500"));
+    dialogs.messages.clear();
+    Click("mnuFile", "save");
+    EXPECT_TRUE(dialogs.said("Blackjack pays takes payoffs from 0 to 32000 (tenths of the bet); -500 was not taken.")) << ConfigPointsSaid(dialogs);
+    EXPECT_EQ(amount->text().toStdString(), std::to_string(pays));
+    SimParamRecord saved;
+    ASSERT_TRUE(ReadRecord(dir / "Typed.zra", 1, saved).ok());
+    EXPECT_EQ(saved.BonusPay(15), pays);
+    EXPECT_EQ(saved.SplitHands(), hands);
+
+    // Read from a file, each is refused by the same field and range.
+    for (auto [offset, value] : {std::pair<size_t, int16_t>{3670, -1}, {3530, 9}}) {
+        SimParamRecord p = saved;
+        p.setI16(offset, value);
+        ASSERT_TRUE(WriteRecord(dir / "Typed.zra", 1, p).ok());
+        w->Dispatcher().ConfigOpen = 0;
+        dialogs.messages.clear();
+        OpenConfiguration("Typed");
+        EXPECT_NE(ConfigPointsSaid(dialogs).find(offset == 3670 ? "(\"Blackjack pays\" is -1; it must be a number from 0 to 32767)"
+                                             : "(Split to how many hands is 9; it must be a number from 0 to 8)"),
+                  std::string::npos)
+            << ConfigPointsSaid(dialogs);
+    }
+}
+
+// Texts of a configuration with a word processor's control characters (vertical tab, page break)
+// are taken: the configuration opens, and its title, strategy names and the name of the strategy
+// to create show with blanks in their place, as the boxes then store them.
+TEST_F(ConfigPointsTest, TextsWithControlCharactersAreTakenAndShownCleaned)
+{
+    WireEntries();
+    CopyOfTheSample("Texts");
+    SimSetupRecord setup;
+    ASSERT_TRUE(ReadRecord(dir / "Texts.cfa", 1, setup).ok());
+    setup.setTitle("Walk\x0Btitle");
+    setup.setPlayStratName(0, "Basic\x0C" "Strategy");
+    ASSERT_TRUE(WriteRecord(dir / "Texts.cfa", 1, setup).ok());
+    SimParamRecord param;
+    ASSERT_TRUE(ReadRecord(dir / "Texts.zra", 1, param).ok());
+    param.setHeatStratName(0, "Heat\x0Bone");
+    param.setHoleCardStratName(1, "Low\x0C" "cards");
+    param.setIndexStrategyName("Made\x0B" "by\x0C" "gen");
+    ASSERT_TRUE(WriteRecord(dir / "Texts.zra", 1, param).ok());
+
+    Start();
+    OpenConfiguration("Texts");
+    EXPECT_EQ(ConfigPointsSaid(dialogs).find("damaged"), std::string::npos) << ConfigPointsSaid(dialogs);
+    ASSERT_EQ(State().UserSettings.SimName(), "Texts");
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("Texts Walk title"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(Find<QLineEdit>("Text3")->text().toStdString(), "Made by gen");
+    EXPECT_EQ(Find<QLabel>("SSPanel10(0)")->text().trimmed().toStdString(), "Heat one");
+    EXPECT_EQ(Find<QLabel>("pnlHC(1)")->text().trimmed().toStdString(), "Low cards");
+    Click("SBar", "Playing");
+    EXPECT_EQ(Find<QLabel>("pnlbased")->text().trimmed().toStdString(), "Basic Strategy");
+    // What the boxes store is the text shown.
+    Click("mnuFile", "save");
+    ASSERT_TRUE(ReadRecord(dir / "Texts.cfa", 1, setup).ok());
+    EXPECT_EQ(TrimField(setup.PlayStratName(0)), "Basic Strategy");
+    ASSERT_TRUE(ReadRecord(dir / "Texts.zra", 1, param).ok());
+    EXPECT_EQ(TrimField(param.IndexStrategyName()), "Made by gen");
+}
+
+// A configuration's pair of files copied by hand under another name is that configuration: it is
+// opened, shown, run and catalogued under its files' name, not the name its seat file carries.
+TEST_F(ConfigPointsTest, APairCopiedByHandRunsAndIsCataloguedUnderItsFilesName)
+{
+    WireEntries();
+    CopyOfTheSample("Copied Pair");
+    Start();
+    OpenConfiguration("Copied Pair");
+    ASSERT_EQ(State().UserSettings.SimName(), "Copied Pair");
+    EXPECT_EQ(State().SimSetup.ConfigName(), "Copied Pair");
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral(": Copied Pair"))) << w->windowTitle().toStdString();
+    EXPECT_FALSE(w->windowTitle().contains(QString::fromUtf8(kSampleConfigName))) << w->windowTitle().toStdString();
+
+    // Open Previous (the settings name it) reads it the same way.
+    State().SimSetup.setConfigName("something else");
+    w->Dispatcher().ConfigOpen = 0;
+    Click("mnuFile", "Open Previous");
+    EXPECT_EQ(State().SimSetup.ConfigName(), "Copied Pair");
+
+    auto* rounds = Find<QLineEdit>("Text2");
+    rounds->selectAll();
+    QTest::keyClicks(rounds, QStringLiteral("1"));
+    Click("SBar", "Start Sim");
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* stats = qobject_cast<frmsimout*>(top); stats && stats->isVisible())
+            stats->close();
+    QApplication::processEvents();
+    ArchiveLogRecord entry;
+    ASSERT_TRUE(ReadRecord(dir / kArchiveLogFileName, 1, entry).ok());
+    EXPECT_EQ(TrimField(entry.Title()), "Copied Pair");
+}
+
+// Load in the custom tables' windows refuses a calculation type other than Multiply and Divide,
+// and a table of the other kind saved by the program and renamed: a big-player table as .ctc,
+// true-count tables (Divide) as .cbp. The configuration's tables stay as the window found them.
+TEST_F(ConfigPointsTest, CustomTablesOfAnotherKindOrCalculationTypeAreRefusedByLoad)
+{
+    WireEntries();
+    SimParamRecord tables;
+    StoreDefaultBigPlayerTable(tables);
+    StoreDefaultTrueCountTable(0, tables);
+    CustomTableRecord seven = TrueCountTable(tables, 0);
+    seven.setTableMode(0, 7);
+    ASSERT_TRUE(WriteCustomTable(dir / "seven.ctc", seven).ok());
+    ASSERT_TRUE(WriteCustomTable(dir / "team.ctc", BigPlayerTable(tables)).ok());
+    ASSERT_TRUE(WriteCustomTable(dir / "count.cbp", TrueCountTable(tables, 0)).ok());
+    Start();
+    NewConfiguration("Tables");
+
+    const struct {
+        const char* file;
+        bool bigPlayerWindow;
+        const char* said;
+    } cases[] = {
+        {"seven.ctc", false, "The file seven.ctc is damaged: the calculation type, Seat #1 is 7; it must be one of 0 or 1."},
+        {"team.ctc", false, "The file team.ctc is damaged: it holds a big-player entry table, not custom true-count tables."},
+        {"count.cbp", true, "The file count.cbp is damaged: it holds custom true-count tables, not a big-player entry table."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        dialogs.messages.clear();
+        dialogs.openPath = QString::fromStdString((dir / c.file).string());
+        SimParamRecord shown;
+        int strays = 0;
+        auto load = [&shown](QDialog& w) {
+            shown = State().SimParam;
+            w.findChild<QPushButton*>(QStringLiteral("SSLoad"))->click();
+            w.findChild<QPushButton*>(QStringLiteral("ssCancel"))->click();
+        };
+        if (c.bigPlayerWindow)
+            InWindowOf<frmCustBP>(Button("SSCommand5"), [&](frmCustBP& w) { load(w); }, strays);
+        else
+            InWindowOf<frmCustTC>(Button("cmdCustTC"), [&](frmCustTC& w) { load(w); }, strays);
+        EXPECT_TRUE(dialogs.said(c.said)) << ConfigPointsSaid(dialogs);
+        EXPECT_TRUE(State().SimParam == shown);
+        EXPECT_EQ(strays, 0);
+    }
+}
+
 } // namespace setuprows
 
 std::vector<DamagedFileKind> SetupFileKinds()
@@ -385,6 +839,12 @@ std::vector<DamagedFileKind> SetupFileKinds()
         VantorCustomTableRow(),
         StrategyRow("PlayingStrategy", true, 150, "RUZ31.dat"),
         StrategyRow("BettingStrategy", false, 12, "sambet30000.zr"),
+        ConfigurationFieldsRow("ConfigurationMainFileFields", ".zra"),
+        ConfigurationFieldsRow("ConfigurationSeatFileFields", ".cfa"),
+        CustomTableFieldsRow<frmCustBP>("BigPlayerTableFields", "fields.cbp", "SSCommand5"),
+        CustomTableFieldsRow<frmCustTC>("CustomTrueCountTableFields", "fields.ctc", "cmdCustTC"),
+        VantorCustomTableFieldsRow(),
+        BatchFieldsRow(),
     };
 }
 

@@ -95,6 +95,8 @@ void DamagedFileTest::RunFields(const DamagedFileKind& row, bool past)
         for (size_t i : {size_t{0}, f.count - 1}) {
             if (i != 0 && i == f.count - 1 && f.count == 1)
                 break;
+            if (!past && i != 0) // every element is written at the extreme: once is enough
+                break;
             for (double v : values) {
                 SCOPED_TRACE(row.kind + ": " + f.ElementName(i) + " = " + std::to_string(v));
                 ASSERT_TRUE(WriteFileAtomic(file, sound).ok());
