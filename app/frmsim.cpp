@@ -714,15 +714,11 @@ bool frmsim::ReloadConfiguration(const std::string& name)
     // The name comes from the settings or a batch list: it must stay a plain name in the data folder.
     if (!IsBareName(name))
         return false;
-    SimParamRecord param;
-    if (!ReadRecord(ResolveInFolder(st_.DataFolder, name + ".zra"), 1, param))
-        return false;
-    st_.SimParam = param;
-    const fs::path cfa = ResolveInFolder(st_.DataFolder, name + ".cfa");
-    SimSetupRecord setup;
-    if (RecordCount(cfa, 1) > 0 && ReadRecord(cfa, 1, setup))
-        st_.SimSetup = setup;
-    return true;
+    // Checked as Open checks it: a damaged configuration ends the chain with its reason.
+    const ConfigReadResult r = ReadConfigRecords(st_.DataFolder, name, st_.SimParam, st_.SimSetup);
+    if (!r.status)
+        kel::ShowMessage(r.status.message(), this);
+    return r.opened && r.paramRead;
 }
 
 setup::JobChainPorts frmsim::JobPorts()

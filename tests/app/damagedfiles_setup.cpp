@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "app/wiring.h"
+#include "ui/messages.h"
 #include "base/recordfile.h"
 #include "configlib/configlibrary.h"
 #include "base/text1252.h"
@@ -774,6 +775,44 @@ TEST_F(ConfigPointsTest, APairCopiedByHandRunsAndIsCataloguedUnderItsFilesName)
     ArchiveLogRecord entry;
     ASSERT_TRUE(ReadRecord(dir / kArchiveLogFileName, 1, entry).ok());
     EXPECT_EQ(TrimField(entry.Title()), "Copied Pair");
+}
+
+// The Team Play refusal of Start Sim is the program's message window over the start window: its
+// owner is the program window and it stands inside it, not at the screen's corner.
+TEST_F(ConfigPointsTest, TheTeamPlayRefusalOpensOverTheProgramWindow)
+{
+    WireEntries();
+    Start();
+    NewConfiguration("Team Walk");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    form->model().setEnabled("optTeam", -1, true);
+    form->model().setChecked("optTeam", true);
+    form->model().setCell("G10", 1, 5, "30"); // 110 %
+    w->move(150, 120);
+    QApplication::processEvents();
+    AppDialogService real;
+    SetDialogService(&real);
+    QRect shown;
+    QWidget* owner = nullptr;
+    QString text;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* m = qobject_cast<Message*>(QApplication::activeModalWidget())) {
+            shown = m->frameGeometry();
+            owner = m->parentWidget();
+            text = m->SSPanel1->text();
+            m->accept();
+        }
+    });
+    watch.start(10);
+    Click("SBar", "Start Sim");
+    watch.stop();
+    SetDialogService(&dialogs);
+    EXPECT_EQ(text.toStdString(), "When using Team Play, the Number of Rounds to entry must total 100%");
+    EXPECT_EQ(owner, w.get());
+    EXPECT_TRUE(w->frameGeometry().contains(shown.center())) << shown.x() << "," << shown.y();
+    EXPECT_NE(shown.topLeft(), QPoint(0, 0));
 }
 
 // Load in the custom tables' windows refuses a calculation type other than Multiply and Divide,
