@@ -150,7 +150,7 @@ TEST_F(StartupTest, DamagedSettingsFileIsKeptAsideAndReplacedByDefaults)
          "The settings file namessim.dat is damaged: it holds 1150 of the 2301 bytes of its record."},
         {"random bytes", noise, false, "The settings file namessim.dat is damaged: "},
         {"a counter out of range", counterAhead, false,
-         "The settings file namessim.dat is damaged: the archive counter is 110453587."},
+         "The settings file namessim.dat is damaged: the archive counter is 110453587; it must be a number from 0 to 999999."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -465,13 +465,13 @@ TEST_F(StartWindowTest, OpenAndNewRefuseDamagedOptionBlocksByName)
         const char* field;
     } cases[] = {
         {"custom rule", [](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChoices(1 + 16 * 1, 72); },
-         "the custom rule \"Bonus 2\": its \"Hand Total\" choice is 72; it must lie between -1 and 71"},
+         "the \"Hand Total\" choice of the custom rules, Bonus 2 is 72; it must be a number from -1 to 71"},
         {"custom true-count table", [](SimParamRecord& p, SimSetupRecord&) { p.setCustomTCRows(0, 30); },
-         "the custom true-count table of Seat #1's number of rows is 30; it must lie between 0 and 24"},
+         "the number of rows of the custom true-count table, Seat #1 is 30; it must be a number from 0 to 24"},
         {"team play", [](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(5); },
-         "the team play's choice of when the big player is called in is 5; it must lie between 0 and 2"},
+         "when the big player is called in is 5; it must be a number from 0 to 2"},
         {"betting side count", [](SimParamRecord&, SimSetupRecord& s) { s.setBetSCInitial(2, 90); },
-         "the betting side count of Seat #3: its IRC is 90; it must lie between -67 and 67"},
+         "the IRC of the betting side count, Seat #3 is 90; it must be a number from -67 to 67"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -240,9 +240,9 @@ TEST_F(VantorWindow, VantorModeReadsTheSeatsTableFromCtcDef)
         {"the seat's own table", column(0, 4, 5.0f), 4, 5.0f, nullptr},
         {"another seat's table only", column(3, 4, 5.0f), 10, 6.0f, nullptr},
         {"a column of 30 rows", column(5, 30, 8.0f), 10, 6.0f,
-         "The file ctc.def is damaged: the table of seat 6 has 30 rows."},
+         "The file ctc.def is damaged: the number of rows, Seat #6 is 30; it must be a number from 0 to 24."},
         {"a Set Decks of 9", column(2, 3, 9.0f), 10, 6.0f,
-         "The file ctc.def is damaged: the Set Decks of row 1 must be between .01 and 8."},
+         "The file ctc.def is damaged: \"Set Decks\", Seat #3, row 1 is 9; it must be a number from 0 to 8."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
