@@ -18,7 +18,6 @@
 #include "base/vbnum.h"
 #include "platform/zip.h"
 #include "records/simarchive.h"
-#include "vantor/archiveset.h"
 
 namespace kel {
 
@@ -332,12 +331,15 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
     const std::string archiveName = "carried by " + hst.filename().string();
     if (IsVantorKind(rec.Kind())) {
         std::vector<uint8_t> set;
+        bool flagWrong = false;
         Status s = ReadZipMember(payload, kSimArchiveMemberName, set);
-        VantorResultsFile file;
         if (s)
-            s = VantorResultsFile::FromImage(std::move(set), VantorLayoutOf(rec), file);
-        if (s)
-            s = CheckEveryVantorGame(file, "its Vantor run");
+            s = CheckVantorSet(std::move(set), rec, "the archive it carries", [&](const std::string& flagProblem) {
+                flagWrong = true;
+                return carried + " is damaged: the catalogue entry it carries " + flagProblem + ".";
+            });
+        if (!s && flagWrong)
+            return Status::Error(s.message() + " It was not imported.");
         if (!s)
             return Status::Error(carried + " names a Vantor run (kind \"" + std::string(1, rec.Kind()) +
                                  "\"), but the archive it carries holds none of its kind: " + s.message() +

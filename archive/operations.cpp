@@ -10,7 +10,6 @@
 #include "index/indexreport.h"
 #include "platform/zip.h"
 #include "records/simarchive.h"
-#include "vantor/archiveset.h"
 
 namespace kel {
 
@@ -181,6 +180,28 @@ Status ReadArchivedReport(const fs::path& file, const std::string& name, std::ve
     return Status::Ok();
 }
 
+namespace {
+
+VantorSetCheck& InstalledVantorSetCheck()
+{
+    static VantorSetCheck check;
+    return check;
+}
+
+} // namespace
+
+void SetVantorSetCheck(VantorSetCheck check)
+{
+    InstalledVantorSetCheck() = std::move(check);
+}
+
+Status CheckVantorSet(std::vector<uint8_t> image, const ArchiveLogRecord& entry, const std::string& name,
+                      const std::function<std::string(const std::string& flagProblem)>& blame)
+{
+    const VantorSetCheck& check = InstalledVantorSetCheck();
+    return check ? check(std::move(image), entry, name, blame) : Status::Ok();
+}
+
 ArchiveContent ContentOf(const ArchiveLogRecord& entry, const std::string& name)
 {
     if (IsReportArchiveName(name))
@@ -200,12 +221,10 @@ Status CheckArchiveFile(const fs::path& file, ArchiveContent content, const Arch
     std::vector<uint8_t> member;
     if (Status s = ReadZipMember(file, kSimArchiveMemberName, member); !s)
         return Status::Error("The archive " + name + " is damaged. " + Renamed(s.message(), file, name) + ".");
-    if (content == ArchiveContent::VantorRun) {
-        VantorResultsFile set;
-        if (Status s = VantorSetOfEntry(std::move(member), entry, name, set); !s)
-            return s;
-        return CheckEveryVantorGame(set, name);
-    }
+    if (content == ArchiveContent::VantorRun)
+        return CheckVantorSet(std::move(member), entry, name, [name](const std::string& flagProblem) {
+            return ArchiveLogDamageText("its entry for " + name + " " + flagProblem);
+        });
     if (Status s = CheckRunImage(member); !s)
         return Status::Error(ArchivedRunRefusal(name, s));
     return Status::Ok();

@@ -98,6 +98,19 @@ struct ArchivedRun {
 Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
                        ArchivedRun& out);
 
+// The check of a Vantor run's results file, installed by the program: the Vantor tables' reader
+// lies above the archive. It answers whether `image` is a whole Vantor set of the count range
+// `entry` names, its damage told of `name`, and, when the set fits the other count range, what
+// `blame` makes of the wrong flag (the Vantor side's CheckVantorSetImage). Without one installed,
+// a Vantor run's file is checked only as far as it is read out of its archive.
+using VantorSetCheck = std::function<Status(std::vector<uint8_t> image, const ArchiveLogRecord& entry,
+                                            const std::string& name,
+                                            const std::function<std::string(const std::string& flagProblem)>& blame)>;
+void SetVantorSetCheck(VantorSetCheck check);
+// The installed check on `image` (Ok without one).
+Status CheckVantorSet(std::vector<uint8_t> image, const ArchiveLogRecord& entry, const std::string& name,
+                      const std::function<std::string(const std::string& flagProblem)>& blame);
+
 // What an archive file holds, as its catalogue entry and its name tell.
 enum class ArchiveContent {
     IndexReport, // sl<N>.REP: index report lines

@@ -34,8 +34,13 @@ Status ReadVantorArchive(const fs::path& folder, int32_t n, VantorLayout layout,
     return Status::Ok();
 }
 
+VantorFlagBlame CatalogueFlagBlame(const std::string& name)
+{
+    return [name](const std::string& flagProblem) { return ArchiveLogDamageText("its entry for " + name + " " + flagProblem); };
+}
+
 Status VantorSetOfEntry(std::vector<uint8_t> image, const ArchiveLogRecord& log, const std::string& name,
-                        VantorResultsFile& out)
+                        VantorResultsFile& out, const VantorFlagBlame& blame)
 {
     const VantorLayout layout = VantorLayoutOf(log);
     const Status s = VantorResultsFile::FromImage(image, layout, out);
@@ -46,11 +51,13 @@ Status VantorSetOfEntry(std::vector<uint8_t> image, const ArchiveLogRecord& log,
     if (layout != VantorLayout::Old) {
         const VantorLayout other = layout == VantorLayout::Normal ? VantorLayout::Extended : VantorLayout::Normal;
         VantorResultsFile probe;
-        if (VantorResultsFile::FromImage(std::move(image), other, probe))
-            return Status::Error(ArchiveLogDamageText(
-                "its entry for " + name + " has the extended-range flag " + std::to_string(log.ExtendedRange()) +
-                ", which names the " + (layout == VantorLayout::Extended ? "extended" : "normal") + " count range, but " +
-                name + " holds a Vantor run of the " + (other == VantorLayout::Extended ? "extended" : "normal") + " count range"));
+        if (VantorResultsFile::FromImage(std::move(image), other, probe)) {
+            const std::string flagProblem =
+                "has the extended-range flag " + std::to_string(log.ExtendedRange()) + ", which names the " +
+                (layout == VantorLayout::Extended ? "extended" : "normal") + " count range, but " + name +
+                " holds a Vantor run of the " + (other == VantorLayout::Extended ? "extended" : "normal") + " count range";
+            return Status::Error((blame ? blame : CatalogueFlagBlame(name))(flagProblem));
+        }
     }
     return Status::Error(name + ": " + s.message());
 }
@@ -80,6 +87,15 @@ Status CheckEveryVantorGame(const VantorResultsFile& file, const std::string& na
                 return Status::Error(name + ": " + s.message());
         }
     return Status::Ok();
+}
+
+Status CheckVantorSetImage(std::vector<uint8_t> image, const ArchiveLogRecord& log, const std::string& name,
+                           const VantorFlagBlame& blame)
+{
+    VantorResultsFile set;
+    if (Status s = VantorSetOfEntry(std::move(image), log, name, set, blame); !s)
+        return s;
+    return CheckEveryVantorGame(set, name);
 }
 
 } // namespace kel

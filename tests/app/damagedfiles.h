@@ -53,6 +53,10 @@ struct DamagedFileKind {
     std::function<void(DamagedFileTest& t)> reset = {};
     // A row made for the field tests only (the three damages of its kind are another row's).
     bool fieldsOnly = false;
+    // Damages that leave a file the program takes as it stands (an emptied catalogue holds no entry,
+    // an emptied index report is one the program files itself): left out of the refusal test; the
+    // row's own tests show them taken.
+    std::vector<Damage> takes = {};
 };
 
 // The rows, one function for each group of kinds, each in a source of its own.

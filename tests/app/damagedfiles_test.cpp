@@ -3,6 +3,7 @@
 #include "damagedfiles.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "base/recordfile.h"
@@ -93,7 +94,8 @@ void DamagedFileTest::RunFields(const DamagedFileKind& row, bool past)
             continue;
         const std::vector<double> values = past ? ValuesPastEnds(f) : ValuesAtExtremes(f);
         for (size_t i : {size_t{0}, f.count - 1}) {
-            if (i != 0 && i == f.count - 1 && f.count == 1)
+            // At the extremes every element is written whatever i is: once is enough.
+            if (i != 0 && (f.count == 1 || !past))
                 break;
             for (double v : values) {
                 SCOPED_TRACE(row.kind + ": " + f.ElementName(i) + " = " + std::to_string(v));
@@ -183,7 +185,8 @@ std::vector<DamagedFileCase> Cases()
     for (const DamagedFileKind& row : AllKinds())
         if (!row.fieldsOnly)
             for (Damage how : kDamages)
-                cases.push_back({row, how});
+                if (std::find(row.takes.begin(), row.takes.end(), how) == row.takes.end())
+                    cases.push_back({row, how});
     return cases;
 }
 

@@ -16,6 +16,8 @@
 #include "platform/zip.h"
 #include "records/archivelog.h"
 #include "records/simarchive.h"
+#include "archive/operations.h"
+#include "vantor/archiveset.h"
 #include "vantor/game.h"
 #include "vantor/resultsfile.h"
 
@@ -75,9 +77,12 @@ protected:
     void SetUp() override
     {
         dir = Folder("data");
+        // The Vantor runs' check, as the program installs it.
+        SetVantorSetCheck(CheckVantorSetImage);
     }
     void TearDown() override
     {
+        SetVantorSetCheck({});
         for (const fs::path& p : made_)
             fs::remove_all(p);
     }
