@@ -28,6 +28,7 @@
 #include "archive/widgets/archivetree.h"
 #include "archive/widgets/frmnotes.h"
 #include "archive/widgets/vantorarchivepage.h"
+#include "base/lefield.h"
 #include "base/oledate.h"
 #include "base/recordfile.h"
 #include "calc/frmds16.h"
@@ -888,6 +889,85 @@ TEST_F(ArchiveCatalogueRanges, EntriesOutOfRangeAreDamageListedAndDeletable)
         State().CloseAllFiles();
         test::FreshProgramState(dialogs);
     }
+}
+
+// One field of an archived run out of range, everything else intact: a results item that holds no
+// number, a played seat's strategy no strategy window stores, a configuration Open refuses. Every
+// command that reads the run refuses it by the archive's name, and nothing of it is shown, loaded,
+// run, set or exported.
+class ArchivedRunCommands : public ArcPointTest {
+protected:
+    // Changes the run file of archive n in place.
+    static void ChangeRun(const fs::path& d, int n, const std::function<void(std::vector<uint8_t>&)>& change)
+    {
+        const fs::path file = d / ("sl" + std::to_string(n) + ".SZP");
+        std::vector<uint8_t> run;
+        ASSERT_TRUE(ReadZipMember(file, kSimArchiveMemberName, run).ok());
+        change(run);
+        const ZipMember m = ZipMember::FromBytes(kSimArchiveMemberName, run);
+        ASSERT_TRUE(WriteZip(file, {&m, 1}).ok());
+    }
+};
+
+TEST_F(ArchivedRunCommands, AFieldOutOfRangeIsRefusedByEveryCommand)
+{
+    const struct {
+        const char* key;
+        const char* why;
+    } damaged[] = {
+        {"sl1.SZP", "results item 6, element 4 is not a number"},
+        {"sl3.SZP", "the playing strategy of seat 1: the true-count divisor is 7"},
+        {"sl4.SZP", "its configuration: Decks is 9"},
+    };
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk A");
+        ChangeRun(d, 1, [](std::vector<uint8_t>& run) {
+            WriteFieldValue(run, ResultsFileFields()[5], 3, std::numeric_limits<double>::quiet_NaN());
+        });
+        ArcSimRun(d, 2, "Walk sound");
+        ArcSimRun(d, 3, "Walk C");
+        ChangeRun(d, 3, [](std::vector<uint8_t>& run) {
+            le::PutI16(run.data() + SimArchiveOffsetsOf(SimArchiveLayout::Current).strategy(0) + StrategyRecord::kTrueCountDivisor,
+                       7);
+        });
+        ArcSimRun(d, 4, "Walk D", false, [](SimSetupRecord&, SimParamRecord& p) { p.setDecks(9); });
+    });
+    dialogs.savePath = QString::fromStdString((dir / "walk.HST").string());
+    ArcNewConfiguration(*this);
+    Entries().SaveConfig();
+    const SimParamRecord param = State().SimParam;
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.key);
+        const std::string archive = ArcReadAll(dir / c.key);
+        const std::string refusal = "The archived run " + std::string(c.key) + " cannot be read. It is damaged: " + c.why;
+        for (const char* tool : {"Stats", "Load", "Extend", "Export", "DozAvade"}) {
+            SCOPED_TRACE(tool);
+            dialogs.messages.clear();
+            State().LastMessage.clear();
+            ArcOnRun(*this, c.key, tool);
+            EXPECT_NE(Said().find(refusal), std::string::npos) << Said();
+            EXPECT_TRUE(State().SimParam == param);
+        }
+        // The MultiSim comparison of two runs.
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        ArcFind(*this);
+        auto* tree = Find<QTreeWidget>("SSTA");
+        ArcSelect(tree, "sl2.SZP");
+        ArcNode(tree, c.key)->setSelected(true);
+        ArcTool(*this, "Stats");
+        EXPECT_NE(Said().find(refusal), std::string::npos) << Said();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmMulti"))
+                top->close();
+        EXPECT_EQ(ArcReadAll(dir / c.key), archive);
+    }
+    ArcNothingShown(*seen);
+    EXPECT_TRUE(State().DozAvadePath.empty());
+    EXPECT_EQ(State().ExtendingRun, 0);
+    EXPECT_EQ(State().SimRunning, 0);
+    EXPECT_FALSE(fs::exists(dir / "walk.HST"));
+    EXPECT_EQ(ArchiveNumbersInFolder(dir), (std::set<int32_t>{1, 2, 3, 4}));
 }
 
 // Texts pasted with control bytes (a vertical tab, a form feed) never make a file unusable: they are
