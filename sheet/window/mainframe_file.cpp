@@ -383,6 +383,18 @@ bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, con
         lost += sheet::ObjectsNotKept(*ws, type);
     if (!lost.empty() && !Dialogs().question(this, "RaVavuvo", QString::fromStdString(lost + " Save anyway?")))
         return false;
+    // Saving over the workbook file the sheets were read from names first what of the file the
+    // worksheet does not keep, and offers to save under another name instead.
+    std::error_code same;
+    if (type == sheet::kFileXlsx && std::filesystem::equivalent(path, c.sheet().TableName, same)) {
+        if (const std::string parts = sheet::PartsNotKept(sheets, path); !parts.empty()) {
+            const int answer = Dialogs().questionYesNoCancel(this, "RaVavuvo", QString::fromStdString(parts));
+            if (answer == 0)
+                SaveSheetAs(&c);
+            if (answer != 1)
+                return false;
+        }
+    }
     if (const Status s = sheet::SaveBookFile(sheets, path, type); !s) {
         // A workbook of several sheets cannot go to one CSV file: say so; other failures name the file.
         const std::string limit = sheet::LimitMet(s); // a limit met is said beside the failure
@@ -391,6 +403,8 @@ bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, con
     }
     c.SetFile(path, type);
     c.SetModified(false);
+    for (int i = 0; i < c.PageCount(); ++i)
+        sheet::ForgetPartsNotKept(c.Page(i).ws);
     return true;
 }
 
