@@ -188,10 +188,11 @@ std::string SheetExtras::beyondNotice(const std::string& sheet) const
 {
     if (beyondCells == 0)
         return {};
-    return "Sheet \"" + sheet + "\" holds cells beyond the " + Count(kMaxRows) + " rows and " + Count(kMaxCols) +
-           " columns of a sheet, from " + firstBeyond + " on (" + Count(beyondCells) +
-           (beyondCells == 1 ? " cell" : " cells") +
-           " with contents); they were not taken, and saving the workbook over its file leaves them out.";
+    // As the notice of a CSV file of that size says it.
+    return "Sheet \"" + sheet + "\": the sheet holds " + Count(kMaxRows) + " rows and " + Count(kMaxCols) + " columns; cell " +
+           firstBeyond + " lies beyond them. What the workbook holds past row " + Count(kMaxRows) + " or column " +
+           ColumnName(kMaxCols) + " (" + Count(beyondCells) + (beyondCells == 1 ? " cell" : " cells") +
+           " with contents) was not read, and saving the workbook over its file leaves it out.";
 }
 
 void SheetExtras::keep(const fs::path& package, const std::string& part, Worksheet& ws)

@@ -377,12 +377,7 @@ bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, con
     std::vector<const sheet::Worksheet*> sheets;
     for (int i = 0; i < c.PageCount(); ++i)
         sheets.push_back(&c.Page(i).ws);
-    // A format that cannot keep the drawing objects says which it leaves out before it writes.
-    std::string lost;
-    for (const sheet::Worksheet* ws : sheets)
-        lost += sheet::ObjectsNotKept(*ws, type);
-    if (!lost.empty() && !Dialogs().question(this, "RaVavuvo", QString::fromStdString(lost + " Save anyway?")))
-        return false;
+
     // Saving over the workbook file the sheets were read from names first what of the file the
     // worksheet does not keep, and offers to save under another name instead.
     std::error_code same;
@@ -395,6 +390,13 @@ bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, con
                 return false;
         }
     }
+
+    // A format that cannot keep the drawing objects says which it leaves out before it writes.
+    std::string lost;
+    for (const sheet::Worksheet* ws : sheets)
+        lost += sheet::ObjectsNotKept(*ws, type);
+    if (!lost.empty() && !Dialogs().question(this, "RaVavuvo", QString::fromStdString(lost + " Save anyway?")))
+        return false;
     if (const Status s = sheet::SaveBookFile(sheets, path, type); !s) {
         // A workbook of several sheets cannot go to one CSV file: say so; other failures name the file.
         const std::string limit = sheet::LimitMet(s); // a limit met is said beside the failure

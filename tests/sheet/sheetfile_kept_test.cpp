@@ -482,13 +482,13 @@ TEST_F(KeptTest, CellsBeyondTheSheetAreLeftOutAndSaid)
         int rows, cols;     // the used area of what was taken
     } cases[] = {
         {"a value in A20000", Row(1, Num("A1", "1")) + Row(20000, Num("A20000", "5")),
-         "Sheet \"Big\" holds cells beyond the 16,384 rows and 256 columns of a sheet, from A20000 on (1 cell with contents); they were "
-         "not taken, and saving the workbook over its file leaves them out.",
+         "Sheet \"Big\": the sheet holds 16,384 rows and 256 columns; cell A20000 lies beyond them. What the workbook holds past row "
+         "16,384 or column IV (1 cell with contents) was not read, and saving the workbook over its file leaves it out.",
          "1 cell beyond the sheet's last row or column (from A20000)", 1, 1},
         {"values in the 300th column and below", Row(1, Num("A1", "1") + Num("KN1", "7") + Fx("KO1", "A1*2")) + Row(16384, Num("IV16384", "2")) +
                                                      Row(16385, Num("A16385", "3")),
-         "Sheet \"Big\" holds cells beyond the 16,384 rows and 256 columns of a sheet, from KN1 on (3 cells with contents); they were not "
-         "taken, and saving the workbook over its file leaves them out.",
+         "Sheet \"Big\": the sheet holds 16,384 rows and 256 columns; cell KN1 lies beyond them. What the workbook holds past row "
+         "16,384 or column IV (3 cells with contents) was not read, and saving the workbook over its file leaves it out.",
          "3 cells beyond the sheet's last row or column (from KN1)", kMaxRows, kMaxCols},
         {"a cell beyond with a format only", Row(1, Num("A1", "1")) + "<row r=\"1048576\"><c r=\"A1048576\" s=\"1\"/></row>", "", "", 1, 1},
     };
