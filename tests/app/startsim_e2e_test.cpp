@@ -430,6 +430,10 @@ TEST_F(StartSimTest, InferenceTablesBeyondTheWindowsRangeAreShownKeptAndPlayed)
     // Two watches: a timer does not fire again while its own handler waits in a window it opened.
     QTimer tablesWatch, watch;
     QObject::connect(&tablesWatch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && ::testing::Test::HasFailure()) {
+            modal->close(); // see the other watch
+            return;
+        }
         if (auto* tables = qobject_cast<frmCInf*>(QApplication::activeModalWidget())) {
             QTableWidget* ga = tables->gridA();
             auto* gb = tables->findChild<QTableWidget*>(QStringLiteral("GB"));
@@ -449,6 +453,12 @@ TEST_F(StartSimTest, InferenceTablesBeyondTheWindowsRangeAreShownKeptAndPlayed)
     std::function<void(QWidget*)> act;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
+        // Once a step has failed, every window left waiting is closed, so the test ends with its
+        // failure instead of waiting in a window no step will close.
+        if (modal && ::testing::Test::HasFailure()) {
+            modal->close();
+            return;
+        }
         if (modal && act && !qobject_cast<frmCInf*>(modal)) {
             auto once = std::move(act);
             act = nullptr;
