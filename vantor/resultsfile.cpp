@@ -190,12 +190,13 @@ std::string CellText(float v)
 }
 
 // The first cell of `game` whose win/loss is more than its rounds can win or lose; empty when
-// there is none. The cells' own ranges are the header's field table's.
+// there is none. The cells' own ranges are the header's field table's. Both figures are stored as
+// floats, to seven digits: the bound gives them that much room.
 std::string CellProblem(const VantorGame& game)
 {
     for (int cell = 0; cell < game.cells(); ++cell) {
         const size_t i = static_cast<size_t>(cell);
-        if (!(std::fabs(game.winLoss[i]) <= kVantorMaxRoundHalfUnits * game.occ[i]))
+        if (!(std::fabs(game.winLoss[i]) <= kVantorMaxRoundHalfUnits * game.occ[i] * (1 + 1e-6)))
             return "its win/loss of " + CellText(game.winLoss[i]) + " half units in count row " +
                    std::to_string(cell / vantorgame::kDepthCells) + ", depth cell " +
                    std::to_string(cell % vantorgame::kDepthCells) + " is more than " + CellText(game.occ[i]) +
