@@ -9,12 +9,14 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 
 #include "base/fieldtable.h"
 #include "app/wiring.h"
 #include "base/oledate.h"
+#include "base/recordfile.h"
 #include "damagedfiles.h"
 #include "index/indexreport.h"
 #include "platform/zip.h"
@@ -33,7 +35,8 @@ struct Modals {
 };
 
 // Runs `command` with a watch that closes every modal window it opens.
-void WithModalsClosed(DamagedFileTest& t, Modals& modals, const std::function<void()>& command)
+template <typename Fixture>
+void WithModalsClosed(Fixture& t, Modals& modals, const std::function<void()>& command)
 {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, t.w.get(), [&modals] {
@@ -48,10 +51,11 @@ void WithModalsClosed(DamagedFileTest& t, Modals& modals, const std::function<vo
 }
 
 // The archive page's Stats on `key` (sl1.SZP, sl1.REP).
-void StatsOnArchive(DamagedFileTest& t, const std::string& key)
+template <typename Fixture>
+void StatsOnArchive(Fixture& t, const std::string& key)
 {
     t.Click("SBar", "Find");
-    auto* tree = t.Find<QTreeWidget>("SSTA");
+    auto* tree = t.template Find<QTreeWidget>("SSTA");
     ASSERT_NE(tree, nullptr);
     QTreeWidgetItem* node = nullptr;
     for (QTreeWidgetItemIterator it(tree); *it && !node; ++it)
@@ -61,7 +65,7 @@ void StatsOnArchive(DamagedFileTest& t, const std::string& key)
     tree->clearSelection();
     node->setSelected(true);
     tree->setCurrentItem(node, 0, QItemSelectionModel::NoUpdate);
-    QAction* stats = t.Find<QToolBar>("FBar")->findChild<QAction*>(QStringLiteral("Stats"));
+    QAction* stats = t.template Find<QToolBar>("FBar")->template findChild<QAction*>(QStringLiteral("Stats"));
     ASSERT_NE(stats, nullptr);
     stats->trigger();
     QApplication::processEvents();
@@ -161,6 +165,89 @@ DamagedFileKind VantorRecordRow(std::string id, std::string kind, const FieldTab
     row.writeRecord = [number](const fs::path& file, const std::vector<uint8_t>& rec) { PutSetRecord(file, number, rec); };
     row.fieldsOnly = true;
     return row;
+}
+
+// An index report line of the generator's full report: 21 filled rows, counts -10 to 10, as the
+// generator composes it (the difference is the first expectation less the second).
+ind::IndexReportRecord FullReportLine()
+{
+    ind::IndexReportRecord line;
+    line.setTitle("Hard Hit/Stand - 16 vs. 10: Stand at 0");
+    line.setPlay1Name("Stand");
+    line.setPlay2Name("Hit");
+    for (int i = 0; i < ind::kReportRows; ++i) {
+        line.setCounts(i, static_cast<int16_t>(i - 10));
+        const float a = -0.54f + 0.01f * static_cast<float>(i), b = -0.53f;
+        line.setPlay1EV(i, a);
+        line.setPlay2EV(i, b);
+        line.setEVDiff(i, static_cast<float>(double{a} - double{b}));
+    }
+    return line;
+}
+
+class IndexReportLineTest : public StartWindowFixture {
+public:
+    IndexReportLineTest() : StartWindowFixture("app_files_tests", "kelvane-repline-") {}
+    using StartWindowFixture::Click;
+    using StartWindowFixture::w;
+    template <typename T>
+    T* Find(const char* name) { return StartWindowFixture::Find<T>(name); }
+};
+
+// A line of an archived index report, one field changed at a time, through the archive page's
+// Stats: a line the generator cannot write is refused by the report's name and no preview opens;
+// every line it can write (each field at its extremes, texts with control characters, anything
+// behind the last filled row) opens the printed report.
+TEST_F(IndexReportLineTest, EachFieldIsCheckedWhereTheArchivePageReadsTheReport)
+{
+    WireEntries();
+    CatalogueEntry(dir, 1, "Walk indexes", ArchiveLogRecord::kIndexRun);
+    Start();
+    using Rec = ind::IndexReportRecord;
+    const float most = static_cast<float>(ind::kMostExpectation);
+    const struct {
+        const char* what;
+        std::function<void(Rec&)> change;
+        const char* problem; // "" when the report is shown
+    } cases[] = {
+        {"as the generator writes it", [](Rec&) {}, ""},
+        {"texts with control characters", [](Rec& r) { r.setTitle("Walk\x0B" "title\x0C"); r.setPlay2Name("H\x01it"); }, ""},
+        {"the lowest counts", [](Rec& r) { for (int i = 0; i < 21; ++i) r.setCounts(i, static_cast<int16_t>(i - 38)); }, ""},
+        {"the highest counts", [](Rec& r) { for (int i = 0; i < 21; ++i) r.setCounts(i, static_cast<int16_t>(i + 18)); }, ""},
+        {"no row filled", [](Rec& r) { for (int i = 0; i < 21; ++i) r.setCounts(i, ind::kEmptyCount); }, ""},
+        {"rows behind the last filled", [](Rec& r) { r.setCounts(20, ind::kEmptyCount); r.setPlay1EV(20, std::nanf("")); }, ""},
+        {"the largest expectations", [most](Rec& r) { r.setPlay1EV(3, -most); r.setPlay2EV(3, -most); r.setEVDiff(3, 0); }, ""},
+        {"a count below the span", [](Rec& r) { r.setCounts(0, -39); }, "the count, row 1 is -39"},
+        {"a count above the span", [](Rec& r) { r.setCounts(20, 39); }, "the count, row 21 is 39"},
+        {"counts out of order", [](Rec& r) { r.setCounts(5, -7); }, "its count of row 6, -7, does not follow"},
+        {"a filled row after an empty one", [](Rec& r) { r.setCounts(2, ind::kEmptyCount); }, "its row 4 holds a count after an empty row"},
+        {"an expectation of 1e30", [](Rec& r) { r.setPlay1EV(0, 1e30f); }, "the first play's expectation, row 1 is 1e+30"},
+        {"an expectation past the largest", [most](Rec& r) { r.setPlay2EV(20, std::nextafter(most, 1e38f)); }, "the second play's expectation, row 21 is"},
+        {"a difference that is not a number", [](Rec& r) { r.setEVDiff(10, std::nanf("")); }, "the difference of the expectations, row 11 is not a number"},
+        {"a difference that disagrees", [](Rec& r) { r.setEVDiff(10, 0.5f); }, "its difference of row 11, 0.500000, is not the difference"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rec line = FullReportLine();
+        c.change(line);
+        const std::string bytes(reinterpret_cast<const char*>(line.raw().data()), line.raw().size());
+        ASSERT_TRUE(WriteFileAtomic(dir / "sl1.REP", bytes + bytes).ok());
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        Modals modals;
+        WithModalsClosed(*this, modals, [this] { StatsOnArchive(*this, "sl1.REP"); });
+        std::string said = State().LastMessage;
+        for (const std::string& m : dialogs.messages)
+            said += "\n" + m;
+        if (*c.problem == 0) {
+            EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
+            EXPECT_EQ(modals.seen.size(), 1u) << "no printed report: " << said;
+            continue;
+        }
+        EXPECT_NE(said.find("The index report sl1.REP is damaged: in its line 1, " + std::string(c.problem)), std::string::npos)
+            << said;
+        EXPECT_TRUE(modals.seen.empty()) << modals.seen.front();
+    }
 }
 
 } // namespace reportrows
