@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +30,7 @@ struct KeptTest : ::testing::Test {
 };
 
 // What a cell shows: its text, or its error's code.
-std::string ShownAt(const Worksheet& ws, const char* ref)
+std::string KeptShown(const Worksheet& ws, const char* ref)
 {
     const auto at = ParseRef(ref);
     EXPECT_TRUE(at) << ref;
@@ -99,17 +100,17 @@ std::vector<std::pair<std::string, std::string>> LoBook(const std::vector<LoShee
 }
 
 // A sheet part's cell: a number in style `s`, or a formula.
-std::string Num(const char* ref, const char* v, int s = 0)
+std::string LoNum(const char* ref, const char* v, int s = 0)
 {
     return std::string("<c r=\"") + ref + "\" s=\"" + std::to_string(s) + "\" t=\"n\"><v>" + v + "</v></c>";
 }
-std::string Fx(const char* ref, const char* f, int s = 0)
+std::string LoFormula(const char* ref, const char* f, int s = 0)
 {
     return std::string("<c r=\"") + ref + "\" s=\"" + std::to_string(s) + "\" t=\"n\"><f aca=\"false\">" + f + "</f><v>0</v></c>";
 }
-std::string Row(int r, const std::string& cells) { return "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>"; }
+std::string LoRow(int r, const std::string& cells) { return "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>"; }
 
-std::vector<Worksheet> Read(const fs::path& file, std::string* notice = nullptr)
+std::vector<Worksheet> ReadKept(const fs::path& file, std::string* notice = nullptr)
 {
     std::vector<Worksheet> sheets;
     const Status s = LoadXlsxBook(sheets, file, notice);
@@ -131,41 +132,41 @@ TEST_F(KeptTest, DatesCountedFrom1904AreTheDaysTheFileHolds)
         const char* shown;
         double value; // as the worksheet holds it, and as it is saved
     } cases[] = {
-        {"A1", Num("A1", "44911", 1), "2026-12-17", 46373},
-        {"A2", Fx("A2", "A1-DATE(2026,1,1)"), "350", 350},
-        {"A3", Fx("A3", "YEAR(A1)"), "2026", 2026},
-        {"A4", Num("A4", "0.572916666666667", 2), "13:45", 0.572916666666667},
-        {"A5", Num("A5", "1.5", 3), "36:00", 1.5},
-        {"A6", Num("A6", "44911.5", 4), "2026-12-17 12:00", 46373.5},
-        {"A7", Num("A7", "44911", 5), "Dec", 46373},
-        {"A8", Num("A8", "44911", 6), "44911.00", 44911},
-        {"A9", Num("A9", "44911"), "44911", 44911},
-        {"A10", Fx("A10", "A1+30", 1), "2027-01-16", 46403},
+        {"A1", LoNum("A1", "44911", 1), "2026-12-17", 46373},
+        {"A2", LoFormula("A2", "A1-DATE(2026,1,1)"), "350", 350},
+        {"A3", LoFormula("A3", "YEAR(A1)"), "2026", 2026},
+        {"A4", LoNum("A4", "0.572916666666667", 2), "13:45", 0.572916666666667},
+        {"A5", LoNum("A5", "1.5", 3), "36:00", 1.5},
+        {"A6", LoNum("A6", "44911.5", 4), "2026-12-17 12:00", 46373.5},
+        {"A7", LoNum("A7", "44911", 5), "Dec", 46373},
+        {"A8", LoNum("A8", "44911", 6), "44911.00", 44911},
+        {"A9", LoNum("A9", "44911"), "44911", 44911},
+        {"A10", LoFormula("A10", "A1+30", 1), "2027-01-16", 46403},
     };
     std::string body;
     for (size_t i = 0; i < std::size(cases); ++i)
-        body += Row(static_cast<int>(i) + 1, cases[i].cell);
+        body += LoRow(static_cast<int>(i) + 1, cases[i].cell);
     package::WritePackage(At("dates.xlsx"), LoBook({{"Sheet1", "", body}}, " date1904=\"true\""));
-    std::vector<Worksheet> sheets = Read(At("dates.xlsx"));
+    std::vector<Worksheet> sheets = ReadKept(At("dates.xlsx"));
     ASSERT_EQ(sheets.size(), 1u);
     const fs::path saved = At("saved.xlsx");
     ASSERT_TRUE(SaveXlsxBook({&sheets[0]}, saved));
     // Written counted from 1900: no 1904 setting, each date's number from 1900.
     EXPECT_EQ(package::PartText(saved, "xl/workbook.xml").find("date1904"), std::string::npos);
-    std::vector<Worksheet> back = Read(saved);
+    std::vector<Worksheet> back = ReadKept(saved);
     ASSERT_EQ(back.size(), 1u);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ref);
         for (const Worksheet* ws : {&sheets[0], &back[0]}) {
-            EXPECT_EQ(ShownAt(*ws, c.ref), c.shown);
+            EXPECT_EQ(KeptShown(*ws, c.ref), c.shown);
             const auto at = ParseRef(c.ref);
             EXPECT_NEAR(ws->ValueAt(at->first, at->second).number, c.value, 1e-9);
         }
     }
     // A workbook counting from 1900 (no setting, or the setting off) keeps its numbers.
     for (const char* pr : {"", " date1904=\"false\""}) {
-        package::WritePackage(At("dates1900.xlsx"), LoBook({{"Sheet1", "", Row(1, Num("A1", "46373", 1))}}, pr));
-        EXPECT_EQ(ShownAt(Read(At("dates1900.xlsx"))[0], "A1"), "2026-12-17") << pr;
+        package::WritePackage(At("dates1900.xlsx"), LoBook({{"Sheet1", "", LoRow(1, LoNum("A1", "46373", 1))}}, pr));
+        EXPECT_EQ(KeptShown(ReadKept(At("dates1900.xlsx"))[0], "A1"), "2026-12-17") << pr;
     }
 }
 
@@ -176,10 +177,10 @@ TEST_F(KeptTest, DatesCountedFrom1904AreTheDaysTheFileHolds)
 // and written as a whole column; hidden names stay hidden. Each is written back as it was.
 TEST_F(KeptTest, NamesCountingFromTheirCellHiddenOrOfWholeColumnsAreKept)
 {
-    const std::string body = Row(1, Num("A1", "1") + Fx("E1", "R")) + Row(2, Num("A2", "2") + Fx("E2", "R") + Fx("F2", "Ten") + Fx("G2", "SUM(Data)")) +
-                             Row(3, Num("A3", "3") + Fx("E3", "SUM(R)") + Fx("F3", "Ten") + Fx("G3", "Secret") + Fx("H3", "SUM(Col)")) +
-                             Row(9, Fx("I9", "SUM(Col)"));
-    const std::string data = Row(1, Num("A1", "10") + Num("I1", "7")) + Row(2, Num("A2", "20"));
+    const std::string body = LoRow(1, LoNum("A1", "1") + LoFormula("E1", "R")) + LoRow(2, LoNum("A2", "2") + LoFormula("E2", "R") + LoFormula("F2", "Ten") + LoFormula("G2", "SUM(Data)")) +
+                             LoRow(3, LoNum("A3", "3") + LoFormula("E3", "SUM(R)") + LoFormula("F3", "Ten") + LoFormula("G3", "Secret") + LoFormula("H3", "SUM(Col)")) +
+                             LoRow(9, LoFormula("I9", "SUM(Col)"));
+    const std::string data = LoRow(1, LoNum("A1", "10") + LoNum("I1", "7")) + LoRow(2, LoNum("A2", "20"));
     const std::string names =
         "<definedName function=\"false\" hidden=\"false\" name=\"R\" vbProcedure=\"false\">Sheet1!$A1</definedName>"
         "<definedName function=\"false\" hidden=\"false\" name=\"Ten\" vbProcedure=\"false\">Sheet1!$A1*10</definedName>"
@@ -189,7 +190,7 @@ TEST_F(KeptTest, NamesCountingFromTheirCellHiddenOrOfWholeColumnsAreKept)
         "<definedName function=\"false\" hidden=\"1\" localSheetId=\"0\" name=\"_xlnm._FilterDatabase\" "
         "vbProcedure=\"false\">Sheet1!$A$1:$A$3</definedName>";
     package::WritePackage(At("names.xlsx"), LoBook({{"Sheet1", "", body}, {"Data", "", data}}, "", names));
-    std::vector<Worksheet> sheets = Read(At("names.xlsx"));
+    std::vector<Worksheet> sheets = ReadKept(At("names.xlsx"));
     ASSERT_EQ(sheets.size(), 2u);
     Workbook book;
     for (Worksheet& ws : sheets)
@@ -203,7 +204,7 @@ TEST_F(KeptTest, NamesCountingFromTheirCellHiddenOrOfWholeColumnsAreKept)
         {"G2", "30"}, {"G3", "3"},   {"H3", "0"},   {"I9", "7"},
     };
     for (const auto& c : cells)
-        EXPECT_EQ(ShownAt(s, c.ref), c.shown) << c.ref;
+        EXPECT_EQ(KeptShown(s, c.ref), c.shown) << c.ref;
     ASSERT_TRUE(s.NameSeen("Secret"));
     EXPECT_TRUE(s.NameSeen("Secret")->hidden);
     EXPECT_FALSE(s.NameSeen("R")->hidden);
@@ -219,12 +220,12 @@ TEST_F(KeptTest, NamesCountingFromTheirCellHiddenOrOfWholeColumnsAreKept)
                                 "<definedName name=\"Secret\" hidden=\"1\">Sheet1!$A$3</definedName>",
                                 "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"0\" hidden=\"1\">Sheet1!$A$1:$A$3</definedName>"})
         EXPECT_NE(part.find(written), std::string::npos) << written << "\n" << part;
-    std::vector<Worksheet> back = Read(At("names saved.xlsx"));
+    std::vector<Worksheet> back = ReadKept(At("names saved.xlsx"));
     Workbook again;
     for (Worksheet& ws : back)
         again.Insert(ws);
     for (const auto& c : cells)
-        EXPECT_EQ(ShownAt(back[0], c.ref), c.shown) << c.ref << " reopened";
+        EXPECT_EQ(KeptShown(back[0], c.ref), c.shown) << c.ref << " reopened";
     EXPECT_TRUE(back[0].NameSeen("Secret")->hidden);
 
     // Defined again (as the Define Name dialog does), a hidden name stays hidden.
@@ -259,7 +260,7 @@ TEST_F(KeptTest, ANameCountingFromItsCellMovesOnlyItsFixedParts)
     EXPECT_EQ(s.Text(7, 6), "8");
     s.DeleteCols(2, 1);
     EXPECT_EQ(s.NameSeen("R")->formula, "#REF!");
-    EXPECT_EQ(ShownAt(s, "E7"), "#REF!");
+    EXPECT_EQ(KeptShown(s, "E7"), "#REF!");
     // Used in column A, the name is the cell using it: a circular reference there, and nowhere
     // else.
     Worksheet loop;
@@ -287,7 +288,7 @@ TEST_F(KeptTest, ANameIntoAnotherWorkbookKeepsItsLink)
                                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
                                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLinkPath\" "
                                  "Target=\"other.xlsx\" TargetMode=\"External\"/></Relationships>";
-    auto parts = LoBook({{"Sheet1", "", Row(1, Num("A1", "1"))}}, "",
+    auto parts = LoBook({{"Sheet1", "", LoRow(1, LoNum("A1", "1"))}}, "",
                         "<definedName name=\"Far\">[1]Sheet1!$A$1</definedName><definedName name=\"Near\">Sheet1!$A$1</definedName>",
                         {{"xl/externalLinks/externalLink1.xml", link}, {"xl/externalLinks/_rels/externalLink1.xml.rels", linkRels}},
                         std::string("<Relationship Id=\"rIdL\" Type=\"") + kLoRels + "externalLink\" Target=\"externalLinks/externalLink1.xml\"/>");
@@ -296,7 +297,7 @@ TEST_F(KeptTest, ANameIntoAnotherWorkbookKeepsItsLink)
             text.replace(text.find("</sheets>") + 9, 0, "<externalReferences><externalReference r:id=\"rIdL\"/></externalReferences>");
     parts.emplace_back("[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"></Types>");
     package::WritePackage(At("linked.xlsx"), parts);
-    std::vector<Worksheet> sheets = Read(At("linked.xlsx"));
+    std::vector<Worksheet> sheets = ReadKept(At("linked.xlsx"));
     ASSERT_EQ(sheets.size(), 1u);
     ASSERT_TRUE(sheets[0].FileParts);
     ASSERT_EQ(sheets[0].FileParts->links.size(), 1u);
@@ -314,7 +315,7 @@ TEST_F(KeptTest, ANameIntoAnotherWorkbookKeepsItsLink)
               std::string::npos);
     EXPECT_NE(package::PartText(saved, "[Content_Types].xml").find("/xl/externalLinks/externalLink1.xml"), std::string::npos);
     // Read again, the link is there to be written again; nothing was left out.
-    std::vector<Worksheet> back = Read(saved);
+    std::vector<Worksheet> back = ReadKept(saved);
     ASSERT_TRUE(back[0].FileParts);
     EXPECT_EQ(back[0].FileParts->links.size(), 1u);
     EXPECT_EQ(PartsNotKept({&back[0]}, saved.string()), "");
@@ -326,10 +327,10 @@ TEST_F(KeptTest, ANameIntoAnotherWorkbookKeepsItsLink)
 // first shown one is the workbook's active sheet.
 TEST_F(KeptTest, HiddenSheetsStayHidden)
 {
-    package::WritePackage(At("hidden.xlsx"), LoBook({{"Secret", "hidden", Row(1, Num("A1", "1"))},
-                                                      {"Shown", "", Row(1, Num("A1", "2"))},
-                                                      {"Deep", "veryHidden", Row(1, Num("A1", "3"))}}));
-    std::vector<Worksheet> sheets = Read(At("hidden.xlsx"));
+    package::WritePackage(At("hidden.xlsx"), LoBook({{"Secret", "hidden", LoRow(1, LoNum("A1", "1"))},
+                                                      {"Shown", "", LoRow(1, LoNum("A1", "2"))},
+                                                      {"Deep", "veryHidden", LoRow(1, LoNum("A1", "3"))}}));
+    std::vector<Worksheet> sheets = ReadKept(At("hidden.xlsx"));
     ASSERT_EQ(sheets.size(), 3u);
     EXPECT_EQ(sheets[0].TabState, kSheetHidden);
     EXPECT_EQ(sheets[1].TabState, kSheetShown);
@@ -340,7 +341,7 @@ TEST_F(KeptTest, HiddenSheetsStayHidden)
     EXPECT_NE(book.find("<sheet name=\"Shown\" sheetId=\"2\" r:id"), std::string::npos) << book;
     EXPECT_NE(book.find("<sheet name=\"Deep\" sheetId=\"3\" state=\"veryHidden\""), std::string::npos) << book;
     EXPECT_NE(book.find("activeTab=\"1\""), std::string::npos) << book;
-    std::vector<Worksheet> back = Read(At("hidden saved.xlsx"));
+    std::vector<Worksheet> back = ReadKept(At("hidden saved.xlsx"));
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[0].TabState, kSheetHidden);
     EXPECT_EQ(back[2].TabState, kSheetVeryHidden);
@@ -355,7 +356,7 @@ TEST_F(KeptTest, HiddenSheetsStayHidden)
 // default (empty headers, print scale 100, no grouping) holds nothing of the kind.
 TEST_F(KeptTest, WhatTheWorksheetDoesNotKeepIsNamedPartByPart)
 {
-    const std::string cells = Row(1, Num("A1", "1") + Num("B1", "2")) + Row(2, Num("A2", "3"));
+    const std::string cells = LoRow(1, LoNum("A1", "1") + LoNum("B1", "2")) + LoRow(2, LoNum("A2", "3"));
     const std::string commentsRel = std::string("<Relationship Id=\"rIdC\" Type=\"") + kLoRels + "comments\" Target=\"../comments1.xml\"/>";
     const std::string comments = "<?xml version=\"1.0\"?><comments " + std::string(kLoMain) +
                                  "><authors><author> </author></authors><commentList><comment ref=\"A1\" authorId=\"0\"><text><r><t>A "
@@ -408,20 +409,20 @@ TEST_F(KeptTest, WhatTheWorksheetDoesNotKeepIsNamedPartByPart)
          {relsOf(std::string("<Relationship Id=\"rIdT\" Type=\"") + kLoRels + "table\" Target=\"../tables/table1.xml\"/>")}, cells, "tables"},
         {"headers and footers", "<headerFooter><oddHeader>&amp;CPage &amp;P</oddHeader><oddFooter></oddFooter></headerFooter>", {}, cells,
          "page headers and footers"},
-        {"grouped rows", "", {}, "<row r=\"1\" outlineLevel=\"1\">" + Num("A1", "1") + "</row>", "grouped rows or columns"},
+        {"grouped rows", "", {}, "<row r=\"1\" outlineLevel=\"1\">" + LoNum("A1", "1") + "</row>", "grouped rows or columns"},
         {"a protection password", "<sheetProtection sheet=\"true\" password=\"CC1A\"/>", {}, cells, "the password of the sheet's protection"},
         {"texts formatted in parts", "", {}, "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>", "texts formatted in parts of a cell"},
-        {"wrapped text", "", {}, Row(1, Num("A1", "1", 7)), "text wrapped in its cell"},
-        {"a patterned fill", "", {}, Row(1, Num("A1", "1", 8)), "patterned or shaded fills"},
-        {"struck-through text", "", {}, Row(1, Num("A1", "1", 9)), "struck-through text"},
-        {"vertical alignment", "", {}, Row(1, Num("A1", "1", 10)), "vertical alignment"},
+        {"wrapped text", "", {}, LoRow(1, LoNum("A1", "1", 7)), "text wrapped in its cell"},
+        {"a patterned fill", "", {}, LoRow(1, LoNum("A1", "1", 8)), "patterned or shaded fills"},
+        {"struck-through text", "", {}, LoRow(1, LoNum("A1", "1", 9)), "struck-through text"},
+        {"vertical alignment", "", {}, LoRow(1, LoNum("A1", "1", 10)), "vertical alignment"},
         {"what LibreOffice writes of every sheet",
          "<printOptions headings=\"false\" gridLines=\"false\" gridLinesSet=\"true\"/><pageMargins left=\"0.75\" right=\"0.75\" top=\"1\" "
          "bottom=\"1\" header=\"0.5\" footer=\"0.5\"/><pageSetup paperSize=\"9\" scale=\"100\" fitToWidth=\"1\" fitToHeight=\"1\" "
          "orientation=\"portrait\"/><headerFooter differentFirst=\"false\" differentOddEven=\"false\"><oddHeader></oddHeader>"
          "<oddFooter></oddFooter></headerFooter>",
          {}, "<row r=\"1\" customFormat=\"false\" ht=\"15\" hidden=\"false\" customHeight=\"false\" outlineLevel=\"0\" collapsed=\"false\">" +
-                 Num("A1", "1") + "</row>", ""},
+                 LoNum("A1", "1") + "</row>", ""},
     };
     const std::string strings = "<?xml version=\"1.0\"?><sst " + std::string(kLoMain) +
                                 " count=\"2\" uniqueCount=\"2\"><si><t>plain</t></si><si><r><t>half </t></r><r><rPr><b val=\"true\"/></rPr>"
@@ -432,7 +433,7 @@ TEST_F(KeptTest, WhatTheWorksheetDoesNotKeepIsNamedPartByPart)
         parts.emplace_back("xl/sharedStrings.xml", strings);
         const fs::path file = At("parts.xlsx");
         package::WritePackage(file, parts);
-        std::vector<Worksheet> sheets = Read(file);
+        std::vector<Worksheet> sheets = ReadKept(file);
         ASSERT_EQ(sheets.size(), 1u);
         EXPECT_EQ(sheets[0].NotKept, c.kind.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.kind});
         const std::string question = PartsNotKept({&sheets[0]}, file.string());
@@ -459,7 +460,7 @@ TEST_F(KeptTest, WhatTheWorksheetDoesNotKeepIsNamedPartByPart)
         if (name == "xl/workbook.xml")
             text.replace(text.find("<workbookProtection/>"), 21, "<workbookProtection lockStructure=\"1\"/>");
     package::WritePackage(At("book.xlsx"), parts);
-    std::vector<Worksheet> sheets = Read(At("book.xlsx"));
+    std::vector<Worksheet> sheets = ReadKept(At("book.xlsx"));
     ASSERT_TRUE(sheets[0].FileParts);
     EXPECT_EQ(sheets[0].FileParts->notKept,
               (std::vector<std::string>{"the protection of its structure", "macros", "document properties (title, subject, keywords)"}));
@@ -481,22 +482,22 @@ TEST_F(KeptTest, CellsBeyondTheSheetAreLeftOutAndSaid)
         const char* kept;   // what the sheet's NotKept says
         int rows, cols;     // the used area of what was taken
     } cases[] = {
-        {"a value in A20000", Row(1, Num("A1", "1")) + Row(20000, Num("A20000", "5")),
+        {"a value in A20000", LoRow(1, LoNum("A1", "1")) + LoRow(20000, LoNum("A20000", "5")),
          "Sheet \"Big\": the sheet holds 16,384 rows and 256 columns; cell A20000 lies beyond them. What the workbook holds past row "
          "16,384 or column IV (1 cell with contents) was not read, and saving the workbook over its file leaves it out.",
          "1 cell beyond the sheet's last row or column (from A20000)", 1, 1},
-        {"values in the 300th column and below", Row(1, Num("A1", "1") + Num("KN1", "7") + Fx("KO1", "A1*2")) + Row(16384, Num("IV16384", "2")) +
-                                                     Row(16385, Num("A16385", "3")),
+        {"values in the 300th column and below", LoRow(1, LoNum("A1", "1") + LoNum("KN1", "7") + LoFormula("KO1", "A1*2")) + LoRow(16384, LoNum("IV16384", "2")) +
+                                                     LoRow(16385, LoNum("A16385", "3")),
          "Sheet \"Big\": the sheet holds 16,384 rows and 256 columns; cell KN1 lies beyond them. What the workbook holds past row "
          "16,384 or column IV (3 cells with contents) was not read, and saving the workbook over its file leaves it out.",
          "3 cells beyond the sheet's last row or column (from KN1)", kMaxRows, kMaxCols},
-        {"a cell beyond with a format only", Row(1, Num("A1", "1")) + "<row r=\"1048576\"><c r=\"A1048576\" s=\"1\"/></row>", "", "", 1, 1},
+        {"a cell beyond with a format only", LoRow(1, LoNum("A1", "1")) + "<row r=\"1048576\"><c r=\"A1048576\" s=\"1\"/></row>", "", "", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         package::WritePackage(At("big.xlsx"), LoBook({{"Big", "", c.body}}));
         std::string notice;
-        std::vector<Worksheet> sheets = Read(At("big.xlsx"), &notice);
+        std::vector<Worksheet> sheets = ReadKept(At("big.xlsx"), &notice);
         ASSERT_EQ(sheets.size(), 1u);
         EXPECT_EQ(notice, c.notice);
         EXPECT_EQ(sheets[0].Text(1, 1), "1");
@@ -534,7 +535,7 @@ TEST_F(KeptTest, FontsOfAGnumericWorkbookAreThoseOfTheRestOfTheSheet)
             if (name == "xl/styles.xml")
                 text = styles;
         package::WritePackage(At("gnumeric.xlsx"), parts);
-        const Worksheet ws = Read(At("gnumeric.xlsx"))[0];
+        const Worksheet ws = ReadKept(At("gnumeric.xlsx"))[0];
         EXPECT_EQ(ws.Format(2, 1).fontSize, 0);
         EXPECT_EQ(ws.Format(2, 1).fontName, "");
         EXPECT_EQ(ws.Format(2, 1).numberFormat, "0.00");
@@ -548,7 +549,7 @@ TEST_F(KeptTest, FontsOfAGnumericWorkbookAreThoseOfTheRestOfTheSheet)
         if (name == "xl/styles.xml")
             text = styles;
     package::WritePackage(At("plain.xlsx"), parts);
-    EXPECT_EQ(Read(At("plain.xlsx"))[0].Format(2, 1).fontSize, 11 * 20);
+    EXPECT_EQ(ReadKept(At("plain.xlsx"))[0].Format(2, 1).fontSize, 11 * 20);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -560,7 +561,7 @@ TEST_F(KeptTest, FontsOfAGnumericWorkbookAreThoseOfTheRestOfTheSheet)
 TEST_F(KeptTest, AWorkbookLibreOfficeWroteKeepsWhatItCanAndNamesTheRest)
 {
     const fs::path fixture = fs::path(KELVANE_TEST_DIR) / "fixtures/lobook.xlsx";
-    std::vector<Worksheet> sheets = Read(fixture);
+    std::vector<Worksheet> sheets = ReadKept(fixture);
     ASSERT_EQ(sheets.size(), 3u);
     Workbook book;
     for (Worksheet& ws : sheets)
@@ -570,7 +571,7 @@ TEST_F(KeptTest, AWorkbookLibreOfficeWroteKeepsWhatItCanAndNamesTheRest)
         const char* shown; // what LibreOffice shows (and stored as the formulas' values)
     } cells[] = {{"B1", "2026-12-17"}, {"B2", "350"}, {"B3", "30"}, {"B4", "13:45"}, {"B5", "2026"}, {"E2", "2"}, {"E3", "20"}};
     for (const auto& c : cells)
-        EXPECT_EQ(ShownAt(sheets[0], c.ref), c.shown) << c.ref;
+        EXPECT_EQ(KeptShown(sheets[0], c.ref), c.shown) << c.ref;
     EXPECT_EQ(sheets[2].TabState, kSheetHidden);
     EXPECT_EQ(sheets[0].NotKept, (std::vector<std::string>{"a note on C1", "a hyperlink on C2", "conditional formatting of A1:A3",
                                                            "data validation of D1:D5", "an autofilter on A1:A3"}));
@@ -594,13 +595,13 @@ TEST_F(KeptTest, AWorkbookLibreOfficeWroteKeepsWhatItCanAndNamesTheRest)
     };
     EXPECT_NE(cellXml("B1").find("<v>46373</v>"), std::string::npos) << cellXml("B1");
     EXPECT_NE(cellXml("E2").find("<f>R</f><v>2</v>"), std::string::npos) << cellXml("E2");
-    std::vector<Worksheet> back = Read(saved);
+    std::vector<Worksheet> back = ReadKept(saved);
     ASSERT_EQ(back.size(), 3u);
     Workbook again;
     for (Worksheet& ws : back)
         again.Insert(ws);
     for (const auto& c : cells)
-        EXPECT_EQ(ShownAt(back[0], c.ref), c.shown) << c.ref << " reopened";
+        EXPECT_EQ(KeptShown(back[0], c.ref), c.shown) << c.ref << " reopened";
     EXPECT_EQ(back[0].Text(6, 1), "typed");
     EXPECT_EQ(back[2].TabState, kSheetHidden);
     EXPECT_EQ(back[2].Text(1, 1), "kept out of sight");
