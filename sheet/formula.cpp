@@ -692,13 +692,32 @@ private:
         element_.cols = std::max(element_.cols, w);
         if (h > 1 && element_.row < h) {
             element_.runsOut = std::min(element_.runsOut, h);
-            const Worksheet& s = sheet(r);
-            element_.held = element_.held || (!s.cells_.empty() && r.r1 + element_.row <= s.cells_.rbegin()->first.first);
+            // A cell holding only a format gives an empty value, as any row past the last that
+            // holds a value does.
+            element_.held = element_.held || r.r1 + element_.row <= sheet(r).index().lastValueRow;
         }
         const int i = h == 1 ? 0 : element_.row, j = w == 1 ? 0 : element_.col;
-        if (i >= h || j >= w)
+        if (i >= h || j >= w) {
+            element_.pastEnd = true;
             return Value::Err("#N/A");
+        }
         return cell(r.sheet, r.r1 + i, r.c1 + j);
+    }
+    // Notes the size of a range met in an argument worked out element by element without reading
+    // it: a branch of IF or CHOOSE not chosen at the place at hand still gives the argument its
+    // shape, as the branches chosen at other places read it.
+    void noteShape(const Range& r)
+    {
+        element_.rows = std::max(element_.rows, r.r2 - r.r1 + 1);
+        element_.cols = std::max(element_.cols, r.c2 - r.c1 + 1);
+    }
+    // The value of the place at hand: a place past the end of a range read there is #N/A, whatever
+    // the functions around it make of that range's #N/A (IFERROR, ISNUMBER), as it is for every
+    // operator and function.
+    Value placeValue(const Item& it)
+    {
+        Value v = single(it);
+        return element_.pastEnd ? Value::Err("#N/A") : v;
     }
 
     // An argument of a function that takes arrays (TakesArrays): a reference stays one; an
@@ -718,7 +737,8 @@ private:
             element_ = outer;
             return first;
         }
-        Value atFirst = single(first); // may note the size of the reference chosen
+        ++ws_.places_;
+        Value atFirst = placeValue(first); // may note the size of the reference chosen
         const Element found = element_;
         if (found.rows == 1 && found.cols == 1) {
             element_ = outer;
@@ -745,7 +765,10 @@ private:
                 element_.row = i;
                 element_.col = j;
                 names_->taken = namesBefore;
-                out.array.push_back(single(expr()));
+                element_.pastEnd = false;
+                ++ws_.places_;
+                Item at = expr();
+                out.array.push_back(placeValue(at));
             }
             const int next = element_.held ? i + 1 : std::clamp(element_.runsOut, i + 1, found.rows);
             const size_t from = static_cast<size_t>(i) * cols;
@@ -934,7 +957,9 @@ private:
     Item intersection()
     {
         Item a = span();
-        while (IsReference(a) && intersectionFollows())
+        // An error met along a chain ("A1:A8 D1:D8 A1:D8", whose first two share no cell) passes
+        // on through the rest of it.
+        for (bool chained = false; (IsReference(a) || (chained && a.v.kind == Value::Error)) && intersectionFollows(); chained = true)
             a = ReferenceOperator(a, span(), false);
         return a;
     }
@@ -1076,6 +1101,7 @@ private:
         element_.cols = std::max(element_.cols, inner.element_.cols);
         element_.runsOut = std::min(element_.runsOut, inner.element_.runsOut);
         element_.held = element_.held || inner.element_.held;
+        element_.pastEnd = element_.pastEnd || inner.element_.pastEnd;
         names_->open.erase(&n);
         if (!inner.err_.empty())
             return {Value::Err(inner.err_), {}};
@@ -1230,6 +1256,12 @@ private:
         const int n = static_cast<int>(args.size());
         if (n < fn->minArgs || (fn->maxArgs >= 0 && n > fn->maxArgs))
             return Item{Value::Err("#VALUE!")};
+        // The branches of IF and CHOOSE worked out element by element give the argument their
+        // shapes, the ones not chosen at this place too.
+        if (element_.on && GivesArgument(*fn))
+            for (size_t i = 1; i < args.size(); ++i)
+                if (args[i].range)
+                    noteShape(*args[i].range);
         FunctionArgs a(*this, args);
         Value v = fn->eval(a);
         if (std::optional<Item> given = a.given())
@@ -1258,6 +1290,8 @@ private:
         // out, and whether a range met read a row its sheet holds cells in.
         int runsOut = kMaxRows + 1;
         bool held = false;
+        // Whether the place at hand lies past the end of a range read there.
+        bool pastEnd = false;
     } element_;
     // The names whose formulas are being worked out for this cell's formula, and how many it has
     // worked out: shared with the evaluators of those formulas.

@@ -101,6 +101,8 @@ class Evaluator;
 // Whether a function takes arrays: an argument that is an expression over ranges ("(A1:A3>0)*1")
 // is evaluated element by element and given as the array of its values (SUMPRODUCT).
 bool TakesArrays(const SheetFunction& f);
+// Whether a function gives one of its arguments from the second on as it stands (IF, CHOOSE).
+bool GivesArgument(const SheetFunction& f);
 
 // The arguments of one call: each a value, or a range (a reference, a range, a defined name or a
 // function giving a reference that makes up the whole argument), or a union of them in parentheses

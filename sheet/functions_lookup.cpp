@@ -258,6 +258,8 @@ Value Index(FunctionArgs& a)
 
 } // namespace
 
+bool GivesArgument(const SheetFunction& f) { return f.eval == If || f.eval == Choose; }
+
 std::span<const SheetFunction> LookupFunctions()
 {
     // clang-format off

@@ -581,9 +581,8 @@ Value NormSInv(FunctionArgs& a)
 // COUNTIFS, SUMIFS and AVERAGEIFS: the places where every range from argument `first` on meets
 // the criteria that follows it: f(value, n) for each, where value is (when `first` is 1) the cell
 // of argument 0's range at the same place, or for the `n` places empty in every range alike. The
-// ranges must all have one shape, so a union, whose places match no other range's, is #VALUE! (a
-// count of one range and criteria takes one as COUNTIF does: Conditional). Only the cells that
-// hold something are visited.
+// ranges must all have one shape and each is one rectangle: a union is #VALUE!, with one range
+// and criteria too. Only the cells that hold something are visited.
 template <class F>
 Value EachMatchAll(FunctionArgs& a, size_t first, F f)
 {
@@ -652,8 +651,6 @@ Value Conditional(FunctionArgs& a, Tally t, bool several)
         }
     };
     const bool values = t != Tally::Count;
-    // COUNTIFS of one range is COUNTIF: a union's cells are tested alone.
-    several = several && (values || a.size() > 2);
     const Value e = several ? EachMatchAll(a, values ? 1 : 0, take) : EachMatch(a, values, take);
     if (e.kind == Value::Error)
         return e;
@@ -688,7 +685,7 @@ std::span<const SheetFunction> MathFunctions()
         {"COUNTA", 1, kMany, CountA, "value1, value2, ...", "How many of the values are not empty.", "COUNTA(B2:B5)", "4"},
         {"COUNTBLANK", 1, 1, CountBlank, "range", "How many cells of the range are empty or show an empty text.", "COUNTBLANK(C2:C5)", "1"},
         {"COUNTIF", 2, 2, CountIf, "range, criteria", "How many cells of the range meet the criteria: a value, or a text such as \">0\", \"<>win\", \"=\" (empty) or \"w*\" (* any characters, ? any one).", "COUNTIF(B2:B5,\">0\")", "2"},
-        {"COUNTIFS", 2, kMany, CountIfs, "range1, criteria1, range2, criteria2, ...", "How many places meet every criteria in its range (as in COUNTIF); the ranges have one shape, so a union of ranges is taken only with one range and criteria.", "COUNTIFS(B2:B5,\">0\",C2:C5,\">100\")", "1"},
+        {"COUNTIFS", 2, kMany, CountIfs, "range1, criteria1, range2, criteria2, ...", "How many places meet every criteria in its range (as in COUNTIF); the ranges have one shape, each one rectangle (a union of ranges gives #VALUE!).", "COUNTIFS(B2:B5,\">0\",C2:C5,\">100\")", "1"},
         {"EXP", 1, 1, Exp, "number", "e raised to the power of the number.", "EXP(1)", "2.71828182845905"},
         {"FLOOR", 2, 2, Floor, "number, significance", "The number rounded down to a multiple of significance (towards zero when both are negative); #NUM! for a positive number with a negative significance, #DIV/0! for significance 0.", "FLOOR(2.7,0.5)", "2.5"},
         {"INT", 1, 1, Int, "number", "The number rounded down to a whole number.", "INT(-2.5)", "-3"},

@@ -153,6 +153,8 @@ const Worksheet::CellIndex& Worksheet::index() const
         e.row = k.first;
         e.col = static_cast<int16_t>(k.second);
         e.isNumber = c.kind == Cell::Number;
+        if (c.kind != Cell::None)
+            x->lastValueRow = k.first;
         if (e.isNumber)
             e.number = c.number;
         else

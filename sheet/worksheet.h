@@ -499,6 +499,9 @@ public:
     // How many times a formula of this sheet has been run (a formula naming cells not computed
     // yet runs again once they are); what measuring the work of computing counts.
     uint64_t FormulaRuns() const { return runs_; }
+    // How many places the formulas of this sheet have worked an argument out at, where a function
+    // works an expression over ranges out cell by cell (SUMPRODUCT): what measuring that work counts.
+    uint64_t PlacesWorked() const { return places_; }
 
     // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by
     // row, until f returns false; returns whether it went to the end. Its cost is that of the
@@ -648,6 +651,9 @@ private:
         std::vector<Entry> entries;
         // For each row from 0 to one past the last held: its first entry, or the next row's.
         std::vector<uint32_t> rowStart;
+        // The last row with a cell that holds a value (a constant or a formula; not a format
+        // alone); 0 when none does.
+        int lastValueRow = 0;
     };
     mutable Derived<CellIndex> index_;
     const CellIndex& index() const;
@@ -683,7 +689,7 @@ private:
         }
         return true;
     }
-    mutable uint64_t runs_ = 0;
+    mutable uint64_t runs_ = 0, places_ = 0;
     struct SerialNumber {
         uint64_t v;
         SerialNumber();
