@@ -668,7 +668,102 @@ public:
         return element_.on ? elementOf(r) : implicitIntersection(r);
     }
 
+    int row() const { return row_; }
+    int col() const { return col_; }
+    // The row or column of `r` at the place at hand (FunctionArgs::lineAt).
+    Value lineAt(const Range& r, bool row)
+    {
+        if (!element_.on)
+            return Value::Num(row ? r.r1 : r.c1);
+        noteShape(r);
+        const int n = row ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
+        const int at = row ? element_.row : element_.col;
+        if (n == 1)
+            return Value::Num(row ? r.r1 : r.c1);
+        if (at >= n) {
+            element_.pastEnd = true;
+            return Value::Err("#N/A");
+        }
+        return Value::Num((row ? r.r1 : r.c1) + at);
+    }
+    // The cells a reference written as a text names (FunctionArgs::reference).
+    std::optional<Range> reference(std::string_view text, bool a1) const
+    {
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ')
+            text.remove_suffix(1);
+        if (text.empty())
+            return std::nullopt;
+        if (!a1)
+            return r1c1Reference(text);
+        if (const std::optional<AreaToken> t = AreaAt(text, 0); t && t->end == text.size())
+            return resolve(*t);
+        if (const std::optional<QualifiedName> q = QualifiedNameAt(ws_, text, 0); q && q->end == text.size())
+            return q->range;
+        if (NameEnd(text, 0) == text.size())
+            return ws_.NameRange(text);
+        return std::nullopt;
+    }
 private:
+    // A reference in the R1C1 form: rows and columns as numbers ("R2C3") or as distances from
+    // the formula's own cell in brackets ("R[-1]C[2]", "RC" for the cell itself), one cell or two
+    // joined by ":", after a sheet's name and "!" or not.
+    std::optional<Range> r1c1Reference(std::string_view text) const
+    {
+        const Worksheet* on = &ws_;
+        if (const auto prefix = SheetPrefixAt(text, 0)) {
+            on = ws_.SheetNamed(prefix->first);
+            if (!on)
+                return std::nullopt;
+            text.remove_prefix(prefix->second);
+        }
+        size_t i = 0;
+        auto part = [&](char letter, int here, int limit) -> std::optional<int> {
+            if (i >= text.size() || (text[i] != letter && text[i] != letter + ('a' - 'A')))
+                return std::nullopt;
+            ++i;
+            const bool relative = i < text.size() && text[i] == '[';
+            if (relative)
+                ++i;
+            const size_t from = i;
+            if (relative && i < text.size() && (text[i] == '-' || text[i] == '+'))
+                ++i;
+            while (i < text.size() && IsDigit(text[i]) && i - from < 8)
+                ++i;
+            long n = 0;
+            if (i > from)
+                std::from_chars(text.data() + from + (text[from] == '+' ? 1 : 0), text.data() + i, n);
+            else if (relative)
+                return std::nullopt;
+            if (relative) {
+                if (i >= text.size() || text[i] != ']')
+                    return std::nullopt;
+                ++i;
+            }
+            const long v = relative || i == from ? here + n : n;
+            if (v < 1 || v > limit)
+                return std::nullopt;
+            return static_cast<int>(v);
+        };
+        const auto r1 = part('R', row_, kMaxRows);
+        const auto c1 = r1 ? part('C', col_, kMaxCols) : std::nullopt;
+        if (!c1)
+            return std::nullopt;
+        Range r{*r1, *c1, *r1, *c1, on == &ws_ ? nullptr : on};
+        if (i < text.size() && text[i] == ':') {
+            ++i;
+            const auto r2 = part('R', row_, kMaxRows);
+            const auto c2 = r2 ? part('C', col_, kMaxCols) : std::nullopt;
+            if (!c2)
+                return std::nullopt;
+            r = Range{std::min(*r1, *r2), std::min(*c1, *c2), std::max(*r1, *r2), std::max(*c1, *c2), r.sheet};
+        }
+        if (i != text.size())
+            return std::nullopt;
+        return r;
+    }
+
     // Implicit intersection: a range of one column gives its cell in the formula's own row, a
     // range of one row its cell in the formula's own column (on the range's own sheet, which may be
     // another); #VALUE! when there is no such cell, and for a range of several rows and columns.
@@ -1314,6 +1409,12 @@ bool FunctionArgs::eachCell(const Range& r, const std::function<bool(int, int, c
 }
 
 Value FunctionArgs::value(size_t i) { return omitted(i) ? Value{} : ev_.single(items_[i]); }
+
+int FunctionArgs::formulaRow() const { return ev_.row(); }
+int FunctionArgs::formulaCol() const { return ev_.col(); }
+Value FunctionArgs::lineAt(const Range& r, bool row) { return ev_.lineAt(r, row); }
+std::optional<Range> FunctionArgs::reference(const std::string& text, bool a1) const { return ev_.reference(text, a1); }
+bool FunctionArgs::rowHidden(const Range& r, int row) const { return ev_.sheet(r).RowHidden(row); }
 
 Value FunctionArgs::giveRange(const Range& r)
 {

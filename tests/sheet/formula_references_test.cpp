@@ -1,5 +1,6 @@
-// References that functions give and arrays that functions take: INDEX, CHOOSE and IF as ranges
-// and as either end of a range, INDEX's area number, SUMPRODUCT's arguments worked out place by
+// References that functions give and arrays that functions take: INDEX, CHOOSE, IF, OFFSET and
+// INDIRECT as ranges and as either end of a range, INDEX's area number, the reference and lookup
+// functions, SUMPRODUCT's arguments worked out place by
 // place, a range where one value is wanted (implicit intersection) and the intersection operator,
 // unions in the conditional counts, errors passed on by the functions that want a range, and the
 // number formats TEXT and cells show. Every table runs in a workbook of two sheets, and the same
@@ -239,6 +240,85 @@ const std::vector<RefCase> kUnions = {
     {"SUMIF((A1:A3,D1:D3),\">3\",B1:B6)", "#VALUE!"},
 };
 
+// The reference and lookup functions of ordinary workbooks: ROW, COLUMN, ROWS, COLUMNS of a
+// reference (place by place inside SUMPRODUCT), OFFSET and INDIRECT giving references, LOOKUP and
+// SUBTOTAL; and TRUE() and FALSE(), as other programs write the logical values.
+const std::vector<RefCase> kReferenceFunctions = {
+    {"ROW()", "5", "P5"},
+    {"COLUMN()", "16", "P6"},
+    {"ROW(B3:C5)", "3"},
+    {"COLUMN(C2:D9)", "3"},
+    {"ROWS(A1:C3)", "3"},
+    {"COLUMNS(Heads)", "6"},
+    {"ROWS(Total)", "6"},
+    {"ROWS(A:A)", "16384"},
+    {"COLUMNS(1:1)", "256"},
+    {"ROWS(5)", "1"},
+    {"ROWS((A1:A3,B1))", "#VALUE!"},
+    {"ROW(1/0)", "#DIV/0!"},
+    {"ROW(\"A1\")", "#VALUE!"},
+    {"SUMPRODUCT(ROW(A1:A5)*B1:B5)", "550"},
+    {"SUMPRODUCT((COLUMN(A1:D1)>2)*1,A1:D1)", "2"},
+    {"SUMPRODUCT(ROW(A1:A5)*B1:B3)", "#N/A"},
+    {"SUM(OFFSET(A1,1,1,2,2))", "50"},
+    {"SUM(OFFSET(Total,1,0,2))", "500"},
+    {"SUM(A1:OFFSET(A1,2,0))", "6"},
+    {"ROW(OFFSET(A1,3,0))", "4"},
+    {"OFFSET(A1,2,1)", "30"},
+    {"SUM(OFFSET(A1:B2,1,0,,1))", "5"},
+    {"OFFSET(A1,-1,0)", "#REF!"},
+    {"OFFSET(IV1,0,1)", "#REF!"},
+    {"SUM(OFFSET(C3,0,0,-2,-2))", "#VALUE!"},
+    {"OFFSET(A1,0,0,0,1)", "#VALUE!"},
+    {"OFFSET(A1,\"x\",1)", "#VALUE!"},
+    {"OFFSET((A1,B1),1,1)", "#VALUE!"},
+    {"INDIRECT(\"B\"&A2)", "20"},
+    {"SUM(INDIRECT(\"Data!A1:A6\"))", "2100"},
+    {"INDIRECT(\"'Data'!A2\")", "200"},
+    {"SUM(INDIRECT(\"Total\"))", "2100"},
+    {"INDIRECT(\"R2C2\",FALSE)", "20"},
+    {"INDIRECT(\"R[-10]C[-12]\",FALSE)", "4", "P12"},
+    {"SUM(INDIRECT(\"Data!R1C2:R1C6\",FALSE))", "15"},
+    {"INDIRECT(\"nonsense\")", "#REF!"},
+    {"INDIRECT(\"Nowhere!A1\")", "#REF!"},
+    {"INDIRECT(\"R0C1\",FALSE)", "#REF!"},
+    {"INDIRECT(\"A1:A3\")", "#VALUE!"},
+    {"LOOKUP(3.5,A1:A8,B1:B8)", "30"},
+    {"LOOKUP(0,A1:A8,B1:B8)", "#N/A"},
+    {"LOOKUP(99,A1:A8,D1:D8)", "256"},
+    {"LOOKUP(3,A1:A8,Data!B1:F1)", "3"},
+    {"LOOKUP(3,A1:A8,B1)", "2"},
+    {"LOOKUP(4,A1:B8)", "40"},
+    {"LOOKUP(2,A1:D2)", "2"},
+    {"LOOKUP(\"y\",C1:C2,A1:A2)", "2"},
+    {"LOOKUP(3,A1:A8,(B1:B2,C1))", "#VALUE!"},
+    {"SUBTOTAL(9,A1:A8)", "36"},
+    {"SUBTOTAL(109,A1:A8)", "36"},
+    {"SUBTOTAL(1,A1:B2)", "8.25"},
+    {"SUBTOTAL(2,A1:C8)", "17"},
+    {"SUBTOTAL(3,C1:C8)", "7"},
+    {"SUBTOTAL(3,E1:E8)", "3"},
+    {"SUBTOTAL(4,D1:D8)", "256"},
+    {"SUBTOTAL(5,(A1:A3,D1:D3))", "1"},
+    {"SUBTOTAL(6,A1:A4)", "24"},
+    {"SUBTOTAL(7,A1:A3)", "1"},
+    {"SUBTOTAL(8,A1:A3)", "0.816496580927726"},
+    {"SUBTOTAL(10,A1:A3)", "1"},
+    {"SUBTOTAL(11,A1:A3)", "0.666666666666667"},
+    {"SUBTOTAL(9,E1:E3)", "0"},
+    {"SUBTOTAL(9.9,A1:A2)", "3"},
+    {"SUBTOTAL(9,A1:A8,B1:B2)", "66"},
+    {"SUBTOTAL(12,A1:A8)", "#VALUE!"},
+    {"SUBTOTAL(9,A1:A8,\"x\")", "#VALUE!"},
+    {"SUBTOTAL(9,A1:B8 B2:B3)", "50"},
+    {"TRUE()", "TRUE"},
+    {"FALSE()+1", "1"},
+    {"IF(FALSE(),1,2)", "2"},
+    {"AND(TRUE(),FALSE())", "FALSE"},
+    {"VLOOKUP(3,A1:B8,2,FALSE())", "30"},
+    {"TRUE(1)", "#VALUE!"},
+};
+
 // An empty cell as the criterion stands for 0: it counts the cells holding 0, not the empty ones
 // (F1 is empty; E2 holds 0, E4 an empty text).
 const std::vector<RefCase> kEmptyCriterion = {
@@ -375,13 +455,36 @@ TEST(FormulaReferences, RangesEndedByAFunctionFollowInsertedRows)
 
 const std::vector<const std::vector<RefCase>*> kTables = {&kReferences, &kAreas,          &kArrays,         &kShapes,
                                                          &kIntersections, &kUnions,    &kEmptyCriterion, &kErrorsAndTexts,
-                                                         &kFormats};
+                                                         &kFormats,       &kReferenceFunctions};
 
 TEST(FormulaReferences, FunctionsGiveReferences) { ExpectCases(kReferences); }
 TEST(FormulaReferences, IndexTakesAnAreaNumber) { ExpectCases(kAreas); }
 TEST(FormulaReferences, SumproductWorksExpressionsPlaceByPlace) { ExpectCases(kArrays); }
 TEST(FormulaReferences, ElementWiseIfHasTheShapeOfTestAndBranches) { ExpectCases(kShapes); }
 TEST(FormulaReferences, AnEmptyCriterionCellStandsForZero) { ExpectCases(kEmptyCriterion); }
+TEST(FormulaReferences, ReferenceAndLookupFunctions) { ExpectCases(kReferenceFunctions); }
+
+// SUBTOTAL of 101 to 111 leaves the hidden rows out, 1 to 11 takes them; a cell holding a
+// subtotal of its own is taken as any other, as other spreadsheets take it.
+TEST(FormulaReferences, SubtotalLeavesOutHiddenRows)
+{
+    Worksheet ws;
+    for (int r = 1; r <= 6; ++r)
+        ws.SetNumber(r, 1, r);
+    ws.SetEntry(7, 1, "=SUBTOTAL(9,A1:A6)");
+    ws.SetRowsHidden(2, 3, true);
+    const std::pair<const char*, const char*> cases[] = {
+        {"SUBTOTAL(109,A1:A6)", "16"}, {"SUBTOTAL(9,A1:A6)", "21"},    {"SUBTOTAL(102,A1:A6)", "4"},
+        {"SUBTOTAL(104,A1:A3)", "1"},  {"SUBTOTAL(109,A1:A7)", "37"},  {"SUBTOTAL(101,A2:A3)", "#DIV/0!"},
+    };
+    for (const auto& [formula, shown] : cases) {
+        ws.SetEntry(1, 3, std::string("=") + formula);
+        EXPECT_EQ(ShownAt(ws, 1, 3), shown) << formula;
+    }
+    ws.SetRowsHidden(2, 3, false);
+    ws.SetEntry(1, 3, "=SUBTOTAL(109,A1:A6)");
+    EXPECT_EQ(ShownAt(ws, 1, 3), "21");
+}
 TEST(FormulaReferences, ARangeGivesTheCellOfTheFormulasRowOrColumn) { ExpectCases(kIntersections); }
 TEST(FormulaReferences, ConditionalCountsTakeUnionsByOneRule) { ExpectCases(kUnions); }
 TEST(FormulaReferences, FunctionsWantingARangePassOnAnError) { ExpectCases(kErrorsAndTexts); }
