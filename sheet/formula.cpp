@@ -545,9 +545,16 @@ public:
     // Marks the formula cell (row, col) of `ws` as part of a circular reference.
     static void MarkLoop(const Worksheet& ws, int row, int col);
 
-    Value Run()
+    // `array`: the formula is an array formula, worked out at the first place of the ranges it
+    // names, its functions that total taking arrays (TotalsArrays).
+    Value Run(bool array = false)
     {
-        Value v = single(expr());
+        array_ = array;
+        if (array)
+            element_ = Element{true};
+        Item it = expr();
+        Value v = array ? placeValue(it) : single(it);
+        element_ = Element{};
         skip();
         if (!err_.empty())
             return Value::Err(err_);
@@ -582,6 +589,7 @@ public:
         if (c.stamp == s.computed_) {
             if (c.loop)
                 return scratch = Value::Num(0); // until the loop is broken
+            fromFile_ = fromFile_ || c.fromFile;
             return c.value;
         }
         const CellKey key{&s, row, col};
@@ -1112,6 +1120,13 @@ private:
         return out;
     }
 
+public:
+    // Whether the formula called a function the worksheet lacks, and whether it used a value the
+    // worksheet did not compute (Worksheet::ComputedHere).
+    bool lacking() const { return lacking_; }
+    bool fromFile() const { return fromFile_; }
+
+private:
     // Entering a parenthesis or a function's arguments; false (with the parser's error, the rest
     // of the formula left unread) beyond the deepest nesting taken.
     bool enter()
@@ -1190,7 +1205,10 @@ private:
         inner.depth_ = depth_ + 1;
         // A name used in an argument worked out element by element is worked out so too.
         inner.element_ = element_;
+        inner.array_ = array_;
         Item it = inner.primary();
+        lacking_ = lacking_ || inner.lacking_;
+        fromFile_ = fromFile_ || inner.fromFile_;
         inner.skip();
         element_.rows = std::max(element_.rows, inner.element_.rows);
         element_.cols = std::max(element_.cols, inner.element_.cols);
@@ -1313,7 +1331,7 @@ private:
             if (!enter())
                 return {};
             const SheetFunction* fn = FindFunction(name);
-            const bool elements = fn && TakesArrays(*fn);
+            const bool elements = fn && (TakesArrays(*fn) || (array_ && TotalsArrays(*fn)));
             std::vector<Item> args;
             if (!eat(')')) {
                 do {
@@ -1346,8 +1364,10 @@ private:
     // A function's result: a value, or the reference it gave (FunctionArgs::giveRange).
     Item call(const SheetFunction* fn, const std::vector<Item>& args)
     {
-        if (!fn)
+        if (!fn) {
+            lacking_ = true;
             return Item{Value::Err("#NAME?")};
+        }
         const int n = static_cast<int>(args.size());
         if (n < fn->minArgs || (fn->maxArgs >= 0 && n > fn->maxArgs))
             return Item{Value::Err("#VALUE!")};
@@ -1396,6 +1416,8 @@ private:
     };
     NameWork ownNames_;
     NameWork* names_ = &ownNames_;
+    bool array_ = false;
+    bool lacking_ = false, fromFile_ = false;
 };
 
 Value FunctionArgs::cell(int row, int col) { return ev_.cell(nullptr, row, col); }
@@ -1442,6 +1464,15 @@ Value FunctionArgs::numbers(std::vector<double>& out, bool lenient, size_t first
             for (const Range& r : areas)
                 if (Value error = ev_.rangeNumbers(r, out, lenient); error.kind == Value::Error)
                     return error;
+            continue;
+        }
+        if (!it.array.empty()) {
+            // An array an array formula worked out: its numbers, as a range gives them.
+            for (const Value& v : it.array)
+                if (v.kind == Value::Number)
+                    out.push_back(v.number);
+                else if (v.kind == Value::Error && !lenient)
+                    return v;
             continue;
         }
         if (it.v.kind == Value::Empty)
@@ -1777,7 +1808,21 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
         missing.clear();
         loop.reset();
         ++cur.ws->runs_;
-        Value v = Evaluator(*cur.ws, cur.row, cur.col, cell.text, path, missing, loop).Run();
+        const Worksheet::Cell::FileFormula* file = cell.file.get();
+        const bool array = file && file->rows > 0;
+        Value v;
+        bool fromFile = false;
+        if (array && (file->rows > 1 || file->cols > 1) && file->held) {
+            // An array formula over several cells keeps the values the file held.
+            v = *file->held;
+        } else {
+            Evaluator ev(*cur.ws, cur.row, cur.col, cell.text, path, missing, loop);
+            v = ev.Run(array);
+            // A formula calling a function the worksheet lacks shows what the file held.
+            if (ev.lacking() && file && file->held)
+                v = *file->held;
+            fromFile = ev.lacking() || ev.fromFile();
+        }
         if (loop) {
             // A loop the references as written do not show: a function reading beyond the range
             // it was given (SUMIF's range summed takes the shape of the range tested). The cells
@@ -1795,6 +1840,7 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
         }
         if (missing.empty()) {
             cell.value = std::move(v);
+            cell.fromFile = fromFile;
             cell.loop = false;
             cell.stamp = cur.ws->computed_;
             path.erase(cur);
@@ -1813,6 +1859,7 @@ void Evaluator::MarkLoop(const Worksheet& ws, int row, int col)
     const Worksheet::Cell& c = *ws.find(row, col);
     c.stamp = ws.computed_;
     c.loop = true;
+    c.fromFile = false;
 }
 
 Value Worksheet::evaluate(int row, int col) const
@@ -1852,6 +1899,91 @@ const std::vector<ExampleCell>& FunctionExampleCells()
 }
 
 bool IsSheetFunction(std::string_view upperName) { return FindFunction(upperName) != nullptr; }
+
+std::vector<std::string> FunctionsLacking(std::string_view formula)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < formula.size();) {
+        const char c = formula[i];
+        if (c == '"' || c == '\'') {
+            // A text, or a sheet's name in quotes.
+            size_t k = i + 1;
+            while (k < formula.size() && !(formula[k] == c && (k + 1 >= formula.size() || formula[k + 1] != c)))
+                k += formula[k] == c ? 2 : 1;
+            i = k + 1;
+            continue;
+        }
+        if (!IsNameStart(c) || (i > 0 && (IsWordChar(formula[i - 1]) || formula[i - 1] == '.' || formula[i - 1] == '$'))) {
+            ++i;
+            continue;
+        }
+        const size_t end = NameEnd(formula, i);
+        size_t q = end;
+        while (q < formula.size() && formula[q] == ' ')
+            ++q;
+        if (q < formula.size() && formula[q] == '(') {
+            std::string name = Upper(formula.substr(i, end - i));
+            if (!IsSheetFunction(name)) {
+                // Newer functions as workbook files write them: "_xlfn.CONCAT", "_xlfn._xlws.SORT".
+                for (const std::string_view prefix : {"_XLFN.", "_XLWS."})
+                    if (name.compare(0, prefix.size(), prefix) == 0)
+                        name.erase(0, prefix.size());
+                if (std::find(out.begin(), out.end(), name) == out.end())
+                    out.push_back(std::move(name));
+            }
+        }
+        i = end;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formulas as workbook files give them: array formulas and the values the files held.
+
+void Worksheet::SetArrayFormula(int row, int col, const std::string& formula, int rows, int cols)
+{
+    SetFormula(row, col, formula);
+    auto f = std::make_shared<Cell::FileFormula>();
+    f->rows = std::clamp(rows, 1, kMaxRows - row + 1);
+    f->cols = std::clamp(cols, 1, kMaxCols - col + 1);
+    at(row, col).file = std::move(f);
+}
+
+std::pair<int, int> Worksheet::ArraySize(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    if (!c || c->kind != Cell::Formula || !c->file)
+        return {0, 0};
+    return {c->file->rows, c->file->cols};
+}
+
+void Worksheet::SetHeldValue(int row, int col, const Value& v)
+{
+    Cell* c = find(row, col);
+    if (!c || c->kind != Cell::Formula)
+        return;
+    auto f = c->file ? std::make_shared<Cell::FileFormula>(*c->file) : std::make_shared<Cell::FileFormula>();
+    f->held = v;
+    c->file = std::move(f);
+    changed();
+}
+
+std::optional<Value> Worksheet::HeldValue(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    if (!c || c->kind != Cell::Formula || !c->file)
+        return std::nullopt;
+    return c->file->held;
+}
+
+bool Worksheet::ComputedHere(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    if (!c || c->kind != Cell::Formula)
+        return true;
+    evaluate(row, col);
+    return !c->fromFile;
+}
 
 namespace {
 

@@ -101,6 +101,9 @@ class Evaluator;
 // Whether a function takes arrays: an argument that is an expression over ranges ("(A1:A3>0)*1")
 // is evaluated element by element and given as the array of its values (SUMPRODUCT).
 bool TakesArrays(const SheetFunction& f);
+// Whether a function totals its arguments' numbers (SUM, AVERAGE, MAX, ...): in an array formula
+// it takes an expression over ranges as the array of its values, as SUMPRODUCT does everywhere.
+bool TotalsArrays(const SheetFunction& f);
 // Whether a function gives one of its arguments from the second on as it stands (IF, CHOOSE).
 bool GivesArgument(const SheetFunction& f);
 

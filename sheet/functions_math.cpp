@@ -736,6 +736,15 @@ Value Subtotal(FunctionArgs& a)
 
 bool TakesArrays(const SheetFunction& f) { return f.eval == SumProduct; }
 
+bool TotalsArrays(const SheetFunction& f)
+{
+    for (Value (*e)(FunctionArgs&) : {Sum, Average, Min, Max, Median, Var, VarP, StDev, StDevP, Count, Product, SumSq,
+                                      Large, Small, Percentile, Quartile})
+        if (f.eval == e)
+            return true;
+    return false;
+}
+
 std::span<const SheetFunction> MathFunctions()
 {
     // clang-format off
