@@ -758,7 +758,7 @@ std::span<const SheetFunction> MathFunctions()
         {"COUNT", 1, kMany, Count, "value1, value2, ...", "How many numbers there are; texts, logical values, errors and empty cells of a range are not counted.", "COUNT(B2:B5)", "3"},
         {"COUNTA", 1, kMany, CountA, "value1, value2, ...", "How many of the values are not empty.", "COUNTA(B2:B5)", "4"},
         {"COUNTBLANK", 1, 1, CountBlank, "range", "How many cells of the range are empty or show an empty text.", "COUNTBLANK(C2:C5)", "1"},
-        {"COUNTIF", 2, 2, CountIf, "range, criteria", "How many cells of the range meet the criteria: a value, or a text such as \">0\", \"<>win\", \"=\" (empty) or \"w*\" (* any characters, ? any one).", "COUNTIF(B2:B5,\">0\")", "2"},
+        {"COUNTIF", 2, 2, CountIf, "range, criteria", "How many cells of the range meet the criteria: a value (an empty cell stands for 0), or a text such as \">0\", \"<>win\", \"=\" (empty) or \"w*\" (* any characters, ? any one).", "COUNTIF(B2:B5,\">0\")", "2"},
         {"COUNTIFS", 2, kMany, CountIfs, "range1, criteria1, range2, criteria2, ...", "How many places meet every criteria in its range (as in COUNTIF); the ranges have one shape, each one rectangle (a union of ranges gives #VALUE!).", "COUNTIFS(B2:B5,\">0\",C2:C5,\">100\")", "1"},
         {"EXP", 1, 1, Exp, "number", "e raised to the power of the number.", "EXP(1)", "2.71828182845905"},
         {"FLOOR", 2, 2, Floor, "number, significance", "The number rounded down to a multiple of significance (towards zero when both are negative); #NUM! for a positive number with a negative significance, #DIV/0! for significance 0.", "FLOOR(2.7,0.5)", "2.5"},
