@@ -1560,14 +1560,22 @@ bool ShowsDays(std::string_view code)
 void CountDatesFrom1900(Worksheet& ws)
 {
     constexpr double k1904 = 1462;
-    std::vector<std::pair<int, int>> dates;
+    std::vector<std::pair<int, int>> dates, held;
     ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
-        if (!ws.HasFormula(r, c) && ws.TypeCode(r, c) == 1 && ShowsDays(ws.Format(r, c).numberFormat))
+        if (!ShowsDays(ws.Format(r, c).numberFormat))
+            return true;
+        if (!ws.HasFormula(r, c) && ws.TypeCode(r, c) == 1)
             dates.emplace_back(r, c);
+        // A formula the worksheet does not compute shows the value the file held.
+        if (const std::optional<Value> v = ws.HasFormula(r, c) ? ws.HeldValue(r, c) : std::nullopt;
+            v && v->kind == Value::Number)
+            held.emplace_back(r, c);
         return true;
     });
     for (const auto& [r, c] : dates)
         ws.SetNumber(r, c, ws.ValueAt(r, c).number + k1904);
+    for (const auto& [r, c] : held)
+        ws.SetHeldValue(r, c, Value::Num(ws.HeldValue(r, c)->number + k1904));
 }
 
 } // namespace
