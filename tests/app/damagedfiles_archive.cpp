@@ -329,7 +329,7 @@ DamagedFileKind ArcRunRow(std::string id, std::string kind, std::string file, st
 
 // The catalogue: every run is still listed, the runs without a sound entry by their file names
 // marked damaged; nothing of a damaged entry is shown, opened or written back. An emptied or halved
-// catalogue only lacks entries: its runs open as empty entries (ArchiveEntries tests).
+// catalogue only lacks entries: its runs are listed and open as empty entries, and Notes writes one.
 DamagedFileKind ArcCatalogueRow()
 {
     DamagedFileKind row = ArcRow(
@@ -339,21 +339,36 @@ DamagedFileKind ArcCatalogueRow()
                 ArcSimRun(dir, n, "Walk " + std::to_string(n));
         },
         [](DamagedFileTest& t, ArcSeen&) {
-            ArcOnRun(t, "sl4.SZP", "Stats"); // the tree's load says what is damaged
+            ArcOnRun(t, "sl4.SZP", "DozAvade"); // the tree's load says what is damaged
             ArcOnRun(t, "sl4.SZP", "Notes");
-            ArcOnRun(t, "sl4.SZP", "DozAvade");
+            ArcOnRun(t, "sl4.SZP", "Stats");
         },
-        [](DamagedFileTest& t, const ArcSeen& seen, Damage) {
-            ArcNothingShown(seen);
-            EXPECT_TRUE(State().DozAvadePath.empty());
+        [](DamagedFileTest& t, const ArcSeen& seen, Damage how) {
+            if (how == Damage::Noise) {
+                ArcNothingShown(seen);
+                EXPECT_TRUE(State().DozAvadePath.empty());
+            } else {
+                // Run 4 opens as the empty entry: set, noted (the notes window, closed unasked,
+                // writes its entry) and shown.
+                EXPECT_EQ(State().DozAvadePath, "sl4.SZP");
+                EXPECT_EQ(seen.closed, std::vector<std::string>{"kel::frmNotes"});
+                EXPECT_EQ(RecordCount(t.dir / kArchiveLogFileName, ArchiveLogRecord::kLength), 4);
+                EXPECT_NE(ArcOpenWindow<frmsimout>(), nullptr);
+            }
             for (int n = 1; n <= 4; ++n) {
                 const std::string key = "sl" + std::to_string(n) + ".SZP";
                 const QTreeWidgetItem* node = ArcNode(t.Find<QTreeWidget>("SSTA"), key);
                 ASSERT_NE(node, nullptr) << key << " is not listed";
-                EXPECT_EQ(node->text(0).toStdString(), key + " (damaged)");
+                const std::string text = node->text(0).toStdString();
+                if (how == Damage::Noise)
+                    EXPECT_EQ(text, key + " (damaged)");
+                else if (how == Damage::Halved && n <= 2) // half the catalogue holds runs 1 and 2
+                    EXPECT_NE(text.find("Walk " + std::to_string(n)), std::string::npos) << text;
+                else
+                    EXPECT_EQ(text, key + " (0)");
             }
         });
-    row.takes = {Damage::Emptied, Damage::Halved};
+    row.sound = {Damage::Emptied, Damage::Halved};
     return row;
 }
 
@@ -504,9 +519,11 @@ DamagedFileKind ArcWinLossLogRow()
         });
 }
 
+// A template is any text: emptied or cut in half it is still taken, and the report is written
+// around it as it stands; random bytes are no text.
 DamagedFileKind ArcTemplateRow(const char* id, const char* name)
 {
-    return ArcRunRow(
+    DamagedFileKind row = ArcRow(
         id, std::string("the HTML report template ") + name, name, [](const fs::path& dir) { ArcSimRun(dir, 1, "Walk report"); },
         [](DamagedFileTest& t, ArcSeen&) {
             frmsimout* stats = ArcStatsOf(t, "sl1.SZP");
@@ -519,10 +536,19 @@ DamagedFileKind ArcTemplateRow(const char* id, const char* name)
             t.dialogs.savePath = QString::fromStdString((t.dir / "walk.htm").string());
             ArcStatsTool(stats, "PBar", "WWW");
         },
-        [](DamagedFileTest& t, const ArcSeen& seen) {
-            EXPECT_FALSE(fs::exists(t.dir / "walk.htm"));
+        [name](DamagedFileTest& t, const ArcSeen& seen, Damage how) {
             EXPECT_TRUE(seen.closed.empty());
+            if (how == Damage::Noise) {
+                EXPECT_FALSE(fs::exists(t.dir / "walk.htm"));
+                return;
+            }
+            std::string page, kept;
+            ASSERT_TRUE(ReadWholeFile(t.dir / "walk.htm", page).ok());
+            ASSERT_TRUE(ReadWholeFile(t.dir / name, kept).ok());
+            EXPECT_NE(page.find(kept), std::string::npos) << "the template is not in the report as it stands";
         });
+    row.sound = {Damage::Emptied, Damage::Halved};
+    return row;
 }
 
 DamagedFileKind ArcChartFileRow()
@@ -685,9 +711,14 @@ std::vector<DamagedFileKind> ArchiveFileKinds()
                                             },
                                             [](DamagedFileTest& t, const ArcSeen& seen) {
                                                 ArcNothingShown(seen);
-                                                EXPECT_FALSE(fs::exists(t.dir / "walk.HST"));
+                                                // Emptied, it is the report of a window that generated
+                                                // nothing, and is exported.
+                                                std::string report;
+                                                ASSERT_TRUE(ReadWholeFile(t.dir / "sl1.REP", report).ok());
+                                                EXPECT_EQ(fs::exists(t.dir / "walk.HST"), report.empty());
+                                                EXPECT_EQ(t.dialogs.said("Done."), report.empty());
                                             });
-            row.takes = {Damage::Emptied};
+            row.sound = {Damage::Emptied};
             return row;
         }(),
         ArcRunRow("HistoryFileImport", "a history file *.HST, Import", "walk.HST",
