@@ -415,7 +415,7 @@ FieldTable ShuffleFields(const ShuffleRecord& sh)
         Reserved("the second reserved stretch", SR::kReserved2, SR::kReserved23Width),
         Reserved("the third reserved stretch", SR::kReserved3, SR::kReserved23Width),
         Reserved("the reserved text of each step", SR::kStepReserved, SR::kStepReservedWidth * SR::kSlots),
-        FileField{"the name of the shuffle", FieldType::Text, SR::kName, 1, 0, 0, {}, false, SR::kNameWidth},
+        FileField{.name = "the name of the shuffle", .type = FieldType::Text, .offset = SR::kName, .width = SR::kNameWidth},
         Reserved("the reserved number of each step", SR::kStepReserved2, 2 * SR::kSlots),
         Reserved("the last reserved stretch", SR::kReserved4, SR::kReserved4Width),
     };
