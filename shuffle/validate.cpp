@@ -336,6 +336,10 @@ bool SoundAs(const ShuffleRecord& sh, int s, char kind)
         return sh.ToHand(1) == 0;
     if (sh.ToHand(s) != 0 && sh.ToHand(s) != -1)
         return false;
+    // A kind that can take the hand reads the hand code of the slot before.
+    const bool takesHand = kind == 'R' || kind == 'T' || kind == 'B' || kind == 'P';
+    if (takesHand && s > 2 && sh.ToHand(s - 1) != 0 && sh.ToHand(s - 1) != -1)
+        return false;
     if (!Executed(s))
         return true;
     Piles p = PilesOf(sh, s);
