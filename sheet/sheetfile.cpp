@@ -1125,8 +1125,9 @@ void SetFileFormula(Worksheet& out, int row, int col, const std::string& formula
                     const std::string& type, const std::string& value)
 {
     bool several = false;
-    if (arrayRef) {
-        const int rows = std::max(1, arrayRef->r2 - row + 1), cols = std::max(1, arrayRef->c2 - col + 1);
+    if (arrayRef.has_value()) {
+        const Range ref = arrayRef.value_or(Range{row, col, row, col});
+        const int rows = std::max(1, ref.r2 - row + 1), cols = std::max(1, ref.c2 - col + 1);
         out.SetArrayFormula(row, col, formula, rows, cols);
         several = rows > 1 || cols > 1;
     } else {
