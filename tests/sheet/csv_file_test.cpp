@@ -54,7 +54,7 @@ const char* const kTexts[] = {
     "12", " 12", "-0", ".5", "5.", "+5", "1e5", "1E+20", "1,234", "1,234,567.5", "0.30000000000000004", "007", "00.5",
     "3/2", "6/5", "Mar 15", "1-2", "12.5%", "$5", "(5)", "2024-03-15", "2024-03-15 13:45", "2024-03-15T13:45:10",
     "13:45", "TRUE", "false", "#N/A", "=1+1", "=\"x\"", "=\"", "'12", "a,b", "a;b", "a\tb", "say \"hi\"", "\"quoted\"",
-    "two\nlines", "two\r\nlines", "\r", " ", "  lead and trail  ", "caf\xC3\xA9 \xE2\x82\xAC \xE6\xBC\xA2", "\xEF\xBB\xBF" "1",
+    "two\nlines", "two\r\nlines", "\r", " ", "  lead and trail  ", "caf\xC3\xA9 \xE2\x82\xAC \xE6\xBC\xA2", ("\xEF\xBB\xBF" "1"),
 };
 
 // A table of `rows` by 8 cells: numbers of 17 digits, negatives, tiny and huge ones, in every
