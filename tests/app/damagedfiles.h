@@ -51,6 +51,11 @@ struct DamagedFileKind {
     // Brings the program back to where `drive` found it (closes what the command opened), so the
     // next field runs on the same program; files read at start-up restart the program instead.
     std::function<void(DamagedFileTest& t)> reset = {};
+    // A row made for the field tests only (the three damages of its kind are another row's).
+    bool fieldsOnly = false;
+    // The damages that leave a file of this kind sound (a text cut in half is still text): the
+    // file is taken (nothing says `names`) and `expect` checks it was used.
+    std::vector<Damage> sound = {};
 };
 
 // The rows, one function for each group of kinds, each in a source of its own.
@@ -58,6 +63,9 @@ std::vector<DamagedFileKind> SettingsFileKinds();   // the settings file
 std::vector<DamagedFileKind> ArchiveFileKinds();    // catalogue, archived runs, logs, batches, reports
 std::vector<DamagedFileKind> SetupFileKinds();      // configuration blocks, inference, custom tables
 std::vector<DamagedFileKind> ShuffleFileKinds();    // shuffles, tracking set-up
+std::vector<DamagedFileKind> StrategyFileKinds();   // playing, betting and inference strategies
+std::vector<DamagedFileKind> ReportFileKinds();     // win/loss log, index reports, Vantor runs, templates
+std::vector<DamagedFileKind> ChartFileKinds();      // the chart window's files
 
 struct DamagedFileCase {
     DamagedFileKind row;
