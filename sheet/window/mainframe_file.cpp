@@ -72,9 +72,9 @@ bool WriteCsv(QWidget* owner, frmMDIChild& c, const std::string& path, const std
     // The file the sheet was read from went on past the sheet: saving over it leaves that out.
     if (ws.Csv.beyondRow > 0 && SameFile(path, ws.TableName) &&
         !Dialogs().question(owner, "RaVavuvo",
-                            QString::fromStdString(path + " holds more than the sheet took when it was opened: " +
-                                                   sheet::BeyondSheetText(ws.Csv.beyondRow, ws.Csv.beyondCol) +
-                                                   " Saving over it leaves out what lies beyond the sheet. Save anyway?")))
+                            QString::fromStdString(sheet::BeyondSheetText(ws.Csv.beyondRow, ws.Csv.beyondCol) + " Saving over " +
+                                                   path + " leaves out what the file holds beyond the sheet, which was not read. "
+                                                   "Save anyway?")))
         return false;
     std::string notice;
     sheet::Worksheet::CsvLayout::Charset written = ws.Csv.charset;
@@ -497,6 +497,16 @@ frmMDIChild* MainFrame::ReadBook(const std::string& path)
     for (size_t i = 1; i < sheets.size(); ++i)
         child->AppendSheet(std::move(sheets[i]));
     child->SetFile(path, type);
+    if (type == sheet::kFileCsv) {
+        // A CSV file has no column widths: a column whose dates do not fit widens to them, as it
+        // does when they are typed.
+        sheet::Worksheet& ws = child->Page(0).ws;
+        ws.ForEachCell(sheet::Range{1, 1, sheet::kMaxRows, sheet::kMaxCols}, [&](int r, int col) {
+            if (sheet::IsDateFormat(ws.Format(r, col).numberFormat))
+                child->Page(0).model().FitTypedDate(r, col, ws.Entry(r, col));
+            return true;
+        });
+    }
     child->SetModified(false);
     if (!notice.empty())
         ShowMessage(path + ":\n" + notice, this);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -191,7 +192,9 @@ TEST_F(CsvWindow, FileBeyondTheSheetIsSaidOnOpeningAndSaveOverItAsks)
         ASSERT_EQ(dialogs.questions.size(), asked + 1);
         const std::string said = k.said;
         EXPECT_NE(dialogs.questions.back().find(said.substr(0, said.find(" What"))), std::string::npos) << dialogs.questions.back();
-        EXPECT_NE(dialogs.questions.back().find("Saving over it leaves out what lies beyond the sheet. Save anyway?"), std::string::npos);
+        EXPECT_NE(dialogs.questions.back().find("Saving over " + path.string() +
+                                                " leaves out what the file holds beyond the sheet, which was not read. Save anyway?"),
+                  std::string::npos);
         EXPECT_EQ(Bytes(path), k.file);
         EXPECT_TRUE(c->Modified());
         // Save As to another file writes without asking.
@@ -330,6 +333,16 @@ TEST_F(CsvWindow, FilesOtherProgramsWroteOpenWithTheirFigures)
                 EXPECT_EQ(v.number, k.number);
             }
         }
+        // A column whose date does not fit widens to it, as when typed; the others keep their
+        // width, and the workbook opened is unchanged.
+        const int dateRow = 10;
+        ASSERT_EQ(ws.Text(dateRow, 1), "date");
+        const QFontMetrics fm(QApplication::font("QTableView"));
+        if (file.rows[6].kind == D) {
+            EXPECT_GE(ws.ColWidth(2), fm.horizontalAdvance(QString::fromStdString(ws.Text(dateRow, 2))) + 10);
+        }
+        EXPECT_EQ(ws.ColWidth(1), ws.DefaultColWidth);
+        EXPECT_FALSE(c->Modified());
         // Saved, the file keeps its separator and character set; saved again, the same bytes.
         f.MenuCommand("mnuFileSave");
         const std::string once = Bytes(copy);
@@ -347,6 +360,16 @@ TEST_F(CsvWindow, FilesOtherProgramsWroteOpenWithTheirFigures)
         f.MenuCommand("mnuFileSave");
         EXPECT_EQ(Bytes(copy), once);
     }
+    // A date-time too wide for the standard column widens its column.
+    Write(dir / "dates.csv", "2024-03-15T13:45:10,x\r\n");
+    frmMDIChild* dates = Open(f, dir / "dates.csv");
+    ASSERT_NE(dates, nullptr);
+    const QFontMetrics fm(QApplication::font("QTableView"));
+    const int need = fm.horizontalAdvance(QString::fromStdString(dates->sheet().Text(1, 1))) + 10;
+    ASSERT_GT(need, dates->sheet().DefaultColWidth);
+    EXPECT_EQ(dates->sheet().ColWidth(1), need);
+    EXPECT_EQ(dates->sheet().ColWidth(2), dates->sheet().DefaultColWidth);
+    EXPECT_FALSE(dates->Modified());
 }
 
 } // namespace
