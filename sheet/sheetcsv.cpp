@@ -238,8 +238,9 @@ std::optional<std::string> IsoDateText(double v)
     const int zeros = secs < 1 ? static_cast<int>(-std::floor(std::log10(secs))) : 0;
     const int most = std::min(17 + zeros, 400);
     // Of the spellings that give the number back here, a time of day alone takes one that other
-    // spreadsheet programs read as the same number too: they work it out as (seconds + fraction)
-    // / 86400 in double precision, and a time within a day is fine enough for that to tell.
+    // spreadsheet programs read as the same number too, where there is one: they work a time out
+    // as (seconds + fraction) / 86400 in double precision, which does not reach every number
+    // below one day (with a day before it, every spelling that gives the number here does).
     auto elsewhere = [](int whole, std::string_view decimals) {
         double f = 0;
         const std::string frac = "0" + std::string(decimals);
