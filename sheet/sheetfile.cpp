@@ -1827,7 +1827,7 @@ Status LoadSheetFile(Worksheet& ws, const fs::path& path, int& type, std::string
     type = FileTypeOf(path);
     if (notice)
         notice->clear();
-    Status s = type == kFileCsv ? LoadCsv(ws, path) : LoadXlsx(ws, path, notice);
+    Status s = type == kFileCsv ? LoadCsv(ws, path, notice) : LoadXlsx(ws, path, notice);
     return s;
 }
 
@@ -1849,7 +1849,7 @@ Status LoadBookFile(std::vector<Worksheet>& sheets, const fs::path& path, int& t
         notice->clear();
     if (type == kFileCsv) {
         Worksheet ws;
-        if (Status s = LoadCsv(ws, path); !s)
+        if (Status s = LoadCsv(ws, path, notice); !s)
             return s;
         sheets.clear();
         sheets.push_back(std::move(ws));
