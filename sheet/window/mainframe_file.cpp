@@ -78,7 +78,9 @@ void MainFrame::OpenSheet()
     }
     const QString path = Dialogs().openFileName(this, "Open", QString::fromStdString(st_.DataFolder.string()),
                                                 "Worksheets (*.xlsx *.csv);;All files (*)");
-    if (path.isEmpty())
+    // A workbook already open comes forward: a second window over the same file would let the
+    // older one's Save write over what was saved from the newer.
+    if (path.isEmpty() || BringFileForward(path))
         return;
     frmMDIChild* child = ReadBook(path.toStdString());
     if (!child)
