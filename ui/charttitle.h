@@ -29,6 +29,8 @@ public:
     ChartTitleBox(const ChartTitleStyle& style, QGraphicsItem* parent);
 
     QRectF boundingRect() const override;
+    // The text it shows.
+    const QString& text() const { return style_.text; }
     // The box itself, without its shadow, in the item's coordinates.
     QRectF box() const { return box_; }
     // Puts the box at the top of a chart `width` wide; returns the height it takes from the top.
