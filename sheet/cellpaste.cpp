@@ -290,7 +290,8 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
                     c.text = std::move(t);
                     any = true;
                 }
-        any = s->rewriteNameFormulas([&](const std::string& f) { return follow(f, *s, *s, true); }) || any;
+        // A name counting from the cell that uses it names no fixed cells to follow.
+        any = s->rewriteNameFormulas([&](const std::string& f) { return follow(f, *s, *s, true); }, false) || any;
         if (any)
             s->touched();
     }

@@ -1064,7 +1064,8 @@ private:
         if (names_->open.count(&n) > 0 || ++names_->taken > kMostNames || depth_ >= kMaxFormulaDepth)
             return {Value::Err("#NAME?"), {}};
         names_->open.insert(&n);
-        const std::string text = "(" + n.formula + ")";
+        // A reference without "$" counts from the cell using the name, as if written in A1.
+        const std::string text = "(" + (n.relative ? CopyFormula(n.formula, row_ - 1, col_ - 1) : n.formula) + ")";
         Evaluator inner(ws_, row_, col_, text, path_, missing_, loop_);
         inner.names_ = names_;
         inner.depth_ = depth_ + 1;
@@ -1331,8 +1332,11 @@ using NamesGoneThrough = std::map<const Worksheet::DefinedName*, int>;
 // standing for formulas name what their formulas name, a few names deep; each is gone through
 // once however often the names use it, so that names using names several times each cost no
 // more than their formulas' length.
+// (row, col): the cell of the formula, from which the references of a name count when they have
+// no "$".
 template <class F>
-void EachReference(const Worksheet& ws, std::string_view formula, F& f, NamesGoneThrough& through, int nameDepth = 0)
+void EachReference(const Worksheet& ws, std::string_view formula, F& f, NamesGoneThrough& through, int row, int col,
+                   int nameDepth = 0)
 {
     constexpr int kNameDepth = 8;
     auto named = [&](const Worksheet::DefinedName* n) {
@@ -1342,7 +1346,8 @@ void EachReference(const Worksheet& ws, std::string_view formula, F& f, NamesGon
         if (!first && at->second <= nameDepth + 1)
             return;
         at->second = nameDepth + 1;
-        EachReference(ws, n->formula, f, through, nameDepth + 1);
+        EachReference(ws, n->relative ? CopyFormula(n->formula, row - 1, col - 1) : n->formula, f, through, row, col,
+                      nameDepth + 1);
     };
     for (size_t i = 0; i < formula.size();) {
         const char ch = formula[i];
@@ -1553,7 +1558,7 @@ private:
             }
         };
         NamesGoneThrough through;
-        EachReference(*n.ws, cell->text, edgesTo, through);
+        EachReference(*n.ws, cell->text, edgesTo, through, g.rows[i], g.cols[i]);
         return self;
     }
 

@@ -30,6 +30,14 @@ std::string ViewPartName(int sheet);
 // message naming the objects left out.
 std::string ObjectsNotKept(const Worksheet& ws, int type);
 
+// What saving `sheets` over `file`, the workbook file they were read from, would leave out of it
+// (notes, hyperlinks, conditional formatting ... that the worksheet does not keep, each named with
+// its sheet): empty when nothing, else the question to put before saving over it, whose Yes saves
+// over it, No saves the workbook under another name and Cancel saves nothing.
+std::string PartsNotKept(const std::vector<const Worksheet*>& sheets, const std::string& file);
+// The sheet was written to a file: the file it now stands for holds nothing it does not keep.
+void ForgetPartsNotKept(Worksheet& ws);
+
 // The type of a path by its extension (".csv" is CSV, anything else the workbook format).
 FileType FileTypeOf(const std::filesystem::path& path);
 
@@ -41,7 +49,14 @@ inline constexpr uint64_t kWorkbookPartLimit = uint64_t{256} << 20;
 
 Status SaveXlsx(const Worksheet& ws, const std::filesystem::path& path);
 // `notice`, when given, receives what reading changed to open the file (sheet names made valid
-// and distinct, page breaks beyond what a sheet keeps), one line each; empty when nothing.
+// and distinct, page breaks beyond what a sheet keeps, cells beyond the sheet's last row or column,
+// which are not taken), one line each; empty when nothing.
+// A workbook that counts its dates from 1904 is read with the same dates counted from 1900, as the
+// worksheet counts them, and is written so: every number shown as a date stays the day it was.
+// Sheets hidden in the file, hidden names, names whose references count from the cell that uses
+// them and the links to other workbooks that names and formulas use are read and written back as
+// they were; what else the file holds that the worksheet does not keep is listed in each sheet's
+// NotKept and its FileParts (see PartsNotKept).
 Status LoadXlsx(Worksheet& ws, const std::filesystem::path& path, std::string* notice = nullptr);
 // A workbook of several sheets, in tab order; each sheet's Name is its tab. Sheet names must be
 // distinct (ValidSheetName); reading gives at least one sheet, and names each validly and

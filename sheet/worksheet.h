@@ -54,6 +54,10 @@ inline constexpr int kMaxColWidth = 1785;
 // The most columns a text runs over, either way.
 inline constexpr int kRunOverReach = 64;
 
+// Whether a sheet's tab shows: shown, hidden (the user may show it again) or hidden so that only a
+// macro shows it again.
+enum SheetTabState : int { kSheetShown = 0, kSheetHidden = 1, kSheetVeryHidden = 2 };
+
 // Horizontal alignment codes of a cell.
 enum HAlignCode : int { kAlignGeneral = 1, kAlignLeft = 2, kAlignCenter = 3, kAlignRight = 4, kAlignAcross = 7 };
 
@@ -114,6 +118,9 @@ std::string RefText(int row, int col);
 std::optional<std::pair<int, int>> ParseRef(std::string_view text);
 // A reference or a range such as "A2:A9" (the corners in any order).
 std::optional<Range> ParseRange(std::string_view text);
+
+// Whether a formula holds a reference with a part without "$" ("$A1", "B:B").
+bool RelativeFormula(const std::string& formula);
 
 // Whether `name` may name a range: a letter (of any script) or "_" first, then letters, digits,
 // "_" or ".", at most 255 characters, and not a cell reference such as "AB12".
@@ -305,6 +312,13 @@ public:
         // The formula it stands for, without "=" and with the sheets of its references named;
         // empty for a name of one range (`range`, `sheet`).
         std::string formula;
+        // Its formula holds a reference without "$" ("Sheet1!$A1"): such a reference counts from
+        // the cell that uses the name, as if the name were written in A1 (used in E2, $A1 is
+        // A2), and inserting or deleting lines moves only its "$" parts (RelativeFormula).
+        bool relative = false;
+        // Hidden from the user's list of names, as a workbook file may mark one; formulas use it
+        // all the same.
+        bool hidden = false;
     };
     // By (workbook's or not, the name in upper case).
     using NameTable = std::map<std::pair<bool, std::string>, DefinedName>;
@@ -319,6 +333,9 @@ public:
     // kept all the same, to be written back, when it is 1 to 255 characters of no blank or
     // control character.
     bool DefineFormulaName(const std::string& name, const std::string& formula, bool book = false);
+    // Hides the name of that scope from the list of names, or shows it; false when there is none.
+    // A name defined again keeps being hidden or shown.
+    bool SetNameHidden(const std::string& name, bool book, bool hidden);
     // Removes the name: the workbook's or the sheet's own one as `book` says; when not said, the
     // one this sheet's formulas use. False when there was none.
     bool RemoveName(const std::string& name, std::optional<bool> book = std::nullopt);
@@ -472,6 +489,25 @@ public:
     std::string Name = "Sheet1"; // the sheet's tab
     int Tag = 0; // the file type the sheet was read or written in; 0 for a new sheet
     bool Modified = false;
+    // Whether a workbook file hides the sheet's tab (another program hides a sheet so): the sheet
+    // is shown here and written back as hidden as it was.
+    int TabState = kSheetShown;
+
+    // What the workbook file the sheet was read from holds that saving does not write, each said
+    // as the user knows it ("notes", "hyperlinks", ...): of this sheet here, and of the whole
+    // workbook in the part its sheets share. Writing the sheet empties both, the file written no
+    // longer holding any of it.
+    std::vector<std::string> NotKept;
+    struct BookParts {
+        // The links to other workbooks that names and formulas count by number ("[1]Sheet1!$A$1"):
+        // each link's part and the relationships naming the other workbook, written back as read.
+        struct Link {
+            std::string part, rels;
+        };
+        std::vector<Link> links;
+        std::vector<std::string> notKept;
+    };
+    std::shared_ptr<BookParts> FileParts;
 
     // Recomputing after a change is automatic; Recalc only drops what was computed (on every
     // sheet of the workbook, since formulas may name cells of other sheets).
@@ -599,13 +635,16 @@ private:
                     const std::string& formula = {});
     // The formula of every name of this sheet that stands for one rewritten by `f`, as a formula
     // of another sheet is (their references all name their sheets); whether any changed.
-    template <class F> bool rewriteNameFormulas(F f)
+    // With `relativeToo` false the names whose references count from the cell using them are
+    // left as they are (a rewrite by the cells' places does not apply to them).
+    template <class F> bool rewriteNameFormulas(F f, bool relativeToo = true)
     {
         bool any = false;
         for (auto& [k, n] : names_)
-            if (!n.formula.empty())
+            if (!n.formula.empty() && (relativeToo || !n.relative))
                 if (std::string t = f(n.formula); t != n.formula) {
                     n.formula = std::move(t);
+                    n.relative = RelativeFormula(n.formula);
                     any = true;
                 }
         return any;

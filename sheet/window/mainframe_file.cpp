@@ -379,6 +379,20 @@ bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, con
     std::vector<const sheet::Worksheet*> sheets;
     for (int i = 0; i < c.PageCount(); ++i)
         sheets.push_back(&c.Page(i).ws);
+
+    // Saving over the workbook file the sheets were read from names first what of the file the
+    // worksheet does not keep, and offers to save under another name instead.
+    std::error_code same;
+    if (type == sheet::kFileXlsx && std::filesystem::equivalent(path, c.sheet().TableName, same)) {
+        if (const std::string parts = sheet::PartsNotKept(sheets, path); !parts.empty()) {
+            const int answer = Dialogs().questionYesNoCancel(this, "RaVavuvo", QString::fromStdString(parts));
+            if (answer == 0)
+                SaveSheetAs(&c);
+            if (answer != 1)
+                return false;
+        }
+    }
+
     // A format that cannot keep the drawing objects says which it leaves out before it writes.
     std::string lost;
     for (const sheet::Worksheet* ws : sheets)
@@ -393,6 +407,8 @@ bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, con
     }
     c.SetFile(path, type);
     c.SetModified(false);
+    for (int i = 0; i < c.PageCount(); ++i)
+        sheet::ForgetPartsNotKept(c.Page(i).ws);
     return true;
 }
 

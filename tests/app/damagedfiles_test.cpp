@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/recordfile.h"
 #include "state/programstate.h"
 
@@ -33,11 +35,13 @@ void DamagedFileTest::Run(const DamagedFileKind& row, Damage how)
     QApplication::processEvents();
 
     // Refused by its name: some message (or the last one shown) names the file.
-    std::string said;
-    for (const std::string& m : dialogs.messages)
-        said += m + "\n";
-    if (!State().LastMessage.empty())
-        said += State().LastMessage;
+    const std::string said = Said();
+    if (std::find(row.sound.begin(), row.sound.end(), how) != row.sound.end()) {
+        EXPECT_EQ(said.find(row.names), std::string::npos) << "said: " << said;
+        if (row.expect)
+            row.expect(*this, how);
+        return;
+    }
     EXPECT_NE(said.find(row.names), std::string::npos) << "said: " << said;
     if (!row.mayReplace) {
         std::string after;
