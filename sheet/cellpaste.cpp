@@ -168,6 +168,8 @@ std::string Pasted(const std::string& entry, int rows, int cols)
 {
     if (entry.size() > 1 && entry[0] == '=')
         return "=" + CopyFormula(entry.substr(1), rows, cols);
+    if (entry.size() > 3 && entry.compare(0, 2, "{=") == 0 && entry.back() == '}')
+        return "{=" + CopyFormula(entry.substr(2, entry.size() - 3), rows, cols) + "}";
     return entry;
 }
 } // namespace

@@ -163,6 +163,7 @@ bool WriterKeeps(double v)
 
 std::string ObjectsPartName(int sheet) { return "kelvane/objects" + std::to_string(sheet) + ".xml"; }
 std::string ViewPartName(int sheet) { return "kelvane/view" + std::to_string(sheet) + ".xml"; }
+std::string HeldPartName(int sheet) { return "kelvane/held" + std::to_string(sheet) + ".xml"; }
 
 std::string PartsNotKept(const std::vector<const Worksheet*>& sheets, const std::string& file)
 {
@@ -237,6 +238,8 @@ namespace {
 void WriteSheetSetup(lxw_worksheet* sheet, const Worksheet& ws);
 std::string SetupPartName(int sheet);
 std::string SetupXml(const Worksheet& ws);
+// The values shown by the formulas written without one, for a part of our own (below).
+std::string HeldXml(const Worksheet& ws);
 // The page margins and paper of an element of the sheet part, as ReadSheetXml meets it; the
 // sheet's own setup part once the sheet part is read.
 void ReadPageElement(QStringView name, const QXmlStreamAttributes& a, Worksheet::PageSetup& p);
@@ -250,18 +253,45 @@ struct CellPatch {
     bool inlineText = false;
     std::string type;  // the cell's type attribute afterwards; empty for none
     std::string value; // the text of its value, or the inline text, as it goes into the part
+    bool noValue = false; // a formula written without a value
 };
 
 // A formula cell with the result it showed, which readers that do not compute show: a number, a
 // text, or a logical value or an error, which the writer can only give as a text; those, and
-// numbers the writer would cut, are listed in `patches`.
+// numbers the writer would cut, are listed in `patches`. An array formula (`array` its rows and
+// columns, {0, 0} for an ordinary formula) is written as one, over the cells it fills. A formula
+// whose value is not the worksheet's own (`computed` false: it calls a function the worksheet
+// lacks, or uses the value of one) is written without a value, so that the program reading the
+// file computes it.
 lxw_error WriteFormula(lxw_worksheet* sheet, int r, int c, const std::string& formula, lxw_format* x, const Value& v,
-                       std::vector<CellPatch>& patches)
+                       std::pair<int, int> array, bool computed, std::vector<CellPatch>& patches)
 {
     const auto row = static_cast<lxw_row_t>(r - 1);
     const auto col = static_cast<lxw_col_t>(c - 1);
+    if (!computed)
+        patches.push_back({r, c, false, "", "", true});
+    if (array.first > 0) {
+        // The writer takes the formula in braces; the cells it covers after the first it writes
+        // as zeros, which the cells written after it replace with what they hold.
+        const std::string f = "{=" + EscapeXString(formula) + "}";
+        if (computed) {
+            if (v.kind == Value::Number && !WriterKeeps(v.number))
+                patches.push_back({r, c, false, "", ExactNumber(v.number)});
+            else if (v.kind == Value::Text)
+                patches.push_back({r, c, false, "str", EscapeMarkup(EscapeXString(v.text))});
+            else if (v.kind == Value::Logical)
+                patches.push_back({r, c, false, "b", v.number != 0 ? "1" : "0"});
+            else if (v.kind == Value::Error)
+                patches.push_back({r, c, false, "e", EscapeMarkup(v.text)});
+        }
+        return worksheet_write_array_formula_num(sheet, row, col, static_cast<lxw_row_t>(r + array.first - 2),
+                                                 static_cast<lxw_col_t>(c + array.second - 2), f.c_str(), x,
+                                                 v.kind == Value::Number ? v.number : 0);
+    }
     // The writer drops one leading "=": a formula that itself starts with "=" keeps its own.
     const std::string f = "=" + EscapeXString(formula);
+    if (!computed)
+        return worksheet_write_formula_num(sheet, row, col, f.c_str(), x, 0);
     switch (v.kind) {
     case Value::Number:
     case Value::Empty:
@@ -313,7 +343,11 @@ Status PatchCells(const fs::path& package, int sheet, const std::vector<CellPatc
         if (!p.type.empty())
             tag += " t=\"" + p.type + "\"";
         std::string body = empty ? std::string() : xml.substr(tagEnd + 1, close - tagEnd - 1);
-        if (p.inlineText) {
+        if (p.noValue) {
+            if (const size_t vOpen = body.rfind("<v>"), vClose = body.rfind("</v>");
+                vOpen != std::string::npos && vClose != std::string::npos && vClose > vOpen)
+                body.erase(vOpen, vClose + 4 - vOpen);
+        } else if (p.inlineText) {
             body = "<is><t xml:space=\"preserve\">" + p.value + "</t></is>";
         } else {
             const size_t vOpen = body.rfind("<v>"), vClose = body.rfind("</v>");
@@ -585,7 +619,10 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             const auto col = static_cast<lxw_col_t>(c - 1);
             const Value v = ws.ValueAt(r, c);
             if (ws.HasFormula(r, c)) {
-                keep(WriteFormula(sheet, r, c, ws.Formula(r, c), x, v, patches[si]));
+                // An array formula over several cells keeps the values the file held.
+                const std::pair<int, int> array = ws.ArraySize(r, c);
+                const bool computed = ws.ComputedHere(r, c) || array.first > 1 || array.second > 1;
+                keep(WriteFormula(sheet, r, c, ws.Formula(r, c), x, v, array, computed, patches[si]));
             } else if (v.kind == Value::Number) {
                 keep(worksheet_write_number(sheet, row, col, v.number, x));
                 if (!WriterKeeps(v.number))
@@ -698,6 +735,8 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
                                  (ws.ViewOptions.headings ? "1" : "0") + "\"/>\n");
         if (const std::string setup = SetupXml(ws); !setup.empty())
             own.emplace_back(SetupPartName(static_cast<int>(si) + 1), setup);
+        if (const std::string held = HeldXml(ws); !held.empty())
+            own.emplace_back(HeldPartName(static_cast<int>(si) + 1), held);
         for (const auto& [name, xml] : own) {
             const Status s = AddPackagePart(part, name, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()});
             if (!s) {
@@ -1078,6 +1117,120 @@ std::optional<std::pair<long long, long long>> FileCellRef(std::string_view text
     return std::pair{row, col};
 }
 
+// A formula cell as the sheet part gives it: an array formula over the cells `arrayRef` names
+// from its own, or an ordinary formula; and the value it held (of the cell's `type`), kept where
+// the worksheet does not compute the formula: an array formula over several cells, a formula
+// calling a function the worksheet lacks.
+void SetFileFormula(Worksheet& out, int row, int col, const std::string& formula, const std::optional<Range>& arrayRef,
+                    const std::string& type, const std::string& value)
+{
+    bool several = false;
+    if (arrayRef) {
+        const int rows = std::max(1, arrayRef->r2 - row + 1), cols = std::max(1, arrayRef->c2 - col + 1);
+        out.SetArrayFormula(row, col, formula, rows, cols);
+        several = rows > 1 || cols > 1;
+    } else {
+        out.SetFormula(row, col, formula);
+    }
+    if (value.empty() || (!several && FunctionsLacking(formula).empty()))
+        return;
+    if (type == "b")
+        out.SetHeldValue(row, col, Value::Bool(value == "1" || value == "true"));
+    else if (type == "e")
+        out.SetHeldValue(row, col, value[0] == '#' ? Value::Err(value) : Value::Str(value));
+    else if (type == "str" || type == "inlineStr")
+        out.SetHeldValue(row, col, Value::Str(type == "str" ? UnescapeXString(value) : value));
+    else if (const std::optional<double> v = FileNumber(value))
+        out.SetHeldValue(row, col, Value::Num(*v));
+}
+
+// A formula the worksheet does not compute is written without a value, for the program that
+// opens the file to compute; the value it showed, which the file held when it was read, goes into
+// a part of our own, so that it shows again when the file is opened here: one element a cell,
+// with its formula, its kind ("n", "s", "b", "e") and its value.
+std::string HeldXml(const Worksheet& ws)
+{
+    std::string xml;
+    ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+        const std::optional<Value> held = ws.HeldValue(r, c);
+        const auto [rows, cols] = ws.ArraySize(r, c);
+        if (!held || rows > 1 || cols > 1 || ws.ComputedHere(r, c))
+            return true;
+        const char* kind = held->kind == Value::Number ? "n" : held->kind == Value::Logical ? "b" : held->kind == Value::Error ? "e" : "s";
+        const std::string text = held->kind == Value::Number    ? ExactNumber(held->number)
+                                 : held->kind == Value::Logical ? std::string(held->number != 0 ? "1" : "0")
+                                                                : EscapeMarkup(EscapeXString(held->text));
+        xml += "<c r=\"" + RefText(r, c) + "\" t=\"" + kind + "\" f=\"" + EscapeMarkup(EscapeXString(ws.Formula(r, c))) + "\">" +
+               text + "</c>\n";
+        return true;
+    });
+    return xml.empty() ? xml : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<held>\n" + xml + "</held>\n";
+}
+
+// Puts the values of that part back into the formula cells that hold the same formula and were
+// given no value by the sheet part; a damaged part gives what was read before the damage.
+void ReadHeldXml(const QByteArray& xml, Worksheet& ws)
+{
+    for (QXmlStreamReader x(xml); !x.atEnd();) {
+        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"c")
+            continue;
+        const auto a = x.attributes();
+        const std::optional<std::pair<int, int>> at = ParseRef(S(a.value(QLatin1String("r"))));
+        const std::string kind = S(a.value(QLatin1String("t"))), formula = UnescapeXString(S(a.value(QLatin1String("f"))));
+        const std::string text = x.readElementText().toStdString();
+        if (!at || !ws.HasFormula(at->first, at->second) || ws.Formula(at->first, at->second) != formula ||
+            ws.HeldValue(at->first, at->second))
+            continue;
+        if (kind == "n") {
+            if (const std::optional<double> v = FileNumber(text))
+                ws.SetHeldValue(at->first, at->second, Value::Num(*v));
+        } else if (kind == "b" || kind == "e" || kind == "s") {
+            ws.SetHeldValue(at->first, at->second,
+                            kind == "b" ? Value::Bool(text == "1") : kind == "e" ? Value::Err(text) : Value::Str(UnescapeXString(text)));
+        }
+    }
+}
+
+// What the notice on opening says of the formulas of a sheet the worksheet does not compute:
+// the functions it lacks, and the array formulas over several cells, which keep the values the
+// file held.
+std::string FormulasNotComputed(const std::vector<std::string>& lacking, const std::vector<std::string>& arrays)
+{
+    std::string n;
+    auto list = [](const std::vector<std::string>& items, size_t most) {
+        std::string out;
+        for (size_t i = 0; i < items.size() && i < most; ++i)
+            out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+        if (items.size() > most)
+            out += " and " + std::to_string(items.size() - most) + " more";
+        return out;
+    };
+    if (!lacking.empty())
+        n = "This worksheet does not compute the function" + std::string(lacking.size() == 1 ? " " : "s ") + list(lacking, 12) +
+            ": the cells using " + (lacking.size() == 1 ? "it" : "them") +
+            " show the values the file held, and Save writes their formulas for the program that opens the file to compute.";
+    const bool one = arrays.size() == 1;
+    if (!arrays.empty())
+        n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute the array formula" + (one ? "" : "s") +
+             " over several cells at " + list(arrays, 6) + ": " + (one ? "its" : "their") +
+             " cells keep the values the file held, and Save writes " + (one ? "it back as it is." : "them back as they are.");
+    return n;
+}
+
+void FormulaNotes(const Worksheet& ws, std::vector<std::string>& lacking, std::vector<std::string>& arrays)
+{
+    ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+        if (!ws.HasFormula(r, c))
+            return true;
+        for (std::string& f : FunctionsLacking(ws.Formula(r, c)))
+            if (std::find(lacking.begin(), lacking.end(), f) == lacking.end())
+                lacking.push_back(std::move(f));
+        if (const auto [rows, cols] = ws.ArraySize(r, c); rows > 1 || cols > 1)
+            arrays.push_back(SheetRefName(ws.Name) + "!" + RefText(r, c) + ":" + RefText(r + rows - 1, c + cols - 1));
+        return true;
+    });
+}
+
 // One sheet part read into `out`; `error` names what is damaged. Texts longer than a cell holds
 // are cut to that length and counted in `cut`. What the part holds that the worksheet does not
 // keep goes into `extras`: cells beyond the sheet's last row or column are not taken.
@@ -1097,6 +1250,7 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
     int row = 0, col = 0, style = 0;
     std::string type, value, formula;
     bool inCell = false, hasFormula = false, inRowBreaks = false, inColBreaks = false;
+    std::optional<Range> arrayRef; // the cells an array formula fills
     // A formula shared down or across a range is written once, in its first cell; the other
     // cells name it by its number and hold it moved by their distance from that cell.
     struct Shared {
@@ -1163,9 +1317,12 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 value.clear();
                 formula.clear();
                 hasFormula = false;
+                arrayRef.reset();
                 inCell = true;
             } else if (inCell && n == u"f") {
                 const bool isShared = a.value(QLatin1String("t")) == u"shared";
+                if (a.value(QLatin1String("t")) == u"array")
+                    arrayRef = ParseRange(S(a.value(QLatin1String("ref")))).value_or(Range{row, col, row, col});
                 const std::optional<long long> si = WholeNumber(a.value(QLatin1String("si")), 0, 1LL << 30);
                 formula = CommaUnions(UnescapeXString(x.readElementText().toStdString()));
                 if (isShared && si) {
@@ -1204,7 +1361,7 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 continue;
             }
             if (hasFormula) {
-                out.SetFormula(row, col, formula);
+                SetFileFormula(out, row, col, formula, arrayRef, type, value);
             } else if (type == "s") {
                 // The index of a shared text: a whole number that names one of them.
                 const std::optional<long long> i =
@@ -1403,14 +1560,22 @@ bool ShowsDays(std::string_view code)
 void CountDatesFrom1900(Worksheet& ws)
 {
     constexpr double k1904 = 1462;
-    std::vector<std::pair<int, int>> dates;
+    std::vector<std::pair<int, int>> dates, held;
     ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
-        if (!ws.HasFormula(r, c) && ws.TypeCode(r, c) == 1 && ShowsDays(ws.Format(r, c).numberFormat))
+        if (!ShowsDays(ws.Format(r, c).numberFormat))
+            return true;
+        if (!ws.HasFormula(r, c) && ws.TypeCode(r, c) == 1)
             dates.emplace_back(r, c);
+        // A formula the worksheet does not compute shows the value the file held.
+        if (const std::optional<Value> v = ws.HasFormula(r, c) ? ws.HeldValue(r, c) : std::nullopt;
+            v && v->kind == Value::Number)
+            held.emplace_back(r, c);
         return true;
     });
     for (const auto& [r, c] : dates)
         ws.SetNumber(r, c, ws.ValueAt(r, c).number + k1904);
+    for (const auto& [r, c] : held)
+        ws.SetHeldValue(r, c, Value::Num(ws.HeldValue(r, c)->number + k1904));
 }
 
 } // namespace
@@ -1507,7 +1672,7 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
     if (entries.empty())
         entries.push_back({"Sheet1", "xl/worksheets/sheet1.xml"}); // a workbook without its index part
 
-    std::vector<std::string> notes;
+    std::vector<std::string> notes, lacking, arrays;
     const std::vector<std::string> names = DistinctSheetNames(entries, notes);
     std::vector<Worksheet> out;
     for (const Entry& e : entries) {
@@ -1533,6 +1698,10 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         // date (a time of day alone is the same in both counts).
         if (date1904)
             CountDatesFrom1900(ws);
+        QByteArray heldXml;
+        ReadPart(path, HeldPartName(static_cast<int>(out.size()) + 1).c_str(), heldXml, false);
+        ReadHeldXml(heldXml, ws);
+        FormulaNotes(ws, lacking, arrays);
         if (cut > 0)
             notes.push_back("Sheet \"" + ws.Name + "\": " + Format(double(cut), "#,##0", FormatLocale::EnglishUS()) +
                             (cut == 1 ? " text was" : " texts were") + " longer than " +
@@ -1636,6 +1805,8 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         ws.Tag = kFileXlsx;
         ws.Modified = false;
     }
+    if (const std::string n = FormulasNotComputed(lacking, arrays); !n.empty())
+        notes.push_back(n);
     sheets = std::move(out);
     if (notice) {
         notice->clear();

@@ -162,6 +162,24 @@ public:
     void SetText(int row, int col, const std::string& text);
     // A formula without its leading "=".
     void SetFormula(int row, int col, const std::string& formula);
+    // An array formula, as workbook files hold them: it is computed place by place over the
+    // ranges it names, as SUMPRODUCT works its arguments out ({=SUM(A1:A5*B1:B5)} multiplies the
+    // ranges cell by cell and adds the products), and its result fills `rows` by `cols` cells
+    // from its own. The worksheet computes one of a single cell; one over several cells keeps the
+    // values the file held, in its own cell (SetHeldValue) and in the cells it covers. The entry
+    // bar shows an array formula in braces ("{=SUM(A1:A5*B1:B5)}"), and that entry gives one of a
+    // single cell. (formula.cpp)
+    void SetArrayFormula(int row, int col, const std::string& formula, int rows = 1, int cols = 1);
+    // The rows and columns of the cell's array formula; {0, 0} when it holds none.
+    std::pair<int, int> ArraySize(int row, int col) const;
+    // The value a workbook file held with the formula of the cell, which the cell shows where the
+    // worksheet does not compute its formula: an array formula over several cells, and a formula
+    // calling a function the worksheet lacks (FunctionsLacking in sheet/formula.h).
+    void SetHeldValue(int row, int col, const Value& v);
+    std::optional<Value> HeldValue(int row, int col) const;
+    // Whether the cell's value is the worksheet's own: false for a formula calling a function the
+    // worksheet lacks, and for a formula using the value of one, directly or through other cells.
+    bool ComputedHere(int row, int col) const;
 
     // What the entry bar shows: the formula with "=", the text, a number in general form, or a
     // number in a date or time format as its date and time are typed ("3/15/2024 13:45:00" in
@@ -537,6 +555,9 @@ public:
     // How many times a formula of this sheet has been run (a formula naming cells not computed
     // yet runs again once they are); what measuring the work of computing counts.
     uint64_t FormulaRuns() const { return runs_; }
+    // How many places the formulas of this sheet have worked an argument out at, where a function
+    // works an expression over ranges out cell by cell (SUMPRODUCT): what measuring that work counts.
+    uint64_t PlacesWorked() const { return places_; }
 
     // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by
     // row, until f returns false; returns whether it went to the end. Its cost is that of the
@@ -582,10 +603,19 @@ private:
         std::string text; // text, or the formula without "="
         CellFormat format;
         // What the formula computed, good while `stamp` is the sheet's `computed_`: its value, or
-        // that the cell is part of a circular reference (`loop`: it shows 0).
+        // that the cell is part of a circular reference (`loop`: it shows 0), and whether the value
+        // rests on one the worksheet does not compute (ComputedHere).
         mutable uint64_t stamp = 0;
         mutable bool loop = false;
+        mutable bool fromFile = false;
         mutable Value value;
+        // An array formula's size and the value a file held with the formula (SetArrayFormula,
+        // SetHeldValue); null for an ordinary formula and for every other cell.
+        struct FileFormula {
+            int rows = 0, cols = 0;
+            std::optional<Value> held;
+        };
+        std::shared_ptr<const FileFormula> file;
     };
     using Key = std::pair<int, int>;
     Cell* find(int row, int col);
@@ -689,6 +719,9 @@ private:
         std::vector<Entry> entries;
         // For each row from 0 to one past the last held: its first entry, or the next row's.
         std::vector<uint32_t> rowStart;
+        // The last row with a cell that holds a value (a constant or a formula; not a format
+        // alone); 0 when none does.
+        int lastValueRow = 0;
     };
     mutable Derived<CellIndex> index_;
     const CellIndex& index() const;
@@ -724,7 +757,7 @@ private:
         }
         return true;
     }
-    mutable uint64_t runs_ = 0;
+    mutable uint64_t runs_ = 0, places_ = 0;
     struct SerialNumber {
         uint64_t v;
         SerialNumber();

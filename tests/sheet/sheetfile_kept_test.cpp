@@ -142,6 +142,8 @@ TEST_F(KeptTest, DatesCountedFrom1904AreTheDaysTheFileHolds)
         {"A8", LoNum("A8", "44911", 6), "44911.00", 44911},
         {"A9", LoNum("A9", "44911"), "44911", 44911},
         {"A10", LoFormula("A10", "A1+30", 1), "2027-01-16", 46403},
+        // A function the worksheet does not compute shows the date the file held.
+        {"A11", "<c r=\"A11\" s=\"1\" t=\"n\"><f aca=\"false\">IFS(1,A1+1)</f><v>44912</v></c>", "2026-12-18", 46374},
     };
     std::string body;
     for (size_t i = 0; i < std::size(cases); ++i)
