@@ -280,8 +280,9 @@ std::string ChartFileText(const ChartData& c)
         QJsonObject so;
         so["label"] = QString::fromStdString(s.label);
         QJsonArray v;
-        // A figure beyond what a double holds (a single-precision figure of a calculator that
-        // overflowed) goes in as the largest one of its sign: the file holds numbers only.
+        // The file holds numbers only: an infinite figure (a single-precision figure of a
+        // calculator that overflowed) goes in as the largest number of its sign, one that is no
+        // number at all as 0.
         for (double x : s.values)
             v.append(std::isnan(x) ? 0.0 : std::clamp(x, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()));
         so["values"] = v;

@@ -143,7 +143,8 @@ const ChartFileField& ChartFileFieldOf(const std::string& key);
 std::string ChartFieldName(const ChartFileField& f, size_t s = 0, size_t p = 0);
 
 // The chart a chart file holds; nothing when the file is no chart or a field of it is out of
-// range, with `problem` saying which and why ("the chart type is 7; it must lie between 0 and 3").
+// range, with `problem` saying which and why ("the chart type is 7; it must be a whole number
+// between 0 and 3").
 std::optional<ChartData> ReadChartFileText(const std::string& text, std::string* problem = nullptr);
 
 } // namespace kel::sheet
