@@ -1125,8 +1125,9 @@ void SetFileFormula(Worksheet& out, int row, int col, const std::string& formula
                     const std::string& type, const std::string& value)
 {
     bool several = false;
-    if (arrayRef) {
-        const int rows = std::max(1, arrayRef->r2 - row + 1), cols = std::max(1, arrayRef->c2 - col + 1);
+    if (arrayRef.has_value()) {
+        const Range ref = arrayRef.value_or(Range{row, col, row, col});
+        const int rows = std::max(1, ref.r2 - row + 1), cols = std::max(1, ref.c2 - col + 1);
         out.SetArrayFormula(row, col, formula, rows, cols);
         several = rows > 1 || cols > 1;
     } else {
@@ -1826,7 +1827,7 @@ Status LoadSheetFile(Worksheet& ws, const fs::path& path, int& type, std::string
     type = FileTypeOf(path);
     if (notice)
         notice->clear();
-    Status s = type == kFileCsv ? LoadCsv(ws, path) : LoadXlsx(ws, path, notice);
+    Status s = type == kFileCsv ? LoadCsv(ws, path, notice) : LoadXlsx(ws, path, notice);
     return s;
 }
 
@@ -1848,7 +1849,7 @@ Status LoadBookFile(std::vector<Worksheet>& sheets, const fs::path& path, int& t
         notice->clear();
     if (type == kFileCsv) {
         Worksheet ws;
-        if (Status s = LoadCsv(ws, path); !s)
+        if (Status s = LoadCsv(ws, path, notice); !s)
             return s;
         sheets.clear();
         sheets.push_back(std::move(ws));

@@ -3,7 +3,7 @@
 // formulas, number formats, fonts, colours, borders, alignment, frozen panes, hidden rows and
 // columns, defined names, page breaks, print area and titles, gridlines, zero display, formulas shown,
 // headings and drawing objects) and
-// comma-separated text (.csv: the shown values of one sheet's cells). Writing goes to a temporary
+// comma-separated text (.csv: the values of one sheet's cells, sheet/sheetcsv.h). Writing goes to a temporary
 // file that replaces the target only when complete. A damaged file is refused with a message that
 // names it; nothing of it is taken.
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "sheet/sheetcsv.h"
 #include "sheet/worksheet.h"
 
 namespace kel::sheet {
@@ -79,8 +80,6 @@ void SetDigitWidth(std::function<int(const Worksheet::Font&)> measure);
 // Whether `name` may name a sheet of a workbook: 1 to 31 characters, none of []:*?/\ and not
 // starting or ending with an apostrophe.
 bool ValidSheetName(const std::string& name);
-Status SaveCsv(const Worksheet& ws, const std::filesystem::path& path);
-Status LoadCsv(Worksheet& ws, const std::filesystem::path& path);
 
 // Writes or reads in the format of `type`. A loaded sheet is unmodified.
 Status SaveSheetFile(const Worksheet& ws, const std::filesystem::path& path, int type);
@@ -91,13 +90,5 @@ Status LoadSheetFile(Worksheet& ws, const std::filesystem::path& path, int& type
 Status SaveBookFile(const std::vector<const Worksheet*>& sheets, const std::filesystem::path& path, int type);
 Status LoadBookFile(std::vector<Worksheet>& sheets, const std::filesystem::path& path, int& type,
                     std::string* notice = nullptr);
-
-// CSV text of the used area and the reading of one. Reading keeps what each field means: a bare
-// field is a number only when it is a plain figure ("12", "-0.5", "1E+20"; not "007" nor "15%"),
-// TRUE or FALSE a logical value, any other field the text it is (a date, a label such as "3/2",
-// an amount, "=A1"). Writing gives a cell that shows a date, a time or a percentage as it shows,
-// other numbers in full, and quotes a text that a bare field would read as something else.
-std::string CsvText(const Worksheet& ws);
-void ReadCsvText(Worksheet& ws, const std::string& text);
 
 } // namespace kel::sheet

@@ -507,6 +507,16 @@ public:
     std::string Name = "Sheet1"; // the sheet's tab
     int Tag = 0; // the file type the sheet was read or written in; 0 for a new sheet
     bool Modified = false;
+    // How the CSV file the sheet was read from is written (sheet/sheetcsv.h), so that saving it
+    // as CSV writes it the same way; a new sheet's CSV file is UTF-8 separated by commas.
+    struct CsvLayout {
+        char separator = ',';
+        enum Charset : int { Utf8, Utf8Bom, Windows1252, Utf16Le, Utf16Be } charset = Utf8;
+        // The first cell of the file that lay beyond the sheet and was not read (0 when none):
+        // saving over that file asks first.
+        int beyondRow = 0, beyondCol = 0;
+        bool operator==(const CsvLayout&) const = default;
+    } Csv;
     // Whether a workbook file hides the sheet's tab (another program hides a sheet so): the sheet
     // is shown here and written back as hidden as it was.
     int TabState = kSheetShown;

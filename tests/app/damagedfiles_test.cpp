@@ -96,9 +96,8 @@ void DamagedFileTest::RunFields(const DamagedFileKind& row, bool past)
         if (!f.Checked())
             continue;
         const std::vector<double> values = past ? ValuesPastEnds(f) : ValuesAtExtremes(f);
-        for (size_t i : {size_t{0}, f.count - 1}) {
-            if (i != 0 && i == f.count - 1 && f.count == 1)
-                break;
+        const std::vector<size_t> elements = f.count > 1 ? std::vector<size_t>{0, f.count - 1} : std::vector<size_t>{0};
+        for (size_t i : elements) {
             for (double v : values) {
                 SCOPED_TRACE(row.kind + ": " + f.ElementName(i) + " = " + std::to_string(v));
                 ASSERT_TRUE(WriteFileAtomic(file, sound).ok());
