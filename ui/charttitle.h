@@ -29,8 +29,6 @@ public:
     ChartTitleBox(const ChartTitleStyle& style, QGraphicsItem* parent);
 
     QRectF boundingRect() const override;
-    // The text it shows.
-    const QString& text() const { return style_.text; }
     // The box itself, without its shadow, in the item's coordinates.
     QRectF box() const { return box_; }
     // The text drawn in the box.
