@@ -272,7 +272,7 @@ void BetForm::Form_Activate()
             SetStrategyKind(isBasic());
             setPage(isBasic() ? kBasicPage : kBetTablePage);
             StratOpen = true;
-            const std::string name = st_.BetStrategy.text(BetStrategyRecord::kStratName, BetStrategyRecord::kStratNameWidth);
+            const std::string name = st_.BetStrategy.StratNameField();
             caption = (st_.BetDisplayOnly != 0 ? "Display Betting Strategy: " : "Define Betting Strategy: ") + name;
         }
     }
@@ -542,7 +542,7 @@ void BetForm::openForEditing()
     }
     ShowStrategy();
     caption = "Define Betting Strategy: " +
-              st_.BetStrategy.text(BetStrategyRecord::kStratName, BetStrategyRecord::kStratNameWidth);
+              st_.BetStrategy.StratNameField();
     const bool basic = isBasic();
     SetStrategyKind(basic);
     TargetPage = basic ? kBasicPage : kBetTablePage;
