@@ -127,6 +127,7 @@ Status ReadWholeBetStrategy(const fs::path& folder, int n, BetStrategyRecord& re
     if (Status s = ReadRecord(file, 1, rec); !s)
         return s;
     InitBetRamps(rec);
+    rec.BlankNameControls();
     return Status::Ok();
 }
 
@@ -233,12 +234,6 @@ Status CheckBetStrategy(const BetStrategyRecord& original)
             return no(Outside("the units per hand after a shuffle", rec.ShuffleBet(), 1, kShuffleBetLimit / hands) +
                       " for " + std::to_string(hands) + (hands == 1 ? " hand" : " hands"));
     }
-    // The count range lies within the table's 22 columns, lowest level first.
-    const int lowest = rec.LowestColumn(), highest = rec.HighestColumn();
-    if (lowest < 0 || highest > R::kColumns - 1 || lowest > highest)
-        return no("the count range from " + std::to_string(rec.LowestLevel()) + " to " + std::to_string(rec.EndLevel()) +
-                  " does not fit the bet table: it takes columns " + std::to_string(lowest + 1) + " to " +
-                  std::to_string(highest + 1) + " of 22");
     for (size_t k = 0; k < kComponents; ++k) {
         const int card = rec.ComponentStartCard(static_cast<int>(k));
         if (card > kLastSpinnerCard && card != kLastStartCard)

@@ -14,6 +14,7 @@
 #include "base/fieldtable.h"
 #include "base/fixedrecord.h"
 #include "base/text1252.h"
+#include "records/nametext.h"
 #include "base/status.h"
 
 namespace kel {
@@ -77,6 +78,11 @@ public:
     // The 26 characters as stored, padding included, with control characters as blanks.
     std::string StratNameField() const { return ShownLine(text(kStratName, kStratNameWidth)); }
     void setStratName(std::string_view s) { setText(kStratName, kStratNameWidth, ShownLine(s)); }
+    void BlankNameControls()
+    {
+        BlankControls(raw().subspan(kShortName, kShortNameWidth));
+        BlankControls(raw().subspan(kStratName, kStratNameWidth));
+    }
 
     int16_t ShuffleBet() const { return i16(kShuffleBet); }
     void setShuffleBet(int16_t x) { setI16(kShuffleBet, x); }
@@ -198,8 +204,10 @@ bool BetCodeAccepted(int code);
 
 // Whether every field of the (upgraded) record lies in BetStrategyFields, with what the table
 // cannot say: a bet code in every cell of rows 1..200, the entry and exit values fitting their
-// modes, the first bet after a shuffle at most 50 units, the count range within the table's 22
-// columns and the start cards of the components. Random bytes or a record of another kind fail;
+// modes, the first bet after a shuffle at most 50 units, the start cards of the components and
+// the first component of a multi-betting strategy. (A count range that reaches past the table's
+// 22 columns is shown and stored within them by the betting window; the simulation reads none of
+// it but the count offset.) Random bytes or a record of another kind fail;
 // the message names the first field that is out of range.
 Status CheckBetStrategy(const BetStrategyRecord& rec);
 

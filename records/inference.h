@@ -8,6 +8,7 @@
 #include "base/fieldtable.h"
 #include "base/fixedrecord.h"
 #include "base/text1252.h"
+#include "records/nametext.h"
 
 namespace kel {
 
@@ -38,6 +39,7 @@ public:
     // StrategyRecord::StrategyName).
     std::string InferenceName() const { return TrimField(ShownLine(text(kInferenceName, kInferenceNameWidth))); }
     void setInferenceName(std::string_view s) { setText(kInferenceName, kInferenceNameWidth, ShownLine(s)); }
+    void BlankNameControls() { BlankControls(raw().subspan(kInferenceName, kInferenceNameWidth)); }
 };
 
 } // namespace kel

@@ -15,6 +15,7 @@
 #include "base/fieldtable.h"
 #include "base/fixedrecord.h"
 #include "base/text1252.h"
+#include "records/nametext.h"
 
 namespace kel {
 
@@ -69,6 +70,9 @@ public:
     // The 30 characters as stored, padding included, with control characters as blanks.
     std::string StrategyNameField() const { return ShownLine(text(kName, kNameWidth)); }
     void setStrategyName(std::string_view s) { setText(kName, kNameWidth, ShownLine(s)); }
+    // A name read with control characters (a file of an older version) keeps them as blanks in
+    // memory, so the record is written out with them replaced; every other byte stays as read.
+    void BlankNameControls() { BlankControls(raw().subspan(kName, kNameWidth)); }
 
     // v table set 0..7, j table 0..6, k row 0..10, t column 0..10.
     int16_t IndexTables(int v, int j, int k, int t) const { return i16(kIndexTables, IndexPosition(v, j, k, t)); }

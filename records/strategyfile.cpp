@@ -25,7 +25,10 @@ fs::path StrategyPath(const fs::path& folder, int16_t n)
 Status ReadStrategy(const fs::path& folder, int16_t n, StrategyRecord& strategy)
 {
     strategy.clear();
-    return ReadRecord(ResolveInFolder(folder, "RUZ" + std::to_string(n) + ".dat"), 1, strategy);
+    if (Status s = ReadRecord(ResolveInFolder(folder, "RUZ" + std::to_string(n) + ".dat"), 1, strategy); !s)
+        return s;
+    strategy.BlankNameControls();
+    return Status::Ok();
 }
 
 Status WriteStrategy(const fs::path& folder, int16_t n, const StrategyRecord& strategy,
@@ -225,18 +228,18 @@ const FieldTable& StrategyFields()
                      .offset = R::kDepthBankrolls, .count = kDepthComponents, .lo = 0, .hi = kNoThreshold,
                      .element = [](size_t k) { return Numbered("component ", k); }});
         t.push_back(Reserved("start bankrolls 7 and 8", R::kDepthBankrolls + 24, 8));
-        for (size_t kind = 0; kind < 4; ++kind) {
-            auto entry = [](size_t e) { return "entry " + std::to_string(e + 1); };
-            const std::string of = std::string(" of the ") + kCDKinds[kind] + " composition-dependent indexes";
-            t.push_back({.name = "the dealer card" + of, .type = FieldType::C1, .offset = R::kCDUpCard + kind,
-                         .count = 100, .lo = 0, .hi = 10, .stride = 4, .element = entry});
-            for (size_t c = 0; c < 3; ++c)
-                t.push_back({.name = "player card " + std::to_string(c + 1) + of, .type = FieldType::C1,
-                             .offset = R::kCDCards + kind + 400 * c, .count = 100, .lo = 0, .hi = 10, .stride = 4,
-                             .element = entry});
-            t.push_back({.name = "the index" + of, .type = FieldType::C1, .offset = R::kCDIndex + kind, .count = 100,
-                         .lo = 0, .hi = 199, .stride = 4, .element = entry});
-        }
+        // Composition-dependent indexes, element (kind, entry) at kind + 4 entry, a player card's
+        // (kind, entry, card) at kind + 4 entry + 400 card.
+        auto entry = [](size_t i) {
+            return std::string(kCDKinds[i % 4]) + ", entry " + std::to_string(i / 4 % 100 + 1);
+        };
+        t.push_back({.name = "the dealer card of the composition-dependent indexes", .type = FieldType::C1,
+                     .offset = R::kCDUpCard, .count = 400, .lo = 0, .hi = 10, .element = entry});
+        t.push_back({.name = "a player card of the composition-dependent indexes", .type = FieldType::C1,
+                     .offset = R::kCDCards, .count = 1200, .lo = 0, .hi = 10,
+                     .element = [entry](size_t i) { return entry(i) + ", card " + std::to_string(i / 400 + 1); }});
+        t.push_back({.name = "the index (plus 100) of the composition-dependent indexes", .type = FieldType::C1,
+                     .offset = R::kCDIndex, .count = 400, .lo = 0, .hi = 199, .element = entry});
         t.push_back(I16Field("the number of composition-dependent indexes", R::kCDCount, 4, 0, 100,
                              [](size_t k) { return std::string(kCDKinds[k]); }));
         t.push_back(Reserved("reserved", R::kCDCount + 8, 2));
@@ -449,6 +452,7 @@ Status LoadStrategy(const fs::path& folder, int16_t n, StrategyRecord& strategy,
     const fs::path file = StrategyPath(folder, n);
     if (Status s = ReadRecord(file, 1, strategy); !s)
         return s;
+    strategy.BlankNameControls();
     if (strategy.HasRecord2() != 0)
         return ReadRecord(file, 2, multiParam);
     return Status::Ok();

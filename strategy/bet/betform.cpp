@@ -555,6 +555,13 @@ void BetForm::attachSelected()
     std::string key, text;
     if (!selected(n, key, text))
         return;
+    // A strategy that cannot be read is not attached: the window says why and stays open, so the
+    // seat keeps its strategy and its caption.
+    BetStrategyRecord rec;
+    if (Status s = ReadBetStrategy(st_.DataFolder, n, rec); !s) {
+        message("Betting strategy " + std::to_string(n) + " cannot be attached: " + s.message());
+        return;
+    }
     st_.BetStratNo[0] = n;
     if (st_.HeatBetSlot > 0 && st_.HeatBetSlot <= 3) {
         const auto slot = static_cast<size_t>(st_.HeatBetSlot);

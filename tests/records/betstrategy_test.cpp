@@ -271,8 +271,8 @@ TEST_F(BetFolder, DamagedStrategiesAreRefusedByTheirFile)
 }
 
 // What the field table cannot say: a cell of rows 1..200 holds a bet code, the entry and exit
-// values fit their modes, the first bet after a shuffle stays within 50 units, the count range
-// lies within the table's 22 columns and a component starts from a card the window offers.
+// values fit their modes, the first bet after a shuffle stays within 50 units, a component starts
+// from a card the window offers and a multi-betting strategy has its first component.
 TEST(BetStrategyChecks, ValuesBetweenTheEndsOfTheirRangeAreRefusedByName)
 {
     struct Case {
@@ -294,11 +294,6 @@ TEST(BetStrategyChecks, ValuesBetweenTheEndsOfTheirRangeAreRefusedByName)
          "the units per hand after a shuffle is 11; it must lie between 1 and 10 for 5 hands"},
         {"a shuffle bet of 0 when it is used", [](R& r) { r.setResetAfterShuffle(-1); r.setShuffleBet(0); },
          "the units per hand after a shuffle is 0; it must lie between 1 and 50 for 1 hand"},
-        {"the widest range", [](R& r) { r.setLevelBase(-1); r.setCountOffset(-9); r.setEndLevel(11); }, nullptr},
-        {"a range of 23 levels", [](R& r) { r.setLevelBase(-1); r.setCountOffset(-9); r.setEndLevel(12); },
-         "the count range from -10 to 12 does not fit the bet table: it takes columns 1 to 23 of 22"},
-        {"a range upside down", [](R& r) { r.setLevelBase(-1); r.setCountOffset(4); r.setEndLevel(-2); },
-         "the count range from 3 to -2 does not fit the bet table"},
         {"start cards", [](R& r) { r.setComponentStartCard(1, 500); r.setComponentStartCard(2, 9999); }, nullptr},
         {"a start card past the spinner", [](R& r) { r.setComponentStartCard(3, 9998); },
          "the components' start card, component 4 is 9998; it must be a card from 0 to 500, or 9999"},
