@@ -43,9 +43,7 @@ using R = BetStrategyRecord;
 constexpr int kComponents = 6;        // multi-betting slots 0..5
 constexpr int kLastStartCard = 9999;  // closes the list of start cards
 constexpr int kLastSpinnerCard = 500; // the window's start-card spinner
-constexpr int32_t kLastBankroll = 999999999;
 constexpr int kLowestLevel = -50, kHighestLevel = 50;
-constexpr int kShuffleBetLimit = 50;  // the shuffle bet's spinners keep hands x units within 50
 constexpr int kHighestCode = 6028;    // seven hands of 28 units
 
 std::string Outside(const std::string& what, long long v, long long lo, long long hi)
@@ -93,12 +91,74 @@ std::string Refused(size_t offset, size_t i, long long v, const std::string& ran
 }
 
 // The value of an entry or exit rule: a hand number of the shoe or a count.
-std::string PlayValue(size_t offset, int mode, int value)
+std::string PlayValue(const char* what, int mode, int value)
 {
     if (mode == 2 && !In(value, 1, 100))
-        return Refused(offset, 0, value, "a hand number from 1 to 100 (\"Hand #\")");
+        return Outside(std::string(what) + " hand number", value, 1, 100);
     if ((mode == 3 || mode == 4) && !In(value, -40, 40))
-        return Refused(offset, 0, value, "a count from -40 to 40");
+        return Outside(std::string(what) + " count", value, -40, 40);
+    return {};
+}
+
+// A cell of a bet table: 0 (no entry) or a bet of 1..7 hands of at most 200 units in all.
+bool BetCodeSound(int code) { return code == 0 || (code > 0 && MakeBetCode(BetCodeHands(code), BetCodeUnits(code)) == code); }
+
+// The settings the simulation reads, named as the betting window's users know them (refusals say
+// so, and users and tests know these words); the field table holds the same ranges.
+std::string SettingsProblem(const BetStrategyRecord& rec)
+{
+    if (!In(rec.StartPlayMode(), 0, 4))
+        return Outside("the Start Play setting", rec.StartPlayMode(), 0, 4);
+    if (!In(rec.StopPlayMode(), 0, 4))
+        return Outside("the Stop Play setting", rec.StopPlayMode(), 0, 4);
+    if (std::string s = PlayValue("the Start Play", rec.StartPlayMode(), rec.StartPlayValue()); !s.empty())
+        return s;
+    if (std::string s = PlayValue("the Stop Play", rec.StopPlayMode(), rec.StopPlayValue()); !s.empty())
+        return s;
+    if (!In(rec.ResetAfterShuffle(), -1, 0))
+        return Outside("the \"Reset after shuffle\" setting", rec.ResetAfterShuffle(), -1, 0);
+    if (rec.ResetAfterShuffle() == -1) {
+        if (!In(rec.ShuffleHands(), 0, kMaxBetHands))
+            return Outside("the hands after a shuffle", rec.ShuffleHands(), 0, kMaxBetHands);
+        if (!MakeBetCode(std::max<int>(rec.ShuffleHands(), 1), rec.ShuffleBet()))
+            return Outside("the units per hand after a shuffle", rec.ShuffleBet(), 1,
+                           kMaxBetUnits / std::max<int>(rec.ShuffleHands(), 1));
+    }
+    for (int i = 0; i < 8; ++i)
+        if (!In(rec.LastHandTable(i), R::kCountAsWon, R::kLastHandStatus))
+            return Outside("entry " + std::to_string(i + 1) + " of the last-hand table", rec.LastHandTable(i),
+                           R::kCountAsWon, R::kLastHandStatus);
+    if (!In(rec.CountOffset(), kLowestLevel + 1, kHighestLevel + 1))
+        return Outside("the count offset", rec.CountOffset(), kLowestLevel + 1, kHighestLevel + 1);
+    if (!In(rec.LevelBase(), kLowestLevel, kHighestLevel))
+        return Outside("the lowest count level", rec.LevelBase(), kLowestLevel, kHighestLevel);
+    if (!In(rec.EndLevel(), kLowestLevel, kHighestLevel))
+        return Outside("the highest count level", rec.EndLevel(), kLowestLevel, kHighestLevel);
+    if (!In(rec.MultiHandIncrement(), -5, 5))
+        return Outside("the multi-hand bet increment", rec.MultiHandIncrement(), -5, 5);
+    if (!In(rec.MultiDepth(), -1, 0))
+        return Outside("the multi-betting setting", rec.MultiDepth(), -1, 0);
+    if (rec.MultiDepth() != 0) {
+        if (!In(rec.ComponentSwitchKind(), 0, 1))
+            return Outside("the switch of the components", rec.ComponentSwitchKind(), 0, 1);
+        for (int k = 0; k < kComponents; ++k) {
+            const std::string slot = "component " + std::to_string(k + 1);
+            if (!In(rec.ComponentNo(k), k == 0 ? 1 : 0, INT16_MAX))
+                return Outside("the strategy number of " + slot, rec.ComponentNo(k), k == 0 ? 1 : 0, INT16_MAX);
+            if (!In(rec.ComponentStartCard(k), 0, kLastStartCard))
+                return Outside("the start card of " + slot, rec.ComponentStartCard(k), 0, kLastStartCard);
+            if (rec.ComponentBankroll(k) < 0)
+                return Outside("the start bankroll of " + slot, rec.ComponentBankroll(k), 0, INT32_MAX);
+        }
+    }
+    for (int row = 1; row < R::kRows; ++row)
+        for (int c = 0; c < R::kColumns; ++c) {
+            const bool won = !BetCodeSound(rec.WonTable(row, c));
+            if (won || !BetCodeSound(rec.LostTable(row, c)))
+                return std::string(won ? "the won" : "the lost") + " table holds " +
+                       std::to_string(won ? rec.WonTable(row, c) : rec.LostTable(row, c)) + " after a bet of " +
+                       std::to_string(row) + " units, which is no bet";
+        }
     return {};
 }
 
@@ -143,7 +203,7 @@ const FieldTable& BetStrategyFields()
                      .width = R::kStratNameWidth});
         t.push_back(Reserved("reserved", R::kStratName + R::kStratNameWidth, 1));
         // Records of the older form hold 0 in the shuffle bet, its hands and the most hands of a round.
-        t.push_back(Field("the units per hand after a shuffle", R::kShuffleBet, 0, kShuffleBetLimit));
+        t.push_back(Field("the units per hand after a shuffle", R::kShuffleBet, 0, kMaxBetUnits));
         t.push_back(Field("the hands after a shuffle", R::kShuffleHands, 0, kMaxBetHands));
         t.push_back(Field("the most hands of a round", R::kMaxHands, 0, kMaxBetHands));
         t.push_back(Field("the Start Play setting", R::kStartPlayMode, 0, 4));
@@ -161,7 +221,7 @@ const FieldTable& BetStrategyFields()
         // Read by the upgrade only, which the check runs first.
         t.push_back(Reserved("the won table of the older layout", R::kOldWonTable, R::kOldLostTable - R::kOldWonTable));
         t.push_back(Reserved("the lost table of the older layout", R::kOldLostTable, R::kLevelBase - R::kOldLostTable));
-        t.push_back(Field("the lowest count level's column", R::kLevelBase, kLowestLevel, kHighestLevel));
+        t.push_back(Field("the lowest count level", R::kLevelBase, kLowestLevel, kHighestLevel));
         t.push_back(Field("the highest count level", R::kEndLevel, kLowestLevel, kHighestLevel));
         t.push_back(Reserved("reserved", R::kEndLevel + 2, 2));
         auto column = [](size_t c) { return "count column " + std::to_string(c + 1); };
@@ -180,7 +240,7 @@ const FieldTable& BetStrategyFields()
         t.push_back(Flag("the Basic/Advanced setting", R::kIsBasic));
         t.push_back(Flag("the \"Running Count\" setting", R::kRunningCount));
         t.push_back(Flag("the multi-betting setting", R::kMultiDepth));
-        t.push_back(Field("the components' strategy number", R::kComponentNo, 0, 30007, kComponents, Slot));
+        t.push_back(Field("the components' strategy number", R::kComponentNo, 0, INT16_MAX, kComponents, Slot));
         t.push_back(Reserved("components 7 and 8", R::kComponentNo + 2 * kComponents, 4));
         t.push_back(Field("the components' start card", R::kComponentStartCard, 0, kLastStartCard, kComponents, Slot));
         t.push_back(Reserved("start cards 7 and 8", R::kComponentStartCard + 2 * kComponents, 4));
@@ -189,7 +249,7 @@ const FieldTable& BetStrategyFields()
         t.push_back(Field("the multi-hand bet increment", R::kMultiHandIncrement, -5, 5));
         t.push_back(Field("the switch of the components", R::kComponentSwitchKind, 0, 1));
         t.push_back({.name = "the components' start bankroll", .type = FieldType::I32, .offset = R::kComponentBankroll,
-                     .count = kComponents, .lo = 0, .hi = kLastBankroll, .element = Slot});
+                     .count = kComponents, .lo = 0, .hi = INT32_MAX, .element = Slot});
         t.push_back(Reserved("start bankrolls 7 and 8", R::kComponentBankroll + 4 * kComponents, 8));
         t.push_back(Flag("the \"Force Shuffle on exit\" setting", R::kForceShuffleOnExit));
         t.push_back(Reserved("reserved", R::kForceShuffleOnExit + 2, R::kWonTable - (R::kForceShuffleOnExit + 2)));
@@ -205,42 +265,22 @@ const FieldTable& BetStrategyFields()
     return table;
 }
 
-bool BetCodeAccepted(int code)
-{
-    return code == 0 || (code > 0 && MakeBetCode(BetCodeHands(code), BetCodeUnits(code)) == code);
-}
+bool BetCodeAccepted(int code) { return BetCodeSound(code); }
 
 Status CheckBetStrategy(const BetStrategyRecord& original)
 {
     BetStrategyRecord rec = original;
     InitBetRamps(rec);
     auto no = [](const std::string& why) { return why.empty() ? Status::Ok() : Status::Error(why); };
+    if (std::string why = SettingsProblem(rec); !why.empty())
+        return no(why);
     if (std::string why = FieldTableProblem(BetStrategyFields(), rec.raw()); !why.empty())
         return no(why);
-    for (size_t won = 0; won < 2; ++won) {
-        const size_t offset = (won == 0 ? R::kWonTable : R::kLostTable) + 2 * R::kColumns;
-        const FileField& f = FieldAt(offset);
-        for (size_t i = 0; i < f.count; ++i)
-            if (const int code = static_cast<int>(ReadFieldValue(rec.raw(), f, i)); !BetCodeAccepted(code))
-                return no(Refused(offset, i, code, "0 (no entry) or a bet of 1 to 7 hands of at most 200 units in all"));
-    }
-    if (std::string why = PlayValue(R::kStartPlayValue, rec.StartPlayMode(), rec.StartPlayValue()); !why.empty())
-        return no(why);
-    if (std::string why = PlayValue(R::kStopPlayValue, rec.StopPlayMode(), rec.StopPlayValue()); !why.empty())
-        return no(why);
-    if (rec.ResetAfterShuffle() == -1) {
-        const int hands = std::max<int>(rec.ShuffleHands(), 1);
-        if (rec.ShuffleBet() < 1 || hands * rec.ShuffleBet() > kShuffleBetLimit)
-            return no(Outside("the units per hand after a shuffle", rec.ShuffleBet(), 1, kShuffleBetLimit / hands) +
-                      " for " + std::to_string(hands) + (hands == 1 ? " hand" : " hands"));
-    }
     for (size_t k = 0; k < kComponents; ++k) {
         const int card = rec.ComponentStartCard(static_cast<int>(k));
         if (card > kLastSpinnerCard && card != kLastStartCard)
             return no(Refused(R::kComponentStartCard, k, card, "a card from 0 to 500, or 9999 after the last component"));
     }
-    if (rec.MultiDepth() != 0 && rec.ComponentNo(0) < 1)
-        return no(Refused(R::kComponentNo, 0, rec.ComponentNo(0), "a betting strategy's number: it is the starting one"));
     return Status::Ok();
 }
 

@@ -204,11 +204,12 @@ bool BetCodeAccepted(int code);
 
 // Whether every field of the (upgraded) record lies in BetStrategyFields, with what the table
 // cannot say: a bet code in every cell of rows 1..200, the entry and exit values fitting their
-// modes, the first bet after a shuffle at most 50 units, the start cards of the components and
-// the first component of a multi-betting strategy. (A count range that reaches past the table's
-// 22 columns is shown and stored within them by the betting window; the simulation reads none of
-// it but the count offset.) Random bytes or a record of another kind fail;
-// the message names the first field that is out of range.
+// modes, the first bet after a shuffle within the bet limit, a multi-betting strategy's first
+// component and the components' start cards. The settings the simulation reads are named as the
+// betting window's users know them. Random bytes or a record of another kind fail; the message
+// names the first field that is out of range. (A count range that reaches past the table's 22
+// columns is shown and stored within them by the betting window; the simulation reads none of it
+// but the count offset.)
 Status CheckBetStrategy(const BetStrategyRecord& rec);
 
 // Whether betting strategy n can be run: its file holds one whole record whose fields pass

@@ -157,6 +157,49 @@ Status Damaged(const std::string& why)
     return why.empty() ? Status::Ok() : Status::Error(why);
 }
 
+Status Outside(const std::string& what, long long v, long long lo, long long hi)
+{
+    return Status::Error(what + " is " + std::to_string(v) + "; it must lie between " + std::to_string(lo) + " and " +
+                         std::to_string(hi));
+}
+
+bool IsFlag(int v) { return v == 0 || v == -1 || v == 1; }
+
+Status NotAFlag(const std::string& what, int v)
+{
+    return Status::Error(what + " is " + std::to_string(v) + "; it must be 0, -1 or 1");
+}
+
+// The settings the loader and the engines act on, named as the strategy windows' users know them
+// (refusals say so, and users and tests know these words); the field table holds the same ranges.
+Status SettingsProblem(const StrategyRecord& rec)
+{
+    static const char* const kSetFlags[4] = {"the double-after-split table-set flag", "the multiple-deck table-set flag",
+                                             "the soft-17 table-set flag", "the no-hole-card table-set flag"};
+    for (int i = 0; i < 4; ++i)
+        if (!IsFlag(rec.TableSetFlags(i)))
+            return NotAFlag(kSetFlags[i], rec.TableSetFlags(i));
+    if (rec.TrueCountDivisor() < 0 || rec.TrueCountDivisor() > 3)
+        return Outside("the true-count divisor", rec.TrueCountDivisor(), 0, 3);
+    if (rec.DeckSplit() < 0 || rec.DeckSplit() > 1)
+        return Outside("the deck split of the table sets", rec.DeckSplit(), 0, 1);
+    if (!IsFlag(rec.RedBlack()))
+        return NotAFlag("the red/black flag", rec.RedBlack());
+    if (!IsFlag(rec.HalfPoints()))
+        return NotAFlag("the half-point flag", rec.HalfPoints());
+    if (!IsFlag(rec.MultiDepth()))
+        return NotAFlag("the multi-depth flag", rec.MultiDepth());
+    if (!IsFlag(rec.HasRecord2()))
+        return NotAFlag("the extra-columns flag", rec.HasRecord2());
+    for (int k = 0; k < 4; ++k)
+        if (rec.CDCount(k) < 0 || rec.CDCount(k) > 100)
+            return Outside("the number of composition-dependent entries of kind " + std::to_string(k + 1),
+                           rec.CDCount(k), 0, 100);
+    if (rec.MultiDepth() != 0 && (rec.DepthSwitchMode() < 0 || rec.DepthSwitchMode() > 2))
+        return Outside("the switch of the multi-depth components", rec.DepthSwitchMode(), 0, 2);
+    return Status::Ok();
+}
+
 } // namespace
 
 bool IndexCodeAccepted(int16_t code)
@@ -178,8 +221,9 @@ const FieldTable& StrategyFields()
         t.push_back(Reserved("point values, element 0", R::kPointValues, 2));
         t.push_back(I16Field("the card point value (in tenths)", R::kPointValues + 2, 10, -kPointLimit, kPointLimit,
                              [](size_t i) { return RankName(i + 1); }));
-        t.push_back({.name = "the insurance rule", .type = FieldType::I16, .offset = R::kInsuranceRule,
-                     .codes = {-9999, 0, 9998, 9999}});
+        // 9999 never, -9999 the red seven rule, 9998 the hands table; any other value means the
+        // decks table (the windows write 0 and keep a stored one).
+        t.push_back(Whole16("the insurance rule", R::kInsuranceRule));
         t.push_back(Reserved("reserved", R::kInsuranceRule + 2, 2));
         for (size_t k = 0; k < 7; ++k) {
             t.push_back(I16Field(std::string("the table-set map of the ") + kMapKinds[k] + " tables",
@@ -295,6 +339,8 @@ Status CheckStrategy(const StrategyRecord& original)
     for (int r = 1; r <= 10; ++r)
         if (rec.PointValues(r) == kOlderHalfPoint)
             rec.setPointValues(r, 5);
+    if (Status s = SettingsProblem(rec); !s)
+        return s;
     const FieldTable& t = StrategyFields();
     if (std::string why = FieldTableProblem(t, rec.raw()); !why.empty())
         return Damaged(why);

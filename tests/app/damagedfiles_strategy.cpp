@@ -435,48 +435,77 @@ TEST_F(StrategyFilesTest, AFiveCountingThirtyThousandTenthsIsRefusedWhereListedA
     EXPECT_TRUE(after == damaged) << "the refused file was changed";
 }
 
-// Names pasted with a vertical tab or a form feed: the playing, betting and counting-by-inference
-// strategies holding one are listed, opened and attached by their names with blanks in place of
-// those characters, and written out so; the inference configurator's name box stores a name
-// that way, and Rename takes such a strategy with its name cleaned.
-TEST_F(StrategyFilesTest, NamesWithControlCharactersAreTakenShownAndWrittenOutCleaned)
+// The bytes of a stored name set as they are, padded with blanks to the field's width.
+void StoreRawName(const fs::path& file, size_t offset, size_t width, const std::string& name)
+{
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(file, bytes).ok());
+    bytes.replace(offset, width, name + std::string(width - name.size(), ' '));
+    ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
+}
+
+// A playing strategy whose name holds a vertical tab and a form feed (pasted into its name box) is
+// listed, opened and attached by its name with blanks in their place, and written out so.
+TEST_F(StrategyFilesTest, APlayingStrategyNameWithControlCharactersIsTakenAndShownCleaned)
 {
     const fs::path playing = UserPlayingStrategy(*this, kPlaying, false);
-    const fs::path betting = UserBettingStrategy(*this, kBetting);
-    fs::copy_file(dir / "USC30100.dat", dir / "USC120.dat");
-    const fs::path inference = dir / "USC120.dat";
-    // The name's bytes as stored, padded with blanks to the field's width.
-    auto storeRaw = [](const fs::path& file, size_t offset, size_t width, const std::string& name) {
-        std::string bytes;
-        ASSERT_TRUE(ReadWholeFile(file, bytes).ok());
-        bytes.replace(offset, width, name + std::string(width - name.size(), ' '));
-        ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
-    };
-    storeRaw(playing, StrategyRecord::kName, StrategyRecord::kNameWidth, "My\x0B" "Count\x0C");
-    storeRaw(betting, BetStrategyRecord::kStratName, BetStrategyRecord::kStratNameWidth, "Ramp\x0B" "1-8");
-    storeRaw(inference, InferenceRecord::kInferenceName, InferenceRecord::kInferenceNameWidth, "Face\x0C" "down");
+    StoreRawName(playing, StrategyRecord::kName, StrategyRecord::kNameWidth, "My\x0B" "Count\x0C");
     Start();
-
-    // The configurator lists and opens the playing strategy by its cleaned name, and its save
-    // writes the name out so.
     Seen seen;
     OpenInConfigurator(*this, kPlaying, seen);
     EXPECT_EQ(seen.node, "My Count");
     EXPECT_TRUE(seen.opened);
     EXPECT_NE(seen.caption.find(": My Count"), std::string::npos) << seen.caption;
-    EXPECT_EQ(StoredName(playing, StrategyRecord::kName, 9), "My Count ");
+    EXPECT_EQ(StoredName(playing, StrategyRecord::kName, 9), "My Count ") << "the configurator's save";
     EXPECT_TRUE(CheckStrategyFile(dir, kPlaying)) << CheckStrategyFile(dir, kPlaying).message();
 
-    // The inference strategy is listed by its cleaned name and opened; Rename shows that name and
-    // renames it; a new one named in the name box with a form feed is stored cleaned.
+    StoreRawName(playing, StrategyRecord::kName, StrategyRecord::kNameWidth, "My\x0B" "Count");
+    AttachPlaying(*this, kPlaying, seen);
+    EXPECT_EQ(seen.node, "My Count");
+    EXPECT_TRUE(seen.opened);
+    EXPECT_EQ(TrimField(State().SimSetup.PlayStratName(0)), "My Count");
+    EXPECT_FALSE(HoldsControls(Said())) << Said();
+}
+
+// A betting strategy whose name holds a vertical tab is listed by its name with a blank in its
+// place; attaching it gives the seat that name and writes the strategy out with it.
+TEST_F(StrategyFilesTest, ABettingStrategyNameWithControlCharactersIsTakenAndShownCleaned)
+{
+    const fs::path betting = UserBettingStrategy(*this, kBetting);
+    StoreRawName(betting, BetStrategyRecord::kStratName, BetStrategyRecord::kStratNameWidth, "Ramp\x0B" "1-8");
+    Start();
+    Seen seen;
+    AttachBetting(*this, kBetting, seen);
+    EXPECT_EQ(seen.node, "Ramp 1-8");
+    EXPECT_TRUE(seen.opened);
+    EXPECT_EQ(TrimField(State().SimSetup.BetStratName(0)), "Ramp 1-8");
+    EXPECT_EQ(StoredName(betting, BetStrategyRecord::kStratName, 8), "Ramp 1-8");
+    EXPECT_TRUE(CheckBetStrategyFile(dir, kBetting)) << CheckBetStrategyFile(dir, kBetting).message();
+    EXPECT_FALSE(HoldsControls(Said())) << Said();
+}
+
+// Counting-by-inference tables whose name holds a form feed are listed by their name with a blank
+// in its place, Rename shows that name and renames them, and the attach window gives the seat
+// that name; a new strategy named in the configurator's name box with a form feed is stored with
+// a blank, so its file is taken.
+TEST_F(StrategyFilesTest, AnInferenceNameWithControlCharactersIsTakenAndShownCleaned)
+{
+    fs::copy_file(dir / "USC30100.dat", dir / "USC120.dat");
+    const fs::path inference = dir / "USC120.dat";
+    StoreRawName(inference, InferenceRecord::kInferenceName, InferenceRecord::kInferenceNameWidth, "Face\x0C" "down");
+    WireEntries();
+    Start();
+
     std::string listed, renameShows, renamed, created;
     int strays = 0;
     InWindow<frmdefine>(
         [this] { Click("mnuTools", "Define Playing Strategy"); },
         [&](frmdefine& w) {
             w.DoFlip("open");
-            listed = Text(NodeOfKey(w.Tree(), "-120"));
-            Select(w.Tree(), NodeOfKey(w.Tree(), "-120"));
+            QTreeWidgetItem* node = NodeOfKey(w.Tree(), "-120");
+            listed = Text(node);
+            ASSERT_NE(node, nullptr);
+            Select(w.Tree(), node);
             auto rename = WhenShown<frmRename>([&renameShows](frmRename& r) {
                 auto* box = r.findChild<QLineEdit*>(QStringLiteral("Text1"));
                 renameShows = box->text().toStdString();
@@ -489,10 +518,9 @@ TEST_F(StrategyFilesTest, NamesWithControlCharactersAreTakenShownAndWrittenOutCl
             QTreeWidgetItem* shipped = NodeOfKey(w.Tree(), "-30100");
             ASSERT_NE(shipped, nullptr);
             Select(w.Tree(), shipped);
-            w.findChild<QLineEdit*>(QStringLiteral("optname"))->setText(QStringLiteral("Deal\x0Cmade"));
+            w.findChild<QLineEdit*>(QStringLiteral("optname"))->setText(QStringLiteral("Deal\x0C" "made"));
             w.cmdInit_Click(); // the counting-by-inference window opens and is closed unchanged
-            const std::string key = "-" + std::to_string(State().UserSettings.LastUserStratNo());
-            created = Text(NodeOfKey(w.Tree(), key));
+            created = Text(NodeOfKey(w.Tree(), "-" + std::to_string(State().UserSettings.LastUserStratNo())));
             w.DoFlip("Exit");
         },
         strays);
@@ -505,26 +533,12 @@ TEST_F(StrategyFilesTest, NamesWithControlCharactersAreTakenShownAndWrittenOutCl
     EXPECT_TRUE(CheckInferenceFile(dir, made)) << CheckInferenceFile(dir, made).message();
     EXPECT_EQ(StoredName(dir / InferenceFileName(made), InferenceRecord::kInferenceName, 9), "Deal made");
 
-    // The attach window lists the inference strategy and the playing strategy by their names and
-    // the seat takes them so.
-    storeRaw(inference, InferenceRecord::kInferenceName, InferenceRecord::kInferenceNameWidth, "Face\x0C" "down");
+    StoreRawName(inference, InferenceRecord::kInferenceName, InferenceRecord::kInferenceNameWidth, "Face\x0C" "down");
+    Seen seen;
     AttachInference(*this, kInference, seen);
     EXPECT_EQ(seen.node, "Face down");
     EXPECT_TRUE(seen.opened);
     EXPECT_EQ(TrimField(State().SimSetup.InferenceName(0)), "Face down");
-    storeRaw(playing, StrategyRecord::kName, StrategyRecord::kNameWidth, "My\x0B" "Count");
-    AttachPlaying(*this, kPlaying, seen);
-    EXPECT_EQ(seen.node, "My Count");
-    EXPECT_TRUE(seen.opened);
-    EXPECT_FALSE(HoldsControls(State().SimSetup.PlayStratName(0))) << State().SimSetup.PlayStratName(0);
-
-    // The betting window lists the betting strategy by its cleaned name; attaching it gives the
-    // seat that name and writes the strategy out with it.
-    AttachBetting(*this, kBetting, seen);
-    EXPECT_EQ(seen.node, "Ramp 1-8");
-    EXPECT_TRUE(seen.opened);
-    EXPECT_EQ(TrimField(State().SimSetup.BetStratName(0)), "Ramp 1-8");
-    EXPECT_EQ(StoredName(betting, BetStrategyRecord::kStratName, 8), "Ramp 1-8");
     EXPECT_FALSE(HoldsControls(Said())) << Said();
 }
 

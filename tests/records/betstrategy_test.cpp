@@ -214,21 +214,20 @@ TEST_F(BetFolder, DamagedStrategiesAreRefusedByTheirFile)
     };
     const Case cases[] = {
         {"sound", [](R&) {}, ""},
-        {"start mode", [](R& r) { r.setStartPlayMode(9); }, "the Start Play setting is 9; it must be a number from 0 to 4"},
+        {"start mode", [](R& r) { r.setStartPlayMode(9); }, "the Start Play setting is 9; it must lie between 0 and 4"},
         {"stop count", [](R& r) { r.setStopPlayMode(4); r.setStopPlayValue(-41); r.setStartPlayMode(4); },
-         "the Stop Play value is -41; it must be a number from -40 to 100"},
+         "the Stop Play count is -41; it must lie between -40 and 40"},
         {"bet of 8 hands", [](R& r) { r.setLostTable(7, 2, 7002); },
-         "the lost table, after a bet of 7 units, count column 3 is 7002; it must be a number from 0 to 6028"},
+         "the lost table holds 7002 after a bet of 7 units, which is no bet"},
         {"bet of 201 units", [](R& r) { r.setWonTable(200, 21, 1101); },
-         "the won table, after a bet of 200 units, count column 22 is 1101; it must be 0 (no entry) or a bet of 1 to 7 "
-         "hands of at most 200 units in all"},
+         "the won table holds 1101 after a bet of 200 units, which is no bet"},
         {"last hand", [](R& r) { r.setLastHandTable(5, 4); },
-         "the last-hand table, Surrender, Count =>Pivot is 4; it must be a number from 0 to 3"},
-        {"count offset", [](R& r) { r.setCountOffset(-6338); }, "the count offset is -6338; it must be a number from -49 to 51"},
+         "entry 6 of the last-hand table is 4; it must lie between 0 and 3"},
+        {"count offset", [](R& r) { r.setCountOffset(-6338); }, "the count offset is -6338; it must lie between -49 and 51"},
         {"multi slot", [](R& r) { r.setMultiDepth(-1); r.setComponentNo(0, -6338); },
-         "the components' strategy number, component 1 is -6338; it must be a number from 0 to 30007"},
+         "the strategy number of component 1 is -6338; it must lie between 1 and 32767"},
         {"first bet after a shuffle", [](R& r) { r.setResetAfterShuffle(-1); r.setShuffleHands(4); r.setShuffleBet(60); },
-         "the units per hand after a shuffle is 60; it must be a number from 0 to 50"},
+         "the units per hand after a shuffle is 60; it must lie between 1 and 50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,8 +270,9 @@ TEST_F(BetFolder, DamagedStrategiesAreRefusedByTheirFile)
 }
 
 // What the field table cannot say: a cell of rows 1..200 holds a bet code, the entry and exit
-// values fit their modes, the first bet after a shuffle stays within 50 units, a component starts
-// from a card the window offers and a multi-betting strategy has its first component.
+// values fit their modes, the first bet after a shuffle stays within the bet limit, a component
+// starts from a card the window offers and a multi-betting strategy has its first component; and
+// fields the older check left alone (the cover options, the Basic ramp) are named by the table.
 TEST(BetStrategyChecks, ValuesBetweenTheEndsOfTheirRangeAreRefusedByName)
 {
     struct Case {
@@ -283,22 +283,31 @@ TEST(BetStrategyChecks, ValuesBetweenTheEndsOfTheirRangeAreRefusedByName)
     const Case cases[] = {
         {"bets at the ends", [](R& r) { r.setWonTable(1, 0, 200); r.setLostTable(200, 21, 6028); }, nullptr},
         {"a bet of 2 hands of 101 units", [](R& r) { r.setWonTable(9, 0, 1101); },
-         "the won table, after a bet of 9 units, count column 1 is 1101"},
-        {"a code between the hands", [](R& r) { r.setLostTable(1, 5, 500); },
-         "the lost table, after a bet of 1 units, count column 6 is 500; it must be 0 (no entry) or a bet"},
+         "the won table holds 1101 after a bet of 9 units, which is no bet"},
+        {"a code past the last bet", [](R& r) { r.setLostTable(1, 5, 6029); },
+         "the lost table holds 6029 after a bet of 1 units, which is no bet"},
         {"a hand number", [](R& r) { r.setStartPlayMode(2); r.setStartPlayValue(0); },
-         "the Start Play value is 0; it must be a hand number from 1 to 100"},
+         "the Start Play hand number is 0; it must lie between 1 and 100"},
         {"a count past 40", [](R& r) { r.setStopPlayMode(3); r.setStopPlayValue(41); },
-         "the Stop Play value is 41; it must be a count from -40 to 40"},
-        {"a shuffle bet of 5 hands of 11", [](R& r) { r.setResetAfterShuffle(-1); r.setShuffleHands(5); r.setShuffleBet(11); },
-         "the units per hand after a shuffle is 11; it must lie between 1 and 10 for 5 hands"},
+         "the Stop Play count is 41; it must lie between -40 and 40"},
+        {"a value past its field, whatever the mode", [](R& r) { r.setStartPlayValue(101); },
+         "the Start Play value is 101; it must be a number from -40 to 100"},
+        {"a shuffle bet of 5 hands of 41", [](R& r) { r.setResetAfterShuffle(-1); r.setShuffleHands(5); r.setShuffleBet(41); },
+         "the units per hand after a shuffle is 41; it must lie between 1 and 40"},
         {"a shuffle bet of 0 when it is used", [](R& r) { r.setResetAfterShuffle(-1); r.setShuffleBet(0); },
-         "the units per hand after a shuffle is 0; it must lie between 1 and 50 for 1 hand"},
+         "the units per hand after a shuffle is 0; it must lie between 1 and 200"},
+        {"a shuffle bet of 0 when it is not", [](R& r) { r.setShuffleBet(0); }, nullptr},
         {"start cards", [](R& r) { r.setComponentStartCard(1, 500); r.setComponentStartCard(2, 9999); }, nullptr},
         {"a start card past the spinner", [](R& r) { r.setComponentStartCard(3, 9998); },
          "the components' start card, component 4 is 9998; it must be a card from 0 to 500, or 9999"},
         {"a multi-betting strategy without its first component", [](R& r) { r.setMultiDepth(-1); },
-         "the components' strategy number, component 1 is 0; it must be a betting strategy's number"},
+         "the strategy number of component 1 is 0; it must lie between 1 and 32767"},
+        {"a count range reaching past the table", [](R& r) { r.setLevelBase(-1); r.setCountOffset(-9); r.setEndLevel(50); },
+         nullptr},
+        {"a cover option of the wrong sign", [](R& r) { r.setNoLargeIncreases(1); },
+         "the \"No large increases\" setting is 1; it must be a number from -1 to 0"},
+        {"the Basic ramp past seven hands", [](R& r) { r.setBasicHands(21, 8); },
+         "the hands of the Basic ramp, count column 22 is 8; it must be a number from 0 to 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,9 +330,7 @@ TEST(BetStrategyChecks, AnOlderRecordIsCheckedAsItIsUpgraded)
     old->setWonTable(100, 3, -7); // replaced by the upgrade
     EXPECT_TRUE(CheckBetStrategy(*old)) << CheckBetStrategy(*old).message();
     old->setOldLostTable(50, 21, 7200);
-    EXPECT_EQ(CheckBetStrategy(*old).message().rfind("the lost table, after a bet of 50 units, count column 22 is 7200", 0),
-              0u)
-        << CheckBetStrategy(*old).message();
+    EXPECT_EQ(CheckBetStrategy(*old).message(), "the lost table holds 7200 after a bet of 50 units, which is no bet");
 }
 
 TEST(BetStrategyNames, ControlCharactersAreShownAndStoredAsBlanks)

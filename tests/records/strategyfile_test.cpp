@@ -191,19 +191,19 @@ TEST_F(StrategyFolder, GarbledSettingsAreRefusedByName)
     };
     const Case cases[] = {
         {"table-set flag", [](StrategyRecord& r) { r.setTableSetFlags(2, 2); },
-         "the table-set flag, dealer hits soft 17 is 2; it must be a number from -1 to 1"},
+         "the soft-17 table-set flag is 2; it must be 0, -1 or 1"},
         {"true-count divisor", [](StrategyRecord& r) { r.setTrueCountDivisor(4); },
-         "the true-count divisor is 4; it must be a number from 0 to 3"},
+         "the true-count divisor is 4; it must lie between 0 and 3"},
         {"deck split", [](StrategyRecord& r) { r.setDeckSplit(-1); },
-         "the deck split of the table sets is -1; it must be a number from 0 to 1"},
+         "the deck split of the table sets is -1; it must lie between 0 and 1"},
         {"red/black flag", [](StrategyRecord& r) { r.setRedBlack(300); }, "the red/black flag is 300"},
         {"half points", [](StrategyRecord& r) { r.setHalfPoints(-2); }, "the half-point flag is -2"},
         {"multi-depth flag", [](StrategyRecord& r) { r.setMultiDepth(9); }, "the multi-depth flag is 9"},
         {"extra columns", [](StrategyRecord& r) { r.setHasRecord2(-845); }, "the extra-columns flag is -845"},
         {"composition-dependent entries", [](StrategyRecord& r) { r.setCDCount(3, 101); },
-         "the number of composition-dependent indexes, insurance is 101; it must be a number from 0 to 100"},
+         "the number of composition-dependent entries of kind 4 is 101; it must lie between 0 and 100"},
         {"multi-depth switch", [](StrategyRecord& r) { r.setMultiDepth(-1); r.setDepthSwitchMode(3); },
-         "the switch of the multi-depth components is 3; it must be a number from 0 to 2"},
+         "the switch of the multi-depth components is 3; it must lie between 0 and 2"},
         {"random bytes", [](StrategyRecord& r) { testing::FillRandom(r, 845u); }, "RUZ140.dat is damaged: the "},
     };
     for (const Case& c : cases) {
