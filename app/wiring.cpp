@@ -842,8 +842,10 @@ void WireStartWindow(frmsim& w)
             window.exec();
         };
         // The win/loss log viewer, modal over the statistics window, titled with whose log it is.
-        hooks.frmKLog = [](const std::string& whose) {
+        hooks.frmKLog = [](const std::string& whose, const SimParamRecord* run) {
             frmKLog window(State(), QApplication::activeWindow());
+            if (run)
+                window.setMostPerRound(LogMostPerRound(*run));
             window.setWindowTitle(QString::fromStdString("View Log: " + whose));
             window.exec();
         };

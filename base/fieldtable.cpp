@@ -77,6 +77,8 @@ bool FieldAccepts(const FileField& field, double v)
         return true;
     if (!std::isfinite(v))
         return false;
+    if (std::find(field.also.begin(), field.also.end(), v) != field.also.end())
+        return true;
     if (!field.codes.empty())
         return std::find(field.codes.begin(), field.codes.end(), v) != field.codes.end();
     if (field.whole && v != std::trunc(v))
@@ -110,11 +112,14 @@ std::string RangeText(const FileField& f)
             t += (k == 0 ? "" : k + 1 == f.codes.size() ? " or " : ", ") + Figure(f.codes[k]);
         return t;
     }
-    return std::string("; it must be a ") + (f.whole && (f.type == FieldType::F32 || f.type == FieldType::F64 ||
-                                                         f.type == FieldType::CY)
-                                                 ? "whole number"
-                                                 : "number") +
-           " from " + Figure(f.lo) + " to " + Figure(f.hi);
+    std::string t = std::string("; it must be a ") +
+                    (f.whole && (f.type == FieldType::F32 || f.type == FieldType::F64 || f.type == FieldType::CY)
+                         ? "whole number"
+                         : "number") +
+                    " from " + Figure(f.lo) + " to " + Figure(f.hi);
+    for (double v : f.also)
+        t += " or " + Figure(v);
+    return t;
 }
 
 } // namespace
@@ -240,11 +245,17 @@ std::vector<double> ValuesAtExtremes(const FileField& f)
 {
     if (!f.Checked())
         return {};
+    std::vector<double> out;
     if (!f.codes.empty()) {
         const auto [mn, mx] = std::minmax_element(f.codes.begin(), f.codes.end());
-        return *mn == *mx ? std::vector<double>{*mn} : std::vector<double>{*mn, *mx};
+        out = *mn == *mx ? std::vector<double>{*mn} : std::vector<double>{*mn, *mx};
+    } else {
+        out = f.lo == f.hi ? std::vector<double>{f.lo} : std::vector<double>{f.lo, f.hi};
     }
-    return f.lo == f.hi ? std::vector<double>{f.lo} : std::vector<double>{f.lo, f.hi};
+    for (double v : f.also)
+        if (std::find(out.begin(), out.end(), v) == out.end())
+            out.push_back(v);
+    return out;
 }
 
 std::string ShownText(std::string_view text)

@@ -35,7 +35,7 @@ size_t FieldTypeWidth(FieldType type);
 
 struct FileField {
     // The field as the user knows it ("Decks", "the unit size of Seat #1"); a refusal names it.
-    std::string name;
+    std::string name = {};
     FieldType type = FieldType::I16;
     size_t offset = 0;  // of the first element, in bytes from the start of the record
     size_t count = 1;   // elements
@@ -43,6 +43,8 @@ struct FileField {
     double hi = 0;
     // When not empty: the only values an element may hold (codes), instead of lo..hi.
     std::vector<double> codes = {};
+    // Values taken besides lo..hi: marks such as -999 for an empty entry of a list of counts.
+    std::vector<double> also = {};
     bool whole = false; // a float or currency that holds whole numbers only
     size_t width = 0;   // bytes of one text element or of a reserved stretch
     size_t stride = 0;  // bytes from one element to the next; 0 = the element's width
@@ -81,7 +83,8 @@ std::vector<std::pair<size_t, size_t>> FieldTableGaps(const FieldTable& table, s
 // type cannot leave, e.g. a 16-bit field whose range ends at 32767), and for floats a value that is
 // not a number; for a set of codes, the nearest values outside it on each side and in each gap.
 std::vector<double> ValuesPastEnds(const FileField& field);
-// The values at each end of a field's range (for codes, the first and the last code).
+// The values at each end of a field's range (for codes, the first and the last code), and the
+// marks it also takes.
 std::vector<double> ValuesAtExtremes(const FileField& field);
 
 // A text as it is shown and written out: control bytes (below 0x20 other than tab, line feed and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 #include "base/format.h"
@@ -53,7 +54,21 @@ LogFields CheckLogFields(const std::string& sizeText, const std::string& numberT
     return f;
 }
 
-Status ReadWinLossLog(const std::filesystem::path& file, std::vector<int32_t>& records)
+int64_t LogMostPerRound(const SimParamRecord& run)
+{
+    constexpr int64_t kMostBet = 200, kCardBonuses = 14, kBlackjackPays = 15;
+    const int64_t hands = std::clamp<int64_t>(run.SplitHands(), 1, 8);
+    int64_t bonuses = 0;
+    for (size_t k = 0; k < kCardBonuses; ++k)
+        if (run.PayoffSwitch(k) != 0)
+            bonuses += std::abs(static_cast<int64_t>(run.BonusPay(k)));
+    const int64_t blackjack =
+        run.PayoffSwitch(kBlackjackPays) == -1 ? std::abs(static_cast<int64_t>(run.BonusPay(kBlackjackPays))) : 15;
+    // Per hand: doubled and won (20) and a dealer's error paying it again (20), with its bonuses.
+    return kMostBet * (hands * (40 + bonuses) + blackjack + 10);
+}
+
+Status ReadWinLossLog(const std::filesystem::path& file, std::vector<int32_t>& records, int64_t mostPerRound)
 {
     records.clear();
     std::error_code ec;
@@ -80,7 +95,7 @@ Status ReadWinLossLog(const std::filesystem::path& file, std::vector<int32_t>& r
     int64_t before = 0;
     for (size_t n = 0; n < read.size(); ++n) {
         const int64_t step = static_cast<int64_t>(read[n]) - before;
-        if (step > kLogMostPerRound || step < -kLogMostPerRound)
+        if (step > mostPerRound || step < -mostPerRound)
             return Status::Error(std::string(kNoLog) + " " + name + " is damaged: its running total moves by " +
                                  Format(static_cast<double>(step) / 10.0, "#,##0.0") + " units in round " +
                                  Format(static_cast<double>(n + 1), "#,##0") +

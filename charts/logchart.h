@@ -11,6 +11,7 @@
 
 #include "base/status.h"
 #include "charts/chartplan.h"
+#include "records/simparam.h"
 
 namespace kel {
 
@@ -36,12 +37,18 @@ LogFields CheckLogFields(const std::string& sizeText, const std::string& numberT
 // insurance and the dealer's errors, well under 1,000 tenths together, and its card bonuses and
 // blackjack payoff, 26 payoffs of at most 32,767 tenths each (their fields are 16-bit).
 inline constexpr int64_t kLogMostPerRound = int64_t{200} * (26 * 32767 + 1000);
+// The most one round of the run set up by `run` can win or lose, in tenths of a unit: the
+// engine's largest bet, 200 units, times what a round pays per unit of it: every hand the run may
+// split to, doubled, won with each card bonus the run pays and a dealer's error on top, and the
+// run's blackjack payoff and insurance.
+int64_t LogMostPerRound(const SimParamRecord& run);
 
 // Reads the whole log. A missing file gives "No valid log file found."; reading never creates the
 // file. A file that is not exactly 1,000,000 records long, or whose running total moves between
-// two records (or to the first) by more than kLogMostPerRound, gives the same words followed by
-// what is wrong with it, naming the file.
-Status ReadWinLossLog(const std::filesystem::path& file, std::vector<int32_t>& records);
+// two records (or to the first) by more than `mostPerRound` (the run's, when the run that wrote
+// the log is known), gives the same words followed by what is wrong with it, naming the file.
+Status ReadWinLossLog(const std::filesystem::path& file, std::vector<int32_t>& records,
+                      int64_t mostPerRound = kLogMostPerRound);
 
 // The value the chart shows for a record: the running total in units (the record divided by 10),
 // the same figure the viewer's table gives.

@@ -20,6 +20,10 @@ namespace {
 
 enum ZoneMode : int16_t { kZoneDisabled = 0, kZoneCounting = 1, kZoneFixedBets = 2 };
 
+// The running count a counting zone may start the tracker on, either way: far beyond any count of
+// an eight-deck shoe, well inside what the count's arithmetic holds.
+constexpr float kZoneCountLimit = 32767.0f;
+
 } // namespace
 
 void MultiSeatLoop::SegmentCount()
@@ -91,13 +95,15 @@ void MultiSeatLoop::ChooseZone()
     const bool richSlug = seg < neutral - rich.skip;
     const int32_t poorDiff = seg - neutral, richDiff = neutral - seg;
 
-    // Whether the tracker gets his cut; a sure chance draws nothing, and a chance of 0 % never
-    // gives it (a draw of exactly 0 included).
+    // Whether the tracker gets his cut; a sure chance draws nothing. Any other chance draws once,
+    // 0 % included, so the draws after it stay where they are whatever the chance; a chance of
+    // 0 % never gives the cut (a draw of exactly 0 included).
     auto getsCut = [&](int32_t d) {
         if (k.CutChance == 100)
             return true;
         const int16_t chance = d >= k.CutChanceFrom ? k.CutChanceHigh : k.CutChance;
-        return chance > 0 && z.aux() * 100.0f <= static_cast<float>(chance);
+        const float u = z.aux();
+        return chance > 0 && u * 100.0f <= static_cast<float>(chance);
     };
     // The cut and the zone of a panel: "Start Card" counts from the back of the new shoe.
     auto place = [&](const ZonePanelSettings& p) {
@@ -188,7 +194,14 @@ void MultiSeatLoop::ZoneRoundStart()
         } else {
             const float m = -ts.ZoneMult, a = -ts.ZoneAdd;
             const float rc = static_cast<float>(ms.RC[s] - 70);
-            ms.RC[s] = 70 + static_cast<int32_t>(std::trunc(m * static_cast<float>(ts.SegmentCount) + a + rc * ts.ZoneAdjust));
+            // The panel's table takes any finite numbers: a count past what a shoe can hold goes
+            // no further than that.
+            float count = std::trunc(m * static_cast<float>(ts.SegmentCount) + a + rc * ts.ZoneAdjust);
+            if (!(count > -kZoneCountLimit))
+                count = -kZoneCountLimit;
+            else if (count > kZoneCountLimit)
+                count = kZoneCountLimit;
+            ms.RC[s] = 70 + static_cast<int32_t>(count);
             ts.SegmentCount = ms.RC[s] - 70;
         }
         zone.ZoneStart = kNoZone;

@@ -116,37 +116,72 @@ Status ReadReportFile(const fs::path& file, std::vector<IndexReportRecord>& out)
         }
         if (std::string problem = ReportRecordProblem(rec); !problem.empty()) {
             out.clear();
-            return Status::Error("The index report " + file.filename().string() + " is damaged: its line " +
-                                 std::to_string(i) + " " + problem + ".");
+            return Status::Error("The index report " + file.filename().string() + " is damaged: in its line " +
+                                 std::to_string(i) + ", " + problem + ".");
         }
         out.push_back(rec);
     }
     return Status::Ok();
 }
 
+const FieldTable& IndexReportFields()
+{
+    static const FieldTable table = [] {
+        using R = IndexReportRecord;
+        auto row = [](size_t i) { return "row " + std::to_string(i + 1); };
+        const size_t rows = static_cast<size_t>(kReportRows);
+        FieldTable t;
+        t.push_back({.name = "the title", .type = FieldType::Text, .offset = R::kTitle, .width = R::kTitleWidth});
+        t.push_back({.name = "the first play's name", .type = FieldType::Text, .offset = R::kPlay1Name,
+                     .width = R::kPlayNameWidth});
+        t.push_back({.name = "the second play's name", .type = FieldType::Text, .offset = R::kPlay2Name,
+                     .width = R::kPlayNameWidth});
+        t.push_back({.name = "the count", .type = FieldType::I16, .offset = R::kCounts, .count = rows,
+                     .lo = -kSpanLimit, .hi = kSpanLimit, .also = {kEmptyCount}, .element = row});
+        for (auto [name, at] : {std::pair{"the first play's expectation", R::kPlay1EV},
+                                std::pair{"the second play's expectation", R::kPlay2EV},
+                                std::pair{"the difference of the expectations", R::kEVDiff}})
+            t.push_back({.name = name, .type = FieldType::F32, .offset = at, .count = rows, .lo = -kMostExpectation,
+                         .hi = kMostExpectation, .element = row});
+        return t;
+    }();
+    return table;
+}
+
 std::string ReportRecordProblem(const IndexReportRecord& rec)
 {
-    // The texts: the line's title and the two plays' names, blank-padded text.
-    for (size_t i = 0; i < IndexReportRecord::kCounts; ++i) {
-        const uint8_t b = rec.byte(i);
-        if (b < 0x20 || b == 0x7f)
-            return "holds control characters in its texts";
-    }
-    // The filled counts come first, in rising order within the span a line covers, each with its
-    // plays' expectations; the rest are empty.
-    bool empty = false;
+    // The filled rows come first, their counts rising; the rows after them are empty, and what
+    // their expectations hold is no part of the line (the generator leaves there what its record
+    // held before). So the expectations are checked for the filled rows only.
+    const FieldTable& fields = IndexReportFields();
+    FieldTable filled(fields.begin(), fields.begin() + 4);
     int previous = -kSpanLimit - 1;
-    for (int i = 0; i < kReportRows; ++i) {
-        const int16_t c = rec.Counts(i);
-        if (c == kEmptyCount) {
-            empty = true;
-            continue;
-        }
-        if (empty || c < -kSpanLimit || c > kSpanLimit || c <= previous)
-            return "has a count that no line holds";
+    size_t n = 0;
+    for (; n < static_cast<size_t>(kReportRows) && rec.Counts(static_cast<int>(n)) != kEmptyCount; ++n) {
+        const int c = rec.Counts(static_cast<int>(n));
+        if (c <= previous && c >= -kSpanLimit && c <= kSpanLimit)
+            return "its count of row " + std::to_string(n + 1) + ", " + std::to_string(c) +
+                   ", does not follow the row before, " + std::to_string(previous);
         previous = c;
-        if (!std::isfinite(rec.Play1EV(i)) || !std::isfinite(rec.Play2EV(i)) || !std::isfinite(rec.EVDiff(i)))
-            return "has an expectation that is not a number";
+    }
+    for (size_t k = n; k < static_cast<size_t>(kReportRows); ++k)
+        if (rec.Counts(static_cast<int>(k)) != kEmptyCount)
+            return "its row " + std::to_string(k + 1) + " holds a count after an empty row";
+    for (size_t f = 4; f < fields.size(); ++f) {
+        filled.push_back(fields[f]);
+        filled.back().count = n;
+    }
+    if (std::string problem = FieldTableProblem(filled, rec.raw()); !problem.empty())
+        return problem;
+    // The difference is the first play's expectation less the second's (twice the second's in the
+    // insurance table), each stored to seven digits.
+    for (size_t i = 0; i < n; ++i) {
+        const double a = rec.Play1EV(static_cast<int>(i)), b = rec.Play2EV(static_cast<int>(i));
+        const double d = rec.EVDiff(static_cast<int>(i));
+        const double room = 1e-5 * (std::fabs(a) + 2 * std::fabs(b)) + 1e-6;
+        if (std::fabs(d - (a - b)) > room && std::fabs(d - (a - 2 * b)) > room)
+            return "its difference of row " + std::to_string(i + 1) + ", " + FormatSingle(rec.EVDiff(static_cast<int>(i)), "0.000000") +
+                   ", is not the difference of its expectations";
     }
     return {};
 }
@@ -195,12 +230,12 @@ PrintedReport BuildPrintedIndexReport(const std::vector<IndexReportRecord>& reco
     r.blocks.push_back(paragraph(dateLine, 12, true, 2));
     r.blocks.push_back(paragraph("", 12, true, 2));
     for (const IndexReportRecord& rec : records) {
-        r.blocks.push_back(paragraph(rec.Title(), 10, true, 1));
+        r.blocks.push_back(paragraph(ShownLine(rec.Title()), 10, true, 1));
         if (rec.Counts(0) == kEmptyCount)
             continue;
         // Cell by cell: the play names come from the file and are printed as they are.
         PrintedBlock t{PrintedBlock::Table, "", 8, false, 1, {"^600", "^2000", "^2000", "^2000"}, {}};
-        t.rows.push_back({"Index", TrimField(rec.Play1Name()), TrimField(rec.Play2Name()), "Diff"});
+        t.rows.push_back({"Index", ShownLine(TrimField(rec.Play1Name())), ShownLine(TrimField(rec.Play2Name())), "Diff"});
         for (int i = 0; i < kReportRows; ++i) {
             if (rec.Counts(i) == kEmptyCount)
                 continue;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fieldtable.h"
 #include "base/fixedrecord.h"
 #include "base/recordfile.h"
 #include "base/status.h"
@@ -82,8 +83,18 @@ private:
     long next_ = 1;
 };
 
-// Why a report line is not one the generator writes ("" when it is): texts of control characters,
-// a count out of order or out of the span a line covers, an expectation that is not a number.
+// The most a play's expectation can be, per unit of the bet: twice what one hand can win or lose,
+// split to eight hands, each doubled, with all ten custom bonuses paying their largest payout.
+inline constexpr double kMostExpectation = 2.0 * (16.0 + 2147483647.0);
+
+// The fields of a report line: its texts (shown with control characters replaced, never refused),
+// the counts of its rows (-38 to 38, or -999 for an empty row) and each row's expectations.
+const FieldTable& IndexReportFields();
+
+// Why a report line is not one the generator writes ("" when it is): a count out of the span a
+// line covers or out of order, a filled row after an empty one, an expectation of a filled row that
+// is not a number or more than a play can win or lose, a difference that is not that of the row's
+// expectations.
 std::string ReportRecordProblem(const IndexReportRecord& rec);
 
 // Every record of a report file, in order. A missing file is an error naming it, and so is one

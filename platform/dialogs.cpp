@@ -60,6 +60,12 @@ QString DialogService::saveFileName(QWidget* owner, const QString& caption, cons
     return QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter);
 }
 
+QString DialogService::saveFileNameOfType(QWidget* owner, const QString& caption, const QString& suggestedPath,
+                                          const QString& filter, QString& type)
+{
+    return QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter, &type);
+}
+
 bool DialogService::print(QWidget* owner, QPrinter& printer)
 {
     QPrintDialog d(&printer, owner);

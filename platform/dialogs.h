@@ -32,6 +32,10 @@ public:
                                  const QString& filter);
     virtual QString saveFileName(QWidget* owner, const QString& caption, const QString& suggestedPath,
                                  const QString& filter);
+    // The same where the filter offers several file types: `type` comes in as the one shown first
+    // and goes out as the one the user chose.
+    virtual QString saveFileNameOfType(QWidget* owner, const QString& caption, const QString& suggestedPath,
+                                       const QString& filter, QString& type);
     // The print dialog over `printer`: the user picks a printer or, always offered and the only
     // choice where no printer is installed, a PDF file. True when the user chose to print; the
     // printer then holds the choice.

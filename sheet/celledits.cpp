@@ -17,6 +17,7 @@ void Worksheet::Clear(const Range& r, int kind)
         if (kind == 1 || kind == 3) {
             c.kind = Cell::None;
             c.text.clear();
+            c.file.reset();
         }
         if (kind == 1 || kind == 2)
             c.format = CellFormat{};

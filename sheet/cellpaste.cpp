@@ -168,6 +168,8 @@ std::string Pasted(const std::string& entry, int rows, int cols)
 {
     if (entry.size() > 1 && entry[0] == '=')
         return "=" + CopyFormula(entry.substr(1), rows, cols);
+    if (entry.size() > 3 && entry.compare(0, 2, "{=") == 0 && entry.back() == '}')
+        return "{=" + CopyFormula(entry.substr(2, entry.size() - 3), rows, cols) + "}";
     return entry;
 }
 } // namespace
@@ -290,7 +292,8 @@ Range Worksheet::MoveCellsFrom(Worksheet& source, const Range& from, int row, in
                     c.text = std::move(t);
                     any = true;
                 }
-        any = s->rewriteNameFormulas([&](const std::string& f) { return follow(f, *s, *s, true); }) || any;
+        // A name counting from the cell that uses it names no fixed cells to follow.
+        any = s->rewriteNameFormulas([&](const std::string& f) { return follow(f, *s, *s, true); }, false) || any;
         if (any)
             s->touched();
     }

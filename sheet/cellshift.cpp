@@ -91,10 +91,18 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
     if (book_.p)
         sheets = book_.p->Sheets();
     // The formulas of the names that stand for one name their sheets: they follow the same way.
+    // In a name whose references count from the cell using it, a reference that has no "$" on
+    // the lines moving stays as it is: it moves with the cells that use the name.
+    auto countsFromUser = [rows](const AreaToken& t) {
+        if (t.kind == (rows ? AreaToken::Cols : AreaToken::Rows))
+            return false;
+        return rows ? !t.a.absRow && !t.b.absRow : !t.a.absCol && !t.b.absCol;
+    };
     for (Worksheet* s : sheets) {
+        bool relativeName = false;
         auto named = [&](const std::string& f) {
             return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
-                if (!t.hasSheet || s->SheetNamed(t.sheet) != this)
+                if (!t.hasSheet || s->SheetNamed(t.sheet) != this || (relativeName && countsFromUser(t)))
                     return f.substr(t.begin, t.end - t.begin);
                 AreaToken local = t;
                 local.hasSheet = false;
@@ -103,7 +111,16 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
             });
         };
         const bool formulas = s->rewriteFormulas(named);
-        if (s->rewriteNameFormulas(named) || formulas)
+        bool names = s->rewriteNameFormulas(named, false);
+        relativeName = true;
+        for (auto& [key, n] : s->names_)
+            if (n.relative)
+                if (std::string t = named(n.formula); t != n.formula) {
+                    n.formula = std::move(t);
+                    n.relative = RelativeFormula(n.formula);
+                    names = true;
+                }
+        if (names || formulas)
             s->touched();
     }
     // Defined names and the print area follow the cells they name; a name whose cells were all

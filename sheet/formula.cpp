@@ -545,9 +545,16 @@ public:
     // Marks the formula cell (row, col) of `ws` as part of a circular reference.
     static void MarkLoop(const Worksheet& ws, int row, int col);
 
-    Value Run()
+    // `array`: the formula is an array formula, worked out at the first place of the ranges it
+    // names, its functions that total taking arrays (TotalsArrays).
+    Value Run(bool array = false)
     {
-        Value v = single(expr());
+        array_ = array;
+        if (array)
+            element_ = Element{true};
+        Item it = expr();
+        Value v = array ? placeValue(it) : single(it);
+        element_ = Element{};
         skip();
         if (!err_.empty())
             return Value::Err(err_);
@@ -582,6 +589,7 @@ public:
         if (c.stamp == s.computed_) {
             if (c.loop)
                 return scratch = Value::Num(0); // until the loop is broken
+            fromFile_ = fromFile_ || c.fromFile;
             return c.value;
         }
         const CellKey key{&s, row, col};
@@ -668,7 +676,102 @@ public:
         return element_.on ? elementOf(r) : implicitIntersection(r);
     }
 
+    int row() const { return row_; }
+    int col() const { return col_; }
+    // The row or column of `r` at the place at hand (FunctionArgs::lineAt).
+    Value lineAt(const Range& r, bool row)
+    {
+        if (!element_.on)
+            return Value::Num(row ? r.r1 : r.c1);
+        noteShape(r);
+        const int n = row ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
+        const int at = row ? element_.row : element_.col;
+        if (n == 1)
+            return Value::Num(row ? r.r1 : r.c1);
+        if (at >= n) {
+            element_.pastEnd = true;
+            return Value::Err("#N/A");
+        }
+        return Value::Num((row ? r.r1 : r.c1) + at);
+    }
+    // The cells a reference written as a text names (FunctionArgs::reference).
+    std::optional<Range> reference(std::string_view text, bool a1) const
+    {
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ')
+            text.remove_suffix(1);
+        if (text.empty())
+            return std::nullopt;
+        if (!a1)
+            return r1c1Reference(text);
+        if (const std::optional<AreaToken> t = AreaAt(text, 0); t && t->end == text.size())
+            return resolve(*t);
+        if (const std::optional<QualifiedName> q = QualifiedNameAt(ws_, text, 0); q && q->end == text.size())
+            return q->range;
+        if (NameEnd(text, 0) == text.size())
+            return ws_.NameRange(text);
+        return std::nullopt;
+    }
 private:
+    // A reference in the R1C1 form: rows and columns as numbers ("R2C3") or as distances from
+    // the formula's own cell in brackets ("R[-1]C[2]", "RC" for the cell itself), one cell or two
+    // joined by ":", after a sheet's name and "!" or not.
+    std::optional<Range> r1c1Reference(std::string_view text) const
+    {
+        const Worksheet* on = &ws_;
+        if (const auto prefix = SheetPrefixAt(text, 0)) {
+            on = ws_.SheetNamed(prefix->first);
+            if (!on)
+                return std::nullopt;
+            text.remove_prefix(prefix->second);
+        }
+        size_t i = 0;
+        auto part = [&](char letter, int here, int limit) -> std::optional<int> {
+            if (i >= text.size() || (text[i] != letter && text[i] != letter + ('a' - 'A')))
+                return std::nullopt;
+            ++i;
+            const bool relative = i < text.size() && text[i] == '[';
+            if (relative)
+                ++i;
+            const size_t from = i;
+            if (relative && i < text.size() && (text[i] == '-' || text[i] == '+'))
+                ++i;
+            while (i < text.size() && IsDigit(text[i]) && i - from < 8)
+                ++i;
+            long n = 0;
+            if (i > from)
+                std::from_chars(text.data() + from + (text[from] == '+' ? 1 : 0), text.data() + i, n);
+            else if (relative)
+                return std::nullopt;
+            if (relative) {
+                if (i >= text.size() || text[i] != ']')
+                    return std::nullopt;
+                ++i;
+            }
+            const long v = relative || i == from ? here + n : n;
+            if (v < 1 || v > limit)
+                return std::nullopt;
+            return static_cast<int>(v);
+        };
+        const auto r1 = part('R', row_, kMaxRows);
+        const auto c1 = r1 ? part('C', col_, kMaxCols) : std::nullopt;
+        if (!c1)
+            return std::nullopt;
+        Range r{*r1, *c1, *r1, *c1, on == &ws_ ? nullptr : on};
+        if (i < text.size() && text[i] == ':') {
+            ++i;
+            const auto r2 = part('R', row_, kMaxRows);
+            const auto c2 = r2 ? part('C', col_, kMaxCols) : std::nullopt;
+            if (!c2)
+                return std::nullopt;
+            r = Range{std::min(*r1, *r2), std::min(*c1, *c2), std::max(*r1, *r2), std::max(*c1, *c2), r.sheet};
+        }
+        if (i != text.size())
+            return std::nullopt;
+        return r;
+    }
+
     // Implicit intersection: a range of one column gives its cell in the formula's own row, a
     // range of one row its cell in the formula's own column (on the range's own sheet, which may be
     // another); #VALUE! when there is no such cell, and for a range of several rows and columns.
@@ -692,13 +795,32 @@ private:
         element_.cols = std::max(element_.cols, w);
         if (h > 1 && element_.row < h) {
             element_.runsOut = std::min(element_.runsOut, h);
-            const Worksheet& s = sheet(r);
-            element_.held = element_.held || (!s.cells_.empty() && r.r1 + element_.row <= s.cells_.rbegin()->first.first);
+            // A cell holding only a format gives an empty value, as any row past the last that
+            // holds a value does.
+            element_.held = element_.held || r.r1 + element_.row <= sheet(r).index().lastValueRow;
         }
         const int i = h == 1 ? 0 : element_.row, j = w == 1 ? 0 : element_.col;
-        if (i >= h || j >= w)
+        if (i >= h || j >= w) {
+            element_.pastEnd = true;
             return Value::Err("#N/A");
+        }
         return cell(r.sheet, r.r1 + i, r.c1 + j);
+    }
+    // Notes the size of a range met in an argument worked out element by element without reading
+    // it: a branch of IF or CHOOSE not chosen at the place at hand still gives the argument its
+    // shape, as the branches chosen at other places read it.
+    void noteShape(const Range& r)
+    {
+        element_.rows = std::max(element_.rows, r.r2 - r.r1 + 1);
+        element_.cols = std::max(element_.cols, r.c2 - r.c1 + 1);
+    }
+    // The value of the place at hand: a place past the end of a range read there is #N/A, whatever
+    // the functions around it make of that range's #N/A (IFERROR, ISNUMBER), as it is for every
+    // operator and function.
+    Value placeValue(const Item& it)
+    {
+        Value v = single(it);
+        return element_.pastEnd ? Value::Err("#N/A") : v;
     }
 
     // An argument of a function that takes arrays (TakesArrays): a reference stays one; an
@@ -718,7 +840,8 @@ private:
             element_ = outer;
             return first;
         }
-        Value atFirst = single(first); // may note the size of the reference chosen
+        ++ws_.places_;
+        Value atFirst = placeValue(first); // may note the size of the reference chosen
         const Element found = element_;
         if (found.rows == 1 && found.cols == 1) {
             element_ = outer;
@@ -745,7 +868,10 @@ private:
                 element_.row = i;
                 element_.col = j;
                 names_->taken = namesBefore;
-                out.array.push_back(single(expr()));
+                element_.pastEnd = false;
+                ++ws_.places_;
+                Item at = expr();
+                out.array.push_back(placeValue(at));
             }
             const int next = element_.held ? i + 1 : std::clamp(element_.runsOut, i + 1, found.rows);
             const size_t from = static_cast<size_t>(i) * cols;
@@ -934,7 +1060,9 @@ private:
     Item intersection()
     {
         Item a = span();
-        while (IsReference(a) && intersectionFollows())
+        // An error met along a chain ("A1:A8 D1:D8 A1:D8", whose first two share no cell) passes
+        // on through the rest of it.
+        for (bool chained = false; (IsReference(a) || (chained && a.v.kind == Value::Error)) && intersectionFollows(); chained = true)
             a = ReferenceOperator(a, span(), false);
         return a;
     }
@@ -992,6 +1120,13 @@ private:
         return out;
     }
 
+public:
+    // Whether the formula called a function the worksheet lacks, and whether it used a value the
+    // worksheet did not compute (Worksheet::ComputedHere).
+    bool lacking() const { return lacking_; }
+    bool fromFile() const { return fromFile_; }
+
+private:
     // Entering a parenthesis or a function's arguments; false (with the parser's error, the rest
     // of the formula left unread) beyond the deepest nesting taken.
     bool enter()
@@ -1064,18 +1199,23 @@ private:
         if (names_->open.count(&n) > 0 || ++names_->taken > kMostNames || depth_ >= kMaxFormulaDepth)
             return {Value::Err("#NAME?"), {}};
         names_->open.insert(&n);
-        const std::string text = "(" + n.formula + ")";
+        // A reference without "$" counts from the cell using the name, as if written in A1.
+        const std::string text = "(" + (n.relative ? CopyFormula(n.formula, row_ - 1, col_ - 1) : n.formula) + ")";
         Evaluator inner(ws_, row_, col_, text, path_, missing_, loop_);
         inner.names_ = names_;
         inner.depth_ = depth_ + 1;
         // A name used in an argument worked out element by element is worked out so too.
         inner.element_ = element_;
+        inner.array_ = array_;
         Item it = inner.primary();
+        lacking_ = lacking_ || inner.lacking_;
+        fromFile_ = fromFile_ || inner.fromFile_;
         inner.skip();
         element_.rows = std::max(element_.rows, inner.element_.rows);
         element_.cols = std::max(element_.cols, inner.element_.cols);
         element_.runsOut = std::min(element_.runsOut, inner.element_.runsOut);
         element_.held = element_.held || inner.element_.held;
+        element_.pastEnd = element_.pastEnd || inner.element_.pastEnd;
         names_->open.erase(&n);
         if (!inner.err_.empty())
             return {Value::Err(inner.err_), {}};
@@ -1192,7 +1332,7 @@ private:
             if (!enter())
                 return {};
             const SheetFunction* fn = FindFunction(name);
-            const bool elements = fn && TakesArrays(*fn);
+            const bool elements = fn && (TakesArrays(*fn) || (array_ && TotalsArrays(*fn)));
             std::vector<Item> args;
             if (!eat(')')) {
                 do {
@@ -1225,11 +1365,19 @@ private:
     // A function's result: a value, or the reference it gave (FunctionArgs::giveRange).
     Item call(const SheetFunction* fn, const std::vector<Item>& args)
     {
-        if (!fn)
+        if (!fn) {
+            lacking_ = true;
             return Item{Value::Err("#NAME?")};
+        }
         const int n = static_cast<int>(args.size());
         if (n < fn->minArgs || (fn->maxArgs >= 0 && n > fn->maxArgs))
             return Item{Value::Err("#VALUE!")};
+        // The branches of IF and CHOOSE worked out element by element give the argument their
+        // shapes, the ones not chosen at this place too.
+        if (element_.on && GivesArgument(*fn))
+            for (size_t i = 1; i < args.size(); ++i)
+                if (args[i].range)
+                    noteShape(*args[i].range);
         FunctionArgs a(*this, args);
         Value v = fn->eval(a);
         if (std::optional<Item> given = a.given())
@@ -1258,6 +1406,8 @@ private:
         // out, and whether a range met read a row its sheet holds cells in.
         int runsOut = kMaxRows + 1;
         bool held = false;
+        // Whether the place at hand lies past the end of a range read there.
+        bool pastEnd = false;
     } element_;
     // The names whose formulas are being worked out for this cell's formula, and how many it has
     // worked out: shared with the evaluators of those formulas.
@@ -1267,6 +1417,8 @@ private:
     };
     NameWork ownNames_;
     NameWork* names_ = &ownNames_;
+    bool array_ = false;
+    bool lacking_ = false, fromFile_ = false;
 };
 
 Value FunctionArgs::cell(int row, int col) { return ev_.cell(nullptr, row, col); }
@@ -1280,6 +1432,12 @@ bool FunctionArgs::eachCell(const Range& r, const std::function<bool(int, int, c
 }
 
 Value FunctionArgs::value(size_t i) { return omitted(i) ? Value{} : ev_.single(items_[i]); }
+
+int FunctionArgs::formulaRow() const { return ev_.row(); }
+int FunctionArgs::formulaCol() const { return ev_.col(); }
+Value FunctionArgs::lineAt(const Range& r, bool row) { return ev_.lineAt(r, row); }
+std::optional<Range> FunctionArgs::reference(const std::string& text, bool a1) const { return ev_.reference(text, a1); }
+bool FunctionArgs::rowHidden(const Range& r, int row) const { return ev_.sheet(r).RowHidden(row); }
 
 Value FunctionArgs::giveRange(const Range& r)
 {
@@ -1309,6 +1467,15 @@ Value FunctionArgs::numbers(std::vector<double>& out, bool lenient, size_t first
                     return error;
             continue;
         }
+        if (!it.array.empty()) {
+            // An array an array formula worked out: its numbers, as a range gives them.
+            for (const Value& v : it.array)
+                if (v.kind == Value::Number)
+                    out.push_back(v.number);
+                else if (v.kind == Value::Error && !lenient)
+                    return v;
+            continue;
+        }
         if (it.v.kind == Value::Empty)
             continue;
         const Value v = AsNumber(it.v);
@@ -1331,8 +1498,11 @@ using NamesGoneThrough = std::map<const Worksheet::DefinedName*, int>;
 // standing for formulas name what their formulas name, a few names deep; each is gone through
 // once however often the names use it, so that names using names several times each cost no
 // more than their formulas' length.
+// (row, col): the cell of the formula, from which the references of a name count when they have
+// no "$".
 template <class F>
-void EachReference(const Worksheet& ws, std::string_view formula, F& f, NamesGoneThrough& through, int nameDepth = 0)
+void EachReference(const Worksheet& ws, std::string_view formula, F& f, NamesGoneThrough& through, int row, int col,
+                   int nameDepth = 0)
 {
     constexpr int kNameDepth = 8;
     auto named = [&](const Worksheet::DefinedName* n) {
@@ -1342,7 +1512,8 @@ void EachReference(const Worksheet& ws, std::string_view formula, F& f, NamesGon
         if (!first && at->second <= nameDepth + 1)
             return;
         at->second = nameDepth + 1;
-        EachReference(ws, n->formula, f, through, nameDepth + 1);
+        EachReference(ws, n->relative ? CopyFormula(n->formula, row - 1, col - 1) : n->formula, f, through, row, col,
+                      nameDepth + 1);
     };
     for (size_t i = 0; i < formula.size();) {
         const char ch = formula[i];
@@ -1553,7 +1724,7 @@ private:
             }
         };
         NamesGoneThrough through;
-        EachReference(*n.ws, cell->text, edgesTo, through);
+        EachReference(*n.ws, cell->text, edgesTo, through, g.rows[i], g.cols[i]);
         return self;
     }
 
@@ -1642,7 +1813,21 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
         missing.clear();
         loop.reset();
         ++cur.ws->runs_;
-        Value v = Evaluator(*cur.ws, cur.row, cur.col, cell.text, path, missing, loop).Run();
+        const Worksheet::Cell::FileFormula* file = cell.file.get();
+        const bool array = file && file->rows > 0;
+        Value v;
+        bool fromFile = false;
+        if (array && (file->rows > 1 || file->cols > 1) && file->held) {
+            // An array formula over several cells keeps the values the file held.
+            v = *file->held;
+        } else {
+            Evaluator ev(*cur.ws, cur.row, cur.col, cell.text, path, missing, loop);
+            v = ev.Run(array);
+            // A formula calling a function the worksheet lacks shows what the file held.
+            if (ev.lacking() && file && file->held)
+                v = *file->held;
+            fromFile = ev.lacking() || ev.fromFile();
+        }
         if (loop) {
             // A loop the references as written do not show: a function reading beyond the range
             // it was given (SUMIF's range summed takes the shape of the range tested). The cells
@@ -1660,6 +1845,7 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
         }
         if (missing.empty()) {
             cell.value = std::move(v);
+            cell.fromFile = fromFile;
             cell.loop = false;
             cell.stamp = cur.ws->computed_;
             path.erase(cur);
@@ -1678,6 +1864,7 @@ void Evaluator::MarkLoop(const Worksheet& ws, int row, int col)
     const Worksheet::Cell& c = *ws.find(row, col);
     c.stamp = ws.computed_;
     c.loop = true;
+    c.fromFile = false;
 }
 
 Value Worksheet::evaluate(int row, int col) const
@@ -1717,6 +1904,91 @@ const std::vector<ExampleCell>& FunctionExampleCells()
 }
 
 bool IsSheetFunction(std::string_view upperName) { return FindFunction(upperName) != nullptr; }
+
+std::vector<std::string> FunctionsLacking(std::string_view formula)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < formula.size();) {
+        const char c = formula[i];
+        if (c == '"' || c == '\'') {
+            // A text, or a sheet's name in quotes.
+            size_t k = i + 1;
+            while (k < formula.size() && !(formula[k] == c && (k + 1 >= formula.size() || formula[k + 1] != c)))
+                k += formula[k] == c ? 2 : 1;
+            i = k + 1;
+            continue;
+        }
+        if (!IsNameStart(c) || (i > 0 && (IsWordChar(formula[i - 1]) || formula[i - 1] == '.' || formula[i - 1] == '$'))) {
+            ++i;
+            continue;
+        }
+        const size_t end = NameEnd(formula, i);
+        size_t q = end;
+        while (q < formula.size() && formula[q] == ' ')
+            ++q;
+        if (q < formula.size() && formula[q] == '(') {
+            std::string name = Upper(formula.substr(i, end - i));
+            if (!IsSheetFunction(name)) {
+                // Newer functions as workbook files write them: "_xlfn.CONCAT", "_xlfn._xlws.SORT".
+                for (const std::string_view prefix : {"_XLFN.", "_XLWS."})
+                    if (name.compare(0, prefix.size(), prefix) == 0)
+                        name.erase(0, prefix.size());
+                if (std::find(out.begin(), out.end(), name) == out.end())
+                    out.push_back(std::move(name));
+            }
+        }
+        i = end;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formulas as workbook files give them: array formulas and the values the files held.
+
+void Worksheet::SetArrayFormula(int row, int col, const std::string& formula, int rows, int cols)
+{
+    SetFormula(row, col, formula);
+    auto f = std::make_shared<Cell::FileFormula>();
+    f->rows = std::clamp(rows, 1, kMaxRows - row + 1);
+    f->cols = std::clamp(cols, 1, kMaxCols - col + 1);
+    at(row, col).file = std::move(f);
+}
+
+std::pair<int, int> Worksheet::ArraySize(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    if (!c || c->kind != Cell::Formula || !c->file)
+        return {0, 0};
+    return {c->file->rows, c->file->cols};
+}
+
+void Worksheet::SetHeldValue(int row, int col, const Value& v)
+{
+    Cell* c = find(row, col);
+    if (!c || c->kind != Cell::Formula)
+        return;
+    auto f = c->file ? std::make_shared<Cell::FileFormula>(*c->file) : std::make_shared<Cell::FileFormula>();
+    f->held = v;
+    c->file = std::move(f);
+    changed();
+}
+
+std::optional<Value> Worksheet::HeldValue(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    if (!c || c->kind != Cell::Formula || !c->file)
+        return std::nullopt;
+    return c->file->held;
+}
+
+bool Worksheet::ComputedHere(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    if (!c || c->kind != Cell::Formula)
+        return true;
+    evaluate(row, col);
+    return !c->fromFile;
+}
 
 namespace {
 

@@ -262,8 +262,9 @@ Criterion ReadCriterion(const Value& c)
 {
     Criterion k;
     if (c.kind != Value::Text) {
-        k.v = c.kind == Value::Empty ? Value::Str({}) : c;
-        k.bare = c.kind == Value::Empty;
+        // An empty cell as the criterion stands for 0: it counts the cells holding 0, not the
+        // empty ones ("" does that).
+        k.v = c.kind == Value::Empty ? Value::Num(0) : c;
         return k;
     }
     std::string_view t = c.text;

@@ -101,6 +101,11 @@ class Evaluator;
 // Whether a function takes arrays: an argument that is an expression over ranges ("(A1:A3>0)*1")
 // is evaluated element by element and given as the array of its values (SUMPRODUCT).
 bool TakesArrays(const SheetFunction& f);
+// Whether a function totals its arguments' numbers (SUM, AVERAGE, MAX, ...): in an array formula
+// it takes an expression over ranges as the array of its values, as SUMPRODUCT does everywhere.
+bool TotalsArrays(const SheetFunction& f);
+// Whether a function gives one of its arguments from the second on as it stands (IF, CHOOSE).
+bool GivesArgument(const SheetFunction& f);
 
 // The arguments of one call: each a value, or a range (a reference, a range, a defined name or a
 // function giving a reference that makes up the whole argument), or a union of them in parentheses
@@ -178,6 +183,20 @@ public:
     // left out instead. Only the arguments from `first` to before `last` when given (LARGE takes
     // its first alone). Returns the error met, else an empty value.
     Value numbers(std::vector<double>& out, bool lenient = false, size_t first = 0, size_t last = SIZE_MAX);
+
+    // The cell of the formula.
+    int formulaRow() const;
+    int formulaCol() const;
+    // The row (`row`) or column of range `r` a function of the place takes (ROW, COLUMN): inside
+    // an argument worked out element by element, the row or column of `r` at the place at hand
+    // (#N/A past its end; the range gives the argument its shape); elsewhere its first.
+    Value lineAt(const Range& r, bool row);
+    // The cells a reference written as a text names, on the formula's sheet or the sheet it names
+    // ("B3", "Data!A1:A6", "'My sheet'!C2", a defined name; with `a1` false "R2C3", "R[1]C[-1]"
+    // counted from the formula's own cell); nothing when the text names none.
+    std::optional<Range> reference(const std::string& text, bool a1) const;
+    // Whether a row of the sheet of `r` is hidden.
+    bool rowHidden(const Range& r, int row) const;
 
     // A function that gives a reference (INDEX, CHOOSE, IF) hands it over as its result with
     // these, so that it can stand as a range argument or as either end of a range: the range, or

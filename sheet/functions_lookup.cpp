@@ -92,6 +92,8 @@ Value IsNa(FunctionArgs& a)
     return Value::Bool(v.kind == Value::Error && v.text == "#N/A");
 }
 Value Na(FunctionArgs&) { return Value::Err("#N/A"); }
+Value True(FunctionArgs&) { return Value::Bool(true); }
+Value False(FunctionArgs&) { return Value::Bool(false); }
 // The index-th argument after the index, counted from 1, as it stands (a reference stays one); a
 // left-out one gives 0.
 Value Choose(FunctionArgs& a)
@@ -256,18 +258,147 @@ Value Index(FunctionArgs& a)
     return a.giveRange(r);
 }
 
+// References and their places
+
+// The range argument i names, as the reference functions want it: one rectangle. A union is
+// #VALUE!, and so is a value; an error passes on.
+std::optional<Range> OneRange(FunctionArgs& a, size_t i, Value& error)
+{
+    if (const std::optional<Range>& r = a.range(i))
+        return r;
+    error = a.notRange(i);
+    return std::nullopt;
+}
+
+// ROW and COLUMN: the row (column) of the reference, of the formula's own cell when it is left
+// out; of a range, its first, or inside SUMPRODUCT the one at each place (ROW(A1:A5) is 1 to 5).
+Value LineOf(FunctionArgs& a, bool row)
+{
+    if (a.size() == 0 || a.omitted(0))
+        return Value::Num(row ? a.formulaRow() : a.formulaCol());
+    Value error;
+    const std::optional<Range> r = OneRange(a, 0, error);
+    return r ? a.lineAt(*r, row) : error;
+}
+Value Row(FunctionArgs& a) { return LineOf(a, true); }
+Value Column(FunctionArgs& a) { return LineOf(a, false); }
+
+// ROWS and COLUMNS: how many rows (columns) the reference spans; a value is one; a union #VALUE!.
+Value LinesOf(FunctionArgs& a, bool rows)
+{
+    if (const std::optional<Range>& r = a.range(0))
+        return Value::Num(rows ? r->r2 - r->r1 + 1 : r->c2 - r->c1 + 1);
+    const FunctionArgs::Item& it = a.item(0);
+    if (a.isUnion(0) || it.v.kind == Value::Error)
+        return a.notRange(0);
+    if (!it.array.empty())
+        return Value::Num(rows ? it.arrayRows : it.arrayCols);
+    return Value::Num(1);
+}
+Value Rows(FunctionArgs& a) { return LinesOf(a, true); }
+Value Columns(FunctionArgs& a) { return LinesOf(a, false); }
+
+// The range `rows` rows down and `cols` columns right of the reference, `height` rows by `width`
+// columns (the reference's own size when left out), as a reference; #REF! where it leaves the
+// sheet, #VALUE! for a height or width below 1.
+Value Offset(FunctionArgs& a)
+{
+    Value error;
+    const std::optional<Range> from = OneRange(a, 0, error);
+    if (!from)
+        return error;
+    Value n[4];
+    for (size_t i = 1; i < 5; ++i) {
+        const double fallback = i == 3 ? from->r2 - from->r1 + 1 : i == 4 ? from->c2 - from->c1 + 1 : 0;
+        n[i - 1] = a.number(i, fallback);
+        if (n[i - 1].kind == Value::Error)
+            return n[i - 1];
+    }
+    const double height = std::trunc(n[2].number), width = std::trunc(n[3].number);
+    if (height < 1 || width < 1)
+        return Value::Err("#VALUE!");
+    const double r1 = from->r1 + std::trunc(n[0].number), c1 = from->c1 + std::trunc(n[1].number);
+    if (r1 < 1 || c1 < 1 || r1 + height - 1 > kMaxRows || c1 + width - 1 > kMaxCols)
+        return Value::Err("#REF!");
+    Range r = *from;
+    r.r1 = static_cast<int>(r1);
+    r.c1 = static_cast<int>(c1);
+    r.r2 = r.r1 + static_cast<int>(height) - 1;
+    r.c2 = r.c1 + static_cast<int>(width) - 1;
+    return a.giveRange(r);
+}
+
+// The reference a text names ("B"&A2, "Data!A1:A6", a defined name; "R2C3" when a1 is FALSE), as
+// a reference; #REF! when it names none.
+Value Indirect(FunctionArgs& a)
+{
+    const Value text = a.text(0);
+    if (text.kind == Value::Error)
+        return text;
+    bool a1 = true;
+    if (!a.omitted(1)) {
+        const Value v = a.logical(1);
+        if (v.kind == Value::Error)
+            return v;
+        a1 = v.number != 0;
+    }
+    const std::optional<Range> r = a.reference(text.text, a1);
+    return r ? a.giveRange(*r) : Value::Err("#REF!");
+}
+
+// LOOKUP: the last value not above the value sought in the lookup range (sorted ascending; other
+// kinds passed over), and the cell at the same place of the result range: along its row when it
+// is one row or one cell, else down its first column, also beyond its end. Without a result range,
+// a range wider than high is searched along its first row and gives its last row's cell, any
+// other down its first column giving its last column's.
+Value LookupFn(FunctionArgs& a)
+{
+    const Value v = a.value(0);
+    if (v.kind == Value::Error)
+        return v;
+    const std::optional<Range>& r = a.range(1);
+    if (!r)
+        return a.isUnion(1) || a.value(1).kind == Value::Error ? a.notRange(1) : Value::Err("#N/A");
+    std::optional<Range> result;
+    if (!a.omitted(2)) {
+        result = a.range(2);
+        if (!result)
+            return a.notRange(2);
+    }
+    if (v.kind == Value::Empty)
+        return Value::Err("#N/A");
+    const bool alongRow = r->c2 - r->c1 > r->r2 - r->r1;
+    const long at = Lookup(v, Line(a, *r, alongRow, alongRow ? r->r1 : r->c1), 1);
+    if (at < 0)
+        return Value::Err("#N/A");
+    const int k = static_cast<int>(at);
+    if (!result)
+        return alongRow ? a.cell(*r, r->r2, r->c1 + k) : a.cell(*r, r->r1 + k, r->c2);
+    const bool resultRow = result->r1 == result->r2;
+    const int row = result->r1 + (resultRow ? 0 : k), col = result->c1 + (resultRow ? k : 0);
+    if (row > kMaxRows || col > kMaxCols)
+        return Value::Err("#REF!");
+    return a.cell(*result, row, col);
+}
+
 } // namespace
+
+bool GivesArgument(const SheetFunction& f) { return f.eval == If || f.eval == Choose; }
 
 std::span<const SheetFunction> LookupFunctions()
 {
     // clang-format off
     static const SheetFunction table[] = {
         {"AND", 1, kMany, And, "logical1, logical2, ...", "TRUE when every argument is TRUE (a number is TRUE unless it is 0); texts and empty cells of a range are left out.", "AND(B2>0,C2>=100)", "TRUE"},
+        {"COLUMN", 0, 1, Column, "reference", "The column number of the reference (of its first column for a range; inside SUMPRODUCT, of each of its columns in turn), or of the formula's own cell when it is left out.", "COLUMN(C2)", "3"},
+        {"COLUMNS", 1, 1, Columns, "range", "How many columns the range spans.", "COLUMNS(A1:C1)", "3"},
         {"CHOOSE", 2, kMany, Choose, "index, value1, value2, ...", "The index-th of the values, counted from 1 (a reference stays one: SUM(CHOOSE(2,A1:A3,C1:C3)) adds C1:C3); #VALUE! when there is no such value.", "CHOOSE(2,\"hit\",\"stand\",\"double\")", "stand"},
+        {"FALSE", 0, 0, False, "", "The logical value FALSE.", "FALSE()", "FALSE"},
         {"HLOOKUP", 3, 4, HLookup, "value, table, row_index, approximate", "Finds the value in the first row of the table and gives the cell in that column and the row_index-th row; with approximate FALSE only an equal value, else the last value not above it in a row sorted ascending; #N/A when there is none.", "HLOOKUP(\"Hands\",A1:C5,3,FALSE)", "80"},
         {"IF", 2, 3, If, "logical_test, value_if_true, value_if_false", "value_if_true when the test is TRUE (a number that is not 0), else value_if_false (FALSE when it is left out); a reference stays one, so that SUM(IF(A1>0,B1:B9,C1:C9)) adds the range chosen.", "IF(B3>0,\"win\",\"loss\")", "loss"},
         {"IFERROR", 2, 2, IfError, "value, value_if_error", "The value, or value_if_error when the value is an error such as #DIV/0! or #N/A.", "IFERROR(B2/C4,\"no hands\")", "no hands"},
         {"INDEX", 2, 4, Index, "range, row, column, area", "The cell of the range at that row and column, counted from 1, as a reference (so it may end a range: A1:INDEX(A1:A9,3) is A1:A3); a range of one row or one column needs only the place along it; row or column 0 gives the whole column or row. Of a union of ranges in parentheses, area says which range (from 1; 1 when left out).", "INDEX((A2:A5,C2:C5),2,1,2)", "80"},
+        {"INDIRECT", 1, 2, Indirect, "reference_text, a1", "The reference the text names, as a reference: a cell or range (\"C3\", \"Sheet2!A1:A9\") or a defined name; with a1 FALSE in the R1C1 form (\"R3C2\", \"R[-1]C\" counted from the formula's cell); #REF! when it names none.", "INDIRECT(\"C\"&3)", "80"},
         {"ISBLANK", 1, 1, IsBlank, "value", "TRUE when the value is a cell that holds nothing.", "ISBLANK(C4)", "TRUE"},
         {"ISERR", 1, 1, IsErr, "value", "TRUE when the value is an error other than #N/A.", "ISERR(B2/C4)", "TRUE"},
         {"ISERROR", 1, 1, IsError, "value", "TRUE when the value is any error, #N/A included.", "ISERROR(NA())", "TRUE"},
@@ -275,10 +406,15 @@ std::span<const SheetFunction> LookupFunctions()
         {"ISNA", 1, 1, IsNa, "value", "TRUE when the value is the error #N/A.", "ISNA(MATCH(\"Sun\",A2:A5,0))", "TRUE"},
         {"ISNUMBER", 1, 1, IsNumber, "value", "TRUE when the value is a number.", "ISNUMBER(B4)", "FALSE"},
         {"ISTEXT", 1, 1, IsText, "value", "TRUE when the value is a text.", "ISTEXT(A2)", "TRUE"},
+        {"LOOKUP", 2, 3, LookupFn, "value, lookup_range, result_range", "Finds the last value not above the value in lookup_range (sorted ascending) and gives the cell at the same place of result_range; without result_range, the last row's (or for a range wider than high, the last column's) cell; #N/A when there is none.", "LOOKUP(\"Tue\",A2:A3,C2:C3)", "80"},
         {"MATCH", 2, 3, Match, "value, range, match_type", "The place of the value in a range of one row or column: match_type 0 the first equal value (texts may hold * and ?), 1 or left out the last value not above it in ascending order, -1 the last value not below it in descending order; #N/A when there is none.", "MATCH(20,B2:B5,0)", "4"},
         {"NA", 0, 0, Na, "", "The error #N/A, \"no value available\".", "NA()", "#N/A"},
         {"NOT", 1, 1, Not, "logical", "TRUE for FALSE and FALSE for TRUE.", "NOT(B3>0)", "TRUE"},
+        {"OFFSET", 3, 5, Offset, "reference, rows, columns, height, width", "The range rows down and columns right of the reference, height rows by width columns (the reference's size when left out), as a reference; #REF! where it would leave the sheet.", "SUM(OFFSET(A1,1,2,2,1))", "180"},
         {"OR", 1, kMany, Or, "logical1, logical2, ...", "TRUE when any argument is TRUE (a number is TRUE unless it is 0); texts and empty cells of a range are left out.", "OR(B2<0,B3<0)", "TRUE"},
+        {"ROW", 0, 1, Row, "reference", "The row number of the reference (of its first row for a range; inside SUMPRODUCT, of each of its rows in turn), or of the formula's own cell when it is left out.", "ROW(C5)", "5"},
+        {"ROWS", 1, 1, Rows, "range", "How many rows the range spans.", "ROWS(A2:C5)", "4"},
+        {"TRUE", 0, 0, True, "", "The logical value TRUE.", "TRUE()", "TRUE"},
         {"VLOOKUP", 3, 4, VLookup, "value, table, column_index, approximate", "Finds the value in the first column of the table and gives the cell in that row and the column_index-th column; with approximate FALSE only an equal value, else the last value not above it in a column sorted ascending; #N/A when there is none.", "VLOOKUP(\"Tue\",A2:C5,3,FALSE)", "80"},
     };
     // clang-format on

@@ -581,9 +581,8 @@ Value NormSInv(FunctionArgs& a)
 // COUNTIFS, SUMIFS and AVERAGEIFS: the places where every range from argument `first` on meets
 // the criteria that follows it: f(value, n) for each, where value is (when `first` is 1) the cell
 // of argument 0's range at the same place, or for the `n` places empty in every range alike. The
-// ranges must all have one shape, so a union, whose places match no other range's, is #VALUE! (a
-// count of one range and criteria takes one as COUNTIF does: Conditional). Only the cells that
-// hold something are visited.
+// ranges must all have one shape and each is one rectangle: a union is #VALUE!, with one range
+// and criteria too. Only the cells that hold something are visited.
 template <class F>
 Value EachMatchAll(FunctionArgs& a, size_t first, F f)
 {
@@ -652,8 +651,6 @@ Value Conditional(FunctionArgs& a, Tally t, bool several)
         }
     };
     const bool values = t != Tally::Count;
-    // COUNTIFS of one range is COUNTIF: a union's cells are tested alone.
-    several = several && (values || a.size() > 2);
     const Value e = several ? EachMatchAll(a, values ? 1 : 0, take) : EachMatch(a, values, take);
     if (e.kind == Value::Error)
         return e;
@@ -670,9 +667,83 @@ Value CountIfs(FunctionArgs& a) { return Conditional(a, Tally::Count, true); }
 Value SumIfs(FunctionArgs& a) { return Conditional(a, Tally::Sum, true); }
 Value AverageIfs(FunctionArgs& a) { return Conditional(a, Tally::Average, true); }
 
+// SUBTOTAL: function_num 1 to 11 (AVERAGE, COUNT, COUNTA, MAX, MIN, PRODUCT, STDEV, STDEVP, SUM,
+// VAR, VARP) over the cells of the references, for 101 to 111 leaving out the hidden rows. Every
+// argument after the first is a reference.
+Value Subtotal(FunctionArgs& a)
+{
+    const Value kind = a.number(0);
+    if (kind.kind == Value::Error)
+        return kind;
+    const double k = std::trunc(kind.number);
+    const bool visibleOnly = k > 100;
+    const int f = static_cast<int>(visibleOnly ? k - 100 : k);
+    if (k < 1 || f < 1 || f > 11 || (k > 11 && k < 101) || k > 111)
+        return Value::Err("#VALUE!");
+    std::vector<double> numbers;
+    double filled = 0;
+    Value error;
+    for (size_t i = 1; i < a.size(); ++i) {
+        const std::span<const Range> areas = a.areas(i);
+        if (areas.empty())
+            return a.notRange(i);
+        for (const Range& r : areas)
+            a.eachCell(r, [&](int row, int, const Value& v) {
+                if (visibleOnly && a.rowHidden(r, row))
+                    return true;
+                filled += v.kind == Value::Empty ? 0 : 1;
+                if (v.kind == Value::Number)
+                    numbers.push_back(v.number);
+                else if (v.kind == Value::Error && error.kind != Value::Error)
+                    error = v;
+                return true;
+            });
+    }
+    if (f == 2)
+        return Value::Num(static_cast<double>(numbers.size()));
+    if (f == 3)
+        return Value::Num(filled);
+    if (error.kind == Value::Error)
+        return error;
+    const double n = static_cast<double>(numbers.size());
+    switch (f) {
+    case 1:
+        return numbers.empty() ? Value::Err("#DIV/0!") : Value::Num(Total(numbers) / n);
+    case 4:
+        return Value::Num(numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end()));
+    case 5:
+        return Value::Num(numbers.empty() ? 0 : *std::min_element(numbers.begin(), numbers.end()));
+    case 6: {
+        double p = numbers.empty() ? 0 : 1;
+        for (double x : numbers)
+            p *= x;
+        return Checked(p);
+    }
+    case 9:
+        return Value::Num(Total(numbers));
+    default: {
+        // 7 and 10 of a sample, 8 and 11 of a whole population; 7 and 8 the root.
+        const bool sample = f == 7 || f == 10;
+        if (numbers.size() < (sample ? 2u : 1u))
+            return Value::Err("#DIV/0!");
+        const double var = SquaredDeviations(numbers) / (n - (sample ? 1 : 0));
+        return Value::Num(f == 7 || f == 8 ? std::sqrt(var) : var);
+    }
+    }
+}
+
 } // namespace
 
 bool TakesArrays(const SheetFunction& f) { return f.eval == SumProduct; }
+
+bool TotalsArrays(const SheetFunction& f)
+{
+    for (Value (*e)(FunctionArgs&) : {Sum, Average, Min, Max, Median, Var, VarP, StDev, StDevP, Count, Product, SumSq,
+                                      Large, Small, Percentile, Quartile})
+        if (f.eval == e)
+            return true;
+    return false;
+}
 
 std::span<const SheetFunction> MathFunctions()
 {
@@ -687,8 +758,8 @@ std::span<const SheetFunction> MathFunctions()
         {"COUNT", 1, kMany, Count, "value1, value2, ...", "How many numbers there are; texts, logical values, errors and empty cells of a range are not counted.", "COUNT(B2:B5)", "3"},
         {"COUNTA", 1, kMany, CountA, "value1, value2, ...", "How many of the values are not empty.", "COUNTA(B2:B5)", "4"},
         {"COUNTBLANK", 1, 1, CountBlank, "range", "How many cells of the range are empty or show an empty text.", "COUNTBLANK(C2:C5)", "1"},
-        {"COUNTIF", 2, 2, CountIf, "range, criteria", "How many cells of the range meet the criteria: a value, or a text such as \">0\", \"<>win\", \"=\" (empty) or \"w*\" (* any characters, ? any one).", "COUNTIF(B2:B5,\">0\")", "2"},
-        {"COUNTIFS", 2, kMany, CountIfs, "range1, criteria1, range2, criteria2, ...", "How many places meet every criteria in its range (as in COUNTIF); the ranges have one shape, so a union of ranges is taken only with one range and criteria.", "COUNTIFS(B2:B5,\">0\",C2:C5,\">100\")", "1"},
+        {"COUNTIF", 2, 2, CountIf, "range, criteria", "How many cells of the range meet the criteria: a value (an empty cell stands for 0), or a text such as \">0\", \"<>win\", \"=\" (empty) or \"w*\" (* any characters, ? any one).", "COUNTIF(B2:B5,\">0\")", "2"},
+        {"COUNTIFS", 2, kMany, CountIfs, "range1, criteria1, range2, criteria2, ...", "How many places meet every criteria in its range (as in COUNTIF); the ranges have one shape, each one rectangle (a union of ranges gives #VALUE!).", "COUNTIFS(B2:B5,\">0\",C2:C5,\">100\")", "1"},
         {"EXP", 1, 1, Exp, "number", "e raised to the power of the number.", "EXP(1)", "2.71828182845905"},
         {"FLOOR", 2, 2, Floor, "number, significance", "The number rounded down to a multiple of significance (towards zero when both are negative); #NUM! for a positive number with a negative significance, #DIV/0! for significance 0.", "FLOOR(2.7,0.5)", "2.5"},
         {"INT", 1, 1, Int, "number", "The number rounded down to a whole number.", "INT(-2.5)", "-3"},
@@ -719,6 +790,7 @@ std::span<const SheetFunction> MathFunctions()
         {"SQRT", 1, 1, Sqrt, "number", "The square root of the number; #NUM! for a negative number.", "SQRT(16)", "4"},
         {"STDEV", 1, kMany, StDev, "number1, number2, ...", "The standard deviation of the numbers as a sample (n - 1 in the divisor); #DIV/0! for fewer than two.", "STDEV(2,4,6)", "2"},
         {"STDEVP", 1, kMany, StDevP, "number1, number2, ...", "The standard deviation of the numbers as a whole population (n in the divisor).", "STDEVP(2,4,4,4,5,5,7,9)", "2"},
+        {"SUBTOTAL", 2, kMany, Subtotal, "function_num, range1, range2, ...", "A total of the ranges' numbers by function_num: 1 AVERAGE, 2 COUNT, 3 COUNTA, 4 MAX, 5 MIN, 6 PRODUCT, 7 STDEV, 8 STDEVP, 9 SUM, 10 VAR, 11 VARP; 101 to 111 the same without the hidden rows.", "SUBTOTAL(9,C2:C5)", "300"},
         {"SUM", 1, kMany, Sum, "number1, number2, ...", "The total of the numbers; texts and empty cells of a range are left out.", "SUM(1,2,3.5)", "6.5"},
         {"SUMIF", 2, 3, SumIf, "range, criteria, sum_range", "The total of the numbers of sum_range (or of range) in the places where range meets the criteria (as in COUNTIF).", "SUMIF(B2:B5,\">0\",C2:C5)", "220"},
         {"SUMIFS", 3, kMany, SumIfs, "sum_range, range1, criteria1, range2, criteria2, ...", "The total of the numbers of sum_range in the places where every range meets its criteria (as in COUNTIF); the ranges have one shape.", "SUMIFS(C2:C5,B2:B5,\">0\")", "220"},

@@ -414,13 +414,18 @@ Value TextOf(FunctionArgs& a)
         return Value::Err("#VALUE!");
     if (v.kind == Value::Logical)
         return Value::Str(LogicalText(v.number != 0));
+    double x = v.kind == Value::Number ? v.number : 0;
     if (v.kind == Value::Text) {
         const std::optional<TypedNumber> n = ReadTypedNumber(v.text);
         if (!n)
             return TextResult(FormatText(v.text, code.text, nullptr, shown));
-        return TextResult(FormatNumber(n->value, code.text, nullptr, shown));
+        x = n->value;
     }
-    return TextResult(FormatNumber(v.kind == Value::Number ? v.number : 0, code.text, nullptr, shown));
+    // A day past the last a date can name has no text (a cell shows marks for it).
+    NumberText t = FormatValue(x, code.text, shown);
+    if (t.dateBeyond)
+        return Value::Err("#VALUE!");
+    return TextResult(std::move(t.text));
 }
 
 } // namespace

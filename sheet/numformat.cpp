@@ -585,7 +585,7 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
     std::vector<std::string> slot(items.size());
     Decimal d;
     double num = 0, den = 1;
-    bool fractionBlank = false;
+    bool fractionBlank = false, wholeGapDropped = false;
     if (fraction) {
         double whole = 0, part = a;
         if (!intPlaces.empty()) {
@@ -636,17 +636,33 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
                 v = fractionBlank ? " " : items[static_cast<size_t>(k)].ch == '0' ? "0" : items[static_cast<size_t>(k)].ch == '?' ? " " : "";
             slot[static_cast<size_t>(k)] = v;
         }
-        // The denominator is written from the left, blanks padding it on the right.
+        // The denominator's digits take its last places; of the places before them, "0" places
+        // give zeros in front of the digits, "?" places blanks after them and "#" places nothing
+        // (8 through "/00" is "/08", through "/??" "/8 ", through "/#0" "/8"). A blank fraction
+        // leaves every place blank.
         const int nDen = denLast - slashAt;
-        for (int k = slashAt + 1, i = 0; k <= denLast; ++k, ++i) {
-            std::string v;
-            if (i < static_cast<int>(denShown.size()))
-                v = i == nDen - 1 ? denShown.substr(static_cast<size_t>(i)) : std::string(1, denShown[static_cast<size_t>(i)]);
-            else
-                v = items[static_cast<size_t>(k)].ch == '#' && !fractionBlank ? "" : " ";
-            slot[static_cast<size_t>(k)] = v;
+        if (fractionBlank) {
+            for (int k = slashAt + 1; k <= denLast; ++k)
+                slot[static_cast<size_t>(k)] = " ";
+        } else {
+            std::string zeros, blanks;
+            for (int i = 0; i < nDen - static_cast<int>(denShown.size()); ++i) {
+                const char ph = items[static_cast<size_t>(slashAt + 1 + i)].ch;
+                if (ph == '0')
+                    zeros += '0';
+                else if (ph == '?')
+                    blanks += ' ';
+            }
+            slot[static_cast<size_t>(slashAt + 1)] = zeros + denShown + blanks;
         }
         slot[static_cast<size_t>(slashAt)] = fractionBlank ? " " : "/";
+        // A whole part of "#" places only that shows nothing (a value below 1) leaves out the
+        // blanks between it and the fraction: 0.5 through "# #/#" is "1/2". A numerator with "?"
+        // places keeps them, as it keeps its own blanks, so that fractions stay aligned.
+        auto placeIs = [&](int k, char ch) { return items[static_cast<size_t>(k)].ch == ch; };
+        if (!fractionBlank && !intPlaces.empty() && whole == 0)
+            wholeGapDropped = std::all_of(intPlaces.begin(), intPlaces.end(), [&](int k) { return placeIs(k, '#'); }) &&
+                              std::none_of(numPlaces.begin(), numPlaces.end(), [&](int k) { return placeIs(k, '?'); });
     } else if (expAt >= 0) {
         d = shifted();
         // Integer places that may stay blank ("#", "?") make the exponent a multiple of their
@@ -734,7 +750,9 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         const Item& it = items[k];
         switch (it.kind) {
         case Item::Literal:
-            t.text += it.text;
+            if (!(wholeGapDropped && static_cast<int>(k) > intPlaces.back() && static_cast<int>(k) < numFirst &&
+                  it.text.find_first_not_of(' ') == std::string::npos))
+                t.text += it.text;
             break;
         case Item::Digit:
         case Item::Exp:
@@ -967,6 +985,7 @@ NumberText FormatValue(double v, std::string_view code, StrayLetters letters)
             t.text = hashes();
             t.fillAt = std::string::npos;
             t.fill = 0;
+            t.dateBeyond = a > 0;
         }
     } else if (chosen->hasNumber) {
         showNumber(*chosen, std::fabs(v), negative, t);

@@ -42,6 +42,7 @@ struct NumberText {
     double value = 0;        // the number formatted (when `number`)
     size_t fillAt = std::string::npos; // where "*x" stands in `text`
     char fill = 0;           // the x of "*x"
+    bool dateBeyond = false; // a date section met a day past 31 December 9999: `text` is marks
 };
 
 // A number through `code` (empty or "General": the general form).

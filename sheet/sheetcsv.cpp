@@ -1,86 +1,171 @@
-#include "sheet/sheetfile.h"
+#include "sheet/sheetcsv.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "base/format.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "sheet/numformat.h"
-#include "sheet/typedentry.h"
+#include "sheet/sheetdate.h"
+#include "sheet/sheetfile.h"
 
 namespace kel::sheet {
 
 namespace fs = std::filesystem;
-// ---------------------------------------------------------------------------------------------
-// Comma-separated text
-//
-// A file's fields keep what they mean through an open and a save: a bare field is a number only
-// when it is a plain figure (as the program writes numbers), TRUE or FALSE a logical value, and
-// anything else the text it is, so labels ("3/2", "Mar 15"), dates, percentages, amounts and
-// numbers with leading zeros come back as they were written. A cell that shows a date, a time or
-// a percentage is written as it shows; other numbers in full.
 
 namespace {
 
-// A plain figure: an optional "-", digits (no leading zero before another digit), optional
-// decimals and an optional exponent, of at most 15 significant digits, so that the number reads
-// back as the same figure ("12", "-0.5", ".5", "1E+20"); nothing for anything else ("007", "+5",
-// "1,000", "5.", " 12", "12345678901234567").
-std::optional<double> PlainFigure(std::string_view t)
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view TrimBlanks(std::string_view t)
 {
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    return t;
+}
+
+// A figure: an optional sign, digits (a first group of one to three and groups of three after
+// commas, or digits alone; no leading zero before another digit), an optional decimal point with
+// or without digits on either side, an optional exponent; at most 17 significant digits. Blanks
+// around it are allowed. Nothing for anything else, and for a figure past the range of numbers.
+std::optional<double> Figure(std::string_view field)
+{
+    const std::string_view t = TrimBlanks(field);
     size_t i = 0;
-    if (i < t.size() && t[i] == '-')
-        ++i;
-    auto digits = [&] {
-        const size_t from = i;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        negative = t[i++] == '-';
+    std::string digits; // the whole part without its commas, then the decimals
+    const size_t intFrom = i;
+    size_t group = 0;   // digits in the current group
+    bool grouped = false;
+    while (i < t.size()) {
+        if (IsDigit(t[i])) {
+            digits += t[i++];
+            ++group;
+        } else if (t[i] == ',' && group > 0 && (grouped ? group == 3 : group <= 3)) {
+            grouped = true;
+            group = 0;
             ++i;
-        return i - from;
-    };
-    const size_t intStart = i;
-    const size_t ints = digits();
-    if (ints > 1 && t[intStart] == '0')
+        } else {
+            break;
+        }
+    }
+    if (grouped && group != 3)
         return std::nullopt;
-    size_t fracs = 0, fracStart = i;
+    const size_t ints = digits.size();
+    if (ints > 1 && t[intFrom] == '0')
+        return std::nullopt; // "007", "00.5": a label, as it was written
+    size_t fracs = 0;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        fracStart = i;
-        fracs = digits();
-        if (fracs == 0)
-            return std::nullopt;
+        while (i < t.size() && IsDigit(t[i])) {
+            digits += t[i++];
+            ++fracs;
+        }
     }
     if (ints + fracs == 0)
         return std::nullopt;
+    std::string exponent;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-            ++i;
-        if (digits() == 0)
+            exponent += t[i++];
+        const size_t from = i;
+        while (i < t.size() && IsDigit(t[i]))
+            exponent += t[i++];
+        if (i == from)
             return std::nullopt;
     }
     if (i != t.size())
         return std::nullopt;
-    // The significant digits: leading zeros of the whole figure and trailing zeros of its
-    // decimals do not count.
-    std::string sig(t.substr(intStart, ints));
-    sig += t.substr(fracStart, fracs);
-    const size_t first = sig.find_first_not_of('0');
-    const size_t last = fracs > 0 ? sig.find_last_not_of('0') : sig.size() - 1;
-    if (first != std::string::npos && last - first + 1 > 15)
+    const size_t first = digits.find_first_not_of('0');
+    if (first != std::string::npos && digits.find_last_not_of('0') - first + 1 > 17)
         return std::nullopt;
+    std::string plain = (negative ? "-" : "") + (ints ? digits.substr(0, ints) : std::string("0"));
+    if (fracs)
+        plain += "." + digits.substr(ints);
+    if (!exponent.empty())
+        plain += "e" + exponent;
     double v = 0;
-    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v))
+    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
+    if (ec != std::errc() || end != plain.data() + plain.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+// Digits of exactly `n` characters at `t[i]`.
+std::optional<int> Digits(std::string_view t, size_t i, size_t n)
+{
+    if (i + n > t.size())
+        return std::nullopt;
+    int v = 0;
+    for (size_t k = i; k < i + n; ++k) {
+        if (!IsDigit(t[k]))
+            return std::nullopt;
+        v = v * 10 + (t[k] - '0');
+    }
+    return v;
+}
+
+// An ISO date ("2024-03-15") or date-time ("2024-03-15 13:45", "2024-03-15T13:45:10.5"), blanks
+// around it allowed. The day other programs count from, 1899-12-30, is day 0: a time of day alone.
+std::optional<CsvValue> IsoDate(std::string_view field)
+{
+    const std::string_view t = TrimBlanks(field);
+    const auto y = Digits(t, 0, 4), m = Digits(t, 5, 2), d = Digits(t, 8, 2);
+    if (!y || !m || !d || t[4] != '-' || t[7] != '-')
+        return std::nullopt;
+    std::optional<double> day = *y == 1899 && *m == 12 && *d == 30 ? std::optional<double>(0) : ExactDay(*y, *m, *d);
+    if (!day)
+        return std::nullopt;
+    const bool timeOnly = *day == 0;
+    if (t.size() == 10)
+        return CsvValue{Value::Num(*day), "yyyy-mm-dd"};
+    const auto h = Digits(t, 11, 2), mi = Digits(t, 14, 2);
+    if ((t[10] != ' ' && t[10] != 'T') || !h || !mi || t[13] != ':' || *h > 23 || *mi > 59)
+        return std::nullopt;
+    int s = 0;
+    std::string_view fraction;
+    std::string code = timeOnly ? "h:mm" : "yyyy-mm-dd hh:mm";
+    if (t.size() > 16) {
+        const auto sec = Digits(t, 17, 2);
+        if (t[16] != ':' || !sec || *sec > 59)
+            return std::nullopt;
+        s = *sec;
+        code += ":ss";
+        if (t.size() > 19) {
+            fraction = t.substr(20);
+            if (t[19] != '.' || fraction.empty() || !std::all_of(fraction.begin(), fraction.end(), IsDigit))
+                return std::nullopt;
+            code += "." + std::string(std::min<size_t>(fraction.size(), 3), '0');
+        }
+    }
+    const int secs = *h * 3600 + *mi * 60 + s;
+    double serial = 0;
+    if (fraction.empty()) {
+        // Whole seconds, as typing the date and time computes them.
+        serial = *day + secs / 86400.0;
+    } else {
+        // A fraction of a second is worked out finer, so that every date and time a cell holds has
+        // a spelling that gives it back.
+        const std::string frac = "0." + std::string(fraction);
+        long double f = 0;
+        std::from_chars(frac.data(), frac.data() + frac.size(), f);
+        serial = static_cast<double>(static_cast<long double>(*day) + (secs + f) / 86400.0L);
+    }
+    return CsvValue{Value::Num(serial), code};
 }
 
 bool LogicalWord(std::string_view t)
@@ -89,129 +174,425 @@ bool LogicalWord(std::string_view t)
     return q.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || q.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-std::string CsvText(const Worksheet& ws)
+// The text of a field written ="..." (its quotation marks inside doubled); nothing for any other.
+std::optional<std::string> TextFormula(std::string_view t)
 {
+    if (t.size() < 3 || !t.starts_with("=\"") || t.back() != '"')
+        return std::nullopt;
     std::string out;
-    // The area that holds values; formats alone are no part of a CSV file.
-    // The used area is found once: each finding walks every cell.
-    int rows = 0, cols = 0;
-    const int usedRows = ws.UsedRows(), usedCols = ws.UsedCols();
-    for (int r = 1; r <= usedRows; ++r)
-        for (int c = 1; c <= usedCols; ++c)
-            if (ws.ValueAt(r, c).kind != Value::Empty) {
-                rows = std::max(rows, r);
-                cols = std::max(cols, c);
-            }
-    for (int r = 1; r <= rows; ++r) {
-        for (int c = 1; c <= cols; ++c) {
-            if (c > 1)
-                out += ',';
-            const Value v = ws.ValueAt(r, c);
-            std::string t;
-            if (v.kind == Value::Number) {
-                const std::string& code = ws.Format(r, c).numberFormat;
-                if (IsDateFormat(code) || IsPercentFormat(code))
-                    t = ws.Text(r, c);
-                // A number no date shows (a negative one, one past the last day) shows marks: it
-                // is written in full, as any other number.
-                if (t.find_first_not_of('#') == std::string::npos)
-                    t = Format(v.number, "General Number", FormatLocale::EnglishUS());
-            } else {
-                t = ws.Text(r, c);
-            }
-            // A text that a bare field would give as something else ("12", "TRUE") is quoted: a
-            // quoted field reads as text.
-            if (t.find_first_of(",\"\r\n") != std::string::npos ||
-                (v.kind == Value::Text && !t.empty() && (PlainFigure(t) || LogicalWord(t)))) {
-                std::string q = "\"";
-                for (char ch : t) {
-                    if (ch == '"')
-                        q += '"';
-                    q += ch;
-                }
-                t = q + "\"";
-            }
-            out += t;
+    const std::string_view inner = t.substr(2, t.size() - 3);
+    for (size_t i = 0; i < inner.size(); ++i) {
+        if (inner[i] == '"') {
+            if (i + 1 >= inner.size() || inner[i + 1] != '"')
+                return std::nullopt;
+            ++i;
         }
-        out += "\r\n";
+        out += inner[i];
     }
     return out;
 }
 
-void ReadCsvText(Worksheet& ws, const std::string& text)
+// The shortest figure that reads back as `v`: plain for magnitudes from 0.00001 to below 1E+15,
+// with an exponent beyond ("1.5E-07", "1E+20").
+std::string FigureText(double v)
+{
+    std::array<char, 64> buf{};
+    const double a = std::fabs(v);
+    const bool plain = a == 0 || (a >= 1e-5 && a < 1e15);
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, plain ? std::chars_format::fixed : std::chars_format::scientific);
+    std::string t(buf.data(), r.ptr);
+    if (const size_t e = t.find('e'); e != std::string::npos)
+        t[e] = 'E';
+    return t;
+}
+
+// Two digits.
+std::string Two(int v)
+{
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+// The ISO date with its time that reads back as `v` exactly; nothing for a number no date shows.
+std::optional<std::string> IsoDateText(double v)
+{
+    if (!(v >= 0 && v < kMaxSerialDate + 1))
+        return std::nullopt;
+    const double day = std::floor(v);
+    std::string date = "1899-12-30";
+    if (day > 0) {
+        const std::optional<SheetDate> d = DateFromSerial(day);
+        if (!d)
+            return std::nullopt;
+        char b[16];
+        std::snprintf(b, sizeof b, "%04d-%02d-%02d", d->year, d->month, d->day);
+        date = b;
+    }
+    if (v == day)
+        return date;
+    // The time to the second, or with as many decimals of a second as it takes to give the
+    // number back to its last digit (17 significant digits, and the zeros before them of a time
+    // that is a tiny part of a second).
+    const long double secs = static_cast<long double>(v - day) * 86400.0L;
+    const int zeros = secs < 1 ? static_cast<int>(-std::floor(std::log10(secs))) : 0;
+    const int most = std::min(17 + zeros, 400);
+    // Of the spellings that give the number back here, a time of day alone takes one that other
+    // spreadsheet programs read as the same number too, where there is one: they work a time out
+    // as (seconds + fraction) / 86400 in double precision, which does not reach every number
+    // below one day (with a day before it, every spelling that gives the number here does).
+    auto elsewhere = [](int whole, std::string_view decimals) {
+        double f = 0;
+        const std::string frac = "0" + std::string(decimals);
+        std::from_chars(frac.data(), frac.data() + frac.size(), f);
+        return (whole + f) / 86400.0;
+    };
+    std::optional<std::string> ours;
+    std::array<char, 512> buf{};
+    for (int places = 0; places <= most; ++places) {
+        const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), secs, std::chars_format::fixed, places);
+        const std::string_view figure(buf.data(), static_cast<size_t>(r.ptr - buf.data()));
+        const size_t point = figure.find('.');
+        long whole = 0;
+        std::from_chars(figure.data(), figure.data() + std::min(point, figure.size()), whole);
+        if (whole >= 86400)
+            continue;
+        std::string t = date + "T" + Two(static_cast<int>(whole / 3600)) + ":" + Two(static_cast<int>(whole / 60 % 60)) + ":" +
+                        Two(static_cast<int>(whole % 60));
+        std::string_view decimals;
+        if (point != std::string_view::npos) {
+            decimals = figure.substr(point);
+            while (decimals.ends_with('0'))
+                decimals.remove_suffix(1);
+            if (decimals.size() == 1)
+                continue; // the same as fewer places
+            t += decimals;
+        }
+        if (const std::optional<CsvValue> back = IsoDate(t); back && back->value.number == v) {
+            if (day > 0 || elsewhere(static_cast<int>(whole), decimals) == v)
+                return t;
+            if (!ours)
+                ours = t;
+        }
+    }
+    if (ours)
+        return ours;
+    return std::nullopt;
+}
+
+// Calls `field(row, col, text)` for each field of a CSV text (rows and columns from 1) and
+// `record(row, fields)` at the end of each line. A quotation mark opens a quoted field only where
+// the field starts (within a bare field it is part of it: 5" tall); in a quoted field two of them
+// stand for one and the separator and line breaks are part of the field. `stop` ends the reading
+// after that many lines.
+template <class Field, class Record>
+void ForEachField(std::string_view text, char sep, Field field, Record record, int stop = 0)
 {
     int r = 1, c = 1;
-    std::string field;
-    bool quoted = false, wasQuoted = false;
+    std::string f;
+    bool quoted = false, wasQuoted = false, any = false;
     auto put = [&] {
-        if (!field.empty()) {
-            // A quoted field is text as it stands, and so is a bare one that is neither a plain
-            // figure nor a logical value: nothing in a file becomes a formula or a date.
-            if (const std::optional<double> v = wasQuoted ? std::nullopt : PlainFigure(field))
-                ws.SetNumber(r, c, *v);
-            else if (!wasQuoted && LogicalWord(field))
-                ws.SetEntry(r, c, field);
-            else
-                ws.SetText(r, c, field);
-        }
-        field.clear();
+        field(r, c, f);
+        f.clear();
         wasQuoted = false;
     };
     for (size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
+        any = true;
         if (quoted) {
             if (ch == '"') {
                 if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field += '"';
+                    f += '"';
                     ++i;
                 } else
                     quoted = false;
             } else
-                field += ch;
+                f += ch;
             continue;
         }
-        // A quotation mark opens a quoted field only where the field starts; within a bare field
-        // it is part of it (5" tall).
-        if (ch == '"' && field.empty() && !wasQuoted) {
+        if (ch == '"' && f.empty() && !wasQuoted) {
             quoted = true;
             wasQuoted = true;
-        } else if (ch == ',') {
+        } else if (ch == sep) {
             put();
             ++c;
         } else if (ch == '\n' || ch == '\r') {
             put();
+            record(r, c);
             if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
+            if (stop > 0 && r >= stop)
+                return;
             ++r;
             c = 1;
+            any = false;
         } else
-            field += ch;
+            f += ch;
     }
-    put();
+    if (any) {
+        put();
+        record(r, c);
+    }
 }
 
-Status SaveCsv(const Worksheet& ws, const fs::path& path)
+std::string Thousands(long v)
 {
-    if (Status s = WriteFileAtomic(path, CsvText(ws)); !s)
+    std::string s = std::to_string(v);
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
+        s.insert(static_cast<size_t>(i), ",");
+    return s;
+}
+
+// Whether a field needs quotation marks: it holds a separator any CSV file may use (so that the
+// separator is found again) or a line break, it starts with the character a byte-order mark is
+// made of, or it holds a quotation mark (but for a text written ="...", which other programs read
+// as that text only when it stands bare).
+bool NeedsQuotes(std::string_view t)
+{
+    return t.find_first_of(",;\t\r\n") != std::string_view::npos || t.starts_with("\xEF\xBB\xBF") ||
+           (t.find('"') != std::string_view::npos && !t.starts_with("=\""));
+}
+
+} // namespace
+
+CsvValue ReadCsvField(std::string_view field)
+{
+    if (std::optional<double> v = Figure(field))
+        return {Value::Num(*v), {}};
+    if (std::optional<CsvValue> d = IsoDate(field))
+        return *d;
+    if (LogicalWord(field))
+        return {Value::Bool(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())).toUpper() == QLatin1String("TRUE")), {}};
+    if (std::optional<std::string> t = TextFormula(field))
+        return {Value::Str(*t), {}};
+    return {Value::Str(std::string(field)), {}};
+}
+
+std::string CsvFieldOf(const Value& v, bool dateShown)
+{
+    switch (v.kind) {
+    case Value::Empty:
+        return {};
+    case Value::Number:
+        if (dateShown)
+            if (std::optional<std::string> d = IsoDateText(v.number))
+                return *d;
+        return FigureText(v.number);
+    case Value::Logical:
+        return v.number != 0 ? "TRUE" : "FALSE";
+    case Value::Error:
+        return v.text;
+    case Value::Text:
+        break;
+    }
+    const CsvValue back = ReadCsvField(v.text);
+    if (back.value.kind == Value::Text && back.value.text == v.text)
+        return v.text;
+    std::string t = "=\"";
+    for (const char ch : v.text) {
+        if (ch == '"')
+            t += '"';
+        t += ch;
+    }
+    return t + "\"";
+}
+
+char CsvSeparatorOf(std::string_view text)
+{
+    // Lines in which each separator parts fields, and whether every such line has as many.
+    constexpr int kLines = 1000;
+    struct Count {
+        char sep;
+        int lines = 0;
+        int fields = -1;
+        bool even = true;
+    };
+    std::array<Count, 3> counts{Count{'\t'}, Count{';'}, Count{','}};
+    for (Count& k : counts) {
+        ForEachField(
+            text, k.sep, [](int, int, const std::string&) {},
+            [&](int, int fields) {
+                if (fields < 2)
+                    return;
+                ++k.lines;
+                if (k.fields >= 0 && k.fields != fields)
+                    k.even = false;
+                k.fields = fields;
+            },
+            kLines);
+    }
+    const Count* best = nullptr;
+    for (const Count& k : counts)
+        if (k.lines > 0 && (!best || k.lines > best->lines || (k.lines == best->lines && k.even && !best->even)))
+            best = &k;
+    return best ? best->sep : ',';
+}
+
+std::string BeyondSheetText(int row, int col)
+{
+    return "The sheet holds " + Thousands(kMaxRows) + " rows and " + std::to_string(kMaxCols) + " columns; cell " +
+           ColumnName(col) + std::to_string(row) + " lies beyond them.";
+}
+
+std::string CsvText(const Worksheet& ws)
+{
+    const char sep = ws.Csv.separator;
+    // Each row to its last value; empty rows as empty lines, up to the last row holding a value.
+    std::string out;
+    int row = 1, col = 1; // where the text has got to
+    ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+        const Value v = ws.ValueAt(r, c);
+        if (v.kind == Value::Empty)
+            return true;
+        for (; row < r; ++row, col = 1)
+            out += "\r\n";
+        for (; col < c; ++col)
+            out += sep;
+        std::string t = CsvFieldOf(v, v.kind == Value::Number && IsDateFormat(ws.Format(r, c).numberFormat));
+        if (NeedsQuotes(t)) {
+            std::string q = "\"";
+            for (const char ch : t) {
+                if (ch == '"')
+                    q += '"';
+                q += ch;
+            }
+            t = q + "\"";
+        }
+        out += t;
+        return true;
+    });
+    if (!out.empty())
+        out += "\r\n";
+    return out;
+}
+
+void ReadCsvText(Worksheet& ws, const std::string& text, std::string* notice)
+{
+    const char sep = CsvSeparatorOf(text);
+    ws.Csv.separator = sep;
+    int lastRow = 0, lastCol = 0;       // the file's extent: the last line and field holding anything
+    int beyondRow = 0, beyondCol = 0;   // the first cell beyond the sheet
+    ForEachField(
+        text, sep,
+        [&](int r, int c, const std::string& f) {
+            if (f.empty())
+                return;
+            lastRow = std::max(lastRow, r);
+            lastCol = std::max(lastCol, c);
+            if (r > kMaxRows || c > kMaxCols) {
+                if (beyondRow == 0) {
+                    beyondRow = r;
+                    beyondCol = c;
+                }
+                return;
+            }
+            const CsvValue v = ReadCsvField(f);
+            switch (v.value.kind) {
+            case Value::Number:
+                ws.SetNumber(r, c, v.value.number);
+                if (!v.format.empty()) {
+                    CellFormat fmt = ws.Format(r, c);
+                    fmt.numberFormat = v.format;
+                    ws.SetFormat(r, c, fmt);
+                }
+                break;
+            case Value::Logical:
+                ws.SetLogical(r, c, v.value.number != 0);
+                break;
+            default:
+                ws.SetText(r, c, v.value.text);
+            }
+        },
+        [](int, int) {});
+    ws.Csv.beyondRow = beyondRow;
+    ws.Csv.beyondCol = beyondCol;
+    if (notice) {
+        notice->clear();
+        if (beyondRow > 0)
+            *notice = BeyondSheetText(beyondRow, beyondCol) + " What the file holds past row " + Thousands(kMaxRows) +
+                      " or column " + ColumnName(kMaxCols) + " was not read: it has " + Thousands(lastRow) +
+                      (lastRow == 1 ? " row" : " rows") + " and " + Thousands(lastCol) + (lastCol == 1 ? " column." : " columns.");
+    }
+}
+
+Status SaveCsv(const Worksheet& ws, const fs::path& path, std::string* notice, Worksheet::CsvLayout::Charset* written)
+{
+    if (notice)
+        notice->clear();
+    const std::string text = CsvText(ws);
+    std::string bytes;
+    using L = Worksheet::CsvLayout;
+    L::Charset charset = ws.Csv.charset;
+    if (charset == L::Windows1252) {
+        bytes = Utf8ToCp1252(text);
+        if (Cp1252ToUtf8(bytes) != text) {
+            // The code page has not every character the cells hold: UTF-8, marked as such.
+            charset = L::Utf8Bom;
+            if (notice)
+                *notice = "The cells hold characters that the file's Windows-1252 code page has not: " + path.filename().string() +
+                          " was written in UTF-8 with a byte-order mark instead.";
+        }
+    }
+    if (charset == L::Utf8)
+        bytes = text;
+    else if (charset == L::Utf8Bom)
+        bytes = "\xEF\xBB\xBF" + text;
+    else if (charset == L::Utf16Le || charset == L::Utf16Be) {
+        const QString q = QChar(0xFEFF) + QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        bytes.reserve(static_cast<size_t>(q.size()) * 2);
+        for (const QChar ch : q) {
+            const char hi = static_cast<char>(ch.unicode() >> 8), lo = static_cast<char>(ch.unicode() & 0xFF);
+            bytes += charset == L::Utf16Le ? lo : hi;
+            bytes += charset == L::Utf16Le ? hi : lo;
+        }
+    }
+    if (Status s = WriteFileAtomic(path, bytes); !s)
         return Status::Error("Cannot write " + path.string() + ": " + s.message());
+    if (written)
+        *written = charset;
     return Status::Ok();
 }
 
-Status LoadCsv(Worksheet& ws, const fs::path& path)
+Status LoadCsv(Worksheet& ws, const fs::path& path, std::string* notice)
 {
+    if (notice)
+        notice->clear();
     std::string text;
     if (Status s = ReadWholeFile(path, text); !s)
         return Status::Error("Cannot read " + path.string() + ": " + s.message());
-    // A mark of UTF-8 at the start is no part of the first cell; a file that is no UTF-8 is read
-    // in the Windows code page the program's other text files use.
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.erase(0, 3);
-    if (!IsUtf8(text))
-        text = Cp1252ToUtf8(text);
+    using L = Worksheet::CsvLayout;
+    L::Charset charset = L::Utf8;
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        charset = text[0] == '\xFF' ? L::Utf16Le : L::Utf16Be;
+        if (text.size() % 2 != 0)
+            return Status::Error("Cannot read " + path.string() + ": its UTF-16 text ends in half a character");
+        std::u16string units;
+        units.reserve(text.size() / 2 - 1);
+        for (size_t i = 2; i + 1 < text.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+            units += static_cast<char16_t>(charset == L::Utf16Le ? (b << 8 | a) : (a << 8 | b));
+        }
+        const QByteArray utf8 = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toUtf8();
+        text.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
+    } else if (text.find('\0') != std::string::npos) {
+        return Status::Error("Cannot read " + path.string() +
+                             ": it holds code-0 bytes, as no CSV text does (UTF-16 without its byte-order mark, or no text at all)");
+    } else {
+        // A mark of UTF-8 is no part of the first cell; a file that is no UTF-8 is in the Windows
+        // code page the program's other text files use.
+        const bool marked = text.starts_with("\xEF\xBB\xBF");
+        if (marked)
+            text.erase(0, 3);
+        if (!IsUtf8(text)) {
+            charset = L::Windows1252;
+            text = Cp1252ToUtf8(text);
+        } else if (marked) {
+            charset = L::Utf8Bom;
+        }
+    }
     Worksheet out;
-    ReadCsvText(out, text);
+    ReadCsvText(out, text, notice);
+    out.Csv.charset = charset;
     out.TableName = ws.TableName;
     out.Tag = kFileCsv;
     out.Modified = false;

@@ -23,12 +23,14 @@
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "platform/zip.h"
+#include "sheet/bookparts.h"
 #include "sheet/formula.h"
 #include "sheet/typedentry.h"
 
 namespace kel::sheet {
 
 namespace fs = std::filesystem;
+using namespace bookparts;
 
 namespace {
 
@@ -161,6 +163,19 @@ bool WriterKeeps(double v)
 
 std::string ObjectsPartName(int sheet) { return "kelvane/objects" + std::to_string(sheet) + ".xml"; }
 std::string ViewPartName(int sheet) { return "kelvane/view" + std::to_string(sheet) + ".xml"; }
+std::string HeldPartName(int sheet) { return "kelvane/held" + std::to_string(sheet) + ".xml"; }
+
+std::string PartsNotKept(const std::vector<const Worksheet*>& sheets, const std::string& file)
+{
+    return NotKeptMessage(sheets, file);
+}
+
+void ForgetPartsNotKept(Worksheet& ws)
+{
+    ws.NotKept.clear();
+    if (ws.FileParts)
+        ws.FileParts->notKept.clear();
+}
 
 std::string ObjectsNotKept(const Worksheet& ws, int type)
 {
@@ -223,6 +238,8 @@ namespace {
 void WriteSheetSetup(lxw_worksheet* sheet, const Worksheet& ws);
 std::string SetupPartName(int sheet);
 std::string SetupXml(const Worksheet& ws);
+// The values shown by the formulas written without one, for a part of our own (below).
+std::string HeldXml(const Worksheet& ws);
 // The page margins and paper of an element of the sheet part, as ReadSheetXml meets it; the
 // sheet's own setup part once the sheet part is read.
 void ReadPageElement(QStringView name, const QXmlStreamAttributes& a, Worksheet::PageSetup& p);
@@ -236,18 +253,45 @@ struct CellPatch {
     bool inlineText = false;
     std::string type;  // the cell's type attribute afterwards; empty for none
     std::string value; // the text of its value, or the inline text, as it goes into the part
+    bool noValue = false; // a formula written without a value
 };
 
 // A formula cell with the result it showed, which readers that do not compute show: a number, a
 // text, or a logical value or an error, which the writer can only give as a text; those, and
-// numbers the writer would cut, are listed in `patches`.
+// numbers the writer would cut, are listed in `patches`. An array formula (`array` its rows and
+// columns, {0, 0} for an ordinary formula) is written as one, over the cells it fills. A formula
+// whose value is not the worksheet's own (`computed` false: it calls a function the worksheet
+// lacks, or uses the value of one) is written without a value, so that the program reading the
+// file computes it.
 lxw_error WriteFormula(lxw_worksheet* sheet, int r, int c, const std::string& formula, lxw_format* x, const Value& v,
-                       std::vector<CellPatch>& patches)
+                       std::pair<int, int> array, bool computed, std::vector<CellPatch>& patches)
 {
     const auto row = static_cast<lxw_row_t>(r - 1);
     const auto col = static_cast<lxw_col_t>(c - 1);
+    if (!computed)
+        patches.push_back({r, c, false, "", "", true});
+    if (array.first > 0) {
+        // The writer takes the formula in braces; the cells it covers after the first it writes
+        // as zeros, which the cells written after it replace with what they hold.
+        const std::string f = "{=" + EscapeXString(formula) + "}";
+        if (computed) {
+            if (v.kind == Value::Number && !WriterKeeps(v.number))
+                patches.push_back({r, c, false, "", ExactNumber(v.number)});
+            else if (v.kind == Value::Text)
+                patches.push_back({r, c, false, "str", EscapeMarkup(EscapeXString(v.text))});
+            else if (v.kind == Value::Logical)
+                patches.push_back({r, c, false, "b", v.number != 0 ? "1" : "0"});
+            else if (v.kind == Value::Error)
+                patches.push_back({r, c, false, "e", EscapeMarkup(v.text)});
+        }
+        return worksheet_write_array_formula_num(sheet, row, col, static_cast<lxw_row_t>(r + array.first - 2),
+                                                 static_cast<lxw_col_t>(c + array.second - 2), f.c_str(), x,
+                                                 v.kind == Value::Number ? v.number : 0);
+    }
     // The writer drops one leading "=": a formula that itself starts with "=" keeps its own.
     const std::string f = "=" + EscapeXString(formula);
+    if (!computed)
+        return worksheet_write_formula_num(sheet, row, col, f.c_str(), x, 0);
     switch (v.kind) {
     case Value::Number:
     case Value::Empty:
@@ -299,7 +343,11 @@ Status PatchCells(const fs::path& package, int sheet, const std::vector<CellPatc
         if (!p.type.empty())
             tag += " t=\"" + p.type + "\"";
         std::string body = empty ? std::string() : xml.substr(tagEnd + 1, close - tagEnd - 1);
-        if (p.inlineText) {
+        if (p.noValue) {
+            if (const size_t vOpen = body.rfind("<v>"), vClose = body.rfind("</v>");
+                vOpen != std::string::npos && vClose != std::string::npos && vClose > vOpen)
+                body.erase(vOpen, vClose + 4 - vOpen);
+        } else if (p.inlineText) {
             body = "<is><t xml:space=\"preserve\">" + p.value + "</t></is>";
         } else {
             const size_t vOpen = body.rfind("<v>"), vClose = body.rfind("</v>");
@@ -315,13 +363,25 @@ Status PatchCells(const fs::path& package, int sheet, const std::vector<CellPatc
     return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(out.data()), out.size()}, true);
 }
 
-// The defined names of the sheets, put into the written workbook part: a workbook name without a
-// sheet (written once), a sheet's own name with the place of its sheet in the workbook. A name of
-// a range whose sheet is not written is left out; a name that names nothing any more is written
-// "#REF!", as other programs read such a name, and one of a formula as its formula. (The writer's
-// own names would take no sheet name holding "!" and change no spelling, but the part is written
-// here whole.)
-Status WriteDefinedNames(const fs::path& package, const std::vector<const Worksheet*>& sheets)
+// A defined name's range as the workbook part writes it: "$A$1:$C$9", "$B$2" for one cell, and
+// whole columns or rows as such ("$A:$A", "$3:$5"), as they were named.
+std::string NameRange(const Range& r)
+{
+    if (r.r1 == 1 && r.r2 == kMaxRows && !(r.c1 == 1 && r.c2 == kMaxCols))
+        return "$" + ColumnName(r.c1) + ":$" + ColumnName(r.c2);
+    if (r.c1 == 1 && r.c2 == kMaxCols && !(r.r1 == 1 && r.r2 == kMaxRows))
+        return "$" + std::to_string(r.r1) + ":$" + std::to_string(r.r2);
+    return AbsRange(r);
+}
+
+// The written workbook part made whole: the links to other workbooks that the sheets were read
+// with, sheets hidden so that only a macro shows them, and the defined names of the sheets: a
+// workbook name without a sheet (written once), a sheet's own name with the place of its sheet in
+// the workbook. A name of a range whose sheet is not written is left out; a name that names
+// nothing any more is written "#REF!", as other programs read such a name, and one of a formula as
+// its formula; a hidden name is written hidden. (The writer's own names would take no sheet name
+// holding "!" and change no spelling, but the part is written here whole.)
+Status WriteBookPart(const fs::path& package, const std::vector<const Worksheet*>& sheets)
 {
     std::string names;
     std::set<QString> bookNames;
@@ -340,29 +400,52 @@ Status WriteDefinedNames(const fs::path& package, const std::vector<const Worksh
                 const Worksheet* on = written(n.sheet.empty() ? sheets[si]->Name : n.sheet);
                 if (!on)
                     continue;
-                refers = SheetRefName(on->Name) + "!" + AbsRange(n.range);
+                refers = SheetRefName(on->Name) + "!" + NameRange(n.range);
             }
             if (n.book && !bookNames.insert(QString::fromStdString(key.second)).second)
                 continue;
             names += "<definedName name=\"" + EscapeMarkup(n.name) + "\"" +
-                     (n.book ? std::string() : " localSheetId=\"" + std::to_string(si) + "\"") + ">" + EscapeMarkup(refers) +
-                     "</definedName>";
+                     (n.book ? std::string() : " localSheetId=\"" + std::to_string(si) + "\"") + (n.hidden ? " hidden=\"1\"" : "") +
+                     ">" + EscapeMarkup(refers) + "</definedName>";
         }
-    if (names.empty())
+    const std::vector<Worksheet::BookParts::Link>* links = nullptr;
+    for (const Worksheet* ws : sheets)
+        if (!links && ws->FileParts && !ws->FileParts->links.empty())
+            links = &ws->FileParts->links;
+    const bool veryHidden = std::any_of(sheets.begin(), sheets.end(), [](const Worksheet* ws) { return ws->TabState == kSheetVeryHidden; });
+    if (names.empty() && !links && !veryHidden)
         return Status::Ok();
     const std::string inner = "xl/workbook.xml";
     std::vector<uint8_t> bytes;
     if (const Status s = ReadPackagePart(package, inner, bytes, std::numeric_limits<uint64_t>::max()); !s)
         return s;
     std::string xml(bytes.begin(), bytes.end());
+    if (links)
+        if (Status s = WriteLinks(package, *links, xml); !s)
+            return s;
+    // The writer hides a sheet one way only: the tab of one hidden more deeply says so.
+    size_t at = 0;
+    for (const Worksheet* ws : sheets) {
+        at = xml.find("<sheet ", at);
+        if (at == std::string::npos)
+            return Status::Error("the workbook part lists fewer sheets than were written");
+        const size_t end = xml.find('>', at);
+        if (const size_t state = xml.find(" state=\"hidden\"", at); ws->TabState == kSheetVeryHidden && state < end)
+            xml.replace(state, 15, " state=\"veryHidden\"");
+        at = end;
+    }
     // Beside the names the writer gave (print areas and titles), or in a list of their own after
-    // the sheets.
-    if (const size_t end = xml.find("</definedNames>"); end != std::string::npos)
-        xml.insert(end, names);
-    else if (const size_t sheetsEnd = xml.find("</sheets>"); sheetsEnd != std::string::npos)
-        xml.insert(sheetsEnd + 9, "<definedNames>" + names + "</definedNames>");
-    else
-        return Status::Error("the workbook part has no list of sheets");
+    // the sheets and the links.
+    if (!names.empty()) {
+        if (const size_t end = xml.find("</definedNames>"); end != std::string::npos)
+            xml.insert(end, names);
+        else if (const size_t linksEnd = xml.find("</externalReferences>"); linksEnd != std::string::npos)
+            xml.insert(linksEnd + 21, "<definedNames>" + names + "</definedNames>");
+        else if (const size_t sheetsEnd = xml.find("</sheets>"); sheetsEnd != std::string::npos)
+            xml.insert(sheetsEnd + 9, "<definedNames>" + names + "</definedNames>");
+        else
+            return Status::Error("the workbook part has no list of sheets");
+    }
     return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true);
 }
 
@@ -509,6 +592,7 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
         if (err == LXW_NO_ERROR)
             err = e;
     };
+    std::vector<lxw_worksheet*> written;
     std::vector<std::vector<CellPatch>> patches(sheets.size());
     std::string tooLong; // the first cell whose text is longer than a cell holds
     std::vector<std::vector<lxw_row_t>> rowBreaks(sheets.size());
@@ -520,6 +604,7 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             err = LXW_ERROR_SHEETNAME_ALREADY_USED;
             break;
         }
+        written.push_back(sheet);
         // Merged cells first: the merge blanks its cells in the top left cell's format, and the
         // cells written below then put back what each holds.
         for (const Range& m : ws.Merged)
@@ -534,7 +619,10 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             const auto col = static_cast<lxw_col_t>(c - 1);
             const Value v = ws.ValueAt(r, c);
             if (ws.HasFormula(r, c)) {
-                keep(WriteFormula(sheet, r, c, ws.Formula(r, c), x, v, patches[si]));
+                // An array formula over several cells keeps the values the file held.
+                const std::pair<int, int> array = ws.ArraySize(r, c);
+                const bool computed = ws.ComputedHere(r, c) || array.first > 1 || array.second > 1;
+                keep(WriteFormula(sheet, r, c, ws.Formula(r, c), x, v, array, computed, patches[si]));
             } else if (v.kind == Value::Number) {
                 keep(worksheet_write_number(sheet, row, col, v.number, x));
                 if (!WriterKeeps(v.number))
@@ -596,6 +684,18 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             worksheet_print_row_col_headers(sheet);
         WriteSheetSetup(sheet, ws);
     }
+    // Hidden sheets stay hidden; the first shown one is the active sheet (a workbook shows one at
+    // least: with all hidden, the first is shown).
+    if (err == LXW_NO_ERROR && written.size() == sheets.size()) {
+        size_t shown = 0;
+        while (shown < sheets.size() && sheets[shown]->TabState != kSheetShown)
+            ++shown;
+        for (size_t si = 0; si < sheets.size(); ++si)
+            if (si != shown % sheets.size() && sheets[si]->TabState != kSheetShown)
+                worksheet_hide(written[si]);
+        worksheet_activate(written[shown % sheets.size()]);
+        worksheet_set_first_sheet(written[shown % sheets.size()]);
+    }
     const lxw_error closed = workbook_close(wb);
     if (!tooLong.empty()) {
         fs::remove(part, ec);
@@ -613,7 +713,7 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             fs::remove(part, ec);
             return Status::Error("Cannot write " + path.string() + ": " + s.message());
         }
-    if (const Status s = WriteDefinedNames(part, sheets); !s) {
+    if (const Status s = WriteBookPart(part, sheets); !s) {
         fs::remove(part, ec);
         return Status::Error("Cannot write " + path.string() + ": " + s.message());
     }
@@ -635,6 +735,8 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
                                  (ws.ViewOptions.headings ? "1" : "0") + "\"/>\n");
         if (const std::string setup = SetupXml(ws); !setup.empty())
             own.emplace_back(SetupPartName(static_cast<int>(si) + 1), setup);
+        if (const std::string held = HeldXml(ws); !held.empty())
+            own.emplace_back(HeldPartName(static_cast<int>(si) + 1), held);
         for (const auto& [name, xml] : own) {
             const Status s = AddPackagePart(part, name, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()});
             if (!s) {
@@ -662,7 +764,37 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
 namespace {
 
 struct Styles {
-    std::vector<CellFormat> xfs; // by style index
+    struct Font {
+        std::string name, scheme;
+        int size = 0;
+        bool bold = false, italic = false, underline = false;
+        int32_t color = kNoColor;
+    };
+    std::vector<Font> fonts;
+    std::vector<CellFormat> xfs; // by style index, without their fonts
+    std::vector<int> xfFont;     // the font of each style
+    std::vector<unsigned> lost;  // FormatLost bits of each style
+    // The format of style `style` for a sheet whose cells without a font of their own show font
+    // `plainFont`: the cell's font keeps only what differs from that one. A font of the same name
+    // that is not its theme font was named by the cell.
+    CellFormat Format(size_t style, int plainFont) const
+    {
+        CellFormat xf = xfs[style];
+        const int fontId = xfFont[style];
+        if (fontId < 0 || fontId >= static_cast<int>(fonts.size()) || fontId == plainFont)
+            return xf;
+        const Font& f = fonts[static_cast<size_t>(fontId)];
+        const Font& d = fonts[static_cast<size_t>(plainFont >= 0 && plainFont < static_cast<int>(fonts.size()) ? plainFont : 0)];
+        xf.bold = f.bold;
+        xf.italic = f.italic;
+        xf.underline = f.underline;
+        if (f.name != d.name || f.scheme != d.scheme)
+            xf.fontName = f.name;
+        if (f.size != d.size)
+            xf.fontSize = f.size;
+        xf.fontColor = f.color;
+        return xf;
+    }
 };
 
 Status ReadPart(const fs::path& path, const char* inner, QByteArray& out, bool required)
@@ -709,23 +841,30 @@ int32_t ReadColor(const QXmlStreamAttributes& a)
     return ok ? static_cast<int32_t>(v) : kNoColor;
 }
 
-std::vector<std::string> ReadSharedStrings(const QByteArray& xml)
+// The workbook's shared texts; `rich` tells of each whether parts of it carry a format of their
+// own (a run with its own font), which a cell does not keep.
+std::vector<std::string> ReadSharedStrings(const QByteArray& xml, std::vector<bool>& rich)
 {
     std::vector<std::string> out;
+    rich.clear();
     QXmlStreamReader x(xml);
     std::string current;
-    bool inSi = false;
+    bool inSi = false, runs = false;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == u"si") {
             inSi = true;
+            runs = false;
             current.clear();
+        } else if (x.isStartElement() && x.name() == u"rPr" && inSi) {
+            runs = true;
         } else if (x.isStartElement() && x.name() == u"t" && inSi) {
             current += UnescapeXString(x.readElementText().toStdString());
         } else if (x.isStartElement() && (x.name() == u"rPh")) {
             x.skipCurrentElement(); // phonetic hints are no part of the text
         } else if (x.isEndElement() && x.name() == u"si") {
             out.push_back(current);
+            rich.push_back(runs);
             inSi = false;
         }
     }
@@ -747,21 +886,18 @@ int ReadLine(QStringView style)
 
 Styles ReadStyles(const QByteArray& xml)
 {
-    struct Font {
-        std::string name, scheme;
-        int size = 0;
-        bool bold = false, italic = false, underline = false;
-        int32_t color = kNoColor;
-    };
+    using Font = Styles::Font;
     struct Border {
         int sides = 0, line = kLineThin;
         int32_t color = kNoColor;
     };
     std::map<int, std::string> numFmts; // the workbook's own codes by id
-    std::vector<Font> fonts;
-    std::vector<int32_t> fills;
-    std::vector<Border> borders;
     Styles st;
+    std::vector<Font>& fonts = st.fonts;
+    std::vector<int32_t> fills;
+    std::vector<bool> patterned; // a fill other than plain colour
+    std::vector<bool> struck;    // by font
+    std::vector<Border> borders;
     QXmlStreamReader x(xml);
     enum { None, InFonts, InFills, InBorders, InCellXfs } where = None;
     int side = 0; // the border side being read
@@ -792,6 +928,7 @@ Styles ReadStyles(const QByteArray& xml)
             where = InCellXfs;
         } else if (where == InFonts && n == u"font") {
             fonts.emplace_back();
+            struck.push_back(false);
         } else if (where == InFonts && !fonts.empty()) {
             Font& font = fonts.back();
             const bool off = a.hasAttribute(QLatin1String("val")) && (a.value(QLatin1String("val")) == u"0" || a.value(QLatin1String("val")) == u"false");
@@ -809,8 +946,16 @@ Styles ReadStyles(const QByteArray& xml)
                 font.scheme = S(a.value(QLatin1String("val")));
             else if (n == u"color")
                 font.color = ReadColor(a);
+            else if (n == u"strike")
+                struck.back() = !off;
         } else if (where == InFills && n == u"fill") {
             fills.push_back(kNoColor);
+            patterned.push_back(false);
+        } else if (where == InFills && n == u"patternFill" && !fills.empty()) {
+            const QStringView type = a.value(QLatin1String("patternType"));
+            patterned.back() = !type.isEmpty() && type != u"none" && type != u"solid";
+        } else if (where == InFills && n == u"gradientFill" && !fills.empty()) {
+            patterned.back() = true;
         } else if (where == InFills && n == u"fgColor" && !fills.empty()) {
             fills.back() = ReadColor(a);
         } else if (where == InBorders && n == u"border") {
@@ -833,24 +978,16 @@ Styles ReadStyles(const QByteArray& xml)
             auto it = numFmts.find(fmtId);
             const std::string code = it != numFmts.end() ? it->second : BuiltInFormatCode(fmtId);
             xf->numberFormat = QString::fromStdString(code).compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 ? "" : code;
+            // The font is applied per sheet (Styles::Format), against the font its plain cells show.
             const int fontId = a.value(QLatin1String("fontId")).toInt();
-            // The first font is the workbook's default: a cell font only keeps what differs. A
-            // font of the default's name that is not the default's theme font was named by the cell.
-            if (fontId > 0 && fontId < static_cast<int>(fonts.size())) {
-                const Font& f = fonts[static_cast<size_t>(fontId)];
-                const Font& d = fonts.front();
-                xf->bold = f.bold;
-                xf->italic = f.italic;
-                xf->underline = f.underline;
-                if (f.name != d.name || f.scheme != d.scheme)
-                    xf->fontName = f.name;
-                if (f.size != d.size)
-                    xf->fontSize = f.size;
-                xf->fontColor = f.color;
-            }
+            st.xfFont.push_back(fontId);
+            st.lost.push_back(fontId >= 0 && fontId < static_cast<int>(struck.size()) && struck[static_cast<size_t>(fontId)] ? unsigned{kLostStrike} : 0u);
             const int fillId = a.value(QLatin1String("fillId")).toInt();
-            if (fillId > 1 && fillId < static_cast<int>(fills.size())) // 0 and 1 are the reserved fills
+            if (fillId > 1 && fillId < static_cast<int>(fills.size())) { // 0 and 1 are the reserved fills
                 xf->fillColor = fills[static_cast<size_t>(fillId)];
+                if (patterned[static_cast<size_t>(fillId)])
+                    st.lost.back() |= kLostPattern;
+            }
             const int borderId = a.value(QLatin1String("borderId")).toInt();
             if (borderId > 0 && borderId < static_cast<int>(borders.size())) {
                 const Border& b = borders[static_cast<size_t>(borderId)];
@@ -861,9 +998,23 @@ Styles ReadStyles(const QByteArray& xml)
                 }
             }
         } else if (where == InCellXfs && n == u"alignment" && xf) {
+            auto on = [&](const char* attr) {
+                const QStringView v = a.value(QLatin1String(attr));
+                return v == u"1" || v == u"true";
+            };
+            auto number = [&](const char* attr) { return a.value(QLatin1String(attr)).toDouble(); };
+            const QStringView v = a.value(QLatin1String("vertical"));
+            if (on("wrapText"))
+                st.lost.back() |= kLostWrap;
+            if (!v.isEmpty() && v != u"bottom")
+                st.lost.back() |= kLostVertical;
+            if (number("textRotation") != 0 || number("indent") != 0)
+                st.lost.back() |= kLostTurned;
             const QStringView h = a.value(QLatin1String("horizontal"));
             xf->hAlign = h == u"left" ? kAlignLeft : h == u"center" ? kAlignCenter : h == u"right" ? kAlignRight
                        : h == u"centerContinuous" ? kAlignAcross : kAlignGeneral;
+            if (h == u"justify" || h == u"fill" || h == u"distributed")
+                st.lost.back() |= kLostHorizontal;
         }
     }
     return st;
@@ -950,10 +1101,142 @@ std::optional<double> FileNumber(std::string_view text)
     return EntryNumber(text);
 }
 
+// A cell's reference as a file writes it ("A1", "XFD1048576"), wherever it lies, within the
+// sheet or beyond its last row or column; nothing when it is no reference.
+std::optional<std::pair<long long, long long>> FileCellRef(std::string_view text)
+{
+    size_t i = 0;
+    long long col = 0, row = 0;
+    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])) && i < 3)
+        col = col * 26 + (std::toupper(static_cast<unsigned char>(text[i++])) - 'A' + 1);
+    const size_t digits = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i - digits < 7)
+        row = row * 10 + (text[i++] - '0');
+    if (digits == 0 || i == digits || i != text.size() || row < 1)
+        return std::nullopt;
+    return std::pair{row, col};
+}
+
+// A formula cell as the sheet part gives it: an array formula over the cells `arrayRef` names
+// from its own, or an ordinary formula; and the value it held (of the cell's `type`), kept where
+// the worksheet does not compute the formula: an array formula over several cells, a formula
+// calling a function the worksheet lacks.
+void SetFileFormula(Worksheet& out, int row, int col, const std::string& formula, const std::optional<Range>& arrayRef,
+                    const std::string& type, const std::string& value)
+{
+    bool several = false;
+    if (arrayRef.has_value()) {
+        const Range ref = arrayRef.value_or(Range{row, col, row, col});
+        const int rows = std::max(1, ref.r2 - row + 1), cols = std::max(1, ref.c2 - col + 1);
+        out.SetArrayFormula(row, col, formula, rows, cols);
+        several = rows > 1 || cols > 1;
+    } else {
+        out.SetFormula(row, col, formula);
+    }
+    if (value.empty() || (!several && FunctionsLacking(formula).empty()))
+        return;
+    if (type == "b")
+        out.SetHeldValue(row, col, Value::Bool(value == "1" || value == "true"));
+    else if (type == "e")
+        out.SetHeldValue(row, col, value[0] == '#' ? Value::Err(value) : Value::Str(value));
+    else if (type == "str" || type == "inlineStr")
+        out.SetHeldValue(row, col, Value::Str(type == "str" ? UnescapeXString(value) : value));
+    else if (const std::optional<double> v = FileNumber(value))
+        out.SetHeldValue(row, col, Value::Num(*v));
+}
+
+// A formula the worksheet does not compute is written without a value, for the program that
+// opens the file to compute; the value it showed, which the file held when it was read, goes into
+// a part of our own, so that it shows again when the file is opened here: one element a cell,
+// with its formula, its kind ("n", "s", "b", "e") and its value.
+std::string HeldXml(const Worksheet& ws)
+{
+    std::string xml;
+    ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+        const std::optional<Value> held = ws.HeldValue(r, c);
+        const auto [rows, cols] = ws.ArraySize(r, c);
+        if (!held || rows > 1 || cols > 1 || ws.ComputedHere(r, c))
+            return true;
+        const char* kind = held->kind == Value::Number ? "n" : held->kind == Value::Logical ? "b" : held->kind == Value::Error ? "e" : "s";
+        const std::string text = held->kind == Value::Number    ? ExactNumber(held->number)
+                                 : held->kind == Value::Logical ? std::string(held->number != 0 ? "1" : "0")
+                                                                : EscapeMarkup(EscapeXString(held->text));
+        xml += "<c r=\"" + RefText(r, c) + "\" t=\"" + kind + "\" f=\"" + EscapeMarkup(EscapeXString(ws.Formula(r, c))) + "\">" +
+               text + "</c>\n";
+        return true;
+    });
+    return xml.empty() ? xml : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<held>\n" + xml + "</held>\n";
+}
+
+// Puts the values of that part back into the formula cells that hold the same formula and were
+// given no value by the sheet part; a damaged part gives what was read before the damage.
+void ReadHeldXml(const QByteArray& xml, Worksheet& ws)
+{
+    for (QXmlStreamReader x(xml); !x.atEnd();) {
+        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"c")
+            continue;
+        const auto a = x.attributes();
+        const std::optional<std::pair<int, int>> at = ParseRef(S(a.value(QLatin1String("r"))));
+        const std::string kind = S(a.value(QLatin1String("t"))), formula = UnescapeXString(S(a.value(QLatin1String("f"))));
+        const std::string text = x.readElementText().toStdString();
+        if (!at || !ws.HasFormula(at->first, at->second) || ws.Formula(at->first, at->second) != formula ||
+            ws.HeldValue(at->first, at->second))
+            continue;
+        if (kind == "n") {
+            if (const std::optional<double> v = FileNumber(text))
+                ws.SetHeldValue(at->first, at->second, Value::Num(*v));
+        } else if (kind == "b" || kind == "e" || kind == "s") {
+            ws.SetHeldValue(at->first, at->second,
+                            kind == "b" ? Value::Bool(text == "1") : kind == "e" ? Value::Err(text) : Value::Str(UnescapeXString(text)));
+        }
+    }
+}
+
+// What the notice on opening says of the formulas of a sheet the worksheet does not compute:
+// the functions it lacks, and the array formulas over several cells, which keep the values the
+// file held.
+std::string FormulasNotComputed(const std::vector<std::string>& lacking, const std::vector<std::string>& arrays)
+{
+    std::string n;
+    auto list = [](const std::vector<std::string>& items, size_t most) {
+        std::string out;
+        for (size_t i = 0; i < items.size() && i < most; ++i)
+            out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+        if (items.size() > most)
+            out += " and " + std::to_string(items.size() - most) + " more";
+        return out;
+    };
+    if (!lacking.empty())
+        n = "This worksheet does not compute the function" + std::string(lacking.size() == 1 ? " " : "s ") + list(lacking, 12) +
+            ": the cells using " + (lacking.size() == 1 ? "it" : "them") +
+            " show the values the file held, and Save writes their formulas for the program that opens the file to compute.";
+    const bool one = arrays.size() == 1;
+    if (!arrays.empty())
+        n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute the array formula" + (one ? "" : "s") +
+             " over several cells at " + list(arrays, 6) + ": " + (one ? "its" : "their") +
+             " cells keep the values the file held, and Save writes " + (one ? "it back as it is." : "them back as they are.");
+    return n;
+}
+
+void FormulaNotes(const Worksheet& ws, std::vector<std::string>& lacking, std::vector<std::string>& arrays)
+{
+    ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+        if (!ws.HasFormula(r, c))
+            return true;
+        for (std::string& f : FunctionsLacking(ws.Formula(r, c)))
+            if (std::find(lacking.begin(), lacking.end(), f) == lacking.end())
+                lacking.push_back(std::move(f));
+        if (const auto [rows, cols] = ws.ArraySize(r, c); rows > 1 || cols > 1)
+            arrays.push_back(SheetRefName(ws.Name) + "!" + RefText(r, c) + ":" + RefText(r + rows - 1, c + cols - 1));
+        return true;
+    });
+}
+
 // One sheet part read into `out`; `error` names what is damaged. Texts longer than a cell holds
-// are cut to that length and counted in `cut`.
-Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& strings, const Styles& styles,
-                    Worksheet& out, const fs::path& path, int& cut)
+// are cut to that length and counted in `cut`. What the part holds that the worksheet does not
+// keep goes into `extras`: cells beyond the sheet's last row or column are not taken.
+Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& strings, const std::vector<bool>& rich,
+                    const Styles& styles, Worksheet& out, const fs::path& path, int& cut, SheetExtras& extras)
 {
     auto setText = [&](int r, int c, const std::string& text) {
         if (!OverCellLimit(text)) {
@@ -968,6 +1251,7 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
     int row = 0, col = 0, style = 0;
     std::string type, value, formula;
     bool inCell = false, hasFormula = false, inRowBreaks = false, inColBreaks = false;
+    std::optional<Range> arrayRef; // the cells an array formula fills
     // A formula shared down or across a range is written once, in its first cell; the other
     // cells name it by its number and hold it moved by their distance from that cell.
     struct Shared {
@@ -977,6 +1261,12 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
     std::map<long long, Shared> shared;
     // The line sizes and the page set-up come from the same part, read in the same pass.
     SheetLines lines;
+    // The font the sheet's plain cells show: that of the style every column carries, when one
+    // does (as some programs give each column the sheet's style), else the workbook's first font.
+    // A cell's own font keeps what differs from it.
+    int plainFont = 0;
+    int styledFrom = 1, columnStyle = -1;
+    bool cellsMet = false, beyond = false;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement()) {
@@ -1005,19 +1295,35 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 if (const auto id = WholeNumber(a.value(QLatin1String("id")), 1, limit))
                     (inRowBreaks ? out.RowBreaks : out.ColBreaks).push_back(static_cast<int>(*id) + 1);
             } else if (n == u"c") {
-                const auto ref = ParseRef(S(a.value(QLatin1String("r"))));
-                if (!ref)
+                if (!cellsMet) {
+                    cellsMet = true;
+                    if (styledFrom > kMaxCols && columnStyle >= 0 && columnStyle < static_cast<int>(styles.xfFont.size()))
+                        plainFont = styles.xfFont[static_cast<size_t>(columnStyle)];
+                }
+                const std::string r = S(a.value(QLatin1String("r")));
+                const auto ref = ParseRef(r);
+                const auto fileRef = ref ? std::nullopt : FileCellRef(r);
+                if (!ref && !fileRef)
                     return damaged("a cell has no valid reference");
-                row = ref->first;
-                col = ref->second;
+                // A cell beyond the sheet's last row or column is read, and not taken.
+                beyond = !ref;
+                row = ref ? ref->first : 0;
+                col = ref ? ref->second : 0;
+                if (beyond) {
+                    row = static_cast<int>(fileRef->first);
+                    col = static_cast<int>(fileRef->second);
+                }
                 type = S(a.value(QLatin1String("t")));
                 style = a.value(QLatin1String("s")).toInt();
                 value.clear();
                 formula.clear();
                 hasFormula = false;
+                arrayRef.reset();
                 inCell = true;
             } else if (inCell && n == u"f") {
                 const bool isShared = a.value(QLatin1String("t")) == u"shared";
+                if (a.value(QLatin1String("t")) == u"array")
+                    arrayRef = ParseRange(S(a.value(QLatin1String("ref")))).value_or(Range{row, col, row, col});
                 const std::optional<long long> si = WholeNumber(a.value(QLatin1String("si")), 0, 1LL << 30);
                 formula = CommaUnions(UnescapeXString(x.readElementText().toStdString()));
                 if (isShared && si) {
@@ -1031,13 +1337,32 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 value = x.readElementText().toStdString();
             } else if (inCell && n == u"t") {
                 value += UnescapeXString(x.readElementText().toStdString()); // inline string
+            } else {
+                if (n == u"col" && !cellsMet) {
+                    // Whether one style covers every column, from the first on.
+                    const long long lo = WholeNumber(a.value(QLatin1String("min")), 1, 16384).value_or(0);
+                    const long long hi = WholeNumber(a.value(QLatin1String("max")), 1, 16384).value_or(0);
+                    const int st = a.hasAttribute(QLatin1String("style")) ? a.value(QLatin1String("style")).toInt() : -1;
+                    if (lo == styledFrom && hi >= lo && st >= 0 && (columnStyle < 0 || st == columnStyle)) {
+                        columnStyle = st;
+                        styledFrom = static_cast<int>(hi) + 1;
+                    } else {
+                        styledFrom = 0;
+                    }
+                }
+                extras.element(n, a, x);
             }
         } else if (x.isEndElement() && (x.name() == u"rowBreaks" || x.name() == u"colBreaks")) {
             inRowBreaks = inColBreaks = false;
         } else if (x.isEndElement() && x.name() == u"c" && inCell) {
             inCell = false;
+            if (beyond) {
+                if (hasFormula || !value.empty())
+                    extras.beyond(row, col);
+                continue;
+            }
             if (hasFormula) {
-                out.SetFormula(row, col, formula);
+                SetFileFormula(out, row, col, formula, arrayRef, type, value);
             } else if (type == "s") {
                 // The index of a shared text: a whole number that names one of them.
                 const std::optional<long long> i =
@@ -1045,6 +1370,7 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 if (!i)
                     return damaged("cell " + RefText(row, col) + " names a shared text that does not exist");
                 setText(row, col, strings[static_cast<size_t>(*i)]);
+                extras.richText = extras.richText || (static_cast<size_t>(*i) < rich.size() && rich[static_cast<size_t>(*i)]);
             } else if (type == "str") {
                 setText(row, col, UnescapeXString(value));
             } else if (type == "inlineStr" || type == "e") {
@@ -1055,8 +1381,10 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 if (const std::optional<double> v = FileNumber(value))
                     out.SetNumber(row, col, *v);
             }
-            if (style > 0 && style < static_cast<int>(styles.xfs.size()))
-                out.SetFormat(row, col, styles.xfs[static_cast<size_t>(style)]);
+            if (style > 0 && style < static_cast<int>(styles.xfs.size())) {
+                out.SetFormat(row, col, styles.Format(static_cast<size_t>(style), plainFont));
+                extras.lostFormats |= styles.lost[static_cast<size_t>(style)];
+            }
         }
     }
     if (x.hasError())
@@ -1193,6 +1521,64 @@ std::vector<std::string> DistinctSheetNames(const std::vector<SheetEntry>& entri
     return names;
 }
 
+// Whether a number format shows a calendar day (a date, with or without its time), not a time of
+// day or a span of hours alone: its first section has a year, a day, an era or a month (an "m" in
+// a code without hours or seconds) outside quotes and brackets.
+bool ShowsDays(std::string_view code)
+{
+    if (!IsDateFormat(code))
+        return false;
+    bool month = false, clock = false;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+        if (c == ';')
+            break;
+        if (c == '"') {
+            i = std::min(code.find('"', i + 1), code.size());
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == '[') {
+            // [h], [mm] and [ss] count hours, minutes and seconds; any other bracket (a colour, a
+            // locale) shows nothing.
+            const size_t end = std::min(code.find(']', i), code.size());
+            const char first = end > i + 1 ? static_cast<char>(std::tolower(static_cast<unsigned char>(code[i + 1]))) : 0;
+            clock = clock || first == 'h' || first == 'm' || first == 's';
+            i = end;
+        } else if (c == 'y' || c == 'd' || c == 'e' || c == 'g') {
+            return true;
+        } else if (c == 'm') {
+            month = true;
+        } else if (c == 'h' || c == 's') {
+            clock = true;
+        }
+    }
+    return month && !clock;
+}
+
+// The dates of a sheet read from a workbook that counts days from 1904 (day 0 is 1 January 1904),
+// counted from 1900 as the worksheet counts them: the same days, 1462 on. Numbers shown as dates
+// change; times of day and spans of time, and numbers shown otherwise, stay as they are.
+void CountDatesFrom1900(Worksheet& ws)
+{
+    constexpr double k1904 = 1462;
+    std::vector<std::pair<int, int>> dates, held;
+    ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+        if (!ShowsDays(ws.Format(r, c).numberFormat))
+            return true;
+        if (!ws.HasFormula(r, c) && ws.TypeCode(r, c) == 1)
+            dates.emplace_back(r, c);
+        // A formula the worksheet does not compute shows the value the file held.
+        if (const std::optional<Value> v = ws.HasFormula(r, c) ? ws.HeldValue(r, c) : std::nullopt;
+            v && v->kind == Value::Number)
+            held.emplace_back(r, c);
+        return true;
+    });
+    for (const auto& [r, c] : dates)
+        ws.SetNumber(r, c, ws.ValueAt(r, c).number + k1904);
+    for (const auto& [r, c] : held)
+        ws.SetHeldValue(r, c, Value::Num(ws.HeldValue(r, c)->number + k1904));
+}
+
 } // namespace
 
 Status LoadXlsx(Worksheet& ws, const fs::path& path, std::string* notice)
@@ -1229,7 +1615,8 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         if (const std::string e = XmlError(*xml); !e.empty())
             return Status::Error("Cannot read " + path.string() + ": its part " + inner + " is damaged (" + e + ")");
     }
-    const std::vector<std::string> strings = ReadSharedStrings(stringsXml);
+    std::vector<bool> rich;
+    const std::vector<std::string> strings = ReadSharedStrings(stringsXml, rich);
     const Styles styles = ReadStyles(stylesXml);
 
     // The sheets in tab order and the parts that hold them.
@@ -1243,14 +1630,21 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
     struct Defined {
         std::string name, text;
         int local = -1;
+        bool hidden = false;
     };
     std::vector<Entry> entries;
+    std::vector<int> states; // each sheet's SheetTabState
     std::vector<Defined> defined;
+    bool date1904 = false;
     for (QXmlStreamReader x(bookXml); !x.atEnd();) {
         x.readNext();
         if (!x.isStartElement())
             continue;
         const auto a = x.attributes();
+        auto on = [&](const char* attr) {
+            const QStringView v = a.value(QLatin1String(attr));
+            return v == u"1" || v == u"true";
+        };
         if (x.name() == u"sheet") {
             QString target = targets[a.value(QLatin1String("r:id")).toString()];
             if (target.startsWith('/'))
@@ -1258,19 +1652,28 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
             else if (!target.isEmpty())
                 target = "xl/" + target;
             entries.push_back({S(a.value(QLatin1String("name"))), target.toStdString()});
+            const QStringView state = a.value(QLatin1String("state"));
+            states.push_back(state == u"hidden" ? kSheetHidden : state == u"veryHidden" ? kSheetVeryHidden : kSheetShown);
+        } else if (x.name() == u"workbookPr") {
+            date1904 = on("date1904");
         } else if (x.name() == u"definedName") {
             Defined d;
             d.name = S(a.value(QLatin1String("name")));
             if (a.hasAttribute(QLatin1String("localSheetId")))
                 d.local = static_cast<int>(WholeNumber(a.value(QLatin1String("localSheetId")), 0, 4096).value_or(-2));
+            d.hidden = on("hidden");
             d.text = x.readElementText().toStdString();
             defined.push_back(std::move(d));
         }
     }
+    // What the workbook holds beyond its sheets, shared by them: the links to other workbooks
+    // (kept) and what saving leaves out.
+    auto bookParts = std::make_shared<Worksheet::BookParts>();
+    ReadBookParts(path, bookXml, ReadRelations(path, "xl/workbook.xml"), *bookParts);
     if (entries.empty())
         entries.push_back({"Sheet1", "xl/worksheets/sheet1.xml"}); // a workbook without its index part
 
-    std::vector<std::string> notes;
+    std::vector<std::string> notes, lacking, arrays;
     const std::vector<std::string> names = DistinctSheetNames(entries, notes);
     std::vector<Worksheet> out;
     for (const Entry& e : entries) {
@@ -1284,8 +1687,22 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         ReadPart(path, SetupPartName(static_cast<int>(out.size()) + 1).c_str(), setupXml, false);
         ReadSheetSetup(setupXml, ws);
         int cut = 0;
-        if (Status s = ReadSheetXml(sheetXml, strings, styles, ws, path, cut); !s)
+        SheetExtras extras;
+        if (Status s = ReadSheetXml(sheetXml, strings, rich, styles, ws, path, cut, extras); !s)
             return s;
+        extras.keep(path, e.part, ws);
+        if (const std::string beyond = extras.beyondNotice(ws.Name); !beyond.empty())
+            notes.push_back(beyond);
+        ws.TabState = states.empty() ? kSheetShown : states[out.size()];
+        ws.FileParts = bookParts;
+        // Dates counted from 1904 are counted from 1900 here, the same days: a number shown as a
+        // date (a time of day alone is the same in both counts).
+        if (date1904)
+            CountDatesFrom1900(ws);
+        QByteArray heldXml;
+        ReadPart(path, HeldPartName(static_cast<int>(out.size()) + 1).c_str(), heldXml, false);
+        ReadHeldXml(heldXml, ws);
+        FormulaNotes(ws, lacking, arrays);
         if (cut > 0)
             notes.push_back("Sheet \"" + ws.Name + "\": " + Format(double(cut), "#,##0", FormatLocale::EnglishUS()) +
                             (cut == 1 ? " text was" : " texts were") + " longer than " +
@@ -1337,7 +1754,9 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
                 continue; // a name of a sheet the workbook does not have
             const std::string text = CommaUnions(d.text);
             const std::optional<AreaToken> t = AreaAt(text, 0);
-            const int rangeOn = t && t->hasSheet && t->end == text.size() ? sheetAt(t->sheet) : -1;
+            // A reference without "$" counts from the cell using the name: such a name is kept as
+            // the formula it is.
+            const int rangeOn = t && t->hasSheet && t->end == text.size() && !RelativeFormula(text) ? sheetAt(t->sheet) : -1;
             const bool book = d.local < 0;
             bool kept = false;
             if (rangeOn >= 0) {
@@ -1349,7 +1768,15 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
             }
             // Any other, and a name the formulas here cannot use, is kept as the formula it is.
             if (!kept)
-                out[static_cast<size_t>(std::max(d.local, 0))].DefineFormulaName(d.name, text, book);
+                kept = out[static_cast<size_t>(std::max(d.local, 0))].DefineFormulaName(d.name, text, book);
+            if (kept && d.hidden) {
+                // The sheet that kept it, as defined above.
+                const int keeper = !book ? d.local : rangeOn >= 0 ? rangeOn : 0;
+                for (Worksheet& ws : out)
+                    if (&ws == &out[static_cast<size_t>(keeper)] || book)
+                        if (ws.SetNameHidden(d.name, book, true))
+                            break;
+            }
             continue;
         }
         const int at = d.local >= 0 ? d.local : on;
@@ -1379,6 +1806,8 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         ws.Tag = kFileXlsx;
         ws.Modified = false;
     }
+    if (const std::string n = FormulasNotComputed(lacking, arrays); !n.empty())
+        notes.push_back(n);
     sheets = std::move(out);
     if (notice) {
         notice->clear();
@@ -1398,7 +1827,7 @@ Status LoadSheetFile(Worksheet& ws, const fs::path& path, int& type, std::string
     type = FileTypeOf(path);
     if (notice)
         notice->clear();
-    Status s = type == kFileCsv ? LoadCsv(ws, path) : LoadXlsx(ws, path, notice);
+    Status s = type == kFileCsv ? LoadCsv(ws, path, notice) : LoadXlsx(ws, path, notice);
     return s;
 }
 
@@ -1420,7 +1849,7 @@ Status LoadBookFile(std::vector<Worksheet>& sheets, const fs::path& path, int& t
         notice->clear();
     if (type == kFileCsv) {
         Worksheet ws;
-        if (Status s = LoadCsv(ws, path); !s)
+        if (Status s = LoadCsv(ws, path, notice); !s)
             return s;
         sheets.clear();
         sheets.push_back(std::move(ws));

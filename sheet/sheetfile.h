@@ -3,7 +3,7 @@
 // formulas, number formats, fonts, colours, borders, alignment, frozen panes, hidden rows and
 // columns, defined names, page breaks, print area and titles, gridlines, zero display, formulas shown,
 // headings and drawing objects) and
-// comma-separated text (.csv: the shown values of one sheet's cells). Writing goes to a temporary
+// comma-separated text (.csv: the values of one sheet's cells, sheet/sheetcsv.h). Writing goes to a temporary
 // file that replaces the target only when complete. A damaged file is refused with a message that
 // names it; nothing of it is taken.
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "sheet/sheetcsv.h"
 #include "sheet/worksheet.h"
 
 namespace kel::sheet {
@@ -30,6 +31,14 @@ std::string ViewPartName(int sheet);
 // message naming the objects left out.
 std::string ObjectsNotKept(const Worksheet& ws, int type);
 
+// What saving `sheets` over `file`, the workbook file they were read from, would leave out of it
+// (notes, hyperlinks, conditional formatting ... that the worksheet does not keep, each named with
+// its sheet): empty when nothing, else the question to put before saving over it, whose Yes saves
+// over it, No saves the workbook under another name and Cancel saves nothing.
+std::string PartsNotKept(const std::vector<const Worksheet*>& sheets, const std::string& file);
+// The sheet was written to a file: the file it now stands for holds nothing it does not keep.
+void ForgetPartsNotKept(Worksheet& ws);
+
 // The type of a path by its extension (".csv" is CSV, anything else the workbook format).
 FileType FileTypeOf(const std::filesystem::path& path);
 
@@ -41,7 +50,14 @@ inline constexpr uint64_t kWorkbookPartLimit = uint64_t{256} << 20;
 
 Status SaveXlsx(const Worksheet& ws, const std::filesystem::path& path);
 // `notice`, when given, receives what reading changed to open the file (sheet names made valid
-// and distinct, page breaks beyond what a sheet keeps), one line each; empty when nothing.
+// and distinct, page breaks beyond what a sheet keeps, cells beyond the sheet's last row or column,
+// which are not taken), one line each; empty when nothing.
+// A workbook that counts its dates from 1904 is read with the same dates counted from 1900, as the
+// worksheet counts them, and is written so: every number shown as a date stays the day it was.
+// Sheets hidden in the file, hidden names, names whose references count from the cell that uses
+// them and the links to other workbooks that names and formulas use are read and written back as
+// they were; what else the file holds that the worksheet does not keep is listed in each sheet's
+// NotKept and its FileParts (see PartsNotKept).
 Status LoadXlsx(Worksheet& ws, const std::filesystem::path& path, std::string* notice = nullptr);
 // A workbook of several sheets, in tab order; each sheet's Name is its tab. Sheet names must be
 // distinct (ValidSheetName); reading gives at least one sheet, and names each validly and
@@ -64,8 +80,6 @@ void SetDigitWidth(std::function<int(const Worksheet::Font&)> measure);
 // Whether `name` may name a sheet of a workbook: 1 to 31 characters, none of []:*?/\ and not
 // starting or ending with an apostrophe.
 bool ValidSheetName(const std::string& name);
-Status SaveCsv(const Worksheet& ws, const std::filesystem::path& path);
-Status LoadCsv(Worksheet& ws, const std::filesystem::path& path);
 
 // Writes or reads in the format of `type`. A loaded sheet is unmodified.
 Status SaveSheetFile(const Worksheet& ws, const std::filesystem::path& path, int type);
@@ -76,13 +90,5 @@ Status LoadSheetFile(Worksheet& ws, const std::filesystem::path& path, int& type
 Status SaveBookFile(const std::vector<const Worksheet*>& sheets, const std::filesystem::path& path, int type);
 Status LoadBookFile(std::vector<Worksheet>& sheets, const std::filesystem::path& path, int& type,
                     std::string* notice = nullptr);
-
-// CSV text of the used area and the reading of one. Reading keeps what each field means: a bare
-// field is a number only when it is a plain figure ("12", "-0.5", "1E+20"; not "007" nor "15%"),
-// TRUE or FALSE a logical value, any other field the text it is (a date, a label such as "3/2",
-// an amount, "=A1"). Writing gives a cell that shows a date, a time or a percentage as it shows,
-// other numbers in full, and quotes a text that a bare field would read as something else.
-std::string CsvText(const Worksheet& ws);
-void ReadCsvText(Worksheet& ws, const std::string& text);
 
 } // namespace kel::sheet

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "sheet/formula.h"
 #include "sheet/sheettext.h"
 #include "sheet/workbook.h"
 
@@ -32,6 +33,17 @@ bool ValidRangeName(std::string_view name)
     // A name that reads as a cell reference, or a lone R or C, would be taken for one.
     const std::string up = Upper(name);
     return !ParseRef(up) && up != "R" && up != "C";
+}
+
+bool RelativeFormula(const std::string& formula)
+{
+    bool relative = false;
+    RewriteAreas(formula, [&](const AreaToken& t) {
+        for (const RefToken* r : {&t.a, &t.b})
+            relative = relative || (t.kind != AreaToken::Rows && !r->absCol) || (t.kind != AreaToken::Cols && !r->absRow);
+        return std::string();
+    });
+    return relative;
 }
 
 bool Worksheet::DefineName(const std::string& name, const Range& r, bool book, const std::string& onSheet)
@@ -62,21 +74,43 @@ bool Worksheet::defineName(const std::string& name, const Range& r, bool book, c
     const std::string key = NameKey(name);
     // A workbook has one name of each spelling. A workbook name is one of the names every sheet
     // of the workbook sees: each has changed.
+    bool hidden = false; // a name defined again stays hidden or shown
     if (book && book_.p)
         for (Worksheet* s : book_.p->Sheets())
             if (s != this) {
-                s->names_.erase({true, key});
+                if (const auto it = s->names_.find({true, key}); it != s->names_.end()) {
+                    hidden = it->second.hidden;
+                    s->names_.erase(it);
+                }
                 s->touched();
             }
     DefinedName& n = names_[{book, key}];
+    n.hidden = n.hidden || hidden;
     n.name = name;
     n.book = book;
     n.sheet = book || SheetNamed(onSheet) == this ? std::string() : onSheet;
     n.range = Range{std::min(r.r1, r.r2), std::min(r.c1, r.c2), std::max(r.r1, r.r2), std::max(r.c1, r.c2)};
     n.lost = lost;
     n.formula = formula;
+    n.relative = !formula.empty() && RelativeFormula(formula);
     changed();
     return true;
+}
+
+bool Worksheet::SetNameHidden(const std::string& name, bool book, bool hidden)
+{
+    std::vector<Worksheet*> sheets{this};
+    if (book && book_.p)
+        sheets = book_.p->Sheets();
+    for (Worksheet* s : sheets)
+        if (const auto it = s->names_.find({book, NameKey(name)}); it != s->names_.end()) {
+            if (it->second.hidden != hidden) {
+                it->second.hidden = hidden;
+                s->Modified = true;
+            }
+            return true;
+        }
+    return false;
 }
 
 bool Worksheet::RemoveName(const std::string& name, std::optional<bool> book)

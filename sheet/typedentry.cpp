@@ -157,6 +157,8 @@ bool TypedAsText(std::string_view text)
 {
     if (text.empty() || text[0] == '\'' || (text[0] == '=' && text.size() > 1))
         return false;
+    if (text.size() > 3 && text.substr(0, 2) == "{=" && text.back() == '}')
+        return false; // an array formula
     if (ReadTypedNumber(text))
         return false;
     const std::string t = Upper(Trim(text));

@@ -153,6 +153,8 @@ const Worksheet::CellIndex& Worksheet::index() const
         e.row = k.first;
         e.col = static_cast<int16_t>(k.second);
         e.isNumber = c.kind == Cell::Number;
+        if (c.kind != Cell::None)
+            x->lastValueRow = k.first;
         if (e.isNumber)
             e.number = c.number;
         else
@@ -229,10 +231,15 @@ void Worksheet::SetEntry(int row, int col, const std::string& entry)
         SetFormula(row, col, entry.substr(1));
         return;
     }
+    if (entry.size() > 3 && entry.compare(0, 2, "{=") == 0 && entry.back() == '}') {
+        SetArrayFormula(row, col, entry.substr(2, entry.size() - 3));
+        return;
+    }
     if (entry.empty()) {
         if (Cell* c = find(row, col)) {
             c->kind = Cell::None;
             c->text.clear();
+            c->file.reset();
             dropIfBlank(row, col);
             changed();
         }
@@ -258,6 +265,7 @@ void Worksheet::SetNumber(int row, int col, double v)
 {
     Cell& c = at(row, col);
     c.kind = Cell::Number;
+    c.file.reset();
     c.number = v;
     c.text.clear();
     changed();
@@ -267,6 +275,7 @@ void Worksheet::SetLogical(int row, int col, bool v)
 {
     Cell& c = at(row, col);
     c.kind = Cell::Logical;
+    c.file.reset();
     c.number = v ? 1 : 0;
     c.text.clear();
     changed();
@@ -277,6 +286,7 @@ void Worksheet::SetText(int row, int col, const std::string& text)
     Cell& c = at(row, col);
     c.kind = text.empty() ? Cell::None : Cell::Text;
     c.text = text;
+    c.file.reset();
     dropIfBlank(row, col);
     changed();
 }
@@ -286,6 +296,7 @@ void Worksheet::SetFormula(int row, int col, const std::string& formula)
     Cell& c = at(row, col);
     c.kind = Cell::Formula;
     c.text = formula;
+    c.file.reset();
     changed();
 }
 
@@ -366,7 +377,7 @@ std::string Worksheet::Entry(int row, int col) const
     case Cell::Text:
         return TypedAsText(c->text) ? c->text : "'" + c->text;
     case Cell::Formula:
-        return "=" + c->text;
+        return c->file && c->file->rows > 0 ? "{=" + c->text + "}" : "=" + c->text;
     case Cell::Logical:
         return c->number != 0 ? "TRUE" : "FALSE";
     }

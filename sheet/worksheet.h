@@ -54,6 +54,10 @@ inline constexpr int kMaxColWidth = 1785;
 // The most columns a text runs over, either way.
 inline constexpr int kRunOverReach = 64;
 
+// Whether a sheet's tab shows: shown, hidden (the user may show it again) or hidden so that only a
+// macro shows it again.
+enum SheetTabState : int { kSheetShown = 0, kSheetHidden = 1, kSheetVeryHidden = 2 };
+
 // Horizontal alignment codes of a cell.
 enum HAlignCode : int { kAlignGeneral = 1, kAlignLeft = 2, kAlignCenter = 3, kAlignRight = 4, kAlignAcross = 7 };
 
@@ -115,6 +119,9 @@ std::optional<std::pair<int, int>> ParseRef(std::string_view text);
 // A reference or a range such as "A2:A9" (the corners in any order).
 std::optional<Range> ParseRange(std::string_view text);
 
+// Whether a formula holds a reference with a part without "$" ("$A1", "B:B").
+bool RelativeFormula(const std::string& formula);
+
 // Whether `name` may name a range: a letter (of any script) or "_" first, then letters, digits,
 // "_" or ".", at most 255 characters, and not a cell reference such as "AB12".
 bool ValidRangeName(std::string_view name);
@@ -155,6 +162,24 @@ public:
     void SetText(int row, int col, const std::string& text);
     // A formula without its leading "=".
     void SetFormula(int row, int col, const std::string& formula);
+    // An array formula, as workbook files hold them: it is computed place by place over the
+    // ranges it names, as SUMPRODUCT works its arguments out ({=SUM(A1:A5*B1:B5)} multiplies the
+    // ranges cell by cell and adds the products), and its result fills `rows` by `cols` cells
+    // from its own. The worksheet computes one of a single cell; one over several cells keeps the
+    // values the file held, in its own cell (SetHeldValue) and in the cells it covers. The entry
+    // bar shows an array formula in braces ("{=SUM(A1:A5*B1:B5)}"), and that entry gives one of a
+    // single cell. (formula.cpp)
+    void SetArrayFormula(int row, int col, const std::string& formula, int rows = 1, int cols = 1);
+    // The rows and columns of the cell's array formula; {0, 0} when it holds none.
+    std::pair<int, int> ArraySize(int row, int col) const;
+    // The value a workbook file held with the formula of the cell, which the cell shows where the
+    // worksheet does not compute its formula: an array formula over several cells, and a formula
+    // calling a function the worksheet lacks (FunctionsLacking in sheet/formula.h).
+    void SetHeldValue(int row, int col, const Value& v);
+    std::optional<Value> HeldValue(int row, int col) const;
+    // Whether the cell's value is the worksheet's own: false for a formula calling a function the
+    // worksheet lacks, and for a formula using the value of one, directly or through other cells.
+    bool ComputedHere(int row, int col) const;
 
     // What the entry bar shows: the formula with "=", the text, a number in general form, or a
     // number in a date or time format as its date and time are typed ("3/15/2024 13:45:00" in
@@ -305,6 +330,13 @@ public:
         // The formula it stands for, without "=" and with the sheets of its references named;
         // empty for a name of one range (`range`, `sheet`).
         std::string formula;
+        // Its formula holds a reference without "$" ("Sheet1!$A1"): such a reference counts from
+        // the cell that uses the name, as if the name were written in A1 (used in E2, $A1 is
+        // A2), and inserting or deleting lines moves only its "$" parts (RelativeFormula).
+        bool relative = false;
+        // Hidden from the user's list of names, as a workbook file may mark one; formulas use it
+        // all the same.
+        bool hidden = false;
     };
     // By (workbook's or not, the name in upper case).
     using NameTable = std::map<std::pair<bool, std::string>, DefinedName>;
@@ -319,6 +351,9 @@ public:
     // kept all the same, to be written back, when it is 1 to 255 characters of no blank or
     // control character.
     bool DefineFormulaName(const std::string& name, const std::string& formula, bool book = false);
+    // Hides the name of that scope from the list of names, or shows it; false when there is none.
+    // A name defined again keeps being hidden or shown.
+    bool SetNameHidden(const std::string& name, bool book, bool hidden);
     // Removes the name: the workbook's or the sheet's own one as `book` says; when not said, the
     // one this sheet's formulas use. False when there was none.
     bool RemoveName(const std::string& name, std::optional<bool> book = std::nullopt);
@@ -470,6 +505,35 @@ public:
     std::string Name = "Sheet1"; // the sheet's tab
     int Tag = 0; // the file type the sheet was read or written in; 0 for a new sheet
     bool Modified = false;
+    // How the CSV file the sheet was read from is written (sheet/sheetcsv.h), so that saving it
+    // as CSV writes it the same way; a new sheet's CSV file is UTF-8 separated by commas.
+    struct CsvLayout {
+        char separator = ',';
+        enum Charset : int { Utf8, Utf8Bom, Windows1252, Utf16Le, Utf16Be } charset = Utf8;
+        // The first cell of the file that lay beyond the sheet and was not read (0 when none):
+        // saving over that file asks first.
+        int beyondRow = 0, beyondCol = 0;
+        bool operator==(const CsvLayout&) const = default;
+    } Csv;
+    // Whether a workbook file hides the sheet's tab (another program hides a sheet so): the sheet
+    // is shown here and written back as hidden as it was.
+    int TabState = kSheetShown;
+
+    // What the workbook file the sheet was read from holds that saving does not write, each said
+    // as the user knows it ("notes", "hyperlinks", ...): of this sheet here, and of the whole
+    // workbook in the part its sheets share. Writing the sheet empties both, the file written no
+    // longer holding any of it.
+    std::vector<std::string> NotKept;
+    struct BookParts {
+        // The links to other workbooks that names and formulas count by number ("[1]Sheet1!$A$1"):
+        // each link's part and the relationships naming the other workbook, written back as read.
+        struct Link {
+            std::string part, rels;
+        };
+        std::vector<Link> links;
+        std::vector<std::string> notKept;
+    };
+    std::shared_ptr<BookParts> FileParts;
 
     // Recomputing after a change is automatic; Recalc only drops what was computed (on every
     // sheet of the workbook, since formulas may name cells of other sheets).
@@ -499,6 +563,9 @@ public:
     // How many times a formula of this sheet has been run (a formula naming cells not computed
     // yet runs again once they are); what measuring the work of computing counts.
     uint64_t FormulaRuns() const { return runs_; }
+    // How many places the formulas of this sheet have worked an argument out at, where a function
+    // works an expression over ranges out cell by cell (SUMPRODUCT): what measuring that work counts.
+    uint64_t PlacesWorked() const { return places_; }
 
     // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by
     // row, until f returns false; returns whether it went to the end. Its cost is that of the
@@ -544,10 +611,19 @@ private:
         std::string text; // text, or the formula without "="
         CellFormat format;
         // What the formula computed, good while `stamp` is the sheet's `computed_`: its value, or
-        // that the cell is part of a circular reference (`loop`: it shows 0).
+        // that the cell is part of a circular reference (`loop`: it shows 0), and whether the value
+        // rests on one the worksheet does not compute (ComputedHere).
         mutable uint64_t stamp = 0;
         mutable bool loop = false;
+        mutable bool fromFile = false;
         mutable Value value;
+        // An array formula's size and the value a file held with the formula (SetArrayFormula,
+        // SetHeldValue); null for an ordinary formula and for every other cell.
+        struct FileFormula {
+            int rows = 0, cols = 0;
+            std::optional<Value> held;
+        };
+        std::shared_ptr<const FileFormula> file;
     };
     using Key = std::pair<int, int>;
     Cell* find(int row, int col);
@@ -597,13 +673,16 @@ private:
                     const std::string& formula = {});
     // The formula of every name of this sheet that stands for one rewritten by `f`, as a formula
     // of another sheet is (their references all name their sheets); whether any changed.
-    template <class F> bool rewriteNameFormulas(F f)
+    // With `relativeToo` false the names whose references count from the cell using them are
+    // left as they are (a rewrite by the cells' places does not apply to them).
+    template <class F> bool rewriteNameFormulas(F f, bool relativeToo = true)
     {
         bool any = false;
         for (auto& [k, n] : names_)
-            if (!n.formula.empty())
+            if (!n.formula.empty() && (relativeToo || !n.relative))
                 if (std::string t = f(n.formula); t != n.formula) {
                     n.formula = std::move(t);
+                    n.relative = RelativeFormula(n.formula);
                     any = true;
                 }
         return any;
@@ -648,6 +727,9 @@ private:
         std::vector<Entry> entries;
         // For each row from 0 to one past the last held: its first entry, or the next row's.
         std::vector<uint32_t> rowStart;
+        // The last row with a cell that holds a value (a constant or a formula; not a format
+        // alone); 0 when none does.
+        int lastValueRow = 0;
     };
     mutable Derived<CellIndex> index_;
     const CellIndex& index() const;
@@ -683,7 +765,7 @@ private:
         }
         return true;
     }
-    mutable uint64_t runs_ = 0;
+    mutable uint64_t runs_ = 0, places_ = 0;
     struct SerialNumber {
         uint64_t v;
         SerialNumber();

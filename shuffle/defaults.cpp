@@ -68,14 +68,15 @@ Status ParseRiffleRows(const std::array<std::string, 4>& percent, const std::arr
         sumP += p[i];
         sumE += e[i];
     }
+    // A cell outside 0..100 is no share of drops (a negative one would let another exceed 100 and
+    // still add up); it is named before the sums it spoils.
+    for (size_t i = 0; i < 4; ++i)
+        if (p[i] < 0 || p[i] > 100 || e[i] < 0 || e[i] > 100)
+            return Status::Error("Riffle percents must lie between 0 and 100.");
     if (sumP != 100)
         return Status::Error("Riffle percents do not add to 100%");
     if (sumE != 100 && sumE != 0)
         return Status::Error("Riffle End percents do not add to 100% or 0%");
-    // A negative share would let another exceed 100 and still add up; neither is a share of drops.
-    for (size_t i = 0; i < 4; ++i)
-        if (p[i] < 0 || p[i] > 100 || e[i] < 0 || e[i] > 100)
-            return Status::Error("Riffle percents must lie between 0 and 100.");
     for (size_t i = 0; i < 4; ++i) {
         out.riffle[i] = static_cast<int16_t>(p[i]);
         out.riffleEnd[i] = static_cast<int16_t>(e[i]);

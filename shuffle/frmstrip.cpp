@@ -26,6 +26,7 @@
 #include <tuple>
 #include <random>
 
+#include "base/fieldtable.h"
 #include "base/vbnum.h"
 #include "platform/browser.h"
 #include "platform/dialogs.h"
@@ -282,7 +283,7 @@ void frmstrip::Reload(bool keepRow)
 
 std::string frmstrip::ShownName() const
 {
-    return damage_.empty() ? shuffle_.Name() : ShuffleName(st_.DataFolder, number_);
+    return damage_.empty() ? ShownLine(shuffle_.Name()) : ShuffleName(st_.DataFolder, number_);
 }
 
 void frmstrip::Refresh()
@@ -487,14 +488,16 @@ void frmstrip::GRF_AfterEdit(int d)
     const std::string text = GRF->item(2, d)->text().toStdString();
     if (IsNumeric(text)) {
         const double v = RoundHalfEven(Val(text));
-        // Any percentage is stored as typed (one past 100 or below 0 makes every drop the same
-        // size), as far as the step's 16-bit field holds it; past that the cell shows the stored
-        // one again.
-        if (!(v >= INT16_MIN && v <= INT16_MAX)) {
+        // A share of a riffle's drops lies between 0 and 100 %, as a shuffle file may hold it;
+        // past that the cell shows the stored one again.
+        if (!(v >= 0 && v <= shufflelimits::kMaxDropPercent)) {
             filling_ = true;
             GRF->item(2, d)->setText(QString::number(panel_.riffle[d - 1]));
             filling_ = false;
-            ShowMessage(SpinRangeText("Percent", INT16_MIN, INT16_MAX, static_cast<long long>(std::clamp(v, -1e15, 1e15))),
+            ShowMessage(SpinRangeText("The \"Cards Dropped\" percent of " + std::to_string(d) +
+                                          (d == 1 ? " card" : " cards"),
+                                      0, shufflelimits::kMaxDropPercent,
+                                      static_cast<long long>(std::clamp(v, -1e15, 1e15))),
                         this);
             return;
         }

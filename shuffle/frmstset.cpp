@@ -262,8 +262,8 @@ void frmSTSet::LoadIt()
         const auto i = size_t(c);
         if (QAbstractButton* b = mode_[i]->button(p.i16(trk::kMode, i)))
             b->setChecked(true);
-        play_[i]->setText(Q(p.text(trk::kStratName + 24 * i, 24)));
-        bet_[i]->setText(Q(p.text(trk::kStratName + 24 * (2 + i), 24)));
+        play_[i]->setText(Q(ShownLine(p.text(trk::kStratName + 24 * i, 24))));
+        bet_[i]->setText(Q(ShownLine(p.text(trk::kStratName + 24 * (2 + i), 24))));
         SpnRC_[i]->setValue(p.i16(trk::kRows, i));
         STSkip_[i]->setValue(p.i16(trk::kSkip, i));
         for (int r = 0; r < 5; ++r) {
@@ -489,7 +489,7 @@ void frmSTSet::SSPlay_Click(int c)
         return;
     }
     const std::string name = Padded(st_.CurStratName);
-    play_[i]->setText(Q(st_.CurStratName));
+    play_[i]->setText(Q(ShownLine(st_.CurStratName)));
     st_.SimParam.setText(trk::kStratName + 24 * i, 24, name);
     st_.SimParam.setI16(trk::kStratNo, i, us.StratNo());
     us.setStratNo(kept);
@@ -512,7 +512,7 @@ void frmSTSet::SSBet_Click(int c)
     st_.BetStratNo[0] = kept;
     st_.AttachMode = 0;
     // The betting window stores an attached strategy in the record itself.
-    bet_[size_t(c)]->setText(Q(st_.SimParam.text(trk::kStratName + 24 * slot, 24)));
+    bet_[size_t(c)]->setText(Q(ShownLine(st_.SimParam.text(trk::kStratName + 24 * slot, 24))));
 }
 
 } // namespace kel

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "inputs/shuffle/steps.h"
@@ -75,7 +76,7 @@ std::vector<ShuffleFileEntry> ListShuffles(const fs::path& folder)
         ShuffleRecord rec;
         e.damaged = !CheckShuffleFile(it->path()) || !ReadShuffleFile(it->path(), rec);
         if (!e.damaged)
-            e.name = rec.Name();
+            e.name = ShownLine(rec.Name());
         out.push_back(std::move(e));
     }
     // The exact spelling "USH" first, so a duplicate in another case is the one left out.
@@ -106,7 +107,7 @@ std::string ShuffleName(const fs::path& folder, int32_t n)
     ShuffleRecord rec;
     if (!ReadShuffleFile(file, rec))
         return {};
-    return rec.Name();
+    return ShownLine(rec.Name());
 }
 
 Status NextUserShuffleNo(const fs::path& folder, int32_t& lastUserNo)
@@ -125,7 +126,7 @@ Status NextUserShuffleNo(const fs::path& folder, int32_t& lastUserNo)
 ShuffleRecord BlankShuffle(std::string_view name)
 {
     ShuffleRecord rec;
-    rec.setName(name);
+    rec.setName(ShownLine(name));
     rec.setStepKind(1, static_cast<char>(ShuffleStepKind::Start));
     rec.setAmount(1, 6);
     rec.setAmount2(1, 70);
@@ -139,7 +140,7 @@ Status NewShuffle(const fs::path& folder, std::string_view name, std::optional<i
     if (base) {
         if (Status s = ReadSoundShuffle(folder, *base, shuffle); !s)
             return s;
-        shuffle.setName(name);
+        shuffle.setName(ShownLine(name));
     } else {
         shuffle = BlankShuffle(name);
         if (Status s = WriteShuffleFile(ResolveInFolder(folder, kBlankShuffleFile), shuffle); !s)
@@ -177,7 +178,7 @@ Status RenameShuffle(const fs::path& folder, int32_t n, std::string_view name)
     ShuffleRecord rec;
     if (Status s = ReadSoundShuffle(folder, n, rec); !s)
         return s;
-    rec.setName(name);
+    rec.setName(ShownLine(name));
     return WriteShuffleFile(file, rec);
 }
 
@@ -247,7 +248,7 @@ std::string ShuffleRunRefusal(const fs::path& folder, int32_t n)
         steps = !IsEmptyStep(rec.StepKind(i));
     if (steps)
         return {};
-    const std::string name = Trim(rec.Name());
+    const std::string name = Trim(ShownLine(rec.Name()));
     const std::string called = name.empty() ? "The shuffle number " + std::to_string(n) : "The shuffle \"" + name + "\"";
     return called + " has no steps. Add its steps in the Shuffle Video Editor, or choose another shuffle in the "
                     "shuffle library, before starting a Real Shuffle run.";

@@ -24,7 +24,8 @@ inline constexpr const char* kBlankShuffleFile = "defush.dat";
 struct ShuffleFileEntry {
     int32_t number = 0;
     std::string fileName; // as found in the folder
-    std::string name;     // the stored name without its padding; empty for a damaged file
+    std::string name;     // the stored name without its padding, as shown (base/fieldtable.h ShownLine);
+                          // empty for a damaged file
     bool damaged = false; // the file fails CheckShuffleFile
 };
 
@@ -49,8 +50,8 @@ std::vector<ShuffleFileEntry> ListShuffles(const fs::path& folder);
 std::string ShuffleNodeText(const ShuffleFileEntry& entry, bool showFiles);
 inline constexpr const char* kDamagedMark = " (damaged)";
 
-// The name stored in shuffle n, the file name with the damaged mark when its file is damaged, or
-// the empty text when there is no such file.
+// The name stored in shuffle n as it is shown (control bytes replaced), the file name with the
+// damaged mark when its file is damaged, or the empty text when there is no such file.
 std::string ShuffleName(const fs::path& folder, int32_t n);
 
 // The next user number: `lastUserNo` is raised to 2000 when below, then counted up past every
@@ -59,7 +60,8 @@ std::string ShuffleName(const fs::path& folder, int32_t n);
 Status NextUserShuffleNo(const fs::path& folder, int32_t& lastUserNo);
 
 // A blank shuffle: zero bytes, the name, and one START step of 6 decks, 70 % penetration and a
-// spread of 13.
+// spread of 13. The names a shuffle is given here, by NewShuffle and by RenameShuffle are stored
+// as they are shown: a control byte pasted into the name box becomes a blank.
 ShuffleRecord BlankShuffle(std::string_view name);
 
 // Creates a user shuffle named `name`: a copy of shuffle `base` (refused when that one is damaged),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <system_error>
 
 #include "base/format.h"
@@ -30,54 +32,108 @@ void TrackingToParam(const TrackingRecord& rec, SimParamRecord& param)
 
 namespace {
 
-Status OutOfRange(const std::string& what, long long v, long long lo, long long hi)
+const char* const kCase[2] = {"the poor slug", "the rich slug"};
+
+std::string RowName(size_t i) { return "row " + std::to_string(i + 1); }
+
+FileField Reserved(std::string name, size_t offset, size_t width)
 {
-    if (v >= lo && v <= hi)
-        return Status::Ok();
-    return Status::Error(what + " is " + std::to_string(v) + "; it must lie between " + std::to_string(lo) +
-                         " and " + std::to_string(hi) + ".");
+    FileField f{std::move(name), FieldType::Reserved, offset};
+    f.width = width;
+    return f;
 }
 
-const char* CaseName(int c) { return c == 0 ? "poor slug" : "rich slug"; }
+FileField Whole(std::string name, size_t offset, double lo, double hi, size_t count = 1,
+                std::function<std::string(size_t)> element = {})
+{
+    FileField f{std::move(name), FieldType::I16, offset, count, lo, hi};
+    f.element = std::move(element);
+    return f;
+}
+
+FieldTable MakeTrackingFields()
+{
+    using R = TrackingRecord;
+    FieldTable t;
+    // The play-zone table, columns Card and Error, of each case: rows Cut, Start Card, Length
+    // (Playing), Pseudo-Length and Adjustment x 100, any 16-bit value its cells take; a sixth row
+    // no one reads.
+    static const char* const kZoneRows[5] = {"Cut", "Start Card", "Length (Playing)", "Pseudo-Length", "Adjustment"};
+    for (size_t column = 0; column < 2; ++column)
+        for (size_t c = 0; c < 2; ++c) {
+            const size_t at = (column == 0 ? R::kPlayZone : R::kPlayZoneError) + 12 * c;
+            t.push_back(Whole(std::string("The play zone of ") + kCase[c] + ", column " + (column == 0 ? "Card" : "Error"),
+                              at, INT16_MIN, INT16_MAX, 5, [](size_t i) { return std::string(kZoneRows[i]); }));
+            t.push_back(Reserved("the unused sixth play-zone row", at + 10, 2));
+        }
+    // The tracking zones: Start Card and Length of zone 1 and zone 2, and the errors added to both.
+    auto zoneRow = [](size_t i) { return std::string(i == 0 ? "Start Card" : "Length"); };
+    t.push_back(Whole("Tracking zone 1", R::kTrackZone1, INT16_MIN, INT16_MAX, 2, zoneRow));
+    t.push_back(Reserved("the unused third entry of tracking zone 1", R::kTrackZone1 + 4, 2));
+    t.push_back(Whole("The error of the tracking zones", R::kTrackError, INT16_MIN, INT16_MAX, 2, zoneRow));
+    t.push_back(Reserved("the unused third error of the tracking zones", R::kTrackError + 4, 2));
+    // The count tables, stored as the negative of what the window shows: any finite number.
+    for (size_t k = 0; k < 2; ++k)
+        for (size_t c = 0; c < 2; ++c) {
+            FileField f{std::string("The ") + (k == 0 ? "Mult" : "Add") + " column (stored negated) of the count table of " +
+                            kCase[c],
+                        FieldType::F32, R::kCountTable + 4 * (21 * c + 42 * k), size_t(trk::kTableRows),
+                        -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+            f.element = RowName;
+            t.push_back(std::move(f));
+        }
+    // Fixed bets: units 0 to 999 and 1 hand or more, as units + 1000 x (hands - 1).
+    for (size_t c = 0; c < 2; ++c)
+        t.push_back(Whole(std::string("The fixed bets of ") + kCase[c], R::kFixedBet + 2 * 21 * c, 0, INT16_MAX,
+                          size_t(trk::kTableRows), RowName));
+    for (size_t c = 0; c < 2; ++c)
+        t.push_back(Whole(std::string("The number of rows of ") + kCase[c], R::kRows + 2 * c, 1, trk::kMaxRows));
+    t.push_back(Reserved("the unused third number of rows", R::kRows + 4, 2));
+    t.push_back(Reserved("the first carried field", R::kReserved1, 2));
+    t.push_back(Whole("The neutral count", R::kNeutralCount, -40, 40));
+    // The tracking seat: (player - 1) x 10 for players 1 to 7.
+    FileField seat{"The tracking seat code", FieldType::I16, R::kSeat, 1, 0, 0, {0, 10, 20, 30, 40, 50, 60}};
+    t.push_back(std::move(seat));
+    // Modes: 0 "Disabled", 1 "Counting", 2 "Fixed Bets".
+    for (size_t c = 0; c < 2; ++c)
+        t.push_back(Whole(std::string("The mode of ") + kCase[c], R::kMode + 2 * c, 0, 2));
+    t.push_back(Reserved("the unused third mode", R::kMode + 4, 2));
+    for (size_t c = 0; c < 2; ++c)
+        t.push_back(Whole(std::string("The skip of ") + kCase[c], R::kSkip + 2 * c, 0, 10));
+    t.push_back(Reserved("the unused third skip", R::kSkip + 4, 2));
+    // The strategies of the two cases: playing strategies, then betting strategies, by number and
+    // by name.
+    static const char* const kStrategy[4] = {"the playing strategy of the poor slug", "the playing strategy of the rich slug",
+                                             "the betting strategy of the poor slug", "the betting strategy of the rich slug"};
+    for (size_t i = 0; i < 4; ++i)
+        t.push_back(Whole(std::string("The number of ") + kStrategy[i], R::kStratNo + 2 * i, 0, INT16_MAX));
+    for (size_t i = 0; i < 4; ++i) {
+        FileField name{std::string("The name of ") + kStrategy[i], FieldType::Text, R::kStratName + 24 * i};
+        name.width = 24;
+        t.push_back(std::move(name));
+    }
+    t.push_back(Whole("Tracking zone 2", R::kTrackZone2, INT16_MIN, INT16_MAX, 2, zoneRow));
+    t.push_back(Reserved("the unused third entry of tracking zone 2", R::kTrackZone2 + 4, 2));
+    t.push_back(Reserved("the second carried field", R::kReserved2, 2));
+    t.push_back(Whole("The cut percentage", R::kCutPercent, 0, 100));
+    t.push_back(Whole("The second cut percentage", R::kCutPercent + 2, 0, 100));
+    t.push_back(Whole("The count for the second cut percentage", R::kCutPercent + 4, -70, 70));
+    return t;
+}
 
 } // namespace
 
+const FieldTable& TrackingFields()
+{
+    static const FieldTable table = MakeTrackingFields();
+    return table;
+}
+
 Status CheckTrackingRecord(const TrackingRecord& r)
 {
-    using R = TrackingRecord;
-    Status s;
-    auto check = [&](Status next) {
-        if (s.ok())
-            s = std::move(next);
-    };
-    check(OutOfRange("The neutral count", r.i16(R::kNeutralCount), -40, 40));
-    const int seat = r.i16(R::kSeat);
-    if (seat % 10 != 0)
-        check(Status::Error("The tracking seat code " + std::to_string(seat) + " is not a multiple of 10."));
-    check(OutOfRange("The tracking seat code", seat, 0, 60));
-    check(OutOfRange("The cut percentage", r.i16(R::kCutPercent, 0), 0, 100));
-    check(OutOfRange("The second cut percentage", r.i16(R::kCutPercent, 1), 0, 100));
-    check(OutOfRange("The count for the second cut percentage", r.i16(R::kCutPercent, 2), -70, 70));
-    for (int c = 0; c < 2; ++c) {
-        const std::string name = CaseName(c);
-        check(OutOfRange("The mode of the " + name, r.i16(R::kMode, size_t(c)), 0, 2));
-        check(OutOfRange("The skip of the " + name, r.i16(R::kSkip, size_t(c)), 0, 10));
-        const int rows = r.i16(R::kRows, size_t(c));
-        check(OutOfRange("The number of rows of the " + name, rows, 1, trk::kMaxRows));
-        if (!s.ok())
-            return s;
-        for (int b = 0; b < rows; ++b) {
-            for (int k = 0; k < 2; ++k)
-                if (!std::isfinite(r.f32(R::kCountTable, trk::CountIndex(b, c, k))))
-                    return Status::Error("Row " + std::to_string(b + 1) + " of the count table of the " + name +
-                                         " is not a number.");
-            const int16_t code = r.i16(R::kFixedBet, trk::BetIndex(b, c));
-            if (code < 0)
-                return Status::Error("Row " + std::to_string(b + 1) + " of the fixed bets of the " + name +
-                                     " has no valid units and hands (code " + std::to_string(code) + ").");
-        }
-    }
-    return s;
+    if (const std::string why = FieldTableProblem(TrackingFields(), r.raw()); !why.empty())
+        return Status::Error(why + ".");
+    return Status::Ok();
 }
 
 Status ReadTrackingFile(const std::filesystem::path& file, TrackingRecord& rec)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/fieldtable.h"
 #include "base/fixedrecord.h"
 #include "base/status.h"
 #include "records/simparam.h"
@@ -46,8 +47,14 @@ constexpr size_t BetIndex(int r, int c) { return size_t(r + 21 * c); }
 TrackingRecord TrackingFromParam(const SimParamRecord& param);
 void TrackingToParam(const TrackingRecord& rec, SimParamRecord& param);
 
-// Checks every range the settings window and the engine rely on; the message names the first
-// field found out of range.
+// The fields of a tracking record (base/fieldtable.h), every byte of it, with the values the
+// settings window writes and the engine plays: the counts, cut chances, modes, skips and rows in
+// the ranges of their boxes, the tracking seat a player's code, the count table's entries finite,
+// each fixed bet a code of units and hands. Entries no case reads (the third of each pair, the
+// sixth play-zone row) and the two carried fields are reserved; the strategy names are texts.
+const FieldTable& TrackingFields();
+
+// Checks the record against TrackingFields; the message names the first field found out of range.
 Status CheckTrackingRecord(const TrackingRecord& rec);
 
 // Reads a tracking file: a missing file, a file that is not exactly one 622-byte record, or a

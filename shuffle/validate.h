@@ -1,9 +1,10 @@
 #pragma once
 // The one check of a shuffle procedure, for a file of the library and an imported *.shf file
-// alike: every slot holds a known step kind, START asks for a shoe the piles can hold, every
-// executed step names piles of the table (composite steps with the piles they build on), and
-// every amount a step is run with lies in the range the editors give it, so that the interpreter
-// never meets a step it can't carry out. Whatever the editors build passes.
+// alike: every field of the record against the table of its fields (ShuffleFields), and the piles
+// of every executed step against the table of piles (composite steps with the piles they build
+// on), so that the interpreter never meets a step it can't carry out. Whatever the editors build
+// passes.
+#include "base/fieldtable.h"
 #include "base/status.h"
 #include "records/shufflerecord.h"
 
@@ -11,6 +12,14 @@ namespace kel {
 
 // Ok, or the first fault found, in words for the user.
 Status ValidateShuffle(const ShuffleRecord& shuffle);
+
+// The fields of a shuffle record (base/fieldtable.h), every byte of it. What a step's fields mean,
+// so which of them are read and the values they may hold, follows from its kind (and its unit,
+// and for its piles from the piles it names beside them): the table is made for the record it
+// describes. A field of a step is one row of its own, named by the step; a field its kind does not
+// read is reserved; the empty steps of a run share their rows. A row's range is the values the
+// field may hold with every other field as it is, so each value of it is taken on its own.
+FieldTable ShuffleFields(const ShuffleRecord& shuffle);
 
 // The last pile of the table. Piles are numbered as a procedure lays them out, never twice.
 inline constexpr int kLastShufflePile = 149;
@@ -20,9 +29,8 @@ inline constexpr int kLastShufflePile = 149;
 // defaults, 0 to 26, into its steps, and measures a grab of part of a stack as its rounded share,
 // 0 % for a card of a large stack, 99 % for all but a few; the plug dialog takes up to 32000 cards,
 // and a plug that grabs none of its pile is a grab of 0 cards), and the step list editor then shows
-// the stored value beyond its own bound. A share of a pile lies between 0 and 100 %. The riffle
-// grid stores any percentage it is given: a share of drops past 100 % or below 0 makes every drop
-// the same size, so the drop percentages are not limited.
+// the stored value beyond its own bound. A share of a pile lies between 0 and 100 %, and so does
+// a riffle's share of drops of each size ("Cards Dropped", typed in the riffle grids).
 namespace shufflelimits {
 inline constexpr int kMaxDecks = 8;                  // START "Number of Decks", from 1
 inline constexpr int kMaxPenetration = 100;          // START: the interpreter deals at most the shoe
@@ -44,6 +52,7 @@ inline constexpr int kMaxPairs = 16;                 // RIFFLE & RESTACK and STE
 inline constexpr int kEditorMinPairs = 2;            // the same in the step list editor
 inline constexpr int kEditorMaxPairsSpread = 13;     // "Plus or Minus Grabs" in the editor
 inline constexpr int kEditorMaxSplitSpread = 20;     // "Plus or Minus Split" in the editor
+inline constexpr int kMaxDropPercent = 100;          // a riffle's "Cards Dropped" percent of each size, from 0
 } // namespace shufflelimits
 
 // The highest pile a RIFFLE & RESTACK (or, with `stepladder`, a STEPLADDER) step of `pairs` pairs

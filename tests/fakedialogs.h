@@ -41,8 +41,27 @@ struct FakeDialogs : DialogService {
         questions.push_back(text.toStdString());
         return yesNoCancel;
     }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
+    // The file type chosen in a save dialog that offers several; empty: the one shown first.
+    QString saveType;
+    // Where the last open and save dialogs started.
+    QString openFolder, saveFolder;
+    QString openFileName(QWidget*, const QString&, const QString& folder, const QString&) override
+    {
+        openFolder = folder;
+        return openPath;
+    }
+    QString saveFileName(QWidget*, const QString&, const QString& suggested, const QString&) override
+    {
+        saveFolder = suggested;
+        return savePath;
+    }
+    QString saveFileNameOfType(QWidget*, const QString&, const QString& suggested, const QString&, QString& type) override
+    {
+        saveFolder = suggested;
+        if (!saveType.isEmpty())
+            type = saveType;
+        return savePath;
+    }
     // The print dialog: the test's PDF file is chosen (the choice where no printer is installed);
     // an empty path cancels. Every title the dialog was asked with is kept.
     QString printPdf;

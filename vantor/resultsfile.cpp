@@ -8,6 +8,8 @@
 #include "base/format.h"
 #include "base/lefield.h"
 #include "base/recordfile.h"
+#include "records/configfiles.h"
+#include "vantor/run.h"
 
 namespace kel {
 
@@ -97,26 +99,85 @@ const char* LayoutName(VantorLayout layout)
     return "normal";
 }
 
-// What is out of range among the small fields of a header; empty when nothing is.
-std::string HeaderProblem(const VantorHeaderFields& h)
+// Names a cell of a game by its count row and depth cell.
+std::function<std::string(size_t)> CellNames(int depthCells)
 {
-    auto flag = [](int16_t v) { return v == 0 || v == -1; };
-    if (h.layoutMark < 0 || h.layoutMark > vantorgame::kLayoutMark)
-        return "its layout mark " + std::to_string(h.layoutMark) + " is not one of 0 to " +
-               std::to_string(vantorgame::kLayoutMark);
-    if (h.lowestTCIndex < 0 || h.lowestTCIndex > kVantorMaxLowestTCIndex)
-        return "its lowest count tracked (index " + std::to_string(h.lowestTCIndex) + ") is out of range";
-    for (int d : kDeckEntries) {
-        const size_t i = static_cast<size_t>(d);
-        if (!flag(h.decks[i]))
-            return "its mark of " + std::to_string(d) + " deck(s) as included is " + std::to_string(h.decks[i]);
-        if (h.players[i] < 0 || h.players[i] > kVantorMaxPlayers)
-            return "it gives " + std::to_string(h.players[i]) + " players for " + std::to_string(d) + " deck(s)";
+    return [depthCells](size_t i) {
+        const auto d = static_cast<size_t>(depthCells);
+        return "count row " + std::to_string(i / d) + ", depth cell " + std::to_string(i % d);
+    };
+}
+
+std::function<std::string(size_t)> EntryNames(size_t first)
+{
+    return [first](size_t i) { return "entry " + std::to_string(first + i + 1); };
+}
+
+// A round's result is at most kVantorMaxRoundHalfUnits, and a cell holds at most
+// kVantorMaxCellRounds rounds.
+constexpr double kVantorMaxCellWinLoss = kVantorMaxRoundHalfUnits * kVantorMaxCellRounds;
+
+template <class L>
+FieldTable HeaderTable(size_t histFirst, int depthCells)
+{
+    using R = VantorHeaderRecordOf<L>;
+    FieldTable t;
+    t.push_back({.name = "the histogram", .type = FieldType::F32, .offset = R::kHistTail, .count = R::kTailCount,
+                 .lo = 0, .hi = kVantorMaxCellRounds, .element = EntryNames(histFirst)});
+    t.push_back({.name = "the rounds", .type = FieldType::F32, .offset = R::kOcc, .count = R::kCells, .lo = 0,
+                 .hi = kVantorMaxCellRounds, .element = CellNames(depthCells)});
+    t.push_back({.name = "the win/loss in half units", .type = FieldType::F32, .offset = R::kWinLoss,
+                 .count = R::kCells, .lo = -kVantorMaxCellWinLoss, .hi = kVantorMaxCellWinLoss,
+                 .element = CellNames(depthCells)});
+    auto reserved = [&t](size_t from, size_t to) {
+        if (to > from)
+            t.push_back({.name = "unused", .type = FieldType::Reserved, .offset = from, .width = to - from});
+    };
+    reserved(R::kWinLoss + 4 * R::kCells, L::kRules);
+    for (int choice = 0; choice <= kVantorD10Choice; ++choice)
+        t.push_back({.name = std::string("the mark of rule set ") +
+                             kRuleNames[static_cast<size_t>(VantorSlotOfRuleChoice(choice))] + " as left out",
+                     .type = FieldType::I16, .offset = L::kRules + 2 * static_cast<size_t>(choice), .codes = {0, -1}});
+    reserved(L::kRules + 2 * (static_cast<size_t>(kVantorD10Choice) + 1), L::kRules + 20);
+    // The players and the decks' marks are kept for the entries 1, 2, 4, 6 and 8 (deck counts).
+    auto perDeck = [&](size_t at, const std::string& what, const std::string& after, FileField field) {
+        for (size_t e = 0; e < 9; ++e) {
+            const bool deck = std::find(kDeckEntries.begin(), kDeckEntries.end(), static_cast<int>(e)) != kDeckEntries.end();
+            if (!deck) {
+                reserved(at + 2 * e, at + 2 * e + 2);
+                continue;
+            }
+            FileField f = field;
+            f.name = what + std::to_string(e) + (e == 1 ? " deck" : " decks") + after;
+            f.offset = at + 2 * e;
+            t.push_back(f);
+        }
+    };
+    perDeck(L::kPlayers, "the players at the table with ", "", {.type = FieldType::I16, .lo = 0, .hi = kVantorMaxPlayers});
+    t.push_back({.name = "the layout mark", .type = FieldType::I16, .offset = L::kLayoutMark, .lo = 0,
+                 .hi = vantorgame::kLayoutMark});
+    reserved(L::kLayoutMark + 2, L::kLowestTCIndex);
+    t.push_back({.name = "the index of the lowest count tracked", .type = FieldType::I16, .offset = L::kLowestTCIndex,
+                 .lo = 0, .hi = kVantorMaxLowestTCIndex});
+    perDeck(L::kDecks, "the mark of ", " as included", {.type = FieldType::I16, .codes = {0, -1}});
+    size_t end = L::kDecks + 18;
+    if constexpr (L::kRoundsM != 0) {
+        // Sets made before the field was written hold 0.
+        t.push_back({.name = "the rounds of each game in millions", .type = FieldType::I32, .offset = L::kRoundsM,
+                      .lo = 0, .hi = kVantorRoundsMax});
+        end = L::kRoundsM + 4;
     }
-    for (size_t i = 0; i <= static_cast<size_t>(kVantorD10Choice); ++i)
-        if (!flag(h.rules[i]))
-            return "its mark of rule set " + std::to_string(i) + " as excluded is " + std::to_string(h.rules[i]);
-    return {};
+    reserved(end, L::kLength);
+    return t;
+}
+
+FieldTable BlockTable(size_t length, size_t count)
+{
+    FieldTable t;
+    t.push_back({.name = "the histogram", .type = FieldType::F32, .offset = 0, .count = count, .lo = 0,
+                 .hi = kVantorMaxCellRounds, .element = EntryNames(0)});
+    t.push_back({.name = "unused", .type = FieldType::Reserved, .offset = 4 * count, .width = length - 4 * count});
+    return t;
 }
 
 std::string CellText(float v)
@@ -128,29 +189,18 @@ std::string CellText(float v)
     return SingleText(v);
 }
 
-// The first cell of `game` that the engine cannot have written; empty when there is none. NaN
-// fails every comparison, so each test is written to pass only for a number in range.
+// The first cell of `game` whose win/loss is more than its rounds can win or lose; empty when
+// there is none. The cells' own ranges are the header's field table's. Both figures are stored as
+// floats, to seven digits: the bound gives them that much room.
 std::string CellProblem(const VantorGame& game)
 {
-    const int cells = game.cells();
-    auto rounds = [](float v) { return v >= 0 && v <= kVantorMaxCellRounds; };
-    auto where = [](int cell) {
-        return " in count row " + std::to_string(cell / vantorgame::kDepthCells) + ", depth cell " +
-               std::to_string(cell % vantorgame::kDepthCells);
-    };
-    for (int cell = 0; cell < cells; ++cell) {
+    for (int cell = 0; cell < game.cells(); ++cell) {
         const size_t i = static_cast<size_t>(cell);
-        const float n = game.occ[i];
-        if (!rounds(n))
-            return "its rounds of " + CellText(n) + where(cell) + " are not a count of rounds";
-        const float w = game.winLoss[i];
-        if (!(std::fabs(w) <= kVantorMaxRoundHalfUnits * n))
-            return "its win/loss of " + CellText(w) + " half units" + where(cell) +
-                   " is more than " + CellText(n) + " rounds can win or lose";
-        for (int bin = 0; bin < vantorgame::kBins; ++bin)
-            if (const float h = game.hist[static_cast<size_t>(bin * cells + cell)]; !rounds(h))
-                return "its count of " + CellText(h) + " results in bin " + std::to_string(bin + 1) +
-                       where(cell) + " is not a count of rounds";
+        if (!(std::fabs(game.winLoss[i]) <= kVantorMaxRoundHalfUnits * game.occ[i] * (1 + 1e-6)))
+            return "its win/loss of " + CellText(game.winLoss[i]) + " half units in count row " +
+                   std::to_string(cell / vantorgame::kDepthCells) + ", depth cell " +
+                   std::to_string(cell % vantorgame::kDepthCells) + " is more than " + CellText(game.occ[i]) +
+                   " rounds can win or lose";
     }
     return {};
 }
@@ -241,10 +291,22 @@ std::optional<VantorGameChoice> VantorHeldGame(const VantorHeaderFields& header,
     return std::nullopt;
 }
 
-Status CheckVantorHeader(const VantorHeaderFields& header)
+const FieldTable& VantorHeaderFieldTable(VantorLayout layout)
 {
-    const std::string problem = HeaderProblem(header);
-    return problem.empty() ? Status::Ok() : Damaged(problem);
+    static const FieldTable normal = HeaderTable<VantorNormalHeaderLayout>(
+        static_cast<size_t>(InfoOf(VantorLayout::Normal).parts - 1) * kBlockEntries, vantorgame::kDepthCells);
+    static const FieldTable extended = HeaderTable<VantorExtendedHeaderLayout>(
+        static_cast<size_t>(InfoOf(VantorLayout::Extended).parts - 1) * kBlockEntries, vantorgame::kDepthCells);
+    static const FieldTable old =
+        HeaderTable<VantorOldHeaderLayout>(VantorOldBlockRecord::kCount, vantorgame::kOldDepthCells);
+    return layout == VantorLayout::Extended ? extended : layout == VantorLayout::Old ? old : normal;
+}
+
+const FieldTable& VantorBlockFieldTable(VantorLayout layout)
+{
+    static const FieldTable blocks = BlockTable(VantorBlockRecord::kLength, VantorBlockRecord::kCount);
+    static const FieldTable old = BlockTable(VantorOldBlockRecord::kLength, VantorOldBlockRecord::kCount);
+    return layout == VantorLayout::Old ? old : blocks;
 }
 
 Status VantorResultsFile::Load(const fs::path& file, VantorLayout layout, VantorResultsFile& out)
@@ -292,8 +354,8 @@ Status VantorResultsFile::ReadGame(int deckIndex, int slot, VantorGame& game, Va
     case VantorLayout::Extended: g->header = FieldsOf<VantorHeaderExtRecord>(record(1)); break;
     case VantorLayout::Old: g->header = FieldsOf<VantorOldHeaderRecord>(record(1)); break;
     }
-    if (const std::string problem = HeaderProblem(g->header); !problem.empty())
-        return Damaged(problem + " in the header of " + VantorGameName(deckIndex, slot));
+    if (const std::string problem = FieldTableProblem(VantorHeaderFieldTable(layout_), record(1)); !problem.empty())
+        return Damaged(problem + ", in the header of " + VantorGameName(deckIndex, slot));
 
     if (layout_ == VantorLayout::Old) {
         DecodeOldGame(record(1), record(2), *g);
@@ -314,10 +376,17 @@ Status VantorResultsFile::ReadGame(int deckIndex, int slot, VantorGame& game, Va
     // block records still hold the copies of the header that the set's start wrote there, which
     // are no histogram. Any other game must hold only cells the engine can have written.
     const auto none = [](const std::vector<float>& v) { return std::all_of(v.begin(), v.end(), [](float x) { return x == 0; }); };
-    if (none(g->occ) && none(g->winLoss))
+    if (none(g->occ) && none(g->winLoss)) {
         std::fill(g->hist.begin(), g->hist.end(), 0.0f);
-    else if (const std::string problem = CellProblem(*g); !problem.empty())
-        return Damaged(problem + " in " + VantorGameName(deckIndex, slot));
+    } else {
+        for (int part = 2; part <= info.parts; ++part)
+            if (const std::string problem = FieldTableProblem(VantorBlockFieldTable(layout_), record(part));
+                !problem.empty())
+                return Damaged(problem + ", in block record " + std::to_string(part - 1) + " of " +
+                               VantorGameName(deckIndex, slot));
+        if (const std::string problem = CellProblem(*g); !problem.empty())
+            return Damaged(problem + ", in the cells of " + VantorGameName(deckIndex, slot));
+    }
     if (options.halveMark78Rounds && layout_ == VantorLayout::Normal &&
         g->header.layoutMark == vantorgame::kDeepShufflePointsMark)
         for (int i = 0; i < vantorgame::kOldCells; ++i)
@@ -338,8 +407,8 @@ Status VantorResultsFile::ReadHeader(VantorHeaderFields& header) const
     case VantorLayout::Extended: h = FieldsOf<VantorHeaderExtRecord>(first); break;
     case VantorLayout::Old: h = FieldsOf<VantorOldHeaderRecord>(first); break;
     }
-    if (const std::string problem = HeaderProblem(h); !problem.empty())
-        return Damaged(problem + " in the header of " + VantorGameName(0, 0));
+    if (const std::string problem = FieldTableProblem(VantorHeaderFieldTable(layout_), first); !problem.empty())
+        return Damaged(problem + ", in the header of " + VantorGameName(0, 0));
     header = h;
     return Status::Ok();
 }
@@ -354,8 +423,14 @@ Status VantorResultsFile::ReadConfig(SimSetupRecord& setup, SimParamRecord& para
     // The last record may end with its own length rather than the file's record length.
     if (image_.size() < paramAt + SimParamRecord::kLength)
         return Damaged("it ends before the configuration the set was run with");
-    std::memcpy(setup.raw().data(), image_.data() + setupAt, SimSetupRecord::kLength);
-    std::memcpy(param.raw().data(), image_.data() + paramAt, SimParamRecord::kLength);
+    auto stored = std::make_unique<std::pair<SimSetupRecord, SimParamRecord>>();
+    std::memcpy(stored->first.raw().data(), image_.data() + setupAt, SimSetupRecord::kLength);
+    std::memcpy(stored->second.raw().data(), image_.data() + paramAt, SimParamRecord::kLength);
+    // The configuration is checked as Configuration Open checks one, before any of it is shown.
+    if (const std::string why = ConfigFieldDamage(stored->second, &stored->first); !why.empty())
+        return Damaged("the configuration the set was run with: " + why);
+    setup = stored->first;
+    param = stored->second;
     return Status::Ok();
 }
 

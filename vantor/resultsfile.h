@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fieldtable.h"
 #include "base/status.h"
 #include "engine/izrg.h"
 #include "records/archivelog.h"
@@ -63,10 +64,15 @@ long VantorRecordNumber(VantorLayout layout, int deckIndex, int slot, int part);
 long VantorSetupRecordNumber(VantorLayout layout);  // 127 normal, 169 extended
 long VantorParamRecordNumber(VantorLayout layout);  // 128 normal, 170 extended
 
+// The fields of a game's header record and of each of its block records in `layout`, with the
+// values the engine and the run write in them. A game that holds rounds is read only when its
+// header and its blocks hold values of these ranges, and each cell's win/loss no more than its
+// rounds can win or lose; the header's small fields are checked for every game.
+const FieldTable& VantorHeaderFieldTable(VantorLayout layout);
+const FieldTable& VantorBlockFieldTable(VantorLayout layout);
+
 // A game that a set can hold: deck index 0..4, slot 0..7, or slot 9 with one deck.
 Status CheckVantorGame(int deckIndex, int slot);
-// The header's small fields that select rows, shuffle points, games and players are in range.
-Status CheckVantorHeader(const VantorHeaderFields& header);
 // "six decks, H17 DAS", for messages.
 std::string VantorGameName(int deckIndex, int slot);
 
@@ -106,7 +112,8 @@ public:
     // The set's header, as every game record carries it (that of the first game), checked as a
     // game's header is.
     Status ReadHeader(VantorHeaderFields& header) const;
-    // The configuration the set was run with; old sets have none.
+    // The configuration the set was run with, checked as Configuration Open checks one; old sets
+    // have none.
     Status ReadConfig(SimSetupRecord& setup, SimParamRecord& param) const;
 
 private:

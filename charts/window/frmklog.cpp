@@ -118,7 +118,7 @@ bool frmKLog::DrawLogChart()
         return false;
     }
     std::vector<int32_t> records;
-    if (Status s = ReadWinLossLog(ResolveInFolder(st_.DataFolder, "KLog.ZR"), records); !s) {
+    if (Status s = ReadWinLossLog(ResolveInFolder(st_.DataFolder, "KLog.ZR"), records, mostPerRound_); !s) {
         ShowMessage(s.message(), this);
         return false;
     }

@@ -34,6 +34,9 @@ public:
     ChartView* Overview = nullptr;
     QTableWidget* Blocks = nullptr;
     const std::vector<LogRow>& rows() const { return rows_; }
+    // The most one round of the run that wrote the log can win or lose (LogMostPerRound); a log
+    // moving by more is refused as damaged. Without it, the most any run can.
+    void setMostPerRound(int64_t tenths) { mostPerRound_ = tenths; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -42,6 +45,7 @@ private:
     ProgramState& st_;
     std::vector<LogRow> rows_;
     bool drawing_ = false;
+    int64_t mostPerRound_ = kLogMostPerRound;
 };
 
 } // namespace kel

@@ -39,6 +39,73 @@
 
 namespace kel {
 
+namespace {
+
+// Where the file dialogs start: the folder of the workbook's file, or the data folder for a
+// workbook never saved (and when no workbook is open).
+QString DialogFolder(frmMDIChild* c, const std::filesystem::path& dataFolder)
+{
+    if (c) {
+        const QFileInfo file(QString::fromStdString(c->sheet().TableName));
+        if (file.isAbsolute())
+            return file.absolutePath();
+    }
+    return QString::fromStdString(dataFolder.string());
+}
+
+// Whether two paths name the same file.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
+// Writes the active sheet of `c` as a CSV file, saying which sheets it leaves out; a failure shows
+// `failText` and the path and changes nothing.
+bool WriteCsv(QWidget* owner, frmMDIChild& c, const std::string& path, const std::string& failText)
+{
+    // A CSV file holds one sheet: the active one.
+    sheet::Worksheet& ws = c.sheet();
+    if (const std::string lost = sheet::ObjectsNotKept(ws, sheet::kFileCsv);
+        !lost.empty() && !Dialogs().question(owner, "RaVavuvo", QString::fromStdString(lost + " Save anyway?")))
+        return false;
+    // The file the sheet was read from went on past the sheet: saving over it leaves that out.
+    if (ws.Csv.beyondRow > 0 && SameFile(path, ws.TableName) &&
+        !Dialogs().question(owner, "RaVavuvo",
+                            QString::fromStdString(sheet::BeyondSheetText(ws.Csv.beyondRow, ws.Csv.beyondCol) + " Saving over " +
+                                                   path + " leaves out what the file holds beyond the sheet, which was not read. "
+                                                   "Save anyway?")))
+        return false;
+    std::string notice;
+    sheet::Worksheet::CsvLayout::Charset written = ws.Csv.charset;
+    if (const Status s = sheet::SaveCsv(ws, path, &notice, &written); !s) {
+        ShowMessage(failText + path, owner);
+        return false;
+    }
+    ws.Csv.charset = written;
+    ws.Csv.beyondRow = ws.Csv.beyondCol = 0; // the file holds the sheet now
+    std::vector<std::string> others;
+    for (int i = 0; i < c.PageCount(); ++i)
+        if (i != c.ActiveIndex())
+            others.push_back("\"" + c.Page(i).ws.Name + "\"");
+    c.SetFile(path, sheet::kFileCsv);
+    // The sheets left out are saved nowhere: closing the workbook still asks.
+    c.SetModified(!others.empty());
+    if (!others.empty()) {
+        std::string names;
+        for (size_t i = 0; i < others.size(); ++i)
+            names += (i == 0 ? "" : i + 1 == others.size() ? " and " : ", ") + others[i];
+        notice = path + " holds only the sheet \"" + ws.Name + "\": a CSV file holds one sheet. " +
+                 (others.size() == 1 ? "The sheet " + names + " is" : "The sheets " + names + " are") +
+                 " not in it; save the workbook as .xlsx to keep every sheet." + (notice.empty() ? "" : "\n\n" + notice);
+    }
+    if (!notice.empty())
+        ShowMessage(notice, owner);
+    return true;
+}
+
+} // namespace
+
 bool MainFrame::FileMenuCommand(const std::string& name)
 {
     if (name == "mnuFileNew") {
@@ -70,14 +137,14 @@ void MainFrame::OpenSheet()
 {
     // The open dialog starts from a worksheet: an empty frame gets one first. It is kept when
     // the dialog is cancelled and closed again, untouched, once the file has come up beside it.
+    const QString folder = DialogFolder(ActiveChild(), st_.DataFolder);
     frmMDIChild* helper = nullptr;
     if (!IsSheetActive()) {
         helper = NewSheetWindow();
         if (frmMDIChild* c = ActiveChild())
             c->setFocus();
     }
-    const QString path = Dialogs().openFileName(this, "Open", QString::fromStdString(st_.DataFolder.string()),
-                                                "Worksheets (*.xlsx *.csv);;All files (*)");
+    const QString path = Dialogs().openFileName(this, "Open", folder, "Worksheets (*.xlsx *.csv);;All files (*)");
     if (path.isEmpty())
         return;
     frmMDIChild* child = ReadBook(path.toStdString());
@@ -116,13 +183,19 @@ int MainFrame::SaveSheetAs(frmMDIChild* child)
     frmMDIChild* c = child ? child : ActiveChild();
     if (!c)
         return 2;
-    const QString chosen = Dialogs().saveFileName(c, "RaVavuvo", QString(), "Workbook (*.xlsx);;CSV (*.csv)");
+    const QString workbook = "Workbook (*.xlsx)", csv = "CSV (*.csv)";
+    QString type = workbook; // the workbook format is the one offered first
+    const QString chosen = Dialogs().saveFileNameOfType(c, "RaVavuvo", DialogFolder(c, st_.DataFolder), workbook + ";;" + csv, type);
     if (chosen.isEmpty())
         return 2;
+    // The type chosen decides, unless the name was typed with the other type's extension; a name
+    // without the extension of its type gets it, so that the file opens again as what it is.
     std::filesystem::path path = chosen.toStdString();
-    if (path.extension().empty())
-        path += ".xlsx"; // the workbook format is the one offered first
-    WriteBook(*c, path.string(), sheet::FileTypeOf(path), "Unable to write ");
+    const QString ext = QString::fromStdString(path.extension().string()).toLower();
+    const int fileType = ext == ".csv" ? sheet::kFileCsv : ext == ".xlsx" ? sheet::kFileXlsx : type == csv ? sheet::kFileCsv : sheet::kFileXlsx;
+    if (ext != ".csv" && ext != ".xlsx")
+        path += fileType == sheet::kFileCsv ? ".csv" : ".xlsx";
+    WriteBook(*c, path.string(), fileType, "Unable to write ");
     return 0;
 }
 
@@ -374,9 +447,25 @@ void MainFrame::PrintPreview()
 
 bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, const std::string& failText)
 {
+    if (type == sheet::kFileCsv)
+        return WriteCsv(this, c, path, failText);
     std::vector<const sheet::Worksheet*> sheets;
     for (int i = 0; i < c.PageCount(); ++i)
         sheets.push_back(&c.Page(i).ws);
+
+    // Saving over the workbook file the sheets were read from names first what of the file the
+    // worksheet does not keep, and offers to save under another name instead.
+    std::error_code same;
+    if (type == sheet::kFileXlsx && std::filesystem::equivalent(path, c.sheet().TableName, same)) {
+        if (const std::string parts = sheet::PartsNotKept(sheets, path); !parts.empty()) {
+            const int answer = Dialogs().questionYesNoCancel(this, "RaVavuvo", QString::fromStdString(parts));
+            if (answer == 0)
+                SaveSheetAs(&c);
+            if (answer != 1)
+                return false;
+        }
+    }
+
     // A format that cannot keep the drawing objects says which it leaves out before it writes.
     std::string lost;
     for (const sheet::Worksheet* ws : sheets)
@@ -384,13 +473,14 @@ bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, con
     if (!lost.empty() && !Dialogs().question(this, "RaVavuvo", QString::fromStdString(lost + " Save anyway?")))
         return false;
     if (const Status s = sheet::SaveBookFile(sheets, path, type); !s) {
-        // A workbook of several sheets cannot go to one CSV file: say so; other failures name the file.
         const std::string limit = sheet::LimitMet(s); // a limit met is said beside the failure
-        ShowMessage(type == sheet::kFileCsv && sheets.size() > 1 ? s.message() : failText + path + (limit.empty() ? "" : "\n\n" + limit), this);
+        ShowMessage(failText + path + (limit.empty() ? "" : "\n\n" + limit), this);
         return false;
     }
     c.SetFile(path, type);
     c.SetModified(false);
+    for (int i = 0; i < c.PageCount(); ++i)
+        sheet::ForgetPartsNotKept(c.Page(i).ws);
     return true;
 }
 
@@ -423,6 +513,16 @@ frmMDIChild* MainFrame::ReadBook(const std::string& path)
     for (size_t i = 1; i < sheets.size(); ++i)
         child->AppendSheet(std::move(sheets[i]));
     child->SetFile(path, type);
+    if (type == sheet::kFileCsv) {
+        // A CSV file has no column widths: a column whose dates do not fit widens to them, as it
+        // does when they are typed.
+        sheet::Worksheet& ws = child->Page(0).ws;
+        ws.ForEachCell(sheet::Range{1, 1, sheet::kMaxRows, sheet::kMaxCols}, [&](int r, int col) {
+            if (sheet::IsDateFormat(ws.Format(r, col).numberFormat))
+                child->Page(0).model().FitTypedDate(r, col, ws.Entry(r, col));
+            return true;
+        });
+    }
     child->SetModified(false);
     if (!notice.empty())
         ShowMessage(path + ":\n" + notice, this);

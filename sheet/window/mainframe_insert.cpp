@@ -107,7 +107,8 @@ void MainFrame::DefinedNameDialog()
     names->setObjectName("txtName");
     names->setEditable(true);
     for (const sheet::Worksheet::DefinedName& n : ws.NamesSeen())
-        names->addItem(QString::fromStdString(n.name));
+        if (!n.hidden) // a name the workbook file hides stays out of the list
+            names->addItem(QString::fromStdString(n.name));
     names->setEditText(QString());
     form->addRow("&Name:", names);
     // A name is the workbook's, usable on every sheet, or one sheet's own.

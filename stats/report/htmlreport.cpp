@@ -1,5 +1,8 @@
 #include "stats/report/htmlreport.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
@@ -107,23 +110,64 @@ void HtmlReport::Table(const TableSectionData& s, bool withDescription)
     out_ += kTableEnd;
 }
 
-std::string HtmlFileBytes(const std::string& headTemplate, const std::string& reportUtf8, const std::string& footTemplate)
+namespace {
+
+// The character set a template declares (<meta charset="..."> or the charset of a content-type
+// declaration), in lower case; "" when it declares none.
+std::string DeclaredCharset(const std::string& templateText)
 {
-    return headTemplate + Utf8ToCp1252(reportUtf8) + footTemplate;
+    const std::string lower = ToLowerAscii(templateText);
+    for (size_t at = lower.find("charset"); at != std::string::npos; at = lower.find("charset", at + 7)) {
+        size_t i = at + 7;
+        while (i < lower.size() && (lower[i] == ' ' || lower[i] == '\t'))
+            ++i;
+        if (i >= lower.size() || lower[i] != '=')
+            continue;
+        ++i;
+        while (i < lower.size() && (lower[i] == ' ' || lower[i] == '"' || lower[i] == '\''))
+            ++i;
+        size_t end = i;
+        while (end < lower.size() && (std::isalnum(static_cast<unsigned char>(lower[end])) || lower[end] == '-' ||
+                                      lower[end] == '_' || lower[end] == '.' || lower[end] == ':'))
+            ++end;
+        if (end > i)
+            return lower.substr(i, end - i);
+    }
+    return {};
 }
 
-std::string HtmlTemplateProblem(const std::string& text, bool head)
+bool HasHighBytes(const std::string& s)
 {
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+} // namespace
+
+bool TemplatesAreUtf8(const std::string& headTemplate, const std::string& footTemplate)
+{
+    if (headTemplate.starts_with("\xEF\xBB\xBF"))
+        return true;
+    const std::string declared = DeclaredCharset(headTemplate);
+    if (!declared.empty())
+        return declared == "utf-8" || declared == "utf8";
+    return (HasHighBytes(headTemplate) || HasHighBytes(footTemplate)) && IsUtf8(headTemplate) && IsUtf8(footTemplate);
+}
+
+std::string HtmlFileBytes(const std::string& headTemplate, const std::string& reportUtf8, const std::string& footTemplate)
+{
+    return headTemplate + (TemplatesAreUtf8(headTemplate, footTemplate) ? reportUtf8 : Utf8ToCp1252(reportUtf8)) +
+           footTemplate;
+}
+
+std::string HtmlTemplateProblem(const std::string& text)
+{
+    // Text of any encoding: what no text file holds is a code-0 byte or a control character other
+    // than tabs, line and page breaks and the end-of-file mark (0x1A) of older editors.
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7f)
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A) || c == 0x7f)
             return "it is not text";
     }
-    const std::string lower = ToLowerAscii(text);
-    if (head && lower.find("<body") == std::string::npos)
-        return "it does not open the page's body (<body>)";
-    if (!head && lower.find("</body") == std::string::npos)
-        return "it does not close the page's body (</body>)";
     return {};
 }
 
@@ -133,7 +177,7 @@ Status ReadHtmlTemplates(const fs::path& dataFolder, std::string& head, std::str
         const fs::path file = ResolveInFolder(dataFolder, name);
         if (!ExistsInFolder(dataFolder, name) || !ReadWholeFile(file, *out))
             return Status::Error(std::string("The report template ") + name + " is missing from the data folder.");
-        if (std::string problem = HtmlTemplateProblem(*out, out == &head); !problem.empty()) {
+        if (std::string problem = HtmlTemplateProblem(*out); !problem.empty()) {
             head.clear();
             foot.clear();
             return Status::Error(std::string("The report template ") + name + " is damaged: " + problem +

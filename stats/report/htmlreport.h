@@ -40,14 +40,18 @@ private:
     std::string out_;
 };
 
-// The whole file: the header template, the report, the footer template, in Windows-1252 as the
-// templates declare.
+// The whole file: the header template, the report, the footer template, each template copied as
+// it stands and the report in the templates' encoding (`TemplatesAreUtf8`).
 std::string HtmlFileBytes(const std::string& headTemplate, const std::string& reportUtf8, const std::string& footTemplate);
+// Whether the templates are UTF-8: the header template starts with UTF-8's byte-order mark or
+// declares the character set UTF-8; without a declaration, when the templates hold letters past
+// ASCII that are well-formed UTF-8. Otherwise they are Windows-1252, the shipped templates' own.
+bool TemplatesAreUtf8(const std::string& headTemplate, const std::string& footTemplate);
 
-// Why a report template is none ("" when it is one): the header template (`head`) is text that
-// opens the page's body, the footer template text that closes it (tags in any letter case). Text
-// is Windows-1252 characters without control characters other than tabs, line and page breaks.
-std::string HtmlTemplateProblem(const std::string& text, bool head);
+// Why a report template is none ("" when it is one): a template is any text, of any markup, so
+// only a code-0 byte or a control character other than tabs, line and page breaks and the old
+// end-of-file mark 0x1A refuses it.
+std::string HtmlTemplateProblem(const std::string& text);
 
 // Reads the templates simhtml2.txt and simhtml3.txt of the data folder; a missing template, and
 // one HtmlTemplateProblem refuses, is an error naming it.

@@ -1338,7 +1338,7 @@ void frmsimout::OBar_ToolClick(const QString& qname)
         if (!refusal.empty())
             Message(refusal);
         else if (hooks_.frmKLog)
-            hooks_.frmKLog(whose);
+            hooks_.frmKLog(whose, RunOnViewArchived() ? nullptr : &FiguresParam());
     } else if (name == "Calculator") {
         if (hooks_.frmDS16)
             hooks_.frmDS16();

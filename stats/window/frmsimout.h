@@ -53,8 +53,9 @@ public:
     // disabled.
     struct Hooks {
         std::function<void()> frmgraphs;      // charts, modal
-        // win/loss log, modal, titled with whose log it is (the run on view's, or the last kept)
-        std::function<void(const std::string& whose)> frmKLog;
+        // win/loss log, modal, titled with whose log it is (the run on view's, or the last kept);
+        // `run` is the set-up of the run that wrote it, when that is the run on view
+        std::function<void(const std::string& whose, const SimParamRecord* run)> frmKLog;
         std::function<void()> frmDS16;        // calculators, modal
         std::function<void()> frmParm;        // current parameters, modeless
         std::function<void()> MainFrame;      // spreadsheet window, modeless

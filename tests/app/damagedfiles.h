@@ -53,6 +53,9 @@ struct DamagedFileKind {
     std::function<void(DamagedFileTest& t)> reset = {};
     // A row made for the field tests only (the three damages of its kind are another row's).
     bool fieldsOnly = false;
+    // The damages that leave a file of this kind sound (a text cut in half is still text): the
+    // file is taken (nothing says `names`) and `expect` checks it was used.
+    std::vector<Damage> sound = {};
 };
 
 // The rows, one function for each group of kinds, each in a source of its own.

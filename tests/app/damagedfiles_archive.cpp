@@ -394,9 +394,11 @@ DamagedFileKind ArcWinLossLogRow()
         });
 }
 
+// A template is any text: emptied or cut in half it is still taken, and the report is written
+// around it as it stands; random bytes are no text.
 DamagedFileKind ArcTemplateRow(const char* id, const char* name)
 {
-    return ArcRunRow(
+    DamagedFileKind row = ArcRow(
         id, std::string("the HTML report template ") + name, name, [](const fs::path& dir) { ArcSimRun(dir, 1, "Walk report"); },
         [](DamagedFileTest& t, ArcSeen&) {
             frmsimout* stats = ArcStatsOf(t, "sl1.SZP");
@@ -409,10 +411,19 @@ DamagedFileKind ArcTemplateRow(const char* id, const char* name)
             t.dialogs.savePath = QString::fromStdString((t.dir / "walk.htm").string());
             ArcStatsTool(stats, "PBar", "WWW");
         },
-        [](DamagedFileTest& t, const ArcSeen& seen) {
-            EXPECT_FALSE(fs::exists(t.dir / "walk.htm"));
+        [name](DamagedFileTest& t, const ArcSeen& seen, Damage how) {
             EXPECT_TRUE(seen.closed.empty());
+            if (how == Damage::Noise) {
+                EXPECT_FALSE(fs::exists(t.dir / "walk.htm"));
+                return;
+            }
+            std::string page, kept;
+            ASSERT_TRUE(ReadWholeFile(t.dir / "walk.htm", page).ok());
+            ASSERT_TRUE(ReadWholeFile(t.dir / name, kept).ok());
+            EXPECT_NE(page.find(kept), std::string::npos) << "the template is not in the report as it stands";
         });
+    row.sound = {Damage::Emptied, Damage::Halved};
+    return row;
 }
 
 DamagedFileKind ArcChartFileRow()

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -16,12 +17,14 @@
 
 #include "base/recordfile.h"
 #include "configlib/configlibrary.h"
+#include "inputs/shuffle/steps.h"
 #include "records/archivelog.h"
 #include "records/shufflerecord.h"
 #include "setup/setupform.h"
 #include "shuffle/frmstrip.h"
 #include "shuffle/library.h"
 #include "shuffle/trackset.h"
+#include "shuffle/validate.h"
 
 namespace kel::apptest {
 
@@ -71,6 +74,8 @@ void CloseShuffleStepLists()
         if (auto* list = qobject_cast<frmstrip*>(top); list && list->isVisible())
             list->close();
     QApplication::processEvents();
+    // Released as the program's event loop would release it, so no closed window lingers.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The shuffle windows wired as the program wires them, before it starts; `file` is the row's file.
@@ -105,6 +110,67 @@ QStringList ShuffleLibraryNodes(QWidget& library)
     return texts;
 }
 
+
+// A user shuffle 2001 with a step of every kind (a grab kept in the hand and the plug that takes
+// it, a top-and-bottom strip, a move, a riffle & restack and a stepladder) and the work slot the
+// interpreter leaves, for the field tests: every field a kind reads is walked on a step of it.
+ShuffleRecord EveryKindShuffle()
+{
+    ShuffleRecord r;
+    r.setName("Every Kind");
+    auto step = [&r](int s, char kind, int from, int to, int byCards = 0, int amount = 0, int plusMinus = 0,
+                     int amount2 = 0, int grabs = 0, int grabsPlusMinus = 0, int toHand = 0) {
+        r.setStepKind(s, kind);
+        r.setFromPile(s, int16_t(from));
+        r.setToPile(s, int16_t(to));
+        r.setByCards(s, int16_t(byCards));
+        r.setAmount(s, int16_t(amount));
+        r.setPlusMinus(s, int16_t(plusMinus));
+        r.setAmount2(s, int16_t(amount2));
+        r.setGrabs(s, int16_t(grabs));
+        r.setGrabsPlusMinus(s, int16_t(grabsPlusMinus));
+        r.setToHand(s, int16_t(toHand));
+    };
+    auto drops = [&r](int s, int16_t a, int16_t b, int16_t c, int16_t d) {
+        r.setRifflePercent(s, 1, a);
+        r.setRifflePercent(s, 2, b);
+        r.setRifflePercent(s, 3, c);
+        r.setRifflePercent(s, 4, d);
+    };
+    step(1, 'Z', 0, 0, 0, 6, 13, 75);
+    step(2, 'T', 2, 1);
+    step(3, 'G', 1, 3, 0, 50, 6, 0, 360, 12);
+    step(4, 'R', 3, 1);
+    drops(4, 70, 20, 8, 2);
+    step(5, 'G', 1, 0, 1, 20, 6, 0, 100, 203, -1);
+    step(6, 'P', 4, 1, 0, 30, 10);
+    step(7, 'S', 1, 0, 1, 12, 3, 12);
+    step(8, 'G', 1, 5, 0, 50, 4, 0, 360, 545);
+    step(9, 'B', 5, 1);
+    step(10, 'M', 1, 0, 0, 0, 0, 0, 200, 300);
+    step(11, '&', 1, 7, 0, 0, 0, 8, 4, 4);
+    drops(11, 80, 17, 3, 0);
+    step(12, 'L', 7, 10, 0, 0, 0, 6, -3, 2);
+    step(78, 'X', 9, 10, 1, 12, 2);
+    return r;
+}
+
+// The set-up window on the Real Shuffle simulator a test made, once for the test's program.
+struct KeptForm {
+    const ::testing::TestInfo* test = nullptr;
+    setup::SetupForm* form = nullptr;
+};
+
+setup::SetupForm* RealShuffleForm(DamagedFileTest& t, KeptForm& kept, bool complex = false)
+{
+    const ::testing::TestInfo* now = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (kept.test != now || !kept.form) {
+        kept = {now, ShuffleSetUp(t)};
+        if (kept.form && complex)
+            t.Click("SBar", "Complex");
+    }
+    return kept.form;
+}
 } // namespace
 
 std::vector<DamagedFileKind> ShuffleFileKinds()
@@ -112,6 +178,22 @@ std::vector<DamagedFileKind> ShuffleFileKinds()
     // Shared by a row's drive and expect; each case starts it afresh.
     auto view = std::make_shared<ShuffleLibraryView>();
     auto statsWindows = std::make_shared<int>(0);
+    // The set-up window the field rows open their windows from, made once per program.
+    auto form = std::make_shared<KeptForm>();
+    // The tracking set-up right after a Load, as the record it copies.
+    auto loaded = std::make_shared<std::vector<uint8_t>>();
+
+    const ShuffleRecord everyKindRecord = EveryKindShuffle();
+    const std::vector<uint8_t> everyKind(everyKindRecord.raw().begin(), everyKindRecord.raw().end());
+    // The steps the step list of a shuffle file shows.
+    auto stepsOf = [](const fs::path& file) {
+        ShuffleRecord rec;
+        EXPECT_TRUE(ReadShuffleFile(file, rec).ok());
+        int steps = rec.StepKind(1) == '\0'; // a blank first slot is listed as START
+        for (int s = 1; s <= ShuffleRecord::kSlots; ++s)
+            steps += !ShuffleStepText(rec, s).empty();
+        return steps;
+    };
 
     return {
         // The library lists a damaged standard shuffle by its file name, marked damaged, and does
@@ -228,26 +310,30 @@ std::vector<DamagedFileKind> ShuffleFileKinds()
          }},
 
         // Tracking tables loaded into the shuffle-tracking window are refused by the file's name;
-        // the set-up keeps what the window showed (its defaults), none of the file's values.
+        // the set-up keeps what the window showed (its defaults), none of the file's values. With
+        // every field in range the window takes the file as it is.
         {"TrackingTables", "tracking tables Slug.nrs loaded into the shuffle-tracking window",
          [](DamagedFileTest& t) {
              SimParamRecord own;
              SetTrackingDefaults(own);
              own.setI16(trk::kNeutralCount, 5);
              own.setI16(trk::kRows, 0, 3);
+             own.setText(trk::kStratName, 24, "Zone Play");
              const fs::path file = WiredShuffleFile(t.dir / "Slug.nrs");
              EXPECT_TRUE(WriteTrackingFile(file, TrackingFromParam(own)).ok());
              return file;
          },
          true,
-         [](DamagedFileTest& t) {
-             setup::SetupForm* form = ShuffleSetUp(t);
-             ASSERT_NE(form, nullptr);
-             t.Click("SBar", "Complex");
+         [form, loaded](DamagedFileTest& t) {
+             loaded->clear();
+             setup::SetupForm* setUp = RealShuffleForm(t, *form, true);
+             ASSERT_NE(setUp, nullptr);
              t.dialogs.openPath = QString::fromStdString((t.dir / "Slug.nrs").string());
-             InShuffleModal(*form, "SSSTSetup", [](QWidget& tracking) {
+             InShuffleModal(*setUp, "SSSTSetup", [loaded](QWidget& tracking) {
                  EXPECT_EQ(tracking.objectName(), QStringLiteral("frmSTSet"));
                  tracking.findChild<QPushButton*>(QStringLiteral("SSLoad"))->click();
+                 const TrackingRecord now = TrackingFromParam(State().SimParam);
+                 loaded->assign(now.raw().begin(), now.raw().end());
              });
          },
          "Slug.nrs", false,
@@ -256,8 +342,146 @@ std::vector<DamagedFileKind> ShuffleFileKinds()
              EXPECT_EQ(P.i16(trk::kNeutralCount), 0);
              EXPECT_EQ(P.i16(trk::kRows, 0), 1);
              EXPECT_EQ(P.i16(trk::kMode, 0), 1); // the window's defaults, stored on closing
+         },
+         TrackingFields(), TrackingRecord::kLength, {}, {},
+         // Loaded: the set-up holds the file's record, byte for byte.
+         [loaded](DamagedFileTest& t, const FileField&, double) {
+             std::string bytes;
+             ASSERT_TRUE(ReadWholeFile(t.dir / "Slug.nrs", bytes).ok());
+             EXPECT_TRUE(*loaded == std::vector<uint8_t>(bytes.begin(), bytes.end()));
          }},
+
+        // The field tests of a shuffle file: every field of a step of each kind, alone past its
+        // range, refused by the file's name when a Real Shuffle run starts (the library, Shuffle
+        // Fine-Tuning, the video editor and Import make the same check) with no window of the run
+        // opened; at each extreme, Shuffle Fine-Tuning lists every step of it.
+        {"ShuffleFields", "the current user shuffle USH2001.dat at Start Sim and in Shuffle Fine-Tuning",
+         [everyKind](DamagedFileTest& t) {
+             const fs::path file = WiredShuffleFile(t.dir / "USH2001.dat");
+             EXPECT_TRUE(WriteFileAtomic(file, std::string(everyKind.begin(), everyKind.end())).ok());
+             return file;
+         },
+         true,
+         [form, statsWindows](DamagedFileTest& t) {
+             *statsWindows = 0;
+             ASSERT_NE(RealShuffleForm(t, *form), nullptr);
+             State().UserSettings.setShuffleNo(2001);
+             Entries().frmsimout = [statsWindows](bool) { ++*statsWindows; };
+             t.Click("SBar", "Start Sim");
+         },
+         "USH2001.dat", false,
+         [statsWindows](DamagedFileTest& t, Damage) {
+             EXPECT_EQ(*statsWindows, 0);
+             EXPECT_EQ(State().SimRunning, 0);
+             EXPECT_FALSE(fs::exists(t.dir / "sl1.SZP"));
+         },
+         ShuffleFields(everyKindRecord), ShuffleRecord::kLength, {}, {},
+         [view, stepsOf](DamagedFileTest& t, const FileField&, double) {
+             EXPECT_EQ(view->stepRows, std::vector<int>{stepsOf(t.dir / "USH2001.dat")});
+         },
+         [view, form](DamagedFileTest& t) {
+             *view = {};
+             setup::SetupForm* setUp = RealShuffleForm(t, *form);
+             ASSERT_NE(setUp, nullptr);
+             State().UserSettings.setShuffleNo(2001);
+             setUp->model().raise("SSCommand2", -1);
+             QApplication::processEvents();
+             for (QWidget* top : QApplication::topLevelWidgets())
+                 if (auto* list = qobject_cast<frmstrip*>(top); list && list->isVisible())
+                     view->stepRows.push_back(list->List1->count());
+             CloseShuffleStepLists();
+         },
+         {}, true},
     };
 }
 
+} // namespace kel::apptest
+
+namespace kel::apptest {
+namespace {
+
+// Texts of the shuffle files with control bytes in them (a name pasted from a word processor) are
+// never a damage: the file is taken, and every place that shows the text shows it with those bytes
+// replaced; the name box of the library stores a name the same way.
+class ShuffleTextTest : public DamagedFileTest {};
+
+TEST_F(ShuffleTextTest, ShuffleNamesWithControlBytesAreTakenAndShownReplaced)
+{
+    ShuffleRecord named = EveryKindShuffle();
+    named.setName("Walk\x0B" "A\x0C" "B");
+    ASSERT_TRUE(WriteShuffleFile(WiredShuffleFile(dir / "USH2001.dat"), named).ok());
+    Start();
+    setup::SetupForm* form = ShuffleSetUp(*this);
+    ASSERT_NE(form, nullptr);
+    State().UserSettings.setShuffleNo(2001);
+    dialogs.messages.clear();
+
+    // The library lists it by its name, and so does its "Current Shuffles" line; a new shuffle
+    // named in the box with a control byte is stored with a blank in its place.
+    QStringList nodes;
+    QString current;
+    InShuffleModal(*form, "SSCommand4", [&](QWidget& library) {
+        nodes = ShuffleLibraryNodes(library);
+        current = library.findChild<QLabel*>(QStringLiteral("SSPanel2(0)"))->text();
+        library.findChild<QLineEdit*>(QStringLiteral("optname"))->setText(QStringLiteral("Mine\x0BToo"));
+        library.findChild<QTreeWidget*>(QStringLiteral("SST"))->setCurrentItem(nullptr);
+        library.findChild<QPushButton*>(QStringLiteral("cmdInit"))->click();
+    });
+    // The fine-tuning window that opens after the library shows the new current shuffle's name.
+    QString fineTuning;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* list = qobject_cast<frmstrip*>(top); list && list->isVisible())
+            fineTuning = list->SSPanel2->text();
+    CloseShuffleStepLists();
+    EXPECT_TRUE(nodes.contains(QStringLiteral("Walk A B"))) << nodes.join(", ").toStdString();
+    EXPECT_EQ(current, QStringLiteral("Walk A B"));
+    ShuffleRecord made;
+    ASSERT_EQ(State().UserSettings.ShuffleNo(), 2002);
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH2002.dat", made).ok());
+    EXPECT_EQ(made.Name(), "Mine Too");
+    EXPECT_EQ(fineTuning, QStringLiteral("Mine Too"));
+
+    // The fine-tuning window on the pasted name shows it replaced too.
+    State().UserSettings.setShuffleNo(2001);
+    form->model().raise("SSCommand2", -1);
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* list = qobject_cast<frmstrip*>(top); list && list->isVisible()) {
+            EXPECT_EQ(list->SSPanel2->text(), QStringLiteral("Walk A B"));
+            EXPECT_EQ(list->List1->count(), 12);
+        }
+    CloseShuffleStepLists();
+    for (const std::string& m : dialogs.messages)
+        EXPECT_EQ(m.find("damaged"), std::string::npos) << m;
+}
+
+// The strategy names of a tracking file are texts: one with control bytes loads, and the window
+// shows it with them replaced.
+TEST_F(ShuffleTextTest, TrackingStrategyNamesWithControlBytesAreTakenAndShownReplaced)
+{
+    SimParamRecord own;
+    SetTrackingDefaults(own);
+    own.setText(trk::kStratName, 24, "Zone\x0BPlay");
+    own.setText(trk::kStratName + 24 * 3, 24, "Rich\x0C" "Bets");
+    ASSERT_TRUE(WriteTrackingFile(WiredShuffleFile(dir / "Texts.nrs"), TrackingFromParam(own)).ok());
+    Start();
+    setup::SetupForm* form = ShuffleSetUp(*this);
+    ASSERT_NE(form, nullptr);
+    Click("SBar", "Complex");
+    dialogs.messages.clear();
+    dialogs.openPath = QString::fromStdString((dir / "Texts.nrs").string());
+    QString play, bet;
+    InShuffleModal(*form, "SSSTSetup", [&](QWidget& tracking) {
+        tracking.findChild<QPushButton*>(QStringLiteral("SSLoad"))->click();
+        play = tracking.findChild<QLabel*>(QStringLiteral("SSPanel10(0)"))->text();
+        bet = tracking.findChild<QLabel*>(QStringLiteral("SSPanel11(1)"))->text();
+    });
+    for (const std::string& m : dialogs.messages)
+        EXPECT_EQ(m.find("Texts.nrs"), std::string::npos) << m;
+    EXPECT_EQ(play.trimmed(), QStringLiteral("Zone Play"));
+    EXPECT_EQ(bet.trimmed(), QStringLiteral("Rich Bets"));
+    EXPECT_EQ(State().SimParam.text(trk::kStratName, 24).substr(0, 9), "Zone\x0BPlay"); // kept as the file has it
+}
+
+} // namespace
 } // namespace kel::apptest

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/recordfile.h"
 #include "state/programstate.h"
 
@@ -33,11 +35,13 @@ void DamagedFileTest::Run(const DamagedFileKind& row, Damage how)
     QApplication::processEvents();
 
     // Refused by its name: some message (or the last one shown) names the file.
-    std::string said;
-    for (const std::string& m : dialogs.messages)
-        said += m + "\n";
-    if (!State().LastMessage.empty())
-        said += State().LastMessage;
+    const std::string said = Said();
+    if (std::find(row.sound.begin(), row.sound.end(), how) != row.sound.end()) {
+        EXPECT_EQ(said.find(row.names), std::string::npos) << "said: " << said;
+        if (row.expect)
+            row.expect(*this, how);
+        return;
+    }
     EXPECT_NE(said.find(row.names), std::string::npos) << "said: " << said;
     if (!row.mayReplace) {
         std::string after;
@@ -92,9 +96,8 @@ void DamagedFileTest::RunFields(const DamagedFileKind& row, bool past)
         if (!f.Checked())
             continue;
         const std::vector<double> values = past ? ValuesPastEnds(f) : ValuesAtExtremes(f);
-        for (size_t i : {size_t{0}, f.count - 1}) {
-            if (i != 0 && i == f.count - 1 && f.count == 1)
-                break;
+        const std::vector<size_t> elements = f.count > 1 ? std::vector<size_t>{0, f.count - 1} : std::vector<size_t>{0};
+        for (size_t i : elements) {
             for (double v : values) {
                 SCOPED_TRACE(row.kind + ": " + f.ElementName(i) + " = " + std::to_string(v));
                 ASSERT_TRUE(WriteFileAtomic(file, sound).ok());

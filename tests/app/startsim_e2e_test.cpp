@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <QLabel>
 #include <QAction>
@@ -33,6 +34,7 @@
 #include "configlib/frmbatch.h"
 #include "archive/catalogue.h"
 #include "archive/widgets/frmnotes.h"
+#include "charts/window/frmklog.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "app/wiring.h"
@@ -430,6 +432,10 @@ TEST_F(StartSimTest, InferenceTablesBeyondTheWindowsRangeAreShownKeptAndPlayed)
     // Two watches: a timer does not fire again while its own handler waits in a window it opened.
     QTimer tablesWatch, watch;
     QObject::connect(&tablesWatch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && ::testing::Test::HasFailure()) {
+            modal->close(); // see the other watch
+            return;
+        }
         if (auto* tables = qobject_cast<frmCInf*>(QApplication::activeModalWidget())) {
             QTableWidget* ga = tables->gridA();
             auto* gb = tables->findChild<QTableWidget*>(QStringLiteral("GB"));
@@ -449,6 +455,12 @@ TEST_F(StartSimTest, InferenceTablesBeyondTheWindowsRangeAreShownKeptAndPlayed)
     std::function<void(QWidget*)> act;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
+        // Once a step has failed, every window left waiting is closed, so the test ends with its
+        // failure instead of waiting in a window no step will close.
+        if (modal && ::testing::Test::HasFailure()) {
+            modal->close();
+            return;
+        }
         if (modal && act && !qobject_cast<frmCInf*>(modal)) {
             auto once = std::move(act);
             act = nullptr;
@@ -881,6 +893,57 @@ TEST_F(StartSimTest, FiguresOfTheConfigurationThatDidNotRunAreToldByTheirRun)
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(viewLog(stats), "");
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"This run kept no log: \"Keep a log\" was off in its set-up."});
+}
+
+// A log whose running total moves, between two rounds, by more than the run on view can win or
+// lose in a round is refused by its name when View Log charts it; the run's own log is charted.
+TEST_F(StartSimTest, ALogStepLargerThanTheRunsLargestRoundIsRefused)
+{
+    Start();
+    NewFromSample("Walk Log");
+    State().SimParam.setKeepLog(-1);
+    Entries().getcfg();
+    TypeRounds("1");
+    frmsimout* stats = PlayRun();
+    ASSERT_NE(stats, nullptr);
+    const fs::path log = dir / "KLog.ZR";
+    std::string sound;
+    ASSERT_TRUE(ReadWholeFile(log, sound).ok());
+    ASSERT_EQ(sound.size(), 4'000'000u);
+
+    auto viewLog = [&](bool& charted) {
+        charted = false;
+        QTimer::singleShot(0, [&charted] {
+            if (auto* viewer = qobject_cast<frmKLog*>(QApplication::activeModalWidget())) {
+                charted = viewer->DrawLogChart();
+                viewer->close();
+            }
+        });
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        stats->findChild<QAction*>(QStringLiteral("View Log"))->trigger();
+        QApplication::processEvents();
+        std::string said = State().LastMessage;
+        for (const std::string& m : dialogs.messages)
+            said += "\n" + m;
+        return said;
+    };
+    bool charted = false;
+    EXPECT_EQ(viewLog(charted), "");
+    EXPECT_TRUE(charted);
+
+    // Round 5,000 raised by 10,000,000 units (the record is in tenths of a unit).
+    std::string spiked = sound;
+    int32_t v;
+    std::memcpy(&v, spiked.data() + 4 * 4999, 4);
+    v += 100'000'000;
+    std::memcpy(spiked.data() + 4 * 4999, &v, 4);
+    ASSERT_TRUE(WriteFileAtomic(log, spiked).ok());
+    const std::string said = viewLog(charted);
+    EXPECT_FALSE(charted);
+    EXPECT_NE(said.find("KLog.ZR is damaged: its running total moves by "), std::string::npos) << said;
+    EXPECT_NE(said.find("in round 5,000,"), std::string::npos) << said;
+    CloseStats(stats);
 }
 
 // A first run that cannot be set up leaves no earlier figures: the window shows the run's own

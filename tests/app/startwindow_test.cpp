@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -799,18 +800,23 @@ TEST_F(StartWindowTest, TrackingSetUpNeverMadeStopsEveryStart)
 
 // The counting zones' empty betting slot is refused only when a counting zone can come into force:
 // when the tracker never gets his cut (both chances 0 %, or the first one only below a difference
-// no slug has) the run starts. The chances are set in the tracking window, as a user sets them.
+// no slug has) the run starts. A first chance of 0 % with no second one starts whatever the
+// difference from which the second would apply, one above the slugs' skip (0) or the highest.
+// The chances are set in the tracking window, as a user sets them.
 TEST_F(StartWindowTest, EmptyZoneSlotIsRefusedOnlyWhenACountingZoneCanBet)
 {
     setup::SetupForm* form = RealShuffleWithTheTrackingSetUp("Tracked");
     ASSERT_NE(form, nullptr);
     CountRunWindows();
     ASSERT_EQ(State().SimParam.TrackStrat(3), 0);
+    ASSERT_EQ(State().SimParam.STSkip(0), 0);
+    ASSERT_EQ(State().SimParam.STSkip(1), 0);
     // The cut chance, the second chance and the count difference from which the second applies.
     const struct {
         int chance, second, from;
         bool refused;
-    } cases[] = {{0, 0, 0, false}, {0, 1, 0, true}, {1, 0, 0, false}, {1, 0, 1, true}, {100, 0, 0, true}};
+    } cases[] = {{0, 0, 0, false}, {0, 0, 3, false}, {0, 0, 70, false}, {0, 1, 0, true},
+                 {1, 0, 0, false},  {1, 0, 1, true},  {100, 0, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.chance) + " %, " + std::to_string(c.second) + " % from " + std::to_string(c.from));
         QTimer::singleShot(0, [c] {
@@ -942,8 +948,8 @@ TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
     const std::vector<EngineStart> every = EngineStarts(form, "Hand Shuffled");
     ExpectEachRefused({every[0], every[3], every[4]},
                       "The current shuffle cannot be played. The shuffle file USH2001.dat is damaged: Step 2 of the "
-                      "shuffle (PLUG pile 2 30000% into 1) has a \"Percentage of pile\" of 30000; it must lie between "
-                      "0 and 100. Choose another shuffle in the shuffle library before starting a Real Shuffle run.");
+                      "shuffle (PLUG pile 2 30000% into 1): its \"Percentage of pile\" is 30000; it must be a number from "
+                      "0 to 100. Choose another shuffle in the shuffle library before starting a Real Shuffle run.");
     plugged.setAmount(2, 100);
     ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), plugged).ok());
     ExpectStartSim();
@@ -1021,11 +1027,12 @@ TEST_F(StartWindowTest, FineTuningRefusesATypedAmountOutsideItsRange)
         }
     }
 
-    // A riffle percentage of the grid is stored as typed, rounded, even past 100 or below 0; one
-    // its 16-bit field cannot hold is refused and the cell shows the stored one again.
+    // A riffle percentage of the grid, a share of drops of one size, is stored as typed, rounded,
+    // from 0 to 100 %; one outside is refused naming the field and its range, and the cell shows
+    // the stored one again.
     const int restack = rowOf("RIFFLE & RESTACK");
     strip->List1->setCurrentRow(restack);
-    for (const auto& [typed, kept] : {std::pair{"150", 150}, {"-20", -20}, {"32767.4", 32767}}) {
+    for (const auto& [typed, kept] : {std::pair{"0", 0}, {"100", 100}, {"12.5", 12}, {"37.6", 38}}) {
         SCOPED_TRACE(typed);
         dialogs.messages.clear();
         strip->GRF->item(2, 1)->setText(QString::fromUtf8(typed));
@@ -1034,13 +1041,22 @@ TEST_F(StartWindowTest, FineTuningRefusesATypedAmountOutsideItsRange)
         ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), now).ok());
         EXPECT_EQ(now.RifflePercent(restack + 1, 1), kept);
     }
-    const std::string before = stored();
-    dialogs.messages.clear();
-    strip->GRF->item(2, 1)->setText(QStringLiteral("32768"));
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages.back(), "Percent takes whole numbers from -32768 to 32767; 32768 was not taken.");
-    EXPECT_EQ(strip->GRF->item(2, 1)->text(), QStringLiteral("32767"));
-    EXPECT_TRUE(stored() == before);
+    for (const auto& [column, typed, says] :
+         {std::tuple{1, "30000", "The \"Cards Dropped\" percent of 1 card takes whole numbers from 0 to 100; 30000 was not "
+                                 "taken."},
+          {2, "100.6", "The \"Cards Dropped\" percent of 2 cards takes whole numbers from 0 to 100; 101 was not taken."},
+          {4, "-1", "The \"Cards Dropped\" percent of 4 cards takes whole numbers from 0 to 100; -1 was not taken."}}) {
+        SCOPED_TRACE(typed);
+        const std::string before = stored();
+        ShuffleRecord kept;
+        ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), kept).ok());
+        dialogs.messages.clear();
+        strip->GRF->item(2, column)->setText(QString::fromUtf8(typed));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages.back(), says);
+        EXPECT_EQ(strip->GRF->item(2, column)->text(), QString::number(kept.RifflePercent(restack + 1, column)));
+        EXPECT_TRUE(stored() == before);
+    }
     strip->close();
     QApplication::processEvents();
 }

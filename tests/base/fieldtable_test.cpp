@@ -22,7 +22,7 @@ FieldTable SmallTable()
         {.name = "Unit", .type = FieldType::I32, .offset = 16, .count = 3, .lo = 0, .hi = 1000,
          .element = [](size_t i) { return "Seat #" + std::to_string(i + 1); }},
         {.name = "Title", .type = FieldType::Text, .offset = 28, .width = 6},
-        {.name = "reserved", .type = FieldType::Reserved, .offset = 34, .width = 2},
+        {.name = "Count", .type = FieldType::I16, .offset = 34, .lo = -38, .hi = 38, .also = {-999}},
     };
 }
 
@@ -63,8 +63,9 @@ TEST(FieldTable, EveryFieldAlonePastEachEndIsRefusedByItsName)
                 ++refused;
             }
     // Decks 0 and 9; Min Bet 0 (32768 cannot be stored); Surrender 2 and 4 (nothing below 0);
-    // Penetration, Rounds: below, above and not a number; Unit -1 and 1001 for two seats.
-    EXPECT_EQ(refused, 2 + 1 + 2 + 3 + 3 + 4);
+    // Penetration, Rounds: below, above and not a number; Unit -1 and 1001 for two seats; Count -39
+    // and 39 (the mark -999 is taken).
+    EXPECT_EQ(refused, 2 + 1 + 2 + 3 + 3 + 4 + 2);
 }
 
 TEST(FieldTable, EveryFieldAtItsExtremesIsTaken)
@@ -93,6 +94,9 @@ TEST(FieldTable, RefusalsSayTheValueAndTheRange)
     r = SoundRecord(t);
     WriteFieldValue(r, t[4], 0, 2.5);
     EXPECT_EQ(FieldTableProblem(t, r), "Rounds is 2.5; it must be a whole number from 0 to 1e+15");
+    r = SoundRecord(t);
+    WriteFieldValue(r, t[7], 0, -998);
+    EXPECT_EQ(FieldTableProblem(t, r), "Count is -998; it must be a number from -38 to 38 or -999");
     r = SoundRecord(t);
     WriteFieldValue(r, t[3], 0, std::nan(""));
     EXPECT_EQ(FieldTableProblem(t, r), "Penetration is not a number; it must be a number from 0.01 to 8");

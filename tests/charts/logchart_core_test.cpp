@@ -121,6 +121,42 @@ TEST(LogFile, AStepNoRoundCanMakeIsRefused)
     fs::remove_all(dir);
 }
 
+// The most a round of a run can win or lose follows its set-up: the hands it splits to, the card
+// bonuses it pays and its blackjack payoff; a log read for that run is held to it.
+TEST(LogFile, TheRunsLargestRoundBoundsEachStep)
+{
+    SimParamRecord run;
+    run.setSplitHands(4);
+    EXPECT_EQ(LogMostPerRound(run), 200 * (4 * 40 + 15 + 10)); // 3 to 2 when "Blackjack pays" is off
+    run.setPayoffSwitch(15, -1);
+    run.setBonusPay(15, 20); // blackjack pays 2 to 1
+    run.setPayoffSwitch(2, -1);
+    run.setBonusPay(2, 500); // one card bonus paying 50 to 1
+    run.setBonusPay(3, 30000); // switched off: not paid
+    EXPECT_EQ(LogMostPerRound(run), 200 * (4 * (40 + 500) + 20 + 10));
+    run.setSplitHands(99);
+    EXPECT_EQ(LogMostPerRound(run), 200 * (8 * (40 + 500) + 20 + 10)); // the engine plays at most 8 hands
+    run.setSplitHands(0);
+    EXPECT_EQ(LogMostPerRound(run), 200 * (1 * (40 + 500) + 20 + 10));
+
+    const fs::path dir = fs::temp_directory_path() / "kel_logchart_runbound_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path log = dir / "KLog.ZR";
+    const int64_t most = LogMostPerRound(run);
+    for (int64_t step : {most, -most, most + 1, -most - 1, int64_t{100'000'000}}) {
+        std::vector<int32_t> values(1'000'000, 0);
+        values[1000] = static_cast<int32_t>(step);
+        std::ofstream(log, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(4 * values.size()));
+        std::vector<int32_t> records;
+        const Status s = ReadWinLossLog(log, records, most);
+        EXPECT_EQ(s.ok(), std::abs(step) <= most) << step << ": " << s.message();
+        EXPECT_TRUE(ReadWinLossLog(log, records).ok()) << "within what any run can make: " << step;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(LogRows, ChartedValuesAndRowCounts)
 {
     // Records are tenths of a unit; the chart plots units.

@@ -140,6 +140,13 @@ TEST(PrintedReport, TitlesTablesAndFormats)
     ASSERT_EQ(t.rows.size(), 4u);
     EXPECT_EQ(t.rows[0], (std::vector<std::string>{"Index", "Double Down", "No Double Down", "Diff"}));
     EXPECT_EQ(t.rows[1], (std::vector<std::string>{"2", "0.250000", "-0.020000", "0.270000"}));
+
+    // Texts pasted with control characters are printed with blanks in their place.
+    three.setTitle("Walk\x0B" "title\x0C");
+    three.setPlay1Name("Dou\tble");
+    const PrintedReport cleaned = BuildPrintedIndexReport({three}, "Kelvane", "Monday, 14 December 2026");
+    EXPECT_EQ(TrimField(cleaned.blocks[3].text), "Walk title");
+    EXPECT_EQ(cleaned.blocks[4].rows[0][1], "Dou ble");
 }
 
 class ReportFiling : public ::testing::Test {
@@ -230,6 +237,7 @@ TEST_F(ReportFiling, ALineTheGeneratorCannotWriteIsRefusedByTheFile)
     thin.report3 = [](int) { return 0.0; };
     ComposeReportLine(thin, empty);
     ASSERT_TRUE(Counts(empty).empty());
+    const float most = static_cast<float>(kMostExpectation);
     const struct {
         const char* what;
         const IndexReportRecord& from;
@@ -238,14 +246,24 @@ TEST_F(ReportFiling, ALineTheGeneratorCannotWriteIsRefusedByTheFile)
     } cases[] = {
         {"a full line", sound, [](IndexReportRecord&) {}, ""},
         {"a line without counts", empty, [](IndexReportRecord&) {}, ""},
-        {"a control character in the title", sound, [](IndexReportRecord& r) { r.setByte(0, 5, 7); }, "control characters"},
-        {"a play's name never written", sound, [](IndexReportRecord& r) { r.setByte(IndexReportRecord::kPlay2Name, 0, 0); },
-         "control characters"},
-        {"counts out of order", sound, [](IndexReportRecord& r) { r.setCounts(4, r.Counts(3)); }, "count that no line holds"},
-        {"a count past the span", empty, [](IndexReportRecord& r) { r.setCounts(0, 39); }, "count that no line holds"},
-        {"a count after an empty one", empty, [](IndexReportRecord& r) { r.setCounts(3, 0); }, "count that no line holds"},
+        // Texts are never refused: they are shown with their control characters replaced.
+        {"a control character in the title", sound, [](IndexReportRecord& r) { r.setByte(0, 5, 7); }, ""},
+        {"a play's name never written", sound, [](IndexReportRecord& r) { r.setByte(IndexReportRecord::kPlay2Name, 0, 0); }, ""},
+        {"the lowest counts", empty, [](IndexReportRecord& r) { for (int i = 0; i < 21; ++i) r.setCounts(i, static_cast<int16_t>(-38 + i)); }, ""},
+        {"the highest counts", empty, [](IndexReportRecord& r) { for (int i = 0; i < 21; ++i) r.setCounts(i, static_cast<int16_t>(18 + i)); }, ""},
+        {"the largest expectations", sound, [most](IndexReportRecord& r) { r.setPlay1EV(0, most); r.setPlay2EV(0, most); r.setEVDiff(0, 0); }, ""},
+        {"the insurance table's difference", sound, [](IndexReportRecord& r) { r.setPlay1EV(2, 0.5f); r.setPlay2EV(2, 0.25f); r.setEVDiff(2, 0); }, ""},
+        {"anything behind the last filled row", empty, [](IndexReportRecord& r) { r.setPlay1EV(4, std::nanf("")); r.setEVDiff(20, 1e30f); }, ""},
+        {"counts out of order", sound, [](IndexReportRecord& r) { r.setCounts(4, r.Counts(3)); }, "its count of row 5, -4, does not follow the row before, -4"},
+        {"a count past the span", empty, [](IndexReportRecord& r) { r.setCounts(0, 39); }, "the count, row 1 is 39; it must be a number from -38 to 38 or -999"},
+        {"a count below it", sound, [](IndexReportRecord& r) { r.setCounts(0, -39); }, "the count, row 1 is -39;"},
+        {"a count after an empty one", empty, [](IndexReportRecord& r) { r.setCounts(3, 0); }, "its row 4 holds a count after an empty row"},
         {"an expectation that is no number", sound, [](IndexReportRecord& r) { r.setEVDiff(20, std::nanf("")); },
-         "not a number"},
+         "the difference of the expectations, row 21 is not a number"},
+        {"an expectation no play can have", sound, [](IndexReportRecord& r) { r.setPlay1EV(0, 1e30f); },
+         "the first play's expectation, row 1 is 1e+30; it must be a number from -4"},
+        {"a difference that is not the expectations'", sound, [](IndexReportRecord& r) { r.setEVDiff(7, r.EVDiff(7) + 0.01f); },
+         "its difference of row 8, "},
     };
     for (const auto& c : cases) {
         IndexReportRecord rec = c.from;
@@ -259,7 +277,7 @@ TEST_F(ReportFiling, ALineTheGeneratorCannotWriteIsRefusedByTheFile)
             EXPECT_EQ(back.size(), 2u) << c.what;
             continue;
         }
-        EXPECT_EQ(s.message().rfind("The index report temp.rep is damaged: its line 1 ", 0), 0u) << c.what << ": " << s.message();
+        EXPECT_EQ(s.message().rfind("The index report temp.rep is damaged: in its line 1, ", 0), 0u) << c.what << ": " << s.message();
         EXPECT_NE(s.message().find(c.problem), std::string::npos) << c.what << ": " << s.message();
         EXPECT_TRUE(back.empty()) << c.what;
     }

@@ -971,7 +971,7 @@ TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
              l.env.P.setSTNeutral(41);
          },
          "Shuffle tracking: the shuffle-tracking set-up of this configuration is damaged: The neutral count is 41; it "
-         "must lie between -40 and 40. Open \"Shuffle Tracking Setup\" on the Shuffling tab of the Nuances page "
+         "must be a number from -40 to 40. Open \"Shuffle Tracking Setup\" on the Shuffling tab of the Nuances page "
          "to set it up again, and start again.",
          ""},
     };

@@ -1,5 +1,6 @@
-// References that functions give and arrays that functions take: INDEX, CHOOSE and IF as ranges
-// and as either end of a range, INDEX's area number, SUMPRODUCT's arguments worked out place by
+// References that functions give and arrays that functions take: INDEX, CHOOSE, IF, OFFSET and
+// INDIRECT as ranges and as either end of a range, INDEX's area number, the reference and lookup
+// functions, SUMPRODUCT's arguments worked out place by
 // place, a range where one value is wanted (implicit intersection) and the intersection operator,
 // unions in the conditional counts, errors passed on by the functions that want a range, and the
 // number formats TEXT and cells show. Every table runs in a workbook of two sheets, and the same
@@ -167,13 +168,33 @@ const std::vector<RefCase> kArrays = {
     // The places past the cells held count as every other, also where a range runs out there.
     {"SUMPRODUCT((Data!A:A=\"\")*1)", "16378"},
     {"SUMPRODUCT((A1:B1000=\"\")*1)", "1984"},
-    {"SUMPRODUCT(IFERROR((A1:A1000=\"\")*(B1:B500=\"\"),5))", "2992"},
+    // Past B1:B500's end a place is #N/A, also where IFERROR or an IS function takes it.
+    {"SUMPRODUCT(IFERROR((A1:A1000=\"\")*(B1:B500=\"\"),5))", "#N/A"},
     {"SUMPRODUCT((A1:A1000=\"\")*(B1:B500=\"\"))", "#N/A"},
     {"SUMPRODUCT(A1:A8>4)", "0"},
     {"SUMPRODUCT(A1:A3*D1:D2)", "#N/A"},
     {"SUMPRODUCT((A1:A3>1)*1,D1:D4)", "#VALUE!"},
     {"SUMPRODUCT(1/(A1:A3-2))", "#DIV/0!"},
     {"SUMPRODUCT((C1:C8=\"x\")*C1:C8)", "#VALUE!"},
+};
+
+// An IF or CHOOSE worked out place by place has the shape its test and all its branches make
+// together, the branches not chosen at the first place included; a place past the end of a range
+// read there is #N/A, also inside IFERROR and the IS functions.
+const std::vector<RefCase> kShapes = {
+    {"SUMPRODUCT(IF(D1:D8>20,A1:C1,0))", "44"},
+    {"SUMPRODUCT(IF(A1:C1=10,D1:D8,0))", "510"},
+    {"SUMPRODUCT(IF(C1:C8=\"x\",A1:B1))", "33"},
+    {"SUMPRODUCT(CHOOSE(1+(A1:A8>6),0,A1:B1))", "22"},
+    {"SUMPRODUCT(IF(A1:A8>3,0,B1:B3))", "60"},
+    {"SUMPRODUCT(IF(A1:A8>3,B1:B3,0))", "#N/A"},
+    {"SUMPRODUCT(IF(A1:A2=1,D1:D8,B1:B3))", "#N/A"},
+    {"SUMPRODUCT(ISNUMBER(A1:A3)*B1:B8)", "#N/A"},
+    {"SUMPRODUCT(ISBLANK(E1:E3)*B1:B8)", "#N/A"},
+    {"SUMPRODUCT(ISERROR(A1:A3)*B1:B8)", "#N/A"},
+    {"SUMPRODUCT(IFERROR(A1:A3,1)*B1:B8)", "#N/A"},
+    {"SUMPRODUCT(ISTEXT(C1:C8)*B1:B8)", "190"},
+    {"SUMPRODUCT(IFERROR(1/(A1:A8-3),0)*D1:D8)", "131.533333333333"},
 };
 
 // A range where one value is wanted gives its cell in the formula's row (a column's range) or
@@ -194,23 +215,121 @@ const std::vector<RefCase> kIntersections = {
     {"Total Data!A3:C3", "300"},
     {"SUM(INDEX(A1:D8,0,2) A2:D2)", "20"},
     {"SUM(A1:A2 C5:D6)", "#NULL!"},
+    // A chain whose first two share no cell is #NULL!, which the rest of the chain passes on.
+    {"SUM(A1:D8 B1:B8 B2:B3)", "50"},
+    {"SUM(A1:A8 D1:D8 A1:D8)", "#NULL!"},
+    {"ISERROR(A1:A8 D1:D8 A1:D8)", "TRUE"},
+    {"IFERROR(A1:A2 C5:D6 A1:D8,7)", "7"},
     {"A1:A8 Data!A1:A8", "#VALUE!"},
     {"ISBLANK(C1:C8)", "TRUE", "K4"},
     {"ISBLANK(C1:C8)", "FALSE", "K5"},
     {"ISBLANK(E1:E8)", "FALSE", "M4"},
 };
 
-// One rule for unions in the conditional counts: a union's cells are taken where they are tested
-// alone, and refused where their places must meet another range's.
+// One rule for unions in the conditional counts: a union's cells are taken where one range is
+// tested alone (COUNTIF, SUMIF, AVERAGEIF), and refused by the functions of several criteria, which
+// take one rectangle per range, with one range and criteria too.
 const std::vector<RefCase> kUnions = {
     {"COUNTIF((A1:A3,D1:D3),\">3\")", "2"},
-    {"COUNTIFS((A1:A3,D1:D3),\">3\")", "2"},
+    {"COUNTIFS((A1:A3,D1:D3),\">3\")", "#VALUE!"},
     {"SUMIF((A1:A3,D1:D3),\">3\")", "12"},
     {"AVERAGEIF((A1:A3,D1:D3),\">1\")", "3.8"},
     {"COUNTBLANK((C1:C4,E1:E4))", "3"},
     {"COUNTIFS((A1:A3,D1:D3),\">3\",(A1:A3,D1:D3),\"<8\")", "#VALUE!"},
     {"SUMIFS(B1:B3,(A1:A2,D1),\">1\")", "#VALUE!"},
     {"SUMIF((A1:A3,D1:D3),\">3\",B1:B6)", "#VALUE!"},
+};
+
+// The reference and lookup functions of ordinary workbooks: ROW, COLUMN, ROWS, COLUMNS of a
+// reference (place by place inside SUMPRODUCT), OFFSET and INDIRECT giving references, LOOKUP and
+// SUBTOTAL; and TRUE() and FALSE(), as other programs write the logical values.
+const std::vector<RefCase> kReferenceFunctions = {
+    {"ROW()", "5", "P5"},
+    {"COLUMN()", "16", "P6"},
+    {"ROW(B3:C5)", "3"},
+    {"COLUMN(C2:D9)", "3"},
+    {"ROWS(A1:C3)", "3"},
+    {"COLUMNS(Heads)", "6"},
+    {"ROWS(Total)", "6"},
+    {"ROWS(A:A)", "16384"},
+    {"COLUMNS(1:1)", "256"},
+    {"ROWS(5)", "1"},
+    {"ROWS((A1:A3,B1))", "#VALUE!"},
+    {"ROW(1/0)", "#DIV/0!"},
+    {"ROW(\"A1\")", "#VALUE!"},
+    {"SUMPRODUCT(ROW(A1:A5)*B1:B5)", "550"},
+    {"SUMPRODUCT((COLUMN(A1:D1)>2)*1,A1:D1)", "2"},
+    {"SUMPRODUCT(ROW(A1:A5)*B1:B3)", "#N/A"},
+    {"SUM(OFFSET(A1,1,1,2,2))", "50"},
+    {"SUM(OFFSET(Total,1,0,2))", "500"},
+    {"SUM(A1:OFFSET(A1,2,0))", "6"},
+    {"ROW(OFFSET(A1,3,0))", "4"},
+    {"OFFSET(A1,2,1)", "30"},
+    {"SUM(OFFSET(A1:B2,1,0,,1))", "5"},
+    {"OFFSET(A1,-1,0)", "#REF!"},
+    {"OFFSET(IV1,0,1)", "#REF!"},
+    {"SUM(OFFSET(C3,0,0,-2,-2))", "#VALUE!"},
+    {"OFFSET(A1,0,0,0,1)", "#VALUE!"},
+    {"OFFSET(A1,\"x\",1)", "#VALUE!"},
+    {"OFFSET((A1,B1),1,1)", "#VALUE!"},
+    {"INDIRECT(\"B\"&A2)", "20"},
+    {"SUM(INDIRECT(\"Data!A1:A6\"))", "2100"},
+    {"INDIRECT(\"'Data'!A2\")", "200"},
+    {"SUM(INDIRECT(\"Total\"))", "2100"},
+    {"INDIRECT(\"R2C2\",FALSE)", "20"},
+    {"INDIRECT(\"R[-10]C[-12]\",FALSE)", "4", "P12"},
+    {"SUM(INDIRECT(\"Data!R1C2:R1C6\",FALSE))", "15"},
+    {"INDIRECT(\"nonsense\")", "#REF!"},
+    {"INDIRECT(\"Nowhere!A1\")", "#REF!"},
+    {"INDIRECT(\"R0C1\",FALSE)", "#REF!"},
+    {"INDIRECT(\"A1:A3\")", "#VALUE!"},
+    {"LOOKUP(3.5,A1:A8,B1:B8)", "30"},
+    {"LOOKUP(0,A1:A8,B1:B8)", "#N/A"},
+    {"LOOKUP(99,A1:A8,D1:D8)", "256"},
+    {"LOOKUP(3,A1:A8,Data!B1:F1)", "3"},
+    {"LOOKUP(3,A1:A8,B1)", "2"},
+    {"LOOKUP(4,A1:B8)", "40"},
+    {"LOOKUP(2,A1:D2)", "2"},
+    {"LOOKUP(\"y\",C1:C2,A1:A2)", "2"},
+    {"LOOKUP(3,A1:A8,(B1:B2,C1))", "#VALUE!"},
+    {"SUBTOTAL(9,A1:A8)", "36"},
+    {"SUBTOTAL(109,A1:A8)", "36"},
+    {"SUBTOTAL(1,A1:B2)", "8.25"},
+    {"SUBTOTAL(2,A1:C8)", "17"},
+    {"SUBTOTAL(3,C1:C8)", "7"},
+    {"SUBTOTAL(3,E1:E8)", "3"},
+    {"SUBTOTAL(4,D1:D8)", "256"},
+    {"SUBTOTAL(5,(A1:A3,D1:D3))", "1"},
+    {"SUBTOTAL(6,A1:A4)", "24"},
+    {"SUBTOTAL(7,A1:A3)", "1"},
+    {"SUBTOTAL(8,A1:A3)", "0.816496580927726"},
+    {"SUBTOTAL(10,A1:A3)", "1"},
+    {"SUBTOTAL(11,A1:A3)", "0.666666666666667"},
+    {"SUBTOTAL(9,E1:E3)", "0"},
+    {"SUBTOTAL(9.9,A1:A2)", "3"},
+    {"SUBTOTAL(9,A1:A8,B1:B2)", "66"},
+    {"SUBTOTAL(12,A1:A8)", "#VALUE!"},
+    {"SUBTOTAL(9,A1:A8,\"x\")", "#VALUE!"},
+    {"SUBTOTAL(9,A1:B8 B2:B3)", "50"},
+    {"TRUE()", "TRUE"},
+    {"FALSE()+1", "1"},
+    {"IF(FALSE(),1,2)", "2"},
+    {"AND(TRUE(),FALSE())", "FALSE"},
+    {"VLOOKUP(3,A1:B8,2,FALSE())", "30"},
+    {"TRUE(1)", "#VALUE!"},
+};
+
+// An empty cell as the criterion stands for 0: it counts the cells holding 0, not the empty ones
+// (F1 is empty; E2 holds 0, E4 an empty text).
+const std::vector<RefCase> kEmptyCriterion = {
+    {"COUNTIF(E1:E8,F1)", "1"},
+    {"COUNTIFS(E1:E8,F1)", "1"},
+    {"COUNTIFS(E1:E8,F1,A1:A8,\">1\")", "1"},
+    {"SUMIF(E1:E4,F1,D1:D4)", "4"},
+    {"SUMIFS(D1:D4,E1:E4,F1)", "4"},
+    {"AVERAGEIF(E1:E8,F1,D1:D8)", "4"},
+    {"COUNTIF(A1:A8,F1)", "0"},
+    {"COUNTIF(E1:E8,F1&\"\")", "6"},
 };
 
 // An error where a range is wanted passes on; TEXT with an empty format and VALUE of a number with
@@ -262,7 +381,56 @@ const std::vector<RefCase> kFormats = {
     {"TEXT(5,\"0;0;0;0@\")", "#VALUE!"},
     {"TEXT(-0.5249,\"[<=-1]0000.0?;000.##\")", "000.52"},
     {"TEXT(5,\"[<=-1]0000.0?;000.##\")", "005."},
+    // The places of a denominator beyond its digits: "0" zeros in front, "?" blanks after, "#"
+    // nothing; a whole part of "#" places that shows nothing leaves no blank before the fraction.
+    {"TEXT(7.875,\"0/00\")", "63/08"},
+    {"TEXT(0.25,\"# 0/000\")", "1/004"},
+    {"TEXT(7.875,\"# 0/0?\")", "7 7/08"},
+    {"TEXT(0.25,\"# ?/#0\")", " 1/4"},
+    {"TEXT(0.25,\"# ?/?0\")", " 1/4 "},
+    {"TEXT(0.25,\"# ?\?/00\")", "  1/04"},
+    {"TEXT(0.5,\"# #/#\")", "1/2"},
+    {"TEXT(-0.5,\"# #/#\")", "-1/2"},
+    {"TEXT(0.125,\"# #/#0 x\")", "1/8 x"},
+    {"TEXT(1.5,\"# #/#\")", "1 1/2"},
+    {"TEXT(0.3,\"# ?/10\")", " 3/10"},
+    // A date code past 31 December 9999 gives no text; a time code of the same day does.
+    {"TEXT(2958466,\"yyyy-mm-dd\")", "#VALUE!"},
+    {"ISERROR(TEXT(3000000,\"mmm d\"))", "TRUE"},
+    {"TEXT(2958465.5,\"yyyy-mm-dd hh:mm\")", "9999-12-31 12:00"},
+    {"TEXT(2958466.25,\"hh:mm\")", "06:00"},
 };
+
+// SUMPRODUCT over whole columns works the rows out one by one up to the last row that holds a
+// value, and the empty rows after it once: a cell that holds only a format, in the sheet's last
+// row, changes neither the result nor the work; a value far down the column makes every row up to
+// it count.
+TEST(FormulaReferences, WholeColumnsAreWorkedOutToTheLastValue)
+{
+    Worksheet ws;
+    for (int r = 1; r <= 5; ++r) {
+        ws.SetNumber(r, 1, r);
+        ws.SetNumber(r, 2, 10 * r);
+    }
+    ws.SetEntry(1, 4, "=SUMPRODUCT((A:A>2)*B:B)");
+    auto placesFor = [&ws] {
+        ws.Recalc();
+        const uint64_t before = ws.PlacesWorked();
+        EXPECT_EQ(ws.Text(1, 4), "120");
+        return ws.PlacesWorked() - before;
+    };
+    const uint64_t plain = placesFor();
+    EXPECT_LE(plain, 10u);
+    CellFormat bold;
+    bold.bold = true;
+    ws.SetFormat(kMaxRows, 1, bold);
+    ws.SetFormat(kMaxRows, 2, bold);
+    EXPECT_EQ(placesFor(), plain);
+    ws.SetNumber(200, 2, 0);
+    const uint64_t down = placesFor();
+    EXPECT_GE(down, 200u);
+    EXPECT_LE(down, 210u);
+}
 
 // A range ended by a function follows inserted and deleted rows as any reference does.
 TEST(FormulaReferences, RangesEndedByAFunctionFollowInsertedRows)
@@ -285,12 +453,38 @@ TEST(FormulaReferences, RangesEndedByAFunctionFollowInsertedRows)
     EXPECT_EQ(ws.Text(11, 3), "12");
 }
 
-const std::vector<const std::vector<RefCase>*> kTables = {&kReferences,      &kAreas, &kArrays, &kIntersections, &kUnions,
-                                                         &kErrorsAndTexts, &kFormats};
+const std::vector<const std::vector<RefCase>*> kTables = {&kReferences, &kAreas,          &kArrays,         &kShapes,
+                                                         &kIntersections, &kUnions,    &kEmptyCriterion, &kErrorsAndTexts,
+                                                         &kFormats,       &kReferenceFunctions};
 
 TEST(FormulaReferences, FunctionsGiveReferences) { ExpectCases(kReferences); }
 TEST(FormulaReferences, IndexTakesAnAreaNumber) { ExpectCases(kAreas); }
 TEST(FormulaReferences, SumproductWorksExpressionsPlaceByPlace) { ExpectCases(kArrays); }
+TEST(FormulaReferences, ElementWiseIfHasTheShapeOfTestAndBranches) { ExpectCases(kShapes); }
+TEST(FormulaReferences, AnEmptyCriterionCellStandsForZero) { ExpectCases(kEmptyCriterion); }
+TEST(FormulaReferences, ReferenceAndLookupFunctions) { ExpectCases(kReferenceFunctions); }
+
+// SUBTOTAL of 101 to 111 leaves the hidden rows out, 1 to 11 takes them; a cell holding a
+// subtotal of its own is taken as any other, as other spreadsheets take it.
+TEST(FormulaReferences, SubtotalLeavesOutHiddenRows)
+{
+    Worksheet ws;
+    for (int r = 1; r <= 6; ++r)
+        ws.SetNumber(r, 1, r);
+    ws.SetEntry(7, 1, "=SUBTOTAL(9,A1:A6)");
+    ws.SetRowsHidden(2, 3, true);
+    const std::pair<const char*, const char*> cases[] = {
+        {"SUBTOTAL(109,A1:A6)", "16"}, {"SUBTOTAL(9,A1:A6)", "21"},    {"SUBTOTAL(102,A1:A6)", "4"},
+        {"SUBTOTAL(104,A1:A3)", "1"},  {"SUBTOTAL(109,A1:A7)", "37"},  {"SUBTOTAL(101,A2:A3)", "#DIV/0!"},
+    };
+    for (const auto& [formula, shown] : cases) {
+        ws.SetEntry(1, 3, std::string("=") + formula);
+        EXPECT_EQ(ShownAt(ws, 1, 3), shown) << formula;
+    }
+    ws.SetRowsHidden(2, 3, false);
+    ws.SetEntry(1, 3, "=SUBTOTAL(109,A1:A6)");
+    EXPECT_EQ(ShownAt(ws, 1, 3), "21");
+}
 TEST(FormulaReferences, ARangeGivesTheCellOfTheFormulasRowOrColumn) { ExpectCases(kIntersections); }
 TEST(FormulaReferences, ConditionalCountsTakeUnionsByOneRule) { ExpectCases(kUnions); }
 TEST(FormulaReferences, FunctionsWantingARangePassOnAnError) { ExpectCases(kErrorsAndTexts); }

@@ -265,7 +265,7 @@ TEST(Formula, UnionsInParentheses)
         Err("(B2,B3)", "#VALUE!"), Err("(B2,B3)+1", "#VALUE!"), Err("LEN((A2,A3))", "#VALUE!"),
         Bool("ISERROR((B2,B3))", true), Str("IFERROR((B2,B3),\"u\")", "u"), Err("SUMPRODUCT((C2,C3))", "#VALUE!"),
         Err("SUMIF((B2,B3),\">0\",C2:C3)", "#VALUE!"), Err("SUMIF(B2:B3,\">0\",(C2,C3))", "#VALUE!"),
-        Num("COUNTIFS((B2,B3),\">0\")", 1), Err("COUNTIFS((B2,B3),\">0\",C2:C3,\">0\")", "#VALUE!"),
+        Err("COUNTIFS((B2,B3),\">0\")", "#VALUE!"), Err("COUNTIFS((B2,B3),\">0\",C2:C3,\">0\")", "#VALUE!"),
         Err("SUMIFS(C2:C3,(B2,B3),\">0\")", "#VALUE!"), Err("MATCH(80,(C2,C3),0)", "#VALUE!"),
         Err("VLOOKUP(80,(C2,C3),1,FALSE)", "#VALUE!"), Err("CORREL((B2,B3),(C2,C3))", "#VALUE!"),
         Err("SUM((B2,#REF!))", "#REF!"), Err("SUM((B2,Nowhere!A1))", "#REF!"), Err("SUM((B2,1))", "#NAME?"),

@@ -411,7 +411,6 @@ TEST_F(NamesTest, NamesOfWholeColumnsAndRowsFromAnotherProgram)
         {"Data!$A:$B", "1", {1, 1, kMaxRows, 2}, "250.05"},
         {"Data!$1:$2", nullptr, {1, 1, 2, kMaxCols}, "250.05"},
         {"'Data'!$2:$2", "1", {2, 1, 2, kMaxCols}, "250"},
-        {"Data!A:A", nullptr, {1, 1, kMaxRows, 1}, "250.05"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refersTo);
@@ -439,6 +438,15 @@ TEST_F(NamesTest, NamesOfWholeColumnsAndRowsFromAnotherProgram)
         EXPECT_EQ(Shown(user, 9, 9), c.sum);
         EXPECT_EQ(back[0].PrintArea, std::optional<Range>(Range{1, 1, kMaxRows, 3}));
     }
+    // Without "$" the columns count from the cell using the name, as other programs compute it:
+    // "Data!A:A" used in column I sums Data's column I (sheetfile_kept_test.cpp has more).
+    NamedBook b;
+    b.sheets[0].SetNumber(1, 9, 7);
+    b.sheets[2].DefineFormulaName("Lines", "Data!A:A", true);
+    b.sheets[2].SetEntry(9, 9, "=SUM(Lines)");
+    b.sheets[2].SetEntry(9, 1, "=SUM(Lines)");
+    EXPECT_EQ(Shown(b.sheets[2], 9, 9), "7");
+    EXPECT_EQ(Shown(b.sheets[2], 9, 1), "250.05");
 }
 
 } // namespace

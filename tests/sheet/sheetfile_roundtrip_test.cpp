@@ -327,7 +327,7 @@ TEST_F(SheetRoundTrip, ColumnWidthsCountTheDigitsOfTheSheetsFont)
 }
 
 // The CSV text covers the cells that hold values, each once: formulas by their results, cells with
-// only a format left out.
+// only a format left out, each line ending at its last value.
 TEST_F(SheetRoundTrip, CsvTextCoversTheCellsHoldingValues)
 {
     Worksheet ws;
@@ -338,7 +338,7 @@ TEST_F(SheetRoundTrip, CsvTextCoversTheCellsHoldingValues)
     ws.SetEntry(4, 1, "say \"hi\"");
     ws.SetEntry(4, 2, "=A1&\"x\"");
     ws.SetFormat(9, 9, CellFormat{.bold = true});
-    EXPECT_EQ(CsvText(ws), "1,2,3\r\n2,\"a,b\",6\r\n3,6,9\r\n\"say \"\"hi\"\"\",1x,\r\n");
+    EXPECT_EQ(CsvText(ws), "1,2,3\r\n2,\"a,b\",6\r\n3,6,9\r\n\"say \"\"hi\"\"\",1x\r\n");
 }
 
 // Bytes that are no UTF-8 (a CSV file in another code page) never make a workbook unreadable: a

@@ -78,7 +78,7 @@ TEST_F(SheetFileTest, WorkbookRoundTripKeepsValuesFormulasAndFormats)
     EXPECT_FALSE(fs::exists(At("stats.xlsx.part")));
 }
 
-TEST_F(SheetFileTest, CsvRoundTripKeepsTheShownCells)
+TEST_F(SheetFileTest, CsvRoundTripKeepsEveryValue)
 {
     Worksheet ws = Sample();
     ASSERT_TRUE(SaveSheetFile(ws, At("stats.csv"), kFileCsv));
@@ -87,17 +87,12 @@ TEST_F(SheetFileTest, CsvRoundTripKeepsTheShownCells)
     ASSERT_TRUE(LoadSheetFile(back, At("stats.csv"), type));
     EXPECT_EQ(type, kFileCsv);
     // CSV keeps the values (a formula's result), not formulas or formats; a cell that shows a
-    // percentage keeps what it shows, as a text.
+    // percentage keeps its figure to the last digit.
     for (int r = 1; r <= ws.UsedRows(); ++r)
         for (int c = 1; c <= 4; ++c) {
-            if (ws.Format(r, c).numberFormat == kPercentFormat) {
-                EXPECT_EQ(back.ValueAt(r, c).kind, Value::Text) << RefText(r, c);
-                EXPECT_EQ(back.Text(r, c), ws.Text(r, c)) << RefText(r, c);
-                continue;
-            }
             const Value a = ws.ValueAt(r, c), b = back.ValueAt(r, c);
             EXPECT_EQ(a.kind, b.kind) << RefText(r, c);
-            EXPECT_DOUBLE_EQ(a.number, b.number) << RefText(r, c);
+            EXPECT_EQ(a.number, b.number) << RefText(r, c);
             EXPECT_EQ(a.text, b.text) << RefText(r, c);
         }
     // Saved again, the text is the same.

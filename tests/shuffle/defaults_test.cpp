@@ -52,6 +52,8 @@ TEST(ShuffleDefaults, RiffleGridChecks)
         {{"80", "1x", "3", "0"}, {"0", "0", "0", "0"}, "Invalid character in Riffle array.", {}, {}},
         {{"80", "17", "3", "0"}, {"", "0", "0", "0"}, "Invalid character in Riffle array.", {}, {}},
         {{"150", "-50", "0", "0"}, {"0", "0", "0", "0"}, "Riffle percents must lie between 0 and 100.", {}, {}},
+        {{"30000", "17", "3", "0"}, {"0", "0", "0", "0"}, "Riffle percents must lie between 0 and 100.", {}, {}},
+        {{"80", "17", "3", "0"}, {"100", "0", "0", "-1"}, "Riffle percents must lie between 0 and 100.", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent[0] + " " + c.percent[1] + " / " + c.end[0] + " " + c.end[1]);

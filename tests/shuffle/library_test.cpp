@@ -179,7 +179,11 @@ TEST_F(Library, ImportRefusesWhatIsNotAValidShuffleAndKeepsTheFile)
         {"pile beyond the table", [&](std::string& b) { at(b, 336 + 2, {150, 0}); }, "names pile 150"},
         {"negative pile", [&](std::string& b) { at(b, 176 + 2, {0xFE, 0xFF}); }, "names pile -2"},
         {"riffle onto its own pile", [&](std::string& b) { at(b, 336 + 4, {3, 0}); }, "the same pile"},
-        {"nine decks", [&](std::string& b) { at(b, 656, {9, 0}); }, "9 decks"},
+        {"nine decks", [&](std::string& b) { at(b, 656, {9, 0}); },
+         "The START step of the shuffle: its \"Number of Decks\" is 9; it must be a number from 1 to 8."},
+        {"a riffle's drops past 100 %", [&](std::string& b) { at(b, 3906 + 160 + 4, {0x30, 0x75}); },
+         "Step 3 of the shuffle (RIFFLE pile 3 and pile 2): its \"Cards Dropped\" percent of 2 cards is 30000; it "
+         "must be a number from 0 to 100."},
         {"too short", [&](std::string& b) { b.resize(4000); }, "is not a shuffle file"},
     };
     for (const Case& c : cases) {
@@ -318,6 +322,44 @@ TEST(ValidateShuffle, ProceduresTheEditorsWriteAreAccepted)
     PutStep(rec, 78, {'X', 2, 4});
     EXPECT_TRUE(ValidateShuffle(rec)) << ValidateShuffle(rec).message();
     EXPECT_TRUE(ValidateShuffle(ShuffleRecord())); // blank: nothing to run
+}
+
+// The table of a shuffle's fields is made for the record it describes; whatever the record holds,
+// it lists every byte once, and the shipped shuffles and the steps the editors write lie in it.
+TEST(ShuffleFields, ListEveryByteOnceAndTakeWhatTheProgramWrites)
+{
+    std::vector<std::pair<std::string, ShuffleRecord>> records = {{"blank", ShuffleRecord()},
+                                                                  {"new", BlankShuffle("New")},
+                                                                  {"sample", Sample("Sample")}};
+    ShuffleRecord noise;
+    testing::FillRandom(noise, 845u);
+    records.push_back({"random bytes", noise});
+    ShuffleRecord editors = BlankShuffle("x");
+    PutStep(editors, 2, {'G', 2, 3, 0, 50});
+    PutStep(editors, 3, {'G', 1, 0, 1, 10, 0, 0, 0, 0, -1});
+    PutStep(editors, 4, {'P', 0, 2, 1, 5});
+    PutStep(editors, 5, {'&', 2, 5, 0, 0, 0, 4, 3, 2});
+    PutStep(editors, 6, {'L', 5, 8, 0, 0, 0, 4, -2, 2});
+    PutStep(editors, 7, {'S', 8, 0, 1, 13, 3, 13});
+    PutStep(editors, 8, {'M', 8, 0, 0, 312});
+    PutStep(editors, 78, {'X', 2, 4});
+    records.push_back({"editors", editors});
+    for (const auto& e : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
+        if (e.path().extension() == ".dat" && e.path().filename().string().rfind("USH", 0) == 0) {
+            ShuffleRecord shipped;
+            ASSERT_TRUE(ReadShuffleFile(e.path(), shipped)) << e.path();
+            records.push_back({e.path().filename().string(), shipped});
+        }
+    ASSERT_GT(records.size(), 5u);
+    for (const auto& [what, rec] : records) {
+        SCOPED_TRACE(what);
+        const FieldTable table = ShuffleFields(rec);
+        EXPECT_TRUE(FieldTableGaps(table, ShuffleRecord::kLength).empty());
+        if (what != "random bytes") {
+            EXPECT_EQ(FieldTableProblem(table, rec.raw()), "");
+            EXPECT_TRUE(ValidateShuffle(rec)) << ValidateShuffle(rec).message();
+        }
+    }
 }
 
 } // namespace

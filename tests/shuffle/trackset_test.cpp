@@ -84,7 +84,7 @@ TEST_F(TrackingFile, DamagedFilesAreRefusedAndChangeNothing)
         {TrackingRecord::kRows + 2, 21, "rows of the rich slug"},
         {TrackingRecord::kNeutralCount, 41, "neutral count"},
         {TrackingRecord::kSeat, 70, "tracking seat"},
-        {TrackingRecord::kSeat, 5, "multiple of 10"},
+        {TrackingRecord::kSeat, 5, "The tracking seat code is 5; it must be one of 0, 10, 20, 30, 40, 50 or 60"},
         {TrackingRecord::kMode + 2, 3, "mode of the rich slug"},
         {TrackingRecord::kSkip, -1, "skip of the poor slug"},
         {TrackingRecord::kCutPercent, 101, "cut percentage"},

@@ -984,13 +984,13 @@ TEST_F(ShuffleWindows, EachLimitOfAStepIsOneCheckForTheLibraryAndTheImport)
     };
     std::vector<Case> cases = {
         {"START of 1 deck", {{1, {'Z', 0, 0, 0, 1, 13, 70}}}, nullptr},
-        {"START of 0 decks", {{1, {'Z', 0, 0, 0, 0, 13, 70}}}, "asks for 0 decks"},
+        {"START of 0 decks", {{1, {'Z', 0, 0, 0, 0, 13, 70}}}, ": its \"Number of Decks\" is 0;"},
         {"START of 8 decks", {{1, {'Z', 0, 0, 0, 8, 13, 70}}}, nullptr},
-        {"START of 9 decks", {{1, {'Z', 0, 0, 0, 9, 13, 70}}}, "asks for 9 decks"},
+        {"START of 9 decks", {{1, {'Z', 0, 0, 0, 9, 13, 70}}}, ": its \"Number of Decks\" is 9;"},
         {"START at 0 %", {{1, {'Z', 0, 0, 0, 6, 13, 0}}}, nullptr},
-        {"START at -1 %", {{1, {'Z', 0, 0, 0, 6, 13, -1}}}, "penetration of -1%"},
+        {"START at -1 %", {{1, {'Z', 0, 0, 0, 6, 13, -1}}}, ": its \"Avg. Penetration %\" is -1;"},
         {"START at 100 %", {{1, {'Z', 0, 0, 0, 6, 13, 100}}}, nullptr},
-        {"START at 101 %", {{1, {'Z', 0, 0, 0, 6, 13, 101}}}, "penetration of 101%"},
+        {"START at 101 %", {{1, {'Z', 0, 0, 0, 6, 13, 101}}}, ": its \"Avg. Penetration %\" is 101;"},
         {"START outside slot 1", {{3, {'Z', 2, 1}}}, "unknown kind \"Z\""},
         {"an unknown letter", {{3, {'Q', 2, 1}}}, "unknown kind \"Q\""},
         {"the work letter in the work slot", {{78, {'X', 2, 150}}}, nullptr},
@@ -1065,36 +1065,42 @@ TEST_F(ShuffleWindows, EachLimitOfAStepIsOneCheckForTheLibraryAndTheImport)
         bool low = true;  // whether one below lo is tried (pairs of grabs 0 have a refusal of their own)
     } amounts[] = {
         // A share of a pile; the video editor stores a grab of part of a large stack as 0 % or 99 %.
-        {"G by percent", {'G', 1, 3, 0, 50}, amount, 0, 100, "has a \"Percentage of pile\" of "},
+        {"G by percent", {'G', 1, 3, 0, 50}, amount, 0, 100, ": its \"Percentage of pile\" is "},
         // A plug of the video editor that grabs none of its pile is a grab of 0 cards.
-        {"G by cards", {'G', 1, 3, 1, 50}, amount, 0, 32000, "has a \"Number of cards\" of "},
-        {"G spread", {'G', 1, 3, 0, 50}, spread, 0, 26, "has a \"Plus or Minus\" of "},
-        {"G unit", {'G', 1, 3, 0, 50}, unit, 0, 1, "is measured with the code "},
+        {"G by cards", {'G', 1, 3, 1, 50}, amount, 0, 32000, ": its \"Number of cards\" is "},
+        {"G spread", {'G', 1, 3, 0, 50}, spread, 0, 26, ": its \"Plus or Minus\" is "},
+        {"G unit", {'G', 1, 3, 0, 50}, unit, 0, 1, ": its unit (0 percent of the pile, 1 cards) is "},
         {"G into the hand", {'G', 1, 3, 0, 50}, [](ShuffleRecord& r, int v) { r.setToHand(3, int16_t(v)); }, -1, 0,
-         "hands its cards on with the code "},
-        {"P by percent", {'P', 1, 3, 0, 50}, amount, 0, 100, "has a \"Percentage of pile\" of "},
-        {"P by cards", {'P', 1, 3, 1, 50}, amount, 0, 32000, "has a \"Number of cards\" of "},
-        {"P spread", {'P', 1, 3, 0, 50}, spread, 0, 104, "has a \"Plus or Minus\" of "},
-        {"S top strips", {'S', 1, 0, 0, 5}, amount, 1, 26, "has a \"Cards per top strip\" of "},
-        {"S bottom strips", {'S', 1, 0, 1, 5, 0, 5}, amount2, 1, 26, "has a \"Cards per bottom strip\" of "},
-        {"S spread", {'S', 1, 0, 0, 5}, spread, 0, 6, "has a \"Plus or Minus\" of "},
-        {"S unit", {'S', 1, 0, 0, 5, 0, 5}, unit, 0, 1, "is measured with the code "},
+         ": its hand code (0 onto its pile, -1 kept in the hand for the next step) is "},
+        {"P by percent", {'P', 1, 3, 0, 50}, amount, 0, 100, ": its \"Percentage of pile\" is "},
+        {"P by cards", {'P', 1, 3, 1, 50}, amount, 0, 32000, ": its \"Number of cards\" is "},
+        {"P spread", {'P', 1, 3, 0, 50}, spread, 0, 104, ": its \"Plus or Minus\" is "},
+        {"S top strips", {'S', 1, 0, 0, 5}, amount, 1, 26, ": its \"Cards per top strip\" is "},
+        {"S bottom strips", {'S', 1, 0, 1, 5, 0, 5}, amount2, 1, 26, ": its \"Cards per bottom strip\" is "},
+        {"S spread", {'S', 1, 0, 0, 5}, spread, 0, 6, ": its \"Plus or Minus\" is "},
+        {"S unit", {'S', 1, 0, 0, 5, 0, 5}, unit, 0, 1, ": its strips (0 from the top, 1 from the top and the bottom) is "},
         {"& pairs", restack, [](ShuffleRecord& r, int v) { r.setGrabs(3, int16_t(v)); }, 1, 16,
-         "has \"Pairs of Grabs\" of ", false},
+         ": its \"Pairs of Grabs\" (negative: \"Top First\") is ", false},
         {"L pairs, top first", {'L', 1, 3, 0, 0, 0, 4, -2, 2}, [](ShuffleRecord& r, int v) { r.setGrabs(3, int16_t(-v)); },
-         1, 16, "has \"Pairs of Grabs\" of ", false},
+         1, 16, ": its \"Pairs of Grabs\" (negative: \"Top First\") is -", false},
         {"& spread of grabs", restack, [](ShuffleRecord& r, int v) { r.setGrabsPlusMinus(3, int16_t(v)); }, 0, 26,
-         "has a \"Plus or Minus Grabs\" of "},
-        {"& spread of the split", restack, amount2, 0, 26, "has a \"Plus or Minus Split\" of "},
+         ": its \"Plus or Minus Grabs\" is "},
+        {"& spread of the split", restack, amount2, 0, 26, ": its \"Plus or Minus Split\" is "},
         {"START spread", {'T', 1, 3}, [](ShuffleRecord& r, int v) { r.setPlusMinus(1, int16_t(v)); }, 0, 40,
-         "has a \"Plus or Minus\" of "},
+         ": its \"Plus or Minus\" is "},
     };
-    // A riffle's drop percentages are stored as the step list editor's grid takes them, any 16-bit
-    // number: past 100 % or below 0 every drop is one size.
-    for (const int v : {-32768, -1, 101, 32767}) {
+    // A riffle's drop percentages are shares of its drops, 0 to 100 % each, as the riffle grids
+    // take them.
+    std::deque<std::string> dropRefusals;
+    for (const int v : {-32768, -1, 0, 100, 101, 32767}) {
         const auto drops = [v](ShuffleRecord& r) { r.setRifflePercent(3, 2, int16_t(v)); };
-        cases.push_back({"R drops of 2 cards " + std::to_string(v), {{3, {'R', 1, 3}}}, nullptr, drops});
-        cases.push_back({"& drops of 2 cards " + std::to_string(v), {{3, restack}}, nullptr, drops});
+        const char* refusal = nullptr;
+        if (v < 0 || v > 100) {
+            dropRefusals.push_back(": its \"Cards Dropped\" percent of 2 cards is " + std::to_string(v) + ";");
+            refusal = dropRefusals.back().c_str();
+        }
+        cases.push_back({"R drops of 2 cards " + std::to_string(v), {{3, {'R', 1, 3}}}, refusal, drops});
+        cases.push_back({"& drops of 2 cards " + std::to_string(v), {{3, restack}}, refusal, drops});
     }
     std::deque<std::string> refusals; // the texts the cases point at
     for (const auto& a : amounts)
@@ -1221,6 +1227,14 @@ TEST_F(ShuffleWindows, DefaultsWindowKeepsABadRiffleGridOpenAndStoresAGoodOne)
     EXPECT_EQ(Stored().GrabPlusMinus(), 0); // nothing written yet
 
     grid->item(3, 2)->setText("50");
+    // A share of drops outside 0 to 100 % is refused naming the range, before the sums it spoils.
+    grid->item(2, 1)->setText("30000");
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(dialogs.last(), "Riffle percents must lie between 0 and 100.");
+    EXPECT_EQ(Stored().GrabPlusMinus(), 0);
+
+    grid->item(2, 1)->setText("80");
     w.close();
     EXPECT_FALSE(w.isVisible());
     const UserSettingsRecord us = Stored();

@@ -17,6 +17,7 @@
 #include "engine/zrg.h"
 #include "fixture.h"
 #include "platform/zip.h"
+#include "records/configfiles.h"
 #include "vantor/archiveset.h"
 #include "vantor/resultsfile.h"
 
@@ -237,14 +238,14 @@ TEST(VantorResultsFile, DamagedSetsAreRefusedWithAMessage)
          1, 3, "does not fit a set of the normal layout"},
         {"read as extended", {}, VantorLayout::Extended, 1, 3, "does not fit a set of the extended layout"},
         {"read as old", {}, VantorLayout::Old, 1, 3, "does not fit a set of the old layout"},
-        {"layout mark", put16(H::kLayoutMark, 12345), VantorLayout::Normal, 1, 3, "layout mark 12345 is not one of 0 to 79"},
-        {"negative layout mark", put16(H::kLayoutMark, -3), VantorLayout::Normal, 1, 3, "layout mark -3"},
-        {"lowest count", put16(H::kLowestTCIndex, 82), VantorLayout::Normal, 1, 3, "lowest count tracked (index 82)"},
-        {"negative lowest count", put16(H::kLowestTCIndex, -1), VantorLayout::Normal, 1, 3, "(index -1)"},
-        {"deck count flag", put16(H::kDecks + 2 * 6, 1), VantorLayout::Normal, 1, 3, "mark of 6 deck(s) as included is 1"},
-        {"rule set flag", put16(H::kRules + 2 * 8, 5), VantorLayout::Normal, 1, 3, "mark of rule set 8 as excluded is 5"},
-        {"players", put16(H::kPlayers + 2 * 4, 8), VantorLayout::Normal, 1, 3, "8 players for 4 deck(s)"},
-        {"negative players", put16(H::kPlayers + 2 * 1, -1), VantorLayout::Normal, 1, 3, "-1 players for 1 deck(s)"},
+        {"layout mark", put16(H::kLayoutMark, 12345), VantorLayout::Normal, 1, 3, "the layout mark is 12345; it must be a number from 0 to 79"},
+        {"negative layout mark", put16(H::kLayoutMark, -3), VantorLayout::Normal, 1, 3, "the layout mark is -3;"},
+        {"lowest count", put16(H::kLowestTCIndex, 82), VantorLayout::Normal, 1, 3, "the index of the lowest count tracked is 82;"},
+        {"negative lowest count", put16(H::kLowestTCIndex, -1), VantorLayout::Normal, 1, 3, "lowest count tracked is -1;"},
+        {"deck count flag", put16(H::kDecks + 2 * 6, 1), VantorLayout::Normal, 1, 3, "the mark of 6 decks as included is 1; it must be one of 0 or -1"},
+        {"rule set flag", put16(H::kRules + 2 * 8, 5), VantorLayout::Normal, 1, 3, "the mark of rule set H17 D10 as left out is 5;"},
+        {"players", put16(H::kPlayers + 2 * 4, 8), VantorLayout::Normal, 1, 3, "the players at the table with 4 decks is 8; it must be a number from 0 to 7"},
+        {"negative players", put16(H::kPlayers + 2 * 1, -1), VantorLayout::Normal, 1, 3, "the players at the table with 1 deck is -1;"},
         {"rule slot 8", {}, VantorLayout::Normal, 1, 8, "There is no Vantor game for rule slot 8."},
         {"H17 D10 of eight decks", {}, VantorLayout::Normal, 0, 9, "H17, D10 rules only available for single deck."},
         {"deck index 5", {}, VantorLayout::Normal, 5, 0, "There is no Vantor game for deck index 5."},
@@ -278,6 +279,20 @@ TEST(VantorResultsFile, DamagedSetsAreRefusedWithAMessage)
     SimParamRecord param;
     EXPECT_EQ(set.ReadConfig(setup, param).message(),
               "The Vantor results file is damaged: it ends before the configuration the set was run with.");
+
+    // A configuration Configuration Open would refuse is refused here too, and nothing of it is
+    // handed over.
+    image = good;
+    SimParamRecord stored;
+    stored.setDecks(9);
+    std::memcpy(image.data() + static_cast<size_t>(VantorParamRecordNumber(VantorLayout::Normal) - 1) * kVantorRecordLength,
+                stored.raw().data(), SimParamRecord::kLength);
+    ASSERT_TRUE(VantorResultsFile::FromImage(image, VantorLayout::Normal, set).ok());
+    param.setDecks(6);
+    EXPECT_EQ(set.ReadConfig(setup, param).message(),
+              "The Vantor results file is damaged: the configuration the set was run with: " +
+                  ConfigFieldDamage(stored, &setup) + ".");
+    EXPECT_EQ(param.Decks(), 6);
 }
 
 // Cells the engine cannot write (a win/loss or count that is not finite, negative, or beyond what
@@ -295,17 +310,17 @@ TEST(VantorResultsFile, CellsOutsideTheEnginesRangeAreRefused)
     };
     const size_t bin3 = 2 * static_cast<size_t>(VantorGame{}.cells()) + cell;
     const Case cases[] = {
-        {"win/loss +inf", [&](VantorGame& g) { g.winLoss[cell] = inf; }, "win/loss of +infinity half units in count row 4, depth cell 10"},
-        {"win/loss -inf", [&](VantorGame& g) { g.winLoss[cell] = -inf; }, "win/loss of -infinity"},
-        {"win/loss NaN", [&](VantorGame& g) { g.winLoss[cell] = nan; }, "win/loss of NaN"},
-        {"win/loss 1e30", [&](VantorGame& g) { g.winLoss[cell] = 1e30f; }, "win/loss of 1E+30 half units"},
+        {"win/loss +inf", [&](VantorGame& g) { g.winLoss[cell] = inf; }, "the win/loss in half units, count row 4, depth cell 10 is infinite;"},
+        {"win/loss -inf", [&](VantorGame& g) { g.winLoss[cell] = -inf; }, "depth cell 10 is minus infinite"},
+        {"win/loss NaN", [&](VantorGame& g) { g.winLoss[cell] = nan; }, "win/loss in half units, count row 4, depth cell 10 is not a number"},
+        {"win/loss 1e30", [&](VantorGame& g) { g.winLoss[cell] = 1e30f; }, "win/loss in half units, count row 4, depth cell 10 is 1e+30"},
         {"win/loss in a cell without rounds", [&](VantorGame& g) { g.winLoss[cell] = 2; g.occ[cell] = 0; },
          "is more than 0 rounds can win or lose"},
-        {"rounds NaN", [&](VantorGame& g) { g.occ[cell] = nan; }, "rounds of NaN in count row 4"},
-        {"negative rounds", [&](VantorGame& g) { g.occ[cell] = -1; }, "rounds of -1 in count row 4"},
-        {"rounds 1e30", [&](VantorGame& g) { g.occ[cell] = 1e30f; }, "rounds of 1E+30"},
-        {"histogram +inf", [&](VantorGame& g) { g.hist[bin3] = inf; }, "count of +infinity results in bin 3"},
-        {"negative histogram", [&](VantorGame& g) { g.hist[bin3] = -5; }, "count of -5 results in bin 3"},
+        {"rounds NaN", [&](VantorGame& g) { g.occ[cell] = nan; }, "the rounds, count row 4, depth cell 10 is not a number"},
+        {"negative rounds", [&](VantorGame& g) { g.occ[cell] = -1; }, "the rounds, count row 4, depth cell 10 is -1;"},
+        {"rounds 1e30", [&](VantorGame& g) { g.occ[cell] = 1e30f; }, "the rounds, count row 4, depth cell 10 is 1e+30"},
+        {"histogram +inf", [&](VantorGame& g) { g.hist[bin3] = inf; }, "the histogram, entry 3371 is infinite; it must be a number from 0 to 1000000000000, in block record 1"},
+        {"negative histogram", [&](VantorGame& g) { g.hist[bin3] = -5; }, "the histogram, entry 3371 is -5;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,7 +346,7 @@ TEST(VantorResultsFile, CellsOutsideTheEnginesRangeAreRefused)
         ASSERT_FALSE(s.ok());
         EXPECT_EQ(s.message().rfind("The Vantor results file is damaged: ", 0), 0u) << s.message();
         EXPECT_NE(s.message().find(c.message), std::string::npos) << s.message();
-        EXPECT_NE(s.message().find("in six decks, S17."), std::string::npos) << s.message();
+        EXPECT_NE(s.message().find("of six decks, S17."), std::string::npos) << s.message();
         EXPECT_EQ(kept.occ[0], -7);
     }
 

@@ -407,7 +407,7 @@ TEST(VantorViewer, AGameWithImpossibleCellsIsRefusedOnOpening)
         g->winLoss[cell] = bad;
         Loaded v(*g);
         ASSERT_FALSE(v.messages.empty());
-        EXPECT_NE(v.messages.front().find("The Vantor results file is damaged: its win/loss of"), std::string::npos)
+        EXPECT_NE(v.messages.front().find("The Vantor results file is damaged: the win/loss in half units, count row 6, depth cell 20 is "), std::string::npos)
             << v.messages.front();
         EXPECT_EQ(v.viewer.game(), nullptr);
     }

@@ -3,8 +3,10 @@
 // in a zone, the statistics filter, and a game of many rounds with zones in play.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
+#include "base/vbnum.h"
 #include "tracking_fixture.h"
 
 namespace kel::test {
@@ -203,6 +205,42 @@ TEST_F(ZoneTest, TheCutChanceFollowsTheDifference)
     }
 }
 
+// A chance below 100 % draws once whatever it is, 0 % included: a slug the tracker does not get
+// leaves the same draws behind it, and the random cut after it falls where it falls at any other
+// chance that misses, so the figures of a set-up with 0 % follow the same sequence.
+TEST_F(ZoneTest, EveryChanceBelowASureOneDrawsOnce)
+{
+    auto z = Engine(91);
+    TrackLoop l(*z);
+    TrackingState& ts = z->trackState;
+    z->track.Panel[0].skip = 0;
+    // A start of the sequence whose first draw misses every chance tried below.
+    uint64_t seed = 1;
+    for (;; ++seed) {
+        AuxRandom probe;
+        probe.Seed(seed);
+        if (probe() >= 0.5f)
+            break;
+    }
+    AuxRandom expected;
+    expected.Seed(seed);
+    expected(); // the cut chance
+    const float cut = expected();
+    const float next = expected();
+    for (const int16_t chance : {int16_t{0}, int16_t{1}, int16_t{30}}) {
+        SCOPED_TRACE(chance);
+        z->track.CutChance = chance;
+        z->track.CutChanceHigh = chance;
+        z->aux.Seed(seed);
+        l.loop.ClearZone();
+        ts.SegmentCount = 3;
+        l.loop.ChooseZone();
+        EXPECT_EQ(ts.ZonePanel, 0);
+        EXPECT_EQ(ts.CutCards, static_cast<int32_t>(RoundHalfEven(l.loop.frame.s.N * static_cast<double>(cut) * 0.9)));
+        EXPECT_EQ(z->aux(), next);
+    }
+}
+
 // At zone entry the tracker's running count becomes the slug's (or the panel's mix of it and
 // his own count); at exit it goes on from his count before the zone plus the cards seen in it.
 TEST_F(ZoneTest, TheTrackersCountInAndOutOfTheZone)
@@ -216,6 +254,11 @@ TEST_F(ZoneTest, TheTrackersCountInAndOutOfTheZone)
         {-1, 0, 0, -5, 4, -5},           // Mult 1, Add 0, Adjustment 0
         {-0.5f, -2, 0.5f, -5, 4, 1},     // 0.5 x -5 + 2 + 4 x 0.5 = 1.5, truncated
         {-2, 1, 0, 3, 0, 5},             // 2 x 3 - 1
+        // The extremes a tracking file may hold: the count goes no further than 32767 either way.
+        {-std::numeric_limits<float>::max(), 0, 0, 3, 0, 32767},
+        {std::numeric_limits<float>::max(), 0, 0, 3, 0, -32767},
+        {0, -std::numeric_limits<float>::max(), 0, 0, 0, 32767},
+        {0, std::numeric_limits<float>::max(), 327.67f, 5, 4, -32767},
     };
     auto z = Engine();
     TrackLoop l(*z);

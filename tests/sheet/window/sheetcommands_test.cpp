@@ -551,11 +551,12 @@ TEST_F(SheetCommands, WorkbookOfTwoSheetsIsSavedAndOpenedWhole)
     EXPECT_EQ(back->Page(0).ws.Entry(1, 1), "first");
     EXPECT_EQ(back->Page(1).ws.Name, "Sheet2");
     EXPECT_EQ(back->Page(1).ws.Entry(2, 2), "second");
-    // A workbook of two sheets does not fit a CSV file: refused with the reason, nothing written.
+    // A CSV file holds one sheet: the active sheet is written, and the message names the other.
     dialogs.savePath = QString::fromStdString((dir / "two.csv").string());
     f.SaveSheetAs();
     EXPECT_NE(dialogs.last().find("a CSV file holds one sheet"), std::string::npos) << dialogs.last();
-    EXPECT_FALSE(std::filesystem::exists(dir / "two.csv"));
+    EXPECT_NE(dialogs.last().find("\"Sheet2\" is not in it"), std::string::npos) << dialogs.last();
+    EXPECT_TRUE(std::filesystem::exists(dir / "two.csv"));
     // A damaged workbook is refused by name; the open windows stay as they were.
     const int windows = static_cast<int>(f.mdi->subWindowList().size());
     std::ofstream(dir / "bad.xlsx") << "PK damaged";

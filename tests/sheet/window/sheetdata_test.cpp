@@ -1,6 +1,6 @@
 // What a user's data becomes through the spreadsheet window's commands, offscreen: a CSV file
-// opened and saved again keeps what each field means; a sheet's dates and percentages are saved
-// as they show; the chart window's Paste keeps its point labels as pasted, and the sheet's Paste
+// opened and saved again keeps what each field means; a sheet's figures are saved in full and
+// its dates as ISO dates; the chart window's Paste keeps its point labels as pasted, and the sheet's Paste
 // shows a date as typing does and reads quotation marks as qualifiers; Sort moves each merged cell
 // with its row or refuses; a workbook's defined names of every kind (unions, constants, formulas,
 // names of cells that are gone) work in formulas and are saved as they were; Define Name offers
@@ -91,54 +91,59 @@ protected:
     }
 };
 
-// Each field of a CSV file, one a line (the first lines those of a file that changed before): what the sheet reads it as, and the file saved again holds
-// the same line. Only a plain figure is a number; labels, dates of every spelling typing takes,
-// percentages, amounts, numbers with leading zeros and formulas stay the texts they are.
+// Each field of a CSV file, one a line (the first lines those of a file that changed before): what
+// the sheet reads it as, and the line the file saved holds. Figures in every spelling other
+// programs write and ISO dates are numbers; labels, dates of other spellings, percentages, amounts,
+// numbers with leading zeros and formulas stay the texts they are. Saved again, the same bytes.
 TEST_F(SheetData, CsvFileOpenedAndSavedKeepsWhatEveryFieldMeans)
 {
     const struct {
-        const char* line; // as the file holds it
-        bool number;
+        const char* line;  // as the file holds it
+        char kind;         // n number, d date, t text, l logical
         const char* shown;
+        const char* saved; // the line saved
     } cases[] = {
-        {"label,value,when", false, "label"},
-        {"3/2,1,2024-03-15", false, "3/2"},
-        {"Mar 15,2,15%", false, "Mar 15"},
-        {"6/5,3,\"1,000\"", false, "6/5"},
-        {"1/1", false, "1/1"},
-        {"Dec 31", false, "Dec 31"},
-        {"15/03/2024", false, "15/03/2024"},
-        {"3/15/2024", false, "3/15/2024"},
-        {"15-Mar-2024", false, "15-Mar-2024"},
-        {"15 March 2024", false, "15 March 2024"},
-        {"\"Mar 15, 2024\"", false, "Mar 15, 2024"},
-        {"Mar-2024", false, "Mar-2024"},
-        {"15-Mar", false, "15-Mar"},
-        {"13:45", false, "13:45"},
-        {"1:45 PM", false, "1:45 PM"},
-        {"2024-03-15 13:45:10", false, "2024-03-15 13:45:10"},
-        {"12.5%", false, "12.5%"},
-        {"\"$1,250.00\"", false, "$1,250.00"},
-        {"$5", false, "$5"},
-        {"(7)", false, "(7)"},
-        {"1 1/2", false, "1 1/2"},
-        {"007", false, "007"},
-        {"00.5", false, "00.5"},
-        {"+5", false, "+5"},
-        {"12345678901234567", false, "12345678901234567"},
-        {"=A1+1", false, "=A1+1"},
-        {"'=SUM(A1:A3)", false, "'=SUM(A1:A3)"},
-        {"\"say \"\"hi\"\", then go\"", false, "say \"hi\", then go"},
-        {"\"12\"", false, "12"},
-        {"12", true, "12"},
-        {"-0.5", true, "-0.5"},
-        {"1E+20", true, "1E+20"},
-        {"TRUE", false, "TRUE"},
+        {"label,value,when", 't', "label", "label,value,when"},
+        {"3/2,1,2024-03-15", 't', "3/2", "3/2,1,2024-03-15"},
+        {"Mar 15,2,15%", 't', "Mar 15", "Mar 15,2,15%"},
+        {"6/5,3,\"1,000\"", 't', "6/5", "6/5,3,1000"},
+        {"1/1", 't', "1/1", "1/1"},
+        {"Dec 31", 't', "Dec 31", "Dec 31"},
+        {"15/03/2024", 't', "15/03/2024", "15/03/2024"},
+        {"3/15/2024", 't', "3/15/2024", "3/15/2024"},
+        {"15-Mar-2024", 't', "15-Mar-2024", "15-Mar-2024"},
+        {"15 March 2024", 't', "15 March 2024", "15 March 2024"},
+        {"\"Mar 15, 2024\"", 't', "Mar 15, 2024", "\"Mar 15, 2024\""},
+        {"Mar-2024", 't', "Mar-2024", "Mar-2024"},
+        {"15-Mar", 't', "15-Mar", "15-Mar"},
+        {"13:45", 't', "13:45", "13:45"},
+        {"1:45 PM", 't', "1:45 PM", "1:45 PM"},
+        {"2024-03-15 13:45:10", 'd', "2024-03-15 13:45:10", "2024-03-15T13:45:10"},
+        {"12.5%", 't', "12.5%", "12.5%"},
+        {"\"$1,250.00\"", 't', "$1,250.00", "\"$1,250.00\""},
+        {"$5", 't', "$5", "$5"},
+        {"(7)", 't', "(7)", "(7)"},
+        {"1 1/2", 't', "1 1/2", "1 1/2"},
+        {"007", 't', "007", "007"},
+        {"00.5", 't', "00.5", "00.5"},
+        {"+5", 'n', "5", "5"},
+        {"12345678901234567", 'n', "1.23456789012346E+16", "1.2345678901234568E+16"},
+        {"=A1+1", 't', "=A1+1", "=A1+1"},
+        {"'=SUM(A1:A3)", 't', "'=SUM(A1:A3)", "'=SUM(A1:A3)"},
+        {"\"say \"\"hi\"\", then go\"", 't', "say \"hi\", then go", "\"say \"\"hi\"\", then go\""},
+        {"\"12\"", 'n', "12", "12"},
+        {"=\"12\"", 't', "12", "=\"12\""},
+        {"12", 'n', "12", "12"},
+        {"-0.5", 'n', "-0.5", "-0.5"},
+        {"1E+20", 'n', "1E+20", "1E+20"},
+        {"TRUE", 'l', "TRUE", "TRUE"},
     };
-    // Every line as wide as the first three, as a saved file writes them.
-    std::string file;
-    for (const auto& k : cases)
+    // Every line as wide as the first three, as other programs write them.
+    std::string file, saved;
+    for (const auto& k : cases) {
         file += std::string(k.line) + (std::string(k.line).find(',') == std::string::npos || k.line[0] == '"' ? ",," : "") + "\r\n";
+        saved += std::string(k.saved) + "\r\n";
+    }
     const std::filesystem::path in = dir / "fields.csv", out = dir / "saved.csv";
     std::ofstream(in, std::ios::binary) << file;
     MainFrame& f = Frame();
@@ -148,17 +153,21 @@ TEST_F(SheetData, CsvFileOpenedAndSavedKeepsWhatEveryFieldMeans)
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].line);
         const sheet::Value v = ws.ValueAt(i + 1, 1);
-        EXPECT_EQ(v.kind == sheet::Value::Number, cases[i].number);
+        const char kind = v.kind == sheet::Value::Number ? (sheet::IsDateFormat(ws.Format(i + 1, 1).numberFormat) ? 'd' : 'n')
+                          : v.kind == sheet::Value::Logical ? 'l'
+                                                            : 't';
+        EXPECT_EQ(kind, cases[i].kind);
         EXPECT_EQ(ws.Text(i + 1, 1), cases[i].shown);
     }
     EXPECT_EQ(ws.ValueAt(35, 1).kind, sheet::Value::Empty);
     EXPECT_EQ(ws.ValueAt(2, 2).kind, sheet::Value::Number); // the issue's own values
-    EXPECT_EQ(ws.TypeCode(33, 1), 3);                          // TRUE is a logical value
+    EXPECT_EQ(ws.ValueAt(2, 3).number, 45366);               // 2024-03-15
+    EXPECT_EQ(ws.ValueAt(4, 3).number, 1000);
     SaveAs(f, out);
-    EXPECT_EQ(ReadFile(out), file);
+    EXPECT_EQ(ReadFile(out), saved);
     // Saved over itself with File > Save, the same again.
     f.MenuCommand("mnuFileSave");
-    EXPECT_EQ(ReadFile(out), file);
+    EXPECT_EQ(ReadFile(out), saved);
 }
 
 // A CSV file as other programs write them: a quotation mark inside a bare field is part of it (the
@@ -207,34 +216,40 @@ TEST_F(SheetData, CsvFileWithQuotesInsideItsFieldsKeepsEachLine)
     expectCells(back->sheet());
 }
 
-// A sheet's own cells saved as CSV: a date or a time as its cell shows it, a percentage as it
-// shows, any other number in full, and a text that a bare field would read as something else in
-// quotes. Opened again, the figures are numbers and the rest the texts written.
-TEST_F(SheetData, CsvSaveWritesDatesAndPercentagesAsTheyShow)
+// A sheet's own cells saved as CSV: every figure in full whatever its cell shows, a date or a time
+// as an ISO date with its time, and a text that a field would read as something else as ="...".
+// Opened again, each value is the same, of the same kind.
+TEST_F(SheetData, CsvSaveWritesEveryFigureInFull)
 {
     const struct {
         const char* entry; // typed
         const char* field; // in the file
-        bool number;       // opened again
+        char kind;         // opened again: n number, d date, t text, l logical
         const char* format = nullptr; // the cell's number format, when it has one of its own
     } cases[] = {
-        {"15-Mar-2024", "15-Mar-2024", false},
-        {"2024-03-15", "2024-03-15", false},
-        {"13:45", "13:45", false},
-        {"15%", "15%", false},
-        {"12.5%", "12.50%", false},
-        {"$1,250", "1250", true},
-        {"1 1/2", "1.5", true},
-        {"=1/3", "0.333333333333333", true},
-        {"=DATE(2024,3,15)+1", "3/16/2024", false},
-        {"'12", "\"12\"", false},
-        {"'TRUE", "\"TRUE\"", false},
-        {"'007", "007", false},
-        {"a, b", "\"a, b\"", false},
-        {"FALSE", "FALSE", false},
+        {"15-Mar-2024", "2024-03-15", 'd'},
+        {"2024-03-15", "2024-03-15", 'd'},
+        {"13:45", "1899-12-30T13:45:00", 'd'},
+        {"15%", "0.15", 'n'},
+        {"12.5%", "0.125", 'n'},
+        {"$1,250", "1250", 'n'},
+        {"1 1/2", "1.5", 'n'},
+        {"=1/3", "0.3333333333333333", 'n'},
+        {"=DATE(2024,3,15)+1", "2024-03-16", 'd', "m/d/yyyy"},
+        {"'12", "=\"12\"", 't'},
+        {"'TRUE", "=\"TRUE\"", 't'},
+        {"'007", "007", 't'},
+        {"a, b", "\"a, b\"", 't'},
+        {"FALSE", "FALSE", 'l'},
         // A number no date shows (it shows marks) is written in full.
-        {"=DATE(2024,3,10)-DATE(2024,3,15)", "-5", true, "yyyy-mm-dd"},
-        {"=DATE(9999,12,31)+1", "2958466", true, "d-mmm-yyyy"},
+        {"=DATE(2024,3,10)-DATE(2024,3,15)", "-5", 'n', "yyyy-mm-dd"},
+        {"=DATE(9999,12,31)+1", "2958466", 'n', "d-mmm-yyyy"},
+        // The issue's own: a percentage shown rounded, a date-time shown as its day, a time shown
+        // without its seconds.
+        {"=0.125", "0.125", 'n', "0%"},
+        {"=-0.0046", "-0.0046", 'n', "0%"},
+        {"=45366.75", "2024-03-15T18:00:00", 'd', "m/d/yyyy"},
+        {"=TIME(12,0,1)", "1899-12-30T12:00:01", 'd', "h:mm"},
     };
     MainFrame& f = Frame();
     frmMDIChild* c = Sheet(f);
@@ -244,7 +259,6 @@ TEST_F(SheetData, CsvSaveWritesDatesAndPercentagesAsTheyShow)
         if (const char* code = cases[i].format)
             ws.ChangeFormat({i + 1, 1, i + 1, 1}, [code](sheet::CellFormat& fmt) { fmt.numberFormat = code; });
     }
-    ws.ChangeFormat({9, 1, 9, 1}, [](sheet::CellFormat& fmt) { fmt.numberFormat = "m/d/yyyy"; });
     const std::filesystem::path out = dir / "own.csv";
     SaveAs(f, out);
     std::istringstream lines(ReadFile(out));
@@ -254,12 +268,13 @@ TEST_F(SheetData, CsvSaveWritesDatesAndPercentagesAsTheyShow)
         std::string line;
         std::getline(lines, line);
         EXPECT_EQ(line, std::string(cases[i].field) + "\r");
-        const sheet::Value v = back->sheet().ValueAt(i + 1, 1);
-        EXPECT_EQ(v.kind == sheet::Value::Number, cases[i].number);
-        if (cases[i].number)
-            EXPECT_NEAR(v.number, ws.ValueAt(i + 1, 1).number, 1e-14);
-        else
-            EXPECT_EQ(back->sheet().Text(i + 1, 1), ws.Text(i + 1, 1));
+        const sheet::Value was = ws.ValueAt(i + 1, 1), v = back->sheet().ValueAt(i + 1, 1);
+        const char kind = v.kind == sheet::Value::Number ? (sheet::IsDateFormat(back->sheet().Format(i + 1, 1).numberFormat) ? 'd' : 'n')
+                          : v.kind == sheet::Value::Logical ? 'l'
+                                                            : 't';
+        EXPECT_EQ(kind, cases[i].kind);
+        EXPECT_EQ(v.number, was.number);
+        EXPECT_EQ(v.text, was.text);
     }
 }
 

@@ -227,7 +227,32 @@ TEST(HtmlReport, FileIsWrittenWholeFromTheTemplates)
     fs::remove_all(dir);
 }
 
-// A template is text that opens (header) or closes (footer) the page's body; the shipped ones are.
+// The report is written in the encoding of its templates, which are copied as they stand.
+TEST(HtmlReport, TheReportTakesTheTemplatesEncoding)
+{
+    const std::string report = "R\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC"; // "Résumé €" in UTF-8
+    const std::string in1252 = "R\xE9sum\xE9 \x80";
+    const struct {
+        const char* what;
+        std::string head, foot;
+        bool utf8;
+    } cases[] = {
+        {"declared Windows-1252", "<meta charset=\"windows-1252\"><body>", "</body>", false},
+        {"declared UTF-8", "<META CHARSET=utf-8><body>R\xC3\xA9sum\xC3\xA9", "</body>", true},
+        {"declared by content type", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">", "", true},
+        {"declared Latin-1, UTF-8 letters", "<meta charset='iso-8859-1'>R\xC3\xA9sum\xC3\xA9", "", false},
+        {"UTF-8 letters, nothing declared", "<h1>R\xC3\xA9sum\xC3\xA9</h1>", "</html>", true},
+        {"a UTF-8 mark", "\xEF\xBB\xBF<h1>R</h1>", "", true},
+        {"Windows-1252 letters, nothing declared", "<h1>R\xE9sultats</h1>", "</html>", false},
+        {"ASCII only", "<html><body>", "</body></html>", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TemplatesAreUtf8(c.head, c.foot), c.utf8) << c.what;
+        EXPECT_EQ(HtmlFileBytes(c.head, report, c.foot), c.head + (c.utf8 ? report : in1252) + c.foot) << c.what;
+    }
+}
+
+// A template is any text: only a code-0 byte or a control character that no text holds refuses it.
 TEST(HtmlReport, ATemplateThatIsNoneIsRefusedByItsName)
 {
     const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data/shipped";
@@ -237,25 +262,25 @@ TEST(HtmlReport, ATemplateThatIsNoneIsRefusedByItsName)
     const struct {
         const char* what;
         std::string text;
-        bool head;
-        const char* problem; // "" for a template
+        bool refused;
     } cases[] = {
-        {"the shipped header", head, true, ""},
-        {"the shipped footer", foot, false, ""},
-        {"tags in capitals, page breaks", "<HTML><BODY>\f", true, ""},
-        {"emptied", "", true, "does not open the page's body"},
-        {"cut before the body", head.substr(0, head.size() / 2), true, "does not open the page's body"},
-        {"a footer cut", "</CENTER>\r\n", false, "does not close the page's body"},
-        {"a zero byte", std::string("<body>\0", 7), true, "it is not text"},
-        {"an escape", "\x1b</body>", false, "it is not text"},
+        {"the shipped header", head, false},
+        {"the shipped footer", foot, false},
+        {"tags in capitals, page breaks", "<HTML><BODY>\f", false},
+        {"a header without <body>", "<html><head><title>R</title></head><center>", false},
+        {"a footer without </body>", "</center><p>My footer</p></html>", false},
+        {"the old end-of-file mark at the end", "</CENTER>\r\n\x1a", false},
+        {"a Windows-1252 letter", "<h1>R\xE9sultats</h1>", false},
+        {"a UTF-8 letter", "<h1>R\xC3\xA9sum\xC3\xA9</h1>", false},
+        {"emptied", "", false},
+        {"cut in half", head.substr(0, head.size() / 2), false},
+        {"a zero byte", std::string("<body>\0", 7), true},
+        {"an escape", "\x1b</body>", true},
+        {"a vertical tab", "<p>\x0b</p>", true},
+        {"a delete", "<p>\x7f</p>", true},
     };
-    for (const auto& c : cases) {
-        const std::string problem = HtmlTemplateProblem(c.text, c.head);
-        if (*c.problem == 0)
-            EXPECT_EQ(problem, "") << c.what;
-        else
-            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlTemplateProblem(c.text), c.refused ? "it is not text" : "") << c.what;
 
     const fs::path dir = fs::temp_directory_path() / "kel_report_html_damaged";
     fs::remove_all(dir);

@@ -1124,6 +1124,70 @@ std::string ReadText(const fs::path& file)
     return ss.str();
 }
 
+// A report template is any text, copied as it stands around the report, which is written in the
+// templates' encoding; only a byte no text holds refuses a template, by its name, and then no report
+// is written. Through the report panel's WWW command.
+TEST_F(StatsWindowTest, ReportTemplatesAreAnyTextAndGiveTheReportTheirEncoding)
+{
+    static double clock = 0;
+    SetMessageClock([] { return clock += 10; });
+    FillReportPageNames(State().ReportPageNames);
+    State().SimSetup.setPlayStratName(0, "Strat\xC3\xA9gie"); // "Stratégie"
+    frmsimout::Hooks hooks;
+    hooks.openReport = [](const QString&) { return true; };
+    auto w = RunWindow(1'000'000, hooks);
+    w->show();
+    w->Form_Activate();
+    ASSERT_TRUE(EngineRuns());
+    w->OBar_ToolClick(QStringLiteral("Reports"));
+    ReportPanel& panel = *w->reports();
+    panel.optnn[0]->click();
+    for (int i = 0; i < panel.List1->count(); ++i)
+        panel.List1->item(i)->setSelected(panel.List1->item(i)->text() == QStringLiteral("Summary"));
+
+    const std::string shippedHead = ReadText(dir / "simhtml2.txt");
+    const std::string shippedFoot = ReadText(dir / "simhtml3.txt");
+    const struct {
+        const char* what;
+        std::string head, foot;
+        const char* refused; // the template refused, or nullptr
+        bool utf8;
+    } cases[] = {
+        {"the shipped templates", shippedHead, shippedFoot, nullptr, false},
+        {"no body tags", "<html><head><title>R</title></head><center>", "</center><p>My footer</p></html>", nullptr, false},
+        {"the old end-of-file mark, tabs and page breaks", shippedHead + "\t\f\x1a", "\f" + shippedFoot + "\x1a", nullptr, false},
+        {"Windows-1252 letters", "<h1>R\xE9sultats</h1>", "<p>Fin \x80</p>", nullptr, false},
+        {"UTF-8 letters, declared", "<meta charset=\"utf-8\"><h1>R\xC3\xA9sum\xC3\xA9</h1>", "", nullptr, true},
+        {"UTF-8 letters, nothing declared", "<h1>R\xC3\xA9sum\xC3\xA9</h1>", "</html>", nullptr, true},
+        {"both emptied", "", "", nullptr, false},
+        {"a code-0 byte in the header", std::string("<h1>\0</h1>", 10), shippedFoot, "simhtml2.txt", false},
+        {"a vertical tab in the footer", shippedHead, "<p>\x0b</p>", "simhtml3.txt", false},
+        {"an escape in the footer", shippedHead, "\x1b", "simhtml3.txt", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomic(dir / "simhtml2.txt", c.head).ok());
+        ASSERT_TRUE(WriteFileAtomic(dir / "simhtml3.txt", c.foot).ok());
+        const fs::path file = dir / ("template" + std::to_string(++n) + ".htm");
+        answers.messages.clear();
+        answers.saveAs = QString::fromStdString(file.string());
+        w->OBar_ToolClick(QStringLiteral("WWW"));
+        if (c.refused) {
+            EXPECT_TRUE(answers.said(std::string("The report template ") + c.refused +
+                                     " is damaged: it is not text. No report was written."));
+            EXPECT_FALSE(fs::exists(file));
+            continue;
+        }
+        EXPECT_TRUE(answers.said("Done.")) << (answers.messages.empty() ? "" : answers.messages.back());
+        const std::string page = ReadText(file);
+        ASSERT_GE(page.size(), c.head.size() + c.foot.size());
+        EXPECT_EQ(page.substr(0, c.head.size()), c.head);
+        EXPECT_EQ(page.substr(page.size() - c.foot.size()), c.foot);
+        EXPECT_NE(page.find(c.utf8 ? "Strat\xC3\xA9gie" : "Strat\xE9gie"), std::string::npos);
+    }
+}
+
 // The report of the sample's run as an HTML file, a clipboard post and a document, from the
 // report options panel: the HTML against a golden file with the figures masked, with a strategy
 // name and a rule caption that need escaping.

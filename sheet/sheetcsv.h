@@ -1,0 +1,69 @@
+#pragma once
+// CSV files: one sheet's values as text, one line a row, separated by commas, semicolons or tabs.
+//
+// Reading takes every figure other spreadsheet programs write: an optional sign, blanks around
+// it, a leading or trailing decimal point, an exponent, up to 17 significant digits, thousands
+// separators grouped by three ("1,234,567" in quotes); ISO dates and date-times ("2024-03-15",
+// "2024-03-15 13:45", "2024-03-15T13:45:10.25") are dates; TRUE and FALSE are logical values.
+// Anything else is the text it is: labels such as "3/2", "Mar 15", "1-2", "15%" and numbers with
+// leading zeros ("007") stay texts, and nothing in a file becomes a formula. A field written
+// ="..." is the text between its quotation marks.
+//
+// Writing loses no figure: a number is written in full (the shortest figure that reads back as
+// it), a date or a time as an ISO date with its time (a time of day alone on 1899-12-30, the day
+// other programs count from), a logical value as TRUE or FALSE, and a text as it is, or as ="..."
+// when it would read back as something else. A file is written with the separator and the
+// character set it was read in; a line ends at its last value.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/status.h"
+#include "sheet/worksheet.h"
+
+namespace kel::sheet {
+
+// What a field of a CSV file gives a cell (the field as it stands after its quotation marks are
+// taken off).
+struct CsvValue {
+    Value value;        // a number (a date or a time included), a text or a logical value
+    std::string format; // the number format of a date or a time; empty for any other value
+};
+CsvValue ReadCsvField(std::string_view field);
+
+// The field that gives `v` back: a number's shortest full figure, a date's ISO form, ...;
+// `dateShown` says that the cell shows its number as a date or a time. Quotation marks that the
+// separator or a line break need are not added.
+std::string CsvFieldOf(const Value& v, bool dateShown);
+
+// The separator a CSV text uses: the one of comma, semicolon and tab that separates the fields
+// of most of its lines outside quotation marks (a tab before a semicolon before a comma when they
+// separate as many, since figures may hold commas and texts semicolons); a comma when none does.
+char CsvSeparatorOf(std::string_view text);
+
+// The CSV text of the sheet's values in its layout's separator, rows to the last row holding a
+// value and each line to its last value.
+std::string CsvText(const Worksheet& ws);
+
+// Reads a CSV text (UTF-8, its separator found by CsvSeparatorOf and kept in ws.Csv) into `ws`
+// from A1 on. Nothing past the sheet's last row or column is taken: `notice`, when given,
+// receives what was left out (empty when nothing was).
+void ReadCsvText(Worksheet& ws, const std::string& text, std::string* notice = nullptr);
+
+// What reading says of a file that reaches past the sheet: the sheet's size and the first cell
+// beyond it.
+std::string BeyondSheetText(int row, int col);
+
+// Saving writes the sheet's text in the character set it was read in (UTF-8 for a new sheet); a
+// file in Windows-1252 whose cells now hold characters that code page has not is written in
+// UTF-8 with a byte-order mark instead, and `notice` says so; `written`, when given, receives the
+// character set the file was written in.
+Status SaveCsv(const Worksheet& ws, const std::filesystem::path& path, std::string* notice = nullptr,
+               Worksheet::CsvLayout::Charset* written = nullptr);
+// Loading reads UTF-8 (with or without a byte-order mark), UTF-16 with its byte-order mark and
+// otherwise Windows-1252; a file holding code-0 bytes is no text and is refused. The sheet is
+// replaced only when the file was read.
+Status LoadCsv(Worksheet& ws, const std::filesystem::path& path, std::string* notice = nullptr);
+
+} // namespace kel::sheet

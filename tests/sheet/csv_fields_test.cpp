@@ -1,0 +1,341 @@
+// CSV fields: every figure and ISO date other programs write is read as the number it is, labels
+// stay texts, and each value is written in a field that gives it back: numbers in full, dates and
+// times as ISO dates with their time, texts that would read as something else as ="...".
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sheet/numformat.h"
+#include "sheet/sheetcsv.h"
+#include "sheet/sheetdate.h"
+
+namespace kel::sheet {
+namespace {
+
+// The same number to the last bit (so -0 is not 0).
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The spellings of figures other programs write, each read as the number it spells.
+TEST(CsvFields, FiguresOtherProgramsWriteAreNumbers)
+{
+    const struct {
+        const char* field;
+        double value;
+    } cases[] = {
+        {"0.3333333333333333", 0.3333333333333333},
+        {"0.30000000000000004", 0.30000000000000004},
+        {"1", 1},
+        {" 2", 2},
+        {" 3 ", 3},
+        {"+5", 5},
+        {"5.", 5},
+        {"-5.", -5},
+        {".5", 0.5},
+        {"-.5", -0.5},
+        {"+.5", 0.5},
+        {"1e5", 1e5},
+        {"1E+20", 1e20},
+        {"1.5e-7", 1.5e-7},
+        {"1.e5", 1e5},
+        {"1E-05", 1e-5},
+        {"-0", -0.0},
+        {"0", 0},
+        {"0.0", 0},
+        {"0.5", 0.5},
+        {"12345678901234567", 12345678901234567.0},
+        {"12345678901234567000", 12345678901234567000.0},
+        {"0.00012345678901234567", 0.00012345678901234567},
+        {"1,234,567", 1234567},
+        {"1,234", 1234},
+        {"1,234.5", 1234.5},
+        {"-1,234.5", -1234.5},
+        {" -5 ", -5},
+        {"1,000,000.25", 1000000.25},
+        {"12,345,678,901,234,567", 12345678901234567.0},
+        {"1,234e5", 123400000},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"2.2250738585072014e-308", 2.2250738585072014e-308},
+        {"4.9E-324", 4.9e-324},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.field);
+        const CsvValue v = ReadCsvField(k.field);
+        ASSERT_EQ(v.value.kind, Value::Number);
+        EXPECT_TRUE(SameBits(v.value.number, k.value)) << v.value.number;
+        EXPECT_EQ(v.format, "");
+    }
+    // The line of an issue: every field a figure, so the sum counts them all.
+    Worksheet ws;
+    ReadCsvText(ws, "0.3333333333333333,0.30000000000000004,1, 2, 3,+5,5.\r\n");
+    ws.SetEntry(2, 1, "=SUM(A1:G1)");
+    EXPECT_EQ(ws.ValueAt(2, 1).number, 0.3333333333333333 + 0.30000000000000004 + 1 + 2 + 3 + 5 + 5);
+}
+
+// ISO dates and date-times are dates (to the second and below); 1899-12-30, the day other
+// programs count from, gives a time of day alone.
+TEST(CsvFields, IsoDatesAreDates)
+{
+    const double day = 45366; // 2024-03-15
+    const struct {
+        const char* field;
+        double serial;
+        const char* format;
+    } cases[] = {
+        {"2024-03-15", day, "yyyy-mm-dd"},
+        {" 2024-03-15 ", day, "yyyy-mm-dd"},
+        {"2024-03-15 13:45", day + (13 * 3600 + 45 * 60) / 86400.0, "yyyy-mm-dd hh:mm"},
+        {"2024-03-15 13:45:10", day + (13 * 3600 + 45 * 60 + 10) / 86400.0, "yyyy-mm-dd hh:mm:ss"},
+        {"2024-03-15T13:45:10", day + (13 * 3600 + 45 * 60 + 10) / 86400.0, "yyyy-mm-dd hh:mm:ss"},
+        {"2024-03-15T18:00:00", day + 0.75, "yyyy-mm-dd hh:mm:ss"},
+        {"2024-03-15T13:45:10.5", day + (13 * 3600 + 45 * 60 + 10.5) / 86400.0, "yyyy-mm-dd hh:mm:ss.0"},
+        {"1900-01-01", 1, "yyyy-mm-dd"},
+        {"1900-02-28", 59, "yyyy-mm-dd"},
+        {"1900-03-01", 61, "yyyy-mm-dd"},
+        {"9999-12-31", kMaxSerialDate, "yyyy-mm-dd"},
+        {"1899-12-30", 0, "yyyy-mm-dd"},
+        {"1899-12-30T12:00:01", (12 * 3600 + 1) / 86400.0, "h:mm:ss"},
+        {"1899-12-30 06:00", 0.25, "h:mm"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.field);
+        const CsvValue v = ReadCsvField(k.field);
+        ASSERT_EQ(v.value.kind, Value::Number);
+        EXPECT_NEAR(v.value.number, k.serial, 1e-9);
+        EXPECT_EQ(v.format, k.format);
+        EXPECT_TRUE(IsDateFormat(v.format));
+    }
+}
+
+// Labels, amounts, percentages and numbers with leading zeros stay the texts they are, and so
+// does anything else that is no figure or ISO date; ="..." is the text inside it.
+TEST(CsvFields, LabelsStayTexts)
+{
+    const struct {
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"3/2", "3/2"},
+        {"6/5", "6/5"},
+        {"Mar 15", "Mar 15"},
+        {"1-2", "1-2"},
+        {"007", "007"},
+        {"00.5", "00.5"},
+        {"-007", "-007"},
+        {"0,123", "0,123"},
+        {"12.5%", "12.5%"},
+        {"$5", "$5"},
+        {"(5)", "(5)"},
+        {"5-", "5-"},
+        {"1 1/2", "1 1/2"},
+        {"1 000", "1 000"},
+        {"1,23", "1,23"},
+        {"12,34,567", "12,34,567"},
+        {"1,0000", "1,0000"},
+        {",5", ",5"},
+        {"1,", "1,"},
+        {"123456789012345678", "123456789012345678"},
+        {"0.1234567890123456789", "0.1234567890123456789"},
+        {"1e400", "1e400"},
+        {"1e", "1e"},
+        {".", "."},
+        {"-", "-"},
+        {"+-5", "+-5"},
+        {"- 5", "- 5"},
+        {"\t7\t", "\t7\t"},
+        {"inf", "inf"},
+        {"nan", "nan"},
+        {"0x10", "0x10"},
+        {"13:45", "13:45"},
+        {"1:45 PM", "1:45 PM"},
+        {"15/03/2024", "15/03/2024"},
+        {"3/15/2024", "3/15/2024"},
+        {"2024-3-5", "2024-3-5"},
+        {"2024-02-30", "2024-02-30"},
+        {"1899-12-31", "1899-12-31"},
+        {"10000-01-01", "10000-01-01"},
+        {"2024-03-15T24:00:00", "2024-03-15T24:00:00"},
+        {"2024-03-15T13:45:1", "2024-03-15T13:45:1"},
+        {"2024-03-15T13:45:10.", "2024-03-15T13:45:10."},
+        {"2024-03-15T13:45:10Z", "2024-03-15T13:45:10Z"},
+        {"=A1+1", "=A1+1"},
+        {"'12", "'12"},
+        {"#N/A", "#N/A"},
+        {"=\"12\"", "12"},
+        {"=\"say \"\"hi\"\"\"", "say \"hi\""},
+        {"=\"a\"b\"", "=\"a\"b\""},
+        {"=\"", "=\""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.field);
+        const CsvValue v = ReadCsvField(k.field);
+        EXPECT_EQ(v.value.kind, Value::Text);
+        EXPECT_EQ(v.value.text, k.text);
+    }
+    for (const char* word : {"TRUE", "true", "False"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(ReadCsvField(word).value.kind, Value::Logical);
+    }
+}
+
+// Figures spelt every way point by point, generated: each is read as the number it spells, to
+// the last digit; ISO dates and times likewise.
+TEST(CsvFields, GeneratedSpellingsAreReadToTheLastDigit)
+{
+    std::mt19937_64 rng(115);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+    for (int i = 0; i < 800; ++i) {
+        // A number of up to 17 significant digits at any scale.
+        const int digits = 1 + pick(17);
+        std::string mant;
+        for (int d = 0; d < digits; ++d)
+            mant += static_cast<char>('0' + (d == 0 ? 1 + pick(9) : pick(10)));
+        const int point = pick(digits + 1); // digits before the decimal point
+        const int exp = pick(4) == 0 ? pick(60) - 30 : 0;
+        std::string whole = mant.substr(0, static_cast<size_t>(point)), frac = mant.substr(static_cast<size_t>(point));
+        const bool negative = pick(2) == 0;
+        // The canonical spelling gives the number expected.
+        const std::string canonical = (negative ? "-" : "") + (whole.empty() ? "0" : whole) + "." + (frac.empty() ? "0" : frac) + "e" + std::to_string(exp);
+        double expected = 0;
+        std::from_chars(canonical.data(), canonical.data() + canonical.size(), expected);
+        // A spelling other programs write: sign, groups of thousands, decimal point at either
+        // end, exponent, blanks around.
+        std::string w = whole;
+        if (pick(3) == 0 && exp == 0 && !w.empty())
+            for (int k = static_cast<int>(w.size()) - 3; k > 0; k -= 3)
+                w.insert(static_cast<size_t>(k), ",");
+        if (w.empty() && pick(2) == 0)
+            w = "0";
+        std::string field = negative ? "-" : (pick(3) == 0 ? "+" : "");
+        field += w;
+        if (!frac.empty() || pick(3) == 0)
+            field += "." + frac;
+        if (whole.empty() && frac.empty())
+            field += "0";
+        if (exp != 0 || pick(8) == 0)
+            field += std::string(pick(2) ? "e" : "E") + (exp >= 0 && pick(2) ? "+" : "") + std::to_string(exp);
+        field = std::string(static_cast<size_t>(pick(2)), ' ') + field + std::string(static_cast<size_t>(pick(2)), ' ');
+        SCOPED_TRACE(field);
+        const CsvValue v = ReadCsvField(field);
+        ASSERT_EQ(v.value.kind, Value::Number);
+        EXPECT_TRUE(SameBits(v.value.number, expected)) << v.value.number << " for " << expected;
+    }
+    for (int i = 0; i < 300; ++i) {
+        const double day = 1 + pick(static_cast<int>(kMaxSerialDate));
+        const int secs = pick(86400);
+        const std::optional<SheetDate> d = DateFromSerial(day);
+        ASSERT_TRUE(d);
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d%c%02d:%02d:%02d", d->year, d->month, d->day, pick(2) ? 'T' : ' ', secs / 3600,
+                      secs / 60 % 60, secs % 60);
+        SCOPED_TRACE(text);
+        const CsvValue v = ReadCsvField(text);
+        ASSERT_EQ(v.value.kind, Value::Number);
+        EXPECT_EQ(v.value.number, day + secs / 86400.0);
+        EXPECT_TRUE(IsDateFormat(v.format));
+    }
+}
+
+// What each kind of cell is written as: the full figure, whatever the cell shows; a date or a time
+// as an ISO date with its time; a text as it is unless it would read back as something else.
+TEST(CsvFields, EachValueIsWrittenInFull)
+{
+    const struct {
+        Value value;
+        bool date;
+        const char* field;
+    } cases[] = {
+        {Value::Num(0.125), false, "0.125"},                       // shown "13%"
+        {Value::Num(-0.0046), false, "-0.0046"},                   // shown "0%"
+        {Value::Num(0.1 + 0.2), false, "0.30000000000000004"},
+        {Value::Num(1.0 / 3), false, "0.3333333333333333"},
+        {Value::Num(1234567.5), false, "1234567.5"},
+        {Value::Num(1e20), false, "1E+20"},
+        {Value::Num(-1.5e-7), false, "-1.5E-07"},
+        {Value::Num(-0.0), false, "-0"},
+        {Value::Num(45366.75), true, "2024-03-15T18:00:00"},       // shown 3/15/2024
+        {Value::Num(45366), true, "2024-03-15"},
+        {Value::Num((12 * 3600 + 1) / 86400.0), true, "1899-12-30T12:00:01"}, // shown 12:00
+        {Value::Num(0), true, "1899-12-30"},
+        {Value::Num(60), true, "1900-02-29"},
+        {Value::Num(-5), true, "-5"},                              // no date: shown as marks
+        {Value::Num(kMaxSerialDate + 1), true, "2958466"},
+        {Value::Bool(true), false, "TRUE"},
+        {Value::Bool(false), false, "FALSE"},
+        {Value::Err("#DIV/0!"), false, "#DIV/0!"},
+        {Value::Str("label"), false, "label"},
+        {Value::Str("3/2"), false, "3/2"},
+        {Value::Str("007"), false, "007"},
+        {Value::Str("12"), false, "=\"12\""},
+        {Value::Str(" 12"), false, "=\" 12\""},
+        {Value::Str("1,234"), false, "=\"1,234\""},
+        {Value::Str("2024-03-15"), false, "=\"2024-03-15\""},
+        {Value::Str("TRUE"), false, "=\"TRUE\""},
+        {Value::Str("=\"x\""), false, "=\"=\"\"x\"\"\""},
+        {Value::Str("=A1"), false, "=A1"},
+        {Value::Str("say \"hi\""), false, "say \"hi\""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.field);
+        EXPECT_EQ(CsvFieldOf(k.value, k.date), k.field);
+        // Read back, the same value.
+        const CsvValue back = ReadCsvField(k.field);
+        if (k.value.kind == Value::Error)
+            continue; // an error value comes back as its text, as other programs read it
+        EXPECT_EQ(back.value.kind, k.value.kind);
+        EXPECT_TRUE(SameBits(back.value.number, k.value.number));
+        EXPECT_EQ(back.value.text, k.value.text);
+    }
+}
+
+// Every date and time a cell may hold, to its last digit, is written as an ISO date that gives it
+// back exactly: the generated serials are whole days, whole seconds and arbitrary fractions.
+TEST(CsvFields, GeneratedDatesAndTimesComeBackExactly)
+{
+    std::mt19937_64 rng(1150);
+    std::uniform_real_distribution<double> any(0, kMaxSerialDate + 1);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 1500; ++i) {
+        double v = 0;
+        switch (i % 5) {
+        case 0: v = std::floor(any(rng)); break;
+        case 1: v = std::floor(any(rng)) + std::floor(unit(rng) * 86400) / 86400.0; break;
+        case 2: v = any(rng); break;
+        case 3: v = unit(rng); break;                                   // a time of day alone
+        default: v = 45000 + unit(rng) * 2000; break;                   // around now
+        }
+        const std::string field = CsvFieldOf(Value::Num(v), true);
+        SCOPED_TRACE(field);
+        ASSERT_NE(field.find('-'), std::string::npos) << "not written as a date";
+        const CsvValue back = ReadCsvField(field);
+        ASSERT_EQ(back.value.kind, Value::Number);
+        EXPECT_TRUE(SameBits(back.value.number, v)) << back.value.number << " for " << v;
+        EXPECT_TRUE(IsDateFormat(back.format));
+    }
+}
+
+// Every double a cell may hold is written as a figure that reads back to the last bit, in at most
+// 17 significant digits.
+TEST(CsvFields, GeneratedNumbersComeBackToTheLastBit)
+{
+    std::mt19937_64 rng(11500);
+    for (int i = 0; i < 3000; ++i) {
+        double v = 0;
+        do {
+            const uint64_t bits = rng();
+            std::memcpy(&v, &bits, sizeof v);
+        } while (!std::isfinite(v));
+        const std::string field = CsvFieldOf(Value::Num(v), false);
+        SCOPED_TRACE(field);
+        const CsvValue back = ReadCsvField(field);
+        ASSERT_EQ(back.value.kind, Value::Number);
+        EXPECT_TRUE(SameBits(back.value.number, v));
+    }
+}
+
+} // namespace
+} // namespace kel::sheet

@@ -1,0 +1,361 @@
+// CSV files: a generated table of every kind of cell and every number format written and read
+// back gives every value and kind unchanged, and the file written again the same bytes; the
+// separator and the character set a file uses are kept; what lies beyond the sheet is said and not
+// kept; a sparse sheet writes only what its cells need.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/scratchfolder.h"
+#include "sheet/numformat.h"
+#include "sheet/sheetcsv.h"
+#include "sheet/sheetdate.h"
+#include "sheet/sheetfile.h"
+
+namespace kel::sheet {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CsvFile : ::testing::Test {
+    ScratchFolder dir{fs::temp_directory_path(), "csvfile", ""};
+    fs::path At(const char* name) const { return dir.path() / name; }
+    static std::string Bytes(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+};
+
+// The number formats a cell may carry: the Format dialog's and the workbook format's built-in ones.
+std::vector<std::string> NumberFormats()
+{
+    std::vector<std::string> out{"", "0", "0.00", kCommaFormat, kCurrencyFormat, kPercentFormat, "0.00%", "0.00E+00", "yyyy-mm-dd",
+                                 "d-mmm-yyyy h:mm:ss", "0.0000000%"};
+    for (int id = 0; id < 50; ++id)
+        if (const std::string code = BuiltInFormatCode(id); !code.empty())
+            out.push_back(code);
+    return out;
+}
+
+// Texts that look like figures, dates, logical values or formulas, or hold what a CSV file
+// quotes.
+const char* const kTexts[] = {
+    "12", " 12", "-0", ".5", "5.", "+5", "1e5", "1E+20", "1,234", "1,234,567.5", "0.30000000000000004", "007", "00.5",
+    "3/2", "6/5", "Mar 15", "1-2", "12.5%", "$5", "(5)", "2024-03-15", "2024-03-15 13:45", "2024-03-15T13:45:10",
+    "13:45", "TRUE", "false", "#N/A", "=1+1", "=\"x\"", "=\"", "'12", "a,b", "a;b", "a\tb", "say \"hi\"", "\"quoted\"",
+    "two\nlines", "two\r\nlines", "\r", " ", "  lead and trail  ", "caf\xC3\xA9 \xE2\x82\xAC \xE6\xBC\xA2", ("\xEF\xBB\xBF" "1"),
+};
+
+// A table of `rows` by 8 cells: numbers of 17 digits, negatives, tiny and huge ones, in every
+// number format; dates with and without times and times of day; percentages with more decimals
+// than shown; texts; logical values; formulas giving each kind; and empty cells here and there.
+Worksheet GeneratedTable(unsigned seed, int rows)
+{
+    std::mt19937_64 rng(seed);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    std::uniform_real_distribution<double> unit(0, 1);
+    const std::vector<std::string> formats = NumberFormats();
+    Worksheet ws;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= 8; ++c) {
+            double v = 0;
+            std::string code = formats[pick(formats.size())];
+            switch (pick(12)) {
+            case 0: v = (unit(rng) - 0.5) * std::pow(10.0, static_cast<double>(pick(40)) - 20); break; // 17 digits, any scale
+            case 1: v = -unit(rng) * 1e6; break;
+            case 2: v = unit(rng) * 1e-300; break;
+            case 3: v = unit(rng) * 1e300; break;
+            case 4: v = std::round(unit(rng) * 1e6) / 1e3; break;
+            case 5:
+                v = unit(rng) / 3;
+                code = pick(2) ? "0%" : "0.00%"; // more decimals than shown
+                break;
+            case 6: // a date, with or without its time
+                v = std::floor(unit(rng) * kMaxSerialDate) + (pick(2) ? std::floor(unit(rng) * 86400) / 86400 : 0);
+                code = pick(2) ? ShortDateCode() : "d-mmm-yy h:mm";
+                break;
+            case 7: // a date-time to the last digit, or a time of day alone
+                v = pick(2) ? 45000 + unit(rng) * 1000 : unit(rng);
+                code = pick(2) ? "h:mm" : "m/d/yyyy h:mm";
+                break;
+            case 8: ws.SetText(r, c, kTexts[pick(std::size(kTexts))]); continue;
+            case 9: ws.SetLogical(r, c, pick(2) == 0); continue;
+            case 10: {
+                const char* formulas[] = {"=1/3", "=\"12\"", "=1=1", "=DATE(2024,3,15)+0.75", "=\"a,\"\"b\"\"\"", "=-1/7"};
+                ws.SetEntry(r, c, formulas[pick(std::size(formulas))]);
+                if (pick(2))
+                    ws.ChangeFormat({r, c, r, c}, [&](CellFormat& f) { f.numberFormat = code; });
+                continue;
+            }
+            default: continue; // empty
+            }
+            ws.SetNumber(r, c, v);
+            ws.ChangeFormat({r, c, r, c}, [&](CellFormat& f) { f.numberFormat = code; });
+        }
+    return ws;
+}
+
+// A value's kind as a CSV file keeps it: a number shown as a date or a time is a date.
+enum class Kind { Empty, Number, Date, Text, Logical, Error };
+Kind KindOf(const Worksheet& ws, int r, int c)
+{
+    const Value v = ws.ValueAt(r, c);
+    switch (v.kind) {
+    case Value::Number:
+        return IsDateFormat(ws.Format(r, c).numberFormat) && v.number >= 0 && v.number < kMaxSerialDate + 1 ? Kind::Date : Kind::Number;
+    case Value::Text: return Kind::Text;
+    case Value::Logical: return Kind::Logical;
+    case Value::Error: return Kind::Error;
+    default: return Kind::Empty;
+    }
+}
+
+void ExpectSameValues(const Worksheet& a, const Worksheet& b)
+{
+    int cells = 0;
+    for (int r = 1; r <= std::max(a.UsedRows(), b.UsedRows()); ++r)
+        for (int c = 1; c <= std::max(a.UsedCols(), b.UsedCols()); ++c) {
+            const Value x = a.ValueAt(r, c), y = b.ValueAt(r, c);
+            if (x.kind == Value::Error)
+                continue;
+            SCOPED_TRACE(RefText(r, c) + " " + a.Text(r, c) + " (" + a.Format(r, c).numberFormat + ")");
+            ASSERT_EQ(KindOf(a, r, c), KindOf(b, r, c));
+            EXPECT_EQ(std::memcmp(&x.number, &y.number, sizeof x.number), 0) << x.number << " came back as " << y.number;
+            EXPECT_EQ(x.text, y.text);
+            cells += x.kind != Value::Empty;
+        }
+    EXPECT_GT(cells, 0);
+}
+
+// The generated table, written in each separator and character set and read back: every value of
+// the same kind to its last digit; written again, the same bytes.
+TEST_F(CsvFile, GeneratedTableComesBackUnchanged)
+{
+    using L = Worksheet::CsvLayout;
+    const struct {
+        char separator;
+        L::Charset charset;
+    } layouts[] = {{',', L::Utf8}, {';', L::Utf8Bom}, {'\t', L::Utf16Le}, {',', L::Utf16Be}};
+    unsigned seed = 115;
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(std::string("separator ") + l.separator + ", charset " + std::to_string(l.charset));
+        Worksheet ws = GeneratedTable(seed++, 90); // 720 cells
+        ws.Csv.separator = l.separator;
+        ws.Csv.charset = l.charset;
+        ASSERT_TRUE(SaveCsv(ws, At("table.csv")));
+        Worksheet back;
+        ASSERT_TRUE(LoadCsv(back, At("table.csv")));
+        EXPECT_EQ(back.Csv.separator, l.separator);
+        EXPECT_EQ(back.Csv.charset, l.charset);
+        ExpectSameValues(ws, back);
+        const std::string first = Bytes(At("table.csv"));
+        ASSERT_TRUE(SaveCsv(back, At("again.csv")));
+        EXPECT_TRUE(Bytes(At("again.csv")) == first) << "written again, the file changed";
+    }
+}
+
+// A file as other programs write it (figures in every spelling, ISO dates, quoted groups of
+// thousands), read and written: the second writing gives the same bytes as the first.
+TEST_F(CsvFile, AFileReadAndWrittenTwiceGivesTheSameBytes)
+{
+    const std::string files[] = {
+        "0.3333333333333333,0.30000000000000004,1, 2, 3,+5,5.\r\n",
+        "a,\"1,234,567\",2024-03-15,2024-03-15 13:45,\"x\"\n3/2,007,TRUE,=A1,\"=\"\"12\"\"\"\n,,,,,,\n1e5,.5,-.5\n",
+        "name;value\r\nWalk A;\"1,5\"\r\nWalk B;2\r\n",
+        "x\ty\r\n1\t\"a\tb\"\r\n",
+    };
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        Write(At("in.csv"), f);
+        Worksheet once;
+        ASSERT_TRUE(LoadCsv(once, At("in.csv")));
+        ASSERT_TRUE(SaveCsv(once, At("once.csv")));
+        Worksheet twice;
+        ASSERT_TRUE(LoadCsv(twice, At("once.csv")));
+        ExpectSameValues(once, twice);
+        ASSERT_TRUE(SaveCsv(twice, At("twice.csv")));
+        EXPECT_EQ(Bytes(At("twice.csv")), Bytes(At("once.csv")));
+    }
+}
+
+// The separator a file uses is found (comma, semicolon or tab), its fields read with it and
+// written back with it.
+TEST_F(CsvFile, SeparatorOfTheFileIsReadAndKept)
+{
+    const struct {
+        const char* file;
+        char separator;
+        std::vector<std::string> row2; // the second row's cells as shown
+        const char* saved;             // the file saved
+    } cases[] = {
+        {"\"name\";\"value\"\r\n\"Walk A\";\"1,5\"\r\n", ';', {"Walk A", "1,5"}, "name;value\r\nWalk A;\"1,5\"\r\n"},
+        {"name;value\nWalk A;1,5\nWalk B;2\n", ';', {"Walk A", "1,5"}, "name;value\r\nWalk A;\"1,5\"\r\nWalk B;2\r\n"},
+        {"1,5;2,5\r\n3,5;4,5\r\n", ';', {"3,5", "4,5"}, "\"1,5\";\"2,5\"\r\n\"3,5\";\"4,5\"\r\n"},
+        {"a;b;\"c\"\r\n1;\"1,234\";3\r\n", ';', {"1", "1234", "3"}, "a;b;c\r\n1;1234;3\r\n"},
+        {"a\tb\r\n1\t2,5\r\n", '\t', {"1", "2,5"}, "a\tb\r\n1\t\"2,5\"\r\n"},
+        {"a,b\r\nx;y,2\r\n", ',', {"x;y", "2"}, "a,b\r\n\"x;y\",2\r\n"},
+        {"Report\r\n\r\na;b;c\r\n", ';', {}, "Report\r\n\r\na;b;c\r\n"},
+        {"one\r\ntwo\r\n", ',', {"two"}, "one\r\ntwo\r\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.file);
+        Write(At("sep.csv"), k.file);
+        Worksheet ws;
+        ASSERT_TRUE(LoadCsv(ws, At("sep.csv")));
+        EXPECT_EQ(ws.Csv.separator, k.separator);
+        for (int c = 1; c <= 4; ++c)
+            EXPECT_EQ(ws.Text(2, c), c <= static_cast<int>(k.row2.size()) ? k.row2[static_cast<size_t>(c - 1)] : "") << c;
+        ASSERT_TRUE(SaveCsv(ws, At("saved.csv")));
+        EXPECT_EQ(Bytes(At("saved.csv")), k.saved);
+    }
+}
+
+// The character set of a file is kept: UTF-8 with and without its mark, Windows-1252 and UTF-16
+// in either byte order are read right and written back as they were; a file holding code-0 bytes
+// without a UTF-16 mark is refused by name.
+TEST_F(CsvFile, CharacterSetOfTheFileIsKept)
+{
+    using L = Worksheet::CsvLayout;
+    const std::string text = "name,value\r\ncaf\xC3\xA9 \xE2\x82\xAC,1.5\r\n"; // café €
+    auto utf16 = [&](bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const QChar ch : QString::fromUtf8(text.c_str())) {
+            const char hi = static_cast<char>(ch.unicode() >> 8), lo = static_cast<char>(ch.unicode() & 0xFF);
+            out += little ? lo : hi;
+            out += little ? hi : lo;
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        L::Charset charset;
+    } cases[] = {
+        {"UTF-8", text, L::Utf8},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text, L::Utf8Bom},
+        {"Windows-1252", "name,value\r\ncaf\xE9 \x80,1.5\r\n", L::Windows1252},
+        {"UTF-16 little-endian", utf16(true), L::Utf16Le},
+        {"UTF-16 big-endian", utf16(false), L::Utf16Be},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Write(At("in.csv"), k.bytes);
+        Worksheet ws;
+        ASSERT_TRUE(LoadCsv(ws, At("in.csv")));
+        EXPECT_EQ(ws.Csv.charset, k.charset);
+        EXPECT_EQ(ws.Text(1, 1), "name");
+        EXPECT_EQ(ws.Text(2, 1), "caf\xC3\xA9 \xE2\x82\xAC");
+        EXPECT_EQ(ws.ValueAt(2, 2).number, 1.5);
+        std::string notice = "x";
+        ASSERT_TRUE(SaveCsv(ws, At("out.csv"), &notice));
+        EXPECT_EQ(notice, "");
+        EXPECT_EQ(Bytes(At("out.csv")), k.bytes);
+    }
+    // A character Windows-1252 has not: the file is written in UTF-8 with its mark, and said so.
+    Write(At("in.csv"), "caf\xE9\r\n");
+    Worksheet ws;
+    ASSERT_TRUE(LoadCsv(ws, At("in.csv")));
+    ws.SetText(2, 1, "\xE6\xBC\xA2");
+    std::string notice;
+    ASSERT_TRUE(SaveCsv(ws, At("out.csv"), &notice));
+    EXPECT_EQ(Bytes(At("out.csv")), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xE6\xBC\xA2\r\n");
+    EXPECT_NE(notice.find("UTF-8 with a byte-order mark"), std::string::npos) << notice;
+    // Code-0 bytes without a mark: no text; refused by name, and the sheet is left as it was.
+    Write(At("nul.csv"), std::string("n\0a\0m\0e\0", 8));
+    Worksheet keep;
+    keep.SetText(1, 1, "kept");
+    const Status s = LoadCsv(keep, At("nul.csv"));
+    EXPECT_FALSE(s);
+    EXPECT_NE(s.message().find("nul.csv"), std::string::npos) << s.message();
+    EXPECT_EQ(keep.Text(1, 1), "kept");
+}
+
+// A file reaching past the sheet's last row or column: what lies beyond is not read (nothing is
+// kept out of sight), and reading says so, naming the sheet's size and the first cell beyond.
+TEST_F(CsvFile, WhatLiesBeyondTheSheetIsSaidAndNotKept)
+{
+    std::string tall;
+    for (int r = 1; r <= 20000; ++r)
+        tall += std::to_string(r) + ",x\r\n";
+    std::string wide;
+    for (int c = 1; c <= 257; ++c)
+        wide += (c > 1 ? "," : "") + std::to_string(c);
+    wide += "\r\n";
+    std::string padded = "1,2";
+    padded += std::string(300, ',') + "\r\n"; // empty fields beyond: nothing is lost
+    const struct {
+        const char* what;
+        std::string file;
+        int rows, cols;
+        const char* notice;
+    } cases[] = {
+        {"20,000 lines", tall, kMaxRows, 2,
+         "The sheet holds 16,384 rows and 256 columns; cell A16385 lies beyond them. What the file holds past row 16,384 or "
+         "column IV was not read: it has 20,000 rows and 2 columns."},
+        {"257 fields", wide, 1, kMaxCols,
+         "The sheet holds 16,384 rows and 256 columns; cell IW1 lies beyond them. What the file holds past row 16,384 or "
+         "column IV was not read: it has 1 row and 257 columns."},
+        {"empty fields beyond", padded, 1, 2, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Write(At("big.csv"), k.file);
+        Worksheet ws;
+        std::string notice;
+        ASSERT_TRUE(LoadCsv(ws, At("big.csv"), &notice));
+        EXPECT_EQ(notice, k.notice);
+        EXPECT_EQ(ws.UsedRows(), k.rows);
+        EXPECT_EQ(ws.UsedCols(), k.cols);
+        EXPECT_EQ(ws.Csv.beyondRow > 0, *k.notice != 0);
+        int type = 0;
+        std::vector<Worksheet> book;
+        std::string bookNotice;
+        ASSERT_TRUE(LoadBookFile(book, At("big.csv"), type, &bookNotice));
+        EXPECT_EQ(bookNotice, k.notice);
+    }
+}
+
+// A sheet holding IV1 and A16384 writes what those two cells need, and reads back the same; the
+// character U+FEFF at the start of A1 is written quoted, so that it is not taken for the mark of
+// UTF-8, and comes back as the text it was.
+TEST_F(CsvFile, SparseCellsAndAMarkCharacterInA1)
+{
+    Worksheet ws;
+    ws.SetNumber(1, kMaxCols, 1);
+    ws.SetText(kMaxRows, 1, "last");
+    ASSERT_TRUE(SaveCsv(ws, At("sparse.csv")));
+    EXPECT_EQ(fs::file_size(At("sparse.csv")), 255u + 1 + 2 * (kMaxRows - 1) + 4 + 2);
+    Worksheet back;
+    ASSERT_TRUE(LoadCsv(back, At("sparse.csv")));
+    EXPECT_EQ(back.ValueAt(1, kMaxCols).number, 1);
+    EXPECT_EQ(back.Text(kMaxRows, 1), "last");
+    EXPECT_EQ(back.UsedRows(), kMaxRows);
+
+    for (const auto charset : {Worksheet::CsvLayout::Utf8, Worksheet::CsvLayout::Utf8Bom}) {
+        SCOPED_TRACE(charset);
+        Worksheet mark;
+        mark.Csv.charset = charset;
+        mark.SetText(1, 1, "\xEF\xBB\xBF" "1");
+        mark.SetNumber(1, 2, 2);
+        ASSERT_TRUE(SaveCsv(mark, At("mark.csv")));
+        Worksheet read;
+        ASSERT_TRUE(LoadCsv(read, At("mark.csv")));
+        EXPECT_EQ(read.ValueAt(1, 1).kind, Value::Text);
+        EXPECT_EQ(read.ValueAt(1, 1).text, "\xEF\xBB\xBF" "1");
+        EXPECT_EQ(read.ValueAt(1, 2).number, 2);
+    }
+}
+
+} // namespace
+} // namespace kel::sheet

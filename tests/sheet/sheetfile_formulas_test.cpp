@@ -1,0 +1,369 @@
+// Formula cells of workbooks as LibreOffice writes them, each part as that program writes it: the
+// values the file holds are the values the worksheet computes (logical constants written as the
+// functions TRUE() and FALSE(), IF over ranges inside SUMPRODUCT, the reference and lookup
+// functions); array formulas are computed place by place and written back as array formulas, one
+// over several cells kept as it was; a formula calling a function the worksheet lacks shows the
+// value the file held, is named on opening and is written without a value, for the program that
+// opens the file to compute it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/scratchfolder.h"
+#include "sheet/formula.h"
+#include "sheet/sheetfile.h"
+#include "sheet/workbook.h"
+#include "tests/sheet/packageparts.h"
+
+namespace kel::sheet {
+namespace {
+
+namespace fs = std::filesystem;
+
+using package::PartText;
+using package::WritePackage;
+
+struct LoBookTest : ::testing::Test {
+    ScratchFolder dir{fs::temp_directory_path(), "sheetlo", ""};
+    fs::path At(const char* name) const { return dir.path() / name; }
+};
+
+// What a cell shows: its text, or its error's code.
+std::string LoShown(const Worksheet& ws, int row, int col)
+{
+    const Value v = ws.ValueAt(row, col);
+    return v.kind == Value::Error ? v.text : ws.Text(row, col);
+}
+
+// A workbook of one sheet "Sheet1" as LibreOffice writes it: its cells (each a <c> element as that
+// program writes it, in order of rows) and its shared texts.
+void WriteLoBook(const fs::path& path, const std::vector<std::string>& cells, const std::vector<std::string>& texts)
+{
+    const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const std::string rels = "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"";
+    std::string data;
+    int open = 0;
+    for (const std::string& c : cells) {
+        const size_t at = c.find("r=\"") + 3;
+        const int row = ParseRef(c.substr(at, c.find('"', at) - at))->first;
+        if (row != open) {
+            data += std::string(open ? "</row>" : "") + "<row r=\"" + std::to_string(row) +
+                    "\" customFormat=\"false\" ht=\"12.8\" hidden=\"false\" customHeight=\"false\" outlineLevel=\"0\" collapsed=\"false\">";
+            open = row;
+        }
+        data += c;
+    }
+    if (open)
+        data += "</row>";
+    std::string sst;
+    for (const std::string& t : texts)
+        sst += "<si><t xml:space=\"preserve\">" + t + "</t></si>";
+    WritePackage(
+        path,
+        {
+            {"[Content_Types].xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+             "<Override PartName=\"/_rels/.rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+             "<Override PartName=\"/xl/_rels/workbook.xml.rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+             "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+             "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+             "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+             "</Types>"},
+            {"_rels/.rels", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships " + rels +
+                                "><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+            {"xl/_rels/workbook.xml.rels",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships " + rels +
+                 "><Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                 "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+            {"xl/workbook.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workbook " + ns +
+                                    " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><fileVersion appName=\"Calc\"/>"
+                                    "<workbookPr backupFile=\"false\" showObjects=\"all\" date1904=\"false\"/><bookViews><workbookView activeTab=\"0\"/></bookViews>"
+                                    "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" state=\"visible\" r:id=\"rId2\"/></sheets>"
+                                    "<calcPr iterateCount=\"100\" refMode=\"A1\" iterate=\"false\" iterateDelta=\"0.0001\"/></workbook>"},
+            {"xl/sharedStrings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sst " + ns + " count=\"" + std::to_string(texts.size()) +
+                                         "\" uniqueCount=\"" + std::to_string(texts.size()) + "\">" + sst + "</sst>"},
+            {"xl/worksheets/sheet1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<worksheet " + ns +
+                                             "><sheetPr filterMode=\"false\"><pageSetUpPr fitToPage=\"false\"/></sheetPr><dimension ref=\"A1:G17\"/>"
+                                             "<sheetFormatPr defaultColWidth=\"11.53515625\" defaultRowHeight=\"12.8\"/><sheetData>" +
+                                             data + "</sheetData></worksheet>"},
+        });
+}
+
+// The cells as LibreOffice wrote them, with the values it computed: D1:D8 1, 2, 3, 5, 8, 13, 21,
+// 34; A1:D1 34, "win", 5, 1; E2 0.
+const std::vector<std::string> kLoCells = {
+    R"(<c r="A1" s="0" t="n"><v>34</v></c>)",
+    R"(<c r="B1" s="0" t="s"><v>0</v></c>)",
+    R"(<c r="C1" s="0" t="n"><v>5</v></c>)",
+    R"(<c r="D1" s="0" t="n"><v>1</v></c>)",
+    R"(<c r="F1" s="0" t="n"><f aca="false">SUMPRODUCT(IF(D1:D8&gt;4,A1:D1,0))</f><v>200</v></c>)",
+    R"(<c r="G1" s="0" t="b"><f aca="false">TRUE()</f><v>1</v></c>)",
+    R"(<c r="D2" s="0" t="n"><v>2</v></c>)",
+    R"(<c r="E2" s="0" t="n"><v>0</v></c>)",
+    R"(<c r="F2" s="0" t="n"><f aca="false">SUMPRODUCT(IF(A1:D1=&quot;win&quot;,D1:D8,0))</f><v>87</v></c>)",
+    R"(<c r="G2" s="0" t="b"><f aca="false">FALSE()</f><v>0</v></c>)",
+    R"(<c r="D3" s="0" t="n"><v>3</v></c>)",
+    R"(<c r="F3" s="0" t="b"><f aca="false">ISERROR(A1:A8 D1:D8 A1:D8)</f><v>1</v></c>)",
+    R"(<c r="G3" s="0" t="n"><f aca="false">VLOOKUP(3,D1:D8,1,FALSE())</f><v>3</v></c>)",
+    R"(<c r="D4" s="0" t="n"><v>5</v></c>)",
+    R"(<c r="F4" s="0" t="e"><f aca="false">SUM(A1:A8 D1:D8 A1:D8)</f><v>#REF!</v></c>)",
+    R"(<c r="G4" s="0" t="n"><f aca="false" t="array" ref="G4:G4">SUM(D1:D5*D4:D8)</f><v>437</v></c>)",
+    R"(<c r="D5" s="0" t="n"><v>8</v></c>)",
+    R"(<c r="F5" s="0" t="e"><f aca="false">COUNTIFS((A1:A3~D1:D2),&quot;&gt;0&quot;)</f><v>#VALUE!</v></c>)",
+    R"(<c r="G5" s="0" t="n"><f aca="false">ROWS(D1:D8)</f><v>8</v></c>)",
+    R"(<c r="D6" s="0" t="n"><v>13</v></c>)",
+    R"(<c r="F6" s="0" t="n"><f aca="false">COUNTIF(A1:E8,E1)</f><v>1</v></c>)",
+    R"(<c r="G6" s="0" t="n"><f aca="true">SUM(OFFSET(D1,1,0,2,1))</f><v>5</v></c>)",
+    R"(<c r="D7" s="0" t="n"><v>21</v></c>)",
+    R"(<c r="F7" s="0" t="str"><f aca="false">TEXT(7.875,&quot;0/00&quot;)</f><v>63/08</v></c>)",
+    R"(<c r="G7" s="0" t="n"><f aca="false">LOOKUP(6,D1:D8,D1:D8)</f><v>5</v></c>)",
+    R"(<c r="D8" s="0" t="n"><v>34</v></c>)",
+    R"(<c r="F8" s="0" t="str"><f aca="false">TEXT(0.5,&quot;# #/#&quot;)</f><v>1/2</v></c>)",
+    R"(<c r="G8" s="0" t="n"><f aca="false">SUBTOTAL(9,D1:D8)</f><v>87</v></c>)",
+    R"(<c r="F9" s="0" t="str"><f aca="false">TEXT(2958466,&quot;yyyy-mm-dd&quot;)</f><v>10000-01-01</v></c>)",
+    R"(<c r="G9" s="0" t="n"><f aca="false">SIN(D1)</f><v>0.841470984807897</v></c>)",
+    R"(<c r="F10" s="0" t="n"><f aca="false">SUMPRODUCT(ISNUMBER(A1:A3)*D1:D8)</f><v>1</v></c>)",
+    R"(<c r="G10" s="0" t="n"><f aca="false">FACT(D3)</f><v>6</v></c>)",
+    R"(<c r="F11" s="0" t="n"><f aca="false">SUMPRODUCT((D:D&gt;4)*D:D)</f><v>81</v></c>)",
+    R"(<c r="G11" s="0" t="b"><f aca="false">ISEVEN(D3)</f><v>0</v></c>)",
+    R"(<c r="G12" s="0" t="n"><f aca="false">AVERAGEA(A1:D1)</f><v>10</v></c>)",
+    R"(<c r="G13" s="0" t="str"><f aca="false">_xlfn.CONCAT(B1,&quot;s&quot;)</f><v>wins</v></c>)",
+    R"(<c r="G14" s="0" t="str"><f aca="false">_xlfn.IFS(D1&gt;0,&quot;pos&quot;,TRUE(),&quot;neg&quot;)</f><v>pos</v></c>)",
+    R"(<c r="G15" s="0" t="n"><f aca="false">G9*2</f><v>1.68294196961579</v></c>)",
+    R"(<c r="G16" s="0" t="n"><f aca="false">COLUMN(C1)</f><v>3</v></c>)",
+    R"(<c r="G17" s="0" t="n"><f aca="true">INDIRECT(&quot;D&quot;&amp;D3)</f><v>3</v></c>)",
+};
+
+// What each formula cell shows: the value LibreOffice computed, but where this worksheet's own
+// rule gives another on purpose.
+const std::map<std::string, std::string> kLoValues = {
+    {"F1", "200"},   {"F2", "87"}, {"F3", "TRUE"}, {"F5", "#VALUE!"}, {"F6", "1"},  {"F7", "63/08"},
+    {"F8", "1/2"},   {"F11", "81"}, {"G1", "TRUE"}, {"G2", "FALSE"},   {"G3", "3"},  {"G4", "437"},
+    {"G5", "8"},     {"G6", "5"},  {"G7", "5"},    {"G8", "87"},      {"G9", "0.841470984807897"},
+    {"G10", "6"},    {"G11", "FALSE"}, {"G12", "10"}, {"G13", "wins"}, {"G14", "pos"},
+    {"G15", "1.68294196961579"}, {"G16", "3"}, {"G17", "3"},
+    // A chain of intersections whose first is empty is #NULL! (LibreOffice writes #REF!); a date
+    // past 9999 has no text; a place past the end of a range is #N/A, ISNUMBER round it or not
+    // (LibreOffice leaves such places out of the sum).
+    {"F4", "#NULL!"}, {"F9", "#VALUE!"}, {"F10", "#N/A"},
+};
+
+const char* const kLacking[] = {"G9", "G10", "G11", "G12", "G13", "G14", "G15"};
+
+void ExpectLoValues(const Worksheet& ws)
+{
+    for (const auto& [ref, shown] : kLoValues) {
+        const auto [r, c] = *ParseRef(ref);
+        EXPECT_EQ(LoShown(ws, r, c), shown) << ref << " " << ws.Entry(r, c);
+    }
+}
+
+// Opened, every formula shows the value LibreOffice computed for it (but the three the worksheet
+// gives by its own rule); the functions it lacks are named.
+TEST_F(LoBookTest, FormulasShowTheValuesLibreOfficeComputed)
+{
+    WriteLoBook(At("lo.xlsx"), kLoCells, {"win"});
+    std::vector<Worksheet> sheets;
+    int type = 0;
+    std::string notice;
+    ASSERT_TRUE(LoadBookFile(sheets, At("lo.xlsx"), type, &notice));
+    ASSERT_EQ(sheets.size(), 1u);
+    const Worksheet& ws = sheets[0];
+    ExpectLoValues(ws);
+    EXPECT_EQ(ws.Entry(1, 7), "=TRUE()");
+    EXPECT_EQ(ws.ValueAt(1, 7).kind, Value::Logical);
+    EXPECT_EQ(ws.Entry(4, 7), "{=SUM(D1:D5*D4:D8)}");
+    EXPECT_EQ(ws.ArraySize(4, 7), std::make_pair(1, 1));
+    EXPECT_EQ(ws.Entry(5, 6), "=COUNTIFS((A1:A3,D1:D2),\">0\")");
+    EXPECT_NE(notice.find("does not compute the functions SIN, FACT, ISEVEN, AVERAGEA, CONCAT and IFS:"), std::string::npos)
+        << notice;
+    for (const char* ref : kLacking)
+        EXPECT_FALSE(ws.ComputedHere(ParseRef(ref)->first, ParseRef(ref)->second)) << ref;
+    for (const char* ref : {"G1", "G4", "G8", "G16", "F1"})
+        EXPECT_TRUE(ws.ComputedHere(ParseRef(ref)->first, ParseRef(ref)->second)) << ref;
+}
+
+// Saved, every formula is written as it was read: TRUE() and FALSE() as logical cells, the array
+// formula as one with its value; a formula the worksheet does not compute, and one using its
+// value, without a value, so that the program opening the file computes them. Opened here again,
+// those show the values the file first held, and after a change of a cell they use they keep
+// them.
+TEST_F(LoBookTest, SavedAgainTheFormulasAreWrittenForTheOtherProgram)
+{
+    WriteLoBook(At("lo.xlsx"), kLoCells, {"win"});
+    std::vector<Worksheet> sheets;
+    int type = 0;
+    ASSERT_TRUE(LoadBookFile(sheets, At("lo.xlsx"), type));
+    ASSERT_TRUE(SaveBookFile({&sheets[0]}, At("saved.xlsx"), kFileXlsx));
+    const std::string part = PartText(At("saved.xlsx"), "xl/worksheets/sheet1.xml");
+    for (const char* written : {
+             R"(<c r="G1" t="b"><f>TRUE()</f><v>1</v></c>)",
+             R"(<c r="G2" t="b"><f>FALSE()</f><v>0</v></c>)",
+             R"(<c r="G3"><f>VLOOKUP(3,D1:D8,1,FALSE())</f><v>3</v></c>)",
+             R"(<c r="G4"><f t="array" ref="G4">SUM(D1:D5*D4:D8)</f><v>437</v></c>)",
+             R"(<c r="G9"><f>SIN(D1)</f></c>)",
+             R"(<c r="G13"><f>_xlfn.CONCAT(B1,"s")</f></c>)",
+             R"(<c r="G15"><f>G9*2</f></c>)",
+             R"(<c r="F5" t="e"><f>COUNTIFS((A1:A3,D1:D2),"&gt;0")</f><v>#VALUE!</v></c>)",
+             R"(<c r="G5"><f>ROWS(D1:D8)</f><v>8</v></c>)",
+         })
+        EXPECT_NE(part.find(written), std::string::npos) << written << "\n" << part;
+    EXPECT_EQ(part.find("#NAME?"), std::string::npos) << part;
+
+    std::vector<Worksheet> back;
+    std::string notice;
+    ASSERT_TRUE(LoadBookFile(back, At("saved.xlsx"), type, &notice));
+    ExpectLoValues(back[0]);
+    EXPECT_EQ(back[0].Entry(4, 7), "{=SUM(D1:D5*D4:D8)}");
+    EXPECT_NE(notice.find("SIN, FACT, ISEVEN, AVERAGEA, CONCAT and IFS"), std::string::npos) << notice;
+    // The values kept are those the file held; what the worksheet computes follows the cells.
+    back[0].SetNumber(1, 4, 2);
+    EXPECT_EQ(LoShown(back[0], 9, 7), "0.841470984807897");
+    EXPECT_EQ(LoShown(back[0], 4, 7), "442");
+    // Typed again, the formula is the user's own: the worksheet gives #NAME? and keeps nothing.
+    back[0].SetEntry(9, 7, "=SIN(D1)");
+    EXPECT_EQ(LoShown(back[0], 9, 7), "#NAME?");
+    EXPECT_FALSE(back[0].HeldValue(9, 7));
+    ASSERT_TRUE(SaveBookFile({&back[0]}, At("typed.xlsx"), kFileXlsx));
+    EXPECT_NE(PartText(At("typed.xlsx"), "xl/worksheets/sheet1.xml").find(R"(<c r="G9"><f>SIN(D1)</f></c>)"), std::string::npos);
+}
+
+// The array formula of the issue as LibreOffice writes it: A1:A5 1 to 5, B1:B5 10 to 50. Computed
+// place by place it gives 550 where the same formula without its mark gives the one place of its
+// own row; it follows its cells; saved, it is written as an array formula again. One over several
+// cells (E1:E3, its values in each cell) is kept as it was and named on opening.
+TEST_F(LoBookTest, ArrayFormulasAreComputedAndWrittenBack)
+{
+    std::vector<std::string> cells;
+    for (int r = 1; r <= 5; ++r) {
+        const std::string n = std::to_string(r);
+        cells.push_back("<c r=\"A" + n + "\" s=\"0\" t=\"n\"><v>" + n + "</v></c>");
+        cells.push_back("<c r=\"B" + n + "\" s=\"0\" t=\"n\"><v>" + std::to_string(10 * r) + "</v></c>");
+        if (r == 1)
+            cells.insert(cells.end(), {R"(<c r="D1" s="0" t="n"><f aca="false" t="array" ref="D1:D1">SUM(A1:A5*B1:B5)</f><v>550</v></c>)",
+                                       R"(<c r="E1" s="0" t="n"><f aca="false" t="array" ref="E1:E3">A1:A3*2</f><v>2</v></c>)",
+                                       R"(<c r="F1" s="0" t="n"><f aca="false">SUM(A1:A5*B1:B5)</f><v>10</v></c>)"});
+        if (r == 2 || r == 3)
+            cells.push_back("<c r=\"E" + n + "\" s=\"0\" t=\"n\"><v>" + std::to_string(2 * r) + "</v></c>");
+    }
+    WriteLoBook(At("array.xlsx"), cells, {});
+    std::vector<Worksheet> sheets;
+    int type = 0;
+    std::string notice;
+    ASSERT_TRUE(LoadBookFile(sheets, At("array.xlsx"), type, &notice));
+    Worksheet& ws = sheets[0];
+    EXPECT_EQ(LoShown(ws, 1, 4), "550");
+    EXPECT_EQ(ws.Entry(1, 4), "{=SUM(A1:A5*B1:B5)}");
+    EXPECT_EQ(LoShown(ws, 1, 6), "10");
+    EXPECT_EQ(ws.ArraySize(1, 5), std::make_pair(3, 1));
+    EXPECT_EQ(ws.Entry(1, 5), "{=A1:A3*2}");
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(LoShown(ws, r, 5), std::to_string(2 * r));
+    EXPECT_NE(notice.find("does not compute the array formula over several cells at Sheet1!E1:E3: its cells keep the values "
+                          "the file held"),
+              std::string::npos)
+        << notice;
+
+    ws.SetNumber(5, 2, 100);
+    EXPECT_EQ(LoShown(ws, 1, 4), "800");
+    EXPECT_EQ(LoShown(ws, 1, 5), "2"); // kept as the file held it
+    ws.InsertRows(1, 1);
+    EXPECT_EQ(ws.Entry(2, 4), "{=SUM(A2:A6*B2:B6)}");
+    EXPECT_EQ(LoShown(ws, 2, 4), "800");
+    ASSERT_TRUE(SaveBookFile({&ws}, At("saved.xlsx"), kFileXlsx));
+    const std::string part = PartText(At("saved.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find(R"(<c r="D2"><f t="array" ref="D2">SUM(A2:A6*B2:B6)</f><v>800</v></c>)"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(<c r="E2"><f t="array" ref="E2:E4">A2:A4*2</f><v>2</v></c>)"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(<c r="E3"><v>4</v></c>)"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(<c r="E4"><v>6</v></c>)"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(<c r="F2"><f>SUM(A2:A6*B2:B6)</f><v>10</v></c>)"), std::string::npos) << part;
+    std::vector<Worksheet> back;
+    ASSERT_TRUE(LoadBookFile(back, At("saved.xlsx"), type));
+    EXPECT_EQ(back[0].Entry(2, 4), "{=SUM(A2:A6*B2:B6)}");
+    EXPECT_EQ(LoShown(back[0], 2, 4), "800");
+    EXPECT_EQ(back[0].ArraySize(2, 5), std::make_pair(3, 1));
+    EXPECT_EQ(LoShown(back[0], 4, 5), "6");
+}
+
+// Array formulas typed as the entry bar shows them: each computed place by place, its functions
+// that total taking the arrays their arguments make; other functions take the first place. The
+// values are LibreOffice's for the same array formulas (A1:A5 1 to 5, B1:B5 10 to 50, C1 "x").
+TEST(ArrayFormulas, TotalsOfArraysAsOtherSpreadsheetsGiveThem)
+{
+    Worksheet ws;
+    for (int r = 1; r <= 5; ++r) {
+        ws.SetNumber(r, 1, r);
+        ws.SetNumber(r, 2, 10 * r);
+    }
+    ws.SetEntry(1, 3, "x");
+    const std::pair<const char*, const char*> cases[] = {
+        {"{=SUM(A1:A5*B1:B5)}", "550"},
+        {"{=SUM(IF(A1:A5>2,B1:B5))}", "120"},
+        {"{=AVERAGE(IF(A1:A5>2,B1:B5))}", "40"},
+        {"{=MAX(A1:A5*B1:B5)}", "250"},
+        {"{=A2:A5*2}", "4"},
+        {"{=SUM(LEN(C1:C3))}", "1"},
+        {"{=SUM(1/(A1:A5-3))}", "#DIV/0!"},
+        {"{=SUM(IFERROR(1/(A1:A5-3),0))}", "0"},
+        {"{=COUNT(IF(A1:A5>1,A1:A5))}", "4"},
+        {"{=INDEX(B1:B5,MATCH(3,A1:A5,0))}", "30"},
+        {"{=SUM((A1:A5>2)*1)}", "3"},
+        {"{=SUMPRODUCT(A1:A5,B1:B5)}", "550"},
+        {"{=LARGE(A1:A5*B1:B5,2)}", "160"},
+        {"{=SUM(A1:A5)*2}", "30"},
+        {"{=SUM(ROW(A1:A5)*A1:A5)}", "55"},
+        // A place past the end of a range is #N/A, as inside SUMPRODUCT.
+        {"{=SUM(A1:A5*B1:B3)}", "#N/A"},
+        // Without the mark, one value each: the cell of the formula's own row.
+        {"=SUM(A1:A5*B1:B5)", "40"},
+    };
+    for (const auto& [entry, shown] : cases) {
+        ws.SetEntry(2, 4, entry);
+        EXPECT_EQ(LoShown(ws, 2, 4), shown) << entry;
+        EXPECT_EQ(ws.Entry(2, 4), entry);
+    }
+    // The entry shown, entered again, keeps the array formula; copied, its references move; a
+    // text that looks like one is written with its apostrophe.
+    ws.SetEntry(2, 4, "{=SUM(A1:A3*B1:B3)}");
+    ws.SetEntry(2, 4, ws.Entry(2, 4));
+    EXPECT_EQ(ws.ArraySize(2, 4), std::make_pair(1, 1));
+    ws.PasteCells(3, 5, ws.CopyCells({2, 4, 2, 4}));
+    EXPECT_EQ(ws.Entry(3, 5), "{=SUM(B2:B4*C2:C4)}");
+    EXPECT_EQ(LoShown(ws, 3, 5), "0");
+    ws.SetEntry(4, 4, "'{=A1}");
+    EXPECT_EQ(ws.Entry(4, 4), "'{=A1}");
+    EXPECT_EQ(ws.Text(4, 4), "{=A1}");
+    ws.SetEntry(2, 4, "=A1");
+    EXPECT_EQ(ws.ArraySize(2, 4), std::make_pair(0, 0));
+}
+
+// A function the worksheet lacks, typed here: #NAME?, and written without a value for the other
+// program to compute; the functions each formula calls that are lacking, named once each.
+TEST(ArrayFormulas, FunctionsLackingAreNamed)
+{
+    EXPECT_EQ(FunctionsLacking("SIN(A1)+FACT(3)*SIN(2)+SUM(A1:A3)"), (std::vector<std::string>{"SIN", "FACT"}));
+    EXPECT_EQ(FunctionsLacking("_xlfn.CONCAT(\"SIN(\",A1)&IFS (A1,1)"), (std::vector<std::string>{"CONCAT", "IFS"}));
+    EXPECT_EQ(FunctionsLacking("'SIN(x)'!A1+TRUE()+Data!B2"), std::vector<std::string>{});
+    Worksheet ws;
+    ws.SetEntry(1, 1, "2");
+    ws.SetEntry(1, 2, "=SIN(A1)");
+    ws.SetEntry(1, 3, "=B1+1");
+    ws.SetEntry(1, 4, "=A1+1");
+    EXPECT_EQ(LoShown(ws, 1, 2), "#NAME?");
+    EXPECT_FALSE(ws.ComputedHere(1, 2));
+    EXPECT_FALSE(ws.ComputedHere(1, 3));
+    EXPECT_TRUE(ws.ComputedHere(1, 4));
+    ScratchFolder dir{fs::temp_directory_path(), "sheetlacking", ""};
+    ASSERT_TRUE(SaveXlsx(ws, dir.path() / "typed.xlsx"));
+    const std::string part = PartText(dir.path() / "typed.xlsx", "xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find(R"(<c r="B1"><f>SIN(A1)</f></c>)"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(<c r="C1"><f>B1+1</f></c>)"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(<c r="D1"><f>A1+1</f><v>3</v></c>)"), std::string::npos) << part;
+}
+
+} // namespace
+} // namespace kel::sheet
