@@ -22,6 +22,7 @@
 #include "configlib/frmbatch.h"
 #include "configlib/frmrename.h"
 #include "archive/history.h"
+#include "archive/operations.h"
 #include "archive/widgets/archivepage.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
@@ -68,6 +69,7 @@
 #include "app/statswiring.h"
 #include "stats/window/catalogue.h"
 #include "stats/window/frmsimout.h"
+#include "vantor/archiveset.h"
 #include "vantor/viewer/window/frmvantorb.h"
 #include "strategy/play/frmdefine.h"
 #include "strategy/play/frmsystems.h"
@@ -452,6 +454,8 @@ void InstallArchivePage(frmsim& w)
         if (g_form)
             g_form->model().setText("Text2", text);
     };
+    // Export and import check a Vantor run's file with the Vantor tables' own reader.
+    SetVantorSetCheck(CheckVantorSetImage);
     auto* page = new frmArchivePage(std::move(ports));
     w.InstallPage(PageArchive, page);
     // The tree is rebuilt whenever its page becomes the one shown.

@@ -9,6 +9,7 @@
 
 #include "base/datafolder.h"
 #include "base/oledate.h"
+#include "base/fieldtable.h"
 #include "base/text1252.h"
 
 namespace kel {
@@ -144,19 +145,47 @@ ArchiveNode RunNode(const std::string& key, std::string text, const std::string&
     return n;
 }
 
-std::string DateFirst(const ArchiveLogRecord& r, const std::string& suffix)
+// A text field of a record as a tree shows it: on one line, control bytes replaced.
+std::string ShownField(const ArchiveLogRecord& r, size_t offset, size_t width)
 {
-    return Trim(ArchiveDateTimeText(r.Date()) + " - " + r.text(ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth)) + suffix;
+    return ShownLine(r.text(offset, width));
 }
 
-std::string TitleFirst(const ArchiveLogRecord& r, const std::string& suffix)
+std::string ShownTitle(const ArchiveLogRecord& r)
 {
-    return Trim(r.text(ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth)) + " - " + ArchiveDateTimeText(r.Date()) + suffix;
+    return ShownField(r, ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth);
 }
 
-std::string BySort(const ArchiveLogRecord& r, int16_t sort, const std::string& suffix)
+// An entry never written (an archive the catalogue holds no record for, read as the empty entry)
+// has no date: its run is told by its title, or its file name while it has none.
+bool Undated(const ArchiveLogRecord& r)
 {
-    return sort == 2 ? TitleFirst(r, suffix) : DateFirst(r, suffix);
+    return r.Date() == 0;
+}
+
+std::string UndatedText(const ArchiveLogRecord& r, const std::string& name, const std::string& suffix)
+{
+    const std::string title = Trim(ShownTitle(r));
+    return (title.empty() ? name : title) + suffix;
+}
+
+std::string DateFirst(const ArchiveLogRecord& r, const std::string& name, const std::string& suffix)
+{
+    if (Undated(r))
+        return UndatedText(r, name, suffix);
+    return Trim(ArchiveDateTimeText(r.Date()) + " - " + ShownTitle(r)) + suffix;
+}
+
+std::string TitleFirst(const ArchiveLogRecord& r, const std::string& name, const std::string& suffix)
+{
+    if (Undated(r))
+        return UndatedText(r, name, suffix);
+    return Trim(ShownTitle(r)) + " - " + ArchiveDateTimeText(r.Date()) + suffix;
+}
+
+std::string BySort(const ArchiveLogRecord& r, const std::string& name, int16_t sort, const std::string& suffix)
+{
+    return sort == 2 ? TitleFirst(r, name, suffix) : DateFirst(r, name, suffix);
 }
 
 } // namespace
@@ -190,7 +219,9 @@ bool IsVantorKind(char kind)
 
 ArchiveLogRecord CatalogueEntry(const fs::path& folder, int32_t n)
 {
-    return CatalogueReader(folder).read(n);
+    bool held = false;
+    const ArchiveLogRecord rec = CatalogueReader(folder).read(n, &held);
+    return IsUnwrittenArchiveLogEntry(rec, held) ? EmptyArchiveLogEntry("sl" + std::to_string(n) + ".SZP") : rec;
 }
 
 std::string BatchFileTitle(std::string_view batchFile)
@@ -210,7 +241,10 @@ std::string ArchiveDateText(double date)
 
 std::string ArchiveRunName(const ArchiveLogRecord& record, int32_t n)
 {
-    return record.Title() + " (run " + std::to_string(n) + ", " + ArchiveDateTimeText(record.Date()) + ")";
+    const std::string title = ShownLine(record.Title());
+    if (record.Date() == 0) // an entry never written: no date to tell the run by
+        return title.empty() ? "run " + std::to_string(n) : title + " (run " + std::to_string(n) + ")";
+    return title + " (run " + std::to_string(n) + ", " + ArchiveDateTimeText(record.Date()) + ")";
 }
 
 std::string ArchiveTimeText(double date)
@@ -233,7 +267,7 @@ std::string NotePart(const ArchiveLogRecord& rec)
     const auto raw = rec.raw().subspan(ArchiveLogRecord::kNote, ArchiveLogRecord::kNoteWidth);
     if (raw[0] == 0 || std::all_of(raw.begin(), raw.end(), [](uint8_t b) { return b == ' '; }))
         return {};
-    return " [" + Trim(rec.text(ArchiveLogRecord::kNote, ArchiveLogRecord::kNoteWidth)) + "]";
+    return " [" + Trim(ShownLine(rec.text(ArchiveLogRecord::kNote, ArchiveLogRecord::kNoteWidth))) + "]";
 }
 
 const ArchiveNode* ArchiveTreeModel::find(std::string_view key) const
@@ -278,8 +312,8 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
         if (f.report && !start)
             continue; // the Vantor tree reads run archives only
         bool held = false;
-        const ArchiveLogRecord r = catalogue.read(f.n, &held);
-        // A run the catalogue holds no sound entry for is listed by its file name alone, marked
+        ArchiveLogRecord r = catalogue.read(f.n, &held);
+        // A run the catalogue holds a damaged entry for is listed by its file name alone, marked
         // damaged, where the start window lists runs of no known kind; nothing of its entry is
         // shown. The Vantor tree cannot tell whether it is a Vantor run and leaves it out.
         if (std::string problem = ArchiveLogEntryProblem(r, held, f.name); !problem.empty()) {
@@ -288,10 +322,13 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
                 tree.add(RunNode(f.name, f.name + kDamagedArchiveMark, kCatBasic));
             continue;
         }
+        // An archive the catalogue holds no entry for reads as the empty entry.
+        if (IsUnwrittenArchiveLogEntry(r, held))
+            r = EmptyArchiveLogEntry(f.name);
         const char kind = r.Kind();
         if (f.report) {
-            if (kind == ArchiveLogRecord::kIndexRun)
-                tree.add(RunNode(f.name, BySort(r, o.sort, NotePart(r)), kCatIndex));
+            if (start)
+                tree.add(RunNode(f.name, BySort(r, f.name, o.sort, NotePart(r)), kCatIndex));
             continue;
         }
         if (!start && !IsVantorKind(kind))
@@ -306,11 +343,11 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
 
         if (kind == 'N' || kind == 'U' || kind == 'C' || (kind == '\0' && start)) {
             const char* cat = kind == 'N' ? kCatIncluded : kind == 'U' ? kCatUser : kCatOld;
-            tree.add(RunNode(f.name, BySort(r, o.sort, suffix), cat));
+            tree.add(RunNode(f.name, BySort(r, f.name, o.sort, suffix), cat));
         } else if (kind == ArchiveLogRecord::kMultiSimRun || kind == ArchiveLogRecord::kBatchRun) {
             // Runs of one set share the group of their title and minute of archiving. A batch
             // shows its file's name, not the folders of its path.
-            const std::string group = Trim(ArchiveDateTimeText(r.Date()) + " - " + BatchFileTitle(r.Title()));
+            const std::string group = Trim(ArchiveDateTimeText(r.Date()) + " - " + BatchFileTitle(ShownLine(r.Title())));
             if (!tree.has(group)) {
                 ArchiveNode g = Category("", kind == ArchiveLogRecord::kMultiSimRun ? kCatMulti : kCatBatch, ChildOrder::AsAdded);
                 g.key = g.text = group;
@@ -319,13 +356,13 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
             // The runs of a group often share their minute and their text (a batch listing one
             // configuration twice): the archive number tells them apart.
             const std::string line = Trim(ArchiveDateTimeText(r.Date()) + " - " +
-                                          r.text(ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth)) +
+                                          ShownField(r, ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth)) +
                                      " #" + std::to_string(f.n) + suffix;
             tree.add(RunNode(f.name, line, group));
         } else if (kind == ArchiveLogRecord::kImported) {
-            tree.add(RunNode(f.name, DateFirst(r, suffix), kCatImported));
+            tree.add(RunNode(f.name, DateFirst(r, f.name, suffix), kCatImported));
         } else {
-            tree.add(RunNode(f.name, DateFirst(r, suffix), kCatBasic));
+            tree.add(RunNode(f.name, DateFirst(r, f.name, suffix), kCatBasic));
         }
     }
     ArchiveTreeModel built = tree.finish();

@@ -10,12 +10,14 @@
 #include "archive/catalogue.h"
 #include "archive/operations.h"
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/format.h"
 #include "base/oledate.h"
 #include "base/scratchfolder.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
 #include "platform/zip.h"
+#include "records/simarchive.h"
 
 namespace kel {
 
@@ -196,8 +198,9 @@ std::string BuildHistoryDescriptor(const ArchiveLogRecord& rec)
     line += '~' + SingleText(rec.Rounds());
     line += '~' + RawField(rec, ArchiveLogRecord::kNote, ArchiveLogRecord::kNoteWidth);
     line += '~' + std::to_string(rec.ExtendedRange());
-    std::replace(line.begin(), line.end(), '\0', ' ');
-    return line;
+    // Never-filled texts hold code-0 bytes, pasted ones may hold other control bytes: the line is
+    // written out with them replaced by blanks, byte for byte, so its parts keep their widths.
+    return ShownText(line);
 }
 
 bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec)
@@ -219,9 +222,10 @@ bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec)
     if (parts.size() > 3)
         PutRawField(rec, ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth, parts[3]);
     if (parts.size() > 4 && IsNumeric(parts[4])) {
-        // Wide enough for runs of billions of rounds; stored as the catalogue's float.
+        // Wide enough for runs of billions of rounds; stored as the catalogue's float, and checked
+        // with the rest of the entry by the import.
         const double rounds = RoundHalfEven(Val(parts[4]));
-        if (std::isfinite(rounds) && std::fabs(rounds) < 1e18)
+        if (std::isfinite(rounds))
             rec.setRounds(static_cast<float>(rounds));
     }
     if (parts.size() > 5)
@@ -238,11 +242,11 @@ Status ExportHistory(const fs::path& folder, const std::string& key, const fs::p
     const auto n = ArchiveNumberOf(key);
     if (!n || !IsBareName(key))
         return Status::Error("\"" + key + "\" is not an archive of the data folder.");
-    // A damaged archive is refused before anything is written from it.
-    if (Status s = CheckArchiveFile(ResolveInFolder(folder, key), IsReportArchiveName(key), key); !s)
-        return s;
+    // A damaged entry or archive is refused before anything is written from it.
     ArchiveLogRecord entry;
     if (Status s = ReadArchiveLogEntry(folder, *n, key, entry); !s)
+        return s;
+    if (Status s = CheckArchiveFile(ResolveInFolder(folder, key), ContentOf(entry, key), entry, key); !s)
         return s;
     const std::string descriptor = BuildHistoryDescriptor(entry);
 
@@ -257,8 +261,10 @@ Status ExportHistory(const fs::path& folder, const std::string& key, const fs::p
 
     const ZipMember members[] = {ZipMember::FromFile(kHistoryArchiveMember, copy),
                                  ZipMember::FromFile(kHistoryDescriptorMember, arc)};
-    if (!WriteZip(target, members, descriptor))
-        return Status::Error(kCompressionErrorText);
+    // The member keeps the descriptor's own bytes; the zip comment, which is only ever shown, is
+    // text the zip format takes (letters past ASCII in UTF-8).
+    if (Status s = WriteZip(target, members, Cp1252ToUtf8(descriptor)); !s)
+        return Status::Error(kCompressionErrorText + s.message());
     return Status::Ok();
 }
 
@@ -307,6 +313,11 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
     const bool report = rec.Kind() == ArchiveLogRecord::kIndexRun && hasArchive;
     if (rec.Kind() == ArchiveLogRecord::kIndexRun && !report)
         rec.setKind(ArchiveLogRecord::kImported);
+    // The entry it carries is checked as the catalogue's own entries are: what cannot stand in the
+    // catalogue is not written there.
+    const std::string carried = "The history file " + hst.filename().string();
+    if (std::string why = FieldTableProblem(ArchiveLogFields(), rec.raw()); !why.empty())
+        return Status::Error(carried + " is damaged: in the catalogue entry it carries, " + why + ". It was not imported.");
 
     fs::path payload = copy;
     if (hasArchive) {
@@ -314,9 +325,30 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
         if (!ExtractZipMember(copy, kHistoryArchiveMember, payload))
             return Unreadable(hst, std::string("holds a damaged ") + kHistoryArchiveMember, out);
     }
-    // What becomes the archive file must be one: a damaged run or report is not taken in.
-    if (Status s = CheckArchiveFile(payload, report, "carried by " + hst.filename().string()); !s)
+    // What becomes the archive file must be one of the kind its entry names: a damaged run or
+    // report is not taken in, and neither is a run marked as another kind (a simulation run marked
+    // as a Vantor run would be filed with the Vantor runs, which could not show it).
+    const std::string archiveName = "carried by " + hst.filename().string();
+    if (IsVantorKind(rec.Kind())) {
+        std::vector<uint8_t> set;
+        bool flagWrong = false;
+        Status s = ReadZipMember(payload, kSimArchiveMemberName, set);
+        if (s)
+            s = CheckVantorSet(std::move(set), rec, "the archive it carries", [&](const std::string& flagProblem) {
+                flagWrong = true;
+                return carried + " is damaged: the catalogue entry it carries " + flagProblem + ".";
+            });
+        if (!s && flagWrong)
+            return Status::Error(s.message() + " It was not imported.");
+        if (!s)
+            return Status::Error(carried + " names a Vantor run (kind \"" + std::string(1, rec.Kind()) +
+                                 "\"), but the archive it carries holds none of its kind: " + s.message() +
+                                 ". It was not imported.");
+    } else if (Status s = CheckArchiveFile(payload, report ? ArchiveContent::IndexReport : ArchiveContent::SimRun, rec,
+                                           archiveName);
+               !s) {
         return Status::Error(s.message() + " It was not imported.");
+    }
 
     std::error_code ec;
     if (skipDuplicates && dateRead) {

@@ -40,8 +40,8 @@ std::optional<double> ParseGeneralDate(std::string_view text);
 bool SameSecond(double a, double b);
 
 // The descriptor of a catalogue record, as the Windows-1252 bytes of the line: title (60), kind,
-// date, text (40), rounds, note (80) and extended-range flag, joined by "~", every code-0 byte
-// written as a blank.
+// date, text (40), rounds, note (80) and extended-range flag, joined by "~", every code-0 byte and
+// every other control byte but a tab or a line break written as a blank.
 std::string BuildHistoryDescriptor(const ArchiveLogRecord& rec);
 
 // Takes the descriptor's parts into `rec`, which holds the defaults of an import: a missing part,

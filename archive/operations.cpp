@@ -4,6 +4,7 @@
 
 #include "archive/catalogue.h"
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/scratchfolder.h"
 #include "base/lefield.h"
 #include "index/indexreport.h"
@@ -52,8 +53,10 @@ int DeleteAllArchives(const fs::path& folder, int16_t showArchives)
 
 void SetArchiveNotes(ArchiveLogRecord& rec, const std::string& title, const std::string& note)
 {
-    rec.setTitle(title);
-    rec.setNote(note);
+    // A text pasted from a word processor may hold its vertical tabs and form feeds: they are
+    // stored as blanks, line breaks and tabs as typed.
+    rec.setTitle(ShownText(title));
+    rec.setNote(ShownText(note));
 }
 
 Status EditArchiveNotes(const fs::path& folder, int32_t n, const std::string& title, const std::string& note)
@@ -98,6 +101,8 @@ Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveNam
 
     const std::span<const uint8_t> image = Bytes(bytes);
     ArchivedRun run;
+    if (Status s = CheckRunImage(image); !s)
+        return Status::Error(ArchivedRunRefusal(archiveName, s));
     if (Status s = ReadSimArchiveConfig(image, run.setup, run.param); !s)
         return Status::Error(ArchivedRunRefusal(archiveName, s));
     if (Status s = ReadSimArchiveResults(image, *run.results); !s)
@@ -106,15 +111,51 @@ Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveNam
     return Status::Ok();
 }
 
+Status CheckRunImage(std::span<const uint8_t> image)
+{
+    if (std::string why = SimArchiveProblem(image); !why.empty())
+        return Status::Error("It is damaged: " + why + ".");
+    return Status::Ok();
+}
+
+Status ReadArchivedConfig(std::span<const uint8_t> image, ArchivedConfig& out)
+{
+    if (Status s = CheckRunImage(image); !s)
+        return s;
+    ArchivedConfig read;
+    read.marker = image.size() >= kSimArchiveMarkerOffset + 4 ? le::I32(image.data() + kSimArchiveMarkerOffset) : 0;
+    read.roundsPlayed = image.size() >= 16 ? le::F32(image.data() + 12) : 0.0f;
+    if (Status s = ReadSimArchiveConfig(image, read.setup, read.param); !s)
+        return s;
+    out = read;
+    return Status::Ok();
+}
+
 Status ReadArchivedConfig(const fs::path& runFile, ArchivedConfig& out)
 {
     std::string bytes;
     if (Status s = ReadWholeFile(runFile, bytes); !s)
         return s;
-    const std::span<const uint8_t> image = Bytes(bytes);
-    out.marker = image.size() >= kSimArchiveMarkerOffset + 4 ? le::I32(image.data() + kSimArchiveMarkerOffset) : 0;
-    out.roundsPlayed = image.size() >= 16 ? le::F32(image.data() + 12) : 0.0f;
-    return ReadSimArchiveConfig(image, out.setup, out.param);
+    return ReadArchivedConfig(Bytes(bytes), out);
+}
+
+Status ReadArchivedRunFile(const fs::path& folder, const std::string& key, std::vector<uint8_t>& image,
+                           ArchivedConfig& config)
+{
+    if (!IsBareName(key))
+        return Status::Error(std::string(kCompressionErrorText) + "\"" + key + "\" is not an archive of the data folder");
+    std::vector<uint8_t> read;
+    if (Status s = ReadZipMember(ResolveInFolder(folder, key), kSimArchiveMemberName, read); !s)
+        return Status::Error(kCompressionErrorText + s.message());
+    if (Status s = ReadArchivedConfig(read, config); !s)
+        return Status::Error(ArchivedRunRefusal(key, s));
+    image = std::move(read);
+    return Status::Ok();
+}
+
+Status WriteRunFile(const fs::path& folder, std::span<const uint8_t> image)
+{
+    return WriteFileAtomic(ResolveInFolder(folder, kRunFileName), image);
 }
 
 namespace {
@@ -139,15 +180,53 @@ Status ReadArchivedReport(const fs::path& file, const std::string& name, std::ve
     return Status::Ok();
 }
 
-Status CheckArchiveFile(const fs::path& file, bool report, const std::string& name)
+namespace {
+
+VantorSetCheck& InstalledVantorSetCheck()
 {
-    if (report) {
+    static VantorSetCheck check;
+    return check;
+}
+
+} // namespace
+
+void SetVantorSetCheck(VantorSetCheck check)
+{
+    InstalledVantorSetCheck() = std::move(check);
+}
+
+Status CheckVantorSet(std::vector<uint8_t> image, const ArchiveLogRecord& entry, const std::string& name,
+                      const std::function<std::string(const std::string& flagProblem)>& blame)
+{
+    const VantorSetCheck& check = InstalledVantorSetCheck();
+    return check ? check(std::move(image), entry, name, blame) : Status::Ok();
+}
+
+ArchiveContent ContentOf(const ArchiveLogRecord& entry, const std::string& name)
+{
+    if (IsReportArchiveName(name))
+        return ArchiveContent::IndexReport;
+    return IsVantorKind(entry.Kind()) ? ArchiveContent::VantorRun : ArchiveContent::SimRun;
+}
+
+Status CheckArchiveFile(const fs::path& file, ArchiveContent content, const ArchiveLogRecord& entry, const std::string& name)
+{
+    if (content == ArchiveContent::IndexReport) {
+        // A window that generated nothing files an empty report: it travels as it is.
         std::vector<ind::IndexReportRecord> lines;
-        return ReadArchivedReport(file, name, lines);
+        if (Status s = ind::ReadReportFile(file, lines); !s)
+            return Status::Error(Renamed(s.message(), file, name));
+        return Status::Ok();
     }
-    std::vector<uint8_t> run;
-    if (Status s = ReadZipMember(file, kSimArchiveMemberName, run); !s)
+    std::vector<uint8_t> member;
+    if (Status s = ReadZipMember(file, kSimArchiveMemberName, member); !s)
         return Status::Error("The archive " + name + " is damaged. " + Renamed(s.message(), file, name) + ".");
+    if (content == ArchiveContent::VantorRun)
+        return CheckVantorSet(std::move(member), entry, name, [name](const std::string& flagProblem) {
+            return ArchiveLogDamageText("its entry for " + name + " " + flagProblem);
+        });
+    if (Status s = CheckRunImage(member); !s)
+        return Status::Error(ArchivedRunRefusal(name, s));
     return Status::Ok();
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <system_error>
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ bool DeleteArchiveFile(const fs::path& folder, const std::string& key, bool only
 int DeleteAllArchives(const fs::path& folder, int16_t showArchives);
 
 // The notes window's result: the title left-justified into 60 characters and the note into 80
-// (padded with blanks, a longer text cut).
+// (padded with blanks, a longer text cut), control bytes but tabs and line breaks stored as blanks.
 void SetArchiveNotes(ArchiveLogRecord& rec, const std::string& title, const std::string& note);
 // Reads record N, sets its title and note as above and writes it back whole.
 Status EditArchiveNotes(const fs::path& folder, int32_t n, const std::string& title, const std::string& note);
@@ -60,7 +61,23 @@ struct ArchivedConfig {
     int32_t marker = 0;
     float roundsPlayed = 0;
 };
+// Reads an unpacked run file; a run file with a field out of range (SimArchiveProblem) is refused,
+// "It is damaged: ...", and `out` is left as it was.
 Status ReadArchivedConfig(const fs::path& runFile, ArchivedConfig& out);
+// The same for a run file in memory.
+Status ReadArchivedConfig(std::span<const uint8_t> image, ArchivedConfig& out);
+// Whether a run file in memory is one the archive writes: "" or "It is damaged: <the first field
+// out of range>."
+Status CheckRunImage(std::span<const uint8_t> image);
+
+// The run file of archive `key` (sl<N>.SZP), read into memory without unpacking anything into the
+// folder, and checked: "Compression error: <why>" when it cannot be taken out of its archive, the
+// refusal of ArchivedRunRefusal when it is damaged. `config` receives its configuration.
+Status ReadArchivedRunFile(const fs::path& folder, const std::string& key, std::vector<uint8_t>& image,
+                           ArchivedConfig& config);
+// Writes a run file read so as temp.SZZ of the folder, where the statistics window and Extend
+// read it, over the one unpacked before.
+Status WriteRunFile(const fs::path& folder, std::span<const uint8_t> image);
 // A run file of archive `key` that cannot be read (`why`), as the commands that read one refuse it.
 std::string ArchivedRunRefusal(const std::string& key, const Status& why);
 
@@ -81,12 +98,36 @@ struct ArchivedRun {
 Status LoadArchivedRun(const fs::path& dataFolder, const std::string& archiveName, const fs::path& scratch,
                        ArchivedRun& out);
 
-// Whether the archive file `file` holds what an archive of its kind stores: with `report` an index
-// report of whole lines the report's reader accepts, at least one, otherwise a zip holding the run
-// file temp.SZZ whole. A damaged one is refused by `name` (the archive's name as the user knows
-// it), so nothing is shown, exported or imported from it.
-Status CheckArchiveFile(const fs::path& file, bool report, const std::string& name);
-// The lines of the archived index report `file` as CheckArchiveFile accepts them.
+// The check of a Vantor run's results file, installed by the program: the Vantor tables' reader
+// lies above the archive. It answers whether `image` is a whole Vantor set of the count range
+// `entry` names, its damage told of `name`, and, when the set fits the other count range, what
+// `blame` makes of the wrong flag (the Vantor side's CheckVantorSetImage). Without one installed,
+// a Vantor run's file is checked only as far as it is read out of its archive.
+using VantorSetCheck = std::function<Status(std::vector<uint8_t> image, const ArchiveLogRecord& entry,
+                                            const std::string& name,
+                                            const std::function<std::string(const std::string& flagProblem)>& blame)>;
+void SetVantorSetCheck(VantorSetCheck check);
+// The installed check on `image` (Ok without one).
+Status CheckVantorSet(std::vector<uint8_t> image, const ArchiveLogRecord& entry, const std::string& name,
+                      const std::function<std::string(const std::string& flagProblem)>& blame);
+
+// What an archive file holds, as its catalogue entry and its name tell.
+enum class ArchiveContent {
+    IndexReport, // sl<N>.REP: index report lines
+    SimRun,      // sl<N>.SZP of a simulation run: a zip holding its run file temp.SZZ
+    VantorRun,   // sl<N>.SZP of a Vantor run: a zip holding its Vantor results file temp.SZZ
+};
+// The content an archive file of entry `entry` and name `name` holds.
+ArchiveContent ContentOf(const ArchiveLogRecord& entry, const std::string& name);
+
+// Whether the archive file `file` holds what an archive of `content` stores: an index report of
+// whole lines the report's reader accepts (none at all for a window that generated nothing), a run
+// file every field of which is in range (CheckRunImage), or a Vantor results file of the layout
+// `entry` names whose every game reads. A damaged one is refused by `name` (the archive's name as
+// the user knows it), so nothing is shown, exported or imported from it.
+Status CheckArchiveFile(const fs::path& file, ArchiveContent content, const ArchiveLogRecord& entry, const std::string& name);
+// The lines of the archived index report `file`, for showing: one without a line holds no index
+// and is refused by `name`.
 Status ReadArchivedReport(const fs::path& file, const std::string& name, std::vector<ind::IndexReportRecord>& lines);
 
 // Copies the index report sl<N>.REP to temp.rep in the folder; a failure names the path.

@@ -195,6 +195,11 @@ std::optional<double> Beyond(const FileField& f, double v, bool up)
     double n;
     if (Integral(f.type) || f.whole) {
         n = up ? std::floor(v) + 1 : std::ceil(v) - 1;
+        // A whole number past a float range's end may round back onto it (3e11 + 1 is stored as
+        // the float nearest 3e11): the next float out is taken instead.
+        while (f.type == FieldType::F32 && std::isfinite(n) && FieldAccepts(f, static_cast<float>(n)))
+            n = std::nextafter(static_cast<float>(n), up ? std::numeric_limits<float>::infinity()
+                                                         : -std::numeric_limits<float>::infinity());
     } else if (f.type == FieldType::F32) {
         n = std::nextafter(static_cast<float>(v), up ? std::numeric_limits<float>::infinity()
                                                      : -std::numeric_limits<float>::infinity());

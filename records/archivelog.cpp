@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "base/datafolder.h"
+#include "base/oledate.h"
 #include "base/recordfile.h"
 
 namespace kel {
@@ -123,32 +125,109 @@ Status ClaimArchiveNumber(const fs::path& folder, UserSettingsRecord& settings, 
     return SaveSettings(settingsFile, settings);
 }
 
-std::string ArchiveLogEntryProblem(const ArchiveLogRecord& rec, bool held, const std::string& archiveName)
+bool IsArchiveKind(char kind)
+{
+    switch (kind) {
+    case '\0':
+    case ArchiveLogRecord::kBasicRun:
+    case ArchiveLogRecord::kBatchRun:
+    case ArchiveLogRecord::kMultiSimRun:
+    case ArchiveLogRecord::kImported:
+    case ArchiveLogRecord::kIndexRun:
+    case 'N':
+    case 'U':
+    case 'C': return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+// 1 January 2100: the catalogue's dates are the moments runs were archived.
+constexpr double kFirstDateAfter = 73051.0;
+constexpr double kLastDate = kFirstDateAfter - 1.0 / 86400.0;
+
+} // namespace
+
+const FieldTable& ArchiveLogFields()
+{
+    using R = ArchiveLogRecord;
+    static const FieldTable kFields = {
+        {.name = "the title", .type = FieldType::Text, .offset = R::kTitle, .width = R::kTitleWidth},
+        {.name = "the description", .type = FieldType::Text, .offset = R::kSubtitle, .width = R::kSubtitleWidth},
+        {.name = "the date", .type = FieldType::F64, .offset = R::kDate, .lo = 0, .hi = kLastDate},
+        {.name = "the number of rounds", .type = FieldType::F32, .offset = R::kRounds, .lo = 0, .hi = kArchiveLogMaxRounds, .whole = true},
+        {.name = "the archive kind", .type = FieldType::C1, .offset = R::kKind,
+         .codes = {0, ' ', 'B', 'C', 'I', 'M', 'N', 'U', 'X'}},
+        {.name = "the note", .type = FieldType::Text, .offset = R::kNote, .width = R::kNoteWidth},
+        {.name = "the extended-range flag", .type = FieldType::I16, .offset = R::kExtendedRange, .codes = {-1, 0}},
+        {.name = "the reserved bytes", .type = FieldType::Reserved, .offset = R::kExtendedRange + 2,
+         .width = R::kLength - R::kExtendedRange - 2},
+    };
+    return kFields;
+}
+
+bool IsUnwrittenArchiveLogEntry(const ArchiveLogRecord& rec, bool held)
 {
     const auto raw = rec.raw();
-    if (!held || std::all_of(raw.begin(), raw.end(), [](uint8_t b) { return b == 0; }))
-        return "it holds no entry for " + archiveName;
+    return !held || std::all_of(raw.begin(), raw.end(), [](uint8_t b) { return b == 0; });
+}
+
+ArchiveLogRecord EmptyArchiveLogEntry(const std::string& archiveName)
+{
+    ArchiveLogRecord rec;
+    rec.setTitle("");
+    rec.setSubtitle("");
+    rec.setNote("");
+    rec.setKind(IsReportArchiveName(archiveName) ? ArchiveLogRecord::kIndexRun : ArchiveLogRecord::kBasicRun);
+    return rec;
+}
+
+namespace {
+
+// What kind of run an entry names, for a message.
+std::string KindName(char kind)
+{
+    switch (kind) {
+    case ArchiveLogRecord::kBatchRun: return "a batch run";
+    case ArchiveLogRecord::kMultiSimRun: return "a MultiSim run";
+    case ArchiveLogRecord::kImported: return "an imported run";
+    case 'N':
+    case 'U':
+    case 'C': return "a Vantor run";
+    default: return "a simulation run";
+    }
+}
+
+} // namespace
+
+std::string ArchiveLogEntryProblem(const ArchiveLogRecord& rec, bool held, const std::string& archiveName)
+{
+    if (IsUnwrittenArchiveLogEntry(rec, held))
+        return {};
     const std::string entry = "its entry for " + archiveName;
-    // The kinds are letters (a blank the basic run's, code 0 the oldest Vantor runs'); the trees
-    // place a letter of no kind they know with the basic runs.
-    if (const auto kind = static_cast<uint8_t>(rec.Kind()); kind != 0 && (kind < 0x20 || kind > 0x7e))
-        return entry + " has no archive kind";
-    // Days from 1 January 100 to 31 December 9999, the calendar's range.
-    const double date = rec.Date();
-    if (!std::isfinite(date) || date < -657434.0 || date >= 2958466.0)
-        return entry + " has no date";
-    const float rounds = rec.Rounds();
-    if (!std::isfinite(rounds) || std::trunc(rounds) != rounds)
-        return entry + " has no number of rounds";
-    const std::pair<size_t, size_t> texts[] = {{ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth},
-                                               {ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth},
-                                               {ArchiveLogRecord::kNote, ArchiveLogRecord::kNoteWidth}};
-    for (const auto& [at, width] : texts)
-        for (size_t i = at; i < at + width; ++i) {
-            const uint8_t b = raw[i];
-            if ((b < 0x20 && b != 0 && b != '\t' && b != '\n' && b != '\r') || b == 0x7f)
-                return entry + " holds control characters in its texts";
-        }
+    // The kind and the date in the words the user knows them by; the other fields as the table
+    // names them.
+    if (const char kind = rec.Kind(); !IsArchiveKind(kind)) {
+        const auto code = static_cast<uint8_t>(kind);
+        return entry + " has the archive kind " +
+               (code > 0x20 && code < 0x7f ? "\"" + std::string(1, kind) + "\"" : "of code " + std::to_string(code)) +
+               ", which no archive has";
+    }
+    if (const double date = rec.Date(); !std::isfinite(date) || date < 0 || date > kLastDate) {
+        // Days of the calendar (years 100 to 9999) are named as a day; anything else is no date.
+        if (!(std::isfinite(date) && date >= -657434.0 && date < 2958466.0))
+            return entry + " holds no date";
+        const CivilDateTime t = FromOleDate(date);
+        char day[32];
+        std::snprintf(day, sizeof day, "%d-%02d-%02d", t.year, t.month, t.day);
+        return entry + " has the date " + day + ", which is no moment a run was archived";
+    }
+    if (std::string why = FieldTableProblem(ArchiveLogFields(), rec.raw()); !why.empty())
+        return entry + ": " + why;
+    // An index report is one by its file: an entry written for a run of another kind is not its own.
+    if (IsReportArchiveName(archiveName) && rec.Kind() != ArchiveLogRecord::kIndexRun)
+        return entry + " is the entry of " + KindName(rec.Kind()) + ", not of an index report";
     return {};
 }
 
@@ -164,12 +243,14 @@ Status ReadArchiveLogEntry(const fs::path& folder, long n, const std::string& ar
     if (n >= 1 && ExistsInFolder(folder, kArchiveLogFileName))
         if (Status s = ReadRecord(file, n, rec); !s)
             return s;
-    // A record the file ends within is not held whole.
+    // A record the file ends within is not held whole: no entry was written for the archive.
     const bool held = n >= 1 && RecordCount(file, ArchiveLogRecord::kLength) >= n;
     if (std::string problem = ArchiveLogEntryProblem(rec, held, archiveName); !problem.empty()) {
         rec.clear();
         return Status::Error(ArchiveLogDamageText(problem));
     }
+    if (IsUnwrittenArchiveLogEntry(rec, held))
+        rec = EmptyArchiveLogEntry(archiveName);
     return Status::Ok();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/fieldtable.h"
 #include "base/fixedrecord.h"
 #include "base/recordfile.h"
 #include "base/status.h"
@@ -36,10 +37,12 @@ public:
     static constexpr char kImported = 'I';
     static constexpr char kIndexRun = 'X';
 
-    // Text getters return the text without its padding.
-    std::string Title() const { return textTrim(kTitle, kTitleWidth); }
+    // Text getters return the text without its padding, as it is shown: a control byte (a
+    // vertical tab or form feed pasted from a word processor) replaced by a blank, line breaks and
+    // tabs kept (ShownText).
+    std::string Title() const { return TrimField(ShownText(text(kTitle, kTitleWidth))); }
     void setTitle(std::string_view s) { setText(kTitle, kTitleWidth, s); }
-    std::string Subtitle() const { return textTrim(kSubtitle, kSubtitleWidth); }
+    std::string Subtitle() const { return TrimField(ShownText(text(kSubtitle, kSubtitleWidth))); }
     void setSubtitle(std::string_view s) { setText(kSubtitle, kSubtitleWidth, s); }
     // Days since 30 December 1899, the fraction being the time of day.
     double Date() const { return f64(kDate); }
@@ -48,7 +51,7 @@ public:
     void setRounds(float r) { setF32(kRounds, r); }
     char Kind() const { return ch(kKind); }
     void setKind(char k) { setCh(kKind, k); }
-    std::string Note() const { return textTrim(kNote, kNoteWidth); }
+    std::string Note() const { return TrimField(ShownText(text(kNote, kNoteWidth))); }
     void setNote(std::string_view s) { setText(kNote, kNoteWidth, s); }
     // Non-zero for a Vantor run stored with the extended count range.
     int16_t ExtendedRange() const { return i16(kExtendedRange); }
@@ -65,23 +68,42 @@ Status ReadArchiveLog(const fs::path& folder, long n, ArchiveLogRecord& rec);
 Status WriteArchiveLog(const fs::path& folder, long n, const ArchiveLogRecord& rec);
 inline constexpr long kUnusedCataloguePlaces = 100;
 
-// Why `rec`, read as record N of the catalogue, describes no archive ("" when it does), told of
-// the archive `archiveName`: "it holds no entry for sl5.SZP", "its entry for sl5.SZP has no date".
-// A record the catalogue does not hold whole (`held` false), or holds as zero bytes only, is no
-// entry. A written entry has a kind that is a letter or a blank (or the code 0 of the oldest Vantor
-// runs), a date of the calendar, a whole number of rounds and texts without control characters (a
-// line break or a tab is text: the notes window stores them).
+// The most rounds a catalogue entry holds: a run is asked for at most 300,000 million rounds (the
+// set-up's and the Vantor window's rounds boxes), and plays no more than it was asked for.
+inline constexpr double kArchiveLogMaxRounds = 300000e6;
+// The archive kinds the program writes: blank (a basic run), "B", "M", "I", "X", "N", "U", "C", and
+// the code 0 of the oldest Vantor runs.
+bool IsArchiveKind(char kind);
+
+// The fields of a catalogue record, each with the values the program writes: the date from 30
+// December 1899 (0, the date of an empty entry) to the end of 2099, whole rounds from 0 to
+// kArchiveLogMaxRounds, an archive kind, an extended-range flag of 0 or -1; the texts as they
+// stand (shown with their control bytes replaced) and the reserved stretch never read.
+const FieldTable& ArchiveLogFields();
+
+// A record the catalogue does not hold (past its end, cut short, a catalogue that is missing) or
+// holds as zero bytes only (the places the writer leaves between records): no entry was written
+// for its archive, which then reads as an empty entry.
+bool IsUnwrittenArchiveLogEntry(const ArchiveLogRecord& rec, bool held);
+// The empty entry of the archive `archiveName`: blank title, description and note, date and rounds
+// 0, and the kind its file tells: "X" for an index report sl<N>.REP, else blank (a basic run).
+ArchiveLogRecord EmptyArchiveLogEntry(const std::string& archiveName = {});
+
+// Why `rec`, read as record N of the catalogue, cannot describe the archive `archiveName` ("" when
+// it can): the first field outside the values the program writes, "its entry for sl5.SZP has the
+// archive kind "Q", which no archive has", or, for an index report sl<N>.REP, an entry written for
+// a run of another kind. An unwritten record (IsUnwrittenArchiveLogEntry) is no damage: it reads as
+// the empty entry. Texts are never damage, whatever bytes they hold.
 std::string ArchiveLogEntryProblem(const ArchiveLogRecord& rec, bool held, const std::string& archiveName);
 
 // The refusal of a catalogue with unsound entries: "The archive catalogue ARC.LOG is damaged: "
 // and the problems, joined by "; ".
 std::string ArchiveLogDamageText(const std::string& problems);
 
-// Record n for a command on archive `archiveName` (sl<n>.SZP or sl<n>.REP): a catalogue that holds
-// no sound entry for it is refused by its name and the archive's, so nothing is shown, written or
-// carried on from what it holds.
+// Record n for a command on archive `archiveName` (sl<n>.SZP or sl<n>.REP): an unwritten record
+// reads as the empty entry, and a record holding a field out of range is refused by the
+// catalogue's name and the archive's, so nothing is shown, written or carried on from what it holds.
 Status ReadArchiveLogEntry(const fs::path& folder, long n, const std::string& archiveName, ArchiveLogRecord& rec);
-
 
 // The archive number of an archive file name or run key ("sl17.SZP" -> 17, "SL9.rep" -> 9): the
 // characters between "sl" and the four-character extension ".SZP" or ".REP" (any case), a

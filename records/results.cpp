@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -104,6 +106,59 @@ Status DecodeResults(std::span<const uint8_t> image, ResultSet& results)
         return Status::Error("The results file is incomplete: it holds " + std::to_string(image.size()) + " of " +
                              std::to_string(kResultItemsBytes) + " bytes; the missing statistics were set to zero.");
     return Status::Ok();
+}
+
+const FieldTable& ResultsFileFields()
+{
+    static const FieldTable kFields = [] {
+        FieldTable t;
+        auto results = std::make_unique<ResultSet>();
+        size_t pos = 0;
+        results->forEachItem([&](const ResultItemInfo& info, auto) {
+            char name[40];
+            std::snprintf(name, sizeof name, "results item %d", info.number);
+            FileField f{.name = name, .offset = pos, .count = info.stored};
+            switch (info.kind) {
+            case ResultFileKind::Single:
+                f.type = FieldType::F32;
+                f.lo = -std::numeric_limits<float>::max();
+                f.hi = std::numeric_limits<float>::max();
+                break;
+            case ResultFileKind::Double:
+                f.type = FieldType::F64;
+                f.lo = -std::numeric_limits<double>::max();
+                f.hi = std::numeric_limits<double>::max();
+                break;
+            case ResultFileKind::Long:
+                f.type = FieldType::I32;
+                f.lo = std::numeric_limits<int32_t>::min();
+                f.hi = std::numeric_limits<int32_t>::max();
+                break;
+            case ResultFileKind::Integer:
+                f.type = FieldType::I16;
+                f.lo = std::numeric_limits<int16_t>::min();
+                f.hi = std::numeric_limits<int16_t>::max();
+                break;
+            }
+            t.push_back(f);
+            if (info.kind == ResultFileKind::Integer)
+                t.push_back({.name = std::string(name) + ", its second copy", .type = FieldType::Reserved,
+                             .offset = pos + info.stored * 2, .width = info.stored * 2});
+            pos += itemBytes(info);
+        });
+        return t;
+    }();
+    return kFields;
+}
+
+std::string ResultsProblem(std::span<const uint8_t> image, size_t end)
+{
+    end = std::min(end, image.size());
+    FieldTable held;
+    for (const FileField& f : ResultsFileFields())
+        if (f.count != 0 && f.ElementOffset(f.count - 1) + f.ElementWidth() <= end)
+            held.push_back(f);
+    return FieldTableProblem(held, image.first(end));
 }
 
 Status WriteResultsFile(const fs::path& file, const ResultSet& results)

@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "base/fieldtable.h"
 #include "base/status.h"
 
 namespace kel {
@@ -299,6 +300,16 @@ std::vector<uint8_t> EncodeResults(const ResultSet& results);
 // When the image ends before the last item, every element it does not reach is set to zero and
 // an error naming the shortfall is returned (what could be read stays loaded).
 Status DecodeResults(std::span<const uint8_t> image, ResultSet& results);
+
+// The fields of the results file, item after item (the kResultItemsBytes bytes before its zero
+// tail): a 32- or 64-bit float item holds finite values (the Parts give them no narrower range, and
+// the run driver writes any finite sum), a 32-bit item any value, and a 16-bit item its elements
+// once and then again, the second copy never read.
+const FieldTable& ResultsFileFields();
+// Why an image of the results cannot be a run's statistics ("" when it can): the first element of
+// an item that holds no number, "item 57, element 3 is not a number; ...". Only the items held whole
+// before `end` are checked (an archive of the oldest layout keeps fewer items).
+std::string ResultsProblem(std::span<const uint8_t> image, size_t end = kResultItemsBytes);
 
 // Writes the whole file at once; a failure leaves any previous file as it was.
 Status WriteResultsFile(const fs::path& file, const ResultSet& results);

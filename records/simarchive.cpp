@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/lefield.h"
+#include "records/configfiles.h"
+#include "records/strategyfile.h"
 
 namespace kel {
 
@@ -46,6 +48,82 @@ std::vector<uint8_t> BuildSimArchive(const ResultSet& results, const SimSetupRec
         std::memcpy(block + kSimArchiveBetBlockBytes, seats[s].strategy.raw().data(), StrategyRecord::kLength);
     }
     return image;
+}
+
+size_t SimArchiveLength(SimArchiveLayout layout)
+{
+    const SimArchiveOffsets at = SimArchiveOffsetsOf(layout);
+    return at.seats + kSimArchiveSeats * at.seatBlock();
+}
+
+const FieldTable& SimArchiveFields()
+{
+    static const FieldTable kFields = [] {
+        FieldTable t = ResultsFileFields();
+        const SimArchiveOffsets at = SimArchiveOffsetsOf(SimArchiveLayout::Current);
+        t.push_back({.name = "the zero bytes after the results", .type = FieldType::Reserved, .offset = kResultItemsBytes,
+                     .width = kSimArchiveMarkerOffset - kResultItemsBytes});
+        t.push_back({.name = "the layout marker", .type = FieldType::I32, .offset = kSimArchiveMarkerOffset,
+                     .codes = {kSimArchiveMarker, kSimArchiveMarkerPrevious}});
+        t.push_back({.name = "the configuration's seat record (its own check)", .type = FieldType::Reserved,
+                     .offset = at.setup, .width = SimSetupRecord::kLength});
+        t.push_back({.name = "the configuration's simulation record (its own check)", .type = FieldType::Reserved,
+                     .offset = at.param, .width = SimParamRecord::kLength});
+        for (size_t seat = 0; seat < kSimArchiveSeats; ++seat) {
+            const std::string of = " of seat " + std::to_string(seat + 1);
+            t.push_back({.name = "the betting block" + of, .type = FieldType::Reserved,
+                         .offset = at.seats + seat * at.seatBlock(), .width = kSimArchiveBetBlockBytes});
+            t.push_back({.name = "the playing strategy" + of + " (its own check)", .type = FieldType::Reserved,
+                         .offset = at.strategy(seat), .width = at.strategyBytes});
+        }
+        return t;
+    }();
+    return kFields;
+}
+
+size_t SimArchiveSeatsPlayed(const SimParamRecord& param)
+{
+    const int simType = param.SimType();
+    if (simType != 1 && simType != 4)
+        return 1;
+    return static_cast<size_t>(std::clamp<int>(param.Players(), 1, static_cast<int>(kSimArchiveSeats)));
+}
+
+std::string SimArchiveProblem(std::span<const uint8_t> image)
+{
+    const SimArchiveLayout layout = DetectSimArchiveLayout(image);
+    const size_t whole = SimArchiveLength(layout);
+    // A run of a layout with a marker may be as long as the current layout (earlier writers kept
+    // the results file's length); one without a marker ends where its last seat ends, so that a
+    // current run whose marker was damaged is not read as one of the oldest layout.
+    const size_t longest = layout == SimArchiveLayout::Oldest ? whole : kSimArchiveBytes;
+    if (image.size() < whole || image.size() > longest) {
+        const char* which = layout == SimArchiveLayout::Current    ? "the current layout"
+                            : layout == SimArchiveLayout::Previous ? "the previous layout"
+                                                                   : "the oldest layout (no layout marker at byte 300,001)";
+        return "it holds " + std::to_string(image.size()) + " bytes, where a run of " + which + " holds " +
+               std::to_string(whole);
+    }
+    const SimArchiveOffsets at = SimArchiveOffsetsOf(layout);
+    // The marker is one of the two, or the image is of the oldest layout: its results items are
+    // those held before the configuration.
+    if (std::string why = ResultsProblem(image, at.setup); !why.empty())
+        return why;
+    SimSetupRecord setup;
+    SimParamRecord param;
+    if (Status s = ReadSimArchiveConfig(image, setup, param); !s)
+        return s.message();
+    if (std::string why = ConfigFieldDamage(param, &setup); !why.empty())
+        return "its configuration: " + why;
+    for (size_t seat = 0; seat < SimArchiveSeatsPlayed(param); ++seat) {
+        StrategyRecord strategy;
+        Status s = ReadSimArchiveStrategy(image, seat, strategy);
+        if (s)
+            s = CheckStrategy(strategy);
+        if (!s)
+            return "the playing strategy of seat " + std::to_string(seat + 1) + ": " + s.message();
+    }
+    return {};
 }
 
 namespace {

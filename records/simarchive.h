@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "base/fieldtable.h"
 #include "base/status.h"
 #include "records/betstrategy.h"
 #include "records/results.h"
@@ -55,6 +56,26 @@ struct SimArchiveSeat {
 // The current layout, 471,228 bytes. `seats` holds seats 0..6.
 std::vector<uint8_t> BuildSimArchive(const ResultSet& results, const SimSetupRecord& setup,
                                      const SimParamRecord& param, std::span<const SimArchiveSeat, 7> seats);
+
+// The length of a whole run file of each layout: the current one 471,228 bytes, the previous one
+// 450,746 (its strategies 14,082 bytes a seat), the oldest 404,742.
+size_t SimArchiveLength(SimArchiveLayout layout);
+
+// The fields of a run file of the current layout, byte for byte: the results items
+// (ResultsFileFields), the zero bytes after them, the layout marker (one of the two markers), the
+// configuration's two records and each seat's betting block and playing strategy. The records and
+// strategies are checked by the configuration's and the strategy's own checks (ConfigFieldDamage,
+// CheckStrategy), so their rows here only mark their bytes; the betting blocks are never read.
+const FieldTable& SimArchiveFields();
+
+// The seats whose strategies a run played: one, or the players of a multi-seat run.
+size_t SimArchiveSeatsPlayed(const SimParamRecord& param);
+
+// Why `image` cannot be an archived run ("" when it can), told as the first field out of range:
+// an image of no layout's length, a results item that holds no number, a configuration the set-up
+// pages cannot have stored (ConfigFieldDamage), a played seat's strategy the strategy windows cannot
+// have stored (CheckStrategy).
+std::string SimArchiveProblem(std::span<const uint8_t> image);
 
 // Readers over an image in memory. A record that the image does not wholly hold is read as far
 // as it goes, the rest zero, and reported.

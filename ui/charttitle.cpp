@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 
 namespace kel {
 
@@ -50,6 +51,9 @@ QFont FontForDevice(const QFont& font, const QPaintDevice* device)
 
 ChartTitleBox::ChartTitleBox(const ChartTitleStyle& style, QGraphicsItem* parent) : QGraphicsItem(parent), style_(style)
 {
+    // A title typed or pasted with control bytes (a vertical tab, a form feed, a line break) is
+    // drawn on one line with them replaced.
+    style_.text = QString::fromStdString(ShownLine(style.text.toStdString()));
     tile_ = TitlePicture(style.pictureFile);
     const QFontMetricsF fm(style_.font, nullptr);
     const qreal pad = fm.height() * 0.25;

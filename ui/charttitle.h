@@ -31,6 +31,8 @@ public:
     QRectF boundingRect() const override;
     // The box itself, without its shadow, in the item's coordinates.
     QRectF box() const { return box_; }
+    // The text drawn in the box.
+    const QString& text() const { return style_.text; }
     // Puts the box at the top of a chart `width` wide; returns the height it takes from the top.
     qreal place(qreal width);
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;

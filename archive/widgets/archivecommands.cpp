@@ -147,15 +147,20 @@ bool ImportHistoryFile(QWidget* owner, const ArchivePageStyle& style)
     return true;
 }
 
-void SayCatalogueDamage(const ArchiveTreeModel& model, std::vector<std::string>& told, QWidget* owner)
+std::string CatalogueDamageNews(const ArchiveTreeModel& model, std::vector<std::string>& told)
 {
-    // A cut catalogue can leave thousands of problems: each is looked up, not searched for.
+    // A long damaged catalogue can hold thousands of problems: each is looked up, not searched for.
     const std::unordered_set<std::string_view> known(told.begin(), told.end());
     const bool news = std::any_of(model.damage.begin(), model.damage.end(),
                                   [&known](const std::string& problem) { return !known.contains(problem); });
-    if (news)
-        ShowMessage(CatalogueDamageText(model), owner);
     told = model.damage;
+    return news ? CatalogueDamageText(model) : std::string();
+}
+
+void SayCatalogueDamage(const ArchiveTreeModel& model, std::vector<std::string>& told, QWidget* owner)
+{
+    if (std::string text = CatalogueDamageNews(model, told); !text.empty())
+        ShowMessage(text, owner);
 }
 
 void OpenArchiveWebPage(QWidget* owner)

@@ -51,6 +51,8 @@ bool ImportHistoryFile(QWidget* owner, const ArchivePageStyle& style);
 // the page knew at its last load) does not: a damaged catalogue is said once, not again at every
 // reload nor after a Delete of one of its runs; `told` then keeps the model's problems.
 void SayCatalogueDamage(const ArchiveTreeModel& model, std::vector<std::string>& told, QWidget* owner);
+// What SayCatalogueDamage would say ("" for nothing new), `told` brought up to date as it does.
+std::string CatalogueDamageNews(const ArchiveTreeModel& model, std::vector<std::string>& told);
 
 // Opens the archive download page in the browser.
 void OpenArchiveWebPage(QWidget* owner);

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "archive/catalogue.h"
 #include "archive/operations.h"
@@ -226,13 +227,20 @@ void frmArchivePage::Find()
     st.ReturnPage = static_cast<int16_t>(ports_.currentPage ? ports_.currentPage() : PageStart);
     SavedTool = st.CurrentTool;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Entering the page rebuilds the tree, which may have the catalogue's damage to tell: it is told
+    // once the page shows its own command band in place of the start window's, so the message never
+    // stands over a window showing both bands.
+    holdDamage_ = true;
     if (ports_.showPage)
         ports_.showPage(PageArchive);
     if (ports_.setArchiveMode)
         ports_.setArchiveMode(true);
+    holdDamage_ = false;
     st.CurrentTool = "Find";
     QCoreApplication::processEvents();
     QApplication::restoreOverrideCursor();
+    if (!heldDamage_.empty())
+        message(std::exchange(heldDamage_, {}));
 }
 
 void frmArchivePage::Exit2()
@@ -266,6 +274,11 @@ void frmArchivePage::LoadSSTA()
     o.showFiles = st.ShowStratFiles != 0;
     const ArchiveTreeModel model = BuildArchiveTree(st.DataFolder, o);
     SSTA->Show(model, ToQColor(st.ColorAccent));
+    if (holdDamage_) {
+        if (std::string text = CatalogueDamageNews(model, toldDamage_); !text.empty())
+            heldDamage_ = std::move(text);
+        return;
+    }
     SayCatalogueDamage(model, toldDamage_, window());
 }
 
@@ -425,11 +438,20 @@ bool frmArchivePage::cmdload_Click()
         message(s.message());
         return false;
     }
+    if (!extend && (!ports_.configOpen || ports_.configOpen() != -1)) {
+        message("You must open or create a new configuration first.");
+        return false;
+    }
+    // The run is read and checked as Open checks a configuration before anything is asked or
+    // changed: a damaged run is refused, and the configuration, the folder's run file and the
+    // open configuration's files stay as they were.
+    std::vector<uint8_t> image;
+    ArchivedConfig archived;
+    if (Status s = ReadArchivedRunFile(st.DataFolder, key, image, archived); !s) {
+        message(s.message());
+        return false;
+    }
     if (!extend) {
-        if (!ports_.configOpen || ports_.configOpen() != -1) {
-            message("You must open or create a new configuration first.");
-            return false;
-        }
         if (!Dialogs().question(window(), QStringLiteral("Load Confirm"),
                                 QStringLiteral("You are about to load an old configuration on top of the current "
                                                "configuration. Is this what you wish to do?")))
@@ -438,17 +460,11 @@ bool frmArchivePage::cmdload_Click()
         ports_.setConfigOpen(0);
     }
 
-    if (Status s = ExtractRunFile(st.DataFolder, key); !s) {
+    if (Status s = WriteRunFile(st.DataFolder, image); !s) {
         message(s.message());
         return false;
     }
     st.ResultsPath = ResolveInFolder(st.DataFolder, kRunFileName);
-    // A run file that cannot be read whole leaves the configuration in memory as it was.
-    ArchivedConfig archived;
-    if (Status s = ReadArchivedConfig(st.ResultsPath, archived); !s) {
-        message(ArchivedRunRefusal(key, s));
-        return false;
-    }
     if (extend) {
         extendRounds_ = archived.roundsPlayed;
         st.Results->clear();
@@ -483,7 +499,8 @@ void frmArchivePage::cmdst_Click()
         return;
     }
 
-    if (log.Kind() == ArchiveLogRecord::kIndexRun) {
+    // The archive file says what the run is: an index report, else its entry's kind.
+    if (IsReportArchiveName(key)) {
         // The archived report is read, and refused when damaged, before anything is copied from it.
         std::vector<ind::IndexReportRecord> records;
         if (Status s = ReadArchivedReport(ArchiveReportPath(st.DataFolder, n.value_or(0)), key, records); !s) {
@@ -507,18 +524,20 @@ void frmArchivePage::cmdst_Click()
         Entries().VantorViewArchive(n.value_or(0));
         return;
     }
-    st.SideBySidePath = key;
-    if (Status s = ExtractRunFile(st.DataFolder, key); !s) {
+    // The run is read and checked whole before it replaces the run file on view.
+    std::vector<uint8_t> image;
+    ArchivedConfig archived;
+    if (Status s = ReadArchivedRunFile(st.DataFolder, key, image, archived); !s) {
         message(s.message());
         return;
     }
-    st.ResultsPath = ResolveInFolder(st.DataFolder, kRunFileName);
-    st.UserSettings.setExternalRun(0);
-    ArchivedConfig archived;
-    if (Status s = ReadArchivedConfig(st.ResultsPath, archived); !s) {
-        message(ArchivedRunRefusal(key, s));
+    if (Status s = WriteRunFile(st.DataFolder, image); !s) {
+        message(s.message());
         return;
     }
+    st.SideBySidePath = key;
+    st.ResultsPath = ResolveInFolder(st.DataFolder, kRunFileName);
+    st.UserSettings.setExternalRun(0);
     st.ArchiveVersionMarker = archived.marker;
     st.SimSetup = archived.setup;
     st.SimParam = archived.param;

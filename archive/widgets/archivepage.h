@@ -88,6 +88,8 @@ private:
     std::map<std::string, QAction*> tools_;
     std::string SavedTool;
     std::vector<std::string> toldDamage_; // the catalogue's problems the page knew at its last load
+    bool holdDamage_ = false;             // entering the page: the catalogue's damage is told after
+    std::string heldDamage_;              // what is to be told then
     bool extendMode_ = false;
     float extendRounds_ = 0;
 };

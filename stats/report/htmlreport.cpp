@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
 
@@ -34,7 +35,8 @@ constexpr const char* kRulesTableEnd = "</TR></TABLE>";
 
 } // namespace
 
-std::string HtmlEscape(std::string_view text) { return EscapeMarkup(text); }
+// A text pasted with control bytes (a vertical tab, a form feed) is written with them replaced.
+std::string HtmlEscape(std::string_view text) { return EscapeMarkup(ShownText(text)); }
 
 void HtmlReport::Head(const std::string& configTitle, const std::string& dateAndTime)
 {

@@ -14,7 +14,8 @@ namespace kel {
 
 namespace fs = std::filesystem;
 
-// "&", "<", ">" and the double quote as entities; everything else unchanged.
+// "&", "<", ">" and the double quote as entities, control bytes but tabs and line breaks as
+// blanks (ShownText); everything else unchanged.
 std::string HtmlEscape(std::string_view text);
 
 class HtmlReport {

@@ -17,6 +17,7 @@
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "records/simarchive.h"
+#include "records/strategyfile.h"
 #include "state/programstate.h"
 #include "stats/window/windowstate.h"
 #include "ui/messages.h"
@@ -182,6 +183,9 @@ void frmParm::CmdPlay_Click()
     if (s)
         s = ReadSimArchiveStrategy(std::span(reinterpret_cast<const uint8_t*>(image.data()), image.size()),
                                    static_cast<size_t>(sp15->value() - 1), strategy);
+    // A seat the run did not play may keep a strategy no window can show: it is refused as such.
+    if (s)
+        s = CheckStrategy(strategy);
     if (!s) {
         ShowMessage("The strategy of seat " + std::to_string(sp15->value()) +
                         " could not be read from the archived run file temp.SZZ: " + s.message(),

@@ -35,6 +35,7 @@
 #include "ui/theme.h"
 #include "archive/catalogue.h"
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/format.h"
 #include "base/oledate.h"
 #include "base/vbnum.h"
@@ -556,11 +557,13 @@ void frmsimout::FillSeatNames()
     g3.setText(0, 1, "Betting Strategy");
     g3.setColAlign(0, CellAlign::LeftCenter);
     g3.setColAlign(1, CellAlign::LeftCenter);
+    // The names an archived run keeps are shown as they stand, control bytes pasted into them
+    // replaced.
     for (int s = 1; s <= n; ++s) {
-        b.setText(s, 1, setup.PlayStratName(s - 1));
-        b.setText(s, 2, setup.BetStratName(s - 1));
-        g3.setText(s, 0, setup.PlayStratName(s - 1));
-        g3.setText(s, 1, setup.BetStratName(s - 1));
+        b.setText(s, 1, ShownLine(setup.PlayStratName(s - 1)));
+        b.setText(s, 2, ShownLine(setup.BetStratName(s - 1)));
+        g3.setText(s, 0, ShownLine(setup.PlayStratName(s - 1)));
+        g3.setText(s, 1, ShownLine(setup.BetStratName(s - 1)));
     }
     const int wb = Px(7875);
     // The seat column is at least as wide as its heading in the window's font.

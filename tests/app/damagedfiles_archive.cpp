@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -20,10 +22,13 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "archive/history.h"
 #include "archive/widgets/archivetree.h"
+#include "archive/widgets/frmnotes.h"
 #include "archive/widgets/vantorarchivepage.h"
+#include "base/lefield.h"
 #include "base/oledate.h"
 #include "base/recordfile.h"
 #include "calc/frmds16.h"
@@ -37,6 +42,7 @@
 #include "sheet/chartmodel.h"
 #include "sheet/window/didoraz.h"
 #include "stats/window/frmsimout.h"
+#include "ui/charttitle.h"
 #include "vantor/game.h"
 #include "vantor/resultsfile.h"
 
@@ -62,8 +68,11 @@ void ArcEntry(const fs::path& dir, int n, const std::string& title, char kind)
     ASSERT_TRUE(WriteArchiveLog(dir, n, log).ok());
 }
 
+// The records of an archived run, as a test shapes them.
+using ArcShape = std::function<void(SimSetupRecord&, SimParamRecord&)>;
+
 // Archive n: a finished simulation run of `title`.
-void ArcSimRun(const fs::path& dir, int n, const std::string& title, bool keptLog = false)
+void ArcSimRun(const fs::path& dir, int n, const std::string& title, bool keptLog = false, const ArcShape& shape = {})
 {
     auto results = std::make_unique<ResultSet>();
     results->Result004 = 2'000'000;
@@ -73,6 +82,8 @@ void ArcSimRun(const fs::path& dir, int n, const std::string& title, bool keptLo
     param.setRounds(kArcRounds);
     if (keptLog)
         param.setKeepLog(-1);
+    if (shape)
+        shape(setup, param);
     std::array<SimArchiveSeat, 7> seats{};
     const std::vector<uint8_t> image = BuildSimArchive(*results, setup, param, seats);
     const ZipMember m = ZipMember::FromBytes(kSimArchiveMemberName, image);
@@ -80,16 +91,22 @@ void ArcSimRun(const fs::path& dir, int n, const std::string& title, bool keptLo
     ArcEntry(dir, n, title, ArchiveLogRecord::kBasicRun);
 }
 
-// Archive n: a user's Vantor run (no game simulated yet).
-void ArcVantorRun(const fs::path& dir, int n, const std::string& title)
+// Archive n: a user's Vantor run (no game simulated yet) of the count range `layout`, its entry
+// holding the extended-range flag `flag`.
+void ArcVantorRun(const fs::path& dir, int n, const std::string& title, VantorLayout layout = VantorLayout::Normal,
+                  int16_t flag = 0)
 {
     const fs::path set = dir / "vantor-set.tmp";
     VantorGame game;
-    ASSERT_TRUE(WriteVantorSetStart(set, VantorLayout::Normal, game.header, SimSetupRecord{}, SimParamRecord{}).ok());
+    ASSERT_TRUE(WriteVantorSetStart(set, layout, game.header, SimSetupRecord{}, SimParamRecord{}).ok());
     const ZipMember m = ZipMember::FromFile(kVantorResultsFileName, set);
     ASSERT_TRUE(WriteZip(dir / ("sl" + std::to_string(n) + ".SZP"), {&m, 1}).ok());
     fs::remove(set);
     ArcEntry(dir, n, title, 'U');
+    ArchiveLogRecord log;
+    ASSERT_TRUE(ReadArchiveLog(dir, n, log).ok());
+    log.setExtendedRange(flag);
+    ASSERT_TRUE(WriteArchiveLog(dir, n, log).ok());
 }
 
 // Archive n: an index generator's report of three indexes.
@@ -255,6 +272,13 @@ void ArcNothingShown(const ArcSeen& seen)
     EXPECT_TRUE(seen.closed.empty()) << seen.closed.front();
 }
 
+std::string ArcReadAll(const fs::path& file)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(file, bytes).ok()) << file;
+    return bytes;
+}
+
 std::vector<std::string> ArcFilesLike(const fs::path& dir, const std::string& prefix, const std::string& ext)
 {
     std::vector<std::string> found;
@@ -304,35 +328,136 @@ DamagedFileKind ArcRunRow(std::string id, std::string kind, std::string file, st
 }
 
 // The catalogue: every run is still listed, the runs without a sound entry by their file names
-// marked damaged; nothing of a damaged entry is shown, opened or written back.
+// marked damaged; nothing of a damaged entry is shown, opened or written back. An emptied or halved
+// catalogue only lacks entries: its runs are listed and open as empty entries, and Notes writes one.
 DamagedFileKind ArcCatalogueRow()
 {
-    return ArcRow(
+    DamagedFileKind row = ArcRow(
         "ArchiveCatalogue", "the archive catalogue ARC.LOG", kArchiveLogFileName,
         [](const fs::path& dir) {
             for (int n = 1; n <= 4; ++n)
                 ArcSimRun(dir, n, "Walk " + std::to_string(n));
         },
         [](DamagedFileTest& t, ArcSeen&) {
-            ArcOnRun(t, "sl4.SZP", "Stats"); // the tree's load says what is damaged
+            ArcOnRun(t, "sl4.SZP", "DozAvade"); // the tree's load says what is damaged
             ArcOnRun(t, "sl4.SZP", "Notes");
-            ArcOnRun(t, "sl4.SZP", "DozAvade");
+            ArcOnRun(t, "sl4.SZP", "Stats");
         },
         [](DamagedFileTest& t, const ArcSeen& seen, Damage how) {
-            ArcNothingShown(seen);
-            EXPECT_TRUE(State().DozAvadePath.empty());
+            if (how == Damage::Noise) {
+                ArcNothingShown(seen);
+                EXPECT_TRUE(State().DozAvadePath.empty());
+            } else {
+                // Run 4 opens as the empty entry: set, noted (the notes window, closed unasked,
+                // writes its entry) and shown.
+                EXPECT_EQ(State().DozAvadePath, "sl4.SZP");
+                EXPECT_EQ(seen.closed, std::vector<std::string>{"kel::frmNotes"});
+                EXPECT_EQ(RecordCount(t.dir / kArchiveLogFileName, ArchiveLogRecord::kLength), 4);
+                EXPECT_NE(ArcOpenWindow<frmsimout>(), nullptr);
+            }
             for (int n = 1; n <= 4; ++n) {
                 const std::string key = "sl" + std::to_string(n) + ".SZP";
-                const bool damaged = how != Damage::Halved || n > 2; // half the catalogue holds runs 1 and 2
                 const QTreeWidgetItem* node = ArcNode(t.Find<QTreeWidget>("SSTA"), key);
                 ASSERT_NE(node, nullptr) << key << " is not listed";
                 const std::string text = node->text(0).toStdString();
-                if (damaged)
+                if (how == Damage::Noise)
                     EXPECT_EQ(text, key + " (damaged)");
-                else
+                else if (how == Damage::Halved && n <= 2) // half the catalogue holds runs 1 and 2
                     EXPECT_NE(text.find("Walk " + std::to_string(n)), std::string::npos) << text;
+                else
+                    EXPECT_EQ(text, key + " (0)");
             }
         });
+    row.sound = {Damage::Emptied, Damage::Halved};
+    return row;
+}
+
+// Leaves the archive page and forgets the DozAvade run, so the next field starts where the first did.
+void ArcLeave(DamagedFileTest& t)
+{
+    ArcTool(t, "Exit2");
+    State().DozAvadePath.clear();
+}
+
+// The catalogue's fields: record 4 of four, each field alone past its range and every field at its
+// extremes. The page's tree reads every entry and DozAvade the chosen run's: the cheapest commands
+// that read an entry and use its run.
+DamagedFileKind ArcCatalogueFieldsRow()
+{
+    DamagedFileKind row;
+    row.id = "ArchiveCatalogueFields";
+    row.kind = "the archive catalogue ARC.LOG, the entry of run 4";
+    row.names = kArchiveLogFileName;
+    row.fieldsOnly = true;
+    row.fields = ArchiveLogFields();
+    row.recordLength = ArchiveLogRecord::kLength;
+    row.prepare = [](DamagedFileTest& t) {
+        WireEntries();
+        for (int n = 1; n <= 4; ++n)
+            ArcSimRun(t.dir, n, "Walk " + std::to_string(n));
+        return t.dir / kArchiveLogFileName;
+    };
+    constexpr size_t at = 3 * ArchiveLogRecord::kLength;
+    row.readRecord = [](const fs::path& file) {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(file, bytes).ok());
+        bytes.resize(std::max(bytes.size(), at + ArchiveLogRecord::kLength));
+        return std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + ArchiveLogRecord::kLength);
+    };
+    row.writeRecord = [](const fs::path& file, const std::vector<uint8_t>& record) {
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(file, bytes).ok());
+        bytes.replace(at, record.size(), reinterpret_cast<const char*>(record.data()), record.size());
+        ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
+    };
+    row.drive = [](DamagedFileTest& t) { ArcOnRun(t, "sl4.SZP", "DozAvade"); };
+    row.taken = [](DamagedFileTest& t, const FileField&, double) {
+        const QTreeWidgetItem* node = ArcNode(t.Find<QTreeWidget>("SSTA"), "sl4.SZP");
+        ASSERT_NE(node, nullptr);
+        EXPECT_NE(node->text(0).toStdString().find("Walk 4"), std::string::npos) << node->text(0).toStdString();
+        EXPECT_EQ(State().DozAvadePath, "sl4.SZP");
+    };
+    row.reset = ArcLeave;
+    return row;
+}
+
+// The run file inside an archived run, sl1.SZP: every results item, the layout marker (and through
+// the configuration's and the strategies' own checks their records) read by DozAvade, which reads
+// and checks the whole run as every command on an archived run does.
+DamagedFileKind ArcRunFileFieldsRow()
+{
+    DamagedFileKind row;
+    row.id = "ArchivedRunFields";
+    row.kind = "an archived run sl<N>.SZP, its run file temp.SZZ";
+    row.names = "sl1.SZP";
+    row.fieldsOnly = true;
+    row.fields = SimArchiveFields();
+    row.recordLength = kSimArchiveBytes;
+    row.prepare = [](DamagedFileTest& t) {
+        WireEntries();
+        ArcSimRun(t.dir, 1, "Walk A");
+        return t.dir / "sl1.SZP";
+    };
+    row.readRecord = [](const fs::path& file) {
+        std::vector<uint8_t> run;
+        EXPECT_TRUE(ReadZipMember(file, kSimArchiveMemberName, run).ok());
+        return run;
+    };
+    row.writeRecord = [](const fs::path& file, const std::vector<uint8_t>& run) {
+        const ZipMember m = ZipMember::FromBytes(kSimArchiveMemberName, run);
+        ASSERT_TRUE(WriteZip(file, {&m, 1}).ok());
+    };
+    // The catalogue does not change: the page stays on view with its tree, and each field costs the
+    // command alone.
+    row.drive = [](DamagedFileTest& t) {
+        if (State().CurrentTool != "Find")
+            ArcFind(t);
+        ArcSelect(t.Find<QTreeWidget>("SSTA"), "sl1.SZP");
+        ArcTool(t, "DozAvade");
+    };
+    row.taken = [](DamagedFileTest&, const FileField&, double) { EXPECT_EQ(State().DozAvadePath, "sl1.SZP"); };
+    row.reset = [](DamagedFileTest&) { State().DozAvadePath.clear(); };
+    return row;
 }
 
 DamagedFileKind ArcBatchRow()
@@ -576,16 +701,26 @@ std::vector<DamagedFileKind> ArchiveFileKinds()
                       ArcNothingShown(seen); // no print preview
                       EXPECT_FALSE(fs::exists(t.dir / "temp.rep"));
                   }),
-        ArcRunRow("IndexReportExport", "an archived index report sl<N>.REP, Export", "sl1.REP",
-                  [](const fs::path& dir) { ArcIndexReport(dir, 1, "Walk indexes"); },
-                  [](DamagedFileTest& t, ArcSeen&) {
-                      t.dialogs.savePath = QString::fromStdString((t.dir / "walk.HST").string());
-                      ArcOnRun(t, "sl1.REP", "Export");
-                  },
-                  [](DamagedFileTest& t, const ArcSeen& seen) {
-                      ArcNothingShown(seen);
-                      EXPECT_FALSE(fs::exists(t.dir / "walk.HST"));
-                  }),
+        [] {
+            // An emptied report is one the index window files itself: it travels (ArchiveIndexReports).
+            DamagedFileKind row = ArcRunRow("IndexReportExport", "an archived index report sl<N>.REP, Export", "sl1.REP",
+                                            [](const fs::path& dir) { ArcIndexReport(dir, 1, "Walk indexes"); },
+                                            [](DamagedFileTest& t, ArcSeen&) {
+                                                t.dialogs.savePath = QString::fromStdString((t.dir / "walk.HST").string());
+                                                ArcOnRun(t, "sl1.REP", "Export");
+                                            },
+                                            [](DamagedFileTest& t, const ArcSeen& seen) {
+                                                ArcNothingShown(seen);
+                                                // Emptied, it is the report of a window that generated
+                                                // nothing, and is exported.
+                                                std::string report;
+                                                ASSERT_TRUE(ReadWholeFile(t.dir / "sl1.REP", report).ok());
+                                                EXPECT_EQ(fs::exists(t.dir / "walk.HST"), report.empty());
+                                                EXPECT_EQ(t.dialogs.said("Done."), report.empty());
+                                            });
+            row.sound = {Damage::Emptied};
+            return row;
+        }(),
         ArcRunRow("HistoryFileImport", "a history file *.HST, Import", "walk.HST",
                   [](const fs::path& dir) { ArcHistoryFile(dir, dir / "walk.HST"); },
                   [](DamagedFileTest& t, ArcSeen&) {
@@ -625,6 +760,8 @@ std::vector<DamagedFileKind> ArchiveFileKinds()
     };
     rows.push_back(std::move(dropped));
 
+    rows.push_back(ArcCatalogueFieldsRow());
+    rows.push_back(ArcRunFileFieldsRow());
     rows.push_back(ArcBatchRow());
     rows.push_back(ArcWinLossLogRow());
     rows.push_back(ArcTemplateRow("ReportHeaderTemplate", "simhtml2.txt"));
@@ -632,5 +769,661 @@ std::vector<DamagedFileKind> ArchiveFileKinds()
     rows.push_back(ArcChartFileRow());
     return rows;
 }
+
+namespace {
+
+// The archive page's points, each driven through the page's own commands on the start window.
+class ArcPointTest : public DamagedFileTest {
+protected:
+    void StartOn(const std::function<void(const fs::path&)>& make)
+    {
+        WireEntries();
+        make(dir);
+        Start();
+        seen = std::make_shared<ArcSeen>();
+        ArcWatch(*this, seen);
+        dialogs.messages.clear();
+    }
+    std::string NodeText(const std::string& key)
+    {
+        const QTreeWidgetItem* node = ArcNode(Find<QTreeWidget>("SSTA"), key);
+        return node ? node->text(0).toStdString() : "(not listed)";
+    }
+    std::string NodeParent(const std::string& key)
+    {
+        const QTreeWidgetItem* node = ArcNode(Find<QTreeWidget>("SSTA"), key);
+        return node && node->parent() ? node->parent()->text(0).toStdString() : "";
+    }
+    // Notes on `key`, the notes window answered with `title` and `note` (empty: left as shown).
+    void Notes(const std::string& key, const QString& title, const QString& note)
+    {
+        seen->steps.push_back([title, note](QWidget* window) {
+            auto* notes = qobject_cast<frmNotes*>(window);
+            ASSERT_NE(notes, nullptr) << window->metaObject()->className();
+            if (!title.isEmpty())
+                notes->Text3->setPlainText(title);
+            if (!note.isEmpty())
+                notes->Text2->setPlainText(note);
+            notes->close();
+        });
+        ArcOnRun(*this, key, "Notes");
+        EXPECT_TRUE(seen->steps.empty()) << "the notes window did not open";
+    }
+    std::shared_ptr<ArcSeen> seen;
+};
+
+bool HasControlBytes(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\x0B' || c == '\x0C'; });
+}
+
+// Point 1 of the catalogue: an archive the catalogue holds no entry for, past its end, in a blank
+// place the writer left, or in a folder whose ARC.LOG was removed, is listed and opens as the
+// empty entry; Notes writes it.
+class ArchiveEntries : public ArcPointTest {};
+
+TEST_F(ArchiveEntries, RunsWithoutACatalogueEntryOpenAndNotesWritesThem)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk 1");
+        ArcSimRun(d, 3, "Walk 3"); // record 2 is the blank place before it
+        fs::copy_file(d / "sl1.SZP", d / "sl2.SZP");
+        fs::copy_file(d / "sl1.SZP", d / "sl5.SZP"); // past the catalogue's end
+    });
+    ArcFind(*this);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+    EXPECT_EQ(NodeText("sl2.SZP"), "sl2.SZP (0)");
+    EXPECT_EQ(NodeText("sl5.SZP"), "sl5.SZP (0)");
+    EXPECT_EQ(NodeParent("sl5.SZP"), kCatBasic);
+
+    // Stats treats it as a simulation run: the archive file decides.
+    for (const char* key : {"sl2.SZP", "sl5.SZP"}) {
+        SCOPED_TRACE(key);
+        ASSERT_NE(ArcStatsOf(*this, key), nullptr);
+        ArcCloseStats();
+    }
+    Notes("sl5.SZP", QStringLiteral("Walk five"), QStringLiteral("found again"));
+    EXPECT_EQ(NodeText("sl5.SZP"), "Walk five (0) [found again]");
+    ArchiveLogRecord written;
+    ASSERT_TRUE(ReadArchiveLog(dir, 5, written).ok());
+    EXPECT_EQ(written.Title(), "Walk five");
+
+    // Without a catalogue every run opens, and Notes makes one.
+    ArcTool(*this, "Exit2");
+    fs::remove(dir / kArchiveLogFileName);
+    ArcFind(*this);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+    const std::pair<const char*, const char*> refused[] = {{"sl1.SZP", "Decks is 9"},
+                                                           {"sl3.SZP", "the custom true-count table of"}};
+    for (const auto& [key, why] : refused) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(NodeText(key), std::string(key) + " (0)");
+        ASSERT_NE(ArcStatsOf(*this, key), nullptr);
+        ArcCloseStats();
+    }
+    Notes("sl3.SZP", QStringLiteral("Walk three"), QString());
+    EXPECT_EQ(NodeText("sl3.SZP"), "Walk three (0)");
+    EXPECT_TRUE(fs::exists(dir / kArchiveLogFileName));
+    EXPECT_TRUE(seen->closed.empty()) << seen->closed.front();
+}
+
+// Point 2 of the catalogue and section 3: an entry holding a field out of range (rounds of 3e38 or
+// -5,000,000, a date of 31 December 9999, an index report's entry written for another kind of run)
+// is listed by its file name, marked damaged, said once, and refused by every command but Delete.
+class ArchiveCatalogueRanges : public ArcPointTest {};
+
+TEST_F(ArchiveCatalogueRanges, EntriesOutOfRangeAreDamageListedAndDeletable)
+{
+    const struct {
+        const char* what;
+        const char* key;
+        std::function<void(ArchiveLogRecord&)> change;
+        const char* said;
+    } cases[] = {
+        {"rounds of 3e38", "sl1.SZP", [](ArchiveLogRecord& r) { r.setRounds(3e38f); }, "the number of rounds is 3e+38"},
+        {"rounds of -5,000,000", "sl1.SZP", [](ArchiveLogRecord& r) { r.setRounds(-5e6f); }, "the number of rounds is -5000000"},
+        {"31 December 9999", "sl1.SZP", [](ArchiveLogRecord& r) { r.setDate(ToOleDate({9999, 12, 31, 0, 0, 0})); },
+         "has the date 9999-12-31"},
+        {"an index report's entry of a basic run", "sl2.REP", [](ArchiveLogRecord& r) { r.setKind(' '); },
+         "its entry for sl2.REP is the entry of a simulation run, not of an index report"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartOn([&c](const fs::path& d) {
+            ArcSimRun(d, 1, "Walk 1");
+            ArcIndexReport(d, 2, "Walk indexes");
+            const int n = *ArchiveNumberOf(c.key);
+            ArchiveLogRecord r;
+            ASSERT_TRUE(ReadArchiveLog(d, n, r).ok());
+            c.change(r);
+            ASSERT_TRUE(WriteArchiveLog(d, n, r).ok());
+        });
+        const std::string catalogue = ArcReadAll(dir / kArchiveLogFileName);
+        ArcFind(*this);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].find(c.said), std::string::npos) << dialogs.messages[0];
+        EXPECT_EQ(NodeText(c.key), std::string(c.key) + " (damaged)");
+        EXPECT_EQ(NodeParent(c.key), kCatBasic);
+
+        dialogs.savePath = QString::fromStdString((dir / "walk.HST").string());
+        for (const char* tool : {"Stats", "Export", "DozAvade", "Notes"}) {
+            dialogs.messages.clear();
+            ArcOnRun(*this, c.key, tool);
+            EXPECT_NE(Said().find(std::string(kArchiveLogFileName) + " is damaged"), std::string::npos) << tool << ": " << Said();
+        }
+        EXPECT_FALSE(fs::exists(dir / "walk.HST"));
+        EXPECT_EQ(ArcReadAll(dir / kArchiveLogFileName), catalogue);
+        ArcNothingShown(*seen);
+        ArcOnRun(*this, c.key, "Delete");
+        EXPECT_FALSE(fs::exists(dir / c.key));
+        w.reset();
+        State().CloseAllFiles();
+        test::FreshProgramState(dialogs);
+    }
+}
+
+// One field of an archived run out of range, everything else intact: a results item that holds no
+// number, a played seat's strategy no strategy window stores, a configuration Open refuses. Every
+// command that reads the run refuses it by the archive's name, and nothing of it is shown, loaded,
+// run, set or exported.
+class ArchivedRunCommands : public ArcPointTest {
+protected:
+    // Changes the run file of archive n in place.
+    static void ChangeRun(const fs::path& d, int n, const std::function<void(std::vector<uint8_t>&)>& change)
+    {
+        const fs::path file = d / ("sl" + std::to_string(n) + ".SZP");
+        std::vector<uint8_t> run;
+        ASSERT_TRUE(ReadZipMember(file, kSimArchiveMemberName, run).ok());
+        change(run);
+        const ZipMember m = ZipMember::FromBytes(kSimArchiveMemberName, run);
+        ASSERT_TRUE(WriteZip(file, {&m, 1}).ok());
+    }
+};
+
+TEST_F(ArchivedRunCommands, AFieldOutOfRangeIsRefusedByEveryCommand)
+{
+    const struct {
+        const char* key;
+        const char* why;
+    } damaged[] = {
+        {"sl1.SZP", "results item 6, element 4 is not a number"},
+        {"sl3.SZP", "the playing strategy of seat 1: the true-count divisor is 7"},
+        {"sl4.SZP", "its configuration: Decks is 9"},
+    };
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk A");
+        ChangeRun(d, 1, [](std::vector<uint8_t>& run) {
+            WriteFieldValue(run, ResultsFileFields()[5], 3, std::numeric_limits<double>::quiet_NaN());
+        });
+        ArcSimRun(d, 2, "Walk sound");
+        ArcSimRun(d, 3, "Walk C");
+        ChangeRun(d, 3, [](std::vector<uint8_t>& run) {
+            le::PutI16(run.data() + SimArchiveOffsetsOf(SimArchiveLayout::Current).strategy(0) + StrategyRecord::kTrueCountDivisor,
+                       7);
+        });
+        ArcSimRun(d, 4, "Walk D", false, [](SimSetupRecord&, SimParamRecord& p) { p.setDecks(9); });
+    });
+    dialogs.savePath = QString::fromStdString((dir / "walk.HST").string());
+    ArcNewConfiguration(*this);
+    Entries().SaveConfig();
+    const SimParamRecord param = State().SimParam;
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.key);
+        const std::string archive = ArcReadAll(dir / c.key);
+        const std::string refusal = "The archived run " + std::string(c.key) + " cannot be read. It is damaged: " + c.why;
+        for (const char* tool : {"Stats", "Load", "Extend", "Export", "DozAvade"}) {
+            SCOPED_TRACE(tool);
+            dialogs.messages.clear();
+            State().LastMessage.clear();
+            ArcOnRun(*this, c.key, tool);
+            EXPECT_NE(Said().find(refusal), std::string::npos) << Said();
+            EXPECT_TRUE(State().SimParam == param);
+        }
+        // The MultiSim comparison of two runs.
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        ArcFind(*this);
+        auto* tree = Find<QTreeWidget>("SSTA");
+        ArcSelect(tree, "sl2.SZP");
+        ArcNode(tree, c.key)->setSelected(true);
+        ArcTool(*this, "Stats");
+        EXPECT_NE(Said().find(refusal), std::string::npos) << Said();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmMulti"))
+                top->close();
+        EXPECT_EQ(ArcReadAll(dir / c.key), archive);
+    }
+    ArcNothingShown(*seen);
+    EXPECT_TRUE(State().DozAvadePath.empty());
+    EXPECT_EQ(State().ExtendingRun, 0);
+    EXPECT_EQ(State().SimRunning, 0);
+    EXPECT_FALSE(fs::exists(dir / "walk.HST"));
+    EXPECT_EQ(ArchiveNumbersInFolder(dir), (std::set<int32_t>{1, 2, 3, 4}));
+}
+
+// Texts pasted with control bytes (a vertical tab, a form feed) never make a file unusable: they are
+// shown and written out with the bytes replaced, and the notes window stores them replaced.
+class ArchiveTexts : public ArcPointTest {};
+
+TEST_F(ArchiveTexts, PastedControlBytesAreShownAndWrittenReplaced)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk\x0B" "config", false, [](SimSetupRecord& setup, SimParamRecord&) {
+            setup.setPlayStratName(0, "Basic\x0C" "strategy");
+            setup.setBetStratName(0, "Flat\x0B" "bet");
+        });
+        ArchiveLogRecord r;
+        ASSERT_TRUE(ReadArchiveLog(d, 1, r).ok());
+        r.setTitle("Walk\x0B" "title\x0C");
+        r.setNote("pasted\x0C" "note");
+        ASSERT_TRUE(WriteArchiveLog(d, 1, r).ok());
+        ArcVantorRun(d, 2, "Vantor\x0C" "run");
+        sheet::ChartData chart;
+        chart.title = "Walk\x0B" "chart";
+        chart.pointLabels = {"1", "2"};
+        chart.series = {{"Bank", {1.0, 2.0}}};
+        ASSERT_TRUE(WriteFileAtomic(d / "walk.vtc", sheet::ChartFileText(chart)).ok());
+    });
+    // The archive tree.
+    ArcFind(*this);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+    EXPECT_EQ(NodeText("sl1.SZP"), "26/05/04 10:01 - Walk title (2,000,000) [pasted note]");
+
+    // The statistics window's table of the seats' strategy names, and the HTML report.
+    frmsimout* stats = ArcStatsOf(*this, "sl1.SZP");
+    ASSERT_NE(stats, nullptr);
+    auto* names = stats->findChild<QTableView*>(QStringLiteral("G2b"));
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->model()->index(1, 1).data().toString().toStdString(), "Basic strategy");
+    EXPECT_EQ(names->model()->index(1, 2).data().toString().toStdString(), "Flat bet");
+    ArcStatsTool(stats, "SBar", "Reports");
+    auto* reports = stats->findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_NE(reports, nullptr);
+    reports->item(0)->setSelected(true);
+    stats->findChild<QAbstractButton*>(QStringLiteral("optnn_0"))->setChecked(true);
+    dialogs.savePath = QString::fromStdString((dir / "walk.htm").string());
+    ArcStatsTool(stats, "PBar", "WWW");
+    const std::string html = ArcReadAll(dir / "walk.htm");
+    EXPECT_NE(html.find("Walk config"), std::string::npos);
+    EXPECT_FALSE(HasControlBytes(html));
+    ArcCloseStats();
+
+    // The notes window shows the texts replaced and stores what is pasted replaced.
+    Notes("sl1.SZP", QStringLiteral("New\x0B" "title"), QStringLiteral("new\x0C" "note"));
+    ArchiveLogRecord stored;
+    ASSERT_TRUE(ReadArchiveLog(dir, 1, stored).ok());
+    EXPECT_EQ(stored.text(ArchiveLogRecord::kTitle, 9), "New title");
+    EXPECT_EQ(stored.text(ArchiveLogRecord::kNote, 8), "new note");
+
+    // The Vantor window's tree.
+    ArcTool(*this, "Exit2");
+    std::string vantorText;
+    seen->steps.push_back([&vantorText](QWidget* vantor) {
+        auto* page = vantor->findChild<VantorArchivePage*>();
+        ASSERT_NE(page, nullptr);
+        const QTreeWidgetItem* node = ArcNode(page->SSTX, "sl2.SZP");
+        vantorText = node ? node->text(0).toStdString() : "(not listed)";
+        vantor->close();
+    });
+    ArcNewConfiguration(*this);
+    Click("mnuTools", "Vantor It! Setup");
+    EXPECT_EQ(vantorText, "26/05/04 10:02 - Vantor run (2,000,000)");
+
+    // A chart's title.
+    dialogs.openPath = QString::fromStdString((dir / "walk.vtc").string());
+    std::string drawn;
+    seen->steps.push_back([this, &drawn](QWidget* calculator) {
+        auto* calc = qobject_cast<frmDS16*>(calculator);
+        ASSERT_NE(calc, nullptr) << calculator->metaObject()->className();
+        seen->steps.push_front([&drawn](QWidget* window) {
+            auto* chart = qobject_cast<DiDoraz*>(window);
+            ASSERT_NE(chart, nullptr) << window->metaObject()->className();
+            chart->ToolClick("open");
+            drawn = "(no title box)";
+            for (QGraphicsItem* item : chart->VTC->chart()->childItems())
+                if (const auto* box = dynamic_cast<const ChartTitleBox*>(item))
+                    drawn = box->text().toStdString();
+            chart->close();
+        });
+        calc->ToolClick("Risk");
+        calc->ToolClick("Bankroll/Risk");
+        calc->close();
+    });
+    Click("mnuTools", "Calculator");
+    EXPECT_EQ(Trim(drawn), "Walk chart");
+    EXPECT_TRUE(seen->closed.empty()) << seen->closed.front();
+}
+
+// A note typed with accented letters travels: Export writes the history file and Import brings
+// the note back.
+TEST_F(ArchiveTexts, ANoteWithAccentedLettersIsExportedAndImported)
+{
+    StartOn([](const fs::path& d) { ArcSimRun(d, 1, "Walk 1"); });
+    ArcFind(*this);
+    Notes("sl1.SZP", QString(), QString::fromUtf8("Walk \xC3\xA4 name \xC3\xA9"));
+    dialogs.savePath = QString::fromStdString((dir / "walk.HST").string());
+    dialogs.messages.clear();
+    ArcOnRun(*this, "sl1.SZP", "Export");
+    EXPECT_EQ(dialogs.last(), "Done.");
+    ASSERT_TRUE(fs::exists(dir / "walk.HST"));
+    dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+    ArcTool(*this, "Import");
+    EXPECT_EQ(dialogs.last(), "Imported Walk 1.");
+    EXPECT_NE(NodeText("sl2.SZP").find("[Walk \xC3\xA4 name \xC3\xA9]"), std::string::npos) << NodeText("sl2.SZP");
+}
+
+// An index run stopped before its first cell files an empty report: Stats says it holds no
+// index; Export and Import carry it.
+class ArchiveIndexReports : public ArcPointTest {};
+
+TEST_F(ArchiveIndexReports, AnEmptyReportIsExportedAndImported)
+{
+    StartOn([](const fs::path& d) {
+        ArcIndexReport(d, 1, "Stopped at once");
+        ASSERT_TRUE(WriteFileAtomic(d / "sl1.REP", std::string()).ok());
+    });
+    ArcFind(*this);
+    EXPECT_EQ(NodeParent("sl1.REP"), kCatIndex);
+    ArcOnRun(*this, "sl1.REP", "Stats");
+    EXPECT_NE(dialogs.last().find("holds no index"), std::string::npos) << dialogs.last();
+    dialogs.savePath = QString::fromStdString((dir / "empty.HST").string());
+    ArcOnRun(*this, "sl1.REP", "Export");
+    EXPECT_EQ(dialogs.last(), "Done.");
+    dialogs.openPath = dialogs.savePath;
+    ArcTool(*this, "Import");
+    EXPECT_EQ(dialogs.last(), "Imported Stopped at once.");
+    EXPECT_EQ(NodeParent("sl2.REP"), kCatIndex);
+    EXPECT_EQ(fs::file_size(dir / "sl2.REP"), 0u);
+    ArcNothingShown(*seen);
+}
+
+// Load reads the archived run and applies the configuration check of Open before it asks: a run
+// whose configuration Open would refuse is refused, and nothing changes.
+class ArchiveLoad : public ArcPointTest {};
+
+TEST_F(ArchiveLoad, ADamagedConfigurationIsRefusedBeforeTheQuestionAndChangesNothing)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk nine decks", false, [](SimSetupRecord&, SimParamRecord& param) { param.setDecks(9); });
+        ArcSimRun(d, 2, "Walk sound");
+        // Seat 1's custom true-count table of 200 rows.
+        ArcSimRun(d, 3, "Walk custom rows", false, [](SimSetupRecord&, SimParamRecord& param) {
+            param.setCustomTCOn(0, -1);
+            param.setCustomTCRows(0, 200);
+        });
+    });
+    ArcNewConfiguration(*this);
+    ASSERT_TRUE(WriteFileAtomic(dir / "temp.SZZ", std::string("the run on view")).ok());
+    Entries().SaveConfig();
+    const std::string zra = ArcReadAll(dir / "Walk configuration.zra"), cfa = ArcReadAll(dir / "Walk configuration.cfa");
+    const SimParamRecord param = State().SimParam;
+    const std::pair<const char*, const char*> refused[] = {{"sl1.SZP", "Decks is 9"},
+                                                           {"sl3.SZP", "the custom true-count table of"}};
+    for (const auto& [key, why] : refused) {
+        SCOPED_TRACE(key);
+        dialogs.questions.clear();
+        dialogs.messages.clear();
+        ArcOnRun(*this, key, "Load");
+        EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+        EXPECT_NE(Said().find("The archived run " + std::string(key) + " cannot be read. It is damaged: its configuration: "),
+                  std::string::npos)
+            << Said();
+        EXPECT_NE(Said().find(why), std::string::npos) << Said();
+        EXPECT_FALSE(dialogs.said("Loaded."));
+        EXPECT_TRUE(State().SimParam == param);
+        EXPECT_EQ(ArcReadAll(dir / "temp.SZZ"), "the run on view");
+    }
+    Entries().SaveConfig();
+    EXPECT_EQ(ArcReadAll(dir / "Walk configuration.zra"), zra);
+    EXPECT_EQ(ArcReadAll(dir / "Walk configuration.cfa"), cfa);
+
+    // A sound run is asked for, then loaded.
+    dialogs.questions.clear();
+    ArcOnRun(*this, "sl2.SZP", "Load");
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_TRUE(dialogs.said("Loaded."));
+    EXPECT_EQ(State().SimParam.Rounds(), kArcRounds);
+}
+
+// A Vantor run whose entry's extended-range flag names the other count range: the catalogue is
+// blamed, not the intact run.
+class ArchiveVantorFlag : public ArcPointTest {};
+
+TEST_F(ArchiveVantorFlag, AWrongFlagIsBlamedOnTheCatalogue)
+{
+    const struct {
+        VantorLayout layout;
+        int16_t flag;
+        const char* said;
+    } cases[] = {
+        {VantorLayout::Normal, -1, "has the extended-range flag -1, which names the extended count range, but sl1.SZP holds "
+                                   "a Vantor run of the normal count range"},
+        {VantorLayout::Extended, 0, "has the extended-range flag 0, which names the normal count range, but sl1.SZP holds "
+                                    "a Vantor run of the extended count range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        StartOn([&c](const fs::path& d) { ArcVantorRun(d, 1, "Walk Vantor", c.layout, c.flag); });
+        ArcOnRun(*this, "sl1.SZP", "Stats");
+        EXPECT_EQ(Said().rfind("The archive catalogue ARC.LOG is damaged: its entry for sl1.SZP ", 0), 0u) << Said();
+        EXPECT_NE(Said().find(c.said), std::string::npos) << Said();
+        EXPECT_EQ(Said().find("Compression error"), std::string::npos) << Said();
+        ArcNothingShown(*seen);
+        w.reset();
+        State().CloseAllFiles();
+        test::FreshProgramState(dialogs);
+    }
+}
+
+// Entering the archive page while the catalogue's damage is to be told: the message stands over a
+// window that shows the page's own command band alone.
+class ArchivePageBands : public ArcPointTest {};
+
+TEST_F(ArchivePageBands, TheCatalogueMessageComesAfterTheBandsSwitch)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk 1");
+        ArchiveLogRecord r;
+        ASSERT_TRUE(ReadArchiveLog(d, 1, r).ok());
+        r.setRounds(-1);
+        ASSERT_TRUE(WriteArchiveLog(d, 1, r).ok());
+    });
+    struct Watching : test::FakeDialogs {
+        std::function<void()> onMessage;
+        void message(QWidget* owner, const QString& text) override
+        {
+            if (onMessage)
+                onMessage();
+            FakeDialogs::message(owner, text);
+        }
+    } watching;
+    std::vector<std::pair<bool, bool>> bands; // start window's band, archive band, at each message
+    watching.onMessage = [this, &bands] {
+        bands.emplace_back(Find<QToolBar>("SBar")->isVisible(), Find<QToolBar>("FBar")->isVisible());
+    };
+    SetDialogService(&watching);
+    ArcFind(*this);
+    SetDialogService(&dialogs);
+    ASSERT_EQ(watching.messages.size(), 1u);
+    EXPECT_NE(watching.messages[0].find("ARC.LOG is damaged"), std::string::npos) << watching.messages[0];
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_FALSE(bands[0].first) << "the start window's command band is still shown";
+    EXPECT_TRUE(bands[0].second) << "the archive page's command band is not shown";
+}
+
+// A history file's catalogue entry (its descriptor) is checked against the catalogue's field table
+// where it is imported, by hand and at start-up: each checked field alone just past its range (as
+// far as the descriptor's text can say it: a part that does not convert keeps the import's default,
+// and every kind letter is taken, as "I" when it is none of "C", "N", "U" and "X") is refused by the
+// file's name with nothing written; each at the extremes of its range is imported.
+class HistoryFileFields : public ArcPointTest {
+protected:
+    // The descriptor of `rec` with part `part` replaced by `text`.
+    static std::string Descriptor(const ArchiveLogRecord& rec, size_t part, const std::string& text)
+    {
+        std::vector<std::string> parts;
+        std::stringstream in(BuildHistoryDescriptor(rec));
+        for (std::string p; std::getline(in, p, '~');)
+            parts.push_back(p);
+        parts.at(part) = text;
+        std::string out;
+        for (size_t i = 0; i < parts.size(); ++i)
+            out += (i ? "~" : "") + parts[i];
+        return out;
+    }
+    // A history file `target` carrying the archive file `archive` under `descriptor`.
+    static void HistoryFile(const fs::path& target, const fs::path& archive, const std::string& descriptor)
+    {
+        const ZipMember members[] = {ZipMember::FromFile(kHistoryArchiveMember, archive),
+                                     ZipMember::FromBytes(kHistoryDescriptorMember,
+                                                          {reinterpret_cast<const uint8_t*>(descriptor.data()), descriptor.size()})};
+        ASSERT_TRUE(WriteZip(target, members).ok());
+    }
+    // The archive files an import of each kind carries, made elsewhere.
+    void MakeCarried()
+    {
+        carried = dir / "elsewhere";
+        fs::create_directories(carried);
+        ArcSimRun(carried, 1, "Walk run");
+        ArcVantorRun(carried, 2, "Walk Vantor", VantorLayout::Normal, 0);
+        ArcVantorRun(carried, 3, "Walk Vantor extended", VantorLayout::Extended, -1);
+        ArcIndexReport(carried, 4, "Walk indexes");
+        ASSERT_TRUE(ReadArchiveLog(carried, 1, entry).ok());
+    }
+    struct Value {
+        std::string field;
+        size_t part;
+        std::string text;
+        int archive = 1; // the carried archive of that number
+    };
+    // The values of each checked field of the catalogue's table, as descriptor texts.
+    static std::vector<Value> Values(bool past)
+    {
+        std::vector<Value> out;
+        auto number = [](double v) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.0f", v);
+            return std::string(buf);
+        };
+        for (const FileField& f : ArchiveLogFields()) {
+            if (!f.Checked())
+                continue;
+            if (f.name == "the date") {
+                // The descriptor tells the date to the second.
+                for (const char* t : past ? std::vector<const char*>{"12/29/1899 11:59:59 PM", "1/1/2100"}
+                                          : std::vector<const char*>{"12/30/1899", "12/31/2099 11:59:59 PM"})
+                    out.push_back({f.name, 2, t});
+            } else if (f.name == "the archive kind") {
+                if (!past)
+                    for (const auto& [kind, archive] : std::vector<std::pair<std::string, int>>{
+                             {" ", 1}, {"B", 1}, {"M", 1}, {"I", 1}, {"N", 2}, {"U", 2}, {"X", 4}})
+                        out.push_back({f.name, 1, kind, archive}); // "C", the old layout, is no longer written
+            } else {
+                const size_t part = f.name == "the number of rounds" ? 4 : 6;
+                for (double v : past ? ValuesPastEnds(f) : ValuesAtExtremes(f))
+                    if (std::isfinite(v))
+                        out.push_back({f.name, part, number(v)});
+            }
+        }
+        return out;
+    }
+    fs::path carried;
+    ArchiveLogRecord entry;
+};
+
+TEST_F(HistoryFileFields, EachFieldPastItsRangeIsRefusedAtImport)
+{
+    StartOn([](const fs::path&) {});
+    MakeCarried();
+    ArcFind(*this);
+    int cases = 0;
+    for (const Value& v : Values(true)) {
+        SCOPED_TRACE(v.field + " = " + v.text);
+        HistoryFile(dir / "walk.HST", carried / "sl1.SZP", Descriptor(entry, v.part, v.text));
+        const std::string before = ArcReadAll(dir / "walk.HST");
+        dialogs.messages.clear();
+        dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+        ArcTool(*this, "Import");
+        EXPECT_NE(Said().find("walk.HST is damaged"), std::string::npos) << Said();
+        EXPECT_EQ(ArcReadAll(dir / "walk.HST"), before);
+        EXPECT_TRUE(ArcFilesLike(dir, "sl", ".SZP").empty());
+        EXPECT_FALSE(fs::exists(dir / kArchiveLogFileName));
+        ++cases;
+    }
+    EXPECT_EQ(cases, 2 + 2 + 2); // the date, the rounds and the flag past each end
+
+    // At start-up: the file stays in the drop folder, and nothing is imported.
+    fs::create_directories(dir / kAutoImportFolder);
+    HistoryFile(dir / kAutoImportFolder / "walk.HST", carried / "sl1.SZP", Descriptor(entry, 4, "-1"));
+    w.reset();
+    State().CloseAllFiles();
+    test::FreshProgramState(dialogs);
+    Start();
+    EXPECT_NE(Said().find("The history file walk.HST is damaged: in the catalogue entry it carries, the number of rounds is -1"),
+              std::string::npos)
+        << Said();
+    EXPECT_TRUE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
+    EXPECT_TRUE(ArcFilesLike(dir, "sl", ".SZP").empty());
+}
+
+TEST_F(HistoryFileFields, EachFieldAtItsExtremesIsImported)
+{
+    StartOn([](const fs::path&) {});
+    MakeCarried();
+    ArcFind(*this);
+    for (const Value& v : Values(false)) {
+        SCOPED_TRACE(v.field + " = " + v.text);
+        const fs::path archive = carried / ("sl" + std::to_string(v.archive) + (v.archive == 4 ? ".REP" : ".SZP"));
+        ArchiveLogRecord carriedEntry;
+        ASSERT_TRUE(ReadArchiveLog(carried, v.archive, carriedEntry).ok());
+        HistoryFile(dir / "walk.HST", archive, Descriptor(carriedEntry, v.part, v.text));
+        const std::set<int32_t> before = ArchiveNumbersInFolder(dir);
+        dialogs.messages.clear();
+        dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+        ArcTool(*this, "Import");
+        // (The same message twice in a row is said once: the import's proof is its archive.)
+        EXPECT_NE(Said().find("Imported Walk"), std::string::npos) << Said();
+        const std::set<int32_t> after = ArchiveNumbersInFolder(dir);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        const int32_t n = *after.rbegin();
+        const std::string key = "sl" + std::to_string(n) + (v.archive == 4 ? ".REP" : ".SZP");
+        EXPECT_NE(NodeText(key).find("Walk"), std::string::npos) << NodeText(key);
+    }
+
+    // At start-up, a run whose rounds stand at the most a run is asked for.
+    fs::create_directories(dir / kAutoImportFolder);
+    ArchiveLogRecord late = entry; // of a moment none of the runs imported above has
+    late.setDate(ToOleDate({2030, 1, 2, 3, 4, 5}));
+    HistoryFile(dir / kAutoImportFolder / "late.HST", carried / "sl1.SZP", Descriptor(late, 4, "300000000000"));
+    const size_t before = ArchiveNumbersInFolder(dir).size();
+    w.reset();
+    State().CloseAllFiles();
+    test::FreshProgramState(dialogs);
+    Start();
+    EXPECT_TRUE(dialogs.messages.empty()) << Said();
+    EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / "late.HST"));
+    EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), before + 1);
+}
+
+// A history file whose kind letter does not match the archive it carries (a simulation run marked
+// as a Vantor run) is refused, and the Vantor runs list nothing of it.
+TEST_F(HistoryFileFields, AKindTheCarriedArchiveIsNotIsRefused)
+{
+    StartOn([](const fs::path&) {});
+    MakeCarried();
+    ArcFind(*this);
+    for (const char* kind : {"N", "U", "C", "X"}) {
+        SCOPED_TRACE(kind);
+        HistoryFile(dir / "walk.HST", carried / "sl1.SZP", Descriptor(entry, 1, kind));
+        dialogs.messages.clear();
+        dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+        ArcTool(*this, "Import");
+        EXPECT_NE(Said().find("walk.HST"), std::string::npos) << Said();
+        EXPECT_NE(Said().find("It was not imported."), std::string::npos) << Said();
+        EXPECT_TRUE(ArchiveNumbersInFolder(dir).empty());
+    }
+}
+
+} // namespace
 
 } // namespace kel::apptest

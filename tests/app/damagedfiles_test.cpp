@@ -96,7 +96,9 @@ void DamagedFileTest::RunFields(const DamagedFileKind& row, bool past)
         if (!f.Checked())
             continue;
         const std::vector<double> values = past ? ValuesPastEnds(f) : ValuesAtExtremes(f);
-        const std::vector<size_t> elements = f.count > 1 ? std::vector<size_t>{0, f.count - 1} : std::vector<size_t>{0};
+        // At the extremes every element is written whichever element is named: once is enough.
+        const std::vector<size_t> elements =
+            f.count > 1 && past ? std::vector<size_t>{0, f.count - 1} : std::vector<size_t>{0};
         for (size_t i : elements) {
             for (double v : values) {
                 SCOPED_TRACE(row.kind + ": " + f.ElementName(i) + " = " + std::to_string(v));

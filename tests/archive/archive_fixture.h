@@ -16,6 +16,10 @@
 #include "platform/zip.h"
 #include "records/archivelog.h"
 #include "records/simarchive.h"
+#include "archive/operations.h"
+#include "vantor/archiveset.h"
+#include "vantor/game.h"
+#include "vantor/resultsfile.h"
 
 namespace kel::archivetest {
 
@@ -31,6 +35,12 @@ inline std::string ReadAll(const fs::path& p)
     std::string s;
     EXPECT_TRUE(ReadWholeFile(p, s).ok()) << p;
     return s;
+}
+
+inline std::vector<uint8_t> ReadBytes(const fs::path& p)
+{
+    const std::string s = ReadAll(p);
+    return {s.begin(), s.end()};
 }
 
 // The run file of an archived run: its configuration's name, the rounds it played and the
@@ -67,9 +77,12 @@ protected:
     void SetUp() override
     {
         dir = Folder("data");
+        // The Vantor runs' check, as the program installs it.
+        SetVantorSetCheck(CheckVantorSetImage);
     }
     void TearDown() override
     {
+        SetVantorSetCheck({});
         for (const fs::path& p : made_)
             fs::remove_all(p);
     }
@@ -140,6 +153,28 @@ protected:
         }
     }
     void Archive(int32_t n, const Entry& e, const std::string& ext = ".SZP") { Archive(dir, n, e, ext); }
+    // Record n and an archive file of the content its entry names, whole and in range, as the
+    // program writes them: a run file, an empty Vantor set of the entry's count range, or the index
+    // report of Archive.
+    void SoundArchive(const fs::path& folder, int32_t n, const Entry& e, const std::string& ext = ".SZP")
+    {
+        Archive(folder, n, e, ext);
+        if (ext != ".SZP")
+            return;
+        std::vector<uint8_t> image;
+        if (e.kind == 'N' || e.kind == 'U') {
+            const fs::path set = folder / "vantor-set.tmp";
+            VantorGame game;
+            ASSERT_TRUE(WriteVantorSetStart(set, VantorLayoutOf(Record(e)), game.header, SimSetupRecord{}, SimParamRecord{}).ok());
+            image = ReadBytes(set);
+            fs::remove(set);
+        } else {
+            image = RunImage(e.title, e.rounds, e.rounds);
+        }
+        const ZipMember m = ZipMember::FromBytes("temp.SZZ", image);
+        ASSERT_TRUE(WriteZip(folder / ("sl" + std::to_string(n) + ext), {&m, 1}).ok());
+    }
+    void SoundArchive(int32_t n, const Entry& e, const std::string& ext = ".SZP") { SoundArchive(dir, n, e, ext); }
     // Record n of ARC.LOG and sl<n>.SZP holding a whole run file, as a finished run leaves them.
     void RunArchive(int32_t n, const Entry& e)
     {

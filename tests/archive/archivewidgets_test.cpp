@@ -291,11 +291,13 @@ TEST_F(StartPageTest, StatsOfWhatIsNotBuiltSaysSo)
 TEST_F(StartPageTest, CatalogueDamageIsSaidOnceForEachNewDamage)
 {
     for (int n = 1; n <= 3; ++n)
-        Archive(n, {"Run " + std::to_string(n)});
-    fs::resize_file(dir / "ARC.LOG", 212); // runs 2 and 3 lose their entries
+        Archive(n, {"Run " + std::to_string(n), n == 1 ? ' ' : 'Q'}); // runs 2 and 3 of no kind
     page->LoadSSTA();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.last().rfind("The archive catalogue ARC.LOG is damaged: it holds no entry for sl2.SZP", 0), 0u)
+    EXPECT_EQ(dialogs.last().rfind("The archive catalogue ARC.LOG is damaged: its entry for sl2.SZP has the archive kind "
+                                   "\"Q\"",
+                                   0),
+              0u)
         << dialogs.last();
 
     Select(tree(), {"sl2.SZP"});
@@ -304,10 +306,10 @@ TEST_F(StartPageTest, CatalogueDamageIsSaidOnceForEachNewDamage)
     EXPECT_NE(tree().FindKey("sl3.SZP"), nullptr);
     EXPECT_EQ(dialogs.messages.size(), 1u) << dialogs.last();
 
-    fs::resize_file(dir / "ARC.LOG", 100); // run 1's entry is cut too
+    Archive(1, {"Run 1", ' ', {2024, 3, 5, 14, 7, 9}, -1}); // run 1's entry is damaged too
     page->LoadSSTA();
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_NE(dialogs.last().find("it holds no entry for sl1.SZP"), std::string::npos) << dialogs.last();
+    EXPECT_NE(dialogs.last().find("its entry for sl1.SZP: the number of rounds is -1"), std::string::npos) << dialogs.last();
 }
 
 TEST_F(StartPageTest, DozAvadeNotesAndDeleteOfAGroup)
@@ -391,7 +393,7 @@ TEST_F(StartPageTest, DozAvadeNotesAndDeleteOfAGroup)
 
 TEST_F(StartPageTest, ExportAndImportThroughTheDialogs)
 {
-    Archive(1, {"Carried", ' ', {2024, 4, 5, 6, 7, 8}, 7e6f});
+    SoundArchive(1, {"Carried", ' ', {2024, 4, 5, 6, 7, 8}, 7e6f});
     State().UserSettings.setArchiveCount(1);
     page->LoadSSTA();
 

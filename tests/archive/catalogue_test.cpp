@@ -76,7 +76,6 @@ TEST_F(CatalogueTest, EachKindGoesToItsCategory)
         {".SZP", 'I', kCatImported, ""},           {".SZP", ' ', kCatBasic, ""},
         {".SZP", 'X', kCatBasic, ""},              {".SZP", 'M', kCatMulti, ""},
         {".SZP", 'B', kCatBatch, ""},              {".REP", 'X', kCatIndex, ""},
-        {".REP", ' ', "", ""},                     {".SZP", 'Q', kCatBasic, ""},
     };
     int32_t n = 0;
     for (const Case& c : cases) {
@@ -109,56 +108,113 @@ TEST_F(CatalogueTest, EachKindGoesToItsCategory)
     }
 }
 
-// A run the catalogue holds no sound entry for is listed by its file name, marked damaged, under
+// An archive the catalogue holds no entry for (past the catalogue's end, in a record cut short, in
+// the blank places the writer leaves, or with no catalogue at all) reads as the empty entry: it is
+// listed by its file name, a basic run (an index report for sl<N>.REP), and nothing is said. The
+// archive file decides whether a run is there.
+TEST_F(CatalogueTest, ArchivesWithoutAnEntryAreListedAsEmptyEntries)
+{
+    Archive(1, {"Sound", 'U'});
+    Archive(2, {"Report", 'X'}, ".REP");
+    Archive(5, {"Last", ' '}); // records 3 and 4 are the blank places before it
+    std::filesystem::copy_file(dir / "sl1.SZP", dir / "sl3.SZP");
+    std::filesystem::copy_file(dir / "sl2.REP", dir / "sl4.REP");
+    std::filesystem::copy_file(dir / "sl1.SZP", dir / "sl9.SZP"); // past the catalogue's end
+    std::filesystem::resize_file(dir / "ARC.LOG", 4 * 212 + 100); // record 5 cut short
+
+    const struct {
+        const char* key;
+        const char* parent;
+        const char* text;
+    } listed[] = {
+        {"sl1.SZP", kCatUser, "24/03/05 14:07 - Sound (1,000,000)"},
+        {"sl3.SZP", kCatBasic, "sl3.SZP (0)"},
+        {"sl4.REP", kCatIndex, "sl4.REP"},
+        {"sl5.SZP", kCatBasic, "sl5.SZP (0)"},
+        {"sl9.SZP", kCatBasic, "sl9.SZP (0)"},
+    };
+    const ArchiveTreeModel start = Tree(ArchiveTreeKind::Start);
+    for (const auto& c : listed) {
+        const ArchiveNode* node = start.find(c.key);
+        ASSERT_NE(node, nullptr) << c.key;
+        EXPECT_EQ(node->parent, c.parent) << c.key;
+        EXPECT_EQ(node->text, c.text) << c.key;
+    }
+    EXPECT_TRUE(start.damage.empty()) << start.damage.front();
+    EXPECT_EQ(CatalogueDamageText(start), "");
+    EXPECT_EQ(CatalogueEntry(dir, 9).Kind(), ArchiveLogRecord::kBasicRun);
+
+    // Without a catalogue every archive is listed so, and the Vantor tree, which cannot tell a
+    // Vantor run without its entry, lists none of them.
+    std::filesystem::remove(dir / "ARC.LOG");
+    const ArchiveTreeModel bare = Tree(ArchiveTreeKind::Start);
+    EXPECT_EQ(bare.find("sl1.SZP")->text, "sl1.SZP (0)");
+    EXPECT_EQ(bare.find("sl2.REP")->parent, kCatIndex);
+    EXPECT_TRUE(bare.damage.empty());
+    EXPECT_EQ(Tree(ArchiveTreeKind::Vantor).children(kCatUser).size(), 0u);
+    EXPECT_TRUE(Tree(ArchiveTreeKind::Vantor).damage.empty());
+}
+
+// A run whose entry holds a field out of range is listed by its file name, marked damaged, under
 // "Basic Simulations" in the start window's tree and not at all in the Vantor window's; the model
-// says what is wrong with each. Nothing of a damaged entry shows.
-TEST_F(CatalogueTest, RunsWithoutASoundEntryAreListedByTheirFileNames)
+// says what is wrong with each. Nothing of a damaged entry shows. An index report whose entry was
+// written for a run of another kind is damaged too, so that it is listed and can be deleted.
+TEST_F(CatalogueTest, RunsWithADamagedEntryAreListedByTheirFileNames)
 {
     Archive(1, {"Sound", 'U'});
     Archive(2, {"Garbled", 'U'});
-    Archive(3, {"Report", 'X'}, ".REP");
+    Archive(3, {"Report of a batch", 'B'}, ".REP");
+    Archive(4, {"Far off", 'U', {9999, 12, 31, 0, 0, 0}});
     ArchiveLogRecord garbled = CatalogueEntry(dir, 2);
     garbled.setKind('\x93');
     ASSERT_TRUE(WriteArchiveLog(dir, 2, garbled).ok());
-    std::filesystem::resize_file(dir / "ARC.LOG", 2 * 212 + 100); // record 3 cut short
-    std::filesystem::copy_file(dir / "sl1.SZP", dir / "sl9.SZP");    // past the catalogue's end
 
     const ArchiveTreeModel start = Tree(ArchiveTreeKind::Start);
-    for (const char* key : {"sl2.SZP", "sl3.REP", "sl9.SZP"}) {
+    for (const char* key : {"sl2.SZP", "sl3.REP", "sl4.SZP"}) {
         const ArchiveNode* node = start.find(key);
         ASSERT_NE(node, nullptr) << key;
         EXPECT_EQ(node->text, std::string(key) + " (damaged)");
         EXPECT_EQ(node->parent, kCatBasic) << key;
     }
     EXPECT_EQ(start.find("sl1.SZP")->parent, kCatUser);
-    EXPECT_EQ(start.damage, (std::vector<std::string>{"its entry for sl2.SZP has no archive kind",
-                                                      "it holds no entry for sl3.REP", "it holds no entry for sl9.SZP"}));
+    EXPECT_EQ(start.damage, (std::vector<std::string>{
+                                "its entry for sl2.SZP has the archive kind of code 147, which no archive has",
+                                "its entry for sl3.REP is the entry of a batch run, not of an index report",
+                                "its entry for sl4.SZP has the date 9999-12-31, which is no moment a run was archived"}));
     EXPECT_EQ(CatalogueDamageText(start),
-              "The archive catalogue ARC.LOG is damaged: its entry for sl2.SZP has no archive kind; it holds no entry "
-              "for sl3.REP; it holds no entry for sl9.SZP. The archive lists those runs by their file names, marked "
-              "damaged; Delete removes a run.");
+              "The archive catalogue ARC.LOG is damaged: its entry for sl2.SZP has the archive kind of code 147, which "
+              "no archive has; its entry for sl3.REP is the entry of a batch run, not of an index report; its entry for "
+              "sl4.SZP has the date 9999-12-31, which is no moment a run was archived. The archive lists those runs by "
+              "their file names, marked damaged; Delete removes a run.");
 
     const ArchiveTreeModel vantor = Tree(ArchiveTreeKind::Vantor);
     EXPECT_NE(vantor.find("sl1.SZP"), nullptr);
     EXPECT_EQ(vantor.find("sl2.SZP"), nullptr);
     EXPECT_EQ(vantor.damage.size(), 2u); // the Vantor tree reads no index report
-    EXPECT_EQ(CatalogueDamageText(vantor),
-              "The archive catalogue ARC.LOG is damaged: its entry for sl2.SZP has no archive kind; it holds no entry "
-              "for sl9.SZP. This list leaves those runs out; the archive page of the start window lists them by their "
-              "file names, marked damaged.");
+    EXPECT_EQ(CatalogueDamageText(vantor).rfind("The archive catalogue ARC.LOG is damaged: its entry for sl2.SZP has the "
+                                                "archive kind of code 147, which no archive has; its entry for sl4.SZP",
+                                                0),
+              0u);
+    EXPECT_NE(CatalogueDamageText(vantor).find("This list leaves those runs out; the archive page of the start window lists "
+                                               "them by their file names, marked damaged."),
+              std::string::npos);
     Archive(2, {"Mended", 'U'});
     Archive(3, {"Report", 'X'}, ".REP");
-    std::filesystem::remove(dir / "sl9.SZP");
+    Archive(4, {"Near", 'U'});
     EXPECT_EQ(CatalogueDamageText(Tree(ArchiveTreeKind::Start)), "");
 }
 
-// A long catalogue cut short: every run past the cut is listed marked damaged, and the page's
-// message names the first few and counts the rest, so that it fits the screen.
-TEST_F(CatalogueTest, ManyRunsWithoutAnEntryAreCountedInTheMessage)
+// A long catalogue written over with noise: every damaged run is listed marked damaged, and the
+// page's message names the first few and counts the rest, so that it fits the screen.
+TEST_F(CatalogueTest, ManyDamagedEntriesAreCountedInTheMessage)
 {
     for (int n = 1; n <= 40; ++n)
         Archive(n, {"Run " + std::to_string(n)});
-    std::filesystem::resize_file(dir / "ARC.LOG", 10 * 212);
+    for (int n = 11; n <= 40; ++n) {
+        ArchiveLogRecord r = CatalogueEntry(dir, n);
+        r.setRounds(-1);
+        ASSERT_TRUE(WriteArchiveLog(dir, n, r).ok());
+    }
 
     const ArchiveTreeModel start = Tree(ArchiveTreeKind::Start);
     EXPECT_EQ(start.damage.size(), 30u);
@@ -168,11 +224,15 @@ TEST_F(CatalogueTest, ManyRunsWithoutAnEntryAreCountedInTheMessage)
         EXPECT_EQ(start.find(key)->text, key + " (damaged)");
     }
     const std::string text = CatalogueDamageText(start);
-    EXPECT_EQ(text.rfind("The archive catalogue ARC.LOG is damaged: it holds no entry for sl", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("The archive catalogue ARC.LOG is damaged: its entry for sl11.SZP: the number of rounds is -1; it "
+                         "must be a whole number from 0 to 300000000000",
+                         0),
+              0u)
+        << text;
     EXPECT_NE(text.find("; and 25 more archives have no sound entry. The archive lists those runs"), std::string::npos)
         << text;
     size_t named = 0;
-    for (size_t at = text.find("it holds no entry for"); at != std::string::npos; at = text.find("it holds no entry for", at + 1))
+    for (size_t at = text.find("rounds is -1"); at != std::string::npos; at = text.find("rounds is -1", at + 1))
         ++named;
     EXPECT_EQ(named, kDamageNamed);
 }

@@ -44,6 +44,21 @@ std::vector<std::string> Listing(const fs::path& root)
     return out;
 }
 
+// An archive holding a whole run file, as bytes of a zip; with `unsound` its results item 6 (hands
+// won) holds no number.
+std::string RunArchiveBytes(bool unsound)
+{
+    std::vector<uint8_t> run = archivetest::RunImage("Walk", 1e6f, 1e6);
+    if (unsound)
+        WriteFieldValue(run, ResultsFileFields()[5], 0, std::numeric_limits<double>::quiet_NaN());
+    const fs::path file = fs::temp_directory_path() / "kel_history_run.zip";
+    const ZipMember m = ZipMember::FromBytes("temp.SZZ", run);
+    EXPECT_TRUE(WriteZip(file, {&m, 1}).ok());
+    std::string bytes = ReadAll(file);
+    fs::remove(file);
+    return bytes;
+}
+
 class HistoryTest : public ArchiveFolderTest {
 protected:
     void SetUp() override
@@ -140,7 +155,8 @@ TEST_F(HistoryTest, DescriptorPartsBackIntoARecord)
         {"Short~U~1/1/2002~txt~9.5E+09", "Short", 'U', true, 9.5e9f, 0}, // billions of rounds stay
         {"Title only", "Title only", 'I', false, 0, 0},
         {"A ~ title~N~1/1/2002", "A ", 'I', false, 0, 0}, // a "~" in a short title shifts the parts
-        {"Big~U~1/1/2002~t~1e30~n~99999", "Big", 'U', true, 0, 0},
+        // Kept as it stands, for the import's check of the entry to refuse.
+        {"Big~U~1/1/2002~t~1e30~n~99999", "Big", 'U', true, 1e30f, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -169,13 +185,13 @@ TEST_F(HistoryTest, ExportThenImportIsByteEqual)
     };
     const Case cases[] = {
         {{"Basic run ~ with tilde", ' ', {2024, 3, 5, 14, 7, 9}, 4.5e9f, "Config", "My note", 0}, 40000, ".SZP", "sl5.SZP", 'I'},
-        {{"Vantor run", 'U', {2023, 1, 2, 3, 4, 5}, 123457, "", "", 1}, 3, ".SZP", "sl5.SZP", 'U'},
+        {{"Vantor run", 'U', {2023, 1, 2, 3, 4, 5}, 123457, "", "", -1}, 3, ".SZP", "sl5.SZP", 'U'},
         {{"Index report", 'X', {2022, 6, 7, 8, 9, 10}, 0, "", "rep"}, 3, ".REP", "sl5.REP", 'X'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.title);
         const fs::path a = Folder("a"), b = Folder("b");
-        Archive(a, c.n, c.entry, c.ext);
+        SoundArchive(a, c.n, c.entry, c.ext);
         const std::string key = "sl" + std::to_string(c.n) + c.ext;
         const fs::path hst = Folder("out") / "run.HST";
         ASSERT_TRUE(ExportHistory(a, key, hst).ok());
@@ -217,8 +233,8 @@ TEST_F(HistoryTest, ExportThenImportIsByteEqual)
 TEST_F(HistoryTest, APlainArchiveIsImportedAsItIs)
 {
     const fs::path drop = Folder("drop");
-    const std::string run(3000, 'q');
-    const ZipMember m = ZipMember::FromBytes("temp.SZZ", Bytes(run));
+    const std::vector<uint8_t> run = archivetest::RunImage("Old run", 3000, 3000);
+    const ZipMember m = ZipMember::FromBytes("temp.SZZ", run);
     ASSERT_TRUE(WriteZip(drop / "old run.zip", {&m, 1}).ok());
     const std::string bytes = ReadAll(drop / "old run.zip");
 
@@ -275,8 +291,15 @@ TEST_F(HistoryTest, OnlyASoundArchiveTravels)
         {"a descriptor alone", {{"arc.xxx", "Walk~ ~6/7/2022~~5~~0"}}, "temp.SZZ is not in it"},
         {"an index report cut short", {{"temp.xxx", std::string(500, ' ')}, {"arc.xxx", "Walk~X~6/7/2022~~0~~0"}},
          "The index report carried by walk.HST is damaged"},
-        {"an index report without a line", {{"temp.xxx", ""}, {"arc.xxx", "Walk~X~6/7/2022~~0~~0"}},
-         "The index report carried by walk.HST holds no index"},
+        {"a run file with a count that is no number", {{"temp.xxx", RunArchiveBytes(true)}}, "results item 6, element 1 is not a number"},
+        {"a simulation run marked as a Vantor run", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", "Walk~N~6/7/2022~~0~~0"}},
+         "names a Vantor run (kind \"N\"), but the archive it carries holds none of its kind"},
+        {"a run of minus five million rounds", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", "Walk~ ~6/7/2022~~-5000000~~0"}},
+         "the number of rounds is -5000000"},
+        {"a run of the year 9999", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", "Walk~ ~12/31/9999~~0~~0"}},
+         "the date is"},
+        {"an extended-range flag of 1", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", "Walk~ ~6/7/2022~~0~~1"}},
+         "the extended-range flag is 1"},
     };
     for (const auto& c : cases) {
         CraftZip(drop / "walk.HST", c.members);
@@ -295,6 +318,50 @@ TEST_F(HistoryTest, OnlyASoundArchiveTravels)
     EXPECT_EQ(s.message().rfind("The archive sl2.SZP is damaged. Cannot open the archive sl2.SZP: ", 0), 0u) << s.message();
     EXPECT_FALSE(fs::exists(drop / "out.HST"));
     EXPECT_FALSE(fs::exists(dir / "arc.xxx"));
+}
+
+// An index run stopped before its first cell files an empty report: it travels like any other, and
+// comes back as an index report without a line.
+TEST_F(HistoryTest, AnEmptyIndexReportTravels)
+{
+    Archive(3, {"Stopped at once", 'X'}, ".REP");
+    std::ofstream(dir / "sl3.REP", std::ios::binary | std::ios::trunc).flush();
+    const fs::path out = Folder("out");
+    const Status exported = ExportHistory(dir, "sl3.REP", out / "empty.HST");
+    ASSERT_TRUE(exported.ok()) << exported.message();
+    const fs::path other = Folder("other");
+    ImportResult r;
+    const Status imported = ImportHistory(other, out / "empty.HST", 2, false, r);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_EQ(r.archiveFile, other / "sl2.REP");
+    EXPECT_EQ(fs::file_size(other / "sl2.REP"), 0u);
+    EXPECT_EQ(CatalogueEntry(other, 2).Kind(), ArchiveLogRecord::kIndexRun);
+}
+
+// Texts travel whatever they hold: letters past ASCII (the descriptor's own bytes in its member,
+// the zip comment in UTF-8, which the zip format takes) and control bytes pasted into a title
+// (written out as blanks).
+TEST_F(HistoryTest, NotesWithAccentedLettersAndPastedControlBytesTravel)
+{
+    SoundArchive(1, {"Walk\x0B" "title", ' ', {2024, 3, 5, 14, 7, 9}, 1e6f, "", "Walk \xC3\xA4 name \xC3\xA9"});
+    const fs::path out = Folder("out");
+    const Status exported = ExportHistory(dir, "sl1.SZP", out / "walk.HST");
+    ASSERT_TRUE(exported.ok()) << exported.message();
+    int err = 0;
+    zip_t* z = zip_open((out / "walk.HST").c_str(), ZIP_RDONLY, &err);
+    ASSERT_NE(z, nullptr);
+    int len = 0;
+    const char* comment = zip_get_archive_comment(z, &len, ZIP_FL_ENC_RAW);
+    const std::string text(comment ? comment : "", static_cast<size_t>(len));
+    zip_discard(z);
+    EXPECT_NE(text.find("Walk \xC3\xA4 name \xC3\xA9"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("Walk title", 0), 0u) << text;
+
+    const fs::path other = Folder("other");
+    ImportResult r;
+    ASSERT_TRUE(ImportHistory(other, out / "walk.HST", 2, false, r).ok());
+    EXPECT_EQ(CatalogueEntry(other, 2).Note(), "Walk \xC3\xA4 name \xC3\xA9");
+    EXPECT_EQ(CatalogueEntry(other, 2).Title(), "Walk title");
 }
 
 TEST_F(HistoryTest, FilesThatCannotBeReadStayWhereTheyAre)
@@ -318,7 +385,7 @@ TEST_F(HistoryTest, AutomaticImportPurgesAndTakesInTheDropFolder)
     // Two sample runs by their fixed dates; the index report of such a date stays.
     Archive(1, {"Sample", 'N', {2001, 10, 8, 1, 32, 13}});
     Archive(2, {"Sample report", 'X', {2001, 10, 16, 22, 9, 26}}, ".REP");
-    Archive(3, {"Kept", ' ', {2001, 10, 16, 22, 9, 27}});
+    SoundArchive(3, {"Kept", ' ', {2001, 10, 16, 22, 9, 27}});
     Archive(4, {"Sample", 'U', {2001, 10, 16, 20, 7, 55}});
     settings.setArchiveCount(4);
 
@@ -328,7 +395,7 @@ TEST_F(HistoryTest, AutomaticImportPurgesAndTakesInTheDropFolder)
     const fs::path drop = dir / "AutoImport";
     fs::create_directories(drop);
     fs::copy_file(out / "kept.HST", drop / "a.HST");
-    Archive(out, 1, {"Traveller", 'U', {2020, 5, 6, 7, 8, 9}, 42});
+    SoundArchive(out, 1, {"Traveller", 'U', {2020, 5, 6, 7, 8, 9}, 42});
     ASSERT_TRUE(ExportHistory(out, "sl1.SZP", drop / "b.hst").ok());
     fs::copy_file(drop / "b.hst", drop / "c.Hst1");
     std::ofstream(drop / "x.zip") << "left alone";

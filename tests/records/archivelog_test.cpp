@@ -125,7 +125,8 @@ TEST_F(ArchiveFolder, RecordNIsWrittenAtItsPlace)
     EXPECT_EQ(back.Title(), "");
 }
 
-// A written entry against what no writer leaves: each row changes one field of a sound entry.
+// A written entry against what no writer leaves: each row changes one field of a sound entry. The
+// texts are never damage, whatever bytes they hold: they are shown with those bytes replaced.
 TEST(ArchiveLogEntry, WhatTheWritersLeaveIsSoundAndNothingElse)
 {
     R sound;
@@ -144,17 +145,23 @@ TEST(ArchiveLogEntry, WhatTheWritersLeaveIsSoundAndNothingElse)
         {"every kind", [](R& r) { r.setKind('C'); }, ""},
         {"the oldest Vantor runs' kind", [](R& r) { r.setKind('\0'); }, ""},
         {"a note with a line break and a tab", [](R& r) { r.setNote("first\r\nsecond\tthird"); }, ""},
+        {"a title pasted with a vertical tab and a form feed", [](R& r) { r.setTitle("Six\x0B" "decks\x0C"); }, ""},
         {"texts never filled", [](R& r) { r.setNote(std::string(80, '\0')); }, ""},
-        {"the first day of the calendar", [](R& r) { r.setDate(-657434.0); }, ""},
-        {"a letter of no kind the trees know, a basic run", [](R& r) { r.setKind('Q'); }, ""},
-        {"no kind: a control character", [](R& r) { r.setKind('\x05'); }, "has no archive kind"},
-        {"no kind: a byte past the letters", [](R& r) { r.setKind('\xA4'); }, "has no archive kind"},
-        {"a date past the calendar", [](R& r) { r.setDate(2958466.0); }, "has no date"},
-        {"no date at all", [](R& r) { r.setDate(std::nan("")); }, "has no date"},
-        {"a part of a round", [](R& r) { r.setRounds(12.5f); }, "has no number of rounds"},
-        {"no number", [](R& r) { r.setRounds(std::numeric_limits<float>::infinity()); }, "has no number of rounds"},
-        {"a control character", [](R& r) { r.setTitle("Six\x01" "decks"); }, "holds control characters"},
-        {"zero bytes only", [](R& r) { r.clear(); }, "it holds no entry for sl5.SZP"},
+        {"the date of an empty entry", [](R& r) { r.setDate(0); }, ""},
+        {"the last second of 2099", [](R& r) { r.setDate(73051.0 - 1.0 / 86400); }, ""},
+        {"the most rounds a run is asked for", [](R& r) { r.setRounds(3e11f); }, ""},
+        {"a Vantor run of the extended count range", [](R& r) { r.setExtendedRange(-1); }, ""},
+        {"a letter of no kind", [](R& r) { r.setKind('Q'); }, "has the archive kind \"Q\", which no archive has"},
+        {"a control character for a kind", [](R& r) { r.setKind('\x05'); }, "has the archive kind of code 5"},
+        {"a byte past the letters", [](R& r) { r.setKind('\xA4'); }, "has the archive kind of code 164"},
+        {"31 December 9999", [](R& r) { r.setDate(2958465.0); }, "has the date 9999-12-31, which is no moment"},
+        {"the first day of the calendar", [](R& r) { r.setDate(-657434.0); }, "has the date 100-01-01"},
+        {"no date at all", [](R& r) { r.setDate(std::nan("")); }, "holds no date"},
+        {"a part of a round", [](R& r) { r.setRounds(12.5f); }, "the number of rounds is 12.5"},
+        {"3e38 rounds", [](R& r) { r.setRounds(3e38f); }, "the number of rounds is 3e+38"},
+        {"minus five million rounds", [](R& r) { r.setRounds(-5e6f); }, "the number of rounds is -5000000"},
+        {"no number", [](R& r) { r.setRounds(std::numeric_limits<float>::infinity()); }, "the number of rounds is infinite"},
+        {"an extended-range flag of 1", [](R& r) { r.setExtendedRange(1); }, "the extended-range flag is 1"},
     };
     for (const auto& c : cases) {
         R rec = sound;
@@ -164,30 +171,64 @@ TEST(ArchiveLogEntry, WhatTheWritersLeaveIsSoundAndNothingElse)
             EXPECT_EQ(problem, "") << c.what;
         else
             EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+        EXPECT_EQ(problem.empty(), FieldTableProblem(ArchiveLogFields(), rec.raw()).empty()) << c.what;
     }
-    EXPECT_EQ(ArchiveLogEntryProblem(sound, false, "sl5.SZP"), "it holds no entry for sl5.SZP");
+    // A record not held, or held as zero bytes only, was never written: no damage.
+    EXPECT_EQ(ArchiveLogEntryProblem(sound, false, "sl5.SZP"), "");
+    EXPECT_EQ(ArchiveLogEntryProblem(R{}, true, "sl5.SZP"), "");
+    // An index report's entry is an index report's.
+    EXPECT_EQ(ArchiveLogEntryProblem(sound, true, "sl5.REP"),
+              "its entry for sl5.REP is the entry of a batch run, not of an index report");
+    R report = sound;
+    report.setKind(R::kIndexRun);
+    EXPECT_EQ(ArchiveLogEntryProblem(report, true, "sl5.REP"), "");
 }
 
-// A command reads its run's entry only when the catalogue holds it whole and sound; the refusal
-// names the catalogue and the archive.
-TEST_F(ArchiveFolder, ACommandIsRefusedAnEntryTheCatalogueDoesNotHoldWhole)
+TEST(ArchiveLogEntry, TheTableCoversTheRecordAndTextsAreShownWithoutControlBytes)
 {
+    EXPECT_TRUE(FieldTableGaps(ArchiveLogFields(), R::kLength).empty());
+    R rec;
+    rec.setTitle("Walk\x0B" "title\x0C");
+    rec.setNote("first\r\nsecond\x0B");
+    EXPECT_EQ(rec.Title(), "Walk title");
+    EXPECT_EQ(rec.Note(), "first\r\nsecond");
+}
+
+// A command reads its run's entry: one the catalogue does not hold (past its end, cut short, a
+// blank place before a written record, no catalogue at all) is the empty entry; one holding a
+// field out of range is refused by the catalogue's and the archive's names.
+TEST_F(ArchiveFolder, ACommandReadsAnEntryNeverWrittenAsTheEmptyEntry)
+{
+    R back;
+    ASSERT_TRUE(ReadArchiveLogEntry(dir, 2, "sl2.SZP", back).ok()); // no catalogue
+    EXPECT_EQ(back, EmptyArchiveLogEntry());
+    EXPECT_EQ(back.Kind(), R::kBasicRun);
+    EXPECT_EQ(back.Title(), "");
+    EXPECT_EQ(back.Date(), 0);
+
     R rec;
     rec.setTitle("second");
     rec.setDate(46000.5);
     rec.setKind(R::kBasicRun);
-    R back;
-    Status s = ReadArchiveLogEntry(dir, 2, "sl2.SZP", back);
-    EXPECT_EQ(s.message(), "The archive catalogue ARC.LOG is damaged: it holds no entry for sl2.SZP.");
     ASSERT_TRUE(WriteArchiveLog(dir, 2, rec).ok());
     ASSERT_TRUE(ReadArchiveLogEntry(dir, 2, "sl2.SZP", back).ok());
     EXPECT_EQ(back.Title(), "second");
-    // Record 1 is the gap before record 2; record 3 lies past the end, record 2 cut short.
-    for (long n : {1L, 3L})
-        EXPECT_FALSE(ReadArchiveLogEntry(dir, n, "sl" + std::to_string(n) + ".SZP", back).ok()) << n;
+    // Record 1 is the blank place before record 2; record 3 lies past the end.
+    for (long n : {1L, 3L}) {
+        ASSERT_TRUE(ReadArchiveLogEntry(dir, n, "sl" + std::to_string(n) + ".SZP", back).ok()) << n;
+        EXPECT_EQ(back, EmptyArchiveLogEntry()) << n;
+    }
+    ASSERT_TRUE(ReadArchiveLogEntry(dir, 3, "sl3.REP", back).ok());
+    EXPECT_EQ(back.Kind(), R::kIndexRun);
     std::filesystem::resize_file(dir / "ARC.LOG", 2 * 212 - 1);
-    s = ReadArchiveLogEntry(dir, 2, "sl2.SZP", back);
-    EXPECT_NE(s.message().find("no entry for sl2.SZP"), std::string::npos) << s.message();
+    ASSERT_TRUE(ReadArchiveLogEntry(dir, 2, "sl2.SZP", back).ok());
+    EXPECT_EQ(back, EmptyArchiveLogEntry());
+
+    rec.setRounds(-5e6f);
+    ASSERT_TRUE(WriteArchiveLog(dir, 2, rec).ok());
+    const Status s = ReadArchiveLogEntry(dir, 2, "sl2.SZP", back);
+    EXPECT_EQ(s.message(), "The archive catalogue ARC.LOG is damaged: its entry for sl2.SZP: the number of rounds is "
+                           "-5000000; it must be a whole number from 0 to 300000000000.");
     EXPECT_EQ(back.Title(), "");
 }
 

@@ -9,27 +9,6 @@
 
 namespace kel {
 
-namespace {
-
-// Every game the set's header says it holds is read once: a set with a damaged game is refused
-// whole by `name`, before the viewer shows any of it.
-Status CheckEveryGame(const VantorResultsFile& file, const std::string& name)
-{
-    VantorHeaderFields header;
-    if (Status s = file.ReadHeader(header); !s)
-        return Status::Error(name + ": " + s.message());
-    for (int deck = 0; deck < static_cast<int>(kVantorDeckCounts.size()); ++deck)
-        for (int rule = 0; rule <= kVantorD10Choice; ++rule) {
-            if (!VantorSetHolds(header, {deck, rule}))
-                continue;
-            auto game = std::make_unique<VantorGame>();
-            if (Status s = file.ReadGame(deck, VantorSlotOfRuleChoice(rule), *game); !s)
-                return Status::Error(name + ": " + s.message());
-        }
-    return Status::Ok();
-}
-
-} // namespace
 
 Status OpenVantorArchiveRun(const fs::path& folder, int32_t n, VantorViewerOpening& out)
 {
@@ -41,10 +20,12 @@ Status OpenVantorArchiveRun(const fs::path& folder, int32_t n, VantorViewerOpeni
     const char kind = log.Kind();
     if (kind != 'N' && kind != 'U' && kind != 'C')
         return Status::Error("Archive " + std::to_string(n) + " holds no Vantor run.");
+    // A file that does not fit the count range its entry names is blamed on the entry when it
+    // fits the other one.
     VantorResultsFile file;
-    if (Status s = ReadVantorArchive(folder, n, VantorLayoutOf(log), file); !s)
-        return Status::Error("Compression error: " + s.message());
-    if (Status s = CheckEveryGame(file, archive.filename().string()); !s)
+    if (Status s = ReadVantorArchiveOfEntry(folder, n, log, file); !s)
+        return s;
+    if (Status s = CheckEveryVantorGame(file, archive.filename().string()); !s)
         return s;
     out.file = std::move(file);
     out.run = {log.Title(), kind, log.ExtendedRange()};
@@ -58,7 +39,7 @@ Status OpenVantorLastRun(const fs::path& folder, const std::string& title, bool 
     VantorResultsFile file;
     if (Status s = VantorResultsFile::Load(folder / kVantorResultsFileName, layout, file); !s)
         return Status::Error(std::string(kVantorResultsFileName) + ": " + s.message());
-    if (Status s = CheckEveryGame(file, kVantorResultsFileName); !s)
+    if (Status s = CheckEveryVantorGame(file, kVantorResultsFileName); !s)
         return s;
     out.file = std::move(file);
     out.run = {title, 'U', static_cast<int16_t>(extended ? -1 : 0)};
