@@ -538,18 +538,7 @@ DiDoraz::Hooks ChartWindowHooks()
 
 // The chart window over the worksheet's selection: one at a time, modeless; asked again while it
 // is open, it comes to the front.
-void ShowPastedChart()
-{
-    static QPointer<DiDoraz> open;
-    if (open) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    open = new DiDoraz(State(), ChartWindowHooks(), MainFrame::Instance());
-    open->setAttribute(Qt::WA_DeleteOnClose);
-    open->showMaximized();
-}
+void ShowPastedChart() { DiDoraz::ShowPasted(State(), ChartWindowHooks()); }
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "records/betstrategy.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -35,83 +36,84 @@ fs::path BetStrategyPath(const fs::path& folder, int n)
     return ResolveInFolder(folder, "sambet" + std::to_string(n) + ".zr");
 }
 
-Status ReadBetStrategy(const fs::path& folder, int n, BetStrategyRecord& rec)
-{
-    rec.clear();
-    if (Status s = ReadRecord(BetStrategyPath(folder, n), 1, rec); !s)
-        return s;
-    InitBetRamps(rec);
-    return Status::Ok();
-}
-
 namespace {
+
+using R = BetStrategyRecord;
 
 constexpr int kComponents = 6;        // multi-betting slots 0..5
 constexpr int kLastStartCard = 9999;  // closes the list of start cards
+constexpr int kLastSpinnerCard = 500; // the window's start-card spinner
 constexpr int kLowestLevel = -50, kHighestLevel = 50;
+constexpr int kHighestCode = 6028;    // seven hands of 28 units
 
-Status Outside(const std::string& what, long long v, long long lo, long long hi)
+std::string Outside(const std::string& what, long long v, long long lo, long long hi)
 {
-    return Status::Error(what + " is " + std::to_string(v) + "; it must lie between " + std::to_string(lo) + " and " +
-                         std::to_string(hi));
+    return what + " is " + std::to_string(v) + "; it must lie between " + std::to_string(lo) + " and " +
+           std::to_string(hi);
 }
 
 bool In(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
 
-// A cell of a bet table: 0 (no entry) or a bet of 1..7 hands of at most 200 units in all.
-bool BetCodeSound(int code)
+FileField Field(std::string name, size_t offset, double lo, double hi, size_t count = 1,
+                std::function<std::string(size_t)> element = {})
 {
-    return code == 0 || (code > 0 && MakeBetCode(BetCodeHands(code), BetCodeUnits(code)) == code);
+    return {.name = std::move(name), .type = FieldType::I16, .offset = offset, .count = count, .lo = lo, .hi = hi,
+            .element = std::move(element)};
+}
+
+FileField Flag(std::string name, size_t offset) { return Field(std::move(name), offset, -1, 0); }
+
+FileField Reserved(std::string name, size_t offset, size_t width)
+{
+    return {.name = std::move(name), .type = FieldType::Reserved, .offset = offset, .width = width};
+}
+
+std::string Slot(size_t k) { return "component " + std::to_string(k + 1); }
+
+// A cell of rows 1..200 of a bet table, element i counted from row 1.
+std::string TableCell(size_t i)
+{
+    return "after a bet of " + std::to_string(i / R::kColumns + 1) + " units, count column " +
+           std::to_string(i % R::kColumns + 1);
+}
+
+const FileField& FieldAt(size_t offset)
+{
+    for (const FileField& f : BetStrategyFields())
+        if (f.offset == offset)
+            return f;
+    return BetStrategyFields().front();
+}
+
+std::string Refused(size_t offset, size_t i, long long v, const std::string& range)
+{
+    return FieldAt(offset).ElementName(i) + " is " + std::to_string(v) + "; it must be " + range;
 }
 
 // The value of an entry or exit rule: a hand number of the shoe or a count.
-Status PlayValue(const char* what, int mode, int value)
+std::string PlayValue(const char* what, int mode, int value)
 {
     if (mode == 2 && !In(value, 1, 100))
         return Outside(std::string(what) + " hand number", value, 1, 100);
     if ((mode == 3 || mode == 4) && !In(value, -40, 40))
         return Outside(std::string(what) + " count", value, -40, 40);
-    return Status::Ok();
+    return {};
 }
 
-std::string FileName(int n) { return "sambet" + std::to_string(n) + ".zr"; }
+// A cell of a bet table: 0 (no entry) or a bet of 1..7 hands of at most 200 units in all.
+bool BetCodeSound(int code) { return code == 0 || (code > 0 && MakeBetCode(BetCodeHands(code), BetCodeUnits(code)) == code); }
 
-// The file of strategy n holds one whole record, read into `rec` and upgraded.
-Status ReadWholeBetStrategy(const fs::path& folder, int n, BetStrategyRecord& rec)
+// The settings the simulation reads, named as the betting window's users know them (refusals say
+// so, and users and tests know these words); the field table holds the same ranges.
+std::string SettingsProblem(const BetStrategyRecord& rec)
 {
-    const fs::path file = BetStrategyPath(folder, n);
-    const std::string name = file.filename().string();
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status))
-        return Status::Error("File not found: " + FileName(n));
-    if (!fs::is_regular_file(status))
-        return Status::Error(name + " is not a betting strategy file.");
-    const uintmax_t size = fs::file_size(file, ec);
-    if (ec)
-        return Status::Error(name + " cannot be read: " + ec.message());
-    if (size == 0)
-        return Status::Error("The betting strategy file " + name + " is empty.");
-    if (size % BetStrategyRecord::kLength != 0)
-        return Status::Error("The betting strategy file " + name + " is damaged: it holds " + std::to_string(size) +
-                             " bytes, not a whole record of " + std::to_string(BetStrategyRecord::kLength) + " bytes.");
-    return ReadBetStrategy(folder, n, rec);
-}
-
-} // namespace
-
-Status CheckBetStrategy(const BetStrategyRecord& original)
-{
-    BetStrategyRecord rec = original;
-    InitBetRamps(rec);
-    using R = BetStrategyRecord;
     if (!In(rec.StartPlayMode(), 0, 4))
         return Outside("the Start Play setting", rec.StartPlayMode(), 0, 4);
     if (!In(rec.StopPlayMode(), 0, 4))
         return Outside("the Stop Play setting", rec.StopPlayMode(), 0, 4);
-    if (Status s = PlayValue("the Start Play", rec.StartPlayMode(), rec.StartPlayValue()); !s)
+    if (std::string s = PlayValue("the Start Play", rec.StartPlayMode(), rec.StartPlayValue()); !s.empty())
         return s;
-    if (Status s = PlayValue("the Stop Play", rec.StopPlayMode(), rec.StopPlayValue()); !s)
+    if (std::string s = PlayValue("the Stop Play", rec.StopPlayMode(), rec.StopPlayValue()); !s.empty())
         return s;
     if (!In(rec.ResetAfterShuffle(), -1, 0))
         return Outside("the \"Reset after shuffle\" setting", rec.ResetAfterShuffle(), -1, 0);
@@ -153,20 +155,151 @@ Status CheckBetStrategy(const BetStrategyRecord& original)
         for (int c = 0; c < R::kColumns; ++c) {
             const bool won = !BetCodeSound(rec.WonTable(row, c));
             if (won || !BetCodeSound(rec.LostTable(row, c)))
-                return Status::Error(std::string(won ? "the won" : "the lost") + " table holds " +
-                                     std::to_string(won ? rec.WonTable(row, c) : rec.LostTable(row, c)) +
-                                     " after a bet of " + std::to_string(row) + " units, which is no bet");
+                return std::string(won ? "the won" : "the lost") + " table holds " +
+                       std::to_string(won ? rec.WonTable(row, c) : rec.LostTable(row, c)) + " after a bet of " +
+                       std::to_string(row) + " units, which is no bet";
         }
+    return {};
+}
+
+std::string FileName(int n) { return "sambet" + std::to_string(n) + ".zr"; }
+
+// The file of strategy n holds one whole record, read into `rec` and upgraded.
+Status ReadWholeBetStrategy(const fs::path& folder, int n, BetStrategyRecord& rec)
+{
+    rec.clear();
+    const fs::path file = BetStrategyPath(folder, n);
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status))
+        return Status::Error("File not found: " + FileName(n));
+    if (!fs::is_regular_file(status))
+        return Status::Error(name + " is not a betting strategy file.");
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec)
+        return Status::Error(name + " cannot be read: " + ec.message());
+    if (size == 0)
+        return Status::Error("The betting strategy file " + name + " is empty.");
+    if (size % BetStrategyRecord::kLength != 0)
+        return Status::Error("The betting strategy file " + name + " is damaged: it holds " + std::to_string(size) +
+                             " bytes, not a whole record of " + std::to_string(BetStrategyRecord::kLength) + " bytes.");
+    if (Status s = ReadRecord(file, 1, rec); !s)
+        return s;
+    InitBetRamps(rec);
+    rec.BlankNameControls();
+    return Status::Ok();
+}
+
+} // namespace
+
+const FieldTable& BetStrategyFields()
+{
+    static const FieldTable table = [] {
+        FieldTable t;
+        t.push_back({.name = "the short name", .type = FieldType::Text, .offset = R::kShortName,
+                     .width = R::kShortNameWidth});
+        t.push_back({.name = "the strategy's name", .type = FieldType::Text, .offset = R::kStratName,
+                     .width = R::kStratNameWidth});
+        t.push_back(Reserved("reserved", R::kStratName + R::kStratNameWidth, 1));
+        // Records of the older form hold 0 in the shuffle bet, its hands and the most hands of a round.
+        t.push_back(Field("the units per hand after a shuffle", R::kShuffleBet, 0, kMaxBetUnits));
+        t.push_back(Field("the hands after a shuffle", R::kShuffleHands, 0, kMaxBetHands));
+        t.push_back(Field("the most hands of a round", R::kMaxHands, 0, kMaxBetHands));
+        t.push_back(Field("the Start Play setting", R::kStartPlayMode, 0, 4));
+        t.push_back(Field("the Start Play value", R::kStartPlayValue, -40, 100));
+        t.push_back(Field("the Stop Play setting", R::kStopPlayMode, 0, 4));
+        t.push_back(Field("the Stop Play value", R::kStopPlayValue, -40, 100));
+        t.push_back(Reserved("reserved", R::kStopPlayValue + 2, 2));
+        static const char* const kActivities[4] = {"Split", "Double", "Surrender", "Tie"};
+        t.push_back(Field("the last-hand table", R::kLastHandTable, R::kCountAsWon, R::kLastHandStatus, 8,
+                          [](size_t i) {
+                              return std::string(kActivities[i / 2]) + (i % 2 == 0 ? ", Count <Pivot" : ", Count =>Pivot");
+                          }));
+        t.push_back(Reserved("last-hand table, elements 9 to 12", R::kLastHandTable + 16, 8));
+        t.push_back(Reserved("reserved", R::kLastHandTable + 24, R::kOldWonTable - (R::kLastHandTable + 24)));
+        // Read by the upgrade only, which the check runs first.
+        t.push_back(Reserved("the won table of the older layout", R::kOldWonTable, R::kOldLostTable - R::kOldWonTable));
+        t.push_back(Reserved("the lost table of the older layout", R::kOldLostTable, R::kLevelBase - R::kOldLostTable));
+        t.push_back(Field("the lowest count level", R::kLevelBase, kLowestLevel, kHighestLevel));
+        t.push_back(Field("the highest count level", R::kEndLevel, kLowestLevel, kHighestLevel));
+        t.push_back(Reserved("reserved", R::kEndLevel + 2, 2));
+        auto column = [](size_t c) { return "count column " + std::to_string(c + 1); };
+        t.push_back(Field("the hands of the Basic ramp", R::kBasicHands, 0, kMaxBetHands, R::kColumns, column));
+        t.push_back(Reserved("Basic ramp hands, element 23", R::kBasicHands + 2 * R::kColumns, 2));
+        t.push_back(Field("the units of the Basic ramp", R::kBasicUnits, 0, kMaxBetUnits, R::kColumns, column));
+        t.push_back(Reserved("Basic ramp units, element 23", R::kBasicUnits + 2 * R::kColumns, 2));
+        t.push_back(Flag("the \"No increase after a loss\" setting", R::kNoIncreaseAfterLoss));
+        t.push_back(Flag("the \"No decrease after a win\" setting", R::kNoDecreaseAfterWin));
+        t.push_back(Reserved("reserved", R::kNoDecreaseAfterWin + 2, 2));
+        t.push_back(Flag("the \"Same bet after a push\" setting", R::kSameBetAfterPush));
+        t.push_back(Flag("the \"No large increases\" setting", R::kNoLargeIncreases));
+        t.push_back(Flag("the \"No large decreases\" setting", R::kNoLargeDecreases));
+        t.push_back(Flag("the \"Reset after shuffle\" setting", R::kResetAfterShuffle));
+        t.push_back(Reserved("reserved", R::kResetAfterShuffle + 2, 2));
+        t.push_back(Flag("the Basic/Advanced setting", R::kIsBasic));
+        t.push_back(Flag("the \"Running Count\" setting", R::kRunningCount));
+        t.push_back(Flag("the multi-betting setting", R::kMultiDepth));
+        t.push_back(Field("the components' strategy number", R::kComponentNo, 0, INT16_MAX, kComponents, Slot));
+        t.push_back(Reserved("components 7 and 8", R::kComponentNo + 2 * kComponents, 4));
+        t.push_back(Field("the components' start card", R::kComponentStartCard, 0, kLastStartCard, kComponents, Slot));
+        t.push_back(Reserved("start cards 7 and 8", R::kComponentStartCard + 2 * kComponents, 4));
+        t.push_back(Flag("the \"Enter shoe multiple times\" setting", R::kEnterShoeMultipleTimes));
+        t.push_back(Field("the count offset", R::kCountOffset, kLowestLevel + 1, kHighestLevel + 1));
+        t.push_back(Field("the multi-hand bet increment", R::kMultiHandIncrement, -5, 5));
+        t.push_back(Field("the switch of the components", R::kComponentSwitchKind, 0, 1));
+        t.push_back({.name = "the components' start bankroll", .type = FieldType::I32, .offset = R::kComponentBankroll,
+                     .count = kComponents, .lo = 0, .hi = INT32_MAX, .element = Slot});
+        t.push_back(Reserved("start bankrolls 7 and 8", R::kComponentBankroll + 4 * kComponents, 8));
+        t.push_back(Flag("the \"Force Shuffle on exit\" setting", R::kForceShuffleOnExit));
+        t.push_back(Reserved("reserved", R::kForceShuffleOnExit + 2, R::kWonTable - (R::kForceShuffleOnExit + 2)));
+        const size_t cells = (R::kRows - 1) * R::kColumns, row = 2 * R::kColumns;
+        t.push_back(Reserved("the won table's row 0", R::kWonTable, row));
+        t.push_back(Field("the won table", R::kWonTable + row, 0, kHighestCode, cells, TableCell));
+        t.push_back(Reserved("the lost table's row 0", R::kLostTable, row));
+        t.push_back(Field("the lost table", R::kLostTable + row, 0, kHighestCode, cells, TableCell));
+        t.push_back(Flag("the tables' layout flag", R::kTablesConverted));
+        t.push_back(Reserved("reserved text", R::kTablesConverted + 2, R::kLength - (R::kTablesConverted + 2)));
+        return t;
+    }();
+    return table;
+}
+
+bool BetCodeAccepted(int code) { return BetCodeSound(code); }
+
+Status CheckBetStrategy(const BetStrategyRecord& original)
+{
+    BetStrategyRecord rec = original;
+    InitBetRamps(rec);
+    auto no = [](const std::string& why) { return why.empty() ? Status::Ok() : Status::Error(why); };
+    if (std::string why = SettingsProblem(rec); !why.empty())
+        return no(why);
+    if (std::string why = FieldTableProblem(BetStrategyFields(), rec.raw()); !why.empty())
+        return no(why);
+    for (size_t k = 0; k < kComponents; ++k) {
+        const int card = rec.ComponentStartCard(static_cast<int>(k));
+        if (card > kLastSpinnerCard && card != kLastStartCard)
+            return no(Refused(R::kComponentStartCard, k, card, "a card from 0 to 500, or 9999 after the last component"));
+    }
+    return Status::Ok();
+}
+
+Status ReadBetStrategy(const fs::path& folder, int n, BetStrategyRecord& rec)
+{
+    if (Status s = ReadWholeBetStrategy(folder, n, rec); !s)
+        return s;
+    if (Status s = CheckBetStrategy(rec); !s) {
+        rec.clear();
+        return Status::Error("The betting strategy file " + FileName(n) + " is damaged: " + s.message() + ".");
+    }
     return Status::Ok();
 }
 
 Status CheckBetStrategyFile(const fs::path& folder, int n)
 {
     BetStrategyRecord rec;
-    if (Status s = ReadWholeBetStrategy(folder, n, rec); !s)
+    if (Status s = ReadBetStrategy(folder, n, rec); !s)
         return s;
-    if (Status s = CheckBetStrategy(rec); !s)
-        return Status::Error("The betting strategy file " + FileName(n) + " is damaged: " + s.message() + ".");
     if (rec.MultiDepth() == 0)
         return Status::Ok();
     // The components the simulation reads: the first always, the others when their slot holds one.
@@ -175,13 +308,9 @@ Status CheckBetStrategyFile(const fs::path& folder, int n)
         if (c == 0)
             continue;
         BetStrategyRecord part;
-        Status s = ReadWholeBetStrategy(folder, c, part);
-        if (s)
-            if (Status f = CheckBetStrategy(part); !f)
-                s = Status::Error("The betting strategy file " + FileName(c) + " is damaged: " + f.message() + ".");
-        if (!s) {
+        if (Status s = ReadBetStrategy(folder, c, part); !s) {
             (void)ReadRecord(BetStrategyPath(folder, c), 1, part); // what is left of a damaged file
-            return ComponentRefusal(k, "betting strategy", c, part.StratName(), s);
+            return ComponentRefusal(k, "betting strategy", c, part.text(R::kStratName, R::kStratNameWidth), s);
         }
     }
     return Status::Ok();

@@ -11,7 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/fieldtable.h"
 #include "base/fixedrecord.h"
+#include "base/text1252.h"
+#include "records/nametext.h"
 #include "base/status.h"
 
 namespace kel {
@@ -67,10 +70,19 @@ public:
 
     static constexpr size_t Cell(int row, int column) { return static_cast<size_t>(row * kColumns + column); }
 
-    std::string ShortName() const { return textTrim(kShortName, kShortNameWidth); }
-    void setShortName(std::string_view s) { setText(kShortName, kShortNameWidth, s); }
-    std::string StratName() const { return textTrim(kStratName, kStratNameWidth); }
-    void setStratName(std::string_view s) { setText(kStratName, kStratNameWidth, s); }
+    // Names as they are shown and written out: control characters (a pasted vertical tab or form
+    // feed) stand as blanks, in a stored name and in one being stored.
+    std::string ShortName() const { return TrimField(ShownLine(text(kShortName, kShortNameWidth))); }
+    void setShortName(std::string_view s) { setText(kShortName, kShortNameWidth, ShownLine(s)); }
+    std::string StratName() const { return TrimField(ShownLine(text(kStratName, kStratNameWidth))); }
+    // The 26 characters as stored, padding included, with control characters as blanks.
+    std::string StratNameField() const { return ShownLine(text(kStratName, kStratNameWidth)); }
+    void setStratName(std::string_view s) { setText(kStratName, kStratNameWidth, ShownLine(s)); }
+    void BlankNameControls()
+    {
+        BlankControls(raw().subspan(kShortName, kShortNameWidth));
+        BlankControls(raw().subspan(kStratName, kStratNameWidth));
+    }
 
     int16_t ShuffleBet() const { return i16(kShuffleBet); }
     void setShuffleBet(int16_t x) { setI16(kShuffleBet, x); }
@@ -177,14 +189,27 @@ inline int BetCodeTotal(int code) { return BetCodeHands(code) * BetCodeUnits(cod
 // The file of betting strategy n in `folder` (found in any letter case; new files "sambet<n>.zr").
 fs::path BetStrategyPath(const fs::path& folder, int n);
 
-// Reads strategy n and upgrades its tables in memory (`InitBetRamps`). A missing file is an error
-// and leaves `rec` cleared.
+// Reads strategy n and upgrades its tables in memory (`InitBetRamps`). A missing, empty or cut
+// file, or one whose fields CheckBetStrategy refuses, is an error naming the file and leaves `rec`
+// cleared.
 Status ReadBetStrategy(const fs::path& folder, int n, BetStrategyRecord& rec);
-// Whether the fields the simulation reads lie in the ranges the betting window stores: the entry
-// and exit settings, the first bet after a shuffle, the last-hand table, the count range, the
-// multi-hand increment, the multi-betting slots and every cell of rows 1..200 of the (upgraded)
-// bet tables. Random bytes or a record of another kind fail; the message names the first field
-// that is out of range.
+// The fields of a betting-strategy record, each with the values the betting window, the
+// multi-betting window and the shipped strategies write. The tables of the older layout are read
+// only by the upgrade (the check looks at the upgraded tables); row 0 of the bet tables, the slots
+// behind the six components and the reserved stretches are never read and not checked.
+const FieldTable& BetStrategyFields();
+
+// Whether a bet-table cell holds 0 (no entry) or a bet of 1..7 hands of at most 200 units in all.
+bool BetCodeAccepted(int code);
+
+// Whether every field of the (upgraded) record lies in BetStrategyFields, with what the table
+// cannot say: a bet code in every cell of rows 1..200, the entry and exit values fitting their
+// modes, the first bet after a shuffle within the bet limit, a multi-betting strategy's first
+// component and the components' start cards. The settings the simulation reads are named as the
+// betting window's users know them. Random bytes or a record of another kind fail; the message
+// names the first field that is out of range. (A count range that reaches past the table's 22
+// columns is shown and stored within them by the betting window; the simulation reads none of it
+// but the count offset.)
 Status CheckBetStrategy(const BetStrategyRecord& rec);
 
 // Whether betting strategy n can be run: its file holds one whole record whose fields pass

@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/fieldtable.h"
 #include "base/fixedrecord.h"
+#include "base/text1252.h"
+#include "records/nametext.h"
 
 namespace kel {
 
@@ -32,8 +35,11 @@ public:
     int16_t InferenceMethod() const { return i16(kInferenceMethod); }
     void setInferenceMethod(int16_t x) { setI16(kInferenceMethod, x); }
 
-    std::string InferenceName() const { return textTrim(kInferenceName, kInferenceNameWidth); }
-    void setInferenceName(std::string_view s) { setText(kInferenceName, kInferenceNameWidth, s); }
+    // The name as it is shown and written out, control characters standing as blanks (see
+    // StrategyRecord::StrategyName).
+    std::string InferenceName() const { return TrimField(ShownLine(text(kInferenceName, kInferenceNameWidth))); }
+    void setInferenceName(std::string_view s) { setText(kInferenceName, kInferenceNameWidth, ShownLine(s)); }
+    void BlankNameControls() { BlankControls(raw().subspan(kInferenceName, kInferenceNameWidth)); }
 };
 
 } // namespace kel

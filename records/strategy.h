@@ -12,7 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/fieldtable.h"
 #include "base/fixedrecord.h"
+#include "base/text1252.h"
+#include "records/nametext.h"
 
 namespace kel {
 
@@ -61,8 +64,15 @@ public:
         return static_cast<size_t>(v + 8 * j + 56 * k + 616 * t);
     }
 
-    std::string StrategyName() const { return textTrim(kName, kNameWidth); }
-    void setStrategyName(std::string_view s) { setText(kName, kNameWidth, s); }
+    // The name as it is shown and written out: control characters (a pasted vertical tab or form
+    // feed) stand as blanks, in a stored name and in one being stored.
+    std::string StrategyName() const { return TrimField(ShownLine(text(kName, kNameWidth))); }
+    // The 30 characters as stored, padding included, with control characters as blanks.
+    std::string StrategyNameField() const { return ShownLine(text(kName, kNameWidth)); }
+    void setStrategyName(std::string_view s) { setText(kName, kNameWidth, ShownLine(s)); }
+    // A name read with control characters (a file of an older version) keeps them as blanks in
+    // memory, so the record is written out with them replaced; every other byte stays as read.
+    void BlankNameControls() { BlankControls(raw().subspan(kName, kNameWidth)); }
 
     // v table set 0..7, j table 0..6, k row 0..10, t column 0..10.
     int16_t IndexTables(int v, int j, int k, int t) const { return i16(kIndexTables, IndexPosition(v, j, k, t)); }

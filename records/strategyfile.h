@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/fieldtable.h"
 #include "base/status.h"
+#include "records/inference.h"
 #include "records/strategy.h"
 
 namespace kel {
@@ -28,19 +30,37 @@ Status ReadStrategy(const fs::path& folder, int16_t n, StrategyRecord& strategy)
 Status WriteStrategy(const fs::path& folder, int16_t n, const StrategyRecord& strategy,
                      const MultiParamRecord& multiParam);
 
+// The fields of record 1 and record 2 of a playing-strategy file and of a counting-by-inference
+// file, each with the values the strategy windows, the index generator and the multi-strategy
+// window write and the loader and the engines read. Element 0 of the 1-based arrays, the slots
+// behind the six components and the reserved stretches are never read and not checked.
+const FieldTable& StrategyFields();
+const FieldTable& MultiParamFields();
+const FieldTable& InferenceFields();
+
+// Whether a code may stand in a cell of the index tables: an index of -300..300 as typed, a
+// fixed play (32000, -32000, 9999, -9999), "no change" (-32222), a special condition 1000..1199
+// (and the older five-digit 10012, 10014, 10017), or a reversed index (31001..31999, or the
+// table editor's form -31999..-31001).
+bool IndexCodeAccepted(int16_t code);
+
 // Whether RUZ<StrategyFileNumber(n)>.dat holds a whole strategy: record 1 and, when its flag says it
-// has one, record 2, with nothing cut short, and settings that the strategy windows can store
-// (CheckStrategy). A missing, empty, cut or garbled file is refused with a message naming the file.
+// has one, record 2, with nothing cut short, and every field within what the program writes
+// (CheckStrategy, CheckMultiParam). A missing, empty, cut or out-of-range file is refused with a
+// message naming the file and the first field out of range.
 Status CheckStrategyFile(const fs::path& folder, int16_t n);
-// The settings of a strategy record that the loader and the engines act on, each within what the
-// strategy windows store: "" (ok) or what is out of range. Flags are 0, -1 or 1, the true-count
-// divisor 0..3, the deck split 0..1, the entries of each composition-dependent kind 0..100 and,
-// in a multi-depth strategy, the switch 0..2.
+// Every field of record 1 within its range (StrategyFields) and every index code one the tables
+// use; a point value of 10000, the older code of a card counted half a point, is taken. The
+// message names the first field out of range.
 Status CheckStrategy(const StrategyRecord& rec);
-// The same for a counting-by-inference strategy, USC<n>.dat: one whole record whose method is 0..2
-// and whose name is text. Its table values are not limited: the engine adds any of them, and the
-// window shows and keeps a value beyond the -50..50 it lets the user type.
+// The same for record 2, the columns 11 to 23 of a multi-parameter strategy's tables.
+Status CheckMultiParam(const MultiParamRecord& rec);
+// The same for a counting-by-inference strategy, USC<n>.dat: one whole record whose fields lie in
+// InferenceFields. Its table values take any whole number: the engine adds any of them, and the
+// window shows and keeps a value beyond the -50..50 it lets the user type. A name holding control
+// characters is taken (it is shown with them replaced).
 Status CheckInferenceFile(const fs::path& folder, int16_t n);
+Status CheckInference(const InferenceRecord& rec);
 std::string InferenceFileName(int16_t n);
 
 // A seat's strategy numbered so is a multi-depth strategy: record 1 of its file names the

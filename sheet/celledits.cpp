@@ -3,6 +3,7 @@
 #include "sheet/worksheet.h"
 
 #include "sheet/sheettext.h"
+#include "sheet/typedentry.h"
 
 namespace kel::sheet {
 
@@ -56,11 +57,14 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int*
         if (c.kind != Cell::None)
             keys.push_back(k);
     for (const Key& k : keys) {
-        // The cell's own text: a text as it stands (the apostrophe the entry bar shows before
-        // some is only its mark), and what typing gives again for the other kinds (a formula with
-        // its "=", a number or a date as typed, TRUE or FALSE).
-        const bool text = cells_.at(k).kind == Cell::Text;
-        const std::string e = text ? cells_.at(k).text : Entry(k.first, k.second);
+        // What the user typed: a text as it stands, and what typing gives again for the other
+        // kinds (a formula with its "=", a number or a date as typed, TRUE or FALSE). A text that
+        // would not be one when typed bare ("02139", "1/2", "=A1") was typed after an apostrophe,
+        // which marks it a text: the search leaves the mark out, and the new text stays a text.
+        const Cell& cell = cells_.at(k);
+        const bool text = cell.kind == Cell::Text;
+        const bool marked = text && !TypedAsText(cell.text);
+        const std::string e = text ? cell.text : Entry(k.first, k.second);
         const std::string upper = Upper(e), needle = Upper(what);
         std::string out;
         size_t pos = 0;
@@ -78,9 +82,13 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int*
                 ++*tooLong;
             continue;
         }
-        // The new text is entered again as typed, as other spreadsheets enter it: a text that
-        // comes to read as a number is a number ("A12" with "A" taken out is 12).
-        SetEntry(k.first, k.second, out);
+        // The new text is entered again as typed, as other spreadsheets enter it: a text typed
+        // bare that comes to read as a number is a number ("A12" with "A" taken out is 12), one
+        // typed as a text stays one ("'02139" with "1" by "3" is the text "02339").
+        if (marked && !out.empty())
+            SetText(k.first, k.second, out);
+        else
+            SetEntry(k.first, k.second, out);
         ++changedCells;
     }
     return changedCells;

@@ -4,10 +4,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
+#include "base/fieldtable.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "sheet/typedentry.h"
@@ -276,8 +280,11 @@ std::string ChartFileText(const ChartData& c)
         QJsonObject so;
         so["label"] = QString::fromStdString(s.label);
         QJsonArray v;
+        // The file holds numbers only: an infinite figure (a single-precision figure of a
+        // calculator that overflowed) goes in as the largest number of its sign, one that is no
+        // number at all as 0.
         for (double x : s.values)
-            v.append(x);
+            v.append(std::isnan(x) ? 0.0 : std::clamp(x, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()));
         so["values"] = v;
         series.append(so);
     }
@@ -295,38 +302,253 @@ std::string ChartFileText(const ChartData& c)
     return QJsonDocument(o).toJson().toStdString();
 }
 
-std::optional<ChartData> ReadChartFileText(const std::string& text)
+const std::vector<ChartFileField>& ChartFileFields()
 {
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject() || doc.object()["kind"].toString() != "chart")
-        return std::nullopt;
-    const QJsonObject o = doc.object();
-    ChartData c;
-    const int type = o["type"].toInt(-1);
-    if (type < 0 || type > static_cast<int>(ChartType::Bar2D))
-        return std::nullopt;
-    c.type = static_cast<ChartType>(type);
-    c.title = o["title"].toString().toStdString();
-    for (const QJsonValue& v : o["pointLabels"].toArray())
-        c.pointLabels.push_back(v.toString().toStdString());
-    for (const QJsonValue& sv : o["series"].toArray()) {
-        ChartSeries s;
-        s.label = sv.toObject()["label"].toString().toStdString();
-        for (const QJsonValue& v : sv.toObject()["values"].toArray())
-            s.values.push_back(v.toDouble());
-        c.series.push_back(std::move(s));
+    using K = ChartFileField::Kind;
+    constexpr double kMost = std::numeric_limits<double>::max();
+    // Most series a chart holds: a pasted table of 300 columns less its column of row labels.
+    // Most points: the density charts' 1201 (a pasted table gives at most 300).
+    constexpr double kSeries = 299, kPoints = 1201;
+    static const std::vector<ChartFileField> fields{
+        {"kind", "the kind of file", K::Code, 0, 0, {"chart"}},
+        {"type", "the chart type", K::Whole, 0, 3},
+        {"title", "the chart title", K::Text},
+        {"pointLabels", "the point labels", K::List, 0, kPoints},
+        {"pointLabels[]", "point label {p}", K::Text},
+        {"series", "the series", K::List, 0, kSeries},
+        {"series[]", "series {s}", K::Record},
+        {"series[].label", "the label of series {s}", K::Text},
+        {"series[].values", "the values of series {s}", K::List, 1, kPoints},
+        {"series[].values[]", "value {p} of series {s}", K::Number, -kMost, kMost},
+        {"points", "the number of points", K::Count, 1, kPoints},
+        {"xTitle", "the x-axis title", K::Text},
+        {"yTitle", "the y-axis title", K::Text},
+        {"axisTitlesShown", "whether the axis titles show", K::Flag},
+        {"axisScalesShown", "whether the axis scales show", K::Flag},
+        {"yFormat", "the y-axis number format", K::Code, 0, 0, {"", "0", "0.0", "0.0%"}},
+        {"legendShown", "whether the legend shows", K::Flag},
+        {"legendBottom", "whether the legend stands below the chart", K::Flag},
+        {"footnote", "the footnote", K::Text},
+        {"elevation", "the elevation of the three-dimensional view", K::Whole, 0, 90},
+        {"rotation", "the rotation of the three-dimensional view", K::Whole, 0, 360},
+    };
+    return fields;
+}
+
+const ChartFileField& ChartFileFieldOf(const std::string& key)
+{
+    for (const ChartFileField& f : ChartFileFields())
+        if (f.key == key)
+            return f;
+    throw std::logic_error("no chart file field " + key);
+}
+
+std::string ChartFieldName(const ChartFileField& f, size_t s, size_t p)
+{
+    std::string out = f.name;
+    for (const auto& [mark, n] : {std::pair<std::string, size_t>{"{s}", s}, {"{p}", p}})
+        if (const size_t at = out.find(mark); at != std::string::npos)
+            out.replace(at, mark.size(), std::to_string(n));
+    return out;
+}
+
+namespace {
+
+// A number the JSON reader cannot hold (past the largest double, or no number at all, as NaN)
+// stands in the parsed file as an object of this one member, holding the number as written, so
+// that the field it stands in is named when it is refused.
+const QString kBadNumber = QString(QChar(1)) + QStringLiteral("number");
+
+// A value as a refusal shows it.
+std::string Shown(const QJsonValue& v)
+{
+    auto number = [](double d) { return QByteArray::number(d, 'g', QLocale::FloatingPointShortest).toStdString(); };
+    switch (v.type()) {
+    case QJsonValue::Undefined:
+        return "missing";
+    case QJsonValue::Null:
+        return "empty";
+    case QJsonValue::Bool:
+        return v.toBool() ? "true" : "false";
+    case QJsonValue::Double:
+        return number(v.toDouble());
+    case QJsonValue::String: {
+        std::string t = ShownLine(v.toString().toStdString());
+        if (t.size() > 40)
+            t = t.substr(0, 37) + "...";
+        return "\"" + t + "\"";
     }
+    case QJsonValue::Array:
+        return "a list";
+    case QJsonValue::Object: {
+        const QJsonObject o = v.toObject();
+        if (o.size() == 1 && o.contains(kBadNumber))
+            return ShownLine(o[kBadNumber].toString().toStdString());
+        return "a group of fields";
+    }
+    }
+    return "unreadable";
+}
+
+std::string Bound(double v) { return QByteArray::number(v, 'g', QLocale::FloatingPointShortest).toStdString(); }
+
+// Checks one value against its row: why it is refused, or nothing.
+std::optional<std::string> FieldProblem(const ChartFileField& f, const QJsonValue& v, size_t s = 0, size_t p = 0)
+{
+    using K = ChartFileField::Kind;
+    const bool plural = f.kind == K::List; // "the point labels", "the values of series 2"
+    const std::string is = ChartFieldName(f, s, p) + (plural ? " are " : " is ") + Shown(v) + (plural ? "; they must be " : "; it must be ");
+    switch (f.kind) {
+    case K::Code: {
+        const std::string t = v.toString().toStdString();
+        if (v.isString() && std::find(f.codes.begin(), f.codes.end(), t) != f.codes.end())
+            return std::nullopt;
+        std::string set;
+        for (const std::string& c : f.codes)
+            set += (set.empty() ? "" : (&c == &f.codes.back() ? " or " : ", ")) + ("\"" + c + "\"");
+        return is + (f.codes.size() > 1 ? "one of " : "") + set;
+    }
+    case K::Whole:
+    case K::Number:
+        if (v.isDouble() && v.toDouble() >= f.lo && v.toDouble() <= f.hi &&
+            (f.kind == K::Number || v.toDouble() == std::floor(v.toDouble())))
+            return std::nullopt;
+        return is + (f.kind == K::Whole ? "a whole number" : "a number") + " between " + Bound(f.lo) + " and " + Bound(f.hi);
+    case K::Flag:
+        return v.isBool() ? std::nullopt : std::optional<std::string>(is + "true or false");
+    case K::Text:
+        return v.isString() ? std::nullopt : std::optional<std::string>(is + "a text");
+    case K::List:
+        return v.isArray() ? std::nullopt : std::optional<std::string>(is + "a list");
+    case K::Record:
+        return v.isObject() && !v.toObject().contains(kBadNumber) ? std::nullopt
+                                                                  : std::optional<std::string>(is + "a label with its values");
+    case K::Count:
+        break;
+    }
+    return std::nullopt;
+}
+
+// How many elements a list holds, refused past its row's largest.
+std::optional<std::string> CountProblem(const ChartFileField& f, qsizetype n)
+{
+    if (n <= static_cast<qsizetype>(f.hi))
+        return std::nullopt;
+    return ChartFieldName(f) + " number " + std::to_string(n) + "; they must number at most " + Bound(f.hi);
+}
+
+} // namespace
+
+std::optional<ChartData> ReadChartFileText(const std::string& text, std::string* problem)
+{
+    auto refuse = [problem](const std::string& why) -> std::optional<ChartData> {
+        if (problem)
+            *problem = why;
+        return std::nullopt;
+    };
+    QByteArray bytes = QByteArray::fromStdString(text);
+    QJsonParseError err{};
+    QJsonDocument doc;
+    // A number past what a double holds is taken in as the marker object, so that its field is
+    // named; a file full of them is refused as the reader found it.
+    for (int tries = 0;; ++tries) {
+        doc = QJsonDocument::fromJson(bytes, &err);
+        if (err.error != QJsonParseError::IllegalNumber || tries == 16)
+            break;
+        auto numberByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; };
+        qsizetype begin = err.offset, end = err.offset;
+        while (end < bytes.size() && numberByte(bytes[end]))
+            ++end;
+        while (begin > 0 && numberByte(bytes[begin - 1]))
+            --begin;
+        if (begin == end)
+            break;
+        const QByteArray written = bytes.mid(begin, end - begin);
+        bytes.replace(begin, end - begin, "{\"\\u0001number\":\"" + written + "\"}");
+    }
+    if (err.error != QJsonParseError::NoError) {
+        const qsizetype at = std::clamp<qsizetype>(err.offset, 0, bytes.size());
+        const auto line = 1 + std::count(bytes.begin(), bytes.begin() + at, '\n');
+        return refuse("it is no chart file (" + err.errorString().toStdString() + " on line " + std::to_string(line) + ")");
+    }
+    if (!doc.isObject())
+        return refuse("it is no chart file (it holds no group of fields)");
+    const QJsonObject o = doc.object();
+    auto field = [](const char* key) -> const ChartFileField& { return ChartFileFieldOf(key); };
+    ChartData c;
+    // The fields in the order of the table, each checked before it is taken.
+    for (const char* key : {"kind", "type", "title", "pointLabels"})
+        if (auto why = FieldProblem(field(key), o[key]))
+            return refuse(*why);
+    c.type = static_cast<ChartType>(o["type"].toInt());
+    c.title = o["title"].toString().toStdString();
+    // How many point labels and values there are is checked with the points, below.
+    const QJsonArray labels = o["pointLabels"].toArray();
+    for (qsizetype p = 0; p < labels.size(); ++p) {
+        if (auto why = FieldProblem(field("pointLabels[]"), labels[p], 0, static_cast<size_t>(p + 1)))
+            return refuse(*why);
+        c.pointLabels.push_back(labels[p].toString().toStdString());
+    }
+    if (auto why = FieldProblem(field("series"), o["series"]))
+        return refuse(*why);
+    const QJsonArray series = o["series"].toArray();
+    if (auto why = CountProblem(field("series"), series.size()))
+        return refuse(*why);
+    for (qsizetype k = 0; k < series.size(); ++k) {
+        const size_t s = static_cast<size_t>(k + 1);
+        if (auto why = FieldProblem(field("series[]"), series[k], s))
+            return refuse(*why);
+        const QJsonObject so = series[k].toObject();
+        ChartSeries cs;
+        for (const char* key : {"label", "values"})
+            if (auto why = FieldProblem(field((std::string("series[].") + key).c_str()), so[key], s))
+                return refuse(*why);
+        cs.label = so["label"].toString().toStdString();
+        const QJsonArray values = so["values"].toArray();
+        for (qsizetype p = 0; p < values.size(); ++p) {
+            if (auto why = FieldProblem(field("series[].values[]"), values[p], s, static_cast<size_t>(p + 1)))
+                return refuse(*why);
+            cs.values.push_back(values[p].toDouble());
+        }
+        c.series.push_back(std::move(cs));
+    }
+    // The points: every series holds one value for each, and the point labels are none or one
+    // for each; a chart without series has none.
+    if (c.series.empty()) {
+        if (!labels.isEmpty())
+            return refuse(ChartFieldName(field("pointLabels")) + " number " + std::to_string(labels.size()) +
+                          "; a chart without series has none");
+    } else {
+        const ChartFileField& points = field("points");
+        const size_t first = c.series.front().values.size();
+        const size_t n = labels.isEmpty() ? first : static_cast<size_t>(labels.size());
+        if (n < points.lo || n > points.hi)
+            return refuse(points.name + " is " + std::to_string(n) + "; it must lie between " + Bound(points.lo) + " and " +
+                          Bound(points.hi));
+        if (n != first)
+            return refuse(ChartFieldName(field("pointLabels")) + " number " + std::to_string(n) + " and " +
+                          ChartFieldName(field("series[].values"), 1) + " number " + std::to_string(first) +
+                          ": each series holds one value for each point label");
+        for (size_t s = 0; s < c.series.size(); ++s)
+            if (c.series[s].values.size() != n)
+                return refuse(ChartFieldName(field("series[].values"), s + 1) + " number " +
+                              std::to_string(c.series[s].values.size()) + "; they must number one for each of the " +
+                              std::to_string(n) + " points");
+    }
+    for (const char* key : {"xTitle", "yTitle", "axisTitlesShown", "axisScalesShown", "yFormat", "legendShown",
+                            "legendBottom", "footnote", "elevation", "rotation"})
+        if (auto why = FieldProblem(field(key), o[key]))
+            return refuse(*why);
     c.xTitle = o["xTitle"].toString().toStdString();
     c.yTitle = o["yTitle"].toString().toStdString();
-    c.axisTitlesShown = o["axisTitlesShown"].toBool(true);
-    c.axisScalesShown = o["axisScalesShown"].toBool(true);
+    c.axisTitlesShown = o["axisTitlesShown"].toBool();
+    c.axisScalesShown = o["axisScalesShown"].toBool();
     c.yFormat = o["yFormat"].toString().toStdString();
     c.legendShown = o["legendShown"].toBool();
     c.legendBottom = o["legendBottom"].toBool();
     c.footnote = o["footnote"].toString().toStdString();
-    c.elevation = o["elevation"].toInt(20);
-    c.rotation = o["rotation"].toInt(10);
+    c.elevation = o["elevation"].toInt();
+    c.rotation = o["rotation"].toInt();
     return c;
 }
 

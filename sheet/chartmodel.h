@@ -106,8 +106,45 @@ std::optional<ChartData> RangeChart(const Worksheet& ws, const Range& r);
 // window's Paste and its Data Only mode take it: each field is the text pasted ("6/5" stays "6/5").
 std::optional<ChartData> PastedChart(const std::string& text);
 
-// Chart files: the chart written whole as text, and read back.
+// Chart files *.vtc: the chart written whole as text (a JSON object, a member for each field),
+// and read back.
 std::string ChartFileText(const ChartData& c);
-std::optional<ChartData> ReadChartFileText(const std::string& text);
+
+// The fields of a chart file, each with the values the program writes in it and a chart file may
+// hold. The reader checks every field against this table as it reads it and refuses the file
+// naming the first field out of range, so nothing of a damaged file reaches the chart; tests walk
+// the same table. Texts are never refused for what they hold: a text with control bytes is taken
+// and shown with them replaced (ShownLine).
+struct ChartFileField {
+    enum class Kind {
+        Code,   // a text that must be one of `codes`
+        Whole,  // a whole number from lo to hi
+        Number, // a number from lo to hi (every number a double holds)
+        Flag,   // true or false
+        Text,   // a text
+        List,   // a list of lo to hi elements
+        Record, // an object holding the fields named "<key>.<member>"
+        Count,  // a number of elements the lists share (the points), lo to hi
+    };
+    // Where the field stands: a member of the chart ("title"), of each series
+    // ("series[].label"), or each element of a list ("series[].values[]"); "points" is the number
+    // of values each series holds.
+    std::string key;
+    // As a refusal names it; "{s}" stands for the series' number, "{p}" for the point's.
+    std::string name;
+    Kind kind = Kind::Text;
+    double lo = 0, hi = 0;
+    std::vector<std::string> codes = {};
+};
+const std::vector<ChartFileField>& ChartFileFields();
+// The row of `key`; every key the reader uses has one.
+const ChartFileField& ChartFileFieldOf(const std::string& key);
+// The field's name for series `s` and point `p` (both from 1).
+std::string ChartFieldName(const ChartFileField& f, size_t s = 0, size_t p = 0);
+
+// The chart a chart file holds; nothing when the file is no chart or a field of it is out of
+// range, with `problem` saying which and why ("the chart type is 7; it must be a whole number
+// between 0 and 3").
+std::optional<ChartData> ReadChartFileText(const std::string& text, std::string* problem = nullptr);
 
 } // namespace kel::sheet

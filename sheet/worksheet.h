@@ -437,10 +437,12 @@ public:
     // The next cell after (row, col), by rows, whose shown text contains `what` (letter case
     // ignored), wrapping round to the start; nothing when no cell does.
     std::optional<std::pair<int, int>> Find(const std::string& what, int row, int col) const;
-    // Replaces `what` by `with` (letter case ignored) in the own text of every cell that holds it:
-    // a text cell's text, and for any other cell what typing it gives (a formula with its "=", a
-    // number or date as typed); the new text is read again as typed, so a text may become a number
-    // ("A12" with "A" replaced by nothing is 12). Cells that do not hold `what` stay as they are.
+    // Replaces `what` by `with` (letter case ignored) in what the user typed into every cell that
+    // holds it: a text cell's text, and for any other cell what typing it gives (a formula with
+    // its "=", a number or date as typed); the new text is read again as typed, so a text typed
+    // bare may become a number ("A12" with "A" replaced by nothing is 12), while a text typed as a
+    // text (after an apostrophe, as "'02139" or "'1/2" must be) stays a text. Cells that do not
+    // hold `what` stay as they are.
     // Returns the number of cells changed. A text that would grow longer than a cell holds is left
     // as it is and counted in `tooLong`.
     int ReplaceAll(const std::string& what, const std::string& with, int* tooLong = nullptr);

@@ -303,7 +303,7 @@ void LoadStrategyTables(const StrategyRecord& strat, const MultiParamRecord* ext
                 }
 
     // 12. Name.
-    out.name = strat.textTrim(StrategyRecord::kName, StrategyRecord::kNameWidth);
+    out.name = strat.StrategyName();
 }
 
 std::string StrategyFileName(int n)

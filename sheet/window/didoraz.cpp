@@ -12,19 +12,24 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPrinter>
 #include <QPainter>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
+#include "base/fieldtable.h"
 #include "base/recordfile.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -108,6 +113,34 @@ DiDoraz::DiDoraz(ProgramState& st, Hooks hooks, QWidget* owner) : QDialog(owner)
         if (hooks_.syncToolbars)
             hooks_.syncToolbars();
     }
+}
+
+DiDoraz* DiDoraz::ShowPasted(ProgramState& st, Hooks hooks)
+{
+    static QPointer<DiDoraz> open;
+    if (open) {
+        if (open->isMinimized())
+            open->showNormal();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    // No owner: a window owned by the spreadsheet window, or a dialog, would be kept above it.
+    open = new DiDoraz(st, std::move(hooks), nullptr);
+    open->setAttribute(Qt::WA_DeleteOnClose);
+    open->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                         Qt::WindowCloseButtonHint);
+    open->show();
+    return open;
+}
+
+void DiDoraz::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && st_.Chart.ComputedChartMode != -1) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 QAction* DiDoraz::Tool(const std::string& key) const
@@ -276,15 +309,24 @@ void DiDoraz::OpenOrSave(bool save)
             ShowMessage("Unable to write " + file.string(), this);
         return;
     }
-    // A file that holds no chart is refused by its name; the chart stays as it was.
-    std::string text;
-    if (const Status s = ReadWholeFile(file, text); !s) {
-        ShowMessage("The chart file " + file.filename().string() + " cannot be read: " + s.message(), this);
+    // A file that holds no chart, or a field of it out of range, is refused by its name and the
+    // field's; the chart stays as it was.
+    const std::string named = "The chart file " + file.filename().string();
+    std::error_code ec;
+    // The largest chart is some ten megabytes of text.
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > 64u * 1024 * 1024) {
+        ShowMessage(named + " is damaged: it is far larger than any chart.", this);
         return;
     }
-    const std::optional<sheet::ChartData> c = sheet::ReadChartFileText(text);
+    std::string text;
+    if (const Status s = ReadWholeFile(file, text); !s) {
+        ShowMessage(named + " cannot be read: " + s.message(), this);
+        return;
+    }
+    std::string problem;
+    const std::optional<sheet::ChartData> c = sheet::ReadChartFileText(text, &problem);
     if (!c) {
-        ShowMessage("The chart file " + file.filename().string() + " is damaged: it holds no chart.", this);
+        ShowMessage(named + " is damaged: " + problem + ".", this);
         return;
     }
     data_ = *c;
@@ -297,7 +339,7 @@ void DiDoraz::Draw()
     QChart* chart = BuildChart(data_, look_, font(), std::max(VTC->width(), width()),
                                std::max(VTC->height(), height() - GBar2->sizeHint().height()));
     const sheet::ChartData& d = data_;
-    footnote->setText(QString::fromStdString(d.footnote));
+    footnote->setText(QString::fromStdString(ShownText(d.footnote)));
     footnote->setVisible(!d.footnote.empty());
     QChart* old = VTC->chart();
     VTC->setChart(chart);

@@ -10,6 +10,7 @@
 #include "sheet/chartmodel.h"
 
 class QAction;
+class QKeyEvent;
 class QChart;
 class QChartView;
 class QLabel;
@@ -38,6 +39,12 @@ public:
 
     DiDoraz(ProgramState& st, Hooks hooks, QWidget* owner = nullptr);
 
+    // The chart window of the spreadsheet window's Chart command: one at a time, modeless, at its
+    // own size in a window of its own that the user moves beside or behind the spreadsheet window
+    // (it is not kept above it). Asked again while it is open, it comes to the front with its
+    // chart as it was.
+    static DiDoraz* ShowPasted(ProgramState& st, Hooks hooks);
+
     void defaultchart();
     void DoRoR();
     void DoPaste();
@@ -56,6 +63,12 @@ public:
     QToolBar* GBar2 = nullptr;
     QMenu* mnuMode = nullptr;
     QLabel* footnote = nullptr;
+
+protected:
+    // Escape closes a computed chart, which its calculator draws again at once; it leaves a
+    // pasted-data chart open, as the window of a document: its chart, perhaps pasted from the
+    // clipboard or opened from a file, goes only by Exit or the window's close box.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Draw();

@@ -61,6 +61,20 @@ public:
     }
 
 protected:
+    // Ctrl+End goes to the last used cell: the last row and the last column that hold anything
+    // (A1 on an empty sheet), the nearest shown one where that line is hidden.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        auto* m = qobject_cast<sheet::SheetModel*>(model());
+        if (action != MoveEnd || !(modifiers & Qt::ControlModifier) || !m)
+            return QTableView::moveCursor(action, modifiers);
+        int row = std::max(1, m->sheet().UsedRows()) - 1, col = std::max(1, m->sheet().UsedCols()) - 1;
+        while (row > 0 && isRowHidden(row))
+            --row;
+        while (col > 0 && isColumnHidden(col))
+            --col;
+        return m->index(row, col);
+    }
     bool sheetProtected() const
     {
         auto* m = qobject_cast<sheet::SheetModel*>(model());

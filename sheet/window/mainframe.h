@@ -11,6 +11,7 @@
 
 class QAction;
 class QPrinter;
+class QString;
 class QComboBox;
 class QMdiArea;
 class QMdiSubWindow;
@@ -196,6 +197,9 @@ private:
     // Window > Arrange Icons: the minimised worksheet windows side by side along the bottom of
     // the frame, in rows upwards when they do not fit in one; the open windows stay where they are.
     void ArrangeIcons();
+    // The worksheet window of the workbook read from or last saved to `path` (the same file by
+    // whatever path), brought forward and made active; false when no window holds that file.
+    bool BringFileForward(const QString& path);
     // The help tools of the menu band and the toolbar; false when `key` is none of them.
     bool HelpCommand(const std::string& key);
     // Where the frame opens: at the top left corner of the screen, as large as the screen allows.

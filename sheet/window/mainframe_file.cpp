@@ -145,7 +145,9 @@ void MainFrame::OpenSheet()
             c->setFocus();
     }
     const QString path = Dialogs().openFileName(this, "Open", folder, "Worksheets (*.xlsx *.csv);;All files (*)");
-    if (path.isEmpty())
+    // A workbook already open comes forward: a second window over the same file would let the
+    // older one's Save write over what was saved from the newer.
+    if (path.isEmpty() || BringFileForward(path))
         return;
     frmMDIChild* child = ReadBook(path.toStdString());
     if (!child)

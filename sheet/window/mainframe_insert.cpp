@@ -7,9 +7,11 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,18 +138,59 @@ void MainFrame::DefinedNameDialog()
         d.adjustSize();
     };
     fitRefers();
-    connect(names, &QComboBox::currentTextChanged, &d, [&ws, refers, scope, here, fitRefers](const QString& n) {
-        if (const sheet::Worksheet::DefinedName* seen = ws.NameSeen(n.toStdString())) {
-            scope->setCurrentIndex(seen->book ? 0 : here + 1);
-            if (const auto r = ws.NameRange(n.toStdString()))
-                refers->setText(sheetwin::NameRefText(r->sheet ? r->sheet->Name : ws.Name, *r));
-            else if (!seen->formula.empty())
-                refers->setText(QString::fromStdString("=" + seen->formula));
-            else if (seen->lost)
-                refers->setText("#REF!");
-            fitRefers();
+    // What each scope defines a name as: the workbook's name (kept by whichever sheet its range
+    // lies on) or one sheet's own, written as the box shows it; nothing when that scope has none.
+    auto definitionIn = [sheets](const QString& name, int scopeIndex) -> std::optional<QString> {
+        const std::string key = name.trimmed().toUpper().toStdString();
+        const bool book = scopeIndex <= 0;
+        const std::vector<sheet::Worksheet*> keepers =
+            book ? sheets : std::vector<sheet::Worksheet*>{sheets[static_cast<size_t>(scopeIndex - 1)]};
+        for (const sheet::Worksheet* keeper : keepers) {
+            const auto it = keeper->Names().find({book, key});
+            if (it == keeper->Names().end())
+                continue;
+            const sheet::Worksheet::DefinedName& n = it->second;
+            if (n.lost)
+                return QString("#REF!");
+            if (!n.formula.empty())
+                return QString::fromStdString("=" + n.formula);
+            return sheetwin::NameRefText(n.sheet.empty() ? keeper->Name : n.sheet, n.range);
         }
+        return std::nullopt;
+    };
+    // The definition the box last showed, by the name's key and the scope: OK with the box as it
+    // showed it changes nothing.
+    struct Shown {
+        std::string key;
+        int scope = 0;
+        QString text;
+    };
+    std::optional<Shown> shown;
+    // A name some scope defines shows the chosen scope's own definition, an empty box when that
+    // scope has none; a new name leaves the box as it is (the selection, or what was typed).
+    auto showDefinition = [&shown, names, scope, refers, definitionIn, sheets, fitRefers] {
+        const QString n = names->currentText();
+        const int s = scope->currentIndex();
+        bool anywhere = false;
+        for (int k = 0; k <= static_cast<int>(sheets.size()) && !anywhere; ++k)
+            anywhere = definitionIn(n, k).has_value();
+        if (!anywhere) {
+            shown.reset();
+            return;
+        }
+        refers->setText(definitionIn(n, s).value_or(QString()));
+        shown = Shown{n.trimmed().toUpper().toStdString(), s, refers->text()};
+        fitRefers();
+    };
+    // Choosing a name takes the scope this sheet's formulas see it in.
+    connect(names, &QComboBox::currentTextChanged, &d, [&ws, scope, here, showDefinition](const QString& n) {
+        if (const sheet::Worksheet::DefinedName* seen = ws.NameSeen(n.toStdString())) {
+            const QSignalBlocker quiet(scope);
+            scope->setCurrentIndex(seen->book ? 0 : here + 1);
+        }
+        showDefinition();
     });
+    connect(scope, &QComboBox::currentIndexChanged, &d, [showDefinition](int) { showDefinition(); });
     auto* remove = new QCheckBox("&Delete this name", &d);
     remove->setObjectName("chkDelete");
     form->addRow(remove);
@@ -168,10 +211,15 @@ void MainFrame::DefinedNameDialog()
             line->selectAll();
         return false;
     };
+    bool unchanged = false;
     d.check = [&] {
         name = names->currentText().trimmed().toStdString();
         book = scope->currentIndex() <= 0;
         owner = book ? &ws : sheets[static_cast<size_t>(scope->currentIndex() - 1)];
+        unchanged = !remove->isChecked() && shown && shown->key == QString::fromStdString(name).toUpper().toStdString() &&
+                    shown->scope == scope->currentIndex() && shown->text == refers->text();
+        if (unchanged)
+            return true;
         if (remove->isChecked()) {
             // The name of that scope: that sheet's own, or the workbook's kept by any sheet.
             const std::pair<bool, std::string> key{book, QString::fromStdString(name).toUpper().toStdString()};
@@ -200,7 +248,7 @@ void MainFrame::DefinedNameDialog()
             return refuse(refers, "\"" + refers->text().toStdString() + "\" is not a valid reference.");
         return true;
     };
-    if (d.exec() != QDialog::Accepted)
+    if (d.exec() != QDialog::Accepted || unchanged)
         return;
     if (remove->isChecked()) {
         if (book)

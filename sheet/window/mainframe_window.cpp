@@ -1,6 +1,7 @@
 // The spreadsheet window's Window menu: a new worksheet window, the arrangements of the
 // worksheet windows and the list of the open workbooks, the one on view checked.
 #include <QAction>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -49,6 +50,29 @@ void MainFrame::ArrangeIcons()
         x += size.width();
         rowHeight = std::max(rowHeight, size.height());
     }
+}
+
+bool MainFrame::BringFileForward(const QString& path)
+{
+    // The same file by any spelling of its path: through links and "..", in its real case.
+    auto same = [](const QFileInfo& a, const QFileInfo& b) {
+        const QString ca = a.canonicalFilePath(), cb = b.canonicalFilePath();
+        return !ca.isEmpty() && !cb.isEmpty() ? ca == cb : a.absoluteFilePath() == b.absoluteFilePath();
+    };
+    const QFileInfo wanted(path);
+    for (QMdiSubWindow* sub : mdi->subWindowList()) {
+        auto* c = qobject_cast<frmMDIChild*>(sub->widget());
+        // A workbook never saved ("F1Book...") has no file.
+        if (!c || c->sheet().TableName.rfind("F1Book", 0) == 0 ||
+            !same(QFileInfo(QString::fromStdString(c->sheet().TableName)), wanted))
+            continue;
+        if (sub->isMinimized())
+            sub->showMaximized();
+        mdi->setActiveSubWindow(sub);
+        c->ss->setFocus();
+        return true;
+    }
+    return false;
 }
 
 void MainFrame::WindowMenuOpening()

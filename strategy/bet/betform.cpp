@@ -272,7 +272,7 @@ void BetForm::Form_Activate()
             SetStrategyKind(isBasic());
             setPage(isBasic() ? kBasicPage : kBetTablePage);
             StratOpen = true;
-            const std::string name = st_.BetStrategy.text(BetStrategyRecord::kStratName, BetStrategyRecord::kStratNameWidth);
+            const std::string name = st_.BetStrategy.StratNameField();
             caption = (st_.BetDisplayOnly != 0 ? "Display Betting Strategy: " : "Define Betting Strategy: ") + name;
         }
     }
@@ -542,7 +542,7 @@ void BetForm::openForEditing()
     }
     ShowStrategy();
     caption = "Define Betting Strategy: " +
-              st_.BetStrategy.text(BetStrategyRecord::kStratName, BetStrategyRecord::kStratNameWidth);
+              st_.BetStrategy.StratNameField();
     const bool basic = isBasic();
     SetStrategyKind(basic);
     TargetPage = basic ? kBasicPage : kBetTablePage;
@@ -555,6 +555,13 @@ void BetForm::attachSelected()
     std::string key, text;
     if (!selected(n, key, text))
         return;
+    // A strategy that cannot be read is not attached: the window says why and stays open, so the
+    // seat keeps its strategy and its caption.
+    BetStrategyRecord rec;
+    if (Status s = ReadBetStrategy(st_.DataFolder, n, rec); !s) {
+        message("Betting strategy " + std::to_string(n) + " cannot be attached: " + s.message());
+        return;
+    }
     st_.BetStratNo[0] = n;
     if (st_.HeatBetSlot > 0 && st_.HeatBetSlot <= 3) {
         const auto slot = static_cast<size_t>(st_.HeatBetSlot);

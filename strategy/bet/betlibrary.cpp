@@ -116,6 +116,12 @@ std::vector<TreeNode> BetTree(const fs::path& folder, const BetTreeOptions& opti
         if (!fs::is_regular_file(it->path(), fe) || fs::file_size(it->path(), fe) < BetStrategyRecord::kLength || fe ||
             !ReadRecord(it->path(), 1, rec))
             continue;
+        // A whole record with a field out of range is listed by its file name, so it can be
+        // deleted; opening or attaching it says what is wrong.
+        if (!CheckBetStrategy(rec)) {
+            b.strategy(*key, file + " (cannot be read)", kUserFolder);
+            continue;
+        }
         const bool multi = rec.MultiDepth() == -1;
         if (multi && !options.userStratTree)
             continue;

@@ -142,7 +142,8 @@ bool MultiForm::readComponent(int k, int16_t n)
         r.hands = rec.MaxHands();
     } else {
         StrategyRecord rec;
-        if (Status s = ReadRecord(StrategyPath(st_.DataFolder, n), 1, rec); !s) {
+        MultiParamRecord extra;
+        if (Status s = LoadStrategy(st_.DataFolder, n, rec, extra); !s) {
             message("Playing strategy " + std::to_string(n) + " could not be read: " + s.message());
             return false;
         }
@@ -201,7 +202,8 @@ void MultiForm::Form_Load()
             mode = b.ComponentSwitchKind() == 1 ? kByBankroll : kByStartCard;
             stored = b.StratName();
         } else {
-            if (Status s = ReadRecord(StrategyPath(st_.DataFolder, MultiStratNo), 1, st_.Strategy); !s)
+            MultiParamRecord extra;
+            if (Status s = LoadStrategy(st_.DataFolder, MultiStratNo, st_.Strategy, extra); !s)
                 message("Playing strategy " + std::to_string(MultiStratNo) + " could not be read: " + s.message());
             const StrategyRecord& p = st_.Strategy;
             for (int j = 0; j < 8; ++j) {
@@ -311,7 +313,8 @@ void MultiForm::attachPlay(int k)
     // below 0 it was left without attaching, or no window could be opened.
     if (n >= 0) {
         StrategyRecord rec;
-        if (Status r = ReadRecord(StrategyPath(st_.DataFolder, n), 1, rec); !r) {
+        MultiParamRecord extra;
+        if (Status r = LoadStrategy(st_.DataFolder, n, rec, extra); !r) {
             message("Playing strategy " + std::to_string(n) + " could not be read: " + r.message());
         } else {
             st_.Strategy = rec;

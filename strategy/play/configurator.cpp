@@ -60,7 +60,7 @@ std::string OpenStrategyCaption(const StrategyRecord& rec)
 {
     const std::string kind =
         rec.MultiParameter() != 0 ? "Define Multi-Parameter Playing Tables: " : "Define Playing Strategy: ";
-    return kind + rec.text(StrategyRecord::kName, StrategyRecord::kNameWidth);
+    return kind + rec.StrategyNameField();
 }
 
 } // namespace kel::play

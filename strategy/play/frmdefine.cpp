@@ -116,7 +116,8 @@ frmdefine::frmdefine(ProgramState& st, QWidget* parent) : CommandDialog(parent),
     if (entry >= 0) {
         const fs::path file = StrategyPath(st_.DataFolder, entry);
         std::error_code ec;
-        if (fs::is_regular_file(file, ec))
+        // A file that cannot be used shows nothing of it: the pages show it only when it is sound.
+        if (fs::is_regular_file(file, ec) && CheckStrategyFile(st_.DataFolder, entry))
             (void)ReadRecord(file, 1, st_.Strategy);
     }
 

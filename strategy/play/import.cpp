@@ -51,8 +51,7 @@ std::vector<std::string> ShownNames(const fs::path& folder)
 }
 
 // Refuses a file that holds no strategy: an empty file, one shorter than a strategy record (the
-// current form), a record of nothing but zeros, or one whose name field holds control characters,
-// which no strategy name has (random bytes, a file of another kind).
+// current form), or a record of nothing but zeros. Its fields are checked once it is converted.
 Status CheckImportSource(const fs::path& source, const StrategyRecord& rec, ImportForm form)
 {
     std::error_code ec;
@@ -68,11 +67,20 @@ Status CheckImportSource(const fs::path& source, const StrategyRecord& rec, Impo
     const auto bytes = rec.raw();
     if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }))
         return Status::Error(file + " holds no strategy: every byte of it is zero.");
-    for (size_t i = 0; i < StrategyRecord::kNameWidth; ++i) {
-        const uint8_t c = bytes[StrategyRecord::kName + i];
-        if ((c < 0x20 && c != 0) || c == 0x7F)
-            return Status::Error(file + " is not a playing strategy file: its name holds characters no strategy name has.");
-    }
+    return Status::Ok();
+}
+
+// The strategy as it is written into the data folder: every field in the range the program
+// writes, in both records.
+Status CheckImported(const fs::path& source, const StrategyRecord& rec, const MultiParamRecord& extra)
+{
+    Status s = CheckStrategy(rec);
+    if (s && rec.HasRecord2() != 0)
+        if (Status e = CheckMultiParam(extra); !e)
+            s = Status::Error("in its second record, " + e.message());
+    if (!s)
+        return Status::Error(source.filename().string() + " is not a strategy this program can use: " + s.message() +
+                             ".");
     return Status::Ok();
 }
 
@@ -156,7 +164,17 @@ Status ListImportable(const fs::path& dataFolder, const fs::path& folder, std::v
             errors.push_back(s.message());
             continue;
         }
-        out.push_back({path.filename().string(), rec.text(StrategyRecord::kName, StrategyRecord::kNameWidth)});
+        MultiParamRecord extra;
+        if (rec.HasRecord2() != 0 && !ReadRecord(path, 2, extra)) {
+            errors.push_back(path.filename().string() + ": its second record cannot be read.");
+            continue;
+        }
+        ConvertImported(rec, extra, ImportForm::Current);
+        if (Status s = CheckImported(path, rec, extra); !s) {
+            errors.push_back(s.message());
+            continue;
+        }
+        out.push_back({path.filename().string(), rec.StrategyNameField()});
     }
     return Status::Ok();
 }
@@ -177,10 +195,15 @@ Status ImportStrategy(ProgramState& st, const fs::path& source, ImportForm form,
         if (Status s = ReadRecord(source, 2, extra); !s)
             return Status::Error(source.string() + ": its second record cannot be read: " + s.message());
     ConvertImported(rec, extra, form);
-    // A name the trees already show is told apart; any other stays as stored.
-    const std::string stored = rec.text(StrategyRecord::kName, StrategyRecord::kNameWidth);
+    if (Status s = CheckImported(source, rec, extra); !s)
+        return s;
+    // A name the trees already show is told apart; any other stays as stored, control characters
+    // (which no list shows) replaced.
+    const std::string stored = rec.StrategyNameField();
     if (const std::string name = UniqueStrategyName(stored, ShownNames(st.DataFolder)); name != Trim(stored))
         rec.setStrategyName(name);
+    else
+        rec.setStrategyName(stored);
     int16_t last = st.UserSettings.LastUserStratNo();
     if (Status s = NextUserStrategyNo(st.DataFolder, last); !s)
         return s;

@@ -142,7 +142,10 @@ Status ReadInferenceStrategy(const fs::path& folder, int16_t n, InferenceRecord&
     inference.clear();
     if (Status s = CheckInferenceFile(folder, n); !s)
         return s;
-    return ReadRecord(file, 1, inference);
+    if (Status s = ReadRecord(file, 1, inference); !s)
+        return s;
+    inference.BlankNameControls();
+    return Status::Ok();
 }
 
 Status WriteInferenceStrategy(const fs::path& folder, int16_t n, const InferenceRecord& inference)

@@ -147,8 +147,11 @@ std::vector<TreeNode> AttachTree(const fs::path& folder, AttachMode mode, bool c
         for (const StrategyFileEntry& e : ListStrategyFiles(folder, StrategyFileKind::Playing)) {
             if (!UserNumber(e.number))
                 continue;
-            if (const std::optional<StrategyRecord> rec = ReadRecord1(e); rec && rec->MultiParameter() != 0)
-                b.strategy(e.numberText, rec->StrategyName(), kAttachMultiParameterGroup);
+            const std::optional<StrategyRecord> rec = ReadRecord1(e);
+            if (!rec || rec->MultiParameter() == 0)
+                continue;
+            b.strategy(e.numberText, CheckStrategyFile(folder, e.number) ? rec->StrategyName() : UnreadableText(e),
+                       kAttachMultiParameterGroup);
         }
     } else if (mode == AttachMode::Inference) {
         b.group(kInferenceGroup, kInferenceGroup, kRootKey, true);
@@ -175,8 +178,8 @@ std::vector<TreeNode> AttachTree(const fs::path& folder, AttachMode mode, bool c
             const bool multiDepth = !componentPick && e.number >= kFirstMultiDepthStrategy;
             if (!user && !multiDepth)
                 continue;
-            if (user && !CheckStrategyFile(folder, e.number)) {
-                b.strategy(e.numberText, UnreadableText(e), kUserGroup);
+            if (!CheckStrategyFile(folder, e.number)) {
+                b.strategy(e.numberText, UnreadableText(e), user ? kUserGroup : kMultiDepthGroup);
                 continue;
             }
             const std::optional<StrategyRecord> rec = ReadRecord1(e);

@@ -443,7 +443,9 @@ TEST(PlayLoader, FilesAreReadAndAMissingOneIsReportedNotCreated)
     const fs::path dir = fs::temp_directory_path() / "kelvane_playloader_test";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    StrategyRecord basic = Flat(-7), s = AllVariants();
+    // Files hold what the program writes: index codes, the marked cell an index of its own.
+    StrategyRecord basic = Flat(-7), s = Flat(5);
+    s.setIndexTables(0, kSplit, 0, 0, 12);
     s.setHasRecord2(1);
     MultiParamRecord extra;
     extra.setIndexTables2(0, kSplit, 0, 0, 77);
@@ -455,7 +457,7 @@ TEST(PlayLoader, FilesAreReadAndAMissingOneIsReportedNotCreated)
     Status st = LoadStrategyFromFolder(dir, 9, EngineRequest(), out);
     ASSERT_TRUE(st) << st.message();
     EXPECT_EQ(out.tables.at(kSplit, 0, 10), 77);
-    EXPECT_EQ(out.tables.at(kSplit, 0, 0), Marker(0, kSplit, 0, 0));
+    EXPECT_EQ(out.tables.at(kSplit, 0, 0), 12);
 
     st = LoadStrategyFromFolder(dir, 42, EngineRequest(), out);
     EXPECT_FALSE(st);

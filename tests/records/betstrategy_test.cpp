@@ -269,5 +269,79 @@ TEST_F(BetFolder, DamagedStrategiesAreRefusedByTheirFile)
     EXPECT_TRUE(CheckBetStrategyFile(dir, 9)) << CheckBetStrategyFile(dir, 9).message();
 }
 
+// What the field table cannot say: a cell of rows 1..200 holds a bet code, the entry and exit
+// values fit their modes, the first bet after a shuffle stays within the bet limit, a component
+// starts from a card the window offers and a multi-betting strategy has its first component; and
+// fields the older check left alone (the cover options, the Basic ramp) are named by the table.
+TEST(BetStrategyChecks, ValuesBetweenTheEndsOfTheirRangeAreRefusedByName)
+{
+    struct Case {
+        const char* what;
+        void (*set)(R&);
+        const char* refusal; // nullptr: taken
+    };
+    const Case cases[] = {
+        {"bets at the ends", [](R& r) { r.setWonTable(1, 0, 200); r.setLostTable(200, 21, 6028); }, nullptr},
+        {"a bet of 2 hands of 101 units", [](R& r) { r.setWonTable(9, 0, 1101); },
+         "the won table holds 1101 after a bet of 9 units, which is no bet"},
+        {"a code past the last bet", [](R& r) { r.setLostTable(1, 5, 6029); },
+         "the lost table holds 6029 after a bet of 1 units, which is no bet"},
+        {"a hand number", [](R& r) { r.setStartPlayMode(2); r.setStartPlayValue(0); },
+         "the Start Play hand number is 0; it must lie between 1 and 100"},
+        {"a count past 40", [](R& r) { r.setStopPlayMode(3); r.setStopPlayValue(41); },
+         "the Stop Play count is 41; it must lie between -40 and 40"},
+        {"a value past its field, whatever the mode", [](R& r) { r.setStartPlayValue(101); },
+         "the Start Play value is 101; it must be a number from -40 to 100"},
+        {"a shuffle bet of 5 hands of 41", [](R& r) { r.setResetAfterShuffle(-1); r.setShuffleHands(5); r.setShuffleBet(41); },
+         "the units per hand after a shuffle is 41; it must lie between 1 and 40"},
+        {"a shuffle bet of 0 when it is used", [](R& r) { r.setResetAfterShuffle(-1); r.setShuffleBet(0); },
+         "the units per hand after a shuffle is 0; it must lie between 1 and 200"},
+        {"a shuffle bet of 0 when it is not", [](R& r) { r.setShuffleBet(0); }, nullptr},
+        {"start cards", [](R& r) { r.setComponentStartCard(1, 500); r.setComponentStartCard(2, 9999); }, nullptr},
+        {"a start card past the spinner", [](R& r) { r.setComponentStartCard(3, 9998); },
+         "the components' start card, component 4 is 9998; it must be a card from 0 to 500, or 9999"},
+        {"a multi-betting strategy without its first component", [](R& r) { r.setMultiDepth(-1); },
+         "the strategy number of component 1 is 0; it must lie between 1 and 32767"},
+        {"a count range reaching past the table", [](R& r) { r.setLevelBase(-1); r.setCountOffset(-9); r.setEndLevel(50); },
+         nullptr},
+        {"a cover option of the wrong sign", [](R& r) { r.setNoLargeIncreases(1); },
+         "the \"No large increases\" setting is 1; it must be a number from -1 to 0"},
+        {"the Basic ramp past seven hands", [](R& r) { r.setBasicHands(21, 8); },
+         "the hands of the Basic ramp, count column 22 is 8; it must be a number from 0 to 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rec = std::make_unique<R>();
+        rec->setTablesConverted(-1);
+        c.set(*rec);
+        const Status s = CheckBetStrategy(*rec);
+        EXPECT_EQ(s.ok(), c.refusal == nullptr) << s.message();
+        if (c.refusal) {
+            EXPECT_EQ(s.message().rfind(c.refusal, 0), 0u) << s.message();
+        }
+    }
+}
+
+// A strategy of the older layout is checked as the program reads it, upgraded: a bad cell of its
+// older tables is refused, and what the upgrade drops is not looked at.
+TEST(BetStrategyChecks, AnOlderRecordIsCheckedAsItIsUpgraded)
+{
+    auto old = std::make_unique<R>();
+    old->setWonTable(100, 3, -7); // replaced by the upgrade
+    EXPECT_TRUE(CheckBetStrategy(*old)) << CheckBetStrategy(*old).message();
+    old->setOldLostTable(50, 21, 7200);
+    EXPECT_EQ(CheckBetStrategy(*old).message(), "the lost table holds 7200 after a bet of 50 units, which is no bet");
+}
+
+TEST(BetStrategyNames, ControlCharactersAreShownAndStoredAsBlanks)
+{
+    R r;
+    r.setStratName("Ramp\x0C" "1-8");
+    EXPECT_EQ(r.StratName(), "Ramp 1-8");
+    EXPECT_EQ(r.raw()[R::kStratName + 4], ' ');
+    r.raw()[R::kShortName] = 0x0B;
+    EXPECT_EQ(r.ShortName(), "");
+}
+
 } // namespace
 } // namespace kel

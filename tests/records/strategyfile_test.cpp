@@ -253,8 +253,13 @@ TEST_F(StrategyFolder, GarbledSettingsAreRefusedByName)
         {"a pasted name", [](InferenceRecord& r) { r.setInferenceName("Hi-Lo\tseat 2\r\n"); }, nullptr},
         {"method above", [](InferenceRecord& r) { r.setInferenceMethod(3); }, "the inference method is 3"},
         {"method below", [](InferenceRecord& r) { r.setInferenceMethod(-1); }, "the inference method is -1"},
-        {"name", [](InferenceRecord& r) { r.raw()[InferenceRecord::kInferenceName + 2] = 0x1b; },
-         "USC120.dat is damaged: its name holds characters that are not text."},
+        // A name with control characters is taken; it is shown with them replaced.
+        {"a name holding control characters",
+         [](InferenceRecord& r) {
+             r.raw()[InferenceRecord::kInferenceName + 2] = 0x1b;
+             r.raw()[InferenceRecord::kInferenceName + 3] = 0x0b;
+         },
+         nullptr},
         {"random bytes", [](InferenceRecord& r) { testing::FillRandom(r, 845u); }, "USC120.dat is damaged: "},
     };
     for (const InferenceCase& c : inferenceCases) {
@@ -283,6 +288,108 @@ TEST_F(StrategyFolder, GarbledSettingsAreRefusedByName)
         ++included;
     }
     EXPECT_GT(included, 30);
+}
+
+// What the field table cannot say: an index cell holds one of the codes the tables use, a point
+// value may hold the older half-point code, a multi-depth component is no multi-depth strategy and
+// starts from a card the window offers; record 2 takes the same codes. Each refusal names the
+// field as the user knows it.
+TEST(StrategyChecks, CodesBetweenTheEndsOfTheirRangeAreRefusedByName)
+{
+    struct Case {
+        const char* what;
+        void (*set)(StrategyRecord&);
+        const char* refusal; // nullptr: taken
+    };
+    const Case cases[] = {
+        {"an index", [](StrategyRecord& r) { r.setIndexTables(0, 1, 3, 8, -300); }, nullptr},
+        {"fixed plays and no change",
+         [](StrategyRecord& r) {
+             r.setIndexTables(0, 1, 0, 0, 9999);
+             r.setIndexTables(4, 0, 0, 0, -32222);
+             r.setIndexTables(6, 5, 9, 9, -32000);
+         },
+         nullptr},
+        {"special and reversed codes",
+         [](StrategyRecord& r) {
+             r.setIndexTables(0, 0, 0, 0, 1199);
+             r.setIndexTables(0, 0, 1, 0, 10017);
+             r.setIndexTables(0, 0, 2, 0, -31498);
+             r.setIndexTables(0, 5, 2, 0, 31999);
+         },
+         nullptr},
+        {"an index past 300", [](StrategyRecord& r) { r.setIndexTables(0, 1, 3, 8, 301); },
+         "the index tables, hard hit/stand of the base rules, row 4, dealer 10 is 301; it must be an index from -300 "
+         "to 300, a reversed index"},
+        {"a code between the bands", [](StrategyRecord& r) { r.setIndexTables(6, 5, 9, 9, 20000); },
+         "the index tables, surrender of the no hole card, row 10, dealer ace is 20000"},
+        {"the older half-point code", [](StrategyRecord& r) { r.setPointValues(7, 10000); }, nullptr},
+        {"the five at 30000 tenths", [](StrategyRecord& r) { r.setPointValues(5, 30000); },
+         "the card point value (in tenths), card 5 is 30000; it must be a number from -670 to 670"},
+        {"included and user components",
+         [](StrategyRecord& r) {
+             r.setDepthStrategies(0, 19999);
+             r.setDepthStrategies(1, 30114);
+             r.setDepthStartCards(1, 500);
+             r.setDepthStartCards(2, 9999);
+         },
+         nullptr},
+        {"a multi-depth strategy as a component", [](StrategyRecord& r) { r.setDepthStrategies(2, 20001); },
+         "the multi-depth components' strategy number, component 3 is 20001; it must be an included or user "
+         "strategy"},
+        {"a start card past the spinner", [](StrategyRecord& r) { r.setDepthStartCards(5, 501); },
+         "the multi-depth components' start card, component 6 is 501; it must be a card from 0 to 500, or 9999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rec = std::make_unique<StrategyRecord>();
+        c.set(*rec);
+        const Status s = CheckStrategy(*rec);
+        EXPECT_EQ(s.ok(), c.refusal == nullptr) << s.message();
+        if (c.refusal) {
+            EXPECT_EQ(s.message().rfind(c.refusal, 0), 0u) << s.message();
+        }
+    }
+    auto extra = std::make_unique<MultiParamRecord>();
+    extra->setIndexTables2(7, 6, 10, 12, 32000);
+    EXPECT_TRUE(CheckMultiParam(*extra)) << CheckMultiParam(*extra).message();
+    extra->setIndexTables2(2, 3, 4, 5, 5000);
+    EXPECT_EQ(CheckMultiParam(*extra).message().rfind("the index tables, hard double down of the dealer hits soft 17, "
+                                                      "row 5, column 16 is 5000",
+                                                      0),
+              0u)
+        << CheckMultiParam(*extra).message();
+}
+
+// A file whose second record holds a code out of range is refused by name, the record named.
+TEST_F(StrategyFolder, RecordTwoIsCheckedWhenTheFlagSaysItIsThere)
+{
+    strategy->setHasRecord2(-1);
+    multi->setIndexTables2(0, 1, 0, 0, 400);
+    ASSERT_TRUE(WriteStrategy(dir, 150, *strategy, *multi).ok());
+    EXPECT_EQ(CheckStrategyFile(dir, 150).message(),
+              "The strategy file RUZ150.dat is damaged: in its second record, the index tables, hard hit/stand of the "
+              "base rules, row 1, column 11 is 400; it must be an index from -300 to 300, a reversed index, 9999, "
+              "-9999, 32000, -32000, -32222 (no change) or a special code from 1000 to 1199.");
+    strategy->setHasRecord2(0);
+    ASSERT_TRUE(WriteStrategy(dir, 150, *strategy, *multi).ok());
+    EXPECT_TRUE(CheckStrategyFile(dir, 150)) << "record 2 is not read while the flag is clear";
+}
+
+// A name holding control characters, pasted into a name box, is shown and stored with them replaced.
+TEST(StrategyNames, ControlCharactersAreShownAndStoredAsBlanks)
+{
+    StrategyRecord s;
+    s.setStrategyName("Hi\x0BLo\x0C");
+    EXPECT_EQ(s.StrategyName(), "Hi Lo");
+    EXPECT_EQ(s.raw()[2], ' ');
+    s.raw()[0] = 0x0C; // as an older file may hold it
+    EXPECT_EQ(s.StrategyName(), "i Lo");
+    EXPECT_EQ(s.StrategyNameField(), " i Lo" + std::string(25, ' '));
+    InferenceRecord inf;
+    inf.setInferenceName("Face\x0B" "down");
+    EXPECT_EQ(inf.InferenceName(), "Face down");
+    EXPECT_EQ(inf.raw()[InferenceRecord::kInferenceName + 4], ' ');
 }
 
 } // namespace

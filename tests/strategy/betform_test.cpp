@@ -848,6 +848,7 @@ TEST_F(BetWindow, TreeListsTheLibrary)
         BetStrategyRecord r;
         r.setStratName(name);
         r.setMultiDepth(multi ? -1 : 0);
+        r.setComponentNo(0, multi ? 151 : 0);
         return r;
     };
     Write(20, named("STRATEGY 20"));

@@ -193,9 +193,9 @@ TEST_F(ImportTest, FilesWithoutAStrategyAreRefusedByName)
         {"RUZ160.dat", "", ImportForm::Current, "is empty"},
         {"RUZ161.dat", std::string(100, 'A'), ImportForm::Current, "shorter than one strategy"},
         {"RUZ162.dat", std::string(StrategyRecord::kLength, '\0'), ImportForm::Current, "every byte of it is zero"},
-        {"RUZ163.dat", noise, ImportForm::Current, "characters no strategy name has"},
+        {"RUZ163.dat", noise, ImportForm::Current, "is not a strategy this program can use: "},
         {"US8.bin", "", ImportForm::Old, "is empty"},
-        {"US9.bin", noise.substr(0, 5000), ImportForm::Old, "characters no strategy name has"},
+        {"US9.bin", noise.substr(0, 5000), ImportForm::Old, "is not a strategy this program can use: "},
     };
     st->Strategy.setStrategyName("In Work");
     for (const Case& c : cases) {

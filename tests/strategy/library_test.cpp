@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "../records/recordlayout_testutil.h"
 #include "base/recordfile.h"
@@ -28,11 +29,26 @@ void Touch(const fs::path& file, const std::string& bytes = "x")
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// Random bytes, but for the settings a strategy window stores, which a file must hold sound.
+// Random bytes, but for the fields the program reads, which a file must hold within what the
+// program writes: a field out of range is set to its lowest value, an index cell to 0.
 StrategyRecord Named(const std::string& name)
 {
     StrategyRecord rec;
     kel::testing::FillRandom(rec, 7u);
+    for (const FileField& f : StrategyFields())
+        for (size_t i = 0; f.Checked() && i < f.count; ++i)
+            if (!FieldAccepts(f, ReadFieldValue(rec.raw(), f, i)))
+                WriteFieldValue(rec.raw(), f, i, f.codes.empty() ? f.lo : f.codes.front());
+    for (int v = 0; v < 8; ++v)
+        for (int j = 0; j < 7; ++j)
+            for (int k = 0; k < 11; ++k)
+                for (int t = 0; t < 11; ++t)
+                    if (!IndexCodeAccepted(rec.IndexTables(v, j, k, t)))
+                        rec.setIndexTables(v, j, k, t, 0);
+    for (int k = 0; k < 6; ++k) {
+        rec.setDepthStrategies(k, 0);
+        rec.setDepthStartCards(k, 0);
+    }
     for (int i = 0; i < 4; ++i)
         rec.setTableSetFlags(i, -1);
     rec.setTrueCountDivisor(1);
@@ -147,8 +163,12 @@ TEST_F(Library, RenameChangesOnlyTheName)
 {
     StrategyRecord rec = Named("Old");
     rec.setHasRecord2(-1);
+    // Index codes of every kind in the second record, and random bytes behind its tables.
     MultiParamRecord extra;
     kel::testing::FillRandom(extra, 8u);
+    static constexpr int16_t kCodes[] = {-300, 300, 9999, -32000, 1041, -31498, 31502, 7};
+    for (size_t i = 0; i < 8008; ++i)
+        extra.setI16(0, i, kCodes[i % std::size(kCodes)]);
     ASSERT_TRUE(WriteStrategy(dir, 150, rec, extra));
     const std::string before = Bytes(dir / "RUZ150.dat");
     ASSERT_EQ(before.size(), 2 * StrategyRecord::kLength);

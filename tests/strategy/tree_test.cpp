@@ -216,6 +216,22 @@ TEST_F(Trees, UnreadableUserStrategiesShowTheirFileName)
               (std::vector<std::pair<std::string, std::string>>{{"105", "Inference A"},
                                                                 {"120", "USC120.dat (cannot be read)"},
                                                                 {"121", "USC121.dat (cannot be read)"}}));
+
+    // One field out of range, everything else intact: a side-count strategy and a multi-depth one are
+    // listed by their file names too.
+    StrategyRecord sideCount;
+    sideCount.setStrategyName("Side");
+    sideCount.setMultiParameter(-1);
+    sideCount.setPointValues(5, 30000);
+    ASSERT_TRUE(WriteRecord(dir / "RUZ113.dat", 1, sideCount));
+    StrategyRecord depths;
+    depths.setStrategyName("Depths");
+    depths.setDepthStartCards(1, 600);
+    ASSERT_TRUE(WriteRecord(dir / "RUZ20002.dat", 1, depths));
+    EXPECT_EQ(Children(AttachTree(dir, AttachMode::SideCount, false), kAttachMultiParameterGroup),
+              (std::vector<std::pair<std::string, std::string>>{{"113", "RUZ113.dat (cannot be read)"}}));
+    EXPECT_EQ(Children(AttachTree(dir, AttachMode::Normal, false), kMultiDepthGroup),
+              (std::vector<std::pair<std::string, std::string>>{{"20002", "RUZ20002.dat (cannot be read)"}}));
 }
 
 TEST_F(Trees, AttachSelectionSettlesOnAStrategy)

@@ -37,9 +37,11 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+    // Opens `path` through File > Open; the window it came up in. A file still open in the window
+    // that saved it is opened from a copy, in a window of its own.
     frmMDIChild* Open(MainFrame& f, const fs::path& path)
     {
-        dialogs.openPath = QString::fromStdString(path.string());
+        dialogs.openPath = QString::fromStdString(test::OpenablePath(f, path).string());
         f.MenuCommand("mnuFileOpen");
         QApplication::processEvents();
         return f.ActiveChild();
@@ -358,7 +360,7 @@ TEST_F(CsvWindow, FilesOtherProgramsWroteOpenWithTheirFigures)
                 EXPECT_EQ(a.text, b.text) << sheet::RefText(r, col);
             }
         f.MenuCommand("mnuFileSave");
-        EXPECT_EQ(Bytes(copy), once);
+        EXPECT_EQ(Bytes(back->sheet().TableName), once);
     }
     // A date-time too wide for the standard column widens its column.
     Write(dir / "dates.csv", "2024-03-15T13:45:10,x\r\n");

@@ -33,6 +33,7 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/sheet/window/closesheets.h"
+#include "tests/sheet/window/reopen.h"
 #include "tests/sheet/window/sheetframefixture.h"
 #include "tests/windowfixture.h"
 #include "ui/charttitle.h"
@@ -212,7 +213,7 @@ TEST_F(SheetCells, MergedCellsOfAWorkbookAreDrawnMergedAndKeptOnSave)
     // Saved and opened again: still merged.
     dialogs.savePath = QString::fromStdString((dir / "merged2.xlsx").string());
     f.MenuCommand("mnuFileSaveAs");
-    dialogs.openPath = dialogs.savePath;
+    dialogs.openPath = QString::fromStdString(test::OpenablePath(f, dir / "merged2.xlsx").string());
     f.MenuCommand("mnuFileOpen");
     QApplication::processEvents();
     ASSERT_NE(f.ActiveChild(), c);

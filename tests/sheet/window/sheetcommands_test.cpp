@@ -39,6 +39,7 @@
 #include "tests/fakedialogs.h"
 #include "tests/windowfixture.h"
 #include "tests/sheet/window/closesheets.h"
+#include "tests/sheet/window/reopen.h"
 
 namespace kel {
 namespace {
@@ -456,11 +457,13 @@ TEST_F(SheetCommands, RefusalsSayWhyAndChangeNothing)
     }
 }
 
-// Edit > Replace rewrites each cell's own text (the apostrophe the entry bar shows before some
-// texts is no part of them) and enters it again as typed, as other spreadsheets do: a text that
-// comes to read as a number, a date or a formula becomes one. Cells the search does not match stay
-// as they are, texts that read as numbers included. The texts are put in as a workbook or a quoted
-// CSV field gives them.
+// Edit > Replace rewrites what the user typed into each cell (the apostrophe the entry bar shows
+// before some texts marks them texts and is no part of them) and enters it again as typed, as
+// other spreadsheets do: a text typed bare that comes to read as a number or a formula becomes one
+// ("A12" without its "A" is 12), while a text typed as a text, after the apostrophe, stays a text
+// ("'02139" with "1" by "3" is the text "02339", "'1/2" the text "3/2"). Cells the search does not
+// match stay as they are, texts that read as numbers included. The texts are put in as a workbook
+// or a quoted CSV field gives them.
 TEST_F(SheetCommands, ReplaceRewritesEachCellsOwnText)
 {
     const struct {
@@ -474,8 +477,12 @@ TEST_F(SheetCommands, ReplaceRewritesEachCellsOwnText)
          {{"A1", "'02134"}, {"A2", "OBrien"}, {"A3", "'2024-03-15"}, {"A4", "'1 1/2"}, {"A5", "'=A1"}}, "0"},
         {"'", "#", "1 cell changed.", {{"A1", "'02134"}, {"A2", "O#Brien"}}, "0"},
         {"x", "", "1 cell changed.", {{"B3", "7"}, {"A1", "'02134"}}, "7"},
-        {"1", "0", "5 cells changed.",
-         {{"A1", "2034"}, {"A3", "3/5/2024"}, {"A4", "0"}, {"A5", "=A0"}, {"B1", "2034"}, {"B2", "=LEN(A2)"}, {"B3", "x7"}}, "0"},
+        {"1", "0", "8 cells changed.",
+         {{"A1", "'02034"}, {"A3", "'2024-03-05"}, {"A5", "'=A0"}, {"A6", "'02039"}, {"B1", "2034"}, {"B2", "=LEN(A2)"}, {"B3", "x7"}},
+         "0"},
+        {"1", "3", "8 cells changed.",
+         {{"A1", "'02334"}, {"A5", "'=A3"}, {"A6", "'02339"}, {"A7", "'3/2"}, {"A8", "A32"}, {"B1", "2334"}}, "0"},
+        {"A", "", "3 cells changed.", {{"A5", "'=1"}, {"A8", "12"}, {"B2", "=LEN(2)"}, {"A7", "'1/2"}}, "0"},
         {"a2", "A1", "1 cell changed.", {{"B2", "=LEN(A1)"}, {"A2", "O'Brien"}}, "0"},
     };
     // Dates are typed, and shown in the entry bar, in the user's order.
@@ -486,8 +493,8 @@ TEST_F(SheetCommands, ReplaceRewritesEachCellsOwnText)
         SCOPED_TRACE(std::string(k.what) + " by " + k.with);
         frmMDIChild* c = f.NewSheetWindow();
         sheet::Worksheet& ws = c->sheet();
-        const char* texts[] = {"02134", "O'Brien", "2024-03-15", "1 1/2", "=A1"};
-        for (int r = 1; r <= 5; ++r)
+        const char* texts[] = {"02134", "O'Brien", "2024-03-15", "1 1/2", "=A1", "02139", "1/2", "A12"};
+        for (int r = 1; r <= 8; ++r)
             ws.SetText(r, 1, texts[r - 1]);
         ws.SetEntry(1, 2, "2134");
         ws.SetEntry(2, 2, "=LEN(A2)");
@@ -543,7 +550,7 @@ TEST_F(SheetCommands, WorkbookOfTwoSheetsIsSavedAndOpenedWhole)
     dialogs.savePath = QString::fromStdString((dir / "two.xlsx").string());
     f.SaveSheetAs();
     EXPECT_FALSE(c->Modified());
-    dialogs.openPath = dialogs.savePath;
+    dialogs.openPath = QString::fromStdString(test::OpenablePath(f, dir / "two.xlsx").string());
     f.OpenSheet();
     frmMDIChild* back = f.ActiveChild();
     ASSERT_NE(back, c);

@@ -63,10 +63,11 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    // Opens `path` through File > Open; the window it came up in.
+    // Opens `path` through File > Open; the window it came up in. A file still open in the window
+    // that saved it is opened from a copy, in a window of its own.
     frmMDIChild* Open(MainFrame& f, const std::filesystem::path& path)
     {
-        dialogs.openPath = QString::fromStdString(path.string());
+        dialogs.openPath = QString::fromStdString(test::OpenablePath(f, path).string());
         f.MenuCommand("mnuFileOpen");
         QApplication::processEvents();
         return f.ActiveChild();

@@ -79,12 +79,13 @@ void AnswerSize(int size)
 class SheetFrame : public test::SheetFrameTest {
 protected:
     SheetFrame() : SheetFrameTest("sheetframe") {}
-    // Saves the active workbook as `name` in the test's folder and opens it again.
+    // Saves the active workbook as `name` in the test's folder and opens it again (a copy of it:
+    // the window that saved it stays open).
     frmMDIChild* SaveAndOpen(MainFrame& f, const char* name)
     {
         dialogs.savePath = QString::fromStdString((dir / name).string());
         f.MenuCommand("mnuFileSaveAs");
-        dialogs.openPath = dialogs.savePath;
+        dialogs.openPath = QString::fromStdString(test::OpenablePath(f, dir / name).string());
         f.MenuCommand("mnuFileOpen");
         QApplication::processEvents();
         return f.ActiveChild();

@@ -15,6 +15,7 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/sheet/window/closesheets.h"
+#include "tests/sheet/window/reopen.h"
 #include "tests/windowfixture.h"
 
 namespace kel::test {

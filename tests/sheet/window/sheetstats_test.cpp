@@ -23,6 +23,7 @@
 #include "stats/window/windowstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/windowfixture.h"
+#include "tests/sheet/window/reopen.h"
 #include "ui/colors.h"
 
 namespace kel {
@@ -200,7 +201,7 @@ TEST(SheetStats, SummaryRowOfARunIsSummedSavedAndOpenedAgain)
         const fs::path file = dir / "summary.xlsx";
         dialogs.savePath = QString::fromStdString(file.string());
         f->BBarCommand("save");
-        dialogs.openPath = dialogs.savePath;
+        dialogs.openPath = QString::fromStdString(test::OpenablePath(*f, file).string());
         f->BBarCommand("open");
         sheet::Worksheet& back = *f->ActiveSheet();
         ASSERT_NE(&back, &ws);

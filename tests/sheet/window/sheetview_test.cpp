@@ -46,6 +46,7 @@
 #include "tests/windowfixture.h"
 #include "ui/messages.h"
 #include "tests/sheet/window/closesheets.h"
+#include "tests/sheet/window/reopen.h"
 
 namespace kel {
 namespace {
@@ -128,7 +129,8 @@ protected:
     {
         dialogs.savePath = QString::fromStdString((dir / name).string());
         f.MenuCommand("mnuFileSaveAs");
-        dialogs.openPath = dialogs.savePath;
+        // A copy: the window that saved it stays open.
+        dialogs.openPath = QString::fromStdString(test::OpenablePath(f, dir / name).string());
         f.MenuCommand("mnuFileOpen");
         return f.ActiveChild();
     }
@@ -637,7 +639,8 @@ TEST_F(SheetView, PageSetupReachesThePrintAndTheFile)
     EXPECT_TRUE(book->sheet().Page.landscape);
     EXPECT_DOUBLE_EQ(book->sheet().Page.left, ws.Page.left);
     EXPECT_DOUBLE_EQ(book->sheet().Page.top, ws.Page.top);
-    const std::string pdf = (dir / "book.pdf").string();
+    const std::string pdf = std::filesystem::path(book->sheet().TableName).replace_extension(".pdf").string();
+    EXPECT_EQ(std::filesystem::path(pdf).parent_path(), dir);
     dialogs.printPdf = QString::fromStdString(pdf);
     f.Item("mnuFilePrint")->trigger();
     ASSERT_EQ(dialogs.printDialogs, 1);

@@ -40,6 +40,7 @@
 #include "tests/print/pdfwords.h"
 #include "tests/windowfixture.h"
 #include "tests/sheet/window/closesheets.h"
+#include "tests/sheet/window/reopen.h"
 
 namespace kel {
 namespace {
@@ -119,11 +120,13 @@ TEST_F(SheetWindows, StatisticsRowIsSummedFormattedSavedAndOpenedAgain)
     EXPECT_EQ(Caption(f), file.string());
     EXPECT_EQ(ws.Tag, sheet::kFileXlsx);
 
-    dialogs.openPath = QString::fromStdString(file.string());
+    // Read back from a copy: the window that saved the file stays open.
+    const std::filesystem::path copy = test::OpenablePath(f, file);
+    dialogs.openPath = QString::fromStdString(copy.string());
     f.BBarCommand("open");
     sheet::Worksheet& back = *f.ActiveSheet();
     EXPECT_NE(&back, &ws);
-    EXPECT_EQ(Caption(f), file.string());
+    EXPECT_EQ(Caption(f), copy.string());
     EXPECT_EQ(back.Formula(2, 4), "Sum(A2:C2)");
     EXPECT_EQ(back.Text(2, 4), "$11,235.50");
     EXPECT_EQ(back.Text(1, 3), "Won");
