@@ -104,6 +104,11 @@ void AssistantCharacter::keepInside()
 
 void AssistantCharacter::standAbove(QWidget* owner)
 {
+    // A window opened while the character was the active window stands on the character; standing
+    // on that window in turn would make the character its own ancestor.
+    for (QWidget* up = owner; up; up = up->parentWidget())
+        if (up == this)
+            return;
     const bool shown = isVisible();
     if (owner_)
         owner_->removeEventFilter(this);

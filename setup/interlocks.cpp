@@ -86,7 +86,9 @@ void PageLogic::sp_Change(int i)
         setShoeStandard();
     if (mm.spinMax(5) > 500)
         mm.setSpinMax(5, 500);
-    mm.setSpinMax(12, 52 * decks - mm.spin(10));
+    // A configuration whose shuffle point lies past the shoe's cards burns none rather than a
+    // negative number of them.
+    mm.setSpinMax(12, std::max(0, 52 * decks - mm.spin(10)));
     if (form_.BetSeat >= 0 && form_.BetSeat <= 6)
         P().setI16(1334, static_cast<size_t>(form_.BetSeat), static_cast<int16_t>(mm.spin(5)));
     mm.setSpinMax(13, static_cast<int>(std::trunc((52.0 * decks - 1) / (2.8 * (mm.spin(9) + 1)))));

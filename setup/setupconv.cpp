@@ -235,7 +235,7 @@ int ClampBurnCards(int burn, int decks, int tabCount, int shufflePoint)
         burn = limit;
     if (burn >= shufflePoint)
         burn = shufflePoint - 1;
-    return burn;
+    return std::max(burn, 0);
 }
 
 int RoundsPerShoeMax(int decks, int tabCount)

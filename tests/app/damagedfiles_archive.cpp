@@ -854,7 +854,7 @@ TEST_F(ArchiveEntries, RunsWithoutACatalogueEntryOpenAndNotesWritesThem)
     ArcFind(*this);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
     const std::pair<const char*, const char*> refused[] = {{"sl1.SZP", "Decks is 9"},
-                                                           {"sl3.SZP", "the custom true-count table of"}};
+                                                           {"sl3.SZP", "the number of rows of the custom true-count table, Seat #1 is 200"}};
     for (const auto& [key, why] : refused) {
         SCOPED_TRACE(key);
         EXPECT_EQ(NodeText(key), std::string(key) + " (0)");
@@ -1158,7 +1158,7 @@ TEST_F(ArchiveLoad, ADamagedConfigurationIsRefusedBeforeTheQuestionAndChangesNot
     const std::string zra = ArcReadAll(dir / "Walk configuration.zra"), cfa = ArcReadAll(dir / "Walk configuration.cfa");
     const SimParamRecord param = State().SimParam;
     const std::pair<const char*, const char*> refused[] = {{"sl1.SZP", "Decks is 9"},
-                                                           {"sl3.SZP", "the custom true-count table of"}};
+                                                           {"sl3.SZP", "the number of rows of the custom true-count table, Seat #1 is 200"}};
     for (const auto& [key, why] : refused) {
         SCOPED_TRACE(key);
         dialogs.questions.clear();

@@ -852,9 +852,25 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
     Click("SBar", "open"); // saves the open configuration first
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(dir / "Tracked.zra", bytes).ok());
+    const std::string sound = bytes;
+    // Random bytes in the tracking block: fields no window writes, so Open refuses the file by the
+    // configuration's name and the field.
     unsigned seed = 845u;
     for (size_t i = 8273; i < 8881; ++i)
         bytes[i] = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    ASSERT_TRUE(WriteFileAtomic(dir / "Tracked.zra", bytes).ok());
+    Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Tracked")));
+    dialogs.messages.clear();
+    Find<QPushButton>("cmdInit")->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().rfind("The configuration \"Tracked\" is damaged (", 0), 0u) << dialogs.messages.back();
+    // A set-up whose every field holds a value the windows write, but that the tracking window
+    // never leaves: the poor slug's rows set up, the rich slug's none. It opens, and the start and
+    // the tracking window speak of it.
+    bytes = sound;
+    bytes[8755] = 0;
+    bytes[8756] = 0;
     ASSERT_TRUE(WriteFileAtomic(dir / "Tracked.zra", bytes).ok());
     Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Tracked")));
     Find<QPushButton>("cmdInit")->click();

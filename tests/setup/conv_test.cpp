@@ -173,7 +173,9 @@ TEST(SeatTabs, CaptionsBurnAndRoundsLimit)
 
     struct Burn { int burn, decks, tabs, shufflePoint, expect; };
     const Burn burns[] = {{300, 6, 7, 312, 264}, {300, 6, 7, 200, 199}, {10, 6, 2, 234, 10},
-                          {60, 1, 2, 30, 29}, {50, 1, 2, 52, 34}};
+                          {60, 1, 2, 30, 29}, {50, 1, 2, 52, 34},
+                          // never below none: a shuffle point of 0, a shoe too small for the seats
+                          {5, 1, 2, 0, 0}, {5, 1, 12, 40, 0}};
     for (const Burn& b : burns)
         EXPECT_EQ(ClampBurnCards(b.burn, b.decks, b.tabs, b.shufflePoint), b.expect) << b.burn << "/" << b.decks;
 

@@ -542,6 +542,17 @@ TEST(Interlocks, ShoeLimitsForSixDecksAndSevenPlayers)
     EXPECT_EQ(p.m.text("Panel3D9"), "1.50");
 }
 
+// A stored configuration of one deck whose shuffle point (78 cards) lies past the deck: the
+// burn-card spinner stays at none instead of going negative, so the record keeps a burn the
+// configuration check takes.
+TEST(Interlocks, AShufflePointPastTheShoeBurnsNone)
+{
+    Pages p("lock-burn", ConfigSpec{.players = 3, .decks = 1, .shufflePoint = 78});
+    p.m.setSpin(9, 4);
+    EXPECT_EQ(p.m.spinMax(12), 0);
+    EXPECT_EQ(p.m.spin(12), 0);
+}
+
 // A typed number outside a spinner's range is refused with the range in the message; it never
 // becomes another number, and the spinner and its dependants keep their values.
 TEST(Interlocks, TypedSpinnerValuesOutsideTheRangeAreRefused)

@@ -295,6 +295,12 @@ TEST_F(VantorWindow, AssistantStandsAboveTheWindowInVantorMode)
     w->show();
     QApplication::processEvents();
     EXPECT_EQ(agent->parentWidget(), &owner);
+    // A window opened while the character was the active window stands on the character: the
+    // character keeps its owner rather than standing on a window of its own.
+    w.reset();
+    QWidget onCharacter(agent.get(), Qt::Window);
+    agent->standAbove(&onCharacter);
+    EXPECT_EQ(agent->parentWidget(), &owner);
 }
 
 // Every page has its caption, the archive page too.
