@@ -499,7 +499,8 @@ frmMDIChild* MainFrame::ReadBook(const std::string& path)
         s = Status::Error("Cannot read " + path + ": " + e.what());
     }
     if (!s) {
-        ShowMessage("Unable to load " + path, this);
+        // The reader's reason follows on its own line: which part of the file it could not take.
+        ShowMessage("Unable to load " + path + (s.message().empty() ? "" : "\n\n" + s.message()), this);
         return nullptr;
     }
     frmMDIChild* child = nullptr;

@@ -569,7 +569,9 @@ TEST_F(SheetCommands, WorkbookOfTwoSheetsIsSavedAndOpenedWhole)
     std::ofstream(dir / "bad.xlsx") << "PK damaged";
     dialogs.openPath = QString::fromStdString((dir / "bad.xlsx").string());
     f.OpenSheet();
-    EXPECT_EQ(dialogs.last(), "Unable to load " + (dir / "bad.xlsx").string());
+    // The message names the file and, after it, the reader's reason.
+    EXPECT_EQ(dialogs.last().rfind("Unable to load " + (dir / "bad.xlsx").string() + "\n\n", 0), 0u) << dialogs.last();
+    EXPECT_GT(dialogs.last().size(), ("Unable to load " + (dir / "bad.xlsx").string() + "\n\n").size());
     EXPECT_EQ(static_cast<int>(f.mdi->subWindowList().size()), windows);
 }
 

@@ -135,7 +135,9 @@ TEST_F(SheetWindows, StatisticsRowIsSummedFormattedSavedAndOpenedAgain)
     const int before = static_cast<int>(f.mdi->subWindowList().size());
     dialogs.openPath = QString::fromStdString((dir / "missing.xlsx").string());
     f.OpenSheet();
-    EXPECT_EQ(dialogs.last(), "Unable to load " + (dir / "missing.xlsx").string());
+    // The message names the file and, after it, the reader's reason.
+    EXPECT_EQ(dialogs.last().rfind("Unable to load " + (dir / "missing.xlsx").string() + "\n\n", 0), 0u) << dialogs.last();
+    EXPECT_GT(dialogs.last().size(), ("Unable to load " + (dir / "missing.xlsx").string() + "\n\n").size());
     EXPECT_EQ(static_cast<int>(f.mdi->subWindowList().size()), before);
 }
 
