@@ -215,7 +215,8 @@ TEST_F(VantorWindow, VantorModeRulesPageStoresIntoQVd)
 
 // In Vantor mode the window's own configuration QVd is checked as Open checks any: one field out of
 // its range (Decks 9 in QVd.zra, a True Count Divisor of 5 in QVd.cfa) is refused by the
-// configuration's name and the field, nothing of either file is taken, and opening writes nothing.
+// configuration's name and the field, nothing of either file is taken, and opening writes nothing;
+// the shipped QVd opens without a word.
 TEST_F(VantorWindow, VantorModeRefusesADamagedQVd)
 {
     ProgramState& st = State();
@@ -224,6 +225,13 @@ TEST_F(VantorWindow, VantorModeRefusesADamagedQVd)
     SimSetupRecord soundSetup;
     ASSERT_TRUE(ReadRecord(dir / "QVd.zra", 1, soundParam).ok());
     ASSERT_TRUE(ReadRecord(dir / "QVd.cfa", 1, soundSetup).ok());
+    // The QVd the program ships opens without a word.
+    {
+        dialogs.messages.clear();
+        auto w = Open();
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+        EXPECT_EQ(st.SimParam.Decks(), soundParam.Decks());
+    }
     struct Case {
         const char* what;
         size_t zraOffset, cfaOffset; // the byte set to `value` (0: none)
