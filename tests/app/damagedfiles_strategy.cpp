@@ -209,14 +209,15 @@ DamagedFileKind PlayingStrategyRow(bool extraColumns)
     return row;
 }
 
-// The attach window in its counting-by-inference mode, from the set-up page's "Attach Inference
-// Tables": it lists the file and attaches it to the seat.
-void AttachInference(DamagedFileTest& t, int16_t n, Seen& seen)
+// The attach window opened by a set-up page button ("cmdsys", "Attach a Strategy": the user
+// playing strategies; "cmdInf", "Attach Inference Tables": counting-by-inference tables): it lists
+// file n and attaches it to the seat.
+void AttachFrom(const char* button, DamagedFileTest& t, int16_t n, Seen& seen)
 {
     OpenWork(t);
     seen = Seen{};
     InWindow<frmsystems>(
-        Button("cmdInf"),
+        Button(button),
         [&seen, n](frmsystems& w) {
             QTreeWidgetItem* node = NodeOfKey(w.Tree(), std::to_string(n));
             seen.node = Text(node);
@@ -230,6 +231,8 @@ void AttachInference(DamagedFileTest& t, int16_t n, Seen& seen)
         },
         seen.strays);
 }
+
+void AttachInference(DamagedFileTest& t, int16_t n, Seen& seen) { AttachFrom("cmdInf", t, n, seen); }
 
 DamagedFileKind InferenceRow()
 {
@@ -328,27 +331,7 @@ DamagedFileKind BettingRow()
     return row;
 }
 
-// The playing-strategy attach window, from the set-up page's "Attach a Strategy": it lists the
-// user strategies and attaches strategy n to the seat.
-void AttachPlaying(DamagedFileTest& t, int16_t n, Seen& seen)
-{
-    OpenWork(t);
-    seen = Seen{};
-    InWindow<frmsystems>(
-        Button("cmdsys"),
-        [&seen, n](frmsystems& w) {
-            QTreeWidgetItem* node = NodeOfKey(w.Tree(), std::to_string(n));
-            seen.node = Text(node);
-            if (!node)
-                return;
-            w.SST_NodeClick(node);
-            w.cmdAttach_Click();
-            seen.opened = !w.isVisible();
-            if (w.isVisible())
-                w.close(); // refused: the dialog stays for another choice
-        },
-        seen.strays);
-}
+void AttachPlaying(DamagedFileTest& t, int16_t n, Seen& seen) { AttachFrom("cmdsys", t, n, seen); }
 
 // Acts on the next modal window of type W that opens while the caller waits in its own.
 template <typename W>
