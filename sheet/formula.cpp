@@ -1339,6 +1339,9 @@ private:
                 return {};
             const SheetFunction* fn = FindFunction(name);
             const bool elements = fn && (TakesArrays(*fn) || (array_ && TotalsArrays(*fn)));
+            // In an array formula MATCH searches an expression over ranges as the array of its
+            // values: INDEX(B1:B8,MATCH(1,(A1:A8=3)*(C1:C8="x"),0)).
+            const bool searched = fn && array_ && SearchesArrays(*fn);
             std::vector<Item> args;
             if (!eat(')')) {
                 do {
@@ -1347,7 +1350,7 @@ private:
                         args.push_back({{}, {}, true});
                         continue;
                     }
-                    Item arg = elements ? elementArgument() : expr();
+                    Item arg = elements || (searched && args.size() == 1) ? elementArgument() : expr();
                     // A reference back to a cell waiting on this one is a loop even where the
                     // function does not look at it.
                     for (const Range& area : FunctionArgs::AreasOf(arg)) {

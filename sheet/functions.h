@@ -104,6 +104,9 @@ bool TakesArrays(const SheetFunction& f);
 // Whether a function totals its arguments' numbers (SUM, AVERAGE, MAX, ...): in an array formula
 // it takes an expression over ranges as the array of its values, as SUMPRODUCT does everywhere.
 bool TotalsArrays(const SheetFunction& f);
+// Whether a function searches its second argument (MATCH): in an array formula it takes an
+// expression over ranges there as the array of its values.
+bool SearchesArrays(const SheetFunction& f);
 // Whether a function gives one of its arguments from the second on as it stands (IF, CHOOSE).
 bool GivesArgument(const SheetFunction& f);
 
