@@ -218,6 +218,12 @@ TEST(FieldTables, EachCoversItsRecordExactly)
         for (const auto& [from, to] : gaps)
             where += " " + std::to_string(from) + ".." + std::to_string(to);
         EXPECT_TRUE(gaps.empty()) << row.kind << ": bytes not covered once:" << where;
+        // The size of each table, kept in the test report: rows of the table and the values they cover.
+        size_t values = 0;
+        for (const FileField& f : row.fields)
+            values += f.count;
+        ::testing::Test::RecordProperty(row.id, std::to_string(row.fields.size()) + " fields, " + std::to_string(values) + " values, " +
+                                                    std::to_string(row.recordLength) + " bytes: " + row.kind);
     }
 }
 

@@ -624,3 +624,43 @@ TEST(Binding, SaveConfigWritesTheShownSeatOnly)
     EXPECT_EQ(env.S.i16(1499, s), -1);
     EXPECT_TRUE(ReadBack<SimSetupRecord>(env.file(".cfa")) == env.S);
 }
+
+// Whatever the set-up pages store, the configuration's field tables take when the files are read
+// again: every spinner at its minimum and its maximum, every entry of every list, each saved
+// through the pages' own store. A value a page stores that its table refuses would make the
+// user's own configuration unopenable.
+TEST(Binding, EveryValueThePagesStorePassesTheFieldTables)
+{
+    Env env("extremes");
+    MakeConfig({.seed = 11}, env.P, env.S);
+    env.form.ConfigOpen = -1;
+    env.form.getcfg();
+    SetupModel& m = env.form.model();
+    std::vector<std::string> keys;
+    for (const std::string& key : m.order())
+        if (const Control& c = m.byKey(key); c.kind == CtlKind::Spin || c.kind == CtlKind::Combo)
+            keys.push_back(key);
+    ASSERT_GT(keys.size(), 20u);
+    for (const std::string& key : keys) {
+        const Control c = m.byKey(key);
+        std::vector<int> values;
+        if (c.kind == CtlKind::Spin)
+            values = {c.min, c.max};
+        else
+            for (int i = 0; i < static_cast<int>(c.items.size()); ++i)
+                values.push_back(i);
+        for (int v : values) {
+            SCOPED_TRACE(key + " = " + std::to_string(v));
+            if (c.kind == CtlKind::Spin)
+                m.setSpin(c.index, v, c.name);
+            else
+                m.setListIndex(c.name, c.index, v);
+            env.messages.clear();
+            env.form.SaveConfig();
+            const SimParamRecord p = ReadBack<SimParamRecord>(env.file(".zra"));
+            const SimSetupRecord s = ReadBack<SimSetupRecord>(env.file(".cfa"));
+            EXPECT_EQ(SimParamFieldProblem(p), "");
+            EXPECT_EQ(SimSetupFieldProblem(s), "");
+        }
+    }
+}

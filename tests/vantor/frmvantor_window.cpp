@@ -213,6 +213,65 @@ TEST_F(VantorWindow, VantorModeRulesPageStoresIntoQVd)
     EXPECT_TRUE(w->optx[17]->isChecked());  // the page as the lookup left it
 }
 
+// In Vantor mode the window's own configuration QVd is checked as Open checks any: one field out of
+// its range (Decks 9 in QVd.zra, a True Count Divisor of 5 in QVd.cfa) is refused by the
+// configuration's name and the field, nothing of either file is taken, and opening writes nothing;
+// the shipped QVd opens without a word.
+TEST_F(VantorWindow, VantorModeRefusesADamagedQVd)
+{
+    ProgramState& st = State();
+    st.VantorMode = -1;
+    SimParamRecord soundParam;
+    SimSetupRecord soundSetup;
+    ASSERT_TRUE(ReadRecord(dir / "QVd.zra", 1, soundParam).ok());
+    ASSERT_TRUE(ReadRecord(dir / "QVd.cfa", 1, soundSetup).ok());
+    // The QVd the program ships opens without a word.
+    {
+        dialogs.messages.clear();
+        auto w = Open();
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+        EXPECT_EQ(st.SimParam.Decks(), soundParam.Decks());
+    }
+    struct Case {
+        const char* what;
+        size_t zraOffset, cfaOffset; // the byte set to `value` (0: none)
+        uint8_t value;
+        const char* field;
+    } const cases[] = {
+        {"Decks 9", 1147, 0, 9, "Decks is 9"},
+        {"a True Count Divisor of 5", 0, 1555, 5, "the True Count Divisor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimParamRecord param = soundParam;
+        SimSetupRecord setup = soundSetup;
+        if (c.zraOffset != 0)
+            param.raw()[c.zraOffset] = c.value;
+        if (c.cfaOffset != 0)
+            setup.raw()[c.cfaOffset] = c.value;
+        ASSERT_TRUE(WriteRecord(dir / "QVd.zra", 1, param).ok());
+        ASSERT_TRUE(WriteRecord(dir / "QVd.cfa", 1, setup).ok());
+        std::string zraBefore, cfaBefore;
+        ASSERT_TRUE(ReadWholeFile(dir / "QVd.zra", zraBefore).ok());
+        ASSERT_TRUE(ReadWholeFile(dir / "QVd.cfa", cfaBefore).ok());
+        st.SimParam = SimParamRecord{};
+        st.SimSetup = SimSetupRecord{};
+        dialogs.messages.clear();
+        auto w = Open();
+        bool refused = false;
+        for (const std::string& m : dialogs.messages)
+            refused = refused || (m.find("\"QVd\" is damaged") != std::string::npos && m.find(c.field) != std::string::npos);
+        EXPECT_TRUE(refused) << (dialogs.messages.empty() ? std::string("nothing said") : dialogs.messages.front());
+        EXPECT_EQ(st.SimParam.Decks(), 0);
+        EXPECT_EQ(st.SimSetup.TCBasis(0), 0);
+        w.reset();
+        std::string zraAfter, cfaAfter;
+        ASSERT_TRUE(ReadWholeFile(dir / "QVd.zra", zraAfter).ok());
+        ASSERT_TRUE(ReadWholeFile(dir / "QVd.cfa", cfaAfter).ok());
+        EXPECT_TRUE(zraAfter == zraBefore && cfaAfter == cfaBefore);
+    }
+}
+
 // In Vantor mode the window reads its custom true-count tables from ctc.def: the seat's own column
 // when it has one, else the ten-row default; a column of another seat does not stand in for it. A
 // file that holds no tables the window writes is refused by its name and nothing of it is kept.

@@ -29,6 +29,7 @@
 #include "platform/assistant.h"
 #include "platform/sound.h"
 #include "platform/transition.h"
+#include "records/configfiles.h"
 #include "records/strategy.h"
 #include "records/strategyfile.h"
 #include "vantor/resultsfile.h"
@@ -486,10 +487,16 @@ void frmVantor::Form_Load()
     ProgramState& st = st_;
     if (st.VantorMode) {
         configName_ = "QVd";
-        if (Status s = ReadRecord(ResolveInFolder(st.DataFolder, "QVd.zra"), 1, st.SimParam); !s)
+        // QVd is checked as Open checks any configuration: a damaged one is refused by its field
+        // and nothing of it is taken, as when its files are missing.
+        if (Status s = CheckConfiguration(st.DataFolder, configName_); !s) {
             ShowMessage(s.message(), this);
-        if (Status s = ReadRecord(ResolveInFolder(st.DataFolder, "QVd.cfa"), 1, st.SimSetup); !s)
-            ShowMessage(s.message(), this);
+        } else {
+            if (Status s = ReadRecord(ResolveInFolder(st.DataFolder, "QVd.zra"), 1, st.SimParam); !s)
+                ShowMessage(s.message(), this);
+            if (Status s = ReadRecord(ResolveInFolder(st.DataFolder, "QVd.cfa"), 1, st.SimSetup); !s)
+                ShowMessage(s.message(), this);
+        }
         if (Status s = LoadVantorCustomTable(st.DataFolder, std::clamp<int>(st.ChartSeat, 0, 6), customTable_, st.SimParam);
             !s)
             ShowMessage(s.message(), this);
