@@ -683,15 +683,21 @@ public:
     {
         if (!element_.on)
             return Value::Num(row ? r.r1 : r.c1);
-        noteShape(r);
+        // ROW gives a column of row numbers and COLUMN a row of column numbers (ROW(A1:C3) is 1, 2
+        // and 3 down one column): the range gives the argument its size along that line alone.
         const int n = row ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
         const int at = row ? element_.row : element_.col;
         if (n == 1)
             return Value::Num(row ? r.r1 : r.c1);
+        (row ? element_.rows : element_.cols) = std::max(row ? element_.rows : element_.cols, n);
         if (at >= n) {
             element_.pastEnd = true;
             return Value::Err("#N/A");
         }
+        // Each row of places has a row number of its own: no row stands for the ones after it,
+        // as rows reading only empty cells do.
+        if (row)
+            element_.held = true;
         return Value::Num((row ? r.r1 : r.c1) + at);
     }
     // The cells a reference written as a text names (FunctionArgs::reference).
@@ -1333,6 +1339,9 @@ private:
                 return {};
             const SheetFunction* fn = FindFunction(name);
             const bool elements = fn && (TakesArrays(*fn) || (array_ && TotalsArrays(*fn)));
+            // In an array formula MATCH searches an expression over ranges as the array of its
+            // values: INDEX(B1:B8,MATCH(1,(A1:A8=3)*(C1:C8="x"),0)).
+            const bool searched = fn && array_ && SearchesArrays(*fn);
             std::vector<Item> args;
             if (!eat(')')) {
                 do {
@@ -1341,7 +1350,7 @@ private:
                         args.push_back({{}, {}, true});
                         continue;
                     }
-                    Item arg = elements ? elementArgument() : expr();
+                    Item arg = elements || (searched && args.size() == 1) ? elementArgument() : expr();
                     // A reference back to a cell waiting on this one is a loop even where the
                     // function does not look at it.
                     for (const Range& area : FunctionArgs::AreasOf(arg)) {
@@ -1905,9 +1914,11 @@ const std::vector<ExampleCell>& FunctionExampleCells()
 
 bool IsSheetFunction(std::string_view upperName) { return FindFunction(upperName) != nullptr; }
 
-std::vector<std::string> FunctionsLacking(std::string_view formula)
+namespace {
+
+// Calls f(name) with the name, in upper case, of each function a formula calls, in order.
+template <class F> void ForEachCall(std::string_view formula, F f)
 {
-    std::vector<std::string> out;
     for (size_t i = 0; i < formula.size();) {
         const char c = formula[i];
         if (c == '"' || c == '\'') {
@@ -1926,20 +1937,38 @@ std::vector<std::string> FunctionsLacking(std::string_view formula)
         size_t q = end;
         while (q < formula.size() && formula[q] == ' ')
             ++q;
-        if (q < formula.size() && formula[q] == '(') {
-            std::string name = Upper(formula.substr(i, end - i));
-            if (!IsSheetFunction(name)) {
-                // Newer functions as workbook files write them: "_xlfn.CONCAT", "_xlfn._xlws.SORT".
-                for (const std::string_view prefix : {"_XLFN.", "_XLWS."})
-                    if (name.compare(0, prefix.size(), prefix) == 0)
-                        name.erase(0, prefix.size());
-                if (std::find(out.begin(), out.end(), name) == out.end())
-                    out.push_back(std::move(name));
-            }
-        }
+        if (q < formula.size() && formula[q] == '(')
+            f(Upper(formula.substr(i, end - i)));
         i = end;
     }
+}
+
+} // namespace
+
+std::vector<std::string> FunctionsLacking(std::string_view formula)
+{
+    std::vector<std::string> out;
+    ForEachCall(formula, [&](std::string name) {
+        if (IsSheetFunction(name))
+            return;
+        // Newer functions as workbook files write them: "_xlfn.CONCAT", "_xlfn._xlws.SORT".
+        for (const std::string_view prefix : {"_XLFN.", "_XLWS."})
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                name.erase(0, prefix.size());
+        if (std::find(out.begin(), out.end(), name) == out.end())
+            out.push_back(std::move(name));
+    });
     return out;
+}
+
+bool FunctionArgs::holdsSubtotal(const Range& r, int row, int col) const
+{
+    const Worksheet& s = ev_.sheet(r);
+    if (!s.HasFormula(row, col))
+        return false;
+    bool found = false;
+    ForEachCall(s.Formula(row, col), [&](const std::string& name) { found = found || name == "SUBTOTAL"; });
+    return found;
 }
 
 // ---------------------------------------------------------------------------------------------

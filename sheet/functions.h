@@ -104,6 +104,9 @@ bool TakesArrays(const SheetFunction& f);
 // Whether a function totals its arguments' numbers (SUM, AVERAGE, MAX, ...): in an array formula
 // it takes an expression over ranges as the array of its values, as SUMPRODUCT does everywhere.
 bool TotalsArrays(const SheetFunction& f);
+// Whether a function searches its second argument (MATCH): in an array formula it takes an
+// expression over ranges there as the array of its values.
+bool SearchesArrays(const SheetFunction& f);
 // Whether a function gives one of its arguments from the second on as it stands (IF, CHOOSE).
 bool GivesArgument(const SheetFunction& f);
 
@@ -189,7 +192,8 @@ public:
     int formulaCol() const;
     // The row (`row`) or column of range `r` a function of the place takes (ROW, COLUMN): inside
     // an argument worked out element by element, the row or column of `r` at the place at hand
-    // (#N/A past its end; the range gives the argument its shape); elsewhere its first.
+    // (#N/A past its end; the range gives the argument its size along that line); elsewhere its
+    // first.
     Value lineAt(const Range& r, bool row);
     // The cells a reference written as a text names, on the formula's sheet or the sheet it names
     // ("B3", "Data!A1:A6", "'My sheet'!C2", a defined name; with `a1` false "R2C3", "R[1]C[-1]"
@@ -197,6 +201,8 @@ public:
     std::optional<Range> reference(const std::string& text, bool a1) const;
     // Whether a row of the sheet of `r` is hidden.
     bool rowHidden(const Range& r, int row) const;
+    // Whether the cell at (row, col) of the sheet of `r` holds a formula calling SUBTOTAL.
+    bool holdsSubtotal(const Range& r, int row, int col) const;
 
     // A function that gives a reference (INDEX, CHOOSE, IF) hands it over as its result with
     // these, so that it can stand as a range argument or as either end of a range: the range, or

@@ -163,7 +163,10 @@ Value Match(FunctionArgs& a)
     if (v.kind == Value::Error)
         return v;
     const std::optional<Range>& r = a.range(1);
-    if (!r)
+    // An array of one row or one column (in an array formula) is searched as a range is.
+    const FunctionArgs::Item& searched = a.item(1);
+    const bool array = !r && !searched.array.empty();
+    if (!r && !array)
         return a.isUnion(1) || a.value(1).kind == Value::Error ? a.notRange(1) : Value::Err("#N/A");
     int type = 1;
     if (a.size() > 2) {
@@ -172,10 +175,12 @@ Value Match(FunctionArgs& a)
             return t;
         type = t.number > 0 ? 1 : t.number < 0 ? -1 : 0;
     }
-    if ((r->r1 != r->r2 && r->c1 != r->c2) || v.kind == Value::Empty)
+    if (array ? searched.arrayRows > 1 && searched.arrayCols > 1 : r->r1 != r->r2 && r->c1 != r->c2)
         return Value::Err("#N/A");
-    const bool row = r->r1 == r->r2;
-    const long at = Lookup(v, Line(a, *r, row, row ? r->r1 : r->c1), type);
+    if (v.kind == Value::Empty)
+        return Value::Err("#N/A");
+    const bool row = !array && r->r1 == r->r2;
+    const long at = Lookup(v, array ? searched.array : Line(a, *r, row, row ? r->r1 : r->c1), type);
     return at < 0 ? Value::Err("#N/A") : Value::Num(static_cast<double>(at + 1));
 }
 
@@ -384,6 +389,7 @@ Value LookupFn(FunctionArgs& a)
 } // namespace
 
 bool GivesArgument(const SheetFunction& f) { return f.eval == If || f.eval == Choose; }
+bool SearchesArrays(const SheetFunction& f) { return f.eval == Match; }
 
 std::span<const SheetFunction> LookupFunctions()
 {

@@ -669,7 +669,8 @@ Value AverageIfs(FunctionArgs& a) { return Conditional(a, Tally::Average, true);
 
 // SUBTOTAL: function_num 1 to 11 (AVERAGE, COUNT, COUNTA, MAX, MIN, PRODUCT, STDEV, STDEVP, SUM,
 // VAR, VARP) over the cells of the references, for 101 to 111 leaving out the hidden rows. Every
-// argument after the first is a reference.
+// argument after the first is a reference. Cells holding a SUBTOTAL of their own are left out, so
+// that a grand total over rows with subtotals among them counts each figure once.
 Value Subtotal(FunctionArgs& a)
 {
     const Value kind = a.number(0);
@@ -688,8 +689,8 @@ Value Subtotal(FunctionArgs& a)
         if (areas.empty())
             return a.notRange(i);
         for (const Range& r : areas)
-            a.eachCell(r, [&](int row, int, const Value& v) {
-                if (visibleOnly && a.rowHidden(r, row))
+            a.eachCell(r, [&](int row, int col, const Value& v) {
+                if ((visibleOnly && a.rowHidden(r, row)) || a.holdsSubtotal(r, row, col))
                     return true;
                 filled += v.kind == Value::Empty ? 0 : 1;
                 if (v.kind == Value::Number)
@@ -790,7 +791,7 @@ std::span<const SheetFunction> MathFunctions()
         {"SQRT", 1, 1, Sqrt, "number", "The square root of the number; #NUM! for a negative number.", "SQRT(16)", "4"},
         {"STDEV", 1, kMany, StDev, "number1, number2, ...", "The standard deviation of the numbers as a sample (n - 1 in the divisor); #DIV/0! for fewer than two.", "STDEV(2,4,6)", "2"},
         {"STDEVP", 1, kMany, StDevP, "number1, number2, ...", "The standard deviation of the numbers as a whole population (n in the divisor).", "STDEVP(2,4,4,4,5,5,7,9)", "2"},
-        {"SUBTOTAL", 2, kMany, Subtotal, "function_num, range1, range2, ...", "A total of the ranges' numbers by function_num: 1 AVERAGE, 2 COUNT, 3 COUNTA, 4 MAX, 5 MIN, 6 PRODUCT, 7 STDEV, 8 STDEVP, 9 SUM, 10 VAR, 11 VARP; 101 to 111 the same without the hidden rows.", "SUBTOTAL(9,C2:C5)", "300"},
+        {"SUBTOTAL", 2, kMany, Subtotal, "function_num, range1, range2, ...", "A total of the ranges' numbers by function_num: 1 AVERAGE, 2 COUNT, 3 COUNTA, 4 MAX, 5 MIN, 6 PRODUCT, 7 STDEV, 8 STDEVP, 9 SUM, 10 VAR, 11 VARP; 101 to 111 the same without the hidden rows; cells holding a SUBTOTAL are left out.", "SUBTOTAL(9,C2:C5)", "300"},
         {"SUM", 1, kMany, Sum, "number1, number2, ...", "The total of the numbers; texts and empty cells of a range are left out.", "SUM(1,2,3.5)", "6.5"},
         {"SUMIF", 2, 3, SumIf, "range, criteria, sum_range", "The total of the numbers of sum_range (or of range) in the places where range meets the criteria (as in COUNTIF).", "SUMIF(B2:B5,\">0\",C2:C5)", "220"},
         {"SUMIFS", 3, kMany, SumIfs, "sum_range, range1, criteria1, range2, criteria2, ...", "The total of the numbers of sum_range in the places where every range meets its criteria (as in COUNTIF); the ranges have one shape.", "SUMIFS(C2:C5,B2:B5,\">0\")", "220"},

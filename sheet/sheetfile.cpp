@@ -1670,6 +1670,7 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
     // (kept) and what saving leaves out.
     auto bookParts = std::make_shared<Worksheet::BookParts>();
     ReadBookParts(path, bookXml, ReadRelations(path, "xl/workbook.xml"), *bookParts);
+    bookParts->file = path.string();
     if (entries.empty())
         entries.push_back({"Sheet1", "xl/worksheets/sheet1.xml"}); // a workbook without its index part
 

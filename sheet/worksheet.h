@@ -534,6 +534,9 @@ public:
         };
         std::vector<Link> links;
         std::vector<std::string> notKept;
+        // The workbook file they were read from: saving over it names what it leaves out, also
+        // once the workbook stands for another file (saved as CSV).
+        std::string file;
     };
     std::shared_ptr<BookParts> FileParts;
 

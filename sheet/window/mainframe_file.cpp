@@ -456,9 +456,13 @@ bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, con
         sheets.push_back(&c.Page(i).ws);
 
     // Saving over the workbook file the sheets were read from names first what of the file the
-    // worksheet does not keep, and offers to save under another name instead.
-    std::error_code same;
-    if (type == sheet::kFileXlsx && std::filesystem::equivalent(path, c.sheet().TableName, same)) {
+    // worksheet does not keep, and offers to save under another name instead; so does Save As
+    // back over that file once the workbook was saved as CSV.
+    const bool overRead = SameFile(path, c.sheet().TableName) ||
+                          std::any_of(sheets.begin(), sheets.end(), [&](const sheet::Worksheet* ws) {
+                              return ws->FileParts && !ws->FileParts->file.empty() && SameFile(path, ws->FileParts->file);
+                          });
+    if (type == sheet::kFileXlsx && overRead) {
         if (const std::string parts = sheet::PartsNotKept(sheets, path); !parts.empty()) {
             const int answer = Dialogs().questionYesNoCancel(this, "RaVavuvo", QString::fromStdString(parts));
             if (answer == 0)

@@ -260,6 +260,16 @@ const std::vector<RefCase> kReferenceFunctions = {
     {"SUMPRODUCT(ROW(A1:A5)*B1:B5)", "550"},
     {"SUMPRODUCT((COLUMN(A1:D1)>2)*1,A1:D1)", "2"},
     {"SUMPRODUCT(ROW(A1:A5)*B1:B3)", "#N/A"},
+    // ROW of a range is a column of row numbers, COLUMN a row of column numbers, also where no
+    // cell is read beside them.
+    {"SUMPRODUCT(ROW(A1:A3))", "6"},
+    {"SUMPRODUCT(ROW(A2:A4)*1)", "9"},
+    {"SUMPRODUCT(ROW(A1:A3),A1:A3)", "14"},
+    {"SUMPRODUCT(--(MOD(ROW(A1:A8),2)=0),B1:B8)", "200"},
+    {"SUMPRODUCT(ROW(A1:A3)+COLUMN(A1:C1))", "36"},
+    {"SUMPRODUCT(ROW(A1:B3))", "6"},
+    {"SUMPRODUCT(COLUMN(A1:C2))", "6"},
+    {"SUMPRODUCT(ROW(A1:C1))", "1"},
     {"SUM(OFFSET(A1,1,1,2,2))", "50"},
     {"SUM(OFFSET(Total,1,0,2))", "500"},
     {"SUM(A1:OFFSET(A1,2,0))", "6"},
@@ -465,7 +475,8 @@ TEST(FormulaReferences, AnEmptyCriterionCellStandsForZero) { ExpectCases(kEmptyC
 TEST(FormulaReferences, ReferenceAndLookupFunctions) { ExpectCases(kReferenceFunctions); }
 
 // SUBTOTAL of 101 to 111 leaves the hidden rows out, 1 to 11 takes them; a cell holding a
-// subtotal of its own is taken as any other, as other spreadsheets take it.
+// subtotal of its own is left out, so that a grand total counts each figure once, as other
+// spreadsheets count it.
 TEST(FormulaReferences, SubtotalLeavesOutHiddenRows)
 {
     Worksheet ws;
@@ -475,7 +486,9 @@ TEST(FormulaReferences, SubtotalLeavesOutHiddenRows)
     ws.SetRowsHidden(2, 3, true);
     const std::pair<const char*, const char*> cases[] = {
         {"SUBTOTAL(109,A1:A6)", "16"}, {"SUBTOTAL(9,A1:A6)", "21"},    {"SUBTOTAL(102,A1:A6)", "4"},
-        {"SUBTOTAL(104,A1:A3)", "1"},  {"SUBTOTAL(109,A1:A7)", "37"},  {"SUBTOTAL(101,A2:A3)", "#DIV/0!"},
+        {"SUBTOTAL(104,A1:A3)", "1"},  {"SUBTOTAL(109,A1:A7)", "16"},  {"SUBTOTAL(101,A2:A3)", "#DIV/0!"},
+        {"SUBTOTAL(9,A1:A7)", "21"},   {"SUBTOTAL(3,A1:A7)", "6"},     {"SUBTOTAL(9,A5:A6,A7)", "11"},
+        {"SUM(A1:A7)", "42"},
     };
     for (const auto& [formula, shown] : cases) {
         ws.SetEntry(1, 3, std::string("=") + formula);

@@ -311,6 +311,11 @@ TEST(ArrayFormulas, TotalsOfArraysAsOtherSpreadsheetsGiveThem)
         {"{=SUM(IFERROR(1/(A1:A5-3),0))}", "0"},
         {"{=COUNT(IF(A1:A5>1,A1:A5))}", "4"},
         {"{=INDEX(B1:B5,MATCH(3,A1:A5,0))}", "30"},
+        // MATCH searches an expression over ranges: a lookup on two conditions.
+        {"{=INDEX(B1:B5,MATCH(1,(A1:A5>1)*(B1:B5>=30),0))}", "30"},
+        {"{=MATCH(1,(A1:A5>9)*1,0)}", "#N/A"},
+        {"{=MATCH(1,IF(A1:A5=4,1,0),0)}", "4"},
+        {"{=MATCH(2,A1:B5*1,0)}", "#N/A"},
         {"{=SUM((A1:A5>2)*1)}", "3"},
         {"{=SUMPRODUCT(A1:A5,B1:B5)}", "550"},
         {"{=LARGE(A1:A5*B1:B5,2)}", "160"},

@@ -123,6 +123,31 @@ TEST_F(SaveOver, SavingOverAnotherProgramsWorkbookNamesWhatItLeavesOutFirst)
     EXPECT_EQ(back[2].TabState, sheet::kSheetHidden);
 }
 
+// Saved as CSV first, the workbook stands for the CSV file; Save As back over the workbook file it
+// was read from still names what that file holds and would lose, and Cancel leaves it as it was.
+TEST_F(SaveOver, SaveAsBackOverTheWorkbookAfterACsvNamesWhatItLeavesOut)
+{
+    const fs::path book = Fixture("lobook.xlsx");
+    const std::string original = Bytes(book);
+    MainFrame& f = Frame();
+    frmMDIChild* c = OpenFile(f, book);
+    ASSERT_NE(c, nullptr);
+    dialogs.savePath = QString::fromStdString((dir / "lobook.csv").string());
+    dialogs.yes = true;
+    f.MenuCommand("mnuFileSaveAs");
+    ASSERT_EQ(c->sheet().TableName, (dir / "lobook.csv").string());
+    const size_t before = dialogs.questions.size();
+    dialogs.savePath = QString::fromStdString(book.string());
+    dialogs.yesNoCancel = -1;
+    f.MenuCommand("mnuFileSaveAs");
+    ASSERT_EQ(dialogs.questions.size(), before + 1);
+    EXPECT_NE(dialogs.questions.back().find(book.string() + " holds what this worksheet does not keep; saving over it leaves out:\n- "
+                                            "sheet \"Sheet1\": a note on C1"),
+              std::string::npos)
+        << dialogs.questions.back();
+    EXPECT_EQ(Bytes(book), original);
+}
+
 // The names of that workbook in Define Name: those LibreOffice hides (its autofilter's) stay out of
 // the list; formulas use them all the same.
 TEST_F(SaveOver, DefineNameListsNoHiddenName)
