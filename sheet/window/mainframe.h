@@ -200,6 +200,8 @@ private:
     // The worksheet window of the workbook read from or last saved to `path` (the same file by
     // whatever path), brought forward and made active; false when no window holds that file.
     bool BringFileForward(const QString& path);
+    // The window holding the file at path, other than `except`; none when no window holds it.
+    QMdiSubWindow* WindowOfFile(const QString& path, const frmMDIChild* except = nullptr) const;
     // The help tools of the menu band and the toolbar; false when `key` is none of them.
     bool HelpCommand(const std::string& key);
     // Where the frame opens: at the top left corner of the screen, as large as the screen allows.

@@ -197,6 +197,12 @@ int MainFrame::SaveSheetAs(frmMDIChild* child)
     const int fileType = ext == ".csv" ? sheet::kFileCsv : ext == ".xlsx" ? sheet::kFileXlsx : type == csv ? sheet::kFileCsv : sheet::kFileXlsx;
     if (ext != ".csv" && ext != ".xlsx")
         path += fileType == sheet::kFileCsv ? ".csv" : ".xlsx";
+    // A file another window holds stays that window's: two windows over one file would each
+    // write over what the other saved.
+    if (WindowOfFile(QString::fromStdString(path.string()), c)) {
+        ShowMessage(path.string() + " is open in another window. Close that window first, or save under another name.", this);
+        return 2;
+    }
     WriteBook(*c, path.string(), fileType, "Unable to write ");
     return 0;
 }

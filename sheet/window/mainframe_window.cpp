@@ -52,7 +52,7 @@ void MainFrame::ArrangeIcons()
     }
 }
 
-bool MainFrame::BringFileForward(const QString& path)
+QMdiSubWindow* MainFrame::WindowOfFile(const QString& path, const frmMDIChild* except) const
 {
     // The same file by any spelling of its path: through links and "..", in its real case.
     auto same = [](const QFileInfo& a, const QFileInfo& b) {
@@ -63,16 +63,25 @@ bool MainFrame::BringFileForward(const QString& path)
     for (QMdiSubWindow* sub : mdi->subWindowList()) {
         auto* c = qobject_cast<frmMDIChild*>(sub->widget());
         // A workbook never saved ("F1Book...") has no file.
-        if (!c || c->sheet().TableName.rfind("F1Book", 0) == 0 ||
+        if (!c || c == except || c->sheet().TableName.rfind("F1Book", 0) == 0 ||
             !same(QFileInfo(QString::fromStdString(c->sheet().TableName)), wanted))
             continue;
-        if (sub->isMinimized())
-            sub->showMaximized();
-        mdi->setActiveSubWindow(sub);
-        c->ss->setFocus();
-        return true;
+        return sub;
     }
-    return false;
+    return nullptr;
+}
+
+bool MainFrame::BringFileForward(const QString& path)
+{
+    QMdiSubWindow* sub = WindowOfFile(path);
+    if (!sub)
+        return false;
+    if (sub->isMinimized())
+        sub->showMaximized();
+    mdi->setActiveSubWindow(sub);
+    if (auto* c = qobject_cast<frmMDIChild*>(sub->widget()))
+        c->ss->setFocus();
+    return true;
 }
 
 void MainFrame::WindowMenuOpening()

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "base/recordfile.h"
 #include "sheet/window/didoraz.h"
 #include "sheet/window/mainframe_parts.h"
 #include "sheet/window/sheetmodel.h"
@@ -219,6 +220,37 @@ TEST_F(AskedChanges, OpeningAnOpenWorkbookBringsItsWindowForward)
     ASSERT_EQ(f.mdi->subWindowList().size(), 2);
     EXPECT_EQ(f.ActiveSheet()->Entry(1, 1), "saved");
     EXPECT_EQ(f.ActiveSheet()->Entry(2, 1), "");
+
+    // Save As over a file another window holds is refused by name and writes nothing; over the
+    // window's own file it saves.
+    frmMDIChild* bookWindow = f.ActiveChild();
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(dir / "book.xlsx", before).ok());
+    frmMDIChild* third = Sheet(f);
+    third->sheet().SetEntry(1, 1, "from the third window");
+    dialogs.messages.clear();
+    for (const fs::path& over : {dir / "book.xlsx", dir / "link" / "book"}) {
+        SCOPED_TRACE(over.string());
+        dialogs.savePath = QString::fromStdString(over.string());
+        f.MenuCommand("mnuFileSaveAs");
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_NE(dialogs.last().find("is open in another window"), std::string::npos) << dialogs.last();
+        std::string after;
+        ASSERT_TRUE(ReadWholeFile(dir / "book.xlsx", after).ok());
+        EXPECT_TRUE(after == before);
+        EXPECT_NE(third->sheet().TableName, (dir / "book.xlsx").string());
+    }
+    for (QMdiSubWindow* s : f.mdi->subWindowList())
+        if (s->widget() == bookWindow)
+            f.mdi->setActiveSubWindow(s);
+    bookWindow->sheet().SetEntry(3, 1, "its own");
+    dialogs.messages.clear();
+    dialogs.savePath = QString::fromStdString((dir / "book.xlsx").string());
+    f.MenuCommand("mnuFileSaveAs");
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(dir / "book.xlsx", after).ok());
+    EXPECT_FALSE(after == before);
 }
 
 // Ctrl+End goes to the last used cell: the last row and the last column that hold anything, A1 on
