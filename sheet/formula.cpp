@@ -1240,6 +1240,14 @@ private:
         const char c = f_[pos_];
         if (c == '(')
             return parenthesis();
+        // An array constant ({1,2;3,4}) is not computed here: the cell shows what a workbook file
+        // held with its formula, as for a function the worksheet lacks.
+        if (c == '{') {
+            lacking_ = true;
+            fail("#NAME?");
+            pos_ = f_.size();
+            return {};
+        }
         if (c == '"') {
             const size_t end = QuotedTextEnd(f_, pos_);
             if (end == std::string_view::npos) {
@@ -1959,6 +1967,23 @@ std::vector<std::string> FunctionsLacking(std::string_view formula)
             out.push_back(std::move(name));
     });
     return out;
+}
+
+bool HoldsArrayConstant(std::string_view formula)
+{
+    for (size_t i = 0; i < formula.size(); ++i) {
+        const char c = formula[i];
+        if (c == '{')
+            return true;
+        if (c == '"' || c == '\'') {
+            // A text, or a sheet's name in quotes, may hold a brace of its own.
+            size_t k = i + 1;
+            while (k < formula.size() && !(formula[k] == c && (k + 1 >= formula.size() || formula[k + 1] != c)))
+                k += formula[k] == c ? 2 : 1;
+            i = k;
+        }
+    }
+    return false;
 }
 
 bool FunctionArgs::holdsSubtotal(const Range& r, int row, int col) const

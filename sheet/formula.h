@@ -104,6 +104,8 @@ bool IsSheetFunction(std::string_view upperName);
 // The functions a formula calls that are not among them, each once in order of its first call,
 // without the prefix workbook files write before newer functions ("_xlfn.CONCAT" is CONCAT).
 std::vector<std::string> FunctionsLacking(std::string_view formula);
+// Whether a formula holds an array constant ({1,2;3,4}), which the worksheet does not compute.
+bool HoldsArrayConstant(std::string_view formula);
 
 // The small table of results the examples of SheetFunctions work on: a cell and its entry each.
 struct ExampleCell {

@@ -1133,7 +1133,7 @@ void SetFileFormula(Worksheet& out, int row, int col, const std::string& formula
     } else {
         out.SetFormula(row, col, formula);
     }
-    if (value.empty() || (!several && FunctionsLacking(formula).empty()))
+    if (value.empty() || (!several && FunctionsLacking(formula).empty() && !HoldsArrayConstant(formula)))
         return;
     if (type == "b")
         out.SetHeldValue(row, col, Value::Bool(value == "1" || value == "true"));
@@ -1195,7 +1195,8 @@ void ReadHeldXml(const QByteArray& xml, Worksheet& ws)
 // What the notice on opening says of the formulas of a sheet the worksheet does not compute:
 // the functions it lacks, and the array formulas over several cells, which keep the values the
 // file held.
-std::string FormulasNotComputed(const std::vector<std::string>& lacking, const std::vector<std::string>& arrays)
+std::string FormulasNotComputed(const std::vector<std::string>& lacking, const std::vector<std::string>& arrays,
+                                const std::vector<std::string>& constants)
 {
     std::string n;
     auto list = [](const std::vector<std::string>& items, size_t most) {
@@ -1210,6 +1211,10 @@ std::string FormulasNotComputed(const std::vector<std::string>& lacking, const s
         n = "This worksheet does not compute the function" + std::string(lacking.size() == 1 ? " " : "s ") + list(lacking, 12) +
             ": the cells using " + (lacking.size() == 1 ? "it" : "them") +
             " show the values the file held, and Save writes their formulas for the program that opens the file to compute.";
+    if (!constants.empty())
+        n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute array constants such as {1,2}, used at " +
+             list(constants, 6) + ": " + (constants.size() == 1 ? "that cell shows" : "those cells show") +
+             " the values the file held, and Save writes their formulas for the program that opens the file to compute.";
     const bool one = arrays.size() == 1;
     if (!arrays.empty())
         n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute the array formula" + (one ? "" : "s") +
@@ -1218,11 +1223,14 @@ std::string FormulasNotComputed(const std::vector<std::string>& lacking, const s
     return n;
 }
 
-void FormulaNotes(const Worksheet& ws, std::vector<std::string>& lacking, std::vector<std::string>& arrays)
+void FormulaNotes(const Worksheet& ws, std::vector<std::string>& lacking, std::vector<std::string>& arrays,
+                  std::vector<std::string>& constants)
 {
     ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
         if (!ws.HasFormula(r, c))
             return true;
+        if (HoldsArrayConstant(ws.Formula(r, c)))
+            constants.push_back(SheetRefName(ws.Name) + "!" + RefText(r, c));
         for (std::string& f : FunctionsLacking(ws.Formula(r, c)))
             if (std::find(lacking.begin(), lacking.end(), f) == lacking.end())
                 lacking.push_back(std::move(f));
@@ -1674,7 +1682,7 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
     if (entries.empty())
         entries.push_back({"Sheet1", "xl/worksheets/sheet1.xml"}); // a workbook without its index part
 
-    std::vector<std::string> notes, lacking, arrays;
+    std::vector<std::string> notes, lacking, arrays, constants;
     const std::vector<std::string> names = DistinctSheetNames(entries, notes);
     std::vector<Worksheet> out;
     for (const Entry& e : entries) {
@@ -1703,7 +1711,7 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         QByteArray heldXml;
         ReadPart(path, HeldPartName(static_cast<int>(out.size()) + 1).c_str(), heldXml, false);
         ReadHeldXml(heldXml, ws);
-        FormulaNotes(ws, lacking, arrays);
+        FormulaNotes(ws, lacking, arrays, constants);
         if (cut > 0)
             notes.push_back("Sheet \"" + ws.Name + "\": " + Format(double(cut), "#,##0", FormatLocale::EnglishUS()) +
                             (cut == 1 ? " text was" : " texts were") + " longer than " +
@@ -1807,7 +1815,7 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         ws.Tag = kFileXlsx;
         ws.Modified = false;
     }
-    if (const std::string n = FormulasNotComputed(lacking, arrays); !n.empty())
+    if (const std::string n = FormulasNotComputed(lacking, arrays, constants); !n.empty())
         notes.push_back(n);
     sheets = std::move(out);
     if (notice) {

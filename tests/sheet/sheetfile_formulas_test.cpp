@@ -348,6 +348,41 @@ TEST(ArrayFormulas, TotalsOfArraysAsOtherSpreadsheetsGiveThem)
 
 // A function the worksheet lacks, typed here: #NAME?, and written without a value for the other
 // program to compute; the functions each formula calls that are lacking, named once each.
+// An array constant as LibreOffice writes it (D1 = SUM(LARGE(B1:B8,{1,2})) over 10 to 80, 150
+// there): the worksheet does not compute it, so the cell shows what the file held and the notice
+// names the cell; saved, the formula goes without a value for the other program to compute, and
+// opened here again it shows 150 still. A brace inside a text is no array constant.
+TEST_F(LoBookTest, ArrayConstantsShowWhatTheFileHeldAndAreWrittenForTheOtherProgram)
+{
+    std::vector<std::string> cells;
+    for (int r = 1; r <= 8; ++r)
+        cells.push_back("<c r=\"B" + std::to_string(r) + "\" s=\"0\" t=\"n\"><v>" + std::to_string(10 * r) + "</v></c>");
+    cells.insert(cells.begin() + 1, R"(<c r="D1" s="0" t="n"><f aca="false">SUM(LARGE(B1:B8,{1,2}))</f><v>150</v></c>)");
+    cells.insert(cells.begin() + 3, R"(<c r="D2" s="0" t="str"><f aca="false">"{"&amp;B1&amp;"}"</f><v>{10}</v></c>)");
+    WriteLoBook(At("constants.xlsx"), cells, {});
+    EXPECT_TRUE(HoldsArrayConstant("SUM(LARGE(B1:B8,{1,2}))"));
+    EXPECT_FALSE(HoldsArrayConstant("\"{\"&B1&'{x}'!A1"));
+    std::vector<Worksheet> sheets;
+    int type = 0;
+    std::string notice;
+    ASSERT_TRUE(LoadBookFile(sheets, At("constants.xlsx"), type, &notice));
+    EXPECT_EQ(LoShown(sheets[0], 1, 4), "150");
+    EXPECT_EQ(LoShown(sheets[0], 2, 4), "{10}");
+    EXPECT_FALSE(sheets[0].ComputedHere(1, 4));
+    EXPECT_TRUE(sheets[0].ComputedHere(2, 4));
+    EXPECT_NE(notice.find("does not compute array constants such as {1,2}, used at Sheet1!D1: that cell shows the values "
+                          "the file held"),
+              std::string::npos)
+        << notice;
+    ASSERT_TRUE(SaveBookFile({&sheets[0]}, At("saved.xlsx"), kFileXlsx));
+    const std::string part = PartText(At("saved.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find(R"(<c r="D1"><f>SUM(LARGE(B1:B8,{1,2}))</f></c>)"), std::string::npos) << part;
+    EXPECT_EQ(part.find("#NAME?"), std::string::npos) << part;
+    std::vector<Worksheet> back;
+    ASSERT_TRUE(LoadBookFile(back, At("saved.xlsx"), type));
+    EXPECT_EQ(LoShown(back[0], 1, 4), "150");
+}
+
 TEST(ArrayFormulas, FunctionsLackingAreNamed)
 {
     EXPECT_EQ(FunctionsLacking("SIN(A1)+FACT(3)*SIN(2)+SUM(A1:A3)"), (std::vector<std::string>{"SIN", "FACT"}));
