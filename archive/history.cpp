@@ -98,7 +98,8 @@ bool ArchiveFileExists(const fs::path& folder, int32_t n, char kind)
 }
 
 // Every record of ARC.LOG, read at once (record i at index i - 1). A damaged record reads as an
-// empty one, whose date matches no run: nothing is removed or passed over for what it holds.
+// empty one, whose date (0) matches no run the purge or the duplicate check looks for: nothing is
+// removed or passed over for what it holds.
 std::vector<ArchiveLogRecord> WholeCatalogue(const fs::path& folder)
 {
     std::vector<ArchiveLogRecord> records;
@@ -351,7 +352,9 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
     }
 
     std::error_code ec;
-    if (skipDuplicates && dateRead) {
+    // The date 0 is that of an empty entry (a run archived without one): no moment a run was
+    // archived, so it tells nothing of which run this is, and every run without an entry has it.
+    if (skipDuplicates && dateRead && rec.Date() != 0) {
         const std::vector<ArchiveLogRecord> catalogue = WholeCatalogue(folder);
         for (size_t i = 0; i < catalogue.size(); ++i) {
             const int32_t number = static_cast<int32_t>(i + 1);

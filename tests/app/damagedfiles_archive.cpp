@@ -1137,6 +1137,75 @@ TEST_F(ArchiveIndexReports, AnEmptyReportIsExportedAndImported)
     ArcNothingShown(*seen);
 }
 
+// What Export writes comes back in at start-up: a run without a catalogue entry (its empty
+// entry's date is no moment a run was archived, so it matches no other run without one), a Vantor
+// run of the extended count range and an empty index report, each exported through the page.
+class HistoryRoundTrip : public ArcPointTest {};
+
+TEST_F(HistoryRoundTrip, WhatExportWritesIsImportedAtStartUp)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk here");
+        fs::remove(d / kArchiveLogFileName); // sl1.SZP keeps no entry: record 1 is left blank below
+        ArcVantorRun(d, 2, "Walk Vantor extended", VantorLayout::Extended, -1);
+        ArcIndexReport(d, 3, "Stopped at once");
+        ASSERT_TRUE(WriteFileAtomic(d / "sl3.REP", std::string()).ok());
+        // A run of another installation, without an entry there either.
+        fs::create_directories(d / "elsewhere");
+        ArcSimRun(d / "elsewhere", 1, "Walk abroad");
+        fs::remove(d / "elsewhere" / kArchiveLogFileName);
+    });
+    const fs::path drop = dir / kAutoImportFolder;
+    fs::create_directories(drop);
+    ASSERT_TRUE(ExportHistory(dir / "elsewhere", "sl1.SZP", drop / "abroad.HST").ok());
+    ArcFind(*this);
+    for (const char* key : {"sl2.SZP", "sl3.REP"}) {
+        SCOPED_TRACE(key);
+        dialogs.messages.clear();
+        dialogs.savePath = QString::fromStdString((drop / (std::string(key) + ".HST")).string());
+        ArcOnRun(*this, key, "Export");
+        EXPECT_TRUE(fs::exists(drop / (std::string(key) + ".HST"))) << Said();
+    }
+    const std::set<int32_t> before = ArchiveNumbersInFolder(dir);
+    ArchiveLogRecord vantor;
+    ASSERT_TRUE(ReadArchiveLog(dir, 2, vantor).ok());
+    // Exported from here and still in the archive, so a duplicate of its own.
+    fs::remove(dir / "sl2.SZP");
+    fs::remove(dir / "sl3.REP");
+
+    w.reset();
+    State().CloseAllFiles();
+    test::FreshProgramState(dialogs);
+    Start();
+    EXPECT_TRUE(dialogs.messages.empty()) << Said();
+    EXPECT_TRUE(ArcFilesLike(drop, "", ".HST").empty());
+    const std::set<int32_t> after = ArchiveNumbersInFolder(dir);
+    EXPECT_EQ(after.size(), before.size() + 1) << "three imported, two removed before";
+    bool abroad = false, extended = false, report = false;
+    for (int32_t n : after) {
+        if (n == 1)
+            continue;
+        ArchiveLogRecord rec;
+        ASSERT_TRUE(ReadArchiveLog(dir, n, rec).ok());
+        const std::string sl = "sl" + std::to_string(n);
+        if (fs::exists(dir / (sl + ".REP")))
+            report = rec.Kind() == ArchiveLogRecord::kIndexRun && fs::file_size(dir / (sl + ".REP")) == 0;
+        else if (rec.Kind() == 'U')
+            extended = rec.ExtendedRange() == -1 && rec.Title() == vantor.Title();
+        else
+            abroad = rec.Date() == 0;
+    }
+    EXPECT_TRUE(abroad) << "the run without an entry was taken for a duplicate of sl1.SZP";
+    EXPECT_TRUE(extended);
+    EXPECT_TRUE(report);
+    ArcFind(*this);
+    for (int32_t n : after) {
+        if (n != 1 && fs::exists(dir / ("sl" + std::to_string(n) + ".SZP"))) {
+            EXPECT_NE(NodeText("sl" + std::to_string(n) + ".SZP"), "(not listed)") << n;
+        }
+    }
+}
+
 // Load reads the archived run and applies the configuration check of Open before it asks: a run
 // whose configuration Open would refuse is refused, and nothing changes.
 class ArchiveLoad : public ArcPointTest {};
