@@ -85,6 +85,20 @@ void NewFromSample(DamagedFileTest& t, const char* name)
 // The damaged bytes a row's drive found, for its expectations.
 using Kept = std::shared_ptr<std::string>;
 
+// Leaves the index generator's results window by its Exit button once it shows, polling with
+// `poll` (started here) while the run goes on.
+void LeaveIndexResultsByExit(QTimer& poll)
+{
+    poll.start(20);
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        auto* results = qobject_cast<frmInd*>(QApplication::activeModalWidget());
+        if (results && results->cmdExit->isVisible()) {
+            poll.stop();
+            results->cmdExit->click();
+        }
+    });
+}
+
 // The settings file damaged while the program runs, then the program started again on it and the
 // command that archives: a run (Start Sim) or the index generator's report (Start Gen, then Exit
 // of its results window). The archive must take the number that follows the catalogue, never one
@@ -125,14 +139,7 @@ DamagedFileKind SettingsRow(const char* id, const char* command, bool indexGener
         State().SimParam.setIndexSpeed(0);
         State().SimParam.setSimType(3);
         QTimer poll;
-        poll.start(20);
-        QObject::connect(&poll, &QTimer::timeout, [&poll] {
-            auto* results = qobject_cast<frmInd*>(QApplication::activeModalWidget());
-            if (results && results->cmdExit->isVisible()) {
-                poll.stop();
-                results->cmdExit->click();
-            }
-        });
+        LeaveIndexResultsByExit(poll);
         t.Click("SBar", "Start Sim");
     };
     row.names = kSettingsFileName;
@@ -453,14 +460,7 @@ TEST_F(SettingsKeptTest, TheIndexGeneratorsStrategyTakesAFreeUserNumber)
         State().SimParam.setIndexSpeed(0);
         State().SimParam.setSimType(3);
         QTimer poll;
-        poll.start(20);
-        QObject::connect(&poll, &QTimer::timeout, [&poll] {
-            auto* results = qobject_cast<frmInd*>(QApplication::activeModalWidget());
-            if (results && results->cmdExit->isVisible()) {
-                poll.stop();
-                results->cmdExit->click();
-            }
-        });
+        LeaveIndexResultsByExit(poll);
         dialogs.messages.clear();
         Click("SBar", "Start Sim");
         QApplication::processEvents();

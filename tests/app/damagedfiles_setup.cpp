@@ -260,6 +260,23 @@ DamagedFileKind InferenceConfiguratorRow()
     return row;
 }
 
+// The custom table window `button` opens, with `file` chosen for its Load: Load, then Cancel;
+// `seen` keeps the configuration as the window left it.
+template <typename W>
+void LoadInTableWindow(DamagedFileTest& t, Seen& seen, const std::string& file, const char* button)
+{
+    seen = Seen{};
+    t.dialogs.openPath = QString::fromStdString((t.dir / file).string());
+    InWindowOf<W>(
+        Button(button),
+        [&seen](W& w) {
+            seen.param = State().SimParam; // as the window shows it
+            w.template findChild<QPushButton*>(QStringLiteral("SSLoad"))->click();
+            w.template findChild<QPushButton*>(QStringLiteral("ssCancel"))->click();
+        },
+        seen.strays);
+}
+
 // Load in the big-player or custom true-count window (`button` opens it) of a custom table file:
 // refused by the file's name, and the configuration's table stays as the window found it.
 template <typename W>
@@ -280,16 +297,7 @@ DamagedFileKind CustomTableRow(const char* id, const char* file, const char* but
     };
     row.drive = [seen, file, button](DamagedFileTest& t) {
         OpenWork(t);
-        *seen = Seen{};
-        t.dialogs.openPath = QString::fromStdString((t.dir / file).string());
-        InWindowOf<W>(
-            Button(button),
-            [seen](W& w) {
-                seen->param = State().SimParam; // as the window shows it
-                w.template findChild<QPushButton*>(QStringLiteral("SSLoad"))->click();
-                w.template findChild<QPushButton*>(QStringLiteral("ssCancel"))->click();
-            },
-            seen->strays);
+        LoadInTableWindow<W>(t, *seen, file, button);
     };
     row.names = file;
     row.expect = [seen](DamagedFileTest&, Damage) {
@@ -498,16 +506,7 @@ DamagedFileKind CustomTableFieldsRow(const char* id, const char* file, const cha
         State().UserSettings.setSoundOff(-1);
         if (State().UserSettings.SimName() != "Work")
             OpenWork(t);
-        *seen = Seen{};
-        t.dialogs.openPath = QString::fromStdString((t.dir / file).string());
-        InWindowOf<W>(
-            Button(button),
-            [seen](W& w) {
-                seen->param = State().SimParam; // as the window shows it
-                w.template findChild<QPushButton*>(QStringLiteral("SSLoad"))->click();
-                w.template findChild<QPushButton*>(QStringLiteral("ssCancel"))->click();
-            },
-            seen->strays);
+        LoadInTableWindow<W>(t, *seen, file, button);
     };
     row.names = std::string(file) + " is damaged";
     row.expect = [seen](DamagedFileTest&, Damage) {
