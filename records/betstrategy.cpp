@@ -8,6 +8,7 @@
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "records/betramps.h"
+#include "records/fieldrows.h"
 #include "records/strategyfile.h"
 
 namespace kel {
@@ -54,19 +55,8 @@ std::string Outside(const std::string& what, long long v, long long lo, long lon
 
 bool In(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
 
-FileField Field(std::string name, size_t offset, double lo, double hi, size_t count = 1,
-                std::function<std::string(size_t)> element = {})
-{
-    return {.name = std::move(name), .type = FieldType::I16, .offset = offset, .count = count, .lo = lo, .hi = hi,
-            .element = std::move(element)};
-}
-
-FileField Flag(std::string name, size_t offset) { return Field(std::move(name), offset, -1, 0); }
-
-FileField Reserved(std::string name, size_t offset, size_t width)
-{
-    return {.name = std::move(name), .type = FieldType::Reserved, .offset = offset, .width = width};
-}
+FileField Flag(std::string name, size_t offset) { return fieldrows::Range(std::move(name), FieldType::I16, offset,
+                                                                          -1, 0); }
 
 std::string Slot(size_t k) { return "component " + std::to_string(k + 1); }
 
@@ -201,65 +191,83 @@ const FieldTable& BetStrategyFields()
                      .width = R::kShortNameWidth});
         t.push_back({.name = "the strategy's name", .type = FieldType::Text, .offset = R::kStratName,
                      .width = R::kStratNameWidth});
-        t.push_back(Reserved("reserved", R::kStratName + R::kStratNameWidth, 1));
+        t.push_back(fieldrows::Reserved(R::kStratName + R::kStratNameWidth, 1, "reserved"));
         // Records of the older form hold 0 in the shuffle bet, its hands and the most hands of a round.
-        t.push_back(Field("the units per hand after a shuffle", R::kShuffleBet, 0, kMaxBetUnits));
-        t.push_back(Field("the hands after a shuffle", R::kShuffleHands, 0, kMaxBetHands));
-        t.push_back(Field("the most hands of a round", R::kMaxHands, 0, kMaxBetHands));
-        t.push_back(Field("the Start Play setting", R::kStartPlayMode, 0, 4));
-        t.push_back(Field("the Start Play value", R::kStartPlayValue, -40, 100));
-        t.push_back(Field("the Stop Play setting", R::kStopPlayMode, 0, 4));
-        t.push_back(Field("the Stop Play value", R::kStopPlayValue, -40, 100));
-        t.push_back(Reserved("reserved", R::kStopPlayValue + 2, 2));
+        t.push_back(fieldrows::Range("the units per hand after a shuffle", FieldType::I16, R::kShuffleBet, 0,
+                                     kMaxBetUnits));
+        t.push_back(fieldrows::Range("the hands after a shuffle", FieldType::I16, R::kShuffleHands, 0,
+                                     kMaxBetHands));
+        t.push_back(fieldrows::Range("the most hands of a round", FieldType::I16, R::kMaxHands, 0, kMaxBetHands));
+        t.push_back(fieldrows::Range("the Start Play setting", FieldType::I16, R::kStartPlayMode, 0, 4));
+        t.push_back(fieldrows::Range("the Start Play value", FieldType::I16, R::kStartPlayValue, -40, 100));
+        t.push_back(fieldrows::Range("the Stop Play setting", FieldType::I16, R::kStopPlayMode, 0, 4));
+        t.push_back(fieldrows::Range("the Stop Play value", FieldType::I16, R::kStopPlayValue, -40, 100));
+        t.push_back(fieldrows::Reserved(R::kStopPlayValue + 2, 2, "reserved"));
         static const char* const kActivities[4] = {"Split", "Double", "Surrender", "Tie"};
-        t.push_back(Field("the last-hand table", R::kLastHandTable, R::kCountAsWon, R::kLastHandStatus, 8,
-                          [](size_t i) {
+        t.push_back(fieldrows::Range("the last-hand table", FieldType::I16, R::kLastHandTable, R::kCountAsWon,
+                                     R::kLastHandStatus, 8, [](size_t i) {
                               return std::string(kActivities[i / 2]) + (i % 2 == 0 ? ", Count <Pivot" : ", Count =>Pivot");
                           }));
-        t.push_back(Reserved("last-hand table, elements 9 to 12", R::kLastHandTable + 16, 8));
-        t.push_back(Reserved("reserved", R::kLastHandTable + 24, R::kOldWonTable - (R::kLastHandTable + 24)));
+        t.push_back(fieldrows::Reserved(R::kLastHandTable + 16, 8, "last-hand table, elements 9 to 12"));
+        t.push_back(fieldrows::Reserved(R::kLastHandTable + 24, R::kOldWonTable - (R::kLastHandTable + 24),
+                                        "reserved"));
         // Read by the upgrade only, which the check runs first.
-        t.push_back(Reserved("the won table of the older layout", R::kOldWonTable, R::kOldLostTable - R::kOldWonTable));
-        t.push_back(Reserved("the lost table of the older layout", R::kOldLostTable, R::kLevelBase - R::kOldLostTable));
-        t.push_back(Field("the lowest count level", R::kLevelBase, kLowestLevel, kHighestLevel));
-        t.push_back(Field("the highest count level", R::kEndLevel, kLowestLevel, kHighestLevel));
-        t.push_back(Reserved("reserved", R::kEndLevel + 2, 2));
+        t.push_back(fieldrows::Reserved(R::kOldWonTable, R::kOldLostTable - R::kOldWonTable,
+                                        "the won table of the older layout"));
+        t.push_back(fieldrows::Reserved(R::kOldLostTable, R::kLevelBase - R::kOldLostTable,
+                                        "the lost table of the older layout"));
+        t.push_back(fieldrows::Range("the lowest count level", FieldType::I16, R::kLevelBase, kLowestLevel,
+                                     kHighestLevel));
+        t.push_back(fieldrows::Range("the highest count level", FieldType::I16, R::kEndLevel, kLowestLevel,
+                                     kHighestLevel));
+        t.push_back(fieldrows::Reserved(R::kEndLevel + 2, 2, "reserved"));
         auto column = [](size_t c) { return "count column " + std::to_string(c + 1); };
-        t.push_back(Field("the hands of the Basic ramp", R::kBasicHands, 0, kMaxBetHands, R::kColumns, column));
-        t.push_back(Reserved("Basic ramp hands, element 23", R::kBasicHands + 2 * R::kColumns, 2));
-        t.push_back(Field("the units of the Basic ramp", R::kBasicUnits, 0, kMaxBetUnits, R::kColumns, column));
-        t.push_back(Reserved("Basic ramp units, element 23", R::kBasicUnits + 2 * R::kColumns, 2));
+        t.push_back(fieldrows::Range("the hands of the Basic ramp", FieldType::I16, R::kBasicHands, 0,
+                                     kMaxBetHands, R::kColumns, column));
+        t.push_back(fieldrows::Reserved(R::kBasicHands + 2 * R::kColumns, 2, "Basic ramp hands, element 23"));
+        t.push_back(fieldrows::Range("the units of the Basic ramp", FieldType::I16, R::kBasicUnits, 0,
+                                     kMaxBetUnits, R::kColumns, column));
+        t.push_back(fieldrows::Reserved(R::kBasicUnits + 2 * R::kColumns, 2, "Basic ramp units, element 23"));
         t.push_back(Flag("the \"No increase after a loss\" setting", R::kNoIncreaseAfterLoss));
         t.push_back(Flag("the \"No decrease after a win\" setting", R::kNoDecreaseAfterWin));
-        t.push_back(Reserved("reserved", R::kNoDecreaseAfterWin + 2, 2));
+        t.push_back(fieldrows::Reserved(R::kNoDecreaseAfterWin + 2, 2, "reserved"));
         t.push_back(Flag("the \"Same bet after a push\" setting", R::kSameBetAfterPush));
         t.push_back(Flag("the \"No large increases\" setting", R::kNoLargeIncreases));
         t.push_back(Flag("the \"No large decreases\" setting", R::kNoLargeDecreases));
         t.push_back(Flag("the \"Reset after shuffle\" setting", R::kResetAfterShuffle));
-        t.push_back(Reserved("reserved", R::kResetAfterShuffle + 2, 2));
+        t.push_back(fieldrows::Reserved(R::kResetAfterShuffle + 2, 2, "reserved"));
         t.push_back(Flag("the Basic/Advanced setting", R::kIsBasic));
         t.push_back(Flag("the \"Running Count\" setting", R::kRunningCount));
         t.push_back(Flag("the multi-betting setting", R::kMultiDepth));
-        t.push_back(Field("the components' strategy number", R::kComponentNo, 0, INT16_MAX, kComponents, Slot));
-        t.push_back(Reserved("components 7 and 8", R::kComponentNo + 2 * kComponents, 4));
-        t.push_back(Field("the components' start card", R::kComponentStartCard, 0, kLastStartCard, kComponents, Slot));
-        t.push_back(Reserved("start cards 7 and 8", R::kComponentStartCard + 2 * kComponents, 4));
+        t.push_back(fieldrows::Range("the components' strategy number", FieldType::I16, R::kComponentNo, 0,
+                                     INT16_MAX, kComponents, Slot));
+        t.push_back(fieldrows::Reserved(R::kComponentNo + 2 * kComponents, 4, "components 7 and 8"));
+        t.push_back(fieldrows::Range("the components' start card", FieldType::I16, R::kComponentStartCard, 0,
+                                     kLastStartCard, kComponents, Slot));
+        t.push_back(fieldrows::Reserved(R::kComponentStartCard + 2 * kComponents, 4, "start cards 7 and 8"));
         t.push_back(Flag("the \"Enter shoe multiple times\" setting", R::kEnterShoeMultipleTimes));
-        t.push_back(Field("the count offset", R::kCountOffset, kLowestLevel + 1, kHighestLevel + 1));
-        t.push_back(Field("the multi-hand bet increment", R::kMultiHandIncrement, -5, 5));
-        t.push_back(Field("the switch of the components", R::kComponentSwitchKind, 0, 1));
+        t.push_back(fieldrows::Range("the count offset", FieldType::I16, R::kCountOffset, kLowestLevel + 1,
+                                     kHighestLevel + 1));
+        t.push_back(fieldrows::Range("the multi-hand bet increment", FieldType::I16, R::kMultiHandIncrement, -5,
+                                     5));
+        t.push_back(fieldrows::Range("the switch of the components", FieldType::I16, R::kComponentSwitchKind, 0,
+                                     1));
         t.push_back({.name = "the components' start bankroll", .type = FieldType::I32, .offset = R::kComponentBankroll,
                      .count = kComponents, .lo = 0, .hi = INT32_MAX, .element = Slot});
-        t.push_back(Reserved("start bankrolls 7 and 8", R::kComponentBankroll + 4 * kComponents, 8));
+        t.push_back(fieldrows::Reserved(R::kComponentBankroll + 4 * kComponents, 8, "start bankrolls 7 and 8"));
         t.push_back(Flag("the \"Force Shuffle on exit\" setting", R::kForceShuffleOnExit));
-        t.push_back(Reserved("reserved", R::kForceShuffleOnExit + 2, R::kWonTable - (R::kForceShuffleOnExit + 2)));
+        t.push_back(fieldrows::Reserved(R::kForceShuffleOnExit + 2, R::kWonTable - (R::kForceShuffleOnExit + 2),
+                                        "reserved"));
         const size_t cells = (R::kRows - 1) * R::kColumns, row = 2 * R::kColumns;
-        t.push_back(Reserved("the won table's row 0", R::kWonTable, row));
-        t.push_back(Field("the won table", R::kWonTable + row, 0, kHighestCode, cells, TableCell));
-        t.push_back(Reserved("the lost table's row 0", R::kLostTable, row));
-        t.push_back(Field("the lost table", R::kLostTable + row, 0, kHighestCode, cells, TableCell));
+        t.push_back(fieldrows::Reserved(R::kWonTable, row, "the won table's row 0"));
+        t.push_back(fieldrows::Range("the won table", FieldType::I16, R::kWonTable + row, 0, kHighestCode, cells,
+                                     TableCell));
+        t.push_back(fieldrows::Reserved(R::kLostTable, row, "the lost table's row 0"));
+        t.push_back(fieldrows::Range("the lost table", FieldType::I16, R::kLostTable + row, 0, kHighestCode,
+                                     cells, TableCell));
         t.push_back(Flag("the tables' layout flag", R::kTablesConverted));
-        t.push_back(Reserved("reserved text", R::kTablesConverted + 2, R::kLength - (R::kTablesConverted + 2)));
+        t.push_back(fieldrows::Reserved(R::kTablesConverted + 2, R::kLength - (R::kTablesConverted + 2),
+                                        "reserved text"));
         return t;
     }();
     return table;

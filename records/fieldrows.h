@@ -92,13 +92,16 @@ inline FileField Text(std::string name, size_t offset, size_t width, size_t coun
     return f;
 }
 
-inline FileField Reserved(size_t offset, size_t width, std::string name = "reserved")
+inline FileField Reserved(size_t offset, size_t width, std::string name = "reserved", size_t count = 1,
+                          size_t stride = 0)
 {
     FileField f;
     f.name = std::move(name);
     f.type = FieldType::Reserved;
     f.offset = offset;
     f.width = width;
+    f.count = count;
+    f.stride = stride;
     return f;
 }
 

@@ -8,6 +8,7 @@
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
+#include "records/fieldrows.h"
 #include "records/inference.h"
 
 namespace kel {
@@ -105,23 +106,6 @@ std::string IndexCellName(size_t i, size_t firstColumn)
     return std::string(kTables[j]) + " of the " + kRuleSets[v] + ", row " + std::to_string(k + 1) + ", " + column;
 }
 
-FileField I16Field(std::string name, size_t offset, size_t count, double lo, double hi,
-                   std::function<std::string(size_t)> element = {})
-{
-    return {.name = std::move(name), .type = FieldType::I16, .offset = offset, .count = count, .lo = lo, .hi = hi,
-            .element = std::move(element)};
-}
-
-FileField Whole16(std::string name, size_t offset, size_t count = 1, std::function<std::string(size_t)> element = {})
-{
-    return I16Field(std::move(name), offset, count, INT16_MIN, INT16_MAX, std::move(element));
-}
-
-FileField Reserved(std::string name, size_t offset, size_t width)
-{
-    return {.name = std::move(name), .type = FieldType::Reserved, .offset = offset, .width = width};
-}
-
 std::string Numbered(const char* what, size_t i) { return what + std::to_string(i + 1); }
 
 // A field's element out of range, worded as FieldTableProblem words it.
@@ -216,62 +200,67 @@ const FieldTable& StrategyFields()
     static const FieldTable table = [] {
         FieldTable t;
         t.push_back({.name = "the strategy's name", .type = FieldType::Text, .offset = R::kName, .width = R::kNameWidth});
-        t.push_back(I16Field("the index tables", R::kIndexTables, 8 * 7 * 11 * 11, -32222, 32000,
-                             [](size_t i) { return IndexCellName(i, 0); }));
-        t.push_back(Reserved("point values, element 0", R::kPointValues, 2));
-        t.push_back(I16Field("the card point value (in tenths)", R::kPointValues + 2, 10, -kPointLimit, kPointLimit,
-                             [](size_t i) { return RankName(i + 1); }));
+        t.push_back(fieldrows::Range("the index tables", FieldType::I16, R::kIndexTables, -32222, 32000,
+                                     8 * 7 * 11 * 11, [](size_t i) { return IndexCellName(i, 0); }));
+        t.push_back(fieldrows::Reserved(R::kPointValues, 2, "point values, element 0"));
+        t.push_back(fieldrows::Range("the card point value (in tenths)", FieldType::I16, R::kPointValues + 2,
+                                     -kPointLimit, kPointLimit, 10, [](size_t i) { return RankName(i + 1); }));
         // 9999 never, -9999 the red seven rule, 9998 the hands table; any other value means the
         // decks table (the windows write 0 and keep a stored one).
-        t.push_back(Whole16("the insurance rule", R::kInsuranceRule));
-        t.push_back(Reserved("reserved", R::kInsuranceRule + 2, 2));
+        t.push_back(fieldrows::AnyI16("the insurance rule", R::kInsuranceRule));
+        t.push_back(fieldrows::Reserved(R::kInsuranceRule + 2, 2, "reserved"));
         for (size_t k = 0; k < 7; ++k) {
-            t.push_back(I16Field(std::string("the table-set map of the ") + kMapKinds[k] + " tables",
-                                 R::kTableSetMap + 16 * k, 7, 0, 4, [](size_t v) { return std::string(kRuleSets[v]); }));
-            t.push_back(Reserved("the table-set map, rule set 8", R::kTableSetMap + 16 * k + 14, 2));
+            t.push_back(fieldrows::Range(std::string("the table-set map of the ") + kMapKinds[k] + " tables",
+                                         FieldType::I16, R::kTableSetMap + 16 * k, 0, 4, 7,
+                                         [](size_t v) { return std::string(kRuleSets[v]); }));
+            t.push_back(fieldrows::Reserved(R::kTableSetMap + 16 * k + 14, 2, "the table-set map, rule set 8"));
         }
         static const char* const kFlags[4] = {"double after split", "multiple deck", "dealer hits soft 17",
                                               "no hole card"};
-        t.push_back(I16Field("the table-set flag", R::kTableSetFlags, 4, -1, 1,
-                             [](size_t i) { return std::string(kFlags[i]); }));
-        t.push_back(Reserved("table-set flag 5", R::kTableSetFlags + 8, 2));
-        t.push_back(I16Field("the true-count divisor", R::kTrueCountDivisor, 1, 0, 3));
-        t.push_back(I16Field("the deck split of the table sets", R::kDeckSplit, 1, 0, 1));
-        t.push_back(Reserved("reserved", R::kDeckSplit + 2, 4));
-        t.push_back(Whole16("the starting count for one deck", R::kStartCount));
-        t.push_back(Whole16("the insurance index (in tenths)", R::kInsuranceDecks, 8, Decks));
-        t.push_back(Whole16("the starting count's step per deck", R::kStartCountStep));
-        t.push_back(Reserved("reserved", R::kStartCountStep + 2, 2));
-        t.push_back(Whole16("the insurance index by hand (in tenths)", R::kInsuranceHands, 10, [](size_t h) {
+        t.push_back(fieldrows::Range("the table-set flag", FieldType::I16, R::kTableSetFlags, -1, 1, 4,
+                                     [](size_t i) { return std::string(kFlags[i]); }));
+        t.push_back(fieldrows::Reserved(R::kTableSetFlags + 8, 2, "table-set flag 5"));
+        t.push_back(fieldrows::Range("the true-count divisor", FieldType::I16, R::kTrueCountDivisor, 0, 3));
+        t.push_back(fieldrows::Range("the deck split of the table sets", FieldType::I16, R::kDeckSplit, 0, 1));
+        t.push_back(fieldrows::Reserved(R::kDeckSplit + 2, 4, "reserved"));
+        t.push_back(fieldrows::AnyI16("the starting count for one deck", R::kStartCount));
+        t.push_back(fieldrows::AnyI16("the insurance index (in tenths)", R::kInsuranceDecks, 8, Decks));
+        t.push_back(fieldrows::AnyI16("the starting count's step per deck", R::kStartCountStep));
+        t.push_back(fieldrows::Reserved(R::kStartCountStep + 2, 2, "reserved"));
+        t.push_back(fieldrows::AnyI16("the insurance index by hand (in tenths)", R::kInsuranceHands, 10, [](size_t h) {
             return h == 0 ? std::string("hand below 13") : h == 9 ? std::string("blackjack") : "hand " + std::to_string(h + 12);
         }));
-        t.push_back(Reserved("black point values, element 0", R::kBlackPointValues, 2));
-        t.push_back(I16Field("the black cards' point value (in tenths)", R::kBlackPointValues + 2, 10, -kPointLimit, kPointLimit,
-                             [](size_t i) { return RankName(i + 1); }));
-        t.push_back(Whole16("the starting count", R::kStartCounts, 8, Decks));
-        t.push_back(I16Field("the starting counts' flag", R::kStartCountsSet, 1, -1, 1));
-        t.push_back(I16Field("the red/black flag", R::kRedBlack, 1, -1, 1));
-        t.push_back(I16Field("the half-point flag", R::kHalfPoints, 1, -1, 1));
-        t.push_back(I16Field("the multi-depth components' strategy number", R::kDepthStrategies, kDepthComponents, 0,
-                             30114, [](size_t k) { return Numbered("component ", k); }));
-        t.push_back(Reserved("multi-depth components 7 and 8", R::kDepthStrategies + 12, 4));
-        t.push_back(I16Field("the multi-depth components' start card", R::kDepthStartCards, kDepthComponents, 0,
-                             kUnusedStartCard, [](size_t k) { return Numbered("component ", k); }));
-        t.push_back(Reserved("start cards 7 and 8", R::kDepthStartCards + 12, 4));
-        t.push_back(I16Field("the multi-depth flag", R::kMultiDepth, 1, -1, 1));
-        t.push_back(I16Field("the multi-parameter flag", R::kMultiParameter, 1, -1, 1));
-        t.push_back(I16Field("the side-count flag", R::kSideCountCards, 10, -1, 1,
-                             [](size_t i) { return RankName(i + 1); }));
-        t.push_back(Reserved("side-count flag 11", R::kSideCountCards + 20, 2));
-        t.push_back(Whole16("the group index", R::kGroupIndexes, 40, [](size_t i) {
+        t.push_back(fieldrows::Reserved(R::kBlackPointValues, 2, "black point values, element 0"));
+        t.push_back(fieldrows::Range("the black cards' point value (in tenths)", FieldType::I16,
+                                     R::kBlackPointValues + 2, -kPointLimit, kPointLimit, 10,
+                                     [](size_t i) { return RankName(i + 1); }));
+        t.push_back(fieldrows::AnyI16("the starting count", R::kStartCounts, 8, Decks));
+        t.push_back(fieldrows::Range("the starting counts' flag", FieldType::I16, R::kStartCountsSet, -1, 1));
+        t.push_back(fieldrows::Range("the red/black flag", FieldType::I16, R::kRedBlack, -1, 1));
+        t.push_back(fieldrows::Range("the half-point flag", FieldType::I16, R::kHalfPoints, -1, 1));
+        t.push_back(fieldrows::Range("the multi-depth components' strategy number", FieldType::I16,
+                                     R::kDepthStrategies, 0, 30114, kDepthComponents,
+                                     [](size_t k) { return Numbered("component ", k); }));
+        t.push_back(fieldrows::Reserved(R::kDepthStrategies + 12, 4, "multi-depth components 7 and 8"));
+        t.push_back(fieldrows::Range("the multi-depth components' start card", FieldType::I16,
+                                     R::kDepthStartCards, 0, kUnusedStartCard, kDepthComponents,
+                                     [](size_t k) { return Numbered("component ", k); }));
+        t.push_back(fieldrows::Reserved(R::kDepthStartCards + 12, 4, "start cards 7 and 8"));
+        t.push_back(fieldrows::Range("the multi-depth flag", FieldType::I16, R::kMultiDepth, -1, 1));
+        t.push_back(fieldrows::Range("the multi-parameter flag", FieldType::I16, R::kMultiParameter, -1, 1));
+        t.push_back(fieldrows::Range("the side-count flag", FieldType::I16, R::kSideCountCards, -1, 1, 10,
+                                     [](size_t i) { return RankName(i + 1); }));
+        t.push_back(fieldrows::Reserved(R::kSideCountCards + 20, 2, "side-count flag 11"));
+        t.push_back(fieldrows::AnyI16("the group index", R::kGroupIndexes, 40, [](size_t i) {
             static const char* const kGroups[5] = {"I", "II", "III", "IV", "V"};
             return std::string("group ") + kGroups[i / 8] + ", " + Decks(i % 8);
         }));
-        t.push_back(I16Field("the switch of the multi-depth components", R::kDepthSwitchMode, 1, 0, 2));
+        t.push_back(fieldrows::Range("the switch of the multi-depth components", FieldType::I16,
+                                     R::kDepthSwitchMode, 0, 2));
         t.push_back({.name = "the multi-depth components' start bankroll", .type = FieldType::I32,
                      .offset = R::kDepthBankrolls, .count = kDepthComponents, .lo = 0, .hi = kNoThreshold,
                      .element = [](size_t k) { return Numbered("component ", k); }});
-        t.push_back(Reserved("start bankrolls 7 and 8", R::kDepthBankrolls + 24, 8));
+        t.push_back(fieldrows::Reserved(R::kDepthBankrolls + 24, 8, "start bankrolls 7 and 8"));
         // Composition-dependent indexes, element (kind, entry) at kind + 4 entry, a player card's
         // (kind, entry, card) at kind + 4 entry + 400 card.
         auto entry = [](size_t i) {
@@ -284,13 +273,13 @@ const FieldTable& StrategyFields()
                      .element = [entry](size_t i) { return entry(i) + ", card " + std::to_string(i / 400 + 1); }});
         t.push_back({.name = "the index (plus 100) of the composition-dependent indexes", .type = FieldType::C1,
                      .offset = R::kCDIndex, .count = 400, .lo = 0, .hi = 199, .element = entry});
-        t.push_back(I16Field("the number of composition-dependent indexes", R::kCDCount, 4, 0, 100,
-                             [](size_t k) { return std::string(kCDKinds[k]); }));
-        t.push_back(Reserved("reserved", R::kCDCount + 8, 2));
-        t.push_back(I16Field("the extra-columns flag", R::kHasRecord2, 1, -1, 1));
-        t.push_back(Reserved("the engines' flag", R::kEngineFlag, 2));
-        t.push_back(Reserved("reserved", R::kEngineFlag + 2, 2));
-        t.push_back(Reserved("reserved text", R::kEngineFlag + 4, R::kLength - (R::kEngineFlag + 4)));
+        t.push_back(fieldrows::Range("the number of composition-dependent indexes", FieldType::I16, R::kCDCount,
+                                     0, 100, 4, [](size_t k) { return std::string(kCDKinds[k]); }));
+        t.push_back(fieldrows::Reserved(R::kCDCount + 8, 2, "reserved"));
+        t.push_back(fieldrows::Range("the extra-columns flag", FieldType::I16, R::kHasRecord2, -1, 1));
+        t.push_back(fieldrows::Reserved(R::kEngineFlag, 2, "the engines' flag"));
+        t.push_back(fieldrows::Reserved(R::kEngineFlag + 2, 2, "reserved"));
+        t.push_back(fieldrows::Reserved(R::kEngineFlag + 4, R::kLength - (R::kEngineFlag + 4), "reserved text"));
         return t;
     }();
     return table;
@@ -299,9 +288,9 @@ const FieldTable& StrategyFields()
 const FieldTable& MultiParamFields()
 {
     static const FieldTable table = {
-        I16Field("the index tables", MultiParamRecord::kIndexTables2, 8 * 7 * 11 * 13, -32222, 32000,
-                 [](size_t i) { return IndexCellName(i, 10); }),
-        Reserved("reserved text", 16016, MultiParamRecord::kLength - 16016),
+        fieldrows::Range("the index tables", FieldType::I16, MultiParamRecord::kIndexTables2, -32222, 32000,
+                         8 * 7 * 11 * 13, [](size_t i) { return IndexCellName(i, 10); }),
+        fieldrows::Reserved(16016, MultiParamRecord::kLength - 16016, "reserved text"),
     };
     return table;
 }
@@ -314,20 +303,22 @@ const FieldTable& InferenceFields()
                                                 "More", "second More"};
         static const char* const kCards[10] = {"ace", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
         FieldTable t;
-        t.push_back(Whole16("the Method A value", R::kInferenceTableA, 70, [](size_t e) {
+        t.push_back(fieldrows::AnyI16("the Method A value", R::kInferenceTableA, 70, [](size_t e) {
             return std::string("up card ") + kCards[e / 7] + ", " + kColumns[e % 7];
         }));
-        t.push_back(Reserved("Method A, elements 71 to 80", R::kInferenceTableA + 140, 20));
+        t.push_back(fieldrows::Reserved(R::kInferenceTableA + 140, 20, "Method A, elements 71 to 80"));
         for (size_t u = 0; u < 10; ++u) {
-            t.push_back(Whole16(std::string("the Method B value for up card ") + kCards[u], R::kInferenceTableB + 40 * u,
-                                10, [](size_t d) { return std::string("drawn card ") + kCards[d]; }));
-            t.push_back(Reserved("Method B, unused elements", R::kInferenceTableB + 40 * u + 20, 20));
+            t.push_back(fieldrows::AnyI16(std::string("the Method B value for up card ") + kCards[u],
+                                          R::kInferenceTableB + 40 * u, 10,
+                                          [](size_t d) { return std::string("drawn card ") + kCards[d]; }));
+            t.push_back(fieldrows::Reserved(R::kInferenceTableB + 40 * u + 20, 20, "Method B, unused elements"));
         }
-        t.push_back(I16Field("the inference method", R::kInferenceMethod, 1, 0, 2));
+        t.push_back(fieldrows::Range("the inference method", FieldType::I16, R::kInferenceMethod, 0, 2));
         t.push_back({.name = "the strategy's name", .type = FieldType::Text, .offset = R::kInferenceName,
                      .width = R::kInferenceNameWidth});
-        t.push_back(Reserved("reserved text", R::kInferenceName + R::kInferenceNameWidth,
-                             R::kLength - (R::kInferenceName + R::kInferenceNameWidth)));
+        t.push_back(fieldrows::Reserved(R::kInferenceName + R::kInferenceNameWidth,
+                                        R::kLength - (R::kInferenceName + R::kInferenceNameWidth),
+                                        "reserved text"));
         return t;
     }();
     return table;

@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "base/recordfile.h"
 #include "base/vbnum.h"
+#include "records/fieldrows.h"
 
 namespace kel {
 
@@ -36,21 +37,6 @@ const char* const kCase[2] = {"the poor slug", "the rich slug"};
 
 std::string RowName(size_t i) { return "row " + std::to_string(i + 1); }
 
-FileField Reserved(std::string name, size_t offset, size_t width)
-{
-    FileField f{std::move(name), FieldType::Reserved, offset};
-    f.width = width;
-    return f;
-}
-
-FileField Whole(std::string name, size_t offset, double lo, double hi, size_t count = 1,
-                std::function<std::string(size_t)> element = {})
-{
-    FileField f{std::move(name), FieldType::I16, offset, count, lo, hi};
-    f.element = std::move(element);
-    return f;
-}
-
 FieldTable MakeTrackingFields()
 {
     using R = TrackingRecord;
@@ -62,16 +48,20 @@ FieldTable MakeTrackingFields()
     for (size_t column = 0; column < 2; ++column)
         for (size_t c = 0; c < 2; ++c) {
             const size_t at = (column == 0 ? R::kPlayZone : R::kPlayZoneError) + 12 * c;
-            t.push_back(Whole(std::string("The play zone of ") + kCase[c] + ", column " + (column == 0 ? "Card" : "Error"),
-                              at, INT16_MIN, INT16_MAX, 5, [](size_t i) { return std::string(kZoneRows[i]); }));
-            t.push_back(Reserved("the unused sixth play-zone row", at + 10, 2));
+            t.push_back(fieldrows::Range(std::string("The play zone of ") + kCase[c] + ", column " +
+                                             (column == 0 ? "Card" : "Error"),
+                                         FieldType::I16, at, INT16_MIN, INT16_MAX, 5,
+                                         [](size_t i) { return std::string(kZoneRows[i]); }));
+            t.push_back(fieldrows::Reserved(at + 10, 2, "the unused sixth play-zone row"));
         }
     // The tracking zones: Start Card and Length of zone 1 and zone 2, and the errors added to both.
     auto zoneRow = [](size_t i) { return std::string(i == 0 ? "Start Card" : "Length"); };
-    t.push_back(Whole("Tracking zone 1", R::kTrackZone1, INT16_MIN, INT16_MAX, 2, zoneRow));
-    t.push_back(Reserved("the unused third entry of tracking zone 1", R::kTrackZone1 + 4, 2));
-    t.push_back(Whole("The error of the tracking zones", R::kTrackError, INT16_MIN, INT16_MAX, 2, zoneRow));
-    t.push_back(Reserved("the unused third error of the tracking zones", R::kTrackError + 4, 2));
+    t.push_back(fieldrows::Range("Tracking zone 1", FieldType::I16, R::kTrackZone1, INT16_MIN, INT16_MAX, 2,
+                                 zoneRow));
+    t.push_back(fieldrows::Reserved(R::kTrackZone1 + 4, 2, "the unused third entry of tracking zone 1"));
+    t.push_back(fieldrows::Range("The error of the tracking zones", FieldType::I16, R::kTrackError, INT16_MIN,
+                                 INT16_MAX, 2, zoneRow));
+    t.push_back(fieldrows::Reserved(R::kTrackError + 4, 2, "the unused third error of the tracking zones"));
     // The count tables, stored as the negative of what the window shows: any finite number.
     for (size_t k = 0; k < 2; ++k)
         for (size_t c = 0; c < 2; ++c) {
@@ -84,40 +74,46 @@ FieldTable MakeTrackingFields()
         }
     // Fixed bets: units 0 to 999 and 1 hand or more, as units + 1000 x (hands - 1).
     for (size_t c = 0; c < 2; ++c)
-        t.push_back(Whole(std::string("The fixed bets of ") + kCase[c], R::kFixedBet + 2 * 21 * c, 0, INT16_MAX,
-                          size_t(trk::kTableRows), RowName));
+        t.push_back(fieldrows::Range(std::string("The fixed bets of ") + kCase[c], FieldType::I16,
+                                     R::kFixedBet + 2 * 21 * c, 0, INT16_MAX, size_t(trk::kTableRows), RowName));
     for (size_t c = 0; c < 2; ++c)
-        t.push_back(Whole(std::string("The number of rows of ") + kCase[c], R::kRows + 2 * c, 1, trk::kMaxRows));
-    t.push_back(Reserved("the unused third number of rows", R::kRows + 4, 2));
-    t.push_back(Reserved("the first carried field", R::kReserved1, 2));
-    t.push_back(Whole("The neutral count", R::kNeutralCount, -40, 40));
+        t.push_back(fieldrows::Range(std::string("The number of rows of ") + kCase[c], FieldType::I16,
+                                     R::kRows + 2 * c, 1, trk::kMaxRows));
+    t.push_back(fieldrows::Reserved(R::kRows + 4, 2, "the unused third number of rows"));
+    t.push_back(fieldrows::Reserved(R::kReserved1, 2, "the first carried field"));
+    t.push_back(fieldrows::Range("The neutral count", FieldType::I16, R::kNeutralCount, -40, 40));
     // The tracking seat: (player - 1) x 10 for players 1 to 7.
     FileField seat{"The tracking seat code", FieldType::I16, R::kSeat, 1, 0, 0, {0, 10, 20, 30, 40, 50, 60}};
     t.push_back(std::move(seat));
     // Modes: 0 "Disabled", 1 "Counting", 2 "Fixed Bets".
     for (size_t c = 0; c < 2; ++c)
-        t.push_back(Whole(std::string("The mode of ") + kCase[c], R::kMode + 2 * c, 0, 2));
-    t.push_back(Reserved("the unused third mode", R::kMode + 4, 2));
+        t.push_back(fieldrows::Range(std::string("The mode of ") + kCase[c], FieldType::I16, R::kMode + 2 * c, 0,
+                                     2));
+    t.push_back(fieldrows::Reserved(R::kMode + 4, 2, "the unused third mode"));
     for (size_t c = 0; c < 2; ++c)
-        t.push_back(Whole(std::string("The skip of ") + kCase[c], R::kSkip + 2 * c, 0, 10));
-    t.push_back(Reserved("the unused third skip", R::kSkip + 4, 2));
+        t.push_back(fieldrows::Range(std::string("The skip of ") + kCase[c], FieldType::I16, R::kSkip + 2 * c, 0,
+                                     10));
+    t.push_back(fieldrows::Reserved(R::kSkip + 4, 2, "the unused third skip"));
     // The strategies of the two cases: playing strategies, then betting strategies, by number and
     // by name.
     static const char* const kStrategy[4] = {"the playing strategy of the poor slug", "the playing strategy of the rich slug",
                                              "the betting strategy of the poor slug", "the betting strategy of the rich slug"};
     for (size_t i = 0; i < 4; ++i)
-        t.push_back(Whole(std::string("The number of ") + kStrategy[i], R::kStratNo + 2 * i, 0, INT16_MAX));
+        t.push_back(fieldrows::Range(std::string("The number of ") + kStrategy[i], FieldType::I16,
+                                     R::kStratNo + 2 * i, 0, INT16_MAX));
     for (size_t i = 0; i < 4; ++i) {
         FileField name{std::string("The name of ") + kStrategy[i], FieldType::Text, R::kStratName + 24 * i};
         name.width = 24;
         t.push_back(std::move(name));
     }
-    t.push_back(Whole("Tracking zone 2", R::kTrackZone2, INT16_MIN, INT16_MAX, 2, zoneRow));
-    t.push_back(Reserved("the unused third entry of tracking zone 2", R::kTrackZone2 + 4, 2));
-    t.push_back(Reserved("the second carried field", R::kReserved2, 2));
-    t.push_back(Whole("The cut percentage", R::kCutPercent, 0, 100));
-    t.push_back(Whole("The second cut percentage", R::kCutPercent + 2, 0, 100));
-    t.push_back(Whole("The count for the second cut percentage", R::kCutPercent + 4, -70, 70));
+    t.push_back(fieldrows::Range("Tracking zone 2", FieldType::I16, R::kTrackZone2, INT16_MIN, INT16_MAX, 2,
+                                 zoneRow));
+    t.push_back(fieldrows::Reserved(R::kTrackZone2 + 4, 2, "the unused third entry of tracking zone 2"));
+    t.push_back(fieldrows::Reserved(R::kReserved2, 2, "the second carried field"));
+    t.push_back(fieldrows::Range("The cut percentage", FieldType::I16, R::kCutPercent, 0, 100));
+    t.push_back(fieldrows::Range("The second cut percentage", FieldType::I16, R::kCutPercent + 2, 0, 100));
+    t.push_back(fieldrows::Range("The count for the second cut percentage", FieldType::I16, R::kCutPercent + 4,
+                                 -70, 70));
     return t;
 }
 

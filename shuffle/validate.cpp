@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "inputs/shuffle/steps.h"
+#include "records/fieldrows.h"
 
 namespace kel {
 
@@ -391,15 +392,6 @@ std::array<Cell, kStepFields> SlotCells(const ShuffleRecord& sh, int s)
 
 bool EmptySlot(const ShuffleRecord& sh, int s) { return IsEmptyStep(sh.StepKind(s)); }
 
-FileField Reserved(std::string name, size_t offset, size_t width, size_t count = 1, size_t stride = 0)
-{
-    FileField f{std::move(name), FieldType::Reserved, offset};
-    f.width = width;
-    f.count = count;
-    f.stride = stride;
-    return f;
-}
-
 } // namespace
 
 // RIFFLE & RESTACK takes two new piles from `base` on for each pair of grabs but the last, which is
@@ -415,13 +407,14 @@ int CompositeTopPile(bool stepladder, int base, int pairs)
 FieldTable ShuffleFields(const ShuffleRecord& sh)
 {
     FieldTable table = {
-        Reserved("the first reserved stretch", SR::kReserved1, SR::kReserved1Width),
-        Reserved("the second reserved stretch", SR::kReserved2, SR::kReserved23Width),
-        Reserved("the third reserved stretch", SR::kReserved3, SR::kReserved23Width),
-        Reserved("the reserved text of each step", SR::kStepReserved, SR::kStepReservedWidth * SR::kSlots),
+        fieldrows::Reserved(SR::kReserved1, SR::kReserved1Width, "the first reserved stretch"),
+        fieldrows::Reserved(SR::kReserved2, SR::kReserved23Width, "the second reserved stretch"),
+        fieldrows::Reserved(SR::kReserved3, SR::kReserved23Width, "the third reserved stretch"),
+        fieldrows::Reserved(SR::kStepReserved, SR::kStepReservedWidth * SR::kSlots,
+                            "the reserved text of each step"),
         FileField{.name = "the name of the shuffle", .type = FieldType::Text, .offset = SR::kName, .width = SR::kNameWidth},
-        Reserved("the reserved number of each step", SR::kStepReserved2, 2 * SR::kSlots),
-        Reserved("the last reserved stretch", SR::kReserved4, SR::kReserved4Width),
+        fieldrows::Reserved(SR::kStepReserved2, 2 * SR::kSlots, "the reserved number of each step"),
+        fieldrows::Reserved(SR::kReserved4, SR::kReserved4Width, "the last reserved stretch"),
     };
 
     std::array<std::array<Cell, kStepFields>, SR::kSlots + 1> cells;
@@ -458,7 +451,7 @@ FieldTable ShuffleFields(const ShuffleRecord& sh)
                                             : "Steps " + std::to_string(r.first) + " to " + std::to_string(r.last) +
                                                   " of the shuffle: " + label;
         if (!c.read) {
-            table.push_back(Reserved(name, offset, width, count, width));
+            table.push_back(fieldrows::Reserved(offset, width, name, count, width));
             continue;
         }
         FileField f{name, r.field == kKind ? FieldType::C1 : FieldType::I16, offset, count, c.lo, c.hi, c.codes};
