@@ -307,6 +307,24 @@ DamagedFileKind CustomTableRow(const char* id, const char* file, const char* but
     return row;
 }
 
+// The Vantor window opened as the program started with "/QV" opens it, and closed again;
+// `seen` keeps the configuration as the window found it.
+void OpenVantorModeWindow(Seen& seen)
+{
+    seen = Seen{};
+    InWindowOf<frmVantor>(
+        [] {
+            State().VantorMode = -1;
+            Entries().frmVantor();
+        },
+        [&seen](frmVantor& v) {
+            seen.param = State().SimParam;
+            State().VantorMode = 0; // the program goes on when the window closes
+            v.close();
+        },
+        seen.strays);
+}
+
 // ctc.def, read when the Vantor window opens in Vantor mode: refused by name, and the seat's table
 // is the window's default, nothing of the file's.
 DamagedFileKind VantorCustomTableRow()
@@ -326,20 +344,7 @@ DamagedFileKind VantorCustomTableRow()
         EXPECT_TRUE(WriteCustomTable(t.dir / "ctc.def", rec).ok());
         return t.dir / "ctc.def";
     };
-    row.drive = [seen](DamagedFileTest&) {
-        *seen = Seen{};
-        InWindowOf<frmVantor>(
-            [] {
-                State().VantorMode = -1; // as the program started with "/QV" opens it
-                Entries().frmVantor();
-            },
-            [seen](frmVantor& v) {
-                seen->param = State().SimParam;
-                State().VantorMode = 0; // the program goes on when the window closes
-                v.close();
-            },
-            seen->strays);
-    };
+    row.drive = [seen](DamagedFileTest&) { OpenVantorModeWindow(*seen); };
     row.names = "ctc.def";
     row.expect = [seen](DamagedFileTest&, Damage) {
         EXPECT_EQ(seen->strays, 0);
@@ -546,20 +551,7 @@ DamagedFileKind VantorCustomTableFieldsRow()
     DamagedFileKind row = CustomTableFieldsRow<frmCustTC>("VantorCustomTableFields", "ctc.def", "cmdCustTC");
     row.id = "VantorCustomTableFields";
     row.kind = "the Vantor window's custom true-count tables ctc.def";
-    row.drive = [seen](DamagedFileTest&) {
-        *seen = Seen{};
-        InWindowOf<frmVantor>(
-            [] {
-                State().VantorMode = -1; // as the program started with "/QV" opens it
-                Entries().frmVantor();
-            },
-            [seen](frmVantor& v) {
-                seen->param = State().SimParam;
-                State().VantorMode = 0;
-                v.close();
-            },
-            seen->strays);
-    };
+    row.drive = [seen](DamagedFileTest&) { OpenVantorModeWindow(*seen); };
     row.expect = [seen](DamagedFileTest&, Damage) {
         EXPECT_EQ(seen->strays, 0);
         EXPECT_EQ(seen->param.CustomTCRows(0), 10); // the window's default
