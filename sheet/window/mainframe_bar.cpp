@@ -76,7 +76,8 @@ void MainFrame::BBarCommand(const std::string& key)
     } else if (key == "miCut") {
         SheetCut();
     } else if (key == "clear") {
-        c->sheet().Clear(c->sheet().Selection(), 3);
+        if (const Status s = c->sheet().Clear(c->sheet().Selection(), 3); !s)
+            ShowMessage(s.message(), this);
         c->Refresh();
     } else if (key == "miCopy") {
         SheetCopy();
