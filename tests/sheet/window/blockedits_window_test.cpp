@@ -119,7 +119,7 @@ TEST_F(WindowEdits, AnArrayFormulasBlockIsChangedWholeOrNotAtAll)
              Select(c, 1, 9, 1, 9);
              f.MenuCommand("mnuEditPast");
          }},
-        {"Fill Down into part", [](MainFrame& f, frmMDIChild& c) { Select(c, 3, 5, 5, 5); f.MenuCommand("mnuEditFillDown"); }},
+        {"Fill Down into part", [](MainFrame& f, frmMDIChild& c) { Select(c, 2, 5, 4, 5); f.MenuCommand("mnuEditFillDown"); }},
         {"Replace All over part",
          [](MainFrame& f, frmMDIChild& c) {
              Select(c, 1, 5, 2, 5);
@@ -192,7 +192,7 @@ TEST_F(WindowEdits, ReplaceAllWithCellsSelectedChangesOnlyThem)
     };
     Select(*c, 1, 1, 13, 1);
     replace("2", "5");
-    EXPECT_EQ(dialogs.last(), "3 cells changed."); // x2, x12, and no other
+    EXPECT_EQ(dialogs.last(), "2 cells changed."); // x2 and x12, and no other
     EXPECT_EQ(c->sheet().Entry(2, 1), "x5");
     EXPECT_EQ(c->sheet().Entry(12, 1), "x15");
     EXPECT_EQ(c->sheet().Entry(2, 2), "=IF(ISNUMBER(A2),A2,0)");
