@@ -149,6 +149,11 @@ void MainFrame::AlignToggle(const std::string& key, int value)
 void MainFrame::AutoSum()
 {
     frmMDIChild* c = ActiveChild();
+    // A cell of an array formula's block takes no formula of its own.
+    if (c->sheet().ArrayBlockAt(c->sheet().ActiveRow(), c->sheet().ActiveCol())) {
+        ShowMessage(sheet::Worksheet::kPartOfArray, this);
+        return;
+    }
     const std::optional<std::string> formula = c->sheet().AutoSum();
     c->Refresh();
     if (formula) {
@@ -171,7 +176,7 @@ void MainFrame::AutoSum()
 void MainFrame::Sort(int key)
 {
     frmMDIChild* c = ActiveChild();
-    // The rows of the selection by its first column; formulas follow the cells they name.
+    // The rows of the selection by its first column; a formula moves with its row.
     const sheet::Range r = c->sheet().Selection();
     if (const Status s = c->sheet().SortLines(r, true, {{r.c1, key < 0}}); !s)
         ShowMessage(s.message(), this);

@@ -130,6 +130,7 @@ TEST_F(WindowEdits, AnArrayFormulasBlockIsChangedWholeOrNotAtAll)
              f.MenuCommand("mnuEditReplace");
          }},
         {"Sort Ascending over part", [](MainFrame& f, frmMDIChild& c) { Select(c, 2, 5, 5, 5); f.BBarCommand("SortA"); }},
+        {"AutoSum in a cell it fills", [](MainFrame& f, frmMDIChild& c) { Select(c, 3, 5, 3, 5); f.BBarCommand("Sum"); }},
         {"a row inserted through it",
          [](MainFrame& f, frmMDIChild& c) {
              Select(c, 2, 1, 2, sheet::kMaxCols);
