@@ -248,7 +248,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: {
         const Worksheet::Options& o = ws_.ViewOptions;
         if (o.showFormulas && ws_.HasFormula(r, c))
-            return QString::fromStdString(ws_.Entry(r, c));
+            return QString::fromStdString(ShownEntry(ws_.Entry(r, c), LinkedFiles()));
         if (!o.showZeros) {
             const Value v = ws_.ValueAt(r, c);
             if (v.kind == Value::Number && v.number == 0)
