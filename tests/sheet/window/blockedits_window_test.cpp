@@ -273,6 +273,10 @@ TEST_F(WindowEdits, TheEditBarShowsFormulasAsTheUserTypesThem)
     Select(*c, 1, 6, 1, 6);
     c->SyncEditBar();
     EXPECT_EQ(c->editEntry->text().toStdString(), "=IFS(A1>15,\"big\",TRUE(),\"small\")");
+    // So does the sheet while it shows its formulas.
+    c->sheet().ViewOptions.showFormulas = true;
+    EXPECT_EQ(c->model().data(c->model().index(0, 5), Qt::DisplayRole).toString().toStdString(), "=IFS(A1>15,\"big\",TRUE(),\"small\")");
+    c->sheet().ViewOptions.showFormulas = false;
     c->editEntry->setText("=IFS(A1>5,\"big\",TRUE(),\"small\")");
     c->editEntry->setModified(true);
     emit c->editEntry->returnPressed();
