@@ -105,7 +105,8 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int*
     std::vector<Change> changes;
     const std::string needle = Upper(what);
     int tooLongCells = 0;
-    for (const auto& [k, c] : cells_) {
+    for (const auto& [at, c] : cells_) {
+        const Key k = at; // a copy the search below may capture
         if (c.kind == Cell::None || k.first < scope.r1 || k.first > scope.r2 || k.second < scope.c1 || k.second > scope.c2)
             continue;
         // A cell an array formula fills holds its result, not anything typed: its formula is
