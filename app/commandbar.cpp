@@ -376,6 +376,8 @@ bool CommandDispatcher::OpenPrevious()
 
 void CommandDispatcher::ExitProgram()
 {
+    if (!host_.CloseSheets())
+        return;
     if (ConfigOpen == -1)
         call(entries_.SaveConfig);
     (void)st_.SaveSettings();

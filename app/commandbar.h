@@ -58,6 +58,10 @@ public:
     virtual void ShowStartWindow() = 0;
     // Ends the program at once, after the saving the caller did.
     virtual void Quit() = 0;
+    // Closes the spreadsheet window's workbooks, each asking its save question when changed, before
+    // the program ends; false when one of them stays (its question was cancelled, or its changes
+    // were not written), and the program goes on.
+    virtual bool CloseSheets() { return true; }
     // 1 = the topic of the current page, 11 = the contents.
     virtual void ShowHelp(int command) = 0;
     virtual void OpenUrl(const std::string& address) = 0;

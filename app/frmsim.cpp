@@ -44,6 +44,7 @@
 #include "platform/sound.h"
 #include "platform/transition.h"
 #include "platform/usersetting.h"
+#include "sheet/window/mainframe.h"
 
 namespace kel {
 
@@ -1047,6 +1048,12 @@ void frmsim::Quit()
     if (AgentChar_)
         AgentChar_->hide();
     QCoreApplication::quit();
+}
+
+bool frmsim::CloseSheets()
+{
+    MainFrame* f = MainFrame::Instance();
+    return !f || f->CloseSheetWindows();
 }
 
 void frmsim::ShowHelp(int command)

@@ -100,6 +100,7 @@ public:
     void HideStartWindow() override { hide(); }
     void ShowStartWindow() override { show(); }
     void Quit() override;
+    bool CloseSheets() override;
     void ShowHelp(int command) override;
     void OpenUrl(const std::string& address) override;
     void SwitchBalloonHelp() override { cmdball_Click(); }

@@ -63,7 +63,9 @@ QString DialogService::saveFileName(QWidget* owner, const QString& caption, cons
 QString DialogService::saveFileNameOfType(QWidget* owner, const QString& caption, const QString& suggestedPath,
                                           const QString& filter, QString& type)
 {
-    return QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter, &type);
+    // The caller completes the name (its type's extension) and checks it before asking about
+    // replacing a file: the dialog does not ask.
+    return QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter, &type, QFileDialog::DontConfirmOverwrite);
 }
 
 bool DialogService::print(QWidget* owner, QPrinter& printer)

@@ -33,7 +33,8 @@ public:
     virtual QString saveFileName(QWidget* owner, const QString& caption, const QString& suggestedPath,
                                  const QString& filter);
     // The same where the filter offers several file types: `type` comes in as the one shown first
-    // and goes out as the one the user chose.
+    // and goes out as the one the user chose. It does not ask before replacing a file: the
+    // caller asks once it has the whole name.
     virtual QString saveFileNameOfType(QWidget* owner, const QString& caption, const QString& suggestedPath,
                                        const QString& filter, QString& type);
     // The print dialog over `printer`: the user picks a printer or, always offered and the only

@@ -2,13 +2,50 @@
 // Replace All and AutoSum.
 #include "sheet/worksheet.h"
 
+#include <algorithm>
+
 #include "sheet/sheettext.h"
 #include "sheet/typedentry.h"
 
 namespace kel::sheet {
 
-void Worksheet::Clear(const Range& r, int kind)
+// ---------------------------------------------------------------------------------------------
+// Array formulas over several cells: one block each
+
+std::vector<Range> Worksheet::ArrayBlocks() const
 {
+    std::vector<Range> out;
+    for (const auto& [k, c] : cells_)
+        if (c.kind == Cell::Formula && c.file && (c.file->rows > 1 || c.file->cols > 1))
+            out.push_back(Range{k.first, k.second, k.first + c.file->rows - 1, k.second + c.file->cols - 1});
+    return out;
+}
+
+std::optional<Range> Worksheet::ArrayBlockAt(int row, int col) const
+{
+    for (const Range& b : ArrayBlocks())
+        if (row >= b.r1 && row <= b.r2 && col >= b.c1 && col <= b.c2)
+            return b;
+    return std::nullopt;
+}
+
+Status Worksheet::ChangesWholeArrays(const Range& r) const
+{
+    for (const Range& b : ArrayBlocks()) {
+        const bool meets = b.r1 <= r.r2 && r.r1 <= b.r2 && b.c1 <= r.c2 && r.c1 <= b.c2;
+        const bool within = b.r1 >= r.r1 && b.r2 <= r.r2 && b.c1 >= r.c1 && b.c2 <= r.c2;
+        if (meets && !within)
+            return Status::Error(kPartOfArray);
+    }
+    return Status::Ok();
+}
+
+Status Worksheet::Clear(const Range& r, int kind)
+{
+    // Formats may differ within a block; its contents go all together or not at all.
+    if (kind == 1 || kind == 3)
+        if (Status s = ChangesWholeArrays(r); !s)
+            return s;
     std::vector<Key> keys;
     for (const auto& [k, c] : cells_)
         if (k.first >= r.r1 && k.first <= r.r2 && k.second >= r.c1 && k.second <= r.c2)
@@ -25,6 +62,7 @@ void Worksheet::Clear(const Range& r, int kind)
         dropIfBlank(k.first, k.second);
     }
     changed();
+    return Status::Ok();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -47,25 +85,45 @@ std::optional<std::pair<int, int>> Worksheet::Find(const std::string& what, int 
     return hits.front();
 }
 
-int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int* tooLong)
+int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int* tooLong, const std::optional<Range>& within,
+                          Status* refused)
 {
+    if (refused)
+        *refused = Status::Ok();
     if (what.empty())
         return 0;
-    int changedCells = 0;
-    std::vector<Key> keys;
-    for (const auto& [k, c] : cells_)
-        if (c.kind != Cell::None)
-            keys.push_back(k);
-    for (const Key& k : keys) {
+    const Range scope = within.value_or(Range{1, 1, kMaxRows, kMaxCols});
+    const std::vector<Range> blocks = ArrayBlocks();
+    // What each cell becomes, worked out before anything changes: a replacement that would
+    // change part of an array formula's block changes nothing at all.
+    struct Change {
+        Key at;
+        std::string text;
+        bool asText = false;
+        std::optional<Range> block; // the array formula's block, rewritten whole
+    };
+    std::vector<Change> changes;
+    const std::string needle = Upper(what);
+    int tooLongCells = 0;
+    for (const auto& [at, c] : cells_) {
+        const Key k = at; // a copy the search below may capture
+        if (c.kind == Cell::None || k.first < scope.r1 || k.first > scope.r2 || k.second < scope.c1 || k.second > scope.c2)
+            continue;
+        // A cell an array formula fills holds its result, not anything typed: its formula is
+        // that of the block's first cell.
+        const auto block = std::find_if(blocks.begin(), blocks.end(), [&](const Range& b) {
+            return k.first >= b.r1 && k.first <= b.r2 && k.second >= b.c1 && k.second <= b.c2;
+        });
+        if (block != blocks.end() && (k.first != block->r1 || k.second != block->c1))
+            continue;
         // What the user typed: a text as it stands, and what typing gives again for the other
         // kinds (a formula with its "=", a number or a date as typed, TRUE or FALSE). A text that
         // would not be one when typed bare ("02139", "1/2", "=A1") was typed after an apostrophe,
         // which marks it a text: the search leaves the mark out, and the new text stays a text.
-        const Cell& cell = cells_.at(k);
-        const bool text = cell.kind == Cell::Text;
-        const bool marked = text && !TypedAsText(cell.text);
-        const std::string e = text ? cell.text : Entry(k.first, k.second);
-        const std::string upper = Upper(e), needle = Upper(what);
+        const bool text = c.kind == Cell::Text;
+        const bool marked = text && !TypedAsText(c.text);
+        const std::string e = text ? c.text : Entry(k.first, k.second);
+        const std::string upper = Upper(e);
         std::string out;
         size_t pos = 0;
         bool any = false;
@@ -78,20 +136,39 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int*
             continue;
         out += e.substr(pos);
         if (OverCellLimit(out)) {
-            if (tooLong)
-                ++*tooLong;
+            ++tooLongCells;
             continue;
         }
+        Change ch{k, out, marked && !out.empty(), std::nullopt};
+        if (block != blocks.end()) {
+            // The block's formula changes for all of its cells, which must all be in the scope and
+            // stay an array formula.
+            const bool whole = block->r1 >= scope.r1 && block->r2 <= scope.r2 && block->c1 >= scope.c1 && block->c2 <= scope.c2;
+            const bool array = out.size() > 3 && out.compare(0, 2, "{=") == 0 && out.back() == '}';
+            if (!whole || !array) {
+                if (refused)
+                    *refused = Status::Error(kPartOfArray);
+                return 0;
+            }
+            ch.block = *block;
+        }
+        changes.push_back(std::move(ch));
+    }
+    if (tooLong)
+        *tooLong += tooLongCells;
+    for (const Change& ch : changes) {
+        if (ch.block)
+            SetArrayFormula(ch.at.first, ch.at.second, ch.text.substr(2, ch.text.size() - 3), ch.block->r2 - ch.block->r1 + 1,
+                            ch.block->c2 - ch.block->c1 + 1);
         // The new text is entered again as typed, as other spreadsheets enter it: a text typed
         // bare that comes to read as a number is a number ("A12" with "A" taken out is 12), one
         // typed as a text stays one ("'02139" with "1" by "3" is the text "02339").
-        if (marked && !out.empty())
-            SetText(k.first, k.second, out);
+        else if (ch.asText)
+            SetText(ch.at.first, ch.at.second, ch.text);
         else
-            SetEntry(k.first, k.second, out);
-        ++changedCells;
+            SetEntry(ch.at.first, ch.at.second, ch.text);
     }
-    return changedCells;
+    return static_cast<int>(changes.size());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -157,6 +157,9 @@ Worksheet::Clip Worksheet::CopyCells(const Range& r) const
             clip.texts.push_back(text);
             clip.formats.push_back(Format(row, col));
             clip.values.push_back(ValueAt(row, col));
+            const auto [rows, cols] = ArraySize(row, col);
+            const bool whole = (rows > 1 || cols > 1) && row + rows - 1 <= r.r2 && col + cols - 1 <= r.c2;
+            clip.arrays.push_back(whole ? std::pair{rows, cols} : std::pair{0, 0});
         }
     return clip;
 }
@@ -178,6 +181,9 @@ void Worksheet::putPasted(int row, int col, const Clip& clip, size_t k, int rows
 {
     const bool text = k < clip.texts.size() && clip.texts[k];
     putEntry(row, col, text ? clip.entries[k] : Pasted(clip.entries[k], rows, cols), text);
+    // An array formula copied whole fills as many cells again.
+    if (k < clip.arrays.size() && (clip.arrays[k].first > 1 || clip.arrays[k].second > 1) && HasFormula(row, col))
+        SetArrayFormula(row, col, Formula(row, col), clip.arrays[k].first, clip.arrays[k].second);
 }
 
 Worksheet* Worksheet::cutSource(const Clip& clip) const
@@ -208,10 +214,19 @@ Status Worksheet::CanPaste(int row, int col, const Clip& clip) const
         return Status::Error("The sheet of the cut cells has changed since they were cut, so nothing was moved: cut them again.");
     if (Status fits = PasteFits(row, col, clip.rows, clip.cols); !fits)
         return fits;
-    if (!source)
-        return Status::Ok();
     const Range from{clip.row, clip.col, clip.row + clip.rows - 1, clip.col + clip.cols - 1};
     const Range to{row, col, row + clip.rows - 1, col + clip.cols - 1};
+    // An array formula's block changes whole or not at all: a cut takes all of it or none, and a
+    // paste lands on all of it or none (moving a block within the cells it is cut from is moving
+    // it whole).
+    if (source)
+        if (Status s = source->ChangesWholeArrays(from); !s)
+            return s;
+    for (const Range& b : ArrayBlocks())
+        if (Overlap(b, to) && !Within(b, to) && !(source == this && Within(b, from)))
+            return Status::Error(kPartOfArray);
+    if (!source)
+        return Status::Ok();
     for (const Range& m : source->Merged)
         if (Overlap(m, from) && !Within(m, from))
             return Status::Error("Part of a merged cell cannot be moved: cut all of its cells, or none of them.");
@@ -375,6 +390,8 @@ Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what
     if (!PasteFits(row, col, clip.rows, clip.cols))
         return Range{row, col, row, col};
     const Range done{row, col, row + clip.rows - 1, col + clip.cols - 1};
+    if (what != kPasteFormats && !ChangesWholeArrays(done))
+        return Range{row, col, row, col};
     for (int i = 0; i < clip.rows; ++i)
         for (int j = 0; j < clip.cols; ++j) {
             const size_t k = static_cast<size_t>(i * clip.cols + j);

@@ -102,7 +102,7 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
         bool relativeName = false;
         auto named = [&](const std::string& f) {
             return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
-                if (!t.hasSheet || s->SheetNamed(t.sheet) != this || (relativeName && countsFromUser(t)))
+                if (!t.hasSheet || s->SheetNamed(t.sheet) != this || InOtherWorkbook(f, t.begin) || (relativeName && countsFromUser(t)))
                     return f.substr(t.begin, t.end - t.begin);
                 AreaToken local = t;
                 local.hasSheet = false;
@@ -113,9 +113,41 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
         const bool formulas = s->rewriteFormulas(named);
         bool names = s->rewriteNameFormulas(named, false);
         relativeName = true;
+        // Inserting or deleting whole lines moves the "$" ends of a name's references counting
+        // from the cell using it ($A$1:$A1 after a row inserted at 1 is $A$2:$A1: the cells it
+        // names from a cell moved with the rows are the cells it named before).
+        const bool wholeLines = bandLo <= 1 && bandHi >= (rows ? kMaxCols : kMaxRows);
+        auto relativeNamed = [&](const std::string& f) {
+            if (!wholeLines)
+                return named(f);
+            return RewriteAreas(f, [&](const AreaToken& t) -> std::string {
+                const std::string as = f.substr(t.begin, t.end - t.begin);
+                if (!t.hasSheet || s->SheetNamed(t.sheet) != this || InOtherWorkbook(f, t.begin) ||
+                    t.kind == (rows ? AreaToken::Cols : AreaToken::Rows))
+                    return as;
+                AreaToken n = t;
+                const bool single = t.kind == AreaToken::Cell;
+                for (RefToken* e : {&n.a, &n.b}) {
+                    if (single && e == &n.b)
+                        break;
+                    if (!(rows ? e->absRow : e->absCol))
+                        continue; // counts from the cell using the name
+                    int& v = rows ? e->row : e->col;
+                    std::optional<int> m = MovedLine(v, at, count);
+                    if (!m && !single)
+                        m = e == &n.a ? at : at - 1; // the end of a range in deleted lines: the first line left
+                    if (!m || *m < 1 || *m > (rows ? kMaxRows : kMaxCols))
+                        return "#REF!";
+                    v = *m;
+                }
+                if (single)
+                    n.b = n.a;
+                return AreaText(n);
+            });
+        };
         for (auto& [key, n] : s->names_)
             if (n.relative)
-                if (std::string t = named(n.formula); t != n.formula) {
+                if (std::string t = relativeNamed(n.formula); t != n.formula) {
                     n.formula = std::move(t);
                     n.relative = RelativeFormula(n.formula);
                     names = true;
@@ -132,6 +164,10 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
     for (Worksheet* s : sheets)
         for (auto& [key, n] : s->names_) {
             if ((n.sheet.empty() ? s : s->SheetNamed(n.sheet)) != this || n.lost || !n.formula.empty())
+                continue;
+            // A name of whole columns stays one when rows come and go (and of whole rows with
+            // columns), as "$B:$B" in a formula does.
+            if (rows ? n.range.r1 == 1 && n.range.r2 == kMaxRows : n.range.c1 == 1 && n.range.c2 == kMaxCols)
                 continue;
             const std::optional<Range> r = follow(n.range);
             if (r && *r == n.range)
@@ -166,24 +202,53 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
     changed();
 }
 
+namespace {
+// The refusal of a shift of the lines from `at` on by `count` (negative for a deletion of -count
+// lines from `at` on), in the band [bandLo, bandHi] of the other lines, that would cut through an
+// array formula's block: lines inserted within it after its first, some of its lines deleted but
+// not all, or part of it moving with the band and the rest staying.
+Status ShiftKeepsArrays(const std::vector<Range>& blocks, bool rows, int at, int count, int bandLo, int bandHi)
+{
+    for (const Range& b : blocks) {
+        const int lo = rows ? b.r1 : b.c1, hi = rows ? b.r2 : b.c2;
+        const int otherLo = rows ? b.c1 : b.r1, otherHi = rows ? b.c2 : b.r2;
+        if (otherHi < bandLo || otherLo > bandHi || hi < at)
+            continue; // nothing of it moves
+        const bool partBand = otherLo < bandLo || otherHi > bandHi;
+        const bool cut = count > 0 ? lo < at : !(at <= lo && hi <= at - count - 1) && lo <= at - count - 1;
+        if (partBand || cut)
+            return Status::Error(Worksheet::kPartOfArray);
+    }
+    return Status::Ok();
+}
+} // namespace
+
 Status Worksheet::InsertRows(int at, int count)
 {
     if (count <= 0)
         return Status::Ok();
+    if (Status s = ShiftKeepsArrays(ArrayBlocks(), true, at, count, 1, kMaxCols); !s)
+        return s;
     if (Status s = keepsEntriesOnSheet(true, at, count, 1, kMaxCols); !s)
         return s;
     shift(true, at, count);
     return Status::Ok();
 }
-void Worksheet::DeleteRows(int at, int count)
+Status Worksheet::DeleteRows(int at, int count)
 {
-    if (count > 0)
-        shift(true, at, -count);
+    if (count <= 0)
+        return Status::Ok();
+    if (Status s = ShiftKeepsArrays(ArrayBlocks(), true, at, -count, 1, kMaxCols); !s)
+        return s;
+    shift(true, at, -count);
+    return Status::Ok();
 }
 Status Worksheet::InsertCols(int at, int count)
 {
     if (count <= 0)
         return Status::Ok();
+    if (Status s = ShiftKeepsArrays(ArrayBlocks(), false, at, count, 1, kMaxRows); !s)
+        return s;
     if (Status s = keepsEntriesOnSheet(false, at, count, 1, kMaxRows); !s)
         return s;
     shift(false, at, count);
@@ -212,10 +277,14 @@ Status Worksheet::keepsEntriesOnSheet(bool rows, int at, int count, int bandLo, 
     }
     return Status::Ok();
 }
-void Worksheet::DeleteCols(int at, int count)
+Status Worksheet::DeleteCols(int at, int count)
 {
-    if (count > 0)
-        shift(false, at, -count);
+    if (count <= 0)
+        return Status::Ok();
+    if (Status s = ShiftKeepsArrays(ArrayBlocks(), false, at, -count, 1, kMaxRows); !s)
+        return s;
+    shift(false, at, -count);
+    return Status::Ok();
 }
 
 namespace {
@@ -241,6 +310,8 @@ Status Worksheet::InsertCells(const Range& r, bool shiftDown)
     const int count = shiftDown ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
     if (Status s = ShiftSplitsNoMerge(Merged, shiftDown, at, lo, hi, true); !s)
         return s;
+    if (Status s = ShiftKeepsArrays(ArrayBlocks(), shiftDown, at, count, lo, hi); !s)
+        return s;
     if (Status s = keepsEntriesOnSheet(shiftDown, at, count, lo, hi); !s)
         return s;
     shift(shiftDown, at, count, lo, hi);
@@ -252,7 +323,10 @@ Status Worksheet::DeleteCells(const Range& r, bool shiftUp)
     const int at = shiftUp ? r.r1 : r.c1, lo = shiftUp ? r.c1 : r.r1, hi = shiftUp ? r.c2 : r.r2;
     if (Status s = ShiftSplitsNoMerge(Merged, shiftUp, at, lo, hi, false); !s)
         return s;
-    shift(shiftUp, at, -(shiftUp ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1), lo, hi);
+    const int count = shiftUp ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
+    if (Status s = ShiftKeepsArrays(ArrayBlocks(), shiftUp, at, -count, lo, hi); !s)
+        return s;
+    shift(shiftUp, at, -count, lo, hi);
     return Status::Ok();
 }
 

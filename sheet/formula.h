@@ -53,6 +53,11 @@ struct AreaToken {
     Range range() const;
 };
 
+// Whether the reference or name that starts at `begin` of `f` follows the number of a link to
+// another workbook ("[1]Sheet1!A2", "[1]Sheet1!Rate"): it names that workbook's sheet, never one
+// of this workbook of the same name.
+inline bool InOtherWorkbook(std::string_view f, size_t begin) { return begin > 0 && begin <= f.size() && f[begin - 1] == ']'; }
+
 // Reads a reference at `pos` as AreaAt describes; the character before must not be a letter,
 // digit, "_", "$", "." or "!".
 std::optional<AreaToken> AreaAt(std::string_view f, size_t pos);

@@ -165,4 +165,182 @@ bool TypedAsText(std::string_view text)
     return t != "TRUE" && t != "FALSE";
 }
 
+// ---------------------------------------------------------------------------------------------
+// Formulas as shown and as kept
+
+namespace {
+
+bool IsFormulaEntry(const std::string& e)
+{
+    return (e.size() > 1 && e[0] == '=') || (e.size() > 3 && e.compare(0, 2, "{=") == 0 && e.back() == '}');
+}
+
+bool NameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || (c & 0x80); }
+
+// Calls f(from, to) for each stretch of `e` outside its texts in quotation marks and copies the
+// texts as they are; gives the stretches as f rewrote them.
+template <class F> std::string OutsideTexts(const std::string& e, F f)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < e.size()) {
+        const size_t q = e.find('"', i);
+        out += f(e.substr(i, (q == std::string::npos ? e.size() : q) - i));
+        if (q == std::string::npos)
+            break;
+        size_t end = q + 1;
+        while (end < e.size() && !(e[end] == '"' && (end + 1 >= e.size() || e[end + 1] != '"')))
+            end += e[end] == '"' ? 2 : 1;
+        end = std::min(end + 1, e.size());
+        out += e.substr(q, end - q);
+        i = end;
+    }
+    return out;
+}
+
+std::string UpperAscii(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The prefix a function name starts with in a file ("_xlfn.", "_xlfn._xlws.", "_xlws."), of the
+// name at `i` of `t`; 0 when none.
+size_t PrefixAt(const std::string& t, size_t i)
+{
+    size_t n = 0;
+    for (const char* p : {"_XLFN.", "_XLWS."})
+        if (UpperAscii(t.substr(i + n, 6)) == p)
+            n += 6;
+    if (n == 6 && UpperAscii(t.substr(i + n, 6)) == "_XLWS.")
+        n += 6;
+    return n;
+}
+
+} // namespace
+
+std::string ShownEntry(const std::string& entry, const std::vector<std::string>& links)
+{
+    if (!IsFormulaEntry(entry))
+        return entry;
+    return OutsideTexts(entry, [&](const std::string& t) {
+        std::string out;
+        for (size_t i = 0; i < t.size();) {
+            // A prefix at the start of a name.
+            if (t[i] == '_' && (i == 0 || !NameChar(t[i - 1])))
+                if (const size_t n = PrefixAt(t, i); n > 0) {
+                    i += n;
+                    continue;
+                }
+            // "[n]" of a link.
+            if (t[i] == '[') {
+                const size_t close = t.find(']', i);
+                if (close != std::string::npos && close > i + 1 &&
+                    std::all_of(t.begin() + static_cast<long>(i) + 1, t.begin() + static_cast<long>(close),
+                                [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+                    const size_t k = static_cast<size_t>(std::stoul(t.substr(i + 1, close - i - 1)));
+                    if (k >= 1 && k <= links.size() && !links[k - 1].empty()) {
+                        out += "[" + links[k - 1] + "]";
+                        i = close + 1;
+                        continue;
+                    }
+                }
+            }
+            out += t[i++];
+        }
+        return out;
+    });
+}
+
+std::string KeptEntry(const std::string& typed, const std::vector<std::string>& links, const std::string& kept)
+{
+    if (!IsFormulaEntry(typed))
+        return typed;
+    // The prefixes the entry kept gave its functions, by the function's name.
+    std::vector<std::pair<std::string, std::string>> prefixes;
+    if (IsFormulaEntry(kept))
+        OutsideTexts(kept, [&](const std::string& t) {
+            for (size_t i = 0; i < t.size(); ++i)
+                if (t[i] == '_' && (i == 0 || !NameChar(t[i - 1])))
+                    if (const size_t n = PrefixAt(t, i); n > 0) {
+                        size_t e = i + n;
+                        while (e < t.size() && NameChar(t[e]))
+                            ++e;
+                        prefixes.emplace_back(UpperAscii(t.substr(i + n, e - i - n)), t.substr(i, n));
+                        i = e;
+                    }
+            return std::string();
+        });
+    return OutsideTexts(typed, [&](const std::string& t) {
+        std::string out;
+        for (size_t i = 0; i < t.size();) {
+            if (t[i] == '[') {
+                const size_t close = t.find(']', i);
+                if (close != std::string::npos) {
+                    const std::string name = UpperAscii(t.substr(i + 1, close - i - 1));
+                    size_t k = 0;
+                    while (k < links.size() && (links[k].empty() || UpperAscii(links[k]) != name))
+                        ++k;
+                    if (k < links.size()) {
+                        out += "[" + std::to_string(k + 1) + "]";
+                        i = close + 1;
+                        continue;
+                    }
+                }
+            }
+            if (NameChar(t[i]) && !std::isdigit(static_cast<unsigned char>(t[i])) && (i == 0 || !NameChar(t[i - 1]))) {
+                size_t e = i;
+                while (e < t.size() && NameChar(t[e]))
+                    ++e;
+                const std::string name = t.substr(i, e - i);
+                size_t after = e;
+                while (after < t.size() && t[after] == ' ')
+                    ++after;
+                if (after < t.size() && t[after] == '(')
+                    for (const auto& [fn, prefix] : prefixes)
+                        if (fn == UpperAscii(name)) {
+                            out += prefix;
+                            break;
+                        }
+                out += name;
+                i = e;
+                continue;
+            }
+            out += t[i++];
+        }
+        return out;
+    });
+}
+
+std::string LinkedFileName(std::string_view rels)
+{
+    // The target of the relationship to the other workbook.
+    const size_t at = rels.find("Target=\"");
+    if (at == std::string_view::npos)
+        return {};
+    const size_t from = at + 8, to = rels.find('"', from);
+    if (to == std::string_view::npos)
+        return {};
+    std::string target(rels.substr(from, to - from));
+    // Its last part, with the escapes of a file address read back ("%20" a blank).
+    const size_t slash = target.find_last_of("/\\");
+    if (slash != std::string::npos)
+        target.erase(0, slash + 1);
+    std::string out;
+    for (size_t i = 0; i < target.size(); ++i) {
+        if (target[i] == '%' && i + 2 < target.size() && std::isxdigit(static_cast<unsigned char>(target[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(target[i + 2]))) {
+            out += static_cast<char>(std::stoi(target.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else if (target.compare(i, 5, "&amp;") == 0) {
+            out += '&';
+            i += 4;
+        } else {
+            out += target[i];
+        }
+    }
+    return out;
+}
+
 } // namespace kel::sheet

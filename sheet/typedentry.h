@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kel::sheet {
 
@@ -30,5 +31,20 @@ std::optional<TypedNumber> ReadTypedNumber(std::string_view text);
 // number, a date or time or a logical value, when it is empty and when it starts with an
 // apostrophe (typed, a leading apostrophe marks the rest as text and is not kept).
 bool TypedAsText(std::string_view text);
+
+// A formula as the user types it and as the workbook keeps it. Workbook files give a newer
+// function with a prefix ("_xlfn.IFS(", "_xlfn._xlws.SORT(") and a reference into another
+// workbook with the number of the file's link to it ("[1]Sheet1!A2"); the user sees and types
+// the function's own name ("IFS(") and the other workbook's file name ("[other.xlsx]Sheet1!A2").
+// `links` are the file names of the workbook's links, in their order (the first is [1]). Texts in
+// quotation marks stay as they are; an entry that is no formula is given back unchanged.
+std::string ShownEntry(const std::string& entry, const std::vector<std::string>& links);
+// Back to the form the workbook keeps: a link's file name (letter case ignored) to its number, and
+// each function that `kept` (the cell's entry in the form kept, before the edit) gave with a
+// prefix given that prefix again; so an entry shown and entered unchanged is kept unchanged.
+std::string KeptEntry(const std::string& typed, const std::vector<std::string>& links, const std::string& kept);
+// The file name a link's relationships name as the other workbook ("other.xlsx" for a target
+// "file:///home/me/other.xlsx" or "../other.xlsx"); empty when they name none.
+std::string LinkedFileName(std::string_view rels);
 
 } // namespace kel::sheet

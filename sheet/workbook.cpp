@@ -53,11 +53,14 @@ void Workbook::Remove(Worksheet& ws)
         return;
     // References to its cells and names of its own named with it ("Calc!Tax") name nothing.
     auto unnamed = [&](const std::string& f) {
+        // A sheet of the same name in another workbook ("[1]Sheet1!A2") is not this one.
         const std::string cells = RewriteAreas(f, [&](const AreaToken& t) {
-            return t.hasSheet && SameName(t.sheet, ws.Name) ? std::string("#REF!") : f.substr(t.begin, t.end - t.begin);
+            return t.hasSheet && SameName(t.sheet, ws.Name) && !InOtherWorkbook(f, t.begin) ? std::string("#REF!")
+                                                                                            : f.substr(t.begin, t.end - t.begin);
         });
         return RewriteSheetNames(cells, [&](const SheetNameToken& t) {
-            return SameName(t.sheet, ws.Name) ? std::string("#REF!") : cells.substr(t.begin, t.end - t.begin);
+            return SameName(t.sheet, ws.Name) && !InOtherWorkbook(cells, t.begin) ? std::string("#REF!")
+                                                                                  : cells.substr(t.begin, t.end - t.begin);
         });
     };
     // The workbook names it kept go to the first sheet left; those of its cells name nothing.
@@ -102,14 +105,15 @@ void Workbook::Rename(Worksheet& ws, const std::string& name)
     const std::string old = ws.Name;
     auto renamed = [&](const std::string& f) {
         const std::string cells = RewriteAreas(f, [&](const AreaToken& t) {
-            if (!t.hasSheet || !SameName(t.sheet, old))
+            if (!t.hasSheet || !SameName(t.sheet, old) || InOtherWorkbook(f, t.begin))
                 return f.substr(t.begin, t.end - t.begin);
             AreaToken n = t;
             n.sheet = name;
             return AreaText(n);
         });
         return RewriteSheetNames(cells, [&](const SheetNameToken& t) {
-            return SameName(t.sheet, old) ? SheetRefName(name) + "!" + t.name : cells.substr(t.begin, t.end - t.begin);
+            return SameName(t.sheet, old) && !InOtherWorkbook(cells, t.begin) ? SheetRefName(name) + "!" + t.name
+                                                                              : cells.substr(t.begin, t.end - t.begin);
         });
     };
     for (Worksheet* s : sheets_) {

@@ -172,6 +172,15 @@ public:
     void SetArrayFormula(int row, int col, const std::string& formula, int rows = 1, int cols = 1);
     // The rows and columns of the cell's array formula; {0, 0} when it holds none.
     std::pair<int, int> ArraySize(int row, int col) const;
+    // An array formula over several cells is one block: an edit changes all of its cells or none.
+    // The blocks of the sheet's array formulas over several cells, and the one holding a cell
+    // (celledits.cpp).
+    std::vector<Range> ArrayBlocks() const;
+    std::optional<Range> ArrayBlockAt(int row, int col) const;
+    // The refusal of a change of the cells of `r` that would change part of such a block only
+    // (kPartOfArray); none when every block lies wholly within `r` or wholly outside it.
+    Status ChangesWholeArrays(const Range& r) const;
+    static constexpr const char* kPartOfArray = "You cannot change only part of an array.";
     // The value a workbook file held with the formula of the cell, which the cell shows where the
     // worksheet does not compute its formula: an array formula over several cells, and a formula
     // calling a function the worksheet lacks (FunctionsLacking in sheet/formula.h).
@@ -264,30 +273,35 @@ public:
         std::vector<bool> texts;
         std::vector<CellFormat> formats;
         std::vector<Value> values; // what the cells showed when copied
+        // For each entry that starts an array formula over several cells copied whole, the rows
+        // and columns of its block ({0, 0} for every other entry): pasted, it fills as many.
+        std::vector<std::pair<int, int>> arrays;
     };
     Clip CopyCells(const Range& r) const;
     // Whether `clip` may be pasted with its top-left cell at (row, col); the refusal to show
     // otherwise: the block must fit on the sheet (PasteFits), and cells cut must still be where
     // they were cut (their sheet unchanged since) and hold no part of a merged range, nor land on
-    // part of one.
+    // part of one; and no paste lands on part of an array formula's block, nor does a cut take
+    // part of one (kPartOfArray).
     Status CanPaste(int row, int col, const Clip& clip) const;
     // Returns the range pasted. A paste that CanPaste refuses changes nothing and returns the
     // single cell (row, col).
     Range PasteCells(int row, int col, const Clip& clip);
     // Paste Special: only the values (formulas give their results), only the formulas and
     // constants (formats stay), or only the formats. The cells are copied, cut or not. Returns
-    // the range pasted; a block that does not fit (PasteFits) changes nothing and returns the
-    // single cell (row, col).
+    // the range pasted; a block that does not fit (PasteFits), or whose contents would land on
+    // part of an array formula's block, changes nothing and returns the single cell (row, col).
     enum PasteWhat : int { kPasteAll = 0, kPasteValues = 1, kPasteFormulas = 2, kPasteFormats = 3 };
     Range PasteSpecial(int row, int col, const Clip& clip, PasteWhat what);
     // Applies the formats of `clip` over `r`, repeating them as a tile.
     void PaintFormats(const Range& r, const Clip& clip);
 
-    // 1 contents and formats, 2 formats, 3 contents.
-    void Clear(const Range& r, int kind);
+    // 1 contents and formats, 2 formats, 3 contents. Clearing the contents of part of an array
+    // formula's block is refused (ChangesWholeArrays) and changes nothing.
+    Status Clear(const Range& r, int kind);
 
-    // Puts the rows of `r` in order of its first column: key 1 ascending, -1 descending. Numbers
-    // come before texts, empty cells last either way; equal keys keep their order.
+    // Puts the rows of `r` in order of its first column: key 1 ascending, -1 descending (SortLines
+    // with that one key).
     void Sort(const Range& r, int key);
 
     // Inserting and deleting whole rows and columns; the formulas follow the cells they name, and
@@ -295,10 +309,13 @@ public:
     // nothing (lost, #REF!). An insertion that would push an entry or a merged cell off the end of
     // the sheet is refused, with the message to show, and changes nothing; a defined name of empty
     // cells pushed off is lost.
+    // An insertion or deletion that would cut through an array formula's block (lines inserted
+    // within it, some of its lines deleted, or part of it moving) is refused the same way; one
+    // that moves a whole block moves it intact.
     Status InsertRows(int at, int count);
-    void DeleteRows(int at, int count);
+    Status DeleteRows(int at, int count);
     Status InsertCols(int at, int count);
-    void DeleteCols(int at, int count);
+    Status DeleteCols(int at, int count);
     // Inserting and deleting the cells of `r` only: the cells below (down, up) or to the right
     // (right, left) of it move; formulas naming moved cells follow them. A merged range moves
     // whole with the cells or stays whole: a shift that would move part of one and leave the rest
@@ -444,8 +461,12 @@ public:
     // text (after an apostrophe, as "'02139" or "'1/2" must be) stays a text. Cells that do not
     // hold `what` stay as they are.
     // Returns the number of cells changed. A text that would grow longer than a cell holds is left
-    // as it is and counted in `tooLong`.
-    int ReplaceAll(const std::string& what, const std::string& with, int* tooLong = nullptr);
+    // as it is and counted in `tooLong`. With `within` only the cells of that range are looked
+    // at. An array formula over several cells changes as one: its formula (that of its first
+    // cell) is replaced for the whole block; where that would change part of a block only (the
+    // block reaching out of `within`), nothing changes, 0 is returned and `refused` says why.
+    int ReplaceAll(const std::string& what, const std::string& with, int* tooLong = nullptr,
+                   const std::optional<Range>& within = std::nullopt, Status* refused = nullptr);
 
     // The sum of the numeric run above the active cell, or else to its left: the formula it put
     // there, or nothing when both neighbours were empty (the cell is left as it was).
@@ -489,11 +510,12 @@ public:
     // Sorts the lines of `r`: by rows (the rows change places, keys are columns) or by columns
     // (keys are rows). Up to three keys, each a sheet column (or row) and its order; the first
     // decides, the next ones break its ties. Numbers come before texts, empty keys last either
-    // way; equal lines keep their order. Formulas anywhere on the sheet that name a moved cell
-    // follow it, so they keep pointing at the same data; references from the other sheets of the
-    // workbook stay at their addresses, as other spreadsheets leave them. A merged cell within one
-    // line moves with it; one that spans two lines of `r` or reaches out of it refuses the sort,
-    // with the message to show, and nothing changes.
+    // way; equal lines keep their order. As other spreadsheets sort, a formula moved with its line
+    // is that formula copied to its new place (its relative references count from there, a
+    // running total SUM($B$2:B5) moved to row 3 sums $B$2:B3), and references to the sorted cells
+    // from anywhere else stay at their addresses. A merged cell or an array formula's block
+    // within one line moves with it; one that spans two lines of `r` or reaches out of it refuses
+    // the sort, with the message to show, and nothing changes.
     struct SortKey {
         int line = 0; // the column (or row) of the key; 0 none
         bool descending = false;

@@ -749,12 +749,11 @@ void frmMDIChild::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
+    // The window closes with its changes written, or when the user chose not to save them; any
+    // other end of the questions keeps it open with its changes (a Save As cancelled, refused or
+    // failed, and a workbook saved as CSV without its other sheets).
     const int answer = Dialogs().questionYesNoCancel(this, "RaVavuvo", "Save changes before closing?");
-    if (answer == 1 && frame_.SaveSheetAs(this) == 2) {
-        e->ignore();
-        return;
-    }
-    if (answer == -1) {
+    if (answer == -1 || (answer == 1 && (frame_.SaveSheetAs(this) != MainFrame::kSaved || Modified()))) {
         e->ignore();
         return;
     }
@@ -805,7 +804,7 @@ void frmMDIChild::SyncEditBar()
     editEntry->setReadOnly(ws.Protected);
     editRef->setText(QString::fromStdString(sheet::RefText(ws.ActiveRow(), ws.ActiveCol())));
     if (!editEntry->hasFocus() || !editEntry->isModified()) {
-        editEntry->setText(QString::fromStdString(ws.Entry(ws.ActiveRow(), ws.ActiveCol())));
+        editEntry->setText(model().data(model().index(ws.ActiveRow() - 1, ws.ActiveCol() - 1), Qt::EditRole).toString());
         editEntry->setModified(false);
     }
 }

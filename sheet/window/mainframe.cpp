@@ -545,7 +545,8 @@ void MainFrame::SheetClear()
     if (DrawLayer* layer = ActiveLayer(); layer && layer->DeleteObjects())
         return;
     if (frmMDIChild* c = ActiveChild()) {
-        c->sheet().Clear(c->sheet().Selection(), 1);
+        if (const Status s = c->sheet().Clear(c->sheet().Selection(), 1); !s)
+            ShowMessage(s.message(), this);
         c->Refresh();
     }
 }
@@ -596,6 +597,11 @@ void MainFrame::SheetPaste()
     } else if (!text.empty()) {
         const auto [rows, cols] = sheet::TextBlockSize(text);
         if (const Status s = sheet::PasteFits(ws.ActiveRow(), ws.ActiveCol(), rows, cols); !s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
+        if (const Status s = ws.ChangesWholeArrays({ws.ActiveRow(), ws.ActiveCol(), ws.ActiveRow() + rows - 1, ws.ActiveCol() + cols - 1});
+            !s) {
             ShowMessage(s.message(), this);
             return;
         }
@@ -690,6 +696,12 @@ bool MainFrame::PasteText(int row, int col, const std::string& text)
     if (!c || Refused())
         return false;
     sheet::Worksheet& ws = c->sheet();
+    const auto [rows, cols] = sheet::TextBlockSize(text);
+    if (const Status s = ws.ChangesWholeArrays({row, col, std::min(sheet::kMaxRows, row + rows - 1), std::min(sheet::kMaxCols, col + cols - 1)});
+        !s) {
+        ShowMessage(s.message(), this);
+        return false;
+    }
     ws.SetSelection(row, col, row, col);
     sheet::Worksheet::TextCut cut;
     ws.PasteText(row, col, text, &cut, sheet::Worksheet::PieceAs::FigureOrText);
@@ -925,8 +937,7 @@ void MainFrame::PopupContextMenu() { RClick->popup(QCursor::pos()); }
 
 void MainFrame::closeEvent(QCloseEvent* e)
 {
-    mdi->closeAllSubWindows();
-    if (!mdi->subWindowList().isEmpty()) {
+    if (!CloseSheetWindows()) {
         e->ignore(); // a worksheet window cancelled its closing
         return;
     }

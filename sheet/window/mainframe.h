@@ -53,9 +53,19 @@ public:
     // message has been shown).
     frmMDIChild* NewSheetWindow();
     void OpenSheet();
-    void SaveSheet();
-    // 2 when the save dialog ended without a file, else 0. `child` defaults to the active one.
-    int SaveSheetAs(frmMDIChild* child = nullptr);
+    // Whether the workbook was written.
+    bool SaveSheet();
+    // What Save As did: the workbook was written (kSaved), the save dialog ended without a file
+    // (kNoFile), or a file was chosen and the workbook not written (kNotSaved): a question was
+    // answered so, the file is another window's, or the write failed. `child` defaults to the
+    // active one; `warned`: the user was told already what the workbook file it was read from
+    // holds that it leaves out.
+    enum SaveResult : int { kSaved = 0, kNotSaved = 1, kNoFile = 2 };
+    int SaveSheetAs(frmMDIChild* child = nullptr, bool warned = false);
+    // Closes every worksheet window, each with its closing question, in the order they are
+    // listed; a window whose question was cancelled stays, and so do those after it. Whether
+    // every one closed.
+    bool CloseSheetWindows();
     void SheetClear();
     void SheetCopy();
     // Cut: the selection's cells move when they are pasted (a dashed frame marks them until
@@ -148,7 +158,9 @@ public:
     void SetInsertMode(int mode, const std::string& bar, const std::string& tool);
     // Reading and writing a workbook; a failure shows `failText` and the path (the message of a
     // read names the file too) and changes nothing.
-    bool WriteBook(frmMDIChild& c, const std::string& path, int type, const std::string& failText);
+    // Whether it was written: a question answered so, or a failure, writes nothing. `warned` as
+    // for SaveSheetAs.
+    bool WriteBook(frmMDIChild& c, const std::string& path, int type, const std::string& failText, bool warned = false);
     frmMDIChild* ReadBook(const std::string& path);
 
     // Rows pasted or pushed by other windows: tab- and line-separated text with its first cell

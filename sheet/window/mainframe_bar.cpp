@@ -76,7 +76,8 @@ void MainFrame::BBarCommand(const std::string& key)
     } else if (key == "miCut") {
         SheetCut();
     } else if (key == "clear") {
-        c->sheet().Clear(c->sheet().Selection(), 3);
+        if (const Status s = c->sheet().Clear(c->sheet().Selection(), 3); !s)
+            ShowMessage(s.message(), this);
         c->Refresh();
     } else if (key == "miCopy") {
         SheetCopy();
@@ -148,6 +149,11 @@ void MainFrame::AlignToggle(const std::string& key, int value)
 void MainFrame::AutoSum()
 {
     frmMDIChild* c = ActiveChild();
+    // A cell of an array formula's block takes no formula of its own.
+    if (c->sheet().ArrayBlockAt(c->sheet().ActiveRow(), c->sheet().ActiveCol())) {
+        ShowMessage(sheet::Worksheet::kPartOfArray, this);
+        return;
+    }
     const std::optional<std::string> formula = c->sheet().AutoSum();
     c->Refresh();
     if (formula) {
@@ -170,7 +176,7 @@ void MainFrame::AutoSum()
 void MainFrame::Sort(int key)
 {
     frmMDIChild* c = ActiveChild();
-    // The rows of the selection by its first column; formulas follow the cells they name.
+    // The rows of the selection by its first column; a formula moves with its row.
     const sheet::Range r = c->sheet().Selection();
     if (const Status s = c->sheet().SortLines(r, true, {{r.c1, key < 0}}); !s)
         ShowMessage(s.message(), this);

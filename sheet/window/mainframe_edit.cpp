@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,15 @@ bool MainFrame::EditMenuCommand(const std::string& name)
         SortDialog();
     } else if (name == "mnuEditFillDown" || name == "mnuEditFillRight") {
         const bool down = name == "mnuEditFillDown";
+        // The cells filled: all but the first row (column); an array formula's block among them
+        // is filled whole or not at all.
+        const sheet::Range filled = down ? sheet::Range{std::min(sel.r1 + 1, sel.r2), sel.c1, sel.r2, sel.c2}
+                                         : sheet::Range{sel.r1, std::min(sel.c1 + 1, sel.c2), sel.r2, sel.c2};
+        if ((down ? sel.r2 > sel.r1 : sel.c2 > sel.c1))
+            if (const Status s = ws.ChangesWholeArrays(filled); !s) {
+                ShowMessage(s.message(), this);
+                return true;
+            }
         // Each cell is pasted from the first of its column (row): formulas move with it.
         for (int r = sel.r1; r <= sel.r2; ++r)
             for (int col = sel.c1; col <= sel.c2; ++col) {
@@ -72,7 +82,8 @@ bool MainFrame::EditMenuCommand(const std::string& name)
     } else if (name == "mnuEditClearAll") {
         SheetClear();
     } else if (name == "mnuEditClearFormats" || name == "mnuEditClearContents") {
-        ws.Clear(sel, name == "mnuEditClearFormats" ? 2 : 3);
+        if (const Status s = ws.Clear(sel, name == "mnuEditClearFormats" ? 2 : 3); !s)
+            ShowMessage(s.message(), this);
         c->Refresh();
     } else if (name == "mnuEditDelete") {
         DeleteCommand();
@@ -129,10 +140,9 @@ void MainFrame::DeleteCommand()
     frmMDIChild* c = ActiveChild();
     sheet::Worksheet& ws = c->sheet();
     const sheet::Range r = ws.Selection();
-    if (deleteCaption_ == "&Delete Rows") {
-        ws.DeleteRows(r.r1, r.r2 - r.r1 + 1);
-    } else if (deleteCaption_ == "&Delete Columns") {
-        ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
+    if (deleteCaption_ == "&Delete Rows" || deleteCaption_ == "&Delete Columns") {
+        if (const Status s = deleteCaption_ == "&Delete Rows" ? ws.DeleteRows(r.r1, r.r2 - r.r1 + 1) : ws.DeleteCols(r.c1, r.c2 - r.c1 + 1); !s)
+            ShowMessage(s.message(), this);
     } else if (deleteCaption_ == "&Delete Object") {
         if (c->page().deleteSelectedObjects)
             c->page().deleteSelectedObjects();
@@ -164,8 +174,18 @@ void MainFrame::FindDialog(bool replace)
     if (d.exec() != QDialog::Accepted || what->text().isEmpty())
         return;
     if (replace) {
+        // With more than one cell selected, only the selection's cells change.
+        const sheet::Range sel = ws.Selection();
+        std::optional<sheet::Range> within;
+        if (sel.r1 != sel.r2 || sel.c1 != sel.c2)
+            within = sel;
         int tooLong = 0;
-        const int n = ws.ReplaceAll(what->text().toStdString(), with->text().toStdString(), &tooLong);
+        Status refused;
+        const int n = ws.ReplaceAll(what->text().toStdString(), with->text().toStdString(), &tooLong, within, &refused);
+        if (!refused) {
+            ShowMessage(refused.message(), this);
+            return;
+        }
         c->Refresh();
         std::string said = std::to_string(n) + (n == 1 ? " cell changed." : " cells changed.");
         if (tooLong > 0)
@@ -246,6 +266,12 @@ void MainFrame::PasteSpecialDialog()
         const sheet::Range r = scratch.PasteText(1, 1, text, &cut);
         clip = scratch.CopyCells(r);
     }
+    if (kind != sheet::Worksheet::kPasteFormats)
+        if (const Status s = ws.ChangesWholeArrays({ws.ActiveRow(), ws.ActiveCol(), ws.ActiveRow() + clip.rows - 1, ws.ActiveCol() + clip.cols - 1});
+            !s) {
+            ShowMessage(s.message(), this);
+            return;
+        }
     const sheet::Range done = ws.PasteSpecial(ws.ActiveRow(), ws.ActiveCol(), clip, kind);
     ws.SetSelection(done);
     c->Refresh();
@@ -295,7 +321,7 @@ void MainFrame::ShiftDialog(bool insert)
         if (insert)
             s = rows ? ws.InsertRows(r.r1, r.r2 - r.r1 + 1) : ws.InsertCols(r.c1, r.c2 - r.c1 + 1);
         else
-            rows ? ws.DeleteRows(r.r1, r.r2 - r.r1 + 1) : ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
+            s = rows ? ws.DeleteRows(r.r1, r.r2 - r.r1 + 1) : ws.DeleteCols(r.c1, r.c2 - r.c1 + 1);
         if (!s) {
             ShowMessage(s.message(), this);
             return;

@@ -23,11 +23,14 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/text1252.h"
 #include "platform/dialogs.h"
 #include "sheet/printlayout.h"
+#include "sheet/sheetcsv.h"
 #include "sheet/sheetfile.h"
 #include "sheet/window/drawlayer.h"
 #include "sheet/window/frmmdichild.h"
@@ -60,6 +63,52 @@ bool SameFile(const std::string& a, const std::string& b)
     return a == b || std::filesystem::equivalent(a, b, ec);
 }
 
+// The first cell whose text the Windows-1252 code page cannot hold, when the sheet is written in
+// that code page; empty when it can hold every one (or the sheet is written in another).
+std::string CodePageLacks(const sheet::Worksheet& ws)
+{
+    if (ws.Csv.charset != sheet::Worksheet::CsvLayout::Windows1252)
+        return {};
+    const std::string text = sheet::CsvText(ws);
+    if (Cp1252ToUtf8(Utf8ToCp1252(text)) == text)
+        return {};
+    std::string first = "the cells";
+    ws.ForEachCell(sheet::Range{1, 1, sheet::kMaxRows, sheet::kMaxCols}, [&](int r, int col) {
+        const std::string t = ws.Text(r, col);
+        if (Cp1252ToUtf8(Utf8ToCp1252(t)) == t)
+            return true;
+        first = sheet::RefText(r, col);
+        return false;
+    });
+    return first;
+}
+
+// What the workbook file the sheets were read from holds that the worksheet does not keep, said as
+// saving over that file says it, for a file of another name; empty when nothing is left out.
+std::string PartsLeftOut(const std::vector<const sheet::Worksheet*>& sheets)
+{
+    std::string list, file;
+    std::set<const sheet::Worksheet::BookParts*> books;
+    auto join = [](const std::vector<std::string>& kinds) {
+        std::string out;
+        for (size_t i = 0; i < kinds.size(); ++i)
+            out += (i == 0 ? "" : "; ") + kinds[i];
+        return out;
+    };
+    for (const sheet::Worksheet* ws : sheets) {
+        if (ws->FileParts && file.empty())
+            file = ws->FileParts->file;
+        if (!ws->NotKept.empty())
+            list += "\n- sheet \"" + ws->Name + "\": " + join(ws->NotKept);
+        if (ws->FileParts && !ws->FileParts->notKept.empty() && books.insert(ws->FileParts.get()).second)
+            list += "\n- the workbook: " + join(ws->FileParts->notKept);
+    }
+    if (list.empty())
+        return {};
+    return (file.empty() ? std::string("The workbook file this workbook was read from") : file) +
+           " holds what this worksheet does not keep; a file saved from it leaves out:" + list;
+}
+
 // Writes the active sheet of `c` as a CSV file, saying which sheets it leaves out; a failure shows
 // `failText` and the path and changes nothing.
 bool WriteCsv(QWidget* owner, frmMDIChild& c, const std::string& path, const std::string& failText)
@@ -76,9 +125,22 @@ bool WriteCsv(QWidget* owner, frmMDIChild& c, const std::string& path, const std
                                                    path + " leaves out what the file holds beyond the sheet, which was not read. "
                                                    "Save anyway?")))
         return false;
+    // A file in the Windows-1252 code page that cannot hold every character of the cells is
+    // written in UTF-8 instead, once the user agreed to it.
+    const sheet::Worksheet::CsvLayout::Charset was = ws.Csv.charset;
+    if (const std::string lacking = CodePageLacks(ws); !lacking.empty()) {
+        if (!Dialogs().question(owner, "RaVavuvo",
+                                QString::fromStdString(path + " is written in the Windows-1252 code page, which has not every "
+                                                       "character the cells hold (the first in " + lacking +
+                                                       "). Yes writes the file in UTF-8 with a byte-order mark instead; No "
+                                                       "saves nothing.")))
+            return false;
+        ws.Csv.charset = sheet::Worksheet::CsvLayout::Utf8Bom;
+    }
     std::string notice;
     sheet::Worksheet::CsvLayout::Charset written = ws.Csv.charset;
     if (const Status s = sheet::SaveCsv(ws, path, &notice, &written); !s) {
+        ws.Csv.charset = was;
         ShowMessage(failText + path, owner);
         return false;
     }
@@ -167,29 +229,27 @@ void MainFrame::OpenSheet()
                 s->close();
 }
 
-void MainFrame::SaveSheet()
+bool MainFrame::SaveSheet()
 {
     frmMDIChild* c = ActiveChild();
     if (!c)
-        return;
+        return false;
     sheet::Worksheet& ws = c->sheet();
-    if (ws.TableName.rfind("F1Book", 0) == 0) {
-        SaveSheetAs(c);
-        return;
-    }
-    WriteBook(*c, ws.TableName, ws.Tag, "Unable to save ");
+    if (ws.TableName.rfind("F1Book", 0) == 0)
+        return SaveSheetAs(c) == kSaved;
+    return WriteBook(*c, ws.TableName, ws.Tag, "Unable to save ");
 }
 
-int MainFrame::SaveSheetAs(frmMDIChild* child)
+int MainFrame::SaveSheetAs(frmMDIChild* child, bool warned)
 {
     frmMDIChild* c = child ? child : ActiveChild();
     if (!c)
-        return 2;
+        return kNoFile;
     const QString workbook = "Workbook (*.xlsx)", csv = "CSV (*.csv)";
     QString type = workbook; // the workbook format is the one offered first
     const QString chosen = Dialogs().saveFileNameOfType(c, "RaVavuvo", DialogFolder(c, st_.DataFolder), workbook + ";;" + csv, type);
     if (chosen.isEmpty())
-        return 2;
+        return kNoFile;
     // The type chosen decides, unless the name was typed with the other type's extension; a name
     // without the extension of its type gets it, so that the file opens again as what it is.
     std::filesystem::path path = chosen.toStdString();
@@ -198,13 +258,18 @@ int MainFrame::SaveSheetAs(frmMDIChild* child)
     if (ext != ".csv" && ext != ".xlsx")
         path += fileType == sheet::kFileCsv ? ".csv" : ".xlsx";
     // A file another window holds stays that window's: two windows over one file would each
-    // write over what the other saved.
+    // write over what the other saved. That is said before anything is asked of the file.
     if (WindowOfFile(QString::fromStdString(path.string()), c)) {
         ShowMessage(path.string() + " is open in another window. Close that window first, or save under another name.", this);
-        return 2;
+        return kNotSaved;
     }
-    WriteBook(*c, path.string(), fileType, "Unable to write ");
-    return 0;
+    // The save dialog leaves the question of replacing a file to here: asked once the name is
+    // complete and the file is known to be free.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
+        !Dialogs().questionDefaultNo(this, "RaVavuvo", QString::fromStdString(path.string() + " already exists. Replace it?")))
+        return kNotSaved;
+    return WriteBook(*c, path.string(), fileType, "Unable to write ", warned) ? kSaved : kNotSaved;
 }
 
 namespace {
@@ -453,7 +518,7 @@ void MainFrame::PrintPreview()
     dlg.exec();
 }
 
-bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, const std::string& failText)
+bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, const std::string& failText, bool warned)
 {
     if (type == sheet::kFileCsv)
         return WriteCsv(this, c, path, failText);
@@ -471,11 +536,17 @@ bool MainFrame::WriteBook(frmMDIChild& c, const std::string& path, int type, con
     if (type == sheet::kFileXlsx && overRead) {
         if (const std::string parts = sheet::PartsNotKept(sheets, path); !parts.empty()) {
             const int answer = Dialogs().questionYesNoCancel(this, "RaVavuvo", QString::fromStdString(parts));
+            // No: the workbook goes under another name; what happened there is what happened.
             if (answer == 0)
-                SaveSheetAs(&c);
+                return SaveSheetAs(&c, true) == kSaved;
             if (answer != 1)
                 return false;
         }
+    } else if (type == sheet::kFileXlsx && !warned) {
+        // Written under a new name, the workbook leaves out the same: said the same way first.
+        if (const std::string parts = PartsLeftOut(sheets); !parts.empty() &&
+            !Dialogs().question(this, "RaVavuvo", QString::fromStdString(parts + "\n\nSave it as " + path + " all the same?")))
+            return false;
     }
 
     // A format that cannot keep the drawing objects says which it leaves out before it writes.
@@ -547,12 +618,19 @@ frmMDIChild* MainFrame::ReadBook(const std::string& path)
     return child;
 }
 
+bool MainFrame::CloseSheetWindows()
+{
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        if (!sub->close())
+            return false;
+    return mdi->subWindowList().isEmpty();
+}
+
 void MainFrame::Exit()
 {
     // Every changed worksheet asks its save question first; a cancelled question keeps the window
     // and the program.
-    mdi->closeAllSubWindows();
-    if (!mdi->subWindowList().isEmpty())
+    if (!CloseSheetWindows())
         return;
     close();
     if (sheetwin::FrameHooks().endProgram)

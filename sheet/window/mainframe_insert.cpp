@@ -152,8 +152,9 @@ void MainFrame::DefinedNameDialog()
             const sheet::Worksheet::DefinedName& n = it->second;
             if (n.lost)
                 return QString("#REF!");
+            // Every definition shows as it is typed: a reference or a formula, without "=".
             if (!n.formula.empty())
-                return QString::fromStdString("=" + n.formula);
+                return QString::fromStdString(n.formula);
             return sheetwin::NameRefText(n.sheet.empty() ? keeper->Name : n.sheet, n.range);
         }
         return std::nullopt;
@@ -230,10 +231,22 @@ void MainFrame::DefinedNameDialog()
         }
         // The range, on this sheet or on the sheet it names ("Data!$A$1:$A$3"); or, left as
         // shown, the formula of the name chosen.
-        const std::string text = refers->text().trimmed().toStdString();
+        // A leading "=" may be typed or not.
+        std::string text = refers->text().trimmed().toStdString();
+        if (text.size() > 1 && text[0] == '=')
+            text.erase(0, 1);
         formula.clear();
-        if (const sheet::Worksheet::DefinedName* seen = ws.NameSeen(name); seen && !seen->formula.empty() && text == "=" + seen->formula)
+        if (const sheet::Worksheet::DefinedName* seen = ws.NameSeen(name); seen && !seen->formula.empty() && text == seen->formula)
             formula = seen->formula;
+        // A reference with a part without "$" ("Sheet1!$A2", "B3") counts from the cell that uses
+        // the name, as if the name were used in A1: it is kept as typed, with its sheet named.
+        if (const std::optional<sheet::AreaToken> t = sheet::AreaAt(text, 0);
+            formula.empty() && t && t->end == text.size() && sheet::RelativeFormula(text)) {
+            const sheet::Worksheet* named = t->hasSheet ? ws.SheetNamed(t->sheet) : &ws;
+            if (!named)
+                return refuse(refers, "\"" + refers->text().toStdString() + "\" names no sheet of this workbook.");
+            formula = t->hasSheet ? text : sheet::SheetRefName(ws.Name) + "!" + text;
+        }
         r = sheet::ParseRange(text);
         on = &ws;
         if (const std::optional<sheet::AreaToken> t = sheet::AreaAt(text, 0);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "sheet/typedentry.h"
 #include "sheet/worksheet.h"
 #include "ui/messages.h"
 
@@ -247,7 +248,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: {
         const Worksheet::Options& o = ws_.ViewOptions;
         if (o.showFormulas && ws_.HasFormula(r, c))
-            return QString::fromStdString(ws_.Entry(r, c));
+            return QString::fromStdString(ShownEntry(ws_.Entry(r, c), LinkedFiles()));
         if (!o.showZeros) {
             const Value v = ws_.ValueAt(r, c);
             if (v.kind == Value::Number && v.number == 0)
@@ -271,7 +272,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
         return QColor(QRgb(0xFF000000u | static_cast<uint32_t>(f.fontColor)));
     }
     case Qt::EditRole:
-        return QString::fromStdString(ws_.Entry(r, c));
+        return QString::fromStdString(ShownEntry(ws_.Entry(r, c), LinkedFiles()));
     case Qt::TextAlignmentRole: {
         const CellFormat& f = ws_.Format(r, c);
         Qt::Alignment h = Qt::AlignLeft;
@@ -328,17 +329,42 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (role != Qt::EditRole || !index.isValid() || ws_.Protected)
         return false;
     const int r = index.row() + 1, c = index.column() + 1;
-    const std::string entry = value.toString().toStdString();
+    const std::string typed = value.toString().toStdString();
+    const std::string was = ws_.Entry(r, c);
+    const std::vector<std::string> links = LinkedFiles();
     // The entry given back as it was shown changes nothing: a number shows to 15 digits and a time
     // to the second, so entering that text again would round what the cell holds.
-    if (entry == ws_.Entry(r, c))
+    if (typed == ShownEntry(was, links))
         return true;
+    const std::string entry = KeptEntry(typed, links, was);
+    // An array formula over several cells is one block: typing changes it only as a whole, by
+    // its formula in braces typed into any of its cells.
+    if (const std::optional<Range> block = ws_.ArrayBlockAt(r, c)) {
+        const std::string array = KeptEntry(typed, links, ws_.Entry(block->r1, block->c1));
+        if (!(array.size() > 3 && array.compare(0, 2, "{=") == 0 && array.back() == '}')) {
+            ShowMessage(Worksheet::kPartOfArray);
+            return false;
+        }
+        ws_.SetArrayFormula(block->r1, block->c1, array.substr(2, array.size() - 3), block->r2 - block->r1 + 1,
+                            block->c2 - block->c1 + 1);
+        Refresh();
+        return true;
+    }
     ws_.SetEntry(r, c, entry);
     FitTypedDate(r, c, entry);
     if (ws_.HasFormula(r, c) && (ws_.ValueAt(r, c), ws_.InLoop(r, c)))
         ShowMessage(CircularNotice(ws_, r, c));
     Refresh();
     return true;
+}
+
+std::vector<std::string> SheetModel::LinkedFiles() const
+{
+    std::vector<std::string> out;
+    if (ws_.FileParts)
+        for (const Worksheet::BookParts::Link& link : ws_.FileParts->links)
+            out.push_back(LinkedFileName(link.rels));
+    return out;
 }
 
 void SheetModel::FitTypedDate(int r, int c, const std::string& entry)

@@ -70,6 +70,9 @@ public:
     // The worksheet changed from outside the view: everything is shown again.
     void Refresh();
     Worksheet& sheet() { return ws_; }
+    // The file names of the workbook's links to other workbooks, in order: the entries shown
+    // (EditRole, and the edit bar) name the other workbooks by them (ShownEntry).
+    std::vector<std::string> LinkedFiles() const;
 
 signals:
     // A typed date or time widened its column to the width the date needs, as spreadsheets do

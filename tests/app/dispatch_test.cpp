@@ -36,6 +36,12 @@ struct FakeHost : CommandHost {
     void HideStartWindow() override { calls.push_back("Hide"); }
     void ShowStartWindow() override { calls.push_back("Show"); }
     void Quit() override { calls.push_back("Quit"); }
+    bool sheetsClose = true; // the spreadsheet window's workbooks all close when asked
+    bool CloseSheets() override
+    {
+        calls.push_back("CloseSheets");
+        return sheetsClose;
+    }
     void ShowHelp(int c) override { calls.push_back("ShowHelp:" + std::to_string(c)); }
     void OpenUrl(const std::string& a) override { calls.push_back("OpenUrl:" + a); }
     void SwitchBalloonHelp() override { calls.push_back("SwitchBalloonHelp"); }
@@ -235,7 +241,7 @@ TEST_F(DispatchTest, ExitSavesTheConfigurationAndTheSettings)
     dispatcher->ConfigOpen = -1;
     st->UserSettings.setSimName("Kept");
     dispatcher->SBarCommand("mnuFile", "exit");
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"SaveConfig", "Quit"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"CloseSheets", "SaveConfig", "Quit"}));
     EXPECT_FALSE(st->SettingsFile.isOpen());
     UserSettingsRecord onDisk;
     ASSERT_TRUE(ReadRecord(dir / "namessim.dat", 1, onDisk).ok());
@@ -245,7 +251,18 @@ TEST_F(DispatchTest, ExitSavesTheConfigurationAndTheSettings)
 TEST_F(DispatchTest, ExitWithoutConfigurationSavesOnlyTheSettings)
 {
     dispatcher->SBarCommand("mnuFile", "exit");
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"Quit"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"CloseSheets", "Quit"}));
+}
+
+// A workbook of the spreadsheet window that stays open (its save question cancelled, or its
+// changes not written) keeps the program running: nothing is saved or closed.
+TEST_F(DispatchTest, ExitWithAWorkbookKeptOpenEndsNothing)
+{
+    dispatcher->ConfigOpen = -1;
+    host.sheetsClose = false;
+    dispatcher->SBarCommand("mnuFile", "exit");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"CloseSheets"}));
+    EXPECT_TRUE(st->SettingsFile.isOpen());
 }
 
 TEST_F(DispatchTest, SaveNeedsAnOpenConfiguration)

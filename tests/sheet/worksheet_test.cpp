@@ -1106,9 +1106,9 @@ TEST(Worksheet, PastedTextsAreHeldToTheCellLimit)
     EXPECT_TRUE(saved) << saved.message();
 }
 
-// Sorting moves the sorted sheet's references to the sorted cells whether or not they name their
-// sheet; the other sheets' references stay at their addresses, as other spreadsheets leave them.
-TEST(Worksheet, SortMovesReferencesThatNameTheirSheetLikePlainOnes)
+// Sorting leaves every reference to the sorted cells from outside them at its address, whether it
+// names its sheet or not and from whichever sheet, as other spreadsheets leave them.
+TEST(Worksheet, SortLeavesReferencesToTheSortedCellsAtTheirAddresses)
 {
     Workbook book;
     Worksheet data, other;
@@ -1120,10 +1120,10 @@ TEST(Worksheet, SortMovesReferencesThatNameTheirSheetLikePlainOnes)
     data.SetEntry(1, 3, "=A1*10+Sheet1!A1+'Sheet1'!$A$1+SUM(Sheet1!A1:A3)+Other!A1");
     other.SetEntry(1, 1, "=Sheet1!A1+SUM(Sheet1!A:A)");
     data.SortLines({1, 1, 3, 1}, true, {{1, false}});
-    EXPECT_EQ(data.Entry(1, 3), "=A3*10+Sheet1!A3+'Sheet1'!$A$3+SUM(Sheet1!A1:A3)+Other!A1");
+    EXPECT_EQ(data.Entry(1, 3), "=A1*10+Sheet1!A1+'Sheet1'!$A$1+SUM(Sheet1!A1:A3)+Other!A1");
     EXPECT_EQ(other.Entry(1, 1), "=Sheet1!A1+SUM(Sheet1!A:A)");
     EXPECT_DOUBLE_EQ(other.ValueAt(1, 1).number, 7); // the 1 sorted into A1
-    EXPECT_EQ(data.Text(1, 3), "49"); // 30 + 3 + 3 + 6 + 7
+    EXPECT_EQ(data.Text(1, 3), "25"); // 10 + 1 + 1 + 6 + 7
 }
 
 // The entries of `r`, row by row: what a paste that changes nothing leaves as it was.

@@ -203,12 +203,14 @@ TEST_F(CsvWindow, FileBeyondTheSheetIsSaidOnOpeningAndSaveOverItAsks)
         SaveAs(f, dir / (std::string("copy of ") + k.name));
         EXPECT_EQ(dialogs.questions.size(), asked + 1);
         EXPECT_TRUE(fs::exists(dir / (std::string("copy of ") + k.name)));
-        // Back to the file itself: asked again, and Yes writes it; after that, no question.
-        SaveAs(f, path);
-        EXPECT_EQ(dialogs.questions.size(), asked + 1) << "the sheet's file is the copy now: nothing lies beyond it";
+        // Back to the file itself: only replacing the file is asked (the sheet's file is the copy
+        // now: nothing lies beyond it), and Yes writes it; after that, no question.
         dialogs.yes = true;
+        SaveAs(f, path);
+        ASSERT_EQ(dialogs.questions.size(), asked + 2);
+        EXPECT_EQ(dialogs.questions.back(), path.string() + " already exists. Replace it?");
         f.MenuCommand("mnuFileSave");
-        EXPECT_EQ(dialogs.questions.size(), asked + 1);
+        EXPECT_EQ(dialogs.questions.size(), asked + 2);
         EXPECT_TRUE(Bytes(path).starts_with("changed"));
     }
 }

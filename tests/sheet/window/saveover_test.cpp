@@ -140,7 +140,9 @@ TEST_F(SaveOver, SaveAsBackOverTheWorkbookAfterACsvNamesWhatItLeavesOut)
     dialogs.savePath = QString::fromStdString(book.string());
     dialogs.yesNoCancel = -1;
     f.MenuCommand("mnuFileSaveAs");
-    ASSERT_EQ(dialogs.questions.size(), before + 1);
+    // The file is there: replacing it is asked first, and then what it would lose.
+    ASSERT_EQ(dialogs.questions.size(), before + 2);
+    EXPECT_EQ(dialogs.questions[before], book.string() + " already exists. Replace it?");
     EXPECT_NE(dialogs.questions.back().find(book.string() + " holds what this worksheet does not keep; saving over it leaves out:\n- "
                                             "sheet \"Sheet1\": a note on C1"),
               std::string::npos)

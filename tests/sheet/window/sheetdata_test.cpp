@@ -424,7 +424,9 @@ TEST_F(SheetData, PastedFieldsShowAsTypedOnesAndQuotesAreQualifiers)
 // A1 "merged top" over A1:C1, A2 "merged 3" over A2:B2, C2 3, A3 4, B3 5, C4 =A3+B3; another
 // sheet names B3. Sorting A1:C4 moves each merged cell with its row, so no value lies hidden under
 // one, and keeps it so through a save; a merged cell over two lines of the sort, or reaching out of
-// it, refuses the sort with nothing changed. The other sheet's reference stays where it was.
+// it, refuses the sort with nothing changed. The other sheet's reference stays where it was, and so
+// does C4's (its row stays last, the empty key's place): it adds what A3 and B3 hold after the sort,
+// as other spreadsheets sort.
 TEST_F(SheetData, SortMovesEachMergedCellWithItsRowOrRefuses)
 {
     using R = sheet::Range;
@@ -436,9 +438,10 @@ TEST_F(SheetData, SortMovesEachMergedCellWithItsRowOrRefuses)
         const char* cells;                // A1:C4 after, as copied
         std::vector<R> mergedAfter;
         const char* c4;
+        const char* c4shown = "9"; // what C4 shows after a sort
     } cases[] = {
         {"Sort Ascending", {{1, 1, 1, 3}}, [](MainFrame& f) { f.BBarCommand("SortA"); }, "",
-         "4\t5\t\r\nmerged 3\t\t3\r\nmerged top\t\t\r\n\t\t9\r\n", {{3, 1, 3, 3}, {2, 1, 2, 2}}, "=A1+B1"},
+         "4\t5\t\r\nmerged 3\t\t3\r\nmerged top\t\t\r\n\t\t#VALUE!\r\n", {{3, 1, 3, 3}, {2, 1, 2, 2}}, "=A3+B3", "#VALUE!"},
         {"Sort Descending", {{1, 1, 1, 3}}, [](MainFrame& f) { f.BBarCommand("SortD"); }, "",
          "merged top\t\t\r\nmerged 3\t\t3\r\n4\t5\t\r\n\t\t9\r\n", {{1, 1, 1, 3}, {2, 1, 2, 2}}, "=A3+B3"},
         {"the Sort dialog, by rows", {{1, 1, 1, 3}},
@@ -446,7 +449,8 @@ TEST_F(SheetData, SortMovesEachMergedCellWithItsRowOrRefuses)
              AnswerSortDialog(true, "Column A", false);
              f.MenuCommand("mnuEditSort");
          },
-         "", "4\t5\t\r\nmerged 3\t\t3\r\nmerged top\t\t\r\n\t\t9\r\n", {{3, 1, 3, 3}, {2, 1, 2, 2}}, "=A1+B1"},
+         "", "4\t5\t\r\nmerged 3\t\t3\r\nmerged top\t\t\r\n\t\t#VALUE!\r\n", {{3, 1, 3, 3}, {2, 1, 2, 2}}, "=A3+B3",
+         "#VALUE!"},
         {"a merged cell over two rows", {{3, 3, 4, 3}}, [](MainFrame& f) { f.BBarCommand("SortA"); },
          "The cells cannot be sorted: the merged cell C3:C4 spans more than one row", nullptr, {}, "=A3+B3"},
         {"a merged cell reaching out", {{1, 3, 1, 4}}, [](MainFrame& f) { f.BBarCommand("SortA"); },
@@ -490,7 +494,7 @@ TEST_F(SheetData, SortMovesEachMergedCellWithItsRowOrRefuses)
         } else {
             EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
             EXPECT_EQ(ws.CopyText({1, 1, 4, 3}), k.cells);
-            EXPECT_EQ(ws.Text(4, 3), "9");
+            EXPECT_EQ(ws.Text(4, 3), k.c4shown);
             EXPECT_EQ(ws.Merged, k.mergedAfter);
             // Kept so through a save.
             SaveAs(f, dir / "sorted.xlsx");

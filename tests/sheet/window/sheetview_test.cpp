@@ -663,7 +663,9 @@ TEST_F(SheetView, PageSetupReachesThePrintAndTheFile)
     EXPECT_EQ(dialogs.suggested.back(), (dir / (f.ActiveChild()->windowTitle().toStdString() + ".pdf")).string());
 }
 
-TEST_F(SheetView, SortByThreeKeysKeepsFormulasOnTheirData)
+// Sorting as other spreadsheets sort: formulas outside the sorted cells keep naming the addresses
+// they named; a formula within them moves with its row as a copy of it.
+TEST_F(SheetView, SortByThreeKeysLeavesReferencesAtTheirAddresses)
 {
     MainFrame& f = Frame();
     frmMDIChild* c = Sheet(f);
@@ -674,7 +676,7 @@ TEST_F(SheetView, SortByThreeKeysKeepsFormulasOnTheirData)
                  "b\t2\tp\n"
                  "a\t3\ty\n"
                  "b\t5\tx");
-    ws.SetEntry(1, 5, "=C1");          // E1 points at "q", D2 at the 2 beside "p"
+    ws.SetEntry(1, 5, "=C1");          // E1 names C1, D2 names B3
     ws.SetEntry(2, 4, "=B3*10");
     ws.SetEntry(7, 1, "=SUM(B1:B5)");  // a range over the whole block
     ws.SetSelection(1, 1, 5, 3);
@@ -692,10 +694,10 @@ TEST_F(SheetView, SortByThreeKeysKeepsFormulasOnTheirData)
     });
     f.Item("mnuEditSort")->trigger();
     EXPECT_EQ(ws.CopyText({1, 1, 5, 3}), "a\t3\ty\r\na\t1\tz\r\nb\t5\tx\r\nb\t2\tp\r\nb\t2\tq\r\n");
-    EXPECT_EQ(ws.Entry(1, 5), "=C5"); // "q" moved from row 1 to row 5
-    EXPECT_EQ(ws.Text(1, 5), "q");
-    EXPECT_EQ(ws.Entry(2, 4), "=B4*10");
-    EXPECT_EQ(ws.Text(2, 4), "20");
+    EXPECT_EQ(ws.Entry(1, 5), "=C1"); // what C1 holds now
+    EXPECT_EQ(ws.Text(1, 5), "y");
+    EXPECT_EQ(ws.Entry(2, 4), "=B3*10");
+    EXPECT_EQ(ws.Text(2, 4), "50");
     EXPECT_EQ(ws.Text(7, 1), "13");
     // By columns: the key is a row.
     ws.Clear({1, 1, 20, 20}, 1);
@@ -711,17 +713,22 @@ TEST_F(SheetView, SortByThreeKeysKeepsFormulasOnTheirData)
     });
     f.Item("mnuEditSort")->trigger();
     EXPECT_EQ(ws.CopyText({1, 1, 2, 3}), "3\t2\t1\r\nc\tb\ta\r\n");
-    EXPECT_EQ(ws.Entry(4, 1), "=C2");
-    EXPECT_EQ(ws.Text(4, 1), "a");
-    // The toolbar's sort: the rows by the first column, formulas following their cells too.
+    EXPECT_EQ(ws.Entry(4, 1), "=B2");
+    EXPECT_EQ(ws.Text(4, 1), "b");
+    // The toolbar's sort: the rows by the first column; a formula of a sorted row goes with it,
+    // naming its own row's cell.
     ws.Clear({1, 1, 20, 20}, 1);
     ws.PasteText(1, 1, "2\tb\n1\ta");
     ws.SetEntry(1, 3, "=A1*10");
-    ws.SetSelection(1, 1, 2, 2);
+    ws.SetEntry(2, 3, "=A2*10+0.5");
+    ws.SetSelection(1, 1, 2, 3);
     c->ShowSelection();
     f.BBarCommand("SortA");
     EXPECT_EQ(ws.CopyText({1, 1, 2, 2}), "1\ta\r\n2\tb\r\n");
-    EXPECT_EQ(ws.Text(1, 3), "20");
+    EXPECT_EQ(ws.Entry(1, 3), "=A1*10+0.5");
+    EXPECT_EQ(ws.Text(1, 3), "10.5");
+    EXPECT_EQ(ws.Entry(2, 3), "=A2*10");
+    EXPECT_EQ(ws.Text(2, 3), "20");
 }
 
 TEST_F(SheetView, HelpMenuOpensFunctionsContentsAndSearch)

@@ -147,11 +147,12 @@ TEST_F(SheetWindows, SaveFailuresAreReportedAndKeepTheName)
     f.NewSheetWindow();
     f.ActiveSheet()->SetEntry(1, 1, "5");
     dialogs.savePath = QString::fromStdString((dir / "no-folder" / "x.xlsx").string());
-    EXPECT_EQ(f.SaveSheetAs(), 0);
+    // The write failed: Save As says so and reports the workbook not saved.
+    EXPECT_EQ(f.SaveSheetAs(), MainFrame::kNotSaved);
     EXPECT_EQ(dialogs.last(), "Unable to write " + (dir / "no-folder" / "x.xlsx").string());
     EXPECT_EQ(f.ActiveSheet()->TableName, "F1Book1");
     dialogs.savePath.clear();
-    EXPECT_EQ(f.SaveSheetAs(), 2);
+    EXPECT_EQ(f.SaveSheetAs(), MainFrame::kNoFile);
 }
 
 TEST_F(SheetWindows, ClosingAChangedSheetAsks)
