@@ -397,7 +397,7 @@ TEST_F(KeptTest, WhatTheWorksheetDoesNotKeepIsNamedPartByPart)
          "conditional formatting of B1:B9"},
         {"data validation", "<dataValidations count=\"1\"><dataValidation type=\"whole\" operator=\"between\" sqref=\"D1:D5\"><formula1>1"
                             "</formula1><formula2>10</formula2></dataValidation></dataValidations>", {}, cells, "data validation of D1:D5"},
-        {"an autofilter", "<autoFilter ref=\"A1:A3\"/>", {}, cells, "an autofilter on A1:A3"},
+        {"an autofilter (kept)", "<autoFilter ref=\"A1:A3\"/>", {}, cells, ""},
         {"a chart", "<drawing r:id=\"rIdD\"/>",
          {relsOf(drawingRel), {"xl/drawings/drawing1.xml", drawing + "<xdr:twoCellAnchor><xdr:graphicFrame><a:graphic "
                                                                    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData><c:chart "
@@ -576,7 +576,7 @@ TEST_F(KeptTest, AWorkbookLibreOfficeWroteKeepsWhatItCanAndNamesTheRest)
         EXPECT_EQ(KeptShown(sheets[0], c.ref), c.shown) << c.ref;
     EXPECT_EQ(sheets[2].TabState, kSheetHidden);
     EXPECT_EQ(sheets[0].NotKept, (std::vector<std::string>{"a note on C1", "a hyperlink on C2", "conditional formatting of A1:A3",
-                                                           "data validation of D1:D5", "an autofilter on A1:A3"}));
+                                                           "data validation of D1:D5"}));
     EXPECT_TRUE(sheets[1].NotKept.empty());
     EXPECT_TRUE(sheets[0].FileParts->notKept.empty());
 
@@ -597,6 +597,7 @@ TEST_F(KeptTest, AWorkbookLibreOfficeWroteKeepsWhatItCanAndNamesTheRest)
     };
     EXPECT_NE(cellXml("B1").find("<v>46373</v>"), std::string::npos) << cellXml("B1");
     EXPECT_NE(cellXml("E2").find("<f>R</f><v>2</v>"), std::string::npos) << cellXml("E2");
+    EXPECT_NE(sheet1.find("<autoFilter ref=\"A1:A3\""), std::string::npos) << sheet1;
     std::vector<Worksheet> back = ReadKept(saved);
     ASSERT_EQ(back.size(), 3u);
     Workbook again;
