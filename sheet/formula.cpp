@@ -445,9 +445,15 @@ std::optional<WideCell> WideCellAt(std::string_view f, size_t i)
     return WideCell{i, row, col};
 }
 
-// Whole columns or rows of those grids ("A:XFD", "1:1048576") at `i`: where they end and whether
-// they reach past the sheet's own.
-std::optional<std::pair<size_t, bool>> WideLinesAt(std::string_view f, size_t i)
+// Whole columns or rows of those grids ("A:XFD", "1:1048576") at `i`: where they end, which lines
+// they are and whether they reach past the sheet's own.
+struct WideLines {
+    size_t end;
+    bool column;
+    long from, to;
+    bool beyond;
+};
+std::optional<WideLines> WideLinesAt(std::string_view f, size_t i)
 {
     for (const bool column : {true, false}) {
         size_t k = i;
@@ -473,7 +479,7 @@ std::optional<std::pair<size_t, bool>> WideLinesAt(std::string_view f, size_t i)
         if (!good || (k < f.size() && (IsWordChar(f[k]) || f[k] == '(' || f[k] == '.')))
             continue;
         const long limit = column ? kMaxCols : kMaxRows;
-        return std::pair{k, sides[0] > limit || sides[1] > limit};
+        return WideLines{k, column, std::min(sides[0], sides[1]), std::max(sides[0], sides[1]), sides[0] > limit || sides[1] > limit};
     }
     return std::nullopt;
 }
@@ -523,42 +529,54 @@ std::optional<ForeignReference> ForeignReferenceAt(std::string_view f, size_t po
             ++k;
         }
         const size_t end = ReferenceTail(f, k);
-        return end > k ? std::optional<ForeignReference>(ForeignReference{end, ForeignKind::OtherBook}) : std::nullopt;
+        return end > k ? std::optional<ForeignReference>(ForeignReference{end, ForeignKind::OtherBook, {}, {}, std::nullopt}) : std::nullopt;
     }
     // Several sheets: two sheets' names joined by ":" before "!" ("Jan:'Mar 2026'!A1:A5",
     // "'Jan:Mar'!A1"; no sheet's own name holds a ":").
+    auto sheets = [&](std::string first, std::string last, size_t from) -> std::optional<ForeignReference> {
+        const size_t end = ReferenceTail(f, from);
+        if (end == from)
+            return std::nullopt;
+        ForeignReference r{end, ForeignKind::Sheets, std::move(first), std::move(last), std::nullopt};
+        if (const std::optional<AreaToken> t = AreaAt(f.substr(0, end), from); t && t->end == end && !t->hasSheet)
+            r.cells = t->range();
+        return r;
+    };
+    std::string sheet;
     if (const auto prefix = SheetPrefixAt(f, i)) {
-        if (prefix->first.find(':') != std::string::npos) {
-            const size_t end = ReferenceTail(f, prefix->second);
-            return end > prefix->second ? std::optional<ForeignReference>(ForeignReference{end, ForeignKind::Sheets}) : std::nullopt;
-        }
+        if (const size_t colon = prefix->first.find(':'); colon != std::string::npos)
+            return sheets(prefix->first.substr(0, colon), prefix->first.substr(colon + 1), prefix->second);
+        sheet = prefix->first;
         i = prefix->second;
     } else if (f[i] != '\'') {
         size_t k = i;
         while (k < f.size() && (IsWordChar(f[k]) || f[k] == '.'))
             ++k;
         if (k > i && k < f.size() && f[k] == ':')
-            if (const auto second = SheetPrefixAt(f, k + 1)) {
-                const size_t end = ReferenceTail(f, second->second);
-                if (end > second->second)
-                    return ForeignReference{end, ForeignKind::Sheets};
-            }
+            if (const auto second = SheetPrefixAt(f, k + 1))
+                return sheets(std::string(f.substr(i, k - i)), second->first, second->second);
     }
     // Past the sheet's last row or column: a cell or a range with a corner there, or whole lines.
+    auto beyond = [&](size_t end, long r1, long c1, long r2, long c2) {
+        ForeignReference r{end, ForeignKind::Beyond, sheet, {}, std::nullopt};
+        if (std::min(r1, r2) <= kMaxRows && std::min(c1, c2) <= kMaxCols)
+            r.cells = Range{static_cast<int>(std::min(r1, r2)), static_cast<int>(std::min(c1, c2)),
+                            static_cast<int>(std::min<long>(std::max(r1, r2), kMaxRows)),
+                            static_cast<int>(std::min<long>(std::max(c1, c2), kMaxCols))};
+        return r;
+    };
     if (const std::optional<WideCell> a = WideCellAt(f, i)) {
-        bool beyond = a->row > kMaxRows || a->col > kMaxCols;
-        size_t end = a->end;
-        if (end < f.size() && f[end] == ':')
-            if (const std::optional<WideCell> b = WideCellAt(f, end + 1)) {
-                beyond = beyond || b->row > kMaxRows || b->col > kMaxCols;
-                end = b->end;
-            }
-        if (beyond)
-            return ForeignReference{end, ForeignKind::Beyond};
+        WideCell b = *a;
+        if (a->end < f.size() && f[a->end] == ':')
+            if (const std::optional<WideCell> other = WideCellAt(f, a->end + 1))
+                b = *other;
+        if (std::max(a->row, b.row) > kMaxRows || std::max(a->col, b.col) > kMaxCols)
+            return beyond(b.end, a->row, a->col, b.row, b.col);
         return std::nullopt;
     }
-    if (const auto lines = WideLinesAt(f, i); lines && lines->second)
-        return ForeignReference{lines->first, ForeignKind::Beyond};
+    if (const auto lines = WideLinesAt(f, i); lines && lines->beyond)
+        return lines->column ? beyond(lines->end, 1, lines->from, kMaxRows, lines->to)
+                             : beyond(lines->end, lines->from, 1, lines->to, kMaxCols);
     return std::nullopt;
 }
 
@@ -694,6 +712,25 @@ template <class F> void EachReference(const Worksheet& ws, std::string_view form
             return;
         pending.push_back(n->relative ? CopyFormula(n->formula, row - 1, col - 1) : n->formula);
     };
+    // The cells of this workbook a reference the sheet cannot hold names: those within the sheet,
+    // on each sheet of a range of sheets.
+    auto foreignCells = [&](const ForeignReference& r) {
+        if (!r.cells || r.kind == ForeignKind::OtherBook)
+            return;
+        if (r.kind == ForeignKind::Beyond) {
+            if (const Worksheet* s = r.sheet.empty() ? &ws : ws.SheetNamed(r.sheet))
+                f(*s, *r.cells);
+            return;
+        }
+        const Worksheet* first = ws.SheetNamed(r.sheet);
+        const Worksheet* last = ws.SheetNamed(r.lastSheet);
+        if (!first || !last || !ws.Book())
+            return;
+        const std::vector<Worksheet*>& all = ws.Book()->Sheets();
+        const auto a = std::find(all.begin(), all.end(), first), b = std::find(all.begin(), all.end(), last);
+        for (auto it = std::min(a, b); it != all.end() && it <= std::max(a, b); ++it)
+            f(**it, *r.cells);
+    };
     auto scan = [&](std::string_view text) {
         for (size_t i = 0; i < text.size();) {
             const char ch = text[i];
@@ -706,6 +743,7 @@ template <class F> void EachReference(const Worksheet& ws, std::string_view form
                 continue;
             }
             if (const std::optional<ForeignReference> r = ForeignReferenceAt(text, i)) {
+                foreignCells(*r);
                 i = r->end;
                 continue;
             }

@@ -70,10 +70,16 @@ inline constexpr long kWideCols = 16384;
 // ("[1]Sheet1!A2", "'[2]Tax rates'!B3", "[1]!Total") or one over several sheets
 // ("Jan:'Mar 2026'!A1:A5"). A formula holding one is not computed here, as one calling a function
 // the worksheet lacks (Worksheet::SetHeldValue).
+// What of this workbook it names: the cells of it within the sheet (past row 16,384 only: the
+// rows up to there; nothing when it lies wholly past the sheet), on the sheet named before it
+// (empty: the formula's own), or on every sheet from `sheet` to `lastSheet` in tab order (over
+// several sheets).
 enum class ForeignKind { Beyond, OtherBook, Sheets };
 struct ForeignReference {
     size_t end = 0;
     ForeignKind kind = ForeignKind::Beyond;
+    std::string sheet, lastSheet;
+    std::optional<Range> cells;
 };
 // Reads one at `pos`, where a reference may start (as AreaAt); nothing when there is none.
 std::optional<ForeignReference> ForeignReferenceAt(std::string_view f, size_t pos);

@@ -7,12 +7,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "base/scratchfolder.h"
+#include "sheet/formula.h"
 #include "sheet/sheetfile.h"
+#include "tests/sheet/packageparts.h"
 #include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
@@ -188,6 +191,206 @@ TEST(StaleValues, EveryKindOfChangeShowsWhatAFreshWorkbookShows)
             });
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A workbook LibreOffice wrote (fixtures/make_stalebook.py): SUBTOTAL over a manually hidden row
+// and over rows an autofilter hides, a multi-cell array formula, functions the worksheet lacks
+// and references the sheet cannot hold.
+
+bool SameFigure(const Value& a, const Value& b) { return a.kind == b.kind && a.number == b.number && a.text == b.text; }
+
+std::string FigureText(const Value& v)
+{
+    return v.kind == Value::Number ? std::to_string(v.number) : v.kind == Value::Empty ? std::string("(empty)") : v.text;
+}
+
+// A workbook file read into sheets linked as the window links them.
+struct ReadBook {
+    std::vector<Worksheet> sheets;
+    Workbook book;
+    std::string notice;
+    explicit ReadBook(const std::filesystem::path& file)
+    {
+        int type = 0;
+        EXPECT_TRUE(LoadBookFile(sheets, file, type, &notice)) << file;
+        for (Worksheet& ws : sheets)
+            book.Insert(ws);
+    }
+    // The sheets named as LibreOffice names them.
+    Worksheet& operator[](const std::string& name) { return *book.Find(name); }
+};
+
+std::filesystem::path StaleFixture(const char* name) { return std::filesystem::path(KELVANE_TEST_DIR) / "fixtures" / name; }
+
+// The cells of the first sheet whose formulas the worksheet cannot compute, itself or through
+// the value of one of them (SUM(2:2) adds the SWITCH of I2).
+const char* const kNotComputedHere[] = {"I1", "I2", "I3", "I4", "I5", "J1", "J2", "J3", "J4"};
+
+bool NotComputedHere(int r, int c)
+{
+    for (const char* ref : kNotComputedHere)
+        if (ParseRef(ref) == std::make_pair(r, c))
+            return true;
+    return false;
+}
+
+// Opened, every formula shows the value LibreOffice computed and stored with it: SUBTOTAL leaves
+// the filtered rows out for every code and the hidden row for 109, the array formula fills its
+// three cells, and the formulas not computed here show what the file held. The notice names the
+// functions and the formulas of references the sheet cannot hold; whole rows and columns compute.
+TEST(StaleValues, AWorkbookLibreOfficeWroteShowsWhatItComputed)
+{
+    ReadBook b(StaleFixture("stalebook.xlsx"));
+    ASSERT_EQ(b.sheets.size(), 4u);
+    int formulas = 0;
+    for (const Worksheet& ws : b.sheets)
+        ws.ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+            if (!ws.HasFormula(r, c))
+                return true;
+            ++formulas;
+            const std::optional<Value> lo = ws.HeldValue(r, c);
+            EXPECT_TRUE(lo && SameFigure(ws.ValueAt(r, c), *lo)) << ws.Name << "!" << RefText(r, c) << " " << ws.Entry(r, c) << " shows "
+                                                            << FigureText(ws.ValueAt(r, c));
+            EXPECT_EQ(ws.ComputedHere(r, c), !NotComputedHere(r, c)) << RefText(r, c);
+            return true;
+        });
+    EXPECT_EQ(formulas, 19);
+    const Worksheet& s = b["Sheet1"];
+    EXPECT_EQ(s.HiddenRows, (std::vector<int>{8, 13, 15}));
+    EXPECT_EQ(s.FilteredRows, (std::vector<int>{13, 15}));
+    EXPECT_EQ(s.ArrayBlock(3, 8), (Range{1, 8, 3, 8}));
+    EXPECT_EQ(s.Entry(2, 8), "{=A1:A3*2}");
+    EXPECT_NE(b.notice.find("does not compute the functions MAXIFS, SWITCH, AGGREGATE and IFS: the cells using them show the "
+                            "values the file held until a cell they use changes, and then #NAME?"),
+              std::string::npos)
+        << b.notice;
+    EXPECT_NE(b.notice.find("does not compute the formulas at Sheet1!J1, Sheet1!J2 and Sheet1!J3, which use references past row "
+                            "16,384 or column IV, into other workbooks or over several sheets"),
+              std::string::npos)
+        << b.notice;
+    EXPECT_EQ(b.notice.find("array formula"), std::string::npos) << b.notice;
+}
+
+// The same workbook after the edits LibreOffice recalculated in stalebook_edited.xlsx (A1 100,
+// A3 5, E14 45): every formula the worksheet computes shows LibreOffice's figure; those it
+// cannot compute show their error, never the value the file held, and are saved without a value,
+// which LibreOffice computes on opening (its figures are there for them). With the cells put back
+// they show the values held again. Saved and read again, nothing is written over the formulas
+// but the figures computed here.
+TEST(StaleValues, EditedItShowsWhatLibreOfficeRecalculatesOrSaysItCannot)
+{
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "stalebook", ""};
+    ReadBook b(StaleFixture("stalebook.xlsx"));
+    ReadBook lo(StaleFixture("stalebook_edited.xlsx"));
+    Worksheet& s = b["Sheet1"];
+    auto edit = [&](double a1, double a3, double e14) {
+        s.SetNumber(1, 1, a1);
+        s.SetNumber(3, 1, a3);
+        s.SetNumber(14, 5, e14);
+    };
+    edit(100, 5, 45);
+    auto compare = [&](const Worksheet& ws, const char* when) {
+        ws.ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+            if (!ws.HasFormula(r, c))
+                return true;
+            const std::optional<Value> figure = lo["Sheet1"].HeldValue(r, c);
+            if (!figure) {
+                ADD_FAILURE() << RefText(r, c) << " has no figure of LibreOffice's";
+                return true;
+            }
+            const Value v = ws.ValueAt(r, c);
+            if (NotComputedHere(r, c)) {
+                // Its error, or what the file held where nothing it names changed: never a figure
+                // LibreOffice would not give.
+                EXPECT_FALSE(ws.ComputedHere(r, c)) << RefText(r, c);
+                EXPECT_TRUE(v.kind == Value::Error || SameFigure(v, *figure))
+                    << when << " " << RefText(r, c) << " shows " << FigureText(v) << ", LibreOffice " << FigureText(*figure);
+                EXPECT_NE(figure->kind, Value::Error) << RefText(r, c);
+            } else {
+                EXPECT_TRUE(SameFigure(v, *figure)) << when << " " << RefText(r, c) << " " << ws.Entry(r, c) << " shows " << FigureText(v)
+                                              << ", LibreOffice " << FigureText(*figure);
+            }
+            return true;
+        });
+    };
+    compare(s, "edited");
+    EXPECT_EQ(s.ValueAt(1, 9).text, "#NAME?");  // MAXIFS over E14
+    EXPECT_EQ(s.ValueAt(5, 9).text, "#NAME?");  // I1+1
+    EXPECT_EQ(s.ValueAt(1, 10).text, "#REF!");  // SUM(A1:A100000)
+    EXPECT_EQ(s.ValueAt(4, 10).text, "#NAME?"); // SUM(2:2), over the SWITCH of I2
+    EXPECT_EQ(s.ValueAt(2, 10).number, 30000);  // ROW(A30000) names no cell
+    EXPECT_EQ(s.ValueAt(3, 10).number, 90);     // the three sheets it adds did not change
+
+    const std::filesystem::path saved = dir.path() / "edited.xlsx";
+    std::vector<const Worksheet*> all;
+    for (const Worksheet* ws : b.book.Sheets())
+        all.push_back(ws);
+    ASSERT_TRUE(SaveXlsxBook(all, saved));
+    const std::string part = package::PartText(saved, "xl/worksheets/sheet1.xml");
+    for (const char* written : {R"(<c r="I1"><f>_xlfn.MAXIFS(E12:E15,D12:D15,"win")</f></c>)", R"(<c r="I5"><f>I1+1</f></c>)",
+                                R"(<c r="J1"><f>SUM(A1:A100000)</f></c>)", R"(<c r="J3"><f>SUM(Jan:'Mar 2026'!A1:A5)</f></c>)",
+                                R"(<c r="J2"><f>ROW(A30000)</f></c>)", R"(<c r="H1"><f t="array" ref="H1:H3">A1:A3*2</f><v>200</v></c>)",
+                                R"(<c r="H3"><v>10</v></c>)"})
+        EXPECT_NE(part.find(written), std::string::npos) << written << "\n" << part;
+    EXPECT_EQ(part.find("#NAME?"), std::string::npos);
+    EXPECT_EQ(part.find("#REF!"), std::string::npos);
+    EXPECT_EQ(package::PartText(saved, "kelvane/held1.xml").find("MAXIFS"), std::string::npos) << "no value it no longer shows";
+    ReadBook back(saved);
+    compare(back["Sheet1"], "read again");
+    EXPECT_EQ(back["Sheet1"].FilteredRows, (std::vector<int>{13, 15}));
+    EXPECT_NE(back.notice.find("MAXIFS, SWITCH, AGGREGATE and IFS"), std::string::npos) << back.notice;
+
+    // Back as the file held them, the values held show again.
+    edit(1, 4, 40);
+    ReadBook first(StaleFixture("stalebook.xlsx"));
+    for (const char* ref : kNotComputedHere) {
+        const auto [r, c] = *ParseRef(ref);
+        EXPECT_TRUE(SameFigure(s.ValueAt(r, c), first["Sheet1"].ValueAt(r, c))) << ref << " shows " << FigureText(s.ValueAt(r, c));
+    }
+}
+
+// Hiding and showing rows recomputes the SUBTOTAL cells over them (Format > Row > Hide and
+// Unhide, and a row height of 0); a filtered row shown is no longer left out by any code; saved,
+// the autofilter and the rows it hides are kept.
+TEST(StaleValues, HidingRowsRecomputesSubtotals)
+{
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "stalehide", ""};
+    ReadBook b(StaleFixture("stalebook.xlsx"));
+    Worksheet& s = b["Sheet1"];
+    auto at = [&](const char* ref) { return s.ValueAt(ParseRef(ref)->first, ParseRef(ref)->second).number; };
+    EXPECT_EQ(at("B7"), 5);
+    EXPECT_EQ(at("B8"), 7);
+    s.SetRowsHidden(8, 8, false);
+    EXPECT_EQ(at("B7"), 7);
+    s.SetRowsHidden(7, 7, true);
+    EXPECT_EQ(at("B7"), 6);
+    EXPECT_EQ(at("B8"), 7);
+    s.SetRowHeight(9, 9, 0);
+    EXPECT_EQ(at("B7"), 2);
+    s.SetRowHeight(7, 9, kStandardRowHeight);
+    EXPECT_EQ(at("B7"), 7);
+    EXPECT_EQ(at("G11"), 50);
+    s.SetRowsHidden(13, 13, false); // the filtered "loss" 20 shown
+    EXPECT_EQ(s.FilteredRows, (std::vector<int>{15}));
+    EXPECT_EQ(at("G11"), 70);
+    EXPECT_EQ(at("G12"), 70);
+    s.SetRowsHidden(13, 13, true); // hidden by hand now: counted by 9, not by 109
+    EXPECT_EQ(at("G11"), 70);
+    EXPECT_EQ(at("G12"), 50);
+    s.InsertRows(1, 2);
+    EXPECT_EQ(s.FilteredRows, (std::vector<int>{17}));
+    ASSERT_TRUE(s.Filter);
+    EXPECT_EQ(s.Filter->range, (Range{13, 4, 17, 5}));
+    const std::filesystem::path saved = dir.path() / "hidden.xlsx";
+    ASSERT_TRUE(SaveXlsxBook({&b["Sheet1"], &b["Jan"], &b["Feb"], &b["Mar 2026"]}, saved));
+    const std::string part = package::PartText(saved, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find(R"(<autoFilter ref="D13:E17"><filterColumn colId="0"><filters><filter val="win"/></filters></filterColumn></autoFilter>)"),
+              std::string::npos)
+        << part;
+    ReadBook back(saved);
+    EXPECT_EQ(back["Sheet1"].FilteredRows, (std::vector<int>{15, 17}));
+    EXPECT_EQ(back["Sheet1"].ValueAt(13, 7).number, 50); // G13, read back as the filter's: LibreOffice's reading
 }
 
 } // namespace
