@@ -2108,7 +2108,8 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
         const bool array = file && file->rows > 0;
         Evaluator ev(*cur.ws, cur.row, cur.col, cell.text, path, missing, loop);
         // Each cell of an array formula's block is its place of the array.
-        Value v = ev.Run(array, array ? file->row : 0, array ? file->col : 0);
+        const std::optional<Range> block = array ? cur.ws->blockOf(cur.row, cur.col) : std::nullopt;
+        Value v = ev.Run(array, block ? cur.row - block->r1 : 0, block ? cur.col - block->c1 : 0);
         // A formula the worksheet cannot compute shows what the file held while the cells it
         // names hold what they held then, and its error once they changed.
         if (ev.lacking() && file && file->held) {
@@ -2296,22 +2297,40 @@ void Worksheet::SetArrayFormula(int row, int col, const std::string& formula, in
     changed();
 }
 
-std::pair<int, int> Worksheet::ArraySize(int row, int col) const
-{
-    const Cell* c = find(row, col);
-    if (!c || c->kind != Cell::Formula || !c->file || c->file->row != 0 || c->file->col != 0)
-        return {0, 0};
-    return {c->file->rows, c->file->cols};
-}
-
-std::optional<Range> Worksheet::ArrayBlock(int row, int col) const
+std::optional<Range> Worksheet::blockOf(int row, int col) const
 {
     const Cell* c = find(row, col);
     if (!c || c->kind != Cell::Formula || !c->file || c->file->rows == 0)
         return std::nullopt;
-    const int r1 = row - c->file->row, c1 = col - c->file->col;
-    return Range{r1, c1, r1 + c->file->rows - 1, c1 + c->file->cols - 1};
+    const Cell::FileFormula& f = *c->file;
+    const Range block{row - f.row, col - f.col, row - f.row + f.rows - 1, col - f.col + f.cols - 1};
+    auto holds = [&](const Cell* at, int i, int j) {
+        return at && at->kind == Cell::Formula && at->file && at->file->rows == f.rows && at->file->cols == f.cols &&
+               at->file->row == i && at->file->col == j && at->text == c->text;
+    };
+    const Cell* first = find(block.r1, block.c1);
+    if (!holds(first, 0, 0))
+        return Range{row, col, row, col};
+    if (first->blockStamp != computed_) {
+        bool whole = true;
+        for (int i = 0; i < f.rows && whole; ++i)
+            for (int j = 0; j < f.cols && whole; ++j)
+                whole = holds(find(block.r1 + i, block.c1 + j), i, j);
+        first->blockWhole = whole;
+        first->blockStamp = computed_;
+    }
+    return first->blockWhole ? block : Range{row, col, row, col};
 }
+
+std::pair<int, int> Worksheet::ArraySize(int row, int col) const
+{
+    const std::optional<Range> b = blockOf(row, col);
+    if (!b || b->r1 != row || b->c1 != col)
+        return {0, 0};
+    return {b->r2 - b->r1 + 1, b->c2 - b->c1 + 1};
+}
+
+std::optional<Range> Worksheet::ArrayBlock(int row, int col) const { return blockOf(row, col); }
 
 void Worksheet::SetHeldValue(int row, int col, const Value& v)
 {

@@ -172,7 +172,8 @@ public:
     // What the block's cells held before is replaced. (formula.cpp)
     void SetArrayFormula(int row, int col, const std::string& formula, int rows = 1, int cols = 1);
     // The rows and columns of the array formula whose block starts at the cell; {0, 0} for any
-    // other cell.
+    // other cell. (A block some of whose cells were replaced leaves each of its other cells an
+    // array formula of that cell alone.)
     std::pair<int, int> ArraySize(int row, int col) const;
     // The block of the array formula a cell is part of; nothing when it is part of none.
     std::optional<Range> ArrayBlock(int row, int col) const;
@@ -646,6 +647,10 @@ private:
         mutable bool loop = false;
         mutable bool fromFile = false;
         mutable bool lacking = false; // Uncomputable
+        // Of the first cell of an array formula's block: whether every cell of the block holds
+        // its place of the formula, as found while `blockStamp` is the sheet's `computed_`.
+        mutable uint64_t blockStamp = 0;
+        mutable bool blockWhole = false;
         mutable Value value;
         // The block of an array formula (its size, and the cell's place in it: 0, 0 for its first
         // cell) and the value a file held with the formula (SetArrayFormula, SetHeldValue), with
@@ -677,6 +682,11 @@ private:
     // The sheet a cut `clip` was copied from: this one or one of its workbook; null when the
     // clip holds no cut or its sheet is not reachable from here (it is pasted as a copy then).
     Worksheet* cutSource(const Clip& clip) const;
+
+    // The block of the array formula the cell is part of while each of its cells holds its place
+    // of the formula; a cell of a block some of whose cells were replaced is an array formula of
+    // its own cell alone. Nothing for a cell of no array formula.
+    std::optional<Range> blockOf(int row, int col) const;
 
     friend class Evaluator;
     friend class LoopFinder;

@@ -393,5 +393,197 @@ TEST(StaleValues, HidingRowsRecomputesSubtotals)
     EXPECT_EQ(back["Sheet1"].ValueAt(13, 7).number, 50); // G13, read back as the filter's: LibreOffice's reading
 }
 
+// ---------------------------------------------------------------------------------------------
+// Generated sequences of edits and commands on that workbook: typing numbers, texts and formulas
+// (SUBTOTAL, ranges built by INDIRECT and OFFSET, other sheets, names, functions the worksheet
+// lacks, references it cannot hold, whole rows and columns), array formulas over blocks, paste and
+// cut, fill, inserted and deleted rows and columns, rows hidden and shown, sorts, Replace All and
+// names defined and removed. After each step every cell shows what a full recalculation of the
+// workbook gives (all that was computed dropped and every formula computed again), and every
+// formula the worksheet computes shows what a workbook built afresh from the same formulas, lines
+// and names shows.
+
+// A workbook of the same sheets, formulas (array formulas over their blocks), hidden and
+// filtered rows and names, made afresh: it holds no value of a file.
+void RebuildAll(const Workbook& from, Book& fresh)
+{
+    for (const Worksheet* s : from.Sheets()) {
+        Worksheet& ws = fresh.Add(s->Name);
+        s->ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+            if (const std::optional<Range> block = s->ArrayBlock(r, c)) {
+                if (block->r1 == r && block->c1 == c)
+                    ws.SetArrayFormula(r, c, s->Formula(r, c), block->r2 - r + 1, block->c2 - c + 1);
+            } else {
+                ws.SetEntry(r, c, s->Entry(r, c));
+            }
+            return true;
+        });
+        ws.HiddenRows = s->HiddenRows;
+        ws.FilteredRows = s->FilteredRows;
+        ws.Filter = s->Filter;
+    }
+    for (size_t i = 0; i < from.Sheets().size(); ++i)
+        for (const auto& [key, n] : from.Sheets()[i]->Names()) {
+            Worksheet& ws = *fresh.book->Sheets()[i];
+            if (!n.formula.empty())
+                ws.DefineFormulaName(n.name, n.formula, n.book);
+            else if (n.lost)
+                ws.DefineLostName(n.name, n.book, n.sheet);
+            else
+                ws.DefineName(n.name, n.range, n.book, n.sheet);
+        }
+}
+
+// Whether inserting (count > 0) or deleting lines at `at` would cut an array formula's block.
+bool CutsABlock(const Worksheet& ws, bool rows, int at, int count)
+{
+    bool cut = false;
+    ws.ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+        if (const std::optional<Range> b = ws.ArrayBlock(r, c)) {
+            const int lo = rows ? b->r1 : b->c1, hi = rows ? b->r2 : b->c2;
+            cut = cut || (count > 0 ? at > lo && at <= hi : at <= hi && at - count - 1 >= lo && !(at <= lo && at - count - 1 >= hi));
+        }
+        return !cut;
+    });
+    return cut;
+}
+
+TEST(StaleValues, GeneratedEditSequencesShowWhatAFullRecalculationGives)
+{
+    const char* const formulas[] = {
+        "=SUM(A1:A5)", "=SUBTOTAL(109,A1:A9)", "=SUBTOTAL(9,E12:E15)", "=SUBTOTAL(3,D11:D15)", "=SUBTOTAL(101,B1:B9)",
+        "=A1*2+B2", "=Jan!A1+1", "=SUM(Jan:'Mar 2026'!A1:A3)", "=IF(A2>3,B1,C1)", "=SUM(INDIRECT(\"A1:A4\"))",
+        "=SUM(OFFSET(A1,1,0,3,1))", "=COUNT(A:A)", "=SUM(Total)*2", "=Rate+1", "=_xlfn.MAXIFS(A1:A9,B1:B9,\">0\")",
+        "=ROW(A30000)", "=SUM(2:2)", "=A1&\"x\"", "=H1+H2", "=SUM(H1:H3)", "=I1+1", "=J1*2", "=SUMPRODUCT(A1:A3,B1:B3)",
+    };
+    const char* const arrays[] = {"A1:A3*2", "B1:C2+1", "SUM(A1:A4*B1:B4)", "A1:A2&\"!\""};
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        ReadBook b(StaleFixture("stalebook.xlsx"));
+        Worksheet& s = b["Sheet1"];
+        for (int step = 0; step < 40; ++step) {
+            std::string what;
+            const int r = pick(1, 16), c = pick(1, 10);
+            switch (pick(0, 12)) {
+            case 0:
+            case 1:
+                what = "typed " + std::to_string(pick(-5, 50)) + " into " + RefText(r, c);
+                s.SetEntry(r, c, what.substr(6, what.find(' ', 6) - 6));
+                break;
+            case 2:
+            case 3: {
+                const char* f = formulas[pick(0, static_cast<int>(std::size(formulas)) - 1)];
+                what = std::string("typed ") + f + " into " + RefText(r, c);
+                s.SetEntry(r, c, f);
+                break;
+            }
+            case 4: {
+                const char* f = arrays[pick(0, static_cast<int>(std::size(arrays)) - 1)];
+                const int rows = pick(1, 3), cols = pick(1, 2);
+                what = std::string("array ") + f + " over " + RefText(r, c) + ":" + RefText(r + rows - 1, c + cols - 1);
+                s.SetArrayFormula(r, c, f, rows, cols);
+                break;
+            }
+            case 5: {
+                const Range from{r, c, r + pick(0, 2), c + pick(0, 1)};
+                Worksheet::Clip clip = s.CopyCells(from);
+                clip.cut = pick(0, 2) == 0;
+                const int tr = pick(1, 16), tc = pick(1, 10);
+                what = std::string(clip.cut ? "cut " : "copied ") + RefText(from.r1, from.c1) + ":" + RefText(from.r2, from.c2) +
+                       " to " + RefText(tr, tc);
+                s.PasteCells(tr, tc, clip);
+                break;
+            }
+            case 6: {
+                // Fill down, as the window's command: each cell pasted from the first of its column.
+                const Range sel{r, c, r + pick(1, 3), c};
+                what = "filled down " + RefText(sel.r1, sel.c1) + ":" + RefText(sel.r2, sel.c2);
+                for (int row = sel.r1 + 1; row <= sel.r2; ++row)
+                    s.PasteCells(row, c, s.CopyCells({sel.r1, c, sel.r1, c}));
+                break;
+            }
+            case 7: {
+                const bool rows = pick(0, 1) == 0;
+                const int at = rows ? r : c, count = pick(0, 1) == 0 ? 1 : -1;
+                if (CutsABlock(s, rows, at, count))
+                    continue;
+                what = std::string(count > 0 ? "inserted " : "deleted ") + (rows ? "row " + std::to_string(at) : "column " + ColumnName(at));
+                if (rows)
+                    count > 0 ? (void)s.InsertRows(at, 1) : s.DeleteRows(at, 1);
+                else
+                    count > 0 ? (void)s.InsertCols(at, 1) : s.DeleteCols(at, 1);
+                break;
+            }
+            case 8: {
+                const bool hide = pick(0, 1) == 0;
+                const int last = r + pick(0, 2);
+                what = std::string(hide ? "hid" : "showed") + " rows " + std::to_string(r) + " to " + std::to_string(last);
+                s.SetRowsHidden(r, last, hide);
+                break;
+            }
+            case 9: {
+                const Range range{r, 1, r + pick(1, 4), 3};
+                what = "sorted " + RefText(range.r1, range.c1) + ":" + RefText(range.r2, range.c2);
+                (void)s.SortLines(range, true, {{pick(1, 3), pick(0, 1) == 1}});
+                break;
+            }
+            case 10: {
+                const char* pairs[][2] = {{"A1", "A2"}, {"2", "3"}, {"SUBTOTAL(9", "SUBTOTAL(109"}, {"Jan", "Feb"}};
+                const auto& p = pairs[pick(0, 3)];
+                what = std::string("replaced ") + p[0] + " by " + p[1];
+                s.ReplaceAll(p[0], p[1]);
+                break;
+            }
+            case 11: {
+                what = "named Total " + RefText(r, c) + ":" + RefText(r + 2, c);
+                s.DefineName("Total", {r, c, r + 2, c}, true);
+                break;
+            }
+            default:
+                if (pick(0, 1) == 0) {
+                    what = "named Rate";
+                    s.DefineFormulaName("Rate", "Sheet1!$A$1*2+Jan!$A$2", true);
+                } else {
+                    what = "removed Total and Rate";
+                    s.RemoveName("Total");
+                    s.RemoveName("Rate");
+                }
+                break;
+            }
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + what);
+            // What the cells show now, computed as far as the steps before left them computed.
+            std::map<std::tuple<const Worksheet*, int, int>, Value> shown;
+            for (const Worksheet* ws : b.book.Sheets())
+                ws->ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int row, int col) {
+                    shown[{ws, row, col}] = ws->ValueAt(row, col);
+                    return true;
+                });
+            b.book.Changed();
+            Book fresh;
+            RebuildAll(b.book, fresh);
+            bool same = true;
+            for (size_t i = 0; i < b.book.Sheets().size() && same; ++i) {
+                const Worksheet& ws = *b.book.Sheets()[i];
+                const Worksheet& afresh = *fresh.book->Sheets()[i];
+                ws.ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int row, int col) {
+                    const Value v = ws.ValueAt(row, col), was = shown[{&ws, row, col}];
+                    same = SameFigure(v, was);
+                    EXPECT_TRUE(same) << ws.Name << "!" << RefText(row, col) << " " << ws.Entry(row, col) << " showed "
+                                      << FigureText(was) << ", recalculated " << FigureText(v);
+                    if (same && ws.HasFormula(row, col) && ws.ComputedHere(row, col)) {
+                        same = SameFigure(v, afresh.ValueAt(row, col));
+                        EXPECT_TRUE(same) << ws.Name << "!" << RefText(row, col) << " " << ws.Entry(row, col) << " shows "
+                                          << FigureText(v) << ", afresh " << FigureText(afresh.ValueAt(row, col));
+                    }
+                    return same;
+                });
+            }
+            if (!same)
+                return;
+        }
+    }
+}
+
 } // namespace
 } // namespace kel::sheet
