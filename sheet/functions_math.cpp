@@ -698,7 +698,7 @@ Value Subtotal(FunctionArgs& a)
                 return v;
             filled += 1;
             const Value n = AsNumber(v);
-            if (n.kind == Value::Number)
+            if (n.kind == Value::Number && (v.kind != Value::Text || f == 2))
                 numbers.push_back(n.number);
             else if (f != 2 && f != 3)
                 return Value::Err("#VALUE!");
