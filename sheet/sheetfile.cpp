@@ -2077,6 +2077,18 @@ lxw_error WriteSheetLines(lxw_worksheet* sheet, const Worksheet& ws)
     return err;
 }
 
+std::string WrittenSheetPart(int sheet) { return "xl/worksheets/sheet" + std::to_string(sheet) + ".xml"; }
+
+// A part of the package being written, whatever its size (the limit is checked once it is complete).
+Status ReadWrittenPart(const fs::path& package, const std::string& inner, std::string& xml)
+{
+    std::vector<uint8_t> bytes;
+    if (Status s = ReadPackagePart(package, inner, bytes, std::numeric_limits<uint64_t>::max()); !s)
+        return s;
+    xml.assign(bytes.begin(), bytes.end());
+    return Status::Ok();
+}
+
 Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet& ws)
 {
     // The writer counts column widths in digits of 7 pixels: in digits of another width, every
@@ -2084,11 +2096,10 @@ Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet&
     const int digit = DigitWidth(ws);
     if (ws.DefaultColWidth == kStandardColWidth && (digit == 7 || (ws.ColWidths.empty() && ws.HiddenCols.empty())))
         return Status::Ok();
-    const std::string inner = "xl/worksheets/sheet" + std::to_string(sheet) + ".xml";
-    std::vector<uint8_t> bytes;
-    if (Status s = ReadPackagePart(package, inner, bytes, std::numeric_limits<uint64_t>::max()); !s)
+    const std::string inner = WrittenSheetPart(sheet);
+    std::string xml;
+    if (Status s = ReadWrittenPart(package, inner, xml); !s)
         return s;
-    std::string xml(bytes.begin(), bytes.end());
     auto chars = [&](int px) {
         char width[40];
         std::snprintf(width, sizeof width, "%.16g", ColWidthChars(px, digit));
@@ -2169,11 +2180,10 @@ Status WriteAutoFilter(const fs::path& package, int sheet, const Worksheet& ws)
 {
     if (!ws.Filter)
         return Status::Ok();
-    const std::string inner = "xl/worksheets/sheet" + std::to_string(sheet) + ".xml";
-    std::vector<uint8_t> bytes;
-    if (Status s = ReadPackagePart(package, inner, bytes, std::numeric_limits<uint64_t>::max()); !s)
+    const std::string inner = WrittenSheetPart(sheet);
+    std::string xml;
+    if (Status s = ReadWrittenPart(package, inner, xml); !s)
         return s;
-    std::string xml(bytes.begin(), bytes.end());
     // Over the range it covers now.
     std::string element = ws.Filter->xml;
     const Range& r = ws.Filter->range;
