@@ -270,6 +270,12 @@ TEST(StaleValues, AWorkbookLibreOfficeWroteShowsWhatItComputed)
               std::string::npos)
         << b.notice;
     EXPECT_EQ(b.notice.find("array formula"), std::string::npos) << b.notice;
+    // Whole rows and columns typed anew in this workbook, which reaches past the sheet, compute.
+    Worksheet& typed = b["Sheet1"];
+    typed.SetEntry(6, 11, "=SUM(2:2)");
+    typed.SetEntry(7, 11, "=SUM(A:A)+SUM(Jan!1:1)");
+    EXPECT_EQ(typed.ValueAt(6, 11).number, 30006);
+    EXPECT_EQ(typed.ValueAt(7, 11).number, 15);
 }
 
 // The same workbook after the edits LibreOffice recalculated in stalebook_edited.xlsx (A1 100,
