@@ -139,8 +139,6 @@ void SheetExtras::element(QStringView n, const QXmlStreamAttributes& a, QXmlStre
         // The range of an extension's conditional format or validation, given after its rules.
         pending->back() = x.readElementText().toStdString();
         pending = nullptr;
-    } else if (n == u"autoFilter") {
-        autoFilter = S(a.value(QLatin1String("ref")));
     } else if (n == u"hyperlink") {
         hyperlinks.push_back(S(a.value(QLatin1String("ref"))));
     } else if (n == u"sheetProtection") {
@@ -236,8 +234,6 @@ void SheetExtras::keep(const fs::path& package, const std::string& part, Workshe
         out.push_back("conditional formatting" + ranges(conditional));
     if (!validation.empty())
         out.push_back("data validation" + ranges(validation));
-    if (!autoFilter.empty())
-        out.push_back("an autofilter on " + autoFilter);
     if (charts)
         out.emplace_back("charts");
     if (pictures)

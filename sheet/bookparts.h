@@ -55,7 +55,6 @@ struct SheetExtras {
 
 private:
     std::vector<std::string> conditional, validation, hyperlinks;
-    std::string autoFilter;
     std::vector<std::string> other; // further kinds, each once
     void add(const std::string& what);
     long long beyondCells = 0;

@@ -414,6 +414,196 @@ size_t LostReferenceEnd(std::string_view f, size_t pos)
 
 } // namespace
 
+namespace {
+
+// A cell as the larger grids of other programs write one ("XFD1048576"): up to three letters and
+// seven digits, not followed by a letter, digit, "_" or "(". Its end, row and column.
+struct WideCell {
+    size_t end;
+    long row, col;
+};
+std::optional<WideCell> WideCellAt(std::string_view f, size_t i)
+{
+    if (i < f.size() && f[i] == '$')
+        ++i;
+    const size_t letters = i;
+    long col = 0;
+    while (i < f.size() && IsLetter(f[i]) && i - letters < 4)
+        col = col * 26 + LetterNumber(f[i++]);
+    if (i == letters || i - letters > 3)
+        return std::nullopt;
+    if (i < f.size() && f[i] == '$')
+        ++i;
+    const size_t digits = i;
+    long row = 0;
+    while (i < f.size() && IsDigit(f[i]) && i - digits < 8)
+        row = row * 10 + (f[i++] - '0');
+    if (i == digits || i - digits > 7 || (i < f.size() && (IsWordChar(f[i]) || f[i] == '(' || f[i] == '.')))
+        return std::nullopt;
+    if (row < 1 || row > kWideRows || col > kWideCols)
+        return std::nullopt;
+    return WideCell{i, row, col};
+}
+
+// Whole columns or rows of those grids ("A:XFD", "1:1048576") at `i`: where they end, which lines
+// they are and whether they reach past the sheet's own.
+struct WideLines {
+    size_t end;
+    bool column;
+    long from, to;
+    bool beyond;
+};
+std::optional<WideLines> WideLinesAt(std::string_view f, size_t i)
+{
+    for (const bool column : {true, false}) {
+        size_t k = i;
+        long sides[2] = {0, 0};
+        bool good = true;
+        for (int side = 0; side < 2 && good; ++side) {
+            if (side == 1) {
+                if (k >= f.size() || f[k] != ':') {
+                    good = false;
+                    break;
+                }
+                ++k;
+            }
+            if (k < f.size() && f[k] == '$')
+                ++k;
+            const size_t from = k;
+            while (k < f.size() && (column ? IsLetter(f[k]) : IsDigit(f[k])) && k - from < 8) {
+                sides[side] = column ? sides[side] * 26 + LetterNumber(f[k]) : sides[side] * 10 + (f[k] - '0');
+                ++k;
+            }
+            good = k > from && k - from <= (column ? 3u : 7u) && sides[side] >= 1 && sides[side] <= (column ? kWideCols : kWideRows);
+        }
+        if (!good || (k < f.size() && (IsWordChar(f[k]) || f[k] == '(' || f[k] == '.')))
+            continue;
+        const long limit = column ? kMaxCols : kMaxRows;
+        return WideLines{k, column, std::min(sides[0], sides[1]), std::max(sides[0], sides[1]), sides[0] > limit || sides[1] > limit};
+    }
+    return std::nullopt;
+}
+
+// What follows the sheet's name of a reference into another workbook: a reference or a name, up to
+// the first character that can be part of neither.
+size_t ReferenceTail(std::string_view f, size_t i)
+{
+    while (i < f.size() && (IsWordChar(f[i]) || f[i] == '$' || f[i] == '.' || f[i] == ':'))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+std::optional<ForeignReference> ForeignReferenceAt(std::string_view f, size_t pos)
+{
+    if (!ReferenceMayStart(f, pos))
+        return std::nullopt;
+    size_t i = pos;
+    // Another workbook: its number (or name) in brackets before the sheet's name, inside the
+    // quotes of a quoted one ("'[2]Tax rates'!B3"), or alone before a name ("[1]!Total").
+    if (f[i] == '[' || (f[i] == '\'' && i + 1 < f.size() && f[i + 1] == '[')) {
+        size_t k = i + 1;
+        if (f[i] == '\'') {
+            for (; k < f.size(); ++k)
+                if (f[k] == '\'') {
+                    if (k + 1 < f.size() && f[k + 1] == '\'') {
+                        ++k;
+                        continue;
+                    }
+                    break;
+                }
+            if (k + 1 >= f.size() || f[k + 1] != '!')
+                return std::nullopt;
+            k += 2;
+        } else {
+            while (k < f.size() && f[k] != ']' && f[k] != '!' && f[k] != '"' && f[k] != '\'')
+                ++k;
+            if (k >= f.size() || f[k] != ']')
+                return std::nullopt;
+            ++k;
+            while (k < f.size() && (IsWordChar(f[k]) || f[k] == '.'))
+                ++k;
+            if (k >= f.size() || f[k] != '!')
+                return std::nullopt;
+            ++k;
+        }
+        const size_t end = ReferenceTail(f, k);
+        return end > k ? std::optional<ForeignReference>(ForeignReference{end, ForeignKind::OtherBook, {}, {}, std::nullopt}) : std::nullopt;
+    }
+    // Several sheets: two sheets' names joined by ":" before "!" ("Jan:'Mar 2026'!A1:A5",
+    // "'Jan:Mar'!A1"; no sheet's own name holds a ":").
+    auto sheets = [&](std::string first, std::string last, size_t from) -> std::optional<ForeignReference> {
+        const size_t end = ReferenceTail(f, from);
+        if (end == from)
+            return std::nullopt;
+        ForeignReference r{end, ForeignKind::Sheets, std::move(first), std::move(last), std::nullopt};
+        if (const std::optional<AreaToken> t = AreaAt(f.substr(0, end), from); t && t->end == end && !t->hasSheet)
+            r.cells = t->range();
+        return r;
+    };
+    std::string sheet;
+    if (const auto prefix = SheetPrefixAt(f, i)) {
+        if (const size_t colon = prefix->first.find(':'); colon != std::string::npos)
+            return sheets(prefix->first.substr(0, colon), prefix->first.substr(colon + 1), prefix->second);
+        sheet = prefix->first;
+        i = prefix->second;
+    } else if (f[i] != '\'') {
+        size_t k = i;
+        while (k < f.size() && (IsWordChar(f[k]) || f[k] == '.'))
+            ++k;
+        if (k > i && k < f.size() && f[k] == ':')
+            if (const auto second = SheetPrefixAt(f, k + 1))
+                return sheets(std::string(f.substr(i, k - i)), second->first, second->second);
+    }
+    // Past the sheet's last row or column: a cell or a range with a corner there, or whole lines.
+    auto beyond = [&](size_t end, long r1, long c1, long r2, long c2) {
+        ForeignReference r{end, ForeignKind::Beyond, sheet, {}, std::nullopt};
+        if (std::min(r1, r2) <= kMaxRows && std::min(c1, c2) <= kMaxCols)
+            r.cells = Range{static_cast<int>(std::min(r1, r2)), static_cast<int>(std::min(c1, c2)),
+                            static_cast<int>(std::min<long>(std::max(r1, r2), kMaxRows)),
+                            static_cast<int>(std::min<long>(std::max(c1, c2), kMaxCols))};
+        return r;
+    };
+    if (const std::optional<WideCell> a = WideCellAt(f, i)) {
+        WideCell b = *a;
+        if (a->end < f.size() && f[a->end] == ':')
+            if (const std::optional<WideCell> other = WideCellAt(f, a->end + 1))
+                b = *other;
+        if (std::max(a->row, b.row) > kMaxRows || std::max(a->col, b.col) > kMaxCols)
+            return beyond(b.end, a->row, a->col, b.row, b.col);
+        return std::nullopt;
+    }
+    if (const auto lines = WideLinesAt(f, i); lines && lines->beyond)
+        return lines->column ? beyond(lines->end, 1, lines->from, kMaxRows, lines->to)
+                             : beyond(lines->end, lines->from, 1, lines->to, kMaxCols);
+    return std::nullopt;
+}
+
+std::vector<std::string> ForeignReferences(std::string_view formula)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < formula.size();) {
+        if (formula[i] == '"') {
+            i = std::min(QuotedTextEnd(formula, i), formula.size());
+            continue;
+        }
+        if (const std::optional<ForeignReference> r = ForeignReferenceAt(formula, i)) {
+            std::string text(formula.substr(i, r->end - i));
+            if (std::find(out.begin(), out.end(), text) == out.end())
+                out.push_back(std::move(text));
+            i = r->end;
+            continue;
+        }
+        if (const std::optional<AreaToken> t = AreaAt(formula, i)) {
+            i = t->end;
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
 std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write)
 {
     std::string out;
@@ -426,10 +616,16 @@ std::string RewriteAreas(const std::string& formula, const std::function<std::st
             i = end;
             continue;
         }
-        // What is left of a reference that names nothing is no reference.
+        // What is left of a reference that names nothing is no reference; a reference into
+        // another workbook, over several sheets or past the sheet's end names no cell of it.
         if (const size_t end = LostReferenceEnd(formula, i); end != std::string_view::npos) {
             out.append(formula, i, end - i);
             i = end;
+            continue;
+        }
+        if (const std::optional<ForeignReference> r = ForeignReferenceAt(formula, i)) {
+            out.append(formula, i, r->end - i);
+            i = r->end;
             continue;
         }
         const std::optional<AreaToken> t = AreaAt(formula, i);
@@ -455,7 +651,12 @@ std::string RewriteSheetNames(const std::string& formula, const std::function<st
             i = end;
             continue;
         }
-        // A reference ("Calc!A1") is copied whole, so no part of it is taken for a name.
+        // A reference ("Calc!A1", "[1]Calc!Tax") is copied whole, so no part of it is taken for a name.
+        if (const std::optional<ForeignReference> r = ForeignReferenceAt(formula, i)) {
+            out.append(formula, i, r->end - i);
+            i = r->end;
+            continue;
+        }
         if (const std::optional<AreaToken> t = AreaAt(formula, i)) {
             out.append(formula, i, t->end - i);
             i = t->end;
@@ -491,6 +692,102 @@ std::string CopyFormula(const std::string& formula, int rows, int cols)
         return off ? std::string("#REF!") : AreaText(m);
     });
 }
+
+namespace {
+
+// Calls f(sheet, range) for every reference a formula holds as written (a defined name for its
+// range), whether or not its evaluation reaches it; a reference to no sheet, and one the sheet
+// cannot hold (ForeignReferenceAt), is left out. Names standing for formulas name what their
+// formulas name, through names of names to any depth; each is gone through once however often
+// the names use it, so that names using names several times each cost no more than their
+// formulas' length.
+// (row, col): the cell of the formula, from which the references of a name count when they have
+// no "$".
+template <class F> void EachReference(const Worksheet& ws, std::string_view formula, F& f, int row, int col)
+{
+    std::set<const Worksheet::DefinedName*> through;
+    std::vector<std::string> pending; // the formulas of names met and not gone through yet
+    auto named = [&](const Worksheet::DefinedName* n) {
+        if (!n || n->formula.empty() || !through.insert(n).second)
+            return;
+        pending.push_back(n->relative ? CopyFormula(n->formula, row - 1, col - 1) : n->formula);
+    };
+    // The cells of this workbook a reference the sheet cannot hold names: those within the sheet,
+    // on each sheet of a range of sheets.
+    auto foreignCells = [&](const ForeignReference& r) {
+        if (!r.cells || r.kind == ForeignKind::OtherBook)
+            return;
+        if (r.kind == ForeignKind::Beyond) {
+            if (const Worksheet* s = r.sheet.empty() ? &ws : ws.SheetNamed(r.sheet))
+                f(*s, *r.cells);
+            return;
+        }
+        const Worksheet* first = ws.SheetNamed(r.sheet);
+        const Worksheet* last = ws.SheetNamed(r.lastSheet);
+        if (!first || !last || !ws.Book())
+            return;
+        const std::vector<Worksheet*>& all = ws.Book()->Sheets();
+        const auto a = std::find(all.begin(), all.end(), first), b = std::find(all.begin(), all.end(), last);
+        for (auto it = std::min(a, b); it != all.end() && it <= std::max(a, b); ++it)
+            f(**it, *r.cells);
+    };
+    auto scan = [&](std::string_view text) {
+        for (size_t i = 0; i < text.size();) {
+            const char ch = text[i];
+            if (ch == '"') {
+                i = std::min(QuotedTextEnd(text, i), text.size());
+                continue;
+            }
+            if (const size_t end = LostReferenceEnd(text, i); end != std::string_view::npos) {
+                i = end;
+                continue;
+            }
+            if (const std::optional<ForeignReference> r = ForeignReferenceAt(text, i)) {
+                foreignCells(*r);
+                i = r->end;
+                continue;
+            }
+            if (const std::optional<AreaToken> t = AreaAt(text, i)) {
+                if (const Worksheet* s = t->hasSheet ? ws.SheetNamed(t->sheet) : &ws)
+                    f(*s, t->range());
+                i = t->end;
+                continue;
+            }
+            if (const std::optional<QualifiedName> q = QualifiedNameAt(ws, text, i)) {
+                if (q->range)
+                    f(q->range->sheet ? *q->range->sheet : ws, *q->range);
+                named(q->name);
+                i = q->end;
+                continue;
+            }
+            if (IsNameStart(ch) && (i == 0 || !(IsWordChar(text[i - 1]) || text[i - 1] == '.'))) {
+                size_t end = i;
+                while (end < text.size() && (IsWordChar(text[end]) || text[end] == '.'))
+                    ++end;
+                size_t q = end;
+                while (q < text.size() && text[q] == ' ')
+                    ++q;
+                if (q >= text.size() || text[q] != '(') {
+                    if (const std::optional<Range> r = ws.NameRange(text.substr(i, end - i)))
+                        f(r->sheet ? *r->sheet : ws, *r);
+                    else
+                        named(ws.NameSeen(text.substr(i, end - i)));
+                }
+                i = end;
+                continue;
+            }
+            ++i;
+        }
+    };
+    scan(formula);
+    while (!pending.empty()) {
+        const std::string next = std::move(pending.back());
+        pending.pop_back();
+        scan(next);
+    }
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Formula evaluation: a recursive descent over the formula's text. The descent goes no deeper than
@@ -545,13 +842,17 @@ public:
     // Marks the formula cell (row, col) of `ws` as part of a circular reference.
     static void MarkLoop(const Worksheet& ws, int row, int col);
 
-    // `array`: the formula is an array formula, worked out at the first place of the ranges it
-    // names, its functions that total taking arrays (TotalsArrays).
-    Value Run(bool array = false)
+    // `array`: the formula is an array formula, worked out at the place (placeRow, placeCol) of
+    // the ranges it names (the place of its cell in the block of cells it fills), its functions
+    // that total taking arrays (TotalsArrays).
+    Value Run(bool array = false, int placeRow = 0, int placeCol = 0)
     {
         array_ = array;
-        if (array)
+        if (array) {
             element_ = Element{true};
+            element_.row = placeRow;
+            element_.col = placeCol;
+        }
         Item it = expr();
         Value v = array ? placeValue(it) : single(it);
         element_ = Element{};
@@ -1126,11 +1427,51 @@ private:
         return out;
     }
 
+    // The first cell of `area` whose evaluation waits on this formula's; nothing when none.
+    std::optional<CellKey> waitingIn(const Range& area) const
+    {
+        const Worksheet* s = &sheet(area);
+        for (auto it = path_.lower_bound(CellKey{s, area.r1, area.c1}); it != path_.end() && it->ws == s && it->row <= area.r2; ++it)
+            if (it->col >= area.c1 && it->col <= area.c2)
+                return *it;
+        return std::nullopt;
+    }
+
 public:
     // Whether the formula called a function the worksheet lacks, and whether it used a value the
     // worksheet did not compute (Worksheet::ComputedHere).
     bool lacking() const { return lacking_; }
     bool fromFile() const { return fromFile_; }
+
+    // A print of the values the formula's references hold as written (EachReference), each cell
+    // by its place within its reference, so that moving the cells with their formula keeps it: a
+    // value held with the formula stands while the print is the one it was held with. A formula
+    // cell not computed yet is listed as missing.
+    uint64_t inputsPrint()
+    {
+        uint64_t h = 1469598103934665603ULL;
+        auto mix = [&h](const void* p, size_t n) {
+            for (size_t k = 0; k < n; ++k) {
+                h ^= static_cast<const unsigned char*>(p)[k];
+                h *= 1099511628211ULL;
+            }
+        };
+        auto each = [&](const Worksheet& s, const Range& at) {
+            Range r = at;
+            r.sheet = &s == &ws_ ? nullptr : &s;
+            const int shape[2] = {r.r2 - r.r1, r.c2 - r.c1};
+            mix(shape, sizeof shape);
+            eachValue(r, [&](int row, int col, const Value& v) {
+                const int place[3] = {row - r.r1, col - r.c1, static_cast<int>(v.kind)};
+                mix(place, sizeof place);
+                mix(&v.number, sizeof v.number);
+                mix(v.text.data(), v.text.size());
+                return true;
+            });
+        };
+        EachReference(ws_, f_, each, row_, col_);
+        return h;
+    }
 
 private:
     // Entering a parenthesis or a function's arguments; false (with the parser's error, the rest
@@ -1269,6 +1610,14 @@ private:
             pos_ = end;
             return {Value::Err("#REF!"), {}};
         }
+        // A reference the sheet cannot hold is not computed here (a defined name of such a
+        // spelling is the name).
+        if (const std::optional<ForeignReference> r = ForeignReferenceAt(f_, pos_);
+            r && !(NameEnd(f_, pos_) == r->end && ws_.NameSeen(f_.substr(pos_, r->end - pos_)))) {
+            lacking_ = true;
+            pos_ = r->end;
+            return {Value::Err("#REF!"), {}};
+        }
         if (const std::optional<AreaToken> t = AreaAt(f_, pos_)) {
             pos_ = t->end;
             const std::optional<Range> r = resolve(*t);
@@ -1359,13 +1708,13 @@ private:
                         continue;
                     }
                     Item arg = elements || (searched && args.size() == 1) ? elementArgument() : expr();
-                    // A reference back to a cell waiting on this one is a loop even where the
-                    // function does not look at it.
-                    for (const Range& area : FunctionArgs::AreasOf(arg)) {
-                        const CellKey k{&sheet(area), area.r1, area.c1};
-                        if (area.r1 == area.r2 && area.c1 == area.c2 && path_.count(k) && !loop_)
-                            loop_ = k;
-                    }
+                    // A reference holding a cell waiting on this one (its own cell among them)
+                    // is a loop even where the function does not look at that cell, or stops
+                    // at an error before it: a range INDIRECT or OFFSET builds is found so
+                    // whatever the order the cells are computed in.
+                    for (const Range& area : FunctionArgs::AreasOf(arg))
+                        if (!loop_)
+                            loop_ = waitingIn(area);
                     args.push_back(std::move(arg));
                 } while (eat(','));
                 if (!eat(')'))
@@ -1455,6 +1804,7 @@ int FunctionArgs::formulaCol() const { return ev_.col(); }
 Value FunctionArgs::lineAt(const Range& r, bool row) { return ev_.lineAt(r, row); }
 std::optional<Range> FunctionArgs::reference(const std::string& text, bool a1) const { return ev_.reference(text, a1); }
 bool FunctionArgs::rowHidden(const Range& r, int row) const { return ev_.sheet(r).RowHidden(row); }
+bool FunctionArgs::rowFiltered(const Range& r, int row) const { return ev_.sheet(r).RowFiltered(row); }
 
 Value FunctionArgs::giveRange(const Range& r)
 {
@@ -1503,81 +1853,6 @@ Value FunctionArgs::numbers(std::vector<double>& out, bool lenient, size_t first
     }
     return {};
 }
-
-namespace {
-
-// The names standing for formulas that EachReference went through, each with the fewest names
-// it was reached through: a name reached again through as many or more is not gone through again.
-using NamesGoneThrough = std::map<const Worksheet::DefinedName*, int>;
-
-// Calls f(sheet, range) for every reference a formula holds as written (a defined name for its
-// range), whether or not its evaluation reaches it; a reference to no sheet is left out. Names
-// standing for formulas name what their formulas name, a few names deep; each is gone through
-// once however often the names use it, so that names using names several times each cost no
-// more than their formulas' length.
-// (row, col): the cell of the formula, from which the references of a name count when they have
-// no "$".
-template <class F>
-void EachReference(const Worksheet& ws, std::string_view formula, F& f, NamesGoneThrough& through, int row, int col,
-                   int nameDepth = 0)
-{
-    constexpr int kNameDepth = 8;
-    auto named = [&](const Worksheet::DefinedName* n) {
-        if (!n || n->formula.empty() || nameDepth >= kNameDepth)
-            return;
-        const auto [at, first] = through.try_emplace(n, nameDepth + 1);
-        if (!first && at->second <= nameDepth + 1)
-            return;
-        at->second = nameDepth + 1;
-        EachReference(ws, n->relative ? CopyFormula(n->formula, row - 1, col - 1) : n->formula, f, through, row, col,
-                      nameDepth + 1);
-    };
-    for (size_t i = 0; i < formula.size();) {
-        const char ch = formula[i];
-        if (ch == '"') {
-            i = std::min(QuotedTextEnd(formula, i), formula.size());
-            continue;
-        }
-        {
-            if (const size_t end = LostReferenceEnd(formula, i); end != std::string_view::npos) {
-                i = end;
-                continue;
-            }
-            if (const std::optional<AreaToken> t = AreaAt(formula, i)) {
-                if (const Worksheet* s = t->hasSheet ? ws.SheetNamed(t->sheet) : &ws)
-                    f(*s, t->range());
-                i = t->end;
-                continue;
-            }
-            if (const std::optional<QualifiedName> q = QualifiedNameAt(ws, formula, i)) {
-                if (q->range)
-                    f(q->range->sheet ? *q->range->sheet : ws, *q->range);
-                named(q->name);
-                i = q->end;
-                continue;
-            }
-            if (IsNameStart(ch) && (i == 0 || !(IsWordChar(formula[i - 1]) || formula[i - 1] == '.'))) {
-                size_t end = i;
-                while (end < formula.size() && (IsWordChar(formula[end]) || formula[end] == '.'))
-                    ++end;
-                size_t q = end;
-                while (q < formula.size() && formula[q] == ' ')
-                    ++q;
-                if (q >= formula.size() || formula[q] != '(') {
-                    if (const std::optional<Range> r = ws.NameRange(formula.substr(i, end - i)))
-                        f(r->sheet ? *r->sheet : ws, *r);
-                    else
-                        named(ws.NameSeen(formula.substr(i, end - i)));
-                }
-                i = end;
-                continue;
-            }
-        }
-        ++i;
-    }
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Circular references. Whether a formula cell is part of a loop is decided from what the formulas
@@ -1740,8 +2015,7 @@ private:
                 }
             }
         };
-        NamesGoneThrough through;
-        EachReference(*n.ws, cell->text, edgesTo, through, g.rows[i], g.cols[i]);
+        EachReference(*n.ws, cell->text, edgesTo, g.rows[i], g.cols[i]);
         return self;
     }
 
@@ -1832,19 +2106,22 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
         ++cur.ws->runs_;
         const Worksheet::Cell::FileFormula* file = cell.file.get();
         const bool array = file && file->rows > 0;
-        Value v;
-        bool fromFile = false;
-        if (array && (file->rows > 1 || file->cols > 1) && file->held) {
-            // An array formula over several cells keeps the values the file held.
-            v = *file->held;
-        } else {
-            Evaluator ev(*cur.ws, cur.row, cur.col, cell.text, path, missing, loop);
-            v = ev.Run(array);
-            // A formula calling a function the worksheet lacks shows what the file held.
-            if (ev.lacking() && file && file->held)
-                v = *file->held;
-            fromFile = ev.lacking() || ev.fromFile();
+        Evaluator ev(*cur.ws, cur.row, cur.col, cell.text, path, missing, loop);
+        // Each cell of an array formula's block is its place of the array.
+        const std::optional<Range> block = array ? cur.ws->blockOf(cur.row, cur.col) : std::nullopt;
+        Value v = ev.Run(array, block ? cur.row - block->r1 : 0, block ? cur.col - block->c1 : 0);
+        // A formula the worksheet cannot compute shows what the file held while the cells it
+        // names hold what they held then, and its error once they changed.
+        if (ev.lacking() && file && file->held) {
+            const uint64_t print = ev.inputsPrint();
+            if (missing.empty()) {
+                if (!file->inputs)
+                    file->inputs = print;
+                if (*file->inputs == print)
+                    v = *file->held;
+            }
         }
+        const bool fromFile = ev.lacking() || ev.fromFile();
         if (loop) {
             // A loop the references as written do not show: a function reading beyond the range
             // it was given (SUMIF's range summed takes the shape of the range tested). The cells
@@ -1863,6 +2140,7 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
         if (missing.empty()) {
             cell.value = std::move(v);
             cell.fromFile = fromFile;
+            cell.lacking = ev.lacking();
             cell.loop = false;
             cell.stamp = cur.ws->computed_;
             path.erase(cur);
@@ -1882,6 +2160,7 @@ void Evaluator::MarkLoop(const Worksheet& ws, int row, int col)
     c.stamp = ws.computed_;
     c.loop = true;
     c.fromFile = false;
+    c.lacking = false;
 }
 
 Value Worksheet::evaluate(int row, int col) const
@@ -2001,20 +2280,57 @@ bool FunctionArgs::holdsSubtotal(const Range& r, int row, int col) const
 
 void Worksheet::SetArrayFormula(int row, int col, const std::string& formula, int rows, int cols)
 {
-    SetFormula(row, col, formula);
-    auto f = std::make_shared<Cell::FileFormula>();
-    f->rows = std::clamp(rows, 1, kMaxRows - row + 1);
-    f->cols = std::clamp(cols, 1, kMaxCols - col + 1);
-    at(row, col).file = std::move(f);
+    rows = std::clamp(rows, 1, kMaxRows - row + 1);
+    cols = std::clamp(cols, 1, kMaxCols - col + 1);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) {
+            Cell& c = at(row + i, col + j);
+            c.kind = Cell::Formula;
+            c.text = formula;
+            auto f = std::make_shared<Cell::FileFormula>();
+            f->rows = rows;
+            f->cols = cols;
+            f->row = i;
+            f->col = j;
+            c.file = std::move(f);
+        }
+    changed();
+}
+
+std::optional<Range> Worksheet::blockOf(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    if (!c || c->kind != Cell::Formula || !c->file || c->file->rows == 0)
+        return std::nullopt;
+    const Cell::FileFormula& f = *c->file;
+    const Range block{row - f.row, col - f.col, row - f.row + f.rows - 1, col - f.col + f.cols - 1};
+    auto holds = [&](const Cell* at, int i, int j) {
+        return at && at->kind == Cell::Formula && at->file && at->file->rows == f.rows && at->file->cols == f.cols &&
+               at->file->row == i && at->file->col == j && at->text == c->text;
+    };
+    const Cell* first = find(block.r1, block.c1);
+    if (!holds(first, 0, 0))
+        return Range{row, col, row, col};
+    if (first->blockStamp != computed_) {
+        bool whole = true;
+        for (int i = 0; i < f.rows && whole; ++i)
+            for (int j = 0; j < f.cols && whole; ++j)
+                whole = holds(find(block.r1 + i, block.c1 + j), i, j);
+        first->blockWhole = whole;
+        first->blockStamp = computed_;
+    }
+    return first->blockWhole ? block : Range{row, col, row, col};
 }
 
 std::pair<int, int> Worksheet::ArraySize(int row, int col) const
 {
-    const Cell* c = find(row, col);
-    if (!c || c->kind != Cell::Formula || !c->file)
+    const std::optional<Range> b = blockOf(row, col);
+    if (!b || b->r1 != row || b->c1 != col)
         return {0, 0};
-    return {c->file->rows, c->file->cols};
+    return {b->r2 - b->r1 + 1, b->c2 - b->c1 + 1};
 }
+
+std::optional<Range> Worksheet::ArrayBlock(int row, int col) const { return blockOf(row, col); }
 
 void Worksheet::SetHeldValue(int row, int col, const Value& v)
 {
@@ -2023,6 +2339,7 @@ void Worksheet::SetHeldValue(int row, int col, const Value& v)
         return;
     auto f = c->file ? std::make_shared<Cell::FileFormula>(*c->file) : std::make_shared<Cell::FileFormula>();
     f->held = v;
+    f->inputs.reset();
     c->file = std::move(f);
     changed();
 }
@@ -2033,6 +2350,15 @@ std::optional<Value> Worksheet::HeldValue(int row, int col) const
     if (!c || c->kind != Cell::Formula || !c->file)
         return std::nullopt;
     return c->file->held;
+}
+
+bool Worksheet::Uncomputable(int row, int col) const
+{
+    const Cell* c = find(row, col);
+    if (!c || c->kind != Cell::Formula)
+        return false;
+    evaluate(row, col);
+    return c->lacking;
 }
 
 bool Worksheet::ComputedHere(int row, int col) const

@@ -67,6 +67,30 @@ std::string AreaText(const AreaToken& t);
 // it is a plain word that cannot be taken for a cell.
 std::string SheetRefName(std::string_view name);
 
+// The grid of the workbook files of other programs, larger than the sheet.
+inline constexpr long kWideRows = 1048576;
+inline constexpr long kWideCols = 16384;
+// A reference the sheet cannot hold: one reaching past its last row or column ("A100000",
+// "A1:A100000", "IW3", "1:20000", after a sheet's name or not), one into another workbook
+// ("[1]Sheet1!A2", "'[2]Tax rates'!B3", "[1]!Total") or one over several sheets
+// ("Jan:'Mar 2026'!A1:A5"). A formula holding one is not computed here, as one calling a function
+// the worksheet lacks (Worksheet::SetHeldValue).
+// What of this workbook it names: the cells of it within the sheet (past row 16,384 only: the
+// rows up to there; nothing when it lies wholly past the sheet), on the sheet named before it
+// (empty: the formula's own), or on every sheet from `sheet` to `lastSheet` in tab order (over
+// several sheets).
+enum class ForeignKind { Beyond, OtherBook, Sheets };
+struct ForeignReference {
+    size_t end = 0;
+    ForeignKind kind = ForeignKind::Beyond;
+    std::string sheet, lastSheet;
+    std::optional<Range> cells;
+};
+// Reads one at `pos`, where a reference may start (as AreaAt); nothing when there is none.
+std::optional<ForeignReference> ForeignReferenceAt(std::string_view f, size_t pos);
+// Those a formula holds outside its quoted texts, each once, as written.
+std::vector<std::string> ForeignReferences(std::string_view formula);
+
 // The end (just past the closing quote) of the quoted text that opens at `pos` (f[pos] is '"'),
 // where "" inside stands for one quote; npos when the text is never closed.
 size_t QuotedTextEnd(std::string_view f, size_t pos);

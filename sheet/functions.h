@@ -199,8 +199,9 @@ public:
     // ("B3", "Data!A1:A6", "'My sheet'!C2", a defined name; with `a1` false "R2C3", "R[1]C[-1]"
     // counted from the formula's own cell); nothing when the text names none.
     std::optional<Range> reference(const std::string& text, bool a1) const;
-    // Whether a row of the sheet of `r` is hidden.
+    // Whether a row of the sheet of `r` is hidden, and whether an autofilter hides it.
     bool rowHidden(const Range& r, int row) const;
+    bool rowFiltered(const Range& r, int row) const;
     // Whether the cell at (row, col) of the sheet of `r` holds a formula calling SUBTOTAL.
     bool holdsSubtotal(const Range& r, int row, int col) const;
 

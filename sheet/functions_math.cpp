@@ -668,29 +668,45 @@ Value SumIfs(FunctionArgs& a) { return Conditional(a, Tally::Sum, true); }
 Value AverageIfs(FunctionArgs& a) { return Conditional(a, Tally::Average, true); }
 
 // SUBTOTAL: function_num 1 to 11 (AVERAGE, COUNT, COUNTA, MAX, MIN, PRODUCT, STDEV, STDEVP, SUM,
-// VAR, VARP) over the cells of the references, for 101 to 111 leaving out the hidden rows. Every
-// argument after the first is a reference. Cells holding a SUBTOTAL of their own are left out, so
-// that a grand total over rows with subtotals among them counts each figure once.
+// VAR, VARP) over the cells of the references, leaving out the rows an autofilter hides, and for
+// 101 to 111 every hidden row too. Cells holding a SUBTOTAL of their own are left out, so that a
+// grand total over rows with subtotals among them counts each figure once. A value given in place
+// of a reference counts as the figure it is (SUBTOTAL(9,5) is 5, TRUE counts 1); a text counts
+// for COUNTA, and for COUNT when it reads as a number, and is #VALUE! for the others; an error
+// value passes on.
 Value Subtotal(FunctionArgs& a)
 {
     const Value kind = a.number(0);
     if (kind.kind == Value::Error)
         return kind;
+    // The code is checked as the figure it is before it is made a whole number (1E300 is no code).
     const double k = std::trunc(kind.number);
+    if (!(k >= 1 && k <= 11) && !(k >= 101 && k <= 111))
+        return Value::Err("#VALUE!");
     const bool visibleOnly = k > 100;
     const int f = static_cast<int>(visibleOnly ? k - 100 : k);
-    if (k < 1 || f < 1 || f > 11 || (k > 11 && k < 101) || k > 111)
-        return Value::Err("#VALUE!");
     std::vector<double> numbers;
     double filled = 0;
     Value error;
     for (size_t i = 1; i < a.size(); ++i) {
+        if (a.omitted(i))
+            continue;
         const std::span<const Range> areas = a.areas(i);
-        if (areas.empty())
-            return a.notRange(i);
+        if (areas.empty()) {
+            const Value v = a.value(i);
+            if (v.kind == Value::Error)
+                return v;
+            filled += 1;
+            const Value n = AsNumber(v);
+            if (n.kind == Value::Number && (v.kind != Value::Text || f == 2))
+                numbers.push_back(n.number);
+            else if (f != 2 && f != 3)
+                return Value::Err("#VALUE!");
+            continue;
+        }
         for (const Range& r : areas)
             a.eachCell(r, [&](int row, int col, const Value& v) {
-                if ((visibleOnly && a.rowHidden(r, row)) || a.holdsSubtotal(r, row, col))
+                if (a.rowFiltered(r, row) || (visibleOnly && a.rowHidden(r, row)) || a.holdsSubtotal(r, row, col))
                     return true;
                 filled += v.kind == Value::Empty ? 0 : 1;
                 if (v.kind == Value::Number)
@@ -791,7 +807,7 @@ std::span<const SheetFunction> MathFunctions()
         {"SQRT", 1, 1, Sqrt, "number", "The square root of the number; #NUM! for a negative number.", "SQRT(16)", "4"},
         {"STDEV", 1, kMany, StDev, "number1, number2, ...", "The standard deviation of the numbers as a sample (n - 1 in the divisor); #DIV/0! for fewer than two.", "STDEV(2,4,6)", "2"},
         {"STDEVP", 1, kMany, StDevP, "number1, number2, ...", "The standard deviation of the numbers as a whole population (n in the divisor).", "STDEVP(2,4,4,4,5,5,7,9)", "2"},
-        {"SUBTOTAL", 2, kMany, Subtotal, "function_num, range1, range2, ...", "A total of the ranges' numbers by function_num: 1 AVERAGE, 2 COUNT, 3 COUNTA, 4 MAX, 5 MIN, 6 PRODUCT, 7 STDEV, 8 STDEVP, 9 SUM, 10 VAR, 11 VARP; 101 to 111 the same without the hidden rows; cells holding a SUBTOTAL are left out.", "SUBTOTAL(9,C2:C5)", "300"},
+        {"SUBTOTAL", 2, kMany, Subtotal, "function_num, range1, range2, ...", "A total of the ranges' numbers by function_num: 1 AVERAGE, 2 COUNT, 3 COUNTA, 4 MAX, 5 MIN, 6 PRODUCT, 7 STDEV, 8 STDEVP, 9 SUM, 10 VAR, 11 VARP, without the rows an autofilter hides; 101 to 111 the same without any hidden row; cells holding a SUBTOTAL are left out.", "SUBTOTAL(9,C2:C5)", "300"},
         {"SUM", 1, kMany, Sum, "number1, number2, ...", "The total of the numbers; texts and empty cells of a range are left out.", "SUM(1,2,3.5)", "6.5"},
         {"SUMIF", 2, 3, SumIf, "range, criteria, sum_range", "The total of the numbers of sum_range (or of range) in the places where range meets the criteria (as in COUNTIF).", "SUMIF(B2:B5,\">0\",C2:C5)", "220"},
         {"SUMIFS", 3, kMany, SumIfs, "sum_range, range1, criteria1, range2, criteria2, ...", "The total of the numbers of sum_range in the places where every range meets its criteria (as in COUNTIF); the ranges have one shape.", "SUMIFS(C2:C5,B2:B5,\">0\")", "220"},

@@ -26,6 +26,7 @@
 #include "sheet/bookparts.h"
 #include "sheet/formula.h"
 #include "sheet/typedentry.h"
+#include "sheet/workbook.h"
 
 namespace kel::sheet {
 
@@ -476,6 +477,10 @@ std::string PartOverLimit(const fs::path& part, const std::vector<const Workshee
 // for it.
 lxw_error WriteSheetLines(lxw_worksheet* sheet, const Worksheet& ws);
 Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet& ws);
+// The autofilter of a sheet part, kept with the rows it hides (read once the hidden rows are
+// known), and written back into the written sheet part (defined below).
+void ReadAutoFilter(const QByteArray& sheetXml, Worksheet& ws);
+Status WriteAutoFilter(const fs::path& package, int sheet, const Worksheet& ws);
 // The line sizes, hidden lines and protection, gathered from the elements of the sheet part as
 // ReadSheetXml meets them and kept once it is read whole.
 struct SheetLines {
@@ -618,11 +623,22 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
             const auto row = static_cast<lxw_row_t>(r - 1);
             const auto col = static_cast<lxw_col_t>(c - 1);
             const Value v = ws.ValueAt(r, c);
-            if (ws.HasFormula(r, c)) {
-                // An array formula over several cells keeps the values the file held.
-                const std::pair<int, int> array = ws.ArraySize(r, c);
-                const bool computed = ws.ComputedHere(r, c) || array.first > 1 || array.second > 1;
-                keep(WriteFormula(sheet, r, c, ws.Formula(r, c), x, v, array, computed, patches[si]));
+            if (const std::optional<Range> block = ws.ArrayBlock(r, c); block && (block->r1 != r || block->c1 != c)) {
+                // A cell of an array formula's block after its first holds its place's value, as
+                // the formula's own cell does (none where it is not computed here).
+                keep(worksheet_write_number(sheet, row, col, v.kind == Value::Number ? v.number : 0, x));
+                if (!ws.ComputedHere(r, c))
+                    patches[si].push_back({r, c, false, "", "", true});
+                else if (v.kind == Value::Number && !WriterKeeps(v.number))
+                    patches[si].push_back({r, c, false, "", ExactNumber(v.number)});
+                else if (v.kind == Value::Text)
+                    patches[si].push_back({r, c, false, "str", EscapeMarkup(EscapeXString(v.text))});
+                else if (v.kind == Value::Logical)
+                    patches[si].push_back({r, c, false, "b", v.number != 0 ? "1" : "0"});
+                else if (v.kind == Value::Error)
+                    patches[si].push_back({r, c, false, "e", EscapeMarkup(v.text)});
+            } else if (ws.HasFormula(r, c)) {
+                keep(WriteFormula(sheet, r, c, ws.Formula(r, c), x, v, ws.ArraySize(r, c), ws.ComputedHere(r, c), patches[si]));
             } else if (v.kind == Value::Number) {
                 keep(worksheet_write_number(sheet, row, col, v.number, x));
                 if (!WriterKeeps(v.number))
@@ -722,6 +738,10 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
     for (size_t si = 0; si < sheets.size(); ++si) {
         const Worksheet& ws = *sheets[si];
         if (const Status s = WriteDefaultColWidth(part, static_cast<int>(si) + 1, ws); !s) {
+            fs::remove(part, ec);
+            return Status::Error("Cannot write " + path.string() + ": " + s.message());
+        }
+        if (const Status s = WriteAutoFilter(part, static_cast<int>(si) + 1, ws); !s) {
             fs::remove(part, ec);
             return Status::Error("Cannot write " + path.string() + ": " + s.message());
         }
@@ -1117,32 +1137,43 @@ std::optional<std::pair<long long, long long>> FileCellRef(std::string_view text
     return std::pair{row, col};
 }
 
+bool SameValue(const Value& a, const Value& b)
+{
+    return a.kind == b.kind && (a.number == b.number || (std::isnan(a.number) && std::isnan(b.number))) && a.text == b.text;
+}
+
+// The value a cell of the sheet part holds by its type attribute ("b", "e", "str", "inlineStr"
+// or a number), as a formula's result; nothing for none.
+std::optional<Value> FileValue(const std::string& type, const std::string& value)
+{
+    if (value.empty())
+        return std::nullopt;
+    if (type == "b")
+        return Value::Bool(value == "1" || value == "true");
+    if (type == "e")
+        return value[0] == '#' ? Value::Err(value) : Value::Str(value);
+    if (type == "str" || type == "inlineStr")
+        return Value::Str(type == "str" ? UnescapeXString(value) : value);
+    if (const std::optional<double> v = FileNumber(value))
+        return Value::Num(*v);
+    return std::nullopt;
+}
+
 // A formula cell as the sheet part gives it: an array formula over the cells `arrayRef` names
-// from its own, or an ordinary formula; and the value it held (of the cell's `type`), kept where
-// the worksheet does not compute the formula: an array formula over several cells, a formula
-// calling a function the worksheet lacks.
+// from its own, or an ordinary formula; and the value it held (of the cell's `type`), which it
+// shows where the worksheet cannot compute it.
 void SetFileFormula(Worksheet& out, int row, int col, const std::string& formula, const std::optional<Range>& arrayRef,
                     const std::string& type, const std::string& value)
 {
-    bool several = false;
     if (arrayRef.has_value()) {
         const Range ref = arrayRef.value_or(Range{row, col, row, col});
         const int rows = std::max(1, ref.r2 - row + 1), cols = std::max(1, ref.c2 - col + 1);
         out.SetArrayFormula(row, col, formula, rows, cols);
-        several = rows > 1 || cols > 1;
     } else {
         out.SetFormula(row, col, formula);
     }
-    if (value.empty() || (!several && FunctionsLacking(formula).empty() && !HoldsArrayConstant(formula)))
-        return;
-    if (type == "b")
-        out.SetHeldValue(row, col, Value::Bool(value == "1" || value == "true"));
-    else if (type == "e")
-        out.SetHeldValue(row, col, value[0] == '#' ? Value::Err(value) : Value::Str(value));
-    else if (type == "str" || type == "inlineStr")
-        out.SetHeldValue(row, col, Value::Str(type == "str" ? UnescapeXString(value) : value));
-    else if (const std::optional<double> v = FileNumber(value))
-        out.SetHeldValue(row, col, Value::Num(*v));
+    if (const std::optional<Value> v = FileValue(type, value))
+        out.SetHeldValue(row, col, *v);
 }
 
 // A formula the worksheet does not compute is written without a value, for the program that
@@ -1153,9 +1184,9 @@ std::string HeldXml(const Worksheet& ws)
 {
     std::string xml;
     ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+        // Only a value still shown: one whose inputs changed is no longer the formula's.
         const std::optional<Value> held = ws.HeldValue(r, c);
-        const auto [rows, cols] = ws.ArraySize(r, c);
-        if (!held || rows > 1 || cols > 1 || ws.ComputedHere(r, c))
+        if (!held || ws.ComputedHere(r, c) || !SameValue(ws.ValueAt(r, c), *held))
             return true;
         const char* kind = held->kind == Value::Number ? "n" : held->kind == Value::Logical ? "b" : held->kind == Value::Error ? "e" : "s";
         const std::string text = held->kind == Value::Number    ? ExactNumber(held->number)
@@ -1192,10 +1223,9 @@ void ReadHeldXml(const QByteArray& xml, Worksheet& ws)
     }
 }
 
-// What the notice on opening says of the formulas of a sheet the worksheet does not compute:
-// the functions it lacks, and the array formulas over several cells, which keep the values the
-// file held.
-std::string FormulasNotComputed(const std::vector<std::string>& lacking, const std::vector<std::string>& arrays,
+// What the notice on opening says of the formulas of a workbook the worksheet does not compute:
+// the functions it lacks, the references the sheet cannot hold and the array constants.
+std::string FormulasNotComputed(const std::vector<std::string>& lacking, const std::vector<std::string>& foreign,
                                 const std::vector<std::string>& constants)
 {
     std::string n;
@@ -1207,35 +1237,42 @@ std::string FormulasNotComputed(const std::vector<std::string>& lacking, const s
             out += " and " + std::to_string(items.size() - most) + " more";
         return out;
     };
+    const std::string until = " the values the file held until a cell they use changes, and then ";
+    const std::string saved = "; Save writes their formulas for the program that opens the file to compute.";
     if (!lacking.empty())
         n = "This worksheet does not compute the function" + std::string(lacking.size() == 1 ? " " : "s ") + list(lacking, 12) +
-            ": the cells using " + (lacking.size() == 1 ? "it" : "them") +
-            " show the values the file held, and Save writes their formulas for the program that opens the file to compute.";
+            ": the cells using " + (lacking.size() == 1 ? "it" : "them") + " show" + until + "#NAME?" + saved;
+    if (!foreign.empty())
+        n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute the formula" + (foreign.size() == 1 ? "" : "s") +
+             " at " + list(foreign, 6) +
+             ", which use references past row 16,384 or column IV, into other workbooks or over several sheets: " +
+             (foreign.size() == 1 ? "it shows" : "they show") + until + "#REF!" + saved;
     if (!constants.empty())
         n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute array constants such as {1,2}, used at " +
-             list(constants, 6) + ": " + (constants.size() == 1 ? "that cell shows" : "those cells show") +
-             " the values the file held, and Save writes their formulas for the program that opens the file to compute.";
-    const bool one = arrays.size() == 1;
-    if (!arrays.empty())
-        n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute the array formula" + (one ? "" : "s") +
-             " over several cells at " + list(arrays, 6) + ": " + (one ? "its" : "their") +
-             " cells keep the values the file held, and Save writes " + (one ? "it back as it is." : "them back as they are.");
+             list(constants, 6) + ": " + (constants.size() == 1 ? "that cell shows" : "those cells show") + until + "#NAME?" + saved;
     return n;
 }
 
-void FormulaNotes(const Worksheet& ws, std::vector<std::string>& lacking, std::vector<std::string>& arrays,
+// Gathers what FormulasNotComputed names of one sheet of a workbook whose sheets are linked.
+void FormulaNotes(const Worksheet& ws, std::vector<std::string>& lacking, std::vector<std::string>& foreign,
                   std::vector<std::string>& constants)
 {
     ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
         if (!ws.HasFormula(r, c))
             return true;
-        if (HoldsArrayConstant(ws.Formula(r, c)))
-            constants.push_back(SheetRefName(ws.Name) + "!" + RefText(r, c));
-        for (std::string& f : FunctionsLacking(ws.Formula(r, c)))
+        ws.ValueAt(r, c);
+        if (ws.ArrayBlock(r, c) && ws.ArraySize(r, c).first == 0)
+            return true; // a cell of an array formula's block after its first
+        const std::string place = SheetRefName(ws.Name) + "!" + RefText(r, c);
+        const std::string& formula = ws.Formula(r, c);
+        if (HoldsArrayConstant(formula))
+            constants.push_back(place);
+        const std::vector<std::string> functions = FunctionsLacking(formula);
+        for (const std::string& f : functions)
             if (std::find(lacking.begin(), lacking.end(), f) == lacking.end())
-                lacking.push_back(std::move(f));
-        if (const auto [rows, cols] = ws.ArraySize(r, c); rows > 1 || cols > 1)
-            arrays.push_back(SheetRefName(ws.Name) + "!" + RefText(r, c) + ":" + RefText(r + rows - 1, c + cols - 1));
+                lacking.push_back(f);
+        if (functions.empty() && !HoldsArrayConstant(formula) && ws.Uncomputable(r, c))
+            foreign.push_back(place);
         return true;
     });
 }
@@ -1260,6 +1297,9 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
     std::string type, value, formula;
     bool inCell = false, hasFormula = false, inRowBreaks = false, inColBreaks = false;
     std::optional<Range> arrayRef; // the cells an array formula fills
+    // The blocks of the array formulas read: the cells after a block's first give the values
+    // their places held.
+    std::vector<Range> blocks;
     // A formula shared down or across a range is written once, in its first cell; the other
     // cells name it by its number and hold it moved by their distance from that cell.
     struct Shared {
@@ -1369,8 +1409,18 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                     extras.beyond(row, col);
                 continue;
             }
+            const auto inBlock = std::find_if(blocks.begin(), blocks.end(), [&](const Range& b) {
+                return row >= b.r1 && row <= b.r2 && col >= b.c1 && col <= b.c2;
+            });
             if (hasFormula) {
                 SetFileFormula(out, row, col, formula, arrayRef, type, value);
+                if (const std::optional<Range> b = out.ArrayBlock(row, col); b && (b->r2 > b->r1 || b->c2 > b->c1))
+                    blocks.push_back(*b);
+            } else if (inBlock != blocks.end() && out.ArrayBlock(row, col) == *inBlock) {
+                const std::optional<long long> i =
+                    type == "s" ? WholeNumber(QString::fromStdString(value), 0, static_cast<long long>(strings.size()) - 1) : std::nullopt;
+                if (const std::optional<Value> v = i ? Value::Str(strings[static_cast<size_t>(*i)]) : FileValue(type, value))
+                    out.SetHeldValue(row, col, *v);
             } else if (type == "s") {
                 // The index of a shared text: a whole number that names one of them.
                 const std::optional<long long> i =
@@ -1398,6 +1448,7 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
     if (x.hasError())
         return damaged(x.errorString().toStdString());
     lines.keep(out);
+    ReadAutoFilter(sheetXml, out);
     for (std::vector<int>* breaks : {&out.RowBreaks, &out.ColBreaks}) {
         std::sort(breaks->begin(), breaks->end());
         breaks->erase(std::unique(breaks->begin(), breaks->end()), breaks->end());
@@ -1682,7 +1733,7 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
     if (entries.empty())
         entries.push_back({"Sheet1", "xl/worksheets/sheet1.xml"}); // a workbook without its index part
 
-    std::vector<std::string> notes, lacking, arrays, constants;
+    std::vector<std::string> notes, lacking, foreign, constants;
     const std::vector<std::string> names = DistinctSheetNames(entries, notes);
     std::vector<Worksheet> out;
     for (const Entry& e : entries) {
@@ -1711,7 +1762,6 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         QByteArray heldXml;
         ReadPart(path, HeldPartName(static_cast<int>(out.size()) + 1).c_str(), heldXml, false);
         ReadHeldXml(heldXml, ws);
-        FormulaNotes(ws, lacking, arrays, constants);
         if (cut > 0)
             notes.push_back("Sheet \"" + ws.Name + "\": " + Format(double(cut), "#,##0", FormatLocale::EnglishUS()) +
                             (cut == 1 ? " text was" : " texts were") + " longer than " +
@@ -1811,11 +1861,21 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
             }
         }
     }
+    {
+        // Every formula computed once over the workbook as read, its sheets linked: a value held
+        // with a formula not computed here stands for the cells it names as they are now.
+        Workbook book;
+        for (Worksheet& ws : out)
+            book.Insert(ws);
+        for (const Worksheet& ws : out)
+            FormulaNotes(ws, lacking, foreign, constants);
+        book.Changed(); // nothing computed over the linked sheets outlives their link
+    }
     for (Worksheet& ws : out) {
         ws.Tag = kFileXlsx;
         ws.Modified = false;
     }
-    if (const std::string n = FormulasNotComputed(lacking, arrays, constants); !n.empty())
+    if (const std::string n = FormulasNotComputed(lacking, foreign, constants); !n.empty())
         notes.push_back(n);
     sheets = std::move(out);
     if (notice) {
@@ -2017,6 +2077,18 @@ lxw_error WriteSheetLines(lxw_worksheet* sheet, const Worksheet& ws)
     return err;
 }
 
+std::string WrittenSheetPart(int sheet) { return "xl/worksheets/sheet" + std::to_string(sheet) + ".xml"; }
+
+// A part of the package being written, whatever its size (the limit is checked once it is complete).
+Status ReadWrittenPart(const fs::path& package, const std::string& inner, std::string& xml)
+{
+    std::vector<uint8_t> bytes;
+    if (Status s = ReadPackagePart(package, inner, bytes, std::numeric_limits<uint64_t>::max()); !s)
+        return s;
+    xml.assign(bytes.begin(), bytes.end());
+    return Status::Ok();
+}
+
 Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet& ws)
 {
     // The writer counts column widths in digits of 7 pixels: in digits of another width, every
@@ -2024,11 +2096,10 @@ Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet&
     const int digit = DigitWidth(ws);
     if (ws.DefaultColWidth == kStandardColWidth && (digit == 7 || (ws.ColWidths.empty() && ws.HiddenCols.empty())))
         return Status::Ok();
-    const std::string inner = "xl/worksheets/sheet" + std::to_string(sheet) + ".xml";
-    std::vector<uint8_t> bytes;
-    if (Status s = ReadPackagePart(package, inner, bytes, std::numeric_limits<uint64_t>::max()); !s)
+    const std::string inner = WrittenSheetPart(sheet);
+    std::string xml;
+    if (Status s = ReadWrittenPart(package, inner, xml); !s)
         return s;
-    std::string xml(bytes.begin(), bytes.end());
     auto chars = [&](int px) {
         char width[40];
         std::snprintf(width, sizeof width, "%.16g", ColWidthChars(px, digit));
@@ -2047,6 +2118,94 @@ Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet&
         if (at == std::string::npos)
             return Status::Error("the sheet part has no sheet format");
         xml.insert(at + std::string("<sheetFormatPr ").size(), "defaultColWidth=\"" + chars(ws.DefaultColWidth) + "\" ");
+    }
+    return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true);
+}
+
+} // namespace
+
+namespace {
+
+void ReadAutoFilter(const QByteArray& sheetXml, Worksheet& ws)
+{
+    ws.Filter.reset();
+    ws.FilteredRows.clear();
+    // The element as it stands, its prefix (if the part gives one) taken off its tags.
+    const std::string xml = sheetXml.toStdString();
+    size_t at = 0;
+    std::string prefix;
+    for (at = xml.find("autoFilter"); at != std::string::npos; at = xml.find("autoFilter", at + 1)) {
+        size_t open = at;
+        while (open > 0 && xml[open - 1] != '<' && xml[open - 1] != '/' && xml[open - 1] != ' ')
+            --open;
+        const char next = at + 10 < xml.size() ? xml[at + 10] : '\0';
+        if (open > 0 && xml[open - 1] == '<' && (next == ' ' || next == '>' || next == '/')) {
+            prefix = xml.substr(open, at - open);
+            at = open - 1;
+            break;
+        }
+    }
+    if (at == std::string::npos)
+        return;
+    const size_t tagEnd = xml.find('>', at);
+    if (tagEnd == std::string::npos)
+        return;
+    size_t end = tagEnd + 1;
+    if (xml[tagEnd - 1] != '/') {
+        const std::string close = "</" + prefix + "autoFilter>";
+        const size_t c = xml.find(close, tagEnd);
+        if (c == std::string::npos)
+            return;
+        end = c + close.size();
+    }
+    std::string element = xml.substr(at, end - at);
+    if (!prefix.empty())
+        for (const std::string& from : {"<" + prefix, "</" + prefix})
+            for (size_t k = element.find(from); k != std::string::npos; k = element.find(from, k + 1))
+                element.replace(k, from.size(), from.substr(0, from.size() - prefix.size()));
+    const size_t ref = element.find(" ref=\"");
+    const size_t refEnd = ref == std::string::npos ? ref : element.find('"', ref + 6);
+    const std::optional<Range> range = refEnd == std::string::npos ? std::nullopt : ParseRange(element.substr(ref + 6, refEnd - ref - 6));
+    if (!range)
+        return;
+    ws.Filter = Worksheet::AutoFilter{*range, element};
+    // The hidden rows under its heading row are the ones its criteria hide.
+    if (element.find("filterColumn") != std::string::npos)
+        for (int row : ws.HiddenRows)
+            if (row > range->r1 && row <= range->r2)
+                ws.FilteredRows.push_back(row);
+}
+
+Status WriteAutoFilter(const fs::path& package, int sheet, const Worksheet& ws)
+{
+    if (!ws.Filter)
+        return Status::Ok();
+    const std::string inner = WrittenSheetPart(sheet);
+    std::string xml;
+    if (Status s = ReadWrittenPart(package, inner, xml); !s)
+        return s;
+    // Over the range it covers now.
+    std::string element = ws.Filter->xml;
+    const Range& r = ws.Filter->range;
+    const std::string ref = RefText(r.r1, r.c1) + ":" + RefText(r.r2, r.c2);
+    if (const size_t at = element.find(" ref=\""); at != std::string::npos)
+        element.replace(at + 6, element.find('"', at + 6) - at - 6, ref);
+    // After the cells and the sheet's protection, before everything else the part holds.
+    size_t at = xml.find("</sheetData>");
+    at = at != std::string::npos ? at + 12 : xml.find("<sheetData/>");
+    if (at == std::string::npos)
+        return Status::Error("the sheet part has no cells");
+    if (xml.compare(at, 12, "<sheetData/>") == 0)
+        at += 12;
+    if (xml.compare(at, 16, "<sheetProtection") == 0)
+        at = xml.find("/>", at) + 2;
+    xml.insert(at, element);
+    // A sheet whose rows the filter hides says so, as other programs mark it.
+    if (!ws.FilteredRows.empty()) {
+        if (const size_t pr = xml.find("<sheetPr"); pr != std::string::npos)
+            xml.insert(pr + 8, " filterMode=\"1\"");
+        else if (const size_t open = xml.find("<worksheet"); open != std::string::npos)
+            xml.insert(xml.find('>', open) + 1, "<sheetPr filterMode=\"1\"/>");
     }
     return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true);
 }

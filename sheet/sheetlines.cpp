@@ -121,10 +121,21 @@ void SetHidden(std::vector<int>& list, int a, int b, bool hidden)
 }
 } // namespace
 
+bool Worksheet::RowFiltered(int row) const
+{
+    return std::binary_search(FilteredRows.begin(), FilteredRows.end(), row);
+}
+
 void Worksheet::SetRowsHidden(int r1, int r2, bool hidden)
 {
+    const std::vector<int> was = HiddenRows;
     SetHidden(HiddenRows, std::max(1, r1), std::min(kMaxRows, r2), hidden);
+    if (!hidden)
+        SetHidden(FilteredRows, std::max(1, r1), std::min(kMaxRows, r2), false);
     Modified = true;
+    // What SUBTOTAL gave depends on which rows are hidden.
+    if (HiddenRows != was)
+        dropComputed();
 }
 
 void Worksheet::SetColsHidden(int c1, int c2, bool hidden)
@@ -203,6 +214,26 @@ void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count)
     };
     moveAll(rows ? ws.RowBreaks : ws.ColBreaks, false);
     moveAll(rows ? ws.HiddenRows : ws.HiddenCols, true);
+    if (rows)
+        moveAll(ws.FilteredRows, true);
+    // The autofilter's range keeps the lines of it that are left; it goes with the last of them.
+    if (ws.Filter) {
+        Range& f = ws.Filter->range;
+        int& lo = rows ? f.r1 : f.c1;
+        int& hi = rows ? f.r2 : f.c2;
+        std::optional<int> a, b;
+        for (int v = lo; v <= hi && !a; ++v)
+            a = move(v);
+        for (int v = hi; v >= lo && !b; --v)
+            b = move(v);
+        if (a && b) {
+            lo = *a;
+            hi = *b;
+        } else {
+            ws.Filter.reset();
+            ws.FilteredRows.clear();
+        }
+    }
     // Sizes stay with their lines.
     std::map<int, int>& sizes = rows ? ws.RowHeights : ws.ColWidths;
     std::map<int, int> moved;

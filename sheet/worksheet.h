@@ -164,13 +164,16 @@ public:
     void SetFormula(int row, int col, const std::string& formula);
     // An array formula, as workbook files hold them: it is computed place by place over the
     // ranges it names, as SUMPRODUCT works its arguments out ({=SUM(A1:A5*B1:B5)} multiplies the
-    // ranges cell by cell and adds the products), and its result fills `rows` by `cols` cells
-    // from its own. The worksheet computes one of a single cell; one over several cells keeps the
-    // values the file held, in its own cell (SetHeldValue) and in the cells it covers. The entry
-    // bar shows an array formula in braces ("{=SUM(A1:A5*B1:B5)}"), and that entry gives one of a
-    // single cell. (formula.cpp)
+    // ranges cell by cell and adds the products), and fills `rows` by `cols` cells from its own:
+    // each cell of that block holds the formula and shows its own place of the result
+    // ({=A1:A3*2} over three cells shows A1*2, A2*2 and A3*2; a place past the end of the ranges
+    // is #N/A; a result of one value shows in every cell). The entry bar shows it in braces
+    // ("{=SUM(A1:A5*B1:B5)}") in every cell of the block, and that entry gives one of a single cell.
+    // What the block's cells held before is replaced. (formula.cpp)
     void SetArrayFormula(int row, int col, const std::string& formula, int rows = 1, int cols = 1);
-    // The rows and columns of the cell's array formula; {0, 0} when it holds none.
+    // The rows and columns of the array formula whose block starts at the cell; {0, 0} for any
+    // other cell. (A block some of whose cells were replaced leaves each of its other cells an
+    // array formula of that cell alone.)
     std::pair<int, int> ArraySize(int row, int col) const;
     // An array formula over several cells is one block: an edit changes all of its cells or none.
     // The blocks of the sheet's array formulas over several cells, and the one holding a cell
@@ -181,13 +184,22 @@ public:
     // (kPartOfArray); none when every block lies wholly within `r` or wholly outside it.
     Status ChangesWholeArrays(const Range& r) const;
     static constexpr const char* kPartOfArray = "You cannot change only part of an array.";
-    // The value a workbook file held with the formula of the cell, which the cell shows where the
-    // worksheet does not compute its formula: an array formula over several cells, and a formula
-    // calling a function the worksheet lacks (FunctionsLacking in sheet/formula.h).
+    // The block of the array formula a cell is part of; nothing when it is part of none.
+    std::optional<Range> ArrayBlock(int row, int col) const;
+    // The value a workbook file held with the formula of the cell (of its place, for a cell of an
+    // array formula's block), which the cell shows where the worksheet cannot compute its formula
+    // (Uncomputable) while the cells the formula names hold what they held when it was first
+    // computed after the value was set (when the file was read); once they hold anything else the
+    // cell shows the formula's own error (#NAME? for a function the worksheet lacks, #REF! for a
+    // reference the sheet cannot hold), as it does without a value held.
     void SetHeldValue(int row, int col, const Value& v);
     std::optional<Value> HeldValue(int row, int col) const;
-    // Whether the cell's value is the worksheet's own: false for a formula calling a function the
-    // worksheet lacks, and for a formula using the value of one, directly or through other cells.
+    // Whether the cell's own formula holds what the worksheet does not compute: a function it
+    // lacks (FunctionsLacking in sheet/formula.h), an array constant, or a reference the sheet
+    // cannot hold (ForeignReferenceAt), itself or in a name it uses.
+    bool Uncomputable(int row, int col) const;
+    // Whether the cell's value is the worksheet's own: false for an uncomputable formula, and for
+    // a formula using the value of one, directly or through other cells.
     bool ComputedHere(int row, int col) const;
 
     // What the entry bar shows: the formula with "=", the text, a number in general form, or a
@@ -408,12 +420,25 @@ public:
         bool operator==(const Options&) const = default;
     } ViewOptions;
 
-    // Rows and columns hidden from view and from printing.
+    // Rows and columns hidden from view and from printing. Hiding or showing rows recomputes the
+    // formulas (SUBTOTAL leaves hidden rows out).
     std::vector<int> HiddenRows, HiddenCols;
     bool RowHidden(int row) const;
     bool ColHidden(int col) const;
     void SetRowsHidden(int r1, int r2, bool hidden);
     void SetColsHidden(int c1, int c2, bool hidden);
+    // An autofilter a workbook file holds: the cells it covers (its heading row first) and its
+    // element as the file gives it (its criteria), written back as it was read over the range it
+    // covers then. The rows it hides are hidden rows that are also filtered rows: every SUBTOTAL
+    // leaves them out. Showing a filtered row takes it out of the filter's rows.
+    struct AutoFilter {
+        Range range;
+        std::string xml;
+        bool operator==(const AutoFilter&) const = default;
+    };
+    std::optional<AutoFilter> Filter;
+    std::vector<int> FilteredRows;
+    bool RowFiltered(int row) const;
 
     // Row heights and column widths, in pixels of the view at 100 % (a point is 4/3 of a pixel).
     // A line without a size of its own takes the sheet's default; RowHeights and ColWidths hold
@@ -643,12 +668,21 @@ private:
         mutable uint64_t stamp = 0;
         mutable bool loop = false;
         mutable bool fromFile = false;
+        mutable bool lacking = false; // Uncomputable
+        // Of the first cell of an array formula's block: whether every cell of the block holds
+        // its place of the formula, as found while `blockStamp` is the sheet's `computed_`.
+        mutable uint64_t blockStamp = 0;
+        mutable bool blockWhole = false;
         mutable Value value;
-        // An array formula's size and the value a file held with the formula (SetArrayFormula,
-        // SetHeldValue); null for an ordinary formula and for every other cell.
+        // The block of an array formula (its size, and the cell's place in it: 0, 0 for its first
+        // cell) and the value a file held with the formula (SetArrayFormula, SetHeldValue), with
+        // the print of the inputs that value stands for once first computed; null for an
+        // ordinary formula without a value held and for every other cell.
         struct FileFormula {
             int rows = 0, cols = 0;
+            int row = 0, col = 0;
             std::optional<Value> held;
+            mutable std::optional<uint64_t> inputs;
         };
         std::shared_ptr<const FileFormula> file;
     };
@@ -670,6 +704,11 @@ private:
     // The sheet a cut `clip` was copied from: this one or one of its workbook; null when the
     // clip holds no cut or its sheet is not reachable from here (it is pasted as a copy then).
     Worksheet* cutSource(const Clip& clip) const;
+
+    // The block of the array formula the cell is part of while each of its cells holds its place
+    // of the formula; a cell of a block some of whose cells were replaced is an array formula of
+    // its own cell alone. Nothing for a cell of no array formula.
+    std::optional<Range> blockOf(int row, int col) const;
 
     friend class Evaluator;
     friend class LoopFinder;

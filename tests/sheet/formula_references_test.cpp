@@ -7,11 +7,16 @@
 // workbook saved and opened again keeps every formula and its value.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/scratchfolder.h"
+#include "sheet/formula.h"
 #include "sheet/sheetfile.h"
 #include "sheet/workbook.h"
 
@@ -321,6 +326,26 @@ const std::vector<RefCase> kReferenceFunctions = {
     {"SUBTOTAL(12,A1:A8)", "#VALUE!"},
     {"SUBTOTAL(9,A1:A8,\"x\")", "#VALUE!"},
     {"SUBTOTAL(9,A1:B8 B2:B3)", "50"},
+    // A value in place of a reference counts as the figure it is, as both other programs take
+    // it; a text counts for COUNTA, and for COUNT when it reads as a number, as LibreOffice takes
+    // it (Gnumeric leaves texts and logical values out).
+    {"SUBTOTAL(9,5)", "5"},
+    {"SUBTOTAL(109,5)", "5"},
+    {"SUBTOTAL(9,A1,5)", "6"},
+    {"SUBTOTAL(4,5,A1:A8)", "8"},
+    {"SUBTOTAL(9,-1)", "-1"},
+    {"SUBTOTAL(2,5)", "1"},
+    {"SUBTOTAL(9,TRUE)", "1"},
+    {"SUBTOTAL(3,\"x\")", "1"},
+    {"SUBTOTAL(2,\"x\")", "0"},
+    {"SUBTOTAL(2,\"5\")", "1"},
+    {"SUBTOTAL(1,\"5\")", "#VALUE!"},
+    {"SUBTOTAL(9,1/0)", "#DIV/0!"},
+    {"SUBTOTAL(9,)", "0"},
+    {"SUBTOTAL(111.5,5)", "0"},
+    {"SUBTOTAL(0.5,5)", "#VALUE!"},
+    {"SUBTOTAL(1E300,A1:A8)", "#VALUE!"},
+    {"SUBTOTAL(-1E300,5)", "#VALUE!"},
     {"TRUE()", "TRUE"},
     {"FALSE()+1", "1"},
     {"IF(FALSE(),1,2)", "2"},
@@ -473,6 +498,122 @@ TEST(FormulaReferences, SumproductWorksExpressionsPlaceByPlace) { ExpectCases(kA
 TEST(FormulaReferences, ElementWiseIfHasTheShapeOfTestAndBranches) { ExpectCases(kShapes); }
 TEST(FormulaReferences, AnEmptyCriterionCellStandsForZero) { ExpectCases(kEmptyCriterion); }
 TEST(FormulaReferences, ReferenceAndLookupFunctions) { ExpectCases(kReferenceFunctions); }
+
+// References the sheet cannot hold: past its last row or column (in the larger grid other
+// programs write, up to XFD1048576), into another workbook or over several sheets, after a
+// sheet's name or not. Each is read whole and is none of the references the sheet holds; whole
+// rows and columns within the sheet are not among them. Generated cells are beyond exactly where
+// their row passes 16,384 or their column IV.
+TEST(FormulaReferences, ReferencesTheSheetCannotHoldAreReadWhole)
+{
+    const struct {
+        const char* text;
+        size_t length; // 0: none
+        ForeignKind kind = ForeignKind::Beyond;
+    } cases[] = {
+        {"A100000", 7},
+        {"A1:A100000+1", 10},
+        {"$IW$3", 5},
+        {"XFD1048576", 10},
+        {"1:20000", 7},
+        {"A:IW", 4},
+        {"Sheet2!A100000", 14},
+        {"'My sheet'!B20000:C20001", 24},
+        {"[1]Sheet1!A2+1", 12, ForeignKind::OtherBook},
+        {"'[2]Tax rates'!B3", 17, ForeignKind::OtherBook},
+        {"[1]!Total*2", 9, ForeignKind::OtherBook},
+        {"Jan:'Mar 2026'!A1:A5)", 20, ForeignKind::Sheets},
+        {"'Jan:Mar'!A1", 12, ForeignKind::Sheets},
+        {"Jan:Feb!$B$2", 12, ForeignKind::Sheets},
+        {"A1", 0},
+        {"A1:B2", 0},
+        {"A:A", 0},
+        {"2:2", 0},
+        {"IV16384", 0},
+        {"Sheet1!A1", 0},
+        {"'My sheet'!A1:A9", 0},
+        {"LOG10(A100000)", 0},
+        {"XFE1", 0},
+        {"A1048577", 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ForeignReference> r = ForeignReferenceAt(c.text, 0);
+        EXPECT_EQ(r ? r->end : 0u, c.length) << c.text;
+        if (r && c.length) {
+            EXPECT_EQ(r->kind, c.kind) << c.text;
+        }
+    }
+    std::mt19937 rng(11);
+    for (int i = 0; i < 500; ++i) {
+        const int row = std::uniform_int_distribution<int>(1, 1048576)(rng) >> std::uniform_int_distribution<int>(0, 10)(rng);
+        const int col = std::uniform_int_distribution<int>(1, 16384)(rng) >> std::uniform_int_distribution<int>(0, 7)(rng);
+        const std::string ref = RefText(std::max(row, 1), std::max(col, 1));
+        const bool beyond = std::max(row, 1) > kMaxRows || std::max(col, 1) > kMaxCols;
+        const std::optional<ForeignReference> r = ForeignReferenceAt(ref, 0);
+        EXPECT_EQ(r.has_value(), beyond) << ref;
+        EXPECT_EQ(AreaAt(ref, 0).has_value(), !beyond) << ref;
+        if (r) {
+            EXPECT_EQ(r->end, ref.size()) << ref;
+        }
+    }
+}
+
+// Typed, a formula holding such a reference shows #REF! and is not the worksheet's own: saved, it
+// is written for the program that opens the file to compute. Inserting and deleting lines moves
+// none of them; a defined name of such a spelling is the name.
+TEST(FormulaReferences, FormulasOfReferencesTheSheetCannotHold)
+{
+    RefBook b;
+    Worksheet& calc = b.sheets[0];
+    for (const char* f : {"=SUM(A1:A100000)", "=ROW(A30000)", "=[1]Sheet1!A2+1", "=SUM(Jan:'Mar 2026'!A1:A5)", "=Far*2"}) {
+        calc.SetEntry(1, 12, f);
+        EXPECT_EQ(ShownAt(calc, 1, 12), "#REF!") << f;
+        EXPECT_TRUE(calc.Uncomputable(1, 12)) << f;
+        EXPECT_FALSE(calc.ComputedHere(1, 12)) << f;
+        if (f[1] == 'F')
+            break;
+        ASSERT_TRUE(calc.DefineFormulaName("Far", "[1]Sheet1!$A$1", true));
+    }
+    calc.SetEntry(10, 12, "=SUM(8:8)+SUM(A:A)");
+    EXPECT_EQ(ShownAt(calc, 10, 12), "380");
+    EXPECT_TRUE(calc.ComputedHere(10, 12));
+    calc.SetEntry(3, 12, "=[1]Calc!A2+Data!A100000+A3");
+    calc.InsertRows(1, 2);
+    EXPECT_EQ(calc.Entry(5, 12), "=[1]Calc!A2+Data!A100000+A5");
+    calc.SetEntry(6, 12, "=SUM(ABC1)");
+    EXPECT_EQ(ShownAt(calc, 6, 12), "#REF!") << "ABC1 is a cell of the larger grid";
+    ASSERT_TRUE(calc.DefineName("ABC1", {3, 1, 4, 1}, true));
+    EXPECT_EQ(ShownAt(calc, 6, 12), "3");
+}
+
+// SUBTOTAL's code is checked as the figure it is, then made whole: generated codes from the
+// smallest to the largest figures a formula holds give a total exactly where the whole part is 1
+// to 11 or 101 to 111, and #VALUE! everywhere else.
+TEST(FormulaReferences, SubtotalChecksItsCodeBeforeMakingItWhole)
+{
+    Worksheet ws;
+    for (int r = 1; r <= 3; ++r)
+        ws.SetNumber(r, 1, r);
+    std::mt19937 rng(7);
+    std::vector<double> codes = {1e300, -1e300, 1e20, 2147483648.0, -2147483649.0, 4294967297.0, 101, 111.999, 112, 100.5, 11.9, 0.999};
+    for (int i = 0; i < 200; ++i)
+        codes.push_back(std::uniform_real_distribution<double>(-50, 250)(rng));
+    for (int i = 0; i < 50; ++i)
+        codes.push_back(std::ldexp(1.0, std::uniform_int_distribution<int>(4, 1000)(rng)) * (i % 2 ? -1 : 1));
+    for (const double code : codes) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", code);
+        ws.SetEntry(1, 3, std::string("=SUBTOTAL(") + text + ",A1:A3)");
+        const double whole = std::trunc(code);
+        const bool valid = (whole >= 1 && whole <= 11) || (whole >= 101 && whole <= 111);
+        const Value v = ws.ValueAt(1, 3);
+        if (valid) {
+            EXPECT_EQ(v.kind, Value::Number) << text;
+        } else {
+            EXPECT_EQ(v.text, "#VALUE!") << text;
+        }
+    }
+}
 
 // SUBTOTAL of 101 to 111 leaves the hidden rows out, 1 to 11 takes them; a cell holding a
 // subtotal of its own is left out, so that a grand total counts each figure once, as other

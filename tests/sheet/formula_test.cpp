@@ -476,6 +476,15 @@ TEST(Formula, LoopsFollowTheReferencesWrittenWhateverTheOrderOfAsking)
         {"beyond the range written",
          {{"A1", "1"}, {"A2", "1"}, {"B1", "2"}, {"B2", "=SUMIF(A1:A2,\">0\",B1)"}, {"C2", "=B2+1"}},
          {{"B2", "0"}, {"C2", "1"}}, {"B2"}},
+        {"whole columns holding the cell", {{"A1", "1"}, {"B1", "2"}, {"A8", "=SUM(A:B)"}, {"C8", "=A8+1"}},
+         {{"A8", "0"}, {"C8", "1"}}, {"A8"}},
+        // A range built at run time that holds its own cell, after an error the function stops at.
+        {"INDIRECT after an error", {{"A1", "=1/0"}, {"A6", "=SUM(INDIRECT(\"A1:A6\"))"}, {"B6", "=A6+1"}},
+         {{"A1", "#DIV/0!"}, {"A6", "0"}, {"B6", "1"}}, {"A6"}},
+        {"OFFSET after an error", {{"A1", "=1/0"}, {"A6", "=SUM(OFFSET(A1,0,0,6,1))"}}, {{"A1", "#DIV/0!"}, {"A6", "0"}}, {"A6"}},
+        {"INDIRECT through a cell waiting on it",
+         {{"A1", "=1/0"}, {"A5", "=A6*2"}, {"A6", "=MAX(INDIRECT(\"A1:A5\"))"}},
+         {{"A1", "#DIV/0!"}, {"A5", "0"}, {"A6", "0"}}, {"A5", "A6"}},
         {"no loop",
          {{"A1", "1"}, {"A2", "2"}, {"B1", "=SUM(A$1:A1)"}, {"B2", "=SUM(A$1:A2)"}, {"C1", "=SUM(B1:B2)"}},
          {{"B1", "1"}, {"B2", "3"}, {"C1", "4"}}, {}},
@@ -499,6 +508,11 @@ TEST(Formula, LoopsFollowTheReferencesWrittenWhateverTheOrderOfAsking)
             for (const char* ref : c.loop)
                 loop.push_back(*ParseRef(ref));
             std::sort(loop.begin(), loop.end());
+            EXPECT_EQ(ws.CircularCells(), loop);
+            // A recalculation gives every cell what it showed.
+            ws.Recalc();
+            for (const auto& [ref, text] : c.shown)
+                EXPECT_EQ(ws.Text(ParseRef(ref)->first, ParseRef(ref)->second), text) << ref << " recalculated";
             EXPECT_EQ(ws.CircularCells(), loop);
         }
     }
@@ -537,6 +551,37 @@ TEST(Formula, LoopsFollowTheReferencesWrittenWhateverTheOrderOfAsking)
     EXPECT_EQ(b.Text(1, 1), "7");
     EXPECT_TRUE(a.CircularCells().empty());
     EXPECT_TRUE(b.CircularCells().empty());
+}
+
+// The search for loops follows names that stand for formulas through other names to any depth,
+// also on a branch of IF the calculation does not take: a chain of names leading back to the cell
+// makes a loop however long it is (a search one name deep misses the chain of two); the same
+// chain leading to another cell makes none. Names using each other in a ring end the search.
+TEST(Formula, LoopsThroughNamesOfNamesAtAnyDepth)
+{
+    for (const int depth : {1, 2, 12, 40}) {
+        for (const bool back : {true, false}) {
+            SCOPED_TRACE(std::to_string(depth) + (back ? " back to the cell" : " elsewhere"));
+            Worksheet ws;
+            for (int k = 1; k <= depth; ++k)
+                ASSERT_TRUE(ws.DefineFormulaName("Step" + std::to_string(k), k < depth ? "Step" + std::to_string(k + 1) + "+1"
+                                                                                  : back ? "Sheet1!$A$1" : "Sheet1!$B$1",
+                                                 true));
+            ws.SetNumber(1, 2, 5);
+            ws.SetEntry(1, 1, "=IF(TRUE,7,Step1)");
+            ws.SetEntry(2, 1, "=A1*2");
+            EXPECT_EQ(ws.InLoop(1, 1) || (ws.ValueAt(1, 1), ws.InLoop(1, 1)), back);
+            EXPECT_EQ(ws.Text(1, 1), back ? "0" : "7");
+            EXPECT_EQ(ws.Text(2, 1), back ? "0" : "14");
+            EXPECT_EQ(ws.CircularCells().size(), back ? 1u : 0u);
+        }
+    }
+    Worksheet ring;
+    ASSERT_TRUE(ring.DefineFormulaName("P", "Q+1", true));
+    ASSERT_TRUE(ring.DefineFormulaName("Q", "P+1", true));
+    ring.SetEntry(1, 1, "=IF(FALSE,P,3)");
+    EXPECT_EQ(ring.Text(1, 1), "3");
+    EXPECT_TRUE(ring.CircularCells().empty());
 }
 
 // Marking the cells of loops computes no other cell again: beside a column of cells naming

@@ -190,8 +190,8 @@ TEST_F(LoBookTest, FormulasShowTheValuesLibreOfficeComputed)
 // Saved, every formula is written as it was read: TRUE() and FALSE() as logical cells, the array
 // formula as one with its value; a formula the worksheet does not compute, and one using its
 // value, without a value, so that the program opening the file computes them. Opened here again,
-// those show the values the file first held, and after a change of a cell they use they keep
-// them.
+// those show the values the file first held; after a change of a cell they use they show their
+// error, and the value held again once that cell holds what it held.
 TEST_F(LoBookTest, SavedAgainTheFormulasAreWrittenForTheOtherProgram)
 {
     WriteLoBook(At("lo.xlsx"), kLoCells, {"win"});
@@ -220,10 +220,16 @@ TEST_F(LoBookTest, SavedAgainTheFormulasAreWrittenForTheOtherProgram)
     ExpectLoValues(back[0]);
     EXPECT_EQ(back[0].Entry(4, 7), "{=SUM(D1:D5*D4:D8)}");
     EXPECT_NE(notice.find("SIN, FACT, ISEVEN, AVERAGEA, CONCAT and IFS"), std::string::npos) << notice;
-    // The values kept are those the file held; what the worksheet computes follows the cells.
+    // The values held stand for the cells as the file held them; what the worksheet computes
+    // follows the cells.
+    const double d1 = back[0].ValueAt(1, 4).number;
     back[0].SetNumber(1, 4, 2);
-    EXPECT_EQ(LoShown(back[0], 9, 7), "0.841470984807897");
+    EXPECT_EQ(LoShown(back[0], 9, 7), "#NAME?");
+    EXPECT_EQ(LoShown(back[0], 15, 7), "#NAME?");
     EXPECT_EQ(LoShown(back[0], 4, 7), "442");
+    back[0].SetNumber(1, 4, d1);
+    EXPECT_EQ(LoShown(back[0], 9, 7), "0.841470984807897");
+    back[0].SetNumber(1, 4, 2);
     // Typed again, the formula is the user's own: the worksheet gives #NAME? and keeps nothing.
     back[0].SetEntry(9, 7, "=SIN(D1)");
     EXPECT_EQ(LoShown(back[0], 9, 7), "#NAME?");
@@ -235,7 +241,8 @@ TEST_F(LoBookTest, SavedAgainTheFormulasAreWrittenForTheOtherProgram)
 // The array formula of the issue as LibreOffice writes it: A1:A5 1 to 5, B1:B5 10 to 50. Computed
 // place by place it gives 550 where the same formula without its mark gives the one place of its
 // own row; it follows its cells; saved, it is written as an array formula again. One over several
-// cells (E1:E3, its values in each cell) is kept as it was and named on opening.
+// cells (E1:E3, its values in each cell) is computed too, each cell its place, and follows its
+// cells.
 TEST_F(LoBookTest, ArrayFormulasAreComputedAndWrittenBack)
 {
     std::vector<std::string> cells;
@@ -263,30 +270,35 @@ TEST_F(LoBookTest, ArrayFormulasAreComputedAndWrittenBack)
     EXPECT_EQ(ws.Entry(1, 5), "{=A1:A3*2}");
     for (int r = 1; r <= 3; ++r)
         EXPECT_EQ(LoShown(ws, r, 5), std::to_string(2 * r));
-    EXPECT_NE(notice.find("does not compute the array formula over several cells at Sheet1!E1:E3: its cells keep the values "
-                          "the file held"),
-              std::string::npos)
-        << notice;
+    EXPECT_EQ(notice.find("E1:E3"), std::string::npos) << notice;
+    EXPECT_EQ(ws.Entry(3, 5), "{=A1:A3*2}");
+    EXPECT_EQ(ws.ArrayBlock(3, 5), (Range{1, 5, 3, 5}));
 
     ws.SetNumber(5, 2, 100);
     EXPECT_EQ(LoShown(ws, 1, 4), "800");
-    EXPECT_EQ(LoShown(ws, 1, 5), "2"); // kept as the file held it
+    ws.SetNumber(2, 1, 7);
+    EXPECT_EQ(LoShown(ws, 1, 4), "900");
+    EXPECT_EQ(LoShown(ws, 1, 5), "2");
+    EXPECT_EQ(LoShown(ws, 2, 5), "14");
     ws.InsertRows(1, 1);
     EXPECT_EQ(ws.Entry(2, 4), "{=SUM(A2:A6*B2:B6)}");
-    EXPECT_EQ(LoShown(ws, 2, 4), "800");
+    EXPECT_EQ(LoShown(ws, 2, 4), "900");
+    EXPECT_EQ(ws.Entry(4, 5), "{=A2:A4*2}");
     ASSERT_TRUE(SaveBookFile({&ws}, At("saved.xlsx"), kFileXlsx));
     const std::string part = PartText(At("saved.xlsx"), "xl/worksheets/sheet1.xml");
-    EXPECT_NE(part.find(R"(<c r="D2"><f t="array" ref="D2">SUM(A2:A6*B2:B6)</f><v>800</v></c>)"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(<c r="D2"><f t="array" ref="D2">SUM(A2:A6*B2:B6)</f><v>900</v></c>)"), std::string::npos) << part;
     EXPECT_NE(part.find(R"(<c r="E2"><f t="array" ref="E2:E4">A2:A4*2</f><v>2</v></c>)"), std::string::npos) << part;
-    EXPECT_NE(part.find(R"(<c r="E3"><v>4</v></c>)"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(<c r="E3"><v>14</v></c>)"), std::string::npos) << part;
     EXPECT_NE(part.find(R"(<c r="E4"><v>6</v></c>)"), std::string::npos) << part;
     EXPECT_NE(part.find(R"(<c r="F2"><f>SUM(A2:A6*B2:B6)</f><v>10</v></c>)"), std::string::npos) << part;
     std::vector<Worksheet> back;
     ASSERT_TRUE(LoadBookFile(back, At("saved.xlsx"), type));
     EXPECT_EQ(back[0].Entry(2, 4), "{=SUM(A2:A6*B2:B6)}");
-    EXPECT_EQ(LoShown(back[0], 2, 4), "800");
+    EXPECT_EQ(LoShown(back[0], 2, 4), "900");
     EXPECT_EQ(back[0].ArraySize(2, 5), std::make_pair(3, 1));
-    EXPECT_EQ(LoShown(back[0], 4, 5), "6");
+    EXPECT_EQ(LoShown(back[0], 3, 5), "14");
+    back[0].SetNumber(4, 1, 10);
+    EXPECT_EQ(LoShown(back[0], 4, 5), "20");
 }
 
 // Array formulas typed as the entry bar shows them: each computed place by place, its functions

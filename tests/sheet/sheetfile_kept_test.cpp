@@ -290,7 +290,10 @@ TEST_F(KeptTest, ANameIntoAnotherWorkbookKeepsItsLink)
                                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
                                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLinkPath\" "
                                  "Target=\"other.xlsx\" TargetMode=\"External\"/></Relationships>";
-    auto parts = LoBook({{"Sheet1", "", LoRow(1, LoNum("A1", "1"))}}, "",
+    auto parts = LoBook({{"Sheet1", "",
+                          LoRow(1, LoNum("A1", "1") + "<c r=\"B1\" t=\"n\"><f>[1]Sheet1!A2+1</f><v>14</v></c>") +
+                              LoRow(2, "<c r=\"B2\" t=\"n\"><f>Far*2</f><v>12</v></c><c r=\"C2\" t=\"n\"><f>A1+B1</f><v>15</v></c>")}},
+                        "",
                         "<definedName name=\"Far\">[1]Sheet1!$A$1</definedName><definedName name=\"Near\">Sheet1!$A$1</definedName>",
                         {{"xl/externalLinks/externalLink1.xml", link}, {"xl/externalLinks/_rels/externalLink1.xml.rels", linkRels}},
                         std::string("<Relationship Id=\"rIdL\" Type=\"") + kLoRels + "externalLink\" Target=\"externalLinks/externalLink1.xml\"/>");
@@ -299,10 +302,29 @@ TEST_F(KeptTest, ANameIntoAnotherWorkbookKeepsItsLink)
             text.replace(text.find("</sheets>") + 9, 0, "<externalReferences><externalReference r:id=\"rIdL\"/></externalReferences>");
     parts.emplace_back("[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"></Types>");
     package::WritePackage(At("linked.xlsx"), parts);
-    std::vector<Worksheet> sheets = ReadKept(At("linked.xlsx"));
+    std::string notice;
+    std::vector<Worksheet> sheets = ReadKept(At("linked.xlsx"), &notice);
     ASSERT_EQ(sheets.size(), 1u);
     ASSERT_TRUE(sheets[0].FileParts);
     ASSERT_EQ(sheets[0].FileParts->links.size(), 1u);
+    // The formulas reaching into the other workbook, directly or through the name, show what the
+    // file held (nothing of this workbook they name changes them) and are named on opening; one
+    // using their values is not the worksheet's own either, and follows the cells it names.
+    EXPECT_EQ(KeptShown(sheets[0], "B1"), "14");
+    EXPECT_EQ(KeptShown(sheets[0], "B2"), "12");
+    EXPECT_FALSE(sheets[0].ComputedHere(1, 2));
+    EXPECT_FALSE(sheets[0].ComputedHere(2, 3));
+    EXPECT_NE(notice.find("formulas at Sheet1!B1 and Sheet1!B2, which use references past row 16,384 or column IV, into other "
+                          "workbooks or over several sheets"),
+              std::string::npos)
+        << notice;
+    sheets[0].SetNumber(1, 1, 5);
+    EXPECT_EQ(KeptShown(sheets[0], "B1"), "14");
+    EXPECT_EQ(KeptShown(sheets[0], "C2"), "19");
+    sheets[0].InsertRows(1, 1);
+    EXPECT_EQ(sheets[0].Entry(2, 2), "=[1]Sheet1!A2+1"); // the other workbook's rows did not move
+    EXPECT_EQ(KeptShown(sheets[0], "B2"), "14");
+    sheets[0].DeleteRows(1, 1);
     ASSERT_TRUE(SaveXlsxBook({&sheets[0]}, At("linked saved.xlsx")));
     const fs::path saved = At("linked saved.xlsx");
     const std::string book = package::PartText(saved, "xl/workbook.xml");
@@ -312,6 +334,9 @@ TEST_F(KeptTest, ANameIntoAnotherWorkbookKeepsItsLink)
     EXPECT_NE(book.find("<definedName name=\"Far\">[1]Sheet1!$A$1</definedName>"), std::string::npos) << book;
     EXPECT_EQ(package::PartText(saved, "xl/externalLinks/externalLink1.xml"), link);
     EXPECT_EQ(package::PartText(saved, "xl/externalLinks/_rels/externalLink1.xml.rels"), linkRels);
+    const std::string sheet1 = package::PartText(saved, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet1.find("<c r=\"B1\"><f>[1]Sheet1!A2+1</f></c>"), std::string::npos) << sheet1;
+    EXPECT_EQ(sheet1.find("#NAME?"), std::string::npos) << sheet1;
     EXPECT_NE(package::PartText(saved, "xl/_rels/workbook.xml.rels").find("Id=\"rIdLink1\" Type=\"" + std::string(kLoRels) +
                                                                           "externalLink\" Target=\"externalLinks/externalLink1.xml\""),
               std::string::npos);
@@ -320,6 +345,8 @@ TEST_F(KeptTest, ANameIntoAnotherWorkbookKeepsItsLink)
     std::vector<Worksheet> back = ReadKept(saved);
     ASSERT_TRUE(back[0].FileParts);
     EXPECT_EQ(back[0].FileParts->links.size(), 1u);
+    EXPECT_EQ(KeptShown(back[0], "B1"), "14");
+    EXPECT_EQ(KeptShown(back[0], "B2"), "12");
     EXPECT_EQ(PartsNotKept({&back[0]}, saved.string()), "");
 }
 
@@ -397,7 +424,7 @@ TEST_F(KeptTest, WhatTheWorksheetDoesNotKeepIsNamedPartByPart)
          "conditional formatting of B1:B9"},
         {"data validation", "<dataValidations count=\"1\"><dataValidation type=\"whole\" operator=\"between\" sqref=\"D1:D5\"><formula1>1"
                             "</formula1><formula2>10</formula2></dataValidation></dataValidations>", {}, cells, "data validation of D1:D5"},
-        {"an autofilter", "<autoFilter ref=\"A1:A3\"/>", {}, cells, "an autofilter on A1:A3"},
+        {"an autofilter (kept)", "<autoFilter ref=\"A1:A3\"/>", {}, cells, ""},
         {"a chart", "<drawing r:id=\"rIdD\"/>",
          {relsOf(drawingRel), {"xl/drawings/drawing1.xml", drawing + "<xdr:twoCellAnchor><xdr:graphicFrame><a:graphic "
                                                                    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData><c:chart "
@@ -576,7 +603,7 @@ TEST_F(KeptTest, AWorkbookLibreOfficeWroteKeepsWhatItCanAndNamesTheRest)
         EXPECT_EQ(KeptShown(sheets[0], c.ref), c.shown) << c.ref;
     EXPECT_EQ(sheets[2].TabState, kSheetHidden);
     EXPECT_EQ(sheets[0].NotKept, (std::vector<std::string>{"a note on C1", "a hyperlink on C2", "conditional formatting of A1:A3",
-                                                           "data validation of D1:D5", "an autofilter on A1:A3"}));
+                                                           "data validation of D1:D5"}));
     EXPECT_TRUE(sheets[1].NotKept.empty());
     EXPECT_TRUE(sheets[0].FileParts->notKept.empty());
 
@@ -597,6 +624,7 @@ TEST_F(KeptTest, AWorkbookLibreOfficeWroteKeepsWhatItCanAndNamesTheRest)
     };
     EXPECT_NE(cellXml("B1").find("<v>46373</v>"), std::string::npos) << cellXml("B1");
     EXPECT_NE(cellXml("E2").find("<f>R</f><v>2</v>"), std::string::npos) << cellXml("E2");
+    EXPECT_NE(sheet1.find("<autoFilter ref=\"A1:A3\""), std::string::npos) << sheet1;
     std::vector<Worksheet> back = ReadKept(saved);
     ASSERT_EQ(back.size(), 3u);
     Workbook again;

@@ -7,12 +7,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "base/scratchfolder.h"
+#include "sheet/formula.h"
 #include "sheet/sheetfile.h"
+#include "tests/sheet/packageparts.h"
 #include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
@@ -186,6 +189,408 @@ TEST(StaleValues, EveryKindOfChangeShowsWhatAFreshWorkbookShows)
                 }
                 return true;
             });
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A workbook LibreOffice wrote (fixtures/make_stalebook.py): SUBTOTAL over a manually hidden row
+// and over rows an autofilter hides, a multi-cell array formula, functions the worksheet lacks
+// and references the sheet cannot hold.
+
+bool SameFigure(const Value& a, const Value& b) { return a.kind == b.kind && a.number == b.number && a.text == b.text; }
+
+std::string FigureText(const Value& v)
+{
+    return v.kind == Value::Number ? std::to_string(v.number) : v.kind == Value::Empty ? std::string("(empty)") : v.text;
+}
+
+// A workbook file read into sheets linked as the window links them.
+struct ReadBook {
+    std::vector<Worksheet> sheets;
+    Workbook book;
+    std::string notice;
+    explicit ReadBook(const std::filesystem::path& file)
+    {
+        int type = 0;
+        EXPECT_TRUE(LoadBookFile(sheets, file, type, &notice)) << file;
+        for (Worksheet& ws : sheets)
+            book.Insert(ws);
+    }
+    // The sheets named as LibreOffice names them.
+    Worksheet& operator[](const std::string& name) { return *book.Find(name); }
+};
+
+std::filesystem::path StaleFixture(const char* name) { return std::filesystem::path(KELVANE_TEST_DIR) / "fixtures" / name; }
+
+// The cells of the first sheet whose formulas the worksheet cannot compute, itself or through
+// the value of one of them (SUM(2:2) adds the SWITCH of I2).
+const char* const kNotComputedHere[] = {"I1", "I2", "I3", "I4", "I5", "J1", "J2", "J3", "J4"};
+
+bool NotComputedHere(int r, int c)
+{
+    for (const char* ref : kNotComputedHere)
+        if (ParseRef(ref) == std::make_pair(r, c))
+            return true;
+    return false;
+}
+
+// Opened, every formula shows the value LibreOffice computed and stored with it: SUBTOTAL leaves
+// the filtered rows out for every code and the hidden row for 109, the array formula fills its
+// three cells, and the formulas not computed here show what the file held. The notice names the
+// functions and the formulas of references the sheet cannot hold; whole rows and columns compute.
+TEST(StaleValues, AWorkbookLibreOfficeWroteShowsWhatItComputed)
+{
+    ReadBook b(StaleFixture("stalebook.xlsx"));
+    ASSERT_EQ(b.sheets.size(), 4u);
+    int formulas = 0;
+    for (const Worksheet& ws : b.sheets)
+        ws.ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+            if (!ws.HasFormula(r, c))
+                return true;
+            ++formulas;
+            const std::optional<Value> lo = ws.HeldValue(r, c);
+            EXPECT_TRUE(lo && SameFigure(ws.ValueAt(r, c), *lo)) << ws.Name << "!" << RefText(r, c) << " " << ws.Entry(r, c) << " shows "
+                                                            << FigureText(ws.ValueAt(r, c));
+            EXPECT_EQ(ws.ComputedHere(r, c), !NotComputedHere(r, c)) << RefText(r, c);
+            return true;
+        });
+    EXPECT_EQ(formulas, 19);
+    const Worksheet& s = b["Sheet1"];
+    EXPECT_EQ(s.HiddenRows, (std::vector<int>{8, 13, 15}));
+    EXPECT_EQ(s.FilteredRows, (std::vector<int>{13, 15}));
+    EXPECT_EQ(s.ArrayBlock(3, 8), (Range{1, 8, 3, 8}));
+    EXPECT_EQ(s.Entry(2, 8), "{=A1:A3*2}");
+    EXPECT_NE(b.notice.find("does not compute the functions MAXIFS, SWITCH, AGGREGATE and IFS: the cells using them show the "
+                            "values the file held until a cell they use changes, and then #NAME?"),
+              std::string::npos)
+        << b.notice;
+    EXPECT_NE(b.notice.find("does not compute the formulas at Sheet1!J1, Sheet1!J2 and Sheet1!J3, which use references past row "
+                            "16,384 or column IV, into other workbooks or over several sheets"),
+              std::string::npos)
+        << b.notice;
+    EXPECT_EQ(b.notice.find("array formula"), std::string::npos) << b.notice;
+    // Whole rows and columns typed anew in this workbook, which reaches past the sheet, compute.
+    Worksheet& typed = b["Sheet1"];
+    typed.SetEntry(6, 11, "=SUM(2:2)");
+    typed.SetEntry(7, 11, "=SUM(A:A)+SUM(Jan!1:1)");
+    EXPECT_EQ(typed.ValueAt(6, 11).number, 30006);
+    EXPECT_EQ(typed.ValueAt(7, 11).number, 15);
+}
+
+// The same workbook after the edits LibreOffice recalculated in stalebook_edited.xlsx (A1 100,
+// A3 5, E14 45): every formula the worksheet computes shows LibreOffice's figure; those it
+// cannot compute show their error, never the value the file held, and are saved without a value,
+// which LibreOffice computes on opening (its figures are there for them). With the cells put back
+// they show the values held again. Saved and read again, nothing is written over the formulas
+// but the figures computed here.
+TEST(StaleValues, EditedItShowsWhatLibreOfficeRecalculatesOrSaysItCannot)
+{
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "stalebook", ""};
+    ReadBook b(StaleFixture("stalebook.xlsx"));
+    ReadBook lo(StaleFixture("stalebook_edited.xlsx"));
+    Worksheet& s = b["Sheet1"];
+    auto edit = [&](double a1, double a3, double e14) {
+        s.SetNumber(1, 1, a1);
+        s.SetNumber(3, 1, a3);
+        s.SetNumber(14, 5, e14);
+    };
+    edit(100, 5, 45);
+    auto compare = [&](const Worksheet& ws, const char* when) {
+        ws.ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+            if (!ws.HasFormula(r, c))
+                return true;
+            const std::optional<Value> figure = lo["Sheet1"].HeldValue(r, c);
+            if (!figure) {
+                ADD_FAILURE() << RefText(r, c) << " has no figure of LibreOffice's";
+                return true;
+            }
+            const Value v = ws.ValueAt(r, c);
+            if (NotComputedHere(r, c)) {
+                // Its error, or what the file held where nothing it names changed: never a figure
+                // LibreOffice would not give.
+                EXPECT_FALSE(ws.ComputedHere(r, c)) << RefText(r, c);
+                EXPECT_TRUE(v.kind == Value::Error || SameFigure(v, *figure))
+                    << when << " " << RefText(r, c) << " shows " << FigureText(v) << ", LibreOffice " << FigureText(*figure);
+                EXPECT_NE(figure->kind, Value::Error) << RefText(r, c);
+            } else {
+                EXPECT_TRUE(SameFigure(v, *figure)) << when << " " << RefText(r, c) << " " << ws.Entry(r, c) << " shows " << FigureText(v)
+                                              << ", LibreOffice " << FigureText(*figure);
+            }
+            return true;
+        });
+    };
+    compare(s, "edited");
+    EXPECT_EQ(s.ValueAt(1, 9).text, "#NAME?");  // MAXIFS over E14
+    EXPECT_EQ(s.ValueAt(5, 9).text, "#NAME?");  // I1+1
+    EXPECT_EQ(s.ValueAt(1, 10).text, "#REF!");  // SUM(A1:A100000)
+    EXPECT_EQ(s.ValueAt(4, 10).text, "#NAME?"); // SUM(2:2), over the SWITCH of I2
+    EXPECT_EQ(s.ValueAt(2, 10).number, 30000);  // ROW(A30000) names no cell
+    EXPECT_EQ(s.ValueAt(3, 10).number, 90);     // the three sheets it adds did not change
+
+    const std::filesystem::path saved = dir.path() / "edited.xlsx";
+    std::vector<const Worksheet*> all;
+    for (const Worksheet* ws : b.book.Sheets())
+        all.push_back(ws);
+    ASSERT_TRUE(SaveXlsxBook(all, saved));
+    const std::string part = package::PartText(saved, "xl/worksheets/sheet1.xml");
+    for (const char* written : {R"(<c r="I1"><f>_xlfn.MAXIFS(E12:E15,D12:D15,"win")</f></c>)", R"(<c r="I5"><f>I1+1</f></c>)",
+                                R"(<c r="J1"><f>SUM(A1:A100000)</f></c>)", R"(<c r="J3"><f>SUM(Jan:'Mar 2026'!A1:A5)</f></c>)",
+                                R"(<c r="J2"><f>ROW(A30000)</f></c>)", R"(<c r="H1"><f t="array" ref="H1:H3">A1:A3*2</f><v>200</v></c>)",
+                                R"(<c r="H3"><v>10</v></c>)"})
+        EXPECT_NE(part.find(written), std::string::npos) << written << "\n" << part;
+    EXPECT_EQ(part.find("#NAME?"), std::string::npos);
+    EXPECT_EQ(part.find("#REF!"), std::string::npos);
+    EXPECT_EQ(package::PartText(saved, "kelvane/held1.xml").find("MAXIFS"), std::string::npos) << "no value it no longer shows";
+    ReadBook back(saved);
+    compare(back["Sheet1"], "read again");
+    EXPECT_EQ(back["Sheet1"].FilteredRows, (std::vector<int>{13, 15}));
+    EXPECT_NE(back.notice.find("MAXIFS, SWITCH, AGGREGATE and IFS"), std::string::npos) << back.notice;
+
+    // Back as the file held them, the values held show again.
+    edit(1, 4, 40);
+    ReadBook first(StaleFixture("stalebook.xlsx"));
+    for (const char* ref : kNotComputedHere) {
+        const auto [r, c] = *ParseRef(ref);
+        EXPECT_TRUE(SameFigure(s.ValueAt(r, c), first["Sheet1"].ValueAt(r, c))) << ref << " shows " << FigureText(s.ValueAt(r, c));
+    }
+}
+
+// Hiding and showing rows recomputes the SUBTOTAL cells over them (Format > Row > Hide and
+// Unhide, and a row height of 0); a filtered row shown is no longer left out by any code; saved,
+// the autofilter and the rows it hides are kept.
+TEST(StaleValues, HidingRowsRecomputesSubtotals)
+{
+    ScratchFolder dir{std::filesystem::temp_directory_path(), "stalehide", ""};
+    ReadBook b(StaleFixture("stalebook.xlsx"));
+    Worksheet& s = b["Sheet1"];
+    auto at = [&](const char* ref) { return s.ValueAt(ParseRef(ref)->first, ParseRef(ref)->second).number; };
+    EXPECT_EQ(at("B7"), 5);
+    EXPECT_EQ(at("B8"), 7);
+    s.SetRowsHidden(8, 8, false);
+    EXPECT_EQ(at("B7"), 7);
+    s.SetRowsHidden(7, 7, true);
+    EXPECT_EQ(at("B7"), 6);
+    EXPECT_EQ(at("B8"), 7);
+    s.SetRowHeight(9, 9, 0);
+    EXPECT_EQ(at("B7"), 2);
+    s.SetRowHeight(7, 9, kStandardRowHeight);
+    EXPECT_EQ(at("B7"), 7);
+    EXPECT_EQ(at("G11"), 50);
+    s.SetRowsHidden(13, 13, false); // the filtered "loss" 20 shown
+    EXPECT_EQ(s.FilteredRows, (std::vector<int>{15}));
+    EXPECT_EQ(at("G11"), 70);
+    EXPECT_EQ(at("G12"), 70);
+    s.SetRowsHidden(13, 13, true); // hidden by hand now: counted by 9, not by 109
+    EXPECT_EQ(at("G11"), 70);
+    EXPECT_EQ(at("G12"), 50);
+    s.InsertRows(1, 2);
+    EXPECT_EQ(s.FilteredRows, (std::vector<int>{17}));
+    ASSERT_TRUE(s.Filter);
+    EXPECT_EQ(s.Filter->range, (Range{13, 4, 17, 5}));
+    const std::filesystem::path saved = dir.path() / "hidden.xlsx";
+    ASSERT_TRUE(SaveXlsxBook({&b["Sheet1"], &b["Jan"], &b["Feb"], &b["Mar 2026"]}, saved));
+    const std::string part = package::PartText(saved, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find(R"(<autoFilter ref="D13:E17"><filterColumn colId="0"><filters><filter val="win"/></filters></filterColumn></autoFilter>)"),
+              std::string::npos)
+        << part;
+    ReadBook back(saved);
+    EXPECT_EQ(back["Sheet1"].FilteredRows, (std::vector<int>{15, 17}));
+    EXPECT_EQ(back["Sheet1"].ValueAt(13, 7).number, 50); // G13, read back as the filter's: LibreOffice's reading
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generated sequences of edits and commands on that workbook: typing numbers, texts and formulas
+// (SUBTOTAL, ranges built by INDIRECT and OFFSET, other sheets, names, functions the worksheet
+// lacks, references it cannot hold, whole rows and columns), array formulas over blocks, paste and
+// cut, fill, inserted and deleted rows and columns, rows hidden and shown, sorts, Replace All and
+// names defined and removed. After each step every cell shows what a full recalculation of the
+// workbook gives (all that was computed dropped and every formula computed again), and every
+// formula the worksheet computes shows what a workbook built afresh from the same formulas, lines
+// and names shows.
+
+// A workbook of the same sheets, formulas (array formulas over their blocks), hidden and
+// filtered rows and names, made afresh: it holds no value of a file.
+void RebuildAll(const Workbook& from, Book& fresh)
+{
+    for (const Worksheet* s : from.Sheets()) {
+        Worksheet& ws = fresh.Add(s->Name);
+        s->ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+            if (const std::optional<Range> block = s->ArrayBlock(r, c)) {
+                if (block->r1 == r && block->c1 == c)
+                    ws.SetArrayFormula(r, c, s->Formula(r, c), block->r2 - r + 1, block->c2 - c + 1);
+            } else {
+                ws.SetEntry(r, c, s->Entry(r, c));
+            }
+            return true;
+        });
+        ws.HiddenRows = s->HiddenRows;
+        ws.FilteredRows = s->FilteredRows;
+        ws.Filter = s->Filter;
+    }
+    for (size_t i = 0; i < from.Sheets().size(); ++i)
+        for (const auto& [key, n] : from.Sheets()[i]->Names()) {
+            Worksheet& ws = *fresh.book->Sheets()[i];
+            if (!n.formula.empty())
+                ws.DefineFormulaName(n.name, n.formula, n.book);
+            else if (n.lost)
+                ws.DefineLostName(n.name, n.book, n.sheet);
+            else
+                ws.DefineName(n.name, n.range, n.book, n.sheet);
+        }
+}
+
+// Whether inserting (count > 0) or deleting lines at `at` would cut an array formula's block.
+bool CutsABlock(const Worksheet& ws, bool rows, int at, int count)
+{
+    bool cut = false;
+    ws.ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+        if (const std::optional<Range> b = ws.ArrayBlock(r, c)) {
+            const int lo = rows ? b->r1 : b->c1, hi = rows ? b->r2 : b->c2;
+            cut = cut || (count > 0 ? at > lo && at <= hi : at <= hi && at - count - 1 >= lo && !(at <= lo && at - count - 1 >= hi));
+        }
+        return !cut;
+    });
+    return cut;
+}
+
+TEST(StaleValues, GeneratedEditSequencesShowWhatAFullRecalculationGives)
+{
+    const char* const formulas[] = {
+        "=SUM(A1:A5)", "=SUBTOTAL(109,A1:A9)", "=SUBTOTAL(9,E12:E15)", "=SUBTOTAL(3,D11:D15)", "=SUBTOTAL(101,B1:B9)",
+        "=A1*2+B2", "=Jan!A1+1", "=SUM(Jan:'Mar 2026'!A1:A3)", "=IF(A2>3,B1,C1)", "=SUM(INDIRECT(\"A1:A4\"))",
+        "=SUM(OFFSET(A1,1,0,3,1))", "=COUNT(A:A)", "=SUM(Total)*2", "=Rate+1", "=_xlfn.MAXIFS(A1:A9,B1:B9,\">0\")",
+        "=ROW(A30000)", "=SUM(2:2)", "=A1&\"x\"", "=H1+H2", "=SUM(H1:H3)", "=I1+1", "=J1*2", "=SUMPRODUCT(A1:A3,B1:B3)",
+    };
+    const char* const arrays[] = {"A1:A3*2", "B1:C2+1", "SUM(A1:A4*B1:B4)", "A1:A2&\"!\""};
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        ReadBook b(StaleFixture("stalebook.xlsx"));
+        Worksheet& s = b["Sheet1"];
+        for (int step = 0; step < 40; ++step) {
+            std::string what;
+            const int r = pick(1, 16), c = pick(1, 10);
+            switch (pick(0, 12)) {
+            case 0:
+            case 1:
+                what = "typed " + std::to_string(pick(-5, 50)) + " into " + RefText(r, c);
+                s.SetEntry(r, c, what.substr(6, what.find(' ', 6) - 6));
+                break;
+            case 2:
+            case 3: {
+                const char* f = formulas[pick(0, static_cast<int>(std::size(formulas)) - 1)];
+                what = std::string("typed ") + f + " into " + RefText(r, c);
+                s.SetEntry(r, c, f);
+                break;
+            }
+            case 4: {
+                const char* f = arrays[pick(0, static_cast<int>(std::size(arrays)) - 1)];
+                const int rows = pick(1, 3), cols = pick(1, 2);
+                what = std::string("array ") + f + " over " + RefText(r, c) + ":" + RefText(r + rows - 1, c + cols - 1);
+                s.SetArrayFormula(r, c, f, rows, cols);
+                break;
+            }
+            case 5: {
+                const Range from{r, c, r + pick(0, 2), c + pick(0, 1)};
+                Worksheet::Clip clip = s.CopyCells(from);
+                clip.cut = pick(0, 2) == 0;
+                const int tr = pick(1, 16), tc = pick(1, 10);
+                what = std::string(clip.cut ? "cut " : "copied ") + RefText(from.r1, from.c1) + ":" + RefText(from.r2, from.c2) +
+                       " to " + RefText(tr, tc);
+                s.PasteCells(tr, tc, clip);
+                break;
+            }
+            case 6: {
+                // Fill down, as the window's command: each cell pasted from the first of its column.
+                const Range sel{r, c, r + pick(1, 3), c};
+                what = "filled down " + RefText(sel.r1, sel.c1) + ":" + RefText(sel.r2, sel.c2);
+                for (int row = sel.r1 + 1; row <= sel.r2; ++row)
+                    s.PasteCells(row, c, s.CopyCells({sel.r1, c, sel.r1, c}));
+                break;
+            }
+            case 7: {
+                const bool rows = pick(0, 1) == 0;
+                const int at = rows ? r : c, count = pick(0, 1) == 0 ? 1 : -1;
+                if (CutsABlock(s, rows, at, count))
+                    continue;
+                what = std::string(count > 0 ? "inserted " : "deleted ") + (rows ? "row " + std::to_string(at) : "column " + ColumnName(at));
+                if (rows && count > 0)
+                    s.InsertRows(at, 1);
+                else if (rows)
+                    (void)s.DeleteRows(at, 1);
+                else if (count > 0)
+                    s.InsertCols(at, 1);
+                else
+                    (void)s.DeleteCols(at, 1);
+                break;
+            }
+            case 8: {
+                const bool hide = pick(0, 1) == 0;
+                const int last = r + pick(0, 2);
+                what = std::string(hide ? "hid" : "showed") + " rows " + std::to_string(r) + " to " + std::to_string(last);
+                s.SetRowsHidden(r, last, hide);
+                break;
+            }
+            case 9: {
+                const Range range{r, 1, r + pick(1, 4), 3};
+                what = "sorted " + RefText(range.r1, range.c1) + ":" + RefText(range.r2, range.c2);
+                (void)s.SortLines(range, true, {{pick(1, 3), pick(0, 1) == 1}});
+                break;
+            }
+            case 10: {
+                const char* pairs[][2] = {{"A1", "A2"}, {"2", "3"}, {"SUBTOTAL(9", "SUBTOTAL(109"}, {"Jan", "Feb"}};
+                const auto& p = pairs[pick(0, 3)];
+                what = std::string("replaced ") + p[0] + " by " + p[1];
+                s.ReplaceAll(p[0], p[1]);
+                break;
+            }
+            case 11: {
+                what = "named Total " + RefText(r, c) + ":" + RefText(r + 2, c);
+                s.DefineName("Total", {r, c, r + 2, c}, true);
+                break;
+            }
+            default:
+                if (pick(0, 1) == 0) {
+                    what = "named Rate";
+                    s.DefineFormulaName("Rate", "Sheet1!$A$1*2+Jan!$A$2", true);
+                } else {
+                    what = "removed Total and Rate";
+                    s.RemoveName("Total");
+                    s.RemoveName("Rate");
+                }
+                break;
+            }
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + what);
+            // What the cells show now, computed as far as the steps before left them computed.
+            std::map<std::tuple<const Worksheet*, int, int>, Value> shown;
+            for (const Worksheet* ws : b.book.Sheets())
+                ws->ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int row, int col) {
+                    shown[{ws, row, col}] = ws->ValueAt(row, col);
+                    return true;
+                });
+            b.book.Changed();
+            Book fresh;
+            RebuildAll(b.book, fresh);
+            bool same = true;
+            for (size_t i = 0; i < b.book.Sheets().size() && same; ++i) {
+                const Worksheet& ws = *b.book.Sheets()[i];
+                const Worksheet& afresh = *fresh.book->Sheets()[i];
+                ws.ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int row, int col) {
+                    const Value v = ws.ValueAt(row, col), was = shown[{&ws, row, col}];
+                    same = SameFigure(v, was);
+                    EXPECT_TRUE(same) << ws.Name << "!" << RefText(row, col) << " " << ws.Entry(row, col) << " showed "
+                                      << FigureText(was) << ", recalculated " << FigureText(v);
+                    if (same && ws.HasFormula(row, col) && ws.ComputedHere(row, col)) {
+                        same = SameFigure(v, afresh.ValueAt(row, col));
+                        EXPECT_TRUE(same) << ws.Name << "!" << RefText(row, col) << " " << ws.Entry(row, col) << " shows "
+                                          << FigureText(v) << ", afresh " << FigureText(afresh.ValueAt(row, col));
+                    }
+                    return same;
+                });
+            }
+            if (!same)
+                return;
         }
     }
 }

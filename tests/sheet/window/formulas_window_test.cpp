@@ -13,6 +13,7 @@
 
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
+#include "sheet/window/sheetmodel.h"
 #include "sheet/worksheet.h"
 #include "tests/sheet/packageparts.h"
 #include "tests/sheet/window/sheetframefixture.h"
@@ -99,6 +100,50 @@ TEST_F(FormulaWindow, OpenedWorkbookShowsArrayFormulasAndSavesWhatItDoesNotCompu
                                 R"(<c r="E1"><f>SIN(A1)</f></c>)", R"(<c r="F1"><f>E1*2</f></c>)",
                                 R"(<c r="G1" t="b"><f>TRUE()</f><v>1</v></c>)"})
         EXPECT_NE(part.find(written), std::string::npos) << written << "\n" << part;
+}
+
+// A workbook LibreOffice wrote with SUBTOTAL over hidden and filtered rows, an array formula over
+// three cells and formulas the worksheet cannot compute, through the window's own commands:
+// Format > Row > Hide and Unhide recompute the subtotals, a typed figure recomputes the array and
+// turns the formulas not computed here into their errors, and Save writes those without a value
+// and keeps the autofilter.
+TEST_F(FormulaWindow, HiddenRowsArraysAndFormulasNotComputedThroughTheWindow)
+{
+    const std::filesystem::path file = dir / "stale.xlsx";
+    std::filesystem::copy_file(std::filesystem::path(KELVANE_TEST_DIR) / "../fixtures/stalebook.xlsx", file);
+    MainFrame& f = Frame();
+    dialogs.openPath = QString::fromStdString(file.string());
+    f.MenuCommand("mnuFileOpen");
+    QApplication::processEvents();
+    frmMDIChild* c = f.ActiveChild();
+    ASSERT_NE(c, nullptr);
+    sheet::Worksheet& ws = c->sheet();
+    EXPECT_NE(dialogs.last().find("MAXIFS, SWITCH, AGGREGATE and IFS"), std::string::npos) << dialogs.last();
+    EXPECT_EQ(ws.Text(7, 2), "5");
+    EXPECT_EQ(ws.Text(11, 7), "50");
+    ws.SetSelection(8, 1, 8, sheet::kMaxCols);
+    f.MenuCommand("mnuFormatRowUnhide");
+    EXPECT_EQ(ws.Text(7, 2), "7");
+    ws.SetSelection(7, 1, 7, sheet::kMaxCols);
+    f.MenuCommand("mnuFormatRowHide");
+    EXPECT_EQ(ws.Text(7, 2), "6");
+    EXPECT_EQ(ws.Text(8, 2), "7");
+
+    sheet::SheetModel& m = c->model();
+    m.setData(m.index(0, 0), "100", Qt::EditRole);
+    EXPECT_EQ(ws.Text(1, 8), "200");
+    EXPECT_EQ(ws.Text(3, 8), "8");
+    EXPECT_EQ(ws.Text(1, 9), "40"); // MAXIFS names no cell that changed
+    EXPECT_EQ(ws.Text(2, 9), "#NAME?");
+    EXPECT_EQ(ws.Text(1, 10), "#REF!");
+    f.MenuCommand("mnuFileSave");
+    QApplication::processEvents();
+    const std::string part = sheet::package::PartText(file, "xl/worksheets/sheet1.xml");
+    for (const char* written : {R"(<c r="H1"><f t="array" ref="H1:H3">A1:A3*2</f><v>200</v></c>)",
+                                R"(<c r="I2"><f>_xlfn.SWITCH(A1,1,"one","other")</f></c>)", R"(<c r="J1"><f>SUM(A1:A100000)</f></c>)",
+                                "<autoFilter ref=\"D11:E15\">"})
+        EXPECT_NE(part.find(written), std::string::npos) << written << "\n" << part;
+    EXPECT_EQ(part.find("#NAME?"), std::string::npos) << part;
 }
 
 } // namespace

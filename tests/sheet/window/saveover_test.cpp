@@ -57,7 +57,7 @@ protected:
 
 // The workbook LibreOffice wrote (a note, a hyperlink, conditional formatting, validation, an
 // autofilter, a hidden sheet, dates from 1904, names counting from their cell): File > Save asks
-// first, naming each part it would leave out. Cancel writes nothing; No runs Save As and leaves
+// first, naming each part it would leave out (the autofilter is kept). Cancel writes nothing; No runs Save As and leaves
 // the file as it was; Yes saves over it, keeping the hidden sheet; a later Save asks no more.
 TEST_F(SaveOver, SavingOverAnotherProgramsWorkbookNamesWhatItLeavesOutFirst)
 {
@@ -73,7 +73,7 @@ TEST_F(SaveOver, SavingOverAnotherProgramsWorkbookNamesWhatItLeavesOutFirst)
     ASSERT_TRUE(c->Modified());
     const std::string asked = book.string() +
                               " holds what this worksheet does not keep; saving over it leaves out:\n- sheet \"Sheet1\": a note on C1; a "
-                              "hyperlink on C2; conditional formatting of A1:A3; data validation of D1:D5; an autofilter on A1:A3\n\nYes "
+                              "hyperlink on C2; conditional formatting of A1:A3; data validation of D1:D5\n\nYes "
                               "saves over it all the same; No saves the workbook under another name (Save As) and leaves this file as it "
                               "is; Cancel saves nothing.";
 

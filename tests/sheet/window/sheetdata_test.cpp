@@ -604,7 +604,7 @@ TEST_F(SheetData, WorkbookNamesOfEveryKindComputeAndAreSavedAsTheyWere)
         {"SUM(Pair)", "21"},      {"SUM(PairInParens)", "21"},  {"Half*2", "1"},          {"Twice+1", "3"},
         {"SUM((Data!A1:A3~Data!C1:C3))", "21"},                {"SUM(Joined)", "21"},    {"COUNT(Pair)", "6"},
         {"Ten", "20"},            {"Calc!Ten+1", "21"},         {"SUM(Plain)+Half", "15.5"},
-        {"Gone", "#REF!"},        {"SUM(Gone)", "#REF!"},       {"Elsewhere", "#NAME?"},  {"Nowhere", "#REF!"},
+        {"Gone", "#REF!"},        {"SUM(Gone)", "#REF!"},       {"Elsewhere", "#REF!"},   {"Nowhere", "#REF!"},
         {"Pair", "#VALUE!"},      {"Self", "#NAME?"},           {"SUM(Pair,Half)", "21.5"},
         {"SUM(CutCells)", "#REF!"}, {"CutThere", "#REF!"},     {"IFERROR(SUM(#REF!A1:A2),7)", "7"},
     };

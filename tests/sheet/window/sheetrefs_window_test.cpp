@@ -137,6 +137,12 @@ TEST_F(SheetRefs, ACircularReferenceIsNoticedWhenTypedAndOpened)
     EXPECT_NE(dialogs.last().find("Sheet1!A9"), std::string::npos) << dialogs.last();
     EXPECT_EQ(c->sheet().Text(8, 1), "0");
     EXPECT_EQ(c->sheet().Text(9, 1), "0");
+    // A range holding the cell typed into, whole columns among them.
+    m.setData(m.index(0, 1), "2", Qt::EditRole);
+    m.setData(m.index(7, 2), "=SUM(A:C)", Qt::EditRole);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_NE(dialogs.last().find("Sheet1!C8"), std::string::npos) << dialogs.last();
+    EXPECT_EQ(c->sheet().Text(8, 3), "0");
 
     const std::filesystem::path path = dir / "loop.xlsx";
     ASSERT_TRUE(sheet::SaveXlsx(c->sheet(), path));
