@@ -390,6 +390,14 @@ Value LookupFn(FunctionArgs& a)
 
 bool GivesArgument(const SheetFunction& f) { return f.eval == If || f.eval == Choose; }
 bool SearchesArrays(const SheetFunction& f) { return f.eval == Match; }
+bool GivesLines(const SheetFunction& f) { return f.eval == Row || f.eval == Column; }
+bool TakesErrors(const SheetFunction& f)
+{
+    for (Value (*e)(FunctionArgs&) : {IfError, IsNumber, IsText, IsLogical, IsError, IsErr, IsNa, IsBlank})
+        if (f.eval == e)
+            return true;
+    return false;
+}
 
 std::span<const SheetFunction> LookupFunctions()
 {

@@ -788,8 +788,9 @@ const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursd
 
 std::string two(long v) { return padLeft(std::to_string(v), 2, '0'); }
 
-// A date or time section; false when the value cannot be a date.
-bool showDate(const Section& s, double v, NumberText& t)
+// A date or time section; false when the value cannot be a date. `offset`: the days of the count
+// from 1900 before the workbook's day 0.
+bool showDate(const Section& s, double v, NumberText& t, double offset)
 {
     if (!std::isfinite(v) || v < 0)
         return false;
@@ -810,14 +811,14 @@ bool showDate(const Section& s, double v, NumberText& t)
         days += 1;
         ticks -= 86400.0 * unit;
     }
-    if (calendar && days > kMaxSerialDate)
+    if (calendar && days + offset > kMaxSerialDate)
         return false;
     const double totalTicks = days * 86400.0 * unit + ticks;
     const long long secOfDay = static_cast<long long>(ticks / unit);
     const long long subTicks = static_cast<long long>(ticks) - secOfDay * static_cast<long long>(unit);
     std::optional<SheetDate> date;
     if (calendar) {
-        date = DateFromSerial(days);
+        date = DateFromSerial(days + offset);
         if (!date)
             return false;
     }
@@ -930,7 +931,7 @@ std::string GeneralText(double v)
     return kel::Format(v, "General Number", FormatLocale::EnglishUS());
 }
 
-NumberText FormatValue(double v, std::string_view code, StrayLetters letters)
+NumberText FormatValue(double v, std::string_view code, StrayLetters letters, bool dates1904)
 {
     if (!std::isfinite(v))
         return NumberText{{}, -1, true, false, v};
@@ -980,12 +981,12 @@ NumberText FormatValue(double v, std::string_view code, StrayLetters letters)
     const bool negative = v < 0 && showSign;
     const double a = showSign ? v : std::fabs(v);
     if (chosen->hasDate) {
-        if (!showDate(*chosen, a, t)) {
+        if (!showDate(*chosen, a, t, DayOffset(dates1904))) {
             // A negative or too large date shows marks, as a cell too narrow for it would.
             t.text = hashes();
             t.fillAt = std::string::npos;
             t.fill = 0;
-            t.dateBeyond = a > 0;
+            t.noDate = true;
         }
     } else if (chosen->hasNumber) {
         showNumber(*chosen, std::fabs(v), negative, t);
@@ -1050,6 +1051,13 @@ bool IsDateFormat(std::string_view code)
 {
     const Code c = readCode(code);
     return c.valid && !c.sections.empty() && c.sections[0].hasDate;
+}
+
+bool IsElapsedFormat(std::string_view code)
+{
+    const Code c = readCode(code);
+    return c.valid && !c.sections.empty() &&
+           std::any_of(c.sections[0].items.begin(), c.sections[0].items.end(), [](const Item& it) { return it.kind == Item::Date && it.elapsed; });
 }
 
 bool IsPercentFormat(std::string_view code)

@@ -257,9 +257,9 @@ TEST(CsvFields, EachValueIsWrittenInFull)
         {Value::Num(1e20), false, "1E+20"},
         {Value::Num(-1.5e-7), false, "-1.5E-07"},
         {Value::Num(-0.0), false, "-0"},
-        {Value::Num(45366.75), true, "2024-03-15T18:00:00"},       // shown 3/15/2024
+        {Value::Num(45366.75), true, "2024-03-15 18:00:00"},       // shown 3/15/2024
         {Value::Num(45366), true, "2024-03-15"},
-        {Value::Num((12 * 3600 + 1) / 86400.0), true, "1899-12-30T12:00:01"}, // shown 12:00
+        {Value::Num((12 * 3600 + 1) / 86400.0), true, "1899-12-30 12:00:01"}, // shown 12:00
         {Value::Num(0), true, "1899-12-30"},
         {Value::Num(60), true, "1900-02-29"},
         {Value::Num(-5), true, "-5"},                              // no date: shown as marks
