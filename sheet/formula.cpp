@@ -546,6 +546,11 @@ private:
         element_.pastEnd = false;
     }
     Shape shapeNow() const { return element_.on ? Shape{element_.rows, element_.cols, element_.pastEnd} : Shape{}; }
+    // Whether the place at hand lies past the end of a value of shape `s`.
+    bool PastOf(const Shape& s) const
+    {
+        return (s.rows > 1 && element_.row >= s.rows) || (s.cols > 1 && element_.col >= s.cols);
+    }
 
 public:
     using Item = FunctionArgs::Item;
@@ -866,8 +871,8 @@ private:
     // operator and function.
     Value placeValue(const Item& it)
     {
-        Value v = single(it);
-        return element_.pastEnd ? Value::Err("#N/A") : v;
+        Placed p = placed(it);
+        return p.past ? Value::Err("#N/A") : std::move(p.v);
     }
 
     // An array worked out place by place as the cells of a sheet of its own, so that a function
@@ -1011,41 +1016,75 @@ private:
     // as an Item: a reference (a range, a union, what INDEX, CHOOSE or IF gave) stays one until an
     // operator wants one value of it, so that a function can take it as a range.
 
+    // One value of what was read (single), and whether it lies past its own end at the place at
+    // hand (a range read there, or a value that says so).
+    struct Placed {
+        Value v;
+        bool past = false;
+    };
+    Placed placed(const Item& it)
+    {
+        if (!element_.on)
+            return {single(it), false};
+        const bool before = element_.pastEnd;
+        element_.pastEnd = false;
+        Placed out{single(it), false};
+        out.past = it.past || element_.pastEnd;
+        element_.pastEnd = before || element_.pastEnd;
+        return out;
+    }
+    // What an operator gives of `a` and `b` (`v` when neither lies past its end): a place past the
+    // end of either operand is #N/A, before any error of the other; the result lies past its own
+    // end where both do.
+    static Placed Joined(const Placed& a, const Placed& b, Value v)
+    {
+        if (a.past || b.past)
+            return {Value::Err("#N/A"), a.past && b.past};
+        return {std::move(v), false};
+    }
+    static Item ItemOf(Placed p)
+    {
+        Item out{std::move(p.v)};
+        out.past = p.past;
+        return out;
+    }
+
     Item expr()
     {
         Item first = concat();
         int op = compareOp();
         if (op < 0)
             return first;
-        Value a = single(first);
+        Placed a = placed(first);
         for (; op >= 0; op = compareOp()) {
-            const Value b = single(concat());
-            if (a.kind == Value::Error)
-                continue;
-            if (b.kind == Value::Error)
-                a = b;
-            else
-                a = Value::Bool(Holds(CompareValues(a, b), static_cast<CompareOp>(op)));
+            const Placed b = placed(concat());
+            Value v = a.v;
+            if (a.v.kind != Value::Error)
+                v = b.v.kind == Value::Error ? b.v : Value::Bool(Holds(CompareValues(a.v, b.v), static_cast<CompareOp>(op)));
+            a = Joined(a, b, std::move(v));
         }
-        return Item{std::move(a)};
+        return ItemOf(std::move(a));
     }
     Item concat()
     {
         Item first = additive();
         if (!eat('&'))
             return first;
-        Value a = single(first);
+        Placed a = placed(first);
         do {
-            const Value b = AsText(single(additive()));
-            if (a.kind == Value::Error)
-                continue;
-            a = AsText(a);
-            if (a.kind != Value::Error)
-                a = b.kind == Value::Error ? b : Value::Str(a.text + b.text);
-            if (a.kind == Value::Text && OverCellLimit(a.text))
-                a = Value::Err("#VALUE!"); // longer than a cell holds
+            Placed b = placed(additive());
+            b.v = AsText(b.v);
+            Value v = a.v;
+            if (v.kind != Value::Error) {
+                v = AsText(v);
+                if (v.kind != Value::Error)
+                    v = b.v.kind == Value::Error ? b.v : Value::Str(v.text + b.v.text);
+                if (v.kind == Value::Text && OverCellLimit(v.text))
+                    v = Value::Err("#VALUE!"); // longer than a cell holds
+            }
+            a = Joined(a, b, std::move(v));
         } while (eat('&'));
-        return Item{std::move(a)};
+        return ItemOf(std::move(a));
     }
     // A level of the two operators `x` and `y`, from left to right, over the level below:
     // `op(isX, left, right)` of each pair of numbers.
@@ -1056,13 +1095,13 @@ private:
         bool isX = eat(x);
         if (!isX && !eat(y))
             return first;
-        Value a = single(first);
+        Placed a = placed(first);
         for (;;) {
-            const Value b = single((this->*below)());
-            a = Arithmetic(a, b, [&](double l, double r) { return op(isX, l, r); });
+            const Placed b = placed((this->*below)());
+            a = Joined(a, b, Arithmetic(a.v, b.v, [&](double l, double r) { return op(isX, l, r); }));
             isX = eat(x);
             if (!isX && !eat(y))
-                return Item{std::move(a)};
+                return ItemOf(std::move(a));
         }
     }
     Item additive()
@@ -1080,11 +1119,12 @@ private:
         Item first = unary();
         if (!eat('^'))
             return first;
-        Value a = single(first);
-        do
-            a = Arithmetic(a, single(unary()), Power);
-        while (eat('^'));
-        return Item{std::move(a)};
+        Placed a = placed(first);
+        do {
+            const Placed b = placed(unary());
+            a = Joined(a, b, Arithmetic(a.v, b.v, Power));
+        } while (eat('^'));
+        return ItemOf(std::move(a));
     }
     Item unary()
     {
@@ -1101,7 +1141,8 @@ private:
         Item it = operand();
         if (signs.empty())
             return it;
-        Value v = single(it);
+        Placed p = placed(it);
+        Value& v = p.v;
         for (auto s = signs.rbegin(); s != signs.rend(); ++s)
             if (*s == '-') {
                 v = AsNumber(v);
@@ -1109,17 +1150,18 @@ private:
                     break;
                 v.number = -v.number;
             }
-        return Item{std::move(v)};
+        return ItemOf(std::move(p));
     }
     Item operand()
     {
         Item it = intersection();
         if (!eat('%'))
             return it;
-        Value v = AsNumber(single(it));
-        if (v.kind == Value::Number)
-            v.number /= 100;
-        return Item{std::move(v)};
+        Placed p = placed(it);
+        p.v = AsNumber(p.v);
+        if (p.v.kind == Value::Number)
+            p.v.number /= 100;
+        return ItemOf(std::move(p));
     }
 
     // The reference operators, done before all others: ":" joins two references into the range
@@ -1447,10 +1489,8 @@ private:
                     if (!arg.array.empty() && !elements && !(searched && args.size() == 1))
                         arg = arrayRange(arg);
                     shapes.push_back(shapeNow());
-                    // A place past the end of a range the argument read is #N/A, whatever the
-                    // operators between made of it.
-                    if (shapes.back().past && !IsReference(arg))
-                        arg = Item{Value::Err("#N/A")};
+                    // Whether the argument's value lies past its own end.
+                    shapes.back().past = !IsReference(arg) && arg.past;
                     // A reference back to a cell waiting on this one is a loop even where the
                     // function does not look at it.
                     for (const Range& area : FunctionArgs::AreasOf(arg)) {
@@ -1499,14 +1539,14 @@ private:
         if (places) {
             const Shape read = shapeNow(); // the ranges the function read where one value is wanted
             Shape result;
-            bool past = read.past;
+            bool noValue = read.past; // a value the function took lies past its end
             if (GivesArgument(*fn)) {
                 Shape test = shapes.empty() ? Shape{} : shapes[0];
                 test.merge(read);
                 const size_t chosen = given ? a.givenArgument() : SIZE_MAX;
                 if (test.rows == 1 && test.cols == 1) {
+                    // The branch chosen as it stands, past its end where it is.
                     result = chosen < shapes.size() ? shapes[chosen] : Shape{};
-                    past = past || (chosen < shapes.size() && shapes[chosen].past);
                 } else {
                     Shape branches;
                     for (size_t i = 1; i < args.size(); ++i) {
@@ -1515,29 +1555,38 @@ private:
                             branches.merge(Shape{args[i].range->r2 - args[i].range->r1 + 1, args[i].range->c2 - args[i].range->c1 + 1});
                     }
                     result = Shape{test.rows > 1 ? test.rows : branches.rows, test.cols > 1 ? test.cols : branches.cols};
-                    past = past || (chosen < shapes.size() && shapes[chosen].past);
-                    // A range chosen at the place gives its cell there, within the result's shape.
+                    noValue = noValue || (chosen < shapes.size() && shapes[chosen].past) || PastOf(result);
+                    // A range chosen at the place gives its cell there.
                     if (given && given->range) {
                         element_.pastEnd = false;
                         v = single(*given->range);
-                        past = past || element_.pastEnd;
-                        given.reset();
+                        noValue = noValue || element_.pastEnd;
+                    } else if (given) {
+                        v = given->v;
                     }
+                    given.reset();
                 }
             } else {
                 result = read;
                 for (const Shape& s : shapes) {
                     result.merge(s);
-                    past = past || s.past;
+                    noValue = noValue || s.past;
                 }
+                // IFERROR and the IS functions take an #N/A past a shorter range; their own
+                // result is #N/A past its end.
                 if (TakesErrors(*fn))
-                    past = (result.rows > 1 && element_.row >= result.rows) || (result.cols > 1 && element_.col >= result.cols);
+                    noValue = PastOf(result);
             }
             element_.rows = std::max(outer.rows, result.rows);
             element_.cols = std::max(outer.cols, result.cols);
-            element_.pastEnd = outer.pastEnd || past;
-            if (past && !given)
-                return Item{Value::Err("#N/A")};
+            element_.pastEnd = outer.pastEnd;
+            if (!given) {
+                Item out{noValue ? Value::Err("#N/A") : std::move(v)};
+                out.past = PastOf(result);
+                if (out.v.kind == Value::Number && !std::isfinite(out.v.number))
+                    out.v = Value::Err("#NUM!");
+                return out;
+            }
         }
         if (given)
             return std::move(*given);

@@ -149,6 +149,9 @@ public:
         // An array (TakesArrays): its values row by row, arrayRows by arrayCols; `v` is #VALUE!.
         std::vector<Value> array{};
         int arrayRows = 0, arrayCols = 0;
+        // Worked out place by place: the value lies past its own end at the place at hand (it is
+        // #N/A, and an operator meeting it gives #N/A before any error of its other operand).
+        bool past = false;
     };
     FunctionArgs(Evaluator& ev, const std::vector<Item>& items) : ev_(ev), items_(items) {}
 

@@ -231,6 +231,9 @@ Value Index(FunctionArgs& a)
     const std::span<const Range> areas = a.areas(0);
     if (areas.empty() && a.omitted(0))
         return Value::Err("#VALUE!");
+    // A value in place of the range that is an error passes on.
+    if (areas.empty() && a.value(0).kind == Value::Error)
+        return a.value(0);
     Value numbers[3];
     for (size_t i = 1; i < 4; ++i) {
         numbers[i - 1] = a.number(i, i == 3 ? 1 : 0);
