@@ -1484,6 +1484,8 @@ private:
                     if (ranged && !array_ && lastCall_.fn && GivesLines(*lastCall_.fn) && lastCall_.begin == argStart &&
                         blanksFrom(lastCall_.end) == blanksFrom(pos_) && err_.empty()) {
                         pos_ = argStart;
+                        if (element_.on)
+                            beginShape();
                         arg = elementArgument();
                     }
                     if (!arg.array.empty() && !elements && !(searched && args.size() == 1))

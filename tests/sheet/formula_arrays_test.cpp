@@ -446,5 +446,147 @@ TEST(FormulaArrays, NoFigureBothOtherProgramsContradict)
               << " of those differing where places past a shorter operand count\n";
 }
 
+// The sheet the examples below work on, the one LibreOffice and Gnumeric were given:
+//        A    B      C    D
+//   1    34   win    1    10
+//   2    2    push   2    20
+//   3    3    loss   3    30
+//   4    4    push   4    5
+//   5    5    1      5    7
+//   6    6           6    6
+//   7    7    2      7    4
+//   8    8    x      8    5
+Worksheet ExampleSheet()
+{
+    Worksheet ws;
+    const char* b[] = {"win", "push", "loss", "push", "1", "", "2", "x"};
+    const double d[] = {10, 20, 30, 5, 7, 6, 4, 5};
+    for (int r = 1; r <= 8; ++r) {
+        ws.SetNumber(r, 1, r == 1 ? 34 : r);
+        ws.SetEntry(r, 2, b[r - 1]);
+        ws.SetNumber(r, 3, r);
+        ws.SetNumber(r, 4, d[r - 1]);
+    }
+    return ws;
+}
+
+struct Example {
+    const char* entry; // "=..." or "{=...}"
+    const char* shown;
+};
+
+void ExpectExamples(const std::vector<Example>& examples)
+{
+    Worksheet ws = ExampleSheet();
+    for (size_t i = 0; i < examples.size(); ++i) {
+        const int row = 20 + static_cast<int>(i);
+        ws.SetEntry(row, 10, examples[i].entry);
+        const Value v = ws.ValueAt(row, 10);
+        EXPECT_TRUE(SameFigure(ShownHere(v), examples[i].shown)) << examples[i].entry << " gives " << ShownHere(v);
+    }
+}
+
+// IF or CHOOSE with one test gives the branch chosen, whole; IFERROR and the IS functions take the
+// #N/A of a place past a shorter range; their result met with a longer range is #N/A past its end.
+// (LibreOffice and Gnumeric give these figures, but for the last two, where both cut the product
+// to the shorter operand: 60 and 0.)
+TEST(FormulaArrays, OneTestChoosesABranchWhole)
+{
+    ExpectExamples({
+        {"=SUMPRODUCT(IF(A1>100,D1:D8,1))", "1"},
+        {"=SUMPRODUCT(IF(A1<100,D1:D8,1))", "87"},
+        {"=SUMPRODUCT(IF(TRUE,A1:A8,A1:B8)*D1:D8)", "629"},
+        {"=SUMPRODUCT(CHOOSE(2,D1:D8,D4))", "5"},
+        {"=SUMPRODUCT(CHOOSE(1,D1:D8,D4))", "87"},
+        {"=SUMPRODUCT(IF(A1>100,D1:D8*2,1))", "1"},
+        {"=SUMPRODUCT(IF(A1<100,D1:D8*2,1))", "174"},
+        {"=SUMPRODUCT(IFERROR(D1:D8+D5:D8,0))", "87"},
+        {"=SUMPRODUCT(IFERROR(D1:D8*D5:D8,0))", "335"},
+        {"=SUMPRODUCT(ISNA(A3:D3*C1:D8))", "0"},
+        {"=SUMPRODUCT(ISNA(D1:D8/0+D5:D8)*1)", "4"},
+        {"=SUMPRODUCT(IFERROR(1/(A1:A8-3),0)*D1:D8)", "-7.17741935483871"},
+        {"=SUMPRODUCT(IF(A2:A4>3,D1:D8,0))", "30"},
+        {"=SUMPRODUCT(IF(A2:A4>1,D1:D8,1))", "60"},
+        {"=SUMPRODUCT(CHOOSE(A2:A3,D1:D8,D1:D2,7))", "17"},
+        {"=SUMPRODUCT(ISNUMBER(A1:A3)*D1:D8)", "#N/A"},
+        {"=SUMPRODUCT(IFERROR(A1:A3,1)*D1:D8)", "#N/A"},
+    });
+}
+
+// In an array formula every argument a function takes as a range takes an expression over ranges
+// as the array of its values, as LibreOffice and Gnumeric take it (where they differ, SUMIF and
+// AVERAGEIF follow Gnumeric, which sums the array given, and SUMIFS and AVERAGEIFS LibreOffice,
+// which takes them); ROW and COLUMN of a range there give every line's number, in array formulas
+// and others alike.
+TEST(FormulaArrays, EveryFunctionTakingARangeTakesAnArray)
+{
+    ExpectExamples({
+        {"{=AND(A1:A8>0)}", "TRUE"},
+        {"{=AND(A1:A8>2)}", "FALSE"},
+        {"{=AND(D1:D8>2,A1:A8>1)}", "TRUE"},
+        {"{=OR(B1:B8=\"push\")}", "TRUE"},
+        {"{=OR(D1:D8>25)}", "TRUE"},
+        {"{=OR(D1:D8>30)}", "FALSE"},
+        {"{=COUNT(IF(A1:A8>3,A1:A8,\"x\"))}", "6"},
+        {"{=COUNTA(IF(A1:A8>3,A1:A8,\"\"))}", "8"},
+        {"{=COUNTA(D1:D8*2)}", "8"},
+        {"{=COUNTBLANK(IF(A1:A8>3,\"\",1))}", "6"},
+        {"{=ROWS(D1:D8*2)}", "8"},
+        {"{=ROWS(IF(A1:A8>3,1,0))}", "8"},
+        {"{=COLUMNS(A1:D1*2)}", "4"},
+        {"{=INDEX(D1:D8*2,3)}", "60"},
+        {"{=INDEX(A1:D8*1,2,4)}", "20"},
+        {"{=MATCH(20,D1:D8*1,0)}", "2"},
+        {"{=LOOKUP(15,D1:D3*1,C1:C3*10)}", "10"},
+        {"{=VLOOKUP(20,D1:D8*1,1,FALSE)}", "20"},
+        {"{=HLOOKUP(10,C1:D2*1,2,FALSE)}", "20"},
+        {"{=RANK(20,D1:D8*1)}", "2"},
+        {"{=LARGE(D1:D8*2,2)}", "40"},
+        {"{=SMALL(D1:D8*2,2)}", "10"},
+        {"{=PERCENTILE(D1:D8*2,0.5)}", "13"},
+        {"{=QUARTILE(D1:D8*2,1)}", "10"},
+        {"{=MEDIAN(D1:D8*2)}", "13"},
+        {"{=MIN(D1:D8*2)}", "8"},
+        {"{=AVERAGE(D1:D8*2)}", "21.75"},
+        {"{=STDEV(D1:D8*2)}", "18.5914726996776"},
+        {"{=STDEVP(D1:D8*2)}", "17.3907302894387"},
+        {"{=VAR(D1:D8*2)}", "345.642857142857"},
+        {"{=VARP(D1:D8*2)}", "302.4375"},
+        {"{=SUMSQ(D1:D2*2)}", "2000"},
+        {"{=PRODUCT(D1:D2*2)}", "800"},
+        {"{=SUMPRODUCT(D1:D8*2)}", "174"},
+        {"{=CORREL(C1:C8*1,D1:D8*1)}", "-0.580342357994237"},
+        {"{=SLOPE(C1:C8*1,D1:D8*1)}", "-0.15292415788386"},
+        {"{=INTERCEPT(C1:C8*1,D1:D8*1)}", "6.16305021698698"},
+        {"{=COUNTIF(D1:D8*2,\">10\")}", "5"},
+        {"{=COUNTIFS(D1:D8*2,\">10\")}", "5"},
+        {"{=COUNTIFS(D1:D8*2,\">10\",C1:C8,\">2\")}", "3"},
+        {"{=SUMIF(D1:D8,\">10\",C1:C8*2)}", "10"},
+        {"{=SUMIF(D1:D8*2,\">10\")}", "146"},
+        {"{=AVERAGEIF(D1:D8*2,\">10\")}", "29.2"},
+        {"{=SUMIFS(D1:D8*2,C1:C8,\">3\")}", "54"},
+        {"{=AVERAGEIFS(D1:D8*2,C1:C8,\">3\")}", "10.8"},
+        {"{=NETWORKDAYS(45000,45010,45000+C1:C3)}", "6"},
+        {"{=WORKDAY(45000,5,45000+C1:C3)}", "45009"},
+        // ROW and COLUMN of a range in an argument taken as a range: the whole line of numbers.
+        {"=SUM(ROW(A1:A5))", "15"},
+        {"=SUM(ROW(A1:B5))", "15"},
+        {"=SUM(COLUMN(A1:D1))", "10"},
+        {"=MAX(ROW(A1:A5))", "5"},
+        {"=MAX(ROW(A1:A5),7)", "7"},
+        {"=COUNT(ROW(A1:A5))", "5"},
+        {"=COUNTA(ROW(A1:A5))", "5"},
+        {"=ROWS(ROW(A1:A5))", "5"},
+        {"=INDEX(ROW(A1:A5),3)", "3"},
+        {"=SUM(ROW(A2:A5),COLUMN(B1:C1))", "19"},
+        {"=SUMPRODUCT(SUM(ROW(A1:A5)))", "15"},
+        // Elsewhere ROW of a range is its first row (Gnumeric; LibreOffice gives 15 for the
+        // second).
+        {"=ROW(A1:A5)", "1"},
+        {"=SUM(ROW(A1:A5)*2)", "2"},
+        {"=SUM(ROW(A1))", "1"},
+    });
+}
+
 } // namespace
 } // namespace kel::sheet::formula_arrays

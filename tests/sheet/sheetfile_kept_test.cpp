@@ -202,6 +202,57 @@ TEST_F(KeptTest, DatesCountedFrom1904KeepTheirCount)
 
 // ---------------------------------------------------------------------------------------------
 
+// One-cell array formulas of LibreOffice over expressions of ranges (AND, OR, COUNTA, ROWS,
+// INDEX): the file holds what LibreOffice computes, which differs from what the first place alone
+// gives; opened, each shows that value, and saved, the file holds it again.
+TEST_F(KeptTest, OneCellArrayFormulasShowAndSaveWhatLibreOfficeComputes)
+{
+    auto array = [](const char* ref, const char* f, const char* type, const char* v) {
+        return std::string("<c r=\"") + ref + "\" s=\"0\" t=\"" + type + "\"><f t=\"array\" ref=\"" + ref + "\" aca=\"false\">" + f +
+               "</f><v>" + v + "</v></c>";
+    };
+    const struct {
+        const char* ref;
+        std::string cell;
+        const char* shown;
+    } cases[] = {
+        {"C1", array("C1", "AND(A1:A8&gt;0)", "b", "0"), "FALSE"},
+        {"C2", array("C2", "OR(B1:B8=&quot;push&quot;)", "b", "1"), "TRUE"},
+        {"C3", array("C3", "COUNTA(IF(A1:A8&gt;3,A1:A8,&quot;&quot;))", "n", "8"), "8"},
+        {"C4", array("C4", "ROWS(A1:A8*2)", "n", "8"), "8"},
+        {"C5", array("C5", "INDEX(A1:A8*2,3)", "n", "6"), "6"},
+    };
+    const double a[] = {5, -1, 3, 4, 5, 6, 7, 8};
+    const char* b[] = {"win", "push", "loss", "push", "win", "win", "loss", "win"};
+    std::string body;
+    for (int r = 1; r <= 8; ++r) {
+        std::string row = LoNum(("A" + std::to_string(r)).c_str(), std::to_string(static_cast<int>(a[r - 1])).c_str()) +
+                          "<c r=\"B" + std::to_string(r) + "\" t=\"inlineStr\"><is><t>" + b[r - 1] + "</t></is></c>";
+        if (r <= static_cast<int>(std::size(cases)))
+            row += cases[r - 1].cell;
+        body += LoRow(r, row);
+    }
+    package::WritePackage(At("arrays.xlsx"), LoBook({{"Sheet1", "", body}}));
+    std::vector<Worksheet> sheets = ReadKept(At("arrays.xlsx"));
+    ASSERT_EQ(sheets.size(), 1u);
+    const fs::path saved = At("arrays saved.xlsx");
+    ASSERT_TRUE(SaveXlsxBook({&sheets[0]}, saved));
+    std::vector<Worksheet> back = ReadKept(saved);
+    ASSERT_EQ(back.size(), 1u);
+    const std::string sheetXml = package::PartText(saved, "xl/worksheets/sheet1.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ref);
+        EXPECT_EQ(KeptShown(sheets[0], c.ref), c.shown);
+        // Saved with that value.
+        const size_t from = sheetXml.find(std::string("<c r=\"") + c.ref + "\"");
+        ASSERT_NE(from, std::string::npos);
+        const std::string cell = sheetXml.substr(from, sheetXml.find("</c>", from) - from);
+        const std::string v = std::string(c.shown) == "TRUE" ? "1" : std::string(c.shown) == "FALSE" ? "0" : c.shown;
+        EXPECT_NE(cell.find("<v>" + v + "</v>"), std::string::npos) << cell;
+        EXPECT_EQ(KeptShown(back[0], c.ref), c.shown);
+    }
+}
+
 // Names as LibreOffice writes them: R = Sheet1!$A1 counts its row from the cell using it (E2
 // gives A2); a name of a formula whose references have no "$" likewise; a whole column is read
 // and written as a whole column; hidden names stay hidden. Each is written back as it was.
