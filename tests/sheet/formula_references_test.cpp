@@ -444,6 +444,56 @@ TEST(FormulaReferences, WholeColumnsAreWorkedOutToTheLastValue)
     EXPECT_LE(down, 210u);
 }
 
+// OFFSET reaches the sheet's last row and column and takes whole columns and rows; one step past
+// them is #REF!.
+TEST(FormulaReferences, OffsetReachesTheLastRowAndWholeLines)
+{
+    Worksheet ws;
+    for (int r = 1; r <= 4; ++r) {
+        ws.SetNumber(r, 1, r);
+        ws.SetNumber(r, 2, 10 * r);
+        ws.SetNumber(r, 3, 100 * r);
+    }
+    ws.SetNumber(kMaxRows, 1, 7);
+    ws.SetNumber(kMaxRows - 1, 2, 5);
+    ws.SetNumber(kMaxRows, 2, 9);
+    ws.SetNumber(1, kMaxCols, 3);
+    ws.SetNumber(2, kMaxCols - 1, 2);
+    const struct {
+        const char* formula;
+        const char* shown;
+    } cases[] = {
+        {"SUM(OFFSET(A:A,0,1))", "114"},
+        {"SUM(OFFSET(A:B,0,1))", "1114"},
+        {"SUM(OFFSET($A:$A,0,2))", "1000"},
+        {"SUM(OFFSET(A:A,1,0))", "#REF!"},
+        {"SUM(OFFSET(A:A,0,-1))", "#REF!"},
+        {"OFFSET(A16384,0,0)", "7"},
+        {"OFFSET(A16383,1,1)", "9"},
+        {"OFFSET(A1,16383,0)", "7"},
+        {"OFFSET(A1,16384,0)", "#REF!"},
+        {"OFFSET(A16384,1,0)", "#REF!"},
+        {"SUM(OFFSET(B16380,0,0,5,1))", "14"},
+        {"SUM(OFFSET(B16380,0,0,6,1))", "#REF!"},
+        {"SUM(OFFSET(A16384,-16383,0,16384,1))", "17"},
+        {"SUM(OFFSET(1:1,1,0))", "224"},
+        {"SUM(OFFSET(1:2,0,0))", "338"},
+        {"SUM(OFFSET(1:1,-1,0))", "#REF!"},
+        {"OFFSET(IV1,0,0)", "3"},
+        {"OFFSET(A1,0,255)", "3"},
+        {"OFFSET(A1,0,256)", "#REF!"},
+        {"SUM(OFFSET(IU1,0,0,2,2))", "5"},
+        {"SUM(OFFSET(IU1,0,0,2,3))", "#REF!"},
+        {"ROWS(OFFSET(A:A,0,3))", "16384"},
+        {"SUMPRODUCT(OFFSET(A:A,0,1)*1)", "114"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int row = 20 + static_cast<int>(i);
+        ws.SetEntry(row, 6, std::string("=") + cases[i].formula);
+        EXPECT_EQ(ShownAt(ws, row, 6), cases[i].shown) << "=" << cases[i].formula;
+    }
+}
+
 // A range ended by a function follows inserted and deleted rows as any reference does.
 TEST(FormulaReferences, RangesEndedByAFunctionFollowInsertedRows)
 {
