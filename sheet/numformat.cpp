@@ -625,6 +625,9 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         const int nNum = static_cast<int>(numPlaces.size());
         std::string numText = fractionBlank ? std::string() : wholeDigits(num);
         std::string denShown = fractionBlank ? std::string() : wholeDigits(den);
+        // A blank fraction's numerator is as wide as its "?" places ("#?/?" leaves one blank), or
+        // of "#" places alone as wide as they are.
+        const bool anyQuestion = std::any_of(numPlaces.begin(), numPlaces.end(), [&](int k) { return items[static_cast<size_t>(k)].ch == '?'; });
         for (int i = 0; i < nNum; ++i) {
             const int k = numPlaces[static_cast<size_t>(i)];
             const int fromRight = nNum - 1 - i;
@@ -633,7 +636,8 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             if (fromRight < have)
                 v = fromRight == nNum - 1 ? numText.substr(0, static_cast<size_t>(have - fromRight)) : std::string(1, numText[static_cast<size_t>(have - 1 - fromRight)]);
             else
-                v = fractionBlank ? " " : items[static_cast<size_t>(k)].ch == '0' ? "0" : items[static_cast<size_t>(k)].ch == '?' ? " " : "";
+                v = fractionBlank ? (items[static_cast<size_t>(k)].ch == '?' || !anyQuestion ? " " : "")
+                    : items[static_cast<size_t>(k)].ch == '0' ? "0" : items[static_cast<size_t>(k)].ch == '?' ? " " : "";
             slot[static_cast<size_t>(k)] = v;
         }
         // The denominator's digits take its last places; of the places before them, "0" places
@@ -642,8 +646,12 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         // leaves every place blank.
         const int nDen = denLast - slashAt;
         if (fractionBlank) {
+            // As wide as its places other than "#", or of "#" places alone as wide as they are.
+            bool onlyHash = true;
             for (int k = slashAt + 1; k <= denLast; ++k)
-                slot[static_cast<size_t>(k)] = " ";
+                onlyHash = onlyHash && !(isDigit(k) && items[static_cast<size_t>(k)].ch != '#');
+            for (int k = slashAt + 1; k <= denLast; ++k)
+                slot[static_cast<size_t>(k)] = onlyHash || !isDigit(k) || items[static_cast<size_t>(k)].ch != '#' ? " " : "";
         } else {
             std::string zeros, blanks;
             for (int i = 0; i < nDen - static_cast<int>(denShown.size()); ++i) {

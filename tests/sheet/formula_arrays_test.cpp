@@ -339,13 +339,15 @@ std::string Shown(const RV& v)
     return s.str();
 }
 
-// What the worksheet gives: its error code, TRUE or FALSE, or the number to 15 digits.
+// What the worksheet gives: its error code, TRUE or FALSE, a text, or the number to 15 digits.
 std::string ShownHere(const Value& v)
 {
     if (v.kind == Value::Error)
         return v.text;
     if (v.kind == Value::Logical)
         return v.number != 0 ? "TRUE" : "FALSE";
+    if (v.kind == Value::Text)
+        return v.text;
     return Shown(RV::Number(v.number));
 }
 

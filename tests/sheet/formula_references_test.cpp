@@ -406,6 +406,16 @@ const std::vector<RefCase> kFormats = {
     {"TEXT(0.125,\"# #/#0 x\")", "1/8 x"},
     {"TEXT(1.5,\"# #/#\")", "1 1/2"},
     {"TEXT(0.3,\"# ?/10\")", " 3/10"},
+    // A whole number leaves the fraction blank as wide as its places other than "#".
+    {"TEXT(2,\"# #?/?\")&\"|\"", "2    |"},
+    {"TEXT(2,\"# ?/#0\")&\"|\"", "2    |"},
+    {"TEXT(0,\"0 #?/??\")&\"|\"", "0     |"},
+    {"TEXT(2,\"# #/#\")&\"|\"", "2    |"},
+    // A negative number has no date or time: TEXT gives no text for it.
+    {"TEXT(-1,\"yyyy\")", "#VALUE!"},
+    {"TEXT(-0.5,\"hh:mm\")", "#VALUE!"},
+    {"TEXT(-1,\"[h]:mm\")", "#VALUE!"},
+    {"TEXT(-1,\"0.0;yyyy\")", "1900"},
     // A date code past 31 December 9999 gives no text; a time code of the same day does.
     {"TEXT(2958466,\"yyyy-mm-dd\")", "#VALUE!"},
     {"ISERROR(TEXT(3000000,\"mmm d\"))", "TRUE"},
