@@ -7,6 +7,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -633,6 +634,12 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
                 const std::pair<int, int> array = ws.ArraySize(r, c);
                 const bool computed = ws.ComputedHere(r, c) || array.first > 1 || array.second > 1;
                 keep(WriteFormula(sheet, r, c, ws.Formula(r, c), x, v, array, computed, patches[si]));
+                // The cells an array formula covers that hold nothing are written without a
+                // value (the writer gives them zeros), so that no constant 0 comes back in them.
+                for (int rr = r; rr < r + array.first; ++rr)
+                    for (int cc = c; cc < c + array.second; ++cc)
+                        if ((rr != r || cc != c) && ws.ValueAt(rr, cc).kind == Value::Empty && !ws.HasFormula(rr, cc))
+                            patches[si].push_back({rr, cc, false, "", "", true});
             } else if (v.kind == Value::Number) {
                 keep(worksheet_write_number(sheet, row, col, v.number, x));
                 if (!WriterKeeps(v.number))
@@ -718,11 +725,15 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
         return Status::Error("Cannot write " + path.string() + ": " +
                              lxw_strerror(err != LXW_NO_ERROR ? err : closed));
     }
-    for (size_t si = 0; si < sheets.size(); ++si)
+    for (size_t si = 0; si < sheets.size(); ++si) {
+        // In the order of the part: by rows, then columns.
+        std::stable_sort(patches[si].begin(), patches[si].end(),
+                         [](const CellPatch& a, const CellPatch& b) { return std::tie(a.row, a.col) < std::tie(b.row, b.col); });
         if (const Status s = PatchCells(part, static_cast<int>(si) + 1, patches[si]); !s) {
             fs::remove(part, ec);
             return Status::Error("Cannot write " + path.string() + ": " + s.message());
         }
+    }
     if (const Status s = WriteBookPart(part, sheets); !s) {
         fs::remove(part, ec);
         return Status::Error("Cannot write " + path.string() + ": " + s.message());
