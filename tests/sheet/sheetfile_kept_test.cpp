@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include "base/scratchfolder.h"
 #include "platform/zip.h"
+#include "sheet/sheetcsv.h"
 #include "sheet/sheetfile.h"
 #include "sheet/workbook.h"
 #include "tests/sheet/packageparts.h"
@@ -189,6 +191,13 @@ TEST_F(KeptTest, DatesCountedFrom1904KeepTheirCount)
             EXPECT_NEAR(ws->ValueAt(at->first, at->second).number, c.value, 1e-9);
         }
     }
+    // Saved as CSV, each date is written as the day it shows.
+    ASSERT_TRUE(SaveCsv(sheets[0], At("dates.csv")));
+    std::ifstream in(At("dates.csv"), std::ios::binary);
+    const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(csv.substr(0, csv.find('\r')), "2026-12-17");
+    for (const char* line : {"\r\n2026-12-17 12:00:00\r\n", "\r\n1899-12-30 13:45:00", "\r\n36:00:00\r\n", "\r\n44911\r\n"})
+        EXPECT_NE(csv.find(line), std::string::npos) << line << " in " << csv;
     // A workbook counting from 1900 (no setting, or the setting off) counts so, and is saved so.
     for (const char* pr : {"", " date1904=\"false\""}) {
         package::WritePackage(At("dates1900.xlsx"), LoBook({{"Sheet1", "", LoRow(1, LoNum("A1", "46373", 1))}}, pr));
