@@ -1468,7 +1468,8 @@ private:
                     skip();
                     if (pos_ < f_.size() && (f_[pos_] == ',' || f_[pos_] == ')')) {
                         args.push_back({{}, {}, true});
-                        shapes.push_back({});
+                        if (element_.on)
+                            shapes.push_back({});
                         continue;
                     }
                     if (element_.on)
@@ -1490,9 +1491,11 @@ private:
                     }
                     if (!arg.array.empty() && !elements && !(searched && args.size() == 1))
                         arg = arrayRange(arg);
-                    shapes.push_back(shapeNow());
-                    // Whether the argument's value lies past its own end.
-                    shapes.back().past = !IsReference(arg) && arg.past;
+                    if (element_.on) {
+                        shapes.push_back(shapeNow());
+                        // Whether the argument's value lies past its own end.
+                        shapes.back().past = !IsReference(arg) && arg.past;
+                    }
                     // A reference back to a cell waiting on this one is a loop even where the
                     // function does not look at it.
                     for (const Range& area : FunctionArgs::AreasOf(arg)) {

@@ -557,6 +557,8 @@ TEST(FormulaArrays, EveryFunctionTakingARangeTakesAnArray)
         {"{=SUMSQ(D1:D2*2)}", "2000"},
         {"{=PRODUCT(D1:D2*2)}", "800"},
         {"{=SUMPRODUCT(D1:D8*2)}", "174"},
+        {"{=SUM(D1:D8*2)}", "174"},
+        {"{=MAX(D1:D8*2)}", "60"},
         {"{=CORREL(C1:C8*1,D1:D8*1)}", "-0.580342357994237"},
         {"{=SLOPE(C1:C8*1,D1:D8*1)}", "-0.15292415788386"},
         {"{=INTERCEPT(C1:C8*1,D1:D8*1)}", "6.16305021698698"},
