@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <numbers>
 #include <set>
@@ -809,6 +810,45 @@ struct CellKey {
 };
 
 class Evaluator {
+private:
+    // While an argument is evaluated element by element: the place at hand (from the top-left)
+    // and the size of the largest range met so far.
+    struct Element {
+        bool on = false;
+        int row = 0, col = 0;
+        int rows = 1, cols = 1;
+        // Of the row of places at hand: the first row of places after it where a range met runs
+        // out, and whether a range met read a row its sheet holds cells in.
+        int runsOut = kMaxRows + 1;
+        bool held = false;
+        // Whether the place at hand lies past the end of a range read there.
+        bool pastEnd = false;
+    };
+    Element element_;
+    // The shape of one part of an argument worked out place by place, and whether the place at
+    // hand lies past the end of a range it read.
+    struct Shape {
+        int rows = 1, cols = 1;
+        bool past = false;
+        void merge(const Shape& o)
+        {
+            rows = std::max(rows, o.rows);
+            cols = std::max(cols, o.cols);
+        }
+    };
+    // Starts the shape of a part anew; shapeNow gives it once read.
+    void beginShape()
+    {
+        element_.rows = element_.cols = 1;
+        element_.pastEnd = false;
+    }
+    Shape shapeNow() const { return element_.on ? Shape{element_.rows, element_.cols, element_.pastEnd} : Shape{}; }
+    // Whether the place at hand lies past the end of a value of shape `s`.
+    bool PastOf(const Shape& s) const
+    {
+        return (s.rows > 1 && element_.row >= s.rows) || (s.cols > 1 && element_.col >= s.cols);
+    }
+
 public:
     using Item = FunctionArgs::Item;
     // `f`: the formula of the cell (row, col) of `ws`. `path`: the formula cells whose evaluation
@@ -847,6 +887,7 @@ public:
     // that total taking arrays (TotalsArrays).
     Value Run(bool array = false, int placeRow = 0, int placeCol = 0)
     {
+        const DayCount days(ws_.Dates1904);
         array_ = array;
         if (array) {
             element_ = Element{true};
@@ -1004,10 +1045,7 @@ public:
     // The cells a reference written as a text names (FunctionArgs::reference).
     std::optional<Range> reference(std::string_view text, bool a1) const
     {
-        while (!text.empty() && text.front() == ' ')
-            text.remove_prefix(1);
-        while (!text.empty() && text.back() == ' ')
-            text.remove_suffix(1);
+        // Blanks around the text make it name nothing, as in other programs.
         if (text.empty())
             return std::nullopt;
         if (!a1)
@@ -1023,7 +1061,8 @@ public:
 private:
     // A reference in the R1C1 form: rows and columns as numbers ("R2C3") or as distances from
     // the formula's own cell in brackets ("R[-1]C[2]", "RC" for the cell itself), one cell or two
-    // joined by ":", after a sheet's name and "!" or not.
+    // joined by ":"; a row alone is the whole row ("R2", "R[1]:R[3]"), a column alone the whole
+    // column ("C4", "C1:C3"); after a sheet's name and "!" or not.
     std::optional<Range> r1c1Reference(std::string_view text) const
     {
         const Worksheet* on = &ws_;
@@ -1034,6 +1073,9 @@ private:
             text.remove_prefix(prefix->second);
         }
         size_t i = 0;
+        // "R" or "C" and its number (nothing when the letter is not there; a number past the sheet
+        // is no reference).
+        bool bad = false;
         auto part = [&](char letter, int here, int limit) -> std::optional<int> {
             if (i >= text.size() || (text[i] != letter && text[i] != letter + ('a' - 'A')))
                 return std::nullopt;
@@ -1050,32 +1092,44 @@ private:
             if (i > from)
                 std::from_chars(text.data() + from + (text[from] == '+' ? 1 : 0), text.data() + i, n);
             else if (relative)
-                return std::nullopt;
+                bad = true;
             if (relative) {
                 if (i >= text.size() || text[i] != ']')
-                    return std::nullopt;
+                    bad = true;
                 ++i;
             }
             const long v = relative || i == from ? here + n : n;
             if (v < 1 || v > limit)
-                return std::nullopt;
+                bad = true;
             return static_cast<int>(v);
         };
-        const auto r1 = part('R', row_, kMaxRows);
-        const auto c1 = r1 ? part('C', col_, kMaxCols) : std::nullopt;
-        if (!c1)
-            return std::nullopt;
-        Range r{*r1, *c1, *r1, *c1, on == &ws_ ? nullptr : on};
+        struct Side {
+            std::optional<int> row, col;
+        };
+        auto side = [&]() {
+            Side s;
+            s.row = part('R', row_, kMaxRows);
+            s.col = part('C', col_, kMaxCols);
+            return s;
+        };
+        const Side a = side();
+        Side b = a;
         if (i < text.size() && text[i] == ':') {
             ++i;
-            const auto r2 = part('R', row_, kMaxRows);
-            const auto c2 = r2 ? part('C', col_, kMaxCols) : std::nullopt;
-            if (!c2)
-                return std::nullopt;
-            r = Range{std::min(*r1, *r2), std::min(*c1, *c2), std::max(*r1, *r2), std::max(*c1, *c2), r.sheet};
+            b = side();
         }
-        if (i != text.size())
+        if (bad || i != text.size() || (!a.row && !a.col) || a.row.has_value() != b.row.has_value() ||
+            a.col.has_value() != b.col.has_value())
             return std::nullopt;
+        Range r{1, 1, kMaxRows, kMaxCols, on == &ws_ ? nullptr : on};
+        if (a.row) {
+            r.r1 = std::min(*a.row, *b.row);
+            r.r2 = std::max(*a.row, *b.row);
+        }
+        if (a.col) {
+            r.c1 = std::min(*a.col, *b.col);
+            r.c2 = std::max(*a.col, *b.col);
+        }
         return r;
     }
 
@@ -1113,21 +1167,34 @@ private:
         }
         return cell(r.sheet, r.r1 + i, r.c1 + j);
     }
-    // Notes the size of a range met in an argument worked out element by element without reading
-    // it: a branch of IF or CHOOSE not chosen at the place at hand still gives the argument its
-    // shape, as the branches chosen at other places read it.
-    void noteShape(const Range& r)
-    {
-        element_.rows = std::max(element_.rows, r.r2 - r.r1 + 1);
-        element_.cols = std::max(element_.cols, r.c2 - r.c1 + 1);
-    }
     // The value of the place at hand: a place past the end of a range read there is #N/A, whatever
     // the functions around it make of that range's #N/A (IFERROR, ISNUMBER), as it is for every
     // operator and function.
     Value placeValue(const Item& it)
     {
-        Value v = single(it);
-        return element_.pastEnd ? Value::Err("#N/A") : v;
+        Placed p = placed(it);
+        return p.past ? Value::Err("#N/A") : std::move(p.v);
+    }
+
+    // An array worked out place by place as the cells of a sheet of its own, so that a function
+    // taking a range takes it as it takes any range: INDEX(D1:D8*2,3), AND(A1:A8>0).
+    Item arrayRange(const Item& it)
+    {
+        Worksheet& s = names_->arrays.emplace_back();
+        for (int i = 0; i < it.arrayRows; ++i)
+            for (int j = 0; j < it.arrayCols; ++j) {
+                const Value& v = it.array[static_cast<size_t>(i) * static_cast<size_t>(it.arrayCols) + static_cast<size_t>(j)];
+                if (v.kind == Value::Empty)
+                    continue;
+                Worksheet::Cell& c = s.at(i + 1, j + 1);
+                c.number = v.number;
+                c.kind = v.kind == Value::Number ? Worksheet::Cell::Number : v.kind == Value::Logical ? Worksheet::Cell::Logical : Worksheet::Cell::Text;
+                if (v.kind == Value::Text || v.kind == Value::Error)
+                    c.text = v.text;
+            }
+        Item out;
+        out.range = Range{1, 1, it.arrayRows, it.arrayCols, &s};
+        return out;
     }
 
     // An argument of a function that takes arrays (TakesArrays): a reference stays one; an
@@ -1250,41 +1317,75 @@ private:
     // as an Item: a reference (a range, a union, what INDEX, CHOOSE or IF gave) stays one until an
     // operator wants one value of it, so that a function can take it as a range.
 
+    // One value of what was read (single), and whether it lies past its own end at the place at
+    // hand (a range read there, or a value that says so).
+    struct Placed {
+        Value v;
+        bool past = false;
+    };
+    Placed placed(const Item& it)
+    {
+        if (!element_.on)
+            return {single(it), false};
+        const bool before = element_.pastEnd;
+        element_.pastEnd = false;
+        Placed out{single(it), false};
+        out.past = it.past || element_.pastEnd;
+        element_.pastEnd = before || element_.pastEnd;
+        return out;
+    }
+    // What an operator gives of `a` and `b` (`v` when neither lies past its end): a place past the
+    // end of either operand is #N/A, before any error of the other; the result lies past its own
+    // end where both do.
+    static Placed Joined(const Placed& a, const Placed& b, Value v)
+    {
+        if (a.past || b.past)
+            return {Value::Err("#N/A"), a.past && b.past};
+        return {std::move(v), false};
+    }
+    static Item ItemOf(Placed p)
+    {
+        Item out{std::move(p.v)};
+        out.past = p.past;
+        return out;
+    }
+
     Item expr()
     {
         Item first = concat();
         int op = compareOp();
         if (op < 0)
             return first;
-        Value a = single(first);
+        Placed a = placed(first);
         for (; op >= 0; op = compareOp()) {
-            const Value b = single(concat());
-            if (a.kind == Value::Error)
-                continue;
-            if (b.kind == Value::Error)
-                a = b;
-            else
-                a = Value::Bool(Holds(CompareValues(a, b), static_cast<CompareOp>(op)));
+            const Placed b = placed(concat());
+            Value v = a.v;
+            if (a.v.kind != Value::Error)
+                v = b.v.kind == Value::Error ? b.v : Value::Bool(Holds(CompareValues(a.v, b.v), static_cast<CompareOp>(op)));
+            a = Joined(a, b, std::move(v));
         }
-        return Item{std::move(a)};
+        return ItemOf(std::move(a));
     }
     Item concat()
     {
         Item first = additive();
         if (!eat('&'))
             return first;
-        Value a = single(first);
+        Placed a = placed(first);
         do {
-            const Value b = AsText(single(additive()));
-            if (a.kind == Value::Error)
-                continue;
-            a = AsText(a);
-            if (a.kind != Value::Error)
-                a = b.kind == Value::Error ? b : Value::Str(a.text + b.text);
-            if (a.kind == Value::Text && OverCellLimit(a.text))
-                a = Value::Err("#VALUE!"); // longer than a cell holds
+            Placed b = placed(additive());
+            b.v = AsText(b.v);
+            Value v = a.v;
+            if (v.kind != Value::Error) {
+                v = AsText(v);
+                if (v.kind != Value::Error)
+                    v = b.v.kind == Value::Error ? b.v : Value::Str(v.text + b.v.text);
+                if (v.kind == Value::Text && OverCellLimit(v.text))
+                    v = Value::Err("#VALUE!"); // longer than a cell holds
+            }
+            a = Joined(a, b, std::move(v));
         } while (eat('&'));
-        return Item{std::move(a)};
+        return ItemOf(std::move(a));
     }
     // A level of the two operators `x` and `y`, from left to right, over the level below:
     // `op(isX, left, right)` of each pair of numbers.
@@ -1295,13 +1396,13 @@ private:
         bool isX = eat(x);
         if (!isX && !eat(y))
             return first;
-        Value a = single(first);
+        Placed a = placed(first);
         for (;;) {
-            const Value b = single((this->*below)());
-            a = Arithmetic(a, b, [&](double l, double r) { return op(isX, l, r); });
+            const Placed b = placed((this->*below)());
+            a = Joined(a, b, Arithmetic(a.v, b.v, [&](double l, double r) { return op(isX, l, r); }));
             isX = eat(x);
             if (!isX && !eat(y))
-                return Item{std::move(a)};
+                return ItemOf(std::move(a));
         }
     }
     Item additive()
@@ -1319,11 +1420,12 @@ private:
         Item first = unary();
         if (!eat('^'))
             return first;
-        Value a = single(first);
-        do
-            a = Arithmetic(a, single(unary()), Power);
-        while (eat('^'));
-        return Item{std::move(a)};
+        Placed a = placed(first);
+        do {
+            const Placed b = placed(unary());
+            a = Joined(a, b, Arithmetic(a.v, b.v, Power));
+        } while (eat('^'));
+        return ItemOf(std::move(a));
     }
     Item unary()
     {
@@ -1340,7 +1442,8 @@ private:
         Item it = operand();
         if (signs.empty())
             return it;
-        Value v = single(it);
+        Placed p = placed(it);
+        Value& v = p.v;
         for (auto s = signs.rbegin(); s != signs.rend(); ++s)
             if (*s == '-') {
                 v = AsNumber(v);
@@ -1348,17 +1451,18 @@ private:
                     break;
                 v.number = -v.number;
             }
-        return Item{std::move(v)};
+        return ItemOf(std::move(p));
     }
     Item operand()
     {
         Item it = intersection();
         if (!eat('%'))
             return it;
-        Value v = AsNumber(single(it));
-        if (v.kind == Value::Number)
-            v.number /= 100;
-        return Item{std::move(v)};
+        Placed p = placed(it);
+        p.v = AsNumber(p.v);
+        if (p.v.kind == Value::Number)
+            p.v.number /= 100;
+        return ItemOf(std::move(p));
     }
 
     // The reference operators, done before all others: ":" joins two references into the range
@@ -1676,6 +1780,7 @@ private:
             return {};
         }
         if (IsNameStart(c)) {
+            const size_t nameAt = pos_;
             const size_t end = wordEnd(pos_);
             const std::string name = Upper(f_.substr(pos_, end - pos_));
             pos_ = end;
@@ -1696,18 +1801,50 @@ private:
                 return {};
             const SheetFunction* fn = FindFunction(name);
             const bool elements = fn && (TakesArrays(*fn) || (array_ && TotalsArrays(*fn)));
-            // In an array formula MATCH searches an expression over ranges as the array of its
-            // values: INDEX(B1:B8,MATCH(1,(A1:A8=3)*(C1:C8="x"),0)).
+            // In an array formula every argument a function takes as a range takes an expression
+            // over ranges as the array of its values: INDEX(B1:B8,MATCH(1,(A1:A8=3)*(C1:C8="x"),0)),
+            // AND(A1:A8>0), ROWS(D1:D8*2). The totals and MATCH take the array as it is; the others
+            // take it as cells of a sheet of its own. Outside array formulas ROW and COLUMN of a
+            // range there give every line's number: SUM(ROW(A1:A5)) is 15.
             const bool searched = fn && array_ && SearchesArrays(*fn);
             std::vector<Item> args;
+            // Worked out place by place, each argument has a shape of its own (the ranges it reads
+            // where one value is wanted), and so has the function's result (call).
+            const Element outer = element_;
+            std::vector<Shape> shapes;
             if (!eat(')')) {
                 do {
                     skip();
                     if (pos_ < f_.size() && (f_[pos_] == ',' || f_[pos_] == ')')) {
                         args.push_back({{}, {}, true});
+                        if (element_.on)
+                            shapes.push_back({});
                         continue;
                     }
-                    Item arg = elements || (searched && args.size() == 1) ? elementArgument() : expr();
+                    if (element_.on)
+                        beginShape();
+                    const bool ranged = fn && TakesRange(*fn, args.size());
+                    const size_t argStart = pos_;
+                    Item arg = elements || (searched && args.size() == 1) || (array_ && ranged) ? elementArgument() : expr();
+                    auto blanksFrom = [&](size_t p) {
+                        while (p < f_.size() && f_[p] == ' ')
+                            ++p;
+                        return p;
+                    };
+                    if (ranged && !array_ && lastCall_.fn && GivesLines(*lastCall_.fn) && lastCall_.begin == argStart &&
+                        blanksFrom(lastCall_.end) == blanksFrom(pos_) && err_.empty()) {
+                        pos_ = argStart;
+                        if (element_.on)
+                            beginShape();
+                        arg = elementArgument();
+                    }
+                    if (!arg.array.empty() && !elements && !(searched && args.size() == 1))
+                        arg = arrayRange(arg);
+                    if (element_.on) {
+                        shapes.push_back(shapeNow());
+                        // Whether the argument's value lies past its own end.
+                        shapes.back().past = !IsReference(arg) && arg.past;
+                    }
                     // A reference holding a cell waiting on this one (its own cell among them)
                     // is a loop even where the function does not look at that cell, or stops
                     // at an error before it: a range INDIRECT or OFFSET builds is found so
@@ -1721,15 +1858,24 @@ private:
                     fail("#NAME?");
             }
             --depth_;
-            return call(fn, args);
+            Item result = call(fn, args, shapes, outer);
+            lastCall_ = {fn, nameAt, pos_};
+            return result;
         }
         fail("#NAME?");
         pos_ = f_.size();
         return {};
     }
 
-    // A function's result: a value, or the reference it gave (FunctionArgs::giveRange).
-    Item call(const SheetFunction* fn, const std::vector<Item>& args)
+    // A function's result: a value, or the reference it gave (FunctionArgs::giveRange). Worked out
+    // place by place (`outer`: the place's state before the call), the result has a shape: that
+    // of its arguments together; for IF and CHOOSE, that of the branch chosen when the test is
+    // one value, and when the test is an array, the test's along each line it spans and the
+    // largest branch's along a line it does not (a test down one column with a branch along a
+    // row gives a whole table). A place past the end of a range read in an argument gives #N/A,
+    // except to IFERROR and the IS functions, which take that #N/A; their result is #N/A past
+    // its own shape.
+    Item call(const SheetFunction* fn, const std::vector<Item>& args, const std::vector<Shape>& shapes, const Element& outer)
     {
         if (!fn) {
             lacking_ = true;
@@ -1738,15 +1884,65 @@ private:
         const int n = static_cast<int>(args.size());
         if (n < fn->minArgs || (fn->maxArgs >= 0 && n > fn->maxArgs))
             return Item{Value::Err("#VALUE!")};
-        // The branches of IF and CHOOSE worked out element by element give the argument their
-        // shapes, the ones not chosen at this place too.
-        if (element_.on && GivesArgument(*fn))
-            for (size_t i = 1; i < args.size(); ++i)
-                if (args[i].range)
-                    noteShape(*args[i].range);
+        const bool places = element_.on;
+        if (places)
+            beginShape();
         FunctionArgs a(*this, args);
         Value v = fn->eval(a);
-        if (std::optional<Item> given = a.given())
+        std::optional<Item> given = a.given();
+        if (places) {
+            const Shape read = shapeNow(); // the ranges the function read where one value is wanted
+            Shape result;
+            bool noValue = read.past; // a value the function took lies past its end
+            if (GivesArgument(*fn)) {
+                Shape test = shapes.empty() ? Shape{} : shapes[0];
+                test.merge(read);
+                const size_t chosen = given ? a.givenArgument() : SIZE_MAX;
+                if (test.rows == 1 && test.cols == 1) {
+                    // The branch chosen as it stands, past its end where it is.
+                    result = chosen < shapes.size() ? shapes[chosen] : Shape{};
+                } else {
+                    Shape branches;
+                    for (size_t i = 1; i < args.size(); ++i) {
+                        branches.merge(shapes[i]);
+                        if (args[i].range)
+                            branches.merge(Shape{args[i].range->r2 - args[i].range->r1 + 1, args[i].range->c2 - args[i].range->c1 + 1});
+                    }
+                    result = Shape{test.rows > 1 ? test.rows : branches.rows, test.cols > 1 ? test.cols : branches.cols};
+                    noValue = noValue || (chosen < shapes.size() && shapes[chosen].past) || PastOf(result);
+                    // A range chosen at the place gives its cell there.
+                    if (given && given->range) {
+                        element_.pastEnd = false;
+                        v = single(*given->range);
+                        noValue = noValue || element_.pastEnd;
+                    } else if (given) {
+                        v = given->v;
+                    }
+                    given.reset();
+                }
+            } else {
+                result = read;
+                for (const Shape& s : shapes) {
+                    result.merge(s);
+                    noValue = noValue || s.past;
+                }
+                // IFERROR and the IS functions take an #N/A past a shorter range; their own
+                // result is #N/A past its end.
+                if (TakesErrors(*fn))
+                    noValue = PastOf(result);
+            }
+            element_.rows = std::max(outer.rows, result.rows);
+            element_.cols = std::max(outer.cols, result.cols);
+            element_.pastEnd = outer.pastEnd;
+            if (!given) {
+                Item out{noValue ? Value::Err("#N/A") : std::move(v)};
+                out.past = PastOf(result);
+                if (out.v.kind == Value::Number && !std::isfinite(out.v.number))
+                    out.v = Value::Err("#NUM!");
+                return out;
+            }
+        }
+        if (given)
             return std::move(*given);
         if (v.kind == Value::Number && !std::isfinite(v.number))
             return Item{Value::Err("#NUM!")};
@@ -1762,25 +1958,20 @@ private:
     size_t pos_ = 0;
     int depth_ = 0;
     std::string err_;
-    // While an argument is evaluated element by element: the place at hand (from the top-left)
-    // and the size of the largest range met so far.
-    struct Element {
-        bool on = false;
-        int row = 0, col = 0;
-        int rows = 1, cols = 1;
-        // Of the row of places at hand: the first row of places after it where a range met runs
-        // out, and whether a range met read a row its sheet holds cells in.
-        int runsOut = kMaxRows + 1;
-        bool held = false;
-        // Whether the place at hand lies past the end of a range read there.
-        bool pastEnd = false;
-    } element_;
     // The names whose formulas are being worked out for this cell's formula, and how many it has
     // worked out: shared with the evaluators of those formulas.
     struct NameWork {
         std::set<const Worksheet::DefinedName*> open;
         int taken = 0;
+        // Sheets of their own holding the arrays worked out for functions that take ranges
+        // (arrayRange): ranges of them may be given on as references while the formula is worked out.
+        std::deque<Worksheet> arrays;
     };
+    // The function call read last: where it starts and ends.
+    struct Call {
+        const SheetFunction* fn = nullptr;
+        size_t begin = 0, end = 0;
+    } lastCall_;
     NameWork ownNames_;
     NameWork* names_ = &ownNames_;
     bool array_ = false;
@@ -1800,6 +1991,7 @@ bool FunctionArgs::eachCell(const Range& r, const std::function<bool(int, int, c
 Value FunctionArgs::value(size_t i) { return omitted(i) ? Value{} : ev_.single(items_[i]); }
 
 int FunctionArgs::formulaRow() const { return ev_.row(); }
+bool FunctionArgs::dates1904() const { return DayCount::From1904(); }
 int FunctionArgs::formulaCol() const { return ev_.col(); }
 Value FunctionArgs::lineAt(const Range& r, bool row) { return ev_.lineAt(r, row); }
 std::optional<Range> FunctionArgs::reference(const std::string& text, bool a1) const { return ev_.reference(text, a1); }
@@ -1808,6 +2000,7 @@ bool FunctionArgs::rowFiltered(const Range& r, int row) const { return ev_.sheet
 
 Value FunctionArgs::giveRange(const Range& r)
 {
+    givenArgument_ = SIZE_MAX;
     given_ = Item{};
     given_->range = r;
     return {};
@@ -1815,6 +2008,7 @@ Value FunctionArgs::giveRange(const Range& r)
 
 Value FunctionArgs::giveArgument(size_t i)
 {
+    givenArgument_ = i;
     given_ = items_[i];
     given_->omitted = false;
     return {};

@@ -12,6 +12,7 @@
 
 #include "base/datafolder.h"
 #include "sheet/numformat.h"
+#include "sheet/sheetdate.h"
 #include "sheet/typedentry.h"
 
 namespace kel::sheet {
@@ -33,6 +34,14 @@ Value Checked(double x) { return std::isfinite(x) ? Value::Num(x) : Value::Err("
 
 // The conversions of one value that operators and the arguments of functions make: an error
 // stays the error; an empty cell is 0, "" or FALSE.
+namespace {
+thread_local bool tFrom1904 = false;
+}
+
+DayCount::DayCount(bool from1904) : before_(tFrom1904) { tFrom1904 = from1904; }
+DayCount::~DayCount() { tFrom1904 = before_; }
+bool DayCount::From1904() { return tFrom1904; }
+
 Value AsNumber(const Value& v)
 {
     switch (v.kind) {
@@ -46,7 +55,7 @@ Value AsNumber(const Value& v)
     case Value::Text:
         // A text is the number typing it would give: "1,250", "(5)", "1 1/2", "2024-03-15".
         if (const std::optional<TypedNumber> n = ReadTypedNumber(v.text))
-            return Value::Num(n->value);
+            return Value::Num(n->date && n->value >= 1 ? n->value - DayOffset(tFrom1904) : n->value);
         return Value::Err("#VALUE!");
     }
     return v;
@@ -258,6 +267,41 @@ size_t CharCount(const std::string& s)
     return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+bool TakesRange(const SheetFunction& f, size_t i)
+{
+    // Each function with the arguments it takes as ranges: a mask of the first ones, or every
+    // one (kAll), or the ranges of pairs of range and criteria from the first (kPairs) or after a
+    // range summed (kSummedPairs).
+    constexpr int kAll = -1, kPairs = -2, kSummedPairs = -3;
+    static const std::pair<std::string_view, int> kRanged[] = {
+        {"AND", kAll},      {"AVERAGE", kAll},   {"AVERAGEIF", 0b101}, {"AVERAGEIFS", kSummedPairs},
+        {"CORREL", 0b11},   {"COLUMNS", 1},      {"COUNT", kAll},      {"COUNTA", kAll},
+        {"COUNTBLANK", 1},  {"COUNTIF", 1},      {"COUNTIFS", kPairs}, {"HLOOKUP", 0b10},
+        {"INDEX", 1},       {"INTERCEPT", 0b11}, {"LARGE", 1},         {"LOOKUP", 0b110},
+        {"MATCH", 0b10},    {"MAX", kAll},       {"MEDIAN", kAll},     {"MIN", kAll},
+        {"NETWORKDAYS", 0b100}, {"OR", kAll},    {"PERCENTILE", 1},    {"PRODUCT", kAll},
+        {"QUARTILE", 1},    {"RANK", 0b10},      {"ROWS", 1},          {"SLOPE", 0b11},
+        {"SMALL", 1},       {"STDEV", kAll},     {"STDEVP", kAll},     {"SUM", kAll},
+        {"SUMIF", 0b101},   {"SUMIFS", kSummedPairs}, {"SUMPRODUCT", kAll}, {"SUMSQ", kAll},
+        {"VAR", kAll},      {"VARP", kAll},      {"VLOOKUP", 0b10},    {"WORKDAY", 0b100},
+    };
+    for (const auto& [name, mask] : kRanged) {
+        if (name != f.name)
+            continue;
+        switch (mask) {
+        case kAll:
+            return true;
+        case kPairs:
+            return i % 2 == 0;
+        case kSummedPairs:
+            return i == 0 || i % 2 == 1;
+        default:
+            return i < 8 && ((mask >> i) & 1) != 0;
+        }
+    }
+    return false;
+}
+
 Criterion ReadCriterion(const Value& c)
 {
     Criterion k;
@@ -284,7 +328,8 @@ Criterion ReadCriterion(const Value& c)
         k.v = Value::Str({});
         k.bare = !hasOp;
     } else if (const std::optional<TypedNumber> n = ReadTypedNumber(rest)) {
-        k.v = Value::Num(n->value); // a date or a time compares as its serial
+        // A date or a time compares as its serial, in the workbook's count of days.
+        k.v = Value::Num(n->date && n->value >= 1 ? n->value - DayOffset(tFrom1904) : n->value);
     } else if (upper == "TRUE" || upper == "FALSE") {
         k.v = Value::Bool(upper == "TRUE");
     } else if (IsErrorCode(upper)) {

@@ -33,8 +33,22 @@ bool IsErrorCode(std::string_view t);
 Value Checked(double x);
 
 // The conversions of one value that operators and the arguments of functions make: an error
-// stays the error; an empty cell is 0, "" or FALSE.
+// stays the error; an empty cell is 0, "" or FALSE; a text naming a day ("2026-12-17") is that
+// day in the count of days of the workbook whose formula is worked out (DayCount).
 Value AsNumber(const Value& v);
+// The count of days of the workbook whose formula is being worked out: from 1904 while a
+// DayCount made with true lives, else from 1900.
+class DayCount {
+public:
+    explicit DayCount(bool from1904);
+    ~DayCount();
+    DayCount(const DayCount&) = delete;
+    DayCount& operator=(const DayCount&) = delete;
+    static bool From1904();
+
+private:
+    bool before_;
+};
 std::string LogicalText(bool b);
 Value AsText(const Value& v);
 // A number is TRUE when it is not 0; of texts only "TRUE" and "FALSE" (any letter case) are
@@ -107,8 +121,18 @@ bool TotalsArrays(const SheetFunction& f);
 // Whether a function searches its second argument (MATCH): in an array formula it takes an
 // expression over ranges there as the array of its values.
 bool SearchesArrays(const SheetFunction& f);
+// Whether argument i of a function is one it takes as a range (each of SUM's and AND's, INDEX's
+// first, VLOOKUP's table, COUNTIF's range, ...): in an array formula an expression over ranges
+// there is worked out place by place and taken as the cells of its values.
+bool TakesRange(const SheetFunction& f, size_t i);
+// Whether a function gives a line's number for each place of a range (ROW, COLUMN).
+bool GivesLines(const SheetFunction& f);
 // Whether a function gives one of its arguments from the second on as it stands (IF, CHOOSE).
 bool GivesArgument(const SheetFunction& f);
+// Whether a function looks at an error instead of passing it on (IFERROR and the IS functions):
+// worked out place by place, a place past the end of a range in its arguments is an #N/A it
+// takes like any other.
+bool TakesErrors(const SheetFunction& f);
 
 // The arguments of one call: each a value, or a range (a reference, a range, a defined name or a
 // function giving a reference that makes up the whole argument), or a union of them in parentheses
@@ -125,6 +149,9 @@ public:
         // An array (TakesArrays): its values row by row, arrayRows by arrayCols; `v` is #VALUE!.
         std::vector<Value> array{};
         int arrayRows = 0, arrayCols = 0;
+        // Worked out place by place: the value lies past its own end at the place at hand (it is
+        // #N/A, and an operator meeting it gives #N/A before any error of its other operand).
+        bool past = false;
     };
     FunctionArgs(Evaluator& ev, const std::vector<Item>& items) : ev_(ev), items_(items) {}
 
@@ -187,6 +214,8 @@ public:
     // its first alone). Returns the error met, else an empty value.
     Value numbers(std::vector<double>& out, bool lenient = false, size_t first = 0, size_t last = SIZE_MAX);
 
+    // Whether the formula's workbook counts its days from 1904 (sheetdate.h).
+    bool dates1904() const;
     // The cell of the formula.
     int formulaRow() const;
     int formulaCol() const;
@@ -210,13 +239,16 @@ public:
     // argument i as it stands (a reference, a union or a value). What it then returns is not used.
     Value giveRange(const Range& r);
     Value giveArgument(size_t i);
-    // The reference given, if any, taken (the evaluator's).
+    // The reference given, if any, taken (the evaluator's), and which argument it was (SIZE_MAX
+    // for none or a range of its own).
     std::optional<Item> given() { return std::exchange(given_, std::nullopt); }
+    size_t givenArgument() const { return givenArgument_; }
 
 private:
     Evaluator& ev_;
     const std::vector<Item>& items_;
     std::optional<Item> given_;
+    size_t givenArgument_ = SIZE_MAX;
 };
 
 // A condition of COUNTIF, SUMIF, AVERAGEIF and their forms of several criteria: a value the cells are compared with, or a text

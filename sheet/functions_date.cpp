@@ -64,20 +64,27 @@ std::optional<DateTimeText> ReadDateTime(const std::string& text)
     return out;
 }
 
-// Argument i as a serial date and time: a number, a text read as a number or as a date and time,
-// TRUE as 1; #NUM! for a negative serial or one past 31 December 9999.
+// Argument i as a serial date and time counted from 1900, whatever the workbook's count: a number
+// (a day of the workbook's count), a text read as a number or as a date and time, TRUE as 1;
+// #NUM! for a negative serial or one past 31 December 9999.
 Value SerialArg(FunctionArgs& a, size_t i)
 {
     const Value v = a.value(i);
     Value n = AsNumber(v);
+    const double offset = DayOffset(a.dates1904());
     if (n.kind == Value::Error && v.kind == Value::Text) {
         if (const std::optional<DateTimeText> dt = ReadDateTime(v.text))
-            n = Value::Num(dt->day.value_or(0) + dt->time.value_or(0));
+            n = Value::Num(dt->day ? *dt->day - offset + dt->time.value_or(0) : dt->time.value_or(0));
     }
-    if (n.kind == Value::Number && (n.number < 0 || n.number >= kMaxSerialDate + 1))
+    if (n.kind == Value::Number && (n.number < 0 || n.number + offset >= kMaxSerialDate + 1))
         return Value::Err("#NUM!");
+    if (n.kind == Value::Number)
+        n.number += offset;
     return n;
 }
+
+// A day counted from 1900 as a serial of the workbook's own count.
+Value OwnDay(FunctionArgs& a, double serial) { return Value::Num(serial - DayOffset(a.dates1904())); }
 
 // The calendar day and time of argument i.
 std::optional<Value> DateArg(FunctionArgs& a, size_t i, SheetDate& d)
@@ -115,7 +122,7 @@ Value Date(FunctionArgs& a)
         return Value::Err("#NUM!");
     const long year = static_cast<long>(p[0] < 1900 ? p[0] + 1900 : p[0]);
     const std::optional<double> s = SerialFromDate(year, static_cast<long>(p[1]), static_cast<long>(p[2]));
-    return s ? Value::Num(*s) : Value::Err("#NUM!");
+    return s ? OwnDay(a, *s) : Value::Err("#NUM!");
 }
 // The fraction of a day; more than 24 hours wraps round; a negative total is #NUM!.
 Value Time(FunctionArgs& a)
@@ -155,7 +162,7 @@ Value DateValue(FunctionArgs& a)
     const std::optional<DateTimeText> dt = DateTimeArg(a, error);
     if (!dt)
         return error;
-    return dt->day ? Value::Num(*dt->day) : Value::Err("#VALUE!");
+    return dt->day ? OwnDay(a, *dt->day) : Value::Err("#VALUE!");
 }
 Value TimeValue(FunctionArgs& a)
 {
@@ -171,11 +178,11 @@ double SerialToday()
     const QDate d = QDate::currentDate();
     return SerialFromDate(d.year(), d.month(), d.day()).value_or(0);
 }
-Value Today(FunctionArgs&) { return Value::Num(SerialToday()); }
-Value Now(FunctionArgs&)
+Value Today(FunctionArgs& a) { return OwnDay(a, SerialToday()); }
+Value Now(FunctionArgs& a)
 {
     const QTime t = QTime::currentTime();
-    return Value::Num(SerialToday() + t.msecsSinceStartOfDay() / 86400000.0);
+    return OwnDay(a, SerialToday() + t.msecsSinceStartOfDay() / 86400000.0);
 }
 
 Value Year(FunctionArgs& a) { return OfDate(a, [](const SheetDate& d) { return d.year; }); }
@@ -251,7 +258,7 @@ Value MonthsOn(FunctionArgs& a, bool monthEnd)
         return Value::Err("#NUM!");
     const int last = LastDayOf(year, month);
     const std::optional<double> s = SerialFromDate(year, month, monthEnd ? last : std::min(d->day, last));
-    return s ? Value::Num(*s) : Value::Err("#NUM!");
+    return s ? OwnDay(a, *s) : Value::Err("#NUM!");
 }
 Value EDate(FunctionArgs& a) { return MonthsOn(a, false); }
 Value EoMonth(FunctionArgs& a) { return MonthsOn(a, true); }
@@ -271,10 +278,13 @@ Value Holidays(FunctionArgs& a, size_t i, std::vector<double>& out)
     if (a.omitted(i))
         return {};
     Value error;
+    const double offset = DayOffset(a.dates1904());
     auto take = [&](const Value& v) {
         if (v.kind == Value::Empty)
             return true;
-        const Value n = v.kind == Value::Logical ? Value::Err("#VALUE!") : AsNumber(v);
+        Value n = v.kind == Value::Logical ? Value::Err("#VALUE!") : AsNumber(v);
+        if (n.kind == Value::Number)
+            n.number += offset; // a day of the workbook's count
         if (n.kind == Value::Error) {
             error = n;
             return false;
@@ -366,7 +376,7 @@ Value WorkDay(FunctionArgs& a)
         left = step * static_cast<double>(std::count_if(first, last, [](double h) { return !Weekend(h); }));
         day = to;
     }
-    return Value::Num(day);
+    return OwnDay(a, day);
 }
 
 // The whole years ("Y"), months ("M") or days ("D") from start to end; the days without the

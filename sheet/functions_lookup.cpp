@@ -231,6 +231,9 @@ Value Index(FunctionArgs& a)
     const std::span<const Range> areas = a.areas(0);
     if (areas.empty() && a.omitted(0))
         return Value::Err("#VALUE!");
+    // A value in place of the range that is an error passes on.
+    if (areas.empty() && a.value(0).kind == Value::Error)
+        return a.value(0);
     Value numbers[3];
     for (size_t i = 1; i < 4; ++i) {
         numbers[i - 1] = a.number(i, i == 3 ? 1 : 0);
@@ -390,13 +393,21 @@ Value LookupFn(FunctionArgs& a)
 
 bool GivesArgument(const SheetFunction& f) { return f.eval == If || f.eval == Choose; }
 bool SearchesArrays(const SheetFunction& f) { return f.eval == Match; }
+bool GivesLines(const SheetFunction& f) { return f.eval == Row || f.eval == Column; }
+bool TakesErrors(const SheetFunction& f)
+{
+    for (Value (*e)(FunctionArgs&) : {IfError, IsNumber, IsText, IsLogical, IsError, IsErr, IsNa, IsBlank})
+        if (f.eval == e)
+            return true;
+    return false;
+}
 
 std::span<const SheetFunction> LookupFunctions()
 {
     // clang-format off
     static const SheetFunction table[] = {
         {"AND", 1, kMany, And, "logical1, logical2, ...", "TRUE when every argument is TRUE (a number is TRUE unless it is 0); texts and empty cells of a range are left out.", "AND(B2>0,C2>=100)", "TRUE"},
-        {"COLUMN", 0, 1, Column, "reference", "The column number of the reference (of its first column for a range; inside SUMPRODUCT, of each of its columns in turn), or of the formula's own cell when it is left out.", "COLUMN(C2)", "3"},
+        {"COLUMN", 0, 1, Column, "reference", "The column number of the reference (of its first column for a range; inside SUMPRODUCT, in an array formula and as the range a function takes, of each of its columns in turn: SUM(COLUMN(A1:D1)) is 10), or of the formula's own cell when it is left out.", "COLUMN(C2)", "3"},
         {"COLUMNS", 1, 1, Columns, "range", "How many columns the range spans.", "COLUMNS(A1:C1)", "3"},
         {"CHOOSE", 2, kMany, Choose, "index, value1, value2, ...", "The index-th of the values, counted from 1 (a reference stays one: SUM(CHOOSE(2,A1:A3,C1:C3)) adds C1:C3); #VALUE! when there is no such value.", "CHOOSE(2,\"hit\",\"stand\",\"double\")", "stand"},
         {"FALSE", 0, 0, False, "", "The logical value FALSE.", "FALSE()", "FALSE"},
@@ -404,7 +415,7 @@ std::span<const SheetFunction> LookupFunctions()
         {"IF", 2, 3, If, "logical_test, value_if_true, value_if_false", "value_if_true when the test is TRUE (a number that is not 0), else value_if_false (FALSE when it is left out); a reference stays one, so that SUM(IF(A1>0,B1:B9,C1:C9)) adds the range chosen.", "IF(B3>0,\"win\",\"loss\")", "loss"},
         {"IFERROR", 2, 2, IfError, "value, value_if_error", "The value, or value_if_error when the value is an error such as #DIV/0! or #N/A.", "IFERROR(B2/C4,\"no hands\")", "no hands"},
         {"INDEX", 2, 4, Index, "range, row, column, area", "The cell of the range at that row and column, counted from 1, as a reference (so it may end a range: A1:INDEX(A1:A9,3) is A1:A3); a range of one row or one column needs only the place along it; row or column 0 gives the whole column or row. Of a union of ranges in parentheses, area says which range (from 1; 1 when left out).", "INDEX((A2:A5,C2:C5),2,1,2)", "80"},
-        {"INDIRECT", 1, 2, Indirect, "reference_text, a1", "The reference the text names, as a reference: a cell or range (\"C3\", \"Sheet2!A1:A9\") or a defined name; with a1 FALSE in the R1C1 form (\"R3C2\", \"R[-1]C\" counted from the formula's cell); #REF! when it names none.", "INDIRECT(\"C\"&3)", "80"},
+        {"INDIRECT", 1, 2, Indirect, "reference_text, a1", "The reference the text names, as a reference: a cell or range (\"C3\", \"Sheet2!A1:A9\") or a defined name; with a1 FALSE in the R1C1 form (\"R3C2\", \"R[-1]C\" counted from the formula's cell, \"R2\" a whole row, \"C4\" a whole column); #REF! when it names none, or has blanks around it.", "INDIRECT(\"C\"&3)", "80"},
         {"ISBLANK", 1, 1, IsBlank, "value", "TRUE when the value is a cell that holds nothing.", "ISBLANK(C4)", "TRUE"},
         {"ISERR", 1, 1, IsErr, "value", "TRUE when the value is an error other than #N/A.", "ISERR(B2/C4)", "TRUE"},
         {"ISERROR", 1, 1, IsError, "value", "TRUE when the value is any error, #N/A included.", "ISERROR(NA())", "TRUE"},
@@ -418,7 +429,7 @@ std::span<const SheetFunction> LookupFunctions()
         {"NOT", 1, 1, Not, "logical", "TRUE for FALSE and FALSE for TRUE.", "NOT(B3>0)", "TRUE"},
         {"OFFSET", 3, 5, Offset, "reference, rows, columns, height, width", "The range rows down and columns right of the reference, height rows by width columns (the reference's size when left out), as a reference; #REF! where it would leave the sheet.", "SUM(OFFSET(A1,1,2,2,1))", "180"},
         {"OR", 1, kMany, Or, "logical1, logical2, ...", "TRUE when any argument is TRUE (a number is TRUE unless it is 0); texts and empty cells of a range are left out.", "OR(B2<0,B3<0)", "TRUE"},
-        {"ROW", 0, 1, Row, "reference", "The row number of the reference (of its first row for a range; inside SUMPRODUCT, of each of its rows in turn), or of the formula's own cell when it is left out.", "ROW(C5)", "5"},
+        {"ROW", 0, 1, Row, "reference", "The row number of the reference (of its first row for a range; inside SUMPRODUCT, in an array formula and as the range a function takes, of each of its rows in turn: SUM(ROW(A1:A5)) is 15), or of the formula's own cell when it is left out.", "ROW(C5)", "5"},
         {"ROWS", 1, 1, Rows, "range", "How many rows the range spans.", "ROWS(A2:C5)", "4"},
         {"TRUE", 0, 0, True, "", "The logical value TRUE.", "TRUE()", "TRUE"},
         {"VLOOKUP", 3, 4, VLookup, "value, table, column_index, approximate", "Finds the value in the first column of the table and gives the cell in that row and the column_index-th column; with approximate FALSE only an equal value, else the last value not above it in a column sorted ascending; #N/A when there is none.", "VLOOKUP(\"Tue\",A2:C5,3,FALSE)", "80"},

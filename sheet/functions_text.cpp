@@ -13,6 +13,7 @@
 
 #include "base/format.h"
 #include "sheet/numformat.h"
+#include "sheet/sheetdate.h"
 #include "sheet/typedentry.h"
 
 namespace kel::sheet {
@@ -419,11 +420,12 @@ Value TextOf(FunctionArgs& a)
         const std::optional<TypedNumber> n = ReadTypedNumber(v.text);
         if (!n)
             return TextResult(FormatText(v.text, code.text, nullptr, shown));
-        x = n->value;
+        x = AsNumber(v).number; // a day in the workbook's own count
     }
-    // A day past the last a date can name has no text (a cell shows marks for it).
-    NumberText t = FormatValue(x, code.text, shown);
-    if (t.dateBeyond)
+    // A number no date names (negative, or past the last day a date can name) has no text as a
+    // date (a cell shows marks for it).
+    NumberText t = FormatValue(x, code.text, shown, a.dates1904());
+    if (t.noDate)
         return Value::Err("#VALUE!");
     return TextResult(std::move(t.text));
 }

@@ -625,6 +625,9 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         const int nNum = static_cast<int>(numPlaces.size());
         std::string numText = fractionBlank ? std::string() : wholeDigits(num);
         std::string denShown = fractionBlank ? std::string() : wholeDigits(den);
+        // A blank fraction's numerator is as wide as its "?" places ("#?/?" leaves one blank), or
+        // of "#" places alone as wide as they are.
+        const bool anyQuestion = std::any_of(numPlaces.begin(), numPlaces.end(), [&](int k) { return items[static_cast<size_t>(k)].ch == '?'; });
         for (int i = 0; i < nNum; ++i) {
             const int k = numPlaces[static_cast<size_t>(i)];
             const int fromRight = nNum - 1 - i;
@@ -633,7 +636,8 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
             if (fromRight < have)
                 v = fromRight == nNum - 1 ? numText.substr(0, static_cast<size_t>(have - fromRight)) : std::string(1, numText[static_cast<size_t>(have - 1 - fromRight)]);
             else
-                v = fractionBlank ? " " : items[static_cast<size_t>(k)].ch == '0' ? "0" : items[static_cast<size_t>(k)].ch == '?' ? " " : "";
+                v = fractionBlank ? (items[static_cast<size_t>(k)].ch == '?' || !anyQuestion ? " " : "")
+                    : items[static_cast<size_t>(k)].ch == '0' ? "0" : items[static_cast<size_t>(k)].ch == '?' ? " " : "";
             slot[static_cast<size_t>(k)] = v;
         }
         // The denominator's digits take its last places; of the places before them, "0" places
@@ -642,8 +646,12 @@ bool showNumber(const Section& s, double a, bool negative, NumberText& t)
         // leaves every place blank.
         const int nDen = denLast - slashAt;
         if (fractionBlank) {
+            // As wide as its places other than "#", or of "#" places alone as wide as they are.
+            bool onlyHash = true;
             for (int k = slashAt + 1; k <= denLast; ++k)
-                slot[static_cast<size_t>(k)] = " ";
+                onlyHash = onlyHash && !(isDigit(k) && items[static_cast<size_t>(k)].ch != '#');
+            for (int k = slashAt + 1; k <= denLast; ++k)
+                slot[static_cast<size_t>(k)] = onlyHash || !isDigit(k) || items[static_cast<size_t>(k)].ch != '#' ? " " : "";
         } else {
             std::string zeros, blanks;
             for (int i = 0; i < nDen - static_cast<int>(denShown.size()); ++i) {
@@ -788,8 +796,9 @@ const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursd
 
 std::string two(long v) { return padLeft(std::to_string(v), 2, '0'); }
 
-// A date or time section; false when the value cannot be a date.
-bool showDate(const Section& s, double v, NumberText& t)
+// A date or time section; false when the value cannot be a date. `offset`: the days of the count
+// from 1900 before the workbook's day 0.
+bool showDate(const Section& s, double v, NumberText& t, double offset)
 {
     if (!std::isfinite(v) || v < 0)
         return false;
@@ -810,14 +819,14 @@ bool showDate(const Section& s, double v, NumberText& t)
         days += 1;
         ticks -= 86400.0 * unit;
     }
-    if (calendar && days > kMaxSerialDate)
+    if (calendar && days + offset > kMaxSerialDate)
         return false;
     const double totalTicks = days * 86400.0 * unit + ticks;
     const long long secOfDay = static_cast<long long>(ticks / unit);
     const long long subTicks = static_cast<long long>(ticks) - secOfDay * static_cast<long long>(unit);
     std::optional<SheetDate> date;
     if (calendar) {
-        date = DateFromSerial(days);
+        date = DateFromSerial(days + offset);
         if (!date)
             return false;
     }
@@ -930,7 +939,7 @@ std::string GeneralText(double v)
     return kel::Format(v, "General Number", FormatLocale::EnglishUS());
 }
 
-NumberText FormatValue(double v, std::string_view code, StrayLetters letters)
+NumberText FormatValue(double v, std::string_view code, StrayLetters letters, bool dates1904)
 {
     if (!std::isfinite(v))
         return NumberText{{}, -1, true, false, v};
@@ -980,12 +989,12 @@ NumberText FormatValue(double v, std::string_view code, StrayLetters letters)
     const bool negative = v < 0 && showSign;
     const double a = showSign ? v : std::fabs(v);
     if (chosen->hasDate) {
-        if (!showDate(*chosen, a, t)) {
+        if (!showDate(*chosen, a, t, DayOffset(dates1904))) {
             // A negative or too large date shows marks, as a cell too narrow for it would.
             t.text = hashes();
             t.fillAt = std::string::npos;
             t.fill = 0;
-            t.dateBeyond = a > 0;
+            t.noDate = true;
         }
     } else if (chosen->hasNumber) {
         showNumber(*chosen, std::fabs(v), negative, t);
@@ -1050,6 +1059,13 @@ bool IsDateFormat(std::string_view code)
 {
     const Code c = readCode(code);
     return c.valid && !c.sections.empty() && c.sections[0].hasDate;
+}
+
+bool IsElapsedFormat(std::string_view code)
+{
+    const Code c = readCode(code);
+    return c.valid && !c.sections.empty() &&
+           std::any_of(c.sections[0].items.begin(), c.sections[0].items.end(), [](const Item& it) { return it.kind == Item::Date && it.elapsed; });
 }
 
 bool IsPercentFormat(std::string_view code)

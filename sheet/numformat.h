@@ -42,11 +42,12 @@ struct NumberText {
     double value = 0;        // the number formatted (when `number`)
     size_t fillAt = std::string::npos; // where "*x" stands in `text`
     char fill = 0;           // the x of "*x"
-    bool dateBeyond = false; // a date section met a day past 31 December 9999: `text` is marks
+    bool noDate = false; // a date section met a number no date names (below 0, past 31 December 9999): `text` is marks
 };
 
-// A number through `code` (empty or "General": the general form).
-NumberText FormatValue(double v, std::string_view code, StrayLetters letters = StrayLetters::Refused);
+// A number through `code` (empty or "General": the general form); `dates1904`: the number is a
+// day of a workbook that counts its days from 1904.
+NumberText FormatValue(double v, std::string_view code, StrayLetters letters = StrayLetters::Refused, bool dates1904 = false);
 // A text value through the text section of `code`; the text itself when the code has none.
 NumberText FormatTextValue(std::string_view text, std::string_view code, StrayLetters letters = StrayLetters::Refused);
 
@@ -65,6 +66,8 @@ bool ValidFormat(std::string_view code, StrayLetters letters = StrayLetters::Ref
 // Whether the code shows numbers as dates or times (its first number section has date or time
 // fields).
 bool IsDateFormat(std::string_view code);
+// Whether the code shows numbers as spans of time in elapsed hours, minutes or seconds ("[h]:mm").
+bool IsElapsedFormat(std::string_view code);
 // Whether the code shows numbers as percentages (its first number section has a "%").
 bool IsPercentFormat(std::string_view code);
 

@@ -168,6 +168,61 @@ std::optional<CsvValue> IsoDate(std::string_view field)
     return CsvValue{Value::Num(serial), code};
 }
 
+// A date written year first with slashes ("2026/12/17"), as Gnumeric writes one, with a time
+// or not ("2026/12/17 13:45:00"): the ISO date it stands for.
+std::optional<CsvValue> SlashedDate(std::string_view field)
+{
+    const std::string_view t = TrimBlanks(field);
+    if (t.size() < 10 || t[4] != '/' || t[7] != '/' || !Digits(t, 0, 4) || !Digits(t, 5, 2) || !Digits(t, 8, 2))
+        return std::nullopt;
+    std::string iso(t);
+    iso[4] = iso[7] = '-';
+    std::optional<CsvValue> v = IsoDate(iso);
+    if (v && v->value.number != 0) // 1899/12/30 is no date of a file that writes slashes
+        v->format.replace(0, 10, "yyyy/mm/dd");
+    else
+        v.reset();
+    return v;
+}
+
+// A time with its seconds ("13:45:00", "9:05:00.25") as other programs write a time of day, or a
+// span of 24 hours or more ("36:00:00"), as they write a duration: hours, minutes and seconds
+// from 0 to 59, and decimals of a second.
+std::optional<CsvValue> ClockTime(std::string_view field)
+{
+    const std::string_view t = TrimBlanks(field);
+    size_t i = 0;
+    while (i < t.size() && IsDigit(t[i]))
+        ++i;
+    if (i == 0 || i > 7 || (i > 1 && t[0] == '0' && i > 2))
+        return std::nullopt;
+    long hours = 0;
+    std::from_chars(t.data(), t.data() + i, hours);
+    const auto mi = Digits(t, i + 1, 2), sec = Digits(t, i + 4, 2);
+    if (t.size() < i + 6 || t[i] != ':' || t[i + 3] != ':' || !mi || !sec || *mi > 59 || *sec > 59)
+        return std::nullopt;
+    std::string_view fraction;
+    if (t.size() > i + 6) {
+        fraction = t.substr(i + 7);
+        if (t[i + 6] != '.' || fraction.empty() || !std::all_of(fraction.begin(), fraction.end(), IsDigit))
+            return std::nullopt;
+    }
+    const long double secs = static_cast<long double>(hours * 3600 + *mi * 60 + *sec);
+    double serial = 0;
+    if (fraction.empty()) {
+        serial = static_cast<double>(secs) / 86400.0;
+    } else {
+        const std::string frac = "0." + std::string(fraction);
+        long double f = 0;
+        std::from_chars(frac.data(), frac.data() + frac.size(), f);
+        serial = static_cast<double>((secs + f) / 86400.0L);
+    }
+    std::string code = hours >= 24 ? "[h]:mm:ss" : "h:mm:ss";
+    if (!fraction.empty())
+        code += "." + std::string(std::min<size_t>(fraction.size(), 3), '0');
+    return CsvValue{Value::Num(serial), code};
+}
+
 bool LogicalWord(std::string_view t)
 {
     const QString q = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
@@ -257,7 +312,7 @@ std::optional<std::string> IsoDateText(double v)
         std::from_chars(figure.data(), figure.data() + std::min(point, figure.size()), whole);
         if (whole >= 86400)
             continue;
-        std::string t = date + "T" + Two(static_cast<int>(whole / 3600)) + ":" + Two(static_cast<int>(whole / 60 % 60)) + ":" +
+        std::string t = date + " " + Two(static_cast<int>(whole / 3600)) + ":" + Two(static_cast<int>(whole / 60 % 60)) + ":" +
                         Two(static_cast<int>(whole % 60));
         std::string_view decimals;
         if (point != std::string_view::npos) {
@@ -277,6 +332,36 @@ std::optional<std::string> IsoDateText(double v)
     }
     if (ours)
         return ours;
+    return std::nullopt;
+}
+
+// A span of time as hours, minutes and seconds ("36:00:00", with the decimals of a second it
+// takes) that reads back as `v` exactly, here and in other programs; nothing for a negative one or
+// one no spelling gives back.
+std::optional<std::string> DurationText(double v)
+{
+    if (!(v >= 0 && v < 1e6) || std::signbit(v))
+        return std::nullopt;
+    const long double secs = static_cast<long double>(v) * 86400.0L;
+    std::array<char, 512> buf{};
+    for (int places = 0; places <= 17; ++places) {
+        const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), secs, std::chars_format::fixed, places);
+        const std::string_view figure(buf.data(), static_cast<size_t>(r.ptr - buf.data()));
+        const size_t point = figure.find('.');
+        long whole = 0;
+        std::from_chars(figure.data(), figure.data() + std::min(point, figure.size()), whole);
+        std::string t = std::to_string(whole / 3600) + ":" + Two(static_cast<int>(whole / 60 % 60)) + ":" + Two(static_cast<int>(whole % 60));
+        if (point != std::string_view::npos) {
+            std::string_view decimals = figure.substr(point);
+            while (decimals.ends_with('0'))
+                decimals.remove_suffix(1);
+            if (decimals.size() == 1)
+                continue; // the same as fewer places
+            t += decimals;
+        }
+        if (const std::optional<CsvValue> back = ClockTime(t); back && back->value.number == v)
+            return t;
+    }
     return std::nullopt;
 }
 
@@ -349,6 +434,10 @@ std::string Thousands(long v)
 // as that text only when it stands bare).
 bool NeedsQuotes(std::string_view t)
 {
+    // "ÿþ", "þÿ" and "ï»¿" are the marks of UTF-16 and UTF-8 in the Windows code page.
+    for (const std::string_view mark : {"\xC3\xBF\xC3\xBE", "\xC3\xBE\xC3\xBF", "\xC3\xAF\xC2\xBB\xC2\xBF"})
+        if (t.starts_with(mark))
+            return true;
     return t.find_first_of(",;\t\r\n") != std::string_view::npos || t.starts_with("\xEF\xBB\xBF") ||
            (t.find('"') != std::string_view::npos && !t.starts_with("=\""));
 }
@@ -361,6 +450,10 @@ CsvValue ReadCsvField(std::string_view field)
         return {Value::Num(*v), {}};
     if (std::optional<CsvValue> d = IsoDate(field))
         return *d;
+    if (std::optional<CsvValue> d = SlashedDate(field))
+        return *d;
+    if (std::optional<CsvValue> d = ClockTime(field))
+        return *d;
     if (LogicalWord(field))
         return {Value::Bool(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())).toUpper() == QLatin1String("TRUE")), {}};
     if (std::optional<std::string> t = TextFormula(field))
@@ -368,13 +461,18 @@ CsvValue ReadCsvField(std::string_view field)
     return {Value::Str(std::string(field)), {}};
 }
 
-std::string CsvFieldOf(const Value& v, bool dateShown)
+std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed)
 {
     switch (v.kind) {
     case Value::Empty:
         return {};
     case Value::Number:
-        if (dateShown)
+        // A span of time in hours past a day ("[h]:mm") as hours; a date otherwise. -0 stays a
+        // figure, the sign no date shows.
+        if (elapsed && v.number >= 1)
+            if (std::optional<std::string> d = DurationText(v.number))
+                return *d;
+        if (dateShown && !std::signbit(v.number))
             if (std::optional<std::string> d = IsoDateText(v.number))
                 return *d;
         return FigureText(v.number);
@@ -448,7 +546,11 @@ std::string CsvText(const Worksheet& ws)
             out += "\r\n";
         for (; col < c; ++col)
             out += sep;
-        std::string t = CsvFieldOf(v, v.kind == Value::Number && IsDateFormat(ws.Format(r, c).numberFormat));
+        const std::string& code = ws.Format(r, c).numberFormat;
+        const bool number = v.kind == Value::Number, date = number && IsDateFormat(code), elapsed = number && IsElapsedFormat(code);
+        // A day of a workbook counting from 1904 is written as the day it is.
+        const Value day = date && !elapsed && v.number >= 1 && ws.Dates1904 ? Value::Num(v.number + k1904Days) : v;
+        std::string t = CsvFieldOf(day, date, elapsed);
         if (NeedsQuotes(t)) {
             std::string q = "\"";
             for (const char ch : t) {
@@ -463,6 +565,10 @@ std::string CsvText(const Worksheet& ws)
     });
     if (!out.empty())
         out += "\r\n";
+    // A semicolon or a tab is found again only in a line of two fields or more among the first
+    // lines read: the first line ends in an empty field where none of them has two.
+    if (!out.empty() && CsvSeparatorOf(out) != sep)
+        out.insert(out.find("\r\n"), 1, sep);
     return out;
 }
 
@@ -472,11 +578,21 @@ void ReadCsvText(Worksheet& ws, const std::string& text, std::string* notice)
     ws.Csv.separator = sep;
     int lastRow = 0, lastCol = 0;       // the file's extent: the last line and field holding anything
     int beyondRow = 0, beyondCol = 0;   // the first cell beyond the sheet
+    int cut = 0, firstCutRow = 0, firstCutCol = 0; // fields longer than a cell holds
     ForEachField(
         text, sep,
-        [&](int r, int c, const std::string& f) {
-            if (f.empty())
+        [&](int r, int c, const std::string& field) {
+            if (field.empty())
                 return;
+            std::string kept;
+            if (OverCellLimit(field) && r <= kMaxRows && c <= kMaxCols) {
+                if (cut++ == 0) {
+                    firstCutRow = r;
+                    firstCutCol = c;
+                }
+                kept = CutToCellLimit(field);
+            }
+            const std::string& f = kept.empty() ? field : kept;
             lastRow = std::max(lastRow, r);
             lastCol = std::max(lastCol, c);
             if (r > kMaxRows || c > kMaxCols) {
@@ -512,6 +628,11 @@ void ReadCsvText(Worksheet& ws, const std::string& text, std::string* notice)
             *notice = BeyondSheetText(beyondRow, beyondCol) + " What the file holds past row " + Thousands(kMaxRows) +
                       " or column " + ColumnName(kMaxCols) + " was not read: it has " + Thousands(lastRow) +
                       (lastRow == 1 ? " row" : " rows") + " and " + Thousands(lastCol) + (lastCol == 1 ? " column." : " columns.");
+        if (cut > 0)
+            *notice += std::string(notice->empty() ? "" : "\n") + Thousands(cut) + (cut == 1 ? " field was" : " fields were") +
+                       " longer than " + Thousands(static_cast<long>(kMaxCellText)) + " characters, the most a cell holds, and " +
+                       (cut == 1 ? "was" : "were") + " cut to that length (the first in " + ColumnName(firstCutCol) +
+                       std::to_string(firstCutRow) + ").";
     }
 }
 
@@ -525,12 +646,18 @@ Status SaveCsv(const Worksheet& ws, const fs::path& path, std::string* notice, W
     L::Charset charset = ws.Csv.charset;
     if (charset == L::Windows1252) {
         bytes = Utf8ToCp1252(text);
-        if (Cp1252ToUtf8(bytes) != text) {
-            // The code page has not every character the cells hold: UTF-8, marked as such.
+        const bool lacking = Cp1252ToUtf8(bytes) != text;
+        // Text in the code page that happens to be UTF-8 as well ("â€™") would be read back as
+        // UTF-8, other characters.
+        const bool utf8 = !lacking && std::any_of(bytes.begin(), bytes.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }) &&
+                          IsUtf8(bytes);
+        if (lacking || utf8) {
+            // UTF-8, marked as such.
             charset = L::Utf8Bom;
             if (notice)
-                *notice = "The cells hold characters that the file's Windows-1252 code page has not: " + path.filename().string() +
-                          " was written in UTF-8 with a byte-order mark instead.";
+                *notice = (lacking ? "The cells hold characters that the file's Windows-1252 code page has not: "
+                                   : "The cells' text in the file's Windows-1252 code page would read back as other characters: ") +
+                          path.filename().string() + " was written in UTF-8 with a byte-order mark instead.";
         }
     }
     if (charset == L::Utf8)

@@ -4,16 +4,21 @@
 // Reading takes every figure other spreadsheet programs write: an optional sign, blanks around
 // it, a leading or trailing decimal point, an exponent, up to 17 significant digits, thousands
 // separators grouped by three ("1,234,567" in quotes); ISO dates and date-times ("2024-03-15",
-// "2024-03-15 13:45", "2024-03-15T13:45:10.25") are dates; TRUE and FALSE are logical values.
+// "2024-03-15 13:45", "2024-03-15T13:45:10.25") and dates written year first with slashes
+// ("2024/03/15", "2024/03/15 13:45:00") are dates; times with their seconds ("13:45:00") are times
+// of day, and from 24 hours on ("36:00:00") spans of time; TRUE and FALSE are logical values.
 // Anything else is the text it is: labels such as "3/2", "Mar 15", "1-2", "15%" and numbers with
 // leading zeros ("007") stay texts, and nothing in a file becomes a formula. A field written
-// ="..." is the text between its quotation marks.
+// ="..." is the text between its quotation marks. A field longer than a cell holds is cut to
+// kMaxCellText characters, and reading says so.
 //
 // Writing loses no figure: a number is written in full (the shortest figure that reads back as
-// it), a date or a time as an ISO date with its time (a time of day alone on 1899-12-30, the day
-// other programs count from), a logical value as TRUE or FALSE, and a text as it is, or as ="..."
-// when it would read back as something else. A file is written with the separator and the
-// character set it was read in; a line ends at its last value.
+// it), a date or a time as its date and time "yyyy-mm-dd hh:mm:ss" (a time of day alone on
+// 1899-12-30, the day other programs count from), a span of a day or more shown in hours
+// ("[h]:mm") as hours, minutes and seconds, a logical value as TRUE or FALSE, and a text as it
+// is, or as ="..." when it would read back as something else. A file is written with the separator
+// and the character set it was read in, and so that it is read so again; a line ends at its last
+// value.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,9 +38,10 @@ struct CsvValue {
 CsvValue ReadCsvField(std::string_view field);
 
 // The field that gives `v` back: a number's shortest full figure, a date's ISO form, ...;
-// `dateShown` says that the cell shows its number as a date or a time. Quotation marks that the
-// separator or a line break need are not added.
-std::string CsvFieldOf(const Value& v, bool dateShown);
+// `dateShown` says that the cell shows its number as a date or a time, `elapsed` that it shows it
+// as a span of time ("[h]:mm"), which is written in hours, minutes and seconds ("36:00:00") from
+// a day on. Quotation marks that the separator or a line break need are not added.
+std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed = false);
 
 // The separator a CSV text uses: the one of comma, semicolon and tab that separates the fields
 // of most of its lines outside quotation marks (a tab before a semicolon before a comma when they

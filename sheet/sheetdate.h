@@ -13,6 +13,11 @@ struct SheetDate {
     int weekday = 7; // 1 Sunday .. 7 Saturday
 };
 
+// A workbook may count its days from 1904 instead: its day 0 is 1 January 1904, day 1462 of the
+// count from 1900. Its serials are dates of the count from 1900 this many days on.
+inline constexpr double k1904Days = 1462;
+inline double DayOffset(bool dates1904) { return dates1904 ? k1904Days : 0; }
+
 // The last serial a worksheet date may have (31 December 9999).
 inline constexpr double kMaxSerialDate = 2958465.0;
 

@@ -7,6 +7,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -414,7 +415,8 @@ Status WriteBookPart(const fs::path& package, const std::vector<const Worksheet*
         if (!links && ws->FileParts && !ws->FileParts->links.empty())
             links = &ws->FileParts->links;
     const bool veryHidden = std::any_of(sheets.begin(), sheets.end(), [](const Worksheet* ws) { return ws->TabState == kSheetVeryHidden; });
-    if (names.empty() && !links && !veryHidden)
+    const bool dates1904 = !sheets.empty() && sheets.front()->Dates1904;
+    if (names.empty() && !links && !veryHidden && !dates1904)
         return Status::Ok();
     const std::string inner = "xl/workbook.xml";
     std::vector<uint8_t> bytes;
@@ -434,6 +436,15 @@ Status WriteBookPart(const fs::path& package, const std::vector<const Worksheet*
         if (const size_t state = xml.find(" state=\"hidden\"", at); ws->TabState == kSheetVeryHidden && state < end)
             xml.replace(state, 15, " state=\"veryHidden\"");
         at = end;
+    }
+    // A workbook counting its days from 1904 says so in its properties.
+    if (dates1904) {
+        if (const size_t pr = xml.find("<workbookPr"); pr != std::string::npos)
+            xml.insert(pr + 11, " date1904=\"1\"");
+        else if (const size_t at = std::min(xml.find("<bookViews"), xml.find("<sheets>")); at != std::string::npos)
+            xml.insert(at, "<workbookPr date1904=\"1\"/>");
+        else
+            return Status::Error("the workbook part has no list of sheets");
     }
     // Beside the names the writer gave (print areas and titles), or in a list of their own after
     // the sheets and the links.
@@ -724,11 +735,15 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
         return Status::Error("Cannot write " + path.string() + ": " +
                              lxw_strerror(err != LXW_NO_ERROR ? err : closed));
     }
-    for (size_t si = 0; si < sheets.size(); ++si)
+    for (size_t si = 0; si < sheets.size(); ++si) {
+        // In the order of the part: by rows, then columns.
+        std::stable_sort(patches[si].begin(), patches[si].end(),
+                         [](const CellPatch& a, const CellPatch& b) { return std::tie(a.row, a.col) < std::tie(b.row, b.col); });
         if (const Status s = PatchCells(part, static_cast<int>(si) + 1, patches[si]); !s) {
             fs::remove(part, ec);
             return Status::Error("Cannot write " + path.string() + ": " + s.message());
         }
+    }
     if (const Status s = WriteBookPart(part, sheets); !s) {
         fs::remove(part, ec);
         return Status::Error("Cannot write " + path.string() + ": " + s.message());
@@ -1580,63 +1595,6 @@ std::vector<std::string> DistinctSheetNames(const std::vector<SheetEntry>& entri
     return names;
 }
 
-// Whether a number format shows a calendar day (a date, with or without its time), not a time of
-// day or a span of hours alone: its first section has a year, a day, an era or a month (an "m" in
-// a code without hours or seconds) outside quotes and brackets.
-bool ShowsDays(std::string_view code)
-{
-    if (!IsDateFormat(code))
-        return false;
-    bool month = false, clock = false;
-    for (size_t i = 0; i < code.size(); ++i) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
-        if (c == ';')
-            break;
-        if (c == '"') {
-            i = std::min(code.find('"', i + 1), code.size());
-        } else if (c == '\\') {
-            ++i;
-        } else if (c == '[') {
-            // [h], [mm] and [ss] count hours, minutes and seconds; any other bracket (a colour, a
-            // locale) shows nothing.
-            const size_t end = std::min(code.find(']', i), code.size());
-            const char first = end > i + 1 ? static_cast<char>(std::tolower(static_cast<unsigned char>(code[i + 1]))) : 0;
-            clock = clock || first == 'h' || first == 'm' || first == 's';
-            i = end;
-        } else if (c == 'y' || c == 'd' || c == 'e' || c == 'g') {
-            return true;
-        } else if (c == 'm') {
-            month = true;
-        } else if (c == 'h' || c == 's') {
-            clock = true;
-        }
-    }
-    return month && !clock;
-}
-
-// The dates of a sheet read from a workbook that counts days from 1904 (day 0 is 1 January 1904),
-// counted from 1900 as the worksheet counts them: the same days, 1462 on. Numbers shown as dates
-// change; times of day and spans of time, and numbers shown otherwise, stay as they are.
-void CountDatesFrom1900(Worksheet& ws)
-{
-    constexpr double k1904 = 1462;
-    std::vector<std::pair<int, int>> dates, held;
-    ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
-        if (!ShowsDays(ws.Format(r, c).numberFormat))
-            return true;
-        if (!ws.HasFormula(r, c) && ws.TypeCode(r, c) == 1)
-            dates.emplace_back(r, c);
-        // A formula the worksheet does not compute shows the value the file held.
-        if (const std::optional<Value> v = ws.HasFormula(r, c) ? ws.HeldValue(r, c) : std::nullopt;
-            v && v->kind == Value::Number)
-            held.emplace_back(r, c);
-        return true;
-    });
-    for (const auto& [r, c] : dates)
-        ws.SetNumber(r, c, ws.ValueAt(r, c).number + k1904);
-    for (const auto& [r, c] : held)
-        ws.SetHeldValue(r, c, Value::Num(ws.HeldValue(r, c)->number + k1904));
-}
 
 } // namespace
 
@@ -1755,10 +1713,8 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
             notes.push_back(beyond);
         ws.TabState = states.empty() ? kSheetShown : states[out.size()];
         ws.FileParts = bookParts;
-        // Dates counted from 1904 are counted from 1900 here, the same days: a number shown as a
-        // date (a time of day alone is the same in both counts).
-        if (date1904)
-            CountDatesFrom1900(ws);
+        // A workbook counting its days from 1904 keeps its count.
+        ws.Dates1904 = date1904;
         QByteArray heldXml;
         ReadPart(path, HeldPartName(static_cast<int>(out.size()) + 1).c_str(), heldXml, false);
         ReadHeldXml(heldXml, ws);

@@ -52,8 +52,8 @@ Status SaveXlsx(const Worksheet& ws, const std::filesystem::path& path);
 // `notice`, when given, receives what reading changed to open the file (sheet names made valid
 // and distinct, page breaks beyond what a sheet keeps, cells beyond the sheet's last row or column,
 // which are not taken), one line each; empty when nothing.
-// A workbook that counts its dates from 1904 is read with the same dates counted from 1900, as the
-// worksheet counts them, and is written so: every number shown as a date stays the day it was.
+// A workbook that counts its days from 1904 keeps that count (Worksheet::Dates1904) and is written
+// with it.
 // Sheets hidden in the file, hidden names, names whose references count from the cell that uses
 // them and the links to other workbooks that names and formulas use are read and written back as
 // they were; what else the file holds that the worksheet does not keep is listed in each sheet's

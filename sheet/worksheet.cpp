@@ -246,7 +246,8 @@ void Worksheet::SetEntry(int row, int col, const std::string& entry)
         return;
     }
     if (const std::optional<TypedNumber> n = ReadTypedNumber(entry)) {
-        SetNumber(row, col, n->value);
+        // A typed day counts in the workbook's own count of days.
+        SetNumber(row, col, n->date && n->value >= 1 ? n->value - DayOffset(Dates1904) : n->value);
         // A cell that shows dates keeps its format for a typed date; a cell without a format
         // takes a typed percent's, amount's or fraction's ("0.5%" shows 0.50%, "$3" $3).
         const std::string& has = Format(row, col).numberFormat;
@@ -371,7 +372,7 @@ std::string Worksheet::Entry(int row, int col) const
         return {};
     case Cell::Number:
         if (IsDateFormat(Format(row, col).numberFormat))
-            if (const std::optional<std::string> t = TypedDateText(c->number))
+            if (const std::optional<std::string> t = TypedDateText(c->number >= 1 ? c->number + DayOffset(Dates1904) : c->number))
                 return *t;
         return GeneralText(c->number);
     case Cell::Text:
@@ -416,7 +417,7 @@ NumberText Worksheet::Shown(int row, int col) const
         t.text = v.number != 0 ? "TRUE" : "FALSE";
         break;
     case Value::Number:
-        return FormatValue(v.number, Format(row, col).numberFormat);
+        return FormatValue(v.number, Format(row, col).numberFormat, StrayLetters::Refused, Dates1904);
     }
     return t;
 }

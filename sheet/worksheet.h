@@ -567,6 +567,9 @@ public:
     // Whether a workbook file hides the sheet's tab (another program hides a sheet so): the sheet
     // is shown here and written back as hidden as it was.
     int TabState = kSheetShown;
+    // Whether the workbook counts its days from 1904 (day 0 is 1 January 1904) instead of 1900:
+    // its dates are computed, shown, typed and saved in that count (sheet/sheetdate.h).
+    bool Dates1904 = false;
 
     // What the workbook file the sheet was read from holds that saving does not write, each said
     // as the user knows it ("notes", "hyperlinks", ...): of this sheet here, and of the whole

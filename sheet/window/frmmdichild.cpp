@@ -608,6 +608,7 @@ SheetPage& frmMDIChild::InsertSheet(int at)
     ws.Name = "Sheet" + std::to_string(n);
     ws.TableName = Page(0).ws.TableName;
     ws.Tag = Page(0).ws.Tag;
+    ws.Dates1904 = Page(0).ws.Dates1904; // the workbook's count of days
     SheetPage& p = addPage(std::clamp(at, 0, PageCount()), std::move(ws));
     p.ws.Modified = true;
     tabs->setCurrentWidget(&p);

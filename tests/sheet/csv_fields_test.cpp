@@ -257,9 +257,9 @@ TEST(CsvFields, EachValueIsWrittenInFull)
         {Value::Num(1e20), false, "1E+20"},
         {Value::Num(-1.5e-7), false, "-1.5E-07"},
         {Value::Num(-0.0), false, "-0"},
-        {Value::Num(45366.75), true, "2024-03-15T18:00:00"},       // shown 3/15/2024
+        {Value::Num(45366.75), true, "2024-03-15 18:00:00"},       // shown 3/15/2024
         {Value::Num(45366), true, "2024-03-15"},
-        {Value::Num((12 * 3600 + 1) / 86400.0), true, "1899-12-30T12:00:01"}, // shown 12:00
+        {Value::Num((12 * 3600 + 1) / 86400.0), true, "1899-12-30 12:00:01"}, // shown 12:00
         {Value::Num(0), true, "1899-12-30"},
         {Value::Num(60), true, "1900-02-29"},
         {Value::Num(-5), true, "-5"},                              // no date: shown as marks
@@ -338,4 +338,67 @@ TEST(CsvFields, GeneratedNumbersComeBackToTheLastBit)
 }
 
 } // namespace
+// Dates written year first with slashes and times with their seconds, as Gnumeric writes them,
+// are dates and times; from 24 hours on a time is a span of hours. Other spellings stay texts.
+TEST(CsvFields, SlashedDatesAndTimesWithSecondsAreDatesAndTimes)
+{
+    const double day = 46373; // 2026-12-17
+    const struct {
+        const char* field;
+        double serial;
+        const char* format;
+    } cases[] = {
+        {"2026/12/17", day, "yyyy/mm/dd"},
+        {" 2026/12/17 ", day, "yyyy/mm/dd"},
+        {"2026/12/17 13:45:00", day + (13 * 3600 + 45 * 60) / 86400.0, "yyyy/mm/dd hh:mm:ss"},
+        {"2026/12/17 13:45", day + (13 * 3600 + 45 * 60) / 86400.0, "yyyy/mm/dd hh:mm"},
+        {"13:45:00", (13 * 3600 + 45 * 60) / 86400.0, "h:mm:ss"},
+        {"9:05:30", (9 * 3600 + 5 * 60 + 30) / 86400.0, "h:mm:ss"},
+        {"09:05:30.25", (9 * 3600 + 5 * 60 + 30.25) / 86400.0, "h:mm:ss.00"},
+        {"0:00:00", 0, "h:mm:ss"},
+        {"23:59:59", (86400 - 1) / 86400.0, "h:mm:ss"},
+        {"24:00:00", 1, "[h]:mm:ss"},
+        {"36:00:00", 1.5, "[h]:mm:ss"},
+        {"100:00:00.5", (100 * 3600 + 0.5) / 86400.0, "[h]:mm:ss.0"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.field);
+        const CsvValue v = ReadCsvField(k.field);
+        ASSERT_EQ(v.value.kind, Value::Number);
+        EXPECT_NEAR(v.value.number, k.serial, 1e-12);
+        EXPECT_EQ(v.format, k.format);
+    }
+    for (const char* text : {"2026/13/17", "2026/12/32", "26/12/17", "2026/1/17", "13:60:00", "13:45:60", "13:45", "1:2:3",
+                             "13:45:00x", "000:00:00", "12:00:00.", "2026/12/17x"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReadCsvField(text).value.kind, Value::Text);
+    }
+}
+
+// A span of time shown in hours ("[h]:mm") is written in hours, minutes and seconds from a day on
+// ("36:00:00", which other programs read as the same 1.5), and reads back to the last bit; a
+// shorter one, or one shown otherwise, as a date and time; -0 shown as a date stays -0.
+TEST(CsvFields, SpansOfADayOrMoreAreWrittenInHours)
+{
+    EXPECT_EQ(CsvFieldOf(Value::Num(1.5), true, true), "36:00:00");
+    EXPECT_EQ(CsvFieldOf(Value::Num(1), true, true), "24:00:00");
+    EXPECT_EQ(CsvFieldOf(Value::Num(1.5), true, false), "1900-01-01 12:00:00");
+    EXPECT_EQ(CsvFieldOf(Value::Num(0.25), true, true), "1899-12-30 06:00:00");
+    EXPECT_EQ(CsvFieldOf(Value::Num(-1.5), true, true), "-1.5");
+    const CsvValue negZero = ReadCsvField(CsvFieldOf(Value::Num(-0.0), true));
+    EXPECT_TRUE(SameBits(negZero.value.number, -0.0));
+    std::mt19937_64 rng(1222);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 1500; ++i) {
+        const double v = i % 3 == 0 ? 1 + std::floor(unit(rng) * 86400 * 500) / 86400 : 1 + unit(rng) * (i % 3 == 1 ? 10 : 100000);
+        const std::string field = CsvFieldOf(Value::Num(v), true, true);
+        SCOPED_TRACE(field);
+        ASSERT_EQ(field.find('-'), std::string::npos) << "not written in hours";
+        const CsvValue back = ReadCsvField(field);
+        ASSERT_EQ(back.value.kind, Value::Number);
+        EXPECT_TRUE(SameBits(back.value.number, v)) << back.value.number << " for " << v;
+        EXPECT_TRUE(IsElapsedFormat(back.format));
+    }
+}
+
 } // namespace kel::sheet

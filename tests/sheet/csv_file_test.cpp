@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -55,6 +56,9 @@ const char* const kTexts[] = {
     "3/2", "6/5", "Mar 15", "1-2", "12.5%", "$5", "(5)", "2024-03-15", "2024-03-15 13:45", "2024-03-15T13:45:10",
     "13:45", "TRUE", "false", "#N/A", "=1+1", "=\"x\"", "=\"", "'12", "a,b", "a;b", "a\tb", "say \"hi\"", "\"quoted\"",
     "two\nlines", "two\r\nlines", "\r", " ", "  lead and trail  ", "caf\xC3\xA9 \xE2\x82\xAC \xE6\xBC\xA2", ("\xEF\xBB\xBF" "1"),
+    "13:45:00", "36:00:00", "2026/12/17", "2026/12/17 13:45:00", "2026-12-17 18:00:00",
+    // Windows-1252 text that is UTF-8 too, and the marks of UTF-16 and UTF-8 in that code page.
+    "\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2", "\xC3\xBF\xC3\xBEx", "\xC3\xBE\xC3\xBFx", "\xC3\xAF\xC2\xBB\xC2\xBFx",
 };
 
 // A table of `rows` by 8 cells: numbers of 17 digits, negatives, tiny and huge ones, in every
@@ -71,7 +75,7 @@ Worksheet GeneratedTable(unsigned seed, int rows)
         for (int c = 1; c <= 8; ++c) {
             double v = 0;
             std::string code = formats[pick(formats.size())];
-            switch (pick(12)) {
+            switch (pick(14)) {
             case 0: v = (unit(rng) - 0.5) * std::pow(10.0, static_cast<double>(pick(40)) - 20); break; // 17 digits, any scale
             case 1: v = -unit(rng) * 1e6; break;
             case 2: v = unit(rng) * 1e-300; break;
@@ -90,6 +94,14 @@ Worksheet GeneratedTable(unsigned seed, int rows)
                 code = pick(2) ? "h:mm" : "m/d/yyyy h:mm";
                 break;
             case 8: ws.SetText(r, c, kTexts[pick(std::size(kTexts))]); continue;
+            case 12: // a span of time in hours, to the last digit or in whole seconds
+                v = pick(2) ? unit(rng) * 1000 : std::floor(unit(rng) * 86400 * 40) / 86400;
+                code = pick(2) ? "[h]:mm" : "[h]:mm:ss";
+                break;
+            case 13: // -0 shown as a date, and as a number
+                v = -0.0;
+                code = pick(2) ? "yyyy-mm-dd" : "0.00";
+                break;
             case 9: ws.SetLogical(r, c, pick(2) == 0); continue;
             case 10: {
                 const char* formulas[] = {"=1/3", "=\"12\"", "=1=1", "=DATE(2024,3,15)+0.75", "=\"a,\"\"b\"\"\"", "=-1/7"};
@@ -106,14 +118,15 @@ Worksheet GeneratedTable(unsigned seed, int rows)
     return ws;
 }
 
-// A value's kind as a CSV file keeps it: a number shown as a date or a time is a date.
+// A value's kind as a CSV file keeps it: a number shown as a date or a time is a date (-0 no date
+// shows: a number, written with its sign).
 enum class Kind { Empty, Number, Date, Text, Logical, Error };
 Kind KindOf(const Worksheet& ws, int r, int c)
 {
     const Value v = ws.ValueAt(r, c);
     switch (v.kind) {
     case Value::Number:
-        return IsDateFormat(ws.Format(r, c).numberFormat) && v.number >= 0 && v.number < kMaxSerialDate + 1 ? Kind::Date : Kind::Number;
+        return IsDateFormat(ws.Format(r, c).numberFormat) && !std::signbit(v.number) && v.number < kMaxSerialDate + 1 ? Kind::Date : Kind::Number;
     case Value::Text: return Kind::Text;
     case Value::Logical: return Kind::Logical;
     case Value::Error: return Kind::Error;
@@ -139,7 +152,7 @@ void ExpectSameValues(const Worksheet& a, const Worksheet& b)
 }
 
 // The generated table, written in each separator and character set and read back: every value of
-// the same kind to its last digit; written again, the same bytes.
+// the same kind to its last digit (-0 too); written again, the same bytes.
 TEST_F(CsvFile, GeneratedTableComesBackUnchanged)
 {
     using L = Worksheet::CsvLayout;
@@ -355,6 +368,117 @@ TEST_F(CsvFile, SparseCellsAndAMarkCharacterInA1)
         EXPECT_EQ(read.ValueAt(1, 1).text, "\xEF\xBB\xBF" "1");
         EXPECT_EQ(read.ValueAt(1, 2).number, 2);
     }
+}
+
+// Every CSV file the worksheet writes, in each separator and each character set, reopens with the
+// same cells, with its separator, and in the character set it was written in (Windows-1252 text
+// that would read back as other characters is written in UTF-8 with its mark, and said so).
+TEST_F(CsvFile, EveryLayoutReopensWithTheSameCells)
+{
+    using L = Worksheet::CsvLayout;
+    unsigned seed = 1220;
+    for (const char separator : {',', ';', '\t'})
+        for (const L::Charset charset : {L::Utf8, L::Utf8Bom, L::Windows1252, L::Utf16Le, L::Utf16Be}) {
+            SCOPED_TRACE(std::string("separator ") + separator + ", charset " + std::to_string(charset));
+            Worksheet ws = GeneratedTable(seed++, 40);
+            if (charset == L::Windows1252)
+                for (int r = 1; r <= 40; ++r)
+                    for (int c = 1; c <= 8; ++c)
+                        if (ws.ValueAt(r, c).kind == Value::Text && ws.Text(r, c).find("\xE6\xBC\xA2") != std::string::npos)
+                            ws.SetText(r, c, "caf\xC3\xA9"); // a character the code page has
+            ws.Csv.separator = separator;
+            ws.Csv.charset = charset;
+            L::Charset written = charset;
+            std::string notice;
+            ASSERT_TRUE(SaveCsv(ws, At("layout.csv"), &notice, &written));
+            EXPECT_EQ(notice.empty(), written == charset) << notice;
+            Worksheet back;
+            ASSERT_TRUE(LoadCsv(back, At("layout.csv")));
+            EXPECT_EQ(back.Csv.separator, separator);
+            // (A Windows-1252 file of ASCII alone is UTF-8 as well, and read as such.)
+            const std::string bytes = Bytes(At("layout.csv"));
+            const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+            EXPECT_EQ(back.Csv.charset, written == L::Windows1252 && ascii ? L::Utf8 : written);
+            ExpectSameValues(ws, back);
+        }
+}
+
+// A semicolon or tab file none of whose first thousand lines has two fields: written, its first
+// line ends in an empty field, so that it reopens with its separator and the same cells.
+TEST_F(CsvFile, SeparatorIsFoundAgainWhenNoEarlyLineHasTwoFields)
+{
+    for (const char sep : {';', '\t'}) {
+        SCOPED_TRACE(std::string("separator ") + sep);
+        std::string file = std::string("a") + sep + "\r\n";
+        for (int i = 0; i < 999; ++i)
+            file += "\r\n";
+        file += std::string("1") + sep + "2\r\n";
+        Write(At("late.csv"), file);
+        Worksheet ws;
+        ASSERT_TRUE(LoadCsv(ws, At("late.csv")));
+        ASSERT_EQ(ws.Csv.separator, sep);
+        EXPECT_EQ(ws.ValueAt(1001, 2).number, 2);
+        ASSERT_TRUE(SaveCsv(ws, At("late saved.csv")));
+        Worksheet back;
+        ASSERT_TRUE(LoadCsv(back, At("late saved.csv")));
+        EXPECT_EQ(back.Csv.separator, sep);
+        EXPECT_EQ(back.Text(1, 1), "a");
+        EXPECT_EQ(back.ValueAt(1001, 1).number, 1);
+        EXPECT_EQ(back.ValueAt(1001, 2).number, 2);
+        // A sheet whose first row is empty likewise.
+        ws.SetText(1, 1, "");
+        ASSERT_TRUE(SaveCsv(ws, At("late saved.csv")));
+        ASSERT_TRUE(LoadCsv(back, At("late saved.csv")));
+        EXPECT_EQ(back.Csv.separator, sep);
+        EXPECT_EQ(back.ValueAt(1001, 2).number, 2);
+    }
+}
+
+// A Windows-1252 file whose text would read back as other characters (accented text that forms
+// UTF-8, "ÿþ" or "ï»¿" at its start): reopened, the same cells.
+TEST_F(CsvFile, Windows1252TextThatReadsAsAnotherCharsetComesBackTheSame)
+{
+    using L = Worksheet::CsvLayout;
+    const char* const texts[] = {"\xC3\xBF\xC3\xBE" "ab", "\xC3\xBE\xC3\xBF" "ab", "\xC3\xAF\xC2\xBB\xC2\xBF" "ab",
+                                 "\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2", "caf\xC3\xA9"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        Worksheet ws;
+        ws.Csv.charset = L::Windows1252;
+        ws.SetText(1, 1, t);
+        ws.SetNumber(1, 2, 5);
+        L::Charset written = L::Utf8;
+        std::string notice;
+        ASSERT_TRUE(SaveCsv(ws, At("cp.csv"), &notice, &written));
+        Worksheet back;
+        ASSERT_TRUE(LoadCsv(back, At("cp.csv")));
+        EXPECT_EQ(back.Text(1, 1), t);
+        EXPECT_EQ(back.ValueAt(1, 2).number, 5);
+        EXPECT_EQ(back.Csv.charset, written);
+        // Kept in the code page where it reads back so; else in UTF-8 with its mark, and said so.
+        const bool utf8Too = std::string(t) == "\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2" || std::string(t) == "\xC3\xAF\xC2\xBB\xC2\xBF" "ab";
+        EXPECT_EQ(written, utf8Too ? L::Utf8Bom : L::Windows1252);
+        EXPECT_EQ(notice.empty(), !utf8Too) << notice;
+    }
+}
+
+// A field longer than a cell holds is cut to kMaxCellText characters on opening, and the notice
+// says so; the sheet then saves as a workbook.
+TEST_F(CsvFile, AFieldLongerThanACellIsCutAndSaid)
+{
+    Write(At("long.csv"), "a," + std::string(40000, 'x') + "\r\n" + std::string(32767, 'y') + ",b\r\n");
+    Worksheet ws;
+    std::string notice;
+    ASSERT_TRUE(LoadCsv(ws, At("long.csv"), &notice));
+    EXPECT_EQ(ws.Text(1, 2), std::string(32767, 'x'));
+    EXPECT_EQ(ws.Text(2, 1), std::string(32767, 'y'));
+    EXPECT_NE(notice.find("1 field was longer than 32,767 characters"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("B1"), std::string::npos) << notice;
+    EXPECT_TRUE(SaveXlsx(ws, At("long.xlsx")));
+    // A file with no such field says nothing.
+    Write(At("short.csv"), "a," + std::string(32767, 'x') + "\r\n");
+    ASSERT_TRUE(LoadCsv(ws, At("short.csv"), &notice));
+    EXPECT_EQ(notice, "");
 }
 
 } // namespace

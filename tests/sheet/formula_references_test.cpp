@@ -173,8 +173,8 @@ const std::vector<RefCase> kArrays = {
     // The places past the cells held count as every other, also where a range runs out there.
     {"SUMPRODUCT((Data!A:A=\"\")*1)", "16378"},
     {"SUMPRODUCT((A1:B1000=\"\")*1)", "1984"},
-    // Past B1:B500's end a place is #N/A, also where IFERROR or an IS function takes it.
-    {"SUMPRODUCT(IFERROR((A1:A1000=\"\")*(B1:B500=\"\"),5))", "#N/A"},
+    // Past B1:B500's end a place is #N/A, which IFERROR takes: 5 for each of the 500 places past it.
+    {"SUMPRODUCT(IFERROR((A1:A1000=\"\")*(B1:B500=\"\"),5))", "2992"},
     {"SUMPRODUCT((A1:A1000=\"\")*(B1:B500=\"\"))", "#N/A"},
     {"SUMPRODUCT(A1:A8>4)", "0"},
     {"SUMPRODUCT(A1:A3*D1:D2)", "#N/A"},
@@ -183,9 +183,10 @@ const std::vector<RefCase> kArrays = {
     {"SUMPRODUCT((C1:C8=\"x\")*C1:C8)", "#VALUE!"},
 };
 
-// An IF or CHOOSE worked out place by place has the shape its test and all its branches make
-// together, the branches not chosen at the first place included; a place past the end of a range
-// read there is #N/A, also inside IFERROR and the IS functions.
+// An IF or CHOOSE worked out place by place whose test is an array has the shape of its test along
+// the lines the test spans and of its largest branch along the others (the branches not chosen at
+// the first place included); a place past the end of a branch chosen there is #N/A. The result of
+// IFERROR or an IS function met with a longer range is #N/A past its own end.
 const std::vector<RefCase> kShapes = {
     {"SUMPRODUCT(IF(D1:D8>20,A1:C1,0))", "44"},
     {"SUMPRODUCT(IF(A1:C1=10,D1:D8,0))", "510"},
@@ -193,7 +194,8 @@ const std::vector<RefCase> kShapes = {
     {"SUMPRODUCT(CHOOSE(1+(A1:A8>6),0,A1:B1))", "22"},
     {"SUMPRODUCT(IF(A1:A8>3,0,B1:B3))", "60"},
     {"SUMPRODUCT(IF(A1:A8>3,B1:B3,0))", "#N/A"},
-    {"SUMPRODUCT(IF(A1:A2=1,D1:D8,B1:B3))", "#N/A"},
+    // The test down two rows gives the result its two rows: D1 and B2.
+    {"SUMPRODUCT(IF(A1:A2=1,D1:D8,B1:B3))", "22"},
     {"SUMPRODUCT(ISNUMBER(A1:A3)*B1:B8)", "#N/A"},
     {"SUMPRODUCT(ISBLANK(E1:E3)*B1:B8)", "#N/A"},
     {"SUMPRODUCT(ISERROR(A1:A3)*B1:B8)", "#N/A"},
@@ -295,6 +297,22 @@ const std::vector<RefCase> kReferenceFunctions = {
     {"INDIRECT(\"R[-10]C[-12]\",FALSE)", "4", "P12"},
     {"SUM(INDIRECT(\"Data!R1C2:R1C6\",FALSE))", "15"},
     {"INDIRECT(\"nonsense\")", "#REF!"},
+    // In the R1C1 form a row or a column alone is the whole row or column; blanks around the
+    // text make it name nothing, in either form.
+    {"SUM(INDIRECT(\"C4\",FALSE))", "510"},
+    {"SUM(INDIRECT(\"c1:C2\",FALSE))", "396"},
+    {"SUM(INDIRECT(\"Data!R1\",FALSE))", "115"},
+    {"SUM(INDIRECT(\"Data!R1:R2\",FALSE))", "315"},
+    {"SUM(INDIRECT(\"C[-6]\",FALSE))", "510"},
+    {"SUM(INDIRECT(\"Data!C1\",FALSE))", "2100"},
+    {"COLUMNS(INDIRECT(\"R3\",FALSE))", "256"},
+    {"ROWS(INDIRECT(\"C\",FALSE))", "16384"},
+    {"INDIRECT(\"R1C1:R2\",FALSE)", "#REF!"},
+    {"INDIRECT(\"R0\",FALSE)", "#REF!"},
+    {"INDIRECT(\" A1\")", "#REF!"},
+    {"INDIRECT(\"A1 \")", "#REF!"},
+    {"INDIRECT(\" R1C1\",FALSE)", "#REF!"},
+    {"INDIRECT(\"R1C1 \",FALSE)", "#REF!"},
     {"INDIRECT(\"Nowhere!A1\")", "#REF!"},
     {"INDIRECT(\"R0C1\",FALSE)", "#REF!"},
     {"INDIRECT(\"A1:A3\")", "#VALUE!"},
@@ -429,6 +447,16 @@ const std::vector<RefCase> kFormats = {
     {"TEXT(0.125,\"# #/#0 x\")", "1/8 x"},
     {"TEXT(1.5,\"# #/#\")", "1 1/2"},
     {"TEXT(0.3,\"# ?/10\")", " 3/10"},
+    // A whole number leaves the fraction blank as wide as its places other than "#".
+    {"TEXT(2,\"# #?/?\")&\"|\"", "2    |"},
+    {"TEXT(2,\"# ?/#0\")&\"|\"", "2    |"},
+    {"TEXT(0,\"0 #?/??\")&\"|\"", "0     |"},
+    {"TEXT(2,\"# #/#\")&\"|\"", "2    |"},
+    // A negative number has no date or time: TEXT gives no text for it.
+    {"TEXT(-1,\"yyyy\")", "#VALUE!"},
+    {"TEXT(-0.5,\"hh:mm\")", "#VALUE!"},
+    {"TEXT(-1,\"[h]:mm\")", "#VALUE!"},
+    {"TEXT(-1,\"0.0;yyyy\")", "1900"},
     // A date code past 31 December 9999 gives no text; a time code of the same day does.
     {"TEXT(2958466,\"yyyy-mm-dd\")", "#VALUE!"},
     {"ISERROR(TEXT(3000000,\"mmm d\"))", "TRUE"},
@@ -465,6 +493,56 @@ TEST(FormulaReferences, WholeColumnsAreWorkedOutToTheLastValue)
     const uint64_t down = placesFor();
     EXPECT_GE(down, 200u);
     EXPECT_LE(down, 210u);
+}
+
+// OFFSET reaches the sheet's last row and column and takes whole columns and rows; one step past
+// them is #REF!.
+TEST(FormulaReferences, OffsetReachesTheLastRowAndWholeLines)
+{
+    Worksheet ws;
+    for (int r = 1; r <= 4; ++r) {
+        ws.SetNumber(r, 1, r);
+        ws.SetNumber(r, 2, 10 * r);
+        ws.SetNumber(r, 3, 100 * r);
+    }
+    ws.SetNumber(kMaxRows, 1, 7);
+    ws.SetNumber(kMaxRows - 1, 2, 5);
+    ws.SetNumber(kMaxRows, 2, 9);
+    ws.SetNumber(1, kMaxCols, 3);
+    ws.SetNumber(2, kMaxCols - 1, 2);
+    const struct {
+        const char* formula;
+        const char* shown;
+    } cases[] = {
+        {"SUM(OFFSET(A:A,0,1))", "114"},
+        {"SUM(OFFSET(A:B,0,1))", "1114"},
+        {"SUM(OFFSET($A:$A,0,2))", "1000"},
+        {"SUM(OFFSET(A:A,1,0))", "#REF!"},
+        {"SUM(OFFSET(A:A,0,-1))", "#REF!"},
+        {"OFFSET(A16384,0,0)", "7"},
+        {"OFFSET(A16383,1,1)", "9"},
+        {"OFFSET(A1,16383,0)", "7"},
+        {"OFFSET(A1,16384,0)", "#REF!"},
+        {"OFFSET(A16384,1,0)", "#REF!"},
+        {"SUM(OFFSET(B16380,0,0,5,1))", "14"},
+        {"SUM(OFFSET(B16380,0,0,6,1))", "#REF!"},
+        {"SUM(OFFSET(A16384,-16383,0,16384,1))", "17"},
+        {"SUM(OFFSET(1:1,1,0))", "224"},
+        {"SUM(OFFSET(1:2,0,0))", "338"},
+        {"SUM(OFFSET(1:1,-1,0))", "#REF!"},
+        {"OFFSET(IV1,0,0)", "3"},
+        {"OFFSET(A1,0,255)", "3"},
+        {"OFFSET(A1,0,256)", "#REF!"},
+        {"SUM(OFFSET(IU1,0,0,2,2))", "5"},
+        {"SUM(OFFSET(IU1,0,0,2,3))", "#REF!"},
+        {"ROWS(OFFSET(A:A,0,3))", "16384"},
+        {"SUMPRODUCT(OFFSET(A:A,0,1)*1)", "114"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int row = 20 + static_cast<int>(i);
+        ws.SetEntry(row, 6, std::string("=") + cases[i].formula);
+        EXPECT_EQ(ShownAt(ws, row, 6), cases[i].shown) << "=" << cases[i].formula;
+    }
 }
 
 // A range ended by a function follows inserted and deleted rows as any reference does.

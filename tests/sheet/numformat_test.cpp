@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/format.h"
 #include "base/scratchfolder.h"
@@ -600,6 +603,40 @@ TEST_F(NumFormat, FormatsRoundTripThroughTheWorkbookFile)
     }
     EXPECT_EQ(ws.Text(1, 1), "2024-03-15");
     EXPECT_EQ(ws.Text(row, 1), GeneralText(ws.ValueAt(row, 1).number)); // the unshowable code
+}
+
+} // namespace
+} // namespace kel::sheet
+
+namespace kel::sheet {
+namespace {
+
+// Fraction formats over whole numbers, fractions and the places of each part ("#", "0", "?",
+// fixed denominators), as LibreOffice and Gnumeric show them through TEXT (recorded in
+// fixtures/fraction_formats.tsv by tools/sheetcompare/compare_fractions.py): where both show the
+// same text, blanks included, the worksheet shows it too. A whole number leaves its fraction blank
+// as wide as the places other than "#" ("2" through "# #?/?" is "2" and four blanks).
+TEST(FractionFormats, TheTextsBothOtherProgramsShow)
+{
+    std::ifstream in(std::string(KELVANE_TEST_DIR) + "/fixtures/fraction_formats.tsv");
+    ASSERT_TRUE(in);
+    int agreed = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> f;
+        for (size_t from = 0;;) {
+            const size_t tab = line.find('\t', from);
+            f.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos)
+                break;
+            from = tab + 1;
+        }
+        ASSERT_EQ(f.size(), 4u) << line;
+        if (f[2] != f[3])
+            continue;
+        ++agreed;
+        EXPECT_EQ(FormatNumber(std::stod(f[0]), f[1], nullptr, StrayLetters::Shown), f[2]) << f[0] << " through \"" << f[1] << "\"";
+    }
+    EXPECT_GT(agreed, 1500);
 }
 
 } // namespace

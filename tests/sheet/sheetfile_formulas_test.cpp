@@ -301,6 +301,37 @@ TEST_F(LoBookTest, ArrayFormulasAreComputedAndWrittenBack)
     EXPECT_EQ(LoShown(back[0], 4, 5), "20");
 }
 
+// A multi-cell array formula whose covered cells the file gave no values (a block, a whole
+// column): saved, those cells are written without a value, so that none comes back as a constant 0.
+TEST_F(LoBookTest, CellsAnArrayCoversWithoutValuesAreNotSavedAsZeros)
+{
+    std::vector<std::string> cells;
+    for (int r = 1; r <= 3; ++r)
+        cells.push_back("<c r=\"A" + std::to_string(r) + "\" s=\"0\" t=\"n\"><v>" + std::to_string(r) + "</v></c>");
+    cells.insert(cells.begin() + 1, R"(<c r="E1" s="0" t="n"><f aca="false" t="array" ref="E1:F3">A1:A3*2</f><v>2</v></c>)");
+    cells.insert(cells.begin() + 2, R"(<c r="G1" s="0" t="n"><f aca="false" t="array" ref="G1:G16384">A:A*2</f><v>2</v></c>)");
+    WriteLoBook(At("covered.xlsx"), cells, {});
+    std::vector<Worksheet> sheets;
+    int type = 0;
+    ASSERT_TRUE(LoadBookFile(sheets, At("covered.xlsx"), type));
+    Worksheet& ws = sheets[0];
+    ws.SetNumber(2, 6, 9); // one covered cell given a value here
+    ASSERT_TRUE(SaveBookFile({&ws}, At("covered saved.xlsx"), kFileXlsx));
+    const std::string part = PartText(At("covered saved.xlsx"), "xl/worksheets/sheet1.xml");
+    size_t zeros = 0;
+    for (size_t at = part.find("<v>0</v>"); at != std::string::npos; at = part.find("<v>0</v>", at + 1))
+        ++zeros;
+    EXPECT_EQ(zeros, 0u);
+    EXPECT_NE(part.find(R"(<c r="F2"><v>9</v></c>)"), std::string::npos);
+    std::vector<Worksheet> back;
+    ASSERT_TRUE(LoadBookFile(back, At("covered saved.xlsx"), type));
+    EXPECT_EQ(back[0].ArraySize(1, 5), std::make_pair(3, 2));
+    EXPECT_EQ(back[0].ArraySize(1, 7), std::make_pair(kMaxRows, 1));
+    for (const auto& [r, c] : {std::pair{2, 5}, std::pair{3, 5}, std::pair{1, 6}, std::pair{3, 6}, std::pair{2, 7}, std::pair{kMaxRows, 7}})
+        EXPECT_FALSE(back[0].HasFormula(r, c) || back[0].Entry(r, c) == "0") << RefText(r, c) << " " << back[0].Entry(r, c);
+    EXPECT_EQ(back[0].Entry(2, 6), "9");
+}
+
 // Array formulas typed as the entry bar shows them: each computed place by place, its functions
 // that total taking the arrays their arguments make; other functions take the first place. The
 // values are LibreOffice's for the same array formulas (A1:A5 1 to 5, B1:B5 10 to 50, C1 "x").

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include "base/scratchfolder.h"
 #include "platform/zip.h"
+#include "sheet/sheetcsv.h"
 #include "sheet/sheetfile.h"
 #include "sheet/workbook.h"
 #include "tests/sheet/packageparts.h"
@@ -120,30 +122,43 @@ std::vector<Worksheet> ReadKept(const fs::path& file, std::string* notice = null
 
 // ---------------------------------------------------------------------------------------------
 
-// A workbook counting its dates from 1904, as LibreOffice writes it (date1904="true"): every
-// number shown as a date is the day the file holds, formulas compute with those days, and saved
-// the workbook counts from 1900 with the same days; times of day, spans of hours and numbers shown
-// otherwise keep their values.
-TEST_F(KeptTest, DatesCountedFrom1904AreTheDaysTheFileHolds)
+// A workbook counting its days from 1904, as LibreOffice writes it (date1904="true"), keeps its
+// count: every number is the one the file holds, date functions, date formats and typed dates
+// count from 1904 (LibreOffice gives the same figures on the same file), and the workbook is saved
+// counting from 1904 with the same numbers; times of day and spans of hours are the same in both
+// counts.
+TEST_F(KeptTest, DatesCountedFrom1904KeepTheirCount)
 {
     const struct {
         const char* ref;
         std::string cell;
         const char* shown;
-        double value; // as the worksheet holds it, and as it is saved
+        double value; // as the file holds it, the worksheet holds it and it is saved
     } cases[] = {
-        {"A1", LoNum("A1", "44911", 1), "2026-12-17", 46373},
+        {"A1", LoNum("A1", "44911", 1), "2026-12-17", 44911},
         {"A2", LoFormula("A2", "A1-DATE(2026,1,1)"), "350", 350},
         {"A3", LoFormula("A3", "YEAR(A1)"), "2026", 2026},
         {"A4", LoNum("A4", "0.572916666666667", 2), "13:45", 0.572916666666667},
         {"A5", LoNum("A5", "1.5", 3), "36:00", 1.5},
-        {"A6", LoNum("A6", "44911.5", 4), "2026-12-17 12:00", 46373.5},
-        {"A7", LoNum("A7", "44911", 5), "Dec", 46373},
+        {"A6", LoNum("A6", "44911.5", 4), "2026-12-17 12:00", 44911.5},
+        {"A7", LoNum("A7", "44911", 5), "Dec", 44911},
         {"A8", LoNum("A8", "44911", 6), "44911.00", 44911},
         {"A9", LoNum("A9", "44911"), "44911", 44911},
-        {"A10", LoFormula("A10", "A1+30", 1), "2027-01-16", 46403},
+        {"A10", LoFormula("A10", "A1+30", 1), "2027-01-16", 44941},
         // A function the worksheet does not compute shows the date the file held.
-        {"A11", "<c r=\"A11\" s=\"1\" t=\"n\"><f aca=\"false\">IFS(1,A1+1)</f><v>44912</v></c>", "2026-12-18", 46374},
+        {"A11", "<c r=\"A11\" s=\"1\" t=\"n\"><f aca=\"false\">IFS(1,A1+1)</f><v>44912</v></c>", "2026-12-18", 44912},
+        // The figures LibreOffice gives on this file: a date times 1 in the general format, the
+        // day of a serial, the larger of a date and a number, a date's text, a date typed as text.
+        {"A12", LoFormula("A12", "A1*1"), "44911", 44911},
+        {"A13", LoFormula("A13", "DAY(45000)"), "16", 16},
+        {"A14", LoFormula("A14", "MAX(A1,A9+1)"), "44912", 44912},
+        {"A15", LoFormula("A15", "DATE(2026,12,17)"), "44911", 44911},
+        {"A16", LoFormula("A16", "WEEKDAY(A1)"), "5", 5},
+        {"A17", LoFormula("A17", "EDATE(A1,1)"), "44942", 44942},
+        {"A18", LoFormula("A18", "DATEVALUE(\"2026-12-17\")"), "44911", 44911},
+        {"A19", LoFormula("A19", "YEAR(\"2026-12-17\")"), "2026", 2026},
+        {"A20", LoFormula("A20", "WORKDAY(A1,1)"), "44912", 44912},
+        {"A21", LoFormula("A21", "DAYS(A10,A1)"), "30", 30},
     };
     std::string body;
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -151,12 +166,23 @@ TEST_F(KeptTest, DatesCountedFrom1904AreTheDaysTheFileHolds)
     package::WritePackage(At("dates.xlsx"), LoBook({{"Sheet1", "", body}}, " date1904=\"true\""));
     std::vector<Worksheet> sheets = ReadKept(At("dates.xlsx"));
     ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_TRUE(sheets[0].Dates1904);
+    // TEXT shows the day in the workbook's count; a date typed into a cell is counted so.
+    sheets[0].SetEntry(30, 1, "=TEXT(A1,\"yyyy-mm-dd\")");
+    EXPECT_EQ(sheets[0].Text(30, 1), "2026-12-17");
+    sheets[0].SetEntry(31, 1, "2026-12-17");
+    EXPECT_EQ(sheets[0].ValueAt(31, 1).number, 44911);
+    EXPECT_EQ(sheets[0].Text(31, 1), "2026-12-17");
+    sheets[0].SetEntry(31, 2, "=A31-A1");
+    EXPECT_EQ(sheets[0].Text(31, 2), "0");
+    EXPECT_EQ(sheets[0].Entry(1, 1), sheets[0].Entry(31, 1));
     const fs::path saved = At("saved.xlsx");
     ASSERT_TRUE(SaveXlsxBook({&sheets[0]}, saved));
-    // Written counted from 1900: no 1904 setting, each date's number from 1900.
-    EXPECT_EQ(package::PartText(saved, "xl/workbook.xml").find("date1904"), std::string::npos);
+    // Written counting from 1904, each number as the file held it.
+    EXPECT_NE(package::PartText(saved, "xl/workbook.xml").find("date1904=\"1\""), std::string::npos);
     std::vector<Worksheet> back = ReadKept(saved);
     ASSERT_EQ(back.size(), 1u);
+    EXPECT_TRUE(back[0].Dates1904);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ref);
         for (const Worksheet* ws : {&sheets[0], &back[0]}) {
@@ -165,14 +191,76 @@ TEST_F(KeptTest, DatesCountedFrom1904AreTheDaysTheFileHolds)
             EXPECT_NEAR(ws->ValueAt(at->first, at->second).number, c.value, 1e-9);
         }
     }
-    // A workbook counting from 1900 (no setting, or the setting off) keeps its numbers.
+    // Saved as CSV, each date is written as the day it shows.
+    ASSERT_TRUE(SaveCsv(sheets[0], At("dates.csv")));
+    std::ifstream in(At("dates.csv"), std::ios::binary);
+    const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(csv.substr(0, csv.find('\r')), "2026-12-17");
+    for (const char* line : {"\r\n2026-12-17 12:00:00\r\n", "\r\n1899-12-30 13:45:00", "\r\n36:00:00\r\n", "\r\n44911\r\n"})
+        EXPECT_NE(csv.find(line), std::string::npos) << line << " in " << csv;
+    // A workbook counting from 1900 (no setting, or the setting off) counts so, and is saved so.
     for (const char* pr : {"", " date1904=\"false\""}) {
         package::WritePackage(At("dates1900.xlsx"), LoBook({{"Sheet1", "", LoRow(1, LoNum("A1", "46373", 1))}}, pr));
-        EXPECT_EQ(KeptShown(ReadKept(At("dates1900.xlsx"))[0], "A1"), "2026-12-17") << pr;
+        std::vector<Worksheet> b1900 = ReadKept(At("dates1900.xlsx"));
+        EXPECT_FALSE(b1900[0].Dates1904);
+        EXPECT_EQ(KeptShown(b1900[0], "A1"), "2026-12-17") << pr;
+        ASSERT_TRUE(SaveXlsxBook({&b1900[0]}, saved));
+        EXPECT_EQ(package::PartText(saved, "xl/workbook.xml").find("date1904"), std::string::npos);
     }
 }
 
 // ---------------------------------------------------------------------------------------------
+
+// One-cell array formulas of LibreOffice over expressions of ranges (AND, OR, COUNTA, ROWS,
+// INDEX): the file holds what LibreOffice computes, which differs from what the first place alone
+// gives; opened, each shows that value, and saved, the file holds it again.
+TEST_F(KeptTest, OneCellArrayFormulasShowAndSaveWhatLibreOfficeComputes)
+{
+    auto array = [](const char* ref, const char* f, const char* type, const char* v) {
+        return std::string("<c r=\"") + ref + "\" s=\"0\" t=\"" + type + "\"><f t=\"array\" ref=\"" + ref + "\" aca=\"false\">" + f +
+               "</f><v>" + v + "</v></c>";
+    };
+    const struct {
+        const char* ref;
+        std::string cell;
+        const char* shown;
+    } cases[] = {
+        {"C1", array("C1", "AND(A1:A8&gt;0)", "b", "0"), "FALSE"},
+        {"C2", array("C2", "OR(B1:B8=&quot;push&quot;)", "b", "1"), "TRUE"},
+        {"C3", array("C3", "COUNTA(IF(A1:A8&gt;3,A1:A8,&quot;&quot;))", "n", "8"), "8"},
+        {"C4", array("C4", "ROWS(A1:A8*2)", "n", "8"), "8"},
+        {"C5", array("C5", "INDEX(A1:A8*2,3)", "n", "6"), "6"},
+    };
+    const double a[] = {5, -1, 3, 4, 5, 6, 7, 8};
+    const char* b[] = {"win", "push", "loss", "push", "win", "win", "loss", "win"};
+    std::string body;
+    for (int r = 1; r <= 8; ++r) {
+        std::string row = LoNum(("A" + std::to_string(r)).c_str(), std::to_string(static_cast<int>(a[r - 1])).c_str()) +
+                          "<c r=\"B" + std::to_string(r) + "\" t=\"inlineStr\"><is><t>" + b[r - 1] + "</t></is></c>";
+        if (r <= static_cast<int>(std::size(cases)))
+            row += cases[r - 1].cell;
+        body += LoRow(r, row);
+    }
+    package::WritePackage(At("arrays.xlsx"), LoBook({{"Sheet1", "", body}}));
+    std::vector<Worksheet> sheets = ReadKept(At("arrays.xlsx"));
+    ASSERT_EQ(sheets.size(), 1u);
+    const fs::path saved = At("arrays saved.xlsx");
+    ASSERT_TRUE(SaveXlsxBook({&sheets[0]}, saved));
+    std::vector<Worksheet> back = ReadKept(saved);
+    ASSERT_EQ(back.size(), 1u);
+    const std::string sheetXml = package::PartText(saved, "xl/worksheets/sheet1.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ref);
+        EXPECT_EQ(KeptShown(sheets[0], c.ref), c.shown);
+        // Saved with that value.
+        const size_t from = sheetXml.find(std::string("<c r=\"") + c.ref + "\"");
+        ASSERT_NE(from, std::string::npos);
+        const std::string cell = sheetXml.substr(from, sheetXml.find("</c>", from) - from);
+        const std::string v = std::string(c.shown) == "TRUE" ? "1" : std::string(c.shown) == "FALSE" ? "0" : c.shown;
+        EXPECT_NE(cell.find("<v>" + v + "</v>"), std::string::npos) << cell;
+        EXPECT_EQ(KeptShown(back[0], c.ref), c.shown);
+    }
+}
 
 // Names as LibreOffice writes them: R = Sheet1!$A1 counts its row from the cell using it (E2
 // gives A2); a name of a formula whose references have no "$" likewise; a whole column is read
@@ -615,14 +703,14 @@ TEST_F(KeptTest, AWorkbookLibreOfficeWroteKeepsWhatItCanAndNamesTheRest)
                              "<definedName name=\"Data\">Data!$A:$A</definedName>",
                              "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"0\" hidden=\"1\">Sheet1!$A$1:$A$3</definedName>"})
         EXPECT_NE(part.find(kept), std::string::npos) << kept << "\n" << part;
-    EXPECT_EQ(part.find("date1904"), std::string::npos);
-    // The date counted from 1900, the formula with the value it gives.
+    EXPECT_NE(part.find("<workbookPr date1904=\"1\""), std::string::npos) << part;
+    // The date as the file counts it, the formula with the value it gives.
     const std::string sheet1 = package::PartText(saved, "xl/worksheets/sheet1.xml");
     auto cellXml = [&](const char* ref) {
         const size_t at = sheet1.find(std::string("<c r=\"") + ref + "\"");
         return at == std::string::npos ? std::string() : sheet1.substr(at, sheet1.find("</c>", at) - at);
     };
-    EXPECT_NE(cellXml("B1").find("<v>46373</v>"), std::string::npos) << cellXml("B1");
+    EXPECT_NE(cellXml("B1").find("<v>44911</v>"), std::string::npos) << cellXml("B1");
     EXPECT_NE(cellXml("E2").find("<f>R</f><v>2</v>"), std::string::npos) << cellXml("E2");
     EXPECT_NE(sheet1.find("<autoFilter ref=\"A1:A3\""), std::string::npos) << sheet1;
     std::vector<Worksheet> back = ReadKept(saved);

@@ -299,11 +299,12 @@ TEST_F(CsvWindow, FilesOtherProgramsWroteOpenWithTheirFigures)
         {"lo-windows1252.csv", ',', L::Windows1252, shown},
         {"lo-utf16-tabs.csv", '\t', L::Utf16Le, shown},
         {"lo-semicolons-as-shown.csv", ';', L::Utf8, shown},
-        // Gnumeric writes its figures in full and its dates with slashes, which are no ISO dates.
+        // Gnumeric writes its figures in full, its dates year first with slashes and its times
+        // with their seconds: dates and times.
         {"gnumeric.csv", ',', L::Utf8,
          {{"third", N, 0.3333333333333333}, {"seventeen", N, 12345678901234570}, {"negative", N, -1234.5678},
-          {"huge", N, 9.87654321e300}, {"percent", N, 0.125}, {"small percent", N, -0.0046}, {"date", T, 0, "2024/03/15"},
-          {"date time", T, 0, "2024/03/15 18:00:00"}, {"time", T, 0, "12:00:01"}, {"grouped", N, 1234}}},
+          {"huge", N, 9.87654321e300}, {"percent", N, 0.125}, {"small percent", N, -0.0046}, {"date", D, 45366},
+          {"date time", D, 45366.75}, {"time", D, (12 * 3600 + 1) / 86400.0}, {"grouped", N, 1234}}},
     };
     MainFrame& f = Frame();
     for (const auto& file : files) {

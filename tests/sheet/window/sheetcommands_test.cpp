@@ -172,6 +172,15 @@ TEST_F(SheetCommands, EachCommandActsOnTheActiveSheet)
              EXPECT_EQ(c.sheet().Name, "Sheet2");
              EXPECT_EQ(c.ActiveIndex(), 0); // the new sheet goes before the one on view
          }},
+        {"Insert Worksheet into a workbook counting its days from 1904", "mnuInsertWorksheet",
+         [](MainFrame&, frmMDIChild& c) { c.sheet().Dates1904 = true; },
+         nullptr,
+         [](MainFrame&, frmMDIChild& c) {
+             ASSERT_EQ(c.PageCount(), 2);
+             EXPECT_TRUE(c.sheet().Dates1904);
+             c.sheet().SetEntry(1, 1, "2026-12-17");
+             EXPECT_EQ(c.sheet().ValueAt(1, 1).number, 44911);
+         }},
         {"Delete Sheet", "mnuEditDeleteSheet",
          [](MainFrame& f, frmMDIChild& c) {
              c.InsertSheet(1).ws.SetEntry(1, 1, "second");
