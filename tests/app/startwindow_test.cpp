@@ -32,6 +32,7 @@
 #include "app/wiring.h"
 #include "configlib/frmbatch.h"
 #include "damagefile.h"
+#include "inputs/shuffle/steps.h"
 #include "vantor/window/frmvantor.h"
 #include "base/recordfile.h"
 #include "configlib/configlibrary.h"
@@ -971,6 +972,75 @@ TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
     ExpectStartSim();
 }
 
+// A user shuffle whose riffle drops are percentages past 100 or below 0, as the step list stores
+// them typed and as the build before wrote them (150, 40, 10, 0 changes the drops under Sloppy
+// precision), is listed by its name, opens in Shuffle Fine-Tuning with the grid showing what it
+// holds, and is played by a Real Shuffle run.
+TEST_F(StartWindowTest, RiffleDropsPastOneHundredAreListedOpenedAndPlayed)
+{
+    WireEntries();
+    Start();
+    NewFromSample("Hand Shuffled");
+    CountRunWindows();
+    ShuffleRecord drops;
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH6.dat", drops).ok());
+    std::vector<int> riffles;
+    for (int s = ShuffleRecord::kFirstStep; s <= ShuffleRecord::kLastStep; ++s)
+        if (const char k = drops.StepKind(s); k == 'R' || k == '&' || k == 'L')
+            riffles.push_back(s);
+    ASSERT_FALSE(riffles.empty());
+    const int riffle = riffles.front();
+    drops.setName("Past a Hundred");
+    const int16_t percent[] = {150, 40, 10, 0};
+    for (int d = 1; d <= 4; ++d)
+        drops.setRifflePercent(riffle, d, percent[d - 1]);
+    for (size_t i = 1; i < riffles.size(); ++i) // the later riffles with a negative share
+        for (int d = 1; d <= 4; ++d)
+            drops.setRifflePercent(riffles[i], d, int16_t(d == 2 ? -20 : 60));
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), drops).ok());
+    State().UserSettings.setShuffleNo(2001);
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    form->model().setChecked("optP", 1, true); // Sloppy
+    State().SimParam.setShufflePrecision(1);
+    Click("mnuFile", "save");
+
+    QStringList listed;
+    QTimer::singleShot(0, [&listed] {
+        QWidget* library = QApplication::activeModalWidget();
+        ASSERT_NE(library, nullptr);
+        for (QTreeWidgetItem* item : library->findChild<QTreeWidget*>(QStringLiteral("SST"))
+                                         ->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            listed << item->text(0);
+        library->close();
+    });
+    dialogs.messages.clear();
+    form->model().raise("SSCommand4", -1);
+    QApplication::processEvents();
+    frmstrip* strip = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* list = qobject_cast<frmstrip*>(top); list && list->isVisible())
+            strip = list;
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Past a Hundred"))) << listed.join(", ").toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("USH2001.dat (damaged)")));
+    int shown = 0;
+    for (int s = 1; s <= ShuffleRecord::kSlots; ++s)
+        shown += !ShuffleStepText(drops, s).empty();
+    EXPECT_EQ(strip->List1->count(), shown);
+    strip->List1->setCurrentRow(riffle - 1);
+    ASSERT_TRUE(strip->GRF->isVisible());
+    for (int d = 1; d <= 4; ++d)
+        EXPECT_EQ(strip->GRF->item(2, d)->text(), QString::number(percent[d - 1])) << d;
+    strip->close();
+    QApplication::processEvents();
+    EXPECT_EQ(State().UserSettings.ShuffleNo(), 2001);
+
+    ExpectStartSim();
+}
+
 // Shuffle Fine-Tuning, opened from the set-up window: a number typed outside a step's range, in a
 // spinner or in the riffle grid, is refused in words, and neither the step nor its file changes; a
 // number inside is stored at once.
@@ -1043,25 +1113,29 @@ TEST_F(StartWindowTest, FineTuningRefusesATypedAmountOutsideItsRange)
         }
     }
 
-    // A riffle percentage of the grid, a share of drops of one size, is stored as typed, rounded,
-    // from 0 to 100 %; one outside is refused naming the field and its range, and the cell shows
-    // the stored one again.
+    // A riffle percentage of the grid is stored as typed, rounded: any whole number its field
+    // holds, the four not required to add to 100. One past the field is refused naming the field
+    // and its range, and the cell shows the stored one again.
     const int restack = rowOf("RIFFLE & RESTACK");
     strip->List1->setCurrentRow(restack);
-    for (const auto& [typed, kept] : {std::pair{"0", 0}, {"100", 100}, {"12.5", 12}, {"37.6", 38}}) {
+    for (const auto& [column, typed, kept] :
+         {std::tuple{1, "0", 0}, {1, "100", 100}, {1, "12.5", 12}, {1, "37.6", 38}, {1, "150", 150}, {2, "100.6", 101},
+          {3, "30000", 30000}, {4, "-1", -1}, {4, "-32768", -32768}, {1, "32767.4", 32767}}) {
         SCOPED_TRACE(typed);
         dialogs.messages.clear();
-        strip->GRF->item(2, 1)->setText(QString::fromUtf8(typed));
+        strip->GRF->item(2, column)->setText(QString::fromUtf8(typed));
         EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back();
         ShuffleRecord now;
         ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), now).ok());
-        EXPECT_EQ(now.RifflePercent(restack + 1, 1), kept);
+        EXPECT_EQ(now.RifflePercent(restack + 1, column), kept);
     }
     for (const auto& [column, typed, says] :
-         {std::tuple{1, "30000", "The \"Cards Dropped\" percent of 1 card takes whole numbers from 0 to 100; 30000 was not "
-                                 "taken."},
-          {2, "100.6", "The \"Cards Dropped\" percent of 2 cards takes whole numbers from 0 to 100; 101 was not taken."},
-          {4, "-1", "The \"Cards Dropped\" percent of 4 cards takes whole numbers from 0 to 100; -1 was not taken."}}) {
+         {std::tuple{1, "40000", "The \"Cards Dropped\" percent of 1 card takes whole numbers from -32768 to 32767; 40000 "
+                                 "was not taken."},
+          {2, "32767.6", "The \"Cards Dropped\" percent of 2 cards takes whole numbers from -32768 to 32767; 32768 was "
+                         "not taken."},
+          {4, "-32769", "The \"Cards Dropped\" percent of 4 cards takes whole numbers from -32768 to 32767; -32769 was "
+                        "not taken."}}) {
         SCOPED_TRACE(typed);
         const std::string before = stored();
         ShuffleRecord kept;

@@ -858,6 +858,35 @@ TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
              l.env.S.setPlayStrat(0, 20001);
          },
          "", ""},
+        // No strategy has the number 20000, even where a file of that name lies in the folder; a
+        // multi-depth strategy is no component either.
+        {"a component numbered 20000", {},
+         [](Launch& l) {
+             WriteDepthStrategy(l.env.dir, true);
+             StrategyRecord md;
+             ASSERT_TRUE(ReadRecord(StrategyPath(l.env.dir, 20001), 1, md).ok());
+             md.setDepthStrategies(1, 20000);
+             ASSERT_TRUE(WriteRecord(StrategyPath(l.env.dir, 20001), 1, md).ok());
+             std::filesystem::copy_file(StrategyPath(l.env.dir, 5), l.env.dir / "RUZ20000.dat");
+             l.env.S.setPlayStrat(0, 20001);
+             l.env.S.setPlayStratName(0, "Depth Play");
+         },
+         "The playing strategy of Seat #1, \"Depth Play\", cannot be used: The strategy file RUZ20001.dat is damaged: "
+         "the multi-depth components' strategy number, component 2 is 20000; it must be an included or user strategy",
+         seat},
+        {"a multi-depth component", {},
+         [](Launch& l) {
+             WriteDepthStrategy(l.env.dir, true);
+             StrategyRecord md;
+             ASSERT_TRUE(ReadRecord(StrategyPath(l.env.dir, 20001), 1, md).ok());
+             md.setDepthStrategies(1, 20001);
+             ASSERT_TRUE(WriteRecord(StrategyPath(l.env.dir, 20001), 1, md).ok());
+             l.env.S.setPlayStrat(0, 20001);
+             l.env.S.setPlayStratName(0, "Depth Play");
+         },
+         "The playing strategy of Seat #1, \"Depth Play\", cannot be used: The strategy file RUZ20001.dat is damaged: "
+         "the multi-depth components' strategy number, component 2 is 20001; it must be an included or user strategy",
+         seat},
         {"heat level 1 while it is on", {},
          [](Launch& l) {
              SingleStrategies(l);
