@@ -916,6 +916,26 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
     ExpectStartSim();
 }
 
+// "Create/Open Shuffle" of the set-up window, as the user clicks it: the texts the library lists (it
+// is closed at once) go to `listed`; the Shuffle Fine-Tuning window that opens after it, or none.
+frmstrip* LibraryThenStepList(setup::SetupForm* form, QStringList& listed)
+{
+    QTimer::singleShot(0, [&listed] {
+        QWidget* library = QApplication::activeModalWidget();
+        ASSERT_NE(library, nullptr);
+        for (QTreeWidgetItem* item : library->findChild<QTreeWidget*>(QStringLiteral("SST"))
+                                         ->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            listed << item->text(0);
+        library->close();
+    });
+    form->model().raise("SSCommand4", -1);
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* list = qobject_cast<frmstrip*>(top); list && list->isVisible())
+            return list;
+    return nullptr;
+}
+
 // A library shuffle whose PLUG step goes 30000 % deep: the library lists it by its file name marked
 // damaged, and every Real Shuffle start refuses it by that name before any window opens. At 100 %,
 // the whole pile, it plays.
@@ -939,23 +959,12 @@ TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
     Click("mnuFile", "save");
 
     QStringList listed;
-    QTimer::singleShot(0, [&listed] {
-        QWidget* library = QApplication::activeModalWidget();
-        ASSERT_NE(library, nullptr);
-        for (QTreeWidgetItem* item : library->findChild<QTreeWidget*>(QStringLiteral("SST"))
-                                         ->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
-            listed << item->text(0);
-        library->close();
-    });
     dialogs.messages.clear();
-    form->model().raise("SSCommand4", -1);
-    QApplication::processEvents();
     // The fine-tuning window that opens after the library says the same and lists no step.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* list = qobject_cast<frmstrip*>(top); list && list->isVisible()) {
-            EXPECT_EQ(list->List1->count(), 0);
-            list->close();
-        }
+    if (frmstrip* list = LibraryThenStepList(form, listed)) {
+        EXPECT_EQ(list->List1->count(), 0);
+        list->close();
+    }
     QApplication::processEvents();
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.messages.back().starts_with("The shuffle file USH2001.dat is damaged: ")) << dialogs.messages.back();
@@ -1007,21 +1016,8 @@ TEST_F(StartWindowTest, RiffleDropsPastOneHundredAreListedOpenedAndPlayed)
     Click("mnuFile", "save");
 
     QStringList listed;
-    QTimer::singleShot(0, [&listed] {
-        QWidget* library = QApplication::activeModalWidget();
-        ASSERT_NE(library, nullptr);
-        for (QTreeWidgetItem* item : library->findChild<QTreeWidget*>(QStringLiteral("SST"))
-                                         ->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
-            listed << item->text(0);
-        library->close();
-    });
     dialogs.messages.clear();
-    form->model().raise("SSCommand4", -1);
-    QApplication::processEvents();
-    frmstrip* strip = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* list = qobject_cast<frmstrip*>(top); list && list->isVisible())
-            strip = list;
+    frmstrip* strip = LibraryThenStepList(form, listed);
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back();
     EXPECT_TRUE(listed.contains(QStringLiteral("Past a Hundred"))) << listed.join(", ").toStdString();

@@ -334,6 +334,23 @@ std::vector<int> FirstHalfRuns(const std::vector<int>& pile, int half)
     return runs;
 }
 
+// Run lengths of a riffled pile of two halves (labels 1..half and the rest), one half's cards
+// after the other's in turn; the last run is left out, cut short by the cards left.
+std::vector<int> AlternatingRuns(const std::vector<int>& pile, int half)
+{
+    std::vector<int> runs;
+    int run = 1;
+    for (size_t j = 1; j < pile.size(); ++j) {
+        if ((pile[j] <= half) == (pile[j - 1] <= half)) {
+            ++run;
+        } else {
+            runs.push_back(run);
+            run = 1;
+        }
+    }
+    return runs;
+}
+
 TEST_F(InterpreterTest, RiffleDropsFollowTheDefaultTable)
 {
     settings.precision = PrecisionAsDefined;
@@ -349,17 +366,7 @@ TEST_F(InterpreterTest, RiffleDropsFollowTheDefaultTable)
         PutStep(sh, 2, {'R', 3, 4});
         ASSERT_EQ(RunShuffle(sh, settings, *piles, ShuffleRandom::Of(draw)), ShuffleResult::Done);
         // Runs of one half alternate with runs of the other; the drops at the end are cut short.
-        std::vector<int> pile = Pile(4);
-        int run = 1;
-        std::vector<int> runs;
-        for (size_t j = 1; j < pile.size(); ++j) {
-            if ((pile[j] <= 208) == (pile[j - 1] <= 208)) {
-                ++run;
-            } else {
-                runs.push_back(run);
-                run = 1;
-            }
-        }
+        const std::vector<int> runs = AlternatingRuns(Pile(4), 208);
         for (size_t i = 0; i + 4 < runs.size(); ++i) {
             ASSERT_LE(runs[i], 3);
             ++count[runs[i]];
@@ -401,16 +408,7 @@ TEST_F(InterpreterTest, RiffleDropsOfAnyWholeNumberAreTakenAsStored)
             std::sort(sorted.begin(), sorted.end());
             EXPECT_EQ(sorted, Range(1, 416));
             EXPECT_EQ(piles->size(3), 0);
-            std::vector<int> runs;
-            int run = 1;
-            for (size_t j = 1; j < pile.size(); ++j) {
-                if ((pile[j] <= 208) == (pile[j - 1] <= 208)) {
-                    ++run;
-                } else {
-                    runs.push_back(run);
-                    run = 1;
-                }
-            }
+            const std::vector<int> runs = AlternatingRuns(pile, 208);
             for (size_t i = 0; i + 4 < runs.size(); ++i) {
                 EXPECT_LE(runs[i], 4);
                 count[size_t(std::min(runs[i], 4))] += 1;
