@@ -227,7 +227,8 @@ FieldTable BuildSimParamFields()
         // Custom true count, per seat.
         Range(kTCDecks, FieldType::F32, 6299, 0, 8, kSeats * kTableRows, SeatRow),
         AnyF32(kTCFactor, 6971, kSeats * kTableRows, SeatRow),
-        Codes("the calculation type of the custom true-count table", FieldType::I16, 7643, {0, 1}, kSeats, seat),
+        // Divide is 1; the engines take every other value as Multiply.
+        AnyI16("the calculation type of the custom true-count table", 7643, kSeats, seat),
         Range("the number of rows of the custom true-count table", FieldType::I16, 7657, 0, kTableRows, kSeats, seat),
         Reserved(7671, 14),
         Switch("\"Custom TC On\"", 7685, kSeats, seat),

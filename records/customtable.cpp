@@ -33,6 +33,9 @@ std::string SeatRow(size_t i)
 
 std::string RowOf(size_t r) { return "row " + std::to_string(r + 1); }
 
+// What a true-count load reads: every seat's Set Decks and factor in the rows it uses, the
+// calculation types (every value but Divide is Multiply) and the row counts. A big-player table's
+// Count 2 column is not read: such a file loads as a Multiply table of its Count 1 values.
 FieldTable BuildTrueCountFields()
 {
     const auto seat = [](size_t s) { return SeatName(s); };
@@ -40,10 +43,9 @@ FieldTable BuildTrueCountFields()
     return {
         Range(kDecks, FieldType::F32, 0, 0, 8, cells, SeatRow),
         AnyF32(kFactor, 672, cells, SeatRow),
-        Codes("the calculation type", FieldType::I16, 1344, {0, 1}, kCustomTableSeats, seat),
+        AnyI16("the calculation type", 1344, kCustomTableSeats, seat),
         Range("the number of rows", FieldType::I16, 1358, 0, kCustomTableRows, kCustomTableSeats, seat),
-        // A big-player entry table's Count 2 column: a true-count table leaves it empty.
-        Codes("Count 2 of a big-player entry table", FieldType::F32, 1372, {0}, kCustomTableRows, RowOf),
+        Reserved(1372, 4 * kCustomTableRows, "the Count 2 column of a big-player entry table"),
         Reserved(1468, 230, "the text never filled"),
     };
 }
@@ -55,36 +57,24 @@ FileField Count(std::string name, size_t offset, size_t stride)
     return Range(std::move(name), FieldType::F32, offset, INT16_MIN - 0.5, INT16_MAX + 0.49, kCustomTableRows, RowOf, stride);
 }
 
+// What a big-player load reads: the first seat's column, its row count and the Count 2 column. The
+// other seats' columns, the calculation types and their row counts are not read, so a true-count
+// file loads as the table of its first seat.
 FieldTable BuildBigPlayerFields()
 {
     const size_t rowBytes = 4 * kCustomTableSeats;
-    FieldTable t = {
+    const size_t others = rowBytes - 4;
+    return {
         Range(kDecks, FieldType::F32, 0, 0, 8, kCustomTableRows, RowOf, rowBytes),
+        Reserved(4, others, "\"Set Decks\" of the other seats' columns", kCustomTableRows, rowBytes),
         Count("Count 1", 672, rowBytes),
-        // The columns of seats 2 to 7 and their calculation types and row counts: a big-player
-        // table has none.
-        Codes("the calculation type of a true-count table", FieldType::I16, 1344, {0}, kCustomTableSeats,
-              [](size_t s) { return SeatName(s); }),
+        Reserved(676, others, "the factors of the other seats' columns", kCustomTableRows, rowBytes),
+        Reserved(1344, 2 * kCustomTableSeats, "the calculation types of a true-count table"),
         Range("the number of rows", FieldType::I16, 1358, 0, kCustomTableRows),
-        Codes("the number of rows of a true-count table", FieldType::I16, 1360, {0}, kCustomTableSeats - 1,
-              [](size_t s) { return SeatName(s + 1); }),
+        Reserved(1360, 2 * (kCustomTableSeats - 1), "the row counts of the other seats' columns"),
         Count("Count 2", 1372, 4),
         Reserved(1468, 230, "the text never filled"),
     };
-    for (size_t s = 1; s < static_cast<size_t>(kCustomTableSeats); ++s) {
-        t.push_back(Codes("\"Set Decks\" of a true-count table, " + SeatName(s), FieldType::F32, 4 * s, {0},
-                          kCustomTableRows, RowOf, rowBytes));
-        t.push_back(Codes("the factor of a true-count table, " + SeatName(s), FieldType::F32, 672 + 4 * s, {0},
-                          kCustomTableRows, RowOf, rowBytes));
-    }
-    return t;
-}
-
-std::string KindProblem(const CustomTableRecord& rec, bool bigPlayer)
-{
-    static const std::vector<CountedRows> trueCountRows = {{kDecks, 1358, kCustomTableSeats}, {kFactor, 1358, kCustomTableSeats}};
-    static const std::vector<CountedRows> bigPlayerRows = {{kDecks, 1358, 1}};
-    return CountedTableProblem(CustomTableFields(bigPlayer), bigPlayer ? bigPlayerRows : trueCountRows, rec.raw());
 }
 
 } // namespace
@@ -98,13 +88,9 @@ const FieldTable& CustomTableFields(bool bigPlayer)
 
 std::string CustomTableProblem(const CustomTableRecord& rec, bool bigPlayer)
 {
-    std::string why = KindProblem(rec, bigPlayer);
-    // A sound table of the other kind was chosen: its fields tell the two apart (a big-player
-    // table's Count 2 column; a true-count table's other seats or Divide calculation).
-    if (!why.empty() && KindProblem(rec, !bigPlayer).empty())
-        return bigPlayer ? "it holds custom true-count tables, not a big-player entry table"
-                         : "it holds a big-player entry table, not custom true-count tables";
-    return why;
+    static const std::vector<CountedRows> trueCountRows = {{kDecks, 1358, kCustomTableSeats}, {kFactor, 1358, kCustomTableSeats}};
+    static const std::vector<CountedRows> bigPlayerRows = {{kDecks, 1358, 1}};
+    return CountedTableProblem(CustomTableFields(bigPlayer), bigPlayer ? bigPlayerRows : trueCountRows, rec.raw());
 }
 
 Status ReadCustomTable(const std::filesystem::path& file, CustomTableRecord& rec)

@@ -37,31 +37,34 @@ Status ReadCustomTable(const std::filesystem::path& file, CustomTableRecord& rec
 // Writes record 1, creating the file when it is missing; bytes past the record are kept.
 Status WriteCustomTable(const std::filesystem::path& file, const CustomTableRecord& rec);
 
-// The fields of a custom table file of either kind: a big-player entry table (*.cbp) or custom
-// true-count tables (*.ctc, ctc.def), each with the values the windows write in it.
+// The fields of a custom table file as a load of the kind reads them: a big-player entry table
+// (*.cbp) or custom true-count tables (*.ctc, ctc.def). The kinds are told apart by the window that
+// loads them, never by their fields: a true-count load reads a big-player file's first column as
+// a Multiply table (its Count 2 column is not read), a big-player load reads a true-count file's
+// first seat as Set Decks and Count 1.
 const FieldTable& CustomTableFields(bool bigPlayer);
-// Why `rec` cannot be read as a table of the kind ("" when it can): a record of the other kind
-// where its fields tell them apart (a big-player table's Count 2 column; a true-count table's
-// other seats or Divide calculation), else the first field outside its range, the rows past a
-// table's row count left unread. A true-count table of the first seat with the Multiply
-// calculation and factors within the counts' range, and a big-player table whose Count 2 column is
-// all 0, hold the same fields: such a record is read as the kind its file is loaded as.
+// Why `rec` cannot be read as a table of the kind ("" when it can): the first field it reads that
+// the configuration cannot hold (a number that is not one, a count past what a count holds, a Set
+// Decks outside 0 to 8, a row count outside 0 to 24), the rows past a table's row count left
+// unread. Nothing else is checked: a loaded table is taken as stored, and the windows check it
+// when they store it again.
 std::string CustomTableProblem(const CustomTableRecord& rec, bool bigPlayer);
 
 // The big-player entry table of the configuration (BPDecks, BPCount1, BPCount2, BPRows) into an
 // all-zero record, all 24 rows as they stand.
 CustomTableRecord BigPlayerTable(const SimParamRecord& param);
-// The other way: counts rounded half to even. A record that is no big-player table
-// (CustomTableProblem) or holds no rows is refused with a message naming `file` when it is given,
-// and `param` is left as it was.
+// The other way, from the first seat's column: counts rounded half to even. A record that cannot
+// be read (CustomTableProblem) or holds no rows there is refused with a message naming `file` when
+// it is given, and `param` is left as it was.
 Status LoadBigPlayerTable(const CustomTableRecord& rec, SimParamRecord& param, std::string_view file = {});
 
 // Seat `seat`'s custom true-count table of the configuration into an all-zero record.
 CustomTableRecord TrueCountTable(const SimParamRecord& param, int seat);
 // The other way, into seat `seat` only. A file holds the column of the seat it was saved from:
 // when the seat's own column is empty and the file has exactly one table, that table is taken.
-// A record that holds no true-count tables (CustomTableProblem), or none for the seat, is refused
-// with a message (naming `file` when it is given) and `param` is left as it was.
+// The calculation type is copied as stored (every value but 1, Divide, is Multiply). A record that
+// cannot be read (CustomTableProblem), or holds no table for the seat, is refused with a message
+// (naming `file` when it is given) and `param` is left as it was.
 Status LoadTrueCountTable(const CustomTableRecord& rec, int seat, SimParamRecord& param,
                           std::string_view file = {});
 

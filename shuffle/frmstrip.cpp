@@ -488,15 +488,15 @@ void frmstrip::GRF_AfterEdit(int d)
     const std::string text = GRF->item(2, d)->text().toStdString();
     if (IsNumeric(text)) {
         const double v = RoundHalfEven(Val(text));
-        // A share of a riffle's drops lies between 0 and 100 %, as a shuffle file may hold it;
-        // past that the cell shows the stored one again.
-        if (!(v >= 0 && v <= shufflelimits::kMaxDropPercent)) {
+        // Stored as typed, rounded: the four need not add to 100, and any whole number the field
+        // holds is taken. Past that the cell shows the stored one again.
+        if (!(v >= shufflelimits::kMinDropPercent && v <= shufflelimits::kMaxDropPercent)) {
             filling_ = true;
             GRF->item(2, d)->setText(QString::number(panel_.riffle[d - 1]));
             filling_ = false;
             ShowMessage(SpinRangeText("The \"Cards Dropped\" percent of " + std::to_string(d) +
                                           (d == 1 ? " card" : " cards"),
-                                      0, shufflelimits::kMaxDropPercent,
+                                      shufflelimits::kMinDropPercent, shufflelimits::kMaxDropPercent,
                                       static_cast<long long>(std::clamp(v, -1e15, 1e15))),
                         this);
             return;

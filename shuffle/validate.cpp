@@ -247,7 +247,7 @@ std::array<Cell, kStepFields> AmountCells(const ShuffleRecord& sh, int s, char k
     const int byCards = sh.ByCards(s);
     auto riffles = [&] {
         for (int d = 0; d < 4; ++d)
-            c[size_t(kRiffle1 + d)] = Range(kDropLabels[d], 0, lim::kMaxDropPercent);
+            c[size_t(kRiffle1 + d)] = Range(kDropLabels[d], lim::kMinDropPercent, lim::kMaxDropPercent);
     };
     switch (kind) {
     case 'Z':

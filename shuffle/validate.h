@@ -29,8 +29,9 @@ inline constexpr int kLastShufflePile = 149;
 // defaults, 0 to 26, into its steps, and measures a grab of part of a stack as its rounded share,
 // 0 % for a card of a large stack, 99 % for all but a few; the plug dialog takes up to 32000 cards,
 // and a plug that grabs none of its pile is a grab of 0 cards), and the step list editor then shows
-// the stored value beyond its own bound. A share of a pile lies between 0 and 100 %, and so does
-// a riffle's share of drops of each size ("Cards Dropped", typed in the riffle grids).
+// the stored value beyond its own bound. A share of a pile lies between 0 and 100 %. A riffle's
+// "Cards Dropped" percentages are kept as typed, whatever whole numbers they are: they need not
+// add to 100, and under Sloppy precision values above 100 still change the drops.
 namespace shufflelimits {
 inline constexpr int kMaxDecks = 8;                  // START "Number of Decks", from 1
 inline constexpr int kMaxPenetration = 100;          // START: the interpreter deals at most the shoe
@@ -52,7 +53,8 @@ inline constexpr int kMaxPairs = 16;                 // RIFFLE & RESTACK and STE
 inline constexpr int kEditorMinPairs = 2;            // the same in the step list editor
 inline constexpr int kEditorMaxPairsSpread = 13;     // "Plus or Minus Grabs" in the editor
 inline constexpr int kEditorMaxSplitSpread = 20;     // "Plus or Minus Split" in the editor
-inline constexpr int kMaxDropPercent = 100;          // a riffle's "Cards Dropped" percent of each size, from 0
+inline constexpr int kMinDropPercent = -32768;      // a riffle's "Cards Dropped" percent of each size: any
+inline constexpr int kMaxDropPercent = 32767;       // whole number its field holds
 } // namespace shufflelimits
 
 // The highest pile a RIFFLE & RESTACK (or, with `stepladder`, a STEPLADDER) step of `pairs` pairs

@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -21,6 +23,7 @@
 #include "app/wiring.h"
 #include "ui/messages.h"
 #include "base/recordfile.h"
+#include "base/vbnum.h"
 #include "configlib/configlibrary.h"
 #include "base/text1252.h"
 #include "records/archivelog.h"
@@ -806,10 +809,13 @@ TEST_F(ConfigPointsTest, TheTeamPlayRefusalOpensOverTheProgramWindow)
     EXPECT_NE(shown.topLeft(), QPoint(0, 0));
 }
 
-// Load in the custom tables' windows refuses a calculation type other than Multiply and Divide,
-// and a table of the other kind saved by the program and renamed: a big-player table as .ctc,
-// true-count tables (Divide) as .cbp. The configuration's tables stay as the window found them.
-TEST_F(ConfigPointsTest, CustomTablesOfAnotherKindOrCalculationTypeAreRefusedByLoad)
+// Load in the custom tables' windows takes a table as stored. A table of the other kind saved by
+// the program and renamed loads as the window reads it: a big-player table as .ctc gives its Set
+// Decks and its Count 1 values as Multipliers, true-count tables (Divide) as .cbp give the first
+// seat's Set Decks and its factors, rounded, as Count 1. A calculation type other than Multiply and
+// Divide is kept as stored and shown as Multiply, the way the engines take it. Cancel keeps what
+// Load stored, and the configuration saved with it opens again.
+TEST_F(ConfigPointsTest, CustomTablesOfAnotherKindOrCalculationTypeAreLoaded)
 {
     WireEntries();
     SimParamRecord tables;
@@ -823,34 +829,84 @@ TEST_F(ConfigPointsTest, CustomTablesOfAnotherKindOrCalculationTypeAreRefusedByL
     Start();
     NewConfiguration("Tables");
 
+    struct Shown {
+        bool multiply = false;
+        QString heading;
+        int rows = 0;
+    };
     const struct {
         const char* file;
         bool bigPlayerWindow;
-        const char* said;
+        std::function<void(const SimParamRecord&, const Shown&)> check;
     } cases[] = {
-        {"seven.ctc", false, "The file seven.ctc is damaged: the calculation type, Seat #1 is 7; it must be one of 0 or 1."},
-        {"team.ctc", false, "The file team.ctc is damaged: it holds a big-player entry table, not custom true-count tables."},
-        {"count.cbp", true, "The file count.cbp is damaged: it holds custom true-count tables, not a big-player entry table."},
+        {"team.ctc", false,
+         [&tables](const SimParamRecord& p, const Shown& shown) {
+             EXPECT_EQ(p.CustomTCRows(0), 6);
+             EXPECT_EQ(p.CustomTCMode(0), 0);
+             for (size_t r = 0; r < 6; ++r) {
+                 EXPECT_EQ(p.CustomTCDecks(7 * r), tables.BigPlayerDecks(r)) << r;
+                 EXPECT_EQ(p.CustomTCFactor(7 * r), static_cast<float>(tables.BigPlayerCol3(r))) << r;
+             }
+             EXPECT_TRUE(shown.multiply);
+             EXPECT_EQ(shown.heading, QStringLiteral("Multiplier"));
+             EXPECT_EQ(shown.rows, 6);
+         }},
+        {"count.cbp", true,
+         [&tables](const SimParamRecord& p, const Shown& shown) {
+             EXPECT_EQ(p.BigPlayerRows(), 10);
+             for (size_t r = 0; r < 10; ++r) {
+                 EXPECT_EQ(p.BigPlayerDecks(r), tables.CustomTCDecks(7 * r)) << r;
+                 EXPECT_EQ(p.BigPlayerCol3(r), static_cast<int16_t>(RoundHalfEven(tables.CustomTCFactor(7 * r)))) << r;
+                 EXPECT_EQ(p.BigPlayerCol4(r), 0) << r;
+             }
+             EXPECT_EQ(shown.rows, 10);
+         }},
+        {"seven.ctc", false,
+         [](const SimParamRecord& p, const Shown& shown) {
+             EXPECT_EQ(p.CustomTCMode(0), 7);
+             EXPECT_EQ(p.CustomTCRows(0), 10);
+             EXPECT_EQ(p.CustomTCFactor(0), 12.0f);
+             EXPECT_TRUE(shown.multiply);
+             EXPECT_EQ(shown.heading, QStringLiteral("Multiplier"));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         dialogs.messages.clear();
         dialogs.openPath = QString::fromStdString((dir / c.file).string());
-        SimParamRecord shown;
+        Shown shown;
         int strays = 0;
         auto load = [&shown](QDialog& w) {
-            shown = State().SimParam;
             w.findChild<QPushButton*>(QStringLiteral("SSLoad"))->click();
+            if (auto* multiply = w.findChild<QRadioButton*>(QStringLiteral("opttde(0)")))
+                shown.multiply = multiply->isChecked();
+            auto* grid = w.findChild<QTableWidget*>(QStringLiteral("G10"));
+            if (grid && grid->item(0, 3))
+                shown.heading = grid->item(0, 3)->text();
+            shown.rows = grid ? grid->rowCount() - 1 : 0;
             w.findChild<QPushButton*>(QStringLiteral("ssCancel"))->click();
         };
         if (c.bigPlayerWindow)
             InWindowOf<frmCustBP>(Button("SSCommand5"), [&](frmCustBP& w) { load(w); }, strays);
         else
             InWindowOf<frmCustTC>(Button("cmdCustTC"), [&](frmCustTC& w) { load(w); }, strays);
-        EXPECT_TRUE(dialogs.said(c.said)) << ConfigPointsSaid(dialogs);
-        EXPECT_TRUE(State().SimParam == shown);
+        // Nothing but the reminder the count page gives after the window while "Custom TC On" is clear.
+        for (const std::string& m : dialogs.messages)
+            EXPECT_EQ(m, "Set the Custom TC Calc On option on to use your Custom TC Calculation Table.");
+        c.check(State().SimParam, shown);
         EXPECT_EQ(strays, 0);
     }
+
+    // Saved with the seventh calculation type, the configuration opens again and keeps it.
+    dialogs.messages.clear();
+    Click("mnuFile", "save");
+    w->Dispatcher().ConfigOpen = 0;
+    State().SimParam.setCustomTCMode(0, 0);
+    OpenConfiguration("Tables");
+    EXPECT_EQ(ConfigPointsSaid(dialogs).find("damaged"), std::string::npos) << ConfigPointsSaid(dialogs);
+    EXPECT_EQ(State().UserSettings.SimName(), "Tables");
+    EXPECT_EQ(State().SimParam.CustomTCMode(0), 7);
+    EXPECT_EQ(State().SimParam.BigPlayerRows(), 10);
 }
 
 } // namespace setuprows

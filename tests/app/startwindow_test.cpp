@@ -32,6 +32,7 @@
 #include "app/wiring.h"
 #include "configlib/frmbatch.h"
 #include "damagefile.h"
+#include "inputs/shuffle/steps.h"
 #include "vantor/window/frmvantor.h"
 #include "base/recordfile.h"
 #include "configlib/configlibrary.h"
@@ -915,6 +916,26 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
     ExpectStartSim();
 }
 
+// "Create/Open Shuffle" of the set-up window, as the user clicks it: the texts the library lists (it
+// is closed at once) go to `listed`; the Shuffle Fine-Tuning window that opens after it, or none.
+frmstrip* LibraryThenStepList(setup::SetupForm* form, QStringList& listed)
+{
+    QTimer::singleShot(0, [&listed] {
+        QWidget* library = QApplication::activeModalWidget();
+        ASSERT_NE(library, nullptr);
+        for (QTreeWidgetItem* item : library->findChild<QTreeWidget*>(QStringLiteral("SST"))
+                                         ->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            listed << item->text(0);
+        library->close();
+    });
+    form->model().raise("SSCommand4", -1);
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* list = qobject_cast<frmstrip*>(top); list && list->isVisible())
+            return list;
+    return nullptr;
+}
+
 // A library shuffle whose PLUG step goes 30000 % deep: the library lists it by its file name marked
 // damaged, and every Real Shuffle start refuses it by that name before any window opens. At 100 %,
 // the whole pile, it plays.
@@ -938,23 +959,12 @@ TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
     Click("mnuFile", "save");
 
     QStringList listed;
-    QTimer::singleShot(0, [&listed] {
-        QWidget* library = QApplication::activeModalWidget();
-        ASSERT_NE(library, nullptr);
-        for (QTreeWidgetItem* item : library->findChild<QTreeWidget*>(QStringLiteral("SST"))
-                                         ->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
-            listed << item->text(0);
-        library->close();
-    });
     dialogs.messages.clear();
-    form->model().raise("SSCommand4", -1);
-    QApplication::processEvents();
     // The fine-tuning window that opens after the library says the same and lists no step.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* list = qobject_cast<frmstrip*>(top); list && list->isVisible()) {
-            EXPECT_EQ(list->List1->count(), 0);
-            list->close();
-        }
+    if (frmstrip* list = LibraryThenStepList(form, listed)) {
+        EXPECT_EQ(list->List1->count(), 0);
+        list->close();
+    }
     QApplication::processEvents();
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.messages.back().starts_with("The shuffle file USH2001.dat is damaged: ")) << dialogs.messages.back();
@@ -968,6 +978,62 @@ TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
                       "0 to 100. Choose another shuffle in the shuffle library before starting a Real Shuffle run.");
     plugged.setAmount(2, 100);
     ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), plugged).ok());
+    ExpectStartSim();
+}
+
+// A user shuffle whose riffle drops are percentages past 100 or below 0, as the step list stores
+// them typed and as the build before wrote them (150, 40, 10, 0 changes the drops under Sloppy
+// precision), is listed by its name, opens in Shuffle Fine-Tuning with the grid showing what it
+// holds, and is played by a Real Shuffle run.
+TEST_F(StartWindowTest, RiffleDropsPastOneHundredAreListedOpenedAndPlayed)
+{
+    WireEntries();
+    Start();
+    NewFromSample("Hand Shuffled");
+    CountRunWindows();
+    ShuffleRecord drops;
+    ASSERT_TRUE(ReadShuffleFile(dir / "USH6.dat", drops).ok());
+    std::vector<int> riffles;
+    for (int s = ShuffleRecord::kFirstStep; s <= ShuffleRecord::kLastStep; ++s)
+        if (const char k = drops.StepKind(s); k == 'R' || k == '&' || k == 'L')
+            riffles.push_back(s);
+    ASSERT_FALSE(riffles.empty());
+    const int riffle = riffles.front();
+    drops.setName("Past a Hundred");
+    const int16_t percent[] = {150, 40, 10, 0};
+    for (int d = 1; d <= 4; ++d)
+        drops.setRifflePercent(riffle, d, percent[d - 1]);
+    for (size_t i = 1; i < riffles.size(); ++i) // the later riffles with a negative share
+        for (int d = 1; d <= 4; ++d)
+            drops.setRifflePercent(riffles[i], d, int16_t(d == 2 ? -20 : 60));
+    ASSERT_TRUE(WriteShuffleFile(ShufflePath(dir, 2001), drops).ok());
+    State().UserSettings.setShuffleNo(2001);
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->model().setListIndex("cmbSim", -1, 4)); // Real Shuffle
+    form->model().setChecked("optP", 1, true); // Sloppy
+    State().SimParam.setShufflePrecision(1);
+    Click("mnuFile", "save");
+
+    QStringList listed;
+    dialogs.messages.clear();
+    frmstrip* strip = LibraryThenStepList(form, listed);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Past a Hundred"))) << listed.join(", ").toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("USH2001.dat (damaged)")));
+    int shown = 0;
+    for (int s = 1; s <= ShuffleRecord::kSlots; ++s)
+        shown += !ShuffleStepText(drops, s).empty();
+    EXPECT_EQ(strip->List1->count(), shown);
+    strip->List1->setCurrentRow(riffle - 1);
+    ASSERT_TRUE(strip->GRF->isVisible());
+    for (int d = 1; d <= 4; ++d)
+        EXPECT_EQ(strip->GRF->item(2, d)->text(), QString::number(percent[d - 1])) << d;
+    strip->close();
+    QApplication::processEvents();
+    EXPECT_EQ(State().UserSettings.ShuffleNo(), 2001);
+
     ExpectStartSim();
 }
 
@@ -1043,25 +1109,29 @@ TEST_F(StartWindowTest, FineTuningRefusesATypedAmountOutsideItsRange)
         }
     }
 
-    // A riffle percentage of the grid, a share of drops of one size, is stored as typed, rounded,
-    // from 0 to 100 %; one outside is refused naming the field and its range, and the cell shows
-    // the stored one again.
+    // A riffle percentage of the grid is stored as typed, rounded: any whole number its field
+    // holds, the four not required to add to 100. One past the field is refused naming the field
+    // and its range, and the cell shows the stored one again.
     const int restack = rowOf("RIFFLE & RESTACK");
     strip->List1->setCurrentRow(restack);
-    for (const auto& [typed, kept] : {std::pair{"0", 0}, {"100", 100}, {"12.5", 12}, {"37.6", 38}}) {
+    for (const auto& [column, typed, kept] :
+         {std::tuple{1, "0", 0}, {1, "100", 100}, {1, "12.5", 12}, {1, "37.6", 38}, {1, "150", 150}, {2, "100.6", 101},
+          {3, "30000", 30000}, {4, "-1", -1}, {4, "-32768", -32768}, {1, "32767.4", 32767}}) {
         SCOPED_TRACE(typed);
         dialogs.messages.clear();
-        strip->GRF->item(2, 1)->setText(QString::fromUtf8(typed));
+        strip->GRF->item(2, column)->setText(QString::fromUtf8(typed));
         EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back();
         ShuffleRecord now;
         ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), now).ok());
-        EXPECT_EQ(now.RifflePercent(restack + 1, 1), kept);
+        EXPECT_EQ(now.RifflePercent(restack + 1, column), kept);
     }
     for (const auto& [column, typed, says] :
-         {std::tuple{1, "30000", "The \"Cards Dropped\" percent of 1 card takes whole numbers from 0 to 100; 30000 was not "
-                                 "taken."},
-          {2, "100.6", "The \"Cards Dropped\" percent of 2 cards takes whole numbers from 0 to 100; 101 was not taken."},
-          {4, "-1", "The \"Cards Dropped\" percent of 4 cards takes whole numbers from 0 to 100; -1 was not taken."}}) {
+         {std::tuple{1, "40000", "The \"Cards Dropped\" percent of 1 card takes whole numbers from -32768 to 32767; 40000 "
+                                 "was not taken."},
+          {2, "32767.6", "The \"Cards Dropped\" percent of 2 cards takes whole numbers from -32768 to 32767; 32768 was "
+                         "not taken."},
+          {4, "-32769", "The \"Cards Dropped\" percent of 4 cards takes whole numbers from -32768 to 32767; -32769 was "
+                        "not taken."}}) {
         SCOPED_TRACE(typed);
         const std::string before = stored();
         ShuffleRecord kept;

@@ -1,6 +1,7 @@
 // The decks-remaining estimate and the true-count table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/zrg.h"
@@ -162,6 +163,24 @@ TEST_F(TCTableTest, CustomTable)
     EXPECT_EQ(Entry(158, 12), 52);  // 155 left: 12 x 1 divided by 1
     EXPECT_EQ(Entry(312, 12), 52);
     EXPECT_EQ(Entry(313, 12), 0);   // nothing beyond the shoe
+}
+
+// The calculation type is Divide only when it is 1; a table file can bring any other value, and
+// every one of them multiplies.
+TEST_F(TCTableTest, EveryCalculationTypeButOneMultiplies)
+{
+    z->sp.setI16(7685, 1);
+    z->sp.setI16(7657, 1);
+    z->sp.setF32(6299, 6.0f);
+    z->sp.setF32(6971, 2.0f);
+    for (const int16_t type : {int16_t{1}, int16_t{0}, int16_t{2}, int16_t{7}, int16_t{-1}, int16_t{INT16_MAX},
+                               int16_t{INT16_MIN}}) {
+        z->sp.setI16(7643, type);
+        z->TCTable(0);
+        // Running count 12 at 312 cards left: 12 / 2 = 6 divided, 12 x 2 = 24 multiplied.
+        EXPECT_EQ(Entry(1, 12), type == 1 ? 46 : 64) << type;
+        EXPECT_EQ(Entry(1, -5), type == 1 ? 38 : 30) << type; // -2.5 rounds to -2; -10
+    }
 }
 
 // Entries worked out by hand. Column c holds the count after c - 1 cards, and the index is the

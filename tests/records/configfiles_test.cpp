@@ -323,8 +323,7 @@ TEST_F(ConfigFilesTest, ADamagedConfigurationIsRefusedByNameAndChangesNothing)
         {"Players", sampleZra, with(sampleCfa, 1084, 12), "Total number of Players is 12", false},
         {"Splits", with(sampleZra, 3530, 9), sampleCfa, "Split to how many hands is 9; it must be a number from 0 to 8", false},
         {"BlackjackPays", with(sampleZra, 3670, -1), sampleCfa, "\"Blackjack pays\" is -1; it must be a number from 0 to", false},
-        {"CalculationType", with(sampleZra, 7643 + 2, 7), sampleCfa,
-         "the calculation type of the custom true-count table, Seat #2 is 7; it must be one of 0 or 1", false},
+        {"CalculationType", with(sampleZra, 7643 + 2, 7), sampleCfa, "", true}, // taken as Multiply
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -226,57 +227,77 @@ TEST_F(CustomTableFile, SetDecksNoShoeHoldsAreRefusedByBothLoaders)
     }
 }
 
-// A table of one kind chosen in the other kind's window is refused where their fields tell them
-// apart: a big-player table by its Count 2 column, true-count tables by a column of another seat
-// or a Divide calculation. A first-seat Multiply table and a big-player table without Count 2
-// values hold the same fields and load either way.
-TEST_F(CustomTableFile, ATableOfTheOtherKindIsRefusedWhereItsFieldsTellThemApart)
+// The kinds are told apart only by the window that loads them. A big-player table loaded as a
+// true-count table gives its Set Decks, its Count 1 values as Multipliers (calculation type 0) and
+// its row count; its Count 2 column is not read. True-count tables loaded as a big-player table
+// give the first seat's Set Decks, its factors rounded half to even as Count 1, Count 2 of 0 and its
+// row count; a file without a first-seat table holds no big-player table.
+TEST_F(CustomTableFile, ATableOfTheOtherKindLoadsAsTheWindowReadsIt)
 {
     SimParamRecord p;
     StoreDefaultBigPlayerTable(p);
     StoreDefaultTrueCountTable(0, p);
     StoreDefaultTrueCountTable(4, p);
-    const SimParamRecord before = p;
     const CustomTableRecord bigPlayer = BigPlayerTable(p);
-    SimParamRecord q = p;
-    Status s = LoadTrueCountTable(bigPlayer, 0, q);
-    EXPECT_EQ(s.message(), "The file is damaged: it holds a big-player entry table, not custom true-count tables.");
-    EXPECT_TRUE(q == before);
+    ASSERT_NE(bigPlayer.TableCount2(0), 0.0f);
     for (int seat : {0, 4}) {
-        s = LoadBigPlayerTable(TrueCountTable(p, seat), q);
-        EXPECT_EQ(s.message(), "The file is damaged: it holds custom true-count tables, not a big-player entry table.")
-            << seat;
-        EXPECT_TRUE(q == before);
+        SimParamRecord q;
+        ASSERT_TRUE(LoadTrueCountTable(bigPlayer, seat, q, "team.ctc")) << seat;
+        const auto s = static_cast<size_t>(seat);
+        EXPECT_EQ(q.CustomTCRows(s), 6);
+        EXPECT_EQ(q.CustomTCMode(s), 0);
+        for (size_t r = 0; r < 6; ++r) {
+            EXPECT_EQ(q.CustomTCDecks(7 * r + s), p.BigPlayerDecks(r)) << r;
+            EXPECT_EQ(q.CustomTCFactor(7 * r + s), static_cast<float>(p.BigPlayerCol3(r))) << r;
+        }
     }
 
-    // The same fields either way.
-    SimParamRecord whole;
-    StoreDefaultBigPlayerTable(whole);
-    for (size_t r = 0; r < 24; ++r)
-        whole.setBigPlayerCol4(r, 0);
-    const CustomTableRecord same = BigPlayerTable(whole);
-    ASSERT_TRUE(LoadTrueCountTable(same, 0, q));
-    EXPECT_EQ(q.CustomTCRows(0), 6);
-    EXPECT_EQ(q.CustomTCMode(0), 0);
-    EXPECT_EQ(q.CustomTCFactor(7 * 5), 7.0f);
-    ASSERT_TRUE(LoadBigPlayerTable(TrueCountTable(q, 0), q));
-    EXPECT_EQ(q.BigPlayerRows(), 6);
+    // The first seat's table, Divide, with a table of seat 5 beside it as ctc.def keeps them.
+    CustomTableRecord counts = TrueCountTable(p, 0);
+    const CustomTableRecord seat5 = TrueCountTable(p, 4);
+    for (size_t r = 0; r < 24; ++r) {
+        counts.setTableDecks(7 * r + 4, seat5.TableDecks(7 * r + 4));
+        counts.setTableValues(7 * r + 4, seat5.TableValues(7 * r + 4));
+    }
+    counts.setTableRows(4, 10);
+    counts.setTableMode(4, 1);
+    SimParamRecord q;
+    ASSERT_TRUE(LoadBigPlayerTable(counts, q, "count.cbp"));
+    EXPECT_EQ(q.BigPlayerRows(), 10);
+    const int16_t count1[] = {12, 10, 8, 6, 5, 4, 3, 2, 1, 0}; // 0.5 rounds to 0
+    for (size_t r = 0; r < 10; ++r) {
+        EXPECT_EQ(q.BigPlayerDecks(r), p.CustomTCDecks(7 * r)) << r;
+        EXPECT_EQ(q.BigPlayerCol3(r), count1[r]) << r;
+        EXPECT_EQ(q.BigPlayerCol4(r), 0) << r;
+    }
+
+    // A true-count file saved from seat 5 has nothing in the first seat's column.
+    SimParamRecord untouched = q;
+    const Status s = LoadBigPlayerTable(seat5, q, "five.cbp");
+    EXPECT_EQ(s.message(), "The file five.cbp holds no big-player table.");
+    EXPECT_TRUE(q == untouched);
 }
 
-// The calculation type is Multiply (0) or Divide (1): a file holding any other is refused by its
-// field, whatever seat loads it.
-TEST_F(CustomTableFile, ACalculationTypeOtherThanMultiplyOrDivideIsRefused)
+// A calculation type other than Multiply (0) or Divide (1) is loaded as stored, at the seat being
+// edited or from another seat's file, and saved again as it stands: the engines take every value
+// but 1 as Multiply.
+TEST_F(CustomTableFile, EveryCalculationTypeIsLoadedAsStored)
 {
     SimParamRecord p;
     StoreDefaultTrueCountTable(2, p);
-    for (int16_t type : {int16_t{7}, int16_t{2}, int16_t{-1}}) {
+    for (const int16_t type : {int16_t{7}, int16_t{2}, int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{INT16_MAX}, int16_t{INT16_MIN}}) {
+        SCOPED_TRACE(type);
         CustomTableRecord rec = TrueCountTable(p, 2);
         rec.setTableMode(2, type);
-        SimParamRecord q;
-        const Status s = LoadTrueCountTable(rec, 2, q, "count.ctc");
-        EXPECT_EQ(s.message(), "The file count.ctc is damaged: the calculation type, Seat #3 is " + std::to_string(type) +
-                                   "; it must be one of 0 or 1.");
-        EXPECT_EQ(q.CustomTCRows(2), 0);
+        for (int seat : {2, 5}) {
+            SimParamRecord q;
+            ASSERT_TRUE(LoadTrueCountTable(rec, seat, q, "count.ctc"));
+            const auto s = static_cast<size_t>(seat);
+            EXPECT_EQ(q.CustomTCMode(s), type);
+            EXPECT_EQ(q.CustomTCRows(s), 10);
+            EXPECT_EQ(q.CustomTCFactor(7 * 0 + s), 12.0f);
+            EXPECT_EQ(TrueCountTable(q, seat).TableMode(s), type);
+        }
     }
 }
 

@@ -337,6 +337,9 @@ TEST(StrategyChecks, CodesBetweenTheEndsOfTheirRangeAreRefusedByName)
         {"a multi-depth strategy as a component", [](StrategyRecord& r) { r.setDepthStrategies(2, 20001); },
          "the multi-depth components' strategy number, component 3 is 20001; it must be an included or user "
          "strategy"},
+        {"the number between the user and the multi-depth strategies", [](StrategyRecord& r) { r.setDepthStrategies(4, 20000); },
+         "the multi-depth components' strategy number, component 5 is 20000; it must be an included or user "
+         "strategy"},
         {"a start card past the spinner", [](StrategyRecord& r) { r.setDepthStartCards(5, 501); },
          "the multi-depth components' start card, component 6 is 501; it must be a card from 0 to 500, or 9999"},
     };

@@ -797,6 +797,26 @@ void WriteDepthStrategy(const std::filesystem::path& dir, bool secondPlays)
         md.setDepthStartCards(j, j == 1 && secondPlays ? 100 : 9999);
     ASSERT_TRUE(WriteRecord(StrategyPath(dir, 20001), 1, md).ok());
 }
+// Seat 1 plays "Depth Play", the multi-depth strategy 20001 of WriteDepthStrategy with its second
+// component `component`, beside a copy of the included strategy 5 under that number.
+void DepthStrategyNaming(Launch& l, int16_t component)
+{
+    WriteDepthStrategy(l.env.dir, true);
+    StrategyRecord md;
+    ASSERT_TRUE(ReadRecord(StrategyPath(l.env.dir, 20001), 1, md).ok());
+    md.setDepthStrategies(1, component);
+    ASSERT_TRUE(WriteRecord(StrategyPath(l.env.dir, 20001), 1, md).ok());
+    if (component != 20001)
+        std::filesystem::copy_file(StrategyPath(l.env.dir, 5), StrategyPath(l.env.dir, component));
+    l.env.S.setPlayStrat(0, 20001);
+    l.env.S.setPlayStratName(0, "Depth Play");
+}
+std::string DepthComponentRefusal(int component)
+{
+    return "The playing strategy of Seat #1, \"Depth Play\", cannot be used: The strategy file RUZ20001.dat is "
+           "damaged: the multi-depth components' strategy number, component 2 is " +
+           std::to_string(component) + "; it must be an included or user strategy";
+}
 } // namespace
 
 // Every playing strategy and inference table a run reads is checked before the statistics window
@@ -858,6 +878,12 @@ TEST(StartRun, EveryPlayingStrategyARunReadsIsChecked)
              l.env.S.setPlayStrat(0, 20001);
          },
          "", ""},
+        // No strategy has the number 20000, even where a file of that name lies in the folder; a
+        // multi-depth strategy is no component either.
+        {"a component numbered 20000", {}, [](Launch& l) { DepthStrategyNaming(l, 20000); },
+         DepthComponentRefusal(20000), seat},
+        {"a multi-depth component", {}, [](Launch& l) { DepthStrategyNaming(l, 20001); }, DepthComponentRefusal(20001),
+         seat},
         {"heat level 1 while it is on", {},
          [](Launch& l) {
              SingleStrategies(l);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 
 #include "interpreter_fixture.h"
@@ -332,6 +334,23 @@ std::vector<int> FirstHalfRuns(const std::vector<int>& pile, int half)
     return runs;
 }
 
+// Run lengths of a riffled pile of two halves (labels 1..half and the rest), one half's cards
+// after the other's in turn; the last run is left out, cut short by the cards left.
+std::vector<int> AlternatingRuns(const std::vector<int>& pile, int half)
+{
+    std::vector<int> runs;
+    int run = 1;
+    for (size_t j = 1; j < pile.size(); ++j) {
+        if ((pile[j] <= half) == (pile[j - 1] <= half)) {
+            ++run;
+        } else {
+            runs.push_back(run);
+            run = 1;
+        }
+    }
+    return runs;
+}
+
 TEST_F(InterpreterTest, RiffleDropsFollowTheDefaultTable)
 {
     settings.precision = PrecisionAsDefined;
@@ -347,17 +366,7 @@ TEST_F(InterpreterTest, RiffleDropsFollowTheDefaultTable)
         PutStep(sh, 2, {'R', 3, 4});
         ASSERT_EQ(RunShuffle(sh, settings, *piles, ShuffleRandom::Of(draw)), ShuffleResult::Done);
         // Runs of one half alternate with runs of the other; the drops at the end are cut short.
-        std::vector<int> pile = Pile(4);
-        int run = 1;
-        std::vector<int> runs;
-        for (size_t j = 1; j < pile.size(); ++j) {
-            if ((pile[j] <= 208) == (pile[j - 1] <= 208)) {
-                ++run;
-            } else {
-                runs.push_back(run);
-                run = 1;
-            }
-        }
+        const std::vector<int> runs = AlternatingRuns(Pile(4), 208);
         for (size_t i = 0; i + 4 < runs.size(); ++i) {
             ASSERT_LE(runs[i], 3);
             ++count[runs[i]];
@@ -368,6 +377,74 @@ TEST_F(InterpreterTest, RiffleDropsFollowTheDefaultTable)
     EXPECT_NEAR(count[1] / double(total), 0.80, 0.02);
     EXPECT_NEAR(count[2] / double(total), 0.17, 0.02);
     EXPECT_NEAR(count[3] / double(total), 0.03, 0.01);
+}
+
+// A riffle's drop percentages are taken as stored, whatever whole numbers they are, and need not
+// add to 100. Under "as Defined" a draw lies in [0, 100), so a first share of 150 drops single
+// cards only; under "Sloppy" it lies in [0, 200), so 150, 40, 10, 0 drops 1, 2 or 3 cards with 75,
+// 20 and 5 percent. Shares that no draw reaches drop four cards at a time. Every riffle keeps each
+// card once.
+TEST_F(InterpreterTest, RiffleDropsOfAnyWholeNumberAreTakenAsStored)
+{
+    std::mt19937 gen(29);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto draw = [&] { return u(gen); };
+    // Shares of drops of 1 to 4 cards over `reps` riffles of two 208-card halves; the last few
+    // drops of a riffle, cut short by the cards left, are not counted.
+    auto shares = [&](int16_t precision, std::array<int16_t, 4> pct, int reps) {
+        settings.precision = precision;
+        std::array<double, 5> count{};
+        double total = 0;
+        for (int rep = 0; rep < reps; ++rep) {
+            piles->Clear();
+            SetPile(3, Range(1, 208));
+            SetPile(4, Range(209, 416));
+            PutStep(sh, 2, {'R', 3, 4});
+            for (int d = 1; d <= 4; ++d)
+                sh.setRifflePercent(2, d, pct[size_t(d - 1)]);
+            EXPECT_EQ(RunShuffle(sh, settings, *piles, ShuffleRandom::Of(draw)), ShuffleResult::Done);
+            std::vector<int> pile = Pile(4);
+            std::vector<int> sorted = pile;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(sorted, Range(1, 416));
+            EXPECT_EQ(piles->size(3), 0);
+            const std::vector<int> runs = AlternatingRuns(pile, 208);
+            for (size_t i = 0; i + 4 < runs.size(); ++i) {
+                EXPECT_LE(runs[i], 4);
+                count[size_t(std::min(runs[i], 4))] += 1;
+                total += 1;
+            }
+        }
+        for (double& c : count)
+            c /= total;
+        return count;
+    };
+    using P = std::array<int16_t, 4>;
+    const struct {
+        const char* what;
+        int16_t precision;
+        P pct;
+        int only; // the one drop size every drop has; 0: shares below
+    } fixed[] = {
+        {"150 as Defined", PrecisionAsDefined, P{150, 40, 10, 0}, 1},
+        {"101 as Defined", PrecisionAsDefined, P{101, 0, 0, 0}, 1},
+        {"a negative first share", PrecisionAsDefined, P{-10, 0, 0, 0}, 4},
+        {"the ends of the field", PrecisionSloppy, P{INT16_MIN, INT16_MAX, 0, 0}, 4},
+        {"only the third share", PrecisionAsDefined, P{0, 0, INT16_MAX, 0}, 3},
+        {"the third share past every draw", PrecisionSloppy, P{-200, 0, 400, -32000}, 3},
+        {"exact precision", PrecisionExact, P{INT16_MIN, -1, 32000, 7}, 1},
+    };
+    for (const auto& c : fixed) {
+        SCOPED_TRACE(c.what);
+        const std::array<double, 5> got = shares(c.precision, c.pct, 3);
+        EXPECT_EQ(got[size_t(c.only)], 1.0);
+    }
+    // About 12,000 drops: a standard error below 0.004 for the 75 % share.
+    const std::array<double, 5> sloppy = shares(PrecisionSloppy, P{150, 40, 10, 0}, 40);
+    EXPECT_NEAR(sloppy[1], 0.75, 0.02);
+    EXPECT_NEAR(sloppy[2], 0.20, 0.02);
+    EXPECT_NEAR(sloppy[3], 0.05, 0.01);
+    EXPECT_EQ(sloppy[4], 0.0);
 }
 
 TEST_F(InterpreterTest, RiffleDriftsTowardsTheEndTable)

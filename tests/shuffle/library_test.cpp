@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -181,9 +182,6 @@ TEST_F(Library, ImportRefusesWhatIsNotAValidShuffleAndKeepsTheFile)
         {"riffle onto its own pile", [&](std::string& b) { at(b, 336 + 4, {3, 0}); }, "the same pile"},
         {"nine decks", [&](std::string& b) { at(b, 656, {9, 0}); },
          "The START step of the shuffle: its \"Number of Decks\" is 9; it must be a number from 1 to 8."},
-        {"a riffle's drops past 100 %", [&](std::string& b) { at(b, 3906 + 160 + 4, {0x30, 0x75}); },
-         "Step 3 of the shuffle (RIFFLE pile 3 and pile 2): its \"Cards Dropped\" percent of 2 cards is 30000; it "
-         "must be a number from 0 to 100."},
         {"too short", [&](std::string& b) { b.resize(4000); }, "is not a shuffle file"},
     };
     for (const Case& c : cases) {
@@ -201,6 +199,43 @@ TEST_F(Library, ImportRefusesWhatIsNotAValidShuffleAndKeepsTheFile)
         EXPECT_EQ(last, 2001);
         EXPECT_EQ(imported, 0);
         EXPECT_TRUE(ListShuffles(dir).empty());
+    }
+}
+
+// A riffle's "Cards Dropped" percentages are kept as typed: whole numbers past 100 or below 0, not
+// adding to 100, are no damage. Such a shuffle is listed by its name, read, exported and imported.
+TEST_F(Library, RiffleDropsOfAnyWholeNumberAreTakenEverywhere)
+{
+    const std::array<int16_t, 4> drops[] = {{150, 40, 10, 0}, {30000, 0, 0, 0}, {-1, 0, 0, 101},
+                                            {INT16_MIN, INT16_MAX, -5, 7}};
+    for (const auto& d : drops) {
+        SCOPED_TRACE(std::to_string(d[0]) + " " + std::to_string(d[1]) + " " + std::to_string(d[2]) + " " +
+                     std::to_string(d[3]));
+        for (const ShuffleFileEntry& e : ListShuffles(dir))
+            fs::remove(dir / e.fileName);
+        ShuffleRecord rec = Sample("Drops");
+        for (int k = 1; k <= ShuffleRecord::kDropSizes; ++k)
+            rec.setRifflePercent(3, k, d[size_t(k - 1)]);
+        Write(dir / "USH2001.dat", rec);
+        EXPECT_TRUE(CheckShuffleFile(dir / "USH2001.dat")) << CheckShuffleFile(dir / "USH2001.dat").message();
+        EXPECT_EQ(ShuffleDamage(dir, 2001), "");
+        EXPECT_EQ(ShuffleRunRefusal(dir, 2001), "");
+        const std::vector<ShuffleFileEntry> list = ListShuffles(dir);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_FALSE(list[0].damaged);
+        EXPECT_EQ(ShuffleNodeText(list[0], false), "Drops");
+        ShuffleRecord read;
+        ASSERT_TRUE(ReadSoundShuffle(dir, 2001, read));
+        EXPECT_TRUE(read == rec);
+
+        const fs::path shf = dir / "out" / "drops.shf";
+        fs::create_directories(shf.parent_path());
+        ASSERT_TRUE(ExportShuffle(dir, 2001, shf));
+        EXPECT_EQ(Bytes(shf), Bytes(dir / "USH2001.dat"));
+        int32_t last = 2001, imported = 0;
+        ASSERT_TRUE(ImportShuffle(dir, shf, last, imported));
+        EXPECT_EQ(imported, 2002);
+        EXPECT_EQ(Bytes(dir / "USH2002.dat"), Bytes(dir / "USH2001.dat"));
     }
 }
 

@@ -2,6 +2,7 @@
 // one pile, and a procedure that gathers its piles ends with the whole shoe on its final pile.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -86,11 +87,21 @@ private:
     void Put(const StepSpec& s)
     {
         PutStep(rec_, slot_, s);
-        if (Int(0, 1)) {
+        switch (Int(0, 3)) {
+        case 0:
+        case 1: { // shares of drops adding to 100
             int p1 = Int(40, 95), p2 = Int(0, 100 - p1), p3 = Int(0, 100 - p1 - p2);
             int pct[4] = {p1, p2, p3, 100 - p1 - p2 - p3};
             for (int d = 1; d <= 4; ++d)
                 rec_.setRifflePercent(slot_, d, int16_t(pct[d - 1]));
+            break;
+        }
+        case 2: // any whole numbers the fields hold, as typed
+            for (int d = 1; d <= 4; ++d)
+                rec_.setRifflePercent(slot_, d, int16_t(Int(0, 1) ? Int(-300, 300) : Int(INT16_MIN, INT16_MAX)));
+            break;
+        default: // the standard drops
+            break;
         }
         ++slot_;
     }

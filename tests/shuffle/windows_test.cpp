@@ -1089,18 +1089,15 @@ TEST_F(ShuffleWindows, EachLimitOfAStepIsOneCheckForTheLibraryAndTheImport)
         {"START spread", {'T', 1, 3}, [](ShuffleRecord& r, int v) { r.setPlusMinus(1, int16_t(v)); }, 0, 40,
          ": its \"Plus or Minus\" is "},
     };
-    // A riffle's drop percentages are shares of its drops, 0 to 100 % each, as the riffle grids
-    // take them.
-    std::deque<std::string> dropRefusals;
-    for (const int v : {-32768, -1, 0, 100, 101, 32767}) {
-        const auto drops = [v](ShuffleRecord& r) { r.setRifflePercent(3, 2, int16_t(v)); };
-        const char* refusal = nullptr;
-        if (v < 0 || v > 100) {
-            dropRefusals.push_back(": its \"Cards Dropped\" percent of 2 cards is " + std::to_string(v) + ";");
-            refusal = dropRefusals.back().c_str();
-        }
-        cases.push_back({"R drops of 2 cards " + std::to_string(v), {{3, {'R', 1, 3}}}, refusal, drops});
-        cases.push_back({"& drops of 2 cards " + std::to_string(v), {{3, restack}}, refusal, drops});
+    // A riffle's drop percentages are kept as typed: any whole number the field holds, the four not
+    // required to add to 100 (under Sloppy precision a share above 100 changes the drops).
+    for (const int v : {-32768, -1, 0, 100, 101, 150, 32767}) {
+        const auto drops = [v](ShuffleRecord& r) {
+            r.setRifflePercent(3, 2, int16_t(v));
+            r.setRifflePercent(3, 1, 150);
+        };
+        cases.push_back({"R drops of 2 cards " + std::to_string(v), {{3, {'R', 1, 3}}}, nullptr, drops});
+        cases.push_back({"& drops of 2 cards " + std::to_string(v), {{3, restack}}, nullptr, drops});
     }
     std::deque<std::string> refusals; // the texts the cases point at
     for (const auto& a : amounts)

@@ -4,6 +4,7 @@
 // real play: every card dealt reaches the tray, every hand shuffle is a permutation and the
 // tracked order names the place every card of the new shoe came from.
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "tracking_fixture.h"
@@ -203,6 +204,31 @@ TEST_F(TrackingTest, NewDecksComeAfterTheSetNumberOfHandShuffles)
     z = Engine();
     EXPECT_EQ(ShuffleKinds(*z, 9), "NHHHNHHHN");
     EXPECT_EQ(z->stats.seat.zMiscPots[9], 0);  // a sound procedure never fails
+}
+
+// A procedure whose riffles drop by percentages past 100, below 0 or not adding to 100, as the
+// step list keeps them typed: every hand shuffle of the run is made, none fails, whatever the
+// precision.
+TEST_F(TrackingTest, HandShufflesTakeRiffleDropsOfAnyWholeNumber)
+{
+    for (const int16_t precision : {PrecisionAsDefined, PrecisionSloppy, PrecisionExact}) {
+        SCOPED_TRACE(precision);
+        RealShuffle(CasinoShuffle(), precision);
+        ShuffleRecord r;
+        ASSERT_TRUE(ReadShuffleFile(dir / ShuffleFileName(1), r).ok());
+        ASSERT_EQ(r.StepKind(3), '&');
+        ASSERT_EQ(r.StepKind(5), '&');
+        const int16_t first[] = {150, 40, 10, 0}, second[] = {-20, 300, INT16_MIN, INT16_MAX};
+        for (int d = 1; d <= 4; ++d) {
+            r.setRifflePercent(3, d, first[d - 1]);
+            r.setRifflePercent(5, d, second[d - 1]);
+        }
+        ASSERT_TRUE(WriteShuffleFile(dir / ShuffleFileName(1), r).ok());
+        sp.setI32(6243, 100000);
+        auto z = Engine();
+        EXPECT_EQ(ShuffleKinds(*z, 9), "NHHHHHHHH");
+        EXPECT_EQ(z->stats.seat.zMiscPots[9], 0);
+    }
 }
 
 // A procedure that leaves cards on another pile: every hand shuffle tried fails and new decks
