@@ -735,15 +735,15 @@ std::vector<DamagedFileKind> ArchiveFileKinds()
                   }),
     };
 
-    // The drop folder is read at start-up: the file is damaged before the program starts, and the
-    // program is started again to see what it says.
-    DamagedFileKind dropped = ArcRunRow(
+    // The drop folder is read at start-up: the file is damaged, dropped into the folder, and the
+    // program is started again to see what it says. A file it cannot import is set aside, as it
+    // was, into the drop folder's "not imported" folder, and the next start says nothing.
+    rows.push_back(ArcRunRow(
         "HistoryFileAutoImport", "a history file in the autoimport folder", "walk.HST",
-        [](const fs::path& dir) {
-            fs::create_directories(dir / kAutoImportFolder);
-            ArcHistoryFile(dir, dir / kAutoImportFolder / "walk.HST");
-        },
+        [](const fs::path& dir) { ArcHistoryFile(dir, dir / "walk.HST"); },
         [](DamagedFileTest& t, ArcSeen&) {
+            fs::create_directories(t.dir / kAutoImportFolder);
+            fs::copy_file(t.dir / "walk.HST", t.dir / kAutoImportFolder / "walk.HST");
             t.w.reset();
             State().CloseAllFiles();
             t.Start();
@@ -751,14 +751,17 @@ std::vector<DamagedFileKind> ArchiveFileKinds()
         [](DamagedFileTest& t, const ArcSeen&) {
             EXPECT_TRUE(ArcFilesLike(t.dir, "sl", ".SZP").empty());
             EXPECT_FALSE(fs::exists(t.dir / kArchiveLogFileName));
-        });
-    dropped.damageAfterStart = false;
-    const auto makeDropped = dropped.prepare;
-    dropped.prepare = [makeDropped](DamagedFileTest& t) {
-        makeDropped(t);
-        return t.dir / kAutoImportFolder / "walk.HST";
-    };
-    rows.push_back(std::move(dropped));
+            const fs::path aside = t.dir / kAutoImportFolder / kNotImportedFolder / "walk.HST";
+            ASSERT_TRUE(fs::exists(aside));
+            EXPECT_EQ(ArcReadAll(aside), ArcReadAll(t.dir / "walk.HST"));
+            EXPECT_TRUE(ArcFilesLike(t.dir / kAutoImportFolder, "", ".HST").empty());
+            t.dialogs.messages.clear();
+            State().LastMessage.clear();
+            t.w.reset();
+            State().CloseAllFiles();
+            t.Start();
+            EXPECT_TRUE(t.dialogs.messages.empty()) << t.Said();
+        }));
 
     rows.push_back(ArcCatalogueFieldsRow());
     rows.push_back(ArcRunFileFieldsRow());
