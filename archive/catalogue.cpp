@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 
+#include "archive/archiveentry.h"
 #include "base/datafolder.h"
 #include "base/oledate.h"
 #include "base/fieldtable.h"
@@ -25,12 +26,11 @@ constexpr std::array<const char*, 10> kCategoryKeys = {
 class CatalogueReader {
 public:
     explicit CatalogueReader(const fs::path& folder) : in_(ResolveInFolder(folder, kArchiveLogFileName), std::ios::binary) {}
-    // `held` tells whether the catalogue holds the whole record.
-    ArchiveLogRecord read(int32_t n, bool* held = nullptr)
+    // `held` receives how many bytes of the record the catalogue holds.
+    ArchiveLogRecord read(int32_t n, size_t& held)
     {
         ArchiveLogRecord rec;
-        if (held)
-            *held = false;
+        held = 0;
         if (!in_ || n < 1)
             return rec;
         in_.clear();
@@ -39,8 +39,7 @@ public:
         in_.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
         const auto got = static_cast<size_t>(std::max<std::streamsize>(in_.gcount(), 0));
         std::fill(raw.begin() + static_cast<std::ptrdiff_t>(got), raw.end(), uint8_t{0});
-        if (held)
-            *held = got == raw.size();
+        held = got;
         return rec;
     }
 
@@ -217,11 +216,15 @@ bool IsVantorKind(char kind)
     return kind == 'N' || kind == 'U' || kind == 'C';
 }
 
-ArchiveLogRecord CatalogueEntry(const fs::path& folder, int32_t n)
+ArchiveLogRecord CatalogueEntry(const fs::path& folder, int32_t n, std::string* problem)
 {
-    bool held = false;
-    const ArchiveLogRecord rec = CatalogueReader(folder).read(n, &held);
-    return IsUnwrittenArchiveLogEntry(rec, held) ? EmptyArchiveLogEntry("sl" + std::to_string(n) + ".SZP") : rec;
+    size_t held = 0;
+    ArchiveLogRecord rec = CatalogueReader(folder).read(n, held);
+    const fs::path file = ArchivePath(folder, n);
+    std::string why = TakeArchiveEntry(rec, held, ReadArchiveFacts(file), file.filename().string());
+    if (problem)
+        *problem = std::move(why);
+    return rec;
 }
 
 std::string BatchFileTitle(std::string_view batchFile)
@@ -311,20 +314,20 @@ ArchiveTreeModel BuildArchiveTree(const fs::path& folder, const ArchiveTreeOptio
     for (const ArchiveFile& f : ListArchiveFiles(folder)) {
         if (f.report && !start)
             continue; // the Vantor tree reads run archives only
-        bool held = false;
-        ArchiveLogRecord r = catalogue.read(f.n, &held);
-        // A run the catalogue holds a damaged entry for is listed by its file name alone, marked
-        // damaged, where the start window lists runs of no known kind; nothing of its entry is
-        // shown. The Vantor tree cannot tell whether it is a Vantor run and leaves it out.
-        if (std::string problem = ArchiveLogEntryProblem(r, held, f.name); !problem.empty()) {
+        size_t held = 0;
+        ArchiveLogRecord r = catalogue.read(f.n, held);
+        // An archive the catalogue holds no entry for reads as the entry its file tells, and every
+        // run shows the rounds its file holds. A run the catalogue holds a damaged entry for is
+        // listed by its file name alone, marked damaged, where the start window lists runs of no
+        // known kind; nothing of its entry is shown. The Vantor tree cannot tell whether it is a
+        // Vantor run and leaves it out.
+        const ArchiveFacts facts = f.report ? ArchiveFacts{} : ReadArchiveFacts(folder / f.name);
+        if (std::string problem = TakeArchiveEntry(r, held, facts, f.name); !problem.empty()) {
             out.damage.push_back(std::move(problem));
             if (start)
                 tree.add(RunNode(f.name, f.name + kDamagedArchiveMark, kCatBasic));
             continue;
         }
-        // An archive the catalogue holds no entry for reads as the empty entry.
-        if (IsUnwrittenArchiveLogEntry(r, held))
-            r = EmptyArchiveLogEntry(f.name);
         const char kind = r.Kind();
         if (f.report) {
             if (start)

@@ -42,8 +42,10 @@ bool IsVantorKind(char kind);
 // The regular files of a folder, in listing order; a folder that cannot be read gives none.
 std::vector<fs::path> FolderFiles(const fs::path& folder);
 
-// Record N of ARC.LOG; a catalogue without record N (or no catalogue at all) gives an empty record.
-ArchiveLogRecord CatalogueEntry(const fs::path& folder, int32_t n);
+// The entry of archive N (sl<N>.SZP) as the trees take it (TakeArchiveEntry): record N of ARC.LOG
+// held against its file; a catalogue without record N (or no catalogue at all) gives the entry the
+// file tells. `problem` receives why it is no sound entry ("" for a sound one).
+ArchiveLogRecord CatalogueEntry(const fs::path& folder, int32_t n, std::string* problem = nullptr);
 
 // Node pictures of the image lists.
 inline constexpr int kImageRun = 1;

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "archive/archiveentry.h"
 #include "archive/catalogue.h"
 #include "archive/operations.h"
 #include "base/datafolder.h"
@@ -117,10 +118,45 @@ std::vector<ArchiveLogRecord> WholeCatalogue(const fs::path& folder)
     return records;
 }
 
+// Whether an archive file of the folder, other than archive `self`, holds the very bytes of `file`
+// (an index report's among the reports, a run's among the runs).
+bool SameArchiveInFolder(const fs::path& folder, const fs::path& file, bool report, int32_t self)
+{
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec)
+        return false;
+    std::string bytes;
+    bool read = false;
+    for (const fs::path& other : FolderFiles(folder)) {
+        const std::string name = other.filename().string();
+        const auto number = ArchiveNumberOf(name);
+        if (!number || *number == self || IsReportArchiveName(name) != report)
+            continue;
+        std::error_code oec;
+        if (fs::file_size(other, oec) != size || oec)
+            continue;
+        if (!read && !ReadWholeFile(file, bytes))
+            return false;
+        read = true;
+        std::string held;
+        if (ReadWholeFile(other, held) && held == bytes)
+            return true;
+    }
+    return false;
+}
+
+// The refusal of a history file for what it holds.
+Status Refused(const std::string& why, ImportResult& out)
+{
+    out.refused = true;
+    return Status::Error(why);
+}
+
 // The refusal of a history file that cannot be read as one.
 Status Unreadable(const fs::path& hst, const std::string& why, ImportResult& out)
 {
-    out.compressionFailure = true;
+    out.compressionFailure = out.refused = true;
     return Status::Error(kCompressionErrorText + ("the history file " + hst.filename().string() + " " + why +
                                                   "; it was not imported."));
 }
@@ -153,7 +189,7 @@ std::optional<double> ParseGeneralDate(std::string_view text)
         return std::nullopt;
     if (pos - yearStart == 2)
         t.year += t.year < 30 ? 2000 : 1900;
-    else if (pos - yearStart != 4)
+    else if (pos - yearStart != 4 || t.year < 100) // the calendar's dates start in the year 100
         return std::nullopt;
     if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month))
         return std::nullopt;
@@ -223,11 +259,10 @@ bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec)
     if (parts.size() > 3)
         PutRawField(rec, ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth, parts[3]);
     if (parts.size() > 4 && IsNumeric(parts[4])) {
-        // Wide enough for runs of billions of rounds; stored as the catalogue's float, and checked
-        // with the rest of the entry by the import.
-        const double rounds = RoundHalfEven(Val(parts[4]));
-        if (std::isfinite(rounds))
-            rec.setRounds(static_cast<float>(rounds));
+        // A whole 32-bit count, stored as the catalogue's float; a count outside the 32-bit range
+        // (a run of billions of rounds) leaves the default.
+        if (const auto rounds = CLng(Val(parts[4])))
+            rec.setRounds(static_cast<float>(*rounds));
     }
     if (parts.size() > 5)
         PutRawField(rec, ArchiveLogRecord::kNote, ArchiveLogRecord::kNoteWidth, parts[5]);
@@ -238,16 +273,21 @@ bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec)
     return dateRead;
 }
 
-Status ExportHistory(const fs::path& folder, const std::string& key, const fs::path& target)
+Status CheckHistoryExport(const fs::path& folder, const std::string& key, ArchiveLogRecord& entry)
 {
     const auto n = ArchiveNumberOf(key);
     if (!n || !IsBareName(key))
         return Status::Error("\"" + key + "\" is not an archive of the data folder.");
+    if (Status s = ReadArchiveEntry(folder, *n, key, entry); !s)
+        return s;
+    return CheckArchiveFile(ResolveInFolder(folder, key), ContentOf(entry, key), entry, key);
+}
+
+Status ExportHistory(const fs::path& folder, const std::string& key, const fs::path& target)
+{
     // A damaged entry or archive is refused before anything is written from it.
     ArchiveLogRecord entry;
-    if (Status s = ReadArchiveLogEntry(folder, *n, key, entry); !s)
-        return s;
-    if (Status s = CheckArchiveFile(ResolveInFolder(folder, key), ContentOf(entry, key), entry, key); !s)
+    if (Status s = CheckHistoryExport(folder, key, entry); !s)
         return s;
     const std::string descriptor = BuildHistoryDescriptor(entry);
 
@@ -279,8 +319,12 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
 
     // The file is read from a copy of our own, under a name of our own.
     const fs::path copy = scratch.path() / "history.tmp";
-    if (Status s = CopyFileReporting(hst, copy); !s)
-        return s;
+    std::string held;
+    if (Status s = ReadWholeFile(hst, held); !s)
+        return Refused("Cannot copy " + hst.string() + ": " + s.message(), out);
+    if (Status s = WriteFileAtomic(copy, held); !s)
+        return Status::Error("Cannot copy " + hst.string() + " to " + copy.string() + ": " + s.message());
+    held = {};
 
     std::vector<std::string> names;
     if (!ListZipMembers(copy, names))
@@ -288,8 +332,9 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
     bool hasArchive = false, hasDescriptor = false;
     for (const std::string& name : names) {
         if (!IsBareName(name))
-            return Status::Error("The history file " + hst.filename().string() + " holds \"" + name +
-                                 "\", a name with a folder in it. It was not imported.");
+            return Refused("The history file " + hst.filename().string() + " holds \"" + name +
+                               "\", a name with a folder in it. It was not imported.",
+                           out);
         hasArchive = hasArchive || EqualsNoCase(name, kHistoryArchiveMember);
         hasDescriptor = hasDescriptor || EqualsNoCase(name, kHistoryDescriptorMember);
     }
@@ -314,11 +359,9 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
     const bool report = rec.Kind() == ArchiveLogRecord::kIndexRun && hasArchive;
     if (rec.Kind() == ArchiveLogRecord::kIndexRun && !report)
         rec.setKind(ArchiveLogRecord::kImported);
-    // The entry it carries is checked as the catalogue's own entries are: what cannot stand in the
-    // catalogue is not written there.
+    // Every part is taken as it converts (ApplyHistoryDescriptor), so the entry is one the
+    // catalogue takes.
     const std::string carried = "The history file " + hst.filename().string();
-    if (std::string why = FieldTableProblem(ArchiveLogFields(), rec.raw()); !why.empty())
-        return Status::Error(carried + " is damaged: in the catalogue entry it carries, " + why + ". It was not imported.");
 
     fs::path payload = copy;
     if (hasArchive) {
@@ -326,6 +369,12 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
         if (!ExtractZipMember(copy, kHistoryArchiveMember, payload))
             return Unreadable(hst, std::string("holds a damaged ") + kHistoryArchiveMember, out);
     }
+    // A Vantor run exported under a kind that is none of the Vantor kinds (one without a catalogue
+    // entry, or of the code-0 kind of the oldest runs, which the descriptor writes as a blank) comes
+    // back as the Vantor run its archive holds.
+    if (!report && rec.Kind() == ArchiveLogRecord::kImported)
+        if (const ArchiveFacts facts = ReadArchiveFacts(payload); facts.known && facts.vantor)
+            TakeKindOfFile(rec, facts);
     // What becomes the archive file must be one of the kind its entry names: a damaged run or
     // report is not taken in, and neither is a run marked as another kind (a simulation run marked
     // as a Vantor run would be filed with the Vantor runs, which could not show it).
@@ -340,30 +389,38 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
                 return carried + " is damaged: the catalogue entry it carries " + flagProblem + ".";
             });
         if (!s && flagWrong)
-            return Status::Error(s.message() + " It was not imported.");
+            return Refused(s.message() + " It was not imported.", out);
         if (!s)
-            return Status::Error(carried + " names a Vantor run (kind \"" + std::string(1, rec.Kind()) +
-                                 "\"), but the archive it carries holds none of its kind: " + s.message() +
-                                 ". It was not imported.");
+            return Refused(carried + " names a Vantor run (kind \"" + std::string(1, rec.Kind()) +
+                               "\"), but the archive it carries holds none of its kind: " + s.message() +
+                               ". It was not imported.",
+                           out);
     } else if (Status s = CheckArchiveFile(payload, report ? ArchiveContent::IndexReport : ArchiveContent::SimRun, rec,
                                            archiveName);
                !s) {
-        return Status::Error(s.message() + " It was not imported.");
+        return Refused(s.message() + " It was not imported.", out);
     }
 
     std::error_code ec;
-    // The date 0 is that of an empty entry (a run archived without one): no moment a run was
-    // archived, so it tells nothing of which run this is, and every run without an entry has it.
-    if (skipDuplicates && dateRead && rec.Date() != 0) {
-        const std::vector<ArchiveLogRecord> catalogue = WholeCatalogue(folder);
-        for (size_t i = 0; i < catalogue.size(); ++i) {
-            const int32_t number = static_cast<int32_t>(i + 1);
-            if (number != n && SameSecond(catalogue[i].Date(), rec.Date()) &&
-                ArchiveFileExists(folder, number, catalogue[i].Kind())) {
-                out.duplicate = true;
-                fs::remove(hst, ec);
-                return Status::Ok();
+    if (skipDuplicates && dateRead) {
+        // A run is told by the moment it was archived. The date 0 of an empty entry (a run
+        // archived without one) is no such moment and tells nothing of which run this is: such a
+        // run is told by what it carries, the archive file itself.
+        bool duplicate = false;
+        if (rec.Date() == 0) {
+            duplicate = SameArchiveInFolder(folder, payload, report, n);
+        } else {
+            const std::vector<ArchiveLogRecord> catalogue = WholeCatalogue(folder);
+            for (size_t i = 0; i < catalogue.size() && !duplicate; ++i) {
+                const int32_t number = static_cast<int32_t>(i + 1);
+                duplicate = number != n && SameSecond(catalogue[i].Date(), rec.Date()) &&
+                            ArchiveFileExists(folder, number, catalogue[i].Kind());
             }
+        }
+        if (duplicate) {
+            out.duplicate = true;
+            fs::remove(hst, ec);
+            return Status::Ok();
         }
     }
 
@@ -416,6 +473,25 @@ std::vector<fs::path> DroppedHistoryFiles(const fs::path& folder)
     return files;
 }
 
+fs::path SetAsideHistoryFile(const fs::path& file)
+{
+    const fs::path aside = file.parent_path() / kNotImportedFolder;
+    std::error_code ec;
+    fs::create_directory(aside, ec);
+    if (!fs::is_directory(aside, ec))
+        return {};
+    // Never over a file set aside before: "walk.HST", then "walk (2).HST", ...
+    const std::string stem = file.stem().string(), ext = file.extension().string();
+    fs::path target = aside / file.filename();
+    for (int i = 2; fs::exists(fs::symlink_status(target, ec)); ++i) {
+        if (i > 9999)
+            return {};
+        target = aside / (stem + " (" + std::to_string(i) + ")" + ext);
+    }
+    fs::rename(file, target, ec);
+    return ec ? fs::path() : target;
+}
+
 void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile,
                 const std::function<void(const std::string&)>& showMessage)
 {
@@ -427,10 +503,20 @@ void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecord
             return;
         }
         ImportResult result;
-        if (Status s = ImportHistory(folder, file, n, true, result); !s) {
+        Status s = ImportHistory(folder, file, n, true, result);
+        if (s)
+            continue;
+        if (!result.refused) {
+            // Nothing wrong with the file: the import cannot go on here (a full disk, a catalogue
+            // that cannot be written), and the file waits for the next start.
             showMessage(s.message());
             return;
         }
+        // A file that cannot be imported is set aside, so that it neither stops the files after it
+        // nor is refused again at every start; nothing of it is lost.
+        const fs::path aside = SetAsideHistoryFile(file);
+        showMessage(s.message() + (aside.empty() ? " It stays in " + file.parent_path().string() + "."
+                                                 : " It was moved to " + aside.parent_path().string() + "."));
     }
 }
 

@@ -51,23 +51,32 @@ std::string BuildHistoryDescriptor(const ArchiveLogRecord& rec);
 // becomes "I". Returns whether the date part converted.
 bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec);
 
+// Whether archive `key` of the folder can be exported: its catalogue entry (ReadArchiveEntry, which
+// `entry` receives, with the rounds its run holds) and its archive file (CheckArchiveFile) sound.
+Status CheckHistoryExport(const fs::path& folder, const std::string& key, ArchiveLogRecord& entry);
+
 // Export: writes the history file `target` for archive `key` (sl<N>.SZP or sl<N>.REP) of the
-// folder. The working files arc.xxx (the descriptor) and temp.xxx (the copy of the archive file)
-// are left in the folder. A failed copy names its path; a failed zip reads "Compression error: ".
+// folder, refused as CheckHistoryExport refuses it; the descriptor carries the entry as the
+// archive pages take it. The working files arc.xxx (the descriptor) and temp.xxx (the copy of the
+// archive file) are left in the folder. A failed copy names its path; a failed zip reads "Compression error: ".
 Status ExportHistory(const fs::path& folder, const std::string& key, const fs::path& target);
 
 struct ImportResult {
     bool duplicate = false;          // the run is in the archive already (automatic import only)
     bool compressionFailure = false; // the file could not be read as a zip
+    bool refused = false;            // the file cannot be imported for what it holds (or cannot be read)
     fs::path archiveFile;            // sl<N>.SZP, or sl<N>.REP for an index report
     ArchiveLogRecord record;         // the catalogue entry written as record N
 };
 
 // Import of history file `hst` as archive `n` (already claimed). An index report (kind "X" with
 // its "temp.xxx") becomes sl<N>.REP, every other run sl<N>.SZP; a file without "temp.xxx" becomes
-// the archive file itself. With `skipDuplicates` a run whose descriptor date equals the date of a
-// catalogue record whose archive file exists is not imported. On success (duplicates included)
-// `hst` is removed; on any failure nothing is left behind and `hst` stays where it was.
+// the archive file itself. An imported run ("I") whose archive holds a Vantor set comes in as that
+// Vantor run. With `skipDuplicates` a run whose descriptor date equals the date of a catalogue
+// record whose archive file exists is not imported, nor one whose descriptor carries the date 0 of
+// an empty entry and whose archive file the folder holds already, byte for byte. On success
+// (duplicates included) `hst` is removed; on any failure nothing is left behind and `hst` stays
+// where it was.
 Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, bool skipDuplicates, ImportResult& out);
 
 // The eight archiving moments of the sample runs that the start-up removes.
@@ -79,10 +88,17 @@ int PurgeStampedArchives(const fs::path& folder);
 // The drop folder's history files: entries whose name holds ".hst" (any letter case), by name.
 std::vector<fs::path> DroppedHistoryFiles(const fs::path& folder);
 
+// The folder of the drop folder that a history file the automatic import refuses is moved to.
+inline constexpr const char* kNotImportedFolder = "not imported";
+// Moves `file` into kNotImportedFolder beside it, under a name no file there has; the path it was
+// moved to, or nothing when it could not be moved.
+fs::path SetAsideHistoryFile(const fs::path& file);
+
 // The automatic import at start-up: the purge, then every dropped history file under a newly
-// claimed number, duplicates discarded. A file that cannot be read ends it with
-// "Compression error: " (that file and the later ones stay for the next start); any other failure
-// ends it with its own text. Messages go to `showMessage`.
+// claimed number, duplicates discarded. A file that cannot be imported for what it holds (one that
+// cannot be read says "Compression error: ") is set aside (SetAsideHistoryFile) with a message, and
+// the import goes on with the next file; any other failure ends it with its own text, the file
+// staying for the next start. Messages go to `showMessage`.
 void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile,
                 const std::function<void(const std::string&)>& showMessage);
 

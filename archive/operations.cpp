@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "archive/archiveentry.h"
 #include "archive/catalogue.h"
 #include "base/datafolder.h"
 #include "base/fieldtable.h"
@@ -67,7 +68,7 @@ Status EditArchiveNotes(const fs::path& folder, int32_t n, const std::string& ti
                                  .filename()
                                  .string();
     ArchiveLogRecord rec;
-    if (Status s = ReadArchiveLogEntry(folder, n, name, rec); !s)
+    if (Status s = ReadArchiveEntry(folder, n, name, rec); !s)
         return s;
     SetArchiveNotes(rec, title, note);
     return WriteArchiveLog(folder, n, rec);

@@ -215,6 +215,41 @@ Status readIndex(const fs::path& archive, zip_t* zip, zip_uint64_t index, const 
 
 } // namespace
 
+Status ReadZipMemberHead(const fs::path& archive, std::string_view name, size_t count, std::vector<uint8_t>& out,
+                         uint64_t& size, uint64_t maxBytes)
+{
+    out.clear();
+    size = 0;
+    if (!IsBareName(name))
+        return Status::Error(archiveError(archive, "Cannot read the archive", "bad member name \"" + std::string(name) + "\""));
+    ZipHandle z;
+    if (Status s = openForReading(archive, z); !s)
+        return s;
+    const std::string wanted(name);
+    const zip_int64_t index = zip_name_locate(z.get(), wanted.c_str(), ZIP_FL_NOCASE);
+    zip_stat_t st;
+    if (index < 0 || zip_stat_index(z.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0)
+        return Status::Error(archiveError(archive, "Cannot read the archive", wanted + " is not in it"));
+    if (Status s = checkClaimedSize(archive, wanted, st, maxBytes); !s)
+        return s;
+    zip_file_t* f = zip_fopen_index(z.get(), static_cast<zip_uint64_t>(index), 0);
+    if (!f)
+        return Status::Error(archiveError(archive, "Cannot read the archive", zip_strerror(z.get())));
+    const uint64_t want = std::min<uint64_t>(count, st.size);
+    out.resize(static_cast<size_t>(want));
+    const zip_int64_t got = want == 0 ? 0 : zip_fread(f, out.data(), want);
+    const std::string detail = got < 0                                   ? zip_file_strerror(f)
+                               : static_cast<zip_uint64_t>(got) != want ? "its data ends before the size its entry gives"
+                                                                         : "";
+    zip_fclose(f);
+    if (!detail.empty()) {
+        out.clear();
+        return Status::Error(archiveError(archive, "Cannot read the archive", wanted + " is damaged: " + detail));
+    }
+    size = st.size;
+    return Status::Ok();
+}
+
 Status ReadZipMemberAt(const fs::path& archive, size_t index, std::vector<uint8_t>& out, uint64_t maxBytes)
 {
     out.clear();

@@ -41,6 +41,13 @@ inline constexpr uint64_t kZipMemberLimit = uint64_t{16} << 20;
 Status ReadZipMember(const fs::path& archive, std::string_view name, std::vector<uint8_t>& out,
                      uint64_t maxBytes = kZipMemberLimit);
 
+// The first `count` bytes of member `name` (letter case ignored; all of it when it is shorter) and
+// the member's whole size as its directory entry records it, without unpacking the rest: a look at
+// what a member is. The directory entry is checked as ReadZipMember checks it; the bytes read are
+// not checked against the member's checksum, which covers the whole member.
+Status ReadZipMemberHead(const fs::path& archive, std::string_view name, size_t count, std::vector<uint8_t>& out,
+                         uint64_t& size, uint64_t maxBytes = kZipMemberLimit);
+
 // Reads the member at position `index` of the archive (the order ListZipMembers gives), whatever
 // its name, with the same checks as ReadZipMember. Members whose names differ only in letter case
 // are told apart this way, as a lookup by name cannot.

@@ -149,26 +149,19 @@ bool IsArchiveKind(char kind)
     }
 }
 
-namespace {
-
-// 1 January 2100: the catalogue's dates are the moments runs were archived.
-constexpr double kFirstDateAfter = 73051.0;
-constexpr double kLastDate = kFirstDateAfter - 1.0 / 86400.0;
-
-} // namespace
-
 const FieldTable& ArchiveLogFields()
 {
     using R = ArchiveLogRecord;
     static const FieldTable kFields = {
         {.name = "the title", .type = FieldType::Text, .offset = R::kTitle, .width = R::kTitleWidth},
         {.name = "the description", .type = FieldType::Text, .offset = R::kSubtitle, .width = R::kSubtitleWidth},
-        {.name = "the date", .type = FieldType::F64, .offset = R::kDate, .lo = 0, .hi = kLastDate},
-        {.name = "the number of rounds", .type = FieldType::F32, .offset = R::kRounds, .lo = 0, .hi = kArchiveLogMaxRounds, .whole = true},
+        {.name = "the date", .type = FieldType::F64, .offset = R::kDate, .lo = kArchiveLogFirstDate, .hi = kArchiveLogLastDate},
+        {.name = "the number of rounds", .type = FieldType::F32, .offset = R::kRounds, .lo = INT32_MIN, .hi = kArchiveLogMaxRounds,
+         .whole = true},
         {.name = "the archive kind", .type = FieldType::C1, .offset = R::kKind,
          .codes = {0, ' ', 'B', 'C', 'I', 'M', 'N', 'U', 'X'}},
         {.name = "the note", .type = FieldType::Text, .offset = R::kNote, .width = R::kNoteWidth},
-        {.name = "the extended-range flag", .type = FieldType::I16, .offset = R::kExtendedRange, .codes = {-1, 0}},
+        {.name = "the extended-range flag", .type = FieldType::I16, .offset = R::kExtendedRange, .lo = INT16_MIN, .hi = INT16_MAX},
         {.name = "the reserved bytes", .type = FieldType::Reserved, .offset = R::kExtendedRange + 2,
          .width = R::kLength - R::kExtendedRange - 2},
     };
@@ -179,6 +172,34 @@ bool IsUnwrittenArchiveLogEntry(const ArchiveLogRecord& rec, bool held)
 {
     const auto raw = rec.raw();
     return !held || std::all_of(raw.begin(), raw.end(), [](uint8_t b) { return b == 0; });
+}
+
+size_t HeldArchiveLogBytes(uintmax_t fileBytes, long n)
+{
+    if (n < 1)
+        return 0;
+    const uintmax_t start = static_cast<uintmax_t>(n - 1) * ArchiveLogRecord::kLength;
+    return fileBytes <= start ? 0 : static_cast<size_t>(std::min<uintmax_t>(fileBytes - start, ArchiveLogRecord::kLength));
+}
+
+ArchiveLogRecord HeldArchiveLogEntry(const ArchiveLogRecord& rec, size_t held, const ArchiveLogRecord& empty)
+{
+    if (IsUnwrittenArchiveLogEntry(rec, held > 0))
+        return empty;
+    if (held >= ArchiveLogRecord::kLength)
+        return rec;
+    // A field the cut left in part is taken from the empty entry whole: a part of a number or of a
+    // text is nothing the writer wrote.
+    ArchiveLogRecord out = empty;
+    const auto from = rec.raw();
+    auto to = out.raw();
+    for (const FileField& f : ArchiveLogFields()) {
+        const size_t end = f.offset + f.count * f.ElementWidth();
+        if (end <= held)
+            std::copy(from.begin() + static_cast<std::ptrdiff_t>(f.offset), from.begin() + static_cast<std::ptrdiff_t>(end),
+                      to.begin() + static_cast<std::ptrdiff_t>(f.offset));
+    }
+    return out;
 }
 
 ArchiveLogRecord EmptyArchiveLogEntry(const std::string& archiveName)
@@ -222,15 +243,8 @@ std::string ArchiveLogEntryProblem(const ArchiveLogRecord& rec, bool held, const
                (code > 0x20 && code < 0x7f ? "\"" + std::string(1, kind) + "\"" : "of code " + std::to_string(code)) +
                ", which no archive has";
     }
-    if (const double date = rec.Date(); !std::isfinite(date) || date < 0 || date > kLastDate) {
-        // Days of the calendar (years 100 to 9999) are named as a day; anything else is no date.
-        if (!(std::isfinite(date) && date >= -657434.0 && date < 2958466.0))
-            return entry + " holds no date";
-        const CivilDateTime t = FromOleDate(date);
-        char day[32];
-        std::snprintf(day, sizeof day, "%d-%02d-%02d", t.year, t.month, t.day);
-        return entry + " has the date " + day + ", which is no moment a run was archived";
-    }
+    if (const double date = rec.Date(); !(date >= kArchiveLogFirstDate && date <= kArchiveLogLastDate))
+        return entry + " holds no date";
     if (std::string why = FieldTableProblem(ArchiveLogFields(), rec.raw()); !why.empty())
         return entry + ": " + why;
     // An index report is one by its file: an entry written for a run of another kind is not its own.
@@ -244,21 +258,24 @@ std::string ArchiveLogDamageText(const std::string& problems)
     return std::string("The archive catalogue ") + kArchiveLogFileName + " is damaged: " + problems + ".";
 }
 
-Status ReadArchiveLogEntry(const fs::path& folder, long n, const std::string& archiveName, ArchiveLogRecord& rec)
+Status ReadArchiveLogEntry(const fs::path& folder, long n, const std::string& archiveName, ArchiveLogRecord& rec,
+                           const ArchiveLogRecord* empty)
 {
     rec.clear();
     const fs::path file = ResolveInFolder(folder, kArchiveLogFileName);
-    if (n >= 1 && ExistsInFolder(folder, kArchiveLogFileName))
+    size_t held = 0;
+    if (n >= 1 && ExistsInFolder(folder, kArchiveLogFileName)) {
         if (Status s = ReadRecord(file, n, rec); !s)
             return s;
-    // A record the file ends within is not held whole: no entry was written for the archive.
-    const bool held = n >= 1 && RecordCount(file, ArchiveLogRecord::kLength) >= n;
-    if (std::string problem = ArchiveLogEntryProblem(rec, held, archiveName); !problem.empty()) {
+        std::error_code ec;
+        const uintmax_t bytes = fs::file_size(file, ec);
+        held = ec ? 0 : HeldArchiveLogBytes(bytes, n);
+    }
+    rec = HeldArchiveLogEntry(rec, held, empty ? *empty : EmptyArchiveLogEntry(archiveName));
+    if (std::string problem = ArchiveLogEntryProblem(rec, true, archiveName); !problem.empty()) {
         rec.clear();
         return Status::Error(ArchiveLogDamageText(problem));
     }
-    if (IsUnwrittenArchiveLogEntry(rec, held))
-        rec = EmptyArchiveLogEntry(archiveName);
     return Status::Ok();
 }
 

@@ -75,19 +75,33 @@ inline constexpr double kArchiveLogMaxRounds = 300000e6;
 // the code 0 of the oldest Vantor runs.
 bool IsArchiveKind(char kind);
 
-// The fields of a catalogue record, each with the values the program writes: the date from 30
-// December 1899 (0, the date of an empty entry) to the end of 2099, whole rounds from 0 to
-// kArchiveLogMaxRounds, an archive kind, an extended-range flag of 0 or -1; the texts as they
-// stand (shown with their control bytes replaced) and the reserved stretch never read.
+// The fields of a catalogue record, each with the values the program writes: a date of the
+// calendar (a run archived now, 0 for an empty entry, and whatever date an imported history file
+// carries), whole rounds from the least a history file's 32-bit count can carry to
+// kArchiveLogMaxRounds, an archive kind, any 16-bit extended-range flag (an import takes the
+// carried one as it stands); the texts as they stand (shown with their control bytes replaced) and
+// the reserved stretch never read.
 const FieldTable& ArchiveLogFields();
+// The days of the calendar a catalogue date may name: 1 January 100 to 31 December 9999.
+inline constexpr double kArchiveLogFirstDate = -(657434.0 + 86399.0 / 86400.0);
+inline constexpr double kArchiveLogLastDate = 2958465.0 + 86399.0 / 86400.0;
 
-// A record the catalogue does not hold (past its end, cut short, a catalogue that is missing) or
-// holds as zero bytes only (the places the writer leaves between records): no entry was written
-// for its archive, which then reads as an empty entry.
+// A record the catalogue does not hold (past its end, a catalogue that is missing) or holds as zero
+// bytes only (the places the writer leaves between records): no entry was written for its archive,
+// which then reads as an empty entry.
 bool IsUnwrittenArchiveLogEntry(const ArchiveLogRecord& rec, bool held);
 // The empty entry of the archive `archiveName`: blank title, description and note, date and rounds
-// 0, and the kind its file tells: "X" for an index report sl<N>.REP, else blank (a basic run).
+// 0, and the kind its name tells: "X" for an index report sl<N>.REP, else blank (a basic run). The
+// archive (archive/archiveentry.h) fills in what a run archive's own file tells.
 ArchiveLogRecord EmptyArchiveLogEntry(const std::string& archiveName = {});
+
+// How many bytes of record n a catalogue of `fileBytes` bytes holds: all 212, none, or the first
+// part of the record a cut catalogue ends within.
+size_t HeldArchiveLogBytes(uintmax_t fileBytes, long n);
+// The entry of a record of which the catalogue holds the first `held` bytes: every field held
+// whole as stored, every other field as in `empty`, so a catalogue cut inside a record keeps the
+// title, date and rounds that survived. A record not held, or held as zero bytes only, is `empty`.
+ArchiveLogRecord HeldArchiveLogEntry(const ArchiveLogRecord& rec, size_t held, const ArchiveLogRecord& empty);
 
 // Why `rec`, read as record N of the catalogue, cannot describe the archive `archiveName` ("" when
 // it can): the first field outside the values the program writes, "its entry for sl5.SZP has the
@@ -101,9 +115,11 @@ std::string ArchiveLogEntryProblem(const ArchiveLogRecord& rec, bool held, const
 std::string ArchiveLogDamageText(const std::string& problems);
 
 // Record n for a command on archive `archiveName` (sl<n>.SZP or sl<n>.REP): an unwritten record
-// reads as the empty entry, and a record holding a field out of range is refused by the
+// reads as the empty entry (`empty`, else EmptyArchiveLogEntry), a record the catalogue holds in
+// part as HeldArchiveLogEntry, and a record holding a field out of range is refused by the
 // catalogue's name and the archive's, so nothing is shown, written or carried on from what it holds.
-Status ReadArchiveLogEntry(const fs::path& folder, long n, const std::string& archiveName, ArchiveLogRecord& rec);
+Status ReadArchiveLogEntry(const fs::path& folder, long n, const std::string& archiveName, ArchiveLogRecord& rec,
+                           const ArchiveLogRecord* empty = nullptr);
 
 // The archive number of an archive file name or run key ("sl17.SZP" -> 17, "SL9.rep" -> 9): the
 // characters between "sl" and the four-character extension ".SZP" or ".REP" (any case), a

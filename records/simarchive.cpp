@@ -56,6 +56,12 @@ size_t SimArchiveLength(SimArchiveLayout layout)
     return at.seats + kSimArchiveSeats * at.seatBlock();
 }
 
+bool IsSimArchiveLength(uint64_t bytes)
+{
+    return bytes == SimArchiveLength(SimArchiveLayout::Oldest) ||
+           (bytes >= SimArchiveLength(SimArchiveLayout::Previous) && bytes <= kSimArchiveBytes);
+}
+
 const FieldTable& SimArchiveFields()
 {
     static const FieldTable kFields = [] {

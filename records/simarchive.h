@@ -60,6 +60,10 @@ std::vector<uint8_t> BuildSimArchive(const ResultSet& results, const SimSetupRec
 // The length of a whole run file of each layout: the current one 471,228 bytes, the previous one
 // 450,746 (its strategies 14,082 bytes a seat), the oldest 404,742.
 size_t SimArchiveLength(SimArchiveLayout layout);
+// Whether a run file `bytes` long has the length of a run file of some layout: the oldest layout's
+// exactly, or from the previous layout's up to the current one's (earlier writers kept the
+// results file's length).
+bool IsSimArchiveLength(uint64_t bytes);
 
 // The fields of a run file of the current layout, byte for byte: the results items
 // (ResultsFileFields), the zero bytes after them, the layout marker (one of the two markers), the

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "base/fixedrecord.h"
 
@@ -17,6 +18,34 @@ namespace kel {
 
 inline constexpr size_t kVantorRecordLength = 24004;
 inline constexpr size_t kVantorOldRecordLength = 28162;
+
+// The stored layouts: normal (14 count rows), extended (19 rows) and the old layout, which is
+// only read (12 rows of 79 depth cells).
+enum class VantorLayout { Normal, Extended, Old };
+// Game slots of a set: 5 deck counts x 8 slots, the last two of one deck.
+inline constexpr int kVantorGameSlots = 42;
+// Records of one game: a header and its block records.
+constexpr int VantorRecordsPerGame(VantorLayout layout)
+{
+    return layout == VantorLayout::Extended ? 4 : layout == VantorLayout::Old ? 2 : 3;
+}
+constexpr size_t VantorRecordLengthOf(VantorLayout layout)
+{
+    return layout == VantorLayout::Old ? kVantorOldRecordLength : kVantorRecordLength;
+}
+// The layout of a set `bytes` long: a set holds all its game records from the start of its run
+// and at most the two configuration records after them, and the three layouts' lengths do not
+// overlap. None for a length no set has.
+constexpr std::optional<VantorLayout> VantorLayoutOfLength(uint64_t bytes)
+{
+    for (VantorLayout layout : {VantorLayout::Normal, VantorLayout::Extended, VantorLayout::Old}) {
+        const uint64_t games = static_cast<uint64_t>(kVantorGameSlots * VantorRecordsPerGame(layout));
+        const uint64_t length = VantorRecordLengthOf(layout);
+        if (bytes >= games * length && bytes <= (games + 2) * length)
+            return layout;
+    }
+    return std::nullopt;
+}
 
 // Where the fields of a header lie, per layout. `kRoundsM` is 0 where the layout has none.
 struct VantorNormalHeaderLayout {

@@ -405,7 +405,7 @@ VantorBetReport DoGOP(VantorViewState& s, const VantorGame& game, const VantorBe
 
     const int deckCount = kVantorDeckCounts[static_cast<size_t>(std::clamp(choice.deckChoice, 0, 4))];
     // "H17 D10" exists for one deck only.
-    report.simulated = VantorGameSimulated(game.header, deckCount, choice.ruleChoice) &&
+    report.simulated = VantorGameSimulated(game.header, deckCount, choice.ruleChoice) && VantorGameHoldsRounds(game) &&
                        !(choice.ruleChoice == kVantorD10Choice && deckCount != 1);
     if (!report.simulated)
         return report;

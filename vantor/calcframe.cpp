@@ -142,7 +142,8 @@ bool PassHead(VantorViewState& s, const VantorGame& game, VantorCalc& c, std::st
     if (s.ruleChoice < 0)
         s.ruleChoice = 0;
 
-    const bool simulated = VantorGameSimulated(game.header, s.deckCount, s.ruleChoice);
+    // A game the header includes but that holds no rounds has no figures either.
+    const bool simulated = VantorGameSimulated(game.header, s.deckCount, s.ruleChoice) && VantorGameHoldsRounds(game);
     s.view.tables = simulated;
     s.view.notIncluded = !simulated;
     if (!simulated)

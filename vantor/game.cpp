@@ -6,12 +6,8 @@ namespace kel {
 
 VantorLayoutInfo InfoOf(VantorLayout layout)
 {
-    switch (layout) {
-    case VantorLayout::Extended: return {4, kVantorRecordLength, 18, 1995};
-    case VantorLayout::Old: return {2, kVantorOldRecordLength, 13, 1470};
-    case VantorLayout::Normal: break;
-    }
-    return {3, kVantorRecordLength, 13, 1470};
+    const bool extended = layout == VantorLayout::Extended;
+    return {VantorRecordsPerGame(layout), VantorRecordLengthOf(layout), extended ? 18 : 13, extended ? 1995 : 1470};
 }
 
 void VantorGame::ClearCells()
@@ -44,6 +40,12 @@ bool VantorGameSimulated(const VantorHeaderFields& h, int deckCount, int ruleCho
         return false;
     const int flags = ~h.rules[static_cast<size_t>(ruleChoice)] & h.decks[static_cast<size_t>(deckCount)];
     return static_cast<int16_t>(flags) != 0;
+}
+
+bool VantorGameHoldsRounds(const VantorGame& game)
+{
+    const auto cells = game.occ.begin() + game.cells();
+    return std::any_of(game.occ.begin(), cells, [](float rounds) { return rounds != 0; });
 }
 
 int VantorTopCount(int16_t lowestTCIndex)

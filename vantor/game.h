@@ -12,9 +12,8 @@
 
 namespace kel {
 
-// The stored layouts: normal (14 count rows), extended (19 rows) and the old layout, which is
-// only read (12 rows of 79 depth cells, moved into the normal cells on reading).
-enum class VantorLayout { Normal, Extended, Old };
+// The stored layouts (VantorLayout, records/vantorresults.h): the old layout's 12 rows of 79 depth
+// cells are moved into the normal cells on reading.
 
 namespace vantorgame {
 inline constexpr int kDepthCells = 105;
@@ -74,6 +73,9 @@ VantorDepthSums DepthSums(const VantorGame& game, int entryRow);
 // `ruleChoice` (0..8, "H17 D10" 8): its rule set is not marked excluded and its deck count is
 // marked included, tested bitwise on the 16-bit flags as stored.
 bool VantorGameSimulated(const VantorHeaderFields& header, int deckCount, int ruleChoice);
+// Whether the game holds rounds in any cell: a game its header includes but the run never played
+// has no figures to show.
+bool VantorGameHoldsRounds(const VantorGame& game);
 
 // True count shown two rows above table row 0, the base of the count labels: lowest true count
 // tracked - 2, or -3 in sets without one.

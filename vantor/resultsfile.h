@@ -37,7 +37,6 @@ inline constexpr const char* kVantorResultsFileName = "temp.SZZ";
 // Deck counts by deck index.
 inline constexpr std::array<int, 5> kVantorDeckCounts{8, 6, 4, 2, 1};
 inline constexpr int kVantorOneDeckIndex = 4;
-inline constexpr int kVantorGameSlots = 42;  // 5 deck counts x 8 slots, the last two of one deck
 inline constexpr int kVantorD10Slot = 9;
 inline constexpr int kVantorD10Choice = 8;   // "H17 D10" in the rule list
 inline constexpr int kVantorMaxPlayers = 7;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "archive/archiveentry.h"
 #include "archive/catalogue.h"
 #include "archive/history.h"
 #include "archive/operations.h"
@@ -49,7 +50,7 @@ bool AddNote(ArchiveTree& tree, QWidget* owner, const ArchivePageStyle& style)
     const fs::path folder = State().DataFolder;
     // A damaged entry is not shown, and never written over with what it holds.
     ArchiveLogRecord log;
-    if (Status s = ReadArchiveLogEntry(folder, *n, key, log); !s) {
+    if (Status s = ReadArchiveEntry(folder, *n, key, log); !s) {
         ShowMessage(s.message(), owner);
         return false;
     }
@@ -108,6 +109,12 @@ void ExportSelected(ArchiveTree& tree, QWidget* owner)
         return;
     }
     const std::string key = ArchiveTree::KeyOf(tree.FirstSelected());
+    // A run that cannot be exported is refused before a file is asked for.
+    ArchiveLogRecord entry;
+    if (Status s = CheckHistoryExport(State().DataFolder, key, entry); !s) {
+        ShowMessage(s.message(), owner);
+        return;
+    }
     QString target = Dialogs().saveFileName(owner, QStringLiteral("Specify History Output File"),
                                             QDir(DataFolderText()).filePath(QStringLiteral("*.HST")), kHistoryFilter);
     if (target.isEmpty()) {
@@ -143,7 +150,11 @@ bool ImportHistoryFile(QWidget* owner, const ArchivePageStyle& style)
         ShowMessage(s.message(), owner);
         return false;
     }
-    ShowMessage(style.vantor ? std::string(kDone) : "Imported " + result.record.Title() + ".", owner);
+    // A run of a blank title is named by the file it came in.
+    const std::string title = Trim(ShownLine(result.record.Title()));
+    ShowMessage(style.vantor ? std::string(kDone)
+                             : "Imported " + (title.empty() ? fs::path(chosen.toStdString()).filename().string() : title) + ".",
+                owner);
     return true;
 }
 

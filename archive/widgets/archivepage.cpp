@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "archive/archiveentry.h"
 #include "archive/catalogue.h"
 #include "archive/operations.h"
 #include "archive/widgets/archivecommands.h"
@@ -373,8 +374,12 @@ void frmArchivePage::DozAvade()
     const std::string key = ArchiveTree::KeyOf(SSTA->FirstSelected());
     const auto n = ArchiveNumberOf(key);
     ArchiveLogRecord log;
-    if (Status s = ReadArchiveLogEntry(st.DataFolder, n.value_or(0), key, log); !s) {
+    if (Status s = ReadArchiveEntry(st.DataFolder, n.value_or(0), key, log); !s) {
         message(s.message());
+        return;
+    }
+    if (IsVantorKind(log.Kind())) {
+        message(kNoVantorLoad);
         return;
     }
     // The run is named by its number and date too: several runs may share a title.
@@ -434,8 +439,13 @@ bool frmArchivePage::cmdload_Click()
         return false;
     // A run whose catalogue entry is damaged may be of any kind: nothing of it is loaded.
     ArchiveLogRecord entry;
-    if (Status s = ReadArchiveLogEntry(st.DataFolder, ArchiveNumberOf(key).value_or(0), key, entry); !s) {
+    if (Status s = ReadArchiveEntry(st.DataFolder, ArchiveNumberOf(key).value_or(0), key, entry); !s) {
         message(s.message());
+        return false;
+    }
+    // A Vantor run is one by its file, wherever it was listed.
+    if (IsVantorKind(entry.Kind())) {
+        message(kNoVantorLoad);
         return false;
     }
     if (!extend && (!ports_.configOpen || ports_.configOpen() != -1)) {
@@ -494,7 +504,7 @@ void frmArchivePage::cmdst_Click()
     const std::string key = ArchiveTree::KeyOf(SSTA->FirstSelected());
     const auto n = ArchiveNumberOf(key);
     ArchiveLogRecord log;
-    if (Status s = ReadArchiveLogEntry(st.DataFolder, n.value_or(0), key, log); !s) {
+    if (Status s = ReadArchiveEntry(st.DataFolder, n.value_or(0), key, log); !s) {
         message(s.message());
         return;
     }

@@ -365,7 +365,7 @@ DamagedFileKind ArcCatalogueRow()
                 else if (how == Damage::Halved && n <= 2) // half the catalogue holds runs 1 and 2
                     EXPECT_NE(text.find("Walk " + std::to_string(n)), std::string::npos) << text;
                 else
-                    EXPECT_EQ(text, key + " (0)");
+                    EXPECT_EQ(text, key + " (2,000,000)"); // the rounds its run holds
             }
         });
     row.sound = {Damage::Emptied, Damage::Halved};
@@ -735,15 +735,15 @@ std::vector<DamagedFileKind> ArchiveFileKinds()
                   }),
     };
 
-    // The drop folder is read at start-up: the file is damaged before the program starts, and the
-    // program is started again to see what it says.
-    DamagedFileKind dropped = ArcRunRow(
+    // The drop folder is read at start-up: the file is damaged, dropped into the folder, and the
+    // program is started again to see what it says. A file it cannot import is set aside, as it
+    // was, into the drop folder's "not imported" folder, and the next start says nothing.
+    rows.push_back(ArcRunRow(
         "HistoryFileAutoImport", "a history file in the autoimport folder", "walk.HST",
-        [](const fs::path& dir) {
-            fs::create_directories(dir / kAutoImportFolder);
-            ArcHistoryFile(dir, dir / kAutoImportFolder / "walk.HST");
-        },
+        [](const fs::path& dir) { ArcHistoryFile(dir, dir / "walk.HST"); },
         [](DamagedFileTest& t, ArcSeen&) {
+            fs::create_directories(t.dir / kAutoImportFolder);
+            fs::copy_file(t.dir / "walk.HST", t.dir / kAutoImportFolder / "walk.HST");
             t.w.reset();
             State().CloseAllFiles();
             t.Start();
@@ -751,14 +751,17 @@ std::vector<DamagedFileKind> ArchiveFileKinds()
         [](DamagedFileTest& t, const ArcSeen&) {
             EXPECT_TRUE(ArcFilesLike(t.dir, "sl", ".SZP").empty());
             EXPECT_FALSE(fs::exists(t.dir / kArchiveLogFileName));
-        });
-    dropped.damageAfterStart = false;
-    const auto makeDropped = dropped.prepare;
-    dropped.prepare = [makeDropped](DamagedFileTest& t) {
-        makeDropped(t);
-        return t.dir / kAutoImportFolder / "walk.HST";
-    };
-    rows.push_back(std::move(dropped));
+            const fs::path aside = t.dir / kAutoImportFolder / kNotImportedFolder / "walk.HST";
+            ASSERT_TRUE(fs::exists(aside));
+            EXPECT_EQ(ArcReadAll(aside), ArcReadAll(t.dir / "walk.HST"));
+            EXPECT_TRUE(ArcFilesLike(t.dir / kAutoImportFolder, "", ".HST").empty());
+            t.dialogs.messages.clear();
+            State().LastMessage.clear();
+            t.w.reset();
+            State().CloseAllFiles();
+            t.Start();
+            EXPECT_TRUE(t.dialogs.messages.empty()) << t.Said();
+        }));
 
     rows.push_back(ArcCatalogueFieldsRow());
     rows.push_back(ArcRunFileFieldsRow());
@@ -832,8 +835,9 @@ TEST_F(ArchiveEntries, RunsWithoutACatalogueEntryOpenAndNotesWritesThem)
     });
     ArcFind(*this);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
-    EXPECT_EQ(NodeText("sl2.SZP"), "sl2.SZP (0)");
-    EXPECT_EQ(NodeText("sl5.SZP"), "sl5.SZP (0)");
+    // Each shows the rounds its run holds.
+    EXPECT_EQ(NodeText("sl2.SZP"), "sl2.SZP (2,000,000)");
+    EXPECT_EQ(NodeText("sl5.SZP"), "sl5.SZP (2,000,000)");
     EXPECT_EQ(NodeParent("sl5.SZP"), kCatBasic);
 
     // Stats treats it as a simulation run: the archive file decides.
@@ -843,7 +847,7 @@ TEST_F(ArchiveEntries, RunsWithoutACatalogueEntryOpenAndNotesWritesThem)
         ArcCloseStats();
     }
     Notes("sl5.SZP", QStringLiteral("Walk five"), QStringLiteral("found again"));
-    EXPECT_EQ(NodeText("sl5.SZP"), "Walk five (0) [found again]");
+    EXPECT_EQ(NodeText("sl5.SZP"), "Walk five (2,000,000) [found again]");
     ArchiveLogRecord written;
     ASSERT_TRUE(ReadArchiveLog(dir, 5, written).ok());
     EXPECT_EQ(written.Title(), "Walk five");
@@ -857,19 +861,20 @@ TEST_F(ArchiveEntries, RunsWithoutACatalogueEntryOpenAndNotesWritesThem)
                                                            {"sl3.SZP", "the number of rows of the custom true-count table, Seat #1 is 200"}};
     for (const auto& [key, why] : refused) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(NodeText(key), std::string(key) + " (0)");
+        EXPECT_EQ(NodeText(key), std::string(key) + " (2,000,000)");
         ASSERT_NE(ArcStatsOf(*this, key), nullptr);
         ArcCloseStats();
     }
     Notes("sl3.SZP", QStringLiteral("Walk three"), QString());
-    EXPECT_EQ(NodeText("sl3.SZP"), "Walk three (0)");
+    EXPECT_EQ(NodeText("sl3.SZP"), "Walk three (2,000,000)");
     EXPECT_TRUE(fs::exists(dir / kArchiveLogFileName));
     EXPECT_TRUE(seen->closed.empty()) << seen->closed.front();
 }
 
 // Point 2 of the catalogue and section 3: an entry holding a field out of range (rounds of 3e38 or
-// -5,000,000, a date of 31 December 9999, an index report's entry written for another kind of run)
-// is listed by its file name, marked damaged, said once, and refused by every command but Delete.
+// -3,000,000,000, a date past the calendar, an index report's entry written for another kind of
+// run) is listed by its file name, marked damaged, said once, and refused by every command but
+// Delete; Export refuses it before it asks for a file.
 class ArchiveCatalogueRanges : public ArcPointTest {};
 
 TEST_F(ArchiveCatalogueRanges, EntriesOutOfRangeAreDamageListedAndDeletable)
@@ -881,9 +886,10 @@ TEST_F(ArchiveCatalogueRanges, EntriesOutOfRangeAreDamageListedAndDeletable)
         const char* said;
     } cases[] = {
         {"rounds of 3e38", "sl1.SZP", [](ArchiveLogRecord& r) { r.setRounds(3e38f); }, "the number of rounds is 3e+38"},
-        {"rounds of -5,000,000", "sl1.SZP", [](ArchiveLogRecord& r) { r.setRounds(-5e6f); }, "the number of rounds is -5000000"},
-        {"31 December 9999", "sl1.SZP", [](ArchiveLogRecord& r) { r.setDate(ToOleDate({9999, 12, 31, 0, 0, 0})); },
-         "has the date 9999-12-31"},
+        {"rounds of -3,000,000,000", "sl1.SZP", [](ArchiveLogRecord& r) { r.setRounds(-3e9f); },
+         "the number of rounds is -3000000000"},
+        {"a date past the calendar", "sl1.SZP", [](ArchiveLogRecord& r) { r.setDate(ToOleDate({9999, 12, 31, 0, 0, 0}) + 1); },
+         "holds no date"},
         {"an index report's entry of a basic run", "sl2.REP", [](ArchiveLogRecord& r) { r.setKind(' '); },
          "its entry for sl2.REP is the entry of a simulation run, not of an index report"},
     };
@@ -906,11 +912,13 @@ TEST_F(ArchiveCatalogueRanges, EntriesOutOfRangeAreDamageListedAndDeletable)
         EXPECT_EQ(NodeParent(c.key), kCatBasic);
 
         dialogs.savePath = QString::fromStdString((dir / "walk.HST").string());
+        dialogs.saveFolder.clear();
         for (const char* tool : {"Stats", "Export", "DozAvade", "Notes"}) {
             dialogs.messages.clear();
             ArcOnRun(*this, c.key, tool);
             EXPECT_NE(Said().find(std::string(kArchiveLogFileName) + " is damaged"), std::string::npos) << tool << ": " << Said();
         }
+        EXPECT_TRUE(dialogs.saveFolder.isEmpty()) << "Export asked for a file";
         EXPECT_FALSE(fs::exists(dir / "walk.HST"));
         EXPECT_EQ(ArcReadAll(dir / kArchiveLogFileName), catalogue);
         ArcNothingShown(*seen);
@@ -994,6 +1002,7 @@ TEST_F(ArchivedRunCommands, AFieldOutOfRangeIsRefusedByEveryCommand)
         EXPECT_EQ(ArcReadAll(dir / c.key), archive);
     }
     ArcNothingShown(*seen);
+    EXPECT_TRUE(dialogs.saveFolder.isEmpty()) << "Export asked for a file before it refused the run";
     EXPECT_TRUE(State().DozAvadePath.empty());
     EXPECT_EQ(State().ExtendingRun, 0);
     EXPECT_EQ(State().SimRunning, 0);
@@ -1294,7 +1303,7 @@ TEST_F(ArchivePageBands, TheCatalogueMessageComesAfterTheBandsSwitch)
         ArcSimRun(d, 1, "Walk 1");
         ArchiveLogRecord r;
         ASSERT_TRUE(ReadArchiveLog(d, 1, r).ok());
-        r.setRounds(-1);
+        r.setRounds(-3e9f);
         ASSERT_TRUE(WriteArchiveLog(d, 1, r).ok());
     });
     struct Watching : test::FakeDialogs {
@@ -1320,11 +1329,12 @@ TEST_F(ArchivePageBands, TheCatalogueMessageComesAfterTheBandsSwitch)
     EXPECT_TRUE(bands[0].second) << "the archive page's command band is not shown";
 }
 
-// A history file's catalogue entry (its descriptor) is checked against the catalogue's field table
-// where it is imported, by hand and at start-up: each checked field alone just past its range (as
-// far as the descriptor's text can say it: a part that does not convert keeps the import's default,
-// and every kind letter is taken, as "I" when it is none of "C", "N", "U" and "X") is refused by the
-// file's name with nothing written; each at the extremes of its range is imported.
+// A history file's catalogue entry (its descriptor) is taken as its parts convert, by hand and at
+// start-up: a count outside the 32-bit range, a flag outside the 16-bit range or a date that is no
+// day of the calendar keeps the import's default; every value inside is taken as it stands, past
+// the values the program's own writers leave included (a negative count, a date of another
+// century, a flag of 1). Nothing in a descriptor refuses the file, and what is imported is listed
+// as a sound entry.
 class HistoryFileFields : public ArcPointTest {
 protected:
     // The descriptor of `rec` with part `part` replaced by `text`.
@@ -1365,7 +1375,8 @@ protected:
         std::string text;
         int archive = 1; // the carried archive of that number
     };
-    // The values of each checked field of the catalogue's table, as descriptor texts.
+    // Values of each checked field of the catalogue's table as descriptor texts, with what the
+    // import takes: past its range (`past`) the default, else the value itself.
     static std::vector<Value> Values(bool past)
     {
         std::vector<Value> out;
@@ -1379,19 +1390,22 @@ protected:
                 continue;
             if (f.name == "the date") {
                 // The descriptor tells the date to the second.
-                for (const char* t : past ? std::vector<const char*>{"12/29/1899 11:59:59 PM", "1/1/2100"}
-                                          : std::vector<const char*>{"12/30/1899", "12/31/2099 11:59:59 PM"})
+                for (const char* t : past ? std::vector<const char*>{"12/31/0099 11:59:59 PM", "1/1/10000"}
+                                          : std::vector<const char*>{"1/1/0100", "12/29/1899 11:59:59 PM", "12/30/1899",
+                                                                     "1/1/2100", "12/31/9999 11:59:59 PM"})
                     out.push_back({f.name, 2, t});
             } else if (f.name == "the archive kind") {
                 if (!past)
                     for (const auto& [kind, archive] : std::vector<std::pair<std::string, int>>{
                              {" ", 1}, {"B", 1}, {"M", 1}, {"I", 1}, {"N", 2}, {"U", 2}, {"X", 4}})
                         out.push_back({f.name, 1, kind, archive}); // "C", the old layout, is no longer written
+            } else if (f.name == "the number of rounds") {
+                for (const double v : past ? std::vector<double>{-2147483649.0, 2147483648.0, 3e11, 1e30}
+                                           : std::vector<double>{-2147483648.0, -5e6, -1, 0, 2147483647.0})
+                    out.push_back({f.name, 4, number(v)});
             } else {
-                const size_t part = f.name == "the number of rounds" ? 4 : 6;
-                for (double v : past ? ValuesPastEnds(f) : ValuesAtExtremes(f))
-                    if (std::isfinite(v))
-                        out.push_back({f.name, part, number(v)});
+                for (const double v : past ? std::vector<double>{-32769, 32768} : std::vector<double>{-32768, -1, 0, 1, 32767})
+                    out.push_back({f.name, 6, number(v)});
             }
         }
         return out;
@@ -1400,7 +1414,7 @@ protected:
     ArchiveLogRecord entry;
 };
 
-TEST_F(HistoryFileFields, EachFieldPastItsRangeIsRefusedAtImport)
+TEST_F(HistoryFileFields, EachFieldPastItsRangeKeepsTheDefault)
 {
     StartOn([](const fs::path&) {});
     MakeCarried();
@@ -1409,30 +1423,43 @@ TEST_F(HistoryFileFields, EachFieldPastItsRangeIsRefusedAtImport)
     for (const Value& v : Values(true)) {
         SCOPED_TRACE(v.field + " = " + v.text);
         HistoryFile(dir / "walk.HST", carried / "sl1.SZP", Descriptor(entry, v.part, v.text));
-        const std::string before = ArcReadAll(dir / "walk.HST");
+        const std::set<int32_t> before = ArchiveNumbersInFolder(dir);
         dialogs.messages.clear();
         dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+        const double started = ToOleDate(NowLocal());
         ArcTool(*this, "Import");
-        EXPECT_NE(Said().find("walk.HST is damaged"), std::string::npos) << Said();
-        EXPECT_EQ(ArcReadAll(dir / "walk.HST"), before);
-        EXPECT_TRUE(ArcFilesLike(dir, "sl", ".SZP").empty());
-        EXPECT_FALSE(fs::exists(dir / kArchiveLogFileName));
+        EXPECT_NE(Said().find("Imported Walk run."), std::string::npos) << Said();
+        EXPECT_FALSE(fs::exists(dir / "walk.HST"));
+        const std::set<int32_t> after = ArchiveNumbersInFolder(dir);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        const int32_t n = *after.rbegin();
+        ArchiveLogRecord in;
+        ASSERT_TRUE(ReadArchiveLog(dir, n, in).ok());
+        if (v.part == 2) {
+            EXPECT_GE(in.Date(), started - 1.0 / 86400) << "not the time of the import";
+        } else if (v.part == 4) {
+            EXPECT_EQ(in.Rounds(), 0);
+        } else {
+            EXPECT_EQ(in.ExtendedRange(), 0);
+        }
+        EXPECT_EQ(NodeText("sl" + std::to_string(n) + ".SZP").find("(damaged)"), std::string::npos);
         ++cases;
     }
-    EXPECT_EQ(cases, 2 + 2 + 2); // the date, the rounds and the flag past each end
+    EXPECT_EQ(cases, 2 + 4 + 2); // the date, the rounds and the flag past each end
 
-    // At start-up: the file stays in the drop folder, and nothing is imported.
+    // At start-up: a descriptor of the same kind is imported, and the drop folder is left empty.
     fs::create_directories(dir / kAutoImportFolder);
-    HistoryFile(dir / kAutoImportFolder / "walk.HST", carried / "sl1.SZP", Descriptor(entry, 4, "-1"));
+    ArchiveLogRecord late = entry; // of a moment none of the runs imported above has
+    late.setDate(ToOleDate({2031, 1, 2, 3, 4, 5}));
+    HistoryFile(dir / kAutoImportFolder / "walk.HST", carried / "sl1.SZP", Descriptor(late, 4, "4.5E+09"));
+    const size_t before = ArchiveNumbersInFolder(dir).size();
     w.reset();
     State().CloseAllFiles();
     test::FreshProgramState(dialogs);
     Start();
-    EXPECT_NE(Said().find("The history file walk.HST is damaged: in the catalogue entry it carries, the number of rounds is -1"),
-              std::string::npos)
-        << Said();
-    EXPECT_TRUE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
-    EXPECT_TRUE(ArcFilesLike(dir, "sl", ".SZP").empty());
+    EXPECT_TRUE(dialogs.messages.empty()) << Said();
+    EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
+    EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), before + 1);
 }
 
 TEST_F(HistoryFileFields, EachFieldAtItsExtremesIsImported)
@@ -1457,6 +1484,17 @@ TEST_F(HistoryFileFields, EachFieldAtItsExtremesIsImported)
         const int32_t n = *after.rbegin();
         const std::string key = "sl" + std::to_string(n) + (v.archive == 4 ? ".REP" : ".SZP");
         EXPECT_NE(NodeText(key).find("Walk"), std::string::npos) << NodeText(key);
+        // Taken as it stands.
+        ArchiveLogRecord in;
+        ASSERT_TRUE(ReadArchiveLog(dir, n, in).ok());
+        if (v.field == "the number of rounds") {
+            EXPECT_EQ(in.Rounds(), static_cast<float>(std::stod(v.text)));
+        } else if (v.field == "the extended-range flag") {
+            EXPECT_EQ(in.ExtendedRange(), std::stoi(v.text));
+        } else if (v.field == "the date") {
+            ASSERT_TRUE(ParseGeneralDate(v.text).has_value());
+            EXPECT_EQ(GeneralDateText(in.Date()), GeneralDateText(*ParseGeneralDate(v.text)));
+        }
     }
 
     // At start-up, a run whose rounds stand at the most a run is asked for.
@@ -1491,6 +1529,185 @@ TEST_F(HistoryFileFields, AKindTheCarriedArchiveIsNotIsRefused)
         EXPECT_NE(Said().find("It was not imported."), std::string::npos) << Said();
         EXPECT_TRUE(ArchiveNumbersInFolder(dir).empty());
     }
+}
+
+
+// The archive file tells the kind of run it holds, and the rounds: each driven through the page.
+class ArchiveFileKinds : public ArcPointTest {
+protected:
+    // sl<n>.SZP: a Vantor set of `layout` that includes every game and has played one (six decks,
+    // S17), its header telling 5 million rounds a game; the catalogue is not touched.
+    static void VantorSet(const fs::path& d, int n, VantorLayout layout)
+    {
+        VantorHeaderFields header; // every rule set included
+        header.decks.fill(-1);
+        header.players.fill(3);
+        header.layoutMark = 79;
+        header.roundsM = 5;
+        const fs::path set = d / "vantor-set.tmp";
+        ASSERT_TRUE(WriteVantorSetStart(set, layout, header, SimSetupRecord{}, SimParamRecord{}).ok());
+        auto game = std::make_unique<VantorGame>();
+        game->layout = layout;
+        game->header = header;
+        std::fill(game->occ.begin(), game->occ.begin() + game->cells(), 1000.0f);
+        ASSERT_TRUE(WriteVantorGame(set, 1, 0, *game).ok());
+        const ZipMember m = ZipMember::FromFile(kVantorResultsFileName, set);
+        ASSERT_TRUE(WriteZip(d / ("sl" + std::to_string(n) + ".SZP"), {&m, 1}).ok());
+        fs::remove(set);
+    }
+    // Stats on `key`: the class of the window it opened ("" for none), which is closed.
+    std::string StatsWindow(const std::string& key)
+    {
+        auto opened = std::make_shared<std::string>();
+        seen->steps.push_back([opened](QWidget* window) {
+            *opened = window->metaObject()->className();
+            window->close();
+        });
+        ArcOnRun(*this, key, "Stats");
+        if (!seen->steps.empty()) {
+            seen->steps.clear();
+            ArcCloseStats();
+        }
+        return *opened;
+    }
+    // The descriptor of the history file `file`.
+    static std::string DescriptorOf(const fs::path& file)
+    {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadZipMember(file, kHistoryDescriptorMember, bytes).ok());
+        return std::string(bytes.begin(), bytes.end());
+    }
+};
+
+// A Vantor run without a catalogue entry (copied into the folder, ARC.LOG lost) is listed with the
+// Vantor runs and the rounds its set holds, Stats opens it in the Vantor viewer, Load refuses it as
+// a Vantor run, Notes writes the entry of a Vantor run of its count range, and Export carries it.
+// An entry that the notes window of the build before made of it (a basic run's, without a date)
+// opens as the Vantor run it is too.
+TEST_F(ArchiveFileKinds, AVantorRunWithoutAnEntryOpensAsOne)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk 1");
+        VantorSet(d, 2, VantorLayout::Extended);
+        VantorSet(d, 3, VantorLayout::Normal);
+        fs::remove(d / kArchiveLogFileName);
+    });
+    ArcFind(*this);
+    EXPECT_TRUE(dialogs.messages.empty()) << Said();
+    EXPECT_EQ(NodeParent("sl1.SZP"), kCatBasic);
+    EXPECT_EQ(NodeText("sl1.SZP"), "sl1.SZP (2,000,000)");
+    for (const char* key : {"sl2.SZP", "sl3.SZP"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(NodeParent(key), kCatUser);
+        EXPECT_EQ(NodeText(key), std::string(key) + " (5,000,000)");
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        EXPECT_EQ(StatsWindow(key), "kel::frmVantorb") << Said();
+        EXPECT_TRUE(dialogs.messages.empty()) << Said();
+        ArcOnRun(*this, key, "Load");
+        EXPECT_EQ(dialogs.last(), "Cannot load a Vantor It! sim.");
+    }
+
+    Notes("sl2.SZP", QStringLiteral("Walk Vantor"), QString());
+    ArchiveLogRecord written;
+    ASSERT_TRUE(ReadArchiveLog(dir, 2, written).ok());
+    EXPECT_EQ(written.Title(), "Walk Vantor");
+    EXPECT_EQ(written.Kind(), 'U');
+    EXPECT_EQ(written.ExtendedRange(), -1);
+    EXPECT_EQ(written.Rounds(), 5e6f);
+    EXPECT_EQ(NodeParent("sl2.SZP"), kCatUser);
+    EXPECT_EQ(NodeText("sl2.SZP"), "Walk Vantor (5,000,000)");
+
+    dialogs.savePath = QString::fromStdString((dir / "vantor.HST").string());
+    ArcOnRun(*this, "sl3.SZP", "Export");
+    EXPECT_EQ(dialogs.last(), "Done.");
+    const std::string descriptor = DescriptorOf(dir / "vantor.HST");
+    EXPECT_NE(descriptor.find("~U~12/30/1899~"), std::string::npos) << descriptor;
+    EXPECT_NE(descriptor.find("~5000000~"), std::string::npos) << descriptor;
+    EXPECT_EQ(descriptor.substr(descriptor.size() - 2), "~0");
+
+    // What the notes window of the build before wrote: the entry of a basic run, no date.
+    ArchiveLogRecord noted = EmptyArchiveLogEntry();
+    noted.setTitle("Noted");
+    ASSERT_TRUE(WriteArchiveLog(dir, 3, noted).ok());
+    ArcTool(*this, "Exit2");
+    ArcFind(*this);
+    EXPECT_EQ(NodeParent("sl3.SZP"), kCatUser);
+    EXPECT_EQ(NodeText("sl3.SZP"), "Noted (5,000,000)");
+    EXPECT_EQ(StatsWindow("sl3.SZP"), "kel::frmVantorb") << Said();
+    EXPECT_TRUE(seen->closed.empty()) << seen->closed.front();
+}
+
+// A catalogue entry that disagrees with its run: rounds other than the run holds are listed and
+// carried as the run holds them; a kind other than the run's is blamed on the entry, not on the
+// intact run; a catalogue cut inside a record keeps what survived when Notes writes it back.
+TEST_F(ArchiveFileKinds, AnEntryThatDisagreesWithItsRun)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk 1");
+        ArchiveLogRecord r;
+        ASSERT_TRUE(ReadArchiveLog(d, 1, r).ok());
+        r.setRounds(7e6f);
+        ASSERT_TRUE(WriteArchiveLog(d, 1, r).ok());
+        ArcSimRun(d, 2, "Walk 2");
+        ASSERT_TRUE(ReadArchiveLog(d, 2, r).ok());
+        r.setKind('U');
+        ASSERT_TRUE(WriteArchiveLog(d, 2, r).ok());
+        VantorSet(d, 3, VantorLayout::Normal);
+        ArcEntry(d, 3, "Walk 3", ' ');
+        ArcSimRun(d, 4, "Walk 4");
+        // Cut inside record 4's note: its title, date, rounds and kind survive.
+        fs::resize_file(d / kArchiveLogFileName, 3 * ArchiveLogRecord::kLength + 150);
+    });
+    ArcFind(*this);
+    EXPECT_EQ(NodeText("sl1.SZP"), "26/05/04 10:01 - Walk 1 (2,000,000)");
+    dialogs.savePath = QString::fromStdString((dir / "walk.HST").string());
+    ArcOnRun(*this, "sl1.SZP", "Export");
+    EXPECT_NE(DescriptorOf(dir / "walk.HST").find("~2000000~"), std::string::npos) << DescriptorOf(dir / "walk.HST");
+
+    const std::pair<const char*, const char*> blamed[] = {
+        {"sl2.SZP", "its entry for sl2.SZP names a Vantor run, but sl2.SZP holds a simulation run"},
+        {"sl3.SZP", "its entry for sl3.SZP names a simulation run, but sl3.SZP holds a Vantor run of the normal count range"},
+    };
+    for (const auto& [key, why] : blamed) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(NodeText(key), std::string(key) + " (damaged)");
+        for (const char* tool : {"Stats", "Load", "Export", "Notes"}) {
+            SCOPED_TRACE(tool);
+            dialogs.messages.clear();
+            State().LastMessage.clear();
+            ArcOnRun(*this, key, tool);
+            EXPECT_NE(Said().find("The archive catalogue ARC.LOG is damaged: " + std::string(why) + "."), std::string::npos)
+                << Said();
+            EXPECT_EQ(Said().find("cannot be read"), std::string::npos) << Said();
+        }
+    }
+    ArcNothingShown(*seen);
+
+    EXPECT_EQ(NodeText("sl4.SZP"), "26/05/04 10:04 - Walk 4 (2,000,000)");
+    Notes("sl4.SZP", QString(), QStringLiteral("kept"));
+    ArchiveLogRecord written;
+    ASSERT_TRUE(ReadArchiveLog(dir, 4, written).ok());
+    EXPECT_EQ(written.Title(), "Walk 4");
+    EXPECT_EQ(written.Date(), ToOleDate({2026, 5, 4, 10, 4, 0}));
+    EXPECT_EQ(written.Rounds(), 2e6f);
+    EXPECT_EQ(written.Note(), "kept");
+    EXPECT_EQ(NodeText("sl4.SZP"), "26/05/04 10:04 - Walk 4 (2,000,000) [kept]");
+}
+
+// A run imported with a blank title is named by the file it came in.
+TEST_F(ArchiveFileKinds, AnImportOfABlankTitleNamesItsFile)
+{
+    StartOn([](const fs::path&) {});
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    ArcSimRun(elsewhere, 1, "");
+    ASSERT_TRUE(ExportHistory(elsewhere, "sl1.SZP", dir / "blank.HST").ok());
+    ArcFind(*this);
+    dialogs.openPath = QString::fromStdString((dir / "blank.HST").string());
+    ArcTool(*this, "Import");
+    EXPECT_EQ(dialogs.last(), "Imported blank.HST.");
+    EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), 1u);
 }
 
 } // namespace

@@ -185,6 +185,32 @@ protected:
         ASSERT_TRUE(WriteZip(dir / ("sl" + std::to_string(n) + ".SZP"), {&m, 1}).ok());
     }
 
+    // sl<n>.SZP holding a Vantor set of `layout` whose header tells `roundsM` million rounds a game
+    // (the old layout keeps no count); the catalogue is not touched.
+    void VantorSetFile(const fs::path& folder, int32_t n, VantorLayout layout, int32_t roundsM)
+    {
+        std::vector<uint8_t> image;
+        if (layout == VantorLayout::Old) {
+            image.assign(static_cast<size_t>(kVantorGameSlots * VantorRecordsPerGame(layout)) * kVantorOldRecordLength, 0);
+        } else {
+            const fs::path set = folder / "vantor-set.tmp";
+            VantorHeaderFields header;
+            header.roundsM = roundsM;
+            ASSERT_TRUE(WriteVantorSetStart(set, layout, header, SimSetupRecord{}, SimParamRecord{}).ok());
+            image = ReadBytes(set);
+            fs::remove(set);
+        }
+        const ZipMember m = ZipMember::FromBytes("temp.SZZ", image);
+        ASSERT_TRUE(WriteZip(folder / ("sl" + std::to_string(n) + ".SZP"), {&m, 1}).ok());
+    }
+    // sl<n>.SZP holding a whole run file of `played` rounds; the catalogue is not touched.
+    void RunFile(const fs::path& folder, int32_t n, float played)
+    {
+        const std::vector<uint8_t> run = RunImage("Run " + std::to_string(n), played, played);
+        const ZipMember m = ZipMember::FromBytes("temp.SZZ", run);
+        ASSERT_TRUE(WriteZip(folder / ("sl" + std::to_string(n) + ".SZP"), {&m, 1}).ok());
+    }
+
     fs::path dir;
 
 private:

@@ -153,6 +153,42 @@ TEST_F(ArchiveSimTest, SkipsNumbersOfIndexReports)
     EXPECT_FALSE(fs::exists(dir / "sl3.SZP"));
 }
 
+// The last number the settings keep is given out itself, by the archive of a run and by the
+// numbering of an import alike; only past it does the numbering start again at the lowest free one.
+TEST_F(ArchiveSimTest, TheLastArchiveNumberIsGivenOutItself)
+{
+    // A catalogue of 999,998 records (a file of zero bytes but for its length), so that the
+    // counter is followed to its end.
+    const fs::path catalogue = dir / "ARC.LOG";
+    std::ofstream(catalogue, std::ios::binary).flush();
+    fs::resize_file(catalogue, uintmax_t{kLastArchiveNumber - 1} * ArchiveLogRecord::kLength);
+
+    settings.setArchiveCount(kLastArchiveNumber - 1);
+    int32_t n = 0;
+    ASSERT_TRUE(archive(1, &n).ok());
+    EXPECT_EQ(n, kLastArchiveNumber);
+    EXPECT_EQ(n, 999'999);
+    EXPECT_TRUE(fs::exists(dir / "sl999999.SZP"));
+    ArchiveLogRecord log;
+    ASSERT_TRUE(ReadArchiveLog(dir, n, log).ok());
+    EXPECT_EQ(log.Title(), "SixDeckH17");
+    UserSettingsRecord saved;
+    ASSERT_TRUE(ReadRecord(dir / "namessim.dat", 1, saved).ok());
+    EXPECT_EQ(saved.ArchiveCount(), 999'999);
+
+    // Past it: the lowest number no archive uses (sl1.SZP and sl2.SZP are there).
+    ASSERT_TRUE(archive(1, &n).ok());
+    EXPECT_EQ(n, 3);
+
+    // The import's numbering.
+    settings.setArchiveCount(kLastArchiveNumber - 1);
+    fs::remove(dir / "sl999999.SZP");
+    ASSERT_TRUE(ClaimArchiveNumber(dir, settings, settingsFile, n).ok());
+    EXPECT_EQ(n, 999'999);
+    ASSERT_TRUE(ReadRecord(dir / "namessim.dat", 1, saved).ok());
+    EXPECT_EQ(saved.ArchiveCount(), 999'999);
+}
+
 TEST_F(ArchiveSimTest, FailuresAreReported)
 {
     // temp.SZZ cannot be replaced while a folder has its name.

@@ -306,10 +306,11 @@ TEST_F(StartPageTest, CatalogueDamageIsSaidOnceForEachNewDamage)
     EXPECT_NE(tree().FindKey("sl3.SZP"), nullptr);
     EXPECT_EQ(dialogs.messages.size(), 1u) << dialogs.last();
 
-    Archive(1, {"Run 1", ' ', {2024, 3, 5, 14, 7, 9}, -1}); // run 1's entry is damaged too
+    Archive(1, {"Run 1", ' ', {2024, 3, 5, 14, 7, 9}, -3e9f}); // run 1's entry is damaged too
     page->LoadSSTA();
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_NE(dialogs.last().find("its entry for sl1.SZP: the number of rounds is -1"), std::string::npos) << dialogs.last();
+    EXPECT_NE(dialogs.last().find("its entry for sl1.SZP: the number of rounds is -3000000000"), std::string::npos)
+        << dialogs.last();
 }
 
 TEST_F(StartPageTest, DozAvadeNotesAndDeleteOfAGroup)

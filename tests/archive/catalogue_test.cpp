@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/archiveentry.h"
 #include "archive_fixture.h"
 
 namespace kel {
@@ -120,7 +121,7 @@ TEST_F(CatalogueTest, ArchivesWithoutAnEntryAreListedAsEmptyEntries)
     std::filesystem::copy_file(dir / "sl1.SZP", dir / "sl3.SZP");
     std::filesystem::copy_file(dir / "sl2.REP", dir / "sl4.REP");
     std::filesystem::copy_file(dir / "sl1.SZP", dir / "sl9.SZP"); // past the catalogue's end
-    std::filesystem::resize_file(dir / "ARC.LOG", 4 * 212 + 100); // record 5 cut short
+    std::filesystem::resize_file(dir / "ARC.LOG", 4 * 212 + 100); // record 5 cut short after its texts
 
     const struct {
         const char* key;
@@ -130,7 +131,7 @@ TEST_F(CatalogueTest, ArchivesWithoutAnEntryAreListedAsEmptyEntries)
         {"sl1.SZP", kCatUser, "24/03/05 14:07 - Sound (1,000,000)"},
         {"sl3.SZP", kCatBasic, "sl3.SZP (0)"},
         {"sl4.REP", kCatIndex, "sl4.REP"},
-        {"sl5.SZP", kCatBasic, "sl5.SZP (0)"},
+        {"sl5.SZP", kCatBasic, "Last (0)"}, // its title survived the cut, its date did not
         {"sl9.SZP", kCatBasic, "sl9.SZP (0)"},
     };
     const ArchiveTreeModel start = Tree(ArchiveTreeKind::Start);
@@ -145,7 +146,7 @@ TEST_F(CatalogueTest, ArchivesWithoutAnEntryAreListedAsEmptyEntries)
     EXPECT_EQ(CatalogueEntry(dir, 9).Kind(), ArchiveLogRecord::kBasicRun);
 
     // Without a catalogue every archive is listed so, and the Vantor tree, which cannot tell a
-    // Vantor run without its entry, lists none of them.
+    // Vantor run without its entry from a file that is neither a run nor a set, lists none of them.
     std::filesystem::remove(dir / "ARC.LOG");
     const ArchiveTreeModel bare = Tree(ArchiveTreeKind::Start);
     EXPECT_EQ(bare.find("sl1.SZP")->text, "sl1.SZP (0)");
@@ -153,6 +154,93 @@ TEST_F(CatalogueTest, ArchivesWithoutAnEntryAreListedAsEmptyEntries)
     EXPECT_TRUE(bare.damage.empty());
     EXPECT_EQ(Tree(ArchiveTreeKind::Vantor).children(kCatUser).size(), 0u);
     EXPECT_TRUE(Tree(ArchiveTreeKind::Vantor).damage.empty());
+}
+
+// The archive file tells its kind: a run without a catalogue entry is listed as the kind of run its
+// file holds (a Vantor set with the Vantor runs of its layout, in both trees), and every run shows
+// the rounds its file holds, whatever its entry says. An entry that names another kind of run than
+// its file holds is the catalogue's damage, unless it never named one: an entry without the moment
+// of a run's archiving (what Notes made of an empty entry) and an imported run ("I") take the kind
+// of their file. The oldest runs' kind of code 0 stays as it is.
+TEST_F(CatalogueTest, ArchiveFilesTellTheirKindAndTheirRounds)
+{
+    const CivilDateTime when{2024, 3, 5, 14, 7, 9};
+    VantorSetFile(dir, 1, VantorLayout::Extended, 5);   // no entry
+    VantorSetFile(dir, 2, VantorLayout::Old, 0);        // no entry
+    RunFile(dir, 3, 2e6f);                              // no entry
+    RunArchive(4, {"Told wrong", ' ', when, 7e6f});
+    RunFile(dir, 4, 5e6f);                              // the run holds 5,000,000 rounds
+    VantorSetFile(dir, 5, VantorLayout::Normal, 3);
+    CatalogueBefore(dir, 5);
+    ASSERT_TRUE(WriteArchiveLog(dir, 5, Record({"Basic?", ' ', when})).ok());
+    RunArchive(6, {"Vantor?", 'U', when});
+    VantorSetFile(dir, 7, VantorLayout::Normal, 3);
+    ArchiveLogRecord noted = EmptyArchiveLogEntry(); // Notes over an empty entry, before
+    noted.setTitle("Noted");
+    ASSERT_TRUE(WriteArchiveLog(dir, 7, noted).ok());
+    VantorSetFile(dir, 8, VantorLayout::Normal, 3);
+    ASSERT_TRUE(WriteArchiveLog(dir, 8, Record({"Came in", 'I', when, 0})).ok());
+    VantorSetFile(dir, 9, VantorLayout::Old, 0);
+    ASSERT_TRUE(WriteArchiveLog(dir, 9, Record({"New layout?", 'U', when})).ok());
+    VantorSetFile(dir, 10, VantorLayout::Normal, 3);
+    ASSERT_TRUE(WriteArchiveLog(dir, 10, Record({"Oldest kind", '\0', when})).ok());
+
+    const struct {
+        const char* key;
+        const char* parent; // "": not listed
+        const char* text;
+        const char* vantorText; // "": not listed in the Vantor tree
+    } listed[] = {
+        {"sl1.SZP", kCatUser, "sl1.SZP (5,000,000)", "sl1.SZP (5,000,000)"},
+        {"sl2.SZP", kCatOld, "sl2.SZP (0)", "sl2.SZP"},
+        {"sl3.SZP", kCatBasic, "sl3.SZP (2,000,000)", ""},
+        {"sl4.SZP", kCatBasic, "24/03/05 14:07 - Told wrong (5,000,000)", ""},
+        {"sl5.SZP", kCatBasic, "sl5.SZP (damaged)", ""},
+        {"sl6.SZP", kCatBasic, "sl6.SZP (damaged)", ""},
+        {"sl7.SZP", kCatUser, "Noted (3,000,000)", "Noted (3,000,000)"},
+        {"sl8.SZP", kCatUser, "24/03/05 14:07 - Came in (3,000,000)", "24/03/05 14:07 - Came in (3,000,000)"},
+        {"sl9.SZP", kCatBasic, "sl9.SZP (damaged)", ""},
+        {"sl10.SZP", kCatOld, "24/03/05 14:07 - Oldest kind (3,000,000)", ""},
+    };
+    const ArchiveTreeModel start = Tree(ArchiveTreeKind::Start);
+    const ArchiveTreeModel vantor = Tree(ArchiveTreeKind::Vantor);
+    for (const auto& c : listed) {
+        SCOPED_TRACE(c.key);
+        const ArchiveNode* node = start.find(c.key);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->parent, c.parent);
+        EXPECT_EQ(node->text, c.text);
+        const ArchiveNode* v = vantor.find(c.key);
+        EXPECT_EQ(v ? v->text : "", c.vantorText);
+    }
+    EXPECT_EQ(start.damage, (std::vector<std::string>{
+                                "its entry for sl5.SZP names a simulation run, but sl5.SZP holds a Vantor run of the "
+                                "normal count range",
+                                "its entry for sl6.SZP names a Vantor run, but sl6.SZP holds a simulation run",
+                                "its entry for sl9.SZP names a Vantor run, but sl9.SZP holds a Vantor run of the old layout"}));
+
+    // The commands read the same entries.
+    const struct {
+        int32_t n;
+        char kind;
+        int16_t flag;
+        float rounds;
+    } entries[] = {{1, 'U', -1, 5e6f}, {2, 'C', 0, 0}, {3, ' ', 0, 2e6f}, {4, ' ', 0, 5e6f},
+                   {7, 'U', 0, 3e6f},  {8, 'U', 0, 3e6f}, {10, '\0', 0, 3e6f}};
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.n);
+        ArchiveLogRecord rec;
+        const Status s = ReadArchiveEntry(dir, e.n, "sl" + std::to_string(e.n) + ".SZP", rec);
+        ASSERT_TRUE(s.ok()) << s.message();
+        EXPECT_EQ(rec.Kind(), e.kind);
+        EXPECT_EQ(rec.ExtendedRange(), e.flag);
+        EXPECT_EQ(rec.Rounds(), e.rounds);
+        EXPECT_EQ(CatalogueEntry(dir, e.n), rec);
+    }
+    ArchiveLogRecord rec;
+    EXPECT_EQ(ReadArchiveEntry(dir, 6, "sl6.SZP", rec).message(),
+              "The archive catalogue ARC.LOG is damaged: its entry for sl6.SZP names a Vantor run, but sl6.SZP holds a "
+              "simulation run.");
 }
 
 // A run whose entry holds a field out of range is listed by its file name, marked damaged, under
@@ -168,6 +256,9 @@ TEST_F(CatalogueTest, RunsWithADamagedEntryAreListedByTheirFileNames)
     ArchiveLogRecord garbled = CatalogueEntry(dir, 2);
     garbled.setKind('\x93');
     ASSERT_TRUE(WriteArchiveLog(dir, 2, garbled).ok());
+    ArchiveLogRecord farOff = CatalogueEntry(dir, 4);
+    farOff.setDate(farOff.Date() + 1); // the day after the calendar's last
+    ASSERT_TRUE(WriteArchiveLog(dir, 4, farOff).ok());
 
     const ArchiveTreeModel start = Tree(ArchiveTreeKind::Start);
     for (const char* key : {"sl2.SZP", "sl3.REP", "sl4.SZP"}) {
@@ -180,12 +271,12 @@ TEST_F(CatalogueTest, RunsWithADamagedEntryAreListedByTheirFileNames)
     EXPECT_EQ(start.damage, (std::vector<std::string>{
                                 "its entry for sl2.SZP has the archive kind of code 147, which no archive has",
                                 "its entry for sl3.REP is the entry of a batch run, not of an index report",
-                                "its entry for sl4.SZP has the date 9999-12-31, which is no moment a run was archived"}));
+                                "its entry for sl4.SZP holds no date"}));
     EXPECT_EQ(CatalogueDamageText(start),
               "The archive catalogue ARC.LOG is damaged: its entry for sl2.SZP has the archive kind of code 147, which "
               "no archive has; its entry for sl3.REP is the entry of a batch run, not of an index report; its entry for "
-              "sl4.SZP has the date 9999-12-31, which is no moment a run was archived. The archive lists those runs by "
-              "their file names, marked damaged; Delete removes a run.");
+              "sl4.SZP holds no date. The archive lists those runs by their file names, marked damaged; Delete removes a "
+              "run.");
 
     const ArchiveTreeModel vantor = Tree(ArchiveTreeKind::Vantor);
     EXPECT_NE(vantor.find("sl1.SZP"), nullptr);
@@ -212,7 +303,7 @@ TEST_F(CatalogueTest, ManyDamagedEntriesAreCountedInTheMessage)
         Archive(n, {"Run " + std::to_string(n)});
     for (int n = 11; n <= 40; ++n) {
         ArchiveLogRecord r = CatalogueEntry(dir, n);
-        r.setRounds(-1);
+        r.setRounds(-3e9f);
         ASSERT_TRUE(WriteArchiveLog(dir, n, r).ok());
     }
 
@@ -224,15 +315,15 @@ TEST_F(CatalogueTest, ManyDamagedEntriesAreCountedInTheMessage)
         EXPECT_EQ(start.find(key)->text, key + " (damaged)");
     }
     const std::string text = CatalogueDamageText(start);
-    EXPECT_EQ(text.rfind("The archive catalogue ARC.LOG is damaged: its entry for sl11.SZP: the number of rounds is -1; it "
-                         "must be a whole number from 0 to 300000000000",
+    EXPECT_EQ(text.rfind("The archive catalogue ARC.LOG is damaged: its entry for sl11.SZP: the number of rounds is "
+                         "-3000000000; it must be a whole number from -2147483648 to 300000000000",
                          0),
               0u)
         << text;
     EXPECT_NE(text.find("; and 25 more archives have no sound entry. The archive lists those runs"), std::string::npos)
         << text;
     size_t named = 0;
-    for (size_t at = text.find("rounds is -1"); at != std::string::npos; at = text.find("rounds is -1", at + 1))
+    for (size_t at = text.find("rounds is -3000000000"); at != std::string::npos; at = text.find("rounds is -3000000000", at + 1))
         ++named;
     EXPECT_EQ(named, kDamageNamed);
 }

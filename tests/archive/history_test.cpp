@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <set>
 
 #include "archive/catalogue.h"
 #include "archive/operations.h"
@@ -123,7 +127,7 @@ TEST_F(HistoryTest, DescriptorPartsBackIntoARecord)
     const ArchiveLogRecord defaults = ArchiveFolderTest::Record({"import.HST", 'I', {2030, 1, 1, 0, 0, 0}, 0, "", ""});
 
     // What this program writes comes back field for field, "~" inside the texts included.
-    ArchiveLogRecord out = ArchiveFolderTest::Record({"Tilde ~ title", 'N', {2001, 10, 16, 22, 9, 26}, 3e9f, "text~", "~note~"});
+    ArchiveLogRecord out = ArchiveFolderTest::Record({"Tilde ~ title", 'N', {2001, 10, 16, 22, 9, 26}, 2e9f, "text~", "~note~"});
     out.setExtendedRange(-1);
     ArchiveLogRecord back = defaults;
     EXPECT_TRUE(ApplyHistoryDescriptor(BuildHistoryDescriptor(out), back));
@@ -140,7 +144,8 @@ TEST_F(HistoryTest, DescriptorPartsBackIntoARecord)
     }
 
     // A descriptor of other widths is split at every "~"; what is missing or does not convert
-    // keeps the defaults.
+    // keeps the defaults. The rounds are a 32-bit count and the flag a 16-bit number: a value
+    // outside them does not convert; every value inside is taken as it stands.
     struct Case {
         const char* text;
         std::string title;
@@ -152,11 +157,19 @@ TEST_F(HistoryTest, DescriptorPartsBackIntoARecord)
     const Case cases[] = {
         {"Short~U~10/16/2001 10:09:26 PM~txt~2500000~a note~1", "Short", 'U', true, 2.5e6f, 1},
         {"Short~U~not a date~txt~many~a note~x", "Short", 'U', false, 0, 0},
-        {"Short~U~1/1/2002~txt~9.5E+09", "Short", 'U', true, 9.5e9f, 0}, // billions of rounds stay
+        {"Short~U~1/1/2002~txt~9.5E+09", "Short", 'U', true, 0, 0}, // past the 32-bit counts
         {"Title only", "Title only", 'I', false, 0, 0},
         {"A ~ title~N~1/1/2002", "A ", 'I', false, 0, 0}, // a "~" in a short title shifts the parts
-        // Kept as it stands, for the import's check of the entry to refuse.
-        {"Big~U~1/1/2002~t~1e30~n~99999", "Big", 'U', true, 1e30f, 0},
+        {"Big~U~1/1/2002~t~1e30~n~99999", "Big", 'U', true, 0, 0},
+        {"Ends~U~1/1/2002~t~2147483647~n~32767", "Ends", 'U', true, 2147483647.0f, 32767},
+        {"Ends~U~1/1/2002~t~-2147483648~n~-32768", "Ends", 'U', true, -2147483648.0f, -32768},
+        {"Past~U~1/1/2002~t~2147483648~n~32768", "Past", 'U', true, 0, 0},
+        {"Past~U~1/1/2002~t~-2147483649~n~-32769", "Past", 'U', true, 0, 0},
+        {"Minus~U~1/1/2002~t~-5000000~n~1", "Minus", 'U', true, -5e6f, 1},
+        {"Half~U~1/1/2002~t~2.5~n~-1.5", "Half", 'U', true, 2, -2}, // rounded, halves to even
+        {"Late~U~12/31/9999 11:59:59 PM~t~1", "Late", 'U', true, 1, 0},
+        {"Early~U~1/1/0100~t~1", "Early", 'U', true, 1, 0},
+        {"Too early~U~12/31/0099~t~1", "Too early", 'U', false, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -169,6 +182,51 @@ TEST_F(HistoryTest, DescriptorPartsBackIntoARecord)
         if (!c.date) {
             EXPECT_EQ(b.Date(), defaults.Date());
         }
+        EXPECT_EQ(FieldTableProblem(ArchiveLogFields(), b.raw()), "");
+    }
+}
+
+// Whatever a descriptor holds, the entry taken from it is one the catalogue takes: the import of a
+// history file never writes an entry the archive pages would call damaged. Generated descriptors
+// of random parts, numbers of every size and dates of every form.
+TEST_F(HistoryTest, EveryDescriptorGivesAnEntryTheCatalogueTakes)
+{
+    std::mt19937 rng(120);
+    auto pick = [&rng](std::initializer_list<const char*> from) {
+        std::uniform_int_distribution<size_t> d(0, from.size() - 1);
+        return std::string(*(from.begin() + static_cast<std::ptrdiff_t>(d(rng))));
+    };
+    auto number = [&rng] {
+        std::uniform_real_distribution<double> exponent(0, 40);
+        std::uniform_int_distribution<int> sign(0, 1), form(0, 3);
+        const double v = (sign(rng) ? -1 : 1) * std::pow(10.0, exponent(rng));
+        char buf[64];
+        switch (form(rng)) {
+        case 0: std::snprintf(buf, sizeof buf, "%.0f", v); break;
+        case 1: std::snprintf(buf, sizeof buf, "%g", v); break;
+        case 2: std::snprintf(buf, sizeof buf, "%.3f", v / 1e6); break;
+        default: std::snprintf(buf, sizeof buf, "%E", v); break;
+        }
+        return std::string(buf);
+    };
+    auto date = [&rng, &number] {
+        std::uniform_int_distribution<int> m(0, 14), d(0, 33), y(0, 12000), h(0, 25), form(0, 2);
+        char buf[64];
+        if (form(rng) == 0)
+            return number();
+        std::snprintf(buf, sizeof buf, form(rng) == 1 ? "%d/%d/%04d %d:%02d:%02d PM" : "%d/%d/%d %d:%02d", m(rng), d(rng),
+                      y(rng), h(rng), m(rng) * 4, d(rng));
+        return std::string(buf);
+    };
+    const ArchiveLogRecord defaults = ArchiveFolderTest::Record({"import.HST", 'I', {2030, 1, 1, 0, 0, 0}, 0, "", ""});
+    for (int i = 0; i < 3000; ++i) {
+        const std::string descriptor = pick({"Walk", "", "A long title ~"}) + "~" + pick({"U", "N", "C", "X", " ", "B", "\x01", ""}) +
+                                       "~" + date() + "~" + pick({"text", ""}) + "~" +
+                                       pick({"", "x", "NaN", "1e999"}) + number() + "~note~" + number();
+        SCOPED_TRACE(descriptor);
+        ArchiveLogRecord b = defaults;
+        ApplyHistoryDescriptor(descriptor, b);
+        ASSERT_EQ(FieldTableProblem(ArchiveLogFields(), b.raw()), "");
     }
 }
 
@@ -224,7 +282,10 @@ TEST_F(HistoryTest, ExportThenImportIsByteEqual)
         EXPECT_EQ(in.Subtitle(), orig.Subtitle());
         EXPECT_EQ(in.Note(), orig.Note());
         EXPECT_TRUE(SameSecond(in.Date(), orig.Date()));
-        EXPECT_EQ(in.Rounds(), orig.Rounds());
+        // A run of more than 2,147,483,647 rounds comes back with rounds 0: the descriptor's count
+        // is a 32-bit one. Its archive still shows the rounds its run holds.
+        EXPECT_EQ(in.Rounds(), orig.Rounds() > 2147483647.0f ? 0.0f : orig.Rounds());
+        EXPECT_EQ(CatalogueEntry(b, 5).Rounds(), orig.Rounds());
         EXPECT_EQ(in.ExtendedRange(), orig.ExtendedRange());
         EXPECT_EQ(in.Kind(), c.kind);
     }
@@ -241,11 +302,13 @@ TEST_F(HistoryTest, APlainArchiveIsImportedAsItIs)
     ImportResult r;
     ASSERT_TRUE(ImportHistory(dir, drop / "old run.zip", 9, false, r).ok());
     EXPECT_EQ(ReadAll(dir / "sl9.SZP"), bytes);
-    const ArchiveLogRecord rec = CatalogueEntry(dir, 9);
+    ArchiveLogRecord rec;
+    ASSERT_TRUE(ReadArchiveLog(dir, 9, rec).ok());
     EXPECT_EQ(rec.Title(), "old run.zip");
     EXPECT_EQ(rec.Kind(), 'I');
     EXPECT_EQ(rec.Rounds(), 0);
     EXPECT_EQ(rec.Note(), "");
+    EXPECT_EQ(CatalogueEntry(dir, 9).Rounds(), 3000); // the archive shows the rounds its run holds
 }
 
 // A history file from someone else may name members with folders: none of it is written
@@ -294,12 +357,6 @@ TEST_F(HistoryTest, OnlyASoundArchiveTravels)
         {"a run file with a count that is no number", {{"temp.xxx", RunArchiveBytes(true)}}, "results item 6, element 1 is not a number"},
         {"a simulation run marked as a Vantor run", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", "Walk~N~6/7/2022~~0~~0"}},
          "names a Vantor run (kind \"N\"), but the archive it carries holds none of its kind"},
-        {"a run of minus five million rounds", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", "Walk~ ~6/7/2022~~-5000000~~0"}},
-         "the number of rounds is -5000000"},
-        {"a run of the year 9999", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", "Walk~ ~12/31/9999~~0~~0"}},
-         "the date is"},
-        {"an extended-range flag of 1", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", "Walk~ ~6/7/2022~~0~~1"}},
-         "the extended-range flag is 1"},
     };
     for (const auto& c : cases) {
         CraftZip(drop / "walk.HST", c.members);
@@ -318,6 +375,49 @@ TEST_F(HistoryTest, OnlyASoundArchiveTravels)
     EXPECT_EQ(s.message().rfind("The archive sl2.SZP is damaged. Cannot open the archive sl2.SZP: ", 0), 0u) << s.message();
     EXPECT_FALSE(fs::exists(drop / "out.HST"));
     EXPECT_FALSE(fs::exists(dir / "arc.xxx"));
+}
+
+// The parts of a history file's descriptor are taken as they convert, whatever the catalogue's
+// writers would write: a negative count, a date of another century, any flag. Nothing in a
+// descriptor refuses the file; what does not convert keeps the import's default.
+TEST_F(HistoryTest, CarriedValuesAreTakenAsTheyConvert)
+{
+    const fs::path drop = Folder("drop");
+    const struct {
+        const char* descriptor;
+        float rounds;
+        CivilDateTime date; // year 0: the time of the import
+        int16_t flag;
+    } cases[] = {
+        {"Walk~ ~6/7/2022~~-5000000~~0", -5e6f, {2022, 6, 7, 0, 0, 0}, 0},
+        {"Walk~ ~12/31/9999~~0~~0", 0, {9999, 12, 31, 0, 0, 0}, 0},
+        {"Walk~ ~12/29/1899 11:59:59 PM~~1~~0", 1, {1899, 12, 29, 23, 59, 59}, 0},
+        {"Walk~ ~6/7/2022~~0~~1", 0, {2022, 6, 7, 0, 0, 0}, 1},
+        {"Walk~ ~6/7/2022~~4.5E+09~~99999", 0, {2022, 6, 7, 0, 0, 0}, 0},
+        {"Walk~ ~07.06.2022 10:00:00~~3~~0", 3, {0, 0, 0, 0, 0, 0}, 0},
+    };
+    int32_t n = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.descriptor);
+        CraftZip(drop / "walk.HST", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", c.descriptor}});
+        const double before = ToOleDate(NowLocal());
+        ImportResult r;
+        const Status s = ImportHistory(dir, drop / "walk.HST", n, false, r);
+        ASSERT_TRUE(s.ok()) << s.message();
+        ArchiveLogRecord in;
+        ASSERT_TRUE(ReadArchiveLog(dir, n, in).ok());
+        EXPECT_EQ(in.Rounds(), c.rounds);
+        EXPECT_EQ(in.ExtendedRange(), c.flag);
+        if (c.date.year != 0) {
+            EXPECT_TRUE(SameSecond(in.Date(), ToOleDate(c.date)));
+        } else {
+            EXPECT_GE(in.Date(), before - 1.0 / 86400);
+        }
+        std::string problem;
+        CatalogueEntry(dir, n, &problem);
+        EXPECT_EQ(problem, "");
+        ++n;
+    }
 }
 
 // An index run stopped before its first cell files an empty report: it travels like any other, and
@@ -429,7 +529,10 @@ TEST_F(HistoryTest, AutomaticImportPurgesAndTakesInTheDropFolder)
     EXPECT_EQ(Listing(drop), (std::vector<std::string>{"x.zip"}));
 }
 
-TEST_F(HistoryTest, AutomaticImportStopsAtAFileItCannotRead)
+// A dropped file that cannot be imported (no zip, a damaged run, a kind its archive is not) never
+// holds up the automatic import: it is set aside into the drop folder's "not imported" folder with
+// a message, the files after it are imported, and the next start has nothing to say.
+TEST_F(HistoryTest, AutomaticImportSetsAsideWhatItCannotImportAndGoesOn)
 {
     AutoImport(dir, settings, settingsFile, collect); // no drop folder: nothing to say
     EXPECT_TRUE(messages.empty());
@@ -437,12 +540,68 @@ TEST_F(HistoryTest, AutomaticImportStopsAtAFileItCannotRead)
     const fs::path drop = dir / "autoimport";
     fs::create_directories(drop);
     std::ofstream(drop / "1.hst") << "broken";
-    std::ofstream(drop / "2.hst") << "pending";
+    CraftZip(drop / "2.hst", {{"temp.xxx", RunArchiveBytes(true)}});
+    CraftZip(drop / "3.hst", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", "Walk~N~6/7/2022~~0~~0"}});
+    CraftZip(drop / "4.hst", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", "Walk~ ~6/7/2022~~5~~0"}});
+    fs::create_directories(drop / kNotImportedFolder);
+    std::ofstream(drop / kNotImportedFolder / "1.hst") << "set aside at an earlier start";
     AutoImport(dir, settings, settingsFile, collect);
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0].rfind("Compression error: the history file 1.hst ", 0), 0u) << messages[0];
-    EXPECT_EQ(Listing(drop), (std::vector<std::string>{"1.hst", "2.hst"}));
-    EXPECT_EQ(settings.ArchiveCount(), 1); // the number stays claimed
+    EXPECT_NE(messages[1].find("results item 6, element 1 is not a number"), std::string::npos) << messages[1];
+    EXPECT_NE(messages[2].find("names a Vantor run"), std::string::npos) << messages[2];
+    for (const std::string& m : messages)
+        EXPECT_NE(m.find("It was moved to " + (drop / kNotImportedFolder).string() + "."), std::string::npos) << m;
+    EXPECT_EQ(Listing(drop), (std::vector<std::string>{"not imported", "not imported/1 (2).hst", "not imported/1.hst",
+                                                       "not imported/2.hst", "not imported/3.hst"}));
+    EXPECT_EQ(ReadAll(drop / kNotImportedFolder / "1 (2).hst"), "broken");
+    EXPECT_EQ(CatalogueEntry(dir, 4).Title(), "Walk");
+    EXPECT_TRUE(fs::exists(dir / "sl4.SZP"));
+    EXPECT_EQ(settings.ArchiveCount(), 4); // the numbers of the refused files stay claimed
+
+    messages.clear();
+    AutoImport(dir, settings, settingsFile, collect);
+    EXPECT_TRUE(messages.empty());
+}
+
+// A run exported without a catalogue entry carries the date 0 of the empty entry, which tells
+// nothing of which run it is: the automatic import tells such runs apart by the archive file they
+// carry. The same file dropped again, or one of a run the folder holds already, is a duplicate; a
+// run of other contents is imported.
+TEST_F(HistoryTest, AutomaticImportTellsRunsWithoutAnEntryByWhatTheyCarry)
+{
+    const fs::path out = Folder("out");
+    ArchiveFolderTest::RunArchive(1, {"Kept"});
+    fs::remove(dir / "ARC.LOG");
+    ASSERT_TRUE(ExportHistory(dir, "sl1.SZP", out / "here.HST").ok());
+    const fs::path elsewhere = Folder("elsewhere");
+    for (int32_t n : {1, 2}) {
+        const std::vector<uint8_t> run = archivetest::RunImage("Abroad " + std::to_string(n), 1000.0f * static_cast<float>(n), 1000);
+        const ZipMember m = ZipMember::FromBytes("temp.SZZ", run);
+        ASSERT_TRUE(WriteZip(elsewhere / ("sl" + std::to_string(n) + ".SZP"), {&m, 1}).ok());
+        ASSERT_TRUE(ExportHistory(elsewhere, "sl" + std::to_string(n) + ".SZP", out / ("abroad" + std::to_string(n) + ".HST")).ok());
+    }
+    settings.setArchiveCount(1);
+
+    const fs::path drop = dir / "autoimport";
+    fs::create_directories(drop);
+    fs::copy_file(out / "here.HST", drop / "a.HST");       // the run of sl1.SZP: a duplicate
+    fs::copy_file(out / "abroad1.HST", drop / "b.HST");    // imported
+    fs::copy_file(out / "abroad1.HST", drop / "c.HST");    // the same run again: a duplicate
+    fs::copy_file(out / "abroad2.HST", drop / "d.HST");    // another run without an entry: imported
+    AutoImport(dir, settings, settingsFile, collect);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(Listing(drop).empty());
+    EXPECT_EQ(ArchiveNumbersInFolder(dir), (std::set<int32_t>{1, 3, 5}));
+    EXPECT_EQ(ReadAll(dir / "sl3.SZP"), ReadAll(elsewhere / "sl1.SZP"));
+    EXPECT_EQ(ReadAll(dir / "sl5.SZP"), ReadAll(elsewhere / "sl2.SZP"));
+    EXPECT_EQ(CatalogueEntry(dir, 3).Date(), 0);
+
+    // Dropped again at a later start: nothing new.
+    fs::copy_file(out / "abroad2.HST", drop / "e.HST");
+    AutoImport(dir, settings, settingsFile, collect);
+    EXPECT_EQ(ArchiveNumbersInFolder(dir), (std::set<int32_t>{1, 3, 5}));
+    EXPECT_TRUE(Listing(drop).empty());
 }
 
 } // namespace

@@ -151,17 +151,26 @@ TEST(ArchiveLogEntry, WhatTheWritersLeaveIsSoundAndNothingElse)
         {"the last second of 2099", [](R& r) { r.setDate(73051.0 - 1.0 / 86400); }, ""},
         {"the most rounds a run is asked for", [](R& r) { r.setRounds(3e11f); }, ""},
         {"a Vantor run of the extended count range", [](R& r) { r.setExtendedRange(-1); }, ""},
+        // What an import takes from a history file: any date of the calendar, any 32-bit count,
+        // any 16-bit flag.
+        {"31 December 9999", [](R& r) { r.setDate(2958465.0); }, ""},
+        {"the last second of the calendar", [](R& r) { r.setDate(kArchiveLogLastDate); }, ""},
+        {"the first day of the calendar", [](R& r) { r.setDate(-657434.0); }, ""},
+        {"the first second of the calendar", [](R& r) { r.setDate(kArchiveLogFirstDate); }, ""},
+        {"minus five million rounds", [](R& r) { r.setRounds(-5e6f); }, ""},
+        {"the least 32-bit count", [](R& r) { r.setRounds(-2147483648.0f); }, ""},
+        {"an extended-range flag of 1", [](R& r) { r.setExtendedRange(1); }, ""},
+        {"an extended-range flag of -32768", [](R& r) { r.setExtendedRange(-32768); }, ""},
         {"a letter of no kind", [](R& r) { r.setKind('Q'); }, "has the archive kind \"Q\", which no archive has"},
         {"a control character for a kind", [](R& r) { r.setKind('\x05'); }, "has the archive kind of code 5"},
         {"a byte past the letters", [](R& r) { r.setKind('\xA4'); }, "has the archive kind of code 164"},
-        {"31 December 9999", [](R& r) { r.setDate(2958465.0); }, "has the date 9999-12-31, which is no moment"},
-        {"the first day of the calendar", [](R& r) { r.setDate(-657434.0); }, "has the date 100-01-01"},
+        {"the day after the calendar", [](R& r) { r.setDate(2958466.0); }, "holds no date"},
+        {"the day before the calendar", [](R& r) { r.setDate(-657435.0); }, "holds no date"},
         {"no date at all", [](R& r) { r.setDate(std::nan("")); }, "holds no date"},
         {"a part of a round", [](R& r) { r.setRounds(12.5f); }, "the number of rounds is 12.5"},
         {"3e38 rounds", [](R& r) { r.setRounds(3e38f); }, "the number of rounds is 3e+38"},
-        {"minus five million rounds", [](R& r) { r.setRounds(-5e6f); }, "the number of rounds is -5000000"},
+        {"below any 32-bit count", [](R& r) { r.setRounds(-3e9f); }, "the number of rounds is -3000000000"},
         {"no number", [](R& r) { r.setRounds(std::numeric_limits<float>::infinity()); }, "the number of rounds is infinite"},
-        {"an extended-range flag of 1", [](R& r) { r.setExtendedRange(1); }, "the extended-range flag is 1"},
     };
     for (const auto& c : cases) {
         R rec = sound;
@@ -220,15 +229,52 @@ TEST_F(ArchiveFolder, ACommandReadsAnEntryNeverWrittenAsTheEmptyEntry)
     }
     ASSERT_TRUE(ReadArchiveLogEntry(dir, 3, "sl3.REP", back).ok());
     EXPECT_EQ(back.Kind(), R::kIndexRun);
-    std::filesystem::resize_file(dir / "ARC.LOG", 2 * 212 - 1);
+    // A catalogue cut inside record 2 keeps the fields that survived whole; the others are the
+    // empty entry's (here the one a caller gives: the kind its archive file tells).
+    rec.setSubtitle("a description");
+    rec.setRounds(2.5e6f);
+    rec.setKind(R::kBatchRun);
+    rec.setNote("a note");
+    ASSERT_TRUE(WriteArchiveLog(dir, 2, rec).ok());
+    R empty = EmptyArchiveLogEntry();
+    empty.setKind('U');
+    const struct {
+        size_t held;
+        const char* title;
+        double date;
+        float rounds;
+        char kind;
+        const char* note;
+    } cuts[] = {
+        {211, "second", 46000.5, 2.5e6f, R::kBatchRun, "a note"}, // only a reserved byte lost
+        {193, "second", 46000.5, 2.5e6f, R::kBatchRun, "a note"}, // the flag lost
+        {150, "second", 46000.5, 2.5e6f, R::kBatchRun, ""},       // inside the note
+        {110, "second", 46000.5, 0, 'U', ""},                     // inside the rounds
+        {104, "second", 0, 0, 'U', ""},                           // inside the date
+        {30, "", 0, 0, 'U', ""},                                  // inside the title
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.held);
+        std::filesystem::resize_file(dir / "ARC.LOG", 212 + c.held);
+        ASSERT_TRUE(ReadArchiveLogEntry(dir, 2, "sl2.SZP", back, &empty).ok());
+        EXPECT_EQ(back.Title(), c.title);
+        EXPECT_EQ(back.Date(), c.date);
+        EXPECT_EQ(back.Rounds(), c.rounds);
+        EXPECT_EQ(back.Kind(), c.kind);
+        EXPECT_EQ(back.Note(), c.note);
+        ASSERT_TRUE(WriteArchiveLog(dir, 2, rec).ok());
+    }
+    // Zero bytes only where the cut fell: nothing was written there.
+    std::filesystem::resize_file(dir / "ARC.LOG", 212);
+    std::filesystem::resize_file(dir / "ARC.LOG", 212 + 100);
     ASSERT_TRUE(ReadArchiveLogEntry(dir, 2, "sl2.SZP", back).ok());
     EXPECT_EQ(back, EmptyArchiveLogEntry());
 
-    rec.setRounds(-5e6f);
+    rec.setRounds(-3e9f);
     ASSERT_TRUE(WriteArchiveLog(dir, 2, rec).ok());
     const Status s = ReadArchiveLogEntry(dir, 2, "sl2.SZP", back);
     EXPECT_EQ(s.message(), "The archive catalogue ARC.LOG is damaged: its entry for sl2.SZP: the number of rounds is "
-                           "-5000000; it must be a whole number from 0 to 300000000000.");
+                           "-3000000000; it must be a whole number from -2147483648 to 300000000000.");
     EXPECT_EQ(back.Title(), "");
 }
 

@@ -169,8 +169,7 @@ TEST(VantorCalcFrame, CustomColumnAfterTheCalculation)
 
 TEST(VantorCalcFrame, InputsOfAPass)
 {
-    VantorGame g;
-    g.header = test::AllIncluded();
+    VantorGame g = test::PlayedGame();
     struct Case {
         const char* what;
         void (*set)(VantorViewState&);
@@ -266,17 +265,19 @@ TEST(VantorCalcFrame, AGameTheRunDidNotIncludeShowsThePanel)
         const char* what;
         int ruleChoice, deckCount;
         int16_t rule, deck;
+        bool rounds; // the game holds rounds
         bool simulated;
     };
     const Case cases[] = {
-        {"included", 3, 6, 0, -1, true},
-        {"rule set excluded", 3, 6, -1, -1, false},
-        {"deck count not included", 3, 6, 0, 0, false},
-        {"H17 D10 of one deck", 8, 1, 0, -1, true},
+        {"included", 3, 6, 0, -1, true, true},
+        {"rule set excluded", 3, 6, -1, -1, true, false},
+        {"deck count not included", 3, 6, 0, 0, true, false},
+        {"H17 D10 of one deck", 8, 1, 0, -1, true, true},
+        {"included, but without rounds", 3, 6, 0, -1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        VantorGame g;
+        VantorGame g = c.rounds ? test::PlayedGame() : VantorGame{};
         g.header = test::AllIncluded();
         g.header.rules[static_cast<size_t>(c.ruleChoice)] = c.rule;
         g.header.decks[static_cast<size_t>(c.deckCount)] = c.deck;
@@ -304,8 +305,7 @@ TEST(VantorCalcFrame, ShufflePointRangeByShoeAndLayoutMark)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.deckChoice) + " mark " + std::to_string(c.mark));
-        VantorGame g;
-        g.header = test::AllIncluded();
+        VantorGame g = test::PlayedGame();
         g.header.layoutMark = c.mark;
         VantorViewState s = test::SixDeckView(g);
         s.deckChoice = c.deckChoice;
@@ -338,8 +338,7 @@ TEST(VantorCalcFrame, TopCountAndFirstCountedRow)
         {39, true, -9, -4, 0}, // below the table: every row played
     };
     for (const Case& c : cases) {
-        VantorGame g;
-        g.header = test::AllIncluded();
+        VantorGame g = test::PlayedGame();
         g.header.lowestTCIndex = c.lowestTCIndex;
         VantorViewState s = test::SixDeckView(g);
         s.backCounting = c.backCounting;

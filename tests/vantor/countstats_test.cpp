@@ -169,10 +169,10 @@ TEST(VantorCountStats, ChartingRewritesOnlyTheKellyColumn)
     EXPECT_EQ(s.ga.text(3, 5), "kept");  // no rounds: no Kelly cell
 }
 
+// A game without rounds where the calculation counts (its only rounds lie past the shuffle point).
 TEST(VantorCountStats, AnEmptyGameShowsZerosAndASpreadAboveTheCapIsHeld)
 {
-    VantorGame g;
-    g.header = test::AllIncluded();
+    VantorGame g = test::PlayedGame();
     VantorViewState s = test::SixDeckView(g);
     s.spreadMax = 20000;
     VantorCalc calc;

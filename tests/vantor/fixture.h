@@ -45,6 +45,17 @@ inline VantorHeaderFields AllIncluded()
     return h;
 }
 
+// A game every game of whose set is included and that holds rounds in one cell only, the deepest
+// depth cell of the lowest count row, past the shuffle points the calculation counts: the
+// calculation runs on it and finds no rounds where it counts.
+inline VantorGame PlayedGame()
+{
+    VantorGame g;
+    g.header = AllIncluded();
+    g.occ[static_cast<size_t>(VantorGame::Cell(0, vantorgame::kDepthCells - 1))] = 1;
+    return g;
+}
+
 // The viewer as the calculation meets it, on a six-deck game: shuffle point two depth cells
 // deep (128 of 26..130 cards behind), 100 hands an hour, a unit of 10 with chips of 5, a
 // bankroll of 10,000 (1,000 units).

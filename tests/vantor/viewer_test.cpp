@@ -36,8 +36,10 @@ std::unique_ptr<VantorGame> SharedCellsGame(VantorLayout layout)
 }
 
 // The set of one game (eight decks, S17) in a layout: the writer's for the normal and extended
-// layouts, byte by byte for the old one.
-VantorResultsFile SetOf(const VantorGame& g, const test::ScratchFolder& folder)
+// layouts, byte by byte for the old one. The normal and extended sets hold its rounds in eight
+// decks "S17" and "H17 DAS", six decks "S17" and one deck "S17", or with `everyGame` in every game
+// a set can hold.
+VantorResultsFile SetOf(const VantorGame& g, const test::ScratchFolder& folder, bool everyGame = false)
 {
     VantorResultsFile set;
     if (g.layout == VantorLayout::Old) {
@@ -69,8 +71,15 @@ VantorResultsFile SetOf(const VantorGame& g, const test::ScratchFolder& folder)
     }
     const fs::path file = folder.dir / (std::string("set") + (g.layout == VantorLayout::Extended ? "x" : "n"));
     EXPECT_TRUE(WriteVantorSetStart(file, g.layout, g.header, SimSetupRecord{}, SimParamRecord{}).ok());
-    // Eight decks "S17" and "H17 DAS", six decks "S17", one deck "S17".
-    for (const auto& [deck, slot] : {std::pair{0, 0}, {0, 5}, {1, 0}, {4, 0}})
+    std::vector<std::pair<int, int>> games{{0, 0}, {0, 5}, {1, 0}, {4, 0}};
+    if (everyGame) {
+        games.clear();
+        for (int deck = 0; deck < 5; ++deck)
+            for (int slot = 0; slot <= kVantorD10Slot; ++slot)
+                if (CheckVantorGame(deck, slot))
+                    games.emplace_back(deck, slot);
+    }
+    for (const auto& [deck, slot] : games)
         EXPECT_TRUE(WriteVantorGame(file, deck, slot, g).ok());
     EXPECT_TRUE(VantorResultsFile::Load(file, g.layout, set).ok());
     return set;
@@ -89,12 +98,12 @@ struct Loaded {
     VantorViewer viewer;
     std::vector<std::string> messages;
 
-    explicit Loaded(const VantorGame& g, const std::function<void(UserSettingsRecord&)>& set = {})
+    explicit Loaded(const VantorGame& g, const std::function<void(UserSettingsRecord&)>& set = {}, bool everyGame = false)
     {
         if (set)
             set(settings);
         viewer.say = [this](const std::string& m) { messages.push_back(m); };
-        viewer.SetRun(SetOf(g, folder), RunOf(g.layout));
+        viewer.SetRun(SetOf(g, folder, everyGame), RunOf(g.layout));
         viewer.Load(settings);
     }
 };
@@ -297,6 +306,28 @@ TEST(VantorViewer, NoticesInsteadOfTables)
     EXPECT_FALSE(v.viewer.ssPanel1Visible);
 }
 
+// A game the set's header includes but that holds no rounds (the run never played it) has no
+// figures: the notice shows in place of the tables, as for a game the run left out, and the bet
+// report of it has nothing either.
+TEST(VantorViewer, AnIncludedGameWithoutRoundsShowsTheNotice)
+{
+    // The set holds rounds for eight decks "S17" and "H17 DAS" only of its eight-deck games.
+    Loaded v(*SharedCellsGame(VantorLayout::Normal));
+    ASSERT_TRUE(v.viewer.calc().view.tables);
+    for (int rule : {1, 2, 3, 4, 6, 7}) {
+        SCOPED_TRACE(rule);
+        v.viewer.Combo1_Click(rule);
+        EXPECT_FALSE(v.viewer.calc().view.tables);
+        EXPECT_TRUE(v.viewer.ssPanel1Visible);
+        EXPECT_EQ(v.viewer.ssPanel1Caption, "Sims were not included for the selected decks or rules.");
+        EXPECT_TRUE(v.viewer.ssPanel3Visible);
+        EXPECT_TRUE(v.viewer.optRules[static_cast<size_t>(rule)]) << "the header includes the game";
+    }
+    v.viewer.Combo1_Click(5);
+    EXPECT_TRUE(v.viewer.calc().view.tables);
+    EXPECT_FALSE(v.viewer.ssPanel1Visible);
+}
+
 // A stored run opens on a game it holds: the game chosen when the run holds it, else the chosen
 // deck count and rule set where the run holds them, else the first it holds.
 TEST(VantorViewer, ARunOpensOnAGameItHolds)
@@ -325,13 +356,16 @@ TEST(VantorViewer, ARunOpensOnAGameItHolds)
             g->header.decks[static_cast<size_t>(d)] = -1;
         for (int r : c.rulesOut)
             g->header.rules[static_cast<size_t>(r)] = -1;
-        Loaded v(*g, [&](UserSettingsRecord& st) {
-            if (c.storedRule < 0)
-                return;
-            st.setVantorCustomBets(13, 1);
-            st.setVantorOptions(0, static_cast<int16_t>(c.storedRule));
-            st.setVantorOptions(1, static_cast<int16_t>(c.storedDeck));
-        });
+        Loaded v(
+            *g,
+            [&](UserSettingsRecord& st) {
+                if (c.storedRule < 0)
+                    return;
+                st.setVantorCustomBets(13, 1);
+                st.setVantorOptions(0, static_cast<int16_t>(c.storedRule));
+                st.setVantorOptions(1, static_cast<int16_t>(c.storedDeck));
+            },
+            true);
         EXPECT_EQ(v.viewer.calc().deckChoice, c.deckChoice);
         EXPECT_EQ(v.viewer.calc().ruleChoice, c.ruleChoice);
         EXPECT_EQ(v.viewer.QVDecks, kVantorDeckCounts[static_cast<size_t>(c.deckChoice)]);

@@ -51,8 +51,9 @@ std::vector<VantorRunEntry> VantorRunList(const fs::path& folder, VantorRunKinds
         const std::optional<int32_t> n = VantorRunArchiveNumber(name);
         if (!n)
             continue;
-        const ArchiveLogRecord log = CatalogueEntry(folder, *n);
-        if (!ArchiveLogEntryProblem(log, true, name).empty())
+        std::string problem;
+        const ArchiveLogRecord log = CatalogueEntry(folder, *n, &problem);
+        if (!problem.empty())
             continue; // a damaged entry tells no run: the archive page names it
         const char kind = log.Kind();
         if ((kind == 'N' && kinds.canned) || (kind == 'U' && kinds.user))

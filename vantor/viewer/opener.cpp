@@ -3,6 +3,7 @@
 #include <cctype>
 #include <memory>
 
+#include "archive/archiveentry.h"
 #include "base/vbnum.h"
 #include "records/archivelog.h"
 #include "vantor/archiveset.h"
@@ -14,8 +15,9 @@ Status OpenVantorArchiveRun(const fs::path& folder, int32_t n, VantorViewerOpeni
 {
     const fs::path archive = VantorArchivePath(folder, n);
     ArchiveLogRecord log;
-    if (Status s = ReadArchiveLogEntry(folder, n, archive.empty() ? "sl" + std::to_string(n) + ".SZP"
-                                                                  : archive.filename().string(), log); !s)
+    // An archive without an entry opens as the run its file holds.
+    if (Status s = ReadArchiveEntry(folder, n, archive.empty() ? "sl" + std::to_string(n) + ".SZP"
+                                                               : archive.filename().string(), log); !s)
         return s;
     const char kind = log.Kind();
     if (kind != 'N' && kind != 'U' && kind != 'C')
