@@ -552,8 +552,8 @@ bool SetupForm::storeComplexTexts()
         int32_t v;
         if (ParseInt32(m.text(name, index), v) && boxTakes(name, index, off, v))
             P().setI32(off, v);
-        else
-            m.setText(name, index, std::to_string(P().i32(off)));
+        // The box shows what is stored (digits past a 32-bit number are held at its end).
+        m.setText(name, index, std::to_string(P().i32(off)));
     };
     for (int i = 0; i < 3; ++i)
         int32Box("SessText", i, 6247 + 4 * i);
