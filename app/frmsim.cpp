@@ -719,6 +719,8 @@ bool frmsim::ReloadConfiguration(const std::string& name)
     const ConfigReadResult r = ReadConfigRecords(st_.DataFolder, name, st_.SimParam, st_.SimSetup);
     if (!r.status)
         kel::ShowMessage(r.status.message(), this);
+    if (!r.changed.empty())
+        kel::ShowMessage(r.changed, this);
     return r.opened && r.paramRead;
 }
 

@@ -299,6 +299,8 @@ void SetupHost::OpenConfig()
         ShowMessage(r.status.message(), &w_);
     if (r.opened)
         Entries().getcfg();
+    if (!r.changed.empty())
+        ShowMessage(r.changed, &w_);
 }
 
 void SetupHost::CommandBar(bool copyEnabled, bool multiEnabled)

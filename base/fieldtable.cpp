@@ -75,10 +75,11 @@ bool FieldAccepts(const FileField& field, double v)
 {
     if (!field.Checked())
         return true;
-    if (!std::isfinite(v))
-        return false;
+    // A mark may be infinity (what an earlier build stored for a number too large for a float).
     if (std::find(field.also.begin(), field.also.end(), v) != field.also.end())
         return true;
+    if (!std::isfinite(v))
+        return false;
     if (!field.codes.empty())
         return std::find(field.codes.begin(), field.codes.end(), v) != field.codes.end();
     if (field.whole && v != std::trunc(v))
@@ -104,13 +105,45 @@ std::string Figure(double v)
     return s.str();
 }
 
+// A one-byte field whose codes are letters ("Y", "N"): its values read as the characters they are.
+bool LetterCodes(const FileField& f)
+{
+    return f.type == FieldType::C1 &&
+           std::any_of(f.codes.begin(), f.codes.end(), [](double c) { return c > ' ' && c < 127; });
+}
+
+std::string Value(const FileField& f, double v)
+{
+    if (LetterCodes(f) && v == ' ')
+        return "a blank";
+    if (LetterCodes(f) && v > ' ' && v < 127)
+        return std::string("\"") + static_cast<char>(v) + "\"";
+    return Figure(v);
+}
+
+// "a", "a or b", "a, b or c".
+std::string Either(const std::vector<std::string>& items)
+{
+    std::string t;
+    for (size_t k = 0; k < items.size(); ++k)
+        t += (k == 0 ? "" : k + 1 == items.size() ? " or " : ", ") + items[k];
+    return t;
+}
+
 std::string RangeText(const FileField& f)
 {
+    if (!f.choices.empty()) {
+        std::vector<std::string> shown;
+        for (const std::string& c : f.choices)
+            if (std::find(shown.begin(), shown.end(), c) == shown.end())
+                shown.push_back(c);
+        return "; it must be " + Either(shown);
+    }
     if (!f.codes.empty()) {
-        std::string t = "; it must be one of ";
-        for (size_t k = 0; k < f.codes.size(); ++k)
-            t += (k == 0 ? "" : k + 1 == f.codes.size() ? " or " : ", ") + Figure(f.codes[k]);
-        return t;
+        std::vector<std::string> codes;
+        for (double c : f.codes)
+            codes.push_back(Value(f, c));
+        return (codes.size() == 1 ? "; it must be " : "; it must be one of ") + Either(codes);
     }
     std::string t = std::string("; it must be a ") +
                     (f.whole && (f.type == FieldType::F32 || f.type == FieldType::F64 || f.type == FieldType::CY)
@@ -135,10 +168,15 @@ std::string FieldTableProblem(const FieldTable& table, std::span<const uint8_t> 
         for (size_t i = 0; i < f.count; ++i) {
             const double v = ReadFieldValue(record, f, i);
             if (!FieldAccepts(f, v))
-                return f.ElementName(i) + " is " + Figure(v) + RangeText(f);
+                return FieldRefusal(f, i, v);
         }
     }
     return {};
+}
+
+std::string FieldRefusal(const FileField& field, size_t i, double v)
+{
+    return field.ElementName(i) + " is " + Value(field, v) + RangeText(field);
 }
 
 std::vector<std::pair<size_t, size_t>> FieldTableGaps(const FieldTable& table, size_t length)

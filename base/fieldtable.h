@@ -50,6 +50,11 @@ struct FileField {
     size_t stride = 0;  // bytes from one element to the next; 0 = the element's width
     // Names element i when the field has several ("Seat #3"); without it "element i+1".
     std::function<std::string(size_t)> element = {};
+    // The choices as the window shows them, one for each of `codes` in order (or for lo, lo + 1,
+    // ... hi when there are no codes): a list's entries ("\"11 only\""), a check box's "ticked" and
+    // "unticked". A refusal names them instead of the codes the user never sees; codes that show
+    // as one choice repeat its name.
+    std::vector<std::string> choices = {};
 
     size_t ElementWidth() const;
     size_t Stride() const { return stride != 0 ? stride : ElementWidth(); }
@@ -69,10 +74,13 @@ void WriteFieldValue(std::span<uint8_t> record, const FileField& field, size_t i
 // Whether v is a value `field` may hold.
 bool FieldAccepts(const FileField& field, double v);
 
-// Why the record is refused: "<field> is <value>; it must lie between <lo> and <hi>" (or "...; it
-// must be one of ...") for the first element out of range, "" when every field holds a value of
-// its range. A record shorter than the table's last field is refused as cut short.
+// Why the record is refused: "<field> is <value>; it must be a number from <lo> to <hi>" (or "...;
+// it must be one of ...", or "...; it must be <choice>, ... or <choice>" for a field whose choices
+// are named) for the first element out of range, "" when every field holds a value of its range. A
+// record shorter than the table's last field is refused as cut short.
 std::string FieldTableProblem(const FieldTable& table, std::span<const uint8_t> record);
+// The refusal of element i of `field` holding `v`, in the words of FieldTableProblem.
+std::string FieldRefusal(const FileField& field, size_t i, double v);
 
 // The byte ranges [from, to) of a record of `length` bytes that no row covers, and those two rows
 // cover at once; empty for a table that lists the record exactly.

@@ -55,8 +55,11 @@ std::string Outside(const std::string& what, long long v, long long lo, long lon
 
 bool In(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
 
-FileField Flag(std::string name, size_t offset) { return fieldrows::Range(std::move(name), FieldType::I16, offset,
-                                                                          -1, 0); }
+FileField Flag(std::string name, size_t offset)
+{
+    return fieldrows::Named(fieldrows::Range(std::move(name), FieldType::I16, offset, -1, 0),
+                            {fieldrows::kTicked, fieldrows::kUnticked});
+}
 
 std::string Slot(size_t k) { return "component " + std::to_string(k + 1); }
 

@@ -28,6 +28,23 @@ std::string Numbered(const char* what, size_t first, size_t i) { return std::str
 
 const double kFloatMost = std::numeric_limits<float>::max();
 
+// Captions of the check boxes and lists whose choices the refusals name.
+constexpr const char* kIndexTables[] = {"Hard DD", "Soft DD", "Split", "Soft H/S", "Surrender", "Hard H/S"};
+constexpr const char* kTableSets[] = {"S17 & H17", "SD & Shoe", "Add DAS", "Add ENH"};
+constexpr const char* kDealerErrors[] = {"Pay Pushes",  "Push Losing Hands",  "Pay Early Bets",      "Bust on Long Hand 21",
+                                         "Lose Pushes", "Push Winning Hands", "No Bust on Dealer 22"};
+constexpr const char* kSessionOptions[] = {"No Session Target",           "No Maximum Session Length",
+                                           "Count skipped rounds",        "Shuffle after bankruptcy",
+                                           "Shuffle at Max session length", "Shuffle after target hit",
+                                           "Disallow big bet with low bankroll"};
+const std::vector<std::string> kResolutions = {"Full Deck", "Half Deck", "Quarter Deck", "Exact Card"};
+
+FileField WithInfinity(FileField f)
+{
+    f.also = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    return f;
+}
+
 // The custom rules' per-rule items [k * 16 + u]: item k of every rule is one field.
 FileField RuleItem(std::string name, size_t base, size_t k, double lo, double hi)
 {
@@ -76,18 +93,22 @@ FieldTable BuildSimParamFields()
         Flag("\"No Ace splits\"", 1159),
         Flag("\"Insurance\"", 1160),
         // 2 occurs only in older files.
-        Codes("the surrender rule", FieldType::C1, 1161, {0, 1, 2, 3}),
+        Named(Codes("the surrender rule", FieldType::C1, 1161, {0, 1, 2, 3}),
+              {"no surrender", "\"Late Surrender\"", "no surrender", "\"Early Surrender vs. 10\""}),
         Flag("\"Dealer hits soft 17\"", 1162),
-        Codes("the hole-card rule", FieldType::C1, 1163, {0, 1, 2}),
-        Codes("the dealer's peek", FieldType::C1, 1164, {0, 1, 2}),
+        // 2 loads as a ticked box, as 1 does.
+        Named(Codes("\"No dealer hole card dealt\"", FieldType::C1, 1163, {0, 1, 2}), {kUnticked, kTicked, kTicked}),
+        Named(Codes("the dealer's peek", FieldType::C1, 1164, {0, 1, 2}),
+              {"no peek", "\"Dealer peeks on 10\" and \"Dealer peeks on Ace\"", "\"Dealer peeks on Ace\" alone"}),
         Reserved(1165, 1),
         AnyC1("an old rule code", 1166, 2, [](size_t i) { return Numbered("code", 1, i); }),
         AnyC1("an old rule code", 1168, 1, [](size_t i) { return Numbered("code", 3, i); }),
-        Codes("the ace-jack bonus", FieldType::C1, 1169, {0, 4, 6, 7}),
+        Named(Codes("the ace-jack bonus", FieldType::C1, 1169, {0, 4, 6, 7}),
+              {"none", "\"AJ Spades\"", "\"AJ Black\"", "\"AJ Blackjack\""}),
         Range("an old rule group", FieldType::C1, 1170, 0, 6),
         Range("another old rule group", FieldType::C1, 1171, 0, 3),
         Reserved(1172, 91),
-        Flag("the mark at 1263", 1263),
+        Codes("the mark at 1263", FieldType::C1, 1263, {0, 1}),
         Flag("\"Resplit Aces\"", 1264),
         Reserved(1265, 69),
 
@@ -97,7 +118,9 @@ FieldTable BuildSimParamFields()
         Range("the maximum bet", FieldType::I16, 1350, 0, INT16_MAX),
         Range("the minimum bet", FieldType::I16, 1352, 0, INT16_MAX),
         Range("the maximum spread", FieldType::I16, 1354, 0, INT16_MAX),
-        Range("Burn Cards", FieldType::I16, 1356, 0, INT16_MAX),
+        // An earlier build's one-deck spinner wrote burn cards below 0; such a configuration is
+        // brought back to none when it is read for use (BringIntoPlayableRange).
+        AnyI16("Burn Cards", 1356),
         // At most a run part; an extended run's first part may come out below 0.
         Range("the rounds of the current run part", FieldType::I32, 1358, INT32_MIN, 10'000'000),
         Range("the rounds of a run part", FieldType::I32, 1362, INT32_MIN, 10'000'000),
@@ -120,7 +143,10 @@ FieldTable BuildSimParamFields()
         Reserved(2858, 2),
         AnyC1("a seat's run part code", 2860, kSeats, seat),
         AnyC1("the run part switch", 2867),
-        Range("a MultiSim varied rule", FieldType::C1, 2868, 0, 11, 4, [](size_t i) { return Numbered("slot", 1, i); }),
+        List("a MultiSim varied rule", FieldType::C1, 2868,
+             {"OFF", "Players", "Shuffle Point/Cards", "Rounds/Shoe", "Min Bet", "Max Bet in Units", "Max Spread",
+              "Play Errors/Hour", "Bet Errors/Hour", "DAS", "H17", "LS"},
+             4, [](size_t i) { return Numbered("Rule", 1, i); }),
         Reserved(2872, 1),
         AnyI16("a MultiSim \"from\" value", 2873, 4, [](size_t i) { return Numbered("slot", 1, i); }),
         Reserved(2881, 2),
@@ -130,17 +156,19 @@ FieldTable BuildSimParamFields()
         Reserved(2901, 629),
 
         // Doubling, splitting, payoffs, bonuses and shoe.
-        Range("Split to how many hands", FieldType::I16, 3530, 0, kMostSplitHands),
-        Range("Hard DD on", FieldType::I16, 3532, 0, 5),
-        Range("Soft DD on", FieldType::I16, 3534, 0, 2),
+        // Any number of hands the spinner holds; the engines play at most eight.
+        Range("Split to how many hands", FieldType::I16, 3530, 0, INT16_MAX),
+        List("Hard DD on", FieldType::I16, 3532, {"No hard hand", "11 only", "11 or 10", "11, 10 or 9", "11, 10, 9 or 8", "Any hard hand"}),
+        List("Soft DD on", FieldType::I16, 3534, {"No soft hand", "A8 and A9 only", "Any soft hand"}),
         Range("Max cards to Double down", FieldType::I16, 3536, 0, INT16_MAX),
-        Switch("a payoff check box", 3538, 24, [](size_t i) { return Numbered("box", 80, i); }),
+        Switch("a payoff check box", 3538, 24, [](size_t i) { return std::string("\"") + kPayoffBoxCaptions[i] + "\""; }),
         Reserved(3586, 34),
         Range("the Shoe Contents", FieldType::I16, 3620, 0, 32000, 10,
               [](size_t i) { return std::string(i == 0 ? "As" : i == 9 ? "10s" : std::to_string(i + 1) + "s"); }),
-        AnyI16("a bonus amount", 3640, 14, [](size_t i) { return Numbered("amount", 1, i); }),
+        AnyI16("a bonus amount", 3640, 14, [](size_t i) { return std::string("\"") + kPayoffBoxCaptions[i] + "\""; }),
         Reserved(3668, 2),
-        Range("\"Blackjack pays\"", FieldType::I16, 3670, 0, INT16_MAX),
+        // The amount typed is stored, a negative one too.
+        AnyI16("\"Blackjack pays\"", 3670),
         Reserved(3672, 20),
         Flag("\"Soft DD counts as Hard Hand\"", 3692),
         Flag("\"Multiple draws after Ace split\"", 3693),
@@ -152,19 +180,23 @@ FieldTable BuildSimParamFields()
               [](size_t i) { return Numbered("section", 2, i); }),
         Flag("\"Burn card after each round\"", 3714),
         Range("Players that come and go", FieldType::I16, 3715, 0, 6),
-        Range("the simulator type", FieldType::I16, 3717, 0, 4),
+        List("the simulator type", FieldType::I16, 3717, {"Standard", "Multi-Tracking", "Vantor It!", "ZeZurir", "Real Shuffle"}),
         Range("Your Seat", FieldType::I16, 3719, 0, 7),
-        Range("the strategy of the other players", FieldType::I16, 3721, 0, 2),
+        List("the strategy of the other players", FieldType::I16, 3721, {"Average Players", "Mimic Dealer", "Never Bust"}),
         Range("the Vantor run's lowest count", FieldType::I16, 3723, 0, 81),
 
         // Index generator.
         AnyC1("an index-selection mark", 3725, 700, [](size_t i) { return Numbered("cell", 0, i); }),
         Reserved(4425, 2),
-        Switch("an index table to generate", 4427, 6, [](size_t i) { return Numbered("table", 1, i); }),
-        Codes("the index generator's speed", FieldType::I16, 4439, {0, 1, 2, 5}),
-        Switch("an index table set", 4441, 4, [](size_t i) { return Numbered("set", 1, i); }),
+        Switch("an index table to generate", 4427, 6,
+               [](size_t i) { return std::string("\"") + kIndexTables[i] + "\""; }),
+        Named(Codes("Speed/Accuracy", FieldType::I16, 4439, {0, 1, 2, 5}),
+              {"\"Quick & Dirty\"", "\"Standard\"", "\"Greater Accuracy\"", "\"Beat to Death\""}),
+        Switch("Table Sets", 4441, 4, [](size_t i) { return std::string("\"") + kTableSets[i] + "\""; }),
         Range("the index generator's Start Card", FieldType::I16, 4449, 0, INT16_MAX),
-        AnyF32("the Risk Aversion ratio", 4451),
+        // A ratio typed past a float's range was stored as infinity by an earlier build; such a
+        // configuration is brought back to the largest ratio when it is read for use.
+        WithInfinity(AnyF32("the Risk Aversion Ratio", 4451)),
         Text("the name of the strategy to create", 4455, 40),
         Reserved(4495, 2),
         Switch("\"RA Indexes\"", 4497),
@@ -182,7 +214,8 @@ FieldTable BuildSimParamFields()
         Range("a player's card of a composition-dependent index", FieldType::I16, 5197, 0, 10, 90,
               [](size_t i) { return "row " + std::to_string(i % 18 + 1) + ", card " + std::to_string(i / 18 + 1); }),
         Reserved(5377, 36),
-        Range("the decision of a composition-dependent index", FieldType::I16, 5413, 0, 7, 18,
+        // The table kind typed, above 10 stored as 10; the generator passes over a row of no kind.
+        Range("the table of a composition-dependent index", FieldType::I16, 5413, INT16_MIN, 10, 18,
               [](size_t r) { return Numbered("row", 1, r); }),
         Range("the number of composition-dependent indexes", FieldType::I16, 5449, 0, 18),
         Switch("\"Auto Sim\"", 5451),
@@ -212,22 +245,25 @@ FieldTable BuildSimParamFields()
         Switch("the shuffle defaults' match option", 6231),
         Switch("the shuffle defaults' first pick option", 6233),
         Switch("the shuffle defaults' second pick option", 6235),
-        Range("the shuffle precision", FieldType::I16, 6237, 0, 2),
-        Range("the cut", FieldType::I16, 6239, 0, 4),
+        List("Shuffle Precision", FieldType::I16, 6237, {"as Defined", "Sloppy", "Exact"}),
+        List("the cut", FieldType::I16, 6239, {"Random Cut", "No Cut", "Cut at %", "Cut to First Ace", "Use ST Setup"}),
         Range("the cut percentage", FieldType::I16, 6241, 0, 100),
         AnyI32("Shuffles before new decks", 6243),
         Range("Session Bankroll", FieldType::I32, 6247, 0, INT32_MAX),
         Range("Session Target", FieldType::I32, 6251, 0, INT32_MAX),
         Range("Max Session Length", FieldType::I32, 6255, 0, 2'000'000'000),
-        Switch("a dealer error box", 6259, 7, [](size_t i) { return Numbered("error", 1, i); }),
+        Switch("a dealer error box", 6259, 7, [](size_t i) { return std::string("\"") + kDealerErrors[i] + "\""; }),
         Reserved(6273, 6),
-        Range("a dealer error rate", FieldType::I16, 6279, 0, INT16_MAX, 7, [](size_t i) { return Numbered("error", 1, i); }),
+        Range("a dealer error rate", FieldType::I16, 6279, 0, INT16_MAX, 7,
+              [](size_t i) { return std::string("\"") + kDealerErrors[i] + "\""; }),
         Reserved(6293, 6),
 
         // Custom true count, per seat.
         Range(kTCDecks, FieldType::F32, 6299, 0, 8, kSeats * kTableRows, SeatRow),
-        AnyF32(kTCFactor, 6971, kSeats * kTableRows, SeatRow),
-        // Divide is 1; the engines take every other value as Multiply.
+        // The window stored a factor typed past a float's range as infinity (brought back to the
+        // largest factor when the configuration is read for use).
+        WithInfinity(AnyF32(kTCFactor, 6971, kSeats * kTableRows, SeatRow)),
+        // 1 divides; a table loaded from a file may bring any other number, which multiplies.
         AnyI16("the calculation type of the custom true-count table", 7643, kSeats, seat),
         Range("the number of rows of the custom true-count table", FieldType::I16, 7657, 0, kTableRows, kSeats, seat),
         Reserved(7671, 14),
@@ -237,7 +273,8 @@ FieldTable BuildSimParamFields()
         Codes("the mark of the side bet counts", FieldType::I16, 7733, {-1, 0}),
         Switch("\"Remove seat effect\"", 7735),
         Reserved(7737, 2),
-        Range("the no-hole-card settlement", FieldType::I16, 7739, 0, 3),
+        List("the no-hole-card settlement", FieldType::I16, 7739,
+             {"Blackjack Wins All", "Original Bets & Busted (OBBO)", "Original Bets Only (OBO)", "Busted Bets + 1 (BB+1)"}),
         Switch("\"Surrender after Double\"", 7741),
         Switch("\"Multi-Card Surrender\"", 7743),
         Switch("\"Count by Round\"", 7745, kSeats, seat),
@@ -249,16 +286,20 @@ FieldTable BuildSimParamFields()
         AnyI16("Count 2 of the big-player entry table", 7905, kTableRows, [](size_t r) { return Numbered("row", 1, r); }),
         Range("the number of rows of the big-player entry table", FieldType::I16, 7953, 0, kTableRows),
         Switch("\"Team Play On\"", 7955),
-        Range("when the big player is called in", FieldType::I16, 7957, 0, 2),
+        List("when the big player is called in", FieldType::I16, 7957,
+             {"After all hands played", "After any hand played", "After first two cards dealt"}),
         Range("the team play's percentage of rounds to entry", FieldType::I16, 7959, 0, INT16_MAX, 5,
               [](size_t i) { return std::to_string(i + 1) + (i == 0 ? " round" : " rounds"); }),
         Reserved(7969, 6),
-        Switch("a session option", 7975, 7, [](size_t i) { return Numbered("option", 1, i); }),
+        Switch("a session option", 7975, 7, [](size_t i) { return std::string("\"") + kSessionOptions[i] + "\""; }),
         Reserved(7989, 6),
         Switch("\"Early Surrender vs. Ace\"", 7995),
         Codes("the engine switch at 7997", FieldType::I16, 7997, {0}),
         Switch("the \"S\" cell of a composition-dependent index", 7999, 18, [](size_t r) { return Numbered("row", 1, r); }),
-        Range("a heat period", FieldType::I32, 8035, 0, 2'000'000'000, 4, [](size_t i) { return Numbered("period", 1, i); }),
+        // Whatever digits the box holds, as a 32-bit number; the start of a run caps what it plays.
+        Range("a heat period", FieldType::I32, 8035, 0, INT32_MAX, 4, [](size_t i) {
+            return std::string(i % 2 == 0 ? "\"Every x Hands\"" : "\"For y Hands\"") + " of level " + std::to_string(i / 2 + 1);
+        }),
         Switch("a heat level's \"Enabled\" box", 8051, 2, [](size_t i) { return Numbered("level", 1, i); }),
         Range("a heat strategy's number", FieldType::I32, 8055, 0, INT16_MAX, 4, [](size_t i) { return Numbered("strategy", 1, i); }),
         Text("a heat strategy's name", 8071, 50, 4, [](size_t i) { return Numbered("strategy", 1, i); }),
@@ -278,7 +319,8 @@ FieldTable BuildSimParamFields()
         Reserved(8757, 2),
         AnyI16("the value the tracking file keeps", 8759),
         Range("the tracking \"Neutral Count\"", FieldType::I16, 8761, -40, 40),
-        Codes("the tracking player", FieldType::I16, 8763, {0, 10, 20, 30, 40, 50, 60}),
+        Named(Codes("the tracking player", FieldType::I16, 8763, {0, 10, 20, 30, 40, 50, 60}),
+              {"Player 1", "Player 2", "Player 3", "Player 4", "Player 5", "Player 6", "Player 7"}),
         Range("the tracking mode of the first case", FieldType::I16, 8765, 0, 2),
         Range("the tracking mode of the second case", FieldType::I16, 8767, 0, 2),
         Reserved(8769, 2),
@@ -292,7 +334,8 @@ FieldTable BuildSimParamFields()
         Switch("\"Hole-Carding Enabled\"", 8971),
         AnyC1("a hole-carding index mark", 8973, 1610, [](size_t i) { return Numbered("cell", 0, i); }),
         Range("\"Win Insurance Percentage\"", FieldType::I16, 10583, 0, 100),
-        Range("the hole-carding peek", FieldType::I16, 10585, 0, 2),
+        List("the hole-carding peek", FieldType::I16, 10585,
+             {"Always Peak", "Peak when Ace or Ten upcard", "Peek when Ace upcard only"}),
         AnyI16("a tracking setting", 10587, 4, [](size_t i) { return Numbered("setting", 1, i); }),
         Range("the tracking cut percentage", FieldType::I16, 10595, 0, 100),
         Range("the tracking cut chance", FieldType::I16, 10597, 0, 100),
@@ -334,7 +377,7 @@ FieldTable BuildSimSetupFields()
         Reserved(490, 14, "the value of the copy to all seats"),
         Range("the upper end of the index range", FieldType::I16, 504, -99, 99, kSeats, seat),
         Reserved(518, 28, "the values the engines copy"),
-        Range("the True Count Division", FieldType::I16, 546, 0, 2, kSeats, seat),
+        List("the True Count Division", FieldType::I16, 546, {"Round", "Truncate", "Floor"}, kSeats, seat),
         Range("the playing strategy's number", FieldType::I16, 560, 0, INT16_MAX, kSeats, seat),
         Text("the second betting text", 574, 30, kSeats, seat),
         Text("the betting strategy's name", 784, 30, kSeats, seat),
@@ -353,7 +396,7 @@ FieldTable BuildSimSetupFields()
         YesNo("the half-point count of the seat's strategy", 1365, kSeats, seat),
         YesNo("\"Doro Zuru Zoradid \"", 1372, kSeats, seat),
         Reserved(1379, 21),
-        Range("the Deck Estimate", FieldType::I16, 1400, 0, 2, kSeats, seat),
+        List("the Deck Estimate", FieldType::I16, 1400, {"Round", "Truncate", "95th percentile"}, kSeats, seat),
         AnyI16("the seat's alternate-parts switch", 1414, kSeats, seat),
         AnyI16("the seat's half-part switch", 1428, kSeats, seat),
         Range("the vacant seats", FieldType::I16, 1442, 0, 7),
@@ -368,12 +411,12 @@ FieldTable BuildSimSetupFields()
         Switch("\"Before Insurance\"", 1513, kSeats, seat),
         Switch("\"Before first decision\"", 1527, kSeats, seat),
         Switch("\"Before every close decision\"", 1541, kSeats, seat),
-        Range("the True Count Divisor", FieldType::I16, 1555, 0, 2, kSeats, seat),
+        List("the True Count Divisor", FieldType::I16, 1555, {"Cards seen", "Cards in tray", "Cards dealt"}, kSeats, seat),
         Range("the end of the first deck-estimation range", FieldType::I16, 1569, 0, INT16_MAX, kSeats, seat),
         Range("the end of the second deck-estimation range", FieldType::I16, 1583, 0, INT16_MAX, kSeats, seat),
-        Range("the resolution of the first deck-estimation range", FieldType::I16, 1597, 0, 3, kSeats, seat),
-        Range("the resolution of the second deck-estimation range", FieldType::I16, 1611, 0, 3, kSeats, seat),
-        Range("the resolution of the rest of the shoe", FieldType::I16, 1625, 0, 3, kSeats, seat),
+        List("the resolution of the first deck-estimation range", FieldType::I16, 1597, kResolutions, kSeats, seat),
+        List("the resolution of the second deck-estimation range", FieldType::I16, 1611, kResolutions, kSeats, seat),
+        List("the resolution of the rest of the shoe", FieldType::I16, 1625, kResolutions, kSeats, seat),
         Reserved(1639, 2),
         Switch("\"Inference Data\"", 1641),
         Text("the title of the run", 1643, 29),
@@ -421,6 +464,14 @@ const FieldTable& SimSetupFields()
 {
     static const FieldTable table = BuildSimSetupFields();
     return table;
+}
+
+const FileField& SimParamFieldAt(size_t offset)
+{
+    for (const FileField& f : SimParamFields())
+        if (offset >= f.offset && offset < f.ElementOffset(f.count - 1) + f.ElementWidth())
+            return f;
+    return SimParamFields().back();
 }
 
 std::string SimParamFieldProblem(const SimParamRecord& param)

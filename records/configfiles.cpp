@@ -1,6 +1,9 @@
 #include "records/configfiles.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -128,12 +131,50 @@ ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view 
 
     param = newParam;
     UpgradePayoffScale(param);
+    if (result.paramRead = zraSize > 0; result.paramRead)
+        result.changed = PlayableRangeNotice("The configuration \"" + base + "\"", BringIntoPlayableRange(param));
     if (newSetup)
         setup = *newSetup;
     result.opened = true;
-    result.paramRead = zraSize > 0;
     result.setupRead = newSetup.has_value();
     return result;
+}
+
+std::string BringIntoPlayableRange(SimParamRecord& param)
+{
+    std::string changed;
+    if (const int16_t burn = param.BurnCards(); burn < 0) {
+        param.setBurnCards(0);
+        changed += "Burn Cards was " + std::to_string(burn) + "; it is now 0.";
+    }
+    // A number typed past a float's range was stored as infinity: the largest number of its sign.
+    auto finite = [&](float v, const std::string& name, const std::function<void(float)>& set) {
+        if (!std::isinf(v))
+            return;
+        const float most = std::numeric_limits<float>::max();
+        set(v > 0 ? most : -most);
+        changed += std::string(changed.empty() ? "" : " ") + name + " was " + (v > 0 ? "infinite" : "minus infinite") +
+                   "; it is now " + (v > 0 ? "" : "-") + "3.4E+38.";
+    };
+    finite(param.RiskAversion(), "Ratio (Risk Aversion)", [&](float v) { param.setRiskAversion(v); });
+    for (size_t seat = 0; seat < size_t{7}; ++seat) {
+        const int rows = std::clamp<int>(param.CustomTCRows(seat), 0, 24);
+        for (size_t r = 0; r < static_cast<size_t>(rows); ++r) {
+            const size_t at = 7 * r + seat;
+            finite(param.CustomTCFactor(at),
+                   "the Multiplier or Divisor of the custom true-count table of Seat #" + std::to_string(seat + 1) + ", row " +
+                       std::to_string(r + 1),
+                   [&](float v) { param.setCustomTCFactor(at, v); });
+        }
+    }
+    return changed;
+}
+
+std::string PlayableRangeNotice(const std::string& what, const std::string& changed)
+{
+    if (changed.empty())
+        return {};
+    return what + " held what no run can play, and was changed: " + changed;
 }
 
 std::string ConfigFieldDamage(const SimParamRecord& param, const SimSetupRecord* setup)

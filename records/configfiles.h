@@ -36,10 +36,25 @@ struct ConfigReadResult {
     bool damaged = false;
     // Which records the files gave: the .zra's (none for a new configuration) and the .cfa's.
     bool paramRead = false, setupRead = false;
+    // The fields brought into the range the engines play (BringIntoPlayableRange), told to the
+    // user where the configuration is opened for use: "" when none was changed.
+    std::string changed = {};
 };
 
+// Values a configuration's files may hold (its field tables take them, as an earlier build of the
+// set-up pages wrote them) that no run can play: Burn Cards below 0, which that build's one-deck
+// spinner wrote, and a Risk Aversion Ratio or a custom true-count factor of infinity, stored for a
+// number typed past a float's range. Each is brought into range in `param` (no burn cards; the
+// largest number of its sign), and the fields changed are told by the names the windows show
+// ("Burn Cards was -26; it is now 0."), one sentence each; "" when nothing changed.
+std::string BringIntoPlayableRange(SimParamRecord& param);
+// The notice of such a change, `what` naming the configuration ("The configuration \"Walk\""): ""
+// when `changed` is "".
+std::string PlayableRangeNotice(const std::string& what, const std::string& changed);
+
 // Reads the configuration `name` (blanks around it ignored) into the records: the .zra into
-// `param` with the payoff upgrade, and the .cfa into `setup` when it exists and is not empty
+// `param` with the payoff upgrade and what no run can play brought into range (`changed` tells it),
+// and the .cfa into `setup` when it exists and is not empty
 // (otherwise `setup` keeps what it holds), its configuration name set to the files' name. A missing
 // or empty .zra beside a missing or empty .cfa reads as a new record of zeros and is not created.
 // A file shorter than its record (but not empty), a missing or empty .zra beside a .cfa that holds

@@ -62,22 +62,51 @@ inline FileField AnyF32(std::string name, size_t offset, size_t count = 1, Eleme
     return Range(std::move(name), FieldType::F32, offset, -most, most, count, std::move(element));
 }
 
+// What a check box shows.
+inline constexpr const char* kTicked = "ticked";
+inline constexpr const char* kUnticked = "unticked";
+
+// `field` with its choices named as the window shows them (one name for each code, or for each
+// value of its range).
+inline FileField Named(FileField field, std::vector<std::string> choices)
+{
+    field.choices = std::move(choices);
+    return field;
+}
+
+// A list's entries or an option group's options, in their order: a field holding the index of the
+// one chosen (0 for the first), refused by the entries' own words.
+inline FileField List(std::string name, FieldType type, size_t offset, const std::vector<std::string>& entries,
+                      size_t count = 1, ElementName element = {})
+{
+    std::vector<double> codes;
+    std::vector<std::string> shown;
+    for (const std::string& e : entries) {
+        codes.push_back(static_cast<double>(codes.size()));
+        shown.push_back("\"" + e + "\"");
+    }
+    return Named(Codes(std::move(name), type, offset, std::move(codes), count, std::move(element)), std::move(shown));
+}
+
 // A check box kept as a 16-bit number: -1 ticked, 0 not; 1 is read as ticked too.
 inline FileField Switch(std::string name, size_t offset, size_t count = 1, ElementName element = {})
 {
-    return Codes(std::move(name), FieldType::I16, offset, {-1, 0, 1}, count, std::move(element));
+    return Named(Codes(std::move(name), FieldType::I16, offset, {-1, 0, 1}, count, std::move(element)),
+                 {kTicked, kUnticked, kTicked});
 }
 
 // A check box kept as one byte: code 1 ticked, code 0 not.
 inline FileField Flag(std::string name, size_t offset, size_t count = 1, ElementName element = {})
 {
-    return Codes(std::move(name), FieldType::C1, offset, {0, 1}, count, std::move(element));
+    return Named(Codes(std::move(name), FieldType::C1, offset, {0, 1}, count, std::move(element)), {kUnticked, kTicked});
 }
 
-// A "Y"/"N" character: "Y", "N", a blank, or the code-0 character of a field never written.
+// A check box kept as a "Y"/"N" character: "Y" ticked; "N", a blank, or the code-0 character of a
+// field never written, unticked.
 inline FileField YesNo(std::string name, size_t offset, size_t count = 1, ElementName element = {})
 {
-    return Codes(std::move(name), FieldType::C1, offset, {0, ' ', 'N', 'Y'}, count, std::move(element));
+    return Named(Codes(std::move(name), FieldType::C1, offset, {0, ' ', 'N', 'Y'}, count, std::move(element)),
+                 {kUnticked, kUnticked, kUnticked, kTicked});
 }
 
 inline FileField Text(std::string name, size_t offset, size_t width, size_t count = 1, ElementName element = {})

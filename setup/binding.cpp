@@ -9,6 +9,7 @@
 #include "base/text1252.h"
 #include "base/version.h"
 #include "base/vbnum.h"
+#include "records/configfields.h"
 #include "records/customtable.h"
 #include "setup/setupconv.h"
 #include "setup/multisim.h"
@@ -473,7 +474,11 @@ void SetupForm::storeIndexes()
     P().setText(4455, 40, name);
     if (!IsNumeric(m.text("Text5")))
         m.setText("Text5", "1.0");
-    P().setF32(4451, static_cast<float>(Val(m.text("Text5"))));
+    // A ratio beyond what a float holds would be stored as infinity: refused, the stored one stays.
+    if (const float ratio = static_cast<float>(Val(m.text("Text5"))); boxTakes("Text5", -1, 4451, ratio))
+        P().setF32(4451, ratio);
+    else
+        m.setText("Text5", OneDecimal(P().f32(4451)));
     static const std::pair<int, size_t> indOpt[] = {{0, 4497}, {1, 4505}, {2, 4499}, {3, 4503},
                                                     {4, 4507}, {5, 4509}, {6, 5159}, {7, 5451}};
     for (auto [i, off] : indOpt)
@@ -541,13 +546,14 @@ bool SetupForm::storeComplexTexts()
     P().setI32(6243, CLngClamped(shuffles));
     if (Val(m.text("SessText", 2)) > 2000000000.0)
         m.setText("SessText", 2, "2000000000");
-    // The digit-only boxes can still be left empty: such a box keeps the stored number.
+    // The digit-only boxes can still be left empty: such a box keeps the stored number, as it
+    // does a number its field cannot take (a pasted sign), which is said.
     auto int32Box = [&](const char* name, int index, size_t off) {
         int32_t v;
-        if (ParseInt32(m.text(name, index), v))
+        if (ParseInt32(m.text(name, index), v) && boxTakes(name, index, off, v))
             P().setI32(off, v);
-        else
-            m.setText(name, index, std::to_string(P().i32(off)));
+        // The box shows what is stored (digits past a 32-bit number are held at its end).
+        m.setText(name, index, std::to_string(P().i32(off)));
     };
     for (int i = 0; i < 3; ++i)
         int32Box("SessText", i, 6247 + 4 * i);
@@ -572,18 +578,10 @@ void SetupForm::storePayoffs()
     for (int k = 0; k <= 15; ++k) {
         if (k == 14)
             continue;
-        const std::string typed = Trim(m.text("BonusP", k));
-        AmountParse a = ParseBonusAmount(typed, P().i16(3640, k));
+        AmountParse a = ParseBonusAmount(m.text("BonusP", k), P().i16(3640, k));
         m.setText("BonusP", k, a.text);
         if (!a.ok) {
             message("Non-Numeric Bonus amount for " + m.get("optx", 80 + k).label);
-            continue;
-        }
-        // A blackjack pays nothing at the least: a negative payoff is refused and the stored one
-        // stays.
-        if (k == kBlackjackPays && a.value < 0) {
-            m.setText("BonusP", k, std::to_string(P().i16(3640, k)));
-            message(BlackjackPaysRefusal(typed));
             continue;
         }
         P().setI16(3640, k, a.value);
@@ -606,16 +604,39 @@ void SetupForm::storeTeamPlay()
     int call = m.selected("optCall");
     if (call >= 0)
         P().setI16(7957, static_cast<int16_t>(call));
-    // As at the start of a run: an empty cell is 0, and a cell that is no number of the field's
-    // range keeps the stored value (the start of a run names it when Team Play is on).
+    // As at the start of a run: an empty cell is 0, and a cell that is no number keeps the stored
+    // value (the start of a run names it when Team Play is on). A number the field cannot take is
+    // refused as typed, by the cell's name.
     for (int c = 1; c <= 5; ++c) {
         const std::string cell = Trim(m.cell("G10", 1, c));
-        std::optional<int16_t> v = int16_t{0};
-        if (!cell.empty())
-            v = IsNumeric(cell) ? CInt(Val(cell)) : std::nullopt;
-        if (v)
-            P().setI16(7959, c - 1, *v);
+        const size_t off = 7959 + 2 * static_cast<size_t>(c - 1);
+        if (!cell.empty() && !IsNumeric(cell))
+            continue;
+        const double v = cell.empty() ? 0.0 : RoundHalfEven(Val(cell));
+        const std::string label = "Percent for " + std::to_string(c) + (c == 1 ? " round" : " rounds") + " to entry";
+        if (FieldAccepts(SimParamFieldAt(off), v)) {
+            P().setI16(off, static_cast<int16_t>(v));
+        } else {
+            message(BoxRefusal(label, SimParamFieldAt(off), cell));
+            m.setCell("G10", 1, c, std::to_string(P().i16(off)));
+        }
     }
+}
+
+bool SetupForm::boxTakes(const std::string& name, int index, size_t offset, double v)
+{
+    // A number past what the field's type holds (a float's infinity) is never typed in, whatever
+    // an earlier build left in a file.
+    const FileField& field = SimParamFieldAt(offset);
+    if (std::isfinite(v) && FieldAccepts(field, v))
+        return true;
+    const Control& box = model_.get(name, index);
+    std::string label = box.label;
+    // The two heat levels' boxes share their labels: the level tells them apart.
+    if (!box.group.empty() && box.group.find("Heat") != std::string::npos)
+        label += " of " + box.group;
+    message(BoxRefusal(label, field, box.text));
+    return false;
 }
 
 bool SetupForm::writeRecord(const std::string& ext, std::span<const uint8_t> bytes, size_t recordLength)

@@ -1,5 +1,7 @@
 #include "setup/frminc.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,11 +23,13 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Sets a spinner's value only when it lies in the spinner's range; a refused value is skipped.
-void SetIfInRange(QSpinBox* sp, int v)
+// Shows the stored value `v` in a spinner of the range lo..hi: a value outside the range widens it
+// as far as the value, so the window shows what the set holds (Start refuses a set whose runs the
+// Setup page cannot hold, by the rule's name).
+void ShowStored(QSpinBox* sp, int lo, int hi, int v)
 {
-    if (v >= sp->minimum() && v <= sp->maximum())
-        sp->setValue(v);
+    sp->setRange(std::min(lo, v), std::max(hi, v));
+    sp->setValue(v);
 }
 
 } // namespace
@@ -72,6 +76,7 @@ frmInc::frmInc(ProgramState& st, const multisim::SetupLimits& limits, bool fixed
             spins[k] = new QSpinBox(frame);
             spins[k]->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(i));
             spins[k]->setRange(0, 1000);
+            ruleLimits_[k] = {0, 1000};
             g->addWidget(labels[k], row, 0);
             g->addWidget(spins[k], row, 1);
             connect(spins[k], &QSpinBox::valueChanged, this, [this] { DoABZ(); });
@@ -123,7 +128,6 @@ void frmInc::DoSet()
         const auto k = static_cast<size_t>(i);
         loading_ = true;
         const multisim::Slot slot = multisim::ReadSlot(P, i);
-        spZ_[k]->setMinimum(1); // a step is never below 1
         if (slot.code == multisim::kOff) {
             cmbR_[k]->setCurrentText(QStringLiteral("OFF"));
         } else if (const std::string entry = multisim::EntryOfCode(slot.code); !entry.empty()) {
@@ -132,20 +136,17 @@ void frmInc::DoSet()
             if (cmbR_[k]->findText(Q(entry)) < 0)
                 cmbR_[k]->addItem(Q(entry));
             cmbR_[k]->setCurrentText(Q(entry));
-            multisim::Limits lim;
-            if (multisim::LimitsOfCode(slot.code, limits_, lim))
-                spA_[k]->setRange(lim.min, lim.max);
+            multisim::LimitsOfCode(slot.code, limits_, ruleLimits_[k]);
         }
-        spB_[k]->setRange(spA_[k]->minimum(), spA_[k]->maximum());
-        spZ_[k]->setMaximum(std::max(spA_[k]->maximum(), 1));
+        const multisim::Limits lim = ruleLimits_[k];
         const bool numbers = slot.code != multisim::kOff && !multisim::IsOnOffRule(slot.code);
         for (QWidget* w : {static_cast<QWidget*>(spA_[k]), static_cast<QWidget*>(spB_[k]),
                            static_cast<QWidget*>(spZ_[k]), static_cast<QWidget*>(lblA_[k]),
                            static_cast<QWidget*>(lblB_[k]), static_cast<QWidget*>(lblZ_[k])})
             w->setVisible(numbers);
-        SetIfInRange(spA_[k], slot.from);
-        SetIfInRange(spB_[k], slot.to);
-        SetIfInRange(spZ_[k], slot.step);
+        ShowStored(spA_[k], lim.min, lim.max, slot.from);
+        ShowStored(spB_[k], lim.min, lim.max, slot.to);
+        ShowStored(spZ_[k], 1, std::max(lim.max, 1), slot.step); // a step is never below 1 but as stored
     }
     loading_ = false;
     showCount();

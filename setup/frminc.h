@@ -43,6 +43,9 @@ private:
 
     ProgramState& st_;
     multisim::SetupLimits limits_;
+    // The limits each slot's rule last gave its spinners (a rule without limits of its own keeps
+    // them), before a stored value outside them widens the spinners to show it.
+    std::array<multisim::Limits, multisim::kSlots> ruleLimits_{};
     bool loading_ = false;
     std::array<QGroupBox*, multisim::kSlots> Frame1_{};
     std::array<QComboBox*, multisim::kSlots> cmbR_{};

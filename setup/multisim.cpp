@@ -191,6 +191,66 @@ Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord&
     return WriteRecord(ResolveInFolder(dataFolder, name + ".zra"), 1, param);
 }
 
+namespace {
+
+// The values the Setup page holds for a rule in a game of `decks` decks and `players` players, and
+// the game's words for the refusal ("" when the range does not depend on it).
+Limits SetupRange(int code, int decks, int players, std::string& game)
+{
+    const std::string deckText = std::to_string(decks) + (decks == 1 ? " deck" : " decks");
+    switch (code) {
+    case kPlayers: return {1, 7};
+    case kShufflePoint:
+        game = " with " + deckText;
+        return {0, 52 * decks - 1};
+    case kRoundsPerShoe:
+        game = " with " + deckText + " and " + std::to_string(players) + (players == 1 ? " player" : " players");
+        return {0, static_cast<int>((52.0 * decks - 1) / (2.8 * (players + 1)))};
+    case kMaxBet: return {1, 50};
+    default: return {0, INT16_MAX};
+    }
+}
+
+} // namespace
+
+std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup)
+{
+    int64_t runs = 1;
+    for (int r = 0; r < kSlots; ++r) {
+        const int64_t n = SlotValues(ReadSlot(param, r));
+        if (n <= 0)
+            return {};
+        runs *= n;
+        if (runs > INT16_MAX)
+            return {};
+    }
+    if (runs <= 1)
+        return {}; // no set: the slots are not applied
+
+    const int decks = std::max<int>(param.Decks(), 1);
+    for (int32_t k = 1; k <= runs; ++k) {
+        const std::vector<RunValue> values = ValuesOfRun(param, k);
+        int players = setup.Players();
+        for (const RunValue& v : values)
+            if (v.code == kPlayers)
+                players = v.value;
+        for (const RunValue& v : values) {
+            if (!IsNumberRule(v.code))
+                continue;
+            std::string game;
+            const Limits lim = SetupRange(v.code, decks, std::clamp(players, 1, 7), game);
+            if (v.value >= lim.min && v.value <= lim.max)
+                continue;
+            const std::string rule = Info(v.code).entry[0] ? Info(v.code).entry : v.code == kMinBet ? "Min Bet" : "Max Spread";
+            return "The MultiSim rule " + rule + " gives run " + std::to_string(k) + " of the set " +
+                   std::to_string(v.value) + ", which the Setup page cannot hold: " + rule + " takes " +
+                   std::to_string(lim.min) + " to " + std::to_string(lim.max) + game +
+                   ". Change the rule's range in the MultiSim window and start again.";
+        }
+    }
+    return {};
+}
+
 bool VariesMaxBet(const SimParamRecord& param)
 {
     for (int r = 0; r < kSlots; ++r)

@@ -103,6 +103,15 @@ std::string ApplyRun(SimParamRecord& param, SimSetupRecord& setup, int32_t k);
 Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord& settings,
                const fs::path& dataFolder, int32_t k);
 
+// Why the configuration's MultiSim set cannot start ("" when it can, or when it is no set): a run
+// of it would give a varied rule a value the Setup page cannot hold in that run's game, which
+// would be played and archived as it stands. Each run is checked with its own players (a set may
+// vary them too): Players 1 to 7; Shuffle Point/Cards 0 to one card short of the shoe's decks;
+// Rounds/Shoe 0 to what the decks and players allow; the errors per hour 0 to 32767; Max Bet in
+// Units 1 to 50; Min Bet and Max Spread 0 to 32767. The refusal names the rule, the run and the
+// value. A slot that cannot be counted (a step of 0) is refused by MultiSimCount instead.
+std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup);
+
 // "Max Bet in Units" is a rule the engine does not apply: runs take their largest bet from the
 // betting strategy. The rules window warns with this text when the rule is chosen.
 inline constexpr const char* kMaxBetNotApplied =

@@ -137,7 +137,7 @@ void DeclareSetupControls(SetupModel& m)
     d.check("optx", 0, "Double down after split");
     d.check("optx", 1, "Soft DD counts as Hard Hand");
     d.page(kRulesPage, "Splitting");
-    d.spin(2, " Split to how many hands", 0, kMostSplitHands); // what the engines play
+    d.spin(2, " Split to how many hands", 0, 32767);
     d.check("optx", 5, "Resplit Aces");
     d.check("optx", 4, "No Ace splits");
     d.check("optx", 13, "Multiple draws after Ace split");
@@ -160,20 +160,13 @@ void DeclareSetupControls(SetupModel& m)
     d.check("optx", 202, "Early Surrender vs. Ace");
 
     // Payoffs page.
-    static const char* const bonus[] = {"AJ Blackjack", "AJ Spades", "AJ Black", "AJ Suited", "Suited BJ",
-                                        "Spades BJ", "Five cards unbusted", "Six cards unbusted", "Five card 21",
-                                        "Six card 21", "777", "Suited 777", "678", "Suited 678",
-                                        "Bonus must win to pay", "Blackjack pays", "Tied Blackjack Wins",
-                                        "Tied Blackjack Loses", "Dealer wins tied 17", "Dealer wins tied 18",
-                                        "Dealer wins tied 19", "Dealer wins tied 20", "Dealer wins tied 21",
-                                        "Use modified shoe"};
     d.page(kPayoffsPage, "Bonuses");
     for (int k = 0; k <= 23; ++k) {
         if (k == 14)
             d.page(kPayoffsPage, "Payoffs");
         if (k == 23)
             d.page(kPayoffsPage, "Shoe Contents");
-        d.check("optx", 80 + k, bonus[k]);
+        d.check("optx", 80 + k, kPayoffBoxCaptions[k]);
         if (k <= 15 && k != 14) {
             d.text("BonusP", k, "", 0, k == 15 ? "15" : "").sameRow = true;
             // The ":10" labels are numbered without a gap: the one beside BonusP(15) is SSHalf(14).

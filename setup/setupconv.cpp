@@ -69,6 +69,21 @@ std::string NumberText(double v)
     return buf;
 }
 
+std::string BoxRefusal(std::string label, const FileField& field, std::string_view typed)
+{
+    while (!label.empty() && (label.back() == ' ' || label.back() == ':'))
+        label.pop_back();
+    label.erase(0, label.find_first_not_of(' '));
+    auto figure = [](double v) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, std::fabs(v) >= 1e15 ? "%.1E" : "%.0f", v);
+        return std::string(buf);
+    };
+    const bool whole = field.type != FieldType::F32 && field.type != FieldType::F64;
+    return label + " takes " + (whole ? "whole numbers" : "numbers") + " from " + figure(field.lo) + " to " +
+           figure(field.hi) + "; " + Trim(typed) + " was not taken.";
+}
+
 std::string OneDecimal(double v)
 {
     char buf[48];
@@ -107,15 +122,11 @@ AmountParse ParseBonusAmount(std::string_view text, int16_t stored)
         return a;
     }
     a.ok = true;
-    double v = std::clamp(Val(text), -32000.0, 32000.0);
-    a.value = static_cast<int16_t>(RoundHalfEven(v));
+    // Above 32000 the amount becomes 32000; below, it is what the 16-bit field holds at least.
+    double v = std::clamp(RoundHalfEven(Val(text)), -32768.0, 32000.0);
+    a.value = static_cast<int16_t>(v);
     a.text = std::to_string(a.value);
     return a;
-}
-
-std::string BlackjackPaysRefusal(std::string_view typed)
-{
-    return "Blackjack pays takes payoffs from 0 to 32000 (tenths of the bet); " + std::string(typed) + " was not taken.";
 }
 
 AmountParse ParseShoeCount(std::string_view text, int16_t stored)

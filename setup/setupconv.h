@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/fieldtable.h"
+
 namespace kel::setup {
 
 // Surrender (one code for "Late Surrender" and "Early Surrender vs. 10"): 0 none, 1 late,
@@ -44,18 +46,15 @@ RoundsParse ParseRounds(std::string_view text);
 std::string RoundsText(double rounds);
 
 // A bonus payoff in tenths of the bet. A text that is not a number keeps the stored value and
-// puts it back in the box (the box never silently becomes 0); numbers are clamped to
-// -32000..32000 and rounded halves to even; the box is rewritten from the value.
+// puts it back in the box (the box never silently becomes 0); numbers are rounded halves to even
+// and held within -32768..32000 (above 32000 the amount is 32000, below -32768 the least the field
+// holds); the box is rewritten from the value.
 struct AmountParse {
     bool ok = false; // false: not numeric, message due
     std::string text;
     int16_t value = 0;
 };
 AmountParse ParseBonusAmount(std::string_view text, int16_t stored);
-// The amount box of "Blackjack pays" (element 15 of the amounts) takes 0 to 32000 tenths; the
-// words that refuse a typed amount below 0.
-inline constexpr int kBlackjackPays = 15;
-std::string BlackjackPaysRefusal(std::string_view typed);
 // A card count of the modified shoe: the absolute value, clamped to 32000, rounded.
 AmountParse ParseShoeCount(std::string_view text, int16_t stored);
 
@@ -74,6 +73,11 @@ std::array<int16_t, 5> ParseCdCards(std::string_view cell);
 // How the hand list shows a card: "A" for 1, else the number.
 std::string CdCardText(int card);
 std::string CdCardsText(const std::array<int16_t, 5>& cards);
+
+// The words that refuse a number typed into the box `label` that its configuration field cannot
+// take: "Ratio takes numbers from -3.4E+38 to 3.4E+38; 1e39 was not taken." (the range as the
+// field's table gives it, whole numbers for the integer fields).
+std::string BoxRefusal(std::string label, const FileField& field, std::string_view typed);
 
 // Plain number text of a whole number or of a decimal (no trailing zeros).
 std::string NumberText(double v);

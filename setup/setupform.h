@@ -132,6 +132,9 @@ private:
     void storePayoffs();
     void storeTeamPlay();
     bool writeRecord(const std::string& ext, std::span<const uint8_t> bytes, size_t recordLength);
+    // Whether `v`, read from the box `name`(`index`), is a value of its field (the one stored at
+    // P `offset`); when not, the box's refusal names it and the caller keeps the stored value.
+    bool boxTakes(const std::string& name, int index, size_t offset, double v);
 
     // Seat tabs.
     void seatFrame(const char* tabs, int ownPage, int& global, int& shown, void (SetupForm::*load)(int));

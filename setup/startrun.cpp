@@ -15,6 +15,7 @@
 #include "records/customtable.h"
 #include "records/strategyfile.h"
 #include "setup/setupconv.h"
+#include "setup/multisim.h"
 #include "shuffle/library.h"
 #include "shuffle/trackset.h"
 
@@ -396,6 +397,10 @@ bool RunStarter::cmdsim_click()
     if (type == kSimRealShuffle && !(no = ShuffleRunRefusal(form_.context().dataFolder, P.ShuffleNo())).empty())
         return stop(no);
 
+    // Every run of a MultiSim set within what the Setup page holds for its game, before the first
+    // is applied.
+    if (no = multisim::SetRefusal(P, S); !no.empty())
+        return stop(no);
     if (hooks_.multiSimStep) {
         if (no = hooks_.multiSimStep(); !no.empty())
             return stop(no);

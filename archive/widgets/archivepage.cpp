@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "index/indexprint.h"
 #include "print/window/ppv.h"
+#include "records/configfiles.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
@@ -487,7 +488,14 @@ bool frmArchivePage::cmdload_Click()
     // name the configuration its files are.
     if (!extend)
         st.SimSetup.setConfigName(st.UserSettings.SimName());
+    // The run was played, whatever its configuration holds; what no run can play again is brought
+    // into range before it is loaded or extended, and said.
+    const std::string changed =
+        PlayableRangeNotice("The configuration of " + ArchiveRunName(entry, ArchiveNumberOf(key).value_or(0)),
+                            BringIntoPlayableRange(st.SimParam));
     Call(Entries().getcfg);
+    if (!changed.empty())
+        message(changed);
     if (!extend)
         message("Loaded.");
     return true;

@@ -56,6 +56,10 @@ struct DamagedFileKind {
     // The damages that leave a file of this kind sound (a text cut in half is still text): the
     // file is taken (nothing says `names`) and `expect` checks it was used.
     std::vector<Damage> sound = {};
+    // How the row's reader names element i of field f where it has words of its own for it (the
+    // words its users know, a shuffle's step by its number). A refusal of the field alone past its
+    // range says the table's own name for it (ElementName), or else every text given here.
+    std::function<std::vector<std::string>(const FileField& f, size_t i)> fieldWords = {};
 };
 
 // The rows, one function for each group of kinds, each in a source of its own.
@@ -89,9 +93,9 @@ public:
     // Runs one row with one damage; the body of the table test.
     void Run(const DamagedFileKind& row, Damage how);
     // Walks the row's field table: every checked field alone (its first and last element) at each
-    // value just past its range must be refused by the row's names, the file left as it was; with
-    // `past` false, every field at each extreme of its range must be taken (nothing said of the
-    // file's damage) and what `taken` checks must hold.
+    // value just past its range must be refused by the row's names and the field's own, the file
+    // left as it was; with `past` false, every field at each extreme of its range must be taken
+    // (nothing said of the file's damage) and what `taken` checks must hold.
     void RunFields(const DamagedFileKind& row, bool past);
     // What was said since the last command: the messages and the last message shown.
     std::string Said() const;

@@ -411,6 +411,10 @@ DamagedFileKind ArcCatalogueFieldsRow()
         ASSERT_TRUE(WriteFileAtomic(file, bytes).ok());
     };
     row.drive = [](DamagedFileTest& t) { ArcOnRun(t, "sl4.SZP", "DozAvade"); };
+    // A date out of range is said to be no date.
+    row.fieldWords = [](const FileField& f, size_t) {
+        return f.name == "the date" ? std::vector<std::string>{"holds no date"} : std::vector<std::string>{};
+    };
     row.taken = [](DamagedFileTest& t, const FileField&, double) {
         const QTreeWidgetItem* node = ArcNode(t.Find<QTreeWidget>("SSTA"), "sl4.SZP");
         ASSERT_NE(node, nullptr);
@@ -457,6 +461,12 @@ DamagedFileKind ArcRunFileFieldsRow()
     };
     row.taken = [](DamagedFileTest&, const FileField&, double) { EXPECT_EQ(State().DozAvadePath, "sl1.SZP"); };
     row.reset = [](DamagedFileTest&) { State().DozAvadePath.clear(); };
+    // A run file whose layout marker is none of the two is read as one of the oldest layout, which
+    // has none: its length is refused, with where the marker was looked for.
+    row.fieldWords = [](const FileField& f, size_t) {
+        return f.name == "the layout marker" ? std::vector<std::string>{"no layout marker at byte 300,001"}
+                                             : std::vector<std::string>{};
+    };
     return row;
 }
 

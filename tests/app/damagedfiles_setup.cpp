@@ -47,6 +47,8 @@ namespace setuprows {
 namespace fs = std::filesystem;
 
 constexpr const char* kBase = "Base Config";
+// The configuration of the fixtures the earlier build wrote.
+constexpr const char* kEarlierConfig = "Earlier Walk";
 
 QTreeWidgetItem* NodeOfKey(QTreeWidget* tree, const std::string& key)
 {
@@ -399,11 +401,10 @@ DamagedFileKind StrategyRow(const char* id, bool play, int number, const char* c
 
 // ---- The field tests ------------------------------------------------------------------------
 
-// A user's configuration whose count tables are full: every seat's custom true-count table and
-// the big-player entry table hold 24 rows, so that every row of them is read.
-fs::path FullTablesConfiguration(DamagedFileTest& t, const char* ext)
+// The count tables of the configuration `kBase` made full: every seat's custom true-count table
+// and the big-player entry table hold 24 rows, so that every row of them is read.
+void FillCountTables(DamagedFileTest& t)
 {
-    const fs::path file = UserConfiguration(t, ext);
     SimParamRecord p;
     EXPECT_TRUE(ReadRecord(t.dir / (std::string(kBase) + ".zra"), 1, p).ok());
     for (size_t s = 0; s < 7; ++s) {
@@ -417,7 +418,67 @@ fs::path FullTablesConfiguration(DamagedFileTest& t, const char* ext)
     for (size_t r = 0; r < 24; ++r)
         p.setBigPlayerDecks(r, 8.0f - 0.25f * static_cast<float>(r));
     EXPECT_TRUE(WriteRecord(t.dir / (std::string(kBase) + ".zra"), 1, p).ok());
+}
+
+// A user's configuration whose count tables are full.
+fs::path FullTablesConfiguration(DamagedFileTest& t, const char* ext)
+{
+    const fs::path file = UserConfiguration(t, ext);
+    FillCountTables(t);
     return file;
+}
+
+// The configuration the earlier build of the set-up pages wrote at the ends of its boxes (kept in
+// fixtures/earlier): a one-deck configuration whose shuffle point lies past its deck, so that its
+// burn-card spinner stored -26, split to 10 hands, "Blackjack pays" -500, heat every 2,100,000,000
+// hands and a Risk Aversion Ratio typed as 1e39 (stored as infinity). Its count tables made full.
+fs::path EarlierBuildConfiguration(DamagedFileTest& t, const char* ext)
+{
+    const fs::path earlier = fs::path(KELVANE_SOURCE_DIR) / "tests" / "app" / "fixtures" / "earlier";
+    for (const char* e : {".zra", ".cfa"})
+        fs::copy_file(earlier / (std::string(kEarlierConfig) + e), t.dir / (std::string(kBase) + e));
+    FillCountTables(t);
+    return t.dir / (std::string(kBase) + ext);
+}
+
+// The configuration this build's set-up pages store with every spinner and list at one end
+// (`high`: its largest value, else its smallest) and every text box and grid cell holding the
+// largest or smallest number it takes, made from the sample through the pages' own store. Its count
+// tables made full.
+fs::path PagesAtTheirEnds(DamagedFileTest& t, const char* ext, bool high)
+{
+    UserConfiguration(t, ext);
+    SimParamRecord p;
+    SimSetupRecord s;
+    UserSettingsRecord u;
+    EXPECT_TRUE(ReadRecord(t.dir / (std::string(kBase) + ".zra"), 1, p).ok());
+    EXPECT_TRUE(ReadRecord(t.dir / (std::string(kBase) + ".cfa"), 1, s).ok());
+    u.setSimName(kBase);
+    std::vector<std::string> said;
+    setup::SetupForm form(setup::SetupContext{&p, &s, &u, t.dir, "Kelvane", [&said](const std::string& m) { said.push_back(m); }});
+    form.ConfigOpen = -1;
+    form.getcfg();
+    setup::SetupModel& m = form.model();
+    for (const std::string& key : m.order()) {
+        const setup::Control c = m.byKey(key);
+        if (c.kind == setup::CtlKind::Spin)
+            m.setSpin(c.index, high ? c.max : c.min, c.name);
+        else if (c.kind == setup::CtlKind::Combo && !c.items.empty())
+            m.setListIndex(c.name, c.index, high ? static_cast<int>(c.items.size()) - 1 : 0);
+        else if (c.kind == setup::CtlKind::Text && c.name != "Text3")
+            m.setText(c.name, c.index, high ? "99999999999999" : c.name == "Text5" ? "-3e38" : "-99999999999999");
+    }
+    for (int col = 0; col < 10; ++col)
+        m.setCell("GShoe", 2, col, high ? "32000" : "0");
+    for (int col = 1; col <= 5; ++col)
+        m.setCell("G10", 1, col, high ? "32767" : "0");
+    for (int row = 1; row < m.get("GCD").rows; ++row)
+        m.setCell("GCD", row, 2, high ? "99" : "-32768");
+    if (high)
+        m.setText("Text5", -1, "3e38");
+    form.SaveConfig();
+    FillCountTables(t);
+    return t.dir / (std::string(kBase) + ext);
 }
 
 constexpr const char* kFromFields = "From Fields";
@@ -425,18 +486,20 @@ constexpr const char* kFromFields = "From Fields";
 // New from the configuration `kBase` with one of its files changed: a field past its range is
 // refused by the configuration's name before anything is written; fields at their extremes are
 // copied into the new configuration, which opens.
-DamagedFileKind ConfigurationFieldsRow(const char* id, const char* ext)
+DamagedFileKind ConfigurationFieldsRow(const char* id, const char* ext,
+                                       std::function<fs::path(DamagedFileTest&, const char*)> base = FullTablesConfiguration,
+                                       const char* from = "")
 {
     const bool seats = std::string(ext) == ".cfa";
     DamagedFileKind row;
     row.id = id;
-    row.kind = std::string("a configuration's ") + ext + " file, as the base of New";
+    row.kind = std::string("a configuration's ") + ext + " file" + from + ", as the base of New";
     row.fieldsOnly = true;
     row.fields = seats ? SimSetupFields() : SimParamFields();
     row.recordLength = seats ? SimSetupRecord::kLength : SimParamRecord::kLength;
-    row.prepare = [ext](DamagedFileTest& t) {
+    row.prepare = [ext, base](DamagedFileTest& t) {
         WireEntries();
-        return FullTablesConfiguration(t, ext);
+        return base(t, ext);
     };
     row.drive = [](DamagedFileTest& t) {
         State().UserSettings.setSoundOff(-1); // many page changes to come: no sound for each
@@ -652,52 +715,50 @@ protected:
 };
 
 // "Blackjack pays" below 0 and "Split to how many hands" past the eight hands the engines play are
-// refused as they are typed, by the field's name and range; the configuration keeps its values.
-TEST_F(ConfigPointsTest, ANegativeBlackjackPayoffAndSplitsPastEightAreRefusedAsTyped)
+// taken as they are typed and saved; read from a file, any such value opens without a word and
+// shows on the pages as the file holds it.
+TEST_F(ConfigPointsTest, ANegativeBlackjackPayoffAndSplitsPastEightAreTakenAsTyped)
 {
     WireEntries();
     Start();
     NewConfiguration("Typed");
-    const int16_t pays = State().SimParam.BonusPay(15);
-    ASSERT_GE(pays, 0);
 
     auto* split = Find<QSpinBox>("sp(2)");
     ASSERT_NE(split, nullptr);
-    const int hands = split->value();
     dialogs.messages.clear();
     split->setFocus();
     split->selectAll();
     QTest::keyClicks(split, QStringLiteral("99"));
     QTest::keyClick(split, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_TRUE(dialogs.said("Split to how many hands takes whole numbers from 0 to 8; 99 was not taken.")) << ConfigPointsSaid(dialogs);
-    EXPECT_EQ(split->value(), hands);
+    EXPECT_EQ(split->value(), 99);
 
     auto* amount = Find<QLineEdit>("BonusP(15)");
     ASSERT_NE(amount, nullptr);
     amount->selectAll();
     QTest::keyClicks(amount, QStringLiteral("-500"));
-    dialogs.messages.clear();
     Click("mnuFile", "save");
-    EXPECT_TRUE(dialogs.said("Blackjack pays takes payoffs from 0 to 32000 (tenths of the bet); -500 was not taken.")) << ConfigPointsSaid(dialogs);
-    EXPECT_EQ(amount->text().toStdString(), std::to_string(pays));
+    EXPECT_TRUE(dialogs.messages.empty()) << ConfigPointsSaid(dialogs);
+    EXPECT_EQ(amount->text().toStdString(), "-500");
     SimParamRecord saved;
     ASSERT_TRUE(ReadRecord(dir / "Typed.zra", 1, saved).ok());
-    EXPECT_EQ(saved.BonusPay(15), pays);
-    EXPECT_EQ(saved.SplitHands(), hands);
+    EXPECT_EQ(saved.BonusPay(15), -500);
+    EXPECT_EQ(saved.SplitHands(), 99);
 
-    // Read from a file, each is refused by the same field and range.
-    for (auto [offset, value] : {std::pair<size_t, int16_t>{3670, -1}, {3530, 9}}) {
+    // Read from a file, each is taken at the ends of what the field holds.
+    for (auto [pays, hands] : {std::pair<int16_t, int16_t>{-32768, 32767}, {-1, 9}, {32767, 0}}) {
+        SCOPED_TRACE(std::to_string(pays) + ", " + std::to_string(hands));
         SimParamRecord p = saved;
-        p.setI16(offset, value);
+        p.setBonusPay(15, pays);
+        p.setSplitHands(hands);
         ASSERT_TRUE(WriteRecord(dir / "Typed.zra", 1, p).ok());
         w->Dispatcher().ConfigOpen = 0;
         dialogs.messages.clear();
         OpenConfiguration("Typed");
-        EXPECT_NE(ConfigPointsSaid(dialogs).find(offset == 3670 ? "(\"Blackjack pays\" is -1; it must be a number from 0 to 32767)"
-                                             : "(Split to how many hands is 9; it must be a number from 0 to 8)"),
-                  std::string::npos)
-            << ConfigPointsSaid(dialogs);
+        EXPECT_TRUE(dialogs.messages.empty()) << ConfigPointsSaid(dialogs);
+        EXPECT_EQ(State().SimParam.BonusPay(15), pays);
+        EXPECT_EQ(amount->text().toStdString(), std::to_string(pays));
+        EXPECT_EQ(split->value(), hands);
     }
 }
 
@@ -927,6 +988,15 @@ std::vector<DamagedFileKind> SetupFileKinds()
         StrategyRow("BettingStrategy", false, 12, "sambet30000.zr"),
         ConfigurationFieldsRow("ConfigurationMainFileFields", ".zra"),
         ConfigurationFieldsRow("ConfigurationSeatFileFields", ".cfa"),
+        // The walk started from files the program wrote at the ends of what its boxes take.
+        ConfigurationFieldsRow("EarlierBuildMainFileFields", ".zra", EarlierBuildConfiguration, " the earlier build wrote"),
+        ConfigurationFieldsRow("EarlierBuildSeatFileFields", ".cfa", EarlierBuildConfiguration, " the earlier build wrote"),
+        ConfigurationFieldsRow("HighEndsMainFileFields", ".zra",
+                               [](DamagedFileTest& t, const char* ext) { return PagesAtTheirEnds(t, ext, true); },
+                               " the set-up pages wrote at the high ends of their boxes"),
+        ConfigurationFieldsRow("LowEndsMainFileFields", ".zra",
+                               [](DamagedFileTest& t, const char* ext) { return PagesAtTheirEnds(t, ext, false); },
+                               " the set-up pages wrote at the low ends of their boxes"),
         CustomTableFieldsRow<frmCustBP>("BigPlayerTableFields", "fields.cbp", "SSCommand5"),
         CustomTableFieldsRow<frmCustTC>("CustomTrueCountTableFields", "fields.ctc", "cmdCustTC"),
         VantorCustomTableFieldsRow(),

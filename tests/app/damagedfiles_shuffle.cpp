@@ -173,6 +173,21 @@ setup::SetupForm* RealShuffleForm(DamagedFileTest& t, KeptForm& kept, bool compl
 }
 } // namespace
 
+// The shuffle's check names a step by its number ("Step 5 of the shuffle"), in words of its own for
+// what is wrong with it: a field of the START step is one of step 1, one of a run of steps
+// ("Steps 13 to 77 of the shuffle: ..., step 13") one of the step it ends with.
+std::vector<std::string> ShuffleStepWords(const FileField& f, size_t i)
+{
+    const std::string name = f.ElementName(i);
+    if (name.rfind("The START step", 0) == 0)
+        return {"Step 1 of the shuffle"};
+    if (name.rfind("Steps ", 0) == 0) {
+        const size_t step = name.rfind(", step ");
+        return {"Step " + name.substr(step + 7) + " of the shuffle"};
+    }
+    return {name.substr(0, name.find(" of the shuffle")) + " of the shuffle"};
+}
+
 std::vector<DamagedFileKind> ShuffleFileKinds()
 {
     // Shared by a row's drive and expect; each case starts it afresh.
@@ -391,7 +406,7 @@ std::vector<DamagedFileKind> ShuffleFileKinds()
                      view->stepRows.push_back(list->List1->count());
              CloseShuffleStepLists();
          },
-         {}, true},
+         {}, true, {}, ShuffleStepWords},
     };
 }
 

@@ -205,6 +205,16 @@ DamagedFileKind PlayingStrategyRow(bool extraColumns)
     } else {
         row.fields = StrategyFields();
         row.recordLength = StrategyRecord::kLength;
+        // The loader names the settings it acts on in the words of the strategy windows' users.
+        row.fieldWords = [](const FileField& f, size_t i) -> std::vector<std::string> {
+            static const char* const kSetFlags[4] = {"the double-after-split table-set flag", "the multiple-deck table-set flag",
+                                                     "the soft-17 table-set flag", "the no-hole-card table-set flag"};
+            if (f.name == "the table-set flag")
+                return {kSetFlags[i]};
+            if (f.name == "the number of composition-dependent indexes")
+                return {"the number of composition-dependent entries of kind " + std::to_string(i + 1)};
+            return {};
+        };
     }
     return row;
 }
@@ -328,6 +338,14 @@ DamagedFileKind BettingRow()
     };
     row.fields = BetStrategyFields();
     row.recordLength = BetStrategyRecord::kLength;
+    // The betting check names the tables' cells in the words of the betting window's users.
+    row.fieldWords = [](const FileField& f, size_t i) -> std::vector<std::string> {
+        if (f.name == "the last-hand table")
+            return {"entry " + std::to_string(i + 1) + " of the last-hand table"};
+        if (f.name == "the won table" || f.name == "the lost table")
+            return {f.name + " holds", "after a bet of " + std::to_string(i / BetStrategyRecord::kColumns + 1) + " units"};
+        return {};
+    };
     return row;
 }
 

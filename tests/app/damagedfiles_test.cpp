@@ -127,7 +127,14 @@ void DamagedFileTest::RunFields(const DamagedFileKind& row, bool past)
                 const std::string said = Said();
                 ++cases;
                 if (past) {
+                    // Refused by the file's name and by the field's own.
                     EXPECT_NE(said.find(row.names), std::string::npos) << "said: " << said;
+                    const std::vector<std::string> words = row.fieldWords ? row.fieldWords(f, i) : std::vector<std::string>{};
+                    const bool own = !words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+                        return said.find(w) != std::string::npos;
+                    });
+                    EXPECT_TRUE(own || said.find(f.ElementName(i)) != std::string::npos)
+                        << "the field's name \"" << f.ElementName(i) << "\" is not said: " << said;
                     if (!row.mayReplace) {
                         std::string after;
                         ASSERT_TRUE(ReadWholeFile(file, after).ok());

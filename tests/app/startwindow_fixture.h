@@ -5,13 +5,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "configlib/frmbatch.h"
 #include "state/entries.h"
 #include "app/frmsim.h"
 #include "state/programstate.h"
@@ -70,6 +74,25 @@ protected:
         ASSERT_TRUE(a->isEnabled()) << tool;
         a->trigger();
         QApplication::processEvents();
+    }
+    // Opens the batch window from the Tools menu, lists `names` in a new batch and runs it; the
+    // window is closed after its Run Batch.
+    void RunBatchOf(const std::vector<std::string>& names)
+    {
+        QTimer::singleShot(0, [names] {
+            auto* b = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
+            ASSERT_NE(b, nullptr);
+            auto tool = [b](const char* name) {
+                b->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
+            };
+            tool("new");
+            auto* list1 = b->findChild<QListWidget*>(QStringLiteral("List1"));
+            for (const std::string& name : names)
+                b->List1_Click(list1->findItems(QString::fromStdString(name), Qt::MatchExactly).value(0));
+            tool("Run Batch");
+            b->close();
+        });
+        Click("mnuTools", "Batch");
     }
     template <typename T>
     T* Find(const char* name)

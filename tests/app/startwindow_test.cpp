@@ -43,6 +43,8 @@
 #include "records/results.h"
 #include "records/simarchive.h"
 #include "records/shufflerecord.h"
+#include "setup/frminc.h"
+#include "setup/multisim.h"
 #include "setup/setupform.h"
 #include "setup/startrun.h"
 #include "shuffle/frmstrip.h"
@@ -204,19 +206,7 @@ protected:
         };
         auto batch = [this, config] {
             dialogs.savePath = QString::fromStdString((dir / "damage.btc").string());
-            QTimer::singleShot(0, [config] {
-                auto* b = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
-                ASSERT_NE(b, nullptr);
-                auto tool = [b](const char* name) {
-                    b->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(name))->trigger();
-                };
-                tool("new");
-                auto* list1 = b->findChild<QListWidget*>(QStringLiteral("List1"));
-                b->List1_Click(list1->findItems(QString::fromStdString(config), Qt::MatchExactly).value(0));
-                tool("Run Batch");
-                b->close();
-            });
-            Click("mnuTools", "Batch");
+            RunBatchOf({config});
         };
         auto multiSim = [this] {
             State().SimParam.setMultiSimRule(0, 9); // a rule with two values: two runs
@@ -471,7 +461,8 @@ TEST_F(StartWindowTest, OpenAndNewRefuseDamagedOptionBlocksByName)
         {"custom true-count table", [](SimParamRecord& p, SimSetupRecord&) { p.setCustomTCRows(0, 30); },
          "the number of rows of the custom true-count table, Seat #1 is 30; it must be a number from 0 to 24"},
         {"team play", [](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(5); },
-         "when the big player is called in is 5; it must be a number from 0 to 2"},
+         "when the big player is called in is 5; it must be \"After all hands played\", \"After any hand played\" or "
+         "\"After first two cards dealt\""},
         {"betting side count", [](SimParamRecord&, SimSetupRecord& s) { s.setBetSCInitial(2, 90); },
          "the IRC of the betting side count, Seat #3 is 90; it must be a number from -67 to 67"},
     };
@@ -1358,6 +1349,45 @@ TEST_F(StartWindowTest, StartWindowPaintsItsOwnPanels)
     ASSERT_GT(gi->rowCount(), 1);
     EXPECT_EQ(gi->item(0, 1)->background().color(), back);
     EXPECT_EQ(gi->item(1, 0)->background().color(), back);
+}
+
+} // namespace
+} // namespace kel
+
+namespace kel {
+namespace {
+
+// A MultiSim set of Shuffle Point/Cards 52 to 300 by 100, made in the MultiSim window of a 6-deck
+// configuration; then Decks is set to 2 on the Setup page. Start Sim refuses the set by the rule,
+// the run and its value before anything runs; back at 6 decks the set starts.
+TEST_F(StartWindowTest, AMultiSimSetTheSetupPageCannotHoldIsRefusedAtStart)
+{
+    CountedNewFromSample("Sweep");
+    auto* decks = Find<QSpinBox>("sp(0)");
+    ASSERT_NE(decks, nullptr);
+    decks->setValue(6);
+    QTimer::singleShot(0, [] {
+        auto* rules = qobject_cast<frmInc*>(QApplication::activeModalWidget());
+        ASSERT_NE(rules, nullptr);
+        rules->cmbR(0)->setCurrentText(QStringLiteral("Shuffle Point/Cards"));
+        rules->cmbR_Click(0);
+        rules->spA(0)->setValue(52);
+        rules->spB(0)->setValue(300);
+        rules->spZ(0)->setValue(100);
+        rules->close();
+    });
+    Click("mnuTools", "Multi");
+    ASSERT_EQ(multisim::ReadSlot(State().SimParam, 0), (multisim::Slot{multisim::kShufflePoint, 52, 300, 100}));
+
+    decks->setValue(2);
+    ExpectStartSim("The MultiSim rule Shuffle Point/Cards gives run 2 of the set 152, which the Setup page cannot hold: "
+                   "Shuffle Point/Cards takes 0 to 103 with 2 decks. Change the rule's range in the MultiSim window and "
+                   "start again.");
+    ExpectNothingRan(false);
+    EXPECT_EQ(State().SimSetup.Title(), ""); // no run of the set was applied
+
+    decks->setValue(6);
+    ExpectStartSim();
 }
 
 } // namespace

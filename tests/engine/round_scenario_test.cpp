@@ -3,6 +3,8 @@
 // the bet, the cards it used and what it filed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "round_fixture.h"
 
 namespace kel {
@@ -220,6 +222,25 @@ TEST_P(RoundScenario, PlaysExactly)
 
 INSTANTIATE_TEST_SUITE_P(Stacked, RoundScenario, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+
+// "Split to how many hands" keeps any number up to 32767; a pair of eights met by eights splits to
+// that many hands, eight at the most.
+class SplitLimit : public test::RoundTest {};
+
+TEST_F(SplitLimit, APairSplitsToEightHandsAtTheMost)
+{
+    for (const int16_t hands : {int16_t{4}, int16_t{8}, int16_t{10}, int16_t{32767}}) {
+        SCOPED_TRACE(hands);
+        z = std::make_unique<ZrG>();
+        z->InitSeeded(7);
+        z->Path = cfg.Path();
+        cfg.sp.setSplitHands(hands);
+        Setup();
+        Loop();
+        PlayStacked({8, 6, 8, 10, 8, 8, 8, 8, 8, 8, 8, 8, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10});
+        EXPECT_EQ(Sum(z->stats.tc.zxsttccntspl), std::min<int>(hands, 8) - 1);
+    }
+}
 
 } // namespace
 } // namespace kel

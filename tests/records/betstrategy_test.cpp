@@ -305,7 +305,7 @@ TEST(BetStrategyChecks, ValuesBetweenTheEndsOfTheirRangeAreRefusedByName)
         {"a count range reaching past the table", [](R& r) { r.setLevelBase(-1); r.setCountOffset(-9); r.setEndLevel(50); },
          nullptr},
         {"a cover option of the wrong sign", [](R& r) { r.setNoLargeIncreases(1); },
-         "the \"No large increases\" setting is 1; it must be a number from -1 to 0"},
+         "the \"No large increases\" setting is 1; it must be ticked or unticked"},
         {"the Basic ramp past seven hands", [](R& r) { r.setBasicHands(21, 8); },
          "the hands of the Basic ramp, count column 22 is 8; it must be a number from 0 to 7"},
     };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -65,6 +66,10 @@ TEST_F(ConfigFilesTest, OpenAndSaveKeepEveryByteOfBothRecords)
     SoundFields(SimParamFields(), param.raw());
     SoundFields(SimSetupFields(), setup.raw());
     param.setPayScaleDone(-1);
+    // Values a run can play: burn cards below none are brought into range as they are read
+    // (BurnCardsBelowNoneAreReadAsNoneAndTold).
+    param.setBurnCards(static_cast<int16_t>(std::abs(param.BurnCards() / 2)));
+    ASSERT_EQ(BringIntoPlayableRange(param), "");
     setup.setConfigName("Random"); // a configuration is known by its files' name
     UserSettingsRecord settings;
     settings.setSimName("Random");
@@ -321,9 +326,19 @@ TEST_F(ConfigFilesTest, ADamagedConfigurationIsRefusedByNameAndChangesNothing)
         {"Decks8", withByte(sampleZra, 1147, 8), sampleCfa, "", true},
         {"NoHours", with(sampleZra, 1348, -100), sampleCfa, "Hands per Hour is -100", false},
         {"Players", sampleZra, with(sampleCfa, 1084, 12), "Total number of Players is 12", false},
-        {"Splits", with(sampleZra, 3530, 9), sampleCfa, "Split to how many hands is 9; it must be a number from 0 to 8", false},
-        {"BlackjackPays", with(sampleZra, 3670, -1), sampleCfa, "\"Blackjack pays\" is -1; it must be a number from 0 to", false},
-        {"CalculationType", with(sampleZra, 7643 + 2, 7), sampleCfa, "", true}, // taken as Multiply
+        // What the set-up pages of this build and the one before stored, and what a loaded table
+        // brings, opens.
+        {"Splits", with(sampleZra, 3530, 32767), sampleCfa, "", true},
+        {"SplitsBelowNone", with(sampleZra, 3530, -1), sampleCfa, "Split to how many hands is -1; it must be a number from 0 to 32767", false},
+        {"BlackjackPays", with(sampleZra, 3670, -32768), sampleCfa, "", true},
+        {"BurnBelowNone", with(sampleZra, 1356, -26), sampleCfa, "", true},
+        {"CalculationType", with(sampleZra, 7643 + 2, 7), sampleCfa, "", true},
+        // Choices are named as the window shows them.
+        {"HardDouble", with(sampleZra, 3532, 6), sampleCfa,
+         "Hard DD on is 6; it must be \"No hard hand\", \"11 only\", \"11 or 10\", \"11, 10 or 9\", \"11, 10, 9 or 8\" or "
+         "\"Any hard hand\")",
+         false},
+        {"FaceDown", withByte(sampleZra, 1151, 2), sampleCfa, "\"Cards dealt face down\" is 2; it must be unticked or ticked)", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,6 +369,41 @@ TEST_F(ConfigFilesTest, ADamagedConfigurationIsRefusedByNameAndChangesNothing)
             EXPECT_EQ(s, sBefore);
             EXPECT_EQ(r.status.message(), checked.message());
         }
+    }
+}
+
+// A value the files may hold but no run can play (burn cards below none, which an earlier build's
+// one-deck spinner wrote) is brought into range as the configuration is read, and the change is
+// told by the field's name on the pages; the file itself is left for Save to write.
+TEST_F(ConfigFilesTest, BurnCardsBelowNoneAreReadAsNoneAndTold)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    SimParamRecord sample;
+    ASSERT_TRUE(ReadRecord(shipped / "Simple Sample Configuration.zra", 1, sample).ok());
+    const struct {
+        int16_t burn, read;
+        const char* changed;
+    } cases[] = {
+        {-26, 0, "The configuration \"Burn\" held what no run can play, and was changed: Burn Cards was -26; it is now 0."},
+        {-32768, 0, "The configuration \"Burn\" held what no run can play, and was changed: Burn Cards was -32768; it is now 0."},
+        {0, 0, ""},
+        {12, 12, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.burn);
+        SimParamRecord p = sample;
+        p.setBurnCards(c.burn);
+        WriteFile(dir / "Burn.zra", p.raw());
+        SimParamRecord read;
+        SimSetupRecord seats;
+        const ConfigReadResult r = ReadConfigRecords(dir, "Burn", read, seats);
+        ASSERT_TRUE(r.opened) << r.status.message();
+        EXPECT_TRUE(r.status.ok());
+        EXPECT_EQ(read.BurnCards(), c.read);
+        EXPECT_EQ(r.changed, c.changed);
+        SimParamRecord onDisk;
+        ASSERT_TRUE(ReadRecord(dir / "Burn.zra", 1, onDisk).ok());
+        EXPECT_EQ(onDisk.BurnCards(), c.burn);
     }
 }
 
@@ -400,7 +450,7 @@ TEST_F(ConfigFilesTest, TheOptionWindowsBlocksAreCheckedOnReading)
         {"an exact card of the player", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomExactCards(rule(2, 4), 300); },
          "a player's exact card of the custom rules, Bonus 3, card 5 is 300"},
         {"enable box", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChecks(rule(11, 0), 17); },
-         "the enable box of the custom rules, SideBet 2 is 17; it must be one of -1, 0 or 1"},
+         "the enable box of the custom rules, SideBet 2 is 17; it must be ticked or unticked"},
         {"a switch ticked", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChecks(rule(1, 2), -1); }, ""},
         {"a switch garbled", [&](SimParamRecord& p, SimSetupRecord&) { p.setCustomRuleChecks(rule(1, 2), 2); },
          "the \"Hand must Win\" box of the custom rules, Bonus 2 is 2"},
@@ -427,7 +477,8 @@ TEST_F(ConfigFilesTest, TheOptionWindowsBlocksAreCheckedOnReading)
         {"a row of 0 decks", [&](SimParamRecord& p, SimSetupRecord&) { table(p, 10); p.setCustomTCDecks(row(9, 2), 0.0f); }, ""},
         {"the big player's call at its last choice", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(2); }, ""},
         {"the big player's call past it", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(3); },
-         "when the big player is called in is 3; it must be a number from 0 to 2"},
+         "when the big player is called in is 3; it must be \"After all hands played\", \"After any hand played\" or \"After "
+         "first two cards dealt\""},
         {"the big player's call at its first choice", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(0); }, ""},
         {"the big player's call below it", [&](SimParamRecord& p, SimSetupRecord&) { p.setBigPlayerCall(-1); },
          "when the big player is called in is -1"},

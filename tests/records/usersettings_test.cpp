@@ -267,11 +267,11 @@ TEST(UserSettingsRecord, DamageIsNamedByTheFirstFieldOutOfRange)
         {"a switch", [](Rec& r) { r.setSoundOff(2); }, "the sound switch is 2"},
         {"an array element", [](Rec& r) { r.setRiffleEndPercent(3, 101); }, "a riffle end percentage, value 4 is 101"},
         {"a batch entry", [](Rec& r) { r.setBatchOn(201); }, "the batch entry running is 201"},
-        {"a flag", [](Rec& r) { r.setCh(Rec::kFlags2Offset + 160, 'x'); }, "an option flag, flag 260 is 120; it must be one of 0, 32, 78 or 89"},
+        {"a flag", [](Rec& r) { r.setCh(Rec::kFlags2Offset + 160, 'x'); }, "an option flag, flag 260 is \"x\"; it must be unticked or ticked"},
         // Entries 100..160 of the first array stand for no flag: never read.
         {"a place of no flag", [](Rec& r) { r.setCh(Rec::kFlags1Offset + 130, 'x'); }, ""},
         {"a blank flag", [](Rec& r) { r.setCh(Rec::kFlags1Offset + 5, ' '); }, ""},
-        {"a report option", [](Rec& r) { r.setCh(419 + 7, 'Q'); }, "a report option, option 8 is 81"},
+        {"a report option", [](Rec& r) { r.setCh(419 + 7, 'Q'); }, "a report option, option 8 is \"Q\"; it must be unticked or ticked"},
         // A text is taken whatever it holds (it is shown cleaned); names of files keep their rules.
         {"a text", [](Rec& r) { r.setByte(507 + 3, 7); }, ""},
         {"a user name pasted with a page break", [](Rec& r) { r.setServiceUser("Walk\x0Cuser"); }, ""},

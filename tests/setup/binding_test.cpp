@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -265,10 +266,9 @@ TEST(Binding, NonNumericAmountsKeepTheStoredValue)
     EXPECT_EQ(env.P.i16(3640, 3), 45);
 }
 
-// "Blackjack pays" takes 0 and more: a typed amount below 0 is refused by the field's name and
-// range and the stored amount stays; 0 (a blackjack paid even money's nothing extra) is taken.
-// Other bonus amounts may still be negative.
-TEST(Binding, ANegativeBlackjackPayoffIsRefusedAsTyped)
+// "Blackjack pays" stores the amount typed, a negative one too (above 32000 it becomes 32000), and
+// the stored amount passes the configuration's check when the file is read again.
+TEST(Binding, BlackjackPaysStoresTheAmountTypedNegativeToo)
 {
     Env env("bjpays");
     MakeConfig({.seed = 4}, env.P, env.S);
@@ -278,26 +278,16 @@ TEST(Binding, ANegativeBlackjackPayoffIsRefusedAsTyped)
     const struct {
         const char* typed;
         int16_t stored;
-        const char* message; // "" when taken
-    } cases[] = {
-        {"-500", 15, "Blackjack pays takes payoffs from 0 to 32000 (tenths of the bet); -500 was not taken."},
-        {"-0.6", 15, "Blackjack pays takes payoffs from 0 to 32000 (tenths of the bet); -0.6 was not taken."},
-        {"0", 0, ""},
-        {"12", 12, ""},
-    };
+    } cases[] = {{"-500", -500}, {"-0.6", -1}, {"-32500", -32500}, {"-40000", -32768}, {"0", 0}, {"12", 12}, {"40000", 32000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         env.messages.clear();
         m.setText("BonusP", 15, c.typed);
-        m.setText("BonusP", 2, "-40");
         ASSERT_TRUE(env.form.StoreConfig());
+        EXPECT_TRUE(env.messages.empty());
         EXPECT_EQ(env.P.i16(3640, 15), c.stored);
         EXPECT_EQ(m.text("BonusP", 15), std::to_string(c.stored));
-        EXPECT_EQ(env.P.i16(3640, 2), -40);
-        if (*c.message)
-            EXPECT_EQ(env.messages, std::vector<std::string>{c.message});
-        else
-            EXPECT_TRUE(env.messages.empty());
+        EXPECT_EQ(SimParamFieldProblem(ReadBack<SimParamRecord>(env.file(".zra"))), "");
     }
 }
 
@@ -316,7 +306,8 @@ TEST(Binding, TeamCellsStoredWhenTheyAreNumbersInRange)
     const int16_t want[] = {30, 7, 7, 0, 12}; // out of range and non-numeric keep what was stored
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(env.P.i16(7959, i), want[i]) << cells[i];
-    EXPECT_EQ(m.cell("G10", 1, 2), "40000"); // left for the start of a run to name
+    // The number the field cannot hold is refused as typed: the cell shows what is stored again.
+    EXPECT_EQ(m.cell("G10", 1, 2), "7");
 }
 
 TEST(Binding, SharedRuleCodesThroughThePages)
@@ -625,17 +616,70 @@ TEST(Binding, SaveConfigWritesTheShownSeatOnly)
     EXPECT_TRUE(ReadBack<SimSetupRecord>(env.file(".cfa")) == env.S);
 }
 
+namespace {
+
+// Texts typed into a box or a cell of the set-up pages: each end of what the fields hold and just
+// past it, numbers too large for any field, decimals, a text that is no number, and numbers of
+// every size drawn from `seed`.
+std::vector<std::string> TypedTexts(unsigned seed)
+{
+    std::vector<std::string> texts = {"0",          "1",          "-1",         "12.5",           "-0.6",
+                                      "32000",      "32767",      "32768",      "-32768",         "-32769",
+                                      "40000",      "-40000",     "2000000000", "2100000000",     "2147483647",
+                                      "2147483648", "-2147483649", "99999999999999", "-99999999999999", "1e39",
+                                      "-1e39",      "1e-50",      "x",          ""};
+    std::mt19937 gen(seed);
+    for (int i = 0; i < 8; ++i) {
+        const double v = (gen() % 2 ? -1.0 : 1.0) * (gen() % 1000) * std::pow(10.0, static_cast<double>(gen() % 40));
+        char buf[40];
+        std::snprintf(buf, sizeof buf, i % 2 ? "%.0f" : "%.3g", v);
+        texts.emplace_back(buf);
+    }
+    return texts;
+}
+
+// The words a message about a box or cell names it by: its label, the caption of the check box an
+// amount belongs to, the grid's title, or the message the store itself has for it.
+std::vector<std::string> NamesOf(const SetupModel& m, const Control& c)
+{
+    std::string label = c.label;
+    while (!label.empty() && (label.back() == ' ' || label.back() == ':'))
+        label.pop_back();
+    label.erase(0, label.find_first_not_of(' '));
+    if (c.name == "BonusP")
+        return {m.get("optx", 80 + c.index).label};
+    if (c.name == "Text2")
+        return {"Number of hands is not numeric"};
+    if (c.name == "GShoe")
+        return {"Shoe Contents"};
+    if (c.name == "G10")
+        return {"to entry"};
+    if (label.empty())
+        return {};
+    return {label};
+}
+
+} // namespace
+
 // Whatever the set-up pages store, the configuration's field tables take when the files are read
-// again: every spinner at its minimum and its maximum, every entry of every list, each saved
-// through the pages' own store. A value a page stores that its table refuses would make the
-// user's own configuration unopenable.
+// again: every spinner at its minimum and its maximum, every entry of every list, and every text
+// box and grid cell holding each text of TypedTexts, each saved through the pages' own store. A
+// value a page stores that its table refuses would make the user's own configuration unopenable:
+// a box refuses such a value as it is typed, by a message that names the box.
 TEST(Binding, EveryValueThePagesStorePassesTheFieldTables)
 {
     Env env("extremes");
-    MakeConfig({.seed = 11}, env.P, env.S);
+    MakeConfig({.seed = 11, .cdRows = 2}, env.P, env.S);
     env.form.ConfigOpen = -1;
     env.form.getcfg();
     SetupModel& m = env.form.model();
+    auto saved = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        const SimParamRecord p = ReadBack<SimParamRecord>(env.file(".zra"));
+        const SimSetupRecord s = ReadBack<SimSetupRecord>(env.file(".cfa"));
+        EXPECT_EQ(SimParamFieldProblem(p), "");
+        EXPECT_EQ(SimSetupFieldProblem(s), "");
+    };
     std::vector<std::string> keys;
     for (const std::string& key : m.order())
         if (const Control& c = m.byKey(key); c.kind == CtlKind::Spin || c.kind == CtlKind::Combo)
@@ -650,17 +694,121 @@ TEST(Binding, EveryValueThePagesStorePassesTheFieldTables)
             for (int i = 0; i < static_cast<int>(c.items.size()); ++i)
                 values.push_back(i);
         for (int v : values) {
-            SCOPED_TRACE(key + " = " + std::to_string(v));
             if (c.kind == CtlKind::Spin)
                 m.setSpin(c.index, v, c.name);
             else
                 m.setListIndex(c.name, c.index, v);
             env.messages.clear();
             env.form.SaveConfig();
-            const SimParamRecord p = ReadBack<SimParamRecord>(env.file(".zra"));
-            const SimSetupRecord s = ReadBack<SimSetupRecord>(env.file(".cfa"));
-            EXPECT_EQ(SimParamFieldProblem(p), "");
-            EXPECT_EQ(SimSetupFieldProblem(s), "");
+            saved(key + " = " + std::to_string(v));
         }
+    }
+
+    // Text boxes and the cells of the grids the store reads.
+    struct Place {
+        std::string key;
+        int row = -1, col = -1; // a grid's cell
+    };
+    std::vector<Place> places;
+    for (const std::string& key : m.order()) {
+        const Control& c = m.byKey(key);
+        if (c.kind == CtlKind::Text)
+            places.push_back({key});
+        if (c.name == "GShoe")
+            for (int col = 0; col < 10; ++col)
+                places.push_back({key, 2, col});
+        if (c.name == "G10")
+            for (int col = 1; col <= 5; ++col)
+                places.push_back({key, 1, col});
+        if (c.name == "GCD")
+            for (int row = 1; row < c.rows; ++row)
+                for (int col = 0; col < 3; ++col)
+                    places.push_back({key, row, col});
+    }
+    ASSERT_GT(places.size(), 45u);
+    unsigned seed = 1;
+    for (const Place& at : places) {
+        const Control& c = m.byKey(at.key);
+        const std::vector<std::string> names = NamesOf(m, c);
+        for (const std::string& typed : TypedTexts(seed++)) {
+            const std::string what =
+                at.key + (at.row < 0 ? "" : " cell " + std::to_string(at.row) + "," + std::to_string(at.col)) + " = \"" + typed + "\"";
+            if (at.row < 0)
+                m.setText(c.name, c.index, typed);
+            else
+                m.setCell(c.name, at.row, at.col, typed);
+            env.messages.clear();
+            env.form.SaveConfig();
+            saved(what);
+            for (const std::string& said : env.messages)
+                EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) { return said.find(n) != std::string::npos; }))
+                    << what << ": " << said;
+        }
+    }
+}
+
+// The boxes the Parts store as typed keep what they are given; a number their field cannot hold
+// is refused as typed, by the box's name and what it takes, and the stored value stays.
+TEST(Binding, TextBoxesStoreWhatTheirFieldsTake)
+{
+    const struct {
+        const char* name;
+        int index;
+        const char* typed;
+        size_t offset;
+        double stored; // the field's value afterwards; NaN: the value before
+        const char* message;
+    } cases[] = {
+        {"HeatText", 0, "2100000000", 8035, 2100000000, ""},
+        {"HeatText", 3, "2147483647", 8047, 2147483647, ""},
+        {"HeatText", 2, "-5", 8043, NAN, "Every x Hands of Level 2 Heat takes whole numbers from 0 to 2147483647; -5 was not taken."},
+        {"Text5", -1, "1e39", 4451, NAN, "Ratio takes numbers from -3.4E+38 to 3.4E+38; 1e39 was not taken."},
+        {"Text5", -1, "-1e39", 4451, NAN, "Ratio takes numbers from -3.4E+38 to 3.4E+38; -1e39 was not taken."},
+        {"Text5", -1, "3e38", 4451, 3e38f, ""},
+        {"Text5", -1, "2.5", 4451, 2.5, ""},
+        {"SessText", 0, "-1", 6247, NAN, "Session Bankroll takes whole numbers from 0 to 2147483647; -1 was not taken."},
+        {"SessText", 2, "3000000000", 6255, 2000000000, ""},
+        {"BonusP", 15, "-500", 3670, -500, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = " + c.typed);
+        Env env("typed");
+        MakeConfig({.seed = 12}, env.P, env.S);
+        env.form.getcfg();
+        SetupModel& m = env.form.model();
+        const double before = SimParamFieldAt(c.offset).type == FieldType::F32 ? env.P.f32(c.offset) : env.P.i32(c.offset);
+        m.setText(c.name, c.index, c.typed);
+        ASSERT_TRUE(env.form.StoreConfig());
+        const SimParamRecord p = ReadBack<SimParamRecord>(env.file(".zra"));
+        EXPECT_EQ(SimParamFieldProblem(p), "");
+        const FileField& f = SimParamFieldAt(c.offset);
+        const double after = ReadFieldValue(p.raw(), f, (c.offset - f.offset) / f.ElementWidth());
+        EXPECT_EQ(after, std::isnan(c.stored) ? before : c.stored);
+        if (*c.message) {
+            EXPECT_EQ(env.messages, std::vector<std::string>{c.message});
+        } else {
+            EXPECT_TRUE(env.messages.empty()) << env.messages.front();
+        }
+    }
+}
+
+// Team-play cells take the percentages the field holds; a number it cannot hold (a pasted sign,
+// more than a 16-bit number) is refused by the cell's name and the stored percentage stays.
+TEST(Binding, TeamCellsRefuseWhatTheirFieldCannotHold)
+{
+    Env env("teamcells");
+    MakeConfig({.seed = 13}, env.P, env.S);
+    env.form.getcfg();
+    SetupModel& m = env.form.model();
+    const int16_t stored = env.P.i16(7959, 1);
+    for (const char* typed : {"-5", "40000"}) {
+        SCOPED_TRACE(typed);
+        env.messages.clear();
+        m.setCell("G10", 1, 2, typed);
+        ASSERT_TRUE(env.form.StoreConfig());
+        EXPECT_EQ(env.P.i16(7959, 1), stored);
+        EXPECT_EQ(m.cell("G10", 1, 2), std::to_string(stored));
+        EXPECT_EQ(env.messages, std::vector<std::string>{"Percent for 2 rounds to entry takes whole numbers from 0 to 32767; " +
+                                                         std::string(typed) + " was not taken."});
     }
 }

@@ -93,7 +93,9 @@ TEST(Numbers, BonusAmount)
         {"40000", 0, true, "32000", 32000},
         {"12.5", 0, true, "12", 12},  // halves to even
         {"13.5", 0, true, "14", 14},
-        {"-40000", 0, true, "-32000", -32000},
+        {"-32500", 0, true, "-32500", -32500}, // stored as typed: only above 32000 is held back
+        {"-32768.4", 0, true, "-32768", -32768},
+        {"-40000", 0, true, "-32768", -32768}, // the least the field holds
         {"", 25, false, "25", 25},     // not numeric: the box shows the stored amount again
         {"x7", -3, false, "-3", -3},
     };

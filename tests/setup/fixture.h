@@ -69,6 +69,9 @@ inline void MakeConfig(const ConfigSpec& c, SimParamRecord& P, SimSetupRecord& S
     // A configuration the program could have written: its files are checked wherever they are read.
     FieldsInRange(SimParamFields(), P.raw());
     FieldsInRange(SimSetupFields(), S.raw());
+    // No MultiSim set unless a test makes one: every slot varies nothing.
+    for (size_t r = 0; r < 5; ++r)
+        P.setByte(2868 + r, 0);
     std::mt19937 gen(c.seed + 7);
     auto flag = [&] { return static_cast<uint8_t>(gen() % 2); };
     auto box = [&] { return static_cast<int16_t>(gen() % 2 ? -1 : 0); };

@@ -279,6 +279,112 @@ TEST(MultiSimExpansion, StepOfZeroIsRefused)
     EXPECT_EQ(SlotValues({kPlayers, 4, 4, 0}), 1);
 }
 
+// Every value a set's runs would play is one the Setup page holds for that run's game: a shuffle
+// point range made for six decks is refused once the game has two, by the rule, the run and its
+// value; the players a set varies give each run its own limit of rounds per shoe.
+TEST(MultiSimExpansion, RunsTheSetupPageCannotHoldAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::vector<Slot> rules;
+        int decks, players;
+        const char* refusal; // "" when the set may start
+    };
+    const Case cases[] = {
+        {"shuffle points of six decks", {{kShufflePoint, 52, 300, 100}}, 6, 3, ""},
+        {"the same with two decks", {{kShufflePoint, 52, 300, 100}}, 2, 3,
+         "The MultiSim rule Shuffle Point/Cards gives run 2 of the set 152, which the Setup page cannot hold: Shuffle "
+         "Point/Cards takes 0 to 103 with 2 decks. Change the rule's range in the MultiSim window and start again."},
+        {"the last card of the shoe", {{kShufflePoint, 51, 52, 1}}, 1, 3,
+         "The MultiSim rule Shuffle Point/Cards gives run 2 of the set 52, which the Setup page cannot hold: Shuffle "
+         "Point/Cards takes 0 to 51 with 1 deck. Change the rule's range in the MultiSim window and start again."},
+        {"no players", {{kPlayers, 0, 2, 1}}, 6, 3,
+         "The MultiSim rule Players gives run 1 of the set 0, which the Setup page cannot hold: Players takes 1 to 7. "
+         "Change the rule's range in the MultiSim window and start again."},
+        {"eight players", {{kPlayers, 4, 8, 4}}, 6, 3,
+         "The MultiSim rule Players gives run 2 of the set 8, which the Setup page cannot hold: Players takes 1 to 7. "
+         "Change the rule's range in the MultiSim window and start again."},
+        // Six decks hold 18 rounds a shoe for five players, 55 for one.
+        {"rounds per shoe with the players varied", {{kPlayers, 1, 5, 4}, {kRoundsPerShoe, 13, 38, 25}}, 6, 3,
+         "The MultiSim rule Rounds/Shoe gives run 4 of the set 38, which the Setup page cannot hold: Rounds/Shoe takes 0 "
+         "to 18 with 6 decks and 5 players. Change the rule's range in the MultiSim window and start again."},
+        {"rounds per shoe within", {{kPlayers, 1, 5, 4}, {kRoundsPerShoe, 13, 18, 5}}, 6, 3, ""},
+        {"a maximum bet past 50", {{kMaxBet, 10, 60, 25}}, 6, 3,
+         "The MultiSim rule Max Bet in Units gives run 3 of the set 60, which the Setup page cannot hold: Max Bet in Units "
+         "takes 1 to 50. Change the rule's range in the MultiSim window and start again."},
+        {"a negative minimum bet", {{kMinBet, -5, 5, 5}}, 6, 3,
+         "The MultiSim rule Min Bet gives run 1 of the set -5, which the Setup page cannot hold: Min Bet takes 0 to 32767. "
+         "Change the rule's range in the MultiSim window and start again."},
+        {"errors per hour", {{kPlayErrors, 0, 32767, 32767}, {kBetErrors, 0, 32767, 32767}}, 6, 3, ""},
+        {"an on/off rule and a closed range", {{kDAS}, {kShufflePoint, 400, 400, 0}}, 6, 3,
+         "The MultiSim rule Shuffle Point/Cards gives run 1 of the set 400, which the Setup page cannot hold: Shuffle "
+         "Point/Cards takes 0 to 311 with 6 decks. Change the rule's range in the MultiSim window and start again."},
+        {"no set", {{kShufflePoint, 400, 400, 0}}, 6, 3, ""},
+        {"a step of 0 (refused by the count)", {{kShufflePoint, 400, 500, 0}}, 6, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimParamRecord p = WithSlots(c.rules);
+        p.setDecks(static_cast<uint8_t>(c.decks));
+        SimSetupRecord s;
+        s.setPlayers(static_cast<int16_t>(c.players));
+        EXPECT_EQ(SetRefusal(p, s), c.refusal);
+    }
+}
+
+// Over sets drawn at random, the refusal says what applying the runs shows: a set of two runs or
+// more is taken exactly when every run, applied to the records, leaves each varied field within
+// what the Setup page holds for that run's decks and players.
+TEST(MultiSimExpansion, SetRefusalAgreesWithTheAppliedRuns)
+{
+    std::mt19937 gen(120);
+    const int codes[] = {kPlayers, kShufflePoint, kRoundsPerShoe, kMinBet, kMaxBet, kMaxSpread, kPlayErrors, kBetErrors, kDAS};
+    int refused = 0, taken = 0;
+    for (int n = 0; n < 400; ++n) {
+        SimParamRecord p;
+        // Two rules of their own (a rule in two slots is played as the later one), of at most 31
+        // values each.
+        const size_t first = gen() % std::size(codes), second = (first + 1 + gen() % (std::size(codes) - 1)) % std::size(codes);
+        for (int r = 0; r < 2; ++r) {
+            const int from = static_cast<int>(gen() % 120) - 10;
+            WriteSlot(p, r, {codes[r == 0 ? first : second], from, from + static_cast<int>(gen() % 300), 10 + static_cast<int>(gen() % 90)});
+        }
+        const int decks = 1 + static_cast<int>(gen() % 8);
+        p.setDecks(static_cast<uint8_t>(decks));
+        SimSetupRecord s;
+        s.setPlayers(static_cast<int16_t>(1 + gen() % 7));
+        bool outside = false;
+        // A single run is no set: its slots are never applied.
+        const int runs = MultiSimCount(p);
+        for (int k = 1; runs > 1 && k <= runs; ++k) {
+            SimParamRecord run = p;
+            SimSetupRecord seats = s;
+            ApplyRun(run, seats, k);
+            const int players = seats.Players();
+            auto within = [&](int v, int lo, int hi) { outside = outside || v < lo || v > hi; };
+            for (int r = 0; r < 2; ++r)
+                switch (ReadSlot(p, r).code) {
+                case kPlayers: within(players, 1, 7); break;
+                case kShufflePoint: within(run.i16(1148), 0, 52 * decks - 1); break;
+                case kRoundsPerShoe:
+                    within(run.i16(1401), 0, static_cast<int>((52.0 * decks - 1) / (2.8 * (std::clamp(players, 1, 7) + 1))));
+                    break;
+                case kMinBet: within(run.i16(1352), 0, 32767); break;
+                case kMaxBet: within(run.i16(1350), 1, 50); break;
+                case kMaxSpread: within(run.i16(1354), 0, 32767); break;
+                case kPlayErrors: within(run.PlayErrorsPerHour(6), 0, 32767); break;
+                case kBetErrors: within(run.BetErrorsPerHour(6), 0, 32767); break;
+                default: break;
+                }
+        }
+        const std::string refusal = SetRefusal(p, s);
+        EXPECT_EQ(!refusal.empty(), outside) << refusal;
+        (outside ? refused : taken) += 1;
+    }
+    EXPECT_GT(refused, 20);
+    EXPECT_GT(taken, 20);
+}
+
 // ---- Comparison rows ----
 
 struct RowsFixture {
@@ -558,7 +664,7 @@ TEST_F(MultiSimWindows, RulesWindowEditsTheSlotsAndCounts)
     EXPECT_EQ(ReadSlot(st.SimParam, 0).code, kPlayers);
     EXPECT_TRUE(w.spA(0)->isVisibleTo(&w));
     EXPECT_EQ(w.spA(0)->maximum(), 7);
-    EXPECT_EQ(w.spZ(0)->minimum(), 1);
+    EXPECT_EQ(w.spZ(0)->value(), 0); // the step the new slot holds, shown as it is
     w.spA(0)->setValue(1);
     w.spB(0)->setValue(7);
     w.spZ(0)->setValue(2);
@@ -567,6 +673,7 @@ TEST_F(MultiSimWindows, RulesWindowEditsTheSlotsAndCounts)
     w.cmbR(1)->setCurrentText("DAS");
     w.cmbR_Click(1);
     EXPECT_EQ(w.SSPanel1->text(), "8");
+    EXPECT_EQ(w.spZ(0)->minimum(), 1); // a step set is never below 1
     EXPECT_FALSE(w.spA(1)->isVisibleTo(&w));
     EXPECT_TRUE(dialogs.messages.empty());
 
@@ -600,10 +707,43 @@ TEST_F(MultiSimWindows, RulesWindowShowsStoredSlotsAndRefusesAStepOfZero)
     EXPECT_EQ(w.SSPanel1->text(), "1");
     EXPECT_TRUE(w.lblProblem->isVisibleTo(&w));
     EXPECT_EQ(w.lblProblem->text(), "The MultiSim step of Players must be greater than 0.");
-    w.spB(1)->setValue(6); // moving any spinner writes all twelve values: the step becomes 1
+    // The window shows the step as stored, "by 0", and moving another spinner keeps it.
+    EXPECT_EQ(w.spZ(1)->value(), 0);
+    w.spB(1)->setValue(6);
+    EXPECT_EQ(ReadSlot(st.SimParam, 1), (Slot{kPlayers, 1, 6, 0}));
+    EXPECT_TRUE(w.lblProblem->isVisibleTo(&w));
+    w.spZ(1)->setValue(1);
     EXPECT_EQ(ReadSlot(st.SimParam, 1).step, 1);
     EXPECT_EQ(w.SSPanel1->text(), QString::number(3 * 6));
     EXPECT_FALSE(w.lblProblem->isVisibleTo(&w));
+}
+
+// Stored values outside what a rule's spinners offer show as they are stored ("to 400" for
+// Players, "by 0"), not as the spinner's nearest end or the value it held before; moving any
+// spinner writes them back unchanged.
+TEST_F(MultiSimWindows, RulesWindowShowsWhatIsStored)
+{
+    ProgramState& st = State();
+    const std::vector<Slot> stored = {{kPlayers, 0, 400, 0}, {kShufflePoint, -5, 2000, 1500}, {kMaxBet, 60, 0, 70}};
+    st.SimParam = WithSlots(stored);
+    frmInc w(st, limits, false);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Slot& s = stored[static_cast<size_t>(i)];
+        EXPECT_EQ(w.spA(i)->value(), s.from);
+        EXPECT_EQ(w.spB(i)->value(), s.to);
+        EXPECT_EQ(w.spZ(i)->value(), s.step);
+    }
+    w.spA(3)->setValue(5); // an OFF slot's spinner: all twelve values are written
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadSlot(st.SimParam, i), stored[static_cast<size_t>(i)]);
+    // Choosing another rule brings the slot's spinners to that rule's limits, still showing what
+    // the slot holds.
+    w.cmbR(0)->setCurrentText("Bet Errors/Hour");
+    w.cmbR_Click(0);
+    EXPECT_EQ(w.spB(0)->maximum(), 400);
+    EXPECT_EQ(w.spB(0)->value(), 400);
+    EXPECT_EQ(w.spA(0)->maximum(), 40);
 }
 
 TEST_F(MultiSimWindows, ComparisonWindowLoadsRunsAndOffersTheSpreadsheet)

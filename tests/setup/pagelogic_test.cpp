@@ -575,10 +575,10 @@ TEST(Interlocks, TypedSpinnerValuesOutsideTheRangeAreRefused)
         {"sp", 9, 70000, 7, "Total number of Players takes whole numbers from 1 to 7; 70000 was not taken."},
         {"sp", 0, 8, 8, ""},
         {"sp", 10, 400, 400, ""}, // eight decks take it
-        // The engines play at most eight hands after splits.
-        {"sp", 2, 99, -1, "Split to how many hands takes whole numbers from 0 to 8; 99 was not taken."},
-        {"sp", 2, 9, -1, "Split to how many hands takes whole numbers from 0 to 8; 9 was not taken."},
-        {"sp", 2, 8, 8, ""},
+        // Any number of hands is taken (the engines play at most eight of them).
+        {"sp", 2, 99, 99, ""},
+        {"sp", 2, 32767, 32767, ""},
+        {"sp", 2, 32768, -1, "Split to how many hands takes whole numbers from 0 to 32767; 32768 was not taken."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.typed));

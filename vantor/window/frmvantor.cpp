@@ -496,6 +496,9 @@ void frmVantor::Form_Load()
                 ShowMessage(s.message(), this);
             if (Status s = ReadRecord(ResolveInFolder(st.DataFolder, "QVd.cfa"), 1, st.SimSetup); !s)
                 ShowMessage(s.message(), this);
+            if (const std::string changed = PlayableRangeNotice("The configuration \"QVd\"", BringIntoPlayableRange(st.SimParam));
+                !changed.empty())
+                ShowMessage(changed, this);
         }
         if (Status s = LoadVantorCustomTable(st.DataFolder, std::clamp<int>(st.ChartSeat, 0, 6), customTable_, st.SimParam);
             !s)
