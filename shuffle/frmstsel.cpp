@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "base/fieldtable.h"
 #include "platform/dialogs.h"
 #include "shuffle/frmstrip.h"
 #include "shuffle/library.h"
@@ -229,7 +230,7 @@ void frmSTSel::cmdAttach_Click()
 void frmSTSel::cmdInit_Click()
 {
     const std::string name = optname_->text().toStdString();
-    if (name.empty() || name == " ") {
+    if (OneLineName(name).empty()) {
         ShowMessage("Type in a shuffle name", this);
         optname_->setFocus();
         return;

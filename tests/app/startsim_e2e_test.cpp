@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QListWidget>
 #include <QLineEdit>
@@ -42,6 +44,9 @@
 #include "base/format.h"
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
+#include "index/indexplan.h"
+#include "index/window/frmind.h"
+#include "tests/index/fakeindexengine.h"
 #include "platform/dialogs.h"
 #include "platform/enginelib.h"
 #include "base/recordfile.h"
@@ -51,6 +56,7 @@
 #include "records/simarchive.h"
 #include "records/inference.h"
 #include "records/strategy.h"
+#include "records/strategyfile.h"
 #include "setup/jobstep.h"
 #include "setup/multisim.h"
 #include "setup/setupform.h"
@@ -64,6 +70,7 @@
 #include "strategy/play/frmsystems.h"
 #include "startwindow_fixture.h"
 #include "tests/layoutcheck.h"
+#include "ui/messages.h"
 
 namespace kel {
 namespace {
@@ -1122,6 +1129,187 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
     Click("SBar", "Start Sim");
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(State().IndexStrategyNumber, last + 1);
+}
+
+// "Start Gen" makes the index window's own start checks before anything is written or asked: a
+// start card too near the shuffle point, or a shoe of too many or too few cards, is refused
+// without the overwrite question; the user's generated strategy of the name to create keeps every
+// index, no strategy is started and no index report is filed in the archive. The last start card
+// the shoe takes goes on to the question and the index window.
+TEST_F(StartSimTest, IndexGeneratorStartRefusedBeforeItAsksOrWritesAnything)
+{
+    // Each refusal is said, however soon it follows the same one.
+    static double clock = 0;
+    SetMessageClock([] { return clock += 10; });
+    struct ClockBack {
+        ~ClockBack() { SetMessageClock({}); }
+    } clockBack;
+    Start();
+    NewFromSample("Gen Refused");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i <= 7; ++i)
+        form->model().setChecked("optIndOpt", i, false);
+    form->model().setChecked("optIndOpt", 3, true); // the insurance index: something to generate
+    form->model().setChecked("optCreate", true);
+    form->model().setText("Text3", "Taken Name");
+    // The user's strategy of that name, generated before: its indexes are its own.
+    StrategyRecord taken;
+    taken.setStrategyName("Taken Name");
+    for (int t = 0; t < 11; ++t)
+        for (int k = 0; k < 11; ++k)
+            taken.setIndexTables(0, 1, k, t, static_cast<int16_t>(k - t));
+    ASSERT_TRUE(WriteRecord(dir / "RUZ150.dat", 1, taken));
+    auto bytesOf = [](const fs::path& file) {
+        std::string b;
+        EXPECT_TRUE(ReadWholeFile(file, b).ok()) << file;
+        return b;
+    };
+    const std::string strategyBefore = bytesOf(dir / "RUZ150.dat");
+    int shown = 0;
+    Entries().frmInd = [&] { ++shown; };
+
+    // The largest start card this shoe takes, as the index window reckons it.
+    form->StoreConfig();
+    SimParamRecord probe = State().SimParam;
+    ASSERT_EQ(probe.Decks(), 6);
+    const float dealt = ind::DealtFraction(probe.ShufflePoint(), probe.Decks());
+    int lastTaken = -1;
+    for (int card = 0; card <= 400; ++card) {
+        probe.setIndexStartCard(static_cast<int16_t>(card));
+        if (ind::CheckShoe(probe, dealt).ok())
+            lastTaken = card;
+    }
+    ASSERT_GT(lastTaken, 0);
+    ASSERT_LT(lastTaken, 300);
+
+    const int16_t counter = State().UserSettings.LastUserStratNo();
+    const struct {
+        int startCard;
+        int cards, tenCards; // the Shoe Contents table: each of ace to nine, the ten-value cards
+        const char* refusal; // nullptr: taken
+    } cases[] = {
+        {300, 24, 96, "The Starting Card is too high."},
+        {lastTaken + 1, 24, 96, "The Starting Card is too high."},
+        {0, 24, 201, "Cannot specify more than 416 cards."}, // 417
+        {0, 3, 8, "Cannot specify fewer than 36 cards."},    // 35
+        {0, 24, 200, nullptr},                                // 416
+        {lastTaken, 24, 96, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startCard) + " / " + std::to_string(c.cards) + " / " + std::to_string(c.tenCards));
+        ASSERT_TRUE(form->model().setSpin(19, c.startCard));
+        for (int v = 0; v < 10; ++v)
+            form->model().setCell("GShoe", 2, v, std::to_string(v == 9 ? c.tenCards : c.cards));
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+        State().SimParam.setSimType(3);
+        Click("SBar", "Start Sim");
+        if (c.refusal) {
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.refusal});
+            EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+            EXPECT_EQ(shown, 0);
+        } else {
+            ASSERT_EQ(dialogs.questions.size(), 1u);
+            EXPECT_EQ(dialogs.questions[0], "Strategy Taken Name already exists. Do you wish to overwrite it?");
+            EXPECT_EQ(shown, 1);
+            shown = 0;
+            EXPECT_EQ(State().IndexStrategyNumber, 150);
+        }
+        // Nothing written: the strategy as it was, no new one, no report in the archive.
+        EXPECT_TRUE(bytesOf(dir / "RUZ150.dat") == strategyBefore) << "the user's strategy was changed";
+        EXPECT_EQ(State().UserSettings.LastUserStratNo(), counter);
+        EXPECT_TRUE(ArchiveNumbersInFolder(dir).empty());
+        EXPECT_FALSE(ExistsInFolder(dir, kArchiveLogFileName));
+    }
+}
+
+// One rule for one-line names: a name pasted into the Indexes page's Strategy box with a tab or
+// another control character is stored with a blank in its place, the index generator's strategy
+// gets the same name, the next generation under that name finds it (and asks before overwriting
+// it) instead of making another, and Show finds it. The index window runs on a stand-in engine.
+TEST_F(StartSimTest, APastedControlCharacterLeavesOneNameTheGeneratorAndShowFind)
+{
+    // The Modify Tables window that Show opens: a stand-in that notes the strategy it was given.
+    int16_t shownStrategy = 0;
+    Entries().frmmodify = [&shownStrategy] { shownStrategy = State().PlayStratNo[0]; };
+    Start();
+    NewFromSample("Gen Names");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i <= 7; ++i)
+        form->model().setChecked("optIndOpt", i, false);
+    form->model().setChecked("optIndOpt", 3, true); // the insurance index: quick, and something to generate
+    form->model().setChecked("optCreate", true);
+    testing::FakeIndexEngine engine;
+    Entries().frmInd = [&engine] {
+        frmInd window(State(), QApplication::activeWindow(), [&engine](std::string*) -> IZrG* { return &engine; });
+        QTimer::singleShot(0, &window, [&window] {
+            window.Form_Activate();
+            window.cmdExit->click();
+        });
+        window.exec();
+    };
+    auto* box = Find<QLineEdit>("Text3");
+    ASSERT_NE(box, nullptr);
+    auto startGen = [&] {
+        State().SimParam.setSimType(3);
+        Click("SBar", "Start Sim");
+    };
+
+    const struct {
+        const char* pasted;
+        const char* name; // as stored and shown
+    } cases[] = {
+        {"Walk\tTab", "Walk Tab"},
+        {"Walk\x0bVertical\x0c", "Walk Vertical"},
+        {"\tWalk\r\nBreak\r\n", "Walk  Break"},
+        {"Walk\x7f" "Delete\x01", "Walk Delete"},
+        {"Walk\x1f\x1eUnits", "Walk  Units"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        box->setFocus();
+        box->selectAll();
+        box->paste();
+        QApplication::processEvents();
+        EXPECT_EQ(form->model().text("Text3").find_first_of("\t\r\n\x0b\x0c\x7f\x01\x1e\x1f"), std::string::npos);
+
+        // The first generation makes a strategy under the name as stored.
+        const int16_t counter = State().UserSettings.LastUserStratNo();
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+        startGen();
+        EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+        const int16_t made = State().IndexStrategyNumber;
+        EXPECT_GT(made, counter);
+        EXPECT_EQ(State().UserSettings.LastUserStratNo(), made);
+        EXPECT_EQ(TrimField(State().SimParam.IndexStrategyName()), c.name);
+        StrategyRecord written;
+        ASSERT_TRUE(ReadRecord(StrategyPath(dir, made), 1, written));
+        EXPECT_EQ(written.StrategyName(), c.name);
+
+        // The second finds it: it asks, and takes the same number.
+        dialogs.questions.clear();
+        startGen();
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0], std::string("Strategy ") + c.name + " already exists. Do you wish to overwrite it?");
+        EXPECT_EQ(State().IndexStrategyNumber, made);
+        EXPECT_EQ(State().UserSettings.LastUserStratNo(), made);
+
+        // Show finds it.
+        shownStrategy = 0;
+        dialogs.messages.clear();
+        auto* show = Find<QAbstractButton>("SSShow");
+        ASSERT_NE(show, nullptr);
+        ASSERT_TRUE(show->isEnabled());
+        show->click();
+        QApplication::processEvents();
+        EXPECT_EQ(shownStrategy, made) << dialogs.last();
+        for (const std::string& m : dialogs.messages)
+            EXPECT_EQ(m.find("not found"), std::string::npos) << m;
+    }
 }
 
 // A run is archived and shows in the archive tree; it is renamed there, chosen for comparison, and

@@ -24,6 +24,7 @@
 
 #include "archive/widgets/vantorarchivepage.h"
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/version.h"
 #include "base/recordfile.h"
 #include "platform/assistant.h"
@@ -643,7 +644,7 @@ void frmVantor::cmdGo_Click()
     if (running_)
         return;
     VantorRunSetup run;
-    run.simName = Text3->text().toStdString();
+    run.simName = OneLineName(Text3->text().toStdString()); // the run's title, as every name box stores a name
     run.roundsText = Text2->text().toStdString();
     for (size_t d = 0; d < 5; ++d) {
         run.decks[d] = OptDecks[d]->isChecked();
