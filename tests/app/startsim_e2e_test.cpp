@@ -616,6 +616,105 @@ TEST_F(StartSimTest, BatchOfThreeConfigurationsRunsToTheEnd)
     EXPECT_FALSE(fs::exists(dir / "sl4.SZP"));
 }
 
+// A refused batch leaves the configuration that was open open and unchanged: refused by the batch
+// window's Run Batch (an entry Start would refuse, from its files, the shoe's cards among them),
+// or refused at the launch of its first entry (the entry's file changed by another program after
+// Run Batch took it), in which case the configuration that was open is opened again.
+TEST_F(StartSimTest, RefusedBatchLeavesTheOpenConfigurationOpenAndUnchanged)
+{
+    static double clock = 0;
+    SetMessageClock([] { return clock += 10; });
+    struct ClockBack {
+        ~ClockBack() { SetMessageClock({}); }
+    } clockBack;
+    auto entry = [&](const char* name, const std::function<void(SimParamRecord&)>& change) {
+        SimParamRecord param;
+        SimSetupRecord setup;
+        UserSettingsRecord settings;
+        ASSERT_TRUE(CreateConfiguration(dir, name, kSampleConfigName, settings, param, setup).ok());
+        if (change)
+            change(param);
+        ASSERT_TRUE(WriteRecord(dir / (std::string(name) + ".zra"), 1, param).ok());
+    };
+    auto bigShoe = [](SimParamRecord& p) {
+        p.setPayoffSwitch(23, -1); // "Use modified shoe"
+        for (size_t v = 0; v < 10; ++v)
+            p.setShoeCounts(v, 50);
+    };
+    entry("Gen Entry", [](SimParamRecord& p) { p.setSimType(3); });
+    entry("Big Shoe", bigShoe);
+    entry("Changed Later", nullptr);
+    Start();
+    NewFromSample("Open One");
+    Entries().SaveConfig(); // as the Batch command does first
+    const SimParamRecord param = State().SimParam;
+    const SimSetupRecord setup = State().SimSetup;
+    auto bytesOf = [](const fs::path& file) {
+        std::string b;
+        EXPECT_TRUE(ReadWholeFile(file, b).ok()) << file;
+        return b;
+    };
+    const std::string zra = bytesOf(dir / "Open One.zra"), cfa = bytesOf(dir / "Open One.cfa");
+    // Another program changes "Changed Later" once Run Batch has taken it, before its launch.
+    const auto open = Entries().OpenConfig;
+    Entries().OpenConfig = [&, open] {
+        if (TrimField(State().UserSettings.SimName()) == "Changed Later") {
+            SimParamRecord p;
+            ASSERT_TRUE(ReadRecord(dir / "Changed Later.zra", 1, p).ok());
+            bigShoe(p);
+            ASSERT_TRUE(WriteRecord(dir / "Changed Later.zra", 1, p).ok());
+        }
+        open();
+    };
+
+    const struct {
+        const char* entry;
+        std::string refusal;
+    } cases[] = {
+        {"Gen Entry", "Batch entry 1, \"Gen Entry\": its simulator is ZeZurir, the index generator, which starts with "
+                      "Start Gen on its Setup page, not in a batch. Take it out of the batch or change its simulator."},
+        {"Big Shoe", "Batch entry 1, \"Big Shoe\": Cannot specify more than 416 cards."},
+        {"Changed Later", "Cannot specify more than 416 cards."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        dialogs.messages.clear();
+        dialogs.savePath = QString::fromStdString((dir / ("refused" + std::to_string(++n) + ".btc")).string());
+        const std::string name = c.entry;
+        QTimer::singleShot(0, [name] {
+            auto* batch = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
+            ASSERT_NE(batch, nullptr);
+            auto tool = [batch](const char* t) {
+                batch->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(t))->trigger();
+            };
+            tool("new");
+            auto* list1 = batch->findChild<QListWidget*>(QStringLiteral("List1"));
+            batch->List1_Click(list1->findItems(QString::fromStdString(name), Qt::MatchExactly).value(0));
+            tool("Run Batch");
+            if (batch->isVisible())
+                tool("Exit"); // refused: the user leaves the window
+        });
+        Click("mnuTools", "Batch");
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.said(c.refusal)) << dialogs.last();
+        EXPECT_EQ(StatsWindow(), nullptr);
+        EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
+        EXPECT_EQ(TrimField(State().UserSettings.SimName()), "Open One");
+        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(": Open One"))) << w->windowTitle().toStdString();
+        EXPECT_EQ(w->CurrentPage(), PageSetup);
+        EXPECT_TRUE(State().SimParam == param);
+        EXPECT_TRUE(State().SimSetup == setup);
+        EXPECT_TRUE(bytesOf(dir / "Open One.zra") == zra);
+        EXPECT_TRUE(bytesOf(dir / "Open One.cfa") == cfa);
+        EXPECT_EQ(State().UserSettings.BatchOn(), 0);
+        EXPECT_TRUE(ArchiveNumbersInFolder(dir).empty());
+        UserSettingsRecord saved;
+        ASSERT_TRUE(ReadRecord(dir / kSettingsFileName, 1, saved).ok());
+        EXPECT_EQ(TrimField(saved.SimName()), "Open One"); // Open Previous opens it next
+    }
+}
+
 // Swallows the start window's activations: a desktop that never activates it again.
 class NoActivation : public QObject {
 public:
@@ -1488,3 +1587,4 @@ TEST_F(StartSimTest, StatisticsOfAnArchivedRunLeaveTheOpenConfigurationAsItWas)
 
 } // namespace
 } // namespace kel
+
