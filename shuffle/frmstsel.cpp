@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "base/fieldtable.h"
 #include "platform/dialogs.h"
 #include "shuffle/frmstrip.h"
 #include "shuffle/library.h"
@@ -230,7 +229,7 @@ void frmSTSel::cmdAttach_Click()
 void frmSTSel::cmdInit_Click()
 {
     const std::string name = optname_->text().toStdString();
-    if (OneLineName(name).empty()) {
+    if (name.empty() || name == " ") {
         ShowMessage("Type in a shuffle name", this);
         optname_->setFocus();
         return;

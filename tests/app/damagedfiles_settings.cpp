@@ -99,6 +99,32 @@ void LeaveIndexResultsByExit(QTimer& poll)
     });
 }
 
+// walk.HST in `dir`: the history file of a finished run of 2,000,000 rounds ("Walk abroad"),
+// exported from another folder, for the Archive page's Import.
+void WriteRunToImport(const fs::path& dir)
+{
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    auto results = std::make_unique<ResultSet>();
+    results->Result004 = 2'000'000;
+    SimSetupRecord setup;
+    setup.setConfigName("Walk abroad");
+    SimParamRecord param;
+    param.setRounds(7'777'000);
+    std::array<SimArchiveSeat, 7> seats{};
+    const std::vector<uint8_t> image = BuildSimArchive(*results, setup, param, seats);
+    const ZipMember m = ZipMember::FromBytes(kSimArchiveMemberName, image);
+    ASSERT_TRUE(WriteZip(elsewhere / "sl1.SZP", {&m, 1}).ok());
+    ArchiveLogRecord log;
+    log.setTitle("Walk abroad");
+    log.setDate(ToOleDate({2026, 5, 4, 10, 0, 0}));
+    log.setRounds(2'000'000.0f);
+    log.setKind(ArchiveLogRecord::kBasicRun);
+    ASSERT_TRUE(WriteArchiveLog(elsewhere, 1, log).ok());
+    ASSERT_TRUE(ExportHistory(elsewhere, "sl1.SZP", dir / "walk.HST").ok());
+    fs::remove_all(elsewhere);
+}
+
 // The settings file damaged while the program runs, then the program started again on it and the
 // command that archives: a run (Start Sim) or the index generator's report (Start Gen, then Exit
 // of its results window). The archive must take the number that follows the catalogue, never one
@@ -380,27 +406,7 @@ TEST_F(SettingsKeptTest, ADamagedFileLeftInPlaceLetsEveryWriterWorkWithoutSaving
     SimParamRecord soundParam;
     ASSERT_TRUE(ReadRecord(dir / "Walk Sound.zra", 1, soundParam).ok());
     // A run exported from another folder, to import.
-    const fs::path elsewhere = dir / "elsewhere";
-    fs::create_directories(elsewhere);
-    {
-        auto results = std::make_unique<ResultSet>();
-        results->Result004 = 2'000'000;
-        SimSetupRecord setup;
-        setup.setConfigName("Walk abroad");
-        SimParamRecord param;
-        std::array<SimArchiveSeat, 7> seats{};
-        const std::vector<uint8_t> image = BuildSimArchive(*results, setup, param, seats);
-        const ZipMember m = ZipMember::FromBytes(kSimArchiveMemberName, image);
-        ASSERT_TRUE(WriteZip(elsewhere / "sl1.SZP", {&m, 1}).ok());
-        ArchiveLogRecord log;
-        log.setTitle("Walk abroad");
-        log.setDate(ToOleDate({2026, 5, 4, 10, 0, 0}));
-        log.setRounds(2'000'000.0f);
-        log.setKind(ArchiveLogRecord::kBasicRun);
-        ASSERT_TRUE(WriteArchiveLog(elsewhere, 1, log).ok());
-        ASSERT_TRUE(ExportHistory(elsewhere, "sl1.SZP", dir / "walk.HST").ok());
-    }
-    fs::remove_all(elsewhere);
+    ASSERT_NO_FATAL_FAILURE(WriteRunToImport(dir));
     w.reset();
     State().CloseAllFiles();
 
@@ -527,28 +533,7 @@ TEST_F(SettingsKeptTest, AnImportPastTheLastArchiveNumberKeepsACounterTheNextSta
         st->CloseAllFiles();
     }
     // A finished run exported elsewhere, to import.
-    const fs::path elsewhere = dir / "elsewhere";
-    fs::create_directories(elsewhere);
-    {
-        auto results = std::make_unique<ResultSet>();
-        results->Result004 = 2'000'000;
-        SimSetupRecord setup;
-        setup.setConfigName("Walk abroad");
-        SimParamRecord param;
-        param.setRounds(7'777'000);
-        std::array<SimArchiveSeat, 7> seats{};
-        const std::vector<uint8_t> image = BuildSimArchive(*results, setup, param, seats);
-        const ZipMember m = ZipMember::FromBytes(kSimArchiveMemberName, image);
-        ASSERT_TRUE(WriteZip(elsewhere / "sl1.SZP", {&m, 1}).ok());
-        ArchiveLogRecord log;
-        log.setTitle("Walk abroad");
-        log.setDate(ToOleDate({2026, 5, 4, 10, 0, 0}));
-        log.setRounds(2'000'000.0f);
-        log.setKind(ArchiveLogRecord::kBasicRun);
-        ASSERT_TRUE(WriteArchiveLog(elsewhere, 1, log).ok());
-        ASSERT_TRUE(ExportHistory(elsewhere, "sl1.SZP", dir / "walk.HST").ok());
-    }
-    fs::remove_all(elsewhere);
+    ASSERT_NO_FATAL_FAILURE(WriteRunToImport(dir));
 
     WireEntries();
     Start();

@@ -644,7 +644,8 @@ void frmVantor::cmdGo_Click()
     if (running_)
         return;
     VantorRunSetup run;
-    run.simName = OneLineName(Text3->text().toStdString()); // the run's title, as every name box stores a name
+    // The run's title on one line, as every name box stores a name (blanks are a name here).
+    run.simName = ShownLine(Text3->text().toStdString());
     run.roundsText = Text2->text().toStdString();
     for (size_t d = 0; d < 5; ++d) {
         run.decks[d] = OptDecks[d]->isChecked();

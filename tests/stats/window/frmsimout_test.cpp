@@ -1125,6 +1125,19 @@ std::string ReadText(const fs::path& file)
     return ss.str();
 }
 
+// A run to its end, then the report panel with player #1 and the Summary chosen.
+void ChooseTheSummaryOfPlayerOne(frmsimout& w)
+{
+    w.show();
+    w.Form_Activate();
+    ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
+    w.OBar_ToolClick(QStringLiteral("Reports"));
+    ReportPanel& panel = *w.reports();
+    panel.optnn[0]->click();
+    for (int i = 0; i < panel.List1->count(); ++i)
+        panel.List1->item(i)->setSelected(panel.List1->item(i)->text() == QStringLiteral("Summary"));
+}
+
 // A report template is any text, copied as it stands around the report, which is written in the
 // templates' encoding; only a byte no text holds refuses a template, by its name, and then no report
 // is written. Through the report panel's WWW command.
@@ -1137,14 +1150,7 @@ TEST_F(StatsWindowTest, ReportTemplatesAreAnyTextAndGiveTheReportTheirEncoding)
     frmsimout::Hooks hooks;
     hooks.openReport = [](const QString&) { return true; };
     auto w = RunWindow(1'000'000, hooks);
-    w->show();
-    w->Form_Activate();
-    ASSERT_TRUE(EngineRuns());
-    w->OBar_ToolClick(QStringLiteral("Reports"));
-    ReportPanel& panel = *w->reports();
-    panel.optnn[0]->click();
-    for (int i = 0; i < panel.List1->count(); ++i)
-        panel.List1->item(i)->setSelected(panel.List1->item(i)->text() == QStringLiteral("Summary"));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSummaryOfPlayerOne(*w));
 
     const std::string shippedHead = ReadText(dir / "simhtml2.txt");
     const std::string shippedFoot = ReadText(dir / "simhtml3.txt");
@@ -1210,14 +1216,7 @@ TEST_F(StatsWindowTest, ReportInAFrenchLocaleWritesWhatWindows1252LacksAsReferen
     frmsimout::Hooks hooks;
     hooks.openReport = [](const QString&) { return true; };
     auto w = RunWindow(1'000'000, hooks);
-    w->show();
-    w->Form_Activate();
-    ASSERT_TRUE(EngineRuns());
-    w->OBar_ToolClick(QStringLiteral("Reports"));
-    ReportPanel& panel = *w->reports();
-    panel.optnn[0]->click();
-    for (int i = 0; i < panel.List1->count(); ++i)
-        panel.List1->item(i)->setSelected(panel.List1->item(i)->text() == QStringLiteral("Summary"));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSummaryOfPlayerOne(*w));
     const std::regex questionInAFigure("[0-9]\\?[0-9]");
 
     const std::string shippedHead = ReadText(dir / "simhtml2.txt");
