@@ -82,6 +82,20 @@ void NewFromSample(DamagedFileTest& t, const char* name)
     ASSERT_EQ(t.w->Dispatcher().ConfigOpen, -1);
 }
 
+// Closes the statistics window a finished run left on view; the start window comes back.
+void CloseTheStatisticsWindow()
+{
+    QPointer<frmsimout> stats;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<frmsimout*>(top); s && s->isVisible())
+            stats = s;
+    ASSERT_FALSE(stats.isNull());
+    stats->close();
+    QApplication::processEvents();
+    delete stats.data();
+    QApplication::processEvents();
+}
+
 // The damaged bytes a row's drive found, for its expectations.
 using Kept = std::shared_ptr<std::string>;
 
@@ -147,15 +161,7 @@ DamagedFileKind SettingsRow(const char* id, const char* command, bool indexGener
             QTest::keyClicks(rounds, QStringLiteral("1"));
             t.Click("SBar", "Start Sim");
             ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
-            QPointer<frmsimout> stats;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* s = qobject_cast<frmsimout*>(top); s && s->isVisible())
-                    stats = s;
-            ASSERT_FALSE(stats.isNull());
-            stats->close();
-            QApplication::processEvents();
-            delete stats.data();
-            QApplication::processEvents();
+            CloseTheStatisticsWindow();
             return;
         }
         // One index at the quickest speed; the results window is left by its Exit button.
@@ -456,15 +462,7 @@ TEST_F(SettingsKeptTest, ADamagedFileLeftInPlaceLetsEveryWriterWorkWithoutSaving
     QTest::keyClicks(rounds, QStringLiteral("1"));
     Click("SBar", "Start Sim");
     ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
-    QPointer<frmsimout> stats;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<frmsimout*>(top); s && s->isVisible())
-            stats = s;
-    ASSERT_FALSE(stats.isNull());
-    stats->close();
-    QApplication::processEvents();
-    delete stats.data();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(CloseTheStatisticsWindow());
     EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
     EXPECT_EQ(State().UserSettings.ArchiveCount(), 1);
 
