@@ -202,11 +202,21 @@ void CommandDispatcher::SBarCommand(const std::string& band, const std::string& 
         call(entries_.SaveConfig);
     } else if (name == "Batch") {
         call(entries_.SaveConfig);
+        // The configuration open now: a batch refused at its first launch leaves it open as it was.
+        const bool wasOpen = ConfigOpen == -1;
+        const std::string openName = st_.UserSettings.SimName();
         call(entries_.frmBatch);
         host_.doactivate();
         if (st_.UserSettings.BatchOn() == 0)
             return;
+        const int32_t archived = st_.UserSettings.ArchiveCount();
         BatchStart();
+        // Refused: no run goes on or was archived, and the batch is disarmed.
+        if (wasOpen && st_.SimRunning != -1 && st_.UserSettings.BatchOn() == 0 &&
+            st_.UserSettings.ArchiveCount() == archived) {
+            st_.UserSettings.setSimName(openName);
+            OpenPrevious();
+        }
     } else if (name == "Vantor It! Setup") {
         if (ConfigOpen != -1) {
             host_.ShowMessage(kMustOpen);

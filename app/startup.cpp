@@ -264,8 +264,12 @@ Status StartupInit(ProgramState& st, const fs::path& appFolder, std::string* not
                 *notice = told + "; the damaged file is kept as " + kept->filename().string() + ".";
         } else {
             // Never lost: the damaged file stays where it is, and this session keeps its settings
-            // to itself.
+            // to itself, in a working copy of its own that every writer of the settings uses as
+            // it would use the file (a configuration opened, a run archived, a strategy made).
             st.SettingsLeftInPlace = true;
+            if (Status s = st.SettingsFile.openScratch(settingsPath, UserSettingsRecord::kLength); !s)
+                return Status::Error("The settings file " + settingsPath.string() + " is damaged and no working copy of "
+                                     "the settings can be made: " + s.message());
             if (notice)
                 *notice = told + ". The damaged file could not be set aside (" + moveFault +
                           "), so it is left as it is, and settings changed in this session are not saved.";
@@ -288,8 +292,6 @@ Status StartupInit(ProgramState& st, const fs::path& appFolder, std::string* not
         st.UserSettings.setSmallReportFont(-1);
     }
     st.UserSettings.setStartStamp(30);
-    if (st.SettingsLeftInPlace)
-        return Status::Ok();
     if (Status s = st.SaveSettings(); !s)
         return Status::Error("The settings file " + settingsPath.string() +
                              " cannot be written: " + s.message());

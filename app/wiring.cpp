@@ -401,6 +401,10 @@ void SetupHost::StartGen()
     };
     hooks.showIndexWindow = [] { ShowIndexWindow(); };
     hooks.filesRefusal = [] { return setup::RunFilesRefusal(State().DataFolder, State().SimParam, State().SimSetup); };
+    hooks.shoeRefusal = [] {
+        const SimParamRecord& p = State().SimParam;
+        return ind::CheckShoe(p, ind::DealtFraction(p.ShufflePoint(), p.Decks())).message;
+    };
     StartIndexGenerator(ctx, hooks);
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/lefield.h"
+#include "base/text1252.h"
 
 namespace kel {
 
@@ -322,5 +323,9 @@ std::string ShownLine(std::string_view text)
     }
     return out;
 }
+
+std::string OneLineName(std::string_view text) { return TrimField(ShownLine(text)); }
+
+bool SameStoredName(std::string_view a, std::string_view b) { return OneLineName(a) == OneLineName(b); }
 
 } // namespace kel

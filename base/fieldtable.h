@@ -101,5 +101,10 @@ std::string ShownText(std::string_view text);
 // The same for a text kept on one line (a list entry, a caption, a title): line breaks and tabs
 // become blanks too.
 std::string ShownLine(std::string_view text);
+// A one-line name (of a strategy, a shuffle, a configuration) as every name box stores it and
+// every lookup by name compares it: ShownLine, without the blanks at either end. A name pasted
+// with a tab and the same name stored with a blank in its place are one name.
+std::string OneLineName(std::string_view text);
+bool SameStoredName(std::string_view a, std::string_view b);
 
 } // namespace kel

@@ -182,6 +182,18 @@ Status OpenRecordFile::open(const fs::path& file, size_t recordLength, bool crea
     return Status::Ok();
 }
 
+Status OpenRecordFile::openScratch(const fs::path& standsFor, size_t recordLength)
+{
+    close();
+    std::FILE* fp = std::tmpfile();
+    if (!fp)
+        return Status::Error(describe(standsFor, "Cannot make a working copy of"));
+    fp_ = fp;
+    path_ = standsFor;
+    length_ = recordLength;
+    return Status::Ok();
+}
+
 void OpenRecordFile::close()
 {
     if (fp_)

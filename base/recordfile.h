@@ -48,6 +48,10 @@ public:
 
     // Opens for reading and writing; creates the file only when `create` is true.
     Status open(const fs::path& file, size_t recordLength, bool create);
+    // Opens an empty file of this session's own in the place of `standsFor`: an unnamed temporary
+    // file that nothing else sees and that goes when it is closed. Reads and writes work as on
+    // `standsFor` (whose name path() gives), and nothing of them reaches it.
+    Status openScratch(const fs::path& standsFor, size_t recordLength);
     void close();
     bool isOpen() const { return fp_ != nullptr; }
     const fs::path& path() const { return path_; }

@@ -29,33 +29,26 @@ void appendUtf8(std::string& out, char32_t cp)
     }
 }
 
-char encodeOne(char32_t cp)
+// The code page's byte for `cp`, or false when it has none.
+bool encodeOne(char32_t cp, char& out)
 {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return static_cast<char>(cp);
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        out = static_cast<char>(cp);
+        return true;
+    }
     for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == cp || (kHigh[i] == 0 && cp == char32_t(0x80 + i)))
-            return static_cast<char>(0x80 + i);
-    return '?';
+        if (kHigh[i] == cp || (kHigh[i] == 0 && cp == char32_t(0x80 + i))) {
+            out = static_cast<char>(0x80 + i);
+            return true;
+        }
+    return false;
 }
 
 bool isPad(char c) { return c == ' ' || c == '\0'; }
-} // namespace
 
-std::string Cp1252ToUtf8(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    for (unsigned char b : bytes) {
-        if (b >= 0x80 && b < 0xA0)
-            appendUtf8(out, kHigh[b - 0x80] ? kHigh[b - 0x80] : b);
-        else
-            appendUtf8(out, b);
-    }
-    return out;
-}
-
-std::string Utf8ToCp1252(std::string_view s)
+// UTF-8 to Windows-1252; a character the code page lacks becomes '?', or its numeric character
+// reference with `references`. Bytes that are no UTF-8 become '?' either way.
+std::string encode1252(std::string_view s, bool references)
 {
     std::string out;
     out.reserve(s.size());
@@ -99,11 +92,36 @@ std::string Utf8ToCp1252(std::string_view s)
             ++i;
             continue;
         }
-        out.push_back(encodeOne(cp));
+        char b = '?';
+        if (encodeOne(cp, b))
+            out.push_back(b);
+        else if (references)
+            out += "&#" + std::to_string(static_cast<uint32_t>(cp)) + ';';
+        else
+            out.push_back('?');
         i += n;
     }
     return out;
 }
+
+} // namespace
+
+std::string Cp1252ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (unsigned char b : bytes) {
+        if (b >= 0x80 && b < 0xA0)
+            appendUtf8(out, kHigh[b - 0x80] ? kHigh[b - 0x80] : b);
+        else
+            appendUtf8(out, b);
+    }
+    return out;
+}
+
+std::string Utf8ToCp1252(std::string_view s) { return encode1252(s, false); }
+
+std::string Utf8ToCp1252Markup(std::string_view s) { return encode1252(s, true); }
 
 void PutFixedText(uint8_t* dest, size_t width, std::string_view utf8)
 {

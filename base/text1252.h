@@ -13,6 +13,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 
 // Encodes UTF-8 to Windows-1252; characters the code page lacks become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
+// The same for HTML or XML text: a character the code page lacks becomes its numeric character
+// reference ("&#8239;"), which the reader shows as that character.
+std::string Utf8ToCp1252Markup(std::string_view utf8);
 
 // Encodes into exactly `width` bytes: cut when longer, padded with blanks when shorter.
 void PutFixedText(uint8_t* dest, size_t width, std::string_view utf8);

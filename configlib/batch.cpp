@@ -1,10 +1,14 @@
 #include "configlib/batch.h"
 
+#include <algorithm>
+
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "records/batchlist.h"
 #include "records/configfiles.h"
+#include "setup/setupconv.h"
+#include "ui/helpers.h"
 #include "setup/startrun.h"
 
 namespace kel {
@@ -111,7 +115,25 @@ std::string BatchEntryRefusal(const fs::path& dataFolder, const std::string& nam
         return "its simulator is ZeZurir, the index generator, which starts with Start Gen on its Setup page, not in "
                "a batch. Take it out of the batch or change its simulator.";
     // What Start would refuse in this configuration, with Start's own reason.
-    return setup::ConfigurationRefusal(dataFolder, name);
+    if (std::string no = setup::ConfigurationRefusal(dataFolder, name); !no.empty())
+        return no;
+    // And what its launch checks on the Setup page the configuration's records fill: the cards of
+    // a modified shoe (a shoe of 1 to 8 decks always passes), and the rounds dealt per shoe for the
+    // seats the page shows. A deck count of 0 leaves the page's spinner as it was: not judged here.
+    if (param.PayoffSwitch(23) != 0) { // "Use modified shoe"
+        int cards = 0;
+        for (size_t v = 0; v < 10; ++v)
+            cards += param.ShoeCounts(v);
+        if (std::string no = setup::ShoeSizeRefusal(cards); !no.empty())
+            return no;
+    }
+    // A MultiSim set whose slots cannot be counted (a step of 0).
+    if (std::string problem; MultiSimCount(param, &problem) <= 1 && !problem.empty())
+        return problem;
+    if (param.Decks() < 1)
+        return {};
+    const int seatTabs = setup::IsMultiSeatType(param.SimType()) ? std::clamp<int>(param.Players(), 1, 7) : 2;
+    return setup::RoundsPerShoeRefusal(param.Decks(), seatTabs, param.RoundsPerShoe());
 }
 
 Status BatchEditor::CheckEntries(const fs::path& dataFolder) const

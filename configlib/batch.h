@@ -24,7 +24,8 @@ inline constexpr const char* kBatchClearQuestion = "Are you sure you want to cle
 
 // Why a batch cannot run configuration `name` of `dataFolder` as its own Start would, "" when it
 // can: a damaged configuration, the Vantor It! or index-generator simulator (each starts from its
-// own window), or what Start would refuse in it (Start's own reason), all read from its files.
+// own window), or what Start would refuse in it (Start's own reason), the launch's checks of the
+// shoe's cards and of the rounds dealt per shoe among them, all read from its files.
 std::string BatchEntryRefusal(const fs::path& dataFolder, const std::string& name);
 
 class BatchEditor {

@@ -5,6 +5,7 @@
 
 #include "ui/helpers.h"
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "records/configfiles.h"
@@ -46,7 +47,8 @@ bool IsWorkingConfigName(std::string_view name)
 
 std::string CleanConfigName(std::string_view typed)
 {
-    std::string name(typed);
+    // A pasted tab or line break is a blank, as in every name box.
+    std::string name = ShownLine(typed);
     for (char& c : name)
         if (std::string_view("/\\:&><").find(c) != std::string_view::npos)
             c = ' ';

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "configlib/configlibrary.h"
@@ -127,9 +128,10 @@ Status RenameItem(const fs::path& dataFolder, int kind, std::string_view renameN
 {
     if (!IsRenameKind(kind))
         return NotAnItem(renameName);
-    if (Status s = CheckNewName(kind, newName); !s)
+    // The name as a name box stores it: a pasted tab or line break is a blank.
+    const std::string name = OneLineName(newName);
+    if (Status s = CheckNewName(kind, name); !s)
         return s;
-    const std::string name = TrimField(newName);
     switch (kind) {
     case RenameKindConfiguration:
         return RenameConfiguration(dataFolder, renameName, name, setup, settings);

@@ -210,6 +210,20 @@ RunEnd IndexRun::Activate()
     const TableSetOptions opt = OptionsOf(ctx_.param);
     const int16_t flags[4] = {ctx_.param.IndexSets(2), ctx_.param.IndexSets(1), ctx_.param.IndexSets(0),
                               ctx_.param.IndexSets(3)};
+    // The shoe is checked before the new strategy is started: a refused run leaves a strategy of
+    // the same name as it was.
+    dealt_ = DealtFraction(ctx_.param.ShufflePoint(), ctx_.param.Decks());
+    const ShoeCheck check = CheckShoe(ctx_.param, dealt_);
+    if (!check.ok()) {
+        Message(check.message);
+        if (check.closeWindow) {
+            end_ = RunEnd::StartCardClosed;
+            if (hooks_.closeWindow)
+                hooks_.closeWindow();
+            return end_;
+        }
+        return end_ = RunEnd::CardCountRefused;
+    }
     if (ctx_.param.CreateStrategy() != 0) {
         out_ = std::make_unique<StrategyOutput>();
         out_->file = ctx_.dataFolder / ("RUZ" + StrategyFileNumber(ctx_.indexStrategyNumber) + ".dat");
@@ -222,18 +236,6 @@ RunEnd IndexRun::Activate()
     }
     for (int i = 0; i < 4; ++i)
         ctx_.strategy.setTableSetFlags(i, flags[i]);
-
-    dealt_ = DealtFraction(ctx_.param.ShufflePoint(), ctx_.param.Decks());
-    const ShoeCheck check = CheckShoe(ctx_.param, dealt_);
-    if (!check.ok()) {
-        Message(check.message);
-        if (check.closeWindow) {
-            if (hooks_.closeWindow)
-                hooks_.closeWindow();
-            return end_ = RunEnd::StartCardClosed;
-        }
-        return end_ = RunEnd::CardCountRefused;
-    }
 
     const int startDecks = ctx_.settings.DeckClass();
     tableSetIndex_ = 0;
@@ -639,8 +641,8 @@ bool IndexRun::Unload(const std::function<bool()>& askAbort, int32_t* archiveNum
     }
     activated_ = false;
     report_.close();
-    if (end_ == RunEnd::NothingChosen) {
-        // Nothing was generated: no archive entry for an empty report.
+    if (end_ == RunEnd::NothingChosen || end_ == RunEnd::CardCountRefused || end_ == RunEnd::StartCardClosed) {
+        // A refused run generated nothing: no archive entry for an empty report.
         std::error_code ec;
         fs::remove(ResolveInFolder(ctx_.dataFolder, kReportFileName), ec);
         return true;

@@ -43,7 +43,8 @@ void StartStrategy(StrategyOutput& out, const StrategyRecord& seatStrategy, cons
         out.multi = *seatRecord2;
     else
         out.multi.clear();
-    out.strategy.setStrategyName(name.substr(0, StrategyRecord::kNameWidth));
+    // The field keeps the first 30 characters (a byte count would split an accented letter).
+    out.strategy.setStrategyName(name);
     for (int i = 0; i < 4; ++i)
         out.strategy.setTableSetFlags(i, flags[i]);
     InitTableSetMap(out.strategy);

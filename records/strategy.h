@@ -70,6 +70,14 @@ public:
     // The 30 characters as stored, padding included, with control characters as blanks.
     std::string StrategyNameField() const { return ShownLine(text(kName, kNameWidth)); }
     void setStrategyName(std::string_view s) { setText(kName, kNameWidth, ShownLine(s)); }
+    // Whether this is the strategy a name box's `name` asks for: that name as this field would
+    // store it (its first 30 characters, on one line) is the stored name (SameStoredName).
+    bool NamedAs(std::string_view name) const
+    {
+        StrategyRecord asked;
+        asked.setStrategyName(name);
+        return SameStoredName(asked.StrategyName(), StrategyName());
+    }
     // A name read with control characters (a file of an older version) keeps them as blanks in
     // memory, so the record is written out with them replaced; every other byte stays as read.
     void BlankNameControls() { BlankControls(raw().subspan(kName, kNameWidth)); }

@@ -5,6 +5,7 @@
 
 #include "archive/catalogue.h"
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
 #include "records/betstrategy.h"
@@ -83,16 +84,16 @@ double PreSimRounds(int speed, double rounds)
 
 std::optional<int16_t> ChooseIndexStrategyNumber(const IndexGenContext& c, const IndexGenHooks& h)
 {
-    const std::string wanted = TrimField(c.param.IndexStrategyName());
+    const std::string wanted = c.param.IndexStrategyName();
     for (const fs::path& file : FolderFiles(c.dataFolder)) {
         const std::optional<int> n = StrategyNumberOf(file.filename().string());
         if (!n || *n <= 99 || *n >= 20000)
             continue;
         if (!ReadStrategy(c.dataFolder, static_cast<int16_t>(*n), c.strategy))
             continue;
-        const std::string name = TrimField(c.strategy.StrategyName());
-        if (name != wanted)
+        if (!c.strategy.NamedAs(wanted))
             continue;
+        const std::string name = c.strategy.StrategyName();
         if (h.question && !h.question("Overwrite Confirm", "Strategy " + name + " already exists. Do you wish to overwrite it?"))
             return std::nullopt;
         return static_cast<int16_t>(*n);
@@ -128,7 +129,7 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
         return refuse(no);
     // The strategy to create is known by its name: a blank one would make a strategy no list can
     // tell apart.
-    if (c.param.CreateStrategy() != 0 && c.param.CompDependent() == 0 && TrimField(c.param.IndexStrategyName()).empty())
+    if (c.param.CreateStrategy() != 0 && c.param.CompDependent() == 0 && OneLineName(c.param.IndexStrategyName()).empty())
         return refuse(kNoStrategyName);
     if (h.filesRefusal)
         if (const std::string no = h.filesRefusal(); !no.empty())
@@ -143,6 +144,11 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
     if (compDep)
         if (const std::string fault = CheckCompDependentRows(c.param); !fault.empty())
             return refuse(fault);
+    // A run the index window would refuse at its start writes nothing: no strategy is overwritten
+    // or started, no report is filed.
+    if (!compDep && h.shoeRefusal)
+        if (const std::string no = h.shoeRefusal(); !no.empty())
+            return refuse(no);
     // The risk-averse pre-simulation bets flat with the included strategy.
     if (ra && c.param.SkipRAPreSim() == 0)
         if (Status s = CheckBetStrategyFile(c.dataFolder, kFlatBetStrategy); !s) {

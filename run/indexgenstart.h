@@ -54,6 +54,9 @@ struct IndexGenHooks {
     // The strategy files the index window's run reads, checked before anything is written or
     // shown: "" or the refusal.
     std::function<std::string()> filesRefusal;
+    // What the index window's own start would refuse in a table run (the shoe's cards, the start
+    // card), asked before anything is written, simulated or asked: "" or the refusal.
+    std::function<std::string()> shoeRefusal;
 };
 
 enum class IndexGenEnd { Refused, Terminated, Done };

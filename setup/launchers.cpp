@@ -444,14 +444,13 @@ std::array<int, 7> IndexPresetTables(int preset)
 
 std::optional<int16_t> FindUserStrategy(const std::filesystem::path& folder, const std::string& name)
 {
-    const std::string wanted = TrimField(name);
     for (const play::StrategyFileEntry& e : play::ListStrategyFiles(folder, play::StrategyFileKind::Playing)) {
         if (e.number < 100 || e.number >= 20000)
             continue;
         StrategyRecord rec;
         if (!ReadStrategy(folder, e.number, rec))
             continue;
-        if (TrimField(rec.StrategyName()) == wanted)
+        if (rec.NamedAs(name))
             return e.number;
     }
     return std::nullopt;

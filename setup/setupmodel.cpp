@@ -186,8 +186,10 @@ void SetupModel::setText(const std::string& name, int index, const std::string& 
 {
     Control& c = mut(name, index);
     // A text from a file or pasted into a box shows, and is stored back, with its control
-    // characters (a word processor's vertical tab or page break) as blanks.
-    std::string v = ShownText((c.maxLength > 0 && static_cast<int>(t.size()) > c.maxLength) ? t.substr(0, c.maxLength) : t);
+    // characters (a word processor's vertical tab or page break) as blanks; a text box holds one
+    // line, so a pasted tab or line break is a blank too, as in every name box.
+    const std::string cut = (c.maxLength > 0 && static_cast<int>(t.size()) > c.maxLength) ? t.substr(0, c.maxLength) : t;
+    std::string v = c.kind == CtlKind::Text ? ShownLine(cut) : ShownText(cut);
     if (c.text == v)
         return;
     c.text = v;

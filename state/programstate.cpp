@@ -6,8 +6,7 @@ namespace kel {
 
 Status ProgramState::SaveSettings()
 {
-    if (SettingsLeftInPlace)
-        return Status::Ok();
+    // A settings file left in place is stood for by the session's working copy (SettingsFile).
     return kel::SaveSettings(SettingsFile, UserSettings);
 }
 

@@ -58,6 +58,8 @@ struct ProgramState {
     OpenRecordFile SettingsFile;
     // A damaged settings file that could not be set aside at start-up is left as it is: the
     // session runs on default settings and does not save them (the user was told at start-up).
+    // SettingsFile is then a working copy of the session's own (OpenRecordFile::openScratch), so
+    // every writer of the settings works as usual and nothing reaches the damaged file.
     bool SettingsLeftInPlace = false;
 
     // Folders, files and modes.

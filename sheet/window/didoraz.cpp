@@ -119,8 +119,9 @@ DiDoraz* DiDoraz::ShowPasted(ProgramState& st, Hooks hooks)
 {
     static QPointer<DiDoraz> open;
     if (open) {
+        // Back as it stood before it was minimised, maximised or at the size the user gave it.
         if (open->isMinimized())
-            open->showNormal();
+            open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
         open->raise();
         open->activateWindow();
         return open;
@@ -130,7 +131,7 @@ DiDoraz* DiDoraz::ShowPasted(ProgramState& st, Hooks hooks)
     open->setAttribute(Qt::WA_DeleteOnClose);
     open->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                          Qt::WindowCloseButtonHint);
-    open->show();
+    open->showMaximized();
     return open;
 }
 

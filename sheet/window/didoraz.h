@@ -39,10 +39,10 @@ public:
 
     DiDoraz(ProgramState& st, Hooks hooks, QWidget* owner = nullptr);
 
-    // The chart window of the spreadsheet window's Chart command: one at a time, modeless, at its
-    // own size in a window of its own that the user moves beside or behind the spreadsheet window
-    // (it is not kept above it). Asked again while it is open, it comes to the front with its
-    // chart as it was.
+    // The chart window of the spreadsheet window's Chart command: one at a time, modeless,
+    // maximised, in a window of its own that the user can restore and move beside or behind the
+    // spreadsheet window (it is not kept above it). Asked again while it is open, it comes to the
+    // front with its chart as it was.
     static DiDoraz* ShowPasted(ProgramState& st, Hooks hooks);
 
     void defaultchart();

@@ -145,20 +145,55 @@ bool HasHighBytes(const std::string& s)
 
 } // namespace
 
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Whether the header template says the file's encoding: by a byte-order mark, a declared
+// character set, or letters past ASCII (well-formed UTF-8 or not).
+bool HeaderDecides(const std::string& headTemplate)
+{
+    return headTemplate.starts_with(kUtf8Mark) || !DeclaredCharset(headTemplate).empty() || HasHighBytes(headTemplate);
+}
+
+} // namespace
+
 bool TemplatesAreUtf8(const std::string& headTemplate, const std::string& footTemplate)
 {
-    if (headTemplate.starts_with("\xEF\xBB\xBF"))
+    // Browsers follow a byte-order mark over any declaration.
+    if (headTemplate.starts_with(kUtf8Mark))
         return true;
     const std::string declared = DeclaredCharset(headTemplate);
     if (!declared.empty())
         return declared == "utf-8" || declared == "utf8";
-    return (HasHighBytes(headTemplate) || HasHighBytes(footTemplate)) && IsUtf8(headTemplate) && IsUtf8(footTemplate);
+    if (HasHighBytes(headTemplate))
+        return IsUtf8(headTemplate);
+    // A header of ASCII alone says nothing: a footer saved as UTF-8 (its mark, or its letters) makes
+    // the file UTF-8, which HtmlFileBytes then marks at its start.
+    return footTemplate.starts_with(kUtf8Mark) || (HasHighBytes(footTemplate) && IsUtf8(footTemplate));
 }
 
 std::string HtmlFileBytes(const std::string& headTemplate, const std::string& reportUtf8, const std::string& footTemplate)
 {
-    return headTemplate + (TemplatesAreUtf8(headTemplate, footTemplate) ? reportUtf8 : Utf8ToCp1252(reportUtf8)) +
-           footTemplate;
+    const bool utf8 = TemplatesAreUtf8(headTemplate, footTemplate);
+    std::string out;
+    // A file made UTF-8 by its footer is declared so by a mark at its start, the one place a
+    // declaration may stand before the header's own text.
+    if (utf8 && !HeaderDecides(headTemplate))
+        out += kUtf8Mark;
+    out += headTemplate;
+    // A character Windows-1252 lacks (a French digit group's narrow blank, a Polish or Russian
+    // letter of the date) is written as its character reference, never as "?".
+    out += utf8 ? reportUtf8 : Utf8ToCp1252Markup(reportUtf8);
+    // A footer's own mark would stand in the middle of the file: it goes, and a footer it marks as
+    // UTF-8 is written in the file's encoding.
+    if (footTemplate.starts_with(kUtf8Mark)) {
+        const std::string_view text = std::string_view(footTemplate).substr(kUtf8Mark.size());
+        out += utf8 ? std::string(text) : Utf8ToCp1252Markup(text);
+    } else {
+        out += footTemplate;
+    }
+    return out;
 }
 
 std::string HtmlTemplateProblem(const std::string& text)

@@ -42,11 +42,16 @@ private:
 };
 
 // The whole file: the header template, the report, the footer template, each template copied as
-// it stands and the report in the templates' encoding (`TemplatesAreUtf8`).
+// it stands and the report in the file's encoding (`TemplatesAreUtf8`); in Windows-1252 a
+// character the code page lacks is written as its character reference (&#NNNN;). A footer that
+// begins with a byte-order mark loses it and is written in the file's encoding; a file that only
+// its footer makes UTF-8 begins with a byte-order mark.
 std::string HtmlFileBytes(const std::string& headTemplate, const std::string& reportUtf8, const std::string& footTemplate);
-// Whether the templates are UTF-8: the header template starts with UTF-8's byte-order mark or
-// declares the character set UTF-8; without a declaration, when the templates hold letters past
-// ASCII that are well-formed UTF-8. Otherwise they are Windows-1252, the shipped templates' own.
+// Whether the file is UTF-8, as the header template says: it starts with UTF-8's byte-order mark
+// (whatever it declares: browsers follow the mark), or declares the character set UTF-8, or,
+// declaring none, holds letters past ASCII that are well-formed UTF-8. A header of ASCII alone
+// leaves it to the footer: UTF-8 when it starts with the mark or holds UTF-8 letters. Otherwise
+// Windows-1252, the shipped templates' own.
 bool TemplatesAreUtf8(const std::string& headTemplate, const std::string& footTemplate);
 
 // Why a report template is none ("" when it is one): a template is any text, of any markup, so

@@ -479,7 +479,7 @@ void ReportPanel::cmdprint2_Click(int index, bool quickPost)
     if (quickPost) {
         // The post is kept in temp.htm of the data folder (the program's folder may not be
         // writable), also when it is too large for the clipboard.
-        const std::string bytes = Utf8ToCp1252(page.text());
+        const std::string bytes = Utf8ToCp1252Markup(page.text()); // the shipped templates' encoding
         if (const Status written = WriteHtmlReport(st.DataFolder / kQuickPostFile, bytes); !written) {
             Message(written.message());
             return;

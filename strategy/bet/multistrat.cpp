@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/recordfile.h"
 #include "records/betstrategy.h"
 #include "records/strategyfile.h"
@@ -393,6 +394,9 @@ int MultiForm::MaxSeats() const
 
 void MultiForm::cmdSave_Click()
 {
+    // The name on one line, as every name box stores it: a pasted tab is a blank, in the
+    // strategy's record and the seat's caption alike (blanks alone are a name here).
+    name = ShownLine(name);
     MultiSlots slots;
     if (std::string refusal = BuildMultiSlots(rows, mode, name, kind, slots); !refusal.empty()) {
         message(refusal);

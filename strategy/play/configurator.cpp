@@ -1,5 +1,6 @@
 #include "strategy/play/configurator.h"
 
+#include "base/fieldtable.h"
 #include "base/text1252.h"
 #include "strategy/play/helptopics.h"
 
@@ -53,7 +54,7 @@ std::optional<std::string> NewStrategyName(std::string_view typed)
 {
     if (typed == " ")
         return std::nullopt;
-    return Trim(typed);
+    return OneLineName(typed);
 }
 
 std::string OpenStrategyCaption(const StrategyRecord& rec)

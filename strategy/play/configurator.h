@@ -40,8 +40,8 @@ std::optional<std::string> PageHeader(int page);
 // The assistant screen of a page reached by `command`.
 int AssistantScreenFor(std::string_view command, int page);
 
-// The name a new strategy is stored under: the typed name without the blanks around it (the name
-// box starts with one blank, which the typing tends to keep). None while the box holds just that
+// The name a new strategy is stored under: the typed name on one line (OneLineName) without the
+// blanks around it (the name box starts with one blank, which the typing tends to keep). None while the box holds just that
 // blank; a box the user emptied passes.
 std::optional<std::string> NewStrategyName(std::string_view typed);
 

@@ -82,6 +82,20 @@ void NewFromSample(DamagedFileTest& t, const char* name)
     ASSERT_EQ(t.w->Dispatcher().ConfigOpen, -1);
 }
 
+// Closes the statistics window a finished run left on view; the start window comes back.
+void CloseTheStatisticsWindow()
+{
+    QPointer<frmsimout> stats;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<frmsimout*>(top); s && s->isVisible())
+            stats = s;
+    ASSERT_FALSE(stats.isNull());
+    stats->close();
+    QApplication::processEvents();
+    delete stats.data();
+    QApplication::processEvents();
+}
+
 // The damaged bytes a row's drive found, for its expectations.
 using Kept = std::shared_ptr<std::string>;
 
@@ -97,6 +111,32 @@ void LeaveIndexResultsByExit(QTimer& poll)
             results->cmdExit->click();
         }
     });
+}
+
+// walk.HST in `dir`: the history file of a finished run of 2,000,000 rounds ("Walk abroad"),
+// exported from another folder, for the Archive page's Import.
+void WriteRunToImport(const fs::path& dir)
+{
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    auto results = std::make_unique<ResultSet>();
+    results->Result004 = 2'000'000;
+    SimSetupRecord setup;
+    setup.setConfigName("Walk abroad");
+    SimParamRecord param;
+    param.setRounds(7'777'000);
+    std::array<SimArchiveSeat, 7> seats{};
+    const std::vector<uint8_t> image = BuildSimArchive(*results, setup, param, seats);
+    const ZipMember m = ZipMember::FromBytes(kSimArchiveMemberName, image);
+    ASSERT_TRUE(WriteZip(elsewhere / "sl1.SZP", {&m, 1}).ok());
+    ArchiveLogRecord log;
+    log.setTitle("Walk abroad");
+    log.setDate(ToOleDate({2026, 5, 4, 10, 0, 0}));
+    log.setRounds(2'000'000.0f);
+    log.setKind(ArchiveLogRecord::kBasicRun);
+    ASSERT_TRUE(WriteArchiveLog(elsewhere, 1, log).ok());
+    ASSERT_TRUE(ExportHistory(elsewhere, "sl1.SZP", dir / "walk.HST").ok());
+    fs::remove_all(elsewhere);
 }
 
 // The settings file damaged while the program runs, then the program started again on it and the
@@ -121,15 +161,7 @@ DamagedFileKind SettingsRow(const char* id, const char* command, bool indexGener
             QTest::keyClicks(rounds, QStringLiteral("1"));
             t.Click("SBar", "Start Sim");
             ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
-            QPointer<frmsimout> stats;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* s = qobject_cast<frmsimout*>(top); s && s->isVisible())
-                    stats = s;
-            ASSERT_FALSE(stats.isNull());
-            stats->close();
-            QApplication::processEvents();
-            delete stats.data();
-            QApplication::processEvents();
+            CloseTheStatisticsWindow();
             return;
         }
         // One index at the quickest speed; the results window is left by its Exit button.
@@ -355,7 +387,137 @@ TEST_F(SettingsKeptTest, ADamagedFileIsSetAsideUnderAFreeNameOrLeftInPlace)
     }
 }
 
-// The archive counter stops where the settings check does: with the catalogue at record 999,999
+// A damaged settings file left in place (every free name taken) leaves the session on defaults
+// that it keeps to itself, and every command that writes the settings works all the same through
+// the program's commands: a sound configuration opens with its own Setup page, a run is archived,
+// a history file is imported, the index generator makes a new strategy (its report archived), a
+// new configuration is made; the counters go on for the session, and the damaged file is never
+// written. The next start, still on the damaged file, counts on from the files themselves.
+TEST_F(SettingsKeptTest, ADamagedFileLeftInPlaceLetsEveryWriterWorkWithoutSavingTheSettings)
+{
+    WireEntries();
+    Start();
+    auto newFromSample = [this](const char* name) {
+        Click("SBar", "new");
+        auto* tree = Find<QTreeWidget>("SST");
+        const auto sample = tree->findItems(QString::fromUtf8(kSampleConfigName), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(sample.isEmpty());
+        tree->setCurrentItem(sample.front());
+        Find<QLineEdit>("optname")->setText(QString::fromUtf8(name));
+        Find<QPushButton>("cmdInit")->click();
+        QApplication::processEvents();
+        ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    };
+    newFromSample("Walk Sound");
+    SimParamRecord soundParam;
+    ASSERT_TRUE(ReadRecord(dir / "Walk Sound.zra", 1, soundParam).ok());
+    // A run exported from another folder, to import.
+    ASSERT_NO_FATAL_FAILURE(WriteRunToImport(dir));
+    w.reset();
+    State().CloseAllFiles();
+
+    // The settings damaged, and no free name to set them aside under.
+    const fs::path settings = dir / kSettingsFileName;
+    const std::string damaged = RefusedSettings(dir, 2'000'000);
+    ASSERT_TRUE(WriteFileAtomic(settings, damaged).ok());
+    for (int n = 1; n <= kDamagedSettingsCopies; ++n)
+        std::ofstream(dir / (std::string(kDamagedSettingsFileName) + (n == 1 ? "" : std::to_string(n)))) << "taken";
+    const int16_t strategyCounter = DefaultSettings(dir).LastUserStratNo();
+    auto restartOnTheDamagedFile = [&] {
+        test::FreshProgramState(dialogs);
+        dialogs.messages.clear();
+        WireEntries();
+        Start();
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_NE(dialogs.messages.front().find("settings changed in this session are not saved"), std::string::npos)
+            << dialogs.messages.front();
+        ASSERT_TRUE(State().SettingsLeftInPlace);
+    };
+    restartOnTheDamagedFile();
+    auto said = [this](const char* text) {
+        return std::any_of(dialogs.messages.begin(), dialogs.messages.end(),
+                           [text](const std::string& m) { return m.find(text) != std::string::npos; });
+    };
+
+    // Open of the sound configuration: its own Setup page.
+    dialogs.messages.clear();
+    Click("SBar", "open");
+    auto* tree = Find<QTreeWidget>("SST");
+    const auto sound = tree->findItems(QStringLiteral("Walk Sound"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(sound.isEmpty());
+    tree->setCurrentItem(sound.front());
+    Find<QPushButton>("cmdInit")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(said("The settings file is not open")) << dialogs.last();
+    EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
+    EXPECT_EQ(w->CurrentPage(), PageSetup);
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Walk Sound"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(TrimField(State().UserSettings.SimName()), "Walk Sound");
+    EXPECT_EQ(State().SimParam.Decks(), soundParam.Decks());
+    EXPECT_EQ(State().SimParam.Rounds(), soundParam.Rounds());
+
+    // A run, archived as number 1.
+    auto* rounds = Find<QLineEdit>("Text2");
+    rounds->selectAll();
+    QTest::keyClicks(rounds, QStringLiteral("1"));
+    Click("SBar", "Start Sim");
+    ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
+    ASSERT_NO_FATAL_FAILURE(CloseTheStatisticsWindow());
+    EXPECT_TRUE(fs::exists(dir / "sl1.SZP"));
+    EXPECT_EQ(State().UserSettings.ArchiveCount(), 1);
+
+    // An import, archived as number 2.
+    dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+    Click("SBar", "Find");
+    QAction* import = Find<QToolBar>("FBar")->findChild<QAction*>(QStringLiteral("Import"));
+    ASSERT_NE(import, nullptr);
+    import->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(fs::exists(dir / "sl2.SZP"));
+    EXPECT_EQ(State().UserSettings.ArchiveCount(), 2);
+
+    // The index generator: a new strategy under the next user number; its report archived as 3.
+    Click("SBar", "open");
+    tree->setCurrentItem(tree->findItems(QStringLiteral("Walk Sound"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    Find<QPushButton>("cmdInit")->click();
+    QApplication::processEvents();
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i <= 7; ++i)
+        form->model().setChecked("optIndOpt", i, false);
+    form->model().setChecked("optIndOpt", 3, true);
+    form->model().setChecked("optCreate", true);
+    form->model().setText("Text3", "Walk left in place");
+    State().SimParam.setIndexSpeed(0);
+    State().SimParam.setSimType(3);
+    QTimer poll;
+    LeaveIndexResultsByExit(poll);
+    Click("SBar", "Start Sim");
+    QApplication::processEvents();
+    const int16_t made = State().UserSettings.LastUserStratNo();
+    EXPECT_GT(made, strategyCounter);
+    StrategyRecord strategy;
+    ASSERT_TRUE(ReadRecord(dir / ("RUZ" + std::to_string(made) + ".dat"), 1, strategy).ok());
+    EXPECT_EQ(strategy.StrategyName(), "Walk left in place");
+    EXPECT_TRUE(fs::exists(dir / "sl3.REP"));
+    EXPECT_EQ(State().UserSettings.ArchiveCount(), 3);
+
+    // A new configuration.
+    newFromSample("Walk New");
+    EXPECT_TRUE(fs::exists(dir / "Walk New.zra"));
+    EXPECT_FALSE(said("The settings file is not open")) << dialogs.last();
+    EXPECT_TRUE(Contents(settings) == damaged) << "the damaged file was written";
+
+    // The next start, on the same damaged file, numbers on after what the session made.
+    w.reset();
+    State().CloseAllFiles();
+    EXPECT_TRUE(Contents(settings) == damaged) << "the damaged file was written";
+    restartOnTheDamagedFile();
+    EXPECT_EQ(State().UserSettings.ArchiveCount(), 3);
+    EXPECT_GE(State().UserSettings.LastUserStratNo(), made);
+}
+
+
 // and the counter there too, an import takes the lowest free number instead of 1,000,000, and the
 // next start takes the settings it saved.
 TEST_F(SettingsKeptTest, AnImportPastTheLastArchiveNumberKeepsACounterTheNextStartTakes)
@@ -369,28 +531,7 @@ TEST_F(SettingsKeptTest, AnImportPastTheLastArchiveNumberKeepsACounterTheNextSta
         st->CloseAllFiles();
     }
     // A finished run exported elsewhere, to import.
-    const fs::path elsewhere = dir / "elsewhere";
-    fs::create_directories(elsewhere);
-    {
-        auto results = std::make_unique<ResultSet>();
-        results->Result004 = 2'000'000;
-        SimSetupRecord setup;
-        setup.setConfigName("Walk abroad");
-        SimParamRecord param;
-        param.setRounds(7'777'000);
-        std::array<SimArchiveSeat, 7> seats{};
-        const std::vector<uint8_t> image = BuildSimArchive(*results, setup, param, seats);
-        const ZipMember m = ZipMember::FromBytes(kSimArchiveMemberName, image);
-        ASSERT_TRUE(WriteZip(elsewhere / "sl1.SZP", {&m, 1}).ok());
-        ArchiveLogRecord log;
-        log.setTitle("Walk abroad");
-        log.setDate(ToOleDate({2026, 5, 4, 10, 0, 0}));
-        log.setRounds(2'000'000.0f);
-        log.setKind(ArchiveLogRecord::kBasicRun);
-        ASSERT_TRUE(WriteArchiveLog(elsewhere, 1, log).ok());
-        ASSERT_TRUE(ExportHistory(elsewhere, "sl1.SZP", dir / "walk.HST").ok());
-    }
-    fs::remove_all(elsewhere);
+    ASSERT_NO_FATAL_FAILURE(WriteRunToImport(dir));
 
     WireEntries();
     Start();

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QListWidget>
 #include <QLineEdit>
@@ -42,6 +44,9 @@
 #include "base/format.h"
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
+#include "index/indexplan.h"
+#include "index/window/frmind.h"
+#include "tests/index/fakeindexengine.h"
 #include "platform/dialogs.h"
 #include "platform/enginelib.h"
 #include "base/recordfile.h"
@@ -51,6 +56,7 @@
 #include "records/simarchive.h"
 #include "records/inference.h"
 #include "records/strategy.h"
+#include "records/strategyfile.h"
 #include "setup/jobstep.h"
 #include "setup/multisim.h"
 #include "setup/setupform.h"
@@ -64,6 +70,7 @@
 #include "strategy/play/frmsystems.h"
 #include "startwindow_fixture.h"
 #include "tests/layoutcheck.h"
+#include "ui/messages.h"
 
 namespace kel {
 namespace {
@@ -609,6 +616,105 @@ TEST_F(StartSimTest, BatchOfThreeConfigurationsRunsToTheEnd)
     EXPECT_FALSE(fs::exists(dir / "sl4.SZP"));
 }
 
+// A refused batch leaves the configuration that was open open and unchanged: refused by the batch
+// window's Run Batch (an entry Start would refuse, from its files, the shoe's cards among them),
+// or refused at the launch of its first entry (the entry's file changed by another program after
+// Run Batch took it), in which case the configuration that was open is opened again.
+TEST_F(StartSimTest, RefusedBatchLeavesTheOpenConfigurationOpenAndUnchanged)
+{
+    static double clock = 0;
+    SetMessageClock([] { return clock += 10; });
+    struct ClockBack {
+        ~ClockBack() { SetMessageClock({}); }
+    } clockBack;
+    auto entry = [&](const char* name, const std::function<void(SimParamRecord&)>& change) {
+        SimParamRecord param;
+        SimSetupRecord setup;
+        UserSettingsRecord settings;
+        ASSERT_TRUE(CreateConfiguration(dir, name, kSampleConfigName, settings, param, setup).ok());
+        if (change)
+            change(param);
+        ASSERT_TRUE(WriteRecord(dir / (std::string(name) + ".zra"), 1, param).ok());
+    };
+    auto bigShoe = [](SimParamRecord& p) {
+        p.setPayoffSwitch(23, -1); // "Use modified shoe"
+        for (size_t v = 0; v < 10; ++v)
+            p.setShoeCounts(v, 50);
+    };
+    entry("Gen Entry", [](SimParamRecord& p) { p.setSimType(3); });
+    entry("Big Shoe", bigShoe);
+    entry("Changed Later", nullptr);
+    Start();
+    NewFromSample("Open One");
+    Entries().SaveConfig(); // as the Batch command does first
+    const SimParamRecord param = State().SimParam;
+    const SimSetupRecord setup = State().SimSetup;
+    auto bytesOf = [](const fs::path& file) {
+        std::string b;
+        EXPECT_TRUE(ReadWholeFile(file, b).ok()) << file;
+        return b;
+    };
+    const std::string zra = bytesOf(dir / "Open One.zra"), cfa = bytesOf(dir / "Open One.cfa");
+    // Another program changes "Changed Later" once Run Batch has taken it, before its launch.
+    const auto open = Entries().OpenConfig;
+    Entries().OpenConfig = [&, open] {
+        if (TrimField(State().UserSettings.SimName()) == "Changed Later") {
+            SimParamRecord p;
+            ASSERT_TRUE(ReadRecord(dir / "Changed Later.zra", 1, p).ok());
+            bigShoe(p);
+            ASSERT_TRUE(WriteRecord(dir / "Changed Later.zra", 1, p).ok());
+        }
+        open();
+    };
+
+    const struct {
+        const char* entry;
+        std::string refusal;
+    } cases[] = {
+        {"Gen Entry", "Batch entry 1, \"Gen Entry\": its simulator is ZeZurir, the index generator, which starts with "
+                      "Start Gen on its Setup page, not in a batch. Take it out of the batch or change its simulator."},
+        {"Big Shoe", "Batch entry 1, \"Big Shoe\": Cannot specify more than 416 cards."},
+        {"Changed Later", "Cannot specify more than 416 cards."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        dialogs.messages.clear();
+        dialogs.savePath = QString::fromStdString((dir / ("refused" + std::to_string(++n) + ".btc")).string());
+        const std::string name = c.entry;
+        QTimer::singleShot(0, [name] {
+            auto* batch = qobject_cast<frmBatch*>(QApplication::activeModalWidget());
+            ASSERT_NE(batch, nullptr);
+            auto tool = [batch](const char* t) {
+                batch->findChild<QToolBar*>(QStringLiteral("HBar"))->findChild<QAction*>(QString::fromUtf8(t))->trigger();
+            };
+            tool("new");
+            auto* list1 = batch->findChild<QListWidget*>(QStringLiteral("List1"));
+            batch->List1_Click(list1->findItems(QString::fromStdString(name), Qt::MatchExactly).value(0));
+            tool("Run Batch");
+            if (batch->isVisible())
+                tool("Exit"); // refused: the user leaves the window
+        });
+        Click("mnuTools", "Batch");
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.said(c.refusal)) << dialogs.last();
+        EXPECT_EQ(StatsWindow(), nullptr);
+        EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
+        EXPECT_EQ(TrimField(State().UserSettings.SimName()), "Open One");
+        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(": Open One"))) << w->windowTitle().toStdString();
+        EXPECT_EQ(w->CurrentPage(), PageSetup);
+        EXPECT_TRUE(State().SimParam == param);
+        EXPECT_TRUE(State().SimSetup == setup);
+        EXPECT_TRUE(bytesOf(dir / "Open One.zra") == zra);
+        EXPECT_TRUE(bytesOf(dir / "Open One.cfa") == cfa);
+        EXPECT_EQ(State().UserSettings.BatchOn(), 0);
+        EXPECT_TRUE(ArchiveNumbersInFolder(dir).empty());
+        UserSettingsRecord saved;
+        ASSERT_TRUE(ReadRecord(dir / kSettingsFileName, 1, saved).ok());
+        EXPECT_EQ(TrimField(saved.SimName()), "Open One"); // Open Previous opens it next
+    }
+}
+
 // Swallows the start window's activations: a desktop that never activates it again.
 class NoActivation : public QObject {
 public:
@@ -1124,6 +1230,187 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
     EXPECT_EQ(State().IndexStrategyNumber, last + 1);
 }
 
+// "Start Gen" makes the index window's own start checks before anything is written or asked: a
+// start card too near the shuffle point, or a shoe of too many or too few cards, is refused
+// without the overwrite question; the user's generated strategy of the name to create keeps every
+// index, no strategy is started and no index report is filed in the archive. The last start card
+// the shoe takes goes on to the question and the index window.
+TEST_F(StartSimTest, IndexGeneratorStartRefusedBeforeItAsksOrWritesAnything)
+{
+    // Each refusal is said, however soon it follows the same one.
+    static double clock = 0;
+    SetMessageClock([] { return clock += 10; });
+    struct ClockBack {
+        ~ClockBack() { SetMessageClock({}); }
+    } clockBack;
+    Start();
+    NewFromSample("Gen Refused");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i <= 7; ++i)
+        form->model().setChecked("optIndOpt", i, false);
+    form->model().setChecked("optIndOpt", 3, true); // the insurance index: something to generate
+    form->model().setChecked("optCreate", true);
+    form->model().setText("Text3", "Taken Name");
+    // The user's strategy of that name, generated before: its indexes are its own.
+    StrategyRecord taken;
+    taken.setStrategyName("Taken Name");
+    for (int t = 0; t < 11; ++t)
+        for (int k = 0; k < 11; ++k)
+            taken.setIndexTables(0, 1, k, t, static_cast<int16_t>(k - t));
+    ASSERT_TRUE(WriteRecord(dir / "RUZ150.dat", 1, taken));
+    auto bytesOf = [](const fs::path& file) {
+        std::string b;
+        EXPECT_TRUE(ReadWholeFile(file, b).ok()) << file;
+        return b;
+    };
+    const std::string strategyBefore = bytesOf(dir / "RUZ150.dat");
+    int shown = 0;
+    Entries().frmInd = [&] { ++shown; };
+
+    // The largest start card this shoe takes, as the index window reckons it.
+    form->StoreConfig();
+    SimParamRecord probe = State().SimParam;
+    ASSERT_EQ(probe.Decks(), 6);
+    const float dealt = ind::DealtFraction(probe.ShufflePoint(), probe.Decks());
+    int lastTaken = -1;
+    for (int card = 0; card <= 400; ++card) {
+        probe.setIndexStartCard(static_cast<int16_t>(card));
+        if (ind::CheckShoe(probe, dealt).ok())
+            lastTaken = card;
+    }
+    ASSERT_GT(lastTaken, 0);
+    ASSERT_LT(lastTaken, 300);
+
+    const int16_t counter = State().UserSettings.LastUserStratNo();
+    const struct {
+        int startCard;
+        int cards, tenCards; // the Shoe Contents table: each of ace to nine, the ten-value cards
+        const char* refusal; // nullptr: taken
+    } cases[] = {
+        {300, 24, 96, "The Starting Card is too high."},
+        {lastTaken + 1, 24, 96, "The Starting Card is too high."},
+        {0, 24, 201, "Cannot specify more than 416 cards."}, // 417
+        {0, 3, 8, "Cannot specify fewer than 36 cards."},    // 35
+        {0, 24, 200, nullptr},                                // 416
+        {lastTaken, 24, 96, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startCard) + " / " + std::to_string(c.cards) + " / " + std::to_string(c.tenCards));
+        ASSERT_TRUE(form->model().setSpin(19, c.startCard));
+        for (int v = 0; v < 10; ++v)
+            form->model().setCell("GShoe", 2, v, std::to_string(v == 9 ? c.tenCards : c.cards));
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+        State().SimParam.setSimType(3);
+        Click("SBar", "Start Sim");
+        if (c.refusal) {
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.refusal});
+            EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+            EXPECT_EQ(shown, 0);
+        } else {
+            ASSERT_EQ(dialogs.questions.size(), 1u);
+            EXPECT_EQ(dialogs.questions[0], "Strategy Taken Name already exists. Do you wish to overwrite it?");
+            EXPECT_EQ(shown, 1);
+            shown = 0;
+            EXPECT_EQ(State().IndexStrategyNumber, 150);
+        }
+        // Nothing written: the strategy as it was, no new one, no report in the archive.
+        EXPECT_TRUE(bytesOf(dir / "RUZ150.dat") == strategyBefore) << "the user's strategy was changed";
+        EXPECT_EQ(State().UserSettings.LastUserStratNo(), counter);
+        EXPECT_TRUE(ArchiveNumbersInFolder(dir).empty());
+        EXPECT_FALSE(ExistsInFolder(dir, kArchiveLogFileName));
+    }
+}
+
+// One rule for one-line names: a name pasted into the Indexes page's Strategy box with a tab or
+// another control character is stored with a blank in its place, the index generator's strategy
+// gets the same name, the next generation under that name finds it (and asks before overwriting
+// it) instead of making another, and Show finds it. The index window runs on a stand-in engine.
+TEST_F(StartSimTest, APastedControlCharacterLeavesOneNameTheGeneratorAndShowFind)
+{
+    // The Modify Tables window that Show opens: a stand-in that notes the strategy it was given.
+    int16_t shownStrategy = 0;
+    Entries().frmmodify = [&shownStrategy] { shownStrategy = State().PlayStratNo[0]; };
+    Start();
+    NewFromSample("Gen Names");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i <= 7; ++i)
+        form->model().setChecked("optIndOpt", i, false);
+    form->model().setChecked("optIndOpt", 3, true); // the insurance index: quick, and something to generate
+    form->model().setChecked("optCreate", true);
+    testing::FakeIndexEngine engine;
+    Entries().frmInd = [&engine] {
+        frmInd window(State(), QApplication::activeWindow(), [&engine](std::string*) -> IZrG* { return &engine; });
+        QTimer::singleShot(0, &window, [&window] {
+            window.Form_Activate();
+            window.cmdExit->click();
+        });
+        window.exec();
+    };
+    auto* box = Find<QLineEdit>("Text3");
+    ASSERT_NE(box, nullptr);
+    auto startGen = [&] {
+        State().SimParam.setSimType(3);
+        Click("SBar", "Start Sim");
+    };
+
+    const struct {
+        const char* pasted;
+        const char* name; // as stored and shown
+    } cases[] = {
+        {"Walk\tTab", "Walk Tab"},
+        {"Walk\x0bVertical\x0c", "Walk Vertical"},
+        {"\tWalk\r\nBreak\r\n", "Walk  Break"},
+        {"Walk\x7f" "Delete\x01", "Walk Delete"},
+        {"Walk\x1f\x1eUnits", "Walk  Units"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        box->setFocus();
+        box->selectAll();
+        box->paste();
+        QApplication::processEvents();
+        EXPECT_EQ(form->model().text("Text3").find_first_of("\t\r\n\x0b\x0c\x7f\x01\x1e\x1f"), std::string::npos);
+
+        // The first generation makes a strategy under the name as stored.
+        const int16_t counter = State().UserSettings.LastUserStratNo();
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+        startGen();
+        EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+        const int16_t made = State().IndexStrategyNumber;
+        EXPECT_GT(made, counter);
+        EXPECT_EQ(State().UserSettings.LastUserStratNo(), made);
+        EXPECT_EQ(TrimField(State().SimParam.IndexStrategyName()), c.name);
+        StrategyRecord written;
+        ASSERT_TRUE(ReadRecord(StrategyPath(dir, made), 1, written));
+        EXPECT_EQ(written.StrategyName(), c.name);
+
+        // The second finds it: it asks, and takes the same number.
+        dialogs.questions.clear();
+        startGen();
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0], std::string("Strategy ") + c.name + " already exists. Do you wish to overwrite it?");
+        EXPECT_EQ(State().IndexStrategyNumber, made);
+        EXPECT_EQ(State().UserSettings.LastUserStratNo(), made);
+
+        // Show finds it.
+        shownStrategy = 0;
+        dialogs.messages.clear();
+        auto* show = Find<QAbstractButton>("SSShow");
+        ASSERT_NE(show, nullptr);
+        ASSERT_TRUE(show->isEnabled());
+        show->click();
+        QApplication::processEvents();
+        EXPECT_EQ(shownStrategy, made) << dialogs.last();
+        for (const std::string& m : dialogs.messages)
+            EXPECT_EQ(m.find("not found"), std::string::npos) << m;
+    }
+}
+
 // A run is archived and shows in the archive tree; it is renamed there, chosen for comparison, and
 // a second run of the same configuration, opened from the archive, is compared with it side by side.
 TEST_F(StartSimTest, ArchivedRunIsRenamedAndComparedWithASecondRun)
@@ -1300,3 +1587,4 @@ TEST_F(StartSimTest, StatisticsOfAnArchivedRunLeaveTheOpenConfigurationAsItWas)
 
 } // namespace
 } // namespace kel
+

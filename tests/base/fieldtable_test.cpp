@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -107,6 +108,30 @@ TEST(FieldTable, ShownTextsLoseTheirControlBytesOnly)
 {
     EXPECT_EQ(ShownText("Walk\x0B" "A\x0C\tB\r\nC\x7F\xC3\xA9"), "Walk A \tB\r\nC \xC3\xA9");
     EXPECT_EQ(ShownLine("Walk\x0B" "A\tB\r\nC"), "Walk A B  C");
+}
+
+// A one-line name is stored and compared on one rule: every control character (a pasted tab, a
+// line break, a page break) is a blank, and the blanks at either end go. Letter case counts.
+TEST(FieldTable, OneLineNamesAreStoredAndComparedAlike)
+{
+    for (int b = 0; b < 0x80; ++b) {
+        const bool control = b < 0x20 || b == 0x7F;
+        for (const std::string& at : {std::string("|Walk HiLo"), std::string("Walk|HiLo"), std::string("Walk HiLo|")}) {
+            std::string name = at;
+            name.replace(name.find('|'), 1, 1, static_cast<char>(b));
+            std::string blank = at;
+            blank.replace(blank.find('|'), 1, 1, ' ');
+            const std::string stored = OneLineName(name);
+            SCOPED_TRACE(b);
+            EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }), 0);
+            EXPECT_FALSE(stored.starts_with(' ') || stored.ends_with(' '));
+            EXPECT_EQ(SameStoredName(name, blank), control || b == ' ');
+            EXPECT_TRUE(SameStoredName(name, stored));
+        }
+    }
+    EXPECT_EQ(OneLineName("  \tWalk\r\nHiLo \x0C"), "Walk  HiLo");
+    EXPECT_FALSE(SameStoredName("walk hilo", "Walk HiLo"));
+    EXPECT_FALSE(SameStoredName("Walk HiLo", "Walk  HiLo"));
 }
 
 } // namespace

@@ -25,6 +25,45 @@ TEST(Text1252, KnownCharacters)
     EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");     // not in the code page
 }
 
+// For HTML: what the code page holds is its byte; anything else is its character reference, never
+// "?" (a French digit group's narrow blank, the letters of a Polish, Czech or Russian date).
+TEST(Text1252, MarkupWritesWhatTheCodePageLacksAsReferences)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"5\xE2\x80\xAF" "146\xE2\x80\xAF" "537", "5&#8239;146&#8239;537"},
+        {"\xC5\x9Broda, 6 maja 2026", "&#347;roda, 6 maja 2026"},
+        {"st\xC5\x99" "eda 6. kv\xC4\x9Btna 2026", "st&#345;eda 6. kv&#283;tna 2026"},
+        {"\xD1\x81\xD1\x80\xD0\xB5\xD0\xB4\xD0\xB0", "&#1089;&#1088;&#1077;&#1076;&#1072;"},
+        {"caf\xC3\xA9 \xE2\x82\xAC 1?", "caf\xE9 \x80 1?"},
+        {"\xF0\x9F\x98\x80", "&#128512;"},
+        {"a\xFF" "b", "a?b"}, // no UTF-8: as ever
+    };
+    for (const auto& [utf8, written] : cases)
+        EXPECT_EQ(Utf8ToCp1252Markup(utf8), written) << utf8;
+    // Every character of the first planes: its own byte, read back as itself, or its reference.
+    for (char32_t cp = 1; cp < 0x3000; ++cp) {
+        std::string utf8;
+        if (cp < 0x80) {
+            utf8 += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (cp >> 6));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            if (cp >= 0xD800 && cp < 0xE000)
+                continue;
+            utf8 += static_cast<char>(0xE0 | (cp >> 12));
+            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        const std::string out = Utf8ToCp1252Markup(utf8);
+        if (out.size() == 1)
+            EXPECT_EQ(Cp1252ToUtf8(out), utf8) << static_cast<uint32_t>(cp);
+        else
+            EXPECT_EQ(out, "&#" + std::to_string(static_cast<uint32_t>(cp)) + ";");
+        EXPECT_EQ(Utf8ToCp1252(utf8), out.size() == 1 ? out : "?"); // the plain encoding keeps its "?"
+    }
+}
+
 TEST(FixedText, PadsCutsAndTrims)
 {
     FixedRecord<12> r;

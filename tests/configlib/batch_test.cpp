@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/recordfile.h"
 #include "configlib/batch.h"
 #include "records/batchlist.h"
 #include "records/configfiles.h"
 #include "records/strategyfile.h"
+#include "setup/startrun.h"
+#include "ui/helpers.h"
 
 namespace kel {
 namespace {
@@ -161,6 +164,68 @@ TEST_F(BatchTest, RunBatchRefusesAnEntryStartWouldRefuse)
     ASSERT_TRUE(WriteRecord(dir / "Good.zra", 1, P).ok());
     EXPECT_EQ(BatchEntryRefusal(dir, "Good").rfind("its simulator is ZeZurir, the index generator", 0), 0u)
         << BatchEntryRefusal(dir, "Good");
+}
+
+// What the launch checks on the Setup page from the entry's records is refused before the batch
+// is armed, each way: a modified shoe of 36 to 416 cards is taken, one card fewer or more refused;
+// rounds dealt per shoe from the least the decks and seats allow are taken (0 is off), one fewer
+// refused; a MultiSim set with a step of 0 is refused as Start refuses it.
+TEST_F(BatchTest, RunBatchRefusesWhatTheLaunchWouldRefuseOfTheShoe)
+{
+    for (const char* shipped : {"sambet30000.zr", "RUZ5.dat"})
+        fs::copy_file(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped" / shipped, dir / shipped);
+    ASSERT_TRUE(WriteRecord(StrategyPath(dir, 105), 1, StrategyRecord{}).ok());
+    auto refusal = [&](const std::function<void(SimParamRecord&)>& change) {
+        SimParamRecord P;
+        P.setPlayers(1);
+        P.setHandsPerHour(100);
+        P.setDecks(8);
+        change(P);
+        SimSetupRecord S;
+        S.setI16(994, 0, 30000);
+        S.setPlayStrat(0, 105);
+        EXPECT_TRUE(WriteConfigRecords(dir, "Entry", P, S).ok());
+        return BatchEntryRefusal(dir, "Entry");
+    };
+    auto shoe = [](int each, int tens) {
+        return [each, tens](SimParamRecord& P) {
+            P.setPayoffSwitch(23, -1); // "Use modified shoe"
+            for (size_t v = 0; v < 9; ++v)
+                P.setShoeCounts(v, static_cast<int16_t>(each));
+            P.setShoeCounts(9, static_cast<int16_t>(tens));
+        };
+    };
+    EXPECT_EQ(refusal([](SimParamRecord&) {}), "");
+    EXPECT_EQ(refusal(shoe(24, 200)), "");                                    // 416
+    EXPECT_EQ(refusal(shoe(24, 201)), "Cannot specify more than 416 cards."); // 417
+    EXPECT_EQ(refusal(shoe(3, 9)), "");                                       // 36
+    EXPECT_EQ(refusal(shoe(3, 8)), "Cannot specify fewer than 36 cards.");    // 35
+    // Without the modified shoe the shoe is the decks', whatever the table holds.
+    EXPECT_EQ(refusal([](SimParamRecord& P) { P.setShoeCounts(9, 500); }), "");
+
+    const int least = setup::MinRoundsPerShoe(8, 2); // 8 decks, the standard simulator's two seat tabs
+    ASSERT_GT(least, 1);
+    auto rounds = [](int r) { return [r](SimParamRecord& P) { P.setRoundsPerShoe(static_cast<int16_t>(r)); }; };
+    EXPECT_EQ(refusal(rounds(least)), "");
+    EXPECT_EQ(refusal(rounds(0)), "");
+    EXPECT_EQ(refusal(rounds(least - 1)), setup::RoundsPerShoeRefusal(8, 2, least - 1));
+    EXPECT_NE(refusal(rounds(least - 1)), "");
+
+    auto multiSim = [](int step) {
+        return [step](SimParamRecord& P) {
+            P.setMultiSimRule(0, 1);
+            P.setMultiSimFrom(0, 1);
+            P.setMultiSimTo(0, 4);
+            P.setMultiSimStep(0, static_cast<int16_t>(step));
+        };
+    };
+    std::string problem;
+    SimParamRecord stepZero;
+    multiSim(0)(stepZero);
+    ASSERT_EQ(MultiSimCount(stepZero, &problem), 1);
+    ASSERT_NE(problem, "");
+    EXPECT_EQ(refusal(multiSim(0)), problem);
+    EXPECT_EQ(refusal(multiSim(1)), "");
 }
 
 TEST_F(BatchTest, OpeningAFileThatIsNotThereGivesAnEmptyBatch)

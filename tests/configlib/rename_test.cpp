@@ -111,8 +111,9 @@ TEST_F(RenameTest, LongNamesAreCutToTheField)
     EXPECT_EQ(Current(RenameKindBetting, "7"), std::string(26, 'b'));
 }
 
-// One rule for every kind: an empty name or a control character is refused and nothing changes;
-// a configuration name must also be a file name of the data folder.
+// One rule for every kind: an empty name is refused and nothing changes; a pasted control
+// character is a blank, as in every name box; a configuration name must also be a file name of
+// the data folder.
 TEST_F(RenameTest, OneNameRuleForEveryKind)
 {
     const struct {
@@ -125,7 +126,7 @@ TEST_F(RenameTest, OneNameRuleForEveryKind)
         {RenameKindBetting, "7", "   ", kMustEnterNewName},
         {RenameKindPlaying, "150", "", kMustEnterNewName},
         {RenameKindShuffle, "2003", " ", kMustEnterNewName},
-        {RenameKindShuffle, "2003", "tab\there", nullptr},
+        {RenameKindShuffle, "2003", "\t\r\n", kMustEnterNewName},
         {RenameKindConfiguration, "Old config", "a/b", nullptr},
         {RenameKindConfiguration, "Old config", "..", nullptr},
         // The item itself must be there and be what the kind names.
@@ -155,6 +156,12 @@ TEST_F(RenameTest, OneNameRuleForEveryKind)
     EXPECT_FALSE(fs::exists(dir / "USH2004.dat"));
     EXPECT_EQ(CheckNewName(RenameKindConfiguration, "a/b").message(), CheckConfigName("a/b").message());
     EXPECT_TRUE(CheckNewName(RenameKindPlaying, "Hi/Lo & Zen").ok()); // a strategy name is no file name
+    // A pasted tab or line break is stored as a blank, for every kind that keeps a name.
+    for (const auto& [kind, item] : {std::pair{RenameKindShuffle, "2003"}, std::pair{RenameKindPlaying, "150"},
+                                     std::pair{RenameKindBetting, "7"}}) {
+        ASSERT_TRUE(Rename(kind, item, "\tTab\there\r\n").ok()) << item;
+        EXPECT_EQ(Current(kind, item), "Tab here") << item;
+    }
 }
 
 // A shuffle file of the right length whose steps no editor could have written is damaged: its

@@ -309,9 +309,30 @@ TEST_F(IndexRunTest, NothingChosenIsSaidBeforeTheRun)
     EXPECT_FALSE(fs::exists(dir / "sl1.REP"));
 }
 
+// A refused run writes nothing: the strategy file of the number to create (a user strategy of the
+// same name, generated before) keeps its indexes, and closing the window files no empty report.
 TEST_F(IndexRunTest, CardCountAndStartCardChecks)
 {
     ChooseTable(kHardDD);
+    StrategyRecord earlier;
+    earlier.setStrategyName("Generated Before");
+    for (int t = 0; t < 11; ++t)
+        earlier.setIndexTables(0, 3, 2, t, static_cast<int16_t>(t + 1));
+    ASSERT_TRUE(WriteRecord(dir / "RUZ321.dat", 1, earlier));
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(dir / "RUZ321.dat", before));
+    auto expectNothingWritten = [&](IndexRun& r) {
+        std::string now;
+        ASSERT_TRUE(ReadWholeFile(dir / "RUZ321.dat", now));
+        EXPECT_TRUE(now == before) << "the strategy of the number to create was changed";
+        int32_t filed = -1;
+        EXPECT_TRUE(r.Unload({}, &filed));
+        EXPECT_EQ(filed, 0);
+        EXPECT_FALSE(fs::exists(dir / "temp.rep"));
+        EXPECT_FALSE(fs::exists(dir / "sl1.REP"));
+        EXPECT_FALSE(fs::exists(dir / kArchiveLogFileName));
+    };
+
     param.setShoeCounts(9, 400); // 432 cards
     IndexRun& r = Make();
     EXPECT_EQ(r.Activate(), RunEnd::CardCountRefused);
@@ -319,8 +340,7 @@ TEST_F(IndexRunTest, CardCountAndStartCardChecks)
     EXPECT_TRUE(engine.calls.empty());
     EXPECT_TRUE(r.state().abortVisible);
     EXPECT_FALSE(r.state().exitVisible);
-    // The new strategy has been started all the same, a copy of the seat's strategy.
-    EXPECT_TRUE(fs::exists(dir / "RUZ321.dat"));
+    expectNothingWritten(r);
 
     param.setShoeCounts(9, 96);
     param.setIndexStartCard(300);
@@ -330,6 +350,7 @@ TEST_F(IndexRunTest, CardCountAndStartCardChecks)
     EXPECT_EQ(messages.back(), "The Starting Card is too high.");
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(engine.calls.empty());
+    expectNothingWritten(r2);
 }
 
 TEST_F(IndexRunTest, NoEngineEndsTheRunWithItsReason)

@@ -157,7 +157,7 @@ TEST(ConfiguratorPages, NewStrategyNames)
 {
     const std::pair<const char*, const char*> cases[] = {
         {" Walk HiLo", "Walk HiLo"}, {"Walk HiLo", "Walk HiLo"}, {"  A b  ", "A b"}, {" ", nullptr}, {"", ""},
-        {"   ", ""}};
+        {"   ", ""}, {"\tWalk\tHiLo\r\n", "Walk HiLo"}};
     for (const auto& [typed, stored] : cases) {
         const std::optional<std::string> name = NewStrategyName(typed);
         EXPECT_EQ(name.has_value(), stored != nullptr) << '"' << typed << '"';

@@ -24,6 +24,7 @@
 
 #include "archive/widgets/vantorarchivepage.h"
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/version.h"
 #include "base/recordfile.h"
 #include "platform/assistant.h"
@@ -646,7 +647,8 @@ void frmVantor::cmdGo_Click()
     if (running_)
         return;
     VantorRunSetup run;
-    run.simName = Text3->text().toStdString();
+    // The run's title on one line, as every name box stores a name (blanks are a name here).
+    run.simName = ShownLine(Text3->text().toStdString());
     run.roundsText = Text2->text().toStdString();
     for (size_t d = 0; d < 5; ++d) {
         run.decks[d] = OptDecks[d]->isChecked();

@@ -307,10 +307,11 @@ TEST_F(AskedChanges, CtrlEndGoesToTheLastUsedCell)
     }
 }
 
-// The spreadsheet window's Chart command opens the chart window at its own size in a window of its
-// own: not maximised, owned by no window (so not kept above the spreadsheet), and with the
-// buttons to minimise and maximise it; asked again it comes forward with its chart. Escape leaves
-// a pasted chart open and as it was; it closes a computed chart, which its calculator draws again.
+// The spreadsheet window's Chart command opens the chart window maximised in a window of its own:
+// owned by no window (so not kept above the spreadsheet), and with the buttons to minimise and
+// restore it; asked again, also after it was minimised, it comes forward maximised with its chart.
+// Escape leaves a pasted chart open and as it was; it closes a computed chart, which its
+// calculator draws again.
 TEST_F(AskedChanges, PastedChartWindowStandsBesideTheSheetAndOutlivesEscape)
 {
     MainFrame& f = Frame();
@@ -338,13 +339,10 @@ TEST_F(AskedChanges, PastedChartWindowStandsBesideTheSheetAndOutlivesEscape)
     EXPECT_EQ(w->windowType(), Qt::Window);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(w->isMaximized());
+    EXPECT_TRUE(w->isMaximized());
     EXPECT_FALSE(w->isModal());
     ASSERT_NE(w->windowHandle(), nullptr);
     EXPECT_EQ(w->windowHandle()->transientParent(), nullptr);
-    const QRect screen = w->screen()->availableGeometry();
-    EXPECT_LT(w->width(), screen.width() * 3 / 4);
-    EXPECT_LT(w->height(), screen.height() * 3 / 4);
     ASSERT_EQ(w->Data().series.size(), 1u);
     EXPECT_EQ(w->Data().series[0].values, (std::vector<double>{10, 20}));
 
@@ -356,11 +354,16 @@ TEST_F(AskedChanges, PastedChartWindowStandsBesideTheSheetAndOutlivesEscape)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(chartWindow(), w);
     EXPECT_EQ(w->Data().series[0].values, (std::vector<double>{10, 20}));
-    // The Chart command again brings the same window forward, its chart unchanged.
+    // The Chart command again brings the same window forward, its chart unchanged; minimised, it
+    // comes back maximised.
     c->sheet().SetEntry(2, 2, "5");
+    w->showMinimized();
+    QApplication::processEvents();
     f.BBarCommand("DiDoraz");
     QTest::qWait(150);
     EXPECT_EQ(chartWindow(), w);
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(w->isMaximized());
     EXPECT_EQ(w->Data().series[0].values, (std::vector<double>{10, 20}));
     // Exit closes it.
     w->ToolClick("Exit");

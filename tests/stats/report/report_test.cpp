@@ -230,8 +230,10 @@ TEST(HtmlReport, FileIsWrittenWholeFromTheTemplates)
 // The report is written in the encoding of its templates, which are copied as they stand.
 TEST(HtmlReport, TheReportTakesTheTemplatesEncoding)
 {
-    const std::string report = "R\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC"; // "Résumé €" in UTF-8
-    const std::string in1252 = "R\xE9sum\xE9 \x80";
+    // "Résumé € 5 000" in UTF-8, the digits grouped with a narrow no-break space, which
+    // Windows-1252 lacks: written as its character reference there.
+    const std::string report = "R\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC 5\xE2\x80\xAF" "000";
+    const std::string in1252 = "R\xE9sum\xE9 \x80 5&#8239;000";
     const struct {
         const char* what;
         std::string head, foot;
@@ -243,6 +245,11 @@ TEST(HtmlReport, TheReportTakesTheTemplatesEncoding)
         {"declared Latin-1, UTF-8 letters", "<meta charset='iso-8859-1'>R\xC3\xA9sum\xC3\xA9", "", false},
         {"UTF-8 letters, nothing declared", "<h1>R\xC3\xA9sum\xC3\xA9</h1>", "</html>", true},
         {"a UTF-8 mark", "\xEF\xBB\xBF<h1>R</h1>", "", true},
+        // Browsers follow the mark, whatever the header still declares.
+        {"a UTF-8 mark over a Windows-1252 declaration", "\xEF\xBB\xBF<meta charset=\"windows-1252\"><body>", "</body>", true},
+        {"a UTF-8 mark over a Latin-1 content type",
+         "\xEF\xBB\xBF<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">", "", true},
+        {"UTF-8 letters in the header, Windows-1252 in the footer", "<h1>R\xC3\xA9sum\xC3\xA9</h1>", "<p>\xE9</p>", true},
         {"Windows-1252 letters, nothing declared", "<h1>R\xE9sultats</h1>", "</html>", false},
         {"ASCII only", "<html><body>", "</body></html>", false},
     };
@@ -250,6 +257,35 @@ TEST(HtmlReport, TheReportTakesTheTemplatesEncoding)
         EXPECT_EQ(TemplatesAreUtf8(c.head, c.foot), c.utf8) << c.what;
         EXPECT_EQ(HtmlFileBytes(c.head, report, c.foot), c.head + (c.utf8 ? report : in1252) + c.foot) << c.what;
     }
+}
+
+// A footer saved with a byte-order mark: the mark never lands in the middle of the file. The header
+// decides the encoding, and the footer is written in it; a header that decides nothing (ASCII, no
+// declaration) leaves the file UTF-8, declared by a mark at its start.
+TEST(HtmlReport, AFootersByteOrderMarkNeverStandsInTheMiddle)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string report = "Date: \xC5\x9Broda";      // a Polish date line, "środa"
+    const std::string foot = "<p>Fin \xC3\xA9 \xE2\x82\xAC</p>"; // "Fin é €"
+    const struct {
+        const char* what;
+        std::string head;
+        std::string file;
+    } cases[] = {
+        {"an ASCII header", "<html><body>", mark + "<html><body>" + report + foot},
+        {"a header declaring Windows-1252", "<meta charset=\"windows-1252\">",
+         "<meta charset=\"windows-1252\">Date: &#347;roda<p>Fin \xE9 \x80</p>"},
+        {"a header declaring UTF-8", "<meta charset=\"utf-8\">", "<meta charset=\"utf-8\">" + report + foot},
+        {"a marked header", mark + "<meta charset=\"windows-1252\">", mark + "<meta charset=\"windows-1252\">" + report + foot},
+        {"a header of Windows-1252 letters", "<h1>R\xE9sultats</h1>", "<h1>R\xE9sultats</h1>Date: &#347;roda<p>Fin \xE9 \x80</p>"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = HtmlFileBytes(c.head, report, mark + foot);
+        EXPECT_EQ(file, c.file) << c.what;
+        EXPECT_EQ(file.find(mark, 1), std::string::npos) << c.what;
+    }
+    // A footer without a mark is copied as it stands.
+    EXPECT_EQ(HtmlFileBytes("<html>", "r", "<p>\xE9</p>"), "<html>r<p>\xE9</p>");
 }
 
 // A template is any text: only a code-0 byte or a control character that no text holds refuses it.

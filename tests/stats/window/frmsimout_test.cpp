@@ -37,6 +37,7 @@
 #include "ui/messages.h"
 #include "state/programstate.h"
 #include "base/format.h"
+#include "stats/widgets/qtlocale.h"
 #include "base/oledate.h"
 #include "base/recordfile.h"
 #include "records/archivelog.h"
@@ -1124,6 +1125,19 @@ std::string ReadText(const fs::path& file)
     return ss.str();
 }
 
+// A run to its end, then the report panel with player #1 and the Summary chosen.
+void ChooseTheSummaryOfPlayerOne(frmsimout& w)
+{
+    w.show();
+    w.Form_Activate();
+    ASSERT_GT(StatsShared().Results->Result004, 0) << "the standard engine played no rounds";
+    w.OBar_ToolClick(QStringLiteral("Reports"));
+    ReportPanel& panel = *w.reports();
+    panel.optnn[0]->click();
+    for (int i = 0; i < panel.List1->count(); ++i)
+        panel.List1->item(i)->setSelected(panel.List1->item(i)->text() == QStringLiteral("Summary"));
+}
+
 // A report template is any text, copied as it stands around the report, which is written in the
 // templates' encoding; only a byte no text holds refuses a template, by its name, and then no report
 // is written. Through the report panel's WWW command.
@@ -1136,14 +1150,7 @@ TEST_F(StatsWindowTest, ReportTemplatesAreAnyTextAndGiveTheReportTheirEncoding)
     frmsimout::Hooks hooks;
     hooks.openReport = [](const QString&) { return true; };
     auto w = RunWindow(1'000'000, hooks);
-    w->show();
-    w->Form_Activate();
-    ASSERT_TRUE(EngineRuns());
-    w->OBar_ToolClick(QStringLiteral("Reports"));
-    ReportPanel& panel = *w->reports();
-    panel.optnn[0]->click();
-    for (int i = 0; i < panel.List1->count(); ++i)
-        panel.List1->item(i)->setSelected(panel.List1->item(i)->text() == QStringLiteral("Summary"));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSummaryOfPlayerOne(*w));
 
     const std::string shippedHead = ReadText(dir / "simhtml2.txt");
     const std::string shippedFoot = ReadText(dir / "simhtml3.txt");
@@ -1159,6 +1166,8 @@ TEST_F(StatsWindowTest, ReportTemplatesAreAnyTextAndGiveTheReportTheirEncoding)
         {"Windows-1252 letters", "<h1>R\xE9sultats</h1>", "<p>Fin \x80</p>", nullptr, false},
         {"UTF-8 letters, declared", "<meta charset=\"utf-8\"><h1>R\xC3\xA9sum\xC3\xA9</h1>", "", nullptr, true},
         {"UTF-8 letters, nothing declared", "<h1>R\xC3\xA9sum\xC3\xA9</h1>", "</html>", nullptr, true},
+        // Browsers follow the mark over the declaration it still carries.
+        {"a UTF-8 mark over a Windows-1252 declaration", "\xEF\xBB\xBF" + shippedHead, shippedFoot, nullptr, true},
         {"both emptied", "", "", nullptr, false},
         {"a code-0 byte in the header", std::string("<h1>\0</h1>", 10), shippedFoot, "simhtml2.txt", false},
         {"a vertical tab in the footer", shippedHead, "<p>\x0b</p>", "simhtml3.txt", false},
@@ -1186,6 +1195,68 @@ TEST_F(StatsWindowTest, ReportTemplatesAreAnyTextAndGiveTheReportTheirEncoding)
         EXPECT_EQ(page.substr(page.size() - c.foot.size()), c.foot);
         EXPECT_NE(page.find(c.utf8 ? "Strat\xC3\xA9gie" : "Strat\xE9gie"), std::string::npos);
     }
+}
+
+// The report in any locale: where the figures are grouped with a narrow no-break space (French)
+// the file, written in Windows-1252 as the shipped templates are, holds the character's reference
+// and never "?", in the report file and in the clipboard post's temp.htm alike; a footer template
+// saved with a byte-order mark leaves no mark in the middle of the file.
+TEST_F(StatsWindowTest, ReportInAFrenchLocaleWritesWhatWindows1252LacksAsReferences)
+{
+    static double clock = 0;
+    SetMessageClock([] { return clock += 10; });
+    FillReportPageNames(State().ReportPageNames);
+    const FormatLocale before = CurrentFormatLocale();
+    SetCurrentFormatLocale(FormatLocaleFromQt(QLocale(QLocale::French, QLocale::France)));
+    struct Restore {
+        FormatLocale locale;
+        ~Restore() { SetCurrentFormatLocale(locale); }
+    } restore{before};
+    ASSERT_EQ(CurrentFormatLocale().groupSeparator, "\xE2\x80\xAF"); // Qt's French digit group
+    frmsimout::Hooks hooks;
+    hooks.openReport = [](const QString&) { return true; };
+    auto w = RunWindow(1'000'000, hooks);
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSummaryOfPlayerOne(*w));
+    const std::regex questionInAFigure("[0-9]\\?[0-9]");
+
+    const std::string shippedHead = ReadText(dir / "simhtml2.txt");
+    const std::string shippedFoot = ReadText(dir / "simhtml3.txt");
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string foot;
+        std::string footWritten; // as the file ends
+    } cases[] = {
+        {"the shipped footer", shippedFoot, shippedFoot},
+        {"a footer saved with a UTF-8 mark", mark + "<p>Fin \xC3\xA9t\xC3\xA9 \xE2\x82\xAC</p>" + shippedFoot,
+         "<p>Fin \xE9t\xE9 \x80</p>" + shippedFoot},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomic(dir / "simhtml3.txt", c.foot).ok());
+        const fs::path file = dir / ("french" + std::to_string(++n) + ".htm");
+        answers.messages.clear();
+        answers.saveAs = QString::fromStdString(file.string());
+        w->OBar_ToolClick(QStringLiteral("WWW"));
+        EXPECT_TRUE(answers.said("Done.")) << (answers.messages.empty() ? "" : answers.messages.back());
+        const std::string page = ReadText(file);
+        EXPECT_EQ(page.substr(0, shippedHead.size()), shippedHead);
+        ASSERT_GE(page.size(), c.footWritten.size());
+        EXPECT_EQ(page.substr(page.size() - c.footWritten.size()), c.footWritten);
+        EXPECT_EQ(page.find(mark), std::string::npos);
+        EXPECT_NE(page.find("&#8239;"), std::string::npos);
+        EXPECT_FALSE(std::regex_search(page, questionInAFigure));
+        EXPECT_EQ(page.find("\xE2\x80\xAF"), std::string::npos); // no UTF-8 in a Windows-1252 file
+    }
+    answers.messages.clear();
+    w->OBar_ToolClick(QStringLiteral("Post-It"));
+    EXPECT_TRUE(answers.said("Done."));
+    const std::string kept = ReadText(dir / "temp.htm");
+    EXPECT_NE(kept.find("&#8239;"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(kept, questionInAFigure));
+    // The clipboard itself holds the characters.
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QChar(0x202F)));
 }
 
 // The report of the sample's run as an HTML file, a clipboard post and a document, from the
