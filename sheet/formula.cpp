@@ -2524,7 +2524,13 @@ std::pair<int, int> Worksheet::ArraySize(int row, int col) const
     return {b->r2 - b->r1 + 1, b->c2 - b->c1 + 1};
 }
 
-std::optional<Range> Worksheet::ArrayBlock(int row, int col) const { return blockOf(row, col); }
+std::optional<Range> Worksheet::ArrayBlock(int row, int col) const
+{
+    const std::optional<Range> b = blockOf(row, col);
+    if (!b || (b->r1 == b->r2 && b->c1 == b->c2))
+        return std::nullopt;
+    return b;
+}
 
 void Worksheet::SetHeldValue(int row, int col, const Value& v)
 {

@@ -176,16 +176,16 @@ public:
     // array formula of that cell alone.)
     std::pair<int, int> ArraySize(int row, int col) const;
     // An array formula over several cells is one block: an edit changes all of its cells or none.
-    // The blocks of the sheet's array formulas over several cells, and the one holding a cell
+    // The block of such a formula a cell is part of, while every cell of it holds its place of the
+    // formula; nothing for a cell of none (an array formula of one cell included).
+    std::optional<Range> ArrayBlock(int row, int col) const;
+    // The blocks of the sheet's array formulas over several cells, in order of their first cells
     // (celledits.cpp).
     std::vector<Range> ArrayBlocks() const;
-    std::optional<Range> ArrayBlockAt(int row, int col) const;
     // The refusal of a change of the cells of `r` that would change part of such a block only
     // (kPartOfArray); none when every block lies wholly within `r` or wholly outside it.
     Status ChangesWholeArrays(const Range& r) const;
     static constexpr const char* kPartOfArray = "You cannot change only part of an array.";
-    // The block of the array formula a cell is part of; nothing when it is part of none.
-    std::optional<Range> ArrayBlock(int row, int col) const;
     // The value a workbook file held with the formula of the cell (of its place, for a cell of an
     // array formula's block), which the cell shows where the worksheet cannot compute its formula
     // (Uncomputable) while the cells the formula names hold what they held when it was first
@@ -487,9 +487,10 @@ public:
     // hold `what` stay as they are.
     // Returns the number of cells changed. A text that would grow longer than a cell holds is left
     // as it is and counted in `tooLong`. With `within` only the cells of that range are looked
-    // at. An array formula over several cells changes as one: its formula (that of its first
-    // cell) is replaced for the whole block; where that would change part of a block only (the
-    // block reaching out of `within`), nothing changes, 0 is returned and `refused` says why.
+    // at. An array formula over several cells changes as one: its formula, which each of its cells
+    // holds, is replaced for the whole block (counted once); where that would change part of a
+    // block only (the block reaching out of `within`), nothing changes, 0 is returned and
+    // `refused` says why.
     int ReplaceAll(const std::string& what, const std::string& with, int* tooLong = nullptr,
                    const std::optional<Range>& within = std::nullopt, Status* refused = nullptr);
 

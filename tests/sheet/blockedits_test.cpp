@@ -256,7 +256,9 @@ TEST(BlockEdits, ArrayBlocksAsOneInShiftsCopiesAndReplaceAll)
         {"the whole sheet", std::nullopt, 1, "{=A1:A3*3}", false},
         {"the whole block selected", Range{1, 2, 3, 2}, 1, "{=A1:A3*3}", false},
         {"part of the block selected", Range{1, 2, 2, 2}, 0, "{=A1:A3*2}", true},
-        {"only cells the block fills", Range{2, 2, 3, 2}, 0, "{=A1:A3*2}", false},
+        // Each cell of the block holds its formula: replacing in some of them changes part of it.
+        {"cells of the block after its first", Range{2, 2, 3, 2}, 0, "{=A1:A3*2}", true},
+        {"cells beside the block", Range{1, 3, 3, 3}, 0, "{=A1:A3*2}", false},
     };
     for (const auto& k : cases) {
         Worksheet r = sheet();
