@@ -286,8 +286,10 @@ public:
         std::vector<CellFormat> formats;
         std::vector<Value> values; // what the cells showed when copied
         // For each entry that starts an array formula over several cells copied whole, the rows
-        // and columns of its block ({0, 0} for every other entry): pasted, it fills as many.
+        // and columns of its block: pasted, it fills as many again, and the block's other entries
+        // (kFilled) are left to it. {0, 0} for every other entry.
         std::vector<std::pair<int, int>> arrays;
+        static constexpr std::pair<int, int> kFilled{-1, -1};
     };
     Clip CopyCells(const Range& r) const;
     // Whether `clip` may be pasted with its top-left cell at (row, col); the refusal to show
@@ -307,6 +309,11 @@ public:
     Range PasteSpecial(int row, int col, const Clip& clip, PasteWhat what);
     // Applies the formats of `clip` over `r`, repeating them as a tile.
     void PaintFormats(const Range& r, const Clip& clip);
+    // Fill Down (Fill Right): the first row (column) of `r` pasted over each of its other rows
+    // (columns), formats with it; formulas move as pasted, and an array formula's block lying
+    // within the first row (column) fills each one as a block. Refused with kPartOfArray, changing
+    // nothing, where the cells filled hold part of a block.
+    Status Fill(const Range& r, bool down);
 
     // 1 contents and formats, 2 formats, 3 contents. Clearing the contents of part of an array
     // formula's block is refused (ChangesWholeArrays) and changes nothing.
