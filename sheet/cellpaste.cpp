@@ -249,6 +249,11 @@ Range Worksheet::PasteCells(int row, int col, const Clip& clip)
         return Range{row, col, row, col};
     if (Worksheet* source = cutSource(clip))
         return MoveCellsFrom(*source, Range{clip.row, clip.col, clip.row + clip.rows - 1, clip.col + clip.cols - 1}, row, col);
+    return pasteCopy(row, col, clip);
+}
+
+Range Worksheet::pasteCopy(int row, int col, const Clip& clip)
+{
     for (int i = 0; i < clip.rows; ++i)
         for (int j = 0; j < clip.cols; ++j) {
             const size_t k = static_cast<size_t>(i * clip.cols + j);
@@ -439,12 +444,12 @@ Status Worksheet::Fill(const Range& r, bool down)
         return Status::Ok();
     const Range filled = down ? Range{r.r1 + 1, r.c1, r.r2, r.c2} : Range{r.r1, r.c1 + 1, r.r2, r.c2};
     // The cells filled are cleared first, so that a block wholly within them, over several of
-    // its lines, goes as a whole before the lines are pasted one by one.
+    // its lines, goes as a whole; then no line pasted lands on part of one.
     const Clip clip = CopyCells(down ? Range{r.r1, r.c1, r.r1, r.c2} : Range{r.r1, r.c1, r.r2, r.c1});
     if (Status s = Clear(filled, 3); !s)
         return s;
     for (int line = first + 1; line <= last; ++line)
-        PasteCells(down ? line : r.r1, down ? r.c1 : line, clip);
+        pasteCopy(down ? line : r.r1, down ? r.c1 : line, clip);
     return Status::Ok();
 }
 

@@ -708,6 +708,9 @@ private:
     void putEntry(int row, int col, const std::string& entry, bool text);
     // Puts entry `k` of `clip` pasted `rows` rows and `cols` columns away from where it was copied.
     void putPasted(int row, int col, const Clip& clip, size_t k, int rows, int cols);
+    // Pastes the copied (not cut) cells of `clip` with their formats from (row, col) on, as
+    // CanPaste has let them; returns the range pasted.
+    Range pasteCopy(int row, int col, const Clip& clip);
     void changed();
     void dropIfBlank(int row, int col);
     void shift(bool rows, int at, int count, int bandLo = 1, int bandHi = 1 << 30);
