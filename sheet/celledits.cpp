@@ -16,17 +16,10 @@ std::vector<Range> Worksheet::ArrayBlocks() const
 {
     std::vector<Range> out;
     for (const auto& [k, c] : cells_)
-        if (c.kind == Cell::Formula && c.file && (c.file->rows > 1 || c.file->cols > 1))
-            out.push_back(Range{k.first, k.second, k.first + c.file->rows - 1, k.second + c.file->cols - 1});
+        if (c.kind == Cell::Formula && c.file && c.file->row == 0 && c.file->col == 0 && (c.file->rows > 1 || c.file->cols > 1))
+            if (const std::optional<Range> b = ArrayBlock(k.first, k.second))
+                out.push_back(*b);
     return out;
-}
-
-std::optional<Range> Worksheet::ArrayBlockAt(int row, int col) const
-{
-    for (const Range& b : ArrayBlocks())
-        if (row >= b.r1 && row <= b.r2 && col >= b.c1 && col <= b.c2)
-            return b;
-    return std::nullopt;
 }
 
 Status Worksheet::ChangesWholeArrays(const Range& r) const
@@ -93,7 +86,6 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int*
     if (what.empty())
         return 0;
     const Range scope = within.value_or(Range{1, 1, kMaxRows, kMaxCols});
-    const std::vector<Range> blocks = ArrayBlocks();
     // What each cell becomes, worked out before anything changes: a replacement that would
     // change part of an array formula's block changes nothing at all.
     struct Change {
@@ -109,12 +101,12 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int*
         const Key k = at; // a copy the search below may capture
         if (c.kind == Cell::None || k.first < scope.r1 || k.first > scope.r2 || k.second < scope.c1 || k.second > scope.c2)
             continue;
-        // A cell an array formula fills holds its result, not anything typed: its formula is
-        // that of the block's first cell.
-        const auto block = std::find_if(blocks.begin(), blocks.end(), [&](const Range& b) {
-            return k.first >= b.r1 && k.first <= b.r2 && k.second >= b.c1 && k.second <= b.c2;
-        });
-        if (block != blocks.end() && (k.first != block->r1 || k.second != block->c1))
+        // Every cell of an array formula's block holds the block's formula: it is looked at once,
+        // at the block's first cell, when the whole block is in the scope; a cell of a block that
+        // reaches out of the scope is looked at on its own, and a replacement there is refused.
+        const std::optional<Range> block = ArrayBlock(k.first, k.second);
+        const bool whole = block && block->r1 >= scope.r1 && block->r2 <= scope.r2 && block->c1 >= scope.c1 && block->c2 <= scope.c2;
+        if (whole && (k.first != block->r1 || k.second != block->c1))
             continue;
         // What the user typed: a text as it stands, and what typing gives again for the other
         // kinds (a formula with its "=", a number or a date as typed, TRUE or FALSE). A text that
@@ -140,10 +132,9 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int*
             continue;
         }
         Change ch{k, out, marked && !out.empty(), std::nullopt};
-        if (block != blocks.end()) {
+        if (block) {
             // The block's formula changes for all of its cells, which must all be in the scope and
             // stay an array formula.
-            const bool whole = block->r1 >= scope.r1 && block->r2 <= scope.r2 && block->c1 >= scope.c1 && block->c2 <= scope.c2;
             const bool array = out.size() > 3 && out.compare(0, 2, "{=") == 0 && out.back() == '}';
             if (!whole || !array) {
                 if (refused)

@@ -157,9 +157,14 @@ Worksheet::Clip Worksheet::CopyCells(const Range& r) const
             clip.texts.push_back(text);
             clip.formats.push_back(Format(row, col));
             clip.values.push_back(ValueAt(row, col));
-            const auto [rows, cols] = ArraySize(row, col);
-            const bool whole = (rows > 1 || cols > 1) && row + rows - 1 <= r.r2 && col + cols - 1 <= r.c2;
-            clip.arrays.push_back(whole ? std::pair{rows, cols} : std::pair{0, 0});
+            const std::optional<Range> b = ArrayBlock(row, col);
+            const bool whole = b && b->r1 >= r.r1 && b->r2 <= r.r2 && b->c1 >= r.c1 && b->c2 <= r.c2;
+            if (!whole)
+                clip.arrays.emplace_back(0, 0);
+            else if (b->r1 == row && b->c1 == col)
+                clip.arrays.emplace_back(b->r2 - b->r1 + 1, b->c2 - b->c1 + 1);
+            else
+                clip.arrays.push_back(Clip::kFilled);
         }
     return clip;
 }
@@ -179,6 +184,8 @@ std::string Pasted(const std::string& entry, int rows, int cols)
 
 void Worksheet::putPasted(int row, int col, const Clip& clip, size_t k, int rows, int cols)
 {
+    if (k < clip.arrays.size() && clip.arrays[k] == Clip::kFilled)
+        return; // the block's first cell, pasted before it, filled it
     const bool text = k < clip.texts.size() && clip.texts[k];
     putEntry(row, col, text ? clip.entries[k] : Pasted(clip.entries[k], rows, cols), text);
     // An array formula copied whole fills as many cells again.
@@ -242,6 +249,11 @@ Range Worksheet::PasteCells(int row, int col, const Clip& clip)
         return Range{row, col, row, col};
     if (Worksheet* source = cutSource(clip))
         return MoveCellsFrom(*source, Range{clip.row, clip.col, clip.row + clip.rows - 1, clip.col + clip.cols - 1}, row, col);
+    return pasteCopy(row, col, clip);
+}
+
+Range Worksheet::pasteCopy(int row, int col, const Clip& clip)
+{
     for (int i = 0; i < clip.rows; ++i)
         for (int j = 0; j < clip.cols; ++j) {
             const size_t k = static_cast<size_t>(i * clip.cols + j);
@@ -423,6 +435,22 @@ Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what
         }
     changed();
     return done;
+}
+
+Status Worksheet::Fill(const Range& r, bool down)
+{
+    const int first = down ? r.r1 : r.c1, last = down ? r.r2 : r.c2;
+    if (last <= first)
+        return Status::Ok();
+    const Range filled = down ? Range{r.r1 + 1, r.c1, r.r2, r.c2} : Range{r.r1, r.c1 + 1, r.r2, r.c2};
+    // The cells filled are cleared first, so that a block wholly within them, over several of
+    // its lines, goes as a whole; then no line pasted lands on part of one.
+    const Clip clip = CopyCells(down ? Range{r.r1, r.c1, r.r1, r.c2} : Range{r.r1, r.c1, r.r2, r.c1});
+    if (Status s = Clear(filled, 3); !s)
+        return s;
+    for (int line = first + 1; line <= last; ++line)
+        pasteCopy(down ? line : r.r1, down ? r.c1 : line, clip);
+    return Status::Ok();
 }
 
 void Worksheet::PaintFormats(const Range& r, const Clip& clip)

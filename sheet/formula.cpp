@@ -773,6 +773,21 @@ template <class F> void EachReference(const Worksheet& ws, std::string_view form
                         f(r->sheet ? *r->sheet : ws, *r);
                     else
                         named(ws.NameSeen(text.substr(i, end - i)));
+                } else if (const SheetFunction* fn = FindFunction(Upper(text.substr(i, end - i))); fn && ReadsNoCells(*fn)) {
+                    // A reference that is the whole argument of ROWS and the like: its cells'
+                    // values are not used.
+                    size_t a = q + 1;
+                    while (a < text.size() && text[a] == ' ')
+                        ++a;
+                    if (const std::optional<AreaToken> t = AreaAt(text, a)) {
+                        size_t close = t->end;
+                        while (close < text.size() && text[close] == ' ')
+                            ++close;
+                        if (close < text.size() && text[close] == ')') {
+                            i = close + 1;
+                            continue;
+                        }
+                    }
                 }
                 i = end;
                 continue;
@@ -1848,10 +1863,12 @@ private:
                     // A reference holding a cell waiting on this one (its own cell among them)
                     // is a loop even where the function does not look at that cell, or stops
                     // at an error before it: a range INDIRECT or OFFSET builds is found so
-                    // whatever the order the cells are computed in.
-                    for (const Range& area : FunctionArgs::AreasOf(arg))
-                        if (!loop_)
-                            loop_ = waitingIn(area);
+                    // whatever the order the cells are computed in. A function that never reads
+                    // the cells of its references (ROWS) makes none.
+                    if (!fn || !ReadsNoCells(*fn))
+                        for (const Range& area : FunctionArgs::AreasOf(arg))
+                            if (!loop_)
+                                loop_ = waitingIn(area);
                     args.push_back(std::move(arg));
                 } while (eat(','));
                 if (!eat(')'))
@@ -2524,7 +2541,13 @@ std::pair<int, int> Worksheet::ArraySize(int row, int col) const
     return {b->r2 - b->r1 + 1, b->c2 - b->c1 + 1};
 }
 
-std::optional<Range> Worksheet::ArrayBlock(int row, int col) const { return blockOf(row, col); }
+std::optional<Range> Worksheet::ArrayBlock(int row, int col) const
+{
+    const std::optional<Range> b = blockOf(row, col);
+    if (!b || (b->r1 == b->r2 && b->c1 == b->c2))
+        return std::nullopt;
+    return b;
+}
 
 void Worksheet::SetHeldValue(int row, int col, const Value& v)
 {

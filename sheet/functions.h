@@ -127,6 +127,10 @@ bool SearchesArrays(const SheetFunction& f);
 bool TakesRange(const SheetFunction& f, size_t i);
 // Whether a function gives a line's number for each place of a range (ROW, COLUMN).
 bool GivesLines(const SheetFunction& f);
+// Whether a function takes only where its references lie and how large they are, never the values
+// of their cells (ROW, COLUMN, ROWS, COLUMNS): a reference there that holds the formula's own
+// cell makes no loop.
+bool ReadsNoCells(const SheetFunction& f);
 // Whether a function gives one of its arguments from the second on as it stands (IF, CHOOSE).
 bool GivesArgument(const SheetFunction& f);
 // Whether a function looks at an error instead of passing it on (IFERROR and the IS functions):

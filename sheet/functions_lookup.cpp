@@ -394,6 +394,7 @@ Value LookupFn(FunctionArgs& a)
 bool GivesArgument(const SheetFunction& f) { return f.eval == If || f.eval == Choose; }
 bool SearchesArrays(const SheetFunction& f) { return f.eval == Match; }
 bool GivesLines(const SheetFunction& f) { return f.eval == Row || f.eval == Column; }
+bool ReadsNoCells(const SheetFunction& f) { return GivesLines(f) || f.eval == Rows || f.eval == Columns; }
 bool TakesErrors(const SheetFunction& f)
 {
     for (Value (*e)(FunctionArgs&) : {IfError, IsNumber, IsText, IsLogical, IsError, IsErr, IsNa, IsBlank})

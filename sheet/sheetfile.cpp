@@ -1429,9 +1429,9 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
             });
             if (hasFormula) {
                 SetFileFormula(out, row, col, formula, arrayRef, type, value);
-                if (const std::optional<Range> b = out.ArrayBlock(row, col); b && (b->r2 > b->r1 || b->c2 > b->c1))
+                if (const std::optional<Range> b = out.ArrayBlock(row, col))
                     blocks.push_back(*b);
-            } else if (inBlock != blocks.end() && out.ArrayBlock(row, col) == *inBlock) {
+            } else if (inBlock != blocks.end() && out.HasFormula(row, col)) {
                 const std::optional<long long> i =
                     type == "s" ? WholeNumber(QString::fromStdString(value), 0, static_cast<long long>(strings.size()) - 1) : std::nullopt;
                 if (const std::optional<Value> v = i ? Value::Str(strings[static_cast<size_t>(*i)]) : FileValue(type, value))

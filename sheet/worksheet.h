@@ -176,16 +176,16 @@ public:
     // array formula of that cell alone.)
     std::pair<int, int> ArraySize(int row, int col) const;
     // An array formula over several cells is one block: an edit changes all of its cells or none.
-    // The blocks of the sheet's array formulas over several cells, and the one holding a cell
+    // The block of such a formula a cell is part of, while every cell of it holds its place of the
+    // formula; nothing for a cell of none (an array formula of one cell included).
+    std::optional<Range> ArrayBlock(int row, int col) const;
+    // The blocks of the sheet's array formulas over several cells, in order of their first cells
     // (celledits.cpp).
     std::vector<Range> ArrayBlocks() const;
-    std::optional<Range> ArrayBlockAt(int row, int col) const;
     // The refusal of a change of the cells of `r` that would change part of such a block only
     // (kPartOfArray); none when every block lies wholly within `r` or wholly outside it.
     Status ChangesWholeArrays(const Range& r) const;
     static constexpr const char* kPartOfArray = "You cannot change only part of an array.";
-    // The block of the array formula a cell is part of; nothing when it is part of none.
-    std::optional<Range> ArrayBlock(int row, int col) const;
     // The value a workbook file held with the formula of the cell (of its place, for a cell of an
     // array formula's block), which the cell shows where the worksheet cannot compute its formula
     // (Uncomputable) while the cells the formula names hold what they held when it was first
@@ -286,8 +286,10 @@ public:
         std::vector<CellFormat> formats;
         std::vector<Value> values; // what the cells showed when copied
         // For each entry that starts an array formula over several cells copied whole, the rows
-        // and columns of its block ({0, 0} for every other entry): pasted, it fills as many.
+        // and columns of its block: pasted, it fills as many again, and the block's other entries
+        // (kFilled) are left to it. {0, 0} for every other entry.
         std::vector<std::pair<int, int>> arrays;
+        static constexpr std::pair<int, int> kFilled{-1, -1};
     };
     Clip CopyCells(const Range& r) const;
     // Whether `clip` may be pasted with its top-left cell at (row, col); the refusal to show
@@ -307,6 +309,11 @@ public:
     Range PasteSpecial(int row, int col, const Clip& clip, PasteWhat what);
     // Applies the formats of `clip` over `r`, repeating them as a tile.
     void PaintFormats(const Range& r, const Clip& clip);
+    // Fill Down (Fill Right): the first row (column) of `r` pasted over each of its other rows
+    // (columns), formats with it; formulas move as pasted, and an array formula's block lying
+    // within the first row (column) fills each one as a block. Refused with kPartOfArray, changing
+    // nothing, where the cells filled hold part of a block.
+    Status Fill(const Range& r, bool down);
 
     // 1 contents and formats, 2 formats, 3 contents. Clearing the contents of part of an array
     // formula's block is refused (ChangesWholeArrays) and changes nothing.
@@ -487,9 +494,10 @@ public:
     // hold `what` stay as they are.
     // Returns the number of cells changed. A text that would grow longer than a cell holds is left
     // as it is and counted in `tooLong`. With `within` only the cells of that range are looked
-    // at. An array formula over several cells changes as one: its formula (that of its first
-    // cell) is replaced for the whole block; where that would change part of a block only (the
-    // block reaching out of `within`), nothing changes, 0 is returned and `refused` says why.
+    // at. An array formula over several cells changes as one: its formula, which each of its cells
+    // holds, is replaced for the whole block (counted once); where that would change part of a
+    // block only (the block reaching out of `within`), nothing changes, 0 is returned and
+    // `refused` says why.
     int ReplaceAll(const std::string& what, const std::string& with, int* tooLong = nullptr,
                    const std::optional<Range>& within = std::nullopt, Status* refused = nullptr);
 
@@ -700,6 +708,9 @@ private:
     void putEntry(int row, int col, const std::string& entry, bool text);
     // Puts entry `k` of `clip` pasted `rows` rows and `cols` columns away from where it was copied.
     void putPasted(int row, int col, const Clip& clip, size_t k, int rows, int cols);
+    // Pastes the copied (not cut) cells of `clip` with their formats from (row, col) on, as
+    // CanPaste has let them; returns the range pasted.
+    Range pasteCopy(int row, int col, const Clip& clip);
     void changed();
     void dropIfBlank(int row, int col);
     void shift(bool rows, int at, int count, int bandLo = 1, int bandHi = 1 << 30);

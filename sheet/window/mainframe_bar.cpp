@@ -150,7 +150,7 @@ void MainFrame::AutoSum()
 {
     frmMDIChild* c = ActiveChild();
     // A cell of an array formula's block takes no formula of its own.
-    if (c->sheet().ArrayBlockAt(c->sheet().ActiveRow(), c->sheet().ActiveCol())) {
+    if (c->sheet().ArrayBlock(c->sheet().ActiveRow(), c->sheet().ActiveCol())) {
         ShowMessage(sheet::Worksheet::kPartOfArray, this);
         return;
     }

@@ -61,23 +61,10 @@ bool MainFrame::EditMenuCommand(const std::string& name)
     } else if (name == "mnuEditSort") {
         SortDialog();
     } else if (name == "mnuEditFillDown" || name == "mnuEditFillRight") {
-        const bool down = name == "mnuEditFillDown";
-        // The cells filled: all but the first row (column); an array formula's block among them
-        // is filled whole or not at all.
-        const sheet::Range filled = down ? sheet::Range{std::min(sel.r1 + 1, sel.r2), sel.c1, sel.r2, sel.c2}
-                                         : sheet::Range{sel.r1, std::min(sel.c1 + 1, sel.c2), sel.r2, sel.c2};
-        if ((down ? sel.r2 > sel.r1 : sel.c2 > sel.c1))
-            if (const Status s = ws.ChangesWholeArrays(filled); !s) {
-                ShowMessage(s.message(), this);
-                return true;
-            }
-        // Each cell is pasted from the first of its column (row): formulas move with it.
-        for (int r = sel.r1; r <= sel.r2; ++r)
-            for (int col = sel.c1; col <= sel.c2; ++col) {
-                if ((down && r == sel.r1) || (!down && col == sel.c1))
-                    continue;
-                ws.PasteCells(r, col, ws.CopyCells(down ? sheet::Range{sel.r1, col, sel.r1, col} : sheet::Range{r, sel.c1, r, sel.c1}));
-            }
+        if (const Status s = ws.Fill(sel, name == "mnuEditFillDown"); !s) {
+            ShowMessage(s.message(), this);
+            return true;
+        }
         c->Refresh();
     } else if (name == "mnuEditClearAll") {
         SheetClear();

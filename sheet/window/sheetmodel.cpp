@@ -339,7 +339,7 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const std::string entry = KeptEntry(typed, links, was);
     // An array formula over several cells is one block: typing changes it only as a whole, by
     // its formula in braces typed into any of its cells.
-    if (const std::optional<Range> block = ws_.ArrayBlockAt(r, c)) {
+    if (const std::optional<Range> block = ws_.ArrayBlock(r, c)) {
         const std::string array = KeptEntry(typed, links, ws_.Entry(block->r1, block->c1));
         if (!(array.size() > 3 && array.compare(0, 2, "{=") == 0 && array.back() == '}')) {
             ShowMessage(Worksheet::kPartOfArray);

@@ -71,21 +71,35 @@ Worksheet RandomSheet(std::mt19937& rng, std::vector<Range>& blocks)
 }
 
 // One edit of a range, and what it does to a block by the geometry alone: leaves it where it is,
-// takes it whole (cleared, deleted or moved intact by `dr`, `dc`), or cuts it (refused).
+// takes it whole (cleared, deleted or moved intact by `dr`, `dc`), or cuts it (refused); and where
+// it copies the block whole, as one block again (offsets from the block).
 struct Edit {
     std::string what;
     std::function<Status(Worksheet&)> run;
     // -1 cuts it; otherwise 0 leaves or moves it (by dr, dc), 1 removes it whole.
     std::function<int(const Range& b, int& dr, int& dc)> fate;
+    std::function<std::vector<std::pair<int, int>>(const Range& b)> copies = [](const Range&) {
+        return std::vector<std::pair<int, int>>{};
+    };
 };
 
-Edit RandomEdit(std::mt19937& rng)
+Edit RandomEdit(std::mt19937& rng, const std::vector<Range>& blocks)
 {
     auto pick = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
     const int r1 = pick(1, 12), c1 = pick(1, 8);
-    const Range r{r1, c1, r1 + pick(0, 3), c1 + pick(0, 2)};
+    Range r{r1, c1, r1 + pick(0, 3), c1 + pick(0, 2)};
+    const int kind = pick(0, 13);
+    // Copies and fills often take in a block: the range is then one of them with a margin (for a
+    // fill, from the block's first row or column on).
+    if (kind >= 10 && !blocks.empty() && pick(0, 1) == 0) {
+        const Range& b = blocks[static_cast<size_t>(pick(0, static_cast<int>(blocks.size()) - 1))];
+        r = Range{std::max(1, b.r1 - pick(0, 1)), std::max(1, b.c1 - pick(0, 1)), b.r2 + pick(0, 1), b.c2 + pick(0, 1)};
+        if (kind == 10)
+            r.r1 = b.r1;
+        if (kind == 11)
+            r.c1 = b.c1;
+    }
     const std::string at = RefText(r.r1, r.c1) + ":" + RefText(r.r2, r.c2);
-    const int kind = pick(0, 9);
     const int n = pick(1, 2);
     // A whole-line shift of `count` lines at `line` (rows or columns) over the band [lo, hi].
     auto shiftFate = [](bool rows, int line, int count, int lo, int hi) {
@@ -142,6 +156,56 @@ Edit RandomEdit(std::mt19937& rng)
                         return 0; // a single row sorts nothing
                     return Within(b, r) && b.r1 == b.r2 ? 2 : -1;
                 }};
+    case 10:
+    case 11: {
+        // Fill Down or Right: the first row (column) pasted over the others; a block within it
+        // is filled as a block into each of them.
+        const bool down = kind == 10;
+        const Range filled = down ? Range{r.r1 + 1, r.c1, r.r2, r.c2} : Range{r.r1, r.c1 + 1, r.r2, r.c2};
+        const bool none = down ? r.r1 == r.r2 : r.c1 == r.c2;
+        const Range first = down ? Range{r.r1, r.c1, r.r1, r.c2} : Range{r.r1, r.c1, r.r2, r.c1};
+        return {std::string(down ? "filled down " : "filled right ") + at, [r, down](Worksheet& ws) { return ws.Fill(r, down); },
+                [filled, none](const Range& b, int&, int&) { return none || !Meets(b, filled) ? 0 : Within(b, filled) ? 1 : -1; },
+                [r, first, down, none](const Range& b) {
+                    std::vector<std::pair<int, int>> out;
+                    if (!none && Within(b, first))
+                        for (int k = 1; k <= (down ? r.r2 - r.r1 : r.c2 - r.c1); ++k)
+                            out.emplace_back(down ? k : 0, down ? 0 : k);
+                    return out;
+                }};
+    }
+    case 12:
+    case 13: {
+        // The range copied, or cut, and pasted at another place of the sheet's first cells.
+        const bool cut = kind == 13;
+        const int row = pick(1, 12), col = pick(1, 8);
+        const Range to{row, col, row + r.r2 - r.r1, col + r.c2 - r.c1};
+        const int dr = row - r.r1, dc = col - r.c1;
+        return {std::string(cut ? "cut " : "copied ") + at + " to " + RefText(row, col),
+                [r, row, col, cut](Worksheet& ws) {
+                    Worksheet::Clip clip = ws.CopyCells(r);
+                    clip.cut = cut;
+                    if (Status s = ws.CanPaste(row, col, clip); !s)
+                        return s;
+                    ws.PasteCells(row, col, clip);
+                    return Status::Ok();
+                },
+                [r, to, cut, dr, dc](const Range& b, int& bdr, int& bdc) {
+                    if (cut && Meets(b, r) && !Within(b, r))
+                        return -1;
+                    if (Meets(b, to) && !Within(b, to) && !(cut && Within(b, r)))
+                        return -1;
+                    if (cut && Within(b, r)) {
+                        bdr = dr;
+                        bdc = dc;
+                        return 0;
+                    }
+                    return Within(b, to) ? 1 : 0;
+                },
+                [r, cut, dr, dc](const Range& b) {
+                    return !cut && Within(b, r) ? std::vector<std::pair<int, int>>{{dr, dc}} : std::vector<std::pair<int, int>>{};
+                }};
+    }
     default:
         // An empty block of the range's size pasted over it.
         return {"empty cells pasted over " + at,
@@ -163,14 +227,15 @@ Edit RandomEdit(std::mt19937& rng)
 TEST(BlockEdits, AnArrayFormulaOverSeveralCellsChangesWholeOrNotAtAll)
 {
     std::mt19937 rng(121);
-    int refusals = 0, moves = 0, removals = 0;
-    for (int round = 0; round < 600; ++round) {
+    int refusals = 0, moves = 0, removals = 0, copies = 0;
+    for (int round = 0; round < 1200; ++round) {
         std::vector<Range> blocks;
         Worksheet ws = RandomSheet(rng, blocks);
-        const Edit e = RandomEdit(rng);
+        const Edit e = RandomEdit(rng, blocks);
         SCOPED_TRACE("round " + std::to_string(round) + ": " + e.what);
         // What the geometry says of each block.
         bool cut = false;
+        int removed = 0;
         std::vector<Range> expected;
         for (const Range& b : blocks) {
             int dr = 0, dc = 0;
@@ -178,6 +243,7 @@ TEST(BlockEdits, AnArrayFormulaOverSeveralCellsChangesWholeOrNotAtAll)
             cut = cut || fate < 0;
             if (fate == 0)
                 expected.push_back(Range{b.r1 + dr, b.c1 + dc, b.r2 + dr, b.c2 + dc});
+            removed += fate == 1 ? 1 : 0;
         }
         const Snapshot before = Take(ws);
         const Status s = e.run(ws);
@@ -190,6 +256,16 @@ TEST(BlockEdits, AnArrayFormulaOverSeveralCellsChangesWholeOrNotAtAll)
         }
         ASSERT_TRUE(s.ok()) << s.message();
         std::vector<Range> after = ws.ArrayBlocks();
+        // A block copied whole is one block at each place it was pasted.
+        for (const Range& b : blocks)
+            for (const auto& [dr, dc] : e.copies(b)) {
+                const Range x{b.r1 + dr, b.c1 + dc, b.r2 + dr, b.c2 + dc};
+                const auto it = std::find(after.begin(), after.end(), x);
+                ASSERT_NE(it, after.end()) << "block copied to " << RefText(x.r1, x.c1) << ":" << RefText(x.r2, x.c2) << " not one block";
+                EXPECT_EQ(ws.Formula(x.r1, x.c1), CopyFormula("A1:A3*2", dr, dc));
+                after.erase(it);
+                ++copies;
+            }
         // A block sorted within one row goes wherever its row goes: its columns and size stay.
         for (const Range& b : blocks) {
             int dr = 0, dc = 0;
@@ -211,18 +287,19 @@ TEST(BlockEdits, AnArrayFormulaOverSeveralCellsChangesWholeOrNotAtAll)
                 ++moves;
         }
         EXPECT_TRUE(after.empty()) << "a block appeared";
-        removals += static_cast<int>(blocks.size() - expected.size());
+        removals += removed;
     }
     // The generated edits reach each outcome often.
     EXPECT_GT(refusals, 60);
     EXPECT_GT(moves, 60);
     EXPECT_GT(removals, 20);
+    EXPECT_GT(copies, 20);
 }
 
 // The examples: typing is the window's (its test); here rows inserted and deleted through a
 // block, a block moved whole by rows inserted above it keeping its formula's references, a block
-// copied whole and pasted filling as many cells, and Replace All rewriting a block's formula
-// whole only when the whole block is in the cells replaced in.
+// copied, cut or filled whole staying one block where it lands, and Replace All rewriting a
+// block's formula whole only when the whole block is in the cells replaced in.
 TEST(BlockEdits, ArrayBlocksAsOneInShiftsCopiesAndReplaceAll)
 {
     auto sheet = [] {
@@ -241,10 +318,37 @@ TEST(BlockEdits, ArrayBlocksAsOneInShiftsCopiesAndReplaceAll)
     ASSERT_TRUE(ws.DeleteRows(3, 3)); // the whole block goes with its rows
     EXPECT_TRUE(ws.ArrayBlocks().empty());
 
+    // Copied, cut or filled whole, a block is one block where it lands, each of its cells
+    // showing its own place; copied in part, each cell pasted is an array formula of its own.
     Worksheet copy = sheet();
+    copy.SetEntry(1, 3, "10");
     copy.PasteCells(1, 4, copy.CopyCells({1, 2, 3, 2}));
-    EXPECT_EQ(copy.Entry(1, 4), "{=C1:C3*2}");
-    EXPECT_EQ(copy.ArraySize(1, 4), std::make_pair(3, 1));
+    EXPECT_EQ(copy.Entry(3, 4), "{=C1:C3*2}");
+    EXPECT_EQ(copy.ArrayBlock(3, 4), (Range{1, 4, 3, 4}));
+    EXPECT_EQ(copy.Text(1, 4), "20");
+    EXPECT_EQ(copy.Text(2, 4), "0");
+    copy.PasteCells(2, 6, copy.CopyCells({2, 2, 3, 2}));
+    EXPECT_FALSE(copy.ArrayBlock(2, 6));
+    EXPECT_EQ(copy.ArraySize(2, 6), std::make_pair(1, 1));
+    EXPECT_EQ(copy.ArraySize(3, 6), std::make_pair(1, 1));
+    Worksheet::Clip cut = copy.CopyCells({1, 2, 3, 2});
+    cut.cut = true;
+    copy.PasteCells(5, 2, cut);
+    EXPECT_EQ(copy.ArrayBlock(7, 2), (Range{5, 2, 7, 2}));
+    EXPECT_EQ(copy.Entry(6, 2), "{=A1:A3*2}");
+    EXPECT_EQ(copy.Text(7, 2), "8");
+    EXPECT_FALSE(copy.HasFormula(1, 2));
+    Worksheet fill;
+    fill.PasteText(1, 1, "1\t2");
+    fill.SetArrayFormula(1, 3, "A1:B1*3", 1, 2);
+    ASSERT_TRUE(fill.Fill({1, 1, 3, 4}, true));
+    for (int r = 2; r <= 3; ++r) {
+        EXPECT_EQ(fill.ArrayBlock(r, 4), (Range{r, 3, r, 4})) << r;
+        EXPECT_EQ(fill.Entry(r, 4), "{=A" + std::to_string(r) + ":B" + std::to_string(r) + "*3}");
+        EXPECT_EQ(fill.Text(r, 4), "6");
+    }
+    EXPECT_EQ(fill.Fill({1, 3, 1, 5}, false).message(), "You cannot change only part of an array.");
+    EXPECT_EQ(fill.Entry(1, 4), "{=A1:B1*3}");
 
     const struct {
         const char* what;
@@ -256,7 +360,9 @@ TEST(BlockEdits, ArrayBlocksAsOneInShiftsCopiesAndReplaceAll)
         {"the whole sheet", std::nullopt, 1, "{=A1:A3*3}", false},
         {"the whole block selected", Range{1, 2, 3, 2}, 1, "{=A1:A3*3}", false},
         {"part of the block selected", Range{1, 2, 2, 2}, 0, "{=A1:A3*2}", true},
-        {"only cells the block fills", Range{2, 2, 3, 2}, 0, "{=A1:A3*2}", false},
+        // Each cell of the block holds its formula: replacing in some of them changes part of it.
+        {"cells of the block after its first", Range{2, 2, 3, 2}, 0, "{=A1:A3*2}", true},
+        {"cells beside the block", Range{1, 3, 3, 3}, 0, "{=A1:A3*2}", false},
     };
     for (const auto& k : cases) {
         Worksheet r = sheet();

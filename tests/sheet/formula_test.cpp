@@ -485,6 +485,12 @@ TEST(Formula, LoopsFollowTheReferencesWrittenWhateverTheOrderOfAsking)
         {"INDIRECT through a cell waiting on it",
          {{"A1", "=1/0"}, {"A5", "=A6*2"}, {"A6", "=MAX(INDIRECT(\"A1:A5\"))"}},
          {{"A1", "#DIV/0!"}, {"A5", "0"}, {"A6", "0"}}, {"A5", "A6"}},
+        // ROW, COLUMN, ROWS and COLUMNS take where a reference lies, not what its cells hold: a
+        // reference to their own cell makes no loop (LibreOffice and Gnumeric give these figures).
+        {"functions that read no cell of their references",
+         {{"A1", "=1/0"}, {"A6", "=ROWS(INDIRECT(\"A1:A6\"))"}, {"A7", "=COLUMNS(OFFSET(A1,0,0,7,2))"}, {"B7", "=ROWS(B:B)"},
+          {"C7", "=ROW(C7)+COLUMN(C:C)"}, {"D7", "=A6+C7"}},
+         {{"A1", "#DIV/0!"}, {"A6", "6"}, {"A7", "2"}, {"B7", "16384"}, {"C7", "10"}, {"D7", "16"}}, {}},
         {"no loop",
          {{"A1", "1"}, {"A2", "2"}, {"B1", "=SUM(A$1:A1)"}, {"B2", "=SUM(A$1:A2)"}, {"C1", "=SUM(B1:B2)"}},
          {{"B1", "1"}, {"B2", "3"}, {"C1", "4"}}, {}},

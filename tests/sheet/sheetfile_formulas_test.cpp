@@ -302,7 +302,10 @@ TEST_F(LoBookTest, ArrayFormulasAreComputedAndWrittenBack)
 }
 
 // A multi-cell array formula whose covered cells the file gave no values (a block, a whole
-// column): saved, those cells are written without a value, so that none comes back as a constant 0.
+// column): each cell of the block shows its own place (a result of one column in every column of
+// a wider block, as LibreOffice gives it), and saved, the block is written as one, its formula in
+// its first cell over the block and each other cell with its place's value; opened again, no
+// cell of it is a constant (none a 0): every one holds the formula and the block is whole.
 TEST_F(LoBookTest, CellsAnArrayCoversWithoutValuesAreNotSavedAsZeros)
 {
     std::vector<std::string> cells;
@@ -315,21 +318,37 @@ TEST_F(LoBookTest, CellsAnArrayCoversWithoutValuesAreNotSavedAsZeros)
     int type = 0;
     ASSERT_TRUE(LoadBookFile(sheets, At("covered.xlsx"), type));
     Worksheet& ws = sheets[0];
-    ws.SetNumber(2, 6, 9); // one covered cell given a value here
+    EXPECT_EQ(LoShown(ws, 2, 5), "4");
+    EXPECT_EQ(LoShown(ws, 3, 6), "6");
+    EXPECT_EQ(LoShown(ws, 3, 7), "6");
+    ws.SetNumber(2, 1, 9); // a cell the blocks use changes
+    EXPECT_EQ(LoShown(ws, 2, 6), "18");
     ASSERT_TRUE(SaveBookFile({&ws}, At("covered saved.xlsx"), kFileXlsx));
     const std::string part = PartText(At("covered saved.xlsx"), "xl/worksheets/sheet1.xml");
-    size_t zeros = 0;
-    for (size_t at = part.find("<v>0</v>"); at != std::string::npos; at = part.find("<v>0</v>", at + 1))
-        ++zeros;
-    EXPECT_EQ(zeros, 0u);
-    EXPECT_NE(part.find(R"(<c r="F2"><v>9</v></c>)"), std::string::npos);
+    EXPECT_NE(part.find(R"(<c r="E1"><f t="array" ref="E1:F3">A1:A3*2</f><v>2</v></c>)"), std::string::npos) << part.substr(0, 2000);
+    EXPECT_NE(part.find(R"(<c r="G1"><f t="array" ref="G1:G16384">A:A*2</f><v>2</v></c>)"), std::string::npos);
+    EXPECT_NE(part.find(R"(<c r="F2"><v>18</v></c>)"), std::string::npos);
+    EXPECT_NE(part.find(R"(<c r="G16384"><v>0</v></c>)"), std::string::npos);
+    size_t formulas = 0;
+    for (size_t at = part.find("<f"); at != std::string::npos; at = part.find("<f", at + 1))
+        ++formulas;
+    EXPECT_EQ(formulas, 2u);
     std::vector<Worksheet> back;
     ASSERT_TRUE(LoadBookFile(back, At("covered saved.xlsx"), type));
-    EXPECT_EQ(back[0].ArraySize(1, 5), std::make_pair(3, 2));
-    EXPECT_EQ(back[0].ArraySize(1, 7), std::make_pair(kMaxRows, 1));
-    for (const auto& [r, c] : {std::pair{2, 5}, std::pair{3, 5}, std::pair{1, 6}, std::pair{3, 6}, std::pair{2, 7}, std::pair{kMaxRows, 7}})
-        EXPECT_FALSE(back[0].HasFormula(r, c) || back[0].Entry(r, c) == "0") << RefText(r, c) << " " << back[0].Entry(r, c);
-    EXPECT_EQ(back[0].Entry(2, 6), "9");
+    EXPECT_EQ(back[0].ArrayBlock(3, 6), (Range{1, 5, 3, 6}));
+    EXPECT_EQ(back[0].ArrayBlock(kMaxRows, 7), (Range{1, 7, kMaxRows, 7}));
+    long constants = 0;
+    back[0].ForEachCell({1, 5, kMaxRows, 7}, [&](int r, int c) {
+        constants += back[0].HasFormula(r, c) ? 0 : 1;
+        return true;
+    });
+    EXPECT_EQ(constants, 0);
+    EXPECT_EQ(back[0].CellsIn({1, 5, kMaxRows, 7}), 6 + kMaxRows);
+    EXPECT_EQ(LoShown(back[0], 2, 5), "18");
+    EXPECT_EQ(LoShown(back[0], 5, 7), "0");
+    back[0].SetNumber(3, 1, 5);
+    EXPECT_EQ(LoShown(back[0], 3, 6), "10");
+    EXPECT_EQ(LoShown(back[0], 3, 7), "10");
 }
 
 // Array formulas typed as the entry bar shows them: each computed place by place, its functions

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -171,6 +172,64 @@ TEST_F(WindowEdits, AnArrayFormulasBlockIsChangedWholeOrNotAtAll)
     dialogs.yes = true;
     f.MenuCommand("mnuFileSave");
     EXPECT_NE(sheet::package::PartText(book, "xl/worksheets/sheet1.xml").find("ref=\"E3:E5\""), std::string::npos);
+}
+
+// LibreOffice's block E1:E3 ({=A1:A3*2}) copied, cut, filled and sorted whole through the window's
+// commands: each time one block where it lands, each of its cells showing its own place; saved,
+// each block is written as one over its cells and opens whole again.
+TEST_F(WindowEdits, AWholeArrayBlockCopiedCutFilledOrSortedStaysOneBlock)
+{
+    const fs::path book = Fixture("loworkbook.xlsx", "whole.xlsx");
+    MainFrame& f = Frame();
+    frmMDIChild* c = Open(f, book);
+    ASSERT_NE(c, nullptr);
+    const sheet::Worksheet& ws = c->sheet();
+    // Copied to K1: {=G1:G3*2} over K1:K3 (G1 empty, G2 7, G3 30).
+    Select(*c, 1, 5, 3, 5);
+    f.MenuCommand("mnuEditCopy");
+    Select(*c, 1, 11, 1, 11);
+    f.MenuCommand("mnuEditPast");
+    EXPECT_EQ(ws.ArrayBlock(3, 11), (sheet::Range{1, 11, 3, 11}));
+    EXPECT_EQ(ws.Entry(2, 11), "{=G1:G3*2}");
+    EXPECT_EQ(ws.Text(3, 11), "60");
+    // Cut to K5: it moves whole, naming the cells it named.
+    Select(*c, 1, 11, 3, 11);
+    f.MenuCommand("mnuEditCut");
+    Select(*c, 5, 11, 5, 11);
+    f.MenuCommand("mnuEditPast");
+    EXPECT_EQ(ws.ArrayBlock(5, 11), (sheet::Range{5, 11, 7, 11}));
+    EXPECT_EQ(ws.Entry(7, 11), "{=G1:G3*2}");
+    EXPECT_EQ(ws.Text(6, 11), "14");
+    EXPECT_FALSE(ws.HasFormula(1, 11));
+    // Filled right into F: {=B1:B3*2} over F1:F3 (B1 1, B2 2).
+    Select(*c, 1, 5, 3, 6);
+    f.MenuCommand("mnuEditFillRight");
+    EXPECT_EQ(ws.ArrayBlock(1, 6), (sheet::Range{1, 6, 3, 6}));
+    EXPECT_EQ(ws.Entry(3, 6), "{=B1:B3*2}");
+    EXPECT_EQ(ws.Text(2, 6), "4");
+    // E1:G3 sorted by columns on row 2 (40, 4, 7), ascending: F's block to E, G's figures to F,
+    // E's block to G, each block a copy of it where it lands.
+    Select(*c, 1, 5, 3, 7);
+    Answer([](QDialog& d) {
+        d.findChild<QRadioButton*>("optByColumns")->setChecked(true);
+        d.findChild<QComboBox*>("cboKey1")->setCurrentIndex(1); // row 2
+    });
+    f.MenuCommand("mnuEditSort");
+    EXPECT_EQ(ws.ArrayBlock(3, 5), (sheet::Range{1, 5, 3, 5}));
+    EXPECT_EQ(ws.Entry(1, 5), "{=A1:A3*2}");
+    EXPECT_EQ(ws.Text(2, 6), "7");
+    EXPECT_EQ(ws.ArrayBlock(2, 7), (sheet::Range{1, 7, 3, 7}));
+    EXPECT_EQ(ws.Entry(3, 7), "{=C1:C3*2}");
+    dialogs.yes = true;
+    f.MenuCommand("mnuFileSave");
+    const std::string part = sheet::package::PartText(book, "xl/worksheets/sheet1.xml");
+    for (const char* ref : {"ref=\"E1:E3\"", "ref=\"G1:G3\"", "ref=\"K5:K7\""})
+        EXPECT_NE(part.find(ref), std::string::npos) << ref;
+    std::vector<sheet::Worksheet> back;
+    int type = 0;
+    ASSERT_TRUE(sheet::LoadBookFile(back, book, type));
+    EXPECT_EQ(back[0].ArrayBlocks(), (std::vector<sheet::Range>{{1, 5, 3, 5}, {1, 7, 3, 7}, {5, 11, 7, 11}}));
+    EXPECT_EQ(back[0].Text(3, 5), "60");
 }
 
 // A13 .. typed texts and numbers with a formula beside them; Replace All with A1:A13 selected
