@@ -321,7 +321,7 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
     const fs::path copy = scratch.path() / "history.tmp";
     std::string held;
     if (Status s = ReadWholeFile(hst, held); !s)
-        return Refused("Cannot copy " + hst.string() + ": " + s.message(), out);
+        return Refused("Cannot copy " + hst.string() + ": " + s.message() + ". It was not imported.", out);
     if (Status s = WriteFileAtomic(copy, held); !s)
         return Status::Error("Cannot copy " + hst.string() + " to " + copy.string() + ": " + s.message());
     held = {};

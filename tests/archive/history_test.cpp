@@ -567,6 +567,17 @@ TEST_F(HistoryTest, AutomaticImportSetsAsideWhatItCannotImportAndGoesOn)
     EXPECT_TRUE(messages.empty());
 }
 
+// A history file that cannot be read at all (gone between the listing and the import) is refused
+// in a sentence of its own, which the automatic import's words follow.
+TEST_F(HistoryTest, AFileThatCannotBeReadIsRefusedInASentenceOfItsOwn)
+{
+    const fs::path drop = Folder("drop");
+    ImportResult r;
+    const Status s = ImportHistory(dir, drop / "gone.HST", 2, true, r);
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(s.message(), "Cannot copy " + (drop / "gone.HST").string() + ": File not found: gone.HST. It was not imported.");
+}
+
 // A dropped file may still be being written when the program starts (a copy under way, a
 // browser's download into the folder): one the import cannot read yet is left where it is, under
 // its own name, for the next start, as is any file of a name that does not end in ".hst" (a
