@@ -715,12 +715,13 @@ bool frmsim::ReloadConfiguration(const std::string& name)
     // The name comes from the settings or a batch list: it must stay a plain name in the data folder.
     if (!IsBareName(name))
         return false;
-    // Checked as Open checks it: a damaged configuration ends the chain with its reason.
+    // Checked as Open checks it: a damaged configuration ends the chain with its reason. What it
+    // brings into range is not said here, where a message would hold up the unattended chain: Run
+    // Batch said it of the batch's entries, and a set's own configuration was saved in range when
+    // its first run started.
     const ConfigReadResult r = ReadConfigRecords(st_.DataFolder, name, st_.SimParam, st_.SimSetup);
     if (!r.status)
         kel::ShowMessage(r.status.message(), this);
-    if (!r.changed.empty())
-        kel::ShowMessage(r.changed, this);
     return r.opened && r.paramRead;
 }
 

@@ -321,7 +321,7 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
     const fs::path copy = scratch.path() / "history.tmp";
     std::string held;
     if (Status s = ReadWholeFile(hst, held); !s)
-        return Refused("Cannot copy " + hst.string() + ": " + s.message(), out);
+        return Refused("Cannot copy " + hst.string() + ": " + s.message() + ". It was not imported.", out);
     if (Status s = WriteFileAtomic(copy, held); !s)
         return Status::Error("Cannot copy " + hst.string() + " to " + copy.string() + ": " + s.message());
     held = {};
@@ -492,6 +492,33 @@ fs::path SetAsideHistoryFile(const fs::path& file)
     return ec ? fs::path() : target;
 }
 
+namespace {
+
+// When a dropped file was last written, and its size; nothing when it cannot be told.
+struct FileStamp {
+    fs::file_time_type written{};
+    uintmax_t size = 0;
+    bool known = false;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const fs::path& file)
+{
+    std::error_code ec, sec;
+    FileStamp stamp{fs::last_write_time(file, ec), fs::file_size(file, sec), false};
+    stamp.known = !ec && !sec;
+    return stamp;
+}
+
+bool MayStillBeWritten(const fs::path& file, fs::file_time_type importStart, const FileStamp& before)
+{
+    if (!EndsWithNoCase(file.filename().string(), ".hst") || !before.known)
+        return true;
+    return StampOf(file) != before || before.written > importStart - kDroppedFileSettleTime;
+}
+
+} // namespace
+
 void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile,
                 const std::function<void(const std::string&)>& showMessage)
 {
@@ -502,6 +529,8 @@ void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecord
             showMessage(s.message());
             return;
         }
+        const fs::file_time_type start = fs::file_time_type::clock::now();
+        const FileStamp before = StampOf(file);
         ImportResult result;
         Status s = ImportHistory(folder, file, n, true, result);
         if (s)
@@ -513,9 +542,10 @@ void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecord
             return;
         }
         // A file that cannot be imported is set aside, so that it neither stops the files after it
-        // nor is refused again at every start; nothing of it is lost.
-        const fs::path aside = SetAsideHistoryFile(file);
-        showMessage(s.message() + (aside.empty() ? " It stays in " + file.parent_path().string() + "."
+        // nor is refused again at every start; nothing of it is lost. One that may still be being
+        // written (a copy under way, a download's part) stays as it is, for the next start.
+        const fs::path aside = MayStillBeWritten(file, start, before) ? fs::path() : SetAsideHistoryFile(file);
+        showMessage(s.message() + (aside.empty() ? " It stays in " + file.parent_path().string() + " for the next start."
                                                  : " It was moved to " + aside.parent_path().string() + "."));
     }
 }

@@ -9,6 +9,7 @@
 // A history file comes from outside: it is copied to a scratch folder inside the data folder
 // before it is read, only its two expected members are taken (under names chosen here), and a
 // file holding any member whose name has a folder part is refused whole.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -94,10 +95,17 @@ inline constexpr const char* kNotImportedFolder = "not imported";
 // moved to, or nothing when it could not be moved.
 fs::path SetAsideHistoryFile(const fs::path& file);
 
+// How long before the automatic import a dropped file must have been last written for a refused
+// one to be set aside: a file written since may be a copy still under way.
+inline constexpr std::chrono::minutes kDroppedFileSettleTime{2};
+
 // The automatic import at start-up: the purge, then every dropped history file under a newly
 // claimed number, duplicates discarded. A file that cannot be imported for what it holds (one that
 // cannot be read says "Compression error: ") is set aside (SetAsideHistoryFile) with a message, and
-// the import goes on with the next file; any other failure ends it with its own text, the file
+// the import goes on with the next file. A refused file that may still be being written stays
+// where it is, with the message, for the next start: one whose name does not end in ".hst" (a
+// download's "walk.HST.part"), one written within kDroppedFileSettleTime before its import, or one
+// that changed while it was read. Any other failure ends the import with its own text, the file
 // staying for the next start. Messages go to `showMessage`.
 void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile,
                 const std::function<void(const std::string&)>& showMessage);

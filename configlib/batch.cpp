@@ -156,4 +156,24 @@ Status BatchEditor::CheckEntries(const fs::path& dataFolder) const
     return Status::Ok();
 }
 
+std::string BatchEditor::PlayableRangeNotices(const fs::path& dataFolder) const
+{
+    std::vector<std::string> told = {TrimField(entries_[1])};
+    std::string notices;
+    for (int i = 2; i <= BatchList::kEntries; ++i) {
+        const std::string& entry = entries_[static_cast<size_t>(i)];
+        if (entry.empty() || entry[0] == ' ' || entry[0] == '\0')
+            break;
+        const std::string name = TrimField(entry);
+        if (std::find(told.begin(), told.end(), name) != told.end())
+            continue;
+        told.push_back(name);
+        SimParamRecord param;
+        SimSetupRecord setup;
+        if (const ConfigReadResult r = ReadConfigRecords(dataFolder, name, param, setup); !r.changed.empty())
+            notices += (notices.empty() ? "" : "\n") + r.changed;
+    }
+    return notices;
+}
+
 } // namespace kel

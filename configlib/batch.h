@@ -64,6 +64,10 @@ public:
     // entry that Start would refuse (its seats' strategy or betting files, its rules, its hand
     // shuffle) is refused with Start's own reason, read from the entry's files.
     Status CheckEntries(const fs::path& dataFolder) const;
+    // What the runs of entries 2, 3, ... will bring into range in their configurations
+    // (BringIntoPlayableRange), one notice a configuration, said at Run Batch: the batch then runs
+    // unattended, and entry 1's configuration says its own when the batch opens it. "" when none.
+    std::string PlayableRangeNotices(const fs::path& dataFolder) const;
 
 private:
     std::array<std::string, 201>& entries_;

@@ -159,6 +159,9 @@ void frmBatch::HBar_ToolClick(const std::string& name)
             ShowMessage(s.message(), this);
             return;
         }
+        // Said now, while the user is here: the batch's step to a later entry says nothing.
+        if (const std::string notices = editor_->PlayableRangeNotices(st_.DataFolder); !notices.empty())
+            ShowMessage(notices, this);
         st_.UserSettings = armed;
         if (Status s = st_.SaveSettings(); !s)
             ShowMessage(s.message(), this);

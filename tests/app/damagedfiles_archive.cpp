@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -754,6 +755,9 @@ std::vector<DamagedFileKind> ArchiveFileKinds()
         [](DamagedFileTest& t, ArcSeen&) {
             fs::create_directories(t.dir / kAutoImportFolder);
             fs::copy_file(t.dir / "walk.HST", t.dir / kAutoImportFolder / "walk.HST");
+            // Dropped a while before the start: no copy of it can still be under way.
+            fs::last_write_time(t.dir / kAutoImportFolder / "walk.HST",
+                                fs::file_time_type::clock::now() - std::chrono::hours(1));
             t.w.reset();
             State().CloseAllFiles();
             t.Start();

@@ -236,6 +236,37 @@ TEST_F(EarlierFiles, ABatchEntryRuns)
     EXPECT_EQ(State().SimParam.BurnCards(), 0);
 }
 
+// A batch runs unattended: what a later entry's configuration has brought into range is said at
+// Run Batch, while the user is there, and the step to that entry after the first run says nothing
+// (a message there would hold the batch up until someone answers it).
+TEST_F(EarlierFiles, ABatchSaysAtItsStartWhatALaterEntryChanges)
+{
+    Library("new", "Simple Sample Configuration", "Work");
+    dialogs.savePath = QString::fromStdString((dir / "earlier.btc").string());
+    dialogs.messages.clear();
+    RunBatchOf({"Work", kEarlier, kEarlier});
+    QApplication::processEvents();
+    ASSERT_EQ(runs, 1) << Said();
+    EXPECT_EQ(Said(), kRepaired + "\n");
+
+    // Each run has ended as the run's end leaves it (the batch at its next entry): the start
+    // window's activation steps to that entry.
+    for (int entry = 2; entry <= 3; ++entry) {
+        SCOPED_TRACE(entry);
+        dialogs.messages.clear();
+        State().SimRunning = 0;
+        State().UserSettings.setBatchOn(static_cast<int16_t>(entry));
+        State().ContinueJob = -1;
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w.get(), &activate);
+        QApplication::processEvents();
+        EXPECT_EQ(runs, entry) << Said();
+        EXPECT_EQ(TrimField(State().UserSettings.SimName()), kEarlier);
+        EXPECT_EQ(State().SimParam.BurnCards(), 0);
+        EXPECT_TRUE(dialogs.messages.empty()) << Said();
+    }
+}
+
 // As Vantor mode's QVd it is taken and brought into range, with the notice.
 TEST_F(EarlierFiles, VantorModeTakesItAsQVd)
 {

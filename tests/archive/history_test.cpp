@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -545,6 +546,8 @@ TEST_F(HistoryTest, AutomaticImportSetsAsideWhatItCannotImportAndGoesOn)
     CraftZip(drop / "4.hst", {{"temp.xxx", RunArchiveBytes(false)}, {"arc.xxx", "Walk~ ~6/7/2022~~5~~0"}});
     fs::create_directories(drop / kNotImportedFolder);
     std::ofstream(drop / kNotImportedFolder / "1.hst") << "set aside at an earlier start";
+    for (const char* name : {"1.hst", "2.hst", "3.hst", "4.hst"})
+        fs::last_write_time(drop / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
     AutoImport(dir, settings, settingsFile, collect);
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0].rfind("Compression error: the history file 1.hst ", 0), 0u) << messages[0];
@@ -562,6 +565,70 @@ TEST_F(HistoryTest, AutomaticImportSetsAsideWhatItCannotImportAndGoesOn)
     messages.clear();
     AutoImport(dir, settings, settingsFile, collect);
     EXPECT_TRUE(messages.empty());
+}
+
+// A history file that cannot be read at all (gone between the listing and the import) is refused
+// in a sentence of its own, which the automatic import's words follow.
+TEST_F(HistoryTest, AFileThatCannotBeReadIsRefusedInASentenceOfItsOwn)
+{
+    const fs::path drop = Folder("drop");
+    ImportResult r;
+    const Status s = ImportHistory(dir, drop / "gone.HST", 2, true, r);
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(s.message(), "Cannot copy " + (drop / "gone.HST").string() + ": File not found: gone.HST. It was not imported.");
+}
+
+// A dropped file may still be being written when the program starts (a copy under way, a
+// browser's download into the folder): one the import cannot read yet is left where it is, under
+// its own name, for the next start, as is any file of a name that does not end in ".hst" (a
+// download's "walk.HST.part"). Only a file of the exported name, written a while before, is set
+// aside.
+TEST_F(HistoryTest, AutomaticImportLeavesAFileThatMayStillBeWrittenInPlace)
+{
+    const fs::path drop = dir / "autoimport";
+    fs::create_directories(drop);
+    const fs::path out = Folder("out");
+    ArchiveFolderTest::RunArchive(1, {"Copied"});
+    ASSERT_TRUE(ExportHistory(dir, "sl1.SZP", out / "whole.HST").ok());
+    const std::string whole = ReadAll(out / "whole.HST");
+    fs::remove(dir / "sl1.SZP");
+    settings.setArchiveCount(1);
+    const auto ago = [](auto d) { return fs::file_time_type::clock::now() - d; };
+
+    // Half of a history file just copied in, a download's part of one (however old), and its
+    // placeholder of no bytes under the final name, just made.
+    std::ofstream(drop / "copying.HST", std::ios::binary) << whole.substr(0, whole.size() / 2);
+    std::ofstream(drop / "walk.HST.part", std::ios::binary) << whole.substr(0, whole.size() / 3);
+    fs::last_write_time(drop / "walk.HST.part", ago(std::chrono::hours(5)));
+    std::ofstream(drop / "walk.HST", std::ios::binary);
+    AutoImport(dir, settings, settingsFile, collect);
+    ASSERT_EQ(messages.size(), 3u);
+    for (const std::string& m : messages) {
+        EXPECT_EQ(m.rfind("Compression error: the history file ", 0), 0u) << m;
+        EXPECT_NE(m.find("It stays in " + drop.string() + " for the next start."), std::string::npos) << m;
+    }
+    EXPECT_EQ(Listing(drop), (std::vector<std::string>{"copying.HST", "walk.HST", "walk.HST.part"}));
+
+    // The copy has ended, the download too: the next start takes both (the run once, the other
+    // its duplicate), and says nothing.
+    messages.clear();
+    fs::copy_file(out / "whole.HST", drop / "copying.HST", fs::copy_options::overwrite_existing);
+    fs::remove(drop / "walk.HST.part");
+    fs::copy_file(out / "whole.HST", drop / "walk.HST", fs::copy_options::overwrite_existing);
+    AutoImport(dir, settings, settingsFile, collect);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(Listing(drop).empty());
+    ASSERT_EQ(ArchiveNumbersInFolder(dir).size(), 1u);
+    EXPECT_EQ(CatalogueEntry(dir, *ArchiveNumbersInFolder(dir).begin()).Title(), "Copied");
+
+    // A damaged file written a while ago is set aside at once.
+    std::ofstream(drop / "old.HST", std::ios::binary) << whole.substr(0, 100);
+    fs::last_write_time(drop / "old.HST", ago(std::chrono::minutes(10)));
+    AutoImport(dir, settings, settingsFile, collect);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("It was moved to " + (drop / kNotImportedFolder).string() + "."), std::string::npos)
+        << messages[0];
+    EXPECT_EQ(Listing(drop), (std::vector<std::string>{"not imported", "not imported/old.HST"}));
 }
 
 // A run exported without a catalogue entry carries the date 0 of the empty entry, which tells
