@@ -33,6 +33,9 @@ const SheetFunction* FindFunction(std::string_view upperName);
 
 namespace {
 
+// Calls f(name) with the name, in upper case, of each function a formula calls (below).
+template <class F> void ForEachCall(std::string_view formula, F f);
+
 // ASCII letters and digits, whatever the user's locale: what references and function names are
 // made of.
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -974,6 +977,27 @@ public:
             return f(e.row, e.col, held(s, e.row, e.col, *e.cell, scratch));
         });
     }
+    // As eachValue, leaving out the cells holding a formula that calls SUBTOTAL.
+    template <class F> bool eachValueButSubtotals(const Range& r, F&& f)
+    {
+        const Worksheet& s = sheet(r);
+        Value scratch;
+        return s.eachIndexed(r, [&](const Worksheet::CellIndex::Entry& e) {
+            if (e.isNumber) {
+                scratch.kind = Value::Number;
+                scratch.number = e.number;
+                scratch.text.clear();
+                return f(e.row, e.col, std::as_const(scratch));
+            }
+            if (e.cell->kind == Worksheet::Cell::Formula) {
+                bool found = false;
+                ForEachCall(e.cell->text, [&](const std::string& name) { found = found || name == "SUBTOTAL"; });
+                if (found)
+                    return true;
+            }
+            return f(e.row, e.col, held(s, e.row, e.col, *e.cell, scratch));
+        });
+    }
     // Appends the numbers of the cells of `r` to `out`, row by row, as the sums take a range's
     // numbers; returns the first error met unless `lenient`, else an empty value.
     Value rangeNumbers(const Range& r, std::vector<double>& out, bool lenient)
@@ -1566,30 +1590,50 @@ public:
     // by its place within its reference, so that moving the cells with their formula keeps it: a
     // value held with the formula stands while the print is the one it was held with. A formula
     // cell not computed yet is listed as missing.
+    // What the functions the worksheet lacks were given counts too: the values of their
+    // arguments, and the cells and the hidden and filtered rows of the ranges given them.
     uint64_t inputsPrint()
     {
-        uint64_t h = 1469598103934665603ULL;
-        auto mix = [&h](const void* p, size_t n) {
-            for (size_t k = 0; k < n; ++k) {
-                h ^= static_cast<const unsigned char*>(p)[k];
-                h *= 1099511628211ULL;
-            }
-        };
+        uint64_t h = lackingArgs_;
         auto each = [&](const Worksheet& s, const Range& at) {
             Range r = at;
             r.sheet = &s == &ws_ ? nullptr : &s;
             const int shape[2] = {r.r2 - r.r1, r.c2 - r.c1};
-            mix(shape, sizeof shape);
+            Mix(h, shape, sizeof shape);
             eachValue(r, [&](int row, int col, const Value& v) {
-                const int place[3] = {row - r.r1, col - r.c1, static_cast<int>(v.kind)};
-                mix(place, sizeof place);
-                mix(&v.number, sizeof v.number);
-                mix(v.text.data(), v.text.size());
+                const int place[2] = {row - r.r1, col - r.c1};
+                Mix(h, place, sizeof place);
+                mixValue(h, v);
                 return true;
             });
         };
         EachReference(ws_, f_, each, row_, col_);
+        for (const Range& area : lackingAreas_) {
+            const Worksheet& s = sheet(area);
+            each(s, area);
+            for (const std::vector<int>* lines : {&s.HiddenRows, &s.FilteredRows}) {
+                for (auto it = std::lower_bound(lines->begin(), lines->end(), area.r1); it != lines->end() && *it <= area.r2; ++it) {
+                    const int place = *it - area.r1;
+                    Mix(h, &place, sizeof place);
+                }
+                Mix(h, "|", 1);
+            }
+        }
         return h;
+    }
+    static void Mix(uint64_t& h, const void* p, size_t n)
+    {
+        for (size_t k = 0; k < n; ++k) {
+            h ^= static_cast<const unsigned char*>(p)[k];
+            h *= 1099511628211ULL;
+        }
+    }
+    static void mixValue(uint64_t& h, const Value& v)
+    {
+        const int kind = static_cast<int>(v.kind);
+        Mix(h, &kind, sizeof kind);
+        Mix(h, &v.number, sizeof v.number);
+        Mix(h, v.text.data(), v.text.size());
     }
 
 private:
@@ -1676,6 +1720,10 @@ private:
         Item it = inner.primary();
         lacking_ = lacking_ || inner.lacking_;
         fromFile_ = fromFile_ || inner.fromFile_;
+        if (inner.lacking_) {
+            Mix(lackingArgs_, &inner.lackingArgs_, sizeof inner.lackingArgs_);
+            lackingAreas_.insert(lackingAreas_.end(), inner.lackingAreas_.begin(), inner.lackingAreas_.end());
+        }
         inner.skip();
         element_.rows = std::max(element_.rows, inner.element_.rows);
         element_.cols = std::max(element_.cols, inner.element_.cols);
@@ -1896,6 +1944,15 @@ private:
     {
         if (!fn) {
             lacking_ = true;
+            for (const Item& arg : args) {
+                for (const Range& area : FunctionArgs::AreasOf(arg))
+                    lackingAreas_.push_back(area);
+                if (!IsReference(arg)) {
+                    mixValue(lackingArgs_, arg.v);
+                    for (const Value& v : arg.array)
+                        mixValue(lackingArgs_, v);
+                }
+            }
             return Item{Value::Err("#NAME?")};
         }
         const int n = static_cast<int>(args.size());
@@ -1993,6 +2050,11 @@ private:
     NameWork* names_ = &ownNames_;
     bool array_ = false;
     bool lacking_ = false, fromFile_ = false;
+    // What the functions the worksheet lacks were given: the values, folded into a print, and
+    // the ranges, whose cells and hidden rows inputsPrint reads (a range INDIRECT or OFFSET built
+    // and a SUBTOTAL's value are inputs the formula's text does not show).
+    uint64_t lackingArgs_ = 1469598103934665603ULL;
+    std::vector<Range> lackingAreas_;
 };
 
 Value FunctionArgs::cell(int row, int col) { return ev_.cell(nullptr, row, col); }
@@ -2476,14 +2538,9 @@ bool HoldsArrayConstant(std::string_view formula)
     return false;
 }
 
-bool FunctionArgs::holdsSubtotal(const Range& r, int row, int col) const
+bool FunctionArgs::eachCellButSubtotals(const Range& r, const std::function<bool(int, int, const Value&)>& f)
 {
-    const Worksheet& s = ev_.sheet(r);
-    if (!s.HasFormula(row, col))
-        return false;
-    bool found = false;
-    ForEachCall(s.Formula(row, col), [&](const std::string& name) { found = found || name == "SUBTOTAL"; });
-    return found;
+    return ev_.eachValueButSubtotals(r, f);
 }
 
 // ---------------------------------------------------------------------------------------------

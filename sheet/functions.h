@@ -235,8 +235,8 @@ public:
     // Whether a row of the sheet of `r` is hidden, and whether an autofilter hides it.
     bool rowHidden(const Range& r, int row) const;
     bool rowFiltered(const Range& r, int row) const;
-    // Whether the cell at (row, col) of the sheet of `r` holds a formula calling SUBTOTAL.
-    bool holdsSubtotal(const Range& r, int row, int col) const;
+    // As eachCell, leaving out the cells holding a formula that calls SUBTOTAL.
+    bool eachCellButSubtotals(const Range& r, const std::function<bool(int, int, const Value&)>& f);
 
     // A function that gives a reference (INDEX, CHOOSE, IF) hands it over as its result with
     // these, so that it can stand as a range argument or as either end of a range: the range, or

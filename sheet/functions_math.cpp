@@ -705,8 +705,8 @@ Value Subtotal(FunctionArgs& a)
             continue;
         }
         for (const Range& r : areas)
-            a.eachCell(r, [&](int row, int col, const Value& v) {
-                if (a.rowFiltered(r, row) || (visibleOnly && a.rowHidden(r, row)) || a.holdsSubtotal(r, row, col))
+            a.eachCellButSubtotals(r, [&](int row, int, const Value& v) {
+                if (a.rowFiltered(r, row) || (visibleOnly && a.rowHidden(r, row)))
                     return true;
                 filled += v.kind == Value::Empty ? 0 : 1;
                 if (v.kind == Value::Number)

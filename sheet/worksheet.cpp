@@ -245,7 +245,9 @@ void Worksheet::SetEntry(int row, int col, const std::string& entry)
         }
         return;
     }
-    if (const std::optional<TypedNumber> n = ReadTypedNumber(entry)) {
+    // A day before the first the workbook counts (1 January 1904 where it counts from 1904) is
+    // kept as the text typed, as one before 1900 is.
+    if (const std::optional<TypedNumber> n = ReadTypedNumber(entry); n && !(n->date && n->value >= 1 && n->value < DayOffset(Dates1904))) {
         // A typed day counts in the workbook's own count of days.
         SetNumber(row, col, n->date && n->value >= 1 ? n->value - DayOffset(Dates1904) : n->value);
         // A cell that shows dates keeps its format for a typed date; a cell without a format

@@ -176,6 +176,17 @@ TEST_F(KeptTest, DatesCountedFrom1904KeepTheirCount)
     sheets[0].SetEntry(31, 2, "=A31-A1");
     EXPECT_EQ(sheets[0].Text(31, 2), "0");
     EXPECT_EQ(sheets[0].Entry(1, 1), sheets[0].Entry(31, 1));
+    // A day before the first the workbook counts stays the text typed, as one before 1900 does
+    // where days count from 1900; the first day itself is day 0.
+    for (const char* before : {"1903-12-31", "31 Dec 1903 12:00", "1900-01-01"}) {
+        sheets[0].SetEntry(32, 1, before);
+        EXPECT_EQ(sheets[0].TypeCode(32, 1), 2) << before;
+        EXPECT_EQ(sheets[0].Text(32, 1), before);
+    }
+    sheets[0].SetEntry(32, 1, "1904-01-01");
+    EXPECT_EQ(sheets[0].ValueAt(32, 1).number, 0);
+    EXPECT_EQ(sheets[0].Text(32, 1), "1904-01-01");
+    sheets[0].SetEntry(32, 1, "");
     const fs::path saved = At("saved.xlsx");
     ASSERT_TRUE(SaveXlsxBook({&sheets[0]}, saved));
     // Written counting from 1904, each number as the file held it.

@@ -399,6 +399,55 @@ TEST(StaleValues, HidingRowsRecomputesSubtotals)
     EXPECT_EQ(back["Sheet1"].ValueAt(13, 7).number, 50); // G13, read back as the filter's: LibreOffice's reading
 }
 
+// A formula the worksheet cannot compute shows the value its file held while what it was given
+// is what it was given when read: the ranges INDIRECT and OFFSET build, the value of a SUBTOTAL
+// and the rows hidden in a range given to it count as well as the references written. Any change
+// of them shows its error; a change of nothing it is given keeps the value; put back, the value
+// shows again.
+TEST(StaleValues, AValueHeldStandsOnlyWhileWhatTheFormulaIsGivenStays)
+{
+    struct Case {
+        const char* formula;
+        Value held;
+        std::function<void(Worksheet&)> change;
+    };
+    const Case cases[] = {
+        {"_xlfn.MAXIFS(INDIRECT(\"A1:A5\"),B1:B5,\"x\")", Value::Num(5), [](Worksheet& ws) { ws.SetNumber(5, 1, 50); }},
+        {"_xlfn.MAXIFS(OFFSET(A1,0,0,5,1),B1:B5,\"x\")", Value::Num(5), [](Worksheet& ws) { ws.SetNumber(4, 1, 40); }},
+        {"_xlfn.MAXIFS(INDIRECT(\"Other!A1:A2\"),B1:B2,\"x\")", Value::Num(2), [](Worksheet& ws) { ws.SetNumber(2, 1, 20); }},
+        {"_xlfn.AGGREGATE(9,5,A1:A5)", Value::Num(15), [](Worksheet& ws) { ws.SetRowsHidden(3, 3, true); }},
+        {"_xlfn.IFS(SUBTOTAL(109,A1:A5)>14,\"all\",TRUE,\"some\")", Value::Str("all"), [](Worksheet& ws) { ws.SetRowsHidden(2, 2, true); }},
+        {"_xlfn.IFS(SUM(INDIRECT(C1))>14,\"all\",TRUE,\"some\")", Value::Str("all"), [](Worksheet& ws) { ws.SetEntry(1, 3, "A1:A2"); }},
+    };
+    for (const Case& c : cases) {
+        Book b;
+        Worksheet& ws = b.Add("Sheet1");
+        Worksheet& other = b.Add("Other");
+        for (int r = 1; r <= 5; ++r) {
+            ws.SetNumber(r, 1, r);
+            ws.SetText(r, 2, "x");
+            other.SetNumber(r, 1, r);
+        }
+        ws.SetText(1, 3, "A1:A5");
+        ws.SetFormula(1, 4, c.formula);
+        ws.SetHeldValue(1, 4, c.held);
+        Worksheet& changed = std::string(c.formula).find("Other!") != std::string::npos ? other : ws;
+        auto shows = [&] { return ws.ValueAt(1, 4); };
+        EXPECT_TRUE(SameFigure(shows(), c.held)) << c.formula << " as read shows " << FigureText(shows());
+        ws.SetNumber(9, 9, 1); // nothing the formula is given
+        EXPECT_TRUE(SameFigure(shows(), c.held)) << c.formula << " after an unrelated edit shows " << FigureText(shows());
+        const Worksheet before = changed;
+        c.change(changed);
+        EXPECT_EQ(shows().kind, Value::Error) << c.formula << " shows " << FigureText(shows()) << " after its input changed";
+        // Put back as it was.
+        changed.SetRowsHidden(1, kMaxRows, false);
+        for (int r = 1; r <= 5; ++r)
+            for (int col = 1; col <= 3; ++col)
+                changed.SetEntry(r, col, before.Entry(r, col));
+        EXPECT_TRUE(SameFigure(shows(), c.held)) << c.formula << " put back shows " << FigureText(shows());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Generated sequences of edits and commands on that workbook: typing numbers, texts and formulas
 // (SUBTOTAL, ranges built by INDIRECT and OFFSET, other sheets, names, functions the worksheet
