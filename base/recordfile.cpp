@@ -208,6 +208,21 @@ Status OpenRecordFile::read(long n, std::span<uint8_t> out)
     return readAt(fp_, path_, length_, n, out);
 }
 
+Status OpenRecordFile::readAll(std::string& bytes)
+{
+    if (!fp_)
+        return Status::Error("File is not open");
+    bytes.clear();
+    if (std::fflush(fp_) != 0 || std::fseek(fp_, 0, SEEK_SET) != 0)
+        return Status::Error("Cannot read " + path_.string());
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, fp_)) > 0;)
+        bytes.append(chunk, got);
+    if (std::ferror(fp_))
+        return Status::Error("Cannot read " + path_.string());
+    return Status::Ok();
+}
+
 Status OpenRecordFile::write(long n, std::span<const uint8_t> data)
 {
     if (!fp_)

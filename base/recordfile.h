@@ -58,6 +58,8 @@ public:
 
     Status read(long n, std::span<uint8_t> out);
     Status write(long n, std::span<const uint8_t> data);
+    // Everything the file holds, as written so far.
+    Status readAll(std::string& bytes);
     template <typename Rec>
     Status read(long n, Rec& rec) { return read(n, rec.raw()); }
     template <typename Rec>

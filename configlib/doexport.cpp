@@ -20,8 +20,16 @@ void DoExport(ProgramState& st, QWidget* owner)
         return;
     }
     const fs::path zip = ExportZipPath(chosen.toStdString());
+    // A session keeping its settings to itself (the damaged file left in place) exports them.
+    std::string own;
+    if (st.SettingsLeftInPlace) {
+        if (Status s = st.SettingsFile.readAll(own); !s) {
+            ShowMessage("Compression error: " + s.message(), owner);
+            return;
+        }
+    }
     if (Status s = ExportConfiguration(st.DataFolder, st.UserSettings.SimName(), st.SimSetup.PlayStrat(0),
-                                       st.SimSetup.BetStrat(0), zip);
+                                       st.SimSetup.BetStrat(0), zip, st.SettingsLeftInPlace ? &own : nullptr);
         !s) {
         ShowMessage(s.message(), owner);
         return;

@@ -35,10 +35,13 @@ std::string Blanks(std::string_view name)
     return out;
 }
 
-// The settings file as it is stored, with the password field of its settings record blanked.
-Status SettingsWithoutPassword(const fs::path& dataFolder, std::string& bytes)
+// The settings file as it is stored (or as `given`), with the password field of its settings
+// record blanked.
+Status SettingsWithoutPassword(const fs::path& dataFolder, const std::string* given, std::string& bytes)
 {
-    if (Status s = ReadWholeFile(ResolveInFolder(dataFolder, kSettingsFile), bytes); !s)
+    if (given)
+        bytes = *given;
+    else if (Status s = ReadWholeFile(ResolveInFolder(dataFolder, kSettingsFile), bytes); !s)
         return s;
     // Only record 1 holds the field; a shorter file is padded the way a record read pads it.
     if (bytes.size() < UserSettingsRecord::kLength)
@@ -68,7 +71,7 @@ fs::path ExportZipPath(const fs::path& chosen)
 }
 
 Status ExportConfiguration(const fs::path& dataFolder, std::string_view configName, int16_t playStrategy,
-                           int16_t betStrategy, const fs::path& zipFile)
+                           int16_t betStrategy, const fs::path& zipFile, const std::string* settings)
 {
     // The name comes from the settings record: it must stay a plain name of the data folder.
     const std::string name = TrimField(configName);
@@ -92,7 +95,7 @@ Status ExportConfiguration(const fs::path& dataFolder, std::string_view configNa
     for (size_t i = 0; i < members.size(); ++i) {
         std::string bytes;
         Status read = i < 4 ? ReadWholeFile(ResolveInFolder(dataFolder, sources[i]), bytes)
-                            : SettingsWithoutPassword(dataFolder, bytes);
+                            : SettingsWithoutPassword(dataFolder, settings, bytes);
         if (!read)
             return CompressionError(read.message());
         const fs::path staged = staging.path() / members[i];

@@ -32,9 +32,10 @@ fs::path ExportZipPath(const fs::path& chosen);
 
 // Writes the export of configuration `configName` (the settings record's current name) with the
 // first seat's strategies `playStrategy` and `betStrategy` to `zipFile`. Every member is read from
-// the data folder. Refused, with nothing written, when the name is not a configuration name or a
+// the data folder, but the settings when `settings` gives them (what a session keeping its settings
+// to itself holds). Refused, with nothing written, when the name is not a configuration name or a
 // member cannot be read ("Compression error: " and the reason).
 Status ExportConfiguration(const fs::path& dataFolder, std::string_view configName, int16_t playStrategy,
-                           int16_t betStrategy, const fs::path& zipFile);
+                           int16_t betStrategy, const fs::path& zipFile, const std::string* settings = nullptr);
 
 } // namespace kel

@@ -508,6 +508,20 @@ TEST_F(SettingsKeptTest, ADamagedFileLeftInPlaceLetsEveryWriterWorkWithoutSaving
     EXPECT_FALSE(said("The settings file is not open")) << dialogs.last();
     EXPECT_TRUE(Contents(settings) == damaged) << "the damaged file was written";
 
+    // Its export carries the session's own settings, not the damaged file.
+    dialogs.savePath = QString::fromStdString((dir / "walk export").string());
+    Click("mnuTools", "Export2");
+    const fs::path zip = dir / "walk export.zip";
+    EXPECT_EQ(dialogs.messages.back(), "Zipped into " + zip.string());
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(ReadZipMember(zip, kSettingsFileName, packed).ok());
+    ASSERT_GE(packed.size(), UserSettingsRecord::kLength);
+    UserSettingsRecord exported;
+    std::copy_n(packed.begin(), UserSettingsRecord::kLength, exported.raw().begin());
+    EXPECT_EQ(SettingsFileDamage(packed.size(), exported), "");
+    EXPECT_EQ(TrimField(exported.SimName()), "Walk New");
+    EXPECT_EQ(exported.ArchiveCount(), 3);
+
     // The next start, on the same damaged file, numbers on after what the session made.
     w.reset();
     State().CloseAllFiles();
