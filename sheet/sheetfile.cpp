@@ -1175,10 +1175,10 @@ std::optional<Value> FileValue(const std::string& type, const std::string& value
 }
 
 // A formula cell as the sheet part gives it: an array formula over the cells `arrayRef` names
-// from its own, or an ordinary formula; and the value it held (of the cell's `type`), which it
-// shows where the worksheet cannot compute it.
+// from its own, or an ordinary formula; and the value it held, which it shows where the worksheet
+// cannot compute it.
 void SetFileFormula(Worksheet& out, int row, int col, const std::string& formula, const std::optional<Range>& arrayRef,
-                    const std::string& type, const std::string& value)
+                    const std::optional<Value>& held)
 {
     if (arrayRef.has_value()) {
         const Range ref = arrayRef.value_or(Range{row, col, row, col});
@@ -1187,8 +1187,8 @@ void SetFileFormula(Worksheet& out, int row, int col, const std::string& formula
     } else {
         out.SetFormula(row, col, formula);
     }
-    if (const std::optional<Value> v = FileValue(type, value))
-        out.SetHeldValue(row, col, *v);
+    if (held)
+        out.SetHeldValue(row, col, *held);
 }
 
 // A formula the worksheet does not compute is written without a value, for the program that
@@ -1427,14 +1427,20 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
             const auto inBlock = std::find_if(blocks.begin(), blocks.end(), [&](const Range& b) {
                 return row >= b.r1 && row <= b.r2 && col >= b.c1 && col <= b.c2;
             });
+            // The value a formula held: of a shared text, that text (Gnumeric writes a formula's
+            // text so), else as the cell's type says.
+            const auto heldValue = [&]() -> std::optional<Value> {
+                if (type != "s")
+                    return FileValue(type, value);
+                const std::optional<long long> i = WholeNumber(QString::fromStdString(value), 0, static_cast<long long>(strings.size()) - 1);
+                return i ? std::optional<Value>(Value::Str(strings[static_cast<size_t>(*i)])) : std::nullopt;
+            };
             if (hasFormula) {
-                SetFileFormula(out, row, col, formula, arrayRef, type, value);
+                SetFileFormula(out, row, col, formula, arrayRef, heldValue());
                 if (const std::optional<Range> b = out.ArrayBlock(row, col))
                     blocks.push_back(*b);
             } else if (inBlock != blocks.end() && out.HasFormula(row, col)) {
-                const std::optional<long long> i =
-                    type == "s" ? WholeNumber(QString::fromStdString(value), 0, static_cast<long long>(strings.size()) - 1) : std::nullopt;
-                if (const std::optional<Value> v = i ? Value::Str(strings[static_cast<size_t>(*i)]) : FileValue(type, value))
+                if (const std::optional<Value> v = heldValue())
                     out.SetHeldValue(row, col, *v);
             } else if (type == "s") {
                 // The index of a shared text: a whole number that names one of them.

@@ -682,6 +682,36 @@ TEST_F(KeptTest, FontsOfAGnumericWorkbookAreThoseOfTheRestOfTheSheet)
 
 // ---------------------------------------------------------------------------------------------
 
+// Gnumeric writes the text a formula gave as a shared text (t="s", its number in the shared
+// texts): a formula the worksheet does not compute shows that text, not its number, and keeps it
+// when saved and read again; a number naming no shared text is no value.
+TEST_F(KeptTest, AFormulaHoldingASharedTextShowsTheText)
+{
+    const std::string strings = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst ") + kLoMain +
+                                " count=\"2\" uniqueCount=\"2\"><si><t>win</t></si><si><t>ten</t></si></sst>";
+    const struct {
+        const char* cell;
+        const char* shown;
+    } cases[] = {
+        {"<c r=\"B1\" t=\"s\"><f>_xlfn.SWITCH(A1,10,\"ten\",\"other\")</f><v>1</v></c>", "ten"},
+        {"<c r=\"B1\" t=\"s\"><f>_xlfn.SWITCH(A1,10,\"win\",\"other\")</f><v>0</v></c>", "win"},
+        {"<c r=\"B1\" t=\"str\"><f>_xlfn.SWITCH(A1,10,\"ten\",\"other\")</f><v>ten</v></c>", "ten"},
+        {"<c r=\"B1\" t=\"s\"><f>_xlfn.SWITCH(A1,10,\"ten\",\"other\")</f><v>7</v></c>", "#NAME?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        package::WritePackage(At("gnumeric.xlsx"), LoBook({{"Sheet1", "", LoRow(1, LoNum("A1", "10") + c.cell)}}, {}, {},
+                                                          {{"xl/sharedStrings.xml", strings}}));
+        std::vector<Worksheet> sheets = ReadKept(At("gnumeric.xlsx"));
+        ASSERT_EQ(sheets.size(), 1u);
+        EXPECT_EQ(KeptShown(sheets[0], "B1"), c.shown);
+        ASSERT_TRUE(SaveXlsxBook({&sheets[0]}, At("gnumeric saved.xlsx")));
+        EXPECT_EQ(KeptShown(ReadKept(At("gnumeric saved.xlsx"))[0], "B1"), c.shown);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
 // The workbook LibreOffice wrote (fixtures/lobook.xlsx): it opens with the values LibreOffice
 // shows; saved, it keeps the dates, the names (counting from their cell, of a whole column, the
 // autofilter's hidden one) and the hidden sheet, and what it leaves out is what PartsNotKept
