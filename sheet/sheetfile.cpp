@@ -1252,19 +1252,26 @@ std::string FormulasNotComputed(const std::vector<std::string>& lacking, const s
             out += " and " + std::to_string(items.size() - most) + " more";
         return out;
     };
-    const std::string until = " the values the file held until a cell they use changes, and then ";
-    const std::string saved = "; Save writes their formulas for the program that opens the file to compute.";
+    // Said of several cells, or of one (one formula: "a cell it uses", "its formula").
+    auto until = [](bool one) { return std::string(" the values the file held until a cell ") + (one ? "it uses" : "they use") + " changes, and then "; };
+    auto saved = [](bool one) {
+        return std::string("; Save writes ") + (one ? "its formula" : "their formulas") + " for the program that opens the file to compute.";
+    };
     if (!lacking.empty())
         n = "This worksheet does not compute the function" + std::string(lacking.size() == 1 ? " " : "s ") + list(lacking, 12) +
-            ": the cells using " + (lacking.size() == 1 ? "it" : "them") + " show" + until + "#NAME?" + saved;
-    if (!foreign.empty())
-        n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute the formula" + (foreign.size() == 1 ? "" : "s") +
-             " at " + list(foreign, 6) +
-             ", which use references past row 16,384 or column IV, into other workbooks or over several sheets: " +
-             (foreign.size() == 1 ? "it shows" : "they show") + until + "#REF!" + saved;
-    if (!constants.empty())
+            ": the cells using " + (lacking.size() == 1 ? "it" : "them") + " show" + until(false) + "#NAME?" + saved(false);
+    if (!foreign.empty()) {
+        const bool one = foreign.size() == 1;
+        n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute the formula" + (one ? "" : "s") + " at " +
+             list(foreign, 6) + ", which " + (one ? "uses" : "use") +
+             " references past row 16,384 or column IV, into other workbooks or over several sheets: " + (one ? "it shows" : "they show") +
+             until(one) + "#REF!" + saved(one);
+    }
+    if (!constants.empty()) {
+        const bool one = constants.size() == 1;
         n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute array constants such as {1,2}, used at " +
-             list(constants, 6) + ": " + (constants.size() == 1 ? "that cell shows" : "those cells show") + until + "#NAME?" + saved;
+             list(constants, 6) + ": " + (one ? "that cell shows" : "those cells show") + until(one) + "#NAME?" + saved(one);
+    }
     return n;
 }
 

@@ -682,6 +682,42 @@ TEST_F(KeptTest, FontsOfAGnumericWorkbookAreThoseOfTheRestOfTheSheet)
 
 // ---------------------------------------------------------------------------------------------
 
+// The notice on opening speaks of one formula it does not compute as of one, of several as of
+// several.
+TEST_F(KeptTest, TheNoticeOfFormulasNotComputedSpeaksOfOneAsOne)
+{
+    const struct {
+        std::string cells;
+        const char* said;
+    } cases[] = {
+        {LoFormula("B1", "SUM(A1:A100000)"),
+         "This worksheet does not compute the formula at Sheet1!B1, which uses references past row 16,384 or column IV, into "
+         "other workbooks or over several sheets: it shows the values the file held until a cell it uses changes, and then "
+         "#REF!; Save writes its formula for the program that opens the file to compute."},
+        {LoFormula("B1", "SUM(A1:A100000)") + LoFormula("C1", "ROW(A30000)"),
+         "This worksheet does not compute the formulas at Sheet1!B1 and Sheet1!C1, which use references past row 16,384 or "
+         "column IV, into other workbooks or over several sheets: they show the values the file held until a cell they use "
+         "changes, and then #REF!; Save writes their formulas for the program that opens the file to compute."},
+        {LoFormula("B1", "SUM({1,2})"),
+         "This worksheet does not compute array constants such as {1,2}, used at Sheet1!B1: that cell shows the values the file "
+         "held until a cell it uses changes, and then #NAME?; Save writes its formula for the program that opens the file to "
+         "compute."},
+        {LoFormula("B1", "SUM({1,2})") + LoFormula("C1", "SUM({3,4})"),
+         "This worksheet does not compute array constants such as {1,2}, used at Sheet1!B1 and Sheet1!C1: those cells show the "
+         "values the file held until a cell they use changes, and then #NAME?; Save writes their formulas for the program that "
+         "opens the file to compute."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cells);
+        package::WritePackage(At("notice.xlsx"), LoBook({{"Sheet1", "", LoRow(1, LoNum("A1", "1") + c.cells)}}));
+        std::string notice;
+        ReadKept(At("notice.xlsx"), &notice);
+        EXPECT_NE(notice.find(c.said), std::string::npos) << notice;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
 // Gnumeric writes the text a formula gave as a shared text (t="s", its number in the shared
 // texts): a formula the worksheet does not compute shows that text, not its number, and keeps it
 // when saved and read again; a number naming no shared text is no value.
