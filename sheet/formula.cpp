@@ -542,7 +542,8 @@ std::optional<ForeignReference> ForeignReferenceAt(std::string_view f, size_t po
         if (end == from)
             return std::nullopt;
         ForeignReference r{end, ForeignKind::Sheets, std::move(first), std::move(last), std::nullopt};
-        if (const std::optional<AreaToken> t = AreaAt(f.substr(0, end), from); t && t->end == end && !t->hasSheet)
+        // The cells after "!", read on their own (a reference does not start right after "!").
+        if (const std::optional<AreaToken> t = AreaAt(f.substr(from, end - from), 0); t && t->end == end - from && !t->hasSheet)
             r.cells = t->range();
         return r;
     };

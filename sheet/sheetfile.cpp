@@ -1175,10 +1175,10 @@ std::optional<Value> FileValue(const std::string& type, const std::string& value
 }
 
 // A formula cell as the sheet part gives it: an array formula over the cells `arrayRef` names
-// from its own, or an ordinary formula; and the value it held (of the cell's `type`), which it
-// shows where the worksheet cannot compute it.
+// from its own, or an ordinary formula; and the value it held, which it shows where the worksheet
+// cannot compute it.
 void SetFileFormula(Worksheet& out, int row, int col, const std::string& formula, const std::optional<Range>& arrayRef,
-                    const std::string& type, const std::string& value)
+                    const std::optional<Value>& held)
 {
     if (arrayRef.has_value()) {
         const Range ref = arrayRef.value_or(Range{row, col, row, col});
@@ -1187,8 +1187,8 @@ void SetFileFormula(Worksheet& out, int row, int col, const std::string& formula
     } else {
         out.SetFormula(row, col, formula);
     }
-    if (const std::optional<Value> v = FileValue(type, value))
-        out.SetHeldValue(row, col, *v);
+    if (held)
+        out.SetHeldValue(row, col, *held);
 }
 
 // A formula the worksheet does not compute is written without a value, for the program that
@@ -1252,19 +1252,26 @@ std::string FormulasNotComputed(const std::vector<std::string>& lacking, const s
             out += " and " + std::to_string(items.size() - most) + " more";
         return out;
     };
-    const std::string until = " the values the file held until a cell they use changes, and then ";
-    const std::string saved = "; Save writes their formulas for the program that opens the file to compute.";
+    // Said of several cells, or of one (one formula: "a cell it uses", "its formula").
+    auto until = [](bool one) { return std::string(" the values the file held until a cell ") + (one ? "it uses" : "they use") + " changes, and then "; };
+    auto saved = [](bool one) {
+        return std::string("; Save writes ") + (one ? "its formula" : "their formulas") + " for the program that opens the file to compute.";
+    };
     if (!lacking.empty())
         n = "This worksheet does not compute the function" + std::string(lacking.size() == 1 ? " " : "s ") + list(lacking, 12) +
-            ": the cells using " + (lacking.size() == 1 ? "it" : "them") + " show" + until + "#NAME?" + saved;
-    if (!foreign.empty())
-        n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute the formula" + (foreign.size() == 1 ? "" : "s") +
-             " at " + list(foreign, 6) +
-             ", which use references past row 16,384 or column IV, into other workbooks or over several sheets: " +
-             (foreign.size() == 1 ? "it shows" : "they show") + until + "#REF!" + saved;
-    if (!constants.empty())
+            ": the cells using " + (lacking.size() == 1 ? "it" : "them") + " show" + until(false) + "#NAME?" + saved(false);
+    if (!foreign.empty()) {
+        const bool one = foreign.size() == 1;
+        n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute the formula" + (one ? "" : "s") + " at " +
+             list(foreign, 6) + ", which " + (one ? "uses" : "use") +
+             " references past row 16,384 or column IV, into other workbooks or over several sheets: " + (one ? "it shows" : "they show") +
+             until(one) + "#REF!" + saved(one);
+    }
+    if (!constants.empty()) {
+        const bool one = constants.size() == 1;
         n += std::string(n.empty() ? "" : "\n") + "This worksheet does not compute array constants such as {1,2}, used at " +
-             list(constants, 6) + ": " + (constants.size() == 1 ? "that cell shows" : "those cells show") + until + "#NAME?" + saved;
+             list(constants, 6) + ": " + (one ? "that cell shows" : "those cells show") + until(one) + "#NAME?" + saved(one);
+    }
     return n;
 }
 
@@ -1427,14 +1434,20 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
             const auto inBlock = std::find_if(blocks.begin(), blocks.end(), [&](const Range& b) {
                 return row >= b.r1 && row <= b.r2 && col >= b.c1 && col <= b.c2;
             });
+            // The value a formula held: of a shared text, that text (Gnumeric writes a formula's
+            // text so), else as the cell's type says.
+            const auto heldValue = [&]() -> std::optional<Value> {
+                if (type != "s")
+                    return FileValue(type, value);
+                const std::optional<long long> i = WholeNumber(QString::fromStdString(value), 0, static_cast<long long>(strings.size()) - 1);
+                return i ? std::optional<Value>(Value::Str(strings[static_cast<size_t>(*i)])) : std::nullopt;
+            };
             if (hasFormula) {
-                SetFileFormula(out, row, col, formula, arrayRef, type, value);
+                SetFileFormula(out, row, col, formula, arrayRef, heldValue());
                 if (const std::optional<Range> b = out.ArrayBlock(row, col))
                     blocks.push_back(*b);
             } else if (inBlock != blocks.end() && out.HasFormula(row, col)) {
-                const std::optional<long long> i =
-                    type == "s" ? WholeNumber(QString::fromStdString(value), 0, static_cast<long long>(strings.size()) - 1) : std::nullopt;
-                if (const std::optional<Value> v = i ? Value::Str(strings[static_cast<size_t>(*i)]) : FileValue(type, value))
+                if (const std::optional<Value> v = heldValue())
                     out.SetHeldValue(row, col, *v);
             } else if (type == "s") {
                 // The index of a shared text: a whole number that names one of them.

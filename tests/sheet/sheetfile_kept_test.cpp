@@ -682,6 +682,72 @@ TEST_F(KeptTest, FontsOfAGnumericWorkbookAreThoseOfTheRestOfTheSheet)
 
 // ---------------------------------------------------------------------------------------------
 
+// The notice on opening speaks of one formula it does not compute as of one, of several as of
+// several.
+TEST_F(KeptTest, TheNoticeOfFormulasNotComputedSpeaksOfOneAsOne)
+{
+    const struct {
+        std::string cells;
+        const char* said;
+    } cases[] = {
+        {LoFormula("B1", "SUM(A1:A100000)"),
+         "This worksheet does not compute the formula at Sheet1!B1, which uses references past row 16,384 or column IV, into "
+         "other workbooks or over several sheets: it shows the values the file held until a cell it uses changes, and then "
+         "#REF!; Save writes its formula for the program that opens the file to compute."},
+        {LoFormula("B1", "SUM(A1:A100000)") + LoFormula("C1", "ROW(A30000)"),
+         "This worksheet does not compute the formulas at Sheet1!B1 and Sheet1!C1, which use references past row 16,384 or "
+         "column IV, into other workbooks or over several sheets: they show the values the file held until a cell they use "
+         "changes, and then #REF!; Save writes their formulas for the program that opens the file to compute."},
+        {LoFormula("B1", "SUM({1,2})"),
+         "This worksheet does not compute array constants such as {1,2}, used at Sheet1!B1: that cell shows the values the file "
+         "held until a cell it uses changes, and then #NAME?; Save writes its formula for the program that opens the file to "
+         "compute."},
+        {LoFormula("B1", "SUM({1,2})") + LoFormula("C1", "SUM({3,4})"),
+         "This worksheet does not compute array constants such as {1,2}, used at Sheet1!B1 and Sheet1!C1: those cells show the "
+         "values the file held until a cell they use changes, and then #NAME?; Save writes their formulas for the program that "
+         "opens the file to compute."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cells);
+        package::WritePackage(At("notice.xlsx"), LoBook({{"Sheet1", "", LoRow(1, LoNum("A1", "1") + c.cells)}}));
+        std::string notice;
+        ReadKept(At("notice.xlsx"), &notice);
+        EXPECT_NE(notice.find(c.said), std::string::npos) << notice;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Gnumeric writes the text a formula gave as a shared text (t="s", its number in the shared
+// texts): a formula the worksheet does not compute shows that text, not its number, and keeps it
+// when saved and read again; a number naming no shared text is no value.
+TEST_F(KeptTest, AFormulaHoldingASharedTextShowsTheText)
+{
+    const std::string strings = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst ") + kLoMain +
+                                " count=\"2\" uniqueCount=\"2\"><si><t>win</t></si><si><t>ten</t></si></sst>";
+    const struct {
+        const char* cell;
+        const char* shown;
+    } cases[] = {
+        {"<c r=\"B1\" t=\"s\"><f>_xlfn.SWITCH(A1,10,\"ten\",\"other\")</f><v>1</v></c>", "ten"},
+        {"<c r=\"B1\" t=\"s\"><f>_xlfn.SWITCH(A1,10,\"win\",\"other\")</f><v>0</v></c>", "win"},
+        {"<c r=\"B1\" t=\"str\"><f>_xlfn.SWITCH(A1,10,\"ten\",\"other\")</f><v>ten</v></c>", "ten"},
+        {"<c r=\"B1\" t=\"s\"><f>_xlfn.SWITCH(A1,10,\"ten\",\"other\")</f><v>7</v></c>", "#NAME?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        package::WritePackage(At("gnumeric.xlsx"), LoBook({{"Sheet1", "", LoRow(1, LoNum("A1", "10") + c.cell)}}, {}, {},
+                                                          {{"xl/sharedStrings.xml", strings}}));
+        std::vector<Worksheet> sheets = ReadKept(At("gnumeric.xlsx"));
+        ASSERT_EQ(sheets.size(), 1u);
+        EXPECT_EQ(KeptShown(sheets[0], "B1"), c.shown);
+        ASSERT_TRUE(SaveXlsxBook({&sheets[0]}, At("gnumeric saved.xlsx")));
+        EXPECT_EQ(KeptShown(ReadKept(At("gnumeric saved.xlsx"))[0], "B1"), c.shown);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
 // The workbook LibreOffice wrote (fixtures/lobook.xlsx): it opens with the values LibreOffice
 // shows; saved, it keeps the dates, the names (counting from their cell, of a whole column, the
 // autofilter's hidden one) and the hidden sheet, and what it leaves out is what PartsNotKept

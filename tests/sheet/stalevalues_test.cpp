@@ -418,6 +418,10 @@ TEST(StaleValues, AValueHeldStandsOnlyWhileWhatTheFormulaIsGivenStays)
         {"_xlfn.AGGREGATE(9,5,A1:A5)", Value::Num(15), [](Worksheet& ws) { ws.SetRowsHidden(3, 3, true); }},
         {"_xlfn.IFS(SUBTOTAL(109,A1:A5)>14,\"all\",TRUE,\"some\")", Value::Str("all"), [](Worksheet& ws) { ws.SetRowsHidden(2, 2, true); }},
         {"_xlfn.IFS(SUM(INDIRECT(C1))>14,\"all\",TRUE,\"some\")", Value::Str("all"), [](Worksheet& ws) { ws.SetEntry(1, 3, "A1:A2"); }},
+        // Over several sheets: a cell of the last sheet, or of the first named last.
+        {"SUM(Sheet1:Other!A1:A5)", Value::Num(30), [](Worksheet& ws) { ws.SetNumber(3, 1, 30); }},
+        {"SUM(Other:Sheet1!A2:A4)", Value::Num(18), [](Worksheet& ws) { ws.SetNumber(4, 1, 40); }},
+        {"SUM('Sheet1:Other'!$A$5)+1", Value::Num(11), [](Worksheet& ws) { ws.SetNumber(5, 1, 50); }},
     };
     for (const Case& c : cases) {
         Book b;
