@@ -47,7 +47,7 @@ bool SetupForm::SpinTyped(const std::string& name, int index, long long typed)
     const Control& c = model_.get(name, index);
     if (typed >= c.min && typed <= c.max)
         return model_.setSpin(index, static_cast<int>(typed), name);
-    message(SpinRangeMessage(c, typed));
+    message(SpinRangeMessage(model_, c, typed));
     return false;
 }
 

@@ -12,9 +12,25 @@ std::string ControlKey(const std::string& name, int index)
     return index < 0 ? name : name + "(" + std::to_string(index) + ")";
 }
 
-std::string SpinRangeMessage(const Control& c, long long typed)
+std::string SpinRangeMessage(const SetupModel& m, const Control& c, long long typed)
 {
-    return SpinRangeText(c.label, c.min, c.max, typed);
+    // A spinner without a label of its own stands beside the caption that tells what it holds (a
+    // dealer error's check box, "Cut at %:") or, with none, in a frame that does.
+    std::string label = c.label;
+    if (label.empty()) {
+        const std::vector<std::string>& order = m.order();
+        for (size_t i = 0; i < order.size(); ++i) {
+            const Control& d = m.byKey(order[i]);
+            if (&d != &c)
+                continue;
+            if (c.sameRow && i > 0)
+                label = m.byKey(order[i - 1]).label;
+            break;
+        }
+        if (label.empty())
+            label = c.group;
+    }
+    return SpinRangeText(label, c.min, c.max, typed);
 }
 
 Control& SetupModel::add(Control c)

@@ -40,9 +40,11 @@ struct Control {
 // Key of a control: "name" or "name(index)".
 std::string ControlKey(const std::string& name, int index = -1);
 
+class SetupModel;
+
 // The message for a number typed into a spinner outside its range, naming the spinner by its
-// label and the range it takes.
-std::string SpinRangeMessage(const Control& c, long long typed);
+// label (or, without one, by the caption beside it or its frame) and the range it takes.
+std::string SpinRangeMessage(const SetupModel& m, const Control& c, long long typed);
 
 class SetupModel {
 public:

@@ -571,7 +571,14 @@ TEST(Interlocks, TypedSpinnerValuesOutsideTheRangeAreRefused)
         {"sp", 10, 400, 78, "Shuffle Point/Cards takes whole numbers from 0 to 311; 400 was not taken."},
         {"sp", 5, 501, -1, "Unit Size takes whole numbers from 0 to 500; 501 was not taken."},
         {"HCHands", -1, 150, 30, "HC Seen Percentage takes whole numbers from 0 to 100; 150 was not taken."},
-        {"sp", 8, -1, -1, "This box takes whole numbers from 0 to 32767; -1 was not taken."},
+        // A spinner without a label is named by the caption beside it, or by its frame.
+        {"sp", 8, -1, -1, "Deck Estimation Resolution takes whole numbers from 0 to 32767; -1 was not taken."},
+        {"sp", 4, 32768, -1, "Deck Estimation Resolution takes whole numbers from 0 to 32767; 32768 was not taken."},
+        {"spDE", 0, 32768, -1, "Pay Pushes takes whole numbers from 0 to 32767; 32768 was not taken."},
+        {"spDE", 6, -1, -1, "No Bust on Dealer 22 takes whole numbers from 0 to 32767; -1 was not taken."},
+        {"sp", 18, 101, -1, "Cut at % takes whole numbers from 0 to 100; 101 was not taken."},
+        {"spDE", 6, 32767, 32767, ""},
+        {"sp", 18, 100, 100, ""},
         {"sp", 9, 70000, 7, "Total number of Players takes whole numbers from 1 to 7; 70000 was not taken."},
         {"sp", 0, 8, 8, ""},
         {"sp", 10, 400, 400, ""}, // eight decks take it
