@@ -1604,6 +1604,7 @@ public:
             eachValue(r, [&](int row, int col, const Value& v) {
                 const int place[2] = {row - r.r1, col - r.c1};
                 Mix(h, place, sizeof place);
+                ++ws_.printed_;
                 mixValue(h, v);
                 return true;
             });
@@ -1723,7 +1724,8 @@ private:
         fromFile_ = fromFile_ || inner.fromFile_;
         if (inner.lacking_) {
             Mix(lackingArgs_, &inner.lackingArgs_, sizeof inner.lackingArgs_);
-            lackingAreas_.insert(lackingAreas_.end(), inner.lackingAreas_.begin(), inner.lackingAreas_.end());
+            for (const Range& area : inner.lackingAreas_)
+                noteLackingArea(area);
         }
         inner.skip();
         element_.rows = std::max(element_.rows, inner.element_.rows);
@@ -1947,7 +1949,7 @@ private:
             lacking_ = true;
             for (const Item& arg : args) {
                 for (const Range& area : FunctionArgs::AreasOf(arg))
-                    lackingAreas_.push_back(area);
+                    noteLackingArea(area);
                 if (!IsReference(arg)) {
                     mixValue(lackingArgs_, arg.v);
                     for (const Value& v : arg.array)
@@ -2056,6 +2058,14 @@ private:
     // and a SUBTOTAL's value are inputs the formula's text does not show).
     uint64_t lackingArgs_ = 1469598103934665603ULL;
     std::vector<Range> lackingAreas_;
+    // The ranges listed, each once however often it was given (a lacking function worked out at
+    // every place of a SUMPRODUCT is given its range at each of them).
+    std::set<std::tuple<const Worksheet*, int, int, int, int>> lackingSeen_;
+    void noteLackingArea(const Range& area)
+    {
+        if (lackingSeen_.emplace(area.sheet, area.r1, area.c1, area.r2, area.c2).second)
+            lackingAreas_.push_back(area);
+    }
 };
 
 Value FunctionArgs::cell(int row, int col) { return ev_.cell(nullptr, row, col); }

@@ -36,7 +36,20 @@ Value Checked(double x) { return std::isfinite(x) ? Value::Num(x) : Value::Err("
 // stays the error; an empty cell is 0, "" or FALSE.
 namespace {
 thread_local bool tFrom1904 = false;
+
+// The number typing `text` gives, a day in the workbook's count of days; nothing for a text, and
+// for a day before the first the workbook counts (before 1904 where it counts from 1904), which
+// typing keeps as text.
+std::optional<double> TypedInCount(std::string_view text)
+{
+    const std::optional<TypedNumber> n = ReadTypedNumber(text);
+    if (!n || !n->date || n->value < 1)
+        return n ? std::optional<double>(n->value) : std::nullopt;
+    if (n->value < DayOffset(tFrom1904))
+        return std::nullopt;
+    return n->value - DayOffset(tFrom1904);
 }
+} // namespace
 
 DayCount::DayCount(bool from1904) : before_(tFrom1904) { tFrom1904 = from1904; }
 DayCount::~DayCount() { tFrom1904 = before_; }
@@ -54,8 +67,8 @@ Value AsNumber(const Value& v)
         return Value::Num(0);
     case Value::Text:
         // A text is the number typing it would give: "1,250", "(5)", "1 1/2", "2024-03-15".
-        if (const std::optional<TypedNumber> n = ReadTypedNumber(v.text))
-            return Value::Num(n->date && n->value >= 1 ? n->value - DayOffset(tFrom1904) : n->value);
+        if (const std::optional<double> n = TypedInCount(v.text))
+            return Value::Num(*n);
         return Value::Err("#VALUE!");
     }
     return v;
@@ -327,9 +340,9 @@ Criterion ReadCriterion(const Value& c)
     if (rest.empty()) {
         k.v = Value::Str({});
         k.bare = !hasOp;
-    } else if (const std::optional<TypedNumber> n = ReadTypedNumber(rest)) {
+    } else if (const std::optional<double> n = TypedInCount(rest)) {
         // A date or a time compares as its serial, in the workbook's count of days.
-        k.v = Value::Num(n->date && n->value >= 1 ? n->value - DayOffset(tFrom1904) : n->value);
+        k.v = Value::Num(*n);
     } else if (upper == "TRUE" || upper == "FALSE") {
         k.v = Value::Bool(upper == "TRUE");
     } else if (IsErrorCode(upper)) {

@@ -629,6 +629,9 @@ public:
     // How many places the formulas of this sheet have worked an argument out at, where a function
     // works an expression over ranges out cell by cell (SUMPRODUCT): what measuring that work counts.
     uint64_t PlacesWorked() const { return places_; }
+    // How many cells the prints of what formulas it cannot compute were given have read (a value
+    // held for such a formula stands while its print stays): what measuring that work counts.
+    uint64_t CellsPrinted() const { return printed_; }
 
     // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by
     // row, until f returns false; returns whether it went to the end. Its cost is that of the
@@ -845,7 +848,7 @@ private:
         }
         return true;
     }
-    mutable uint64_t runs_ = 0, places_ = 0;
+    mutable uint64_t runs_ = 0, places_ = 0, printed_ = 0;
     struct SerialNumber {
         uint64_t v;
         SerialNumber();

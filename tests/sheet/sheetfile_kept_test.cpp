@@ -182,7 +182,13 @@ TEST_F(KeptTest, DatesCountedFrom1904KeepTheirCount)
         sheets[0].SetEntry(32, 1, before);
         EXPECT_EQ(sheets[0].TypeCode(32, 1), 2) << before;
         EXPECT_EQ(sheets[0].Text(32, 1), before);
+        // A formula reads such a text as typing it gives it: a text, no day of the count.
+        for (const std::string& formula : {std::string("=A32+0"), "=\"" + std::string(before) + "\"*1", std::string("=COUNTIF(A32,A32)")}) {
+            sheets[0].SetEntry(32, 2, formula);
+            EXPECT_EQ(sheets[0].Text(32, 2), formula == "=COUNTIF(A32,A32)" ? "1" : "#VALUE!") << before << " " << formula;
+        }
     }
+    sheets[0].SetEntry(32, 2, "");
     sheets[0].SetEntry(32, 1, "1904-01-01");
     EXPECT_EQ(sheets[0].ValueAt(32, 1).number, 0);
     EXPECT_EQ(sheets[0].Text(32, 1), "1904-01-01");

@@ -452,6 +452,36 @@ TEST(StaleValues, AValueHeldStandsOnlyWhileWhatTheFormulaIsGivenStays)
     }
 }
 
+// Worked out at every place of a SUMPRODUCT, a function the worksheet lacks is given its ranges
+// at each place: the print of what it was given reads each range once, so that its cost grows
+// with the cells given, not with their square.
+TEST(StaleValues, APrintReadsEachRangeGivenOnceHoweverOftenItWasGiven)
+{
+    constexpr int kRows = 2000;
+    const char* const formulas[] = {
+        "SUMPRODUCT(_xlfn.MAXIFS(A1:A2000,B1:B2000,\"x\")*C1:C2000)",
+        "SUMPRODUCT(_xlfn.MAXIFS(INDIRECT(\"A1:A2000\"),B1:B2000,\"x\")*C1:C2000)",
+        "SUMPRODUCT((C1:C2000>0)*_xlfn.MAXIFS(OFFSET(A1,0,0,2000,1),B:B,\"x\"))",
+    };
+    for (const char* formula : formulas) {
+        Book b;
+        Worksheet& ws = b.Add("Sheet1");
+        for (int r = 1; r <= kRows; ++r) {
+            ws.SetNumber(r, 1, r);
+            ws.SetText(r, 2, "x");
+            ws.SetNumber(r, 3, 1);
+        }
+        ws.SetFormula(1, 5, formula);
+        ws.SetHeldValue(1, 5, Value::Num(4000000));
+        const uint64_t before = ws.CellsPrinted();
+        EXPECT_TRUE(SameFigure(ws.ValueAt(1, 5), Value::Num(4000000))) << formula << " shows " << FigureText(ws.ValueAt(1, 5));
+        // The references written (three columns) and the ranges given (two), each read once.
+        EXPECT_LE(ws.CellsPrinted() - before, static_cast<uint64_t>(5 * kRows)) << formula;
+        ws.SetNumber(7, 1, -1);
+        EXPECT_EQ(ws.ValueAt(1, 5).kind, Value::Error) << formula << " after a cell given changed";
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Generated sequences of edits and commands on that workbook: typing numbers, texts and formulas
 // (SUBTOTAL, ranges built by INDIRECT and OFFSET, other sheets, names, functions the worksheet
