@@ -221,37 +221,26 @@ Status ShiftKeepsArrays(const std::vector<Range>& blocks, bool rows, int at, int
     }
     return Status::Ok();
 }
+
+// The band of whole rows or columns: every line across (shift's own default).
+constexpr int kEveryLine = 1 << 30;
 } // namespace
 
-Status Worksheet::InsertRows(int at, int count)
+Status Worksheet::InsertRows(int at, int count) { return count > 0 ? shiftChecked(true, at, count, 1, kEveryLine) : Status::Ok(); }
+Status Worksheet::DeleteRows(int at, int count) { return count > 0 ? shiftChecked(true, at, -count, 1, kEveryLine) : Status::Ok(); }
+Status Worksheet::InsertCols(int at, int count) { return count > 0 ? shiftChecked(false, at, count, 1, kEveryLine) : Status::Ok(); }
+Status Worksheet::DeleteCols(int at, int count) { return count > 0 ? shiftChecked(false, at, -count, 1, kEveryLine) : Status::Ok(); }
+
+// A shift as `shift` makes it, refused with nothing changed where it would cut through an array
+// formula's block or, inserting, push an entry off the sheet.
+Status Worksheet::shiftChecked(bool rows, int at, int count, int bandLo, int bandHi)
 {
-    if (count <= 0)
-        return Status::Ok();
-    if (Status s = ShiftKeepsArrays(ArrayBlocks(), true, at, count, 1, kMaxCols); !s)
+    if (Status s = ShiftKeepsArrays(ArrayBlocks(), rows, at, count, bandLo, bandHi); !s)
         return s;
-    if (Status s = keepsEntriesOnSheet(true, at, count, 1, kMaxCols); !s)
-        return s;
-    shift(true, at, count);
-    return Status::Ok();
-}
-Status Worksheet::DeleteRows(int at, int count)
-{
-    if (count <= 0)
-        return Status::Ok();
-    if (Status s = ShiftKeepsArrays(ArrayBlocks(), true, at, -count, 1, kMaxCols); !s)
-        return s;
-    shift(true, at, -count);
-    return Status::Ok();
-}
-Status Worksheet::InsertCols(int at, int count)
-{
-    if (count <= 0)
-        return Status::Ok();
-    if (Status s = ShiftKeepsArrays(ArrayBlocks(), false, at, count, 1, kMaxRows); !s)
-        return s;
-    if (Status s = keepsEntriesOnSheet(false, at, count, 1, kMaxRows); !s)
-        return s;
-    shift(false, at, count);
+    if (count > 0)
+        if (Status s = keepsEntriesOnSheet(rows, at, count, bandLo, bandHi); !s)
+            return s;
+    shift(rows, at, count, bandLo, bandHi);
     return Status::Ok();
 }
 
@@ -277,16 +266,6 @@ Status Worksheet::keepsEntriesOnSheet(bool rows, int at, int count, int bandLo, 
     }
     return Status::Ok();
 }
-Status Worksheet::DeleteCols(int at, int count)
-{
-    if (count <= 0)
-        return Status::Ok();
-    if (Status s = ShiftKeepsArrays(ArrayBlocks(), false, at, -count, 1, kMaxRows); !s)
-        return s;
-    shift(false, at, -count);
-    return Status::Ok();
-}
-
 namespace {
 // The refusal of a shift of the cells of band [bandLo, bandHi] (columns when `rows`) from line
 // `at` on that would move part of a merged range: one reaching out of the band on a moved line.
@@ -310,12 +289,7 @@ Status Worksheet::InsertCells(const Range& r, bool shiftDown)
     const int count = shiftDown ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
     if (Status s = ShiftSplitsNoMerge(Merged, shiftDown, at, lo, hi, true); !s)
         return s;
-    if (Status s = ShiftKeepsArrays(ArrayBlocks(), shiftDown, at, count, lo, hi); !s)
-        return s;
-    if (Status s = keepsEntriesOnSheet(shiftDown, at, count, lo, hi); !s)
-        return s;
-    shift(shiftDown, at, count, lo, hi);
-    return Status::Ok();
+    return shiftChecked(shiftDown, at, count, lo, hi);
 }
 
 Status Worksheet::DeleteCells(const Range& r, bool shiftUp)
@@ -323,11 +297,7 @@ Status Worksheet::DeleteCells(const Range& r, bool shiftUp)
     const int at = shiftUp ? r.r1 : r.c1, lo = shiftUp ? r.c1 : r.r1, hi = shiftUp ? r.c2 : r.r2;
     if (Status s = ShiftSplitsNoMerge(Merged, shiftUp, at, lo, hi, false); !s)
         return s;
-    const int count = shiftUp ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
-    if (Status s = ShiftKeepsArrays(ArrayBlocks(), shiftUp, at, -count, lo, hi); !s)
-        return s;
-    shift(shiftUp, at, -count, lo, hi);
-    return Status::Ok();
+    return shiftChecked(shiftUp, at, -(shiftUp ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1), lo, hi);
 }
 
 } // namespace kel::sheet

@@ -963,7 +963,8 @@ public:
         return scratch = Value{};
     }
     // Calls f(row, col, value) for the cells of `r` that hold something, as FunctionArgs::eachCell.
-    template <class F> bool eachValue(const Range& r, F&& f)
+    // `leaveOut`, when given, tells which cells other than numbers are passed over.
+    template <class F> bool eachValue(const Range& r, F&& f, bool (*leaveOut)(const Worksheet::Cell&) = nullptr)
     {
         const Worksheet& s = sheet(r);
         Value scratch;
@@ -975,29 +976,18 @@ public:
                 scratch.text.clear();
                 return f(e.row, e.col, std::as_const(scratch));
             }
+            if (leaveOut && leaveOut(*e.cell))
+                return true;
             return f(e.row, e.col, held(s, e.row, e.col, *e.cell, scratch));
         });
     }
-    // As eachValue, leaving out the cells holding a formula that calls SUBTOTAL.
-    template <class F> bool eachValueButSubtotals(const Range& r, F&& f)
+    // Whether the cell holds a formula that calls SUBTOTAL.
+    static bool callsSubtotal(const Worksheet::Cell& c)
     {
-        const Worksheet& s = sheet(r);
-        Value scratch;
-        return s.eachIndexed(r, [&](const Worksheet::CellIndex::Entry& e) {
-            if (e.isNumber) {
-                scratch.kind = Value::Number;
-                scratch.number = e.number;
-                scratch.text.clear();
-                return f(e.row, e.col, std::as_const(scratch));
-            }
-            if (e.cell->kind == Worksheet::Cell::Formula) {
-                bool found = false;
-                ForEachCall(e.cell->text, [&](const std::string& name) { found = found || name == "SUBTOTAL"; });
-                if (found)
-                    return true;
-            }
-            return f(e.row, e.col, held(s, e.row, e.col, *e.cell, scratch));
-        });
+        bool found = false;
+        if (c.kind == Worksheet::Cell::Formula)
+            ForEachCall(c.text, [&](const std::string& name) { found = found || name == "SUBTOTAL"; });
+        return found;
     }
     // Appends the numbers of the cells of `r` to `out`, row by row, as the sums take a range's
     // numbers; returns the first error met unless `lenient`, else an empty value.
@@ -2551,7 +2541,7 @@ bool HoldsArrayConstant(std::string_view formula)
 
 bool FunctionArgs::eachCellButSubtotals(const Range& r, const std::function<bool(int, int, const Value&)>& f)
 {
-    return ev_.eachValueButSubtotals(r, f);
+    return ev_.eachValue(r, f, Evaluator::callsSubtotal);
 }
 
 // ---------------------------------------------------------------------------------------------

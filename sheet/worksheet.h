@@ -718,6 +718,7 @@ private:
     void dropIfBlank(int row, int col);
     void shift(bool rows, int at, int count, int bandLo = 1, int bandHi = 1 << 30);
     Status keepsEntriesOnSheet(bool rows, int at, int count, int bandLo, int bandHi) const;
+    Status shiftChecked(bool rows, int at, int count, int bandLo, int bandHi);
     // The sheet a cut `clip` was copied from: this one or one of its workbook; null when the
     // clip holds no cut or its sheet is not reachable from here (it is pasted as a copy then).
     Worksheet* cutSource(const Clip& clip) const;
