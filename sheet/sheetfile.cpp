@@ -1436,11 +1436,16 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
             });
             // The value a formula held: of a shared text, that text (Gnumeric writes a formula's
             // text so), else as the cell's type says.
+            // The index of a shared text: a whole number that names one of them.
+            const auto sharedText = [&]() -> std::optional<size_t> {
+                const std::optional<long long> i = WholeNumber(QString::fromStdString(value), 0, static_cast<long long>(strings.size()) - 1);
+                return i ? std::optional<size_t>(static_cast<size_t>(*i)) : std::nullopt;
+            };
             const auto heldValue = [&]() -> std::optional<Value> {
                 if (type != "s")
                     return FileValue(type, value);
-                const std::optional<long long> i = WholeNumber(QString::fromStdString(value), 0, static_cast<long long>(strings.size()) - 1);
-                return i ? std::optional<Value>(Value::Str(strings[static_cast<size_t>(*i)])) : std::nullopt;
+                const std::optional<size_t> i = sharedText();
+                return i ? std::optional<Value>(Value::Str(strings[*i])) : std::nullopt;
             };
             if (hasFormula) {
                 SetFileFormula(out, row, col, formula, arrayRef, heldValue());
@@ -1450,13 +1455,11 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 if (const std::optional<Value> v = heldValue())
                     out.SetHeldValue(row, col, *v);
             } else if (type == "s") {
-                // The index of a shared text: a whole number that names one of them.
-                const std::optional<long long> i =
-                    WholeNumber(QString::fromStdString(value), 0, static_cast<long long>(strings.size()) - 1);
+                const std::optional<size_t> i = sharedText();
                 if (!i)
                     return damaged("cell " + RefText(row, col) + " names a shared text that does not exist");
-                setText(row, col, strings[static_cast<size_t>(*i)]);
-                extras.richText = extras.richText || (static_cast<size_t>(*i) < rich.size() && rich[static_cast<size_t>(*i)]);
+                setText(row, col, strings[*i]);
+                extras.richText = extras.richText || (*i < rich.size() && rich[*i]);
             } else if (type == "str") {
                 setText(row, col, UnescapeXString(value));
             } else if (type == "inlineStr" || type == "e") {
