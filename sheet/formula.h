@@ -1,6 +1,6 @@
 #pragma once
 // The formula language of the worksheet: reading a cell reference inside a formula, the
-// evaluator behind Worksheet::ValueAt (formula.cpp) and the table of the functions it knows,
+// evaluator behind Worksheet::ValueAt (formula_eval.cpp) and the table of the functions it knows,
 // from which the help page of the functions is made.
 //
 // Formulas take numbers, texts in quotes, the logical values TRUE and FALSE, the error values

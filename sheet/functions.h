@@ -1,6 +1,6 @@
 #pragma once
 // What the worksheet functions share, inside the sheet library: the arguments of a call as the
-// evaluator (formula.cpp) hands them over, the conversions of values that operators and
+// evaluator (formula_eval.cpp) hands them over, the conversions of values that operators and
 // functions make, comparisons, the conditions of COUNTIF and its kin, and the tables of the
 // families of functions (functions_math.cpp, functions_text.cpp, functions_lookup.cpp,
 // functions_date.cpp), which SheetFunctions gathers into one list.

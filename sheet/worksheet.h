@@ -169,7 +169,7 @@ public:
     // ({=A1:A3*2} over three cells shows A1*2, A2*2 and A3*2; a place past the end of the ranges
     // is #N/A; a result of one value shows in every cell). The entry bar shows it in braces
     // ("{=SUM(A1:A5*B1:B5)}") in every cell of the block, and that entry gives one of a single cell.
-    // What the block's cells held before is replaced. (formula.cpp)
+    // What the block's cells held before is replaced. (formula_blocks.cpp)
     void SetArrayFormula(int row, int col, const std::string& formula, int rows = 1, int cols = 1);
     // The rows and columns of the array formula whose block starts at the cell; {0, 0} for any
     // other cell. (A block some of whose cells were replaced leaves each of its other cells an
@@ -793,7 +793,7 @@ private:
             return *this;
         }
     };
-    // The formula cells and their references as the search for loops keeps them (formula.cpp).
+    // The formula cells and their references as the search for loops keeps them (formula_loops.cpp).
     mutable Derived<LoopGraph> graph_;
     // The cells held, in one array by rows and then columns, for the formulas to read ranges
     // from: the cells of a row lie together and each row's first is found at once. Every change

@@ -1,0 +1,244 @@
+#pragma once
+// What the parts of the formula language share: the characters references and names are made of,
+// the readers of references and names the evaluator also uses (formula_refs.cpp), the walk over
+// the references a formula holds as written, which the evaluator and the search for loops both
+// take (below), the table lookup of a function by name (formula_eval.cpp) and the search for
+// loops the evaluator calls before it computes a cell (formula_loops.cpp).
+// Only the formula_*.cpp files include this header.
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "sheet/formula.h"
+#include "sheet/functions.h"
+#include "sheet/workbook.h"
+
+namespace kel::sheet {
+
+namespace formula_detail {
+
+// ASCII letters and digits, whatever the user's locale: what references and function names are
+// made of.
+inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// A byte of a word (a name, a function or a reference): an ASCII letter, digit or "_", or any byte
+// of a character beyond ASCII, which a formula holds only in names and quoted texts (a sheet's or
+// a defined name may have letters of any script).
+inline bool IsWordChar(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x80 || IsLetter(c) || IsDigit(c) || c == '_';
+}
+// Whether a word that may be a name starts with the byte `c`: a letter, "_" or a character
+// beyond ASCII.
+inline bool IsNameStart(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x80 || IsLetter(c) || c == '_';
+}
+
+// A sheet's name and "!" at `i`: the name in quotes (an apostrophe doubled inside) or a plain
+// word. Gives the name and where what follows "!" starts; nothing when there is none.
+std::optional<std::pair<std::string, size_t>> SheetPrefixAt(std::string_view f, size_t i);
+
+// The end of the name (of a function or a defined name) that starts at `p`.
+inline size_t NameEnd(std::string_view f, size_t p)
+{
+    while (p < f.size() && (IsWordChar(f[p]) || f[p] == '.'))
+        ++p;
+    return p;
+}
+
+// A defined name after a sheet's name (SheetNameAt) at `pos`: where it ends, the sheet it names
+// (null when no sheet of the workbook of `ws` has that name), whether that sheet has a name of its
+// own of that spelling, and the range it gives, as a formula of `ws` names it (nothing when there
+// is no such name, or it names no cells any more: cells pasted over, its sheet deleted).
+struct QualifiedName {
+    size_t end = 0;
+    const Worksheet* sheet = nullptr;
+    bool named = false;
+    std::optional<Range> range;
+    const Worksheet::DefinedName* name = nullptr; // the name, when that sheet has it
+};
+std::optional<QualifiedName> QualifiedNameAt(const Worksheet& ws, std::string_view f, size_t pos);
+
+// A reference that names nothing any more, as workbook files write one: "#REF!" in any letter
+// case, after a sheet's name or not ("Data!#REF!"), and with what is left of the reference after
+// it ("#REF!A1", "#REF!$A$1:$A$3", "#REF!$B:$B"), at `pos`. Where it ends; npos when there is none.
+size_t LostReferenceEnd(std::string_view f, size_t pos);
+
+// The function of the table of that name (in upper case); null when there is none.
+const SheetFunction* FindFunction(std::string_view upperName);
+
+// Calls f(sheet, range) for every reference a formula holds as written (a defined name for its
+// range), whether or not its evaluation reaches it; a reference to no sheet, and one the sheet
+// cannot hold (ForeignReferenceAt), is left out. Names standing for formulas name what their
+// formulas name, through names of names to any depth; each is gone through once however often
+// the names use it, so that names using names several times each cost no more than their
+// formulas' length.
+// (row, col): the cell of the formula, from which the references of a name count when they have
+// no "$".
+template <class F> void EachReference(const Worksheet& ws, std::string_view formula, F& f, int row, int col)
+{
+    std::set<const Worksheet::DefinedName*> through;
+    std::vector<std::string> pending; // the formulas of names met and not gone through yet
+    auto named = [&](const Worksheet::DefinedName* n) {
+        if (!n || n->formula.empty() || !through.insert(n).second)
+            return;
+        pending.push_back(n->relative ? CopyFormula(n->formula, row - 1, col - 1) : n->formula);
+    };
+    // The cells of this workbook a reference the sheet cannot hold names: those within the sheet,
+    // on each sheet of a range of sheets.
+    auto foreignCells = [&](const ForeignReference& r) {
+        if (!r.cells || r.kind == ForeignKind::OtherBook)
+            return;
+        if (r.kind == ForeignKind::Beyond) {
+            if (const Worksheet* s = r.sheet.empty() ? &ws : ws.SheetNamed(r.sheet))
+                f(*s, *r.cells);
+            return;
+        }
+        const Worksheet* first = ws.SheetNamed(r.sheet);
+        const Worksheet* last = ws.SheetNamed(r.lastSheet);
+        if (!first || !last || !ws.Book())
+            return;
+        const std::vector<Worksheet*>& all = ws.Book()->Sheets();
+        const auto a = std::find(all.begin(), all.end(), first), b = std::find(all.begin(), all.end(), last);
+        for (auto it = std::min(a, b); it != all.end() && it <= std::max(a, b); ++it)
+            f(**it, *r.cells);
+    };
+    auto scan = [&](std::string_view text) {
+        for (size_t i = 0; i < text.size();) {
+            const char ch = text[i];
+            if (ch == '"') {
+                i = std::min(QuotedTextEnd(text, i), text.size());
+                continue;
+            }
+            if (const size_t end = LostReferenceEnd(text, i); end != std::string_view::npos) {
+                i = end;
+                continue;
+            }
+            if (const std::optional<ForeignReference> r = ForeignReferenceAt(text, i)) {
+                foreignCells(*r);
+                i = r->end;
+                continue;
+            }
+            if (const std::optional<AreaToken> t = AreaAt(text, i)) {
+                if (const Worksheet* s = t->hasSheet ? ws.SheetNamed(t->sheet) : &ws)
+                    f(*s, t->range());
+                i = t->end;
+                continue;
+            }
+            if (const std::optional<QualifiedName> q = QualifiedNameAt(ws, text, i)) {
+                if (q->range)
+                    f(q->range->sheet ? *q->range->sheet : ws, *q->range);
+                named(q->name);
+                i = q->end;
+                continue;
+            }
+            if (IsNameStart(ch) && (i == 0 || !(IsWordChar(text[i - 1]) || text[i - 1] == '.'))) {
+                size_t end = i;
+                while (end < text.size() && (IsWordChar(text[end]) || text[end] == '.'))
+                    ++end;
+                size_t q = end;
+                while (q < text.size() && text[q] == ' ')
+                    ++q;
+                if (q >= text.size() || text[q] != '(') {
+                    if (const std::optional<Range> r = ws.NameRange(text.substr(i, end - i)))
+                        f(r->sheet ? *r->sheet : ws, *r);
+                    else
+                        named(ws.NameSeen(text.substr(i, end - i)));
+                } else if (const SheetFunction* fn = FindFunction(Upper(text.substr(i, end - i))); fn && ReadsNoCells(*fn)) {
+                    // A reference that is the whole argument of ROWS and the like: its cells'
+                    // values are not used.
+                    size_t a = q + 1;
+                    while (a < text.size() && text[a] == ' ')
+                        ++a;
+                    if (const std::optional<AreaToken> t = AreaAt(text, a)) {
+                        size_t close = t->end;
+                        while (close < text.size() && text[close] == ' ')
+                            ++close;
+                        if (close < text.size() && text[close] == ')') {
+                            i = close + 1;
+                            continue;
+                        }
+                    }
+                }
+                i = end;
+                continue;
+            }
+            ++i;
+        }
+    };
+    scan(formula);
+    while (!pending.empty()) {
+        const std::string next = std::move(pending.back());
+        pending.pop_back();
+        scan(next);
+    }
+}
+
+} // namespace formula_detail
+
+// The formula cells of one sheet as nodes: ids 0 .. cells - 1 for the cells, by columns and then
+// rows, and after them the inner nodes of each column's tree.
+struct LoopGraph {
+    struct Column {
+        int col = 0;
+        int first = 0;  // the id of its first formula cell
+        int count = 0;  // its formula cells
+        int leaves = 1; // count rounded up to a power of two: leaf k (from 0) is tree node leaves + k
+        int inner = 0;  // the id of inner node v (1 <= v < leaves) is inner + v
+    };
+    std::vector<Column> columns; // in order of columns
+    std::vector<int> rows, cols; // the row and column of each formula cell, by id
+    // Tarjan's state of each node: the order it was reached in (-1: not yet reached since the
+    // last change), the lowest order reachable from it within the search, and whether it is on
+    // the search's stack.
+    std::vector<int> reached, low;
+    std::vector<char> stacked;
+    int cells() const { return static_cast<int>(rows.size()); }
+};
+
+// The search for loops among formula cells (formula_loops.cpp).
+class LoopFinder {
+public:
+    // Marks the loops among the formula cells that (row, col) of `ws` reaches, unless the cell
+    // has been looked at since the last change; returns whether it looked.
+    static bool Find(const Worksheet& ws, int row, int col);
+    // Marks the formula cell (row, col) of `ws` as part of a circular reference.
+    static void MarkLoop(const Worksheet& ws, int row, int col);
+
+private:
+    struct Node {
+        const Worksheet* ws;
+        LoopGraph* g;
+        int id;
+        bool operator==(const Node& o) const { return g == o.g && id == o.id; }
+    };
+    struct Frame {
+        Node n;
+        // The nodes it names: from edges_[begin] to the end of edges_ while it is the top frame;
+        // `next` is the next one to follow.
+        size_t begin, next;
+        bool self; // its formula names its own cell
+    };
+
+    static LoopGraph& Graph(const Worksheet& ws);
+    // The id of the formula cell (row, col); -1 when it holds no formula.
+    static int CellId(const LoopGraph& g, int row, int col);
+    // Tree node `t` of column `c` as a node id; -1 for a leaf past the column's cells.
+    static int TreeNode(const LoopGraph::Column& c, int t);
+    // Lists the nodes `n` names; returns whether that includes its own cell.
+    bool name(const Node& n);
+    void enter(const Node& n);
+    void search(const Node& root);
+
+    std::vector<Node> edges_, stack_;
+    std::vector<Frame> frames_;
+    int count_ = 0;
+};
+
+} // namespace kel::sheet
