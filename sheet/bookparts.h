@@ -1,8 +1,8 @@
 #pragma once
 // What a workbook file holds besides the cells, formats and names the worksheet keeps
-// (sheetfile.cpp reads and writes those): found while a workbook is read, so that saving over the
-// file can say first what it would leave out; and the links to other workbooks, which are kept
-// and written back as they were read. Inside the sheet library.
+// (sheetfile_read.cpp and sheetfile_write.cpp read and write those): found while a workbook is
+// read, so that saving over the file can say first what it would leave out; and the links to
+// other workbooks, which are kept and written back as they were read. Inside the sheet library.
 #include <QByteArray>
 #include <QStringView>
 #include <QXmlStreamReader>
