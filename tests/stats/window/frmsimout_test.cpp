@@ -1197,6 +1197,54 @@ TEST_F(StatsWindowTest, ReportTemplatesAreAnyTextAndGiveTheReportTheirEncoding)
     }
 }
 
+// The page's encoding is the one its header's meta element declares, whatever a comment before it
+// says, and a footer saved in the other encoding is written in the page's. Through the WWW command.
+TEST_F(StatsWindowTest, ReportFollowsTheMetaElementAndWritesTheFooterInItsEncoding)
+{
+    static double clock = 0;
+    SetMessageClock([] { return clock += 10; });
+    FillReportPageNames(State().ReportPageNames);
+    State().SimSetup.setPlayStratName(0, "Strat\xC3\xA9gie"); // "Stratégie"
+    frmsimout::Hooks hooks;
+    hooks.openReport = [](const QString&) { return true; };
+    auto w = RunWindow(1'000'000, hooks);
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSummaryOfPlayerOne(*w));
+
+    const std::string shippedHead = ReadText(dir / "simhtml2.txt");
+    const std::string resumeUtf8 = "<p>R\xC3\xA9sum\xC3\xA9</p>", resume1252 = "<p>R\xE9sum\xE9</p>";
+    const struct {
+        const char* what;
+        std::string head, foot;
+        bool utf8;
+        std::string footWritten;
+    } cases[] = {
+        {"a comment naming Windows-1252 before <meta charset=\"utf-8\">",
+         "<html><head><!-- charset=windows-1252 --><meta charset=\"utf-8\"></head><body>", "</body></html>", true,
+         "</body></html>"},
+        {"a UTF-8 footer without a mark after the shipped header", shippedHead, resumeUtf8 + "</body></html>", false,
+         resume1252 + "</body></html>"},
+        {"a Windows-1252 footer after a marked header", "\xEF\xBB\xBF<html><body>", resume1252 + "</body></html>", true,
+         resumeUtf8 + "</body></html>"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomic(dir / "simhtml2.txt", c.head).ok());
+        ASSERT_TRUE(WriteFileAtomic(dir / "simhtml3.txt", c.foot).ok());
+        const fs::path file = dir / ("meta" + std::to_string(++n) + ".htm");
+        answers.messages.clear();
+        answers.saveAs = QString::fromStdString(file.string());
+        w->OBar_ToolClick(QStringLiteral("WWW"));
+        EXPECT_TRUE(answers.said("Done.")) << (answers.messages.empty() ? "" : answers.messages.back());
+        const std::string page = ReadText(file);
+        ASSERT_GE(page.size(), c.head.size() + c.footWritten.size());
+        EXPECT_EQ(page.substr(0, c.head.size()), c.head);
+        EXPECT_EQ(page.substr(page.size() - c.footWritten.size()), c.footWritten);
+        EXPECT_NE(page.find(c.utf8 ? "Strat\xC3\xA9gie" : "Strat\xE9gie"), std::string::npos);
+        EXPECT_EQ(IsUtf8(page), c.utf8);
+    }
+}
+
 // The report in any locale: where the figures are grouped with a narrow no-break space (French)
 // the file, written in Windows-1252 as the shipped templates are, holds the character's reference
 // and never "?", in the report file and in the clipboard post's temp.htm alike; a footer template
