@@ -1106,11 +1106,19 @@ int frmsim::BettingSeat()
 
 void frmsim::closeEvent(QCloseEvent* e)
 {
-    e->accept();
-    // While the spreadsheet window holds a sheet the program goes on running with it.
-    if (quitting_ || st_.SpreadOpen)
+    if (quitting_) {
+        e->accept();
         return;
+    }
+    // Closing the start window ends the program, whatever other windows are open: the
+    // spreadsheet window's changed workbooks ask their save questions first, and a question
+    // cancelled keeps the start window and the program as they were. A program left running
+    // without its start window could never save the configuration again.
     dispatcher_.ExitProgram();
+    if (quitting_)
+        e->accept();
+    else
+        e->ignore();
 }
 
 void frmsim::cmdExit_Click()

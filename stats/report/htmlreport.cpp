@@ -1,7 +1,8 @@
 #include "stats/report/htmlreport.h"
 
 #include <algorithm>
-#include <cctype>
+#include <iterator>
+#include <optional>
 
 #include "base/datafolder.h"
 #include "base/fieldtable.h"
@@ -114,46 +115,160 @@ void HtmlReport::Table(const TableSectionData& s, bool withDescription)
 
 namespace {
 
-// The character set a template declares (<meta charset="..."> or the charset of a content-type
-// declaration), in lower case; "" when it declares none.
-std::string DeclaredCharset(const std::string& templateText)
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+struct TagAttribute {
+    std::string name, value;
+};
+
+// The next attribute of a tag from `i` on, read as a browser reads one while looking for the
+// page's character set: a quoted value may hold blanks and ">"; nothing at the tag's end (`i` then
+// stands on its ">", or past the text when the tag never ends). `t` is in lower case.
+std::optional<TagAttribute> NextAttribute(std::string_view t, size_t& i)
 {
-    const std::string lower = ToLowerAscii(templateText);
-    for (size_t at = lower.find("charset"); at != std::string::npos; at = lower.find("charset", at + 7)) {
+    while (i < t.size() && (IsHtmlSpace(t[i]) || t[i] == '/'))
+        ++i;
+    if (i >= t.size() || t[i] == '>')
+        return std::nullopt;
+    TagAttribute a;
+    do
+        a.name += t[i++];
+    while (i < t.size() && t[i] != '=' && t[i] != '/' && t[i] != '>' && !IsHtmlSpace(t[i]));
+    while (i < t.size() && IsHtmlSpace(t[i]))
+        ++i;
+    if (i >= t.size() || t[i] != '=')
+        return a;
+    ++i;
+    while (i < t.size() && IsHtmlSpace(t[i]))
+        ++i;
+    if (i < t.size() && (t[i] == '"' || t[i] == '\'')) {
+        const size_t end = t.find(t[i], i + 1);
+        if (end == std::string_view::npos) {
+            i = t.size(); // an open quotation never ends: nothing more of this text is markup
+            return std::nullopt;
+        }
+        a.value = std::string(t.substr(i + 1, end - i - 1));
+        i = end + 1;
+        return a;
+    }
+    while (i < t.size() && t[i] != '>' && !IsHtmlSpace(t[i]))
+        a.value += t[i++];
+    return a;
+}
+
+// The character set in the content of a content-type declaration ("text/html; charset=utf-8"):
+// "" when it names none.
+std::string CharsetOfContent(std::string_view content)
+{
+    for (size_t at = content.find("charset"); at != std::string_view::npos; at = content.find("charset", at + 7)) {
         size_t i = at + 7;
-        while (i < lower.size() && (lower[i] == ' ' || lower[i] == '\t'))
+        while (i < content.size() && IsHtmlSpace(content[i]))
             ++i;
-        if (i >= lower.size() || lower[i] != '=')
+        if (i >= content.size() || content[i] != '=')
             continue;
         ++i;
-        while (i < lower.size() && (lower[i] == ' ' || lower[i] == '"' || lower[i] == '\''))
+        while (i < content.size() && IsHtmlSpace(content[i]))
             ++i;
+        if (i < content.size() && (content[i] == '"' || content[i] == '\'')) {
+            const size_t end = content.find(content[i], i + 1);
+            return end == std::string_view::npos ? std::string() : std::string(content.substr(i + 1, end - i - 1));
+        }
         size_t end = i;
-        while (end < lower.size() && (std::isalnum(static_cast<unsigned char>(lower[end])) || lower[end] == '-' ||
-                                      lower[end] == '_' || lower[end] == '.' || lower[end] == ':'))
+        while (end < content.size() && content[end] != ';' && !IsHtmlSpace(content[end]))
             ++end;
-        if (end > i)
-            return lower.substr(i, end - i);
+        return std::string(content.substr(i, end - i));
     }
     return {};
 }
 
-bool HasHighBytes(const std::string& s)
+// The character set a template's meta element declares (<meta charset="..."> or
+// <meta http-equiv="Content-Type" content="...; charset=...">), in lower case; "" when it declares
+// none. The text is read as markup: "charset=" in a comment, in the page's text or in another
+// tag's attribute declares nothing.
+std::string DeclaredCharset(std::string_view templateText)
+{
+    const std::string t = ToLowerAscii(templateText);
+    size_t i = 0;
+    while (i < t.size()) {
+        if (t.compare(i, 4, "<!--") == 0) {
+            const size_t end = t.find("-->", i + 2);
+            if (end == std::string::npos)
+                break;
+            i = end + 3;
+        } else if (t.compare(i, 5, "<meta") == 0 && i + 5 < t.size() && (IsHtmlSpace(t[i + 5]) || t[i + 5] == '/')) {
+            i += 5;
+            std::optional<std::string> charset, content;
+            bool contentType = false;
+            while (std::optional<TagAttribute> a = NextAttribute(t, i)) {
+                // An attribute given twice counts the first time.
+                if (a->name == "charset" && !charset)
+                    charset = Trim(a->value);
+                else if (a->name == "content" && !content)
+                    content = a->value;
+                else if (a->name == "http-equiv")
+                    contentType = contentType || Trim(a->value) == "content-type";
+            }
+            std::string label = charset ? *charset : contentType && content ? Trim(CharsetOfContent(*content)) : std::string();
+            if (!label.empty())
+                return label;
+        } else if (t[i] == '<' && i + 2 < t.size() &&
+                   (IsAsciiLetter(t[i + 1]) || (t[i + 1] == '/' && IsAsciiLetter(t[i + 2])))) {
+            // Any other tag: its attributes are passed over whole, "charset=" in a value and all.
+            i = t.find_first_of(" \t\n\r\f>", i);
+            if (i == std::string::npos)
+                break;
+            while (NextAttribute(t, i)) {
+            }
+        } else if (t.compare(i, 2, "<!") == 0 || t.compare(i, 2, "</") == 0 || t.compare(i, 2, "<?") == 0) {
+            i = t.find('>', i + 2);
+            if (i == std::string::npos)
+                break;
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    return {};
+}
+
+// Whether a declared character set is UTF-8. A page declaring UTF-16 in its (single-byte) text is
+// read as UTF-8, as browsers read it.
+bool IsUtf8Label(const std::string& label)
+{
+    static const char* const kUtf8[] = {"utf-8",  "utf8",     "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8",
+                                        "x-unicode20utf8", "utf-16", "utf-16le", "utf-16be"};
+    return std::any_of(std::begin(kUtf8), std::end(kUtf8), [&](const char* l) { return label == l; });
+}
+
+bool HasHighBytes(std::string_view s)
 {
     return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
-
-} // namespace
-
-namespace {
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Whether the header template says the file's encoding: by a byte-order mark, a declared
 // character set, or letters past ASCII (well-formed UTF-8 or not).
 bool HeaderDecides(const std::string& headTemplate)
 {
     return headTemplate.starts_with(kUtf8Mark) || !DeclaredCharset(headTemplate).empty() || HasHighBytes(headTemplate);
+}
+
+// Whether a footer's letters are UTF-8, as it says itself: by its byte-order mark, else by the
+// character set it declares, else by its letters being well-formed UTF-8. A text that is not
+// well-formed UTF-8 is Windows-1252 whatever it says: its bytes can be nothing else.
+bool FooterIsUtf8(std::string_view footTemplate)
+{
+    const bool marked = footTemplate.starts_with(kUtf8Mark);
+    const std::string_view text = marked ? footTemplate.substr(kUtf8Mark.size()) : footTemplate;
+    if (!IsUtf8(text))
+        return false;
+    if (marked)
+        return true;
+    const std::string declared = DeclaredCharset(text);
+    return declared.empty() ? HasHighBytes(text) : IsUtf8Label(declared);
 }
 
 } // namespace
@@ -165,12 +280,12 @@ bool TemplatesAreUtf8(const std::string& headTemplate, const std::string& footTe
         return true;
     const std::string declared = DeclaredCharset(headTemplate);
     if (!declared.empty())
-        return declared == "utf-8" || declared == "utf8";
+        return IsUtf8Label(declared);
     if (HasHighBytes(headTemplate))
         return IsUtf8(headTemplate);
-    // A header of ASCII alone says nothing: a footer saved as UTF-8 (its mark, or its letters) makes
-    // the file UTF-8, which HtmlFileBytes then marks at its start.
-    return footTemplate.starts_with(kUtf8Mark) || (HasHighBytes(footTemplate) && IsUtf8(footTemplate));
+    // A header of ASCII alone says nothing: a footer saved as UTF-8 (its mark, its declaration or
+    // its letters) makes the file UTF-8, which HtmlFileBytes then marks at its start.
+    return FooterIsUtf8(footTemplate);
 }
 
 std::string HtmlFileBytes(const std::string& headTemplate, const std::string& reportUtf8, const std::string& footTemplate)
@@ -185,14 +300,16 @@ std::string HtmlFileBytes(const std::string& headTemplate, const std::string& re
     // A character Windows-1252 lacks (a French digit group's narrow blank, a Polish or Russian
     // letter of the date) is written as its character reference, never as "?".
     out += utf8 ? reportUtf8 : Utf8ToCp1252Markup(reportUtf8);
-    // A footer's own mark would stand in the middle of the file: it goes, and a footer it marks as
-    // UTF-8 is written in the file's encoding.
-    if (footTemplate.starts_with(kUtf8Mark)) {
-        const std::string_view text = std::string_view(footTemplate).substr(kUtf8Mark.size());
-        out += utf8 ? std::string(text) : Utf8ToCp1252Markup(text);
-    } else {
-        out += footTemplate;
-    }
+    // The footer is read in its own encoding and written in the file's: its letters read as the
+    // page says, and a mark of its own would stand in the middle of the file.
+    const std::string_view foot = footTemplate.starts_with(kUtf8Mark)
+                                      ? std::string_view(footTemplate).substr(kUtf8Mark.size())
+                                      : std::string_view(footTemplate);
+    const bool footUtf8 = FooterIsUtf8(footTemplate);
+    if (footUtf8 == utf8 || !HasHighBytes(foot))
+        out += foot;
+    else
+        out += utf8 ? Cp1252ToUtf8(foot) : Utf8ToCp1252Markup(foot);
     return out;
 }
 

@@ -41,17 +41,18 @@ private:
     std::string out_;
 };
 
-// The whole file: the header template, the report, the footer template, each template copied as
-// it stands and the report in the file's encoding (`TemplatesAreUtf8`); in Windows-1252 a
-// character the code page lacks is written as its character reference (&#NNNN;). A footer that
-// begins with a byte-order mark loses it and is written in the file's encoding; a file that only
-// its footer makes UTF-8 begins with a byte-order mark.
+// The whole file: the header template as it stands, the report and the footer template, both in
+// the file's encoding (`TemplatesAreUtf8`); in Windows-1252 a character the code page lacks is
+// written as its character reference (&#NNNN;). The footer is read in its own encoding (its
+// byte-order mark, else the character set its meta element declares, else its letters) and loses
+// its mark; a file that only its footer makes UTF-8 begins with a byte-order mark.
 std::string HtmlFileBytes(const std::string& headTemplate, const std::string& reportUtf8, const std::string& footTemplate);
 // Whether the file is UTF-8, as the header template says: it starts with UTF-8's byte-order mark
-// (whatever it declares: browsers follow the mark), or declares the character set UTF-8, or,
-// declaring none, holds letters past ASCII that are well-formed UTF-8. A header of ASCII alone
-// leaves it to the footer: UTF-8 when it starts with the mark or holds UTF-8 letters. Otherwise
-// Windows-1252, the shipped templates' own.
+// (whatever it declares: browsers follow the mark), or its meta element declares the character
+// set UTF-8 (<meta charset="utf-8">, or a Content-Type's "charset=utf-8"; the words "charset="
+// in a comment or a text declare nothing), or, declaring none, it holds letters past ASCII that
+// are well-formed UTF-8. A header of ASCII alone leaves it to the footer, read the same way.
+// Otherwise Windows-1252, the shipped templates' own.
 bool TemplatesAreUtf8(const std::string& headTemplate, const std::string& footTemplate);
 
 // Why a report template is none ("" when it is one): a template is any text, of any markup, so

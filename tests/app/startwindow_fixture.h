@@ -53,9 +53,11 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
+    // `Window` is the start window or a test's own kind of it.
+    template <typename Window = frmsim>
     void Start()
     {
-        w = std::make_unique<frmsim>();
+        w = std::make_unique<Window>();
         WireStartWindow(*w);
         ASSERT_TRUE(w->Form_Load(QString(), QString::fromStdString(dir.string())));
         // Stay off the timed move to the start page, and switch pages without the sliding picture

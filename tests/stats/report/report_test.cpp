@@ -249,9 +249,20 @@ TEST(HtmlReport, TheReportTakesTheTemplatesEncoding)
         {"a UTF-8 mark over a Windows-1252 declaration", "\xEF\xBB\xBF<meta charset=\"windows-1252\"><body>", "</body>", true},
         {"a UTF-8 mark over a Latin-1 content type",
          "\xEF\xBB\xBF<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">", "", true},
-        {"UTF-8 letters in the header, Windows-1252 in the footer", "<h1>R\xC3\xA9sum\xC3\xA9</h1>", "<p>\xE9</p>", true},
         {"Windows-1252 letters, nothing declared", "<h1>R\xE9sultats</h1>", "</html>", false},
         {"ASCII only", "<html><body>", "</body></html>", false},
+        // Only the meta element declares: "charset=" in a comment, a text or another tag's
+        // attribute says nothing, and a meta element in a comment is none.
+        {"a comment naming Windows-1252 before the meta element",
+         "<!-- saved as charset=windows-1252 --><meta charset=\"utf-8\"><body>", "</body>", true},
+        {"a meta element in a comment", "<!-- <meta charset=\"utf-8\"> --><meta charset=\"windows-1252\">", "", false},
+        {"charset= in the title", "<title>charset=utf-8</title><body>", "</body>", false},
+        {"charset= in another tag's attribute", "<a title=\"x > charset=utf-8\">", "", false},
+        {"a description mentioning charset", "<meta name=\"description\" content=\"charset=utf-8\">", "", false},
+        {"content before http-equiv, the charset quoted",
+         "<meta content=\"text/html; charset='UTF-8'\" http-equiv=\"Content-Type\">", "", true},
+        {"a title naming UTF-8 before a Windows-1252 meta element",
+         "<title>charset=utf-8</title><META\tCharset = windows-1252 >", "", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TemplatesAreUtf8(c.head, c.foot), c.utf8) << c.what;
@@ -286,6 +297,39 @@ TEST(HtmlReport, AFootersByteOrderMarkNeverStandsInTheMiddle)
     }
     // A footer without a mark is copied as it stands.
     EXPECT_EQ(HtmlFileBytes("<html>", "r", "<p>\xE9</p>"), "<html>r<p>\xE9</p>");
+}
+
+// A footer saved in another encoding than the page's is read in its own (its mark, its meta
+// element, its letters) and written in the page's, so "Résumé" reads so in the browser.
+TEST(HtmlReport, AFooterIsWrittenInThePagesEncoding)
+{
+    const std::string utf8Foot = "<p>R\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC 5\xE2\x80\xAF" "000</p>"; // "Résumé € 5 000"
+    const std::string cp1252Foot = "<p>R\xE9sum\xE9 \x80 5&#8239;000</p>";
+    const std::string utf8Again = "<p>R\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC 5&#8239;000</p>";
+    const std::string head1252 = "<meta charset=\"windows-1252\"><body>";
+    const std::string markedHead = "\xEF\xBB\xBF<h1>R</h1>";
+    const struct {
+        const char* what;
+        std::string head, foot, footWritten;
+    } cases[] = {
+        {"UTF-8 without a mark after a Windows-1252 header", head1252, utf8Foot, cp1252Foot},
+        {"UTF-8 after a header of Windows-1252 letters", "<h1>R\xE9sultats</h1>", utf8Foot, cp1252Foot},
+        {"Windows-1252 after a marked header", markedHead, cp1252Foot, utf8Again},
+        {"Windows-1252 after a header declaring UTF-8", "<meta charset=utf-8>", cp1252Foot, utf8Again},
+        {"Windows-1252 after a header of UTF-8 letters", "<h1>R\xC3\xA9sum\xC3\xA9</h1>", "<p>\xE9</p>", "<p>\xC3\xA9</p>"},
+        // The footer's own declaration: bytes that would read as UTF-8 are its Windows-1252 letters.
+        {"a footer declaring Windows-1252", markedHead, "<meta charset=\"windows-1252\"><p>\xC3\xA9</p>",
+         "<meta charset=\"windows-1252\"><p>\xC3\x83\xC2\xA9</p>"},
+        {"a footer declaring UTF-8 holding no UTF-8", markedHead, "<meta charset=\"utf-8\"><p>\xE9</p>",
+         "<meta charset=\"utf-8\"><p>\xC3\xA9</p>"},
+        {"UTF-8 after a UTF-8 header", markedHead, utf8Foot, utf8Foot},
+        {"Windows-1252 after a Windows-1252 header", head1252, cp1252Foot, cp1252Foot},
+        {"ASCII after a marked header", markedHead, "</body>", "</body>"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = HtmlFileBytes(c.head, "r", c.foot);
+        EXPECT_EQ(file, c.head + "r" + c.footWritten) << c.what;
+    }
 }
 
 // A template is any text: only a code-0 byte or a control character that no text holds refuses it.

@@ -1138,9 +1138,36 @@ void ChooseTheSummaryOfPlayerOne(frmsimout& w)
         panel.List1->item(i)->setSelected(panel.List1->item(i)->text() == QStringLiteral("Summary"));
 }
 
+// The report panel's WWW command with `head` and `foot` as the templates, the file dialog answered
+// with `file`.
+void ClickWww(frmsimout& w, Answers& answers, const fs::path& dir, const std::string& head, const std::string& foot,
+              const fs::path& file)
+{
+    ASSERT_TRUE(WriteFileAtomic(dir / "simhtml2.txt", head).ok());
+    ASSERT_TRUE(WriteFileAtomic(dir / "simhtml3.txt", foot).ok());
+    answers.messages.clear();
+    answers.saveAs = QString::fromStdString(file.string());
+    w.OBar_ToolClick(QStringLiteral("WWW"));
+}
+
+// The page the WWW command wrote: the header as it stands, the report (seat 1's strategy "Stratégie")
+// in the page's encoding, and the footer as `foot`.
+void ExpectReportPage(const Answers& answers, const fs::path& file, const std::string& head, const std::string& foot,
+                      bool utf8)
+{
+    EXPECT_TRUE(answers.said("Done.")) << (answers.messages.empty() ? "" : answers.messages.back());
+    const std::string page = ReadText(file);
+    ASSERT_GE(page.size(), head.size() + foot.size());
+    EXPECT_EQ(page.substr(0, head.size()), head);
+    EXPECT_EQ(page.substr(page.size() - foot.size()), foot);
+    EXPECT_NE(page.find(utf8 ? "Strat\xC3\xA9gie" : "Strat\xE9gie"), std::string::npos);
+}
+
 // A report template is any text, copied as it stands around the report, which is written in the
 // templates' encoding; only a byte no text holds refuses a template, by its name, and then no report
-// is written. Through the report panel's WWW command.
+// is written. The encoding is the one the header's meta element declares, whatever a comment before
+// it says, and a footer saved in the other encoding is written in the page's. Through the report
+// panel's WWW command.
 TEST_F(StatsWindowTest, ReportTemplatesAreAnyTextAndGiveTheReportTheirEncoding)
 {
     static double clock = 0;
@@ -1176,24 +1203,38 @@ TEST_F(StatsWindowTest, ReportTemplatesAreAnyTextAndGiveTheReportTheirEncoding)
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(WriteFileAtomic(dir / "simhtml2.txt", c.head).ok());
-        ASSERT_TRUE(WriteFileAtomic(dir / "simhtml3.txt", c.foot).ok());
         const fs::path file = dir / ("template" + std::to_string(++n) + ".htm");
-        answers.messages.clear();
-        answers.saveAs = QString::fromStdString(file.string());
-        w->OBar_ToolClick(QStringLiteral("WWW"));
+        ASSERT_NO_FATAL_FAILURE(ClickWww(*w, answers, dir, c.head, c.foot, file));
         if (c.refused) {
             EXPECT_TRUE(answers.said(std::string("The report template ") + c.refused +
                                      " is damaged: it is not text. No report was written."));
             EXPECT_FALSE(fs::exists(file));
             continue;
         }
-        EXPECT_TRUE(answers.said("Done.")) << (answers.messages.empty() ? "" : answers.messages.back());
-        const std::string page = ReadText(file);
-        ASSERT_GE(page.size(), c.head.size() + c.foot.size());
-        EXPECT_EQ(page.substr(0, c.head.size()), c.head);
-        EXPECT_EQ(page.substr(page.size() - c.foot.size()), c.foot);
-        EXPECT_NE(page.find(c.utf8 ? "Strat\xC3\xA9gie" : "Strat\xE9gie"), std::string::npos);
+        ExpectReportPage(answers, file, c.head, c.foot, c.utf8);
+    }
+
+    const std::string resumeUtf8 = "<p>R\xC3\xA9sum\xC3\xA9</p>", resume1252 = "<p>R\xE9sum\xE9</p>";
+    const struct {
+        const char* what;
+        std::string head, foot;
+        bool utf8;
+        std::string footWritten;
+    } encodings[] = {
+        {"a comment naming Windows-1252 before <meta charset=\"utf-8\">",
+         "<html><head><!-- charset=windows-1252 --><meta charset=\"utf-8\"></head><body>", "</body></html>", true,
+         "</body></html>"},
+        {"a UTF-8 footer without a mark after the shipped header", shippedHead, resumeUtf8 + "</body></html>", false,
+         resume1252 + "</body></html>"},
+        {"a Windows-1252 footer after a marked header", "\xEF\xBB\xBF<html><body>", resume1252 + "</body></html>", true,
+         resumeUtf8 + "</body></html>"},
+    };
+    for (const auto& c : encodings) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir / ("template" + std::to_string(++n) + ".htm");
+        ASSERT_NO_FATAL_FAILURE(ClickWww(*w, answers, dir, c.head, c.foot, file));
+        ExpectReportPage(answers, file, c.head, c.footWritten, c.utf8);
+        EXPECT_EQ(IsUtf8(ReadText(file)), c.utf8);
     }
 }
 
@@ -1234,11 +1275,8 @@ TEST_F(StatsWindowTest, ReportInAFrenchLocaleWritesWhatWindows1252LacksAsReferen
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(WriteFileAtomic(dir / "simhtml3.txt", c.foot).ok());
         const fs::path file = dir / ("french" + std::to_string(++n) + ".htm");
-        answers.messages.clear();
-        answers.saveAs = QString::fromStdString(file.string());
-        w->OBar_ToolClick(QStringLiteral("WWW"));
+        ASSERT_NO_FATAL_FAILURE(ClickWww(*w, answers, dir, shippedHead, c.foot, file));
         EXPECT_TRUE(answers.said("Done.")) << (answers.messages.empty() ? "" : answers.messages.back());
         const std::string page = ReadText(file);
         EXPECT_EQ(page.substr(0, shippedHead.size()), shippedHead);
