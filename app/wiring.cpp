@@ -397,7 +397,7 @@ void SetupHost::StartGen()
     hooks.launchRun = [this] {
         Sync();
         form_->getcfg();
-        starter_->cmdsim_click();
+        return starter_->cmdsim_click();
     };
     hooks.showIndexWindow = [] { ShowIndexWindow(); };
     hooks.filesRefusal = [] { return setup::RunFilesRefusal(State().DataFolder, State().SimParam, State().SimSetup); };

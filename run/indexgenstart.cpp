@@ -42,7 +42,10 @@ std::optional<int> StrategyNumberOf(const std::string& file)
     return std::stoi(middle);
 }
 
-void PreSimulation(const IndexGenContext& c, const IndexGenHooks& h, int16_t startBet)
+// The risk-averse pre-simulation and the tables it fills; false when its launch refused to run
+// it (the launch said why), with the configuration back in the index generator's state and the
+// tables as they were.
+bool PreSimulation(const IndexGenContext& c, const IndexGenHooks& h, int16_t startBet)
 {
     c.indexGenRun = -1;
     Call(h.processEvents);
@@ -57,16 +60,26 @@ void PreSimulation(const IndexGenContext& c, const IndexGenHooks& h, int16_t sta
         h.showMessage(s.message());
     c.playStratNo = c.setup.PlayStrat(0);
     Call(h.loadStrategy);
-    Call(h.launchRun);
+    const bool played = !h.launchRun || h.launchRun();
     c.param.setEngineSwitch(0);
     c.param.setRounds(millions * 1e6);
     c.setup.setBetStrat(0, startBet);
     c.param.setSimType(3);
     c.settings.setBatchIndex(batch);
     c.indexGenRun = 0;
+    // The pages showed the pre-simulation's configuration to its run; they show the user's again
+    // before they are stored, or the store would put the pre-simulation's simulator and rounds
+    // back into the records and, at the finish, into the configuration's files.
+    Call(h.getcfg);
+    if (!played)
+        return false;
     if (c.results)
         FillRiskAverseTables(*c.results, c.param);
-    Call(h.storeConfig);
+    // The configuration's files, written in the pre-simulation's state for its run, hold the
+    // index generator's again: the index window reads them back at its end, and the finish saves
+    // what it read (seat 1 would keep the flat bet, the simulator and rounds the run's).
+    Call(h.saveConfig);
+    return true;
 }
 
 } // namespace
@@ -170,13 +183,29 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
     }
     const int16_t startStrategy = c.setup.PlayStrat(0);
     int16_t startBet = c.setup.BetStrat(0);
+    auto restore = [&] {
+        ReadRecord(ResolveInFolder(c.dataFolder, "temp.zra"), 1, c.param);
+        ReadRecord(ResolveInFolder(c.dataFolder, "temp.cfa"), 1, c.setup);
+    };
+    // A pre-simulation its launch refused measured nothing: no index is generated from tables
+    // of no run, and the configuration, written in the pre-simulation's state for its run, is
+    // the user's again, in memory, in its files and on the pages.
+    auto preSimRefused = [&] {
+        restore();
+        ReadStrategy(c.dataFolder, c.setup.PlayStrat(0), c.strategy);
+        if (Status s = WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup); !s && h.showMessage)
+            h.showMessage(s.message());
+        Call(h.getcfg);
+        return IndexGenEnd::Refused;
+    };
     const bool preSim = ra && c.param.SkipRAPreSim() == 0;
     if (preSim) {
         Call(h.saveConfig);
         Call(h.doseats);
         Call(h.saveConfig);
         startBet = c.setup.BetStrat(0);
-        PreSimulation(c, h, startBet);
+        if (!PreSimulation(c, h, startBet))
+            return preSimRefused();
     }
     Call(h.showIndexWindow);
 
@@ -185,8 +214,9 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
         c.multiPassDone = -1;
         Call(h.processEvents);
         c.setup.setPlayStrat(0, c.indexStrategyNumber);
-        PreSimulation(c, h, startBet);
-        Call(h.showIndexWindow);
+        // The first pass's strategy stands when the second pass's pre-simulation is refused.
+        if (PreSimulation(c, h, startBet))
+            Call(h.showIndexWindow);
     }
 
     if (c.multiPassDone == -1 && multiPass)
@@ -195,10 +225,6 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
     ReadStrategy(c.dataFolder, c.setup.PlayStrat(0), c.strategy);
     Call(h.saveConfig);
     const bool autoSim = c.param.AutoSim() != 0;
-    auto restore = [&] {
-        ReadRecord(ResolveInFolder(c.dataFolder, "temp.zra"), 1, c.param);
-        ReadRecord(ResolveInFolder(c.dataFolder, "temp.cfa"), 1, c.setup);
-    };
     restore();
     if (autoSim) {
         c.param.setSimType(0);
@@ -206,7 +232,8 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
         c.setup.setPlayStrat(0, c.indexStrategyNumber);
         WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup);
         c.autoSimAfter = -1;
-        Call(h.launchRun);
+        if (h.launchRun)
+            h.launchRun();
         c.autoSimAfter = 0;
         restore();
         WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup);

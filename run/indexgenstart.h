@@ -49,7 +49,9 @@ struct IndexGenHooks {
     std::function<void(const std::string&)> showMessage;
     std::function<bool(const std::string& title, const std::string& text)> question; // Yes = true
     std::function<void()> loadStrategy; // the playing strategy `playStratNo`
-    std::function<void()> launchRun;    // a run of the configuration in the records (modal)
+    // A run of the configuration in the records (modal): false when the launch refused it (and
+    // said why), true once the run's statistics window has closed.
+    std::function<bool()> launchRun;
     std::function<void()> showIndexWindow;
     // The strategy files the index window's run reads, checked before anything is written or
     // shown: "" or the refusal.

@@ -1,5 +1,8 @@
 #include "ui/simwindows.h"
 
+#include <optional>
+
+#include <QEventLoopLocker>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -14,9 +17,15 @@ namespace kel {
 void ShowSimWindow(QWidget* startWindow)
 {
     ProgramState& st = State();
+    const bool modal = st.IndexGenRun || st.AutoSimAfter;
+    // A modal run belongs to a command that goes on once the statistics window closes, and the
+    // start window, hidden meanwhile, comes back only then: that close is not the last window of
+    // the program closing, so the program must not end on it.
+    std::optional<QEventLoopLocker> goingOn;
+    if (modal)
+        goingOn.emplace();
     if (startWindow)
         startWindow->hide();
-    const bool modal = st.IndexGenRun || st.AutoSimAfter;
     if (Entries().frmsimout)
         Entries().frmsimout(modal);
     if (modal && startWindow)

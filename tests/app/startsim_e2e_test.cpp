@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <QLabel>
+#include <QComboBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
 #include "index/indexplan.h"
+#include "index/indexreport.h"
 #include "index/window/frmind.h"
 #include "tests/index/fakeindexengine.h"
 #include "platform/dialogs.h"
@@ -57,6 +60,8 @@
 #include "records/inference.h"
 #include "records/strategy.h"
 #include "records/strategyfile.h"
+#include "run/indexgenstart.h"
+#include "run/rundriver.h"
 #include "setup/jobstep.h"
 #include "setup/multisim.h"
 #include "setup/setupform.h"
@@ -1409,6 +1414,293 @@ TEST_F(StartSimTest, APastedControlCharacterLeavesOneNameTheGeneratorAndShowFind
         for (const std::string& m : dialogs.messages)
             EXPECT_EQ(m.find("not found"), std::string::npos) << m;
     }
+}
+
+// Risk-averse indexes from the start window's own "Start Gen", as a user makes them: a new
+// configuration from the sample set to ZeZurir and 10 million rounds, Illustrious 18, "RA Indexes"
+// ticked and a strategy to create. The flat-bet pre-simulation plays in the modal statistics
+// window (shortened here to two million rounds through the window's entry, the one thing the test
+// changes) and says nothing of a completed simulation; closing that window while the start window
+// stands aside does not end the program; the index window then generates on the engine libraries
+// with the tables the pre-simulation measured, writes the strategy and files its report; and the
+// configuration is the user's again, in memory, on the pages and in its files. An aborted
+// pre-simulation is followed by the generation all the same once its window is closed.
+TEST_F(StartSimTest, RiskAverseIndexesGoOnFromThePreSimulationToTheStrategy)
+{
+    static double clock = 0;
+    SetMessageClock([] { return clock += 10; }); // every message said, however soon it follows
+    struct ClockBack {
+        ~ClockBack() { SetMessageClock({}); }
+    } clockBack;
+    WireEntries();
+    Start();
+    NewFromSample("RA Gen");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    Find<QComboBox>("cmbSim")->setCurrentIndex(3); // ZeZurir
+    QApplication::processEvents();
+    ASSERT_EQ(w->Tool("SBar", "Start Sim")->text(), QStringLiteral("Start Gen"));
+    TypeRounds("10");
+    form->model().raise("SSInd", 1); // Illustrious 18
+    form->model().setChecked("optIndOpt", 0, true); // RA Indexes
+    form->model().setChecked("optCreate", true);
+    QTest::keyClicks(Find<QLineEdit>("Text3"), QStringLiteral("RA Walk"));
+    form->SaveConfig();
+    const fs::path zra = dir / "RA Gen.zra", cfa = dir / "RA Gen.cfa";
+    SimSetupRecord userSetup;
+    ASSERT_TRUE(ReadRecord(cfa, 1, userSetup).ok());
+    const int16_t userBet = userSetup.BetStrat(0), userPlay = userSetup.PlayStrat(0);
+    ASSERT_NE(userBet, kFlatBetStrategy);
+
+    // Nothing may ask the program to quit: the application's quit request is noted and held back,
+    // so a fault shows as a failed expectation, not as the end of the test program.
+    struct QuitWatch : QObject {
+        int asked = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() != QEvent::Quit)
+                return false;
+            ++asked;
+            return true;
+        }
+    } quitWatch;
+    qApp->installEventFilter(&quitWatch);
+
+    // The statistics window of the pre-simulation: what it was given, and a shorter run.
+    struct PreSim {
+        bool modal = false;
+        int16_t simType = -1, bet = 0;
+        double rounds = 0, roundsInFile = 0;
+    };
+    std::vector<PreSim> preSims;
+    struct AutoSim {
+        bool modal = false;
+        int16_t simType = -1, strategy = 0;
+    };
+    std::vector<AutoSim> autoSims;
+    bool abort = false;
+    QTimer closer; // closes the statistics window an aborted run leaves open, as the user does
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&closer] {
+        if (frmsimout* stats = StatsWindow(); stats && State().SimRunning == 0) {
+            closer.stop();
+            stats->close();
+        }
+    });
+    const auto openStats = Entries().frmsimout;
+    Entries().frmsimout = [&, openStats](bool modal) {
+        if (State().IndexGenRun == -1) {
+            PreSim p;
+            p.modal = modal;
+            p.simType = State().SimParam.SimType();
+            p.bet = State().SimSetup.BetStrat(0);
+            p.rounds = State().SimParam.Rounds();
+            SimParamRecord written;
+            EXPECT_TRUE(ReadRecord(zra, 1, written).ok());
+            p.roundsInFile = written.Rounds();
+            preSims.push_back(p);
+            State().SimParam.setRounds(2e6);
+            if (abort) {
+                // The user aborts after the first million rounds, then closes the window.
+                dialogs.answer = AbortAnswer::Abort;
+                QTimer::singleShot(0, [] {
+                    frmsimout* stats = StatsWindow();
+                    ASSERT_NE(stats, nullptr);
+                    stats->onChunk = [stats](const ChunkProgress& c) {
+                        if (c.chunk != 1)
+                            return;
+                        for (QAction* a : stats->findChildren<QAction*>(QStringLiteral("Abort Sim")))
+                            a->trigger();
+                    };
+                });
+                closer.start();
+            }
+        } else if (State().AutoSimAfter == -1) {
+            autoSims.push_back({modal, State().SimParam.SimType(), State().SimSetup.PlayStrat(0)});
+            State().SimParam.setRounds(1e6);
+            closer.start(); // the user reads the figures, then closes the window
+        }
+        openStats(modal);
+    };
+    // The index window as the program shows it, left by its Exit once the generation is done.
+    struct AtWindow {
+        int16_t indexGenRun = -1, simType = -1, bet = 0, fileSimType = -1, fileBet = 0;
+        double rounds = 0, fileRounds = 0;
+        float variance0 = 0, variance4 = 0, advantageMinus2 = 0, advantage4 = 0;
+        bool startShown = false;
+    };
+    std::vector<AtWindow> windows;
+    QTimer exitWatch;
+    exitWatch.setInterval(20);
+    QObject::connect(&exitWatch, &QTimer::timeout, [&exitWatch] {
+        auto* ind = qobject_cast<frmInd*>(QApplication::activeModalWidget());
+        if (ind && ind->cmdExit->isVisible()) {
+            exitWatch.stop();
+            ind->cmdExit->click();
+        }
+    });
+    const auto openInd = Entries().frmInd;
+    Entries().frmInd = [&, openInd] {
+        const SimParamRecord& p = State().SimParam;
+        SimParamRecord fileParam;
+        SimSetupRecord fileSetup;
+        EXPECT_TRUE(ReadRecord(zra, 1, fileParam).ok());
+        EXPECT_TRUE(ReadRecord(cfa, 1, fileSetup).ok());
+        windows.push_back({State().IndexGenRun, p.SimType(), State().SimSetup.BetStrat(0), fileParam.SimType(),
+                           fileSetup.BetStrat(0), p.Rounds(), fileParam.Rounds(), p.RAVarianceTable(40),
+                           p.RAVarianceTable(44), p.RAAdvantageTable(38), p.RAAdvantageTable(44), w->isVisible()});
+        exitWatch.start();
+        openInd();
+    };
+
+    // "Start Gen", inside the program's event loop, where the end of its last window would end it.
+    auto startGen = [&] {
+        dialogs.messages.clear();
+        QTimer::singleShot(0, [&] {
+            Click("SBar", "Start Sim");
+            QCoreApplication::exit(0);
+        });
+        QApplication::exec();
+    };
+    struct Case {
+        const char* name;
+        bool abort;
+        double preSimRounds;  // what the pre-simulation played
+        bool illustrious;     // the Illustrious 18's plays, else the insurance index alone (quicker)
+        size_t reportRecords; // one an index
+    };
+    const Case cases[] = {{"completed", false, 2e6, true, 17}, {"aborted", true, 1e6, false, 1}};
+    std::set<int32_t> archives;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        abort = c.abort;
+        if (!c.illustrious) {
+            for (int k = 1; k <= 6; ++k)
+                form->model().setChecked("optType", k, false);
+            form->model().setChecked("optIndOpt", 3, true); // Add Ins.
+        }
+        preSims.clear();
+        windows.clear();
+        startGen();
+        EXPECT_EQ(quitWatch.asked, 0) << "the program was asked to quit";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(StatsWindow(), nullptr);
+        for (const std::string& m : dialogs.messages)
+            EXPECT_NE(m, "Simulation Complete.");
+        EXPECT_EQ(dialogs.said("Aborted"), c.abort);
+
+        // The pre-simulation: modal, Standard, the flat bet, 150 million rounds at Quick && Dirty,
+        // in memory and in the configuration's file.
+        ASSERT_EQ(preSims.size(), 1u) << dialogs.last();
+        EXPECT_TRUE(preSims[0].modal);
+        EXPECT_EQ(preSims[0].simType, 0);
+        EXPECT_EQ(preSims[0].bet, kFlatBetStrategy);
+        EXPECT_EQ(preSims[0].rounds, 150e6);
+        EXPECT_EQ(preSims[0].roundsInFile, 150e6);
+        EXPECT_EQ(State().Results->Result004, c.preSimRounds);
+
+        // The index window came next, with the start window back and the configuration in the
+        // index generator's state, in memory and in the files the window reads back at its end,
+        // the tables measured on a flat bet: a round's mean square near
+        // the 1.3 units squared of blackjack at counts 0 and +4 (a bet of six units at +4 would
+        // make it some 36 times that), and a better advantage at +4 than at -2.
+        ASSERT_EQ(windows.size(), 1u);
+        const AtWindow& at = windows[0];
+        EXPECT_EQ(at.indexGenRun, 0);
+        EXPECT_TRUE(at.startShown);
+        EXPECT_EQ(at.simType, 3);
+        EXPECT_EQ(at.rounds, 10e6);
+        EXPECT_EQ(at.bet, userBet);
+        EXPECT_EQ(at.fileSimType, 3);
+        EXPECT_EQ(at.fileRounds, 10e6);
+        EXPECT_EQ(at.fileBet, userBet);
+        EXPECT_GT(at.variance0, 1.1f);
+        EXPECT_LT(at.variance0, 1.5f);
+        EXPECT_GT(at.variance4, 0.9f);
+        EXPECT_LT(at.variance4, 2.0f);
+        EXPECT_GT(at.advantage4, at.advantageMinus2);
+
+        // The strategy, under the name typed, with the index of hard 16 against a ten near the
+        // published 0 (the quickest searches are coarse), and its report filed in the archive.
+        const int16_t made = State().IndexStrategyNumber;
+        StrategyRecord written;
+        ASSERT_TRUE(ReadRecord(StrategyPath(dir, made), 1, written).ok()) << made;
+        EXPECT_EQ(written.StrategyName(), "RA Walk");
+        if (c.illustrious) {
+            EXPECT_GE(written.IndexTables(0, 1, 1, 8), -3);
+            EXPECT_LE(written.IndexTables(0, 1, 1, 8), 3);
+        }
+        const std::set<int32_t> now = ArchiveNumbersInFolder(dir);
+        ASSERT_EQ(now.size(), archives.size() + 2); // the pre-simulation's run and the report
+        archives = now;
+        const int32_t runNo = *std::next(now.rbegin()), reportNo = *now.rbegin();
+        EXPECT_TRUE(fs::exists(dir / ("sl" + std::to_string(runNo) + ".SZP")));
+        ArchiveLogRecord log;
+        ASSERT_TRUE(ReadArchiveLog(dir, runNo, log).ok());
+        EXPECT_EQ(log.Kind(), ArchiveLogRecord::kBasicRun);
+        EXPECT_EQ(log.Rounds(), static_cast<float>(c.preSimRounds));
+        ASSERT_TRUE(ReadArchiveLog(dir, reportNo, log).ok());
+        EXPECT_EQ(log.Kind(), ArchiveLogRecord::kIndexRun);
+        std::vector<ind::IndexReportRecord> report;
+        ASSERT_TRUE(ind::ReadReportFile(dir / ("sl" + std::to_string(reportNo) + ".REP"), report).ok());
+        // The Illustrious 18's plays (insurance is a box of its own), or the insurance index.
+        EXPECT_EQ(report.size(), c.reportRecords);
+        const char* title = c.illustrious ? "Hard Hit/Stand Table - 16 vs. X: " : "Insurance";
+        EXPECT_TRUE(std::any_of(report.begin(), report.end(), [title](const ind::IndexReportRecord& r) {
+            return TrimField(r.Title()).rfind(title, 0) == 0;
+        })) << TrimField(report.empty() ? std::string() : report.front().Title());
+
+        // The configuration is the user's again: in memory as it was when the generation started,
+        // on the pages, and in its files.
+        SimParamRecord snapshot;
+        ASSERT_TRUE(ReadRecord(dir / "temp.zra", 1, snapshot).ok());
+        EXPECT_TRUE(std::equal(snapshot.raw().begin(), snapshot.raw().end(), State().SimParam.raw().begin()));
+        EXPECT_EQ(form->model().listIndex("cmbSim"), 3);
+        EXPECT_EQ(Find<QLineEdit>("Text2")->text(), QStringLiteral("10"));
+        SimParamRecord savedParam;
+        SimSetupRecord savedSetup;
+        ASSERT_TRUE(ReadRecord(zra, 1, savedParam).ok());
+        ASSERT_TRUE(ReadRecord(cfa, 1, savedSetup).ok());
+        EXPECT_EQ(savedParam.SimType(), 3);
+        EXPECT_EQ(savedParam.Rounds(), 10e6);
+        EXPECT_EQ(savedSetup.BetStrat(0), userBet);
+        EXPECT_EQ(savedSetup.PlayStrat(0), userPlay);
+        EXPECT_EQ(State().SimSetup.BetStrat(0), userBet);
+    }
+
+    // "Auto Sim" (here without the pre-simulation, the insurance index alone): the generated
+    // strategy plays in a modal statistics window of its own, which says its run is complete and
+    // which the user closes; the program goes on, and the configuration's files are the snapshot
+    // again, as memory is.
+    form->model().setChecked("optIndOpt", 5, true); // Skip RA PreSim
+    form->model().setChecked("optIndOpt", 7, true); // Auto Sim
+    preSims.clear();
+    windows.clear();
+    startGen();
+    exitWatch.stop();
+    EXPECT_EQ(quitWatch.asked, 0) << "the program was asked to quit";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(StatsWindow(), nullptr);
+    EXPECT_TRUE(preSims.empty());
+    EXPECT_EQ(windows.size(), 1u);
+    ASSERT_EQ(autoSims.size(), 1u) << dialogs.last();
+    EXPECT_TRUE(autoSims[0].modal);
+    EXPECT_EQ(autoSims[0].simType, 0);
+    EXPECT_EQ(autoSims[0].strategy, State().IndexStrategyNumber);
+    EXPECT_TRUE(dialogs.said("Simulation Complete."));
+    EXPECT_EQ(State().Results->Result004, 1e6);
+    auto bytes = [](const fs::path& file) {
+        std::string b;
+        EXPECT_TRUE(ReadWholeFile(file, b).ok()) << file;
+        return b;
+    };
+    EXPECT_TRUE(bytes(zra) == bytes(dir / "temp.zra"));
+    EXPECT_TRUE(bytes(cfa) == bytes(dir / "temp.cfa"));
+    SimParamRecord snapshot;
+    ASSERT_TRUE(ReadRecord(dir / "temp.zra", 1, snapshot).ok());
+    EXPECT_TRUE(std::equal(snapshot.raw().begin(), snapshot.raw().end(), State().SimParam.raw().begin()));
+    EXPECT_EQ(snapshot.SimType(), 3);
+    qApp->removeEventFilter(&quitWatch);
 }
 
 // A run is archived and shows in the archive tree; it is renamed there, chosen for comparison, and

@@ -3,6 +3,7 @@
 // simulation of the generated strategy, each seen through the hooks and the records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +80,7 @@ protected:
             log.push_back("run");
             if (onRun)
                 onRun();
+            return launches;
         };
         h.showIndexWindow = [&] {
             log.push_back("window");
@@ -107,6 +109,7 @@ protected:
     int16_t playStratNo = 0;
     std::vector<std::string> log, messages, questions;
     bool yes = true;
+    bool launches = true; // false: the launch refuses the run
     std::function<void()> onRun, onWindow;
     std::string filesRefusal; // what the check of the strategy files says
 };
@@ -245,7 +248,9 @@ TEST_F(StartGen, PreSimulationFillsTheRiskAverseTables)
         EXPECT_FLOAT_EQ(param.RAVarianceTable(40 + 10), param.RAVarianceTable(40 + 6));
     };
     EXPECT_EQ(Start(), IndexGenEnd::Done);
-    EXPECT_EQ(Log(), "store;store;save;doseats;save;load 30;run;store;window;save;getcfg;");
+    // The pages take the records back from the pre-simulation before they are saved again, with
+    // the configuration's files.
+    EXPECT_EQ(Log(), "store;store;save;doseats;save;load 30;run;getcfg;save;window;save;getcfg;");
     // The snapshot is taken before the pre-simulation: the tables were the window's only.
     EXPECT_FLOAT_EQ(param.RAAdvantageTable(0), 0.0f);
     param.setSkipRAPreSim(-1);
@@ -280,6 +285,49 @@ TEST_F(StartGen, MultiPassRunsASecondPassUnlessAborted)
     };
     EXPECT_EQ(Start(), IndexGenEnd::Done);
     EXPECT_EQ(windows, 1);
+}
+
+// A pre-simulation its launch refuses (the launch says why) measures nothing: the first pass
+// opens no index window and leaves the configuration as the snapshot holds it, in memory and in
+// its files; a refused second pass leaves the first pass's strategy and finishes as usual.
+TEST_F(StartGen, RefusedPreSimulationGeneratesNothingAndRestoresTheConfiguration)
+{
+    param.setRAIndexes(-1);
+    param.setCreateStrategy(-1);
+    launches = false;
+    ASSERT_EQ(Start(), IndexGenEnd::Refused);
+    EXPECT_EQ(Log(), "store;store;save;doseats;save;load 30;run;getcfg;getcfg;");
+    EXPECT_EQ(indexGenRun, 0);
+    auto bytes = [](const fs::path& file) {
+        std::string b;
+        EXPECT_TRUE(ReadWholeFile(file, b).ok()) << file;
+        return b;
+    };
+    EXPECT_TRUE(bytes(dir / "Gen.zra") == bytes(dir / "temp.zra"));
+    EXPECT_TRUE(bytes(dir / "Gen.cfa") == bytes(dir / "temp.cfa"));
+    SimParamRecord snapshot;
+    ASSERT_TRUE(ReadRecord(dir / "temp.zra", 1, snapshot));
+    EXPECT_TRUE(std::equal(param.raw().begin(), param.raw().end(), snapshot.raw().begin()));
+    EXPECT_EQ(param.Rounds(), 7e6);
+    EXPECT_EQ(setup.BetStrat(0), 30007);
+
+    // The second pass refused: the first pass's window stays the only one.
+    param.setMultiPassRA(-1);
+    launches = true;
+    int windows = 0;
+    onWindow = [&] { ++windows; };
+    int runs = 0;
+    onRun = [&] { launches = ++runs == 1; }; // the first pre-simulation runs, the second is refused
+    log.clear();
+    EXPECT_EQ(Start(), IndexGenEnd::Done);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(multiPassDone, 0);
+    EXPECT_EQ(setup.PlayStrat(0), 30);
+    EXPECT_EQ(param.Rounds(), 7e6);
+    // The second pre-simulation ran on the first pass's strategy; the finish follows as after any pass.
+    EXPECT_EQ(Log(), "store;store;save;doseats;save;load 30;run;getcfg;save;window;load " +
+                         std::to_string(indexStrategyNumber) + ";run;getcfg;save;getcfg;");
 }
 
 TEST_F(StartGen, AutoSimPlaysTheGeneratedStrategyThenRestores)
