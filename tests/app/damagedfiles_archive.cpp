@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -19,12 +20,17 @@
 #include <QTreeWidgetItemIterator>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
+#include <span>
 #include <sstream>
+#include <tuple>
 
+#include "archive/catalogue.h"
 #include "archive/history.h"
 #include "archive/widgets/archivetree.h"
 #include "archive/widgets/frmnotes.h"
@@ -42,6 +48,7 @@
 #include "records/simarchive.h"
 #include "sheet/chartmodel.h"
 #include "sheet/window/didoraz.h"
+#include "stats/widgets/qtlocale.h"
 #include "stats/window/frmsimout.h"
 #include "ui/charttitle.h"
 #include "vantor/game.h"
@@ -1226,6 +1233,100 @@ TEST_F(HistoryRoundTrip, WhatExportWritesIsImportedAtStartUp)
         if (n != 1 && fs::exists(dir / ("sl" + std::to_string(n) + ".SZP"))) {
             EXPECT_NE(NodeText("sl" + std::to_string(n) + ".SZP"), "(not listed)") << n;
         }
+    }
+}
+
+// History files and the user's locale, and the automatic import's failures, through the archive
+// page's Export and Import and through the program's start.
+class HistoryAtStartUp : public ArcPointTest {
+protected:
+    void TearDown() override
+    {
+        SetHistoryFileAccess({});
+        SetCurrentFormatLocale(FormatLocale::EnglishUS());
+        ArcPointTest::TearDown();
+    }
+    // The program started again on the same data folder, as the user starts it.
+    void Restart()
+    {
+        w.reset();
+        State().CloseAllFiles();
+        test::FreshProgramState(dialogs);
+        dialogs.messages.clear();
+        Start();
+    }
+    // The record of the archive imported last.
+    ArchiveLogRecord Newest()
+    {
+        ArchiveLogRecord rec;
+        EXPECT_TRUE(ReadArchiveLog(dir, *ArchiveNumbersInFolder(dir).rbegin(), rec).ok());
+        return rec;
+    }
+    static FormatLocale LocaleOf(QLocale::Language language, QLocale::Territory territory)
+    {
+        return FormatLocaleFromQt(QLocale(language, territory));
+    }
+};
+
+// At start-up with a disk that takes nothing more, a sound dropped file is not called damaged nor
+// set aside: the start says why the import stopped, the file stays for the next start, which takes it.
+TEST_F(HistoryAtStartUp, AFullDiskLeavesTheDroppedFileForTheNextStart)
+{
+    StartOn([](const fs::path&) {});
+    fs::create_directories(dir / kAutoImportFolder);
+    ArcHistoryFile(dir, dir / kAutoImportFolder / "walk.HST");
+    fs::last_write_time(dir / kAutoImportFolder / "walk.HST", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // The copy of the file is written; the run it carries is not, as on a disk that has just filled.
+    SetHistoryFileAccess({{},
+                          [written = std::make_shared<int>(0)](const fs::path& file, std::span<const uint8_t> bytes) {
+                              return ++*written > 1 ? Status::Error("No space left on device") : WriteFileAtomic(file, bytes);
+                          },
+                          {}});
+    Restart();
+    EXPECT_NE(Said().find("Cannot write the archive carried by walk.HST to "), std::string::npos) << Said();
+    EXPECT_NE(Said().find(": No space left on device. The automatic import stops here: walk.HST and the files after it stay in " +
+                          (dir / kAutoImportFolder).string() + " for the next start."),
+              std::string::npos)
+        << Said();
+    EXPECT_EQ(Said().find("Compression error"), std::string::npos) << Said();
+    EXPECT_EQ(Said().find(" is damaged"), std::string::npos) << Said();
+    EXPECT_TRUE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
+    EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / kNotImportedFolder));
+    EXPECT_TRUE(ArcFilesLike(dir, "sl", ".SZP").empty());
+
+    SetHistoryFileAccess({});
+    Restart();
+    EXPECT_TRUE(dialogs.messages.empty()) << Said();
+    EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
+    EXPECT_EQ(Newest().Title(), "Walk abroad");
+}
+
+// A dropped file whose descriptor gives no date, imported but not removable: every start says so,
+// and the run is imported once (three starts, one run "Walk").
+TEST_F(HistoryAtStartUp, ADroppedFileThatCannotBeRemovedIsImportedOnce)
+{
+    StartOn([](const fs::path&) {});
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    ArcSimRun(elsewhere, 1, "Walk");
+    const std::string title = "Walk"; // a descriptor of the title alone
+    const ZipMember members[] = {
+        ZipMember::FromFile(kHistoryArchiveMember, elsewhere / "sl1.SZP"),
+        ZipMember::FromBytes(kHistoryDescriptorMember, {reinterpret_cast<const uint8_t*>(title.data()), title.size()})};
+    fs::create_directories(dir / kAutoImportFolder);
+    ASSERT_TRUE(WriteZip(dir / kAutoImportFolder / "walk.HST", members).ok());
+    fs::remove_all(elsewhere);
+    SetHistoryFileAccess({{}, {}, [](const fs::path&) { return Status::Error("Permission denied"); }});
+    const std::string drop = (dir / kAutoImportFolder).string();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        Restart();
+        EXPECT_EQ(dialogs.messages, (std::vector<std::string>{
+                                        "The history file walk.HST " +
+                                        std::string(start == 1 ? "was imported" : "holds a run the archive has already") +
+                                        ", but it cannot be removed from " + drop + " (Permission denied). Remove it by hand."}));
+        EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), 1u);
+        EXPECT_EQ(Newest().Title(), "Walk");
     }
 }
 

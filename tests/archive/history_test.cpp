@@ -64,6 +64,21 @@ std::string RunArchiveBytes(bool unsound)
     return bytes;
 }
 
+// A history file carrying a run of its own (the run file's configuration named `name`) and the
+// descriptor given (none when empty).
+void DroppedRun(const fs::path& file, const std::string& name, const std::string& descriptor)
+{
+    const std::vector<uint8_t> run = archivetest::RunImage(name, 1e6f, 1e6);
+    const fs::path archive = file.parent_path() / "run.zip";
+    const ZipMember m = ZipMember::FromBytes("temp.SZZ", run);
+    ASSERT_TRUE(WriteZip(archive, {&m, 1}).ok());
+    std::vector<std::pair<std::string, std::string>> members = {{"temp.xxx", ReadAll(archive)}};
+    fs::remove(archive);
+    if (!descriptor.empty())
+        members.push_back({"arc.xxx", descriptor});
+    CraftZip(file, members);
+}
+
 class HistoryTest : public ArchiveFolderTest {
 protected:
     void SetUp() override
@@ -74,6 +89,8 @@ protected:
     }
     void TearDown() override
     {
+        SetHistoryFileAccess({});
+        SetCurrentFormatLocale(FormatLocale::EnglishUS());
         settingsFile.close();
         ArchiveFolderTest::TearDown();
     }
@@ -567,15 +584,16 @@ TEST_F(HistoryTest, AutomaticImportSetsAsideWhatItCannotImportAndGoesOn)
     EXPECT_TRUE(messages.empty());
 }
 
-// A history file that cannot be read at all (gone between the listing and the import) is refused
-// in a sentence of its own, which the automatic import's words follow.
-TEST_F(HistoryTest, AFileThatCannotBeReadIsRefusedInASentenceOfItsOwn)
+// A history file that cannot be read now (gone between the listing and the import, no right to
+// read it) is no refusal of what it holds: a sentence of its own says why, which the automatic
+// import's words follow.
+TEST_F(HistoryTest, AFileThatCannotBeReadIsNoRefusal)
 {
     const fs::path drop = Folder("drop");
     ImportResult r;
     const Status s = ImportHistory(dir, drop / "gone.HST", 2, true, r);
-    EXPECT_TRUE(r.refused);
-    EXPECT_EQ(s.message(), "Cannot copy " + (drop / "gone.HST").string() + ": File not found: gone.HST. It was not imported.");
+    EXPECT_FALSE(r.refused);
+    EXPECT_EQ(s.message(), "The history file " + (drop / "gone.HST").string() + " cannot be read (File not found: gone.HST).");
 }
 
 // A dropped file may still be being written when the program starts (a copy under way, a
@@ -602,11 +620,14 @@ TEST_F(HistoryTest, AutomaticImportLeavesAFileThatMayStillBeWrittenInPlace)
     fs::last_write_time(drop / "walk.HST.part", ago(std::chrono::hours(5)));
     std::ofstream(drop / "walk.HST", std::ios::binary);
     AutoImport(dir, settings, settingsFile, collect);
-    ASSERT_EQ(messages.size(), 3u);
-    for (const std::string& m : messages) {
-        EXPECT_EQ(m.rfind("Compression error: the history file ", 0), 0u) << m;
-        EXPECT_NE(m.find("It stays in " + drop.string() + " for the next start."), std::string::npos) << m;
-    }
+    const std::string stays = "It stays in " + drop.string() + " for the next start.";
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "The history file copying.HST was not imported: it may still be being written (it was "
+                            "written less than two minutes ago). " + stays,
+                            "The history file walk.HST was not imported: it may still be being written (it was "
+                            "written less than two minutes ago). " + stays,
+                            "The history file walk.HST.part was not imported: it may still be being written (its name "
+                            "does not end in \".hst\", as a file still being downloaded is named). " + stays}));
     EXPECT_EQ(Listing(drop), (std::vector<std::string>{"copying.HST", "walk.HST", "walk.HST.part"}));
 
     // The copy has ended, the download too: the next start takes both (the run once, the other
@@ -669,6 +690,94 @@ TEST_F(HistoryTest, AutomaticImportTellsRunsWithoutAnEntryByWhatTheyCarry)
     AutoImport(dir, settings, settingsFile, collect);
     EXPECT_EQ(ArchiveNumbersInFolder(dir), (std::set<int32_t>{1, 3, 5}));
     EXPECT_TRUE(Listing(drop).empty());
+}
+
+// A failure of the disk around a dropped file (it cannot be read, a scratch file cannot be
+// written: no right to read it, a full disk) says nothing of what the file holds. The file stays
+// where it is and nothing is set aside; the import stops for this start and says why; the next
+// start takes the files in.
+TEST_F(HistoryTest, AutomaticImportLeavesFilesInPlaceWhenTheDiskFails)
+{
+    const fs::path drop = dir / "autoimport";
+    fs::create_directories(drop);
+    DroppedRun(drop / "a.HST", "Walk a", "Walk a~ ~6/7/2022 10:00:00 AM~~5~~0");
+    DroppedRun(drop / "b.HST", "Walk b", "Walk b~ ~6/8/2022 10:00:00 AM~~5~~0");
+    for (const char* name : {"a.HST", "b.HST"})
+        fs::last_write_time(drop / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // The n-th write of the import fails as on a full disk.
+    const auto failingWrite = [](int failing) {
+        return [failing, count = std::make_shared<int>(0)](const fs::path& file, std::span<const uint8_t> bytes) {
+            return ++*count == failing ? Status::Error("No space left on device") : WriteFileAtomic(file, bytes);
+        };
+    };
+    const struct {
+        const char* what;
+        HistoryFileAccess access;
+        std::string said;
+    } cases[] = {
+        {"no right to read it",
+         {[](const fs::path& f, std::string&) { return Status::Error("Cannot read " + f.filename().string() + ": Permission denied"); },
+          {}, {}},
+         "The history file " + (drop / "a.HST").string() + " cannot be read (Cannot read a.HST: Permission denied)."},
+        {"no room for the copy read", {{}, failingWrite(1), {}}, ": No space left on device"},
+        {"no room for the archive it carries", {{}, failingWrite(2), {}},
+         "Cannot write the archive carried by a.HST to "},
+    };
+    int claimed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        SetHistoryFileAccess(c.access);
+        AutoImport(dir, settings, settingsFile, collect);
+        SetHistoryFileAccess({});
+        ++claimed;
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(c.said), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("The automatic import stops here: a.HST and the files after it stay in " + drop.string() +
+                                   " for the next start."),
+                  std::string::npos)
+            << messages[0];
+        EXPECT_EQ(messages[0].find("damaged"), std::string::npos) << messages[0];
+        EXPECT_EQ(Listing(drop), (std::vector<std::string>{"a.HST", "b.HST"}));
+        EXPECT_TRUE(ArchiveNumbersInFolder(dir).empty());
+        EXPECT_EQ(Listing(dir), (std::vector<std::string>{"autoimport", "autoimport/a.HST", "autoimport/b.HST", "namessim.dat"}));
+        EXPECT_EQ(settings.ArchiveCount(), claimed); // the number claimed stays claimed
+    }
+
+    messages.clear();
+    AutoImport(dir, settings, settingsFile, collect);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(Listing(drop).empty());
+    EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), 2u);
+}
+
+// A dropped file taken in that cannot be removed (a drop folder the user may not change) is named
+// at every start, with why, and its run is imported once: a descriptor without a date that
+// converts (none given, no descriptor at all) is known by the archive file it carries, as one
+// with a date is by its date.
+TEST_F(HistoryTest, AFileThatCannotBeRemovedIsNamedAndImportedOnce)
+{
+    const fs::path drop = dir / "autoimport";
+    fs::create_directories(drop);
+    const char* const descriptors[] = {"Walk~ ~6/7/2022 10:00:00 AM~~5~~0", "Walk~ ~~~5~~0", "Walk~ ~not a date~~5~~0",
+                                       "Walk", ""};
+    SetHistoryFileAccess({{}, {}, [](const fs::path&) { return Status::Error("Operation not permitted"); }});
+    size_t runs = 0;
+    for (const char* descriptor : descriptors) {
+        SCOPED_TRACE(descriptor);
+        DroppedRun(drop / "walk.HST", "Walk " + std::to_string(runs), descriptor);
+        for (int start = 0; start < 3; ++start) {
+            messages.clear();
+            AutoImport(dir, settings, settingsFile, collect);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], "The history file walk.HST " +
+                                       std::string(start == 0 ? "was imported" : "holds a run the archive has already") +
+                                       ", but it cannot be removed from " + drop.string() +
+                                       " (Operation not permitted). Remove it by hand.");
+        }
+        EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), ++runs);
+        fs::remove(drop / "walk.HST");
+    }
 }
 
 } // namespace
