@@ -38,22 +38,6 @@ void PutRawField(ArchiveLogRecord& rec, size_t off, size_t width, std::string_vi
         rec.setByte(off, i, i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : uint8_t{' '});
 }
 
-bool ReadInt(std::string_view s, size_t& pos, int& value, size_t maxDigits)
-{
-    size_t start = pos;
-    value = 0;
-    while (pos < s.size() && pos - start < maxDigits && std::isdigit(static_cast<unsigned char>(s[pos])))
-        value = value * 10 + (s[pos++] - '0');
-    return pos > start;
-}
-
-int DaysInMonth(int y, int m)
-{
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
 // Splits a descriptor into its parts: by the fixed widths when it has their shape, else at "~".
 std::vector<std::string_view> DescriptorParts(std::string_view s)
 {
@@ -180,6 +164,19 @@ bool SameArchiveInFolder(const fs::path& folder, const fs::path& file, bool repo
     return false;
 }
 
+// The user's locale as a descriptor's date is written in: the descriptor is Windows-1252 text, so
+// an AM/PM mark of letters the code page lacks is written "AM"/"PM", which every locale reads.
+FormatLocale DescriptorLocale()
+{
+    FormatLocale locale = CurrentFormatLocale();
+    const auto fits = [](const std::string& text) { return Cp1252ToUtf8(Utf8ToCp1252(text)) == text; };
+    if (!fits(locale.amText) || !fits(locale.pmText)) {
+        locale.amText = "AM";
+        locale.pmText = "PM";
+    }
+    return locale;
+}
+
 // The refusal of a history file for what it holds.
 Status Refused(const std::string& why, ImportResult& out)
 {
@@ -197,59 +194,12 @@ Status Unreadable(const fs::path& hst, const std::string& why, ImportResult& out
 
 } // namespace
 
-std::string GeneralDateText(double date)
-{
-    const CivilDateTime t = FromOleDate(date);
-    char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%d/%d/%d", t.month, t.day, t.year);
-    if (t.hour != 0 || t.minute != 0 || t.second != 0) {
-        const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-        std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), " %d:%02d:%02d %s", h12, t.minute, t.second,
-                      t.hour < 12 ? "AM" : "PM");
-    }
-    return buf;
-}
-
 std::optional<double> ParseGeneralDate(std::string_view text)
 {
-    const std::string s = Trim(text);
-    size_t pos = 0;
-    CivilDateTime t;
-    if (!ReadInt(s, pos, t.month, 2) || pos >= s.size() || s[pos++] != '/' || !ReadInt(s, pos, t.day, 2) ||
-        pos >= s.size() || s[pos++] != '/')
-        return std::nullopt;
-    const size_t yearStart = pos;
-    if (!ReadInt(s, pos, t.year, 4))
-        return std::nullopt;
-    if (pos - yearStart == 2)
-        t.year += t.year < 30 ? 2000 : 1900;
-    else if (pos - yearStart != 4 || t.year < 100) // the calendar's dates start in the year 100
-        return std::nullopt;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month))
-        return std::nullopt;
-    if (pos < s.size()) {
-        if (s[pos++] != ' ')
-            return std::nullopt;
-        while (pos < s.size() && s[pos] == ' ')
-            ++pos;
-        if (!ReadInt(s, pos, t.hour, 2) || pos >= s.size() || s[pos++] != ':' || !ReadInt(s, pos, t.minute, 2) ||
-            t.minute > 59)
-            return std::nullopt;
-        if (pos < s.size() && s[pos] == ':') {
-            ++pos;
-            if (!ReadInt(s, pos, t.second, 2) || t.second > 59)
-                return std::nullopt;
-        }
-        const std::string rest = ToUpperAscii(Trim(std::string_view(s).substr(pos)));
-        if (rest == "AM" || rest == "PM") {
-            if (t.hour < 1 || t.hour > 12)
-                return std::nullopt;
-            t.hour = t.hour % 12 + (rest == "PM" ? 12 : 0);
-        } else if (!rest.empty() || t.hour > 23) {
-            return std::nullopt;
-        }
-    }
-    return ToOleDate(t);
+    const std::string utf8 = Cp1252ToUtf8(text);
+    if (const auto date = ParseLocaleDate(utf8))
+        return date;
+    return ParseMonthDayYear(utf8);
 }
 
 bool SameSecond(double a, double b)
@@ -264,7 +214,7 @@ std::string BuildHistoryDescriptor(const ArchiveLogRecord& rec)
     std::string line = RawField(rec, ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth);
     line += '~';
     line += rec.Kind();
-    line += '~' + GeneralDateText(rec.Date());
+    line += '~' + Utf8ToCp1252(GeneralDateText(rec.Date(), DescriptorLocale()));
     line += '~' + RawField(rec, ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth);
     line += '~' + SingleText(rec.Rounds());
     line += '~' + RawField(rec, ArchiveLogRecord::kNote, ArchiveLogRecord::kNoteWidth);
@@ -493,7 +443,7 @@ int PurgeStampedArchives(const fs::path& folder)
 {
     std::vector<double> stamps;
     for (const std::string& s : PurgeStamps())
-        if (const auto d = ParseGeneralDate(s))
+        if (const auto d = ParseMonthDayYear(s))
             stamps.push_back(*d);
     const std::vector<ArchiveLogRecord> catalogue = WholeCatalogue(folder);
     int removed = 0;

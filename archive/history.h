@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/datetext.h"
 #include "base/recordfile.h"
 #include "base/status.h"
 #include "records/archivelog.h"
@@ -32,11 +33,12 @@ inline constexpr const char* kHistoryDescriptorMember = "arc.xxx";
 inline constexpr const char* kAutoImportFolder = "autoimport";
 inline constexpr size_t kDescriptorMaxChars = 1000;
 
-// The descriptor's date form: month/day/year and the 12-hour time with seconds,
-// "10/16/2001 10:09:26 PM"; the date alone when the time is exactly midnight.
-std::string GeneralDateText(double date);
-// Reads that form back (also a 24-hour time without AM/PM, a time without seconds, a two-digit
-// year); nothing for text that is not a date.
+// The descriptor's date is written in the general date form of the user's locale
+// (GeneralDateText, base/datetext.h: "10/16/2001 10:09:26 PM" in the US, "16/10/2001 22:09:26" in
+// the UK). Read back, it is converted by the user's locale (ParseLocaleDate); a text that does not
+// convert so is read as month/day/year, the form every descriptor was written in before its date
+// followed the locale. Nothing for text that is not a date either way. `text` is the descriptor's
+// Windows-1252 text.
 std::optional<double> ParseGeneralDate(std::string_view text);
 // True when two catalogue dates fall on the same second.
 bool SameSecond(double a, double b);

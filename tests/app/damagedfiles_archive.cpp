@@ -1268,6 +1268,113 @@ protected:
     }
 };
 
+// In every locale the system may give, a descriptor's date written in the user's general date
+// form reads back to the second through the descriptor, whose text is Windows-1252: generated
+// dates over the whole calendar of the catalogue.
+TEST(HistoryDescriptorDates, EveryLocaleReadsItsOwnDatesBack)
+{
+    std::mt19937 rng(15121);
+    std::uniform_int_distribution<int> year(100, 9999), month(1, 12), day(1, 28), hour(0, 23), minute(0, 59), second(0, 59);
+    const QList<QLocale> locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(locales.size(), 100);
+    for (const QLocale& locale : locales) {
+        SetCurrentFormatLocale(FormatLocaleFromQt(locale));
+        for (int i = 0; i < 25; ++i) {
+            ArchiveLogRecord rec = EmptyArchiveLogEntry();
+            rec.setTitle("Walk");
+            rec.setDate(ToOleDate({year(rng), month(rng), day(rng), i % 5 == 0 ? 0 : hour(rng), minute(rng), second(rng)}));
+            const std::string descriptor = BuildHistoryDescriptor(rec);
+            ArchiveLogRecord back = EmptyArchiveLogEntry();
+            const bool read = ApplyHistoryDescriptor(descriptor, back);
+            if (!read || back.Date() != rec.Date()) {
+                ADD_FAILURE() << locale.name().toStdString() << ": " << descriptor;
+                break;
+            }
+        }
+    }
+    SetCurrentFormatLocale(FormatLocale::EnglishUS());
+}
+
+// A history file written where the day comes first (the UK), imported elsewhere. The descriptor's
+// date is written "in the general date form of the user's locale" and read "converted by the
+// user's locale"; in the US a day-first date past the 12th does not convert (the import's time
+// stays) and one up to the 12th converts to another date, as the descriptor's rules have it, while
+// in Germany, whose dates also put the day first, both come back as written. At start-up the run
+// still in the archive is found again in either locale.
+TEST_F(HistoryAtStartUp, ADayFirstHistoryFileIsImportedUnderAnotherLocale)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk Christmas");
+        ArcSimRun(d, 2, "Walk March");
+        for (const auto& [n, when] : {std::pair{1, CivilDateTime{2025, 12, 25, 22, 0, 0}}, std::pair{2, CivilDateTime{2025, 3, 5, 22, 0, 0}}}) {
+            ArchiveLogRecord rec;
+            ASSERT_TRUE(ReadArchiveLog(d, n, rec).ok());
+            rec.setDate(ToOleDate(when));
+            ASSERT_TRUE(WriteArchiveLog(d, n, rec).ok());
+        }
+    });
+    SetCurrentFormatLocale(LocaleOf(QLocale::English, QLocale::UnitedKingdom));
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    for (const char* key : {"sl1.SZP", "sl2.SZP"}) {
+        dialogs.savePath = QString::fromStdString((out / (std::string(key) + ".HST")).string());
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        ArcOnRun(*this, key, "Export");
+        ASSERT_EQ(dialogs.last(), "Done.");
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadZipMember(out / "sl1.SZP.HST", kHistoryDescriptorMember, bytes).ok());
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("~25/12/2025 22:00:00~"), std::string::npos);
+    ASSERT_TRUE(ReadZipMember(out / "sl2.SZP.HST", kHistoryDescriptorMember, bytes).ok());
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("~05/03/2025 22:00:00~"), std::string::npos);
+
+    const struct {
+        QLocale::Territory where;
+        QLocale::Language language;
+        CivilDateTime christmas; // year 0: the time of the import
+        CivilDateTime march;
+    } imports[] = {
+        {QLocale::UnitedStates, QLocale::English, {0, 0, 0, 0, 0, 0}, {2025, 5, 3, 22, 0, 0}},
+        {QLocale::Germany, QLocale::German, {2025, 12, 25, 22, 0, 0}, {2025, 3, 5, 22, 0, 0}},
+        {QLocale::UnitedKingdom, QLocale::English, {2025, 12, 25, 22, 0, 0}, {2025, 3, 5, 22, 0, 0}},
+    };
+    for (const auto& i : imports) {
+        SCOPED_TRACE(QLocale::territoryToString(i.where).toStdString());
+        SetCurrentFormatLocale(LocaleOf(i.language, i.where));
+        for (const auto& [file, title, when] : {std::tuple{"sl1.SZP.HST", "Walk Christmas", i.christmas},
+                                                std::tuple{"sl2.SZP.HST", "Walk March", i.march}}) {
+            fs::copy_file(out / file, dir / "walk.HST", fs::copy_options::overwrite_existing);
+            dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+            dialogs.messages.clear();
+            State().LastMessage.clear();
+            const double started = ToOleDate(NowLocal());
+            ArcTool(*this, "Import");
+            EXPECT_EQ(dialogs.last(), "Imported " + std::string(title) + ".");
+            const ArchiveLogRecord in = Newest();
+            EXPECT_EQ(in.Title(), title);
+            if (when.year == 0) {
+                EXPECT_GE(in.Date(), started - 1.0 / 86400);
+            } else {
+                EXPECT_EQ(in.Date(), ToOleDate(when));
+            }
+        }
+    }
+
+    // At start-up the run is in the archive already: found by its date where it converts, and by
+    // the archive it carries where it does not.
+    fs::create_directories(dir / kAutoImportFolder);
+    for (const auto& [language, where] : {std::pair{QLocale::English, QLocale::UnitedKingdom}, std::pair{QLocale::English, QLocale::UnitedStates}}) {
+        SetCurrentFormatLocale(LocaleOf(language, where));
+        fs::copy_file(out / "sl1.SZP.HST", dir / kAutoImportFolder / "walk.HST");
+        const std::set<int32_t> before = ArchiveNumbersInFolder(dir);
+        Restart();
+        EXPECT_TRUE(dialogs.messages.empty()) << Said();
+        EXPECT_EQ(ArchiveNumbersInFolder(dir), before);
+        EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
+    }
+}
+
 // At start-up with a disk that takes nothing more, a sound dropped file is not called damaged nor
 // set aside: the start says why the import stopped, the file stays for the next start, which takes it.
 TEST_F(HistoryAtStartUp, AFullDiskLeavesTheDroppedFileForTheNextStart)

@@ -79,6 +79,18 @@ void DroppedRun(const fs::path& file, const std::string& name, const std::string
     CraftZip(file, members);
 }
 
+// Regional settings of the kinds the system gives: the US, the UK with the 12-hour clock, Germany.
+FormatLocale LocaleOf(const char* shortDate, const char* longTime)
+{
+    FormatLocale l;
+    l.shortDate = shortDate;
+    l.longTime = longTime;
+    return l;
+}
+const FormatLocale kUS = FormatLocale::EnglishUS();
+const FormatLocale kDayFirst = LocaleOf("dd/MM/yyyy", "h:mm:ss AP");
+const FormatLocale kGerman = LocaleOf("dd.MM.yy", "HH:mm:ss");
+
 class HistoryTest : public ArchiveFolderTest {
 protected:
     void SetUp() override
@@ -412,7 +424,10 @@ TEST_F(HistoryTest, CarriedValuesAreTakenAsTheyConvert)
         {"Walk~ ~12/29/1899 11:59:59 PM~~1~~0", 1, {1899, 12, 29, 23, 59, 59}, 0},
         {"Walk~ ~6/7/2022~~0~~1", 0, {2022, 6, 7, 0, 0, 0}, 1},
         {"Walk~ ~6/7/2022~~4.5E+09~~99999", 0, {2022, 6, 7, 0, 0, 0}, 0},
-        {"Walk~ ~07.06.2022 10:00:00~~3~~0", 3, {0, 0, 0, 0, 0, 0}, 0},
+        // Read by the user's locale (the US here), whatever marks stand between the numbers: a
+        // German date converts to another date, or not at all.
+        {"Walk~ ~07.06.2022 10:00:00~~3~~0", 3, {2022, 7, 6, 10, 0, 0}, 0},
+        {"Walk~ ~25.06.2022 10:00:00~~3~~0", 3, {0, 0, 0, 0, 0, 0}, 0},
     };
     int32_t n = 4;
     for (const auto& c : cases) {
@@ -689,6 +704,92 @@ TEST_F(HistoryTest, AutomaticImportTellsRunsWithoutAnEntryByWhatTheyCarry)
     fs::copy_file(out / "abroad2.HST", drop / "e.HST");
     AutoImport(dir, settings, settingsFile, collect);
     EXPECT_EQ(ArchiveNumbersInFolder(dir), (std::set<int32_t>{1, 3, 5}));
+    EXPECT_TRUE(Listing(drop).empty());
+}
+
+// The descriptor's date is written "in the general date form of the user's locale" and read
+// "converted by the user's locale"; a text that does not convert so is read as month/day/year, as
+// every descriptor was written before; one that converts neither way leaves the default.
+TEST_F(HistoryTest, DescriptorDatesFollowTheUsersLocale)
+{
+    const ArchiveLogRecord xmas = ArchiveFolderTest::Record({"Walk", ' ', {2025, 12, 25, 22, 0, 0}});
+    const std::pair<const FormatLocale*, const char*> written[] = {
+        {&kUS, "12/25/2025 10:00:00 PM"}, {&kDayFirst, "25/12/2025 10:00:00 PM"}, {&kGerman, "25.12.2025 22:00:00"}};
+    for (const auto& [locale, text] : written) {
+        SCOPED_TRACE(text);
+        SetCurrentFormatLocale(*locale);
+        const std::string descriptor = BuildHistoryDescriptor(xmas);
+        EXPECT_NE(descriptor.find(std::string("~") + text + "~"), std::string::npos) << descriptor;
+        ArchiveLogRecord back = ArchiveFolderTest::Record({"import.HST", 'I', {2030, 1, 1, 0, 0, 0}});
+        EXPECT_TRUE(ApplyHistoryDescriptor(descriptor, back));
+        EXPECT_EQ(back.Date(), xmas.Date());
+    }
+
+    const struct {
+        const FormatLocale* locale;
+        const char* text;
+        CivilDateTime date; // year 0: does not convert, the default stays
+    } read[] = {
+        {&kDayFirst, "25/12/2025 10:00:00 PM", {2025, 12, 25, 22, 0, 0}},
+        {&kUS, "25/12/2025 10:00:00 PM", {0, 0, 0, 0, 0, 0}},
+        {&kDayFirst, "5/3/2025", {2025, 3, 5, 0, 0, 0}},
+        {&kUS, "5/3/2025", {2025, 5, 3, 0, 0, 0}},
+        {&kGerman, "5/3/2025", {2025, 3, 5, 0, 0, 0}},
+        {&kDayFirst, "12/25/2025 10:00:00 PM", {2025, 12, 25, 22, 0, 0}}, // the build before's form
+        {&kGerman, "10/16/2001 10:09:26 PM", {2001, 10, 16, 22, 9, 26}},
+        {&kGerman, "25.12.25 22:00:00", {2025, 12, 25, 22, 0, 0}},
+        {&kUS, "25.12.25 22:00:00", {0, 0, 0, 0, 0, 0}},
+        {&kDayFirst, "25/13/2025", {0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : read) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.locale->shortDate);
+        SetCurrentFormatLocale(*c.locale);
+        const ArchiveLogRecord defaults = ArchiveFolderTest::Record({"import.HST", 'I', {2030, 1, 1, 0, 0, 0}});
+        ArchiveLogRecord b = defaults;
+        EXPECT_EQ(ApplyHistoryDescriptor(std::string("Walk~ ~") + c.text + "~~5~~0", b), c.date.year != 0);
+        EXPECT_EQ(b.Date(), c.date.year != 0 ? ToOleDate(c.date) : defaults.Date());
+        EXPECT_EQ(b.Rounds(), 5); // the parts after the date in their places
+    }
+}
+
+// The automatic import's duplicate check compares the descriptor's date "converted by the user's
+// locale": a run of 5 March is found again by "5/3/2025" where the day comes first, and is another
+// run (of 3 May) in the US.
+TEST_F(HistoryTest, TheDuplicateCheckReadsTheDateByTheUsersLocale)
+{
+    RunArchive(1, {"Walk", ' ', {2025, 3, 5, 22, 0, 0}});
+    settings.setArchiveCount(1);
+    const fs::path drop = dir / "autoimport";
+    fs::create_directories(drop);
+    const std::pair<const FormatLocale*, bool> cases[] = {{&kDayFirst, true}, {&kGerman, true}, {&kUS, false}};
+    for (const auto& [locale, duplicate] : cases) {
+        SCOPED_TRACE(locale->shortDate);
+        SetCurrentFormatLocale(*locale);
+        DroppedRun(drop / "walk.HST", "Walk again", "Walk~ ~5/3/2025 10:00:00 PM~~5~~0");
+        const std::set<int32_t> before = ArchiveNumbersInFolder(dir);
+        AutoImport(dir, settings, settingsFile, collect);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_TRUE(Listing(drop).empty());
+        const std::set<int32_t> after = ArchiveNumbersInFolder(dir);
+        if (duplicate) {
+            EXPECT_EQ(after, before);
+        } else {
+            ASSERT_EQ(after.size(), before.size() + 1);
+            EXPECT_EQ(CatalogueEntry(dir, *after.rbegin()).Date(), ToOleDate({2025, 5, 3, 22, 0, 0}));
+        }
+    }
+
+    // A run exported where the day comes first is found again there, by the descriptor it wrote.
+    SetCurrentFormatLocale(kDayFirst);
+    const fs::path out = Folder("out");
+    ASSERT_TRUE(ExportHistory(dir, "sl1.SZP", out / "here.HST").ok());
+    std::vector<uint8_t> descriptor;
+    ASSERT_TRUE(ReadZipMember(out / "here.HST", kHistoryDescriptorMember, descriptor).ok());
+    EXPECT_NE(std::string(descriptor.begin(), descriptor.end()).find("~05/03/2025 10:00:00 PM~"), std::string::npos);
+    fs::copy_file(out / "here.HST", drop / "here.HST");
+    const std::set<int32_t> before = ArchiveNumbersInFolder(dir);
+    AutoImport(dir, settings, settingsFile, collect);
+    EXPECT_EQ(ArchiveNumbersInFolder(dir), before);
     EXPECT_TRUE(Listing(drop).empty());
 }
 
