@@ -151,6 +151,20 @@ fs::path ArcHistoryFile(const fs::path& dir, const fs::path& target)
     return target;
 }
 
+// Gives `file` the local date and time `when` as the time it was last written.
+void ArcSetWritten(const fs::path& file, const CivilDateTime& when)
+{
+    std::tm tm{};
+    tm.tm_year = when.year - 1900;
+    tm.tm_mon = when.month - 1;
+    tm.tm_mday = when.day;
+    tm.tm_hour = when.hour;
+    tm.tm_min = when.minute;
+    tm.tm_sec = when.second;
+    tm.tm_isdst = -1;
+    fs::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::mktime(&tm))));
+}
+
 // What the windows did while a row's commands ran: the modal windows closed unasked, by class,
 // and what a row's steps saw. The steps run, in turn, on the modal windows that open while the
 // commands wait; every other modal window is closed and named.
@@ -368,12 +382,19 @@ DamagedFileKind ArcCatalogueRow()
                 const QTreeWidgetItem* node = ArcNode(t.Find<QTreeWidget>("SSTA"), key);
                 ASSERT_NE(node, nullptr) << key << " is not listed";
                 const std::string text = node->text(0).toStdString();
-                if (how == Damage::Noise)
+                if (how == Damage::Noise) {
                     EXPECT_EQ(text, key + " (damaged)");
-                else if (how == Damage::Halved && n <= 2) // half the catalogue holds runs 1 and 2
+                } else if (how == Damage::Halved && n <= 2) { // half the catalogue holds runs 1 and 2
                     EXPECT_NE(text.find("Walk " + std::to_string(n)), std::string::npos) << text;
-                else
+                } else if (n == 4) {
+                    // Noted: the entry written carries the title of the run and its file's time.
+                    ArchiveLogRecord noted;
+                    ASSERT_TRUE(ReadArchiveLog(t.dir, 4, noted).ok());
+                    EXPECT_NE(noted.Date(), 0);
+                    EXPECT_EQ(text, ArchiveDateTimeText(noted.Date()) + " - Walk 4 (2,000,000)");
+                } else {
                     EXPECT_EQ(text, key + " (2,000,000)"); // the rounds its run holds
+                }
             }
         });
     row.sound = {Damage::Emptied, Damage::Halved};
@@ -867,11 +888,14 @@ TEST_F(ArchiveEntries, RunsWithoutACatalogueEntryOpenAndNotesWritesThem)
         ASSERT_NE(ArcStatsOf(*this, key), nullptr);
         ArcCloseStats();
     }
+    // The entry Notes writes is dated by the archive file, and listed as every dated run is.
+    ArcSetWritten(dir / "sl5.SZP", {2024, 3, 5, 14, 7, 9});
     Notes("sl5.SZP", QStringLiteral("Walk five"), QStringLiteral("found again"));
-    EXPECT_EQ(NodeText("sl5.SZP"), "Walk five (2,000,000) [found again]");
     ArchiveLogRecord written;
     ASSERT_TRUE(ReadArchiveLog(dir, 5, written).ok());
     EXPECT_EQ(written.Title(), "Walk five");
+    EXPECT_EQ(written.Date(), ToOleDate({2024, 3, 5, 14, 7, 9}));
+    EXPECT_EQ(NodeText("sl5.SZP"), "24/03/05 14:07 - Walk five (2,000,000) [found again]");
 
     // Without a catalogue every run opens, and Notes makes one.
     ArcTool(*this, "Exit2");
@@ -887,8 +911,10 @@ TEST_F(ArchiveEntries, RunsWithoutACatalogueEntryOpenAndNotesWritesThem)
         ArcCloseStats();
     }
     Notes("sl3.SZP", QStringLiteral("Walk three"), QString());
-    EXPECT_EQ(NodeText("sl3.SZP"), "Walk three (2,000,000)");
     EXPECT_TRUE(fs::exists(dir / kArchiveLogFileName));
+    ASSERT_TRUE(ReadArchiveLog(dir, 3, written).ok());
+    EXPECT_NE(written.Date(), 0);
+    EXPECT_EQ(NodeText("sl3.SZP"), ArchiveDateTimeText(written.Date()) + " - Walk three (2,000,000)");
     EXPECT_TRUE(seen->closed.empty()) << seen->closed.front();
 }
 
@@ -1837,8 +1863,9 @@ TEST_F(ArchiveFileKinds, AVantorRunWithoutAnEntryOpensAsOne)
     EXPECT_EQ(written.Kind(), 'U');
     EXPECT_EQ(written.ExtendedRange(), -1);
     EXPECT_EQ(written.Rounds(), 5e6f);
+    EXPECT_NE(written.Date(), 0);
     EXPECT_EQ(NodeParent("sl2.SZP"), kCatUser);
-    EXPECT_EQ(NodeText("sl2.SZP"), "Walk Vantor (5,000,000)");
+    EXPECT_EQ(NodeText("sl2.SZP"), ArchiveDateTimeText(written.Date()) + " - Walk Vantor (5,000,000)");
 
     dialogs.savePath = QString::fromStdString((dir / "vantor.HST").string());
     ArcOnRun(*this, "sl3.SZP", "Export");
@@ -1857,6 +1884,68 @@ TEST_F(ArchiveFileKinds, AVantorRunWithoutAnEntryOpensAsOne)
     EXPECT_EQ(NodeParent("sl3.SZP"), kCatUser);
     EXPECT_EQ(NodeText("sl3.SZP"), "Noted (5,000,000)");
     EXPECT_EQ(StatsWindow("sl3.SZP"), "kel::frmVantorb") << Said();
+    EXPECT_TRUE(seen->closed.empty()) << seen->closed.front();
+}
+
+// Notes on a run without a catalogue entry writes the title the run carries (its configuration's
+// name; a Vantor set, which carries none, is named by its file) and the time its archive file was
+// last written, not the date 0 and a blank title: the tree lists it as every dated run, and the
+// Vantor viewer's caption names the run after its dash.
+TEST_F(ArchiveFileKinds, NotesNamesAndDatesARunWithoutAnEntry)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk carried");
+        VantorSet(d, 2, VantorLayout::Normal);
+        fs::remove(d / kArchiveLogFileName);
+        ArcSetWritten(d / "sl1.SZP", {2024, 3, 5, 14, 7, 9});
+        ArcSetWritten(d / "sl2.SZP", {2023, 11, 12, 8, 9, 10});
+    });
+    const struct {
+        const char* key;
+        const char* title;
+        CivilDateTime written;
+        const char* listed;
+    } runs[] = {
+        {"sl1.SZP", "Walk carried", {2024, 3, 5, 14, 7, 9}, "24/03/05 14:07 - Walk carried (2,000,000)"},
+        {"sl2.SZP", "sl2.SZP", {2023, 11, 12, 8, 9, 10}, "23/11/12 08:09 - sl2.SZP (5,000,000)"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.key);
+        QString shown = QStringLiteral("(not shown)");
+        seen->steps.push_back([&shown](QWidget* window) {
+            auto* notes = qobject_cast<frmNotes*>(window);
+            ASSERT_NE(notes, nullptr) << window->metaObject()->className();
+            shown = notes->Text3->toPlainText();
+            notes->close();
+        });
+        ArcOnRun(*this, r.key, "Notes");
+        EXPECT_EQ(shown.toStdString(), r.title); // the title to edit is the run's own
+        ArchiveLogRecord written;
+        ASSERT_TRUE(ReadArchiveLog(dir, *ArchiveNumberOf(r.key), written).ok());
+        EXPECT_EQ(written.Title(), r.title);
+        EXPECT_EQ(written.Date(), ToOleDate(r.written));
+        EXPECT_EQ(NodeText(r.key), r.listed);
+    }
+    ArchiveLogRecord vantor;
+    ASSERT_TRUE(ReadArchiveLog(dir, 2, vantor).ok());
+    EXPECT_EQ(vantor.Kind(), 'U');
+
+    // A second Notes leaves the entry's date and a title the user gave as they are.
+    Notes("sl1.SZP", QStringLiteral("Walk renamed"), QString());
+    ArchiveLogRecord again;
+    ASSERT_TRUE(ReadArchiveLog(dir, 1, again).ok());
+    EXPECT_EQ(again.Title(), "Walk renamed");
+    EXPECT_EQ(again.Date(), ToOleDate({2024, 3, 5, 14, 7, 9}));
+
+    // The Vantor viewer's caption names the run.
+    std::string caption;
+    seen->steps.push_back([&caption](QWidget* window) {
+        caption = window->windowTitle().toStdString();
+        window->close();
+    });
+    ArcOnRun(*this, "sl2.SZP", "Stats");
+    seen->steps.clear();
+    EXPECT_EQ(caption, "Vantor It! - sl2.SZP");
     EXPECT_TRUE(seen->closed.empty()) << seen->closed.front();
 }
 
