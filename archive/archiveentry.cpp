@@ -1,11 +1,17 @@
 #include "archive/archiveentry.h"
 
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "archive/catalogue.h"
 #include "base/datafolder.h"
+#include "base/fieldtable.h"
 #include "base/lefield.h"
+#include "base/oledate.h"
+#include "base/text1252.h"
 #include "platform/zip.h"
 #include "records/simarchive.h"
 
@@ -139,6 +145,30 @@ std::string TakeArchiveEntry(ArchiveLogRecord& rec, size_t held, const ArchiveFa
     if (std::string problem = ArchiveLogEntryProblem(rec, true, name); !problem.empty())
         return problem;
     return ReconcileArchiveEntry(rec, facts, name);
+}
+
+void DateUndatedEntry(const fs::path& archive, ArchiveLogRecord& rec)
+{
+    if (rec.Date() != 0)
+        return;
+    const std::string name = archive.filename().string();
+    if (rec.Title().empty()) {
+        std::string title;
+        std::vector<uint8_t> image;
+        if (IsRunArchiveName(name) && ReadZipMember(archive, kSimArchiveMemberName, image) &&
+            IsSimArchiveLength(image.size())) {
+            auto config = std::make_unique<std::pair<SimSetupRecord, SimParamRecord>>();
+            if (ReadSimArchiveConfig(image, config->first, config->second))
+                title = TrimField(ShownText(config->first.ConfigName()));
+        }
+        rec.setTitle(title.empty() ? name : title);
+    }
+    std::error_code ec;
+    const fs::file_time_type written = fs::last_write_time(archive, ec);
+    const CivilDateTime when =
+        ec ? NowLocal()
+           : LocalDateTimeOf(std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written)));
+    rec.setDate(ToOleDate(when));
 }
 
 Status ReadArchiveEntry(const fs::path& folder, long n, const std::string& name, ArchiveLogRecord& rec)

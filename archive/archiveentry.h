@@ -53,6 +53,12 @@ std::string ReconcileArchiveEntry(ArchiveLogRecord& rec, const ArchiveFacts& fac
 // makes it no sound entry (ArchiveLogEntryProblem, ReconcileArchiveEntry).
 std::string TakeArchiveEntry(ArchiveLogRecord& rec, size_t held, const ArchiveFacts& facts, const std::string& name);
 
+// The entry Notes writes for an archive the catalogue holds no dated entry for (date 0: none was
+// written, or the notes window wrote one before it dated them): the title the run carries (its
+// configuration's name) where the entry has none, else the archive's file name; and the time the
+// archive file was last written. A run carries no moment of its own. A dated entry stays as it is.
+void DateUndatedEntry(const fs::path& archive, ArchiveLogRecord& rec);
+
 // Record n for a command on archive `name` (sl<n>.SZP or sl<n>.REP): ReadArchiveLogEntry with the
 // empty entry the file tells, reconciled with the file; an entry that names another kind of run
 // than its file holds is refused as the catalogue's damage.

@@ -38,22 +38,6 @@ void PutRawField(ArchiveLogRecord& rec, size_t off, size_t width, std::string_vi
         rec.setByte(off, i, i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : uint8_t{' '});
 }
 
-bool ReadInt(std::string_view s, size_t& pos, int& value, size_t maxDigits)
-{
-    size_t start = pos;
-    value = 0;
-    while (pos < s.size() && pos - start < maxDigits && std::isdigit(static_cast<unsigned char>(s[pos])))
-        value = value * 10 + (s[pos++] - '0');
-    return pos > start;
-}
-
-int DaysInMonth(int y, int m)
-{
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
 // Splits a descriptor into its parts: by the fixed widths when it has their shape, else at "~".
 std::vector<std::string_view> DescriptorParts(std::string_view s)
 {
@@ -80,6 +64,40 @@ std::vector<std::string_view> DescriptorParts(std::string_view s)
         from = at + 1;
     }
     return parts;
+}
+
+HistoryFileAccess& AccessSlot()
+{
+    static HistoryFileAccess access;
+    return access;
+}
+
+Status ReadFileOf(const fs::path& file, std::string& bytes)
+{
+    const auto& read = AccessSlot().read;
+    return read ? read(file, bytes) : ReadWholeFile(file, bytes);
+}
+
+Status WriteFileOf(const fs::path& file, std::span<const uint8_t> bytes)
+{
+    const auto& write = AccessSlot().write;
+    return write ? write(file, bytes) : WriteFileAtomic(file, bytes);
+}
+
+Status RemoveFileOf(const fs::path& file)
+{
+    if (const auto& remove = AccessSlot().remove)
+        return remove(file);
+    std::error_code ec;
+    fs::remove(file, ec);
+    return ec ? Status::Error(ec.message()) : Status::Ok();
+}
+
+// Removes the history file once it is taken in; `out` says why when it cannot be.
+void RemoveTaken(const fs::path& hst, ImportResult& out)
+{
+    if (Status s = RemoveFileOf(hst); !s)
+        out.notRemoved = s.message();
 }
 
 Status MoveInto(const fs::path& from, const fs::path& to)
@@ -146,6 +164,19 @@ bool SameArchiveInFolder(const fs::path& folder, const fs::path& file, bool repo
     return false;
 }
 
+// The user's locale as a descriptor's date is written in: the descriptor is Windows-1252 text, so
+// an AM/PM mark of letters the code page lacks is written "AM"/"PM", which every locale reads.
+FormatLocale DescriptorLocale()
+{
+    FormatLocale locale = CurrentFormatLocale();
+    const auto fits = [](const std::string& text) { return Cp1252ToUtf8(Utf8ToCp1252(text)) == text; };
+    if (!fits(locale.amText) || !fits(locale.pmText)) {
+        locale.amText = "AM";
+        locale.pmText = "PM";
+    }
+    return locale;
+}
+
 // The refusal of a history file for what it holds.
 Status Refused(const std::string& why, ImportResult& out)
 {
@@ -163,59 +194,12 @@ Status Unreadable(const fs::path& hst, const std::string& why, ImportResult& out
 
 } // namespace
 
-std::string GeneralDateText(double date)
-{
-    const CivilDateTime t = FromOleDate(date);
-    char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%d/%d/%d", t.month, t.day, t.year);
-    if (t.hour != 0 || t.minute != 0 || t.second != 0) {
-        const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-        std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), " %d:%02d:%02d %s", h12, t.minute, t.second,
-                      t.hour < 12 ? "AM" : "PM");
-    }
-    return buf;
-}
-
 std::optional<double> ParseGeneralDate(std::string_view text)
 {
-    const std::string s = Trim(text);
-    size_t pos = 0;
-    CivilDateTime t;
-    if (!ReadInt(s, pos, t.month, 2) || pos >= s.size() || s[pos++] != '/' || !ReadInt(s, pos, t.day, 2) ||
-        pos >= s.size() || s[pos++] != '/')
-        return std::nullopt;
-    const size_t yearStart = pos;
-    if (!ReadInt(s, pos, t.year, 4))
-        return std::nullopt;
-    if (pos - yearStart == 2)
-        t.year += t.year < 30 ? 2000 : 1900;
-    else if (pos - yearStart != 4 || t.year < 100) // the calendar's dates start in the year 100
-        return std::nullopt;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month))
-        return std::nullopt;
-    if (pos < s.size()) {
-        if (s[pos++] != ' ')
-            return std::nullopt;
-        while (pos < s.size() && s[pos] == ' ')
-            ++pos;
-        if (!ReadInt(s, pos, t.hour, 2) || pos >= s.size() || s[pos++] != ':' || !ReadInt(s, pos, t.minute, 2) ||
-            t.minute > 59)
-            return std::nullopt;
-        if (pos < s.size() && s[pos] == ':') {
-            ++pos;
-            if (!ReadInt(s, pos, t.second, 2) || t.second > 59)
-                return std::nullopt;
-        }
-        const std::string rest = ToUpperAscii(Trim(std::string_view(s).substr(pos)));
-        if (rest == "AM" || rest == "PM") {
-            if (t.hour < 1 || t.hour > 12)
-                return std::nullopt;
-            t.hour = t.hour % 12 + (rest == "PM" ? 12 : 0);
-        } else if (!rest.empty() || t.hour > 23) {
-            return std::nullopt;
-        }
-    }
-    return ToOleDate(t);
+    const std::string utf8 = Cp1252ToUtf8(text);
+    if (const auto date = ParseLocaleDate(utf8))
+        return date;
+    return ParseMonthDayYear(utf8);
 }
 
 bool SameSecond(double a, double b)
@@ -230,7 +214,7 @@ std::string BuildHistoryDescriptor(const ArchiveLogRecord& rec)
     std::string line = RawField(rec, ArchiveLogRecord::kTitle, ArchiveLogRecord::kTitleWidth);
     line += '~';
     line += rec.Kind();
-    line += '~' + GeneralDateText(rec.Date());
+    line += '~' + Utf8ToCp1252(GeneralDateText(rec.Date(), DescriptorLocale()));
     line += '~' + RawField(rec, ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth);
     line += '~' + SingleText(rec.Rounds());
     line += '~' + RawField(rec, ArchiveLogRecord::kNote, ArchiveLogRecord::kNoteWidth);
@@ -309,6 +293,8 @@ Status ExportHistory(const fs::path& folder, const std::string& key, const fs::p
     return Status::Ok();
 }
 
+void SetHistoryFileAccess(HistoryFileAccess access) { AccessSlot() = std::move(access); }
+
 Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, bool skipDuplicates, ImportResult& out)
 {
     out = ImportResult{};
@@ -317,12 +303,14 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
     if (scratch.path().empty())
         return Status::Error("Cannot make a scratch folder in " + folder.string() + ".");
 
-    // The file is read from a copy of our own, under a name of our own.
+    // The file is read from a copy of our own, under a name of our own. A file that cannot be read
+    // now (no right to read it, gone) or a copy that cannot be written (a full disk) says nothing
+    // of what the file holds: it is no refusal.
     const fs::path copy = scratch.path() / "history.tmp";
     std::string held;
-    if (Status s = ReadWholeFile(hst, held); !s)
-        return Refused("Cannot copy " + hst.string() + ": " + s.message() + ". It was not imported.", out);
-    if (Status s = WriteFileAtomic(copy, held); !s)
+    if (Status s = ReadFileOf(hst, held); !s)
+        return Status::Error("The history file " + hst.string() + " cannot be read (" + s.message() + ").");
+    if (Status s = WriteFileOf(copy, {reinterpret_cast<const uint8_t*>(held.data()), held.size()}); !s)
         return Status::Error("Cannot copy " + hst.string() + " to " + copy.string() + ": " + s.message());
     held = {};
 
@@ -365,9 +353,15 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
 
     fs::path payload = copy;
     if (hasArchive) {
+        // Taken out in two steps, so that a member that cannot be read (the file's damage) is told
+        // from a scratch file that cannot be written (the disk's).
         payload = scratch.path() / "archive.tmp";
-        if (!ExtractZipMember(copy, kHistoryArchiveMember, payload))
+        std::vector<uint8_t> archive;
+        if (!ReadZipMember(copy, kHistoryArchiveMember, archive))
             return Unreadable(hst, std::string("holds a damaged ") + kHistoryArchiveMember, out);
+        if (Status s = WriteFileOf(payload, archive); !s)
+            return Status::Error("Cannot write the archive carried by " + hst.filename().string() + " to " +
+                                 payload.string() + ": " + s.message());
     }
     // A Vantor run exported under a kind that is none of the Vantor kinds (one without a catalogue
     // entry, or of the code-0 kind of the oldest runs, which the descriptor writes as a blank) comes
@@ -402,12 +396,13 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
     }
 
     std::error_code ec;
-    if (skipDuplicates && dateRead) {
-        // A run is told by the moment it was archived. The date 0 of an empty entry (a run
-        // archived without one) is no such moment and tells nothing of which run this is: such a
-        // run is told by what it carries, the archive file itself.
+    if (skipDuplicates) {
+        // A run is told by the moment it was archived. A descriptor without one (no date part, one
+        // that does not convert, or the date 0 of an empty entry, a run archived without one)
+        // tells nothing of which run this is: such a run is told by what it carries, the archive
+        // file itself.
         bool duplicate = false;
-        if (rec.Date() == 0) {
+        if (!dateRead || rec.Date() == 0) {
             duplicate = SameArchiveInFolder(folder, payload, report, n);
         } else {
             const std::vector<ArchiveLogRecord> catalogue = WholeCatalogue(folder);
@@ -419,7 +414,7 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
         }
         if (duplicate) {
             out.duplicate = true;
-            fs::remove(hst, ec);
+            RemoveTaken(hst, out);
             return Status::Ok();
         }
     }
@@ -431,7 +426,7 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
         fs::remove(out.archiveFile, ec);
         return s;
     }
-    fs::remove(hst, ec);
+    RemoveTaken(hst, out);
     return Status::Ok();
 }
 
@@ -448,7 +443,7 @@ int PurgeStampedArchives(const fs::path& folder)
 {
     std::vector<double> stamps;
     for (const std::string& s : PurgeStamps())
-        if (const auto d = ParseGeneralDate(s))
+        if (const auto d = ParseMonthDayYear(s))
             stamps.push_back(*d);
     const std::vector<ArchiveLogRecord> catalogue = WholeCatalogue(folder);
     int removed = 0;
@@ -510,11 +505,16 @@ FileStamp StampOf(const fs::path& file)
     return stamp;
 }
 
-bool MayStillBeWritten(const fs::path& file, fs::file_time_type importStart, const FileStamp& before)
+// Why a dropped file may still be being written, or "" when nothing tells so.
+std::string StillBeingWritten(const fs::path& file, fs::file_time_type importStart, const FileStamp& before)
 {
-    if (!EndsWithNoCase(file.filename().string(), ".hst") || !before.known)
-        return true;
-    return StampOf(file) != before || before.written > importStart - kDroppedFileSettleTime;
+    if (!EndsWithNoCase(file.filename().string(), ".hst"))
+        return "its name does not end in \".hst\", as a file still being downloaded is named";
+    if (!before.known || StampOf(file) != before)
+        return "it changed while it was read";
+    if (before.written > importStart - kDroppedFileSettleTime)
+        return "it was written less than two minutes ago";
+    return {};
 }
 
 } // namespace
@@ -533,20 +533,38 @@ void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecord
         const FileStamp before = StampOf(file);
         ImportResult result;
         Status s = ImportHistory(folder, file, n, true, result);
-        if (s)
+        const std::string name = file.filename().string(), drop = file.parent_path().string();
+        if (s) {
+            // Taken in, or found in the archive already: a file left behind would be taken again
+            // at every start (and found to be imported already), so the user is told.
+            if (!result.notRemoved.empty())
+                showMessage("The history file " + name +
+                            (result.duplicate ? " holds a run the archive has already" : " was imported") +
+                            ", but it cannot be removed from " + drop + " (" + result.notRemoved +
+                            "). Remove it by hand.");
             continue;
+        }
         if (!result.refused) {
-            // Nothing wrong with the file: the import cannot go on here (a full disk, a catalogue
-            // that cannot be written), and the file waits for the next start.
-            showMessage(s.message());
+            // Nothing wrong with the file: the import cannot go on now (a file that cannot be read,
+            // a full disk, a catalogue that cannot be written), and the files wait for the next start.
+            std::string why = s.message();
+            if (!why.empty() && why.back() != '.')
+                why += '.';
+            showMessage(why + " The automatic import stops here: " + name + " and the files after it stay in " + drop +
+                        " for the next start.");
             return;
         }
+        // A file that may still be being written (a copy under way, a download's part) stays as it
+        // is, for the next start: what it holds now says nothing of what it will hold.
+        if (const std::string why = StillBeingWritten(file, start, before); !why.empty()) {
+            showMessage("The history file " + name + " was not imported: it may still be being written (" + why +
+                        "). It stays in " + drop + " for the next start.");
+            continue;
+        }
         // A file that cannot be imported is set aside, so that it neither stops the files after it
-        // nor is refused again at every start; nothing of it is lost. One that may still be being
-        // written (a copy under way, a download's part) stays as it is, for the next start.
-        const fs::path aside = MayStillBeWritten(file, start, before) ? fs::path() : SetAsideHistoryFile(file);
-        showMessage(s.message() + (aside.empty() ? " It stays in " + file.parent_path().string() + " for the next start."
-                                                 : " It was moved to " + aside.parent_path().string() + "."));
+        // nor is refused again at every start; nothing of it is lost.
+        const fs::path aside = SetAsideHistoryFile(file);
+        showMessage(s.message() + (aside.empty() ? " It stays in " + drop + "." : " It was moved to " + aside.parent_path().string() + "."));
     }
 }
 

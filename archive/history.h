@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "base/datetext.h"
 #include "base/recordfile.h"
 #include "base/status.h"
 #include "records/archivelog.h"
@@ -31,11 +33,12 @@ inline constexpr const char* kHistoryDescriptorMember = "arc.xxx";
 inline constexpr const char* kAutoImportFolder = "autoimport";
 inline constexpr size_t kDescriptorMaxChars = 1000;
 
-// The descriptor's date form: month/day/year and the 12-hour time with seconds,
-// "10/16/2001 10:09:26 PM"; the date alone when the time is exactly midnight.
-std::string GeneralDateText(double date);
-// Reads that form back (also a 24-hour time without AM/PM, a time without seconds, a two-digit
-// year); nothing for text that is not a date.
+// The descriptor's date is written in the general date form of the user's locale
+// (GeneralDateText, base/datetext.h: "10/16/2001 10:09:26 PM" in the US, "16/10/2001 22:09:26" in
+// the UK). Read back, it is converted by the user's locale (ParseLocaleDate); a text that does not
+// convert so is read as month/day/year, the form every descriptor was written in before its date
+// followed the locale. Nothing for text that is not a date either way. `text` is the descriptor's
+// Windows-1252 text.
 std::optional<double> ParseGeneralDate(std::string_view text);
 // True when two catalogue dates fall on the same second.
 bool SameSecond(double a, double b);
@@ -65,19 +68,34 @@ Status ExportHistory(const fs::path& folder, const std::string& key, const fs::p
 struct ImportResult {
     bool duplicate = false;          // the run is in the archive already (automatic import only)
     bool compressionFailure = false; // the file could not be read as a zip
-    bool refused = false;            // the file cannot be imported for what it holds (or cannot be read)
+    bool refused = false;            // the file cannot be imported for what it holds
     fs::path archiveFile;            // sl<N>.SZP, or sl<N>.REP for an index report
     ArchiveLogRecord record;         // the catalogue entry written as record N
+    std::string notRemoved;          // why the history file, taken in, could not be removed
 };
+
+// The file work of an import that does not depend on what the history file holds: reading the
+// file, writing a scratch file (the copy read, the archive file taken out of it) and removing the
+// file once taken in. A test puts its own in place to make one fail as a full disk, a file without
+// the right to read it or a folder without the right to change it would; an empty member does the
+// work on the disk.
+struct HistoryFileAccess {
+    std::function<Status(const fs::path& file, std::string& bytes)> read;
+    std::function<Status(const fs::path& file, std::span<const uint8_t> bytes)> write;
+    std::function<Status(const fs::path& file)> remove;
+};
+void SetHistoryFileAccess(HistoryFileAccess access);
 
 // Import of history file `hst` as archive `n` (already claimed). An index report (kind "X" with
 // its "temp.xxx") becomes sl<N>.REP, every other run sl<N>.SZP; a file without "temp.xxx" becomes
 // the archive file itself. An imported run ("I") whose archive holds a Vantor set comes in as that
 // Vantor run. With `skipDuplicates` a run whose descriptor date equals the date of a catalogue
 // record whose archive file exists is not imported, nor one whose descriptor carries the date 0 of
-// an empty entry and whose archive file the folder holds already, byte for byte. On success
-// (duplicates included) `hst` is removed; on any failure nothing is left behind and `hst` stays
-// where it was.
+// an empty entry, or whose descriptor gives no date that converts, and whose archive file the
+// folder holds already, byte for byte. On success (duplicates included) `hst` is removed (when it
+// cannot be, `out.notRemoved` says why); on any failure nothing is left behind and `hst` stays
+// where it was. A failure for what the file holds sets `out.refused`; one of the disk around it
+// (the file cannot be read, a scratch file or the archive cannot be written) does not.
 Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, bool skipDuplicates, ImportResult& out);
 
 // The eight archiving moments of the sample runs that the start-up removes.
@@ -101,12 +119,14 @@ inline constexpr std::chrono::minutes kDroppedFileSettleTime{2};
 
 // The automatic import at start-up: the purge, then every dropped history file under a newly
 // claimed number, duplicates discarded. A file that cannot be imported for what it holds (one that
-// cannot be read says "Compression error: ") is set aside (SetAsideHistoryFile) with a message, and
-// the import goes on with the next file. A refused file that may still be being written stays
-// where it is, with the message, for the next start: one whose name does not end in ".hst" (a
+// is no zip says "Compression error: ") is set aside (SetAsideHistoryFile) with a message, and the
+// import goes on with the next file. A refused file that may still be being written stays where
+// it is for the next start, with a message saying so: one whose name does not end in ".hst" (a
 // download's "walk.HST.part"), one written within kDroppedFileSettleTime before its import, or one
-// that changed while it was read. Any other failure ends the import with its own text, the file
-// staying for the next start. Messages go to `showMessage`.
+// that changed while it was read. Any other failure (a file that cannot be read, a disk that takes
+// nothing more) ends the import with its own text, the file and those after it staying for the
+// next start. A file taken in that cannot be removed is named, with why. Messages go to
+// `showMessage`.
 void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecordFile& settingsFile,
                 const std::function<void(const std::string&)>& showMessage);
 

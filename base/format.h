@@ -25,6 +25,7 @@
 // "General Number".
 //
 // A value that is not a finite number formats as the empty text.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,16 @@ struct FormatLocale {
     std::string currencyPositive = "${}";
     std::string currencyNegative = "-${}";
     int currencyDigits = 2;
+    // The general date form (base/datetext.h): the short date and the long time as patterns of
+    // Qt's date and time formats, the texts of the AM/PM mark and the names of the months.
+    std::string shortDate = "M/d/yyyy";
+    std::string longTime = "h:mm:ss AP";
+    std::string amText = "AM";
+    std::string pmText = "PM";
+    std::array<std::string, 12> shortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::array<std::string, 12> longMonths = {"January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December"};
 
     static FormatLocale EnglishUS() { return {}; }
 };

@@ -56,11 +56,12 @@ CivilDateTime FromOleDate(double d)
     return t;
 }
 
-CivilDateTime NowLocal()
+CivilDateTime NowLocal() { return LocalDateTimeOf(std::time(nullptr)); }
+
+CivilDateTime LocalDateTimeOf(std::time_t moment)
 {
-    std::time_t now = std::time(nullptr);
     std::tm tm{};
-    localtime_r(&now, &tm);
+    localtime_r(&moment, &tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 

@@ -12,5 +12,7 @@ double ToOleDate(const CivilDateTime& t);
 CivilDateTime FromOleDate(double d);
 // The current local date and time.
 CivilDateTime NowLocal();
+// The local date and time of a moment of the system clock.
+CivilDateTime LocalDateTimeOf(std::time_t moment);
 
 } // namespace kel

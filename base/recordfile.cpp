@@ -123,8 +123,13 @@ Status ReadWholeFile(const fs::path& file, std::string& out)
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
+        // A file that is there but cannot be opened (no right to read it) says why.
+        const int why = errno;
         out.clear();
-        return Status::Error("File not found: " + file.filename().string());
+        if (!fs::exists(file, ec))
+            return Status::Error("File not found: " + file.filename().string());
+        errno = why;
+        return Status::Error(describe(file, "Cannot read"));
     }
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad())

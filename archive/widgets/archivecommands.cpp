@@ -12,6 +12,7 @@
 #include "archive/operations.h"
 #include "archive/widgets/archivetree.h"
 #include "archive/widgets/frmnotes.h"
+#include "base/datafolder.h"
 #include "base/text1252.h"
 #include "platform/browser.h"
 #include "platform/dialogs.h"
@@ -54,6 +55,10 @@ bool AddNote(ArchiveTree& tree, QWidget* owner, const ArchivePageStyle& style)
         ShowMessage(s.message(), owner);
         return false;
     }
+    // A run without a dated entry gets the title it carries and its file's time, so the entry
+    // written names it as every archived run is named (a blank title would leave the Vantor
+    // viewer's caption ending at its dash, and the date 0 is no moment).
+    DateUndatedEntry(ResolveInFolder(folder, key), log);
     {
         frmNotes notes(log, owner);
         notes.exec();

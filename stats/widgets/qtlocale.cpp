@@ -1,5 +1,7 @@
 #include "stats/widgets/qtlocale.h"
 
+#include "base/datetext.h"
+
 namespace kel {
 
 namespace {
@@ -27,6 +29,16 @@ FormatLocale FormatLocaleFromQt(const QLocale& locale)
     f.currencyPositive = currencyTemplate(locale, 1234.5);
     f.currencyNegative = currencyTemplate(locale, -1234.5);
     f.currencyDigits = 2;
+    // The general date form: the short date and the long time, whose time zone a date of the
+    // catalogue does not have.
+    f.shortDate = locale.dateFormat(QLocale::ShortFormat).toStdString();
+    f.longTime = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat).toStdString());
+    f.amText = locale.amText().toStdString();
+    f.pmText = locale.pmText().toStdString();
+    for (int m = 1; m <= 12; ++m) {
+        f.shortMonths[static_cast<size_t>(m - 1)] = locale.monthName(m, QLocale::ShortFormat).toStdString();
+        f.longMonths[static_cast<size_t>(m - 1)] = locale.monthName(m, QLocale::LongFormat).toStdString();
+    }
     return f;
 }
 

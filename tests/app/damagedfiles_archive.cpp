@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -19,12 +20,17 @@
 #include <QTreeWidgetItemIterator>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
+#include <span>
 #include <sstream>
+#include <tuple>
 
+#include "archive/catalogue.h"
 #include "archive/history.h"
 #include "archive/widgets/archivetree.h"
 #include "archive/widgets/frmnotes.h"
@@ -42,6 +48,7 @@
 #include "records/simarchive.h"
 #include "sheet/chartmodel.h"
 #include "sheet/window/didoraz.h"
+#include "stats/widgets/qtlocale.h"
 #include "stats/window/frmsimout.h"
 #include "ui/charttitle.h"
 #include "vantor/game.h"
@@ -142,6 +149,20 @@ fs::path ArcHistoryFile(const fs::path& dir, const fs::path& target)
     EXPECT_TRUE(ExportHistory(elsewhere, "sl1.SZP", target).ok());
     fs::remove_all(elsewhere);
     return target;
+}
+
+// Gives `file` the local date and time `when` as the time it was last written.
+void ArcSetWritten(const fs::path& file, const CivilDateTime& when)
+{
+    std::tm tm{};
+    tm.tm_year = when.year - 1900;
+    tm.tm_mon = when.month - 1;
+    tm.tm_mday = when.day;
+    tm.tm_hour = when.hour;
+    tm.tm_min = when.minute;
+    tm.tm_sec = when.second;
+    tm.tm_isdst = -1;
+    fs::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::mktime(&tm))));
 }
 
 // What the windows did while a row's commands ran: the modal windows closed unasked, by class,
@@ -361,12 +382,19 @@ DamagedFileKind ArcCatalogueRow()
                 const QTreeWidgetItem* node = ArcNode(t.Find<QTreeWidget>("SSTA"), key);
                 ASSERT_NE(node, nullptr) << key << " is not listed";
                 const std::string text = node->text(0).toStdString();
-                if (how == Damage::Noise)
+                if (how == Damage::Noise) {
                     EXPECT_EQ(text, key + " (damaged)");
-                else if (how == Damage::Halved && n <= 2) // half the catalogue holds runs 1 and 2
+                } else if (how == Damage::Halved && n <= 2) { // half the catalogue holds runs 1 and 2
                     EXPECT_NE(text.find("Walk " + std::to_string(n)), std::string::npos) << text;
-                else
+                } else if (n == 4) {
+                    // Noted: the entry written carries the title of the run and its file's time.
+                    ArchiveLogRecord noted;
+                    ASSERT_TRUE(ReadArchiveLog(t.dir, 4, noted).ok());
+                    EXPECT_NE(noted.Date(), 0);
+                    EXPECT_EQ(text, ArchiveDateTimeText(noted.Date()) + " - Walk 4 (2,000,000)");
+                } else {
                     EXPECT_EQ(text, key + " (2,000,000)"); // the rounds its run holds
+                }
             }
         });
     row.sound = {Damage::Emptied, Damage::Halved};
@@ -860,11 +888,14 @@ TEST_F(ArchiveEntries, RunsWithoutACatalogueEntryOpenAndNotesWritesThem)
         ASSERT_NE(ArcStatsOf(*this, key), nullptr);
         ArcCloseStats();
     }
+    // The entry Notes writes is dated by the archive file, and listed as every dated run is.
+    ArcSetWritten(dir / "sl5.SZP", {2024, 3, 5, 14, 7, 9});
     Notes("sl5.SZP", QStringLiteral("Walk five"), QStringLiteral("found again"));
-    EXPECT_EQ(NodeText("sl5.SZP"), "Walk five (2,000,000) [found again]");
     ArchiveLogRecord written;
     ASSERT_TRUE(ReadArchiveLog(dir, 5, written).ok());
     EXPECT_EQ(written.Title(), "Walk five");
+    EXPECT_EQ(written.Date(), ToOleDate({2024, 3, 5, 14, 7, 9}));
+    EXPECT_EQ(NodeText("sl5.SZP"), "24/03/05 14:07 - Walk five (2,000,000) [found again]");
 
     // Without a catalogue every run opens, and Notes makes one.
     ArcTool(*this, "Exit2");
@@ -880,8 +911,10 @@ TEST_F(ArchiveEntries, RunsWithoutACatalogueEntryOpenAndNotesWritesThem)
         ArcCloseStats();
     }
     Notes("sl3.SZP", QStringLiteral("Walk three"), QString());
-    EXPECT_EQ(NodeText("sl3.SZP"), "Walk three (2,000,000)");
     EXPECT_TRUE(fs::exists(dir / kArchiveLogFileName));
+    ASSERT_TRUE(ReadArchiveLog(dir, 3, written).ok());
+    EXPECT_NE(written.Date(), 0);
+    EXPECT_EQ(NodeText("sl3.SZP"), ArchiveDateTimeText(written.Date()) + " - Walk three (2,000,000)");
     EXPECT_TRUE(seen->closed.empty()) << seen->closed.front();
 }
 
@@ -1226,6 +1259,207 @@ TEST_F(HistoryRoundTrip, WhatExportWritesIsImportedAtStartUp)
         if (n != 1 && fs::exists(dir / ("sl" + std::to_string(n) + ".SZP"))) {
             EXPECT_NE(NodeText("sl" + std::to_string(n) + ".SZP"), "(not listed)") << n;
         }
+    }
+}
+
+// History files and the user's locale, and the automatic import's failures, through the archive
+// page's Export and Import and through the program's start.
+class HistoryAtStartUp : public ArcPointTest {
+protected:
+    void TearDown() override
+    {
+        SetHistoryFileAccess({});
+        SetCurrentFormatLocale(FormatLocale::EnglishUS());
+        ArcPointTest::TearDown();
+    }
+    // The program started again on the same data folder, as the user starts it.
+    void Restart()
+    {
+        w.reset();
+        State().CloseAllFiles();
+        test::FreshProgramState(dialogs);
+        dialogs.messages.clear();
+        Start();
+    }
+    // The record of the archive imported last.
+    ArchiveLogRecord Newest()
+    {
+        ArchiveLogRecord rec;
+        EXPECT_TRUE(ReadArchiveLog(dir, *ArchiveNumbersInFolder(dir).rbegin(), rec).ok());
+        return rec;
+    }
+    static FormatLocale LocaleOf(QLocale::Language language, QLocale::Territory territory)
+    {
+        return FormatLocaleFromQt(QLocale(language, territory));
+    }
+};
+
+// In every locale the system may give, a descriptor's date written in the user's general date
+// form reads back to the second through the descriptor, whose text is Windows-1252: generated
+// dates over the whole calendar of the catalogue.
+TEST(HistoryDescriptorDates, EveryLocaleReadsItsOwnDatesBack)
+{
+    std::mt19937 rng(15121);
+    std::uniform_int_distribution<int> year(100, 9999), month(1, 12), day(1, 28), hour(0, 23), minute(0, 59), second(0, 59);
+    const QList<QLocale> locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(locales.size(), 100);
+    for (const QLocale& locale : locales) {
+        SetCurrentFormatLocale(FormatLocaleFromQt(locale));
+        for (int i = 0; i < 25; ++i) {
+            ArchiveLogRecord rec = EmptyArchiveLogEntry();
+            rec.setTitle("Walk");
+            rec.setDate(ToOleDate({year(rng), month(rng), day(rng), i % 5 == 0 ? 0 : hour(rng), minute(rng), second(rng)}));
+            const std::string descriptor = BuildHistoryDescriptor(rec);
+            ArchiveLogRecord back = EmptyArchiveLogEntry();
+            const bool read = ApplyHistoryDescriptor(descriptor, back);
+            if (!read || back.Date() != rec.Date()) {
+                ADD_FAILURE() << locale.name().toStdString() << ": " << descriptor;
+                break;
+            }
+        }
+    }
+    SetCurrentFormatLocale(FormatLocale::EnglishUS());
+}
+
+// A history file written where the day comes first (the UK), imported elsewhere. The descriptor's
+// date is written "in the general date form of the user's locale" and read "converted by the
+// user's locale"; in the US a day-first date past the 12th does not convert (the import's time
+// stays) and one up to the 12th converts to another date, as the descriptor's rules have it, while
+// in Germany, whose dates also put the day first, both come back as written. At start-up the run
+// still in the archive is found again in either locale.
+TEST_F(HistoryAtStartUp, ADayFirstHistoryFileIsImportedUnderAnotherLocale)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk Christmas");
+        ArcSimRun(d, 2, "Walk March");
+        for (const auto& [n, when] : {std::pair{1, CivilDateTime{2025, 12, 25, 22, 0, 0}}, std::pair{2, CivilDateTime{2025, 3, 5, 22, 0, 0}}}) {
+            ArchiveLogRecord rec;
+            ASSERT_TRUE(ReadArchiveLog(d, n, rec).ok());
+            rec.setDate(ToOleDate(when));
+            ASSERT_TRUE(WriteArchiveLog(d, n, rec).ok());
+        }
+    });
+    SetCurrentFormatLocale(LocaleOf(QLocale::English, QLocale::UnitedKingdom));
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    for (const char* key : {"sl1.SZP", "sl2.SZP"}) {
+        dialogs.savePath = QString::fromStdString((out / (std::string(key) + ".HST")).string());
+        dialogs.messages.clear();
+        State().LastMessage.clear();
+        ArcOnRun(*this, key, "Export");
+        ASSERT_EQ(dialogs.last(), "Done.");
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadZipMember(out / "sl1.SZP.HST", kHistoryDescriptorMember, bytes).ok());
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("~25/12/2025 22:00:00~"), std::string::npos);
+    ASSERT_TRUE(ReadZipMember(out / "sl2.SZP.HST", kHistoryDescriptorMember, bytes).ok());
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("~05/03/2025 22:00:00~"), std::string::npos);
+
+    const struct {
+        QLocale::Territory where;
+        QLocale::Language language;
+        CivilDateTime christmas; // year 0: the time of the import
+        CivilDateTime march;
+    } imports[] = {
+        {QLocale::UnitedStates, QLocale::English, {0, 0, 0, 0, 0, 0}, {2025, 5, 3, 22, 0, 0}},
+        {QLocale::Germany, QLocale::German, {2025, 12, 25, 22, 0, 0}, {2025, 3, 5, 22, 0, 0}},
+        {QLocale::UnitedKingdom, QLocale::English, {2025, 12, 25, 22, 0, 0}, {2025, 3, 5, 22, 0, 0}},
+    };
+    for (const auto& i : imports) {
+        SCOPED_TRACE(QLocale::territoryToString(i.where).toStdString());
+        SetCurrentFormatLocale(LocaleOf(i.language, i.where));
+        for (const auto& [file, title, when] : {std::tuple{"sl1.SZP.HST", "Walk Christmas", i.christmas},
+                                                std::tuple{"sl2.SZP.HST", "Walk March", i.march}}) {
+            fs::copy_file(out / file, dir / "walk.HST", fs::copy_options::overwrite_existing);
+            dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+            dialogs.messages.clear();
+            State().LastMessage.clear();
+            const double started = ToOleDate(NowLocal());
+            ArcTool(*this, "Import");
+            EXPECT_EQ(dialogs.last(), "Imported " + std::string(title) + ".");
+            const ArchiveLogRecord in = Newest();
+            EXPECT_EQ(in.Title(), title);
+            if (when.year == 0) {
+                EXPECT_GE(in.Date(), started - 1.0 / 86400);
+            } else {
+                EXPECT_EQ(in.Date(), ToOleDate(when));
+            }
+        }
+    }
+
+    // At start-up the run is in the archive already: found by its date where it converts, and by
+    // the archive it carries where it does not.
+    fs::create_directories(dir / kAutoImportFolder);
+    for (const auto& [language, where] : {std::pair{QLocale::English, QLocale::UnitedKingdom}, std::pair{QLocale::English, QLocale::UnitedStates}}) {
+        SetCurrentFormatLocale(LocaleOf(language, where));
+        fs::copy_file(out / "sl1.SZP.HST", dir / kAutoImportFolder / "walk.HST");
+        const std::set<int32_t> before = ArchiveNumbersInFolder(dir);
+        Restart();
+        EXPECT_TRUE(dialogs.messages.empty()) << Said();
+        EXPECT_EQ(ArchiveNumbersInFolder(dir), before);
+        EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
+    }
+}
+
+// At start-up with a disk that takes nothing more, a sound dropped file is not called damaged nor
+// set aside: the start says why the import stopped, the file stays for the next start, which takes it.
+TEST_F(HistoryAtStartUp, AFullDiskLeavesTheDroppedFileForTheNextStart)
+{
+    StartOn([](const fs::path&) {});
+    fs::create_directories(dir / kAutoImportFolder);
+    ArcHistoryFile(dir, dir / kAutoImportFolder / "walk.HST");
+    fs::last_write_time(dir / kAutoImportFolder / "walk.HST", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // The copy of the file is written; the run it carries is not, as on a disk that has just filled.
+    SetHistoryFileAccess({{},
+                          [written = std::make_shared<int>(0)](const fs::path& file, std::span<const uint8_t> bytes) {
+                              return ++*written > 1 ? Status::Error("No space left on device") : WriteFileAtomic(file, bytes);
+                          },
+                          {}});
+    Restart();
+    EXPECT_NE(Said().find("Cannot write the archive carried by walk.HST to "), std::string::npos) << Said();
+    EXPECT_NE(Said().find(": No space left on device. The automatic import stops here: walk.HST and the files after it stay in " +
+                          (dir / kAutoImportFolder).string() + " for the next start."),
+              std::string::npos)
+        << Said();
+    EXPECT_EQ(Said().find("Compression error"), std::string::npos) << Said();
+    EXPECT_EQ(Said().find(" is damaged"), std::string::npos) << Said();
+    EXPECT_TRUE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
+    EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / kNotImportedFolder));
+    EXPECT_TRUE(ArcFilesLike(dir, "sl", ".SZP").empty());
+
+    SetHistoryFileAccess({});
+    Restart();
+    EXPECT_TRUE(dialogs.messages.empty()) << Said();
+    EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
+    EXPECT_EQ(Newest().Title(), "Walk abroad");
+}
+
+// A dropped file whose descriptor gives no date, imported but not removable: every start says so,
+// and the run is imported once (three starts, one run "Walk").
+TEST_F(HistoryAtStartUp, ADroppedFileThatCannotBeRemovedIsImportedOnce)
+{
+    StartOn([](const fs::path&) {});
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    ArcSimRun(elsewhere, 1, "Walk");
+    const std::string title = "Walk"; // a descriptor of the title alone
+    const ZipMember members[] = {
+        ZipMember::FromFile(kHistoryArchiveMember, elsewhere / "sl1.SZP"),
+        ZipMember::FromBytes(kHistoryDescriptorMember, {reinterpret_cast<const uint8_t*>(title.data()), title.size()})};
+    fs::create_directories(dir / kAutoImportFolder);
+    ASSERT_TRUE(WriteZip(dir / kAutoImportFolder / "walk.HST", members).ok());
+    fs::remove_all(elsewhere);
+    SetHistoryFileAccess({{}, {}, [](const fs::path&) { return Status::Error("Permission denied"); }});
+    const std::string drop = (dir / kAutoImportFolder).string();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        Restart();
+        EXPECT_EQ(dialogs.messages, (std::vector<std::string>{
+                                        "The history file walk.HST " +
+                                        std::string(start == 1 ? "was imported" : "holds a run the archive has already") +
+                                        ", but it cannot be removed from " + drop + " (Permission denied). Remove it by hand."}));
+        EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), 1u);
+        EXPECT_EQ(Newest().Title(), "Walk");
     }
 }
 
@@ -1629,8 +1863,9 @@ TEST_F(ArchiveFileKinds, AVantorRunWithoutAnEntryOpensAsOne)
     EXPECT_EQ(written.Kind(), 'U');
     EXPECT_EQ(written.ExtendedRange(), -1);
     EXPECT_EQ(written.Rounds(), 5e6f);
+    EXPECT_NE(written.Date(), 0);
     EXPECT_EQ(NodeParent("sl2.SZP"), kCatUser);
-    EXPECT_EQ(NodeText("sl2.SZP"), "Walk Vantor (5,000,000)");
+    EXPECT_EQ(NodeText("sl2.SZP"), ArchiveDateTimeText(written.Date()) + " - Walk Vantor (5,000,000)");
 
     dialogs.savePath = QString::fromStdString((dir / "vantor.HST").string());
     ArcOnRun(*this, "sl3.SZP", "Export");
@@ -1649,6 +1884,68 @@ TEST_F(ArchiveFileKinds, AVantorRunWithoutAnEntryOpensAsOne)
     EXPECT_EQ(NodeParent("sl3.SZP"), kCatUser);
     EXPECT_EQ(NodeText("sl3.SZP"), "Noted (5,000,000)");
     EXPECT_EQ(StatsWindow("sl3.SZP"), "kel::frmVantorb") << Said();
+    EXPECT_TRUE(seen->closed.empty()) << seen->closed.front();
+}
+
+// Notes on a run without a catalogue entry writes the title the run carries (its configuration's
+// name; a Vantor set, which carries none, is named by its file) and the time its archive file was
+// last written, not the date 0 and a blank title: the tree lists it as every dated run, and the
+// Vantor viewer's caption names the run after its dash.
+TEST_F(ArchiveFileKinds, NotesNamesAndDatesARunWithoutAnEntry)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk carried");
+        VantorSet(d, 2, VantorLayout::Normal);
+        fs::remove(d / kArchiveLogFileName);
+        ArcSetWritten(d / "sl1.SZP", {2024, 3, 5, 14, 7, 9});
+        ArcSetWritten(d / "sl2.SZP", {2023, 11, 12, 8, 9, 10});
+    });
+    const struct {
+        const char* key;
+        const char* title;
+        CivilDateTime written;
+        const char* listed;
+    } runs[] = {
+        {"sl1.SZP", "Walk carried", {2024, 3, 5, 14, 7, 9}, "24/03/05 14:07 - Walk carried (2,000,000)"},
+        {"sl2.SZP", "sl2.SZP", {2023, 11, 12, 8, 9, 10}, "23/11/12 08:09 - sl2.SZP (5,000,000)"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.key);
+        QString shown = QStringLiteral("(not shown)");
+        seen->steps.push_back([&shown](QWidget* window) {
+            auto* notes = qobject_cast<frmNotes*>(window);
+            ASSERT_NE(notes, nullptr) << window->metaObject()->className();
+            shown = notes->Text3->toPlainText();
+            notes->close();
+        });
+        ArcOnRun(*this, r.key, "Notes");
+        EXPECT_EQ(shown.toStdString(), r.title); // the title to edit is the run's own
+        ArchiveLogRecord written;
+        ASSERT_TRUE(ReadArchiveLog(dir, *ArchiveNumberOf(r.key), written).ok());
+        EXPECT_EQ(written.Title(), r.title);
+        EXPECT_EQ(written.Date(), ToOleDate(r.written));
+        EXPECT_EQ(NodeText(r.key), r.listed);
+    }
+    ArchiveLogRecord vantor;
+    ASSERT_TRUE(ReadArchiveLog(dir, 2, vantor).ok());
+    EXPECT_EQ(vantor.Kind(), 'U');
+
+    // A second Notes leaves the entry's date and a title the user gave as they are.
+    Notes("sl1.SZP", QStringLiteral("Walk renamed"), QString());
+    ArchiveLogRecord again;
+    ASSERT_TRUE(ReadArchiveLog(dir, 1, again).ok());
+    EXPECT_EQ(again.Title(), "Walk renamed");
+    EXPECT_EQ(again.Date(), ToOleDate({2024, 3, 5, 14, 7, 9}));
+
+    // The Vantor viewer's caption names the run.
+    std::string caption;
+    seen->steps.push_back([&caption](QWidget* window) {
+        caption = window->windowTitle().toStdString();
+        window->close();
+    });
+    ArcOnRun(*this, "sl2.SZP", "Stats");
+    seen->steps.clear();
+    EXPECT_EQ(caption, "Vantor It! - sl2.SZP");
     EXPECT_TRUE(seen->closed.empty()) << seen->closed.front();
 }
 

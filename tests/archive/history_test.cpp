@@ -64,6 +64,33 @@ std::string RunArchiveBytes(bool unsound)
     return bytes;
 }
 
+// A history file carrying a run of its own (the run file's configuration named `name`) and the
+// descriptor given (none when empty).
+void DroppedRun(const fs::path& file, const std::string& name, const std::string& descriptor)
+{
+    const std::vector<uint8_t> run = archivetest::RunImage(name, 1e6f, 1e6);
+    const fs::path archive = file.parent_path() / "run.zip";
+    const ZipMember m = ZipMember::FromBytes("temp.SZZ", run);
+    ASSERT_TRUE(WriteZip(archive, {&m, 1}).ok());
+    std::vector<std::pair<std::string, std::string>> members = {{"temp.xxx", ReadAll(archive)}};
+    fs::remove(archive);
+    if (!descriptor.empty())
+        members.push_back({"arc.xxx", descriptor});
+    CraftZip(file, members);
+}
+
+// Regional settings of the kinds the system gives: the US, the UK with the 12-hour clock, Germany.
+FormatLocale LocaleOf(const char* shortDate, const char* longTime)
+{
+    FormatLocale l;
+    l.shortDate = shortDate;
+    l.longTime = longTime;
+    return l;
+}
+const FormatLocale kUS = FormatLocale::EnglishUS();
+const FormatLocale kDayFirst = LocaleOf("dd/MM/yyyy", "h:mm:ss AP");
+const FormatLocale kGerman = LocaleOf("dd.MM.yy", "HH:mm:ss");
+
 class HistoryTest : public ArchiveFolderTest {
 protected:
     void SetUp() override
@@ -74,6 +101,8 @@ protected:
     }
     void TearDown() override
     {
+        SetHistoryFileAccess({});
+        SetCurrentFormatLocale(FormatLocale::EnglishUS());
         settingsFile.close();
         ArchiveFolderTest::TearDown();
     }
@@ -395,7 +424,10 @@ TEST_F(HistoryTest, CarriedValuesAreTakenAsTheyConvert)
         {"Walk~ ~12/29/1899 11:59:59 PM~~1~~0", 1, {1899, 12, 29, 23, 59, 59}, 0},
         {"Walk~ ~6/7/2022~~0~~1", 0, {2022, 6, 7, 0, 0, 0}, 1},
         {"Walk~ ~6/7/2022~~4.5E+09~~99999", 0, {2022, 6, 7, 0, 0, 0}, 0},
-        {"Walk~ ~07.06.2022 10:00:00~~3~~0", 3, {0, 0, 0, 0, 0, 0}, 0},
+        // Read by the user's locale (the US here), whatever marks stand between the numbers: a
+        // German date converts to another date, or not at all.
+        {"Walk~ ~07.06.2022 10:00:00~~3~~0", 3, {2022, 7, 6, 10, 0, 0}, 0},
+        {"Walk~ ~25.06.2022 10:00:00~~3~~0", 3, {0, 0, 0, 0, 0, 0}, 0},
     };
     int32_t n = 4;
     for (const auto& c : cases) {
@@ -567,15 +599,16 @@ TEST_F(HistoryTest, AutomaticImportSetsAsideWhatItCannotImportAndGoesOn)
     EXPECT_TRUE(messages.empty());
 }
 
-// A history file that cannot be read at all (gone between the listing and the import) is refused
-// in a sentence of its own, which the automatic import's words follow.
-TEST_F(HistoryTest, AFileThatCannotBeReadIsRefusedInASentenceOfItsOwn)
+// A history file that cannot be read now (gone between the listing and the import, no right to
+// read it) is no refusal of what it holds: a sentence of its own says why, which the automatic
+// import's words follow.
+TEST_F(HistoryTest, AFileThatCannotBeReadIsNoRefusal)
 {
     const fs::path drop = Folder("drop");
     ImportResult r;
     const Status s = ImportHistory(dir, drop / "gone.HST", 2, true, r);
-    EXPECT_TRUE(r.refused);
-    EXPECT_EQ(s.message(), "Cannot copy " + (drop / "gone.HST").string() + ": File not found: gone.HST. It was not imported.");
+    EXPECT_FALSE(r.refused);
+    EXPECT_EQ(s.message(), "The history file " + (drop / "gone.HST").string() + " cannot be read (File not found: gone.HST).");
 }
 
 // A dropped file may still be being written when the program starts (a copy under way, a
@@ -602,11 +635,14 @@ TEST_F(HistoryTest, AutomaticImportLeavesAFileThatMayStillBeWrittenInPlace)
     fs::last_write_time(drop / "walk.HST.part", ago(std::chrono::hours(5)));
     std::ofstream(drop / "walk.HST", std::ios::binary);
     AutoImport(dir, settings, settingsFile, collect);
-    ASSERT_EQ(messages.size(), 3u);
-    for (const std::string& m : messages) {
-        EXPECT_EQ(m.rfind("Compression error: the history file ", 0), 0u) << m;
-        EXPECT_NE(m.find("It stays in " + drop.string() + " for the next start."), std::string::npos) << m;
-    }
+    const std::string stays = "It stays in " + drop.string() + " for the next start.";
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "The history file copying.HST was not imported: it may still be being written (it was "
+                            "written less than two minutes ago). " + stays,
+                            "The history file walk.HST was not imported: it may still be being written (it was "
+                            "written less than two minutes ago). " + stays,
+                            "The history file walk.HST.part was not imported: it may still be being written (its name "
+                            "does not end in \".hst\", as a file still being downloaded is named). " + stays}));
     EXPECT_EQ(Listing(drop), (std::vector<std::string>{"copying.HST", "walk.HST", "walk.HST.part"}));
 
     // The copy has ended, the download too: the next start takes both (the run once, the other
@@ -669,6 +705,180 @@ TEST_F(HistoryTest, AutomaticImportTellsRunsWithoutAnEntryByWhatTheyCarry)
     AutoImport(dir, settings, settingsFile, collect);
     EXPECT_EQ(ArchiveNumbersInFolder(dir), (std::set<int32_t>{1, 3, 5}));
     EXPECT_TRUE(Listing(drop).empty());
+}
+
+// The descriptor's date is written "in the general date form of the user's locale" and read
+// "converted by the user's locale"; a text that does not convert so is read as month/day/year, as
+// every descriptor was written before; one that converts neither way leaves the default.
+TEST_F(HistoryTest, DescriptorDatesFollowTheUsersLocale)
+{
+    const ArchiveLogRecord xmas = ArchiveFolderTest::Record({"Walk", ' ', {2025, 12, 25, 22, 0, 0}});
+    const std::pair<const FormatLocale*, const char*> written[] = {
+        {&kUS, "12/25/2025 10:00:00 PM"}, {&kDayFirst, "25/12/2025 10:00:00 PM"}, {&kGerman, "25.12.2025 22:00:00"}};
+    for (const auto& [locale, text] : written) {
+        SCOPED_TRACE(text);
+        SetCurrentFormatLocale(*locale);
+        const std::string descriptor = BuildHistoryDescriptor(xmas);
+        EXPECT_NE(descriptor.find(std::string("~") + text + "~"), std::string::npos) << descriptor;
+        ArchiveLogRecord back = ArchiveFolderTest::Record({"import.HST", 'I', {2030, 1, 1, 0, 0, 0}});
+        EXPECT_TRUE(ApplyHistoryDescriptor(descriptor, back));
+        EXPECT_EQ(back.Date(), xmas.Date());
+    }
+
+    const struct {
+        const FormatLocale* locale;
+        const char* text;
+        CivilDateTime date; // year 0: does not convert, the default stays
+    } read[] = {
+        {&kDayFirst, "25/12/2025 10:00:00 PM", {2025, 12, 25, 22, 0, 0}},
+        {&kUS, "25/12/2025 10:00:00 PM", {0, 0, 0, 0, 0, 0}},
+        {&kDayFirst, "5/3/2025", {2025, 3, 5, 0, 0, 0}},
+        {&kUS, "5/3/2025", {2025, 5, 3, 0, 0, 0}},
+        {&kGerman, "5/3/2025", {2025, 3, 5, 0, 0, 0}},
+        {&kDayFirst, "12/25/2025 10:00:00 PM", {2025, 12, 25, 22, 0, 0}}, // the build before's form
+        {&kGerman, "10/16/2001 10:09:26 PM", {2001, 10, 16, 22, 9, 26}},
+        {&kGerman, "25.12.25 22:00:00", {2025, 12, 25, 22, 0, 0}},
+        {&kUS, "25.12.25 22:00:00", {0, 0, 0, 0, 0, 0}},
+        {&kDayFirst, "25/13/2025", {0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : read) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.locale->shortDate);
+        SetCurrentFormatLocale(*c.locale);
+        const ArchiveLogRecord defaults = ArchiveFolderTest::Record({"import.HST", 'I', {2030, 1, 1, 0, 0, 0}});
+        ArchiveLogRecord b = defaults;
+        EXPECT_EQ(ApplyHistoryDescriptor(std::string("Walk~ ~") + c.text + "~~5~~0", b), c.date.year != 0);
+        EXPECT_EQ(b.Date(), c.date.year != 0 ? ToOleDate(c.date) : defaults.Date());
+        EXPECT_EQ(b.Rounds(), 5); // the parts after the date in their places
+    }
+}
+
+// The automatic import's duplicate check compares the descriptor's date "converted by the user's
+// locale": a run of 5 March is found again by "5/3/2025" where the day comes first, and is another
+// run (of 3 May) in the US.
+TEST_F(HistoryTest, TheDuplicateCheckReadsTheDateByTheUsersLocale)
+{
+    RunArchive(1, {"Walk", ' ', {2025, 3, 5, 22, 0, 0}});
+    settings.setArchiveCount(1);
+    const fs::path drop = dir / "autoimport";
+    fs::create_directories(drop);
+    const std::pair<const FormatLocale*, bool> cases[] = {{&kDayFirst, true}, {&kGerman, true}, {&kUS, false}};
+    for (const auto& [locale, duplicate] : cases) {
+        SCOPED_TRACE(locale->shortDate);
+        SetCurrentFormatLocale(*locale);
+        DroppedRun(drop / "walk.HST", "Walk again", "Walk~ ~5/3/2025 10:00:00 PM~~5~~0");
+        const std::set<int32_t> before = ArchiveNumbersInFolder(dir);
+        AutoImport(dir, settings, settingsFile, collect);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_TRUE(Listing(drop).empty());
+        const std::set<int32_t> after = ArchiveNumbersInFolder(dir);
+        if (duplicate) {
+            EXPECT_EQ(after, before);
+        } else {
+            ASSERT_EQ(after.size(), before.size() + 1);
+            EXPECT_EQ(CatalogueEntry(dir, *after.rbegin()).Date(), ToOleDate({2025, 5, 3, 22, 0, 0}));
+        }
+    }
+
+    // A run exported where the day comes first is found again there, by the descriptor it wrote.
+    SetCurrentFormatLocale(kDayFirst);
+    const fs::path out = Folder("out");
+    ASSERT_TRUE(ExportHistory(dir, "sl1.SZP", out / "here.HST").ok());
+    std::vector<uint8_t> descriptor;
+    ASSERT_TRUE(ReadZipMember(out / "here.HST", kHistoryDescriptorMember, descriptor).ok());
+    EXPECT_NE(std::string(descriptor.begin(), descriptor.end()).find("~05/03/2025 10:00:00 PM~"), std::string::npos);
+    fs::copy_file(out / "here.HST", drop / "here.HST");
+    const std::set<int32_t> before = ArchiveNumbersInFolder(dir);
+    AutoImport(dir, settings, settingsFile, collect);
+    EXPECT_EQ(ArchiveNumbersInFolder(dir), before);
+    EXPECT_TRUE(Listing(drop).empty());
+}
+
+// A failure of the disk around a dropped file (it cannot be read, a scratch file cannot be
+// written: no right to read it, a full disk) says nothing of what the file holds. The file stays
+// where it is and nothing is set aside; the import stops for this start and says why; the next
+// start takes the files in.
+TEST_F(HistoryTest, AutomaticImportLeavesFilesInPlaceWhenTheDiskFails)
+{
+    const fs::path drop = dir / "autoimport";
+    fs::create_directories(drop);
+    DroppedRun(drop / "a.HST", "Walk a", "Walk a~ ~6/7/2022 10:00:00 AM~~5~~0");
+    DroppedRun(drop / "b.HST", "Walk b", "Walk b~ ~6/8/2022 10:00:00 AM~~5~~0");
+    for (const char* name : {"a.HST", "b.HST"})
+        fs::last_write_time(drop / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // The n-th write of the import fails as on a full disk.
+    const auto failingWrite = [](int failing) {
+        return [failing, count = std::make_shared<int>(0)](const fs::path& file, std::span<const uint8_t> bytes) {
+            return ++*count == failing ? Status::Error("No space left on device") : WriteFileAtomic(file, bytes);
+        };
+    };
+    const struct {
+        const char* what;
+        HistoryFileAccess access;
+        std::string said;
+    } cases[] = {
+        {"no right to read it",
+         {[](const fs::path& f, std::string&) { return Status::Error("Cannot read " + f.filename().string() + ": Permission denied"); },
+          {}, {}},
+         "The history file " + (drop / "a.HST").string() + " cannot be read (Cannot read a.HST: Permission denied)."},
+        {"no room for the copy read", {{}, failingWrite(1), {}}, ": No space left on device"},
+        {"no room for the archive it carries", {{}, failingWrite(2), {}},
+         "Cannot write the archive carried by a.HST to "},
+    };
+    int claimed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        SetHistoryFileAccess(c.access);
+        AutoImport(dir, settings, settingsFile, collect);
+        SetHistoryFileAccess({});
+        ++claimed;
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(c.said), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("The automatic import stops here: a.HST and the files after it stay in " + drop.string() +
+                                   " for the next start."),
+                  std::string::npos)
+            << messages[0];
+        EXPECT_EQ(messages[0].find("damaged"), std::string::npos) << messages[0];
+        EXPECT_EQ(Listing(drop), (std::vector<std::string>{"a.HST", "b.HST"}));
+        EXPECT_TRUE(ArchiveNumbersInFolder(dir).empty());
+        EXPECT_EQ(Listing(dir), (std::vector<std::string>{"autoimport", "autoimport/a.HST", "autoimport/b.HST", "namessim.dat"}));
+        EXPECT_EQ(settings.ArchiveCount(), claimed); // the number claimed stays claimed
+    }
+
+    messages.clear();
+    AutoImport(dir, settings, settingsFile, collect);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(Listing(drop).empty());
+    EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), 2u);
+}
+
+// A dropped file taken in that cannot be removed (a drop folder the user may not change) is named
+// at every start, with why, and its run is imported once: a descriptor without a date that
+// converts (none given, no descriptor at all) is known by the archive file it carries, as one
+// with a date is by its date.
+TEST_F(HistoryTest, AFileThatCannotBeRemovedIsNamedAndImportedOnce)
+{
+    const fs::path drop = dir / "autoimport";
+    fs::create_directories(drop);
+    const char* const descriptors[] = {"Walk~ ~6/7/2022 10:00:00 AM~~5~~0", "Walk~ ~~~5~~0", "Walk~ ~not a date~~5~~0",
+                                       "Walk", ""};
+    SetHistoryFileAccess({{}, {}, [](const fs::path&) { return Status::Error("Operation not permitted"); }});
+    size_t runs = 0;
+    for (const char* descriptor : descriptors) {
+        SCOPED_TRACE(descriptor);
+        DroppedRun(drop / "walk.HST", "Walk " + std::to_string(runs), descriptor);
+        for (int start = 0; start < 3; ++start) {
+            messages.clear();
+            AutoImport(dir, settings, settingsFile, collect);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], "The history file walk.HST " +
+                                       std::string(start == 0 ? "was imported" : "holds a run the archive has already") +
+                                       ", but it cannot be removed from " + drop.string() +
+                                       " (Operation not permitted). Remove it by hand.");
+        }
+        EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), ++runs);
+        fs::remove(drop / "walk.HST");
+    }
 }
 
 } // namespace
