@@ -228,12 +228,29 @@ std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup)
         return {}; // no set: the slots are not applied
 
     const int decks = std::max<int>(param.Decks(), 1);
+    // The shoe a run deals: the modified shoe's cards, or the decks'.
+    int shoeCards = 52 * decks;
+    if (param.PayoffSwitch(23) != 0) {
+        shoeCards = 0;
+        for (size_t r = 0; r < 10; ++r)
+            shoeCards += param.ShoeCounts(r);
+    }
+    const int burn = param.BurnCards();
     for (int32_t k = 1; k <= runs; ++k) {
         const std::vector<RunValue> values = ValuesOfRun(param, k);
         int players = setup.Players();
-        for (const RunValue& v : values)
-            if (v.code == kPlayers)
+        int shufflePoint = param.ShufflePoint();
+        bool pointRule = false, playersRule = false;
+        for (const RunValue& v : values) {
+            if (v.code == kPlayers) {
                 players = v.value;
+                playersRule = true;
+            }
+            if (v.code == kShufflePoint) {
+                shufflePoint = v.value;
+                pointRule = true;
+            }
+        }
         for (const RunValue& v : values) {
             if (!IsNumberRule(v.code))
                 continue;
@@ -247,6 +264,24 @@ std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup)
                    std::to_string(lim.min) + " to " + std::to_string(lim.max) + game +
                    ". Change the rule's range in the MultiSim window and start again.";
         }
+        // The burn cards stay the user's in every run: a run whose shuffle point leaves fewer cards
+        // dealt before it, or whose table leaves too few for a round after them, cannot play them.
+        const int dealt = 52 * decks - shufflePoint;
+        if (pointRule && burn > dealt)
+            return "The MultiSim rule Shuffle Point/Cards gives run " + std::to_string(k) + " of the set " +
+                   std::to_string(shufflePoint) + ", which leaves " + std::to_string(std::max(dealt, 0)) +
+                   " cards dealt before the shuffle point of " + std::to_string(decks) +
+                   (decks == 1 ? " deck" : " decks") + ", fewer than the " + std::to_string(burn) +
+                   " of Burn Cards. Lower Burn Cards on the Setup page or change the rule's range in the MultiSim "
+                   "window, and start again.";
+        const int seatTabs = param.SimType() == 1 || param.SimType() == 4 ? std::clamp(players, 1, 7) : 2;
+        const int most = std::max(shoeCards - 6 * (seatTabs + 1), 0);
+        if (playersRule && burn > most)
+            return "The MultiSim rule Players gives run " + std::to_string(k) + " of the set " +
+                   std::to_string(players) + ", at which Burn Cards of " + std::to_string(burn) + " is more than the " +
+                   std::to_string(most) + " cards a shoe of " + std::to_string(shoeCards) +
+                   " cards can burn and still deal a round. Lower Burn Cards on the Setup page or change the rule's "
+                   "range in the MultiSim window, and start again.";
     }
     return {};
 }

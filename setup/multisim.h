@@ -108,8 +108,11 @@ Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord&
 // would be played and archived as it stands. Each run is checked with its own players (a set may
 // vary them too): Players 1 to 7; Shuffle Point/Cards 0 to one card short of the shoe's decks;
 // Rounds/Shoe 0 to what the decks and players allow; the errors per hour 0 to 32767; Max Bet in
-// Units 1 to 50; Min Bet and Max Spread 0 to 32767. The refusal names the rule, the run and the
-// value. A slot that cannot be counted (a step of 0) is refused by MultiSimCount instead.
+// Units 1 to 50; Min Bet and Max Spread 0 to 32767. The burn cards are the configuration's in every
+// run: a run whose shuffle point leaves fewer cards dealt before it than Burn Cards, or whose
+// players leave too few cards for a round after them (as the start of a run judges it), is refused
+// too. The refusal names the rule, the run and the value. A slot that cannot be counted (a step of
+// 0) is refused by MultiSimCount instead.
 std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup);
 
 // "Max Bet in Units" is a rule the engine does not apply: runs take their largest bet from the

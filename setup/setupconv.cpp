@@ -253,16 +253,6 @@ std::string SeatTabCaption(int simType, int players)
     return cap;
 }
 
-int ClampBurnCards(int burn, int decks, int tabCount, int shufflePoint)
-{
-    int limit = 52 * decks - 6 * (tabCount + 1);
-    if (burn > limit)
-        burn = limit;
-    if (burn >= shufflePoint)
-        burn = shufflePoint - 1;
-    return std::max(burn, 0);
-}
-
 int RoundsPerShoeMax(int decks, int tabCount)
 {
     double perRound = Fix(2.8 * (tabCount + 1) + 0.99);

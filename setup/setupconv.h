@@ -96,8 +96,6 @@ bool ParseInt16(std::string_view text, int16_t& out);
 // Seat tabs.
 std::string SeatTabCaption(int simType, int players);
 bool IsMultiSeatType(int simType);
-// Burn cards kept below what the shoe can spare for the seats and below the shuffle point.
-int ClampBurnCards(int burn, int decks, int tabCount, int shufflePoint);
 int RoundsPerShoeMax(int decks, int tabCount);
 int HelpContextForPage(int page);
 
