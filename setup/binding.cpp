@@ -76,6 +76,7 @@ void SetupForm::getcfg()
 {
     SetupModel& m = model_;
     LoadingCfg = -1;
+    seatSpinnersLoaded_ = false;
     BetSeat = PlaySeat = TCSeat = -1;
     playShown_ = betShown_ = tcShown_ = -1;
 
@@ -118,6 +119,7 @@ void SetupForm::getcfg()
     m.setSpin(9, S().i16(1084));
     m.setSpin(14, P().i16(3715));
     m.setSpin(82, P().i16(3719));
+    seatSpinnersLoaded_ = true;
     m.setSpin(0, P().byte(1147));
     m.setSpin(10, P().i16(1148));
     m.setChecked("opte", 255, P().i16(7735) != 0);

@@ -155,31 +155,6 @@ std::string ApplyRun(SimParamRecord& param, SimSetupRecord& setup, int32_t k)
     return label;
 }
 
-SetOrigin KeepVariedFields(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup)
-{
-    SetOrigin origin;
-    origin.name = name;
-    for (int r = 0; r < kSlots; ++r) {
-        for (const FieldRef& f : FieldsOfRule(ReadSlot(param, r).code)) {
-            const auto raw = f.record == 'P' ? param.raw() : setup.raw();
-            origin.fields.push_back({f, std::vector<uint8_t>(raw.begin() + static_cast<std::ptrdiff_t>(f.offset),
-                                                             raw.begin() + static_cast<std::ptrdiff_t>(f.offset + f.width))});
-        }
-    }
-    return origin;
-}
-
-void PutBackVariedFields(const SetOrigin& origin, SimParamRecord& param, SimSetupRecord& setup)
-{
-    for (const SetOrigin::Field& f : origin.fields) {
-        const auto raw = f.ref.record == 'P' ? param.raw() : setup.raw();
-        std::copy(f.bytes.begin(), f.bytes.end(), raw.begin() + static_cast<std::ptrdiff_t>(f.ref.offset));
-    }
-    // The run label names the values of one run of the set; with the set over, the configuration
-    // is no run of it (its title in the set-up window and its saved files say so too).
-    setup.setTitle("");
-}
-
 Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord& settings,
                const fs::path& dataFolder, int32_t k)
 {

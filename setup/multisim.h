@@ -78,21 +78,6 @@ struct FieldRef {
 };
 std::vector<FieldRef> FieldsOfRule(int code);
 
-// The values the varied rules of a set had before its first run, so the set leaves the user's
-// configuration as it found it: kept before the first run's values are applied, put back when the
-// set ends (after its last run, an abort, or a launch that was refused). Putting them back also
-// blanks the run label, which names one run of the set only.
-struct SetOrigin {
-    std::string name; // the configuration of the set
-    struct Field {
-        FieldRef ref;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<Field> fields;
-};
-SetOrigin KeepVariedFields(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup);
-void PutBackVariedFields(const SetOrigin& origin, SimParamRecord& param, SimSetupRecord& setup);
-
 // Applies run k to the records: every varied rule's fields, and the run label (at most 29
 // characters kept). Returns the label in full.
 std::string ApplyRun(SimParamRecord& param, SimSetupRecord& setup, int32_t k);

@@ -227,44 +227,6 @@ TEST(MultiSimExpansion, DoMultiWritesTheConfigurationUnderItsTrimmedName)
     fs::remove_all(dir);
 }
 
-// The varied fields kept before a set's first run put back every field any run of the set
-// changed, whatever the set varied; the rest of the records stays as the last run left it.
-TEST(MultiSimExpansion, KeptFieldsPutBackWhatTheRunsChanged)
-{
-    const std::vector<std::vector<Slot>> sets = {
-        {{kShufflePoint, 52, 156, 52}},
-        {{kPlayers, 1, 7, 3}, {kDAS, 0, 0, 0}},
-        {{kPlayErrors, 2, 8, 3}, {kBetErrors, 1, 3, 2}, {kH17, 0, 0, 0}, {kLS, 0, 0, 0}},
-        {{kMinBet, 5, 10, 5}, {kMaxBet, 10, 20, 10}, {kMaxSpread, 2, 4, 2}, {kRoundsPerShoe, 3, 5, 1}},
-    };
-    std::mt19937 gen(64);
-    for (const std::vector<Slot>& varied : sets) {
-        SimParamRecord base = WithSlots(varied);
-        SimSetupRecord baseSetup;
-        for (size_t i = 0; i < SimParamRecord::kLength; i += 3)
-            if (i < 2868 || i >= 2903) // the slots themselves stay
-                base.setByte(i, static_cast<uint8_t>(gen()));
-        for (size_t i = 0; i < SimSetupRecord::kLength; i += 3)
-            baseSetup.setByte(i, static_cast<uint8_t>(gen()));
-        const SetOrigin origin = KeepVariedFields("Sweep", base, baseSetup);
-        EXPECT_EQ(origin.name, "Sweep");
-        for (int k = 1; k <= MultiSimCount(base); ++k) {
-            SCOPED_TRACE("run " + std::to_string(k));
-            SimParamRecord p = base;
-            SimSetupRecord s = baseSetup;
-            const std::string label = ApplyRun(p, s, k);
-            EXPECT_EQ(s.Title(), TrimField(label.substr(0, 29)));
-            PutBackVariedFields(origin, p, s);
-            EXPECT_EQ(p, base);
-            // With the set over no run label names the configuration (the set-up window's title
-            // shows the configuration alone); everything else is as it was.
-            EXPECT_EQ(s.text(1643, 29), std::string(29, ' '));
-            std::copy_n(baseSetup.raw().begin() + 1643, 29, s.raw().begin() + 1643);
-            EXPECT_EQ(s, baseSetup);
-        }
-    }
-}
-
 // A slot whose range is open but whose step is 0 or less cannot be counted: the set is refused
 // with a message, never run as a single run.
 TEST(MultiSimExpansion, StepOfZeroIsRefused)

@@ -47,6 +47,33 @@ TEST(SeatTabs, DoseatsTabsBurnAndSeats)
     }
 }
 
+// A configuration shown after another keeps its own Your Seat and Players that come and go: the
+// seat tabs rebuilt as its player count is shown do not store the seats the pages still held for
+// the configuration before (as the next run of a MultiSim set or batch is shown after the last).
+TEST(SeatTabs, ShowingAConfigurationKeepsItsOwnSeats)
+{
+    for (int simType : {1, 4, 0}) {
+        SCOPED_TRACE(simType);
+        Env env("own-seats");
+        MakeConfig({.seed = 23, .simType = simType, .players = 1}, env.P, env.S);
+        env.P.setI16(3719, 1);
+        env.P.setI16(3715, 0);
+        env.form.ConfigOpen = -1;
+        env.form.getcfg();
+        ASSERT_EQ(env.form.model().spin(82), 1);
+        // The next configuration: five players, the user at seat 4, three that come and go.
+        env.S.setPlayers(5);
+        env.P.setI16(3719, 4);
+        env.P.setI16(3715, 3);
+        env.form.getcfg();
+        EXPECT_EQ(env.form.model().spin(82), 4);
+        EXPECT_EQ(env.form.model().spin(14), 3);
+        EXPECT_EQ(env.P.i16(3719), 4);
+        EXPECT_EQ(env.P.i16(3715), 3);
+        EXPECT_EQ(env.P.byte(1117), 5);
+    }
+}
+
 namespace {
 void OpenOnPage(Env& env, int page)
 {
