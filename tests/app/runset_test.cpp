@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -698,15 +699,27 @@ TEST_F(RunSetTest, EveryBatchLeavesItsConfigurationsAsItFoundThem)
     }
 }
 
-// A configuration file of 2 decks with its shuffle point at 150 and 1 burn card, opened with the
-// configuration library's Open: the shuffle point is brought to the shoe's last card and said by
-// the box's name, the page shows what the run then plays, and Save stores what was said.
-TEST_F(RunSetTest, AShufflePointPastTheShoeIsToldWhenTheConfigurationOpens)
+// Configuration files opened with the configuration library's Open: one of 2 decks with its
+// shuffle point at 150 and 1 burn card has the shuffle point brought to the shoe's last card, said
+// by the box's name, and the page shows what the run then plays; one whose custom true-count tables
+// hold an infinite factor in every row of all seven seats is told in one sentence for the field,
+// naming the seats and rows. Save stores what was said.
+TEST_F(RunSetTest, WhatOpeningBringsIntoRangeIsToldByNameOnce)
 {
     SimParamRecord p;
     SimSetupRecord s;
     ASSERT_TRUE(ReadRecord(dir / (std::string(kSampleConfigName) + ".zra"), 1, p).ok());
     ASSERT_TRUE(ReadRecord(dir / (std::string(kSampleConfigName) + ".cfa"), 1, s).ok());
+    SimParamRecord factors = p;
+    for (size_t seat = 0; seat < 7; ++seat) {
+        factors.setCustomTCRows(seat, 24);
+        for (size_t r = 0; r < 24; ++r) {
+            factors.setCustomTCDecks(7 * r + seat, 8.0f - 0.25f * static_cast<float>(r));
+            factors.setCustomTCFactor(7 * r + seat, std::numeric_limits<float>::infinity());
+        }
+    }
+    s.setConfigName("Factors");
+    ASSERT_TRUE(WriteConfigRecords(dir, "Factors", factors, s).ok());
     p.setDecks(2);
     p.setShufflePoint(150);
     p.setBurnCards(1);
@@ -714,13 +727,23 @@ TEST_F(RunSetTest, AShufflePointPastTheShoeIsToldWhenTheConfigurationOpens)
     ASSERT_TRUE(WriteConfigRecords(dir, "Two Decks", p, s).ok());
     Start();
     PlayOnTheTestEngine();
-    Click("SBar", "open");
-    const auto found = Find<QTreeWidget>("SST")->findItems(QStringLiteral("Two Decks"), Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_FALSE(found.isEmpty());
-    Find<QTreeWidget>("SST")->setCurrentItem(found.front());
-    dialogs.messages.clear();
-    Find<QPushButton>("cmdInit")->click();
-    QApplication::processEvents();
+    auto open = [this](const char* name) {
+        Click("SBar", "open");
+        const auto found = Find<QTreeWidget>("SST")->findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        Find<QTreeWidget>("SST")->setCurrentItem(found.front());
+        dialogs.messages.clear();
+        Find<QPushButton>("cmdInit")->click();
+        QApplication::processEvents();
+    };
+    open("Factors");
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"The configuration \"Factors\" held what no run can play, and was changed: The "
+                                       "Multiplier or Divisor of the custom true-count table was infinite in Seats #1 "
+                                       "to #7 (rows 1 to 24); it is now 3.4E+38."});
+    EXPECT_EQ(State().SimParam.CustomTCFactor(7 * 23 + 6), std::numeric_limits<float>::max());
+
+    open("Two Decks");
     EXPECT_EQ(dialogs.messages,
               std::vector<std::string>{"The configuration \"Two Decks\" held what no run can play, and was changed: "
                                        "Shuffle Point/Cards was 150, past the 104 cards of 2 decks; it is now 103."});
