@@ -327,6 +327,7 @@ void CommandDispatcher::CheckSetupTool()
 
 void CommandDispatcher::BatchStart()
 {
+    host_.BatchStarts();
     st_.UserSettings.setBatchOn(1);
     OpeningConfig = -1;
     call(entries_.OpenConfig);

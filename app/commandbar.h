@@ -73,6 +73,9 @@ public:
     // The betting page's side-count label and seat tab.
     virtual void ClearBetSideCountLabel() = 0;
     virtual int BettingSeat() = 0;
+    // A batch is about to open its first entry: the configurations it runs are kept as their files
+    // stand, to go back as they were when it ends.
+    virtual void BatchStarts() {}
 };
 
 class CommandDispatcher {

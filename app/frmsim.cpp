@@ -754,34 +754,43 @@ setup::JobChainPorts frmsim::JobPorts()
         if (Entries().cmdsim_click)
             Entries().cmdsim_click();
     };
-    p.putBackSet = [this](const multisim::SetOrigin& origin) { PutBackSet(origin); };
+    p.putBack = [this](const ConfigFilesCopy& copy) { PutBackConfiguration(copy); };
     return p;
 }
 
-void frmsim::PutBackSet(const multisim::SetOrigin& origin)
+void frmsim::PutBackConfiguration(const ConfigFilesCopy& copy)
 {
-    if (!IsBareName(origin.name))
-        return;
-    Status written;
-    if (origin.name == TrimField(st_.UserSettings.SimName())) {
-        multisim::PutBackVariedFields(origin, st_.SimParam, st_.SimSetup);
-        // The pages show the values again and bring the fields that follow from them in line.
-        if (Entries().getcfg)
-            Entries().getcfg();
-        written = WriteConfigRecords(st_.DataFolder, origin.name, st_.SimParam, st_.SimSetup);
-    } else {
-        SimParamRecord param;
-        SimSetupRecord setup;
-        const ConfigReadResult r = ReadConfigRecords(st_.DataFolder, origin.name, param, setup);
-        if (!r.status || !r.opened)
-            return;
-        multisim::PutBackVariedFields(origin, param, setup);
-        written = WriteConfigRecords(st_.DataFolder, origin.name, param, setup);
-    }
-    if (!written)
-        kel::ShowMessage("The configuration \"" + origin.name + "\" could not be restored after its MultiSim set: " +
+    if (Status written = PutBackConfigFiles(st_.DataFolder, copy); !written) {
+        kel::ShowMessage("The configuration \"" + copy.name + "\" could not be put back as it was before its runs: " +
                              written.message(),
                          this);
+        return;
+    }
+    if (!EqualsNoCase(copy.name, TrimField(st_.UserSettings.SimName())))
+        return;
+    // The configuration in memory is that one: the records and the pages show it as its files
+    // hold it again.
+    const ConfigReadResult r = ReadConfigRecords(st_.DataFolder, copy.name, st_.SimParam, st_.SimSetup);
+    if (!r.status)
+        kel::ShowMessage(r.status.message(), this);
+    if (Entries().getcfg)
+        Entries().getcfg();
+}
+
+void frmsim::BatchStarts()
+{
+    // The entries the batch runs: 1, 2, ... up to the first unused one, each kept once.
+    std::vector<ConfigFilesCopy> kept;
+    for (size_t n = 1; n < st_.BatchEntries.size(); ++n) {
+        const std::string& entry = st_.BatchEntries[n];
+        if (entry.empty() || entry[0] == ' ' || entry[0] == '\0')
+            break;
+        const std::string name = TrimField(entry);
+        const bool seen = std::any_of(kept.begin(), kept.end(), [&](const ConfigFilesCopy& c) { return EqualsNoCase(c.name, name); });
+        if (ConfigFilesCopy copy; !seen && IsBareName(name) && KeepConfigFiles(st_.DataFolder, name, copy))
+            kept.push_back(std::move(copy));
+    }
+    jobChain_.BatchStarts(std::move(kept));
 }
 
 void frmsim::Timer2_Timer()
@@ -1045,9 +1054,10 @@ void frmsim::Finish()
 void frmsim::Quit()
 {
     quitting_ = true;
-    // A set whose end was not seen through (its statistics window still open) leaves its
-    // configuration as it found it all the same.
-    jobChain_.SetEnds();
+    // A set or batch whose end was not seen through (its statistics window still open) leaves its
+    // configurations as it found them all the same.
+    jobChain_.PutBack();
+    jobChain_.PutBackBatch();
     if (AgentChar_)
         AgentChar_->hide();
     QCoreApplication::quit();

@@ -236,9 +236,22 @@ void SetupHost::Install()
         std::string problem;
         if (MultiSimCount(s.SimParam, &problem) <= 1)
             return problem;
-        // The set's first run: the varied fields as the user left them come back when it ends.
-        if (s.UserSettings.BatchIndex() == 1)
-            w_.Jobs().SetStarts(TrimField(s.UserSettings.SimName()), s.SimParam, s.SimSetup);
+        const std::string name = TrimField(s.UserSettings.SimName());
+        setup::JobChain& jobs = w_.Jobs();
+        if (s.UserSettings.BatchIndex() == 1) {
+            // The set's first run: its configuration as the user left it (just saved) comes back,
+            // byte for byte, when the set ends, and is what every run applies its own values to.
+            ConfigFilesCopy copy;
+            if (Status st = KeepConfigFiles(s.DataFolder, name, copy); !st)
+                return st.message();
+            jobs.KeepFiles(std::move(copy));
+            jobs.SetStarts(name, s.SimParam, s.SimSetup);
+        } else if (const setup::SetBase* base = jobs.SetBaseOf(name)) {
+            // A later run starts from the user's configuration, not from what the run before it
+            // left (a player count that moved Your Seat, say): it plays what its label says.
+            s.SimParam = base->param;
+            s.SimSetup = base->setup;
+        }
         if (Status st = multisim::DoMulti(s.SimParam, s.SimSetup, s.UserSettings, s.DataFolder, s.UserSettings.BatchIndex()); !st)
             return st.message();
         Entries().getcfg();

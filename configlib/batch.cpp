@@ -133,6 +133,14 @@ std::string BatchEntryRefusal(const fs::path& dataFolder, const std::string& nam
     if (param.Decks() < 1)
         return {};
     const int seatTabs = setup::IsMultiSeatType(param.SimType()) ? std::clamp<int>(param.Players(), 1, 7) : 2;
+    int cards = 52 * param.Decks();
+    if (param.PayoffSwitch(23) != 0) {
+        cards = 0;
+        for (size_t v = 0; v < 10; ++v)
+            cards += param.ShoeCounts(v);
+    }
+    if (std::string no = setup::BurnCardsRefusal(param.BurnCards(), cards, seatTabs); !no.empty())
+        return no;
     return setup::RoundsPerShoeRefusal(param.Decks(), seatTabs, param.RoundsPerShoe());
 }
 

@@ -1,11 +1,12 @@
 #include "records/configfiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "base/datafolder.h"
 #include "base/text1252.h"
@@ -140,33 +141,121 @@ ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view 
     return result;
 }
 
+namespace {
+
+// "1 to 24", "3", "2, 5 and 9 to 11": numbers in rising order, runs of three or more as a range.
+std::string NumberList(const std::vector<int>& n)
+{
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < n.size();) {
+        size_t j = i;
+        while (j + 1 < n.size() && n[j + 1] == n[j] + 1)
+            ++j;
+        if (j >= i + 2) {
+            parts.push_back(std::to_string(n[i]) + " to " + std::to_string(n[j]));
+        } else {
+            for (size_t k = i; k <= j; ++k)
+                parts.push_back(std::to_string(n[k]));
+        }
+        i = j + 1;
+    }
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return out;
+}
+
+// The rows of each seat a change concerns ("Seats #1 to #7 (rows 1 to 24)", "Seat #2 (row 3) and
+// Seat #5 (rows 1 and 2)"): seats next to one another with the same rows are named together.
+std::string SeatRows(const std::array<std::vector<int>, 7>& rows)
+{
+    std::vector<std::string> groups;
+    for (size_t s = 0; s < rows.size();) {
+        if (rows[s].empty()) {
+            ++s;
+            continue;
+        }
+        size_t t = s;
+        while (t + 1 < rows.size() && rows[t + 1] == rows[s])
+            ++t;
+        const std::string seats = t == s ? "Seat #" + std::to_string(s + 1)
+                                         : "Seats #" + std::to_string(s + 1) + (t == s + 1 ? " and #" : " to #") +
+                                               std::to_string(t + 1);
+        groups.push_back(seats + " (" + (rows[s].size() == 1 ? "row " : "rows ") + NumberList(rows[s]) + ")");
+        s = t + 1;
+    }
+    std::string out;
+    for (size_t i = 0; i < groups.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == groups.size() ? " and " : ", ") + groups[i];
+    return out;
+}
+
+} // namespace
+
 std::string BringIntoPlayableRange(SimParamRecord& param)
 {
-    std::string changed;
+    std::vector<std::string> sentences;
     if (const int16_t burn = param.BurnCards(); burn < 0) {
         param.setBurnCards(0);
-        changed += "Burn Cards was " + std::to_string(burn) + "; it is now 0.";
+        sentences.push_back("Burn Cards was " + std::to_string(burn) + "; it is now 0.");
+    }
+    // The shuffle point and the burn cards as the Setup page holds them for the shoe's decks: a
+    // shuffle point inside the shoe, and burn cards no more than are dealt before it. Shown on the
+    // page as they stand, either would be taken for another number without a word.
+    if (const int decks = param.Decks(); decks >= 1 && decks <= 8) {
+        const int cards = 52 * decks;
+        if (const int16_t point = param.ShufflePoint(); point > cards - 1) {
+            param.setShufflePoint(static_cast<int16_t>(cards - 1));
+            sentences.push_back("Shuffle Point/Cards was " + std::to_string(point) + ", past the " + std::to_string(cards) +
+                                " cards of " + std::to_string(decks) + (decks == 1 ? " deck" : " decks") +
+                                "; it is now " + std::to_string(cards - 1) + ".");
+        }
+        const int dealt = std::max(0, cards - param.ShufflePoint());
+        if (const int16_t burn = param.BurnCards(); burn > dealt) {
+            param.setBurnCards(static_cast<int16_t>(dealt));
+            sentences.push_back("Burn Cards was " + std::to_string(burn) + ", more than the " + std::to_string(dealt) +
+                                (dealt == 1 ? " card" : " cards") + " dealt before the shuffle point; it is now " +
+                                std::to_string(dealt) + ".");
+        }
     }
     // A number typed past a float's range was stored as infinity: the largest number of its sign.
-    auto finite = [&](float v, const std::string& name, const std::function<void(float)>& set) {
-        if (!std::isinf(v))
-            return;
-        const float most = std::numeric_limits<float>::max();
-        set(v > 0 ? most : -most);
-        changed += std::string(changed.empty() ? "" : " ") + name + " was " + (v > 0 ? "infinite" : "minus infinite") +
-                   "; it is now " + (v > 0 ? "" : "-") + "3.4E+38.";
-    };
-    finite(param.RiskAversion(), "Ratio (Risk Aversion)", [&](float v) { param.setRiskAversion(v); });
+    const float most = std::numeric_limits<float>::max();
+    if (const float v = param.RiskAversion(); std::isinf(v)) {
+        param.setRiskAversion(v > 0 ? most : -most);
+        sentences.push_back(std::string("Ratio (Risk Aversion) was ") + (v > 0 ? "infinite" : "minus infinite") +
+                            "; it is now " + (v > 0 ? "" : "-") + "3.4E+38.");
+    }
+    // The custom true-count tables: one sentence for the field, naming the seats and rows it was
+    // found in.
+    std::array<std::vector<int>, 7> plus, minus;
     for (size_t seat = 0; seat < size_t{7}; ++seat) {
         const int rows = std::clamp<int>(param.CustomTCRows(seat), 0, 24);
         for (size_t r = 0; r < static_cast<size_t>(rows); ++r) {
             const size_t at = 7 * r + seat;
-            finite(param.CustomTCFactor(at),
-                   "the Multiplier or Divisor of the custom true-count table of Seat #" + std::to_string(seat + 1) + ", row " +
-                       std::to_string(r + 1),
-                   [&](float v) { param.setCustomTCFactor(at, v); });
+            const float v = param.CustomTCFactor(at);
+            if (!std::isinf(v))
+                continue;
+            param.setCustomTCFactor(at, v > 0 ? most : -most);
+            (v > 0 ? plus : minus)[seat].push_back(static_cast<int>(r) + 1);
         }
     }
+    auto any = [](const std::array<std::vector<int>, 7>& a) {
+        return std::any_of(a.begin(), a.end(), [](const std::vector<int>& r) { return !r.empty(); });
+    };
+    if (any(plus) || any(minus)) {
+        std::string s = "The Multiplier or Divisor of the custom true-count table was ";
+        if (any(plus) && any(minus))
+            s += "infinite in " + SeatRows(plus) + " and minus infinite in " + SeatRows(minus) +
+                 "; it is now 3.4E+38 and -3.4E+38 respectively.";
+        else if (any(plus))
+            s += "infinite in " + SeatRows(plus) + "; it is now 3.4E+38.";
+        else
+            s += "minus infinite in " + SeatRows(minus) + "; it is now -3.4E+38.";
+        sentences.push_back(s);
+    }
+    std::string changed;
+    for (const std::string& s : sentences)
+        changed += (changed.empty() ? "" : " ") + s;
     return changed;
 }
 
@@ -227,6 +316,49 @@ Status WriteConfigRecords(const fs::path& dataFolder, std::string_view name,
     if (Status s = writeRecord1(ResolveInFolder(dataFolder, base + kConfigSetupExt), setup.raw()); !s)
         return s;
     return writeRecord1(ResolveInFolder(dataFolder, base + kConfigParamExt), param.raw());
+}
+
+Status KeepConfigFiles(const fs::path& dataFolder, std::string_view name, ConfigFilesCopy& out)
+{
+    const std::string base = configBaseName(name);
+    if (base.empty())
+        return Status::Error("\"" + std::string(TrimField(name)) + "\" is not a valid configuration name.");
+    ConfigFilesCopy copy;
+    copy.name = base;
+    for (const char* ext : {kConfigParamExt, kConfigSetupExt}) {
+        const fs::path file = ResolveInFolder(dataFolder, base + ext);
+        std::error_code ec;
+        if (!fs::exists(file, ec) && !ec)
+            continue;
+        std::string bytes;
+        if (Status s = ReadWholeFile(file, bytes); !s)
+            return s;
+        (std::string(ext) == kConfigParamExt ? copy.zra : copy.cfa) = std::move(bytes);
+    }
+    out = std::move(copy);
+    return Status::Ok();
+}
+
+Status PutBackConfigFiles(const fs::path& dataFolder, const ConfigFilesCopy& copy)
+{
+    const std::string base = configBaseName(copy.name);
+    if (base.empty())
+        return Status::Error("\"" + TrimField(copy.name) + "\" is not a valid configuration name.");
+    // The seat file first, as a save writes them: a .zra is never left beside seats it was not
+    // kept with.
+    for (const auto& [ext, bytes] : {std::pair{kConfigSetupExt, &copy.cfa}, std::pair{kConfigParamExt, &copy.zra}}) {
+        const fs::path file = ResolveInFolder(dataFolder, base + ext);
+        if (*bytes) {
+            if (Status s = WriteFileAtomic(file, **bytes); !s)
+                return s;
+            continue;
+        }
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (ec)
+            return Status::Error("Cannot remove " + file.filename().string() + ": " + ec.message());
+    }
+    return Status::Ok();
 }
 
 Status SaveConfigRecords(const fs::path& dataFolder, const UserSettingsRecord& settings,

@@ -4,6 +4,7 @@
 // disk; copying them to and from the set-up window's controls is the window's business (it calls
 // these around its own getcfg and StoreConfig).
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,10 +44,14 @@ struct ConfigReadResult {
 
 // Values a configuration's files may hold (its field tables take them, as an earlier build of the
 // set-up pages wrote them) that no run can play: Burn Cards below 0, which that build's one-deck
-// spinner wrote, and a Risk Aversion Ratio or a custom true-count factor of infinity, stored for a
-// number typed past a float's range. Each is brought into range in `param` (no burn cards; the
-// largest number of its sign), and the fields changed are told by the names the windows show
-// ("Burn Cards was -26; it is now 0."), one sentence each; "" when nothing changed.
+// spinner wrote, a Risk Aversion Ratio or a custom true-count factor of infinity, stored for a
+// number typed past a float's range, and a shuffle point past the shoe's cards or burn cards past
+// those dealt before the shuffle point, which the Setup page cannot show (it would show another
+// number and store that). Each is brought into range in `param` (no burn cards; the largest number
+// of its sign; the last card of the shoe; the cards dealt before the shuffle point), and the fields
+// changed are told by the names the windows show, one sentence a field, each capitalised ("Burn
+// Cards was -26; it is now 0."), the seats and rows a per-seat field was changed in named in its
+// sentence; "" when nothing changed.
 std::string BringIntoPlayableRange(SimParamRecord& param);
 // The notice of such a change, `what` naming the configuration ("The configuration \"Walk\""): ""
 // when `changed` is "".
@@ -92,6 +97,19 @@ ConfigReadResult OpenConfig(const fs::path& dataFolder, UserSettingsRecord& sett
 // bytes after record 1 in an existing file are kept. The .zra is not written when the .cfa fails.
 Status WriteConfigRecords(const fs::path& dataFolder, std::string_view name,
                           const SimParamRecord& param, const SimSetupRecord& setup);
+
+// A configuration's two files as they stand, byte for byte (or missing), kept so that they can be
+// put back exactly: a MultiSim set or a batch writes each run's values into the configuration it
+// runs, and leaves it as it found it when it ends.
+struct ConfigFilesCopy {
+    std::string name;
+    std::optional<std::string> zra, cfa; // nullopt: the file was missing
+};
+// The files of configuration `name` (trimmed) as they are now. Fails when either cannot be read.
+Status KeepConfigFiles(const fs::path& dataFolder, std::string_view name, ConfigFilesCopy& out);
+// Writes both files back as they were kept, each replaced whole; a file that was missing is
+// removed again.
+Status PutBackConfigFiles(const fs::path& dataFolder, const ConfigFilesCopy& copy);
 
 // The record side of SaveConfig, after the window's StoreConfig and per-seat stores: copies the
 // settings' shuffle number into the configuration and writes both files of settings.SimName.

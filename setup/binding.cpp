@@ -76,6 +76,7 @@ void SetupForm::getcfg()
 {
     SetupModel& m = model_;
     LoadingCfg = -1;
+    seatSpinnersLoaded_ = false;
     BetSeat = PlaySeat = TCSeat = -1;
     playShown_ = betShown_ = tcShown_ = -1;
 
@@ -93,7 +94,7 @@ void SetupForm::getcfg()
     if (m.has("optCut", P().i16(6239)))
         m.select("optCut", P().i16(6239));
     m.setText("Text3", TrimField(P().text(4455, 40)));
-    m.setText("Text5", OneDecimal(P().f32(4451)));
+    m.setText("Text5", RatioText(P().f32(4451)));
     static const std::pair<int, size_t> indOpt[] = {{0, 4497}, {1, 4505}, {2, 4499}, {3, 4503},
                                                     {4, 4507}, {5, 4509}, {6, 5159}, {7, 5451}};
     for (auto [i, off] : indOpt)
@@ -118,6 +119,7 @@ void SetupForm::getcfg()
     m.setSpin(9, S().i16(1084));
     m.setSpin(14, P().i16(3715));
     m.setSpin(82, P().i16(3719));
+    seatSpinnersLoaded_ = true;
     m.setSpin(0, P().byte(1147));
     m.setSpin(10, P().i16(1148));
     m.setChecked("opte", 255, P().i16(7735) != 0);
@@ -478,7 +480,7 @@ void SetupForm::storeIndexes()
     if (const float ratio = static_cast<float>(Val(m.text("Text5"))); boxTakes("Text5", -1, 4451, ratio))
         P().setF32(4451, ratio);
     else
-        m.setText("Text5", OneDecimal(P().f32(4451)));
+        m.setText("Text5", RatioText(P().f32(4451)));
     static const std::pair<int, size_t> indOpt[] = {{0, 4497}, {1, 4505}, {2, 4499}, {3, 4503},
                                                     {4, 4507}, {5, 4509}, {6, 5159}, {7, 5451}};
     for (auto [i, off] : indOpt)
@@ -549,9 +551,10 @@ bool SetupForm::storeComplexTexts()
     // The digit-only boxes can still be left empty: such a box keeps the stored number, as it
     // does a number its field cannot take (a pasted sign), which is said.
     auto int32Box = [&](const char* name, int index, size_t off) {
-        int32_t v;
-        if (ParseInt32(m.text(name, index), v) && boxTakes(name, index, off, v))
-            P().setI32(off, v);
+        // A number past the field's range is refused by the box's name, never held at the range's end.
+        const std::string& t = m.text(name, index);
+        if (const double v = RoundHalfEven(Val(t)); IsNumeric(t) && boxTakes(name, index, off, v))
+            P().setI32(off, static_cast<int32_t>(v));
         // The box shows what is stored (digits past a 32-bit number are held at its end).
         m.setText(name, index, std::to_string(P().i32(off)));
     };

@@ -86,9 +86,15 @@ void PageLogic::sp_Change(int i)
         setShoeStandard();
     if (mm.spinMax(5) > 500)
         mm.setSpinMax(5, 500);
-    // A configuration whose shuffle point lies past the shoe's cards burns none rather than a
-    // negative number of them.
-    mm.setSpinMax(12, std::max(0, 52 * decks - mm.spin(10)));
+    // No more burn cards than are dealt before the shuffle point (none when it lies past the
+    // shoe's cards). A change that takes them below the burn cards brings these down, and says so.
+    const int burn = mm.spin(12);
+    const int dealt = std::max(0, 52 * decks - mm.spin(10));
+    mm.setSpinMax(12, dealt);
+    if (userChange && mm.spin(12) != burn)
+        message("Burn Cards was " + std::to_string(burn) + ", more than the " + std::to_string(dealt) +
+                (dealt == 1 ? " card" : " cards") + " dealt before the shuffle point; it is now " +
+                std::to_string(mm.spin(12)) + ".");
     if (form_.BetSeat >= 0 && form_.BetSeat <= 6)
         P().setI16(1334, static_cast<size_t>(form_.BetSeat), static_cast<int16_t>(mm.spin(5)));
     mm.setSpinMax(13, static_cast<int>(std::trunc((52.0 * decks - 1) / (2.8 * (mm.spin(9) + 1)))));

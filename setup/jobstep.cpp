@@ -28,22 +28,29 @@ bool JobChain::Form_Activate()
     const bool setGoesOn = runs > 1 && us_.BatchIndex() - 1 < runs;
     // A set that has ended leaves its configuration as it found it.
     if (!setGoesOn)
-        SetEnds();
+        PutBack();
     if (setGoesOn) {
         Timer2_Timer();
         return true;
     }
     const int entry = us_.BatchOn();
-    if (entry < 1 || entry > 200)
+    if (entry < 1 || entry > 200) {
+        // No batch goes on: one that ran has ended, and its configurations are as it found them.
+        PutBackBatch();
         return true;
+    }
     // The name comes from the batch list: it must stay a plain name in the data folder, and a
     // configuration that cannot be read ends the batch rather than re-running the last one.
     const std::string next = ports_.batchEntry ? TrimField(ports_.batchEntry(entry)) : std::string();
-    if (next.empty() || !IsBareName(next))
+    if (next.empty() || !IsBareName(next)) {
+        PutBackBatch();
         return true;
+    }
     us_.setSimName(next);
-    if (!ports_.readConfiguration(next))
+    if (!ports_.readConfiguration(next)) {
+        PutBackBatch();
         return true;
+    }
     // A new entry starts its own MultiSim set from its first run, as the batch start does for
     // the first entry.
     us_.setBatchIndex(1);
@@ -68,28 +75,55 @@ void JobChain::Timer2_Timer()
         ports_.cmdsim_click();
 }
 
-void JobChain::SetStarts(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup)
+void JobChain::KeepFiles(ConfigFilesCopy copy)
 {
-    origin_ = multisim::KeepVariedFields(name, param, setup);
+    if (!kept_)
+        kept_ = std::move(copy);
 }
 
-void JobChain::SetEnds()
+void JobChain::SetStarts(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup)
 {
-    if (!origin_)
+    setBase_ = SetBase{name, param, setup};
+}
+
+const SetBase* JobChain::SetBaseOf(const std::string& name) const
+{
+    return setBase_ && setBase_->name == name ? &*setBase_ : nullptr;
+}
+
+void JobChain::BatchStarts(std::vector<ConfigFilesCopy> kept)
+{
+    batchKept_ = std::move(kept);
+}
+
+void JobChain::PutBackBatch()
+{
+    const std::vector<ConfigFilesCopy> kept = std::move(batchKept_);
+    batchKept_.clear();
+    for (const ConfigFilesCopy& copy : kept)
+        if (ports_.putBack)
+            ports_.putBack(copy);
+}
+
+void JobChain::PutBack()
+{
+    setBase_.reset();
+    if (!kept_)
         return;
-    const multisim::SetOrigin origin = std::move(*origin_);
-    origin_.reset();
-    if (ports_.putBackSet)
-        ports_.putBackSet(origin);
+    const ConfigFilesCopy copy = std::move(*kept_);
+    kept_.reset();
+    if (ports_.putBack)
+        ports_.putBack(copy);
 }
 
 bool JobChain::LaunchRefused()
 {
-    SetEnds();
+    PutBack();
     if (us_.BatchOn() < 1)
         return false;
     us_.setBatchOn(0);
     us_.setBatchIndex(9999);
+    PutBackBatch();
     return true;
 }
 

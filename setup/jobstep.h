@@ -12,9 +12,12 @@
 #include <string>
 
 #include <optional>
+#include <vector>
 
+#include "records/configfiles.h"
+#include "records/simparam.h"
+#include "records/simsetup.h"
 #include "records/usersettings.h"
-#include "setup/multisim.h"
 
 namespace kel::setup {
 
@@ -35,9 +38,18 @@ struct JobChainPorts {
     std::function<void(const std::string& tool, bool checked)> setToolChecked{};
     // The start of a run (RunStarter::cmdsim_click).
     std::function<void()> cmdsim_click{};
-    // Puts the varied fields of a set that has ended back into its configuration: the records
-    // and the set-up pages when it is the configuration in memory, and its files.
-    std::function<void(const multisim::SetOrigin&)> putBackSet{};
+    // Puts the files of a configuration whose set or batch entry has ended back as they were kept,
+    // and, when it is the configuration in memory, reads it again into the records and the set-up
+    // pages.
+    std::function<void(const ConfigFilesCopy&)> putBack{};
+};
+
+// The records every run of a MultiSim set applies its values to: the configuration as the user
+// left it when the set's first run started.
+struct SetBase {
+    std::string name;
+    SimParamRecord param;
+    SimSetupRecord setup;
 };
 
 // Whether a MultiSim set or a batch is under way: one of its runs is going (`runGoing`) or the
@@ -65,16 +77,30 @@ public:
     // The job step: the configuration page, the "Setup" tool marked, and the next run.
     void Timer2_Timer();
 
+    // A MultiSim set is about to write its first run into its configuration: the configuration's
+    // files as they stand (`copy`, just saved by the start of the run) are kept, to go back when the
+    // set has ended.
+    void KeepFiles(ConfigFilesCopy copy);
+    bool FilesKept() const { return kept_.has_value(); }
+    // A batch is about to open its first entry: the files of the configurations it runs, as they
+    // stand before it opens any, go back when the batch has ended (completed, aborted or refused),
+    // after whatever sets its entries ran.
+    void BatchStarts(std::vector<ConfigFilesCopy> kept);
     // The first run of a MultiSim set of configuration `name` is about to apply its values: the
-    // varied fields as the records hold them now are kept.
+    // records as they stand are what every run of the set applies its own values to.
     void SetStarts(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup);
-    // The set has ended: its varied fields go back to the values kept (nothing when none are).
-    void SetEnds();
+    // The records run k of the set of configuration `name` starts from; nullptr when none are kept
+    // for it.
+    const SetBase* SetBaseOf(const std::string& name) const;
+    // The set has ended (completed, aborted or refused): its configuration's files go back as they
+    // were kept (nothing when none are), once.
+    void PutBack();
+    // The batch has ended: every configuration it ran goes back as it was before it, once.
+    void PutBackBatch();
     // The start of a run refused (its message already shown): a MultiSim set ends as far as it
     // went, and a batch under way ends too, rather than staying armed for whatever run ends next.
     // True when it ended a batch (the settings record changed and wants saving).
     bool LaunchRefused();
-    bool SetKept() const { return origin_.has_value(); }
 
     int16_t& ActivatePending;
     std::string& CurrentPageTool;
@@ -83,7 +109,9 @@ public:
 private:
     UserSettingsRecord& us_;
     JobChainPorts ports_;
-    std::optional<multisim::SetOrigin> origin_;
+    std::optional<ConfigFilesCopy> kept_;
+    std::vector<ConfigFilesCopy> batchKept_;
+    std::optional<SetBase> setBase_;
 };
 
 } // namespace kel::setup

@@ -155,31 +155,6 @@ std::string ApplyRun(SimParamRecord& param, SimSetupRecord& setup, int32_t k)
     return label;
 }
 
-SetOrigin KeepVariedFields(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup)
-{
-    SetOrigin origin;
-    origin.name = name;
-    for (int r = 0; r < kSlots; ++r) {
-        for (const FieldRef& f : FieldsOfRule(ReadSlot(param, r).code)) {
-            const auto raw = f.record == 'P' ? param.raw() : setup.raw();
-            origin.fields.push_back({f, std::vector<uint8_t>(raw.begin() + static_cast<std::ptrdiff_t>(f.offset),
-                                                             raw.begin() + static_cast<std::ptrdiff_t>(f.offset + f.width))});
-        }
-    }
-    return origin;
-}
-
-void PutBackVariedFields(const SetOrigin& origin, SimParamRecord& param, SimSetupRecord& setup)
-{
-    for (const SetOrigin::Field& f : origin.fields) {
-        const auto raw = f.ref.record == 'P' ? param.raw() : setup.raw();
-        std::copy(f.bytes.begin(), f.bytes.end(), raw.begin() + static_cast<std::ptrdiff_t>(f.ref.offset));
-    }
-    // The run label names the values of one run of the set; with the set over, the configuration
-    // is no run of it (its title in the set-up window and its saved files say so too).
-    setup.setTitle("");
-}
-
 Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord& settings,
                const fs::path& dataFolder, int32_t k)
 {
@@ -228,12 +203,29 @@ std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup)
         return {}; // no set: the slots are not applied
 
     const int decks = std::max<int>(param.Decks(), 1);
+    // The shoe a run deals: the modified shoe's cards, or the decks'.
+    int shoeCards = 52 * decks;
+    if (param.PayoffSwitch(23) != 0) {
+        shoeCards = 0;
+        for (size_t r = 0; r < 10; ++r)
+            shoeCards += param.ShoeCounts(r);
+    }
+    const int burn = param.BurnCards();
     for (int32_t k = 1; k <= runs; ++k) {
         const std::vector<RunValue> values = ValuesOfRun(param, k);
         int players = setup.Players();
-        for (const RunValue& v : values)
-            if (v.code == kPlayers)
+        int shufflePoint = param.ShufflePoint();
+        bool pointRule = false, playersRule = false;
+        for (const RunValue& v : values) {
+            if (v.code == kPlayers) {
                 players = v.value;
+                playersRule = true;
+            }
+            if (v.code == kShufflePoint) {
+                shufflePoint = v.value;
+                pointRule = true;
+            }
+        }
         for (const RunValue& v : values) {
             if (!IsNumberRule(v.code))
                 continue;
@@ -247,6 +239,24 @@ std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup)
                    std::to_string(lim.min) + " to " + std::to_string(lim.max) + game +
                    ". Change the rule's range in the MultiSim window and start again.";
         }
+        // The burn cards stay the user's in every run: a run whose shuffle point leaves fewer cards
+        // dealt before it, or whose table leaves too few for a round after them, cannot play them.
+        const int dealt = 52 * decks - shufflePoint;
+        if (pointRule && burn > dealt)
+            return "The MultiSim rule Shuffle Point/Cards gives run " + std::to_string(k) + " of the set " +
+                   std::to_string(shufflePoint) + ", which leaves " + std::to_string(std::max(dealt, 0)) +
+                   " cards dealt before the shuffle point of " + std::to_string(decks) +
+                   (decks == 1 ? " deck" : " decks") + ", fewer than the " + std::to_string(burn) +
+                   " of Burn Cards. Lower Burn Cards on the Setup page or change the rule's range in the MultiSim "
+                   "window, and start again.";
+        const int seatTabs = param.SimType() == 1 || param.SimType() == 4 ? std::clamp(players, 1, 7) : 2;
+        const int most = std::max(shoeCards - 6 * (seatTabs + 1), 0);
+        if (playersRule && burn > most)
+            return "The MultiSim rule Players gives run " + std::to_string(k) + " of the set " +
+                   std::to_string(players) + ", at which Burn Cards of " + std::to_string(burn) + " is more than the " +
+                   std::to_string(most) + " cards a shoe of " + std::to_string(shoeCards) +
+                   " cards can burn and still deal a round. Lower Burn Cards on the Setup page or change the rule's "
+                   "range in the MultiSim window, and start again.";
     }
     return {};
 }

@@ -78,21 +78,6 @@ struct FieldRef {
 };
 std::vector<FieldRef> FieldsOfRule(int code);
 
-// The values the varied rules of a set had before its first run, so the set leaves the user's
-// configuration as it found it: kept before the first run's values are applied, put back when the
-// set ends (after its last run, an abort, or a launch that was refused). Putting them back also
-// blanks the run label, which names one run of the set only.
-struct SetOrigin {
-    std::string name; // the configuration of the set
-    struct Field {
-        FieldRef ref;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<Field> fields;
-};
-SetOrigin KeepVariedFields(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup);
-void PutBackVariedFields(const SetOrigin& origin, SimParamRecord& param, SimSetupRecord& setup);
-
 // Applies run k to the records: every varied rule's fields, and the run label (at most 29
 // characters kept). Returns the label in full.
 std::string ApplyRun(SimParamRecord& param, SimSetupRecord& setup, int32_t k);
@@ -108,8 +93,11 @@ Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord&
 // would be played and archived as it stands. Each run is checked with its own players (a set may
 // vary them too): Players 1 to 7; Shuffle Point/Cards 0 to one card short of the shoe's decks;
 // Rounds/Shoe 0 to what the decks and players allow; the errors per hour 0 to 32767; Max Bet in
-// Units 1 to 50; Min Bet and Max Spread 0 to 32767. The refusal names the rule, the run and the
-// value. A slot that cannot be counted (a step of 0) is refused by MultiSimCount instead.
+// Units 1 to 50; Min Bet and Max Spread 0 to 32767. The burn cards are the configuration's in every
+// run: a run whose shuffle point leaves fewer cards dealt before it than Burn Cards, or whose
+// players leave too few cards for a round after them (as the start of a run judges it), is refused
+// too. The refusal names the rule, the run and the value. A slot that cannot be counted (a step of
+// 0) is refused by MultiSimCount instead.
 std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup);
 
 // "Max Bet in Units" is a rule the engine does not apply: runs take their largest bet from the

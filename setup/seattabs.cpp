@@ -28,14 +28,15 @@ void SetupForm::doseats()
     m.setText("vtab3", m.text("vtab5"));
     m.setText("VTab9", m.text("vtab5"));
 
+    // The burn cards stay as the user set them: a number the run cannot deal after (too few cards
+    // left for a round at this table) is refused by name when the run starts, never cut here.
     int decks = m.spin(0);
-    int burn = ClampBurnCards(m.spin(12), decks, m.tabCount("vtab3"), m.spin(10));
-    if (burn != m.spin(12))
-        m.setSpin(12, burn);
 
-    P().setByte(1117, static_cast<uint8_t>(std::clamp(n, 0, 255)));
-    P().setI16(3715, static_cast<int16_t>(m.spin(14)));
-    P().setI16(3719, static_cast<int16_t>(std::min(m.spin(82), n)));
+    if (seatSpinnersLoaded_) {
+        P().setByte(1117, static_cast<uint8_t>(std::clamp(n, 0, 255)));
+        P().setI16(3715, static_cast<int16_t>(m.spin(14)));
+        P().setI16(3719, static_cast<int16_t>(std::min(m.spin(82), n)));
+    }
 
     if (decks > 1 || m.spin(13) > 7)
         m.setSpinMax(13, RoundsPerShoeMax(decks, m.tabCount("vtab5")));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/text1252.h"
 #include "base/vbnum.h"
@@ -90,6 +91,19 @@ std::string OneDecimal(double v)
     std::snprintf(buf, sizeof buf, "%.1f", v);
     std::string s = buf;
     return s == "-0.0" ? "0.0" : s;
+}
+
+std::string RatioText(float v)
+{
+    if (!(std::fabs(v) >= 1e15f))
+        return OneDecimal(v);
+    for (int digits = 1; digits <= 9; ++digits) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%.*E", digits - 1, static_cast<double>(v));
+        if (static_cast<float>(std::strtod(buf, nullptr)) == v)
+            return buf;
+    }
+    return OneDecimal(v);
 }
 
 RoundsParse ParseRounds(std::string_view text)
@@ -237,16 +251,6 @@ std::string SeatTabCaption(int simType, int players)
     for (int i = 1; i <= n; ++i)
         cap += (i > 1 ? "|Seat #" : "Seat #") + std::to_string(i);
     return cap;
-}
-
-int ClampBurnCards(int burn, int decks, int tabCount, int shufflePoint)
-{
-    int limit = 52 * decks - 6 * (tabCount + 1);
-    if (burn > limit)
-        burn = limit;
-    if (burn >= shufflePoint)
-        burn = shufflePoint - 1;
-    return std::max(burn, 0);
 }
 
 int RoundsPerShoeMax(int decks, int tabCount)

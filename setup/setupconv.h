@@ -83,6 +83,10 @@ std::string BoxRefusal(std::string label, const FileField& field, std::string_vi
 std::string NumberText(double v);
 // A number with one decimal ("#0.0").
 std::string OneDecimal(double v);
+// The text the Ratio box shows for a stored ratio: "#0.0", or, for a ratio of 1E+15 or more in
+// size, whose "#0.0" digits run past what the box shows (and what a float holds), the fewest
+// significant digits in E notation that read back to the same stored number ("3.4028235E+38").
+std::string RatioText(float v);
 
 // Whole-number parse for int32 fields typed as digits (session, heat, team boxes): false for an
 // empty or non-numeric text; out-of-range values are held at the type's limits.
@@ -92,8 +96,6 @@ bool ParseInt16(std::string_view text, int16_t& out);
 // Seat tabs.
 std::string SeatTabCaption(int simType, int players);
 bool IsMultiSeatType(int simType);
-// Burn cards kept below what the shoe can spare for the seats and below the shuffle point.
-int ClampBurnCards(int burn, int decks, int tabCount, int shufflePoint);
 int RoundsPerShoeMax(int decks, int tabCount);
 int HelpContextForPage(int page);
 

@@ -150,6 +150,10 @@ private:
     int helpContextId_ = 50;
     // The seat whose values each seat page's controls hold (-1 none); stores go only there.
     int playShown_ = -1, betShown_ = -1, tcShown_ = -1;
+    // False while getcfg has not yet shown the configuration's players, Your Seat and Players that
+    // come and go: the seat tabs rebuilt meanwhile (the player count's change handler) must not store
+    // the seat spinners, which still hold the configuration shown before.
+    bool seatSpinnersLoaded_ = true;
 };
 
 // Declares every control of the set-up pages (names, captions, pages, ranges, list items).

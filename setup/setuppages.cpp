@@ -755,8 +755,12 @@ void SetupPages::sync(const std::string& key)
         break;
     case CtlKind::Text: {
         auto* e = static_cast<QLineEdit*>(w);
-        if (e->text() != Q(c.text))
+        if (e->text() != Q(c.text)) {
             e->setText(Q(c.text));
+            // A number longer than the box is read from its start, as typed, not from its end.
+            if (!e->hasFocus())
+                e->setCursorPosition(0);
+        }
         break;
     }
     case CtlKind::Panel:

@@ -167,6 +167,23 @@ BlockPlan PlanBlocksKeepingFirst(int32_t storedFirst, int32_t limit, bool extend
     return Finish(storedFirst, limit, extending, roundsDone);
 }
 
+int MostBurnCards(int shoeCards, int seatTabs)
+{
+    return shoeCards - 6 * (std::max(seatTabs, 1) + 1);
+}
+
+std::string BurnCardsRefusal(int burn, int shoeCards, int seatTabs)
+{
+    // A shoe too small for the table at all burns none (and is refused by its size, or deals what
+    // it can): burning none is never refused.
+    const int most = std::max(MostBurnCards(shoeCards, seatTabs), 0);
+    if (burn <= most)
+        return {};
+    return "Burn Cards is " + std::to_string(burn) + ", more than the " + std::to_string(most) +
+           " cards a shoe of " + std::to_string(shoeCards) +
+           " cards can burn and still deal a round at this table. Lower Burn Cards on the Setup page and start again.";
+}
+
 int MinRoundsPerShoe(int decks, int seatTabs)
 {
     if (seatTabs < 1)
@@ -423,6 +440,9 @@ bool RunStarter::cmdsim_click()
         cards = 52 * m.spin(0);
     }
     if (no = ShoeSizeRefusal(cards); !no.empty())
+        return stop(no);
+    // The burn cards as the user set them, or a refusal: never fewer burned than the page shows.
+    if (no = BurnCardsRefusal(P.BurnCards(), cards, m.tabCount("vtab3")); !no.empty())
         return stop(no);
 
     const int32_t limit = BlockLimit(P.byte(2867), paired);

@@ -42,6 +42,12 @@ BlockPlan PlanBlocks(double rounds, int32_t limit, bool extending, double rounds
 // Same, for a run whose first block is already stored (the index generator's runs).
 BlockPlan PlanBlocksKeepingFirst(int32_t storedFirst, int32_t limit, bool extending, double roundsDone);
 
+// The most burn cards a shoe of `shoeCards` cards can burn and still deal a round at a table of
+// `seatTabs` seat tabs: 6 cards for each tab and for the dealer stay. Burn Cards past it is
+// refused by name when a run starts ("" when it can be dealt).
+int MostBurnCards(int shoeCards, int seatTabs);
+std::string BurnCardsRefusal(int burn, int shoeCards, int seatTabs);
+
 // The least rounds per shoe a table of `decks` decks and `seatTabs` betting tabs must deal.
 int MinRoundsPerShoe(int decks, int seatTabs);
 std::string RoundsPerShoeRefusal(int decks, int seatTabs, int roundsPerShoe);

@@ -1,11 +1,11 @@
 // Files the earlier build of the program wrote at the ends of its set-up boxes (fixtures/earlier):
-// the configuration "Earlier Walk" of one deck whose shuffle point lies past its deck (its burn-card
-// spinner stored -26), split to 10 hands, "Blackjack pays" -500, heat every 2,100,000,000 hands and
+// the configuration "Earlier Walk" of one deck whose shuffle point (78) lies past its deck (its
+// burn-card spinner stored -26), split to 10 hands, "Blackjack pays" -500, heat every 2,100,000,000 hands and
 // a Risk Aversion Ratio typed as 1e39 (stored as infinity), and its run of five million rounds,
 // archived as sl1.SZP with its catalogue. Everything of them is taken: the configuration opens,
 // serves as a base, a batch entry and Vantor mode's QVd; the archived run is shown, exported,
-// loaded and extended. What no run can play (the burn cards, the ratio) is brought into range where
-// the configuration is read for use, and said by the fields' names.
+// loaded and extended. What no run can play (the burn cards, the shuffle point past the deck, the
+// ratio) is brought into range where the configuration is read for use, and said by the fields' names.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -44,7 +44,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kEarlier = "Earlier Walk";
 const std::string kRepaired = "The configuration \"Earlier Walk\" held what no run can play, and was changed: Burn Cards "
-                              "was -26; it is now 0. Ratio (Risk Aversion) was infinite; it is now 3.4E+38.";
+                              "was -26; it is now 0. Shuffle Point/Cards was 78, past the 52 cards of 1 deck; it is now "
+                              "51. Ratio (Risk Aversion) was infinite; it is now 3.4E+38.";
 
 class EarlierFiles : public StartWindowFixture {
 protected:
@@ -119,6 +120,11 @@ protected:
         EXPECT_EQ(Find<QSpinBox>("sp(2)")->value(), 10);
         EXPECT_EQ(Find<QLineEdit>("BonusP(15)")->text(), QStringLiteral("-500"));
         EXPECT_EQ(Find<QLineEdit>("HeatText(0)")->text(), QString::number(heat));
+        // The shuffle point within the deck, as said; the ratio readable, in the digits a float holds.
+        EXPECT_EQ(State().SimParam.ShufflePoint(), 51);
+        EXPECT_EQ(Find<QSpinBox>("sp(10)")->value(), 51);
+        EXPECT_EQ(Find<QLineEdit>("Text5")->text(), QStringLiteral("3.4028235E+38"));
+        EXPECT_EQ(Find<QLineEdit>("Text5")->cursorPosition(), 0);
     }
     int runs = 0;
     std::function<void(bool)> statsWindow; // the statistics window as the program opens it
@@ -176,7 +182,8 @@ TEST_F(EarlierFiles, NewFromItOpensAndStarts)
     Library("new", kEarlier, "From Earlier");
     ASSERT_EQ(State().UserSettings.SimName(), "From Earlier");
     EXPECT_EQ(Said(), "The configuration \"From Earlier\" held what no run can play, and was changed: Burn Cards was -26; "
-                      "it is now 0. Ratio (Risk Aversion) was infinite; it is now 3.4E+38.\n");
+                      "it is now 0. Shuffle Point/Cards was 78, past the 52 cards of 1 deck; it is now 51. Ratio (Risk "
+                      "Aversion) was infinite; it is now 3.4E+38.\n");
     ExpectShownRepaired();
     dialogs.messages.clear();
     Click("SBar", "Start Sim");
@@ -214,8 +221,9 @@ TEST_F(EarlierFiles, TheArchivedRunIsShownExportedLoadedAndExtended)
     ASSERT_TRUE(ReadArchiveLog(dir, 1, entry).ok());
     OnRun("sl1.SZP", "Load");
     EXPECT_EQ(Said(), "The configuration of " + ArchiveRunName(entry, 1) +
-                          " held what no run can play, and was changed: Burn Cards was -26; it is now 0. Ratio (Risk "
-                          "Aversion) was infinite; it is now 3.4E+38.\nLoaded.\n");
+                          " held what no run can play, and was changed: Burn Cards was -26; it is now 0. Shuffle "
+                          "Point/Cards was 78, past the 52 cards of 1 deck; it is now 51. Ratio (Risk Aversion) was "
+                          "infinite; it is now 3.4E+38.\nLoaded.\n");
     ExpectShownRepaired(2'000'000'000);
 
     OnRun("sl1.SZP", "Extend");
@@ -289,7 +297,8 @@ TEST_F(EarlierFiles, VantorModeTakesItAsQVd)
     Entries().frmVantor();
     QApplication::processEvents();
     EXPECT_EQ(said, std::vector<std::string>{"The configuration \"QVd\" held what no run can play, and was changed: Burn "
-                                             "Cards was -26; it is now 0. Ratio (Risk Aversion) was infinite; it is now "
+                                             "Cards was -26; it is now 0. Shuffle Point/Cards was 78, past the 52 cards "
+                                             "of 1 deck; it is now 51. Ratio (Risk Aversion) was infinite; it is now "
                                              "3.4E+38."});
 }
 

@@ -66,9 +66,14 @@ TEST_F(ConfigFilesTest, OpenAndSaveKeepEveryByteOfBothRecords)
     SoundFields(SimParamFields(), param.raw());
     SoundFields(SimSetupFields(), setup.raw());
     param.setPayScaleDone(-1);
-    // Values a run can play: burn cards below none are brought into range as they are read
-    // (BurnCardsBelowNoneAreReadAsNoneAndTold).
+    // Values a run can play: burn cards below none, a shuffle point past the shoe and burn cards
+    // past those dealt before it are brought into range as they are read
+    // (BurnCardsBelowNoneAreReadAsNoneAndTold, ShufflePointAndBurnCardsAreReadAsThePageHoldsThemAndTold).
     param.setBurnCards(static_cast<int16_t>(std::abs(param.BurnCards() / 2)));
+    if (const int cards = 52 * param.Decks(); cards > 0) {
+        param.setShufflePoint(static_cast<int16_t>(std::min<int>(param.ShufflePoint(), cards - 1)));
+        param.setBurnCards(static_cast<int16_t>(std::min<int>(param.BurnCards(), cards - param.ShufflePoint())));
+    }
     ASSERT_EQ(BringIntoPlayableRange(param), "");
     setup.setConfigName("Random"); // a configuration is known by its files' name
     UserSettingsRecord settings;
@@ -405,6 +410,166 @@ TEST_F(ConfigFilesTest, BurnCardsBelowNoneAreReadAsNoneAndTold)
         ASSERT_TRUE(ReadRecord(dir / "Burn.zra", 1, onDisk).ok());
         EXPECT_EQ(onDisk.BurnCards(), c.burn);
     }
+}
+
+// The shuffle point and the burn cards are read as the Setup page can hold them for the shoe's
+// decks, each change told by the field's name: a shuffle point past the shoe's cards becomes the
+// shoe's last card, and burn cards past those dealt before the shuffle point become as many as
+// are. Burn cards past the shuffle point but within those dealt are the configuration's own.
+TEST_F(ConfigFilesTest, ShufflePointAndBurnCardsAreReadAsThePageHoldsThemAndTold)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    SimParamRecord sample;
+    ASSERT_TRUE(ReadRecord(shipped / "Simple Sample Configuration.zra", 1, sample).ok());
+    const std::string lead = "The configuration \"Shoe\" held what no run can play, and was changed: ";
+    const struct {
+        int decks, point, burn, pointRead, burnRead;
+        std::string changed;
+    } cases[] = {
+        {2, 150, 1, 103, 1, lead + "Shuffle Point/Cards was 150, past the 104 cards of 2 decks; it is now 103."},
+        {2, 103, 5, 103, 1, lead + "Burn Cards was 5, more than the 1 card dealt before the shuffle point; it is now 1."},
+        {6, 278, 60, 278, 34,
+         lead + "Burn Cards was 60, more than the 34 cards dealt before the shuffle point; it is now 34."},
+        {2, 150, -3, 103, 0,
+         lead + "Burn Cards was -3; it is now 0. Shuffle Point/Cards was 150, past the 104 cards of 2 decks; it is now "
+                "103."},
+        {1, 32767, 40, 51, 1,
+         lead + "Shuffle Point/Cards was 32767, past the 52 cards of 1 deck; it is now 51. Burn Cards was 40, more than "
+                "the 1 card dealt before the shuffle point; it is now 1."},
+        {6, 78, 100, 78, 100, ""},
+        {6, 78, 234, 78, 234, ""},
+        {8, 415, 1, 415, 1, ""},
+        {0, 500, 7, 500, 7, ""}, // no decks: nothing to judge by
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.decks) + " decks, shuffle point " + std::to_string(c.point) + ", burn " +
+                     std::to_string(c.burn));
+        SimParamRecord p = sample;
+        p.setDecks(static_cast<uint8_t>(c.decks));
+        p.setShufflePoint(static_cast<int16_t>(c.point));
+        p.setBurnCards(static_cast<int16_t>(c.burn));
+        WriteFile(dir / "Shoe.zra", p.raw());
+        SimParamRecord read;
+        SimSetupRecord seats;
+        const ConfigReadResult r = ReadConfigRecords(dir, "Shoe", read, seats);
+        ASSERT_TRUE(r.opened) << r.status.message();
+        EXPECT_EQ(read.ShufflePoint(), c.pointRead);
+        EXPECT_EQ(read.BurnCards(), c.burnRead);
+        EXPECT_EQ(r.changed, c.changed);
+    }
+}
+
+// Infinite factors of the custom true-count tables are told once for the field, with the seats
+// and rows they were found in, every sentence of the notice capitalised: seven seats of 24 rows
+// each give one sentence, not 168.
+TEST_F(ConfigFilesTest, InfiniteFactorsAreToldOnceWithTheirSeats)
+{
+    const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
+    SimParamRecord sample;
+    ASSERT_TRUE(ReadRecord(shipped / "Simple Sample Configuration.zra", 1, sample).ok());
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string lead = "The configuration \"Factors\" held what no run can play, and was changed: ";
+    struct Case {
+        const char* what;
+        std::function<void(SimParamRecord&)> change;
+        std::string changed;
+    };
+    auto rows = [](SimParamRecord& p, size_t seat, int count) { p.setCustomTCRows(seat, static_cast<int16_t>(count)); };
+    const Case cases[] = {
+        {"seven seats of 24 rows",
+         [&](SimParamRecord& p) {
+             for (size_t s = 0; s < 7; ++s) {
+                 rows(p, s, 24);
+                 for (size_t r = 0; r < 24; ++r)
+                     p.setCustomTCFactor(7 * r + s, inf);
+             }
+             p.setBurnCards(-26);
+             p.setRiskAversion(inf);
+         },
+         lead + "Burn Cards was -26; it is now 0. Ratio (Risk Aversion) was infinite; it is now 3.4E+38. The "
+                "Multiplier or Divisor of the custom true-count table was infinite in Seats #1 to #7 (rows 1 to "
+                "24); it is now 3.4E+38."},
+        {"some rows of some seats, of both signs",
+         [&](SimParamRecord& p) {
+             for (size_t s = 0; s < 7; ++s)
+                 rows(p, s, 12);
+             for (size_t r : {0, 1, 2, 6})
+                 p.setCustomTCFactor(7 * r + 1, inf);
+             p.setCustomTCFactor(7 * 4 + 2, inf);
+             p.setCustomTCFactor(7 * 4 + 3, inf);
+             p.setCustomTCFactor(7 * 9 + 6, -inf);
+             p.setCustomTCFactor(7 * 15 + 5, inf); // past the seat's rows: not read, not told
+         },
+         lead + "The Multiplier or Divisor of the custom true-count table was infinite in Seat #2 (rows 1 to 3 and 7) "
+                "and Seats #3 and #4 (row 5) and minus infinite in Seat #7 (row 10); it is now 3.4E+38 and -3.4E+38 "
+                "respectively."},
+        {"minus infinite alone",
+         [&](SimParamRecord& p) {
+             rows(p, 0, 2);
+             p.setCustomTCFactor(7, -inf);
+             p.setRiskAversion(-inf);
+         },
+         lead + "Ratio (Risk Aversion) was minus infinite; it is now -3.4E+38. The Multiplier or Divisor of the custom "
+                "true-count table was minus infinite in Seat #1 (row 2); it is now -3.4E+38."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimParamRecord p = sample;
+        for (size_t s = 0; s < 7; ++s) {
+            p.setCustomTCRows(s, 0);
+            for (size_t r = 0; r < 24; ++r) {
+                p.setCustomTCDecks(7 * r + s, 8.0f - 0.25f * static_cast<float>(r));
+                p.setCustomTCFactor(7 * r + s, 1.0f);
+            }
+        }
+        c.change(p);
+        WriteFile(dir / "Factors.zra", p.raw());
+        SimParamRecord read;
+        SimSetupRecord seats;
+        const ConfigReadResult r = ReadConfigRecords(dir, "Factors", read, seats);
+        ASSERT_TRUE(r.opened) << r.status.message();
+        EXPECT_EQ(r.changed, c.changed);
+        for (size_t i = 0; i < 168; ++i)
+            EXPECT_FALSE(std::isinf(read.CustomTCFactor(i)) && static_cast<int>(i / 7) < read.CustomTCRows(i % 7)) << i;
+    }
+}
+
+// A configuration's files kept before a set or batch runs go back byte for byte, whatever the runs
+// wrote into them: bytes past the record too, and a seat file that was missing is removed again.
+TEST_F(ConfigFilesTest, KeptFilesGoBackByteForByte)
+{
+    std::string zra(SimParamRecord::kLength + 7, '\0'), cfa(SimSetupRecord::kLength, '\0');
+    for (size_t i = 0; i < zra.size(); ++i)
+        zra[i] = static_cast<char>(i * 7 + 3);
+    for (size_t i = 0; i < cfa.size(); ++i)
+        cfa[i] = static_cast<char>(i * 5 + 1);
+    auto write = [&](const fs::path& f, const std::string& b) { WriteFile(f, std::vector<uint8_t>(b.begin(), b.end())); };
+    auto bytes = [](const fs::path& f) {
+        std::string b;
+        EXPECT_TRUE(ReadWholeFile(f, b).ok()) << f;
+        return b;
+    };
+    write(dir / "Kept.zra", zra);
+    write(dir / "Kept.cfa", cfa);
+    ConfigFilesCopy copy;
+    ASSERT_TRUE(KeepConfigFiles(dir, " Kept ", copy).ok());
+    EXPECT_EQ(copy.name, "Kept");
+    SimParamRecord p;
+    SimSetupRecord s;
+    p.setBurnCards(25);
+    ASSERT_TRUE(WriteConfigRecords(dir, "Kept", p, s).ok());
+    ASSERT_TRUE(PutBackConfigFiles(dir, copy).ok());
+    EXPECT_TRUE(bytes(dir / "Kept.zra") == zra);
+    EXPECT_TRUE(bytes(dir / "Kept.cfa") == cfa);
+
+    fs::remove(dir / "Kept.cfa");
+    ASSERT_TRUE(KeepConfigFiles(dir, "Kept", copy).ok());
+    EXPECT_FALSE(copy.cfa.has_value());
+    ASSERT_TRUE(WriteConfigRecords(dir, "Kept", p, s).ok());
+    ASSERT_TRUE(PutBackConfigFiles(dir, copy).ok());
+    EXPECT_TRUE(bytes(dir / "Kept.zra") == zra);
+    EXPECT_FALSE(fs::exists(dir / "Kept.cfa"));
+    EXPECT_FALSE(KeepConfigFiles(dir, "../Kept", copy).ok());
 }
 
 // The blocks the option windows keep (custom rules, custom true-count tables, team play, betting

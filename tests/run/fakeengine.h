@@ -27,7 +27,7 @@ inline int32_t AccessorCode(std::string_view name, int32_t i, int32_t j = 0, int
     return code;
 }
 
-class FakeZrG final : public IZrG {
+class FakeZrG : public IZrG {
 public:
     std::function<double(std::string_view name, int32_t i, int32_t j, int32_t k)> value =
         [](std::string_view name, int32_t i, int32_t j, int32_t k) { return AccessorCode(name, i, j, k); };

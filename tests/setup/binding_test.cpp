@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -762,6 +764,11 @@ TEST(Binding, TextBoxesStoreWhatTheirFieldsTake)
         {"HeatText", 0, "2100000000", 8035, 2100000000, ""},
         {"HeatText", 3, "2147483647", 8047, 2147483647, ""},
         {"HeatText", 2, "-5", 8043, NAN, "Every x Hands of Level 2 Heat takes whole numbers from 0 to 2147483647; -5 was not taken."},
+        // Past the field's range: refused by name, never held at the range's end.
+        {"HeatText", 0, "2147483648", 8035, NAN,
+         "Every x Hands of Level 1 Heat takes whole numbers from 0 to 2147483647; 2147483648 was not taken."},
+        {"HeatText", 1, "99999999999999", 8039, NAN,
+         "For y Hands of Level 1 Heat takes whole numbers from 0 to 2147483647; 99999999999999 was not taken."},
         {"Text5", -1, "1e39", 4451, NAN, "Ratio takes numbers from -3.4E+38 to 3.4E+38; 1e39 was not taken."},
         {"Text5", -1, "-1e39", 4451, NAN, "Ratio takes numbers from -3.4E+38 to 3.4E+38; -1e39 was not taken."},
         {"Text5", -1, "3e38", 4451, 3e38f, ""},
@@ -789,6 +796,34 @@ TEST(Binding, TextBoxesStoreWhatTheirFieldsTake)
         } else {
             EXPECT_TRUE(env.messages.empty()) << env.messages.front();
         }
+    }
+}
+
+// A stored ratio is shown so that it can be read: "#0.0", and for one too large for that to show
+// (its digits past what a float holds run off the box), the fewest digits in E notation that read
+// back to the very number stored. Storing the pages again keeps the stored ratio as it was.
+TEST(Binding, StoredRatioIsShownReadablyAndStoredBackAsItWas)
+{
+    const float most = std::numeric_limits<float>::max();
+    const struct {
+        float stored;
+        const char* shown;
+    } cases[] = {
+        {most, "3.4028235E+38"}, {-most, "-3.4028235E+38"}, {3e38f, "3E+38"}, {1e15f, "1E+15"},
+        {123456.0f, "123456.0"},  {1.5f, "1.5"},            {0.0f, "1.0"},   {2.5e20f, "2.5E+20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Env env("ratio");
+        MakeConfig({.seed = 14}, env.P, env.S);
+        env.P.setF32(4451, c.stored);
+        env.form.getcfg();
+        EXPECT_EQ(env.form.model().text("Text5"), c.shown);
+        const float shown = env.P.f32(4451); // a stored 0 became 1.0 as the page was filled
+        ASSERT_TRUE(env.form.StoreConfig());
+        EXPECT_TRUE(env.messages.empty()) << env.messages.front();
+        const SimParamRecord p = ReadBack<SimParamRecord>(env.file(".zra"));
+        EXPECT_EQ(p.f32(4451), shown);
     }
 }
 

@@ -163,7 +163,7 @@ TEST(CompositionHands, PlayerCards)
     EXPECT_EQ(CdCardText(10), "10");
 }
 
-TEST(SeatTabs, CaptionsBurnAndRoundsLimit)
+TEST(SeatTabs, CaptionsAndRoundsLimit)
 {
     struct Case { int simType, players; const char* caption; };
     const Case cases[] = {{1, 3, "Seat #1|Seat #2|Seat #3"}, {4, 1, "Seat #1"},
@@ -172,14 +172,6 @@ TEST(SeatTabs, CaptionsBurnAndRoundsLimit)
                           {3, 1, "Sim Player|Other Players"}};
     for (const Case& c : cases)
         EXPECT_EQ(SeatTabCaption(c.simType, c.players), c.caption) << c.simType << "/" << c.players;
-
-    struct Burn { int burn, decks, tabs, shufflePoint, expect; };
-    const Burn burns[] = {{300, 6, 7, 312, 264}, {300, 6, 7, 200, 199}, {10, 6, 2, 234, 10},
-                          {60, 1, 2, 30, 29}, {50, 1, 2, 52, 34},
-                          // never below none: a shuffle point of 0, a shoe too small for the seats
-                          {5, 1, 2, 0, 0}, {5, 1, 12, 40, 0}};
-    for (const Burn& b : burns)
-        EXPECT_EQ(ClampBurnCards(b.burn, b.decks, b.tabs, b.shufflePoint), b.expect) << b.burn << "/" << b.decks;
 
     EXPECT_EQ(RoundsPerShoeMax(6, 2), 34); // 310 / 9
     EXPECT_EQ(RoundsPerShoeMax(6, 7), 13); // 310 / 23

@@ -6,7 +6,9 @@
 #include "base/recordfile.h"
 #include "fixture.h"
 #include "launchvalues.h"
+#include "records/configfiles.h"
 #include "records/strategyfile.h"
+#include "setup/multisim.h"
 #include "setup/jobstep.h"
 #include "setup/pagelogic.h"
 #include "setup/startrun.h"
@@ -278,38 +280,50 @@ TEST(JobChain, MissingConfigurationEndsTheChain)
     EXPECT_EQ(c.chain.ActivatePending, 0);
 }
 
-// A set's varied fields go back when the continuation after its last run finds it ended: once,
-// into the records and through the port that writes the configuration's files.
-TEST(JobChain, EndedSetPutsItsVariedFieldsBackOnce)
+// A set's configuration goes back when the continuation after its last run finds it ended: once,
+// through the port that writes its files back as they were kept; a later keep does not replace the
+// first (a batch entry's files are kept before its set starts), and the records each run starts
+// from are forgotten with it.
+TEST(JobChain, EndedSetPutsItsConfigurationBackOnce)
 {
     Chain c("job-putback");
     c.multiSimRuns = 3;
     c.write("set", 61);
     c.env.U.setSimName("set");
     ASSERT_TRUE(c.read("set"));
-    multisim::WriteSlot(c.env.P, 0, {multisim::kShufflePoint, 52, 156, 52});
-    c.env.P.setI16(1148, 78);
-    const SimParamRecord before = c.env.P;
     std::vector<std::string> putBack;
     JobChain chain(c.env.U, c.values.ActivatePending, c.values.CurrentPageTool,
                    JobChainPorts{
                            .readConfiguration = [&](const std::string& n) { return c.read(n); },
                            .getcfg = [&] { c.env.form.getcfg(); },
                            .multiSimCount = [&] { return c.multiSimRuns; },
-                           .putBackSet =
-                               [&](const multisim::SetOrigin& o) {
-                                   putBack.push_back(o.name);
-                                   multisim::PutBackVariedFields(o, c.env.P, c.env.S);
-                                   ASSERT_TRUE(WriteRecord(c.env.dir / (o.name + ".zra"), 1, c.env.P).ok());
+                           .putBack =
+                               [&](const ConfigFilesCopy& copy) {
+                                   putBack.push_back(copy.name);
+                                   ASSERT_TRUE(PutBackConfigFiles(c.env.dir, copy).ok());
                                },
                        });
+    std::string zra, cfa;
+    ASSERT_TRUE(ReadWholeFile(c.env.dir / "set.zra", zra).ok());
+    ASSERT_TRUE(ReadWholeFile(c.env.dir / "set.cfa", cfa).ok());
+    ConfigFilesCopy kept;
+    ASSERT_TRUE(KeepConfigFiles(c.env.dir, "set", kept).ok());
+    chain.KeepFiles(kept);
     chain.SetStarts("set", c.env.P, c.env.S);
-    EXPECT_TRUE(chain.SetKept());
-    // The last run left its value in the file.
+    ConfigFilesCopy later;
+    later.name = "other";
+    chain.KeepFiles(later); // the first copy stays
+    EXPECT_TRUE(chain.FilesKept());
+    ASSERT_NE(chain.SetBaseOf("set"), nullptr);
+    EXPECT_EQ(chain.SetBaseOf("set")->param, c.env.P);
+    EXPECT_EQ(chain.SetBaseOf("other"), nullptr);
+
+    // The runs leave their values in the files.
     for (int k = 1; k <= 3; ++k)
         multisim::ApplyRun(c.env.P, c.env.S, k);
-    ASSERT_EQ(c.env.P.i16(1148), 156);
+    c.env.P.setBurnCards(25);
     ASSERT_TRUE(WriteRecord(c.env.dir / "set.zra", 1, c.env.P).ok());
+    ASSERT_TRUE(WriteRecord(c.env.dir / "set.cfa", 1, c.env.S).ok());
 
     // Between runs nothing goes back.
     c.env.U.setBatchIndex(3);
@@ -323,11 +337,18 @@ TEST(JobChain, EndedSetPutsItsVariedFieldsBackOnce)
         chain.Form_Activate();
     }
     EXPECT_EQ(putBack, std::vector<std::string>{"set"});
-    EXPECT_FALSE(chain.SetKept());
-    EXPECT_EQ(c.env.P, before);
-    SimParamRecord file;
-    ASSERT_TRUE(ReadRecord(c.env.dir / "set.zra", 1, file).ok());
-    EXPECT_EQ(file.i16(1148), 78);
+    EXPECT_FALSE(chain.FilesKept());
+    EXPECT_EQ(chain.SetBaseOf("set"), nullptr);
+    std::string zraAfter, cfaAfter;
+    ASSERT_TRUE(ReadWholeFile(c.env.dir / "set.zra", zraAfter).ok());
+    ASSERT_TRUE(ReadWholeFile(c.env.dir / "set.cfa", cfaAfter).ok());
+    EXPECT_TRUE(zraAfter == zra);
+    EXPECT_TRUE(cfaAfter == cfa);
+
+    // A refused launch ends a set as far as it went, and puts its configuration back too.
+    chain.KeepFiles(kept);
+    chain.LaunchRefused();
+    EXPECT_EQ(putBack, (std::vector<std::string>{"set", "set"}));
 }
 
 // Start Sim is refused while a set or batch is under way: a run of it is going, or its statistics

@@ -530,6 +530,7 @@ TEST(SeatCopy, BettingCopyCountsThePlayersItSeats)
     for (const Case& c : cases) {
         SCOPED_TRACE("players " + std::to_string(c.players) + " strategy " + std::to_string(c.strategy));
         Seats t("copy-bet", 1, c.players);
+        t.m.setSpin(82, 1); // the user in the first seat, which no change of the player count moves
         for (size_t k = 0; k < 7; ++k)
             t.env.P.setByte(1110 + k, static_cast<int>(k) == 2 && c.outSeats > 0 ? 4 : 0);
         t.show(kBettingPage, "vtab5", 0);

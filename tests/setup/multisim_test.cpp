@@ -227,44 +227,6 @@ TEST(MultiSimExpansion, DoMultiWritesTheConfigurationUnderItsTrimmedName)
     fs::remove_all(dir);
 }
 
-// The varied fields kept before a set's first run put back every field any run of the set
-// changed, whatever the set varied; the rest of the records stays as the last run left it.
-TEST(MultiSimExpansion, KeptFieldsPutBackWhatTheRunsChanged)
-{
-    const std::vector<std::vector<Slot>> sets = {
-        {{kShufflePoint, 52, 156, 52}},
-        {{kPlayers, 1, 7, 3}, {kDAS, 0, 0, 0}},
-        {{kPlayErrors, 2, 8, 3}, {kBetErrors, 1, 3, 2}, {kH17, 0, 0, 0}, {kLS, 0, 0, 0}},
-        {{kMinBet, 5, 10, 5}, {kMaxBet, 10, 20, 10}, {kMaxSpread, 2, 4, 2}, {kRoundsPerShoe, 3, 5, 1}},
-    };
-    std::mt19937 gen(64);
-    for (const std::vector<Slot>& varied : sets) {
-        SimParamRecord base = WithSlots(varied);
-        SimSetupRecord baseSetup;
-        for (size_t i = 0; i < SimParamRecord::kLength; i += 3)
-            if (i < 2868 || i >= 2903) // the slots themselves stay
-                base.setByte(i, static_cast<uint8_t>(gen()));
-        for (size_t i = 0; i < SimSetupRecord::kLength; i += 3)
-            baseSetup.setByte(i, static_cast<uint8_t>(gen()));
-        const SetOrigin origin = KeepVariedFields("Sweep", base, baseSetup);
-        EXPECT_EQ(origin.name, "Sweep");
-        for (int k = 1; k <= MultiSimCount(base); ++k) {
-            SCOPED_TRACE("run " + std::to_string(k));
-            SimParamRecord p = base;
-            SimSetupRecord s = baseSetup;
-            const std::string label = ApplyRun(p, s, k);
-            EXPECT_EQ(s.Title(), TrimField(label.substr(0, 29)));
-            PutBackVariedFields(origin, p, s);
-            EXPECT_EQ(p, base);
-            // With the set over no run label names the configuration (the set-up window's title
-            // shows the configuration alone); everything else is as it was.
-            EXPECT_EQ(s.text(1643, 29), std::string(29, ' '));
-            std::copy_n(baseSetup.raw().begin() + 1643, 29, s.raw().begin() + 1643);
-            EXPECT_EQ(s, baseSetup);
-        }
-    }
-}
-
 // A slot whose range is open but whose step is 0 or less cannot be counted: the set is refused
 // with a message, never run as a single run.
 TEST(MultiSimExpansion, StepOfZeroIsRefused)
@@ -289,6 +251,7 @@ TEST(MultiSimExpansion, RunsTheSetupPageCannotHoldAreRefused)
         std::vector<Slot> rules;
         int decks, players;
         const char* refusal; // "" when the set may start
+        int burn = 0, simType = 0;
     };
     const Case cases[] = {
         {"shuffle points of six decks", {{kShufflePoint, 52, 300, 100}}, 6, 3, ""},
@@ -320,12 +283,27 @@ TEST(MultiSimExpansion, RunsTheSetupPageCannotHoldAreRefused)
          "The MultiSim rule Shuffle Point/Cards gives run 1 of the set 400, which the Setup page cannot hold: Shuffle "
          "Point/Cards takes 0 to 311 with 6 decks. Change the rule's range in the MultiSim window and start again."},
         {"no set", {{kShufflePoint, 400, 400, 0}}, 6, 3, ""},
+        // The burn cards stay the configuration's in every run.
+        {"burn cards within every run's shuffle point", {{kShufflePoint, 26, 78, 52}}, 6, 3, "", 60},
+        {"burn cards past a run's shuffle point", {{kShufflePoint, 78, 278, 200}}, 6, 3,
+         "The MultiSim rule Shuffle Point/Cards gives run 2 of the set 278, which leaves 34 cards dealt before the "
+         "shuffle point of 6 decks, fewer than the 60 of Burn Cards. Lower Burn Cards on the Setup page or change the "
+         "rule's range in the MultiSim window, and start again.",
+         60},
+        {"players that leave too few cards after the burn", {{kPlayers, 1, 7, 6}}, 6, 1,
+         "The MultiSim rule Players gives run 2 of the set 7, at which Burn Cards of 270 is more than the 264 cards a "
+         "shoe of 312 cards can burn and still deal a round. Lower Burn Cards on the Setup page or change the rule's "
+         "range in the MultiSim window, and start again.",
+         270, 1},
+        {"the same players at a single table", {{kPlayers, 1, 7, 6}}, 6, 1, "", 270, 0},
         {"a step of 0 (refused by the count)", {{kShufflePoint, 400, 500, 0}}, 6, 3, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SimParamRecord p = WithSlots(c.rules);
         p.setDecks(static_cast<uint8_t>(c.decks));
+        p.setBurnCards(static_cast<int16_t>(c.burn));
+        p.setSimType(static_cast<int16_t>(c.simType));
         SimSetupRecord s;
         s.setPlayers(static_cast<int16_t>(c.players));
         EXPECT_EQ(SetRefusal(p, s), c.refusal);
@@ -351,6 +329,10 @@ TEST(MultiSimExpansion, SetRefusalAgreesWithTheAppliedRuns)
         }
         const int decks = 1 + static_cast<int>(gen() % 8);
         p.setDecks(static_cast<uint8_t>(decks));
+        // The configuration's own burn cards, which every run deals, at a single or a multi-seat table.
+        const int burn = static_cast<int>(gen() % 200);
+        p.setBurnCards(static_cast<int16_t>(burn));
+        p.setSimType(static_cast<int16_t>(gen() % 2));
         SimSetupRecord s;
         s.setPlayers(static_cast<int16_t>(1 + gen() % 7));
         bool outside = false;
@@ -364,8 +346,14 @@ TEST(MultiSimExpansion, SetRefusalAgreesWithTheAppliedRuns)
             auto within = [&](int v, int lo, int hi) { outside = outside || v < lo || v > hi; };
             for (int r = 0; r < 2; ++r)
                 switch (ReadSlot(p, r).code) {
-                case kPlayers: within(players, 1, 7); break;
-                case kShufflePoint: within(run.i16(1148), 0, 52 * decks - 1); break;
+                case kPlayers:
+                    within(players, 1, 7);
+                    within(burn, 0, std::max(52 * decks - 6 * ((p.SimType() == 1 ? std::clamp(players, 1, 7) : 2) + 1), 0));
+                    break;
+                case kShufflePoint:
+                    within(run.i16(1148), 0, 52 * decks - 1);
+                    within(burn, 0, 52 * decks - run.i16(1148));
+                    break;
                 case kRoundsPerShoe:
                     within(run.i16(1401), 0, static_cast<int>((52.0 * decks - 1) / (2.8 * (std::clamp(players, 1, 7) + 1))));
                     break;

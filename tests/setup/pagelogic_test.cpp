@@ -643,6 +643,29 @@ TEST(Interlocks, FewerDecksSayWhereTheShufflePointWent)
               std::vector<std::string>{"The shuffle point was 103 cards, more than 1 deck allows; it is now 51 cards."});
 }
 
+// Burn cards past the shuffle point are the user's; a shuffle point or a deck count that leaves
+// fewer cards dealt before the shuffle point than are burned brings the burn cards down to them,
+// and says so by the box's name.
+TEST(Interlocks, BurnCardsBroughtDownBySayWhereTheyWent)
+{
+    Pages p("lock-burn", ConfigSpec{.players = 3, .decks = 6, .shufflePoint = 78, .burn = 1});
+    p.env.messages.clear();
+    ASSERT_TRUE(p.m.setSpin(12, 100)); // past the shuffle point, within the 234 dealt before it
+    EXPECT_EQ(p.m.spin(12), 100);
+    EXPECT_TRUE(p.env.messages.empty());
+    p.m.setSpin(10, 250);
+    EXPECT_EQ(p.m.spin(12), 62);
+    EXPECT_EQ(p.env.messages,
+              std::vector<std::string>{"Burn Cards was 100, more than the 62 cards dealt before the shuffle point; it is now 62."});
+    p.env.messages.clear();
+    p.m.setSpin(10, 78);
+    ASSERT_TRUE(p.m.setSpin(12, 200));
+    p.m.setSpin(0, 4);
+    EXPECT_EQ(p.m.spin(12), 130);
+    EXPECT_EQ(p.env.messages,
+              std::vector<std::string>{"Burn Cards was 200, more than the 130 cards dealt before the shuffle point; it is now 130."});
+}
+
 TEST(Interlocks, MultiHandSeatsNeverExceedSeven)
 {
     struct Case { int type; int to; int expect; bool refused; };

@@ -17,8 +17,10 @@ TEST(SeatTabs, DoseatsTabsBurnAndSeats)
     const Case cases[] = {
         {1, 3, 6, 234, 1, 0, 3, "Seat #1|Seat #2|Seat #3", 1, 25, 3},
         {0, 3, 6, 234, 1, 0, 3, "Sim Player|Other Players", 1, 34, 3},
-        {4, 7, 6, 312, 300, 0, 7, "Seat #1|Seat #2|Seat #3|Seat #4|Seat #5|Seat #6|Seat #7", 264, 13, 7},
-        {1, 7, 6, 200, 300, 0, 7, "Seat #1|Seat #2|Seat #3|Seat #4|Seat #5|Seat #6|Seat #7", 199, 13, 7},
+        // The burn cards stay as set, past what a round at the table leaves (Start refuses those by
+        // name) and past the shuffle point.
+        {4, 7, 6, 10, 300, 0, 7, "Seat #1|Seat #2|Seat #3|Seat #4|Seat #5|Seat #6|Seat #7", 300, 13, 7},
+        {1, 7, 6, 78, 100, 0, 7, "Seat #1|Seat #2|Seat #3|Seat #4|Seat #5|Seat #6|Seat #7", 100, 13, 7},
         {0, 3, 1, 40, 2, 3, 7, "Sim Player|Other Players", 2, 32767, 3}, // one deck, few rounds: no new cap
     };
     for (const Case& c : cases) {
@@ -35,10 +37,40 @@ TEST(SeatTabs, DoseatsTabsBurnAndSeats)
             EXPECT_EQ(m.get(tabs).tabsPerRow, IsMultiSeatType(c.simType) ? 7 : 5);
         }
         EXPECT_EQ(m.spin(12), c.burnAfter);
+        env.form.doseats();
+        EXPECT_EQ(m.spin(12), c.burnAfter);
+        EXPECT_EQ(env.P.BurnCards(), c.burn);
         EXPECT_EQ(m.spinMax(13), c.roundsMax);
         EXPECT_EQ(env.P.byte(1117), c.players);
         EXPECT_EQ(env.P.i16(3719), c.seatStored);
         EXPECT_EQ(m.spinMax(9), 7);
+    }
+}
+
+// A configuration shown after another keeps its own Your Seat and Players that come and go: the
+// seat tabs rebuilt as its player count is shown do not store the seats the pages still held for
+// the configuration before (as the next run of a MultiSim set or batch is shown after the last).
+TEST(SeatTabs, ShowingAConfigurationKeepsItsOwnSeats)
+{
+    for (int simType : {1, 4, 0}) {
+        SCOPED_TRACE(simType);
+        Env env("own-seats");
+        MakeConfig({.seed = 23, .simType = simType, .players = 1}, env.P, env.S);
+        env.P.setI16(3719, 1);
+        env.P.setI16(3715, 0);
+        env.form.ConfigOpen = -1;
+        env.form.getcfg();
+        ASSERT_EQ(env.form.model().spin(82), 1);
+        // The next configuration: five players, the user at seat 4, three that come and go.
+        env.S.setPlayers(5);
+        env.P.setI16(3719, 4);
+        env.P.setI16(3715, 3);
+        env.form.getcfg();
+        EXPECT_EQ(env.form.model().spin(82), 4);
+        EXPECT_EQ(env.form.model().spin(14), 3);
+        EXPECT_EQ(env.P.i16(3719), 4);
+        EXPECT_EQ(env.P.i16(3715), 3);
+        EXPECT_EQ(env.P.byte(1117), 5);
     }
 }
 

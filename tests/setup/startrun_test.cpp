@@ -142,6 +142,56 @@ TEST(StartChecks, RoundsPerShoe)
               "specify Rounds at all.");
 }
 
+// Burn Cards is dealt as the user set it, or refused by name when too few cards would stay for a
+// round: 6 cards for each seat tab and for the dealer.
+TEST(StartChecks, BurnCards)
+{
+    struct Case { int burn, cards, tabs; bool refused; };
+    for (Case c : {Case{294, 312, 2, false}, {295, 312, 2, true}, {264, 312, 7, false}, {265, 312, 7, true},
+                   {100, 312, 2, false}, {0, 36, 7, false}, {1, 36, 7, true}})
+        EXPECT_EQ(!BurnCardsRefusal(c.burn, c.cards, c.tabs).empty(), c.refused)
+            << c.burn << " of " << c.cards << ", " << c.tabs << " tabs";
+    EXPECT_EQ(MostBurnCards(312, 7), 264);
+    EXPECT_EQ(BurnCardsRefusal(300, 312, 7),
+              "Burn Cards is 300, more than the 264 cards a shoe of 312 cards can burn and still deal a round at this "
+              "table. Lower Burn Cards on the Setup page and start again.");
+}
+
+// The start of a run deals the burn cards the Setup page shows, past the shuffle point too, in the
+// run's records and in the configuration's file; a number that leaves too few cards for a round
+// is refused by the box's name, and nothing is cut.
+TEST(StartRun, BurnCardsAreDealtAsSetOrRefusedByName)
+{
+    const struct {
+        int simType, players, shufflePoint, burn;
+        const char* refusal;
+    } cases[] = {
+        {0, 3, 78, 100, ""},
+        {0, 3, 78, 60, ""},
+        {0, 3, 26, 60, ""},
+        {0, 3, 0, 294, ""},
+        {0, 3, 0, 295, "Burn Cards is 295, more than the 294 cards a shoe of 312 cards can burn and still deal a round "
+                       "at this table. Lower Burn Cards on the Setup page and start again."},
+        {1, 7, 10, 264, ""},
+        {1, 7, 10, 300, "Burn Cards is 300, more than the 264 cards a shoe of 312 cards can burn and still deal a round "
+                        "at this table. Lower Burn Cards on the Setup page and start again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.burn) + " burned, shuffle point " + std::to_string(c.shufflePoint));
+        Launch l("sr-burn-" + std::to_string(&c - cases),
+                 ConfigSpec{.simType = c.simType, .players = c.players, .decks = 6, .shufflePoint = c.shufflePoint,
+                            .burn = c.burn});
+        ASSERT_EQ(l.env.form.model().spin(12), c.burn);
+        EXPECT_EQ(l.run(), !*c.refusal);
+        EXPECT_EQ(l.starter.lastRefusal(), c.refusal);
+        EXPECT_EQ(l.shown, *c.refusal ? 0 : 1);
+        EXPECT_EQ(l.env.P.BurnCards(), c.burn);
+        SimParamRecord disk;
+        ASSERT_TRUE(ReadRecord(l.env.file(".zra"), 1, disk).ok());
+        EXPECT_EQ(disk.BurnCards(), c.burn);
+    }
+}
+
 TEST(StartChecks, BlockSizes)
 {
     struct Case { double rounds; int32_t limit; bool extending; double done; int32_t first, block; };
