@@ -23,13 +23,13 @@
 namespace kel::sheet {
 namespace {
 
-std::filesystem::path Fixture(const char* name) { return std::filesystem::path(KELVANE_TEST_DIR) / "fixtures" / name; }
+std::filesystem::path FilterFixture(const char* name) { return std::filesystem::path(KELVANE_TEST_DIR) / "fixtures" / name; }
 
-struct ReadBook {
+struct FilterBook {
     std::vector<Worksheet> sheets;
     Workbook book;
     std::string notice;
-    explicit ReadBook(const std::filesystem::path& file)
+    explicit FilterBook(const std::filesystem::path& file)
     {
         int type = 0;
         EXPECT_TRUE(LoadBookFile(sheets, file, type, &notice)) << file;
@@ -52,13 +52,13 @@ struct ReadBook {
     void Save(const std::filesystem::path& file) { ASSERT_TRUE(SaveXlsxBook(All(), file)) << file; }
 };
 
-std::string Shown(const Value& v)
+std::string FigureShown(const Value& v)
 {
     return v.kind == Value::Number ? std::to_string(v.number) : v.kind == Value::Error ? v.text : "(" + v.text + ")";
 }
 
 // The criteria of an autofilter's element: its filterColumn elements as written.
-std::vector<std::string> Criteria(const std::string& xml)
+std::vector<std::string> CriteriaOf(const std::string& xml)
 {
     std::vector<std::string> out;
     for (size_t at = xml.find("<filterColumn"); at != std::string::npos; at = xml.find("<filterColumn", at + 1))
@@ -67,7 +67,7 @@ std::vector<std::string> Criteria(const std::string& xml)
 }
 
 // The names of a table part's columns, in order.
-std::vector<std::string> ColumnNames(const std::string& table)
+std::vector<std::string> TableColumnNames(const std::string& table)
 {
     std::vector<std::string> out;
     for (size_t at = table.find("<tableColumn "); at != std::string::npos; at = table.find("<tableColumn ", at + 1)) {
@@ -106,7 +106,7 @@ void ExpectLibreOfficeFigures(const Worksheet& ws, const Worksheet& lo, const st
         } else if (!figure) {
             ADD_FAILURE() << ws.Name << "!" << RefText(r, c) << " holds no figure of LibreOffice's";
         } else {
-            EXPECT_EQ(Shown(v), Shown(*figure)) << when << " " << ws.Name << "!" << RefText(r, c) << " =" << ws.Formula(r, c);
+            EXPECT_EQ(FigureShown(v), FigureShown(*figure)) << when << " " << ws.Name << "!" << RefText(r, c) << " =" << ws.Formula(r, c);
         }
         return true;
     });
@@ -121,7 +121,7 @@ void ExpectLibreOfficeFilter(const Worksheet& ws, const Worksheet& lo, const std
     ASSERT_TRUE(ws.Filter) << when << " " << ws.Name;
     ASSERT_TRUE(lo.Filter) << ws.Name;
     EXPECT_EQ(ws.Filter->range, lo.Filter->range) << when << " " << ws.Name;
-    EXPECT_EQ(Criteria(ws.Filter->xml), Criteria(lo.Filter->xml)) << when << " " << ws.Name;
+    EXPECT_EQ(CriteriaOf(ws.Filter->xml), CriteriaOf(lo.Filter->xml)) << when << " " << ws.Name;
     EXPECT_EQ(ws.Filter->table.empty(), lo.Filter->table.empty()) << when << " " << ws.Name;
 }
 
@@ -131,14 +131,14 @@ void ExpectLibreOfficeFilter(const Worksheet& ws, const Worksheet& lo, const std
 TEST(FilteredLists, ATablesFilterIsReadAsASheetsAndWrittenBackInItsTablePart)
 {
     ScratchFolder dir{std::filesystem::temp_directory_path(), "filterbook", ""};
-    ReadBook b(Fixture("filterbook.xlsx"));
+    FilterBook b(FilterFixture("filterbook.xlsx"));
     ASSERT_EQ(b.sheets.size(), 6u);
     const std::vector<std::string> tables = {"Results", "Hidden", "TableIns", "TableDel"};
     for (const Worksheet& ws : b.sheets) {
         ASSERT_TRUE(ws.Filter) << ws.Name;
         EXPECT_EQ(!ws.Filter->table.empty(), std::count(tables.begin(), tables.end(), ws.Name) == 1) << ws.Name;
         EXPECT_EQ(ws.FilteredRows, (std::vector<int>{3, 5, 7})) << ws.Name;
-        EXPECT_EQ(Criteria(ws.Filter->xml).size(), 1u) << ws.Name;
+        EXPECT_EQ(CriteriaOf(ws.Filter->xml).size(), 1u) << ws.Name;
         EXPECT_TRUE(ws.NotKept.empty()) << ws.Name << ": " << (ws.NotKept.empty() ? "" : ws.NotKept.front());
         ExpectLibreOfficeFigures(ws, ws, "read");
     }
@@ -163,7 +163,7 @@ TEST(FilteredLists, ATablesFilterIsReadAsASheetsAndWrittenBackInItsTablePart)
     EXPECT_NE(package::PartText(saved, "[Content_Types].xml")
                   .find("<Override PartName=\"/xl/tables/table4.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml\"/>"),
               std::string::npos);
-    ReadBook back(saved);
+    FilterBook back(saved);
     ASSERT_EQ(back.sheets.size(), 6u);
     for (size_t i = 0; i < 6; ++i) {
         ExpectLibreOfficeFilter(back.sheets[i], b.sheets[i], "reopened");
@@ -180,8 +180,8 @@ TEST(FilteredLists, ATablesFilterIsReadAsASheetsAndWrittenBackInItsTablePart)
 TEST(FilteredLists, EditsShowWhatLibreOfficeReadsFromTheEditedFile)
 {
     ScratchFolder dir{std::filesystem::temp_directory_path(), "filteredits", ""};
-    ReadBook b(Fixture("filterbook.xlsx"));
-    ReadBook lo(Fixture("filterbook_edited.xlsx"));
+    FilterBook b(FilterFixture("filterbook.xlsx"));
+    FilterBook lo(FilterFixture("filterbook_edited.xlsx"));
     const struct {
         const char* sheet;
         std::function<Status(Worksheet&)> edit;
@@ -212,13 +212,13 @@ TEST(FilteredLists, EditsShowWhatLibreOfficeReadsFromTheEditedFile)
 
     const std::filesystem::path saved = dir.path() / "edited.xlsx";
     b.Save(saved);
-    ReadBook back(saved);
+    FilterBook back(saved);
     for (const auto& c : cases) {
         ExpectLibreOfficeFilter(back[c.sheet], lo[c.sheet], "reopened");
         ExpectLibreOfficeFigures(back[c.sheet], lo[c.sheet], "reopened");
         if (!c.columns.empty()) {
-            EXPECT_EQ(ColumnNames(WrittenTable(saved, c.sheet)), c.columns) << c.sheet;
-            EXPECT_EQ(ColumnNames(lo[c.sheet].Filter->table), c.columns) << c.sheet << " as LibreOffice wrote it";
+            EXPECT_EQ(TableColumnNames(WrittenTable(saved, c.sheet)), c.columns) << c.sheet;
+            EXPECT_EQ(TableColumnNames(lo[c.sheet].Filter->table), c.columns) << c.sheet << " as LibreOffice wrote it";
         }
     }
 }
@@ -270,8 +270,9 @@ TEST(FilteredLists, SortingMovesEveryMarkWithItsRowOnGeneratedLists)
         std::vector<int> listHidden;
         std::copy_if(ws.HiddenRows.begin(), ws.HiddenRows.end(), std::back_inserter(listHidden), [&](int r) { return r > 1 && r <= rows + 1; });
         EXPECT_EQ(ws.FilteredRows, listHidden) << what;
-        if (to <= rows + 1)
+        if (to <= rows + 1) {
             EXPECT_EQ(subtotals(ws), before) << what;
+        }
         const std::filesystem::path saved = dir.path() / "sorted.xlsx";
         ASSERT_TRUE(SaveXlsx(ws, saved));
         Worksheet back;
@@ -285,7 +286,7 @@ TEST(FilteredLists, SortingMovesEveryMarkWithItsRowOnGeneratedLists)
 TEST(FilteredLists, WhatIsShownAfterHidingByHandIsWhatTheSavedFileGives)
 {
     ScratchFolder dir{std::filesystem::temp_directory_path(), "filterhides", ""};
-    ReadBook b(Fixture("filterbook.xlsx"));
+    FilterBook b(FilterFixture("filterbook.xlsx"));
     Worksheet& ws = b["Hidden"];
     std::mt19937 rng(2718);
     for (int n = 0; n < 30; ++n) {
@@ -347,7 +348,7 @@ TEST(FilteredLists, CriteriaFollowTheirColumnsOnGeneratedLists)
             EXPECT_TRUE(heading.empty() || ws.Text(2, c) == std::to_string(std::stoi(heading.substr(1)) - 1)) << steps;
             expected += !heading.empty() && xml.find("val=\"" + heading + "\"") != std::string::npos;
         }
-        const std::vector<std::string> criteria = Criteria(ws.Filter->xml);
+        const std::vector<std::string> criteria = CriteriaOf(ws.Filter->xml);
         EXPECT_EQ(static_cast<int>(criteria.size()), expected) << steps << "\n" << ws.Filter->xml;
         for (const std::string& criterion : criteria) {
             const size_t id = criterion.find("colId=\"") + 7, val = criterion.find("val=\"") + 5;
@@ -361,13 +362,13 @@ TEST(FilteredLists, CriteriaFollowTheirColumnsOnGeneratedLists)
             for (int c = r.c1; c <= r.c2; ++c)
                 names.push_back(ws.Text(1, c).empty() ? "Column" + std::to_string(c - r.c1 + 1) : ws.Text(1, c));
             const std::string written = WrittenTable(saved, "List");
-            EXPECT_EQ(ColumnNames(written), names) << steps << "\n" << written;
+            EXPECT_EQ(TableColumnNames(written), names) << steps << "\n" << written;
             EXPECT_NE(written.find("<tableColumns count=\"" + std::to_string(names.size()) + "\">"), std::string::npos) << written;
             Worksheet back;
             ASSERT_TRUE(LoadXlsx(back, saved));
             ASSERT_TRUE(back.Filter);
             EXPECT_EQ(back.Filter->range, r);
-            EXPECT_EQ(Criteria(back.Filter->xml), criteria) << steps;
+            EXPECT_EQ(CriteriaOf(back.Filter->xml), criteria) << steps;
         }
     }
 }

@@ -36,7 +36,7 @@ protected:
         return f.ActiveChild();
     }
     // What each page's formulas show, by sheet and cell.
-    static std::map<std::string, std::string> Shown(frmMDIChild& c)
+    static std::map<std::string, std::string> FormulasShown(frmMDIChild& c)
     {
         std::map<std::string, std::string> out;
         for (int i = 0; i < c.PageCount(); ++i) {
@@ -126,7 +126,7 @@ TEST_F(FilterWindow, FilteredListsEditedThroughTheWindow)
     EXPECT_EQ(ViewRows(*c), "vvhvhvhv");
     EXPECT_EQ(deleted.Text(9, 4), "210");
 
-    const std::map<std::string, std::string> shown = Shown(*c);
+    const std::map<std::string, std::string> shown = FormulasShown(*c);
     const size_t said = dialogs.messages.size() + dialogs.questions.size();
     f.MenuCommand("mnuFileSave");
     QApplication::processEvents();
@@ -136,7 +136,7 @@ TEST_F(FilterWindow, FilteredListsEditedThroughTheWindow)
     frmMDIChild* again = Open(f, file);
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again, c);
-    EXPECT_EQ(Shown(*again), shown);
+    EXPECT_EQ(FormulasShown(*again), shown);
     again->SetActiveIndex(0);
     EXPECT_EQ(ViewRows(*again), "vhvhvhvv");
     again->SetActiveIndex(1);
