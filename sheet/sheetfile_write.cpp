@@ -997,8 +997,8 @@ Status WriteAutoFilter(const fs::path& package, int sheet, const Worksheet& ws, 
         if (Status s = put("[Content_Types].xml", types, true); !s)
             return s;
     }
-    // A sheet whose rows the filter hides says so, as other programs mark it.
-    if (!ws.FilteredRows.empty()) {
+    // A sheet whose rows the filter's criteria hide says so, as other programs mark it.
+    if (!ws.FilteredRows.empty() && ws.Filter->xml.find("<filterColumn") != std::string::npos) {
         if (const size_t pr = xml.find("<sheetPr"); pr != std::string::npos)
             xml.insert(pr + 8, " filterMode=\"1\"");
         else if (const size_t open = xml.find("<worksheet"); open != std::string::npos)

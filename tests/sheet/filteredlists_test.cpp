@@ -212,6 +212,10 @@ TEST(FilteredLists, EditsShowWhatLibreOfficeReadsFromTheEditedFile)
 
     const std::filesystem::path saved = dir.path() / "edited.xlsx";
     b.Save(saved);
+    // Filtering while its criteria hide rows, as LibreOffice marks the sheet; no longer once the
+    // criterion went with its column.
+    EXPECT_NE(package::PartText(saved, "xl/worksheets/sheet5.xml").find("filterMode=\"1\""), std::string::npos);
+    EXPECT_EQ(package::PartText(saved, "xl/worksheets/sheet6.xml").find("filterMode"), std::string::npos);
     FilterBook back(saved);
     for (const auto& c : cases) {
         ExpectLibreOfficeFilter(back[c.sheet], lo[c.sheet], "reopened");
