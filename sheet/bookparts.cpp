@@ -207,7 +207,7 @@ void SheetExtras::keep(const fs::path& package, const std::string& part, Workshe
                     notes.push_back(S(x.attributes().value(QLatin1String("ref"))));
         } else if (r.kind == "threadedComment") {
             add("threaded comments");
-        } else if (r.kind == "table") {
+        } else if (r.kind == "table" && r.target != tableTaken) {
             add("tables");
         } else if (r.kind == "pivotTable") {
             add("pivot tables");

@@ -46,6 +46,8 @@ struct SheetExtras {
     // A cell with contents beyond the sheet's last row or column, at (row, col).
     void beyond(long long row, long long col);
     unsigned lostFormats = 0; // what of the cells' formats is not kept, as FormatLost bits
+    // The table part whose autofilter the sheet keeps (as a package path); the others are not kept.
+    std::string tableTaken;
     bool richText = false;    // a cell's text with parts of it formatted apart
     // Puts what the sheet held into ws.NotKept, with what the parts of `package` that the sheet
     // part at `part` leads to hold (notes, charts, pictures, tables ...).

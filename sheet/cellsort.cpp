@@ -10,6 +10,8 @@
 
 namespace kel::sheet {
 
+void KeepFilteredRows(Worksheet& ws); // sheetlines.cpp
+
 void Worksheet::Sort(const Range& r, int key) { SortLines(r, true, {{r.c1, key < 0}}); }
 
 Status Worksheet::SortLines(const Range& r, bool byRows, const std::vector<SortKey>& keys)
@@ -109,6 +111,15 @@ Status Worksheet::SortLines(const Range& r, bool byRows, const std::vector<SortK
             int& hi = byRows ? m.r2 : m.c2;
             lo = hi = (byRows ? r.r1 : r.c1) + to[static_cast<size_t>(lo - (byRows ? r.r1 : r.c1))];
         }
+    // A hidden row stays hidden wherever it goes: a sorted filtered list shows the rows its filter
+    // let through.
+    if (byRows) {
+        for (int& row : HiddenRows)
+            if (row >= r.r1 && row <= r.r2)
+                row = r.r1 + to[static_cast<size_t>(row - r.r1)];
+        std::sort(HiddenRows.begin(), HiddenRows.end());
+        KeepFilteredRows(*this);
+    }
     changed();
     return Status::Ok();
 }

@@ -49,6 +49,9 @@ void ReadSheetSetup(const QByteArray& setupXml, Worksheet& ws);
 // The autofilter of a sheet part, kept with the rows it hides (read once the hidden rows are
 // known; defined below).
 void ReadAutoFilter(const QByteArray& sheetXml, Worksheet& ws);
+// The autofilter of a table of the sheet part at `part` (a database range of another program),
+// for a sheet without one of its own; the table part taken, empty when none.
+std::string ReadTableFilter(const fs::path& path, const std::string& part, const QByteArray& sheetXml, Worksheet& ws);
 // The line sizes, hidden lines and protection, gathered from the elements of the sheet part as
 // ReadSheetXml meets them and kept once it is read whole.
 struct SheetLines {
@@ -962,6 +965,8 @@ Status LoadXlsxBook(std::vector<Worksheet>& sheets, const fs::path& path, std::s
         SheetExtras extras;
         if (Status s = ReadSheetXml(sheetXml, strings, rich, styles, ws, path, cut, extras); !s)
             return s;
+        if (!ws.Filter)
+            extras.tableTaken = ReadTableFilter(path, e.part, sheetXml, ws);
         extras.keep(path, e.part, ws);
         if (const std::string beyond = extras.beyondNotice(ws.Name); !beyond.empty())
             notes.push_back(beyond);
@@ -1202,12 +1207,38 @@ void ReadAutoFilter(const QByteArray& sheetXml, Worksheet& ws)
     const std::optional<Range> range = refEnd == std::string::npos ? std::nullopt : ParseRange(element.substr(ref + 6, refEnd - ref - 6));
     if (!range)
         return;
-    ws.Filter = Worksheet::AutoFilter{*range, element};
-    // The hidden rows under its heading row are the ones its criteria hide.
-    if (element.find("filterColumn") != std::string::npos)
-        for (int row : ws.HiddenRows)
-            if (row > range->r1 && row <= range->r2)
-                ws.FilteredRows.push_back(row);
+    ws.Filter = Worksheet::AutoFilter{*range, element, {}};
+    // The hidden rows under its heading row are the ones it hides: a file marks them hidden as it
+    // marks a row hidden by hand, and other programs read them so, with criteria or without.
+    for (int row : ws.HiddenRows)
+        if (row > range->r1 && row <= range->r2)
+            ws.FilteredRows.push_back(row);
+}
+
+std::string ReadTableFilter(const fs::path& path, const std::string& part, const QByteArray& sheetXml, Worksheet& ws)
+{
+    // The sheet's tables in the order its part lists them; the first with an autofilter gives it.
+    const std::map<std::string, Relation> relations = ReadRelations(path, part);
+    for (QXmlStreamReader x(sheetXml); !x.atEnd();) {
+        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"tablePart")
+            continue;
+        const auto it = relations.find(S(x.attributes().value(QLatin1String("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
+                                                               QLatin1String("id"))));
+        if (it == relations.end() || it->second.kind != "table" || it->second.external)
+            continue;
+        QByteArray tableXml;
+        ReadPart(path, it->second.target.c_str(), tableXml, false);
+        // A table part written with a prefix on its elements is left alone: written back, its
+        // autofilter would stand in no namespace of its own.
+        if (!tableXml.contains("<table ") || !tableXml.contains("<autoFilter"))
+            continue;
+        ReadAutoFilter(tableXml, ws);
+        if (!ws.Filter)
+            continue;
+        ws.Filter->table = tableXml.toStdString();
+        return it->second.target;
+    }
+    return {};
 }
 
 void SheetLines::element(QStringView n, const QXmlStreamAttributes& a, Worksheet& ws)

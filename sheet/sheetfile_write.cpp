@@ -28,6 +28,7 @@
 #include "sheet/bookparts.h"
 #include "sheet/formula.h"
 #include "sheet/sheetfile_internal.h"
+#include "sheet/functions.h"
 #include "sheet/typedentry.h"
 #include "sheet/workbook.h"
 
@@ -353,8 +354,9 @@ std::string PartOverLimit(const fs::path& part, const std::vector<const Workshee
 // for it.
 lxw_error WriteSheetLines(lxw_worksheet* sheet, const Worksheet& ws);
 Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet& ws);
-// The autofilter a sheet was read with, written back into the written sheet part (defined below).
-Status WriteAutoFilter(const fs::path& package, int sheet, const Worksheet& ws);
+// The autofilter a sheet was read with, written back into the written sheet part, or as the
+// table part it came from (defined below); `tableIds` holds the ids of the tables written so far.
+Status WriteAutoFilter(const fs::path& package, int sheet, const Worksheet& ws, std::vector<long>& tableIds);
 } // namespace
 
 std::string LimitMet(const Status& failed)
@@ -605,13 +607,14 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
     }
     // The drawing objects of each sheet, and the view options the writer has no setting for, go
     // into parts of the package of their own.
+    std::vector<long> tableIds;
     for (size_t si = 0; si < sheets.size(); ++si) {
         const Worksheet& ws = *sheets[si];
         if (const Status s = WriteDefaultColWidth(part, static_cast<int>(si) + 1, ws); !s) {
             fs::remove(part, ec);
             return Status::Error("Cannot write " + path.string() + ": " + s.message());
         }
-        if (const Status s = WriteAutoFilter(part, static_cast<int>(si) + 1, ws); !s) {
+        if (const Status s = WriteAutoFilter(part, static_cast<int>(si) + 1, ws, tableIds); !s) {
             fs::remove(part, ec);
             return Status::Error("Cannot write " + path.string() + ": " + s.message());
         }
@@ -806,7 +809,125 @@ Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet&
     return AddPackagePart(package, inner, {reinterpret_cast<const uint8_t*>(xml.data()), xml.size()}, true);
 }
 
-Status WriteAutoFilter(const fs::path& package, int sheet, const Worksheet& ws)
+// The extent of the first element `name` in `xml` from `from` on: its start and one past its end
+// (a tag of its own or up to its closing tag); nothing when there is none, or it is not closed.
+std::optional<std::pair<size_t, size_t>> ElementAt(const std::string& xml, const std::string& name, size_t from = 0)
+{
+    for (size_t at = xml.find("<" + name, from); at != std::string::npos; at = xml.find("<" + name, at + 1)) {
+        const char next = at + 1 + name.size() < xml.size() ? xml[at + 1 + name.size()] : '\0';
+        if (next != ' ' && next != '>' && next != '/')
+            continue;
+        const size_t tagEnd = xml.find('>', at);
+        if (tagEnd == std::string::npos)
+            return std::nullopt;
+        if (xml[tagEnd - 1] == '/')
+            return std::pair{at, tagEnd + 1};
+        const std::string close = "</" + name + ">";
+        const size_t c = xml.find(close, tagEnd);
+        if (c == std::string::npos)
+            return std::nullopt;
+        return std::pair{at, c + close.size()};
+    }
+    return std::nullopt;
+}
+
+// The value of attribute `name` in the start tag `tag`; nothing when it has none.
+std::optional<std::pair<size_t, size_t>> AttributeAt(const std::string& tag, const std::string& name)
+{
+    const size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return std::nullopt;
+    const size_t from = at + name.size() + 3, to = tag.find('"', from);
+    if (to == std::string::npos)
+        return std::nullopt;
+    return std::pair{from, to};
+}
+
+// The columns of a table over `r`: one a column, named by its heading cell as the table's columns
+// must be ("Column3" for an empty one, a number after a name taken already). A column whose name
+// the table had keeps its element as it was; a new one takes an id after the table's others.
+std::string TableColumnsXml(const std::string& was, const Worksheet& ws, const Range& r)
+{
+    struct Old {
+        std::string name, element;
+        bool used = false;
+    };
+    std::vector<Old> old;
+    long nextId = 1;
+    size_t from = 0;
+    while (const auto e = ElementAt(was, "tableColumn", from)) {
+        from = e->second;
+        std::string element = was.substr(e->first, e->second - e->first);
+        const std::string tag = element.substr(0, element.find('>'));
+        std::string name;
+        if (const auto n = AttributeAt(tag, "name"))
+            name = Upper(tag.substr(n->first, n->second - n->first));
+        if (const auto id = AttributeAt(tag, "id"))
+            nextId = std::max(nextId, std::strtol(tag.c_str() + id->first, nullptr, 10) + 1);
+        old.push_back({std::move(name), std::move(element)});
+    }
+    std::set<std::string> taken;
+    std::string out;
+    for (int c = r.c1; c <= r.c2; ++c) {
+        const std::string heading = ws.Text(r.r1, c);
+        std::string name = heading.empty() ? "Column" + std::to_string(c - r.c1 + 1) : heading;
+        for (int k = 2; taken.count(Upper(name)); ++k)
+            name = (heading.empty() ? "Column" + std::to_string(c - r.c1 + 1) : heading) + std::to_string(k);
+        taken.insert(Upper(name));
+        const std::string written = EscapeMarkup(EscapeXString(name));
+        const auto same = std::find_if(old.begin(), old.end(), [&](const Old& o) { return !o.used && o.name == Upper(written); });
+        if (same != old.end()) {
+            same->used = true;
+            out += same->element;
+        } else {
+            out += "<tableColumn id=\"" + std::to_string(nextId++) + "\" name=\"" + written + "\"/>";
+        }
+    }
+    return "<tableColumns count=\"" + std::to_string(r.c2 - r.c1 + 1) + "\">" + out + "</tableColumns>";
+}
+
+// The table part a filter came from, over the range the filter covers now (and the table's totals
+// rows under it), with the filter's element and the table's columns as they are now. Its id is
+// kept unless a table written before has it.
+std::optional<std::string> TableXml(const Worksheet& ws, const std::string& element, std::vector<long>& tableIds)
+{
+    std::string xml = ws.Filter->table;
+    const Range& r = ws.Filter->range;
+    const auto table = ElementAt(xml, "table");
+    if (!table)
+        return std::nullopt;
+    const size_t tagEnd = xml.find('>', table->first);
+    std::string tag = xml.substr(table->first, tagEnd - table->first);
+    long totals = 0;
+    if (const auto t = AttributeAt(tag, "totalsRowCount"))
+        totals = std::clamp(std::strtol(tag.c_str() + t->first, nullptr, 10), 0L, 1L);
+    const auto ref = AttributeAt(tag, "ref");
+    if (!ref)
+        return std::nullopt;
+    tag.replace(ref->first, ref->second - ref->first,
+                RefText(r.r1, r.c1) + ":" + RefText(std::min<int>(kMaxRows, r.r2 + static_cast<int>(totals)), r.c2));
+    long id = 1;
+    if (const auto i = AttributeAt(tag, "id"))
+        id = std::strtol(tag.c_str() + i->first, nullptr, 10);
+    if (id < 1 || std::find(tableIds.begin(), tableIds.end(), id) != tableIds.end())
+        id = tableIds.empty() ? 1 : *std::max_element(tableIds.begin(), tableIds.end()) + 1;
+    tableIds.push_back(id);
+    if (const auto i = AttributeAt(tag, "id"))
+        tag.replace(i->first, i->second - i->first, std::to_string(id));
+    xml.replace(table->first, tagEnd - table->first, tag);
+    const auto filter = ElementAt(xml, "autoFilter", table->first);
+    if (!filter)
+        return std::nullopt;
+    xml.replace(filter->first, filter->second - filter->first, element);
+    const auto columns = ElementAt(xml, "tableColumns", table->first);
+    if (!columns)
+        return std::nullopt;
+    xml.replace(columns->first, columns->second - columns->first,
+                TableColumnsXml(xml.substr(columns->first, columns->second - columns->first), ws, r));
+    return xml;
+}
+
+Status WriteAutoFilter(const fs::path& package, int sheet, const Worksheet& ws, std::vector<long>& tableIds)
 {
     if (!ws.Filter)
         return Status::Ok();
@@ -820,18 +941,64 @@ Status WriteAutoFilter(const fs::path& package, int sheet, const Worksheet& ws)
     const std::string ref = RefText(r.r1, r.c1) + ":" + RefText(r.r2, r.c2);
     if (const size_t at = element.find(" ref=\""); at != std::string::npos)
         element.replace(at + 6, element.find('"', at + 6) - at - 6, ref);
-    // After the cells and the sheet's protection, before everything else the part holds.
-    size_t at = xml.find("</sheetData>");
-    at = at != std::string::npos ? at + 12 : xml.find("<sheetData/>");
-    if (at == std::string::npos)
-        return Status::Error("the sheet part has no cells");
-    if (xml.compare(at, 12, "<sheetData/>") == 0)
-        at += 12;
-    if (xml.compare(at, 16, "<sheetProtection") == 0)
-        at = xml.find("/>", at) + 2;
-    xml.insert(at, element);
-    // A sheet whose rows the filter hides says so, as other programs mark it.
-    if (!ws.FilteredRows.empty()) {
+    if (ws.Filter->table.empty()) {
+        // After the cells and the sheet's protection, before everything else the part holds.
+        size_t at = xml.find("</sheetData>");
+        at = at != std::string::npos ? at + 12 : xml.find("<sheetData/>");
+        if (at == std::string::npos)
+            return Status::Error("the sheet part has no cells");
+        if (xml.compare(at, 12, "<sheetData/>") == 0)
+            at += 12;
+        if (xml.compare(at, 16, "<sheetProtection") == 0)
+            at = xml.find("/>", at) + 2;
+        xml.insert(at, element);
+    } else {
+        // The table part, the sheet's relationship to it and its content type; the sheet lists
+        // it after everything else it holds but its extensions.
+        const std::optional<std::string> table = TableXml(ws, element, tableIds);
+        if (!table)
+            return Status::Error("the table of sheet \"" + ws.Name + "\" is damaged");
+        const std::string n = std::to_string(tableIds.size());
+        const std::string tablePart = "xl/tables/table" + n + ".xml", id = "rIdTable" + n;
+        const std::string relsPart = "xl/worksheets/_rels/sheet" + std::to_string(sheet) + ".xml.rels";
+        std::string rels, types;
+        if (!ReadWrittenPart(package, relsPart, rels))
+            rels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"></Relationships>";
+        const size_t relsEnd = rels.rfind("</Relationships>");
+        if (relsEnd == std::string::npos)
+            return Status::Error("the sheet's relationships have no end");
+        rels.insert(relsEnd, "<Relationship Id=\"" + id +
+                                 "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table\" "
+                                 "Target=\"../tables/table" + n + ".xml\"/>");
+        if (Status s = ReadWrittenPart(package, "[Content_Types].xml", types); !s)
+            return s;
+        const size_t typesEnd = types.rfind("</Types>");
+        if (typesEnd == std::string::npos)
+            return Status::Error("the package's content types have no end");
+        types.insert(typesEnd, "<Override PartName=\"/" + tablePart +
+                                   "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml\"/>");
+        size_t at = xml.find("<extLst");
+        if (at == std::string::npos)
+            at = xml.rfind("</worksheet>");
+        const size_t open = xml.find("<worksheet");
+        if (at == std::string::npos || open == std::string::npos)
+            return Status::Error("the sheet part has no end");
+        xml.insert(at, "<tableParts count=\"1\"><tablePart r:id=\"" + id + "\"/></tableParts>");
+        if (xml.substr(open, xml.find('>', open) - open).find("xmlns:r=") == std::string::npos)
+            xml.insert(open + 10, " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"");
+        auto put = [&](const std::string& part, const std::string& text, bool replace) {
+            return AddPackagePart(package, part, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, replace);
+        };
+        if (Status s = put(tablePart, *table, false); !s)
+            return s;
+        if (Status s = put(relsPart, rels, true); !s)
+            return s;
+        if (Status s = put("[Content_Types].xml", types, true); !s)
+            return s;
+    }
+    // A sheet whose rows the filter's criteria hide says so, as other programs mark it.
+    if (!ws.FilteredRows.empty() && ws.Filter->xml.find("<filterColumn") != std::string::npos) {
         if (const size_t pr = xml.find("<sheetPr"); pr != std::string::npos)
             xml.insert(pr + 8, " filterMode=\"1\"");
         else if (const size_t open = xml.find("<worksheet"); open != std::string::npos)

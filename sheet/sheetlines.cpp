@@ -126,12 +126,23 @@ bool Worksheet::RowFiltered(int row) const
     return std::binary_search(FilteredRows.begin(), FilteredRows.end(), row);
 }
 
+// The filter's rows are the hidden rows of its list, however they were hidden: a file marks a
+// row hidden one way only, and such a row is read back as one the filter hides, here and by other
+// programs. Kept so after every change of the hidden rows or of the list's place.
+void KeepFilteredRows(Worksheet& ws)
+{
+    ws.FilteredRows.clear();
+    if (ws.Filter)
+        for (int row : ws.HiddenRows)
+            if (row > ws.Filter->range.r1 && row <= ws.Filter->range.r2)
+                ws.FilteredRows.push_back(row);
+}
+
 void Worksheet::SetRowsHidden(int r1, int r2, bool hidden)
 {
     const std::vector<int> was = HiddenRows;
     SetHidden(HiddenRows, std::max(1, r1), std::min(kMaxRows, r2), hidden);
-    if (!hidden)
-        SetHidden(FilteredRows, std::max(1, r1), std::min(kMaxRows, r2), false);
+    KeepFilteredRows(*this);
     Modified = true;
     // What SUBTOTAL gave depends on which rows are hidden.
     if (HiddenRows != was)
@@ -195,6 +206,51 @@ std::optional<int> MovedLine(int line, int at, int count)
     return line + count;
 }
 
+namespace {
+
+// An autofilter's element with its criteria moved with their columns: each filterColumn counts
+// its column from the filter's first (colId 0), which was column `first` and is `newFirst` now;
+// `move` gives a column's new number, nothing for one deleted, whose criterion goes with it.
+template <class Move> std::string MovedFilterColumns(const std::string& xml, int first, int newFirst, Move move)
+{
+    static const std::string kOpen = "<filterColumn", kClose = "</filterColumn>", kId = "colId=\"";
+    std::string out;
+    size_t from = 0;
+    for (size_t at = xml.find(kOpen); at != std::string::npos; at = xml.find(kOpen, from)) {
+        const size_t tagEnd = xml.find('>', at);
+        if (tagEnd == std::string::npos)
+            break;
+        size_t end = tagEnd + 1;
+        if (xml[tagEnd - 1] != '/') {
+            const size_t close = xml.find(kClose, tagEnd);
+            if (close == std::string::npos)
+                break;
+            end = close + kClose.size();
+        }
+        out.append(xml, from, at - from);
+        from = end;
+        std::string element = xml.substr(at, end - at);
+        const size_t id = element.find(kId);
+        if (id == std::string::npos || id > tagEnd - at) {
+            out += element;
+            continue;
+        }
+        const size_t digits = id + kId.size(), idEnd = element.find('"', digits);
+        const long col = std::strtol(element.c_str() + digits, nullptr, 10);
+        if (col < 0 || col >= kMaxCols)
+            continue; // a criterion of no column of the filter
+        const std::optional<int> moved = move(first + static_cast<int>(col));
+        if (!moved)
+            continue;
+        element.replace(digits, idEnd - digits, std::to_string(*moved - newFirst));
+        out += element;
+    }
+    out.append(xml, from, std::string::npos);
+    return out;
+}
+
+} // namespace
+
 void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count)
 {
     const int limit = rows ? kMaxRows : kMaxCols;
@@ -214,8 +270,6 @@ void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count)
     };
     moveAll(rows ? ws.RowBreaks : ws.ColBreaks, false);
     moveAll(rows ? ws.HiddenRows : ws.HiddenCols, true);
-    if (rows)
-        moveAll(ws.FilteredRows, true);
     // The autofilter's range keeps the lines of it that are left; it goes with the last of them.
     if (ws.Filter) {
         Range& f = ws.Filter->range;
@@ -227,13 +281,15 @@ void ShiftSheetLines(Worksheet& ws, bool rows, int at, int count)
         for (int v = hi; v >= lo && !b; --v)
             b = move(v);
         if (a && b) {
+            if (!rows)
+                ws.Filter->xml = MovedFilterColumns(ws.Filter->xml, lo, *a, move);
             lo = *a;
             hi = *b;
         } else {
             ws.Filter.reset();
-            ws.FilteredRows.clear();
         }
     }
+    KeepFilteredRows(ws);
     // Sizes stay with their lines.
     std::map<int, int>& sizes = rows ? ws.RowHeights : ws.ColWidths;
     std::map<int, int> moved;

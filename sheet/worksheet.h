@@ -434,13 +434,21 @@ public:
     bool ColHidden(int col) const;
     void SetRowsHidden(int r1, int r2, bool hidden);
     void SetColsHidden(int c1, int c2, bool hidden);
-    // An autofilter a workbook file holds: the cells it covers (its heading row first) and its
-    // element as the file gives it (its criteria), written back as it was read over the range it
-    // covers then. The rows it hides are hidden rows that are also filtered rows: every SUBTOTAL
-    // leaves them out. Showing a filtered row takes it out of the filter's rows.
+    // An autofilter a workbook file holds, the sheet's own or a table's (a database range of
+    // another program): the cells it covers (its heading row first) and its element as the file
+    // gives it (its criteria), written back as it was read over the range it covers then. Its
+    // criteria follow their columns when columns are inserted or deleted; a criterion whose
+    // column is deleted goes with it.
+    // The rows it hides are hidden rows that are also filtered rows: every SUBTOTAL leaves them
+    // out. A file marks a hidden row one way only, and a row hidden within the filter's list
+    // (below its heading row) is read as one the filter hides: so a row hidden there is one of
+    // the filter's rows however it was hidden (by hand too), and a row shown is none.
     struct AutoFilter {
         Range range;
         std::string xml;
+        // The table part it came from, written back as a table part with its range and columns
+        // as they are then; empty for the sheet's own autofilter.
+        std::string table;
         bool operator==(const AutoFilter&) const = default;
     };
     std::optional<AutoFilter> Filter;
@@ -543,7 +551,8 @@ public:
     // Sorts the lines of `r`: by rows (the rows change places, keys are columns) or by columns
     // (keys are rows). Up to three keys, each a sheet column (or row) and its order; the first
     // decides, the next ones break its ties. Numbers come before texts, empty keys last either
-    // way; equal lines keep their order. As other spreadsheets sort, a formula moved with its line
+    // way; equal lines keep their order. Sorting rows, a row's hidden and filtered marks move
+    // with it. As other spreadsheets sort, a formula moved with its line
     // is that formula copied to its new place (its relative references count from there, a
     // running total SUM($B$2:B5) moved to row 3 sums $B$2:B3), and references to the sorted cells
     // from anywhere else stay at their addresses. A merged cell or an array formula's block

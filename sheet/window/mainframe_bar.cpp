@@ -180,6 +180,7 @@ void MainFrame::Sort(int key)
     const sheet::Range r = c->sheet().Selection();
     if (const Status s = c->sheet().SortLines(r, true, {{r.c1, key < 0}}); !s)
         ShowMessage(s.message(), this);
+    c->page().ApplyOptions(); // hidden rows moved with the cells
     c->Refresh();
 }
 

@@ -404,6 +404,7 @@ void MainFrame::SortDialog()
     }
     if (const Status s = ws.SortLines(r, byRows->isChecked(), chosen); !s)
         ShowMessage(s.message(), this);
+    c->page().ApplyOptions(); // hidden rows moved with the cells
     c->Refresh();
 }
 

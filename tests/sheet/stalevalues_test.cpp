@@ -381,11 +381,14 @@ TEST(StaleValues, HidingRowsRecomputesSubtotals)
     EXPECT_EQ(s.FilteredRows, (std::vector<int>{15}));
     EXPECT_EQ(at("G11"), 70);
     EXPECT_EQ(at("G12"), 70);
-    s.SetRowsHidden(13, 13, true); // hidden by hand now: counted by 9, not by 109
-    EXPECT_EQ(at("G11"), 70);
+    // Hidden by hand within the filtered list: one of the filter's rows again, as the saved file
+    // says and LibreOffice reads it.
+    s.SetRowsHidden(13, 13, true);
+    EXPECT_EQ(s.FilteredRows, (std::vector<int>{13, 15}));
+    EXPECT_EQ(at("G11"), 50);
     EXPECT_EQ(at("G12"), 50);
     s.InsertRows(1, 2);
-    EXPECT_EQ(s.FilteredRows, (std::vector<int>{17}));
+    EXPECT_EQ(s.FilteredRows, (std::vector<int>{15, 17}));
     ASSERT_TRUE(s.Filter);
     EXPECT_EQ(s.Filter->range, (Range{13, 4, 17, 5}));
     const std::filesystem::path saved = dir.path() / "hidden.xlsx";
@@ -396,7 +399,7 @@ TEST(StaleValues, HidingRowsRecomputesSubtotals)
         << part;
     ReadBook back(saved);
     EXPECT_EQ(back["Sheet1"].FilteredRows, (std::vector<int>{15, 17}));
-    EXPECT_EQ(back["Sheet1"].ValueAt(13, 7).number, 50); // G13, read back as the filter's: LibreOffice's reading
+    EXPECT_EQ(back["Sheet1"].ValueAt(13, 7).number, 50); // G13, as shown before the save: LibreOffice's reading
 }
 
 // A formula the worksheet cannot compute shows the value its file held while what it was given
