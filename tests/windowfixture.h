@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,15 +16,13 @@
 
 namespace kel::test {
 
-// The program's one application object, made on the first call under `programName`. With
-// `testPaths`, settings Qt writes go to the test area, not the user's own.
-inline QApplication& App(const char* programName, bool testPaths = false)
+// The program's one application object, made on the first call under `programName`. (Settings
+// Qt writes go to the test process's own folder: see test_main.cpp.)
+inline QApplication& App(const char* programName)
 {
     static int argc = 1;
     static std::string name = programName;
     static char* argv[] = {name.data(), nullptr};
-    if (testPaths)
-        QStandardPaths::setTestModeEnabled(true);
     // Never destroyed: its teardown at exit would race the other static objects of the program.
     static QApplication* app = new QApplication(argc, argv);
     return *app;

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -38,7 +37,7 @@ protected:
 
     void SetUp() override
     {
-        test::App(programName_, true);
+        test::App(programName_);
         test::FreshProgramState(dialogs);
         dir = test::TestFolder(folderPrefix_);
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))

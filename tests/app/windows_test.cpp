@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -45,7 +44,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::App("app_window_tests", true);
+        test::App("app_window_tests");
         test::FreshProgramState(dialogs, [this] { return now; });
         dir = test::TestFolder("kelvane-win-");
         std::ofstream(dir / kProgramFolderMarker) << "<html></html>";
