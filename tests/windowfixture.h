@@ -41,9 +41,16 @@ inline void OffscreenScreenSize(int width, int height)
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(file.string()));
 }
 
+// A message clock that moves on a second at every reading: no message is swallowed as a repeat of
+// the one before, however fast or slow the machine runs the test. (On the steady clock, whether a
+// repeat is shown hangs on how long the steps between took.)
+inline std::function<double()> SteppingClock()
+{
+    return [now = 0.0]() mutable { return now += 1; };
+}
+
 // A fresh program state and no entries; `dialogs` answers the windows and `clock`, when given,
-// times the messages (without one, the steady clock does, so no clock of an earlier test's fixture
-// is left behind).
+// times the messages (without one, SteppingClock does: a test of the repeat rule sets its own).
 inline void FreshProgramState(DialogService& dialogs, std::function<double()> clock = nullptr)
 {
     ProgramState& st = State();
@@ -51,7 +58,7 @@ inline void FreshProgramState(DialogService& dialogs, std::function<double()> cl
     new (&st) ProgramState();
     Entries() = AppEntries{};
     SetDialogService(&dialogs);
-    SetMessageClock(std::move(clock));
+    SetMessageClock(clock ? std::move(clock) : SteppingClock());
 }
 
 // An empty folder of the running test's own under the temporary folder, named `prefix` and the

@@ -66,6 +66,16 @@ protected:
         w->show();
         QApplication::processEvents();
     }
+    // Ends the program and starts it again on the same data folder: a fresh program state, and
+    // nothing left in the dialogs' record from before, so what it holds then was said at the start.
+    void Restart()
+    {
+        w.reset();
+        State().CloseAllFiles();
+        test::FreshProgramState(dialogs);
+        dialogs.messages.clear();
+        Start();
+    }
     void Click(const char* band, const char* tool)
     {
         QAction* a = w->Tool(band, tool);
