@@ -1164,7 +1164,9 @@ TEST_F(StartWindowTest, RefusedStartGenOpensNoWindow)
     dialogs.messages.clear();
     State().SimParam.setSimType(3);
     Click("SBar", "Start Sim");
-    QTest::qWait(100);
+    // A modal index window would have been closed by the watch; any other is still up.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        windows += top->objectName() == QStringLiteral("frmInd") && top->isVisible();
     EXPECT_EQ(windows, 0);
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().rfind("No index table is chosen", 0), 0u) << dialogs.messages.back();
