@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTableWidget>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,19 @@ inline void OffscreenScreenSize(int width, int height)
     std::ofstream(file) << R"({"screens":[{"name":"test","x":0,"y":0,"width":)" << width << R"(,"height":)" << height
                         << R"(,"logicalDpi":96,"dpr":1}]})";
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(file.string()));
+}
+
+// Whether `grid` has an item at (`row`, `column`): a test asserts it before it reads or types into
+// the cell, so a grid that lacks the cell fails the test instead of crashing it.
+inline ::testing::AssertionResult HasCell(const QTableWidget* grid, int row, int column)
+{
+    if (!grid)
+        return ::testing::AssertionFailure() << "no grid";
+    if (!grid->item(row, column))
+        return ::testing::AssertionFailure() << grid->objectName().toStdString() << " has no cell (" << row << ", "
+                                             << column << ") of its " << grid->rowCount() << " x "
+                                             << grid->columnCount();
+    return ::testing::AssertionSuccess();
 }
 
 // A message clock that moves on a second at every reading: no message is swallowed as a repeat of

@@ -446,6 +446,9 @@ TEST_F(StartSimTest, InferenceTablesBeyondTheWindowsRangeAreShownKeptAndPlayed)
         if (auto* tables = qobject_cast<frmCInf*>(QApplication::activeModalWidget())) {
             QTableWidget* ga = tables->gridA();
             auto* gb = tables->findChild<QTableWidget*>(QStringLiteral("GB"));
+            ASSERT_TRUE(test::HasCell(ga, 2, 3));
+            ASSERT_TRUE(test::HasCell(ga, 11, 1));
+            ASSERT_TRUE(test::HasCell(gb, 2, 1));
             shown.push_back(ga->item(2, 3)->text().toStdString() + " " + ga->item(11, 1)->text().toStdString() + " " +
                             gb->item(2, 1)->text().toStdString());
             // The whole value is in view, not cut off by a column sized for what can be typed: the

@@ -1019,8 +1019,10 @@ TEST_F(StartWindowTest, RiffleDropsPastOneHundredAreListedOpenedAndPlayed)
     EXPECT_EQ(strip->List1->count(), shown);
     strip->List1->setCurrentRow(riffle - 1);
     ASSERT_TRUE(strip->GRF->isVisible());
-    for (int d = 1; d <= 4; ++d)
+    for (int d = 1; d <= 4; ++d) {
+        ASSERT_TRUE(test::HasCell(strip->GRF, 2, d));
         EXPECT_EQ(strip->GRF->item(2, d)->text(), QString::number(percent[d - 1])) << d;
+    }
     strip->close();
     QApplication::processEvents();
     EXPECT_EQ(State().UserSettings.ShuffleNo(), 2001);
@@ -1110,6 +1112,7 @@ TEST_F(StartWindowTest, FineTuningRefusesATypedAmountOutsideItsRange)
           {3, "30000", 30000}, {4, "-1", -1}, {4, "-32768", -32768}, {1, "32767.4", 32767}}) {
         SCOPED_TRACE(typed);
         dialogs.messages.clear();
+        ASSERT_TRUE(test::HasCell(strip->GRF, 2, column));
         strip->GRF->item(2, column)->setText(QString::fromUtf8(typed));
         EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back();
         ShuffleRecord now;
@@ -1128,6 +1131,7 @@ TEST_F(StartWindowTest, FineTuningRefusesATypedAmountOutsideItsRange)
         ShuffleRecord kept;
         ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), kept).ok());
         dialogs.messages.clear();
+        ASSERT_TRUE(test::HasCell(strip->GRF, 2, column));
         strip->GRF->item(2, column)->setText(QString::fromUtf8(typed));
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages.back(), says);
@@ -1348,7 +1352,8 @@ TEST_F(StartWindowTest, StartWindowPaintsItsOwnPanels)
     StartWindowSetupForm()->model().setChecked("optType", 1, true); // a table on the grid
     QApplication::processEvents();
     auto* gi = Find<QTableWidget>("GI");
-    ASSERT_GT(gi->rowCount(), 1);
+    ASSERT_TRUE(test::HasCell(gi, 0, 1));
+    ASSERT_TRUE(test::HasCell(gi, 1, 0));
     EXPECT_EQ(gi->item(0, 1)->background().color(), back);
     EXPECT_EQ(gi->item(1, 0)->background().color(), back);
 }
