@@ -150,7 +150,7 @@ TEST_F(WindowTest, SameMessageWithinFourTenthsOfASecondIsSwallowed)
         expected += s.shown ? 1 : 0;
         ASSERT_EQ(dialogs.messages.size(), expected) << s.at << " " << s.text;
         if (s.shown) {
-            EXPECT_EQ(dialogs.messages.back(), s.text);
+            EXPECT_EQ(dialogs.last(), s.text);
         }
     }
 }
