@@ -20,11 +20,15 @@ public:
     }
 
     void Seed(uint64_t seed) { state_ = seed; }
-    // Seeds from the system clock.
+    // Seeds from the system clock, or from the source SetRandomizeSource set.
     void Randomize();
 
 private:
     uint64_t state_ = 0;
 };
+
+// Where Randomize takes its seed from: the clocks, unless a test that needs a whole run through
+// the run driver to repeat sets a source of its own. nullptr puts the clocks back.
+void SetRandomizeSource(uint64_t (*source)());
 
 } // namespace kel

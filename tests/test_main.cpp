@@ -1,7 +1,9 @@
 // Entry point of every test program. ctest runs each test case as its own process, many at once,
 // and fixtures make their scratch folders under the temporary directory; giving each process a
 // temporary directory of its own keeps parallel cases from sharing (and deleting) each other's
-// folders. The folder is removed when the program ends.
+// folders. The per-user settings the program writes (the data folder's "Loc") go to a folder of
+// the process's own as well, so no case reads what another one running beside it wrote, and none
+// writes the user's own settings. The folder is removed when the program ends.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +24,9 @@ int main(int argc, char** argv)
     if (char* made = ::mkdtemp(pattern.data())) {
         own = made;
         ::setenv("TMPDIR", made, 1);
+        const fs::path config = own / "config";
+        fs::create_directories(config, ec);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     }
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStandardPaths>
+#include <QTableWidget>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,15 +17,13 @@
 
 namespace kel::test {
 
-// The program's one application object, made on the first call under `programName`. With
-// `testPaths`, settings Qt writes go to the test area, not the user's own.
-inline QApplication& App(const char* programName, bool testPaths = false)
+// The program's one application object, made on the first call under `programName`. (Settings
+// Qt writes go to the test process's own folder: see test_main.cpp.)
+inline QApplication& App(const char* programName)
 {
     static int argc = 1;
     static std::string name = programName;
     static char* argv[] = {name.data(), nullptr};
-    if (testPaths)
-        QStandardPaths::setTestModeEnabled(true);
     // Never destroyed: its teardown at exit would race the other static objects of the program.
     static QApplication* app = new QApplication(argc, argv);
     return *app;
@@ -44,9 +42,29 @@ inline void OffscreenScreenSize(int width, int height)
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(file.string()));
 }
 
+// Whether `grid` has an item at (`row`, `column`): a test asserts it before it reads or types into
+// the cell, so a grid that lacks the cell fails the test instead of crashing it.
+inline ::testing::AssertionResult HasCell(const QTableWidget* grid, int row, int column)
+{
+    if (!grid)
+        return ::testing::AssertionFailure() << "no grid";
+    if (!grid->item(row, column))
+        return ::testing::AssertionFailure() << grid->objectName().toStdString() << " has no cell (" << row << ", "
+                                             << column << ") of its " << grid->rowCount() << " x "
+                                             << grid->columnCount();
+    return ::testing::AssertionSuccess();
+}
+
+// A message clock that moves on a second at every reading: no message is swallowed as a repeat of
+// the one before, however fast or slow the machine runs the test. (On the steady clock, whether a
+// repeat is shown hangs on how long the steps between took.)
+inline std::function<double()> SteppingClock()
+{
+    return [now = 0.0]() mutable { return now += 1; };
+}
+
 // A fresh program state and no entries; `dialogs` answers the windows and `clock`, when given,
-// times the messages (without one, the steady clock does, so no clock of an earlier test's fixture
-// is left behind).
+// times the messages (without one, SteppingClock does: a test of the repeat rule sets its own).
 inline void FreshProgramState(DialogService& dialogs, std::function<double()> clock = nullptr)
 {
     ProgramState& st = State();
@@ -54,7 +72,7 @@ inline void FreshProgramState(DialogService& dialogs, std::function<double()> cl
     new (&st) ProgramState();
     Entries() = AppEntries{};
     SetDialogService(&dialogs);
-    SetMessageClock(std::move(clock));
+    SetMessageClock(clock ? std::move(clock) : SteppingClock());
 }
 
 // An empty folder of the running test's own under the temporary folder, named `prefix` and the

@@ -1229,10 +1229,7 @@ TEST_F(HistoryRoundTrip, WhatExportWritesIsImportedAtStartUp)
     fs::remove(dir / "sl2.SZP");
     fs::remove(dir / "sl3.REP");
 
-    w.reset();
-    State().CloseAllFiles();
-    test::FreshProgramState(dialogs);
-    Start();
+    Restart();
     EXPECT_TRUE(dialogs.messages.empty()) << Said();
     EXPECT_TRUE(ArcFilesLike(drop, "", ".HST").empty());
     const std::set<int32_t> after = ArchiveNumbersInFolder(dir);
@@ -1701,10 +1698,7 @@ TEST_F(HistoryFileFields, EachFieldPastItsRangeKeepsTheDefault)
     late.setDate(ToOleDate({2031, 1, 2, 3, 4, 5}));
     HistoryFile(dir / kAutoImportFolder / "walk.HST", carried / "sl1.SZP", Descriptor(late, 4, "4.5E+09"));
     const size_t before = ArchiveNumbersInFolder(dir).size();
-    w.reset();
-    State().CloseAllFiles();
-    test::FreshProgramState(dialogs);
-    Start();
+    Restart();
     EXPECT_TRUE(dialogs.messages.empty()) << Said();
     EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
     EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), before + 1);
@@ -1751,10 +1745,7 @@ TEST_F(HistoryFileFields, EachFieldAtItsExtremesIsImported)
     late.setDate(ToOleDate({2030, 1, 2, 3, 4, 5}));
     HistoryFile(dir / kAutoImportFolder / "late.HST", carried / "sl1.SZP", Descriptor(late, 4, "300000000000"));
     const size_t before = ArchiveNumbersInFolder(dir).size();
-    w.reset();
-    State().CloseAllFiles();
-    test::FreshProgramState(dialogs);
-    Start();
+    Restart();
     EXPECT_TRUE(dialogs.messages.empty()) << Said();
     EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / "late.HST"));
     EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), before + 1);

@@ -512,7 +512,7 @@ TEST_F(SettingsKeptTest, ADamagedFileLeftInPlaceLetsEveryWriterWorkWithoutSaving
     dialogs.savePath = QString::fromStdString((dir / "walk export").string());
     Click("mnuTools", "Export2");
     const fs::path zip = dir / "walk export.zip";
-    EXPECT_EQ(dialogs.messages.back(), "Zipped into " + zip.string());
+    EXPECT_EQ(dialogs.last(), "Zipped into " + zip.string());
     std::vector<uint8_t> packed;
     ASSERT_TRUE(ReadZipMember(zip, kSettingsFileName, packed).ok());
     ASSERT_GE(packed.size(), UserSettingsRecord::kLength);

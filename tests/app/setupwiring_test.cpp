@@ -98,7 +98,7 @@ TEST_F(SetupWiringTest, NewConfigurationFromTheSampleShowsOnThePagesAndSaves)
     for (const char* bad : {"Six..Deck", "My..", ".."}) {
         Find<QLineEdit>("optname")->setText(QString::fromUtf8(bad));
         Find<QPushButton>("cmdInit")->click();
-        EXPECT_EQ(dialogs.messages.back(), CheckConfigName(bad).message()) << bad;
+        EXPECT_EQ(dialogs.last(), CheckConfigName(bad).message()) << bad;
         EXPECT_EQ(w->CurrentPage(), PageLibrary);
     }
     EXPECT_EQ(dialogs.messages.size(), 4u);
@@ -114,7 +114,7 @@ TEST_F(SetupWiringTest, NewConfigurationFromTheSampleShowsOnThePagesAndSaves)
     QApplication::processEvents();
     EXPECT_EQ(Find<QLineEdit>("optname")->text(), QStringLiteral("My Six Deck"));
 
-    ASSERT_EQ(dialogs.messages.size(), 4u) << dialogs.messages.back();
+    ASSERT_EQ(dialogs.messages.size(), 4u) << dialogs.last();
     EXPECT_EQ(w->CurrentPage(), PageSetup);
     EXPECT_EQ(w->Dispatcher().ConfigOpen, -1);
     EXPECT_EQ(State().UserSettings.SimName(), "My Six Deck");
@@ -254,7 +254,7 @@ TEST_F(SetupWiringTest, LibraryPageOpensRenamesAndDeletes)
     EXPECT_EQ(State().UserSettings.SimName(), "");
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Kelvane Simulation Configurator")); // names none
     Click("SBar", "Rules");
-    EXPECT_EQ(dialogs.messages.back(), kMustOpen);
+    EXPECT_EQ(dialogs.last(), kMustOpen);
 
     // The rename window refuses a name that breaks the rule with the message New gives.
     Click("SBar", "open");
@@ -266,13 +266,13 @@ TEST_F(SetupWiringTest, LibraryPageOpensRenamesAndDeletes)
         dlg->findChild<QPushButton*>(QStringLiteral("cmdRename"))->click();
     });
     Find<QPushButton>("cmdRename")->click();
-    EXPECT_EQ(dialogs.messages.back(), CheckConfigName("Six/Deck").message());
+    EXPECT_EQ(dialogs.last(), CheckConfigName("Six/Deck").message());
     EXPECT_EQ(UserNodes(), QStringList{QStringLiteral("Beta")});
 
     // Delete asks first; "No" keeps the files.
     Click("SBar", "open");
     Find<QPushButton>("cmdInit")->click(); // nothing selected
-    EXPECT_EQ(dialogs.messages.back(), kMustSelectConfig);
+    EXPECT_EQ(dialogs.last(), kMustSelectConfig);
     Find<QTreeWidget>("SST")->setCurrentItem(Node(QStringLiteral("Beta")));
     dialogs.yes = false;
     Find<QPushButton>("CmdDel")->click();
@@ -436,13 +436,13 @@ TEST_F(SetupWiringTest, ExportWritesTheOpenConfigurationToTheChosenZip)
 
     dialogs.savePath.clear();
     Click("mnuTools", "Export2");
-    EXPECT_EQ(dialogs.messages.back(), kCanceled);
+    EXPECT_EQ(dialogs.last(), kCanceled);
     EXPECT_TRUE(fs::is_empty(dir / "out"));
 
     dialogs.savePath = QString::fromStdString((dir / "out" / "send").string());
     Click("mnuTools", "Export2");
     const fs::path zip = dir / "out" / "send.zip";
-    EXPECT_EQ(dialogs.messages.back(), "Zipped into " + zip.string());
+    EXPECT_EQ(dialogs.last(), "Zipped into " + zip.string());
     std::vector<std::string> members;
     ASSERT_TRUE(ListZipMembers(zip, members).ok());
     const SimSetupRecord& setup = State().SimSetup;
@@ -571,7 +571,7 @@ TEST_F(SetupWiringTest, CustomTrueCountTableOfTheCountPagesSeat)
     QApplication::processEvents();
     EXPECT_TRUE(shown);
     EXPECT_EQ(State().ChartSeat, 2);
-    EXPECT_EQ(dialogs.messages.back(), "Set the Custom TC Calc On option on to use your Custom TC Calculation Table.");
+    EXPECT_EQ(dialogs.last(), "Set the Custom TC Calc On option on to use your Custom TC Calculation Table.");
     Click("mnuFile", "save");
     const SimParamRecord saved = ReadParam("Custom");
     EXPECT_EQ(saved.CustomTCRows(2), 4);
@@ -607,7 +607,7 @@ TEST_F(SetupWiringTest, MultiSimStartAppliesTheRunOrRefusesAStepOfZero)
     st.UserSettings.setBatchIndex(2); // the second run of the set: H17 on
     dialogs.messages.clear();
     Entries().cmdsim_click();
-    EXPECT_EQ(shown, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_EQ(shown, 1) << dialogs.last();
     EXPECT_EQ(st.SimParam.H17(), 1);
     EXPECT_EQ(st.SimSetup.Title(), "H17");
     EXPECT_TRUE(form->model().checked("optx", 6));

@@ -67,7 +67,7 @@ TEST_F(StartChecksTest, NewRefusesABaseWithOneFileEmpty)
             State().LastMessage.clear();
             NewFrom(base, "Walk B", false);
             ASSERT_EQ(dialogs.messages.size(), 1u);
-            EXPECT_EQ(dialogs.messages.back(),
+            EXPECT_EQ(dialogs.last(),
                       "The configuration \"" + base + "\" has nothing to copy: its file " + base + ext + " is empty.");
             EXPECT_FALSE(fs::exists(dir / "Walk B.zra"));
             EXPECT_FALSE(fs::exists(dir / "Walk B.cfa"));
@@ -136,7 +136,7 @@ TEST_F(StartChecksTest, VantorItChecksTheFilesOfEachGame)
         Click("mnuTools", "Vantor It! Setup");
         ASSERT_TRUE(opened);
         ASSERT_FALSE(dialogs.messages.empty());
-        EXPECT_EQ(dialogs.messages.back(), c.refusal);
+        EXPECT_EQ(dialogs.last(), c.refusal);
         EXPECT_EQ(State().SimParam.FaceDown(), c.configurationFaceDown);
         for (const char* written : {kVantorResultsFileName, "sl1.SZP", kArchiveLogFileName})
             EXPECT_FALSE(fs::exists(dir / written)) << written;

@@ -120,7 +120,7 @@ protected:
     {
         Click("SBar", "Start Sim");
         frmsimout* stats = StatsWindow();
-        EXPECT_NE(stats, nullptr) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+        EXPECT_NE(stats, nullptr) << dialogs.last();
         EXPECT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
         QApplication::processEvents();
         return stats;
@@ -202,7 +202,7 @@ protected:
     // The run played the five million rounds asked for and said so.
     void ExpectCompleteRun(const ResultSet& r)
     {
-        ASSERT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+        ASSERT_EQ(r.Result004, 5'000'000) << dialogs.last();
         EXPECT_TRUE(dialogs.said("Simulation Complete."));
     }
     // The Summary shows the rounds in the results, and seat 1's hands.
@@ -225,7 +225,7 @@ TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
 
     Click("SBar", "Start Sim");
     frmsimout* stats = StatsWindow();
-    ASSERT_NE(stats, nullptr) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    ASSERT_NE(stats, nullptr) << dialogs.last();
     EXPECT_FALSE(w->isVisible()); // the start window steps aside for the run
     // The run plays inside the statistics window's activation; wait for the run driver to end it.
     ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 600'000));
@@ -233,7 +233,7 @@ TEST_F(StartSimTest, StartSimRunsTheSampleToItsSummaryAndArchivesIt)
 
     const ResultSet& r = *State().Results;
     ASSERT_EQ(&r, StatsShared().Results.get()); // one copy of the results
-    EXPECT_EQ(r.Result004, 5'000'000) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_EQ(r.Result004, 5'000'000) << dialogs.last();
     EXPECT_TRUE(dialogs.said("Simulation Complete."));
 
     ExpectSummaryOfSeatOne(*stats, r);
@@ -451,6 +451,9 @@ TEST_F(StartSimTest, InferenceTablesBeyondTheWindowsRangeAreShownKeptAndPlayed)
         if (auto* tables = qobject_cast<frmCInf*>(QApplication::activeModalWidget())) {
             QTableWidget* ga = tables->gridA();
             auto* gb = tables->findChild<QTableWidget*>(QStringLiteral("GB"));
+            ASSERT_TRUE(test::HasCell(ga, 2, 3));
+            ASSERT_TRUE(test::HasCell(ga, 11, 1));
+            ASSERT_TRUE(test::HasCell(gb, 2, 1));
             shown.push_back(ga->item(2, 3)->text().toStdString() + " " + ga->item(11, 1)->text().toStdString() + " " +
                             gb->item(2, 1)->text().toStdString());
             // The whole value is in view, not cut off by a column sized for what can be typed: the
@@ -604,7 +607,7 @@ TEST_F(StartSimTest, BatchOfThreeConfigurationsRunsToTheEnd)
             return dialogs.said("Batch Complete.") && State().SimRunning == 0;
         },
         600'000))
-        << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+        << dialogs.last();
     EXPECT_EQ(decksPlayed, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(State().UserSettings.BatchOn(), 0);
     EXPECT_FALSE(dialogs.said("Simulation Complete."));
@@ -765,7 +768,7 @@ TEST_F(StartSimTest, MultiSimSetOfThreeRunsNeedsNoActivationAndLeavesTheConfigur
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return State().SimRunning == 0 && State().ContinueJob == 0 && State().UserSettings.BatchIndex() == 4; },
         600'000))
-        << labels.size() << " runs; " << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+        << labels.size() << " runs; " << dialogs.last();
 
     EXPECT_EQ(labels, (std::vector<std::string>{"Cards=52", "Cards=104", "Cards=156"}));
     EXPECT_TRUE(dialogs.said(setup::kChainUnderWay));
@@ -832,7 +835,7 @@ TEST_F(StartSimTest, BatchOfTwoNeedsNoActivation)
     dialogs.savePath = QString::fromStdString((dir / "two.btc").string());
     RunBatchOf(names);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.said("Batch Complete.") && State().SimRunning == 0; }, 600'000))
-        << decksPlayed.size() << " runs; " << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+        << decksPlayed.size() << " runs; " << dialogs.last();
     EXPECT_EQ(decksPlayed, (std::vector<int>{2, 4}));
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n);
@@ -877,12 +880,12 @@ TEST_F(StartSimTest, BatchEntryWithAMultiSimSetPlaysTheWholeSetThenTheNextEntry)
     dialogs.savePath = QString::fromStdString((dir / "sets.btc").string());
     RunBatchOf(names);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.said("Batch Complete.") && State().SimRunning == 0; }, 600'000))
-        << played.size() << " runs; " << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+        << played.size() << " runs; " << dialogs.last();
     QApplication::processEvents();
 
     EXPECT_EQ(played, (std::vector<std::string>{"Sweep Entry 52", "Sweep Entry 104", "Sweep Entry 156", "Plain Entry 78"}));
     EXPECT_EQ(std::count(dialogs.messages.begin(), dialogs.messages.end(), "Batch Complete."), 1);
-    EXPECT_EQ(dialogs.messages.back(), "Batch Complete.");
+    EXPECT_EQ(dialogs.last(), "Batch Complete.");
     EXPECT_FALSE(dialogs.said("Simulation Complete."));
     EXPECT_EQ(State().UserSettings.BatchOn(), 0);
     const struct {
@@ -939,7 +942,7 @@ TEST_F(StartSimTest, RunThatCannotBeSetUpKeepsTheCaptionOfTheFiguresOnView)
     ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 60'000));
     QApplication::processEvents();
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_NE(dialogs.messages.back().find("holds no custom true-count table"), std::string::npos) << dialogs.messages.back();
+    EXPECT_NE(dialogs.last().find("holds no custom true-count table"), std::string::npos) << dialogs.last();
     EXPECT_EQ(State().Results->Result004, 5'000'000); // run A's figures
     EXPECT_EQ(stats->G2->table().text(2, 1), handsA);
     EXPECT_EQ(stats->windowTitle(), captionA + QStringLiteral(" (Run B did not run)"));
@@ -1072,7 +1075,7 @@ TEST_F(StartSimTest, FirstRunThatCannotBeSetUpIsNamedForItself)
     ASSERT_TRUE(QTest::qWaitFor([] { return State().SimRunning == 0; }, 60'000));
     QApplication::processEvents();
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_NE(dialogs.messages.back().find("holds no custom true-count table"), std::string::npos) << dialogs.messages.back();
+    EXPECT_NE(dialogs.last().find("holds no custom true-count table"), std::string::npos) << dialogs.last();
     EXPECT_EQ(stats->windowTitle().toStdString(), "Statistics: Run B");
     EXPECT_EQ(stats->Panel3D2->text().toStdString(), "Run B");
 }
@@ -1140,7 +1143,7 @@ TEST_F(StartSimTest, EarlierFiguresKeepTheirOwnSetUp)
         State().LastMessage.clear();
         stats->findChild<QAction*>(QString::fromUtf8(tool))->trigger();
         ASSERT_FALSE(dialogs.messages.empty()) << tool;
-        EXPECT_EQ(dialogs.messages.back(), "The figures on view are those of Run A (Run B did not run), and the set-up "
+        EXPECT_EQ(dialogs.last(), "The figures on view are those of Run A (Run B did not run), and the set-up "
                                            "open is that of Run B: the two would be given together. Open the run of "
                                            "Run A from Archives to see its figures with its own set-up.");
     }
@@ -1152,7 +1155,7 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
 {
     Start();
     Click("SBar", "Start Sim");
-    EXPECT_EQ(dialogs.messages.back(), "Must Open or create a New configuration first.");
+    EXPECT_EQ(dialogs.last(), "Must Open or create a New configuration first.");
     EXPECT_NE(w->Dispatcher().CurrentCommand, "Start Sim"); // the refused command does not count
     EXPECT_EQ(StatsWindow(), nullptr);
 
@@ -1165,7 +1168,7 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
         form->model().setCell("G10", 1, c, c == 1 ? "60" : "10"); // 100 %
     form->model().setCell("G10", 1, 5, "5");                      // 95 %
     Click("SBar", "Start Sim");
-    EXPECT_EQ(dialogs.messages.back(), "When using Team Play, the Number of Rounds to entry must total 100%");
+    EXPECT_EQ(dialogs.last(), "When using Team Play, the Number of Rounds to entry must total 100%");
     EXPECT_EQ(State().SimParam.TeamGrid(4), 5); // stored all the same
     EXPECT_EQ(State().SimRunning, 0);
     EXPECT_EQ(StatsWindow(), nullptr);
@@ -1173,7 +1176,7 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
     // A cell beyond the field's range is named as such.
     form->model().setCell("G10", 1, 5, "40000");
     Click("SBar", "Start Sim");
-    EXPECT_EQ(dialogs.messages.back(), "Team Play: \"40000\" is out of range for the rounds to entry.");
+    EXPECT_EQ(dialogs.last(), "Team Play: \"40000\" is out of range for the rounds to entry.");
     EXPECT_EQ(State().SimParam.TeamGrid(0), 60); // the others are stored all the same
     EXPECT_EQ(State().SimRunning, 0);
 
@@ -1197,7 +1200,7 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
     form->model().setChecked("optSets", 1, true);
     State().SimParam.setSimType(3);
     Click("SBar", "Start Sim");
-    EXPECT_EQ(dialogs.messages.back(), "You cannot specify the Shoe && SD option with a modified deck.");
+    EXPECT_EQ(dialogs.last(), "You cannot specify the Shoe && SD option with a modified deck.");
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(fs::exists(dir / "temp.zra"));
     form->model().setChecked("optx", 103, false);
@@ -1214,7 +1217,7 @@ TEST_F(StartSimTest, StartChecksStopTheLaunch)
     Click("SBar", "Start Sim");
     ASSERT_FALSE(dialogs.questions.empty());
     EXPECT_EQ(dialogs.questions.back(), "Strategy Taken Name already exists. Do you wish to overwrite it?");
-    EXPECT_EQ(dialogs.messages.back(), "ZeZurir terminated.");
+    EXPECT_EQ(dialogs.last(), "ZeZurir terminated.");
     EXPECT_EQ(shown, 0);
     EXPECT_TRUE(fs::exists(dir / "temp.zra"));
 
@@ -1759,12 +1762,12 @@ TEST_F(StartSimTest, ArchivedRunIsRenamedAndComparedWithASecondRun)
     SelectNode(tree, "sl1.SZP");
     ArchiveTool("DozAvade")->trigger();
     // The run is named by its number and date as well as its title.
-    EXPECT_EQ(dialogs.messages.back().rfind("DozAvade file set to Renamed first run (run 1, ", 0), 0u)
-        << dialogs.messages.back();
+    EXPECT_EQ(dialogs.last().rfind("DozAvade file set to Renamed first run (run 1, ", 0), 0u)
+        << dialogs.last();
     SelectNode(tree, "sl2.SZP");
     ArchiveTool("Stats")->trigger();
     stats = StatsWindow();
-    ASSERT_NE(stats, nullptr) << dialogs.messages.back();
+    ASSERT_NE(stats, nullptr) << dialogs.last();
     EXPECT_EQ(State().ResultsPath, dir / "temp.SZZ");
     EXPECT_EQ(stats->G2->table().text(2, 1), secondHands);
     stats->Tool(QStringLiteral("SBar"), QStringLiteral("sidebyside"))->trigger();
@@ -1861,7 +1864,7 @@ TEST_F(StartSimTest, StatisticsOfAnArchivedRunLeaveTheOpenConfigurationAsItWas)
     SelectNode(tree, "sl1.SZP");
     ArchiveTool("Stats")->trigger();
     stats = StatsWindow();
-    ASSERT_NE(stats, nullptr) << dialogs.messages.back();
+    ASSERT_NE(stats, nullptr) << dialogs.last();
     EXPECT_NE(State().SimParam.Rounds(), open.Rounds()); // the archived run's records are on view
     // A save while they are on view writes nothing over the open configuration.
     Click("mnuFile", "save");

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -38,7 +37,7 @@ protected:
 
     void SetUp() override
     {
-        test::App(programName_, true);
+        test::App(programName_);
         test::FreshProgramState(dialogs);
         dir = test::TestFolder(folderPrefix_);
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
@@ -68,6 +67,16 @@ protected:
         w->resize(1100, 780);
         w->show();
         QApplication::processEvents();
+    }
+    // Ends the program and starts it again on the same data folder: a fresh program state, and
+    // nothing left in the dialogs' record from before, so what it holds then was said at the start.
+    void Restart()
+    {
+        w.reset();
+        State().CloseAllFiles();
+        test::FreshProgramState(dialogs);
+        dialogs.messages.clear();
+        Start();
     }
     void Click(const char* band, const char* tool)
     {

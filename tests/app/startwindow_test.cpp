@@ -263,7 +263,7 @@ protected:
             start.start();
             QApplication::processEvents();
             ASSERT_FALSE(dialogs.messages.empty());
-            EXPECT_EQ(dialogs.messages.back(), start.prefix + said);
+            EXPECT_EQ(dialogs.last(), start.prefix + said);
             ExpectNothingRan(start.indexGenerator);
         }
     }
@@ -275,11 +275,11 @@ protected:
         State().LastMessage.clear(); // the same text again at once is otherwise taken as a repeat
         Click("SBar", "Start Sim");
         if (refusal.empty()) {
-            EXPECT_EQ(statsWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+            EXPECT_EQ(statsWindows, 1) << dialogs.last();
             return;
         }
         ASSERT_FALSE(dialogs.messages.empty()) << statsWindows;
-        EXPECT_EQ(dialogs.messages.back(), refusal);
+        EXPECT_EQ(dialogs.last(), refusal);
         EXPECT_EQ(statsWindows, 0);
         EXPECT_EQ(State().SimRunning, 0);
     }
@@ -310,7 +310,7 @@ protected:
                 QApplication::processEvents();
 
                 ASSERT_FALSE(dialogs.messages.empty());
-                const std::string& said = dialogs.messages.back();
+                const std::string& said = dialogs.last();
                 EXPECT_TRUE(said.starts_with(start.prefix + begins(how)) && said.ends_with(ends)) << said;
                 ExpectNothingRan(start.indexGenerator);
                 std::string after;
@@ -374,7 +374,7 @@ TEST_F(StartWindowTest, WorkingCopiesAreNotListedNorMade)
     Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QString::fromUtf8(kSampleConfigName)));
     Find<QLineEdit>("optname")->setText(QStringLiteral("Temp"));
     Find<QPushButton>("cmdInit")->click();
-    EXPECT_EQ(dialogs.messages.back(), CheckNewConfigName("Temp").message());
+    EXPECT_EQ(dialogs.last(), CheckNewConfigName("Temp").message());
     EXPECT_EQ(State().UserSettings.SimName(), "Mine");
 }
 
@@ -404,7 +404,7 @@ TEST_F(StartWindowTest, NewRefusesADamagedBaseAsOpenDoes)
             Find<QPushButton>("cmdInit")->click();
             QApplication::processEvents();
             ASSERT_EQ(dialogs.messages.size(), 1u);
-            const std::string refused = dialogs.messages.back();
+            const std::string refused = dialogs.last();
             const std::string named = "The configuration \"" + std::string(base) + "\" ";
             EXPECT_EQ(refused.rfind(named, 0), 0u) << refused;
             if (how == Damage::Emptied)
@@ -427,7 +427,7 @@ TEST_F(StartWindowTest, NewRefusesADamagedBaseAsOpenDoes)
                 Find<QTreeWidget>("SST")->setCurrentItem(Node("SST", QStringLiteral("Mine")));
                 Find<QPushButton>("cmdInit")->click();
                 ASSERT_FALSE(dialogs.messages.empty());
-                EXPECT_EQ(dialogs.messages.back(), refused);
+                EXPECT_EQ(dialogs.last(), refused);
             }
             for (int f = 0; f < 2; ++f)
                 ASSERT_TRUE(WriteFileAtomic(files[f], whole[f]).ok());
@@ -486,7 +486,7 @@ TEST_F(StartWindowTest, OpenAndNewRefuseDamagedOptionBlocksByName)
             Find<QPushButton>("cmdInit")->click();
             QApplication::processEvents();
             ASSERT_FALSE(dialogs.messages.empty());
-            EXPECT_EQ(dialogs.messages.back(), refusal);
+            EXPECT_EQ(dialogs.last(), refusal);
             EXPECT_FALSE(fs::exists(dir / "Copied.zra"));
             EXPECT_FALSE(fs::exists(dir / "Copied.cfa"));
             EXPECT_EQ(State().UserSettings.SimName(), "Mine");
@@ -722,7 +722,7 @@ TEST_F(StartWindowTest, HandsPerHourOfZeroStopsEveryStartThatCountsHours)
     // The index generator counts no hours: it starts.
     dialogs.messages.clear();
     every[1].start();
-    EXPECT_EQ(indexWindows, 1) << (dialogs.messages.empty() ? "" : dialogs.messages.back());
+    EXPECT_EQ(indexWindows, 1) << dialogs.last();
     ASSERT_TRUE(form->model().setSpin(1, 1));
     ExpectStartSim();
 }
@@ -856,7 +856,7 @@ TEST_F(StartWindowTest, DamagedTrackingSetUpStopsTheStartAndTheWindowStartsAfres
     Find<QPushButton>("cmdInit")->click();
     QApplication::processEvents();
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.messages.back().rfind("The configuration \"Tracked\" is damaged (", 0), 0u) << dialogs.messages.back();
+    EXPECT_EQ(dialogs.last().rfind("The configuration \"Tracked\" is damaged (", 0), 0u) << dialogs.last();
     // A set-up whose every field holds a value the windows write, but that the tracking window
     // never leaves: the poor slug's rows set up, the rich slug's none. It opens, and the start and
     // the tracking window speak of it.
@@ -958,7 +958,7 @@ TEST_F(StartWindowTest, ShuffleStepOutOfRangeIsListedDamagedAndStopsEveryStart)
     }
     QApplication::processEvents();
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_TRUE(dialogs.messages.back().starts_with("The shuffle file USH2001.dat is damaged: ")) << dialogs.messages.back();
+    EXPECT_TRUE(dialogs.last().starts_with("The shuffle file USH2001.dat is damaged: ")) << dialogs.last();
     EXPECT_TRUE(listed.contains(QStringLiteral("USH2001.dat (damaged)"))) << listed.join(", ").toStdString();
     EXPECT_FALSE(listed.contains(QStringLiteral("Plugged")));
 
@@ -1010,7 +1010,7 @@ TEST_F(StartWindowTest, RiffleDropsPastOneHundredAreListedOpenedAndPlayed)
     dialogs.messages.clear();
     frmstrip* strip = LibraryThenStepList(form, listed);
     ASSERT_NE(strip, nullptr);
-    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
     EXPECT_TRUE(listed.contains(QStringLiteral("Past a Hundred"))) << listed.join(", ").toStdString();
     EXPECT_FALSE(listed.contains(QStringLiteral("USH2001.dat (damaged)")));
     int shown = 0;
@@ -1019,8 +1019,10 @@ TEST_F(StartWindowTest, RiffleDropsPastOneHundredAreListedOpenedAndPlayed)
     EXPECT_EQ(strip->List1->count(), shown);
     strip->List1->setCurrentRow(riffle - 1);
     ASSERT_TRUE(strip->GRF->isVisible());
-    for (int d = 1; d <= 4; ++d)
+    for (int d = 1; d <= 4; ++d) {
+        ASSERT_TRUE(test::HasCell(strip->GRF, 2, d));
         EXPECT_EQ(strip->GRF->item(2, d)->text(), QString::number(percent[d - 1])) << d;
+    }
     strip->close();
     QApplication::processEvents();
     EXPECT_EQ(State().UserSettings.ShuffleNo(), 2001);
@@ -1089,11 +1091,11 @@ TEST_F(StartWindowTest, FineTuningRefusesATypedAmountOutsideItsRange)
         QTest::keyClick(spin, Qt::Key_Return);
         if (c.refusal) {
             ASSERT_EQ(dialogs.messages.size(), 1u);
-            EXPECT_EQ(dialogs.messages.back(), c.refusal);
+            EXPECT_EQ(dialogs.last(), c.refusal);
             EXPECT_EQ(spin->value(), value);
             EXPECT_TRUE(stored() == before);
         } else {
-            EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back();
+            EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
             ShuffleRecord now;
             ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), now).ok());
             EXPECT_EQ(now.Amount(row + 1), std::stoi(c.typed));
@@ -1110,8 +1112,9 @@ TEST_F(StartWindowTest, FineTuningRefusesATypedAmountOutsideItsRange)
           {3, "30000", 30000}, {4, "-1", -1}, {4, "-32768", -32768}, {1, "32767.4", 32767}}) {
         SCOPED_TRACE(typed);
         dialogs.messages.clear();
+        ASSERT_TRUE(test::HasCell(strip->GRF, 2, column));
         strip->GRF->item(2, column)->setText(QString::fromUtf8(typed));
-        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back();
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
         ShuffleRecord now;
         ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), now).ok());
         EXPECT_EQ(now.RifflePercent(restack + 1, column), kept);
@@ -1128,9 +1131,10 @@ TEST_F(StartWindowTest, FineTuningRefusesATypedAmountOutsideItsRange)
         ShuffleRecord kept;
         ASSERT_TRUE(ReadShuffleFile(ShufflePath(dir, 2001), kept).ok());
         dialogs.messages.clear();
+        ASSERT_TRUE(test::HasCell(strip->GRF, 2, column));
         strip->GRF->item(2, column)->setText(QString::fromUtf8(typed));
         ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages.back(), says);
+        EXPECT_EQ(dialogs.last(), says);
         EXPECT_EQ(strip->GRF->item(2, column)->text(), QString::number(kept.RifflePercent(restack + 1, column)));
         EXPECT_TRUE(stored() == before);
     }
@@ -1164,10 +1168,12 @@ TEST_F(StartWindowTest, RefusedStartGenOpensNoWindow)
     dialogs.messages.clear();
     State().SimParam.setSimType(3);
     Click("SBar", "Start Sim");
-    QTest::qWait(100);
+    // A modal index window would have been closed by the watch; any other is still up.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        windows += top->objectName() == QStringLiteral("frmInd") && top->isVisible();
     EXPECT_EQ(windows, 0);
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.messages.back().rfind("No index table is chosen", 0), 0u) << dialogs.messages.back();
+    EXPECT_EQ(dialogs.last().rfind("No index table is chosen", 0), 0u) << dialogs.last();
     EXPECT_FALSE(fs::exists(dir / "temp2.zra")); // nothing was written for an engine
 }
 
@@ -1215,7 +1221,7 @@ TEST_F(StartWindowTest, CaptionNamesTheConfigurationSaveWritesTo)
     SelectRun("sl1.SZP");
     dialogs.yes = true;
     ArchiveTool("Load");
-    EXPECT_EQ(dialogs.messages.back(), "Loaded.");
+    EXPECT_EQ(dialogs.last(), "Loaded.");
     EXPECT_EQ(State().SimParam.Decks(), 2); // the run's set-up is in place
     ArchiveTool("Exit2");
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Simulator: Walk Bet"))) << w->windowTitle().toStdString();
@@ -1245,7 +1251,7 @@ TEST_F(StartWindowTest, CaptionNamesAConfigurationOnlyWhileOneIsOpen)
         dialogs.messages.clear();
         State().LastMessage.clear();
         Click("SBar", "Rules");
-        return dialogs.messages.empty() ? std::string() : dialogs.messages.back();
+        return dialogs.last();
     };
     ASSERT_TRUE(w->windowTitle().endsWith(QStringLiteral("Simulator: Six S17"))) << w->windowTitle().toStdString();
     EXPECT_EQ(rulesAnswer(), "");
@@ -1301,7 +1307,7 @@ TEST_F(StartWindowTest, CurrentShuffleFollowsTheFineTuningWindow)
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<frmstrip*>(top); f && f->isVisible())
             strip = f;
-    ASSERT_NE(strip, nullptr) << "the fine-tuning window did not open" << (dialogs.messages.empty() ? std::string() : ": " + dialogs.messages.back());
+    ASSERT_NE(strip, nullptr) << "the fine-tuning window did not open" << (dialogs.messages.empty() ? std::string() : ": " + dialogs.last());
     EXPECT_EQ(form->model().text("SSPanel2", 2), "First");
 
     // The library, opened from the window's New/Open, makes another shuffle current.
@@ -1346,7 +1352,8 @@ TEST_F(StartWindowTest, StartWindowPaintsItsOwnPanels)
     StartWindowSetupForm()->model().setChecked("optType", 1, true); // a table on the grid
     QApplication::processEvents();
     auto* gi = Find<QTableWidget>("GI");
-    ASSERT_GT(gi->rowCount(), 1);
+    ASSERT_TRUE(test::HasCell(gi, 0, 1));
+    ASSERT_TRUE(test::HasCell(gi, 1, 0));
     EXPECT_EQ(gi->item(0, 1)->background().color(), back);
     EXPECT_EQ(gi->item(1, 0)->background().color(), back);
 }

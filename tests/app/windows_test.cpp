@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -45,7 +44,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::App("app_window_tests", true);
+        test::App("app_window_tests");
         test::FreshProgramState(dialogs, [this] { return now; });
         dir = test::TestFolder("kelvane-win-");
         std::ofstream(dir / kProgramFolderMarker) << "<html></html>";
@@ -151,7 +150,7 @@ TEST_F(WindowTest, SameMessageWithinFourTenthsOfASecondIsSwallowed)
         expected += s.shown ? 1 : 0;
         ASSERT_EQ(dialogs.messages.size(), expected) << s.at << " " << s.text;
         if (s.shown) {
-            EXPECT_EQ(dialogs.messages.back(), s.text);
+            EXPECT_EQ(dialogs.last(), s.text);
         }
     }
 }

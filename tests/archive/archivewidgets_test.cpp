@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -39,7 +38,7 @@ class ArchiveWidgetsTest : public ArchiveFolderTest {
 protected:
     void SetUp() override
     {
-        test::App("archive_widgets_tests", true);
+        test::App("archive_widgets_tests");
         ArchiveFolderTest::SetUp();
         test::FreshProgramState(dialogs);
         ProgramState& st = State();

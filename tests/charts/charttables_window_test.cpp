@@ -143,6 +143,12 @@ TEST(ChartsAgainstTables, EveryChartKindShowsTheTablesFigures)
                 tableRow = r;
         ASSERT_GE(tableRow, 0);
         const std::string text = g.text(tableRow, c.column);
+        if (text.empty()) {
+            // A figure of exactly nothing (a depth whose wins and losses cancel) is left blank in
+            // the table and drawn as nothing in the chart.
+            EXPECT_EQ(charted, 0.0) << "table cell []";
+            continue;
+        }
         const Shown t = ReadShown(text);
         ASSERT_TRUE(t.ok) << "table cell [" << text << "]";
         EXPECT_NEAR(charted, t.value, t.tolerance + 1e-6 * std::fabs(t.value)) << "table cell [" << text << "]";

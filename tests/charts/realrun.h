@@ -1,7 +1,8 @@
 #pragma once
 // One real run of the shipped sample configuration (six decks, one player) through the run
-// driver on the standard engine, made once per test program: 1,000,000 rounds with the detailed
-// statistics and the win/loss log, whose bytes are kept.
+// driver on the standard engine, made once per test program from the seeds StandardEngineForTest
+// gives (the same run at every try): 1,000,000 rounds with the detailed statistics and the
+// win/loss log, whose bytes are kept.
 #include <unistd.h>
 
 #include <filesystem>

@@ -179,7 +179,8 @@ TEST(WindowPlacement, EveryKindOfWindowOpensInsideTheScreen)
     shownUnframed.setWindowState(Qt::WindowMaximized);
     shownUnframed.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shownUnframed));
-    QTest::qWait(20);
+    // The placement follows the exposure through the event loop: waited for, however busy the machine.
+    (void)QTest::qWaitFor([&] { return shownUnframed.geometry() == area; }, 20000);
     EXPECT_EQ(shownUnframed.geometry(), area);
 }
 
@@ -201,11 +202,11 @@ TEST(WindowPlacement, TitleBarStaysOnTheScreenAtEveryOpening)
             window->setWindowState(Qt::WindowMaximized);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(20);
-        ASSERT_NE(window->frameGeometry(), window->geometry()) << "the platform frames its windows";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }, 20000))
+            << "the platform frames its windows";
         // The client put where the whole screen is: the title bar above it.
         window->setGeometry(QRect(area.topLeft(), opening % 2 == 0 ? area.size() : QSize(400, 300)));
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return window->frameGeometry().top() >= area.top(); }, 20000);
         EXPECT_GE(window->frameGeometry().top(), area.top());
         EXPECT_LE(window->frameGeometry().bottom(), area.bottom());
         window->close();

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,6 +28,39 @@ constexpr int kLimitMs = 60000;
 
 QString Probe() { return QStringLiteral(KELVANE_SOUND_PROBE); }
 QString Wav() { return QStringLiteral(KELVANE_SOURCE_DIR "/data/shipped/DRIP2.wav"); }
+
+// A wave file of `seconds` of quiet in the shipped sound's format (16-bit mono at 22,050 Hz), in
+// `dir`: played, its stream stays on the server long enough to be seen however slowly the
+// machine starts the program that looks.
+QString LongWav(const QTemporaryDir& dir, int seconds)
+{
+    const QString path = dir.filePath(QStringLiteral("long.wav"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    const quint32 rate = 22050, data = rate * 2 * static_cast<quint32>(seconds);
+    QByteArray bytes;
+    auto u32 = [&bytes](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char(v >> (8 * i)));
+    };
+    auto u16 = [&bytes](quint16 v) { bytes.append(char(v)).append(char(v >> 8)); };
+    bytes.append("RIFF");
+    u32(36 + data);
+    bytes.append("WAVEfmt ");
+    u32(16);
+    u16(1);        // PCM
+    u16(1);        // one channel
+    u32(rate);
+    u32(rate * 2); // bytes a second
+    u16(2);        // bytes a frame
+    u16(16);       // bits a sample
+    bytes.append("data");
+    u32(data);
+    bytes.append(QByteArray(int(data), '\0'));
+    f.write(bytes);
+    return path;
+}
 
 struct Ends {
     int hung = 0, crashed = 0;
@@ -123,10 +157,14 @@ TEST(SoundExitTest, EndingWhileASoundPlaysOnAServerNeverHangsOrCrashes)
 
     const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
     if (!pactl.isEmpty()) {
-        // A probe that waits plays its sound: the server shows its stream.
+        // A probe that waits plays its sound: the server shows its stream. (The shipped sound lasts
+        // a fifth of a second, which a look started on a busy machine can miss.)
+        QTemporaryDir dir;
+        const QString wav = LongWav(dir, 10);
+        ASSERT_FALSE(wav.isEmpty());
         QProcess probe;
         probe.setProcessEnvironment(env);
-        probe.start(Probe(), {Wav(), QStringLiteral("3000")});
+        probe.start(Probe(), {wav, QStringLiteral("10000")});
         ASSERT_TRUE(probe.waitForStarted(kLimitMs));
         bool heard = false;
         QElapsedTimer t;

@@ -11,7 +11,6 @@
 #include <QSysInfo>
 #include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "platform/assistant.h"
@@ -23,7 +22,10 @@ namespace {
 
 TEST(UserSetting, WrittenValueReadsBack)
 {
-    QStandardPaths::setTestModeEnabled(true);
+    // In the test process's own settings folder, where no other case running beside it writes.
+    const QString own = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_TRUE(UserSettingFile().startsWith(own + QLatin1Char('/'))) << UserSettingFile().toStdString();
     WriteUserSetting(QStringLiteral("Loc"), QStringLiteral("/data/kelvane"));
     EXPECT_EQ(ReadUserSetting(QStringLiteral("Loc")), QStringLiteral("/data/kelvane"));
     WriteUserSetting(QStringLiteral("Loc"), QStringLiteral("/other"));

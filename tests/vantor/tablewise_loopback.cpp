@@ -102,7 +102,9 @@ protected:
     }
     void TearDown() override { test::CloseProgramState(dir); }
 
-    std::unique_ptr<frmTablewise> Open(int timeoutMs = 10000)
+    // The service answers at once; the time-out only ends a request it holds, so a busy machine
+    // gets a generous one.
+    std::unique_ptr<frmTablewise> Open(int timeoutMs = 60000)
     {
         frmTablewise::Options o;
         o.serviceAddress = server->address();
@@ -117,7 +119,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (w.Busy() && t.elapsed() < 20000)
+        while (w.Busy() && t.elapsed() < 120000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_FALSE(w.Busy());
     }

@@ -331,8 +331,8 @@ TEST_F(AskedChanges, PastedChartWindowStandsBesideTheSheetAndOutlivesEscape)
         return static_cast<DiDoraz*>(nullptr);
     };
     f.BBarCommand("DiDoraz");
-    for (int i = 0; i < 200 && !chartWindow(); ++i)
-        QTest::qWait(10);
+    // The chart window opens from a short timer, whenever a busy machine gives it its turn.
+    (void)QTest::qWaitFor([&] { return chartWindow() != nullptr; }, 60000);
     DiDoraz* w = chartWindow();
     ASSERT_NE(w, nullptr) << "the chart window did not open";
     EXPECT_EQ(w->parentWidget(), nullptr);
@@ -360,7 +360,7 @@ TEST_F(AskedChanges, PastedChartWindowStandsBesideTheSheetAndOutlivesEscape)
     w->showMinimized();
     QApplication::processEvents();
     f.BBarCommand("DiDoraz");
-    QTest::qWait(150);
+    (void)QTest::qWaitFor([&] { return !w->isMinimized() && w->isMaximized(); }, 60000);
     EXPECT_EQ(chartWindow(), w);
     EXPECT_FALSE(w->isMinimized());
     EXPECT_TRUE(w->isMaximized());

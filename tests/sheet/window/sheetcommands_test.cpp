@@ -985,9 +985,7 @@ TEST_F(SheetCommands, ChartWindowChartsASingleNumericColumn)
     MainFrame::SetHooks({[&] { opened = true; }, nullptr});
     f.BBarCommand("DiDoraz");
     // The chart window opens from a short timer; a busy machine may take a while to run it.
-    for (int waited = 0; !opened && waited < 20000; waited += 10)
-        QTest::qWait(10);
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 60000));
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "2\r\n4\r\n8\r\n");
     MainFrame::SetHooks({});
 }

@@ -295,8 +295,8 @@ TEST_F(SheetWindows, PastedChartOfTheSelection)
     ws.SetSelection(2, 2, 4, 4);
     f.BBarCommand("DiDoraz");
     EXPECT_TRUE(f.Timer2->isActive());
-    for (int i = 0; i < 200 && shown == 0; ++i)
-        QTest::qWait(10);
+    // Shown from the timer's turn, whenever a busy machine gives it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown != 0; }, 60000));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(f.Timer2->isActive());
 

@@ -163,12 +163,13 @@ protected:
         sw.FiguresName.clear();
         sw.FiguresRecords.reset();
         SetDialogService(&answers);
+        SetMessageClock(test::SteppingClock());
     }
 
     void TearDown() override
     {
         SetDialogService(nullptr);
-        SetMessageClock(nullptr); // the steady clock again, if a test set its own
+        SetMessageClock(nullptr);
         State().SettingsFile.close();
         fs::remove_all(dir);
     }
