@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -1178,6 +1179,21 @@ TEST_F(StartWindowTest, RefusedStartGenOpensNoWindow)
     EXPECT_FALSE(fs::exists(dir / "temp2.zra")); // nothing was written for an engine
 }
 
+// Whether the program was asked to end (an event loop started now ends at once); the request is
+// then let pass, as the program's own event loop ends on it, so that the event loops of the
+// windows a later test opens run again.
+bool EndAsked()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
+    const bool asked = probe.exec() == -1;
+    if (asked) {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    return asked;
+}
+
 // A formula typed into a new workbook of the spreadsheet window and not yet entered is asked about
 // when Preferences > Reset or the start window's Exit would end the program: Cancel (the
 // question's Escape) keeps the program, the workbook and the formula in its cell; No lets the
@@ -1195,7 +1211,11 @@ TEST_F(StartWindowTest, AnEntryTypedInTheSpreadsheetIsAskedAboutBeforeTheProgram
         Click("mnuTools", "RaVavuvo");
         MainFrame* f = MainFrame::Instance();
         ASSERT_NE(f, nullptr);
-        frmMDIChild* c = f->ActiveChild() ? f->ActiveChild() : f->NewSheetWindow();
+        // A new workbook each time; the one an earlier Cancel kept is let go unchanged.
+        for (QMdiSubWindow* s : f->mdi->subWindowList())
+            if (auto* kept = qobject_cast<frmMDIChild*>(s->widget()))
+                kept->SetModified(false);
+        frmMDIChild* c = f->NewSheetWindow();
         ASSERT_NE(c, nullptr);
         const QModelIndex a1 = c->model().index(0, 0);
         c->ss->setCurrentIndex(a1);
@@ -1225,6 +1245,10 @@ TEST_F(StartWindowTest, AnEntryTypedInTheSpreadsheetIsAskedAboutBeforeTheProgram
             Click("mnuFile", "exit");
         }
         EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Save changes before closing?"});
+        // (Exit's end goes through the program's running event loop, which a test has not.)
+        if (std::string(k.way) == "Reset") {
+            EXPECT_EQ(EndAsked(), k.answer == 0);
+        }
         if (k.answer < 0) {
             ASSERT_EQ(f->ActiveChild(), c);
             EXPECT_TRUE(c->Modified());
