@@ -180,7 +180,7 @@ TEST(SheetDate, AWorkbookCountingFrom1904CountsEveryDayFromItsDayZero)
         {"=TEXT(-1430,\"yyyy-mm-dd\")", "1900-01-31"},
         {"=TEXT(0,\"yyyy-mm-dd hh:mm\")", "1904-01-01 00:00"},
         {"=DATEVALUE(\"1903-12-31\")", "-1"},
-        {"=NETWORKDAYS(DATE(1900,1,1),DATE(1900,1,31))", "23"},
+        {"=DATEVALUE(\"2024-03-15\")", "43904"},
     };
     int row = 1;
     for (const auto& k : cases) {
