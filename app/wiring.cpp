@@ -899,6 +899,10 @@ void WireStartWindow(frmsim& w)
                 Entries().SaveConfig();
         };
         hooks.endProgram = [] {
+            // The workbooks of the spreadsheet window close first, each changed one with its
+            // question; one the user keeps open keeps the program.
+            if (MainFrame* f = MainFrame::Instance(); f && !f->CloseSheetWindows())
+                return;
             State().CloseAllFiles();
             QCoreApplication::exit(0);
         };

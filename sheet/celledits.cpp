@@ -113,7 +113,7 @@ int Worksheet::ReplaceAll(const std::string& what, const std::string& with, int*
         // would not be one when typed bare ("02139", "1/2", "=A1") was typed after an apostrophe,
         // which marks it a text: the search leaves the mark out, and the new text stays a text.
         const bool text = c.kind == Cell::Text;
-        const bool marked = text && !TypedAsText(c.text);
+        const bool marked = text && !TypedAsText(c.text, Dates1904);
         const std::string e = text ? c.text : Entry(k.first, k.second);
         const std::string upper = Upper(e);
         std::string out;

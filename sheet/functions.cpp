@@ -42,12 +42,8 @@ thread_local bool tFrom1904 = false;
 // typing keeps as text.
 std::optional<double> TypedInCount(std::string_view text)
 {
-    const std::optional<TypedNumber> n = ReadTypedNumber(text);
-    if (!n || !n->date || n->value < 1)
-        return n ? std::optional<double>(n->value) : std::nullopt;
-    if (n->value < DayOffset(tFrom1904))
-        return std::nullopt;
-    return n->value - DayOffset(tFrom1904);
+    const std::optional<TypedNumber> n = ReadTypedNumber(text, tFrom1904);
+    return n ? std::optional<double>(n->value) : std::nullopt;
 }
 } // namespace
 
@@ -372,8 +368,8 @@ bool Meets(const Criterion& k, const Value& cell)
         }
         // A number written as text is that number to an equality.
         if (cell.kind == Value::Text && (k.op == kEq || k.op == kNe)) {
-            const std::optional<TypedNumber> n = ReadTypedNumber(cell.text);
-            equal = n && CompareNumbers(n->value, k.v.number) == 0;
+            const std::optional<double> n = TypedInCount(cell.text);
+            equal = n && CompareNumbers(*n, k.v.number) == 0;
         }
         break;
     case Value::Text:

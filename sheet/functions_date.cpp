@@ -64,27 +64,28 @@ std::optional<DateTimeText> ReadDateTime(const std::string& text)
     return out;
 }
 
-// Argument i as a serial date and time counted from 1900, whatever the workbook's count: a number
-// (a day of the workbook's count), a text read as a number or as a date and time, TRUE as 1;
-// #NUM! for a negative serial or one past 31 December 9999.
+// Argument i as a serial date and time of the workbook's own count: a number, a text read as a
+// number or as a date and time, TRUE as 1; #NUM! for a day before 0 January 1900 or past
+// 31 December 9999.
 Value SerialArg(FunctionArgs& a, size_t i)
 {
     const Value v = a.value(i);
     Value n = AsNumber(v);
-    const double offset = DayOffset(a.dates1904());
     if (n.kind == Value::Error && v.kind == Value::Text) {
+        // A date the text names is that day of the workbook's count; a time alone is on day 0.
         if (const std::optional<DateTimeText> dt = ReadDateTime(v.text))
-            n = Value::Num(dt->day ? *dt->day - offset + dt->time.value_or(0) : dt->time.value_or(0));
+            n = Value::Num((dt->day ? OwnSerial(*dt->day, a.dates1904()) : 0) + dt->time.value_or(0));
     }
-    if (n.kind == Value::Number && (n.number < 0 || n.number + offset >= kMaxSerialDate + 1))
-        return Value::Err("#NUM!");
-    if (n.kind == Value::Number)
-        n.number += offset;
+    if (n.kind == Value::Number) {
+        const double from1900 = Serial1900(n.number, a.dates1904());
+        if (from1900 < 0 || from1900 >= kMaxSerialDate + 1)
+            return Value::Err("#NUM!");
+    }
     return n;
 }
 
 // A day counted from 1900 as a serial of the workbook's own count.
-Value OwnDay(FunctionArgs& a, double serial) { return Value::Num(serial - DayOffset(a.dates1904())); }
+Value OwnDay(FunctionArgs& a, double serial) { return Value::Num(OwnSerial(serial, a.dates1904())); }
 
 // The calendar day and time of argument i.
 std::optional<Value> DateArg(FunctionArgs& a, size_t i, SheetDate& d)
@@ -92,7 +93,7 @@ std::optional<Value> DateArg(FunctionArgs& a, size_t i, SheetDate& d)
     const Value s = SerialArg(a, i);
     if (s.kind == Value::Error)
         return s;
-    const std::optional<SheetDate> got = DateFromSerial(s.number);
+    const std::optional<SheetDate> got = DateFromSerial(s.number, a.dates1904());
     if (!got)
         return Value::Err("#NUM!");
     d = *got;
@@ -121,8 +122,8 @@ Value Date(FunctionArgs& a)
     if (p[0] < 0 || p[0] >= 10000 || std::fabs(p[1]) > 1e6 || std::fabs(p[2]) > 1e8)
         return Value::Err("#NUM!");
     const long year = static_cast<long>(p[0] < 1900 ? p[0] + 1900 : p[0]);
-    const std::optional<double> s = SerialFromDate(year, static_cast<long>(p[1]), static_cast<long>(p[2]));
-    return s ? OwnDay(a, *s) : Value::Err("#NUM!");
+    const std::optional<double> s = SerialFromDate(year, static_cast<long>(p[1]), static_cast<long>(p[2]), a.dates1904());
+    return s ? Value::Num(*s) : Value::Err("#NUM!");
 }
 // The fraction of a day; more than 24 hours wraps round; a negative total is #NUM!.
 Value Time(FunctionArgs& a)
@@ -228,11 +229,12 @@ std::optional<Value> WholeDays(FunctionArgs& a, size_t n, double* days)
     return std::nullopt;
 }
 
-// The last day of a month, in the worksheet's calendar (February 1900 has its 29th).
-int LastDayOf(long year, long month)
+// The last day of a month, in the workbook's calendar (February 1900 has its 29th where days
+// count from 1900).
+int LastDayOf(long year, long month, bool dates1904)
 {
-    const std::optional<double> end = SerialFromDate(year, month + 1, 0);
-    const std::optional<SheetDate> d = end ? DateFromSerial(*end) : std::nullopt;
+    const std::optional<double> end = SerialFromDate(year, month + 1, 0, dates1904);
+    const std::optional<SheetDate> d = end ? DateFromSerial(*end, dates1904) : std::nullopt;
     return d ? d->day : 31;
 }
 
@@ -249,24 +251,27 @@ Value MonthsOn(FunctionArgs& a, bool monthEnd)
     const double months = std::trunc(n.number);
     if (std::fabs(months) > 12.0 * 10000)
         return Value::Err("#NUM!");
-    const std::optional<SheetDate> d = DateFromSerial(start);
+    const std::optional<SheetDate> d = DateFromSerial(start, a.dates1904());
     if (!d)
         return Value::Err("#NUM!");
     const long total = d->year * 12L + (d->month - 1) + static_cast<long>(months);
     const long year = total / 12, month = total % 12 + 1;
     if (year < 1900 || year > 9999)
         return Value::Err("#NUM!");
-    const int last = LastDayOf(year, month);
-    const std::optional<double> s = SerialFromDate(year, month, monthEnd ? last : std::min(d->day, last));
-    return s ? OwnDay(a, *s) : Value::Err("#NUM!");
+    const int last = LastDayOf(year, month, a.dates1904());
+    const std::optional<double> s = SerialFromDate(year, month, monthEnd ? last : std::min(d->day, last), a.dates1904());
+    return s ? Value::Num(*s) : Value::Err("#NUM!");
 }
 Value EDate(FunctionArgs& a) { return MonthsOn(a, false); }
 Value EoMonth(FunctionArgs& a) { return MonthsOn(a, true); }
 
-// Saturday and Sunday (day 0 is a Saturday, day 1 a Sunday).
-bool Weekend(double day)
+// Saturday and Sunday: day 0 is a Saturday where days count from 1900, a Friday where they count
+// from 1904 (whose days before day 0 are days too).
+bool Weekend(double day, bool dates1904)
 {
-    const double w = std::fmod(day, 7.0);
+    double w = std::fmod(day + (dates1904 ? 6.0 : 0.0), 7.0);
+    if (w < 0)
+        w += 7.0;
     return w == 0 || w == 1;
 }
 
@@ -278,18 +283,15 @@ Value Holidays(FunctionArgs& a, size_t i, std::vector<double>& out)
     if (a.omitted(i))
         return {};
     Value error;
-    const double offset = DayOffset(a.dates1904());
     auto take = [&](const Value& v) {
         if (v.kind == Value::Empty)
             return true;
-        Value n = v.kind == Value::Logical ? Value::Err("#VALUE!") : AsNumber(v);
-        if (n.kind == Value::Number)
-            n.number += offset; // a day of the workbook's count
+        const Value n = v.kind == Value::Logical ? Value::Err("#VALUE!") : AsNumber(v);
         if (n.kind == Value::Error) {
             error = n;
             return false;
         }
-        if (n.number < 0 || n.number >= kMaxSerialDate + 1) {
+        if (const double from1900 = Serial1900(n.number, a.dates1904()); from1900 < 0 || from1900 >= kMaxSerialDate + 1) {
             error = Value::Err("#NUM!");
             return false;
         }
@@ -322,10 +324,11 @@ Value NetworkDays(FunctionArgs& a)
     // Whole weeks hold five working days each; the days left over are counted one by one.
     const double weeks = std::floor((to - from + 1) / 7);
     double count = weeks * 5;
+    const bool d1904 = a.dates1904();
     for (double d = from + weeks * 7; d <= to; ++d)
-        count += Weekend(d) ? 0 : 1;
+        count += Weekend(d, d1904) ? 0 : 1;
     for (double h : holidays)
-        count -= h >= from && h <= to && !Weekend(h) ? 1 : 0;
+        count -= h >= from && h <= to && !Weekend(h, d1904) ? 1 : 0;
     return Value::Num(day[1] < day[0] ? -count : count);
 }
 
@@ -333,7 +336,7 @@ Value NetworkDays(FunctionArgs& a)
 // passed over and holidays not: whole weeks at once, since any seven days in a row hold five
 // working days, and the last few days one by one. Days before day 0 count as working days, so a
 // count that runs past day 0 ends below it.
-double WorkingDaysOn(double day, double n)
+double WorkingDaysOn(double day, double n, bool dates1904)
 {
     const double step = n < 0 ? -1 : 1;
     const double weeks = std::floor((std::fabs(n) - 1) / 5);
@@ -341,7 +344,7 @@ double WorkingDaysOn(double day, double n)
     n -= step * 5 * weeks;
     while (n != 0) {
         day += step;
-        if (!Weekend(day))
+        if (!Weekend(day, dates1904))
             n -= step;
     }
     return day;
@@ -366,17 +369,18 @@ Value WorkDay(FunctionArgs& a)
     const double step = left < 0 ? -1 : 1;
     // Weekends first, then as many working days again as holidays fell on the working days
     // passed, until none did: each holiday is met once, whatever the count of days.
+    const bool d1904 = a.dates1904();
     while (left != 0) {
-        const double to = WorkingDaysOn(day, left);
-        if (to < 0 || to > kMaxSerialDate)
+        const double to = WorkingDaysOn(day, left, d1904);
+        if (const double from1900 = Serial1900(to, d1904); from1900 < 0 || from1900 > kMaxSerialDate)
             return Value::Err("#NUM!");
         const double lo = step > 0 ? day + 1 : to, hi = step > 0 ? to : day - 1;
         const auto first = std::lower_bound(holidays.begin(), holidays.end(), lo);
         const auto last = std::upper_bound(first, holidays.end(), hi);
-        left = step * static_cast<double>(std::count_if(first, last, [](double h) { return !Weekend(h); }));
+        left = step * static_cast<double>(std::count_if(first, last, [d1904](double h) { return !Weekend(h, d1904); }));
         day = to;
     }
-    return OwnDay(a, day);
+    return Value::Num(day);
 }
 
 // The whole years ("Y"), months ("M") or days ("D") from start to end; the days without the
@@ -392,7 +396,8 @@ Value DateDif(FunctionArgs& a)
         return unit;
     if (start > end)
         return Value::Err("#NUM!");
-    const std::optional<SheetDate> s = DateFromSerial(start), e = DateFromSerial(end);
+    const bool d1904 = a.dates1904();
+    const std::optional<SheetDate> s = DateFromSerial(start, d1904), e = DateFromSerial(end, d1904);
     if (!s || !e)
         return Value::Err("#NUM!");
     const std::string u = Upper(unit.text);
@@ -411,15 +416,15 @@ Value DateDif(FunctionArgs& a)
             return Value::Num(e->day - s->day);
         // From the start's day in the month before the end's, carried over where that month is
         // shorter (so 31 January to 1 March gives a negative count, as spreadsheets give).
-        const std::optional<double> from = SerialFromDate(e->year, e->month - 1, s->day);
+        const std::optional<double> from = SerialFromDate(e->year, e->month - 1, s->day, d1904);
         return from ? Value::Num(end - *from) : Value::Err("#NUM!");
     }
     if (u == "YD") {
         // From the start's month and day in the end's year, or in the year before when that
         // comes after the end.
-        std::optional<double> from = SerialFromDate(e->year, s->month, s->day);
+        std::optional<double> from = SerialFromDate(e->year, s->month, s->day, d1904);
         if (from && *from > end)
-            from = SerialFromDate(e->year - 1, s->month, s->day);
+            from = SerialFromDate(e->year - 1, s->month, s->day, d1904);
         return from ? Value::Num(end - *from) : Value::Err("#NUM!");
     }
     return Value::Err("#NUM!");

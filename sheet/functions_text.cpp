@@ -139,7 +139,7 @@ Value ValueOf(FunctionArgs& a)
         if (t.size() > 1 && t.back() == u'-') {
             // The rest a number without a sign of its own, and no date or time.
             const QString rest = t.chopped(1).trimmed();
-            const std::optional<TypedNumber> n = ReadTypedNumber(rest.toStdString());
+            const std::optional<TypedNumber> n = ReadTypedNumber(rest.toStdString(), a.dates1904());
             if (n && !n->date && n->value >= 0 && !rest.startsWith(u'-') && !rest.startsWith(u'+') && !rest.startsWith(u'('))
                 return Value::Num(-n->value);
         }
@@ -417,10 +417,12 @@ Value TextOf(FunctionArgs& a)
         return Value::Str(LogicalText(v.number != 0));
     double x = v.kind == Value::Number ? v.number : 0;
     if (v.kind == Value::Text) {
-        const std::optional<TypedNumber> n = ReadTypedNumber(v.text);
+        // A text that is no number here (a date before the workbook's day 0 included) is shown
+        // as the text it is.
+        const std::optional<TypedNumber> n = ReadTypedNumber(v.text, a.dates1904());
         if (!n)
             return TextResult(FormatText(v.text, code.text, nullptr, shown));
-        x = AsNumber(v).number; // a day in the workbook's own count
+        x = n->value;
     }
     // A number no date names (negative, or past the last day a date can name) has no text as a
     // date (a cell shows marks for it).

@@ -796,20 +796,26 @@ const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursd
 
 std::string two(long v) { return padLeft(std::to_string(v), 2, '0'); }
 
-// A date or time section; false when the value cannot be a date. `offset`: the days of the count
-// from 1900 before the workbook's day 0.
-bool showDate(const Section& s, double v, NumberText& t, double offset)
+// A date or time section; false when the value cannot be a date. `dates1904`: the value is a
+// day of a workbook counting its days from 1904.
+bool showDate(const Section& s, double v, NumberText& t, bool dates1904)
 {
-    if (!std::isfinite(v) || v < 0)
+    if (!std::isfinite(v))
         return false;
     int sub = 0;
-    bool calendar = false;
+    bool calendar = false, elapsed = false;
     for (const Item& it : s.items) {
         if (it.kind == Item::SubSec)
             sub = std::max(sub, it.n);
         if (it.kind == Item::Date && (it.ch == 'y' || it.ch == 'd' || (it.ch == 'm' && !it.minute)))
             calendar = true;
+        if (it.kind == Item::Date && it.elapsed)
+            elapsed = true;
     }
+    // No time or span of time is negative; a negative day is a date only in the count from 1904,
+    // which names the days back to 1900 before its day 0.
+    if (v < 0 && (!calendar || elapsed || Serial1900(v, dates1904) < 0))
+        return false;
     const double unit = std::pow(10.0, sub);
     // The time rounded to the smallest unit shown (a second, or its shown fraction); the fields
     // above it are cut, not rounded.
@@ -819,14 +825,14 @@ bool showDate(const Section& s, double v, NumberText& t, double offset)
         days += 1;
         ticks -= 86400.0 * unit;
     }
-    if (calendar && days + offset > kMaxSerialDate)
+    if (calendar && Serial1900(days, dates1904) > kMaxSerialDate)
         return false;
     const double totalTicks = days * 86400.0 * unit + ticks;
     const long long secOfDay = static_cast<long long>(ticks / unit);
     const long long subTicks = static_cast<long long>(ticks) - secOfDay * static_cast<long long>(unit);
     std::optional<SheetDate> date;
     if (calendar) {
-        date = DateFromSerial(days + offset);
+        date = DateFromSerial(days, dates1904);
         if (!date)
             return false;
     }
@@ -989,7 +995,7 @@ NumberText FormatValue(double v, std::string_view code, StrayLetters letters, bo
     const bool negative = v < 0 && showSign;
     const double a = showSign ? v : std::fabs(v);
     if (chosen->hasDate) {
-        if (!showDate(*chosen, a, t, DayOffset(dates1904))) {
+        if (!showDate(*chosen, a, t, dates1904)) {
             // A negative or too large date shows marks, as a cell too narrow for it would.
             t.text = hashes();
             t.fillAt = std::string::npos;
@@ -1066,6 +1072,15 @@ bool IsElapsedFormat(std::string_view code)
     const Code c = readCode(code);
     return c.valid && !c.sections.empty() &&
            std::any_of(c.sections[0].items.begin(), c.sections[0].items.end(), [](const Item& it) { return it.kind == Item::Date && it.elapsed; });
+}
+
+bool IsTimeFormat(std::string_view code)
+{
+    const Code c = readCode(code);
+    return c.valid && !c.sections.empty() && c.sections[0].hasDate &&
+           std::none_of(c.sections[0].items.begin(), c.sections[0].items.end(), [](const Item& it) {
+               return it.kind == Item::Date && (it.ch == 'y' || it.ch == 'd' || (it.ch == 'm' && !it.minute));
+           });
 }
 
 bool IsPercentFormat(std::string_view code)

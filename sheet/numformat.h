@@ -68,6 +68,9 @@ bool ValidFormat(std::string_view code, StrayLetters letters = StrayLetters::Ref
 bool IsDateFormat(std::string_view code);
 // Whether the code shows numbers as spans of time in elapsed hours, minutes or seconds ("[h]:mm").
 bool IsElapsedFormat(std::string_view code);
+// Whether the code shows numbers as times alone: its first number section has time fields and
+// no day, month or year ("h:mm", "hh:mm:ss AM/PM", "[h]:mm").
+bool IsTimeFormat(std::string_view code);
 // Whether the code shows numbers as percentages (its first number section has a "%").
 bool IsPercentFormat(std::string_view code);
 

@@ -365,6 +365,24 @@ std::optional<std::string> DurationText(double v)
     return std::nullopt;
 }
 
+// A time of day under a day as "hh:mm:ss", with the decimals of a second it takes, that reads back
+// as `v` exactly here, and in other programs where a spelling does; nothing for any other number.
+std::optional<std::string> ClockText(double v)
+{
+    if (!(v >= 0 && v < 1))
+        return std::nullopt;
+    if (v == 0)
+        return "00:00:00";
+    // The time of the date and time on day 0, whose spelling was chosen so.
+    const std::optional<std::string> iso = IsoDateText(v);
+    if (!iso || iso->size() <= 11)
+        return std::nullopt;
+    std::string t = iso->substr(11);
+    if (const std::optional<CsvValue> back = ClockTime(t); back && back->value.number == v)
+        return t;
+    return std::nullopt;
+}
+
 // Calls `field(row, col, text)` for each field of a CSV text (rows and columns from 1) and
 // `record(row, fields)` at the end of each line. A quotation mark opens a quoted field only where
 // the field starts (within a bare field it is part of it: 5" tall); in a quoted field two of them
@@ -430,16 +448,15 @@ std::string Thousands(long v)
 
 // Whether a field needs quotation marks: it holds a separator any CSV file may use (so that the
 // separator is found again) or a line break, it starts with the character a byte-order mark is
-// made of, or it holds a quotation mark (but for a text written ="...", which other programs read
-// as that text only when it stands bare).
+// made of, or it holds a quotation mark. A text written ="..." is quoted too: other programs read
+// it so as that text, where a bare one leads them astray in finding the separator.
 bool NeedsQuotes(std::string_view t)
 {
     // "ÿþ", "þÿ" and "ï»¿" are the marks of UTF-16 and UTF-8 in the Windows code page.
     for (const std::string_view mark : {"\xC3\xBF\xC3\xBE", "\xC3\xBE\xC3\xBF", "\xC3\xAF\xC2\xBB\xC2\xBF"})
         if (t.starts_with(mark))
             return true;
-    return t.find_first_of(",;\t\r\n") != std::string_view::npos || t.starts_with("\xEF\xBB\xBF") ||
-           (t.find('"') != std::string_view::npos && !t.starts_with("=\""));
+    return t.find_first_of(",;\t\r\n\"") != std::string_view::npos || t.starts_with("\xEF\xBB\xBF");
 }
 
 } // namespace
@@ -461,17 +478,20 @@ CsvValue ReadCsvField(std::string_view field)
     return {Value::Str(std::string(field)), {}};
 }
 
-std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed)
+std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed, bool timeShown)
 {
     switch (v.kind) {
     case Value::Empty:
         return {};
     case Value::Number:
-        // A span of time in hours past a day ("[h]:mm") as hours; a date otherwise. -0 stays a
-        // figure, the sign no date shows.
+        // A span of time in hours past a day ("[h]:mm") as hours; a time alone under a day as the
+        // time; a date otherwise. -0 stays a figure, the sign no date shows.
         if (elapsed && v.number >= 1)
             if (std::optional<std::string> d = DurationText(v.number))
                 return *d;
+        if (dateShown && (elapsed || timeShown) && !std::signbit(v.number))
+            if (std::optional<std::string> t = ClockText(v.number))
+                return *t;
         if (dateShown && !std::signbit(v.number))
             if (std::optional<std::string> d = IsoDateText(v.number))
                 return *d;
@@ -547,10 +567,23 @@ std::string CsvText(const Worksheet& ws)
         for (; col < c; ++col)
             out += sep;
         const std::string& code = ws.Format(r, c).numberFormat;
-        const bool number = v.kind == Value::Number, date = number && IsDateFormat(code), elapsed = number && IsElapsedFormat(code);
-        // A day of a workbook counting from 1904 is written as the day it is.
-        const Value day = date && !elapsed && v.number >= 1 && ws.Dates1904 ? Value::Num(v.number + k1904Days) : v;
-        std::string t = CsvFieldOf(day, date, elapsed);
+        const bool number = v.kind == Value::Number, elapsed = number && IsElapsedFormat(code);
+        bool date = number && IsDateFormat(code);
+        // Under a day, where days count from 1900, a date is a time of day alone (its day 0 is no
+        // day): written as that time, whatever else the cell shows.
+        const bool timeShown = number && (IsTimeFormat(code) || (date && !ws.Dates1904 && v.number >= 0 && v.number < 1));
+        // A day of a workbook counting from 1904 is written as the day it is; a time alone under
+        // a day and a span of time are the same in either count. A number that is no day stays
+        // the figure it is.
+        Value shown = v;
+        if (date && ws.Dates1904 && !elapsed && !(timeShown && v.number >= 0 && v.number < 1)) {
+            const double day = Serial1900(v.number, true);
+            if (day >= 0 && day < kMaxSerialDate + 1)
+                shown = Value::Num(day);
+            else
+                date = false;
+        }
+        std::string t = CsvFieldOf(shown, date, elapsed, timeShown);
         if (NeedsQuotes(t)) {
             std::string q = "\"";
             for (const char ch : t) {

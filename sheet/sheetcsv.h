@@ -13,12 +13,14 @@
 // kMaxCellText characters, and reading says so.
 //
 // Writing loses no figure: a number is written in full (the shortest figure that reads back as
-// it), a date or a time as its date and time "yyyy-mm-dd hh:mm:ss" (a time of day alone on
-// 1899-12-30, the day other programs count from), a span of a day or more shown in hours
-// ("[h]:mm") as hours, minutes and seconds, a logical value as TRUE or FALSE, and a text as it
-// is, or as ="..." when it would read back as something else. A file is written with the separator
-// and the character set it was read in, and so that it is read so again; a line ends at its last
-// value.
+// it), a date as its date and time "yyyy-mm-dd hh:mm:ss" (the day it is, whatever the workbook
+// counts its days from), a time shown alone, or under a day where days count from 1900, as that
+// time "hh:mm:ss", a span of a day or more shown in hours ("[h]:mm") as hours, minutes and
+// seconds, a logical value as TRUE or FALSE, and a text as it is, or, when it would read back as
+// something else ("12.5", "TRUE", "2024-03-15"), as the formula ="..." inside quotation marks
+// ("=""12.5"""): other programs find the separator and read it as that text in a cell of its own,
+// as this reader does. A file is written with the separator and the character
+// set it was read in, and so that it is read so again; a line ends at its last value.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,8 +42,10 @@ CsvValue ReadCsvField(std::string_view field);
 // The field that gives `v` back: a number's shortest full figure, a date's ISO form, ...;
 // `dateShown` says that the cell shows its number as a date or a time, `elapsed` that it shows it
 // as a span of time ("[h]:mm"), which is written in hours, minutes and seconds ("36:00:00") from
-// a day on. Quotation marks that the separator or a line break need are not added.
-std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed = false);
+// a day on, and `timeShown` that it shows a time alone ("h:mm"), written as that time
+// ("13:45:00") while it is under a day. Quotation marks that the separator or a line break need
+// are not added.
+std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed = false, bool timeShown = false);
 
 // The separator a CSV text uses: the one of comma, semicolon and tab that separates the fields
 // of most of its lines outside quotation marks (a tab before a semicolon before a comma when they

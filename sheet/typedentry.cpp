@@ -139,7 +139,7 @@ std::optional<double> EntryNumber(std::string_view text)
     return n ? std::optional<double>(n->value) : std::nullopt;
 }
 
-std::optional<TypedNumber> ReadTypedNumber(std::string_view text)
+std::optional<TypedNumber> ReadTypedNumber(std::string_view text, bool dates1904)
 {
     if (std::optional<TypedNumber> n = typedNumber(text))
         return n;
@@ -148,18 +148,26 @@ std::optional<TypedNumber> ReadTypedNumber(std::string_view text)
     const std::string t = Trim(text);
     if (t.empty() || !std::isalnum(static_cast<unsigned char>(t[0])))
         return std::nullopt;
-    if (const std::optional<TypedDate> d = ReadTypedDate(t))
+    const std::optional<TypedDate> d = ReadTypedDate(t);
+    if (!d)
+        return std::nullopt;
+    // A time alone is the same in either count; a date is a day of the workbook's count, where
+    // it has one.
+    if (d->serial < 1)
         return TypedNumber{d->serial, d->code, true};
-    return std::nullopt;
+    const double own = OwnSerial(d->serial, dates1904);
+    if (own < 0)
+        return std::nullopt;
+    return TypedNumber{own, d->code, true};
 }
 
-bool TypedAsText(std::string_view text)
+bool TypedAsText(std::string_view text, bool dates1904)
 {
     if (text.empty() || text[0] == '\'' || (text[0] == '=' && text.size() > 1))
         return false;
     if (text.size() > 3 && text.substr(0, 2) == "{=" && text.back() == '}')
         return false; // an array formula
-    if (ReadTypedNumber(text))
+    if (ReadTypedNumber(text, dates1904))
         return false;
     const std::string t = Upper(Trim(text));
     return t != "TRUE" && t != "FALSE";

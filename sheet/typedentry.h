@@ -16,21 +16,25 @@ namespace kel::sheet {
 // fraction ("1 1/2").
 std::optional<double> EntryNumber(std::string_view text);
 
-// What typing `text` into a cell reads as a number: one EntryNumber reads, or a date or a time
-// as ReadTypedDate reads it (in the user's date order). Operators, VALUE and the criteria of
-// COUNTIF and its kin read a text the same way. `code` is the number format the typed form
-// gives the cell ("0%", "$#,##0.00", "# ?/?", a date's): empty for a plain number.
+// What typing `text` into a cell of a workbook reads as a number: one EntryNumber reads, or a date
+// or a time as ReadTypedDate reads it (in the user's date order), the date as a day of the
+// workbook's own count (`dates1904`: counted from 1 January 1904, sheetdate.h). A date before the
+// workbook's day 0 reads as no number: typing keeps it as the text it is. Operators, VALUE, TEXT
+// and the criteria of COUNTIF and its kin, and the texts they compare, read a text the same way.
+// `code` is the number format the typed form gives the cell ("0%", "$#,##0.00", "# ?/?", a
+// date's): empty for a plain number.
 struct TypedNumber {
     double value = 0;
     std::string code;
     bool date = false; // a date or a time
 };
-std::optional<TypedNumber> ReadTypedNumber(std::string_view text);
+std::optional<TypedNumber> ReadTypedNumber(std::string_view text, bool dates1904);
 
-// Whether typing `text` into a cell gives that same text: false when it reads as a formula, a
-// number, a date or time or a logical value, when it is empty and when it starts with an
-// apostrophe (typed, a leading apostrophe marks the rest as text and is not kept).
-bool TypedAsText(std::string_view text);
+// Whether typing `text` into a cell (of a workbook counting its days from 1904 where `dates1904`)
+// gives that same text: false when it reads as a formula, a number, a date or time or a logical
+// value, when it is empty and when it starts with an apostrophe (typed, a leading apostrophe
+// marks the rest as text and is not kept).
+bool TypedAsText(std::string_view text, bool dates1904 = false);
 
 // A formula as the user types it and as the workbook keeps it. Workbook files give a newer
 // function with a prefix ("_xlfn.IFS(", "_xlfn._xlws.SORT(") and a reference into another

@@ -245,11 +245,11 @@ void Worksheet::SetEntry(int row, int col, const std::string& entry)
         }
         return;
     }
-    // A day before the first the workbook counts (1 January 1904 where it counts from 1904) is
-    // kept as the text typed, as one before 1900 is.
-    if (const std::optional<TypedNumber> n = ReadTypedNumber(entry); n && !(n->date && n->value >= 1 && n->value < DayOffset(Dates1904))) {
-        // A typed day counts in the workbook's own count of days.
-        SetNumber(row, col, n->date && n->value >= 1 ? n->value - DayOffset(Dates1904) : n->value);
+    // A typed day counts in the workbook's own count of days; one before the first the workbook
+    // counts (1 January 1904 where it counts from 1904) is kept as the text typed, as one before
+    // 1900 is.
+    if (const std::optional<TypedNumber> n = ReadTypedNumber(entry, Dates1904)) {
+        SetNumber(row, col, n->value);
         // A cell that shows dates keeps its format for a typed date; a cell without a format
         // takes a typed percent's, amount's or fraction's ("0.5%" shows 0.50%, "$3" $3).
         const std::string& has = Format(row, col).numberFormat;
@@ -374,11 +374,11 @@ std::string Worksheet::Entry(int row, int col) const
         return {};
     case Cell::Number:
         if (IsDateFormat(Format(row, col).numberFormat))
-            if (const std::optional<std::string> t = TypedDateText(c->number >= 1 ? c->number + DayOffset(Dates1904) : c->number))
+            if (const std::optional<std::string> t = TypedDateText(c->number >= 1 ? Serial1900(c->number, Dates1904) : c->number))
                 return *t;
         return GeneralText(c->number);
     case Cell::Text:
-        return TypedAsText(c->text) ? c->text : "'" + c->text;
+        return TypedAsText(c->text, Dates1904) ? c->text : "'" + c->text;
     case Cell::Formula:
         return c->file && c->file->rows > 0 ? "{=" + c->text + "}" : "=" + c->text;
     case Cell::Logical:

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
@@ -110,6 +113,23 @@ protected:
         }
         QTableView::keyPressEvent(e);
     }
+
+public:
+    // Ends an entry being typed into a cell as Enter does, without moving on; false when no cell
+    // was being edited.
+    bool EndEntry()
+    {
+        if (state() != EditingState)
+            return false;
+        QWidget* editor = indexWidget(currentIndex());
+        if (!editor)
+            return false;
+        commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
+    }
+
+protected:
     // A drag selects only when its button went down in the sheet: a button still held from a
     // dialog that closed under the pointer (a double click on a file to open) moves nothing.
     void mousePressEvent(QMouseEvent* e) override
@@ -233,6 +253,8 @@ SheetPage::~SheetPage()
     delete ss;
     ss = nullptr;
 }
+
+bool SheetPage::EndEntry() { return static_cast<SheetView*>(ss)->EndEntry(); }
 
 void SheetPage::ApplyOptions()
 {
@@ -744,16 +766,42 @@ bool frmMDIChild::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+void frmMDIChild::EndEntry()
+{
+    for (int i = 0; i < PageCount(); ++i)
+        Page(i).EndEntry();
+    if (editEntry && editEntry->isModified())
+        commitEditBar();
+}
+
+QString frmMDIChild::BookName() const { return QFileInfo(windowTitle()).fileName(); }
+
+void frmMDIChild::ShowFirst()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        frame_.mdi->setActiveSubWindow(sub);
+    }
+    if (frame_.isMinimized())
+        frame_.showNormal();
+    frame_.raise();
+}
+
 void frmMDIChild::closeEvent(QCloseEvent* e)
 {
+    // An entry still being typed is part of the workbook's changes.
+    EndEntry();
     if (!Modified()) {
         e->accept();
         return;
     }
     // The window closes with its changes written, or when the user chose not to save them; any
     // other end of the questions keeps it open with its changes (a Save As cancelled, refused or
-    // failed, and a workbook saved as CSV without its other sheets).
-    const int answer = Dialogs().questionYesNoCancel(this, "RaVavuvo", "Save changes before closing?");
+    // failed, and a workbook saved as CSV without its other sheets). The question stands over the
+    // workbook it asks about, named in its title: the frame may be closing several.
+    ShowFirst();
+    const int answer = Dialogs().questionYesNoCancel(this, BookName(), "Save changes before closing?");
     if (answer == -1 || (answer == 1 && (frame_.SaveSheetAs(this) != MainFrame::kSaved || Modified()))) {
         e->ignore();
         return;

@@ -58,6 +58,9 @@ public:
     // Shows the worksheet's options (gridlines, headings, formulas), its hidden lines, its line
     // sizes at the page's zoom and its protection in the view.
     void ApplyOptions();
+    // Ends an entry being typed into a cell of the sheet as Enter does (the cell takes it); false
+    // when none was.
+    bool EndEntry();
     // The view's zoom in per cent: texts and line sizes grow with it; the sheet's own sizes stay.
     void SetZoom(int percent);
     int Zoom() const { return zoom_; }
@@ -153,6 +156,15 @@ public:
     bool EditBarShown() const;
     // Shows the active cell in the edit bar again (not while its contents are being edited).
     void SyncEditBar();
+
+    // Ends whatever is being typed, in a cell or in the edit bar, as Enter does: the workbook
+    // takes it. Every way of closing the window does this before it asks about the changes.
+    void EndEntry();
+    // The workbook's name as its question asks about it: its file's name (F1Bookn while unsaved).
+    QString BookName() const;
+    // Brings the window forward in the frame (restored when minimised), as the workbook a
+    // question is about.
+    void ShowFirst();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -219,6 +219,9 @@ void MainFrame::BuildBars()
     Zoom = new QComboBox(BBar);
     Zoom->setObjectName("Zoom");
     Zoom->setEditable(true);
+    // A zoom typed is the zoom typed: it joins no list and is completed to no step of it.
+    Zoom->setInsertPolicy(QComboBox::NoInsert);
+    Zoom->setCompleter(nullptr);
     Zoom->setToolTip("Zoom");
     BBar->addWidget(Zoom)->setObjectName("Zoom");
     addTools(BBar, {{"DiDoraz", "DiDoraz", "Customizable Charts", true}, {"Help", "&Help", "Help", true}});
@@ -265,7 +268,16 @@ void MainFrame::BuildBars()
         Tool("EBar", k)->setCheckable(true);
     connect(miFont, &QComboBox::currentTextChanged, this, [this] { BBarBoxChange("miFont"); });
     connect(miFontSize, &QComboBox::currentTextChanged, this, [this] { BBarBoxChange("miFontSize"); });
-    connect(Zoom, &QComboBox::currentTextChanged, this, [this] { BBarBoxChange("Zoom"); });
+    // The zoom is taken when a step of the list is chosen, and a typed one when its entry ends
+    // (Enter, or the keyboard leaving the box), not at each key: "150" passes "1" and "15" on its
+    // way.
+    connect(Zoom, &QComboBox::activated, this, [this] { BBarBoxChange("Zoom"); });
+    connect(Zoom->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (!Zoom->lineEdit()->isModified())
+            return;
+        Zoom->lineEdit()->setModified(false);
+        BBarBoxChange("Zoom");
+    });
 
     // The status-bar descriptions of the standard and formatting tools.
     for (const auto& [key, description] : std::initializer_list<std::pair<const char*, const char*>>{

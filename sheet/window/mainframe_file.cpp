@@ -234,6 +234,7 @@ bool MainFrame::SaveSheet()
     frmMDIChild* c = ActiveChild();
     if (!c)
         return false;
+    c->EndEntry(); // what is being typed is saved with the rest
     sheet::Worksheet& ws = c->sheet();
     if (ws.TableName.rfind("F1Book", 0) == 0)
         return SaveSheetAs(c) == kSaved;
@@ -245,6 +246,7 @@ int MainFrame::SaveSheetAs(frmMDIChild* child, bool warned)
     frmMDIChild* c = child ? child : ActiveChild();
     if (!c)
         return kNoFile;
+    c->EndEntry();
     const QString workbook = "Workbook (*.xlsx)", csv = "CSV (*.csv)";
     QString type = workbook; // the workbook format is the one offered first
     const QString chosen = Dialogs().saveFileNameOfType(c, "RaVavuvo", DialogFolder(c, st_.DataFolder), workbook + ";;" + csv, type);

@@ -7,10 +7,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -49,9 +53,13 @@
 #include "setup/startrun.h"
 #include "shuffle/frmstrip.h"
 #include "shuffle/library.h"
+#include "sheet/window/frmmdichild.h"
+#include "sheet/window/mainframe.h"
+#include "sheet/window/sheetmodel.h"
 #include "shuffle/trackset.h"
 #include "state/entries.h"
 #include "startwindow_fixture.h"
+#include "tests/sheet/window/closesheets.h"
 #include "ui/colors.h"
 #include "ui/theme.h"
 
@@ -1175,6 +1183,87 @@ TEST_F(StartWindowTest, RefusedStartGenOpensNoWindow)
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.last().rfind("No index table is chosen", 0), 0u) << dialogs.last();
     EXPECT_FALSE(fs::exists(dir / "temp2.zra")); // nothing was written for an engine
+}
+
+// Whether the program was asked to end (an event loop started now ends at once); the request is
+// then let pass, as the program's own event loop ends on it, so that the event loops of the
+// windows a later test opens run again.
+bool EndAsked()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
+    const bool asked = probe.exec() == -1;
+    if (asked) {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    return asked;
+}
+
+// A formula typed into a new workbook of the spreadsheet window and not yet entered is asked about
+// when Preferences > Reset or the start window's Exit would end the program: Cancel (the
+// question's Escape) keeps the program, the workbook and the formula in its cell; No lets the
+// workbook go and the program ends.
+TEST_F(StartWindowTest, AnEntryTypedInTheSpreadsheetIsAskedAboutBeforeTheProgramEnds)
+{
+    WireEntries();
+    Start();
+    const struct {
+        const char* way;
+        int answer; // -1 Cancel, 0 No
+    } cases[] = {{"Reset", -1}, {"Reset", 0}, {"Exit", -1}, {"Exit", 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.way) + (k.answer < 0 ? ", Cancel" : ", No"));
+        Click("mnuTools", "RaVavuvo");
+        MainFrame* f = MainFrame::Instance();
+        ASSERT_NE(f, nullptr);
+        // A new workbook each time; the one an earlier Cancel kept is let go unchanged.
+        for (QMdiSubWindow* s : f->mdi->subWindowList())
+            if (auto* kept = qobject_cast<frmMDIChild*>(s->widget()))
+                kept->SetModified(false);
+        frmMDIChild* c = f->NewSheetWindow();
+        ASSERT_NE(c, nullptr);
+        const QModelIndex a1 = c->model().index(0, 0);
+        c->ss->setCurrentIndex(a1);
+        c->ss->edit(a1);
+        auto* editor = qobject_cast<QLineEdit*>(c->ss->indexWidget(a1));
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, "=2+3");
+        ASSERT_FALSE(c->Modified());
+        dialogs.questions.clear();
+        dialogs.yesNoCancel = k.answer;
+        if (std::string(k.way) == "Reset") {
+            bool reset = false;
+            QTimer::singleShot(0, [&reset] {
+                QWidget* prefs = QApplication::activeModalWidget();
+                auto* button = prefs ? prefs->findChild<QPushButton*>(QStringLiteral("cmdReset")) : nullptr;
+                if (!button)
+                    return;
+                button->click();
+                reset = true;
+                if (prefs->isVisible())
+                    qobject_cast<QDialog*>(prefs)->reject();
+            });
+            Click("mnuFile", "Assistant");
+            ASSERT_TRUE(reset);
+        } else {
+            Click("mnuFile", "exit");
+        }
+        EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Save changes before closing?"});
+        // (Exit's end goes through the program's running event loop, which a test has not.)
+        if (std::string(k.way) == "Reset") {
+            EXPECT_EQ(EndAsked(), k.answer == 0);
+        }
+        if (k.answer < 0) {
+            ASSERT_EQ(f->ActiveChild(), c);
+            EXPECT_TRUE(c->Modified());
+            EXPECT_EQ(c->sheet().Formula(1, 1), "2+3");
+        } else {
+            EXPECT_TRUE(f->mdi->subWindowList().isEmpty());
+        }
+    }
+    test::CloseSheetWindow();
 }
 
 // Vantor It! Setup hides the start window; it comes back where the user left it. A window manager

@@ -318,6 +318,31 @@ TEST(CsvFields, GeneratedDatesAndTimesComeBackExactly)
     }
 }
 
+// Property, on generated times of day (whole seconds, fractions of a second and arbitrary ones)
+// in a cell that shows a time alone: written as the time "hh:mm:ss", which reads back as the same
+// number to the last bit, as a time; from a day on, as a date and time.
+TEST(CsvFields, GeneratedTimesShownAloneAreWrittenAsTimes)
+{
+    std::mt19937_64 rng(1345);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 1500; ++i) {
+        const double v = i % 3 == 0 ? std::floor(unit(rng) * 86400) / 86400 : i % 3 == 1 ? std::floor(unit(rng) * 864000) / 864000 : unit(rng);
+        const std::string field = CsvFieldOf(Value::Num(v), true, false, true);
+        SCOPED_TRACE(field);
+        ASSERT_EQ(field.find('-'), std::string::npos) << "not written as a time";
+        ASSERT_EQ(field.size() >= 8 ? field[2] : ' ', ':');
+        const CsvValue back = ReadCsvField(field);
+        ASSERT_EQ(back.value.kind, Value::Number);
+        EXPECT_TRUE(SameBits(back.value.number, v)) << back.value.number << " for " << v;
+        EXPECT_TRUE(IsTimeFormat(back.format)) << back.format;
+    }
+    EXPECT_EQ(CsvFieldOf(Value::Num((13 * 60 + 45) / 1440.0), true, false, true), "13:45:00");
+    EXPECT_EQ(CsvFieldOf(Value::Num(5.5 / 24), true, false, true), "05:30:00");
+    EXPECT_EQ(CsvFieldOf(Value::Num(0), true, false, true), "00:00:00");
+    EXPECT_EQ(CsvFieldOf(Value::Num(1.5), true, false, true), "1900-01-01 12:00:00");
+    EXPECT_EQ(CsvFieldOf(Value::Num(-0.25), true, false, true), "-0.25");
+}
+
 // Every double a cell may hold is written as a figure that reads back to the last bit, in at most
 // 17 significant digits.
 TEST(CsvFields, GeneratedNumbersComeBackToTheLastBit)
@@ -377,13 +402,14 @@ TEST(CsvFields, SlashedDatesAndTimesWithSecondsAreDatesAndTimes)
 
 // A span of time shown in hours ("[h]:mm") is written in hours, minutes and seconds from a day on
 // ("36:00:00", which other programs read as the same 1.5), and reads back to the last bit; a
-// shorter one, or one shown otherwise, as a date and time; -0 shown as a date stays -0.
+// shorter one as the time it is, one shown otherwise as a date and time; -0 shown as a date stays
+// -0.
 TEST(CsvFields, SpansOfADayOrMoreAreWrittenInHours)
 {
     EXPECT_EQ(CsvFieldOf(Value::Num(1.5), true, true), "36:00:00");
     EXPECT_EQ(CsvFieldOf(Value::Num(1), true, true), "24:00:00");
     EXPECT_EQ(CsvFieldOf(Value::Num(1.5), true, false), "1900-01-01 12:00:00");
-    EXPECT_EQ(CsvFieldOf(Value::Num(0.25), true, true), "1899-12-30 06:00:00");
+    EXPECT_EQ(CsvFieldOf(Value::Num(0.25), true, true), "06:00:00");
     EXPECT_EQ(CsvFieldOf(Value::Num(-1.5), true, true), "-1.5");
     const CsvValue negZero = ReadCsvField(CsvFieldOf(Value::Num(-0.0), true));
     EXPECT_TRUE(SameBits(negZero.value.number, -0.0));

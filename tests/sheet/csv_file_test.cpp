@@ -464,6 +464,132 @@ TEST_F(CsvFile, Windows1252TextThatReadsAsAnotherCharsetComesBackTheSame)
 
 // A field longer than a cell holds is cut to kMaxCellText characters on opening, and the notice
 // says so; the sheet then saves as a workbook.
+// The rows of a CSV text as its fields (quotation marks taken off, doubled ones as one), split at
+// commas: the file as another program's reading of it gave it back.
+std::vector<std::vector<std::string>> CommaFields(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows(1);
+    std::string f;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                f += text[++i];
+            else if (ch == '"')
+                quoted = false;
+            else
+                f += ch;
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == ',' || ch == '\n') {
+            rows.back().push_back(f);
+            f.clear();
+            if (ch == '\n')
+                rows.emplace_back();
+        } else if (ch != '\r') {
+            f += ch;
+        }
+    }
+    if (!f.empty())
+        rows.back().push_back(f);
+    if (rows.back().empty())
+        rows.pop_back();
+    return rows;
+}
+
+// Texts that look like figures, dates, times or logical values are written as ="..." inside
+// quotation marks. LibreOffice and Gnumeric (texts-written.lo.csv and texts-written.gnumeric.csv:
+// each one's reading of the file saved again as shown, by fixtures/csv/make_textfields.sh) find
+// the separator, keep each field in its own cell and read each such field as its text (0.50 stays
+// 0.50, where the figure would show 0.5); this reader reads each back as the same text.
+TEST_F(CsvFile, TextsThatLookLikeFiguresKeepTheirCellsElsewhereAndHere)
+{
+    const std::vector<std::vector<std::string>> cells = {
+        {"Seat", "Net", "Code"},   {"0.50", "5", "12.5"},    {"1,234", "TRUE", "2024-03-15"},
+        {"13:45:00", "-0", "1e5"}, {"12.50", "12.5", "+5"}, {"say \"hi\"", " 12", "plain text"},
+    };
+    Worksheet ws;
+    for (size_t r = 0; r < cells.size(); ++r)
+        for (size_t c = 0; c < cells[r].size(); ++c) {
+            const int row = static_cast<int>(r) + 1, col = static_cast<int>(c) + 1;
+            if (col == 2 && (row == 2 || row == 5))
+                ws.SetNumber(row, col, std::stod(cells[r][c])); // figures among the texts
+            else
+                ws.SetText(row, col, cells[r][c]);
+        }
+    const fs::path fixtures = fs::path(KELVANE_TEST_DIR) / "fixtures" / "csv";
+    const std::string written = CsvText(ws);
+    EXPECT_EQ(written, Bytes(fixtures / "texts-written.csv")) << "the file the other programs read is no longer what is written";
+    EXPECT_EQ(written.find(",=\""), std::string::npos);
+    for (const char* other : {"texts-written.lo.csv", "texts-written.gnumeric.csv"}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(CommaFields(Bytes(fixtures / other)), cells);
+    }
+    Worksheet back;
+    ReadCsvText(back, written);
+    for (size_t r = 0; r < cells.size(); ++r)
+        for (size_t c = 0; c < cells[r].size(); ++c) {
+            const int row = static_cast<int>(r) + 1, col = static_cast<int>(c) + 1;
+            SCOPED_TRACE(cells[r][c]);
+            const Value was = ws.ValueAt(row, col), v = back.ValueAt(row, col);
+            ASSERT_EQ(v.kind, was.kind);
+            EXPECT_EQ(v.text, was.text);
+            EXPECT_EQ(v.number, was.number);
+        }
+}
+
+// A time shown alone is written as that time, whether it was typed (13:45) or read from another
+// program's file (05:30:00); a day of a workbook counting its days from 1904 is written as the day
+// it is (1 January 1904 is its day 0), a number past the last day a date names as the figure it
+// is. Read back, each time is the same number, shown as a time.
+TEST_F(CsvFile, TimesAreWrittenAsTimesAndDaysAsTheDaysTheyAre)
+{
+    Worksheet ws;
+    ReadCsvText(ws, "05:30:00\r\n");
+    ws.SetEntry(2, 1, "13:45");
+    ws.SetEntry(3, 1, "=TIME(12,0,1)");
+    ws.ChangeFormat({3, 1, 3, 1}, [](CellFormat& f) { f.numberFormat = "h:mm"; });
+    ws.SetEntry(4, 1, "0:00");
+    ws.SetEntry(5, 1, "1:05:30 PM");
+    EXPECT_EQ(CsvText(ws), "05:30:00\r\n13:45:00\r\n12:00:01\r\n00:00:00\r\n13:05:30\r\n");
+    Worksheet back;
+    ReadCsvText(back, CsvText(ws));
+    for (int r = 1; r <= 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(back.ValueAt(r, 1).number, ws.ValueAt(r, 1).number);
+        EXPECT_TRUE(IsTimeFormat(back.Format(r, 1).numberFormat));
+    }
+
+    Worksheet d1904;
+    d1904.Dates1904 = true;
+    const struct {
+        double value;
+        const char* format;
+        const char* field;
+    } days[] = {
+        {0, "yyyy-mm-dd", "1904-01-01"},
+        {0.5, "yyyy-mm-dd hh:mm", "1904-01-01 12:00:00"},
+        {44911, "yyyy-mm-dd", "2026-12-17"},
+        {-1430, "yyyy-mm-dd", "1900-01-31"},
+        {kMaxSerialDate - 1462, "d-mmm-yyyy", "9999-12-31"},
+        {kMaxSerialDate, "yyyy-mm-dd", "2958465"},
+        {0.5, "h:mm", "12:00:00"},
+        {1.5, "h:mm", "1904-01-02 12:00:00"},
+        {1.5, "[h]:mm", "36:00:00"},
+        {44911, "0.00", "44911"},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(days)); ++i) {
+        d1904.SetNumber(i + 1, 1, days[i].value);
+        const char* code = days[i].format;
+        d1904.ChangeFormat({i + 1, 1, i + 1, 1}, [code](CellFormat& f) { f.numberFormat = code; });
+    }
+    std::string expected;
+    for (const auto& d : days)
+        expected += std::string(d.field) + "\r\n";
+    EXPECT_EQ(CsvText(d1904), expected);
+}
+
 TEST_F(CsvFile, AFieldLongerThanACellIsCutAndSaid)
 {
     Write(At("long.csv"), "a," + std::string(40000, 'x') + "\r\n" + std::string(32767, 'y') + ",b\r\n");

@@ -213,7 +213,7 @@ TEST_F(KeptTest, DatesCountedFrom1904KeepTheirCount)
     std::ifstream in(At("dates.csv"), std::ios::binary);
     const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(csv.substr(0, csv.find('\r')), "2026-12-17");
-    for (const char* line : {"\r\n2026-12-17 12:00:00\r\n", "\r\n1899-12-30 13:45:00", "\r\n36:00:00\r\n", "\r\n44911\r\n"})
+    for (const char* line : {"\r\n2026-12-17 12:00:00\r\n", "\r\n13:45:00", "\r\n36:00:00\r\n", "\r\n44911\r\n"})
         EXPECT_NE(csv.find(line), std::string::npos) << line << " in " << csv;
     // A workbook counting from 1900 (no setting, or the setting off) counts so, and is saved so.
     for (const char* pr : {"", " date1904=\"false\""}) {

@@ -1,6 +1,6 @@
 #pragma once
-// Ends a spreadsheet window test: every open workbook is marked unchanged, so closing asks
-// nothing, and the window is closed and deleted.
+// Ends a spreadsheet window test: every open workbook, with whatever was being typed in it, is
+// marked unchanged, so closing asks nothing, and the window is closed and deleted.
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,8 +16,10 @@ inline void CloseSheetWindow()
     if (!f)
         return;
     for (QMdiSubWindow* s : f->mdi->subWindowList())
-        if (auto* c = qobject_cast<frmMDIChild*>(s->widget()))
+        if (auto* c = qobject_cast<frmMDIChild*>(s->widget())) {
+            c->EndEntry();
             c->SetModified(false);
+        }
     f->close();
     QApplication::processEvents();
     delete MainFrame::Instance();

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
+#include <QTest>
 
 #include <algorithm>
 
@@ -47,9 +50,16 @@ struct ScriptedDialogs : test::FakeDialogs {
         return take(2) == 1;
     }
     std::vector<QWidget*> letGo; // the windows told No to "Save changes before closing?"
-    int questionYesNoCancel(QWidget* owner, const QString&, const QString& text) override
+    // Of each Yes/No/Cancel question: its title, and the workbook window shown at the front of the
+    // frame while it was asked (restored, not minimised), or null.
+    std::vector<std::string> titles;
+    std::vector<QWidget*> inFront;
+    int questionYesNoCancel(QWidget* owner, const QString& title, const QString& text) override
     {
         questions.push_back(text.toStdString());
+        titles.push_back(title.toStdString());
+        QMdiSubWindow* front = MainFrame::Instance() ? MainFrame::Instance()->mdi->activeSubWindow() : nullptr;
+        inFront.push_back(front && !front->isMinimized() && front->isVisible() ? front->widget() : nullptr);
         const int a = take(3);
         if (a == 2 && text == "Save changes before closing?")
             letGo.push_back(owner);
@@ -310,6 +320,129 @@ TEST_F(Closing, TheWindowStaysWhenTheSaveItAskedForDidNotWriteTheWorkbook)
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}) == before, k.fileSame);
         test::CloseSheetWindow();
     }
+}
+
+// An entry being typed, in a cell's editor or in the edit bar, is one of the workbook's changes
+// on every way of closing its window (the close box, File > Close, File > Exit, the frame's own
+// closing): it is ended as Enter ends it, and the window asks about it. Cancel (the question's
+// Escape) keeps the window with the entry in its cell; No closes it; Yes writes it to the file.
+TEST_F(Closing, AnEntryBeingTypedIsAChangeOnEveryWayOfClosing)
+{
+    bool ended = false;
+    MainFrame::SetHooks({nullptr, [&] { ended = true; }});
+    const char* ways[] = {"close box", "File > Close", "File > Exit", "the frame closed"};
+    const struct {
+        const char* what;
+        std::vector<int> script;
+    } answers[] = {{"Cancel", {0}}, {"No", {2}}, {"Yes, a new file", {1, 2}}};
+    int n = 0;
+    for (const char* way : ways)
+        for (const bool editBar : {false, true})
+            for (const auto& answer : answers) {
+                SCOPED_TRACE(std::string(way) + (editBar ? ", the edit bar, " : ", the cell's editor, ") + answer.what);
+                const fs::path file = dir / ("typed" + std::to_string(++n) + ".xlsx");
+                script.script = answer.script;
+                script.widths.clear();
+                script.questions.clear();
+                script.titles.clear();
+                script.pathFor = [&](int) { return file.string(); };
+                ended = false;
+                MainFrame& f = Frame();
+                frmMDIChild* c = Sheet(f);
+                ASSERT_NE(c, nullptr);
+                const QString name = c->windowTitle();
+                c->sheet().SetActiveCell(2, 3);
+                c->ShowSelection();
+                if (editBar) {
+                    QTest::keyClicks(c->editEntry, "=6*7");
+                    ASSERT_TRUE(c->editEntry->isModified());
+                } else {
+                    const QModelIndex at = c->model().index(1, 2);
+                    c->ss->edit(at);
+                    auto* editor = qobject_cast<QLineEdit*>(c->ss->indexWidget(at));
+                    ASSERT_NE(editor, nullptr);
+                    QTest::keyClicks(editor, "=6*7");
+                }
+                ASSERT_FALSE(c->Modified());
+                if (std::string(way) == "close box") {
+                    f.mdi->currentSubWindow()->close();
+                } else if (std::string(way) == "File > Close") {
+                    f.MenuCommand("mnuFileClose");
+                } else if (std::string(way) == "File > Exit") {
+                    f.MenuCommand("mnuFileExit");
+                } else {
+                    f.close();
+                }
+                QApplication::processEvents();
+                ASSERT_EQ(script.questions, std::vector<std::string>{"Save changes before closing?"});
+                EXPECT_EQ(script.titles, std::vector<std::string>{name.toStdString()});
+                if (answer.script.front() == 0) {
+                    ASSERT_TRUE(Holds(c));
+                    EXPECT_TRUE(c->Modified());
+                    EXPECT_EQ(c->sheet().Formula(2, 3), "6*7");
+                    EXPECT_EQ(c->sheet().ValueAt(2, 3).number, 42);
+                    EXPECT_FALSE(ended);
+                } else {
+                    EXPECT_FALSE(Holds(c));
+                    EXPECT_EQ(ended, std::string(way) == "File > Exit");
+                    std::vector<sheet::Worksheet> back;
+                    if (answer.script.front() == 1) {
+                        ASSERT_TRUE(sheet::LoadXlsxBook(back, file));
+                        ASSERT_EQ(back.size(), 1u);
+                        EXPECT_EQ(back[0].Formula(2, 3), "6*7");
+                    } else {
+                        EXPECT_FALSE(fs::exists(file));
+                    }
+                }
+                test::CloseSheetWindow();
+            }
+    MainFrame::SetHooks({});
+}
+
+// Two changed workbooks, qb and then qa over it, closed together (the frame's close box, File >
+// Exit): each question is asked with its workbook at the front of the frame (qb restored from
+// its icon) and names it in its title, so No lets go of the workbook the user sees.
+TEST_F(Closing, EachQuestionShowsItsWorkbookFirstAndNamesIt)
+{
+    MainFrame::SetHooks({nullptr, [] {}});
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "File > Exit" : "the frame's close box");
+        MainFrame& f = Frame();
+        frmMDIChild* books[2] = {};
+        const char* names[] = {"qb.xlsx", "qa.xlsx"};
+        for (int i = 0; i < 2; ++i) {
+            books[i] = Sheet(f);
+            ASSERT_NE(books[i], nullptr);
+            Type(*books[i], 1, 1, names[i]);
+            ASSERT_TRUE(sheet::SaveXlsx(books[i]->sheet(), dir / names[i]).ok());
+            books[i]->SetFile((dir / names[i]).string(), sheet::kFileXlsx);
+            books[i]->SetModified(false);
+            Type(*books[i], 2, 1, "changed");
+        }
+        f.mdi->subWindowList().front()->showMinimized();
+        f.mdi->setActiveSubWindow(f.mdi->subWindowList().back());
+        ASSERT_EQ(f.ActiveChild(), books[1]);
+        script.script = {2, 0}; // No to the first question, Cancel to the second
+        script.widths.clear();
+        script.questions.clear();
+        script.titles.clear();
+        script.inFront.clear();
+        script.letGo.clear();
+        if (exit)
+            f.MenuCommand("mnuFileExit");
+        else
+            f.close();
+        QApplication::processEvents();
+        ASSERT_EQ(script.titles.size(), 2u);
+        EXPECT_EQ(script.titles, (std::vector<std::string>{"qb.xlsx", "qa.xlsx"}));
+        EXPECT_EQ(script.inFront, (std::vector<QWidget*>{books[0], books[1]}));
+        EXPECT_EQ(script.letGo, std::vector<QWidget*>{books[0]});
+        EXPECT_FALSE(Holds(books[0]));
+        ASSERT_TRUE(Holds(books[1]));
+        EXPECT_EQ(books[1]->sheet().Text(2, 1), "changed");
+        test::CloseSheetWindow();
+    }
+    MainFrame::SetHooks({});
 }
 
 } // namespace

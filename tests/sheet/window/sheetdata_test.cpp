@@ -133,7 +133,7 @@ TEST_F(SheetData, CsvFileOpenedAndSavedKeepsWhatEveryFieldMeans)
         {"'=SUM(A1:A3)", 't', "'=SUM(A1:A3)", "'=SUM(A1:A3)"},
         {"\"say \"\"hi\"\", then go\"", 't', "say \"hi\", then go", "\"say \"\"hi\"\", then go\""},
         {"\"12\"", 'n', "12", "12"},
-        {"=\"12\"", 't', "12", "=\"12\""},
+        {"=\"12\"", 't', "12", "\"=\"\"12\"\"\""},
         {"12", 'n', "12", "12"},
         {"-0.5", 'n', "-0.5", "-0.5"},
         {"1E+20", 'n', "1E+20", "1E+20"},
@@ -217,8 +217,9 @@ TEST_F(SheetData, CsvFileWithQuotesInsideItsFieldsKeepsEachLine)
     expectCells(back->sheet());
 }
 
-// A sheet's own cells saved as CSV: every figure in full whatever its cell shows, a date or a time
-// as an ISO date with its time, and a text that a field would read as something else as ="...".
+// A sheet's own cells saved as CSV: every figure in full whatever its cell shows, a date as an ISO
+// date with its time, a time shown alone as that time, and a text that a field would read as
+// something else as ="..." in quotation marks.
 // Opened again, each value is the same, of the same kind.
 TEST_F(SheetData, CsvSaveWritesEveryFigureInFull)
 {
@@ -230,15 +231,15 @@ TEST_F(SheetData, CsvSaveWritesEveryFigureInFull)
     } cases[] = {
         {"15-Mar-2024", "2024-03-15", 'd'},
         {"2024-03-15", "2024-03-15", 'd'},
-        {"13:45", "1899-12-30 13:45:00", 'd'},
+        {"13:45", "13:45:00", 'd'},
         {"15%", "0.15", 'n'},
         {"12.5%", "0.125", 'n'},
         {"$1,250", "1250", 'n'},
         {"1 1/2", "1.5", 'n'},
         {"=1/3", "0.3333333333333333", 'n'},
         {"=DATE(2024,3,15)+1", "2024-03-16", 'd', "m/d/yyyy"},
-        {"'12", "=\"12\"", 't'},
-        {"'TRUE", "=\"TRUE\"", 't'},
+        {"'12", "\"=\"\"12\"\"\"", 't'},
+        {"'TRUE", "\"=\"\"TRUE\"\"\"", 't'},
         {"'007", "007", 't'},
         {"a, b", "\"a, b\"", 't'},
         {"FALSE", "FALSE", 'l'},
@@ -250,7 +251,7 @@ TEST_F(SheetData, CsvSaveWritesEveryFigureInFull)
         {"=0.125", "0.125", 'n', "0%"},
         {"=-0.0046", "-0.0046", 'n', "0%"},
         {"=45366.75", "2024-03-15 18:00:00", 'd', "m/d/yyyy"},
-        {"=TIME(12,0,1)", "1899-12-30 12:00:01", 'd', "h:mm"},
+        {"=TIME(12,0,1)", "12:00:01", 'd', "h:mm"},
     };
     MainFrame& f = Frame();
     frmMDIChild* c = Sheet(f);

@@ -155,15 +155,13 @@ TEST_F(SheetFrame, SizesSetThroughTheMenusAreShownSavedOpenedAndMoved)
     EXPECT_EQ(again->ss->columnWidth(3), 72);
 
     // A zoom shows the sizes larger; the sheet keeps its own.
-    f.Zoom->setEditText("200%");
-    QApplication::processEvents();
+    test::TypeZoom(f, "200%");
     EXPECT_EQ(again->ss->rowHeight(2), 120);
     EXPECT_EQ(w2.RowHeight(3), 60);
     // Dragging a heading's edge resizes the line in the sheet.
     again->ss->verticalHeader()->resizeSection(4, 100);
     EXPECT_EQ(w2.RowHeight(5), 50);
-    f.Zoom->setEditText("100%");
-    QApplication::processEvents();
+    test::TypeZoom(f, "100%");
     EXPECT_EQ(again->ss->rowHeight(4), 50);
 
     // AutoFit Selection: the width of the widest text of the selected rows.
@@ -191,8 +189,7 @@ TEST_F(SheetFrame, PrintedRowsTakeTheirHeights)
     AnswerSize(200);
     f.MenuCommand("mnuFormatColumnWidth");
     // The view at another zoom prints the same.
-    f.Zoom->setEditText("50%");
-    QApplication::processEvents();
+    test::TypeZoom(f, "50%");
     const std::string pdf = (dir / "sizes.pdf").string();
     dialogs.printPdf = QString::fromStdString(pdf);
     f.MenuCommand("mnuFilePrint");

@@ -16,6 +16,7 @@
 #include "tests/fakedialogs.h"
 #include "tests/sheet/window/closesheets.h"
 #include "tests/sheet/window/reopen.h"
+#include "tests/sheet/window/zoombox.h"
 #include "tests/windowfixture.h"
 
 namespace kel::test {

@@ -47,6 +47,7 @@
 #include "ui/messages.h"
 #include "tests/sheet/window/closesheets.h"
 #include "tests/sheet/window/reopen.h"
+#include "tests/sheet/window/zoombox.h"
 
 namespace kel {
 namespace {
@@ -502,15 +503,13 @@ TEST_F(SheetView, FrozenPanesStayWhileTheSheetScrolls)
     f.mdi->setActiveSubWindow(f.mdi->subWindowList().front());
     ASSERT_EQ(f.ActiveChild(), c);
     // A zoom resizes every line: the frozen views follow.
-    f.Zoom->setEditText("150%");
-    QApplication::processEvents();
+    test::TypeZoom(f, "150%");
     ASSERT_NE(c->page().frozenTop, nullptr);
     EXPECT_EQ(c->page().frozenTop->rowHeight(0), ss->rowHeight(0));
     EXPECT_EQ(c->page().frozenLeft->columnWidth(0), ss->columnWidth(0));
     EXPECT_EQ(c->page().frozenTop->height(), 4 * ss->rowHeight(0));
     EXPECT_GT(ss->rowHeight(0), rowH);
-    f.Zoom->setEditText("100%");
-    QApplication::processEvents();
+    test::TypeZoom(f, "100%");
 
     // Unfreeze: both counts 0 and the sheet scrolls as one.
     f.FormatMenuOpening();

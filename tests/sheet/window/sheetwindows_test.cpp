@@ -41,6 +41,7 @@
 #include "tests/windowfixture.h"
 #include "tests/sheet/window/closesheets.h"
 #include "tests/sheet/window/reopen.h"
+#include "tests/sheet/window/zoombox.h"
 
 namespace kel {
 namespace {
@@ -404,6 +405,67 @@ TEST_F(SheetWindows, ExitAsksForEveryChangedSheetAndACancelKeepsTheWindow)
     EXPECT_EQ(State().SpreadOpen, 0);
 }
 
+// A zoom typed into the box is taken when its entry ends, with Enter or by the keyboard leaving
+// the box: the keys on the way ("1", "15") are neither taken nor refused. The box takes the number
+// at the start of its text, halves rounded to even, strictly between 10 and 400; any other is
+// refused with the message, the box showing "100" and the zoom 100. A step of the list chosen is
+// taken at once.
+TEST_F(SheetWindows, TheZoomTypedIsTakenWhenItsEntryEnds)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    ASSERT_NE(c, nullptr);
+    const int rowAt100 = c->ss->rowHeight(0);
+    const struct {
+        const char* typed;
+        test::ZoomEnd end;
+        int zoom; // 0: refused
+    } cases[] = {
+        {"150", test::ZoomEnd::Enter, 150},  {"399", test::ZoomEnd::Leave, 399},   {"11", test::ZoomEnd::Enter, 11},
+        {"250%", test::ZoomEnd::Leave, 250}, {"11.5", test::ZoomEnd::Enter, 12},   {"12.5", test::ZoomEnd::Enter, 12},
+        {"37 per cent", test::ZoomEnd::Enter, 37},
+        {"400", test::ZoomEnd::Enter, 0},    {"10", test::ZoomEnd::Leave, 0},      {"399.5", test::ZoomEnd::Enter, 0},
+        {"10.5", test::ZoomEnd::Enter, 0},   {"abc", test::ZoomEnd::Leave, 0},     {"99999", test::ZoomEnd::Enter, 0},
+        {"-150", test::ZoomEnd::Enter, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        dialogs.messages.clear();
+        now += 1;
+        const int before = c->page().Zoom();
+        // Typed and not yet ended: nothing is taken and nothing said.
+        test::TypeZoom(f, k.typed, test::ZoomEnd::None);
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(c->page().Zoom(), before);
+        EXPECT_EQ(f.Zoom->currentText(), QString(k.typed));
+        test::TypeZoom(f, k.typed, k.end);
+        if (k.zoom != 0) {
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_EQ(c->page().Zoom(), k.zoom);
+            EXPECT_EQ(f.Zoom->currentText(), QString(k.typed));
+            EXPECT_EQ(c->ss->rowHeight(0), (rowAt100 * k.zoom + 50) / 100);
+        } else {
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{"View Scale must be between 10 and 400"});
+            EXPECT_EQ(c->page().Zoom(), 100);
+            EXPECT_EQ(f.Zoom->currentText(), "100");
+        }
+        // The keyboard leaving the box afterwards, with nothing typed, takes nothing again.
+        dialogs.messages.clear();
+        now += 1;
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(f.Zoom->lineEdit(), &out);
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(c->page().Zoom(), k.zoom != 0 ? k.zoom : 100);
+    }
+    // A step of the list, chosen with the arrow key, is taken at once and joins nothing to it.
+    test::TypeZoom(f, "100%");
+    QTest::keyClick(f.Zoom, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(f.Zoom->currentText(), "150%");
+    EXPECT_EQ(c->page().Zoom(), 150);
+    EXPECT_EQ(f.Zoom->count(), 7);
+}
+
 TEST_F(SheetWindows, FrameCommandsOnTheActiveSheet)
 {
     MainFrame& f = Frame();
@@ -443,13 +505,13 @@ TEST_F(SheetWindows, FrameCommandsOnTheActiveSheet)
 
     // Zoom bounds are exclusive.
     for (const char* bad : {"400%", "10", "abc"}) {
-        f.Zoom->setEditText(bad);
+        test::TypeZoom(f, bad);
         EXPECT_EQ(dialogs.last(), "View Scale must be between 10 and 400") << bad;
         EXPECT_EQ(f.Zoom->currentText(), "100") << bad;
         dialogs.messages.clear();
         now += 1;
     }
-    f.Zoom->setEditText("399");
+    test::TypeZoom(f, "399");
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Bold twice; left then right: one alignment tool pressed at a time.
