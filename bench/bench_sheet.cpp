@@ -9,6 +9,18 @@
 // Open reads the file and looks for loops as the spreadsheet window does on opening (which computes
 // every formula); recalc drops what was computed and computes every formula again; save drops what
 // was computed and writes the file (which computes every formula it writes).
+//
+// Sheets whose cost should grow with what an edit changes, not with the square of the sheet:
+//   held_block          {=MMULT(A1:An,1)} over B1:Bn, a function the worksheet lacks, with the
+//                       values a file held for it (each cell shows its held value);
+//   array_share         {=A1:An/SUM(A1:An)} over B1:Bn: the SUM is the same in every cell;
+//   vlookup             D{i} =VLOOKUP(A{i},$F$1:$G$n,2,FALSE), texts sought in a table of texts;
+//   running_maxifs      C{i} =MAXIFS(A$1:A{i},B$1:B{i},"x") with the values a file held;
+//   whole_lines         16,000 rows of numbers in B and C and =SUMPRODUCT((B:C>0)*13:45).
+// Edit types a number into one cell and computes every formula again (what the window and the
+// file written show): "apart" into a cell no formula reads, "input" into a cell every formula (or,
+// for the running columns, the later half) reads. The counter `shown` is a signature of the values
+// every formula shows afterwards, so a change that alters a figure shows.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,7 +38,18 @@ namespace {
 namespace fs = std::filesystem;
 using kel::sheet::Worksheet;
 
-enum Shape { kRunningTotal, kRunningTotalLoop, kBesideTotal, kSelfBesideTotal, kWide };
+enum Shape {
+    kRunningTotal,
+    kRunningTotalLoop,
+    kBesideTotal,
+    kSelfBesideTotal,
+    kWide,
+    kHeldBlock,
+    kArrayShare,
+    kVlookup,
+    kRunningMaxifs,
+    kWholeLines
+};
 
 Worksheet Make(Shape shape, int rows)
 {
@@ -46,6 +69,27 @@ Worksheet Make(Shape shape, int rows)
             ws.SetFormula(r, 2, r == 1 ? std::string("A1") : "B" + std::to_string(r - 1) + "+A" + n);
             ws.SetFormula(r, 3, (shape == kSelfBesideTotal ? "C" : "A") + n + "+B" + n);
             break;
+        case kHeldBlock:
+        case kArrayShare:
+            break; // the block is set below
+        case kVlookup: {
+            // The table's keys in another order than the keys sought.
+            const int k = static_cast<int>((static_cast<long>(r) * 7919) % rows) + 1;
+            ws.SetText(r, 1, "key" + n);
+            ws.SetFormula(r, 4, "VLOOKUP(A" + n + ",$F$1:$G$" + std::to_string(rows) + ",2,FALSE)");
+            ws.SetText(r, 6, "Key" + std::to_string(k));
+            ws.SetNumber(r, 7, k);
+            break;
+        }
+        case kRunningMaxifs:
+            ws.SetText(r, 2, r % 3 == 0 ? "y" : "x");
+            ws.SetFormula(r, 3, "_xlfn.MAXIFS(A$1:A" + n + ",B$1:B" + n + ",\"x\")");
+            ws.SetHeldValue(r, 3, kel::sheet::Value::Num(r % 3 == 0 ? r - 1 : r));
+            break;
+        case kWholeLines:
+            ws.SetNumber(r, 2, r % 5 - 2);
+            ws.SetNumber(r, 3, r % 7);
+            break;
         case kWide:
             ws.SetNumber(r, 2, r % 7 * 0.5);
             ws.SetFormula(r, 3, "A" + n + "+B" + n);
@@ -59,7 +103,44 @@ Worksheet Make(Shape shape, int rows)
             break;
         }
     }
+    const std::string last = std::to_string(rows);
+    if (shape == kHeldBlock) {
+        ws.SetArrayFormula(1, 2, "MMULT(A1:A" + last + ",1)", rows, 1);
+        for (int r = 1; r <= rows; ++r)
+            ws.SetHeldValue(r, 2, kel::sheet::Value::Num(r));
+    } else if (shape == kArrayShare) {
+        ws.SetArrayFormula(1, 2, "A1:A" + last + "/SUM(A1:A" + last + ")", rows, 1);
+    } else if (shape == kWholeLines) {
+        ws.SetFormula(1, 5, "SUMPRODUCT((B:C>0)*13:45)");
+    }
     return ws;
+}
+
+// The cell of each sheet that every formula (or the later half of a running column) reads.
+std::pair<int, int> InputCell(Shape shape, int rows)
+{
+    switch (shape) {
+    case kVlookup:
+        return {rows / 2, 7}; // a value of the table
+    case kWholeLines:
+        return {20, 2};
+    default:
+        return {rows / 2, 1};
+    }
+}
+
+// A signature of what every formula shows: the sum of the numbers and the count of each error.
+double Shown(const Worksheet& ws)
+{
+    double sum = 0;
+    ws.ForEachCell({1, 1, kel::sheet::kMaxRows, kel::sheet::kMaxCols}, [&](int r, int c) {
+        if (ws.HasFormula(r, c)) {
+            const kel::sheet::Value v = ws.ValueAt(r, c);
+            sum += v.kind == kel::sheet::Value::Number ? v.number : v.kind == kel::sheet::Value::Error ? 1e9 : 0;
+        }
+        return true;
+    });
+    return sum;
 }
 
 // The file of each sheet, written once for the run.
@@ -106,6 +187,24 @@ void BM_Recalc(benchmark::State& state, Shape shape, int rows)
     }
 }
 
+// One cell typed into, alternately two values, and every formula computed again.
+void BM_Edit(benchmark::State& state, Shape shape, int rows, bool input)
+{
+    Worksheet ws;
+    if (!Load(state, ws, shape, rows))
+        return;
+    ws.CircularCells();
+    const auto [row, col] = input ? InputCell(shape, rows) : std::make_pair(3, 26);
+    const double was = ws.ValueAt(row, col).number;
+    long k = 0;
+    for (auto _ : state) {
+        ws.SetNumber(row, col, ++k % 2 ? was + 1 : was);
+        benchmark::DoNotOptimize(ws.CircularCells());
+    }
+    ws.SetNumber(row, col, was + 1);
+    state.counters["shown"] = Shown(ws);
+}
+
 void BM_Save(benchmark::State& state, Shape shape, int rows)
 {
     Worksheet ws;
@@ -137,5 +236,21 @@ KEL_SHEET(self_beside_total_4000, kSelfBesideTotal, 4000)
 KEL_SHEET(beside_total_8000, kBesideTotal, 8000)
 KEL_SHEET(self_beside_total_8000, kSelfBesideTotal, 8000)
 KEL_SHEET(wide_100k, kWide, 10000)
+
+#define KEL_SHEET_EDITS(name, shape, rows)                                                                             \
+    BENCHMARK_CAPTURE(BM_Open, name, shape, rows)->Unit(benchmark::kMillisecond);                                      \
+    BENCHMARK_CAPTURE(BM_Recalc, name, shape, rows)->Unit(benchmark::kMillisecond);                                    \
+    BENCHMARK_CAPTURE(BM_Edit, name##_apart, shape, rows, false)->Unit(benchmark::kMillisecond);                       \
+    BENCHMARK_CAPTURE(BM_Edit, name##_input, shape, rows, true)->Unit(benchmark::kMillisecond);
+
+KEL_SHEET_EDITS(held_block_6000, kHeldBlock, 6000)
+KEL_SHEET_EDITS(held_block_8000, kHeldBlock, 8000)
+KEL_SHEET_EDITS(array_share_16000, kArrayShare, 16000)
+KEL_SHEET_EDITS(vlookup_2000, kVlookup, 2000)
+KEL_SHEET_EDITS(vlookup_4000, kVlookup, 4000)
+KEL_SHEET_EDITS(vlookup_8000, kVlookup, 8000)
+KEL_SHEET_EDITS(vlookup_16000, kVlookup, 16000)
+KEL_SHEET_EDITS(running_maxifs_16000, kRunningMaxifs, 16000)
+KEL_SHEET_EDITS(whole_lines_16000, kWholeLines, 16000)
 
 BENCHMARK_MAIN();

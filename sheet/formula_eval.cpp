@@ -69,6 +69,9 @@ private:
         bool held = false;
         // Whether the place at hand lies past the end of a range read there.
         bool pastEnd = false;
+        // Whether anything read took the place at hand (a range's cell there, a line's number).
+        bool placeTaken = false;
+        bool operator==(const Element&) const = default;
     };
     Element element_;
     // The shape of one part of an argument worked out place by place, and whether the place at
@@ -90,8 +93,9 @@ private:
     }
     Shape shapeNow() const { return element_.on ? Shape{element_.rows, element_.cols, element_.pastEnd} : Shape{}; }
     // Whether the place at hand lies past the end of a value of shape `s`.
-    bool PastOf(const Shape& s) const
+    bool PastOf(const Shape& s)
     {
+        element_.placeTaken = element_.placeTaken || s.rows > 1 || s.cols > 1;
         return (s.rows > 1 && element_.row >= s.rows) || (s.cols > 1 && element_.col >= s.cols);
     }
 
@@ -157,6 +161,12 @@ public:
     // A cell of `sheet` (null: the formula's own sheet).
     Value cell(const Worksheet* sheet, int row, int col)
     {
+        noteRead(sheet ? *sheet : ws_, row, col, row, col);
+        return unnotedCell(sheet, row, col);
+    }
+    // The same where the read is noted otherwise.
+    Value unnotedCell(const Worksheet* sheet, int row, int col)
+    {
         const Worksheet& s = sheet ? *sheet : ws_;
         const Worksheet::Cell* c = s.find(row, col);
         if (!c)
@@ -192,6 +202,7 @@ public:
     template <class F> bool eachValue(const Range& r, F&& f, bool (*leaveOut)(const Worksheet::Cell&) = nullptr)
     {
         const Worksheet& s = sheet(r);
+        noteRead(s, r.r1, r.c1, r.r2, r.c2);
         Value scratch;
         return s.eachIndexed(r, [&](const Worksheet::CellIndex::Entry& e) {
             if (e.isNumber) {
@@ -219,6 +230,7 @@ public:
     Value rangeNumbers(const Range& r, std::vector<double>& out, bool lenient)
     {
         const Worksheet& s = sheet(r);
+        noteRead(s, r.r1, r.c1, r.r2, r.c2);
         Value scratch, error;
         // Gathered in runs: appended one by one, each number would wait on the vector's end
         // being stored for the one before.
@@ -251,6 +263,7 @@ public:
     }
     bool blank(const Worksheet* sheet, int row, int col) const
     {
+        noteRead(sheet ? *sheet : ws_, row, col, row, col);
         const Worksheet::Cell* c = (sheet ? *sheet : ws_).find(row, col);
         return !c || c->kind == Worksheet::Cell::None;
     }
@@ -273,8 +286,17 @@ public:
         return element_.on ? elementOf(r) : implicitIntersection(r);
     }
 
-    int row() const { return row_; }
-    int col() const { return col_; }
+    // The formula's own cell, as a function of the place takes it (ROW(), COLUMN()).
+    int row() const
+    {
+        ++names_->ownCell;
+        return row_;
+    }
+    int col() const
+    {
+        ++names_->ownCell;
+        return col_;
+    }
     // The row or column of `r` at the place at hand (FunctionArgs::lineAt).
     Value lineAt(const Range& r, bool row)
     {
@@ -284,6 +306,7 @@ public:
         // and 3 down one column): the range gives the argument its size along that line alone.
         const int n = row ? r.r2 - r.r1 + 1 : r.c2 - r.c1 + 1;
         const int at = row ? element_.row : element_.col;
+        element_.placeTaken = element_.placeTaken || n > 1;
         if (n == 1)
             return Value::Num(row ? r.r1 : r.c1);
         (row ? element_.rows : element_.cols) = std::max(row ? element_.rows : element_.cols, n);
@@ -320,6 +343,7 @@ private:
     // column ("C4", "C1:C3"); after a sheet's name and "!" or not.
     std::optional<Range> r1c1Reference(std::string_view text) const
     {
+        ++names_->ownCell; // counted from the formula's own cell
         const Worksheet* on = &ws_;
         if (const auto prefix = SheetPrefixAt(text, 0)) {
             on = ws_.SheetNamed(prefix->first);
@@ -393,6 +417,7 @@ private:
     // another); #VALUE! when there is no such cell, and for a range of several rows and columns.
     Value implicitIntersection(const Range& r)
     {
+        ++names_->ownCell;
         if (r.c1 == r.c2 && row_ >= r.r1 && row_ <= r.r2)
             return cell(r.sheet, row_, r.c1);
         if (r.r1 == r.r2 && col_ >= r.c1 && col_ <= r.c2)
@@ -406,7 +431,11 @@ private:
     // row of places where it runs out and whether its row at hand is one its sheet holds cells in.
     Value elementOf(const Range& r)
     {
+        // The whole range is read, whichever of its places are worked out (the rows of places
+        // standing for the empty ones after them among them).
+        noteRead(sheet(r), r.r1, r.c1, r.r2, r.c2);
         const int h = r.r2 - r.r1 + 1, w = r.c2 - r.c1 + 1;
+        element_.placeTaken = element_.placeTaken || h > 1 || w > 1;
         element_.rows = std::max(element_.rows, h);
         element_.cols = std::max(element_.cols, w);
         if (h > 1 && element_.row < h) {
@@ -420,7 +449,7 @@ private:
             element_.pastEnd = true;
             return Value::Err("#N/A");
         }
-        return cell(r.sheet, r.r1 + i, r.c1 + j);
+        return unnotedCell(r.sheet, r.r1 + i, r.c1 + j);
     }
     // The value of the place at hand: a place past the end of a range read there is #N/A, whatever
     // the functions around it make of that range's #N/A (IFERROR, ISNUMBER), as it is for every
@@ -458,7 +487,10 @@ private:
     // gives those values as an array. An expression without such a range is one value. A
     // reference chosen at a place by a range's value there ("IF(A1:A3>1,B1:B3,0)") gives its cell
     // at that place, as a value does. Each place may work out as many names as a whole formula.
-    Item elementArgument()
+    // With `stopAtError` (SUMPRODUCT, which gives the first error of its arrays in the order of
+    // their places) the places end at the first error: its shape, found at the first place,
+    // stays the array's, and the places after that error are never looked at.
+    Item elementArgument(bool stopAtError = false)
     {
         const size_t start = pos_, missingBefore = missing_.size();
         const int namesBefore = names_->taken;
@@ -483,16 +515,17 @@ private:
         const size_t cols = static_cast<size_t>(found.cols);
         out.array.reserve(static_cast<size_t>(found.rows) * cols);
         out.array.push_back(std::move(atFirst));
+        bool stopped = stopAtError && out.array.back().kind == Value::Error;
         // A row of places where every range of several rows met reads a row past the cells its
         // sheet holds (the rest of a whole column) reads only empty cells, and so do the rows of
         // places after it, which then give what it gave until a range met runs out: one row of
         // places stands for each run of them.
-        for (int i = 0; i < found.rows;) {
+        for (int i = 0; i < found.rows && !stopped;) {
             if (i > 0) {
                 element_.runsOut = kMaxRows + 1;
                 element_.held = false;
             }
-            for (int j = i == 0 ? 1 : 0; j < found.cols; ++j) {
+            for (int j = i == 0 ? 1 : 0; j < found.cols && !stopped; ++j) {
                 pos_ = start;
                 element_.row = i;
                 element_.col = j;
@@ -501,7 +534,10 @@ private:
                 ++ws_.places_;
                 Item at = expr();
                 out.array.push_back(placeValue(at));
+                stopped = stopAtError && out.array.back().kind == Value::Error;
             }
+            if (stopped)
+                break;
             const int next = element_.held ? i + 1 : std::clamp(element_.runsOut, i + 1, found.rows);
             const size_t from = static_cast<size_t>(i) * cols;
             for (int k = i + 1; k < next; ++k)
@@ -801,33 +837,125 @@ public:
     // worksheet did not compute (Worksheet::ComputedHere).
     bool lacking() const { return lacking_; }
     bool fromFile() const { return fromFile_; }
+    // Whether it called a function of the moment (NOW, TODAY).
+    bool momentary() const { return names_->momentary; }
+    // The cells it read, each range once (Worksheet::Cell::reads).
+    std::vector<Range> takeReads()
+    {
+        std::vector<Range> out = std::move(names_->reads);
+        std::sort(out.begin(), out.end(), [](const Range& a, const Range& b) {
+            return std::tie(a.sheet, a.c1, a.r1, a.c2, a.r2) < std::tie(b.sheet, b.c1, b.r1, b.c2, b.r2);
+        });
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        out.shrink_to_fit();
+        return out;
+    }
+    // The cell's formula is an array formula over several cells, the block starting at (row, col):
+    // the parts of it the same in every cell are worked out once for the block.
+    void setBlock(int row, int col) { block_ = std::make_pair(row, col); }
 
-    // A print of the values the formula's references hold as written (EachReference), each cell
-    // by its place within its reference, so that moving the cells with their formula keeps it: a
-    // value held with the formula stands while the print is the one it was held with. A formula
-    // cell not computed yet is listed as missing.
-    // What the functions the worksheet lacks were given counts too: the values of their
-    // arguments, and the cells and the hidden and filtered rows of the ranges given them.
+    // The place (from 0) of the first cell of the line `at` of `r` (its row `at` when `row`, else
+    // its column) holding a value equal to `v` as an exact match finds it (Lookup with type 0;
+    // FunctionArgs::equalPlace), or -1; nothing for a text with wildcards. The places of the
+    // line's values are kept for the next search of the same line until a cell changes.
+    std::optional<long> equalPlace(const Range& r, bool row, int at, const Value& v)
+    {
+        if (v.kind == Value::Text ? v.text.find_first_of("*?~") != std::string::npos : v.kind != Value::Number && v.kind != Value::Logical)
+            return std::nullopt;
+        const Worksheet& s = sheet(r);
+        const int first = row ? r.c1 : r.r1, last = row ? r.c2 : r.r2;
+        const Range line = row ? Range{at, first, at, last, r.sheet} : Range{first, at, last, at, r.sheet};
+        using LineValues = Worksheet::ValueCaches::LineValues;
+        std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const LineValues>>& lines = s.caches().lines;
+        const std::tuple<bool, int, int, int> key{row, at, first, last};
+        std::shared_ptr<const LineValues> values;
+        if (const auto it = lines.find(key); it != lines.end()) {
+            values = it->second;
+            noteRead(s, line.r1, line.c1, line.r2, line.c2);
+            fromFile_ = fromFile_ || values->fromFile;
+        } else {
+            auto made = std::make_shared<LineValues>();
+            const size_t missingBefore = missing_.size();
+            const bool loopBefore = loop_.has_value();
+            const bool fromFileBefore = std::exchange(fromFile_, false);
+            eachValue(line, [&](int rr, int cc, const Value& c) {
+                const long place = row ? cc - first : rr - first;
+                if (c.kind == Value::Number) {
+                    made->numbers.emplace_back(c.number, place);
+                } else if (c.kind == Value::Text) {
+                    if (const QString folded = QString::fromStdString(c.text).toCaseFolded(); !made->texts.contains(folded))
+                        made->texts.insert(folded, place);
+                } else if (c.kind == Value::Logical && made->logical[c.number != 0] < 0) {
+                    made->logical[c.number != 0] = place;
+                }
+                return true;
+            });
+            std::sort(made->numbers.begin(), made->numbers.end());
+            made->fromFile = fromFile_;
+            fromFile_ = fromFileBefore || made->fromFile;
+            // Kept only when every formula cell of the line had its value.
+            if (missing_.size() == missingBefore && loop_.has_value() == loopBefore)
+                lines.emplace(key, made);
+            values = std::move(made);
+        }
+        if (v.kind == Value::Logical)
+            return values->logical[v.number != 0];
+        if (v.kind == Value::Text)
+            return values->texts.value(QString::fromStdString(v.text).toCaseFolded(), -1);
+        // Numbers equal to 15 significant digits (CompareNumbers) lie within a hair of each other.
+        const double x = v.number, hair = 2e-15 * std::fabs(x);
+        long found = -1;
+        for (auto it = std::lower_bound(values->numbers.begin(), values->numbers.end(), x - hair,
+                                        [](const std::pair<double, long>& e, double lo) { return e.first < lo; });
+             it != values->numbers.end() && it->first <= x + hair; ++it)
+            if (CompareNumbers(it->first, x) == 0 && (found < 0 || it->second < found))
+                found = it->second;
+        return found;
+    }
+
+    // A print of everything the formula read: the values of the references it holds as written
+    // (EachReference), of the ranges given to the functions the worksheet lacks and of every
+    // other cell it read (the ranges INDIRECT and OFFSET built, a SUMIF's range summed), each
+    // cell by its place within its range, so that moving the cells with their formula keeps it;
+    // the values given to the functions it lacks, the hidden and filtered rows of the ranges
+    // given them, and the formulas of the names it used (or that they were none). A value held
+    // with the formula stands while the print is the one it was held with. A formula cell not
+    // computed yet is listed as missing. Each range is printed once however often it is named,
+    // and kept for the next formula that names it (a block of an array formula prints its
+    // ranges once).
     uint64_t inputsPrint()
     {
         uint64_t h = lackingArgs_;
-        auto each = [&](const Worksheet& s, const Range& at) {
-            Range r = at;
-            r.sheet = &s == &ws_ ? nullptr : &s;
+        Mix(h, &names_->namesPrint, sizeof names_->namesPrint);
+        std::vector<std::pair<const Worksheet*, Range>> ranges;
+        std::set<std::tuple<const Worksheet*, int, int, int, int>> listed;
+        auto list = [&](const Worksheet& s, const Range& at) {
+            if (listed.emplace(&s, at.r1, at.c1, at.r2, at.c2).second)
+                ranges.emplace_back(&s, at);
+        };
+        EachReference(ws_, f_, list, row_, col_);
+        for (const Range& area : lackingAreas_)
+            list(sheet(area), area);
+        const std::vector<Range> read = names_->reads; // printing reads them again
+        for (const Range& r : read)
+            list(r.sheet ? *r.sheet : ws_, r);
+        for (const auto& [s, r] : ranges) {
             const int shape[2] = {r.r2 - r.r1, r.c2 - r.c1};
             Mix(h, shape, sizeof shape);
-            eachValue(r, [&](int row, int col, const Value& v) {
-                const int place[2] = {row - r.r1, col - r.c1};
-                Mix(h, place, sizeof place);
+            noteRead(*s, r.r1, r.c1, r.r2, r.c2);
+            const uint64_t print = RangePrinter::Print(*s, r, [&, on = s](int row, int col, const Worksheet::Cell& c) -> std::optional<Value> {
                 ++ws_.printed_;
-                mixValue(h, v);
-                return true;
+                Value scratch;
+                if (c.kind == Worksheet::Cell::Formula && c.stamp != on->computed_) {
+                    held(*on, row, col, c, scratch); // listed as missing
+                    return std::nullopt;
+                }
+                return held(*on, row, col, c, scratch);
             });
-        };
-        EachReference(ws_, f_, each, row_, col_);
+            Mix(h, &print, sizeof print);
+        }
         for (const Range& area : lackingAreas_) {
             const Worksheet& s = sheet(area);
-            each(s, area);
             for (const std::vector<int>* lines : {&s.HiddenRows, &s.FilteredRows}) {
                 for (auto it = std::lower_bound(lines->begin(), lines->end(), area.r1); it != lines->end() && *it <= area.r2; ++it) {
                     const int place = *it - area.r1;
@@ -926,6 +1054,8 @@ private:
         if (names_->open.count(&n) > 0 || ++names_->taken > kMostNames || depth_ >= kMaxFormulaDepth)
             return {Value::Err("#NAME?"), {}};
         names_->open.insert(&n);
+        if (n.relative)
+            ++names_->ownCell;
         // A reference without "$" counts from the cell using the name, as if written in A1.
         const std::string text = "(" + (n.relative ? CopyFormula(n.formula, row_ - 1, col_ - 1) : n.formula) + ")";
         Evaluator inner(ws_, row_, col_, text, path_, missing_, loop_);
@@ -948,6 +1078,7 @@ private:
         element_.runsOut = std::min(element_.runsOut, inner.element_.runsOut);
         element_.held = element_.held || inner.element_.held;
         element_.pastEnd = element_.pastEnd || inner.element_.pastEnd;
+        element_.placeTaken = element_.placeTaken || inner.element_.placeTaken;
         names_->open.erase(&n);
         if (!inner.err_.empty())
             return {Value::Err(inner.err_), {}};
@@ -1014,12 +1145,17 @@ private:
         // reference to one is, and so is a name that names no cells any more; a name that sheet
         // does not have is #NAME?.
         if (const std::optional<QualifiedName> q = QualifiedNameAt(ws_, f_, pos_)) {
+            const std::string_view written = f_.substr(pos_, q->end - pos_);
             pos_ = q->end;
             if (q->range)
                 return {{}, q->range};
-            if (q->name && !q->name->formula.empty())
+            if (q->name && !q->name->formula.empty()) {
+                noteName(written, q->name->formula);
                 return nameFormula(*q->name);
-            return {Value::Err(q->sheet && !q->named ? "#NAME?" : "#REF!"), {}};
+            }
+            const char* error = q->sheet && !q->named ? "#NAME?" : "#REF!";
+            noteName(written, error);
+            return {Value::Err(error), {}};
         }
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
             size_t end = pos_;
@@ -1074,13 +1210,26 @@ private:
                 if (const std::optional<Range> r = ws_.NameRange(name))
                     return {{}, *r};
                 const Worksheet::DefinedName* seen = ws_.NameSeen(name);
-                if (seen && !seen->formula.empty())
+                if (seen && !seen->formula.empty()) {
+                    noteName(name, seen->formula);
                     return nameFormula(*seen);
+                }
+                noteName(name, seen ? "#REF!" : "#NAME?");
                 return {Value::Err(seen ? "#REF!" : "#NAME?"), {}};
             }
+            const SheetFunction* fn = FindFunction(name);
+            // A part of an array formula the same in every cell of its block, worked out already.
+            const bool partOfBlock = block_ && array_ && element_.on && fn;
+            if (partOfBlock)
+                if (std::optional<Item> kept = keptPart(nameAt))
+                    return std::move(*kept);
             if (!enter())
                 return {};
-            const SheetFunction* fn = FindFunction(name);
+            if (fn && (std::strcmp(fn->name, "NOW") == 0 || std::strcmp(fn->name, "TODAY") == 0))
+                names_->momentary = true;
+            PartWatch watch;
+            if (partOfBlock)
+                watchPart(watch);
             const bool elements = fn && (TakesArrays(*fn) || (array_ && TotalsArrays(*fn)));
             // In an array formula every argument a function takes as a range takes an expression
             // over ranges as the array of its values: INDEX(B1:B8,MATCH(1,(A1:A8=3)*(C1:C8="x"),0)),
@@ -1106,7 +1255,8 @@ private:
                         beginShape();
                     const bool ranged = fn && TakesRange(*fn, args.size());
                     const size_t argStart = pos_;
-                    Item arg = elements || (searched && args.size() == 1) || (array_ && ranged) ? elementArgument() : expr();
+                    const bool stopAtError = fn && TakesArrays(*fn);
+                    Item arg = elements || (searched && args.size() == 1) || (array_ && ranged) ? elementArgument(stopAtError) : expr();
                     auto blanksFrom = [&](size_t p) {
                         while (p < f_.size() && f_[p] == ' ')
                             ++p;
@@ -1117,7 +1267,7 @@ private:
                         pos_ = argStart;
                         if (element_.on)
                             beginShape();
-                        arg = elementArgument();
+                        arg = elementArgument(stopAtError);
                     }
                     if (!arg.array.empty() && !elements && !(searched && args.size() == 1))
                         arg = arrayRange(arg);
@@ -1132,9 +1282,12 @@ private:
                     // whatever the order the cells are computed in. A function that never reads
                     // the cells of its references (ROWS) makes none.
                     if (!fn || !ReadsNoCells(*fn))
-                        for (const Range& area : FunctionArgs::AreasOf(arg))
+                        for (const Range& area : FunctionArgs::AreasOf(arg)) {
                             if (!loop_)
                                 loop_ = waitingIn(area);
+                            if (partOfBlock)
+                                watch.areas.push_back(area);
+                        }
                     args.push_back(std::move(arg));
                 } while (eat(','));
                 if (!eat(')'))
@@ -1143,6 +1296,8 @@ private:
             --depth_;
             Item result = call(fn, args, shapes, outer);
             lastCall_ = {fn, nameAt, pos_};
+            if (partOfBlock)
+                keepPart(watch, fn, nameAt, result);
             return result;
         }
         fail("#NAME?");
@@ -1258,6 +1413,17 @@ private:
         // Sheets of their own holding the arrays worked out for functions that take ranges
         // (arrayRange): ranges of them may be given on as references while the formula is worked out.
         std::deque<Worksheet> arrays;
+        // The cells of the workbook read (a null sheet: the formula's own), in order; those from
+        // `sealed` on may still grow by the cells read next to them.
+        std::vector<Range> reads;
+        size_t sealed = 0;
+        // A print of the names used and what they stood for (the formula of a name of a formula,
+        // or that there was no such name).
+        uint64_t namesPrint = 1469598103934665603ULL;
+        // How often the formula's own cell was taken (ROW(), implicit intersection, a name's or
+        // an R1C1 reference counting from it), and whether a function of the moment was called.
+        int ownCell = 0;
+        bool momentary = false;
     };
     // The function call read last: where it starts and ends.
     struct Call {
@@ -1266,6 +1432,8 @@ private:
     } lastCall_;
     NameWork ownNames_;
     NameWork* names_ = &ownNames_;
+    // The first cell of the block of several cells the formula fills, if it does (setBlock).
+    std::optional<std::pair<int, int>> block_;
     bool array_ = false;
     bool lacking_ = false, fromFile_ = false;
     // What the functions the worksheet lacks were given: the values, folded into a print, and
@@ -1276,6 +1444,104 @@ private:
     // The ranges listed, each once however often it was given (a lacking function worked out at
     // every place of a SUMPRODUCT is given its range at each of them).
     std::set<std::tuple<const Worksheet*, int, int, int, int>> lackingSeen_;
+    // What a call in an array formula's block did besides giving its result, watched from its
+    // start: it is a part of the formula the same in every cell of the block when it took neither
+    // the place at hand nor the formula's own cell, listed no cell still to compute, met no loop,
+    // called no function the worksheet lacks or of the moment, and used no name.
+    struct PartWatch {
+        size_t missing = 0, reads = 0, lackingAreas = 0;
+        int taken = 0, ownCell = 0;
+        uint64_t lackingArgs = 0;
+        bool lacking = false, fromFile = false, momentary = false;
+        Element element;
+        std::vector<Range> areas; // the ranges given to the function
+    };
+    void watchPart(PartWatch& w)
+    {
+        w.missing = missing_.size();
+        names_->sealed = w.reads = names_->reads.size();
+        w.lackingAreas = lackingAreas_.size();
+        w.taken = names_->taken;
+        w.ownCell = names_->ownCell;
+        w.lackingArgs = lackingArgs_;
+        w.lacking = lacking_;
+        w.momentary = names_->momentary;
+        w.element = element_;
+        element_.placeTaken = false;
+        w.fromFile = std::exchange(fromFile_, false);
+    }
+    void keepPart(const PartWatch& w, const SheetFunction* fn, size_t begin, const Item& result)
+    {
+        const bool readFromFile = fromFile_;
+        fromFile_ = w.fromFile || readFromFile;
+        const bool placeTaken = element_.placeTaken;
+        element_.placeTaken = w.element.placeTaken || placeTaken;
+        if (!err_.empty() || loop_ || missing_.size() != w.missing || lacking_ != w.lacking || lackingArgs_ != w.lackingArgs ||
+            lackingAreas_.size() != w.lackingAreas || names_->taken != w.taken || names_->ownCell != w.ownCell || names_->momentary ||
+            placeTaken || !(element_ == w.element) || result.past)
+            return;
+        Worksheet::ValueCaches::Part p;
+        p.result = result;
+        p.reads.assign(names_->reads.begin() + static_cast<std::ptrdiff_t>(w.reads), names_->reads.end());
+        p.areas = w.areas;
+        p.fromFile = readFromFile;
+        p.end = pos_;
+        p.fn = fn;
+        ws_.caches().parts.insert_or_assign({block_->first, block_->second, begin}, std::move(p));
+    }
+    // The call starting at `begin` as a part kept of the block: what it gave, with the cells it
+    // read noted and a loop looked for in the ranges given it; nothing when none was kept.
+    std::optional<Item> keptPart(size_t begin)
+    {
+        const std::map<std::tuple<int, int, size_t>, Worksheet::ValueCaches::Part>& parts = ws_.caches().parts;
+        const auto it = parts.find({block_->first, block_->second, begin});
+        if (it == parts.end())
+            return std::nullopt;
+        const Worksheet::ValueCaches::Part& p = it->second;
+        names_->reads.insert(names_->reads.end(), p.reads.begin(), p.reads.end());
+        names_->sealed = names_->reads.size();
+        fromFile_ = fromFile_ || p.fromFile;
+        for (const Range& area : p.areas)
+            if (!loop_)
+                loop_ = waitingIn(area);
+        pos_ = p.end;
+        lastCall_ = {p.fn, begin, p.end};
+        return p.result;
+    }
+
+    // Notes the cells of `s` from (r1, c1) to (r2, c2) as read, unless they lie on a sheet of
+    // the arrays worked out (no cell of the workbook) or one of the last few noted holds them; a
+    // cell just below one of those in its column joins it, so that columns read cell by cell side
+    // by side (SUMPRODUCT's ranges) are noted as a range each.
+    void noteRead(const Worksheet& s, int r1, int c1, int r2, int c2) const
+    {
+        const Worksheet* on = &s == &ws_ ? nullptr : &s;
+        if (on && (!ws_.Book() || on->Book() != ws_.Book()))
+            return;
+        std::vector<Range>& reads = names_->reads;
+        constexpr size_t kLast = 8;
+        const bool cell = r1 == r2 && c1 == c2;
+        for (size_t k = reads.size(); k > names_->sealed && k + kLast > reads.size(); --k) {
+            Range& x = reads[k - 1];
+            if (x.sheet != on)
+                continue;
+            if (x.r1 <= r1 && r2 <= x.r2 && x.c1 <= c1 && c2 <= x.c2)
+                return;
+            if (cell && x.c1 == c1 && x.c2 == c1 && x.r2 + 1 == r1) {
+                x.r2 = r1;
+                return;
+            }
+        }
+        reads.push_back(Range{r1, c1, r2, c2, on});
+    }
+    // Notes a name the formula used and what it stood for, for the print of what it read.
+    void noteName(std::string_view name, std::string_view what) const
+    {
+        Mix(names_->namesPrint, name.data(), name.size());
+        Mix(names_->namesPrint, "|", 1);
+        Mix(names_->namesPrint, what.data(), what.size());
+        Mix(names_->namesPrint, "|", 1);
+    }
     void noteLackingArea(const Range& area)
     {
         if (lackingSeen_.emplace(area.sheet, area.r1, area.c1, area.r2, area.c2).second)
@@ -1300,6 +1566,7 @@ bool FunctionArgs::dates1904() const { return DayCount::From1904(); }
 int FunctionArgs::formulaCol() const { return ev_.col(); }
 Value FunctionArgs::lineAt(const Range& r, bool row) { return ev_.lineAt(r, row); }
 std::optional<Range> FunctionArgs::reference(const std::string& text, bool a1) const { return ev_.reference(text, a1); }
+std::optional<long> FunctionArgs::equalPlace(const Range& r, bool row, int at, const Value& v) { return ev_.equalPlace(r, row, at, v); }
 bool FunctionArgs::rowHidden(const Range& r, int row) const { return ev_.sheet(r).RowHidden(row); }
 bool FunctionArgs::rowFiltered(const Range& r, int row) const { return ev_.sheet(r).RowFiltered(row); }
 
@@ -1390,6 +1657,8 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
         Evaluator ev(*cur.ws, cur.row, cur.col, cell.text, path, missing, loop);
         // Each cell of an array formula's block is its place of the array.
         const std::optional<Range> block = array ? cur.ws->blockOf(cur.row, cur.col) : std::nullopt;
+        if (block && (block->r1 != block->r2 || block->c1 != block->c2))
+            ev.setBlock(block->r1, block->c1);
         Value v = ev.Run(array, block ? cur.row - block->r1 : 0, block ? cur.col - block->c1 : 0);
         // A formula the worksheet cannot compute shows what the file held while the cells it
         // names hold what they held then, and its error once they changed.
@@ -1413,6 +1682,7 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
                 from = order.end() - 1; // (cannot be: the cell named back is on the path)
             for (auto it = from; it != order.end(); ++it) {
                 LoopFinder::MarkLoop(*it->ws, it->row, it->col);
+                it->ws->builtLoop_ = true;
                 path.erase(*it);
             }
             order.erase(from, order.end());
@@ -1423,7 +1693,10 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
             cell.fromFile = fromFile;
             cell.lacking = ev.lacking();
             cell.loop = false;
+            cell.momentary = ev.momentary();
+            cell.reads = ev.takeReads();
             cell.stamp = cur.ws->computed_;
+            cur.ws->noteComputed(cur.row, cur.col);
             path.erase(cur);
             order.pop_back();
             work.pop_back();
@@ -1435,6 +1708,15 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
     return c.loop ? Value::Num(0) : c.value;
 }
 
+
+Value RangePrinter::ConstantValue(const Worksheet::Cell& c) { return Evaluator::Plain(c); }
+
+Worksheet::ValueCaches& Worksheet::caches() const
+{
+    if (!caches_.p)
+        caches_.p = std::make_shared<ValueCaches>();
+    return *caches_.p;
+}
 
 Value Worksheet::evaluate(int row, int col) const
 {

@@ -5,12 +5,20 @@
 // take (below), the table lookup of a function by name (formula_eval.cpp) and the search for
 // loops the evaluator calls before it computes a cell (formula_loops.cpp).
 // Only the formula_*.cpp files include this header.
+#include <QHash>
+#include <QString>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -181,6 +189,67 @@ template <class F> void EachReference(const Worksheet& ws, std::string_view form
 }
 
 } // namespace formula_detail
+
+// What formulas keep of the values of one sheet's cells between them (Worksheet::caches), until
+// any cell of the workbook changes.
+struct Worksheet::ValueCaches {
+    // The values of a line of cells (a range of one column or one row) by their places from its
+    // first cell, for the searches for an equal value (VLOOKUP, HLOOKUP and MATCH looking for an
+    // exact match): the first place of each text (letter case folded), of each number and of each
+    // logical value; and whether any value read is one the worksheet did not compute.
+    struct LineValues {
+        QHash<QString, long> texts;
+        std::vector<std::pair<double, long>> numbers; // by number, then place
+        long logical[2] = {-1, -1};
+        bool fromFile = false;
+    };
+    // By (a row, that row or column, first and last place along it).
+    std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const LineValues>> lines;
+
+    // The cells of the sheet by columns, for the prints of ranges (RangePrinter): the rows of the
+    // constants of each column with the running sum of their terms, and the rows of its formulas.
+    struct PrintColumn {
+        int col = 0;
+        std::vector<int> constantRows;
+        std::vector<uint64_t> sums; // sums[k]: the terms of constantRows[0 .. k - 1]
+        std::vector<int> formulaRows;
+    };
+    std::optional<std::vector<PrintColumn>> printColumns;
+    // The prints of the ranges printed, by their corners.
+    std::map<std::tuple<int, int, int, int>, uint64_t> rangePrints;
+
+    // The parts of an array formula over several cells that are the same in every cell of its
+    // block (a function of no place, such as the SUM of {=A1:A9/SUM(A1:A9)}): what the call
+    // gave, the cells it read, the ranges given it (a loop is looked for in them as if it ran
+    // again) and whether it read a value the worksheet did not compute; by (the block's first
+    // cell, where the call starts in the formula).
+    struct Part {
+        FunctionArgs::Item result;
+        std::vector<Range> reads, areas;
+        bool fromFile = false;
+        size_t end = 0;
+        const SheetFunction* fn = nullptr;
+    };
+    std::map<std::tuple<int, int, size_t>, Part> parts;
+};
+
+// The print of the values of a range: each cell's value by its place within the range, so that
+// the range's cells moved together with the formula naming them print alike. Two prints are
+// equal when (but for a chance of one in 2^61 or so) the values at each place are; empty cells
+// count for nothing, and cells holding only a format are empty. A range of constants is printed
+// from running sums by columns, at the cost of its columns; its formula cells are read one by
+// one through `value` (row, col, the cell), which gives nothing for one not computed yet; the
+// print is kept for the next formula when every formula cell read had its value.
+class RangePrinter {
+public:
+    using FormulaValue = std::function<std::optional<Value>(int, int, const Worksheet::Cell&)>;
+    static uint64_t Print(const Worksheet& s, const Range& r, const FormulaValue& value);
+
+private:
+    static const std::vector<Worksheet::ValueCaches::PrintColumn>& Columns(const Worksheet& s);
+    // The value of a cell holding no formula (formula_eval.cpp).
+    static Value ConstantValue(const Worksheet::Cell& c);
+};
 
 // The formula cells of one sheet as nodes: ids 0 .. cells - 1 for the cells, by columns and then
 // rows, and after them the inner nodes of each column's tree.

@@ -232,6 +232,13 @@ public:
     // ("B3", "Data!A1:A6", "'My sheet'!C2", a defined name; with `a1` false "R2C3", "R[1]C[-1]"
     // counted from the formula's own cell); nothing when the text names none.
     std::optional<Range> reference(const std::string& text, bool a1) const;
+    // The place (from 0) of the first cell of row `at` of `r` (column `at` when not `row`) whose
+    // value equals `v` as an exact-match search takes it (a cell of another kind passed over,
+    // texts without regard to letter case, numbers to 15 significant digits), or -1; nothing
+    // for a text with wildcards, which is matched cell by cell. The line is not read again from
+    // its first cell for every search: where its places are kept from a search before, it costs
+    // no more than a lookup.
+    std::optional<long> equalPlace(const Range& r, bool row, int at, const Value& v);
     // Whether a row of the sheet of `r` is hidden, and whether an autofilter hides it.
     bool rowHidden(const Range& r, int row) const;
     bool rowFiltered(const Range& r, int row) const;

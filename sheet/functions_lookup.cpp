@@ -180,7 +180,8 @@ Value Match(FunctionArgs& a)
     if (v.kind == Value::Empty)
         return Value::Err("#N/A");
     const bool row = !array && r->r1 == r->r2;
-    const long at = Lookup(v, array ? searched.array : Line(a, *r, row, row ? r->r1 : r->c1), type);
+    const std::optional<long> equal = type == 0 && !array ? a.equalPlace(*r, row, row ? r->r1 : r->c1, v) : std::nullopt;
+    const long at = equal ? *equal : Lookup(v, array ? searched.array : Line(a, *r, row, row ? r->r1 : r->c1), type);
     return at < 0 ? Value::Err("#N/A") : Value::Num(static_cast<double>(at + 1));
 }
 
@@ -213,7 +214,8 @@ Value TableLookup(FunctionArgs& a, bool vertical)
     const int index = static_cast<int>(wanted);
     if (v.kind == Value::Empty)
         return Value::Err("#N/A");
-    const long at = Lookup(v, Line(a, *r, !vertical, vertical ? r->c1 : r->r1), approximate ? 1 : 0);
+    const std::optional<long> equal = approximate ? std::nullopt : a.equalPlace(*r, !vertical, vertical ? r->c1 : r->r1, v);
+    const long at = equal ? *equal : Lookup(v, Line(a, *r, !vertical, vertical ? r->c1 : r->r1), approximate ? 1 : 0);
     if (at < 0)
         return Value::Err("#N/A");
     const int k = static_cast<int>(at);

@@ -288,9 +288,12 @@ Value SumProduct(FunctionArgs& a)
             for (size_t k = 0; k < a.size(); ++k) {
                 const FunctionArgs::Item& it = a.item(k);
                 const std::optional<Range>& r = it.range;
+                // An array worked out place by place ends at its first error, where the sum ends.
+                const size_t at = static_cast<size_t>(i) * static_cast<size_t>(cols) + static_cast<size_t>(j);
                 const Value v = r                  ? a.cell(*r, r->r1 + i, r->c1 + j)
                                 : it.array.empty() ? it.v
-                                                   : it.array[static_cast<size_t>(i) * static_cast<size_t>(cols) + static_cast<size_t>(j)];
+                                : at < it.array.size() ? it.array[at]
+                                                       : Value::Err("#N/A");
                 if (v.kind == Value::Error)
                     return v;
                 product *= v.kind == Value::Number ? v.number : 0;

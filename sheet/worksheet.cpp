@@ -140,6 +140,10 @@ void Worksheet::forget() const
     computed_ = NewStamp();
     graph_.p.reset();
     index_.p.reset();
+    readers_.p.reset();
+    caches_.p.reset();
+    builtLoop_ = false;
+    someComputed_ = false;
 }
 
 const Worksheet::CellIndex& Worksheet::index() const
@@ -237,11 +241,12 @@ void Worksheet::SetEntry(int row, int col, const std::string& entry)
     }
     if (entry.empty()) {
         if (Cell* c = find(row, col)) {
+            const bool formula = c->kind == Cell::Formula;
             c->kind = Cell::None;
             c->text.clear();
             c->file.reset();
             dropIfBlank(row, col);
-            changed();
+            formula ? changed() : contentsChanged(row, col);
         }
         return;
     }
@@ -267,31 +272,34 @@ void Worksheet::SetEntry(int row, int col, const std::string& entry)
 void Worksheet::SetNumber(int row, int col, double v)
 {
     Cell& c = at(row, col);
+    const bool formula = c.kind == Cell::Formula;
     c.kind = Cell::Number;
     c.file.reset();
     c.number = v;
     c.text.clear();
-    changed();
+    formula ? changed() : contentsChanged(row, col);
 }
 
 void Worksheet::SetLogical(int row, int col, bool v)
 {
     Cell& c = at(row, col);
+    const bool formula = c.kind == Cell::Formula;
     c.kind = Cell::Logical;
     c.file.reset();
     c.number = v ? 1 : 0;
     c.text.clear();
-    changed();
+    formula ? changed() : contentsChanged(row, col);
 }
 
 void Worksheet::SetText(int row, int col, const std::string& text)
 {
     Cell& c = at(row, col);
+    const bool formula = c.kind == Cell::Formula;
     c.kind = text.empty() ? Cell::None : Cell::Text;
     c.text = text;
     c.file.reset();
     dropIfBlank(row, col);
-    changed();
+    formula ? changed() : contentsChanged(row, col);
 }
 
 void Worksheet::SetFormula(int row, int col, const std::string& formula)

@@ -188,10 +188,12 @@ public:
     static constexpr const char* kPartOfArray = "You cannot change only part of an array.";
     // The value a workbook file held with the formula of the cell (of its place, for a cell of an
     // array formula's block), which the cell shows where the worksheet cannot compute its formula
-    // (Uncomputable) while the cells the formula names hold what they held when it was first
-    // computed after the value was set (when the file was read); once they hold anything else the
-    // cell shows the formula's own error (#NAME? for a function the worksheet lacks, #REF! for a
-    // reference the sheet cannot hold), as it does without a value held.
+    // (Uncomputable) while everything the formula reads holds what it held when the formula was
+    // first computed after the value was set (when the file was read): the cells it names, those
+    // it reads through references it builds (INDIRECT, OFFSET), and the names it uses; once any of
+    // them holds anything else the cell shows the formula's own error (#NAME? for a function the
+    // worksheet lacks, #REF! for a reference the sheet cannot hold), as it does without a value
+    // held.
     void SetHeldValue(int row, int col, const Value& v);
     std::optional<Value> HeldValue(int row, int col) const;
     // Whether the cell's own formula holds what the worksheet does not compute: a function it
@@ -692,6 +694,11 @@ private:
         mutable bool loop = false;
         mutable bool fromFile = false;
         mutable bool lacking = false; // Uncomputable
+        // Whether the value is one of the moment (NOW, TODAY): worked out again after every edit.
+        mutable bool momentary = false;
+        // The cells the formula read when it was last computed (a null sheet: its own), which an
+        // edit of any of them makes it compute again (formula_deps.cpp).
+        mutable std::vector<Range> reads;
         // Of the first cell of an array formula's block: whether every cell of the block holds
         // its place of the formula, as found while `blockStamp` is the sheet's `computed_`.
         mutable uint64_t blockStamp = 0;
@@ -724,6 +731,13 @@ private:
     // CanPaste has let them; returns the range pasted.
     Range pasteCopy(int row, int col, const Clip& clip);
     void changed();
+    // The contents of (row, col), a cell that held no formula before and holds none now, changed:
+    // only the formulas that read it, directly or through others, compute again
+    // (formula_deps.cpp).
+    void contentsChanged(int row, int col);
+    // The formula of (row, col) was computed: what it read joins the index of the readers of
+    // cells, where there is one (formula_deps.cpp).
+    void noteComputed(int row, int col) const;
     void dropIfBlank(int row, int col);
     void shift(bool rows, int at, int count, int bandLo = 1, int bandHi = 1 << 30);
     Status keepsEntriesOnSheet(bool rows, int at, int count, int bandLo, int bandHi) const;
@@ -739,6 +753,7 @@ private:
 
     friend class Evaluator;
     friend class LoopFinder;
+    friend class RangePrinter;
     friend class Workbook;
     Value evaluate(int row, int col) const;
     // The name this sheet's formulas mean by `name` and the sheet that keeps it.
@@ -804,6 +819,23 @@ private:
     };
     // The formula cells and their references as the search for loops keeps them (formula_loops.cpp).
     mutable Derived<LoopGraph> graph_;
+    // The formula cells that read each cell, from what they read when computed: one index for
+    // all the sheets of a workbook, which each of them holds (formula_deps.cpp).
+    struct Readers;
+    mutable Derived<Readers> readers_;
+    // What the formulas worked out from the values of this sheet's cells and keep for the next
+    // formula until any cell of the workbook changes: the places of the values of the lines
+    // searched for an equal value, the prints of ranges, and the parts of array formulas that
+    // are the same in every cell of their blocks (formula_eval.cpp, formula_blocks.cpp).
+    struct ValueCaches;
+    mutable Derived<ValueCaches> caches_;
+    ValueCaches& caches() const;
+    // Whether a loop was found by following the references a function built (INDIRECT,
+    // OFFSET) rather than those written: such a loop may end with any edit, so edits compute
+    // everything again while one is marked.
+    mutable bool builtLoop_ = false;
+    // Whether any formula of the sheet was computed since all that was computed was dropped.
+    mutable bool someComputed_ = false;
     // The cells held, in one array by rows and then columns, for the formulas to read ranges
     // from: the cells of a row lie together and each row's first is found at once. Every change
     // of the cells drops it (changed), so it never outlives the cells it points at.

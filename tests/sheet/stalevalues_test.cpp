@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -452,6 +453,209 @@ TEST(StaleValues, AValueHeldStandsOnlyWhileWhatTheFormulaIsGivenStays)
             for (int col = 1; col <= 3; ++col)
                 changed.SetEntry(r, col, before.Entry(r, col));
         EXPECT_TRUE(SameFigure(shows(), c.held)) << c.formula << " put back shows " << FigureText(shows());
+    }
+}
+
+// Everything the formula reads counts, not only what it names and what it gives the function the
+// worksheet lacks: the cell INDIRECT names beside MAXIFS (LibreOffice: 205 once C1 is 200), the
+// cell OFFSET moves to beside a sum over several sheets, a name standing for a constant.
+TEST(StaleValues, AValueHeldGoesWithAnyChangeOfWhatTheFormulaReads)
+{
+    struct Case {
+        const char* what;
+        const char* formula;
+        double held;
+        std::function<void(Book&)> change, back;
+    };
+    const Case cases[] = {
+        {"C1 from 100 to 200", "_xlfn.MAXIFS(A1:A5,B1:B5,\"x\")+SUM(INDIRECT(\"C1\"))", 105,
+         [](Book& b) { b["Sheet1"].SetNumber(1, 3, 200); }, [](Book& b) { b["Sheet1"].SetNumber(1, 3, 100); }},
+        {"A3, where OFFSET(A1,B1,0) lies", "SUM(Sheet1:Other!A1)+SUM(OFFSET(A1,B1,0))", 14,
+         [](Book& b) { b["Sheet1"].SetNumber(3, 1, 30); }, [](Book& b) { b["Sheet1"].SetNumber(3, 1, 3); }},
+        {"the name Rate removed", "_xlfn.MAXIFS(A1:A5,B1:B5,\"x\")*Rate", 10, [](Book& b) { b["Sheet1"].RemoveName("Rate"); },
+         [](Book& b) { b["Sheet1"].DefineFormulaName("Rate", "2", true); }},
+        {"the name Rate standing for another constant", "_xlfn.MAXIFS(A1:A5,B1:B5,\"x\")*Rate", 10,
+         [](Book& b) { b["Sheet1"].DefineFormulaName("Rate", "3", true); },
+         [](Book& b) { b["Sheet1"].DefineFormulaName("Rate", "2", true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Book b;
+        Worksheet& ws = b.Add("Sheet1");
+        Worksheet& other = b.Add("Other");
+        for (int r = 1; r <= 5; ++r) {
+            ws.SetNumber(r, 1, r); // the OFFSET's A3 3, and the MAXIFS's 5
+            ws.SetText(r, 2, "x");
+        }
+        ws.SetNumber(1, 2, 2); // B1: OFFSET moves down 2 (MAXIFS passes it over)
+        ws.SetNumber(1, 3, 100);
+        other.SetNumber(1, 1, 10);
+        ws.DefineFormulaName("Rate", "2", true);
+        ws.SetFormula(1, 5, c.formula);
+        ws.SetHeldValue(1, 5, Value::Num(c.held));
+        auto shows = [&] { return ws.ValueAt(1, 5); };
+        EXPECT_TRUE(SameFigure(shows(), Value::Num(c.held))) << "as read: " << FigureText(shows());
+        ws.SetNumber(2, 1, 2); // a cell it reads set to what it holds
+        ws.SetNumber(9, 1, 9); // a cell it does not read
+        EXPECT_TRUE(SameFigure(shows(), Value::Num(c.held))) << "after edits changing nothing it reads: " << FigureText(shows());
+        c.change(b);
+        EXPECT_EQ(shows().kind, Value::Error) << "shows " << FigureText(shows());
+        b.book->Changed();
+        EXPECT_EQ(shows().kind, Value::Error) << "recalculated, shows " << FigureText(shows());
+        c.back(b);
+        EXPECT_TRUE(SameFigure(shows(), Value::Num(c.held))) << "put back: " << FigureText(shows());
+    }
+}
+
+// Generated formulas mixing a function the worksheet lacks with INDIRECT (of a text and of a text
+// built from a cell), OFFSET, ranges over several sheets, names of constants, formulas and
+// ranges, and cells of other sheets, each with a value held: the value goes with any change of a
+// cell the formula reads, or of a name it uses, and shows again once it is put back; it stands
+// through changes of every cell the formula neither reads nor names, computed again after the
+// edit or all of it.
+TEST(StaleValues, GeneratedFormulasHoldTheirValueOnlyWhileWhatTheyReadStays)
+{
+    using Cell = std::tuple<std::string, int, int>; // sheet, row, column
+    struct Part {
+        std::string text;
+        std::set<Cell> read, named;
+        std::set<std::string> names;
+    };
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        Book b;
+        Worksheet& s1 = b.Add("Sheet1");
+        Worksheet& mid = b.Add("Mid");
+        Worksheet& other = b.Add("Other");
+        // A: numbers, B: "x" or "y", C: numbers, D: rows 1 to 8 (INDIRECT's), E: 0 to 4 (OFFSET's),
+        // F: numbers on every sheet, G: numbers (the names').
+        for (Worksheet* ws : {&s1, &mid, &other})
+            for (int r = 1; r <= 12; ++r) {
+                ws->SetNumber(r, 1, 10 * r + 1);
+                ws->SetText(r, 2, r % 3 ? "x" : "y");
+                ws->SetNumber(r, 3, 10 * r + 3);
+                ws->SetNumber(r, 4, 1 + (r * 5) % 8);
+                ws->SetNumber(r, 5, (r * 3) % 5);
+                ws->SetNumber(r, 6, 10 * r + 6);
+                ws->SetNumber(r, 7, 10 * r + 7);
+            }
+        s1.DefineFormulaName("Rate", "2", true);
+        s1.DefineFormulaName("Pick", "Sheet1!$G$1*2", true);
+        s1.DefineName("Box", {2, 7, 3, 7}, true);
+        auto at = [](const std::string& sheet, int r, int c) { return Cell{sheet, r, c}; };
+        auto number = [&](const Cell& c) { return static_cast<int>(b[std::get<0>(c)].ValueAt(std::get<1>(c), std::get<2>(c)).number); };
+        std::vector<Part> parts;
+        {
+            const int a = pick(1, 8), e = a + pick(0, 4);
+            const std::string from = std::to_string(a), to = std::to_string(e);
+            Part p;
+            if (pick(0, 1) == 0) {
+                p.text = "_xlfn.MAXIFS(A" + from + ":A" + to + ",B" + from + ":B" + to + ",\"x\")";
+                for (int r = a; r <= e; ++r)
+                    p.read.insert({at("Sheet1", r, 1), at("Sheet1", r, 2)});
+            } else {
+                p.text = "_xlfn.IFS(C" + from + ">0,C" + to + ",TRUE,0)";
+                p.read = {at("Sheet1", a, 3), at("Sheet1", e, 3)};
+            }
+            parts.push_back(p);
+        }
+        const int more = pick(1, 3);
+        for (int k = 0; k < more; ++k) {
+            Part p;
+            const int r = pick(1, 8);
+            const std::string n = std::to_string(r);
+            switch (pick(0, 7)) {
+            case 0:
+                p.text = "SUM(INDIRECT(\"C" + n + "\"))";
+                p.read = {at("Sheet1", r, 3)};
+                break;
+            case 1: {
+                p.text = "SUM(INDIRECT(\"C\"&D" + n + "))";
+                const Cell pointer = at("Sheet1", r, 4);
+                p.read = {pointer, at("Sheet1", number(pointer), 3)};
+                break;
+            }
+            case 2: {
+                p.text = "SUM(OFFSET(A1,E" + n + ",0))";
+                const Cell down = at("Sheet1", r, 5);
+                p.read = {down, at("Sheet1", 1 + number(down), 1)};
+                p.named = {at("Sheet1", 1, 1)};
+                break;
+            }
+            case 3:
+                p.text = "SUM(Sheet1:Other!F" + n + ")";
+                p.read = {at("Sheet1", r, 6), at("Mid", r, 6), at("Other", r, 6)};
+                break;
+            case 4:
+                p.text = "Rate";
+                p.names = {"Rate"};
+                break;
+            case 5:
+                p.text = "Pick";
+                p.read = {at("Sheet1", 1, 7)};
+                p.names = {"Pick"};
+                break;
+            case 6:
+                p.text = "SUM(Box)";
+                p.read = {at("Sheet1", 2, 7), at("Sheet1", 3, 7)};
+                p.names = {"Box"};
+                break;
+            default:
+                p.text = "Other!F" + n;
+                p.read = {at("Other", r, 6)};
+                break;
+            }
+            parts.push_back(p);
+        }
+        std::string formula;
+        std::set<Cell> read, named;
+        std::set<std::string> names;
+        for (const Part& p : parts) {
+            formula += (formula.empty() ? "" : "+") + p.text;
+            read.insert(p.read.begin(), p.read.end());
+            named.insert(p.named.begin(), p.named.end());
+            names.insert(p.names.begin(), p.names.end());
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": =" + formula);
+        s1.SetFormula(1, 10, formula);
+        s1.SetHeldValue(1, 10, Value::Num(4321));
+        auto holds = [&] { return SameFigure(s1.ValueAt(1, 10), Value::Num(4321)); };
+        ASSERT_TRUE(holds()) << "as read: " << FigureText(s1.ValueAt(1, 10));
+        for (const auto& [sheet, r, c] : read) {
+            Worksheet& ws = b[sheet];
+            const std::string was = ws.Entry(r, c);
+            ws.SetEntry(r, c, c == 2 ? "z" : "7777");
+            EXPECT_FALSE(holds()) << sheet << "!" << RefText(r, c) << " changed, it shows " << FigureText(s1.ValueAt(1, 10));
+            ws.SetEntry(r, c, was);
+            EXPECT_TRUE(holds()) << sheet << "!" << RefText(r, c) << " put back, it shows " << FigureText(s1.ValueAt(1, 10));
+        }
+        for (const std::string& name : names) {
+            const Worksheet::DefinedName kept = *s1.NameSeen(name);
+            s1.RemoveName(name);
+            EXPECT_FALSE(holds()) << name << " removed, it shows " << FigureText(s1.ValueAt(1, 10));
+            if (kept.formula.empty())
+                s1.DefineName(kept.name, kept.range, true);
+            else
+                s1.DefineFormulaName(kept.name, kept.formula, true);
+            EXPECT_TRUE(holds()) << name << " put back, it shows " << FigureText(s1.ValueAt(1, 10));
+        }
+        for (const char* sheet : {"Sheet1", "Mid", "Other"})
+            for (int r = 1; r <= 12; ++r)
+                for (int c = 1; c <= 7; ++c) {
+                    if (read.count({sheet, r, c}) || named.count({sheet, r, c}))
+                        continue;
+                    Worksheet& ws = b[sheet];
+                    const std::string was = ws.Entry(r, c);
+                    ws.SetEntry(r, c, "8888");
+                    EXPECT_TRUE(holds()) << sheet << "!" << RefText(r, c) << ", which it does not read, changed: it shows "
+                                         << FigureText(s1.ValueAt(1, 10));
+                    if (r == 12 && c == 7) {
+                        b.book->Changed(); // and once computed all again
+                        EXPECT_TRUE(holds()) << "recalculated, it shows " << FigureText(s1.ValueAt(1, 10));
+                    }
+                    ws.SetEntry(r, c, was);
+                }
     }
 }
 

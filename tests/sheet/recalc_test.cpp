@@ -1,0 +1,409 @@
+// An edit computes again what depends on it and nothing else, and what the worksheet keeps from
+// one formula to the next (the places of a line searched for an equal value, the parts of an array
+// formula the same in every cell of its block, an array of SUMPRODUCT ending at its first error)
+// never shows anything but what a full recalculation of the workbook shows.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "sheet/formula.h"
+#include "sheet/functions.h"
+#include "sheet/workbook.h"
+#include "sheet/worksheet.h"
+
+namespace kel::sheet::recalc {
+namespace {
+
+// Sheets and the workbook that links them (the workbook goes first, leaving the sheets on their own).
+struct Book {
+    std::vector<std::unique_ptr<Worksheet>> sheets;
+    std::unique_ptr<Workbook> book = std::make_unique<Workbook>();
+
+    Worksheet& Add(const std::string& name)
+    {
+        sheets.push_back(std::make_unique<Worksheet>());
+        Worksheet& ws = *sheets.back();
+        ws.Name = name;
+        book->Insert(ws);
+        return ws;
+    }
+    ~Book() { book.reset(); }
+};
+
+bool Same(const Value& a, const Value& b) { return a.kind == b.kind && a.number == b.number && a.text == b.text; }
+
+std::string Shown(const Value& v)
+{
+    return v.kind == Value::Number ? std::to_string(v.number) : v.kind == Value::Empty ? std::string("(empty)") : v.text;
+}
+
+// Computes every formula of the workbook, sheet by sheet and row by row.
+void ComputeAll(const Workbook& book)
+{
+    for (const Worksheet* s : book.Sheets())
+        s->ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+            s->ValueAt(r, c);
+            return true;
+        });
+}
+
+// Whether every cell shows what it shows once all that was computed is dropped and computed again
+// (a failure names the first cell that does not).
+testing::AssertionResult ShowsAFullRecalculation(const Workbook& book)
+{
+    std::map<std::tuple<const Worksheet*, int, int>, Value> shown;
+    for (const Worksheet* s : book.Sheets())
+        s->ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
+            shown[{s, r, c}] = s->ValueAt(r, c);
+            return true;
+        });
+    book.Changed();
+    for (const auto& [at, was] : shown) {
+        const auto& [s, r, c] = at;
+        const Value v = s->ValueAt(r, c);
+        if (!Same(v, was))
+            return testing::AssertionFailure() << s->Name << "!" << RefText(r, c) << " " << s->Entry(r, c) << " showed " << Shown(was)
+                                               << ", recalculated " << Shown(v);
+    }
+    return testing::AssertionSuccess();
+}
+
+uint64_t Runs(const Workbook& book)
+{
+    uint64_t n = 0;
+    for (const Worksheet* s : book.Sheets())
+        n += s->FormulaRuns();
+    return n;
+}
+
+// A running total down B over A, a total of C growing with the row down D, and a column of another
+// sheet reading A: an edit runs the formulas reading the cell edited, directly or through others,
+// once each (computed in order of rows), and no other.
+TEST(Recalc, AnEditRunsTheFormulasThatReadTheCellAndNoOther)
+{
+    constexpr int kRows = 300;
+    Book b;
+    Worksheet& s = b.Add("Sheet1");
+    Worksheet& other = b.Add("Other");
+    for (int r = 1; r <= kRows; ++r) {
+        const std::string n = std::to_string(r);
+        s.SetNumber(r, 1, r);
+        s.SetFormula(r, 2, r == 1 ? std::string("A1") : "B" + std::to_string(r - 1) + "+A" + n);
+        s.SetNumber(r, 3, 2 * r);
+        s.SetFormula(r, 4, "SUM(C$1:C" + n + ")");
+        other.SetFormula(r, 1, "Sheet1!A" + n + "*2");
+    }
+    const struct {
+        const char* what;
+        void (*edit)(Worksheet&);
+        uint64_t runs;
+    } cases[] = {
+        {"a number into a cell no formula reads", [](Worksheet& ws) { ws.SetNumber(5, 26, 1); }, 0},
+        {"a text into a cell no formula reads", [](Worksheet& ws) { ws.SetEntry(400, 1, "note"); }, 0},
+        {"A250: the totals from B250 on and Other!A250", [](Worksheet& ws) { ws.SetNumber(250, 1, -1); }, 51 + 1},
+        {"C1: every total of D", [](Worksheet& ws) { ws.SetNumber(1, 3, 7); }, kRows},
+        {"a text into A10", [](Worksheet& ws) { ws.SetEntry(10, 1, "ten"); }, kRows - 9 + 1},
+        {"A10 back to a number", [](Worksheet& ws) { ws.SetEntry(10, 1, "10"); }, kRows - 9 + 1},
+        {"A300 cleared", [](Worksheet& ws) { ws.SetEntry(kRows, 1, ""); }, 1 + 1},
+        {"C150 set to what it holds", [](Worksheet& ws) { ws.SetNumber(150, 3, 300); }, kRows - 149},
+    };
+    ComputeAll(*b.book);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const uint64_t before = Runs(*b.book);
+        k.edit(s);
+        ComputeAll(*b.book);
+        EXPECT_EQ(Runs(*b.book) - before, k.runs);
+        EXPECT_TRUE(ShowsAFullRecalculation(*b.book));
+    }
+    EXPECT_EQ(s.ValueAt(kRows, 2).number, kRows * (kRows + 1) / 2 - 251 - kRows);
+}
+
+// The cells a formula reads beyond what it names count as read: the range INDIRECT or OFFSET
+// builds (and no longer the one it built before), the range a SUMIF sums in the shape of the
+// range it tests, the line an exact VLOOKUP searched; a value of the moment (NOW) is computed
+// again at every edit.
+TEST(Recalc, CellsReadThroughBuiltReferencesCount)
+{
+    Book b;
+    Worksheet& s = b.Add("Sheet1");
+    for (int r = 1; r <= 6; ++r) {
+        s.SetNumber(r, 1, r);
+        s.SetNumber(r, 2, 10 * r);
+        s.SetText(r, 5, "k" + std::to_string(r));
+        s.SetNumber(r, 6, 100 + r);
+    }
+    s.SetEntry(1, 3, "A5");
+    s.SetEntry(1, 4, "=SUM(INDIRECT(C1))");
+    s.SetEntry(2, 4, "=SUM(OFFSET(A1,C2,0,2,1))"); // C2 empty: A1:A2
+    s.SetEntry(3, 4, "=SUMIF(A3:A4,\">1\",B1)");  // sums B1:B2
+    s.SetEntry(4, 4, "=VLOOKUP(\"K4\",E1:F6,2,FALSE)");
+    s.SetEntry(5, 4, "=NOW()>0");
+    ComputeAll(*b.book);
+    auto at = [&](int r) { return s.ValueAt(r, 4).number; };
+    EXPECT_EQ(at(1), 5);
+    EXPECT_EQ(at(2), 3);
+    EXPECT_EQ(at(3), 30);
+    EXPECT_EQ(at(4), 104);
+    const struct {
+        const char* what;
+        int row, col;
+        const char* entry;
+        int formula;    // the row of the formula of D that changes
+        double shows;   // what it shows then
+        uint64_t runs;  // the formulas run: it and NOW()
+    } cases[] = {
+        {"A5, which INDIRECT names", 5, 1, "50", 1, 50, 2},
+        {"C1: INDIRECT names A6", 1, 3, "A6", 1, 6, 2},
+        {"A5, which INDIRECT no longer names", 5, 1, "5", 0, 0, 1},
+        {"C2: OFFSET moves down 3", 2, 3, "3", 2, 9, 2},
+        {"A2, which OFFSET left", 2, 1, "20", 0, 0, 1},
+        {"B2, which SUMIF sums beyond the B1 it names", 2, 2, "1", 3, 11, 2},
+        {"F4, what VLOOKUP finds", 4, 6, "44", 4, 44, 2},
+        {"E2, in the line VLOOKUP searched", 2, 5, "K4", 4, 102, 2},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const uint64_t before = s.FormulaRuns();
+        s.SetEntry(k.row, k.col, k.entry);
+        ComputeAll(*b.book);
+        EXPECT_EQ(s.FormulaRuns() - before, k.runs);
+        if (k.formula > 0) {
+            EXPECT_EQ(at(k.formula), k.shows);
+        }
+        EXPECT_TRUE(ShowsAFullRecalculation(*b.book));
+        ComputeAll(*b.book);
+    }
+}
+
+// Generated workbooks of two sheets whose formulas read cells every way the worksheet reads them
+// (ranges, whole lines, other sheets, names, built references, lookups, conditions, SUMPRODUCT,
+// array formulas over blocks, loops), edited over and over, mostly their constants: after each
+// edit every cell shows what a full recalculation gives.
+TEST(Recalc, GeneratedEditsShowWhatAFullRecalculationGives)
+{
+    const char* const formulas[] = {
+        "=SUM(A1:A6)", "=A2*2+B3", "=SUM(INDIRECT(\"A\"&C1))", "=SUM(INDIRECT(D2))", "=SUM(OFFSET(A1,C2,0,2,1))",
+        "=SUMIF(A1:A4,\">2\",B1)", "=VLOOKUP(C3,A1:B8,2,FALSE)", "=VLOOKUP(C3,A1:B8,2)", "=MATCH(E1,A1:A10,0)",
+        "=HLOOKUP(E2,A1:H3,2,FALSE)", "=COUNTIF(A1:H1,\">3\")", "=SUMPRODUCT((A1:A6>2)*B1:B6)", "=Data!A1+Sheet1!B2",
+        "=ISBLANK(F5)", "=COUNTA(E1:E8)", "=IF(A1>3,B1,C1)", "=INDEX(A1:C8,C4,2)", "=G1+1", "=SUM(Total)", "=Rate*2",
+        "=SUM(A:A)", "=SUM(3:3)", "=LOOKUP(C5,A1:A8,B1:B8)", "=COUNTBLANK(A1:B8)", "=MATCH(\"b*\",D1:D8,0)", "=H2+H3",
+        "=SUM(Data!A1:B4)", "=SUMPRODUCT(A1:A4*1,B1:B4*1)", "=Data!G1*3",
+    };
+    const char* const arrays[] = {"A1:A4/SUM(A1:A4*1)", "B1:B3*SUM(C1:C3)+ROW()", "A1:A2&\"!\"", "IFERROR(1/A1:A3,0)*SUM(B1:B3)"};
+    const char* const constants[] = {"0", "1", "2", "3", "5", "-4", "2.5", "x", "b2", "B1:B4", "A3", "TRUE", "", "K", "k"};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        Book b;
+        Worksheet* sheets[] = {&b.Add("Sheet1"), &b.Add("Data")};
+        for (Worksheet* ws : sheets)
+            for (int r = 1; r <= 10; ++r)
+                for (int c = 1; c <= 8; ++c)
+                    ws->SetEntry(r, c, pick(0, 3) == 0 ? formulas[pick(0, static_cast<int>(std::size(formulas)) - 1)]
+                                                       : constants[pick(0, static_cast<int>(std::size(constants)) - 1)]);
+        sheets[1]->DefineName("Total", {1, 2, 3, 2}, true);
+        sheets[0]->DefineFormulaName("Rate", "Data!$A$2+1", true);
+        for (int step = 0; step < 60; ++step) {
+            Worksheet& ws = *sheets[pick(0, 1)];
+            const int r = pick(1, 10), c = pick(1, 8);
+            std::string what = ws.Name + "!" + RefText(r, c) + " ";
+            switch (pick(0, 9)) {
+            case 0: {
+                const char* f = formulas[pick(0, static_cast<int>(std::size(formulas)) - 1)];
+                what += std::string("typed ") + f;
+                ws.SetEntry(r, c, f);
+                break;
+            }
+            case 1: {
+                const char* f = arrays[pick(0, static_cast<int>(std::size(arrays)) - 1)];
+                const int rows = pick(1, 3);
+                what += std::string("array ") + f + " over " + std::to_string(rows) + " rows";
+                ws.SetArrayFormula(r, c, f, rows, 1);
+                break;
+            }
+            default: {
+                const char* e = constants[pick(0, static_cast<int>(std::size(constants)) - 1)];
+                // An edit of part of an array block is refused by the window; here it takes the cell.
+                what += std::string("typed \"") + e + "\"";
+                ws.SetEntry(r, c, e);
+                break;
+            }
+            }
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + what);
+            const testing::AssertionResult same = ShowsAFullRecalculation(*b.book);
+            EXPECT_TRUE(same);
+            if (!same)
+                return;
+        }
+    }
+}
+
+// An exact search (MATCH type 0, VLOOKUP and HLOOKUP with FALSE) finds what looking at the cells
+// one by one from the first finds: the first cell of the kind of the value sought that equals it,
+// texts without regard to letter case (wildcards where the text holds them), numbers to 15
+// significant digits; on generated lines, searched again after their cells change.
+TEST(Recalc, ExactSearchesFindWhatACellByCellSearchFinds)
+{
+    const char* const entries[] = {"1", "2", "2.5", "0.3", "=0.1+0.2", "1.0000000000000002", "1e-300", "0", "-0", "Win", "win",
+                                   "WIN", "wine", "Straße", "STRASSE", "TRUE", "FALSE", "=1/0", "=NA()", "'5", "5", "",
+                                   "=\"w\"&\"in\"", "a*b", "a~b", "?", "3000000000000000.5"};
+    const char* const sought[] = {"1", "2.5", "=0.3", "=1+2^-52", "1e-300", "0", "win", "W?N", "w*", "Win*", "a~*b", "~?",
+                                  "straße", "TRUE", "FALSE", "5", "'5", "=1/0", "", "missing", "3000000000000000"};
+    constexpr int kLine = 24, kSought = 8;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        Worksheet ws;
+        auto fillLine = [&](int row) {
+            ws.SetEntry(row, 1, entries[pick(0, static_cast<int>(std::size(entries)) - 1)]);
+            ws.SetNumber(row, 2, row);
+            // The same line along row 40.
+            ws.SetEntry(40, row, ws.Entry(row, 1));
+            ws.SetNumber(41, row, row);
+        };
+        for (int r = 1; r <= kLine; ++r)
+            fillLine(r);
+        for (int k = 1; k <= kSought; ++k) {
+            const std::string n = std::to_string(k);
+            ws.SetEntry(k, 5, sought[pick(0, static_cast<int>(std::size(sought)) - 1)]);
+            ws.SetFormula(k, 6, "MATCH(E" + n + ",A1:A24,0)");
+            ws.SetFormula(k, 7, "VLOOKUP(E" + n + ",A1:B24,2,FALSE)");
+            ws.SetFormula(k, 8, "HLOOKUP(E" + n + ",A40:X41,2,FALSE)");
+        }
+        for (int round = 0; round < 6; ++round) {
+            for (int k = 1; k <= kSought; ++k) {
+                const Value v = ws.ValueAt(k, 5);
+                long found = -1;
+                for (int i = 0; i < kLine && found < 0 && v.kind != Value::Error && v.kind != Value::Empty; ++i) {
+                    const Value c = ws.ValueAt(i + 1, 1);
+                    if (c.kind == v.kind && (v.kind == Value::Text ? WildcardMatch(v.text, c.text) : CompareValues(c, v) == 0))
+                        found = i;
+                }
+                const Value expected = v.kind == Value::Error ? v : found < 0 ? Value::Err("#N/A") : Value::Num(static_cast<double>(found + 1));
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ": " + ws.Entry(k, 5) + " in " +
+                             [&] {
+                                 std::string line;
+                                 for (int i = 1; i <= kLine; ++i)
+                                     line += ws.Entry(i, 1) + "|";
+                                 return line;
+                             }());
+                EXPECT_TRUE(Same(ws.ValueAt(k, 6), expected)) << "MATCH gives " << Shown(ws.ValueAt(k, 6)) << ", expected " << Shown(expected);
+                EXPECT_TRUE(Same(ws.ValueAt(k, 7), expected)) << "VLOOKUP gives " << Shown(ws.ValueAt(k, 7));
+                EXPECT_TRUE(Same(ws.ValueAt(k, 8), expected)) << "HLOOKUP gives " << Shown(ws.ValueAt(k, 8));
+            }
+            // Cells of the line changed before the next round.
+            for (int i = 0; i < 4; ++i)
+                fillLine(pick(1, kLine));
+        }
+    }
+}
+
+// The parts of an array formula over several cells that do not depend on the place or the cell
+// (a SUM over the ranges, a COUNTIF) are worked out once for the block; ROW() and the ranges read
+// place by place stay each cell's own. A = 1, 2, 3, the block over B1:B3.
+TEST(Recalc, PartsOfAnArrayBlockTheSameInEveryCellAreWorkedOutOnce)
+{
+    const struct {
+        const char* formula;
+        double shows[3];
+    } cases[] = {
+        {"A1:A3/SUM(A1:A3*1)", {1.0 / 6, 2.0 / 6, 3.0 / 6}},
+        {"SUM(A1:A3*1)*ROW()", {6, 12, 18}},
+        {"A1:A3+ROW()", {2, 4, 6}},
+        {"A1:A3*COUNTIF(A1:A3,\">1\")", {2, 4, 6}},
+        {"SUM(A1:A3*ROW(A1:A3))", {14, 14, 14}},
+        {"INDEX(A1:A3,ROW()-ROW(B$1)+1)*SUM(A1:A3*1)", {6, 12, 18}},
+        {"SUM(IF(A1:A3>ROW(),1,0))", {2, 1, 0}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.formula);
+        Worksheet ws;
+        for (int r = 1; r <= 3; ++r)
+            ws.SetNumber(r, 1, r);
+        ws.SetArrayFormula(1, 2, k.formula, 3, 1);
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_DOUBLE_EQ(ws.ValueAt(r, 2).number, k.shows[r - 1]) << "B" << r << " " << ws.ValueAt(r, 2).text;
+        ws.SetNumber(2, 1, 20);
+        Worksheet fresh;
+        for (int r = 1; r <= 3; ++r)
+            fresh.SetNumber(r, 1, ws.ValueAt(r, 1).number);
+        fresh.SetArrayFormula(1, 2, k.formula, 3, 1);
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_TRUE(Same(ws.ValueAt(r, 2), fresh.ValueAt(r, 2))) << "B" << r << " after A2 changed";
+    }
+    // {=A1:A100/SUM(A1:A100*1)}: the SUM's hundred places are worked out once, not in every cell.
+    Worksheet ws;
+    for (int r = 1; r <= 100; ++r)
+        ws.SetNumber(r, 1, r);
+    ws.SetArrayFormula(1, 2, "A1:A100/SUM(A1:A100*1)", 100, 1);
+    const uint64_t before = ws.PlacesWorked();
+    for (int r = 1; r <= 100; ++r)
+        EXPECT_DOUBLE_EQ(ws.ValueAt(r, 2).number, r / 5050.0);
+    EXPECT_LE(ws.PlacesWorked() - before, 100u);
+    ws.SetNumber(100, 1, 0);
+    for (int r = 1; r <= 100; ++r)
+        EXPECT_DOUBLE_EQ(ws.ValueAt(r, 2).number, r == 100 ? 0 : r / 4950.0);
+    EXPECT_LE(ws.PlacesWorked() - before, 200u);
+}
+
+// SUMPRODUCT gives the first error of its arrays, in the order of their places and then of its
+// arguments: an array worked out place by place stops there. Whole columns times whole rows
+// ((B:C>0)*13:45) are #N/A past the two columns, found at the third place.
+TEST(Recalc, SumproductEndsAtTheFirstErrorOfItsArrays)
+{
+    Worksheet ws;
+    for (int r = 1; r <= 16000; ++r) {
+        ws.SetNumber(r, 2, r % 5 - 2);
+        ws.SetNumber(r, 3, r % 7);
+    }
+    ws.SetFormula(1, 5, "SUMPRODUCT((B:C>0)*13:45)");
+    const uint64_t before = ws.PlacesWorked();
+    EXPECT_EQ(ws.ValueAt(1, 5).text, "#N/A");
+    EXPECT_LE(ws.PlacesWorked() - before, 10u);
+
+    // Generated columns holding errors, multiplied in two arrays of one shape or two.
+    const char* const entries[] = {"1", "2", "-1", "0", "=1/0", "=NA()", "x", "", "TRUE"};
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        Worksheet s;
+        for (int r = 1; r <= 6; ++r)
+            for (int c = 1; c <= 2; ++c)
+                s.SetEntry(r, c, entries[pick(0, static_cast<int>(std::size(entries)) - 1)]);
+        const int rowsB = pick(0, 3) == 0 ? 5 : 6;
+        s.SetFormula(1, 4, "SUMPRODUCT(A1:A6*2,B1:B" + std::to_string(rowsB) + "+0)");
+        // Worked out here: x*2 and x+0 place by place, the first error by place and then argument.
+        auto term = [&](int r, int c, bool times) {
+            const Value v = s.ValueAt(r, c);
+            return Arithmetic(v, Value::Num(times ? 2 : 0), [&](double a, double b) { return Value::Num(times ? a * b : a + b); });
+        };
+        Value expected = Value::Num(0);
+        if (rowsB != 6) {
+            expected = Value::Err("#VALUE!");
+        } else {
+            double sum = 0;
+            for (int r = 1; r <= 6 && expected.kind != Value::Error; ++r) {
+                const Value a = term(r, 1, true), b = term(r, 2, false);
+                if (a.kind == Value::Error)
+                    expected = a;
+                else if (b.kind == Value::Error)
+                    expected = b;
+                else
+                    sum += a.number * b.number;
+            }
+            if (expected.kind != Value::Error)
+                expected = Value::Num(sum);
+        }
+        EXPECT_TRUE(Same(s.ValueAt(1, 4), expected)) << "seed " << seed << " gives " << Shown(s.ValueAt(1, 4)) << ", expected "
+                                                     << Shown(expected);
+    }
+}
+
+} // namespace
+} // namespace kel::sheet::recalc
