@@ -1081,13 +1081,15 @@ private:
             if (!enter())
                 return {};
             const SheetFunction* fn = FindFunction(name);
-            const bool elements = fn && (TakesArrays(*fn) || (array_ && TotalsArrays(*fn)));
+            const bool elements = fn && TakesArrays(*fn);
             // In an array formula every argument a function takes as a range takes an expression
             // over ranges as the array of its values: INDEX(B1:B8,MATCH(1,(A1:A8=3)*(C1:C8="x"),0)),
             // AND(A1:A8>0), ROWS(D1:D8*2). The totals and MATCH take the array as it is; the others
             // take it as cells of a sheet of its own. Outside array formulas ROW and COLUMN of a
-            // range there give every line's number: SUM(ROW(A1:A5)) is 15.
-            const bool searched = fn && array_ && SearchesArrays(*fn);
+            // range there give every line's number: SUM(ROW(A1:A5)) is 15. Every other argument
+            // takes one value, worked out at the place at hand as in any function: LARGE's k in
+            // {=LARGE(B1:B5,ROW(A1:A3))} is 1, 2 and 3 down the block it fills.
+            const bool asArrays = fn && array_ && (TotalsArrays(*fn) || SearchesArrays(*fn));
             std::vector<Item> args;
             // Worked out place by place, each argument has a shape of its own (the ranges it reads
             // where one value is wanted), and so has the function's result (call).
@@ -1106,7 +1108,7 @@ private:
                         beginShape();
                     const bool ranged = fn && TakesRange(*fn, args.size());
                     const size_t argStart = pos_;
-                    Item arg = elements || (searched && args.size() == 1) || (array_ && ranged) ? elementArgument() : expr();
+                    Item arg = elements || (array_ && ranged) ? elementArgument() : expr();
                     auto blanksFrom = [&](size_t p) {
                         while (p < f_.size() && f_[p] == ' ')
                             ++p;
@@ -1119,7 +1121,7 @@ private:
                             beginShape();
                         arg = elementArgument();
                     }
-                    if (!arg.array.empty() && !elements && !(searched && args.size() == 1))
+                    if (!arg.array.empty() && !elements && !(asArrays && ranged))
                         arg = arrayRange(arg);
                     if (element_.on) {
                         shapes.push_back(shapeNow());
@@ -1152,9 +1154,10 @@ private:
 
     // A function's result: a value, or the reference it gave (FunctionArgs::giveRange). Worked out
     // place by place (`outer`: the place's state before the call), the result has a shape: that
-    // of its arguments together; for IF and CHOOSE, that of the branch chosen when the test is
-    // one value, and when the test is an array, the test's along each line it spans and the
-    // largest branch's along a line it does not (a test down one column with a branch along a
+    // of its arguments together, as for an operator's operands; for IF and CHOOSE, that of the
+    // branch chosen when the test is one value, and when the test is an array, that of the test
+    // and every branch together, so that a place past the end of the test, or of the branch chosen
+    // there, is #N/A as it is past a shorter operand (a test down one column with a branch along a
     // row gives a whole table). A place past the end of a range read in an argument gives #N/A,
     // except to IFERROR and the IS functions, which take that #N/A; their result is #N/A past
     // its own shape.
@@ -1200,7 +1203,8 @@ private:
                         if (args[i].range)
                             branches.merge(Shape{args[i].range->r2 - args[i].range->r1 + 1, args[i].range->c2 - args[i].range->c1 + 1});
                     }
-                    result = Shape{test.rows > 1 ? test.rows : branches.rows, test.cols > 1 ? test.cols : branches.cols};
+                    result = test;
+                    result.merge(branches);
                     noValue = noValue || (chosen < shapes.size() && shapes[chosen].past) || PastOf(result);
                     // A range chosen at the place gives its cell there.
                     if (given && given->range) {

@@ -183,10 +183,10 @@ const std::vector<RefCase> kArrays = {
     {"SUMPRODUCT((C1:C8=\"x\")*C1:C8)", "#VALUE!"},
 };
 
-// An IF or CHOOSE worked out place by place whose test is an array has the shape of its test along
-// the lines the test spans and of its largest branch along the others (the branches not chosen at
-// the first place included); a place past the end of a branch chosen there is #N/A. The result of
-// IFERROR or an IS function met with a longer range is #N/A past its own end.
+// An IF or CHOOSE worked out place by place whose test is an array has the shape its test and its
+// branches make together (the branches not chosen at the first place included), as an operator's
+// operands do; a place past the end of the test, or of a branch chosen there, is #N/A. The result
+// of IFERROR or an IS function met with a longer range is #N/A past its own end.
 const std::vector<RefCase> kShapes = {
     {"SUMPRODUCT(IF(D1:D8>20,A1:C1,0))", "44"},
     {"SUMPRODUCT(IF(A1:C1=10,D1:D8,0))", "510"},
@@ -194,8 +194,8 @@ const std::vector<RefCase> kShapes = {
     {"SUMPRODUCT(CHOOSE(1+(A1:A8>6),0,A1:B1))", "22"},
     {"SUMPRODUCT(IF(A1:A8>3,0,B1:B3))", "60"},
     {"SUMPRODUCT(IF(A1:A8>3,B1:B3,0))", "#N/A"},
-    // The test down two rows gives the result its two rows: D1 and B2.
-    {"SUMPRODUCT(IF(A1:A2=1,D1:D8,B1:B3))", "22"},
+    // The test down two rows is shorter than the branches: past its end is #N/A.
+    {"SUMPRODUCT(IF(A1:A2=1,D1:D8,B1:B3))", "#N/A"},
     {"SUMPRODUCT(ISNUMBER(A1:A3)*B1:B8)", "#N/A"},
     {"SUMPRODUCT(ISBLANK(E1:E3)*B1:B8)", "#N/A"},
     {"SUMPRODUCT(ISERROR(A1:A3)*B1:B8)", "#N/A"},
