@@ -814,7 +814,10 @@ public:
         auto each = [&](const Worksheet& s, const Range& at) {
             Range r = at;
             r.sheet = &s == &ws_ ? nullptr : &s;
-            const int shape[2] = {r.r2 - r.r1, r.c2 - r.c1};
+            // A range running to the sheet's last row or column (whole lines, or the part within
+            // the sheet of one reaching past it) counts as running there, whatever its length: the
+            // rows a deletion brings into it from past the end hold nothing.
+            const int shape[2] = {r.r2 >= kMaxRows ? -1 : r.r2 - r.r1, r.c2 >= kMaxCols ? -1 : r.c2 - r.c1};
             Mix(h, shape, sizeof shape);
             eachValue(r, [&](int row, int col, const Value& v) {
                 const int place[2] = {row - r.r1, col - r.c1};
@@ -927,7 +930,7 @@ private:
             return {Value::Err("#NAME?"), {}};
         names_->open.insert(&n);
         // A reference without "$" counts from the cell using the name, as if written in A1.
-        const std::string text = "(" + (n.relative ? CopyFormula(n.formula, row_ - 1, col_ - 1) : n.formula) + ")";
+        const std::string text = "(" + (n.relative ? NameFormulaFrom(n.formula, row_ - 1, col_ - 1) : n.formula) + ")";
         Evaluator inner(ws_, row_, col_, text, path_, missing_, loop_);
         inner.names_ = names_;
         inner.depth_ = depth_ + 1;
