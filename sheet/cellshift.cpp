@@ -16,11 +16,14 @@ std::optional<int> MovedLine(int line, int at, int count);
 
 std::string ShiftFormula(const std::string& formula, bool rows, int at, int count, int bandLo, int bandHi)
 {
-    const int limit = rows ? kMaxRows : kMaxCols;
     // Moves one coordinate; nothing when it lies in deleted cells.
     auto move = [&](int v) { return MovedLine(v, at, count); };
+    const bool wholeLines = bandLo <= 1 && bandHi >= (rows ? kMaxCols : kMaxRows);
+    // A reference reaching past the sheet's last row or column (as the larger grid of other
+    // programs' files holds one) moves too, on that grid.
     return RewriteAreas(formula, [&](const AreaToken& t) -> std::string {
         const std::string as = formula.substr(t.begin, t.end - t.begin);
+        const int limit = static_cast<int>(t.beyond ? (rows ? kWideRows : kWideCols) : (rows ? kMaxRows : kMaxCols));
         // Another sheet's cells do not move; whole columns do not move with rows, nor whole rows
         // with columns.
         if (t.hasSheet || t.kind == (rows ? AreaToken::Cols : AreaToken::Rows))
@@ -28,7 +31,7 @@ std::string ShiftFormula(const std::string& formula, bool rows, int at, int coun
         // The other coordinate of either corner: a whole line spans every one.
         const Range area = t.range();
         const int otherLo = rows ? area.c1 : area.r1, otherHi = rows ? area.c2 : area.r2;
-        if (otherLo < bandLo || otherHi > bandHi)
+        if (!wholeLines && (otherLo < bandLo || otherHi > bandHi))
             return as; // reaching out of the moved band, it keeps its place
         AreaToken n = t;
         if (t.kind == AreaToken::Cell) {
@@ -59,7 +62,7 @@ std::string ShiftFormula(const std::string& formula, bool rows, int at, int coun
         l = *nl;
         h = *nh;
         return AreaText(n);
-    });
+    }, true);
 }
 
 // Page breaks, hidden lines, line sizes, print titles and frozen panes follow whole rows or
@@ -108,7 +111,7 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
                 local.hasSheet = false;
                 const std::string m = ShiftFormula(AreaText(local), rows, at, count, bandLo, bandHi);
                 return m == "#REF!" ? m : SheetRefName(t.sheet) + "!" + m;
-            });
+            }, true);
         };
         const bool formulas = s->rewriteFormulas(named);
         bool names = s->rewriteNameFormulas(named, false);
@@ -136,14 +139,14 @@ void Worksheet::shift(bool rows, int at, int count, int bandLo, int bandHi)
                     std::optional<int> m = MovedLine(v, at, count);
                     if (!m && !single)
                         m = e == &n.a ? at : at - 1; // the end of a range in deleted lines: the first line left
-                    if (!m || *m < 1 || *m > (rows ? kMaxRows : kMaxCols))
+                    if (!m || *m < 1 || *m > static_cast<int>(t.beyond ? (rows ? kWideRows : kWideCols) : (rows ? kMaxRows : kMaxCols)))
                         return "#REF!";
                     v = *m;
                 }
                 if (single)
                     n.b = n.a;
                 return AreaText(n);
-            });
+            }, true);
         };
         for (auto& [key, n] : s->names_)
             if (n.relative)

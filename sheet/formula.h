@@ -48,6 +48,9 @@ struct AreaToken {
     std::string sheet; // the sheet's name without quotes
     // The corners as written (b is a for a cell); whole columns have row 0, whole rows column 0.
     RefToken a, b;
+    // A reference reaching past the sheet's last row or column, as the larger grid of other
+    // programs' files holds it ("A10:A100000"; RewriteAreas): its corners lie on that grid.
+    bool beyond = false;
     // The cells named, corners in order; whole columns run over every row, whole rows over every
     // column.
     Range range() const;
@@ -85,6 +88,7 @@ struct ForeignReference {
     ForeignKind kind = ForeignKind::Beyond;
     std::string sheet, lastSheet;
     std::optional<Range> cells;
+    size_t cellsAt = 0; // over several sheets: where what follows "!" starts
 };
 // Reads one at `pos`, where a reference may start (as AreaAt); nothing when there is none.
 std::optional<ForeignReference> ForeignReferenceAt(std::string_view f, size_t pos);
@@ -96,8 +100,23 @@ std::vector<std::string> ForeignReferences(std::string_view formula);
 size_t QuotedTextEnd(std::string_view f, size_t pos);
 
 // Calls `write(token)` for every reference of a formula outside its quoted texts and puts what
-// it returns in the reference's place; all else is copied.
-std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write);
+// it returns in the reference's place; all else is copied. With `beyond`, a reference of this
+// workbook reaching past the sheet's last row or column ("A10:A100000", "Data!1:20000") is handed
+// over too, its corners on the larger grid (AreaToken::beyond); without, it is copied as it
+// stands, as references into other workbooks and over several sheets always are.
+std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write, bool beyond = false);
+
+// A reference over several sheets ("Jan:Mar!A1", "'Jan 2026':Mar!B2:B9"): where it starts and
+// ends, its first and last sheets' names without quotes and what follows "!".
+struct SheetSpanToken {
+    size_t begin = 0, end = 0;
+    std::string first, last, cells;
+};
+// Calls `write(token)` for every reference over several sheets of a formula outside its quoted
+// texts and puts what it returns in its place.
+std::string RewriteSheetSpans(const std::string& formula, const std::function<std::string(const SheetSpanToken&)>& write);
+// The span written back: each sheet's name as SheetRefName writes it ("'Jan 2026':Mar!A1").
+std::string SheetSpanText(const SheetSpanToken& t);
 
 // A defined name after its sheet's name ("Calc!Tax", "'Tax rates'!Rate"): where it starts and
 // ends, the sheet's name without quotes and the name.

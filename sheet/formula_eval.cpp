@@ -940,7 +940,10 @@ public:
         for (const Range& r : read)
             list(r.sheet ? *r.sheet : ws_, r);
         for (const auto& [s, r] : ranges) {
-            const int shape[2] = {r.r2 - r.r1, r.c2 - r.c1};
+            // A range running to the sheet's last row or column (whole lines, or the part within
+            // the sheet of one reaching past it) counts as running there, whatever its length: the
+            // rows a deletion brings into it from past the end hold nothing.
+            const int shape[2] = {r.r2 >= kMaxRows ? -1 : r.r2 - r.r1, r.c2 >= kMaxCols ? -1 : r.c2 - r.c1};
             Mix(h, shape, sizeof shape);
             noteRead(*s, r.r1, r.c1, r.r2, r.c2);
             const uint64_t print = RangePrinter::Print(*s, r, [&, on = s](int row, int col, const Worksheet::Cell& c) -> std::optional<Value> {
@@ -1057,7 +1060,7 @@ private:
         if (n.relative)
             ++names_->ownCell;
         // A reference without "$" counts from the cell using the name, as if written in A1.
-        const std::string text = "(" + (n.relative ? CopyFormula(n.formula, row_ - 1, col_ - 1) : n.formula) + ")";
+        const std::string text = "(" + (n.relative ? NameFormulaFrom(n.formula, row_ - 1, col_ - 1) : n.formula) + ")";
         Evaluator inner(ws_, row_, col_, text, path_, missing_, loop_);
         inner.names_ = names_;
         inner.depth_ = depth_ + 1;
@@ -1230,13 +1233,15 @@ private:
             PartWatch watch;
             if (partOfBlock)
                 watchPart(watch);
-            const bool elements = fn && (TakesArrays(*fn) || (array_ && TotalsArrays(*fn)));
+            const bool elements = fn && TakesArrays(*fn);
             // In an array formula every argument a function takes as a range takes an expression
             // over ranges as the array of its values: INDEX(B1:B8,MATCH(1,(A1:A8=3)*(C1:C8="x"),0)),
             // AND(A1:A8>0), ROWS(D1:D8*2). The totals and MATCH take the array as it is; the others
             // take it as cells of a sheet of its own. Outside array formulas ROW and COLUMN of a
-            // range there give every line's number: SUM(ROW(A1:A5)) is 15.
-            const bool searched = fn && array_ && SearchesArrays(*fn);
+            // range there give every line's number: SUM(ROW(A1:A5)) is 15. Every other argument
+            // takes one value, worked out at the place at hand as in any function: LARGE's k in
+            // {=LARGE(B1:B5,ROW(A1:A3))} is 1, 2 and 3 down the block it fills.
+            const bool asArrays = fn && array_ && (TotalsArrays(*fn) || SearchesArrays(*fn));
             std::vector<Item> args;
             // Worked out place by place, each argument has a shape of its own (the ranges it reads
             // where one value is wanted), and so has the function's result (call).
@@ -1256,7 +1261,7 @@ private:
                     const bool ranged = fn && TakesRange(*fn, args.size());
                     const size_t argStart = pos_;
                     const bool stopAtError = fn && TakesArrays(*fn);
-                    Item arg = elements || (searched && args.size() == 1) || (array_ && ranged) ? elementArgument(stopAtError) : expr();
+                    Item arg = elements || (array_ && ranged) ? elementArgument(stopAtError) : expr();
                     auto blanksFrom = [&](size_t p) {
                         while (p < f_.size() && f_[p] == ' ')
                             ++p;
@@ -1269,7 +1274,7 @@ private:
                             beginShape();
                         arg = elementArgument(stopAtError);
                     }
-                    if (!arg.array.empty() && !elements && !(searched && args.size() == 1))
+                    if (!arg.array.empty() && !elements && !(asArrays && ranged))
                         arg = arrayRange(arg);
                     if (element_.on) {
                         shapes.push_back(shapeNow());
@@ -1307,9 +1312,10 @@ private:
 
     // A function's result: a value, or the reference it gave (FunctionArgs::giveRange). Worked out
     // place by place (`outer`: the place's state before the call), the result has a shape: that
-    // of its arguments together; for IF and CHOOSE, that of the branch chosen when the test is
-    // one value, and when the test is an array, the test's along each line it spans and the
-    // largest branch's along a line it does not (a test down one column with a branch along a
+    // of its arguments together, as for an operator's operands; for IF and CHOOSE, that of the
+    // branch chosen when the test is one value, and when the test is an array, that of the test
+    // and every branch together, so that a place past the end of the test, or of the branch chosen
+    // there, is #N/A as it is past a shorter operand (a test down one column with a branch along a
     // row gives a whole table). A place past the end of a range read in an argument gives #N/A,
     // except to IFERROR and the IS functions, which take that #N/A; their result is #N/A past
     // its own shape.
@@ -1355,7 +1361,8 @@ private:
                         if (args[i].range)
                             branches.merge(Shape{args[i].range->r2 - args[i].range->r1 + 1, args[i].range->c2 - args[i].range->c1 + 1});
                     }
-                    result = Shape{test.rows > 1 ? test.rows : branches.rows, test.cols > 1 ? test.cols : branches.cols};
+                    result = test;
+                    result.merge(branches);
                     noValue = noValue || (chosen < shapes.size() && shapes[chosen].past) || PastOf(result);
                     // A range chosen at the place gives its cell there.
                     if (given && given->range) {

@@ -96,7 +96,7 @@ template <class F> void EachReference(const Worksheet& ws, std::string_view form
     auto named = [&](const Worksheet::DefinedName* n) {
         if (!n || n->formula.empty() || !through.insert(n).second)
             return;
-        pending.push_back(n->relative ? CopyFormula(n->formula, row - 1, col - 1) : n->formula);
+        pending.push_back(n->relative ? NameFormulaFrom(n->formula, row - 1, col - 1) : n->formula);
     };
     // The cells of this workbook a reference the sheet cannot hold names: those within the sheet,
     // on each sheet of a range of sheets.

@@ -25,9 +25,11 @@ namespace {
 // A letter's place in the alphabet from 1, either case.
 int LetterNumber(char c) { return (c >= 'a' ? c - 'a' : c - 'A') + 1; }
 
-// A cell ("A1", "$A$1") at `i`, not followed by a letter, digit, "_" or "(".
-std::optional<RefToken> CellAt(std::string_view f, size_t i)
+// A cell ("A1", "$A$1") at `i`, not followed by a letter, digit, "_" or "(": of the sheet, or with
+// `wide` of the larger grid of other programs' files.
+std::optional<RefToken> CellAt(std::string_view f, size_t i, bool wide = false)
 {
+    const size_t most = wide ? 3 : 2, digitsMost = wide ? 7 : 5;
     RefToken t;
     t.begin = i;
     if (i < f.size() && f[i] == '$') {
@@ -37,7 +39,7 @@ std::optional<RefToken> CellAt(std::string_view f, size_t i)
     const size_t letters = i;
     while (i < f.size() && IsLetter(f[i]))
         ++i;
-    if (i == letters || i - letters > 2)
+    if (i == letters || i - letters > most)
         return std::nullopt;
     int col = 0;
     for (size_t k = letters; k < i; ++k)
@@ -49,13 +51,13 @@ std::optional<RefToken> CellAt(std::string_view f, size_t i)
     const size_t digits = i;
     int row = 0;
     for (; i < f.size() && IsDigit(f[i]); ++i)
-        if (i - digits < 5)
+        if (i - digits < digitsMost)
             row = row * 10 + (f[i] - '0');
-    if (i == digits || i - digits > 5)
+    if (i == digits || i - digits > digitsMost)
         return std::nullopt;
     if (i < f.size() && (IsWordChar(f[i]) || f[i] == '('))
         return std::nullopt;
-    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols)
+    if (row < 1 || row > (wide ? kWideRows : kMaxRows) || col < 1 || col > (wide ? kWideCols : kMaxCols))
         return std::nullopt;
     t.row = row;
     t.col = col;
@@ -63,8 +65,9 @@ std::optional<RefToken> CellAt(std::string_view f, size_t i)
     return t;
 }
 
-// A whole column ("B", "$B") or a whole row ("3", "$3") at `i`, as one side of "B:B" or "3:3".
-std::optional<RefToken> LineAt(std::string_view f, size_t i, bool column)
+// A whole column ("B", "$B") or a whole row ("3", "$3") at `i`, as one side of "B:B" or "3:3"; with
+// `wide`, of the larger grid.
+std::optional<RefToken> LineAt(std::string_view f, size_t i, bool column, bool wide = false)
 {
     RefToken t;
     t.begin = i;
@@ -76,10 +79,10 @@ std::optional<RefToken> LineAt(std::string_view f, size_t i, bool column)
     while (i < f.size() && (column ? IsLetter(f[i]) : IsDigit(f[i]))) {
         n = column ? n * 26 + LetterNumber(f[i]) : n * 10 + (f[i] - '0');
         ++i;
-        if (i - from > (column ? 2u : 5u))
+        if (i - from > (column ? (wide ? 3u : 2u) : (wide ? 7u : 5u)))
             return std::nullopt;
     }
-    if (i == from || n < 1 || n > (column ? kMaxCols : kMaxRows))
+    if (i == from || n < 1 || n > (column ? (wide ? kWideCols : kMaxCols) : (wide ? kWideRows : kMaxRows)))
         return std::nullopt;
     (column ? t.col : t.row) = n;
     (column ? t.absCol : t.absRow) = abs;
@@ -214,7 +217,10 @@ std::optional<QualifiedName> QualifiedNameAt(const Worksheet& ws, std::string_vi
 
 } // namespace formula_detail
 
-std::optional<AreaToken> AreaAt(std::string_view f, size_t pos)
+namespace {
+
+// AreaAt on the sheet's grid, or with `wide` on the larger grid of other programs' files.
+std::optional<AreaToken> AreaOnGridAt(std::string_view f, size_t pos, bool wide)
 {
     if (!ReferenceMayStart(f, pos))
         return std::nullopt;
@@ -230,12 +236,12 @@ std::optional<AreaToken> AreaAt(std::string_view f, size_t pos)
         return std::nullopt;
     }
     auto after = [&](size_t e) { return e >= f.size() || !(IsWordChar(f[e]) || f[e] == '(' || f[e] == '.'); };
-    if (std::optional<RefToken> a = CellAt(f, i)) {
+    if (std::optional<RefToken> a = CellAt(f, i, wide)) {
         t.a = t.b = *a;
         t.kind = AreaToken::Cell;
         t.end = a->end;
         if (a->end < f.size() && f[a->end] == ':')
-            if (std::optional<RefToken> b = CellAt(f, a->end + 1)) {
+            if (std::optional<RefToken> b = CellAt(f, a->end + 1, wide)) {
                 t.b = *b;
                 t.kind = AreaToken::Cells;
                 t.end = b->end;
@@ -243,10 +249,10 @@ std::optional<AreaToken> AreaAt(std::string_view f, size_t pos)
         return t;
     }
     for (const bool column : {true, false}) {
-        const std::optional<RefToken> a = LineAt(f, i, column);
+        const std::optional<RefToken> a = LineAt(f, i, column, wide);
         if (!a || a->end >= f.size() || f[a->end] != ':')
             continue;
-        const std::optional<RefToken> b = LineAt(f, a->end + 1, column);
+        const std::optional<RefToken> b = LineAt(f, a->end + 1, column, wide);
         if (!b || !after(b->end))
             continue;
         t.a = *a;
@@ -257,6 +263,10 @@ std::optional<AreaToken> AreaAt(std::string_view f, size_t pos)
     }
     return std::nullopt;
 }
+
+} // namespace
+
+std::optional<AreaToken> AreaAt(std::string_view f, size_t pos) { return AreaOnGridAt(f, pos, false); }
 
 std::string SheetRefName(std::string_view name)
 {
@@ -474,7 +484,8 @@ std::optional<ForeignReference> ForeignReferenceAt(std::string_view f, size_t po
             if (k >= f.size() || f[k] != ']')
                 return std::nullopt;
             ++k;
-            while (k < f.size() && (IsWordChar(f[k]) || f[k] == '.'))
+            // The sheet's name, or two joined by ":" ("[1]Jan:Mar!A1").
+            while (k < f.size() && (IsWordChar(f[k]) || f[k] == '.' || (f[k] == ':' && k + 1 < f.size() && IsWordChar(f[k + 1]))))
                 ++k;
             if (k >= f.size() || f[k] != '!')
                 return std::nullopt;
@@ -484,12 +495,12 @@ std::optional<ForeignReference> ForeignReferenceAt(std::string_view f, size_t po
         return end > k ? std::optional<ForeignReference>(ForeignReference{end, ForeignKind::OtherBook, {}, {}, std::nullopt}) : std::nullopt;
     }
     // Several sheets: two sheets' names joined by ":" before "!" ("Jan:'Mar 2026'!A1:A5",
-    // "'Jan:Mar'!A1"; no sheet's own name holds a ":").
+    // "'Jan:Mar'!A1", "'Jan 2026':'Mar 2026'!A1"; no sheet's own name holds a ":").
     auto sheets = [&](std::string first, std::string last, size_t from) -> std::optional<ForeignReference> {
         const size_t end = ReferenceTail(f, from);
         if (end == from)
             return std::nullopt;
-        ForeignReference r{end, ForeignKind::Sheets, std::move(first), std::move(last), std::nullopt};
+        ForeignReference r{end, ForeignKind::Sheets, std::move(first), std::move(last), std::nullopt, from};
         // The cells after "!", read on their own (a reference does not start right after "!").
         if (const std::optional<AreaToken> t = AreaAt(f.substr(from, end - from), 0); t && t->end == end - from && !t->hasSheet)
             r.cells = t->range();
@@ -508,6 +519,24 @@ std::optional<ForeignReference> ForeignReferenceAt(std::string_view f, size_t po
         if (k > i && k < f.size() && f[k] == ':')
             if (const auto second = SheetPrefixAt(f, k + 1))
                 return sheets(std::string(f.substr(i, k - i)), second->first, second->second);
+    } else {
+        // The first sheet's name in quotes of its own, an apostrophe doubled inside.
+        std::string first;
+        size_t k = i + 1;
+        for (; k < f.size(); ++k) {
+            if (f[k] == '\'') {
+                if (k + 1 < f.size() && f[k + 1] == '\'') {
+                    first += '\'';
+                    ++k;
+                    continue;
+                }
+                break;
+            }
+            first += f[k];
+        }
+        if (!first.empty() && k + 1 < f.size() && f[k + 1] == ':')
+            if (const auto second = SheetPrefixAt(f, k + 2); second && second->first.find(':') == std::string::npos)
+                return sheets(std::move(first), second->first, second->second);
     }
     // Past the sheet's last row or column: a cell or a range with a corner there, or whole lines.
     auto beyond = [&](size_t end, long r1, long c1, long r2, long c2) {
@@ -557,7 +586,7 @@ std::vector<std::string> ForeignReferences(std::string_view formula)
     return out;
 }
 
-std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write)
+std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write, bool beyond)
 {
     std::string out;
     size_t i = 0;
@@ -577,7 +606,15 @@ std::string RewriteAreas(const std::string& formula, const std::function<std::st
             continue;
         }
         if (const std::optional<ForeignReference> r = ForeignReferenceAt(formula, i)) {
-            out.append(formula, i, r->end - i);
+            std::optional<AreaToken> t;
+            if (beyond && r->kind == ForeignKind::Beyond)
+                t = AreaOnGridAt(formula, i, true);
+            if (t && t->end == r->end) {
+                t->beyond = true;
+                out += write(*t);
+            } else {
+                out.append(formula, i, r->end - i);
+            }
             i = r->end;
             continue;
         }
@@ -592,6 +629,42 @@ std::string RewriteAreas(const std::string& formula, const std::function<std::st
     }
     return out;
 }
+
+std::string RewriteSheetSpans(const std::string& formula, const std::function<std::string(const SheetSpanToken&)>& write)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < formula.size()) {
+        if (formula[i] == '"') {
+            const size_t end = std::min(QuotedTextEnd(formula, i), formula.size());
+            out.append(formula, i, end - i);
+            i = end;
+            continue;
+        }
+        if (const size_t end = LostReferenceEnd(formula, i); end != std::string_view::npos) {
+            out.append(formula, i, end - i);
+            i = end;
+            continue;
+        }
+        if (const std::optional<ForeignReference> r = ForeignReferenceAt(formula, i)) {
+            if (r->kind == ForeignKind::Sheets)
+                out += write(SheetSpanToken{i, r->end, r->sheet, r->lastSheet, formula.substr(r->cellsAt, r->end - r->cellsAt)});
+            else
+                out.append(formula, i, r->end - i);
+            i = r->end;
+            continue;
+        }
+        if (const std::optional<AreaToken> t = AreaAt(formula, i)) {
+            out.append(formula, i, t->end - i);
+            i = t->end;
+            continue;
+        }
+        out += formula[i++];
+    }
+    return out;
+}
+
+std::string SheetSpanText(const SheetSpanToken& t) { return SheetRefName(t.first) + ":" + SheetRefName(t.last) + "!" + t.cells; }
 
 std::string RewriteSheetNames(const std::string& formula, const std::function<std::string(const SheetNameToken&)>& write)
 {
@@ -623,6 +696,26 @@ std::string RewriteSheetNames(const std::string& formula, const std::function<st
         out += formula[i++];
     }
     return out;
+}
+
+std::string NameFormulaFrom(const std::string& formula, int rows, int cols)
+{
+    if (rows == 0 && cols == 0)
+        return formula;
+    auto round = [](int v, int by, long lines) {
+        const long w = (static_cast<long>(v) - 1 + by) % lines;
+        return static_cast<int>((w < 0 ? w + lines : w) + 1);
+    };
+    return RewriteAreas(formula, [&](const AreaToken& t) -> std::string {
+        AreaToken m = t;
+        for (RefToken* r : {&m.a, &m.b}) {
+            if (t.kind != AreaToken::Rows && !r->absCol)
+                r->col = round(r->col, cols, kWideCols);
+            if (t.kind != AreaToken::Cols && !r->absRow)
+                r->row = round(r->row, rows, kWideRows);
+        }
+        return AreaText(m);
+    }, true);
 }
 
 std::string CopyFormula(const std::string& formula, int rows, int cols)

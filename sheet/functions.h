@@ -115,8 +115,9 @@ class Evaluator;
 // Whether a function takes arrays: an argument that is an expression over ranges ("(A1:A3>0)*1")
 // is evaluated element by element and given as the array of its values (SUMPRODUCT).
 bool TakesArrays(const SheetFunction& f);
-// Whether a function totals its arguments' numbers (SUM, AVERAGE, MAX, ...): in an array formula
-// it takes an expression over ranges as the array of its values, as SUMPRODUCT does everywhere.
+// Whether a function totals its arguments' numbers (SUM, AVERAGE, MAX, LARGE, ...): in an array
+// formula it takes an expression over ranges as the array of its values in each argument it takes
+// as a range (TakesRange), as SUMPRODUCT does everywhere; LARGE's k stays one value.
 bool TotalsArrays(const SheetFunction& f);
 // Whether a function searches its second argument (MATCH): in an array formula it takes an
 // expression over ranges there as the array of its values.

@@ -42,7 +42,7 @@ bool RelativeFormula(const std::string& formula)
         for (const RefToken* r : {&t.a, &t.b})
             relative = relative || (t.kind != AreaToken::Rows && !r->absCol) || (t.kind != AreaToken::Cols && !r->absRow);
         return std::string();
-    });
+    }, true);
     return relative;
 }
 

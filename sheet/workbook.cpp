@@ -51,13 +51,34 @@ void Workbook::Remove(Worksheet& ws)
 {
     if (std::find(sheets_.begin(), sheets_.end(), &ws) == sheets_.end())
         return;
+    // A reference over several sheets one of whose ends it is spans the sheets left between its
+    // ends: the end moves to the next sheet inwards ("Jan:Mar!A1" is "Feb:Mar!A1" without Jan,
+    // "Feb!A1" when Feb is all that is left); one over it alone names nothing.
+    auto at = [&](const std::string& name) {
+        return static_cast<size_t>(std::find(sheets_.begin(), sheets_.end(), Find(name)) - sheets_.begin());
+    };
+    const size_t gone = at(ws.Name);
+    auto shrunk = [&](const std::string& f, const SheetSpanToken& t) {
+        const size_t first = at(t.first), last = at(t.last);
+        if (first >= sheets_.size() || last >= sheets_.size() || (first != gone && last != gone))
+            return f.substr(t.begin, t.end - t.begin);
+        if (first == last)
+            return std::string("#REF!");
+        SheetSpanToken n = t;
+        if (first == gone)
+            n.first = sheets_[first < last ? first + 1 : first - 1]->Name;
+        else
+            n.last = sheets_[first < last ? last - 1 : last + 1]->Name;
+        return SameName(n.first, n.last) ? SheetRefName(n.first) + "!" + n.cells : SheetSpanText(n);
+    };
     // References to its cells and names of its own named with it ("Calc!Tax") name nothing.
-    auto unnamed = [&](const std::string& f) {
+    auto unnamed = [&](const std::string& formula) {
+        const std::string f = RewriteSheetSpans(formula, [&](const SheetSpanToken& t) { return shrunk(formula, t); });
         // A sheet of the same name in another workbook ("[1]Sheet1!A2") is not this one.
         const std::string cells = RewriteAreas(f, [&](const AreaToken& t) {
             return t.hasSheet && SameName(t.sheet, ws.Name) && !InOtherWorkbook(f, t.begin) ? std::string("#REF!")
                                                                                             : f.substr(t.begin, t.end - t.begin);
-        });
+        }, true);
         return RewriteSheetNames(cells, [&](const SheetNameToken& t) {
             return SameName(t.sheet, ws.Name) && !InOtherWorkbook(cells, t.begin) ? std::string("#REF!")
                                                                                   : cells.substr(t.begin, t.end - t.begin);
@@ -103,14 +124,24 @@ void Workbook::Remove(Worksheet& ws)
 void Workbook::Rename(Worksheet& ws, const std::string& name)
 {
     const std::string old = ws.Name;
-    auto renamed = [&](const std::string& f) {
+    auto renamed = [&](const std::string& formula) {
+        // Either end of a reference over several sheets ("Jan:Mar!A1").
+        const std::string f = RewriteSheetSpans(formula, [&](const SheetSpanToken& t) {
+            if (!SameName(t.first, old) && !SameName(t.last, old))
+                return formula.substr(t.begin, t.end - t.begin);
+            SheetSpanToken n = t;
+            for (std::string* end : {&n.first, &n.last})
+                if (SameName(*end, old))
+                    *end = name;
+            return SheetSpanText(n);
+        });
         const std::string cells = RewriteAreas(f, [&](const AreaToken& t) {
             if (!t.hasSheet || !SameName(t.sheet, old) || InOtherWorkbook(f, t.begin))
                 return f.substr(t.begin, t.end - t.begin);
             AreaToken n = t;
             n.sheet = name;
             return AreaText(n);
-        });
+        }, true);
         return RewriteSheetNames(cells, [&](const SheetNameToken& t) {
             return SameName(t.sheet, old) && !InOtherWorkbook(cells, t.begin) ? SheetRefName(name) + "!" + t.name
                                                                               : cells.substr(t.begin, t.end - t.begin);

@@ -929,6 +929,12 @@ std::string ShiftFormula(const std::string& formula, bool rows, int at, int coun
 // for up and left): its relative references move as far, its "$" parts stay, and a reference
 // moved off the sheet becomes #REF!. Texts in quotes and defined names stay as they are.
 std::string CopyFormula(const std::string& formula, int rows, int cols);
+// The formula of a name whose references count from the cell using it (stored as used in A1), as
+// used `rows` rows down and `cols` columns right of A1; negative, the formula typed in a cell that
+// far from A1 as stored. Its relative references move as far round the larger grid of workbook
+// files, past its last line to its first, as those files count them: stored, the row above is
+// row 1,048,576 ("Sheet1!$A1048576" used in B5 is Sheet1!$A4). Its "$" parts stay.
+std::string NameFormulaFrom(const std::string& formula, int rows, int cols);
 
 // The notice that the formula of (row, col) of `ws` closes a circular reference.
 std::string CircularNotice(const Worksheet& ws, int row, int col);

@@ -138,9 +138,15 @@ void MainFrame::DefinedNameDialog()
         d.adjustSize();
     };
     fitRefers();
+    // A name whose references count from the cell using it shows them counted from the active
+    // cell, as they are typed (from A1 they would read "Sheet1!$A1048576" for the row above B5).
+    const int activeRow = ws.ActiveRow(), activeCol = ws.ActiveCol();
+    auto fromActive = [activeRow, activeCol](const sheet::Worksheet::DefinedName& n) {
+        return n.relative ? sheet::NameFormulaFrom(n.formula, activeRow - 1, activeCol - 1) : n.formula;
+    };
     // What each scope defines a name as: the workbook's name (kept by whichever sheet its range
     // lies on) or one sheet's own, written as the box shows it; nothing when that scope has none.
-    auto definitionIn = [sheets](const QString& name, int scopeIndex) -> std::optional<QString> {
+    auto definitionIn = [sheets, fromActive](const QString& name, int scopeIndex) -> std::optional<QString> {
         const std::string key = name.trimmed().toUpper().toStdString();
         const bool book = scopeIndex <= 0;
         const std::vector<sheet::Worksheet*> keepers =
@@ -154,7 +160,7 @@ void MainFrame::DefinedNameDialog()
                 return QString("#REF!");
             // Every definition shows as it is typed: a reference or a formula, without "=".
             if (!n.formula.empty())
-                return QString::fromStdString(n.formula);
+                return QString::fromStdString(fromActive(n));
             return sheetwin::NameRefText(n.sheet.empty() ? keeper->Name : n.sheet, n.range);
         }
         return std::nullopt;
@@ -236,16 +242,17 @@ void MainFrame::DefinedNameDialog()
         if (text.size() > 1 && text[0] == '=')
             text.erase(0, 1);
         formula.clear();
-        if (const sheet::Worksheet::DefinedName* seen = ws.NameSeen(name); seen && !seen->formula.empty() && text == seen->formula)
+        if (const sheet::Worksheet::DefinedName* seen = ws.NameSeen(name); seen && !seen->formula.empty() && text == fromActive(*seen))
             formula = seen->formula;
         // A reference with a part without "$" ("Sheet1!$A2", "B3") counts from the cell that uses
-        // the name, as if the name were used in A1: it is kept as typed, with its sheet named.
+        // the name as it counts from the active cell where it is typed (with B5 active, "$A4" is
+        // the row above): it is kept with its sheet named, as if typed in A1.
         if (const std::optional<sheet::AreaToken> t = sheet::AreaAt(text, 0);
             formula.empty() && t && t->end == text.size() && sheet::RelativeFormula(text)) {
             const sheet::Worksheet* named = t->hasSheet ? ws.SheetNamed(t->sheet) : &ws;
             if (!named)
                 return refuse(refers, "\"" + refers->text().toStdString() + "\" names no sheet of this workbook.");
-            formula = t->hasSheet ? text : sheet::SheetRefName(ws.Name) + "!" + text;
+            formula = sheet::NameFormulaFrom(t->hasSheet ? text : sheet::SheetRefName(ws.Name) + "!" + text, 1 - activeRow, 1 - activeCol);
         }
         r = sheet::ParseRange(text);
         on = &ws;

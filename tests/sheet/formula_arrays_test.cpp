@@ -5,8 +5,8 @@
 //   line; an operand of one row (column) gives every row (column) the same values; a place past
 //   the end of a longer operand's shorter partner is #N/A;
 // - IF and CHOOSE with one test give the branch chosen whole; with a test that is an array, the
-//   test's size along each line it spans and the largest branch's along the others, each place
-//   taking its branch's value there (#N/A past that branch's end);
+//   shape the test and the branches make together, as an operator's operands do, each place
+//   taking its branch's value there (#N/A past the end of the test or of that branch);
 // - IFERROR and the IS functions take an #N/A past a shorter range like any other error, and their
 //   own result is #N/A past its end where it meets a longer range.
 // The same formulas worked out by LibreOffice and Gnumeric (recorded by
@@ -21,10 +21,14 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "sheet/formula.h"
+#include "sheet/functions.h"
 #include "sheet/worksheet.h"
 
 namespace kel::sheet::formula_arrays {
@@ -224,8 +228,7 @@ private:
             e.uneven = e.uneven || b->uneven;
             return e;
         }
-        e.value = Make(test.value.rows > 1 ? test.value.rows : std::max(t.value.rows, f.value.rows),
-                       test.value.cols > 1 ? test.value.cols : std::max(t.value.cols, f.value.cols));
+        e.value = Make(Along(test.value.rows, Along(t.value.rows, f.value.rows)), Along(test.value.cols, Along(t.value.cols, f.value.cols)));
         for (int i = 0; i < e.value.rows; ++i)
             for (int j = 0; j < e.value.cols; ++j) {
                 bool past = false;
@@ -490,8 +493,9 @@ void ExpectExamples(const std::vector<Example>& examples)
 
 // IF or CHOOSE with one test gives the branch chosen, whole; IFERROR and the IS functions take the
 // #N/A of a place past a shorter range; their result met with a longer range is #N/A past its end.
-// (LibreOffice and Gnumeric give these figures, but for the last two, where both cut the product
-// to the shorter operand: 60 and 0.)
+// A test that is an array and shorter than a branch is a shorter operand like any other: #N/A past
+// its end. (LibreOffice gives these figures, but where it cuts to the shorter operand: 30, 60, 17,
+// 60 and 470 for the #N/A below, and 6 for the test down three rows over a branch of four.)
 TEST(FormulaArrays, OneTestChoosesABranchWhole)
 {
     ExpectExamples({
@@ -507,11 +511,14 @@ TEST(FormulaArrays, OneTestChoosesABranchWhole)
         {"=SUMPRODUCT(ISNA(A3:D3*C1:D8))", "0"},
         {"=SUMPRODUCT(ISNA(D1:D8/0+D5:D8)*1)", "4"},
         {"=SUMPRODUCT(IFERROR(1/(A1:A8-3),0)*D1:D8)", "-7.17741935483871"},
-        {"=SUMPRODUCT(IF(A2:A4>3,D1:D8,0))", "30"},
-        {"=SUMPRODUCT(IF(A2:A4>1,D1:D8,1))", "60"},
-        {"=SUMPRODUCT(CHOOSE(A2:A3,D1:D8,D1:D2,7))", "17"},
+        {"=SUMPRODUCT(IF(A2:A4>3,D1:D8,0))", "#N/A"},
+        {"=SUMPRODUCT(IF(A2:A4>1,D1:D8,1))", "#N/A"},
+        {"=SUMPRODUCT(CHOOSE(A2:A3,D1:D8,D1:D2,7))", "#N/A"},
         {"=SUMPRODUCT(ISNUMBER(A1:A3)*D1:D8)", "#N/A"},
         {"=SUMPRODUCT(IFERROR(A1:A3,1)*D1:D8)", "#N/A"},
+        {"=SUMPRODUCT(IF(C1:C3>0,C1:C3,A1:B4))", "#N/A"},
+        {"=SUMPRODUCT(IF(C1:C8>0,C1:C3,A1:B8))", "#N/A"},
+        {"=SUMPRODUCT(IF(C1:C4>2,C1:C4,A1:B4))", "50"},
     });
 }
 
@@ -590,6 +597,112 @@ TEST(FormulaArrays, EveryFunctionTakingARangeTakesAnArray)
         {"=SUM(ROW(A1:A5)*2)", "2"},
         {"=SUM(ROW(A1))", "1"},
     });
+}
+
+// The call of `name` in a function's example ("EDATE(...)" in "TEXT(EDATE(...),...)"): where it
+// starts and its arguments as written; nothing when it has none.
+struct ExampleCall {
+    std::string before, after; // the example around the call's arguments
+    std::vector<std::string> args;
+};
+std::optional<ExampleCall> CallIn(const std::string& example, const std::string& name)
+{
+    size_t at = example.find(name + "(");
+    while (at != std::string::npos && at > 0 && (std::isalnum(static_cast<unsigned char>(example[at - 1])) || example[at - 1] == '.'))
+        at = example.find(name + "(", at + 1);
+    if (at == std::string::npos)
+        return std::nullopt;
+    ExampleCall call;
+    size_t i = at + name.size() + 1;
+    call.before = example.substr(0, i);
+    int depth = 0;
+    std::string arg;
+    for (; i < example.size(); ++i) {
+        const char c = example[i];
+        if (c == '"') {
+            const size_t end = example.find('"', i + 1);
+            arg += example.substr(i, end - i + 1);
+            i = end;
+            continue;
+        }
+        if (depth == 0 && (c == ',' || c == ')')) {
+            call.args.push_back(arg);
+            arg.clear();
+            if (c == ')')
+                break;
+            continue;
+        }
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        arg += c;
+    }
+    call.after = example.substr(i);
+    if (call.args.size() == 1 && call.args[0].empty())
+        return std::nullopt;
+    return call;
+}
+
+std::string Joined(const ExampleCall& call, size_t i, const std::string& arg)
+{
+    std::string out = call.before;
+    for (size_t k = 0; k < call.args.size(); ++k)
+        out += (k ? "," : "") + (k == i ? arg : call.args[k]);
+    return out + call.after;
+}
+
+// Every argument a function takes as one value takes an array place by place, in every function of
+// the table: in a block of three cells, `{=F(..., CHOOSE(ROW(A1:A3),v1,v2,v3), ...)}` shows in its
+// k-th cell what `=F(..., vk, ...)` shows. Each function is taken as its example calls it, on the
+// example cells, each argument it does not take as a range in turn (its example's value and two
+// others of its kind: a number plus 1 and doubled, a text in capitals and without its first
+// character, a logical value reversed, an error and then numbers).
+TEST(FormulaArrays, EveryArgumentTakingOneValueTakesAnArrayPlaceByPlace)
+{
+    Worksheet ws;
+    for (const ExampleCell& c : FunctionExampleCells())
+        ws.SetEntry(ParseRef(c.ref)->first, ParseRef(c.ref)->second, c.entry);
+    int row = 20, checked = 0;
+    std::set<std::string> functions;
+    for (const SheetFunction& fn : SheetFunctions()) {
+        const std::optional<ExampleCall> call = CallIn(fn.example, fn.name);
+        if (!call)
+            continue;
+        for (size_t i = 0; i < call->args.size(); ++i) {
+            const std::string& x = call->args[i];
+            // Ranges, arguments taken as ranges and references (ROW(C5), ISBLANK(C4), OFFSET's
+            // start) are not one value; nor are those of OFFSET, whose SUM totals the cells it gives.
+            const std::optional<AreaToken> ref = AreaAt(x, 0);
+            if (TakesRange(fn, i) || (ref && ref->end == x.size()) || x.find(':') != std::string::npos || fn.name == std::string("OFFSET"))
+                continue;
+            ws.SetFormula(row, 8, x);
+            const Value v = ws.ValueAt(row, 8);
+            std::vector<std::string> variants = {x};
+            if (v.kind == Value::Number)
+                variants.insert(variants.end(), {"(" + x + ")+1", "(" + x + ")*2"});
+            else if (v.kind == Value::Text)
+                variants.insert(variants.end(), {"UPPER(" + x + ")", "MID(" + x + ",2,99)"});
+            else if (v.kind == Value::Logical)
+                variants.insert(variants.end(), {"NOT(" + x + ")", x});
+            else
+                variants.insert(variants.end(), {"1", "2"});
+            const std::string array = "CHOOSE(ROW(A1:A3)," + variants[0] + "," + variants[1] + "," + variants[2] + ")";
+            const std::string block = Joined(*call, i, array);
+            ws.SetArrayFormula(row, 10, block, 3, 1);
+            for (int k = 0; k < 3; ++k) {
+                const std::string plain = Joined(*call, i, variants[static_cast<size_t>(k)]);
+                ws.SetFormula(row + k, 11, plain);
+                EXPECT_EQ(ShownHere(ws.ValueAt(row + k, 10)), ShownHere(ws.ValueAt(row + k, 11)))
+                    << "{=" << block << "} at its place " << k + 1 << "; =" << plain;
+            }
+            functions.insert(fn.name);
+            ++checked;
+            row += 3;
+        }
+    }
+    // The functions whose k was refused are among those checked, and most of the table is.
+    for (const char* name : {"LARGE", "SMALL", "PERCENTILE", "QUARTILE", "ROUND", "IF", "MID", "DATE"})
+        EXPECT_TRUE(functions.count(name)) << name;
+    EXPECT_GE(functions.size(), 70u);
+    std::cout << checked << " arguments of " << functions.size() << " functions checked\n";
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <random>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,10 +185,10 @@ const std::vector<RefCase> kArrays = {
     {"SUMPRODUCT((C1:C8=\"x\")*C1:C8)", "#VALUE!"},
 };
 
-// An IF or CHOOSE worked out place by place whose test is an array has the shape of its test along
-// the lines the test spans and of its largest branch along the others (the branches not chosen at
-// the first place included); a place past the end of a branch chosen there is #N/A. The result of
-// IFERROR or an IS function met with a longer range is #N/A past its own end.
+// An IF or CHOOSE worked out place by place whose test is an array has the shape its test and its
+// branches make together (the branches not chosen at the first place included), as an operator's
+// operands do; a place past the end of the test, or of a branch chosen there, is #N/A. The result
+// of IFERROR or an IS function met with a longer range is #N/A past its own end.
 const std::vector<RefCase> kShapes = {
     {"SUMPRODUCT(IF(D1:D8>20,A1:C1,0))", "44"},
     {"SUMPRODUCT(IF(A1:C1=10,D1:D8,0))", "510"},
@@ -194,8 +196,8 @@ const std::vector<RefCase> kShapes = {
     {"SUMPRODUCT(CHOOSE(1+(A1:A8>6),0,A1:B1))", "22"},
     {"SUMPRODUCT(IF(A1:A8>3,0,B1:B3))", "60"},
     {"SUMPRODUCT(IF(A1:A8>3,B1:B3,0))", "#N/A"},
-    // The test down two rows gives the result its two rows: D1 and B2.
-    {"SUMPRODUCT(IF(A1:A2=1,D1:D8,B1:B3))", "22"},
+    // The test down two rows is shorter than the branches: past its end is #N/A.
+    {"SUMPRODUCT(IF(A1:A2=1,D1:D8,B1:B3))", "#N/A"},
     {"SUMPRODUCT(ISNUMBER(A1:A3)*B1:B8)", "#N/A"},
     {"SUMPRODUCT(ISBLANK(E1:E3)*B1:B8)", "#N/A"},
     {"SUMPRODUCT(ISERROR(A1:A3)*B1:B8)", "#N/A"},
@@ -600,9 +602,13 @@ TEST(FormulaReferences, ReferencesTheSheetCannotHoldAreReadWhole)
         {"[1]Sheet1!A2+1", 12, ForeignKind::OtherBook},
         {"'[2]Tax rates'!B3", 17, ForeignKind::OtherBook},
         {"[1]!Total*2", 9, ForeignKind::OtherBook},
+        {"[1]Jan:Mar!A1+1", 13, ForeignKind::OtherBook},
         {"Jan:'Mar 2026'!A1:A5)", 20, ForeignKind::Sheets},
         {"'Jan:Mar'!A1", 12, ForeignKind::Sheets},
         {"Jan:Feb!$B$2", 12, ForeignKind::Sheets},
+        // As LibreOffice writes them: each sheet's name in quotes of its own.
+        {"'Jan 2026':'Mar''s'!A1:A1)", 25, ForeignKind::Sheets},
+        {"'Jan 2026':Feb!A1", 17, ForeignKind::Sheets},
         {"A1", 0},
         {"A1:B2", 0},
         {"A:A", 0},
@@ -638,7 +644,8 @@ TEST(FormulaReferences, ReferencesTheSheetCannotHoldAreReadWhole)
 
 // Typed, a formula holding such a reference shows #REF! and is not the worksheet's own: saved, it
 // is written for the program that opens the file to compute. Inserting and deleting lines moves
-// none of them; a defined name of such a spelling is the name.
+// none of those into another workbook, nor another sheet's; a defined name of such a spelling is
+// the name.
 TEST(FormulaReferences, FormulasOfReferencesTheSheetCannotHold)
 {
     RefBook b;
@@ -662,6 +669,166 @@ TEST(FormulaReferences, FormulasOfReferencesTheSheetCannotHold)
     EXPECT_EQ(ShownAt(calc, 6, 12), "#REF!") << "ABC1 is a cell of the larger grid";
     ASSERT_TRUE(calc.DefineName("ABC1", {3, 1, 4, 1}, true));
     EXPECT_EQ(ShownAt(calc, 6, 12), "3");
+}
+
+// A reference over several sheets follows its ends as LibreOffice's own commands make it: a sheet
+// at either end renamed, it names the new name (quoted where it needs it); deleted, the end moves
+// to the next sheet inwards, a span left over one sheet is a reference to that sheet, one over no
+// sheet is #REF!; a sheet deleted between its ends leaves it as it is. A text that looks like one,
+// and one into another workbook, stay. A value the file held for it stands after a rename.
+TEST(FormulaReferences, SpansOfSheetsFollowTheirEndsRenamedAndDeleted)
+{
+    struct Step {
+        const char* what;
+        std::function<void(Workbook&, std::vector<Worksheet>&)> act;
+        std::vector<const char*> formulas; // A1:A4 of Summary after the step
+    };
+    auto rename = [](int i, const char* name) { return [=](Workbook& b, std::vector<Worksheet>& s) { b.Rename(s[static_cast<size_t>(i)], name); }; };
+    auto remove = [](int i) { return [=](Workbook& b, std::vector<Worksheet>& s) { b.Remove(s[static_cast<size_t>(i)]); }; };
+    const char* start[] = {"=SUM(Jan:Mar!A1)", "=SUM(Jan:Apr!A1)+COUNT([1]Jan:Mar!A1)", "=SUM(Feb:Mar!A1)", "=\"Jan:Mar!A1\"&SUM('Jan':'Mar'!B2:B3)"};
+    const std::vector<std::vector<Step>> runs = {
+        {
+            {"Jan renamed", rename(1, "January"),
+             {"=SUM(January:Mar!A1)", "=SUM(January:Apr!A1)+COUNT([1]Jan:Mar!A1)", "=SUM(Feb:Mar!A1)", "=\"Jan:Mar!A1\"&SUM(January:Mar!B2:B3)"}},
+            {"Mar renamed to a name in quotes", rename(3, "Mar's 2026"),
+             {"=SUM(January:'Mar''s 2026'!A1)", "=SUM(January:Apr!A1)+COUNT([1]Jan:Mar!A1)", "=SUM(Feb:'Mar''s 2026'!A1)",
+              "=\"Jan:Mar!A1\"&SUM(January:'Mar''s 2026'!B2:B3)"}},
+            {"the first end deleted", remove(1),
+             {"=SUM(Feb:'Mar''s 2026'!A1)", "=SUM(Feb:Apr!A1)+COUNT([1]Jan:Mar!A1)", "=SUM(Feb:'Mar''s 2026'!A1)",
+              "=\"Jan:Mar!A1\"&SUM(Feb:'Mar''s 2026'!B2:B3)"}},
+            {"the last end deleted", remove(3),
+             {"=SUM(Feb!A1)", "=SUM(Feb:Apr!A1)+COUNT([1]Jan:Mar!A1)", "=SUM(Feb!A1)", "=\"Jan:Mar!A1\"&SUM(Feb!B2:B3)"}},
+        },
+        {
+            {"a sheet between the ends deleted", remove(2),
+             {"=SUM(Jan:Mar!A1)", "=SUM(Jan:Apr!A1)+COUNT([1]Jan:Mar!A1)", "=SUM(Mar!A1)", "=\"Jan:Mar!A1\"&SUM('Jan':'Mar'!B2:B3)"}},
+            {"Jan deleted", remove(1),
+             {"=SUM(Mar!A1)", "=SUM(Mar:Apr!A1)+COUNT([1]Jan:Mar!A1)", "=SUM(Mar!A1)", "=\"Jan:Mar!A1\"&SUM(Mar!B2:B3)"}},
+            {"Mar deleted", remove(3), {"=SUM(#REF!)", "=SUM(Apr!A1)+COUNT([1]Jan:Mar!A1)", "=SUM(#REF!)", "=\"Jan:Mar!A1\"&SUM(#REF!)"}},
+        },
+    };
+    for (const std::vector<Step>& run : runs) {
+        std::vector<Worksheet> sheets(5);
+        Workbook book;
+        const char* names[] = {"Summary", "Jan", "Feb", "Mar", "Apr"};
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            sheets[i].Name = names[i];
+            sheets[i].SetNumber(1, 1, static_cast<double>(i));
+            book.Insert(sheets[i]);
+        }
+        for (int r = 0; r < 4; ++r)
+            sheets[0].SetEntry(r + 1, 1, start[r]);
+        ASSERT_TRUE(sheets[0].DefineFormulaName("Q1", "SUM(Jan:Mar!A1)", true));
+        sheets[0].SetHeldValue(1, 1, Value::Num(6));
+        EXPECT_EQ(ShownAt(sheets[0], 1, 1), "6");
+        for (const Step& step : run) {
+            step.act(book, sheets);
+            for (int r = 0; r < 4; ++r)
+                EXPECT_EQ(sheets[0].Entry(r + 1, 1), step.formulas[static_cast<size_t>(r)]) << step.what;
+            EXPECT_EQ("=" + sheets[0].Names().find({true, "Q1"})->second.formula, step.formulas[0]) << step.what;
+            if (std::string(step.what) == "Jan renamed") {
+                EXPECT_EQ(ShownAt(sheets[0], 1, 1), "6") << "the value held stands";
+            }
+        }
+    }
+}
+
+// A reference reaching past the sheet's last row or column follows inserted and deleted rows and
+// columns by the one rule of every reference, on the larger grid it lies on: generated references
+// (cells, ranges, whole rows and columns, within the sheet and past it, on the formula's own sheet
+// and named with it from another) after generated insertions and deletions are what that rule
+// makes of them. A value held for such a formula stands while its cells only moved with their rows.
+TEST(FormulaReferences, ReferencesPastTheSheetFollowInsertedAndDeletedLines)
+{
+    std::mt19937 rng(127);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // A line's number on a grid of `limit` lines, or one side of a range, once `count` lines from
+    // `at` on are inserted (count > 0) or deleted; nothing where no line is left.
+    auto moved = [](int l, int h, int at, int count, int limit) -> std::optional<std::pair<int, int>> {
+        if (count > 0) {
+            l = l >= at ? l + count : l;
+            h = h >= at ? h + count : h;
+            if (l > limit)
+                return std::nullopt;
+            return std::make_pair(l, std::min(h, limit));
+        }
+        const int end = at - count; // the first line after the deleted ones
+        const int nl = l < at ? l : l >= end ? l + count : at, nh = h < at ? h : h >= end ? h + count : at - 1;
+        if (nl > nh)
+            return std::nullopt;
+        return std::make_pair(nl, nh);
+    };
+    int beyond = 0, within = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::vector<Worksheet> sheets(2);
+        Workbook book;
+        sheets[0].Name = "Calc";
+        sheets[1].Name = "Other";
+        for (Worksheet& s : sheets)
+            book.Insert(s);
+        // The reference: its kind, and its lines on either side.
+        const int kind = pick(0, 3); // a cell, a range, whole rows, whole columns
+        const bool wideRows = pick(0, 1), wideCols = pick(0, 3) == 0;
+        const int rowLimit = wideRows ? static_cast<int>(kWideRows) : kMaxRows, colLimit = wideCols ? static_cast<int>(kWideCols) : kMaxCols;
+        int r1 = pick(2, rowLimit), r2 = kind == 0 ? r1 : pick(r1, rowLimit);
+        int c1 = pick(2, colLimit), c2 = kind == 0 ? c1 : pick(c1, colLimit);
+        if (kind == 2 || kind == 3)
+            pick(0, 1) ? (r2 = r1) : (r1 = std::max(2, r1 / 1000), 0);
+        auto side = [&](int r, int c) {
+            return kind == 2 ? std::to_string(r) : kind == 3 ? ColumnName(c) : ColumnName(c) + std::to_string(r);
+        };
+        const std::string ref = kind == 0 ? side(r1, c1) : side(r1, c1) + ":" + side(r2, c2);
+        const bool past = (kind != 3 && r2 > kMaxRows) || (kind != 2 && c2 > kMaxCols);
+        (past ? beyond : within) += 1;
+        sheets[0].SetEntry(1, 1, "=SUM(" + ref + ")");
+        sheets[1].SetEntry(1, 1, "=SUM(Calc!" + ref + ")");
+        // Lines inserted or deleted from the second on, so that the formula's own cell stays.
+        const bool rows = pick(0, 1);
+        const int at = pick(2, rows ? kMaxRows : kMaxCols), count = pick(0, 1) ? pick(1, 40) : -pick(1, 40);
+        const bool moves = rows ? kind != 3 : kind != 2;
+        std::string expected = ref;
+        if (moves) {
+            const bool wide = rows ? (kind == 2 ? r2 > kMaxRows : past) : (kind == 3 ? c2 > kMaxCols : past);
+            const int limit = rows ? (wide ? static_cast<int>(kWideRows) : kMaxRows) : (wide ? static_cast<int>(kWideCols) : kMaxCols);
+            const std::optional<std::pair<int, int>> m = rows ? moved(r1, r2, at, count, limit) : moved(c1, c2, at, count, limit);
+            if (!m || (kind == 0 && m->second != m->first))
+                expected = "#REF!";
+            else if (rows)
+                expected = kind == 0 ? side(m->first, c1) : side(m->first, c1) + ":" + side(m->second, c2);
+            else
+                expected = kind == 0 ? side(r1, m->first) : side(r1, m->first) + ":" + side(r2, m->second);
+        }
+        if (count > 0) {
+            if (!(rows ? sheets[0].InsertRows(at, count) : sheets[0].InsertCols(at, count)).ok())
+                continue;
+        } else {
+            if (!(rows ? sheets[0].DeleteRows(at, -count) : sheets[0].DeleteCols(at, -count)).ok())
+                continue;
+        }
+        const std::string what = std::string(count > 0 ? "inserting " : "deleting ") + std::to_string(std::abs(count)) +
+                                  (rows ? " rows at " : " columns at ") + std::to_string(at) + " into " + ref;
+        EXPECT_EQ(sheets[0].Entry(1, 1), "=SUM(" + expected + ")") << what;
+        EXPECT_EQ(sheets[1].Entry(1, 1), expected == "#REF!" ? "=SUM(#REF!)" : "=SUM(Calc!" + expected + ")") << what;
+    }
+    EXPECT_GT(beyond, 100);
+    EXPECT_GT(within, 50);
+
+    // SUM(A10:A100000) held 60 over 20 in A10:A12: rows 1 to 5 deleted, it is SUM(A5:A99995) and
+    // its value stands, as LibreOffice's own deletion gives it; rows inserted, it moves down.
+    Worksheet ws;
+    for (int r = 10; r <= 12; ++r)
+        ws.SetNumber(r, 1, 20);
+    ws.SetEntry(20, 3, "=SUM(A10:A100000)");
+    ws.SetHeldValue(20, 3, Value::Num(60));
+    EXPECT_EQ(ShownAt(ws, 20, 3), "60");
+    ASSERT_TRUE(ws.DeleteRows(1, 5).ok());
+    EXPECT_EQ(ws.Entry(15, 3), "=SUM(A5:A99995)");
+    EXPECT_EQ(ShownAt(ws, 15, 3), "60");
+    ASSERT_TRUE(ws.InsertRows(2, 3).ok());
+    EXPECT_EQ(ws.Entry(18, 3), "=SUM(A8:A99998)");
+    EXPECT_EQ(ShownAt(ws, 18, 3), "60");
+    ws.SetNumber(9, 1, 5); // a cell it reads changes
+    EXPECT_EQ(ShownAt(ws, 18, 3), "#REF!");
 }
 
 // SUBTOTAL's code is checked as the figure it is, then made whole: generated codes from the

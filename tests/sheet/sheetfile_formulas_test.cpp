@@ -301,6 +301,77 @@ TEST_F(LoBookTest, ArrayFormulasAreComputedAndWrittenBack)
     EXPECT_EQ(LoShown(back[0], 4, 5), "20");
 }
 
+// Top-N lists as LibreOffice writes them (A1:A8 7, 3, 9, 1, 8, 2, 6, 4; B1:B8 10, 40, 20, 50, 30,
+// 60, 80, 70): blocks whose LARGE, SMALL, PERCENTILE or QUARTILE takes an array as its k, each cell
+// taking the k of its place. Opened, each cell shows what LibreOffice computed; B2 = 90 and A4 = 10,
+// each shows LibreOffice's recalculation; saved, the file holds those values, and opened again
+// shows them.
+TEST_F(LoBookTest, TopNBlocksTakeTheirKPlaceByPlace)
+{
+    const int a[] = {7, 3, 9, 1, 8, 2, 6, 4}, b[] = {10, 40, 20, 50, 30, 60, 80, 70};
+    // Each block: its first cell, its size, its formula and the values LibreOffice computed.
+    struct Block {
+        const char* ref;
+        int rows;
+        const char* formula;
+        std::vector<const char*> opened, edited;
+    };
+    const std::vector<Block> blocks = {
+        {"E1", 3, "LARGE(B1:B5,ROW(A1:A3))", {"50", "40", "30"}, {"90", "50", "30"}},
+        {"F1", 4, "SMALL(A1:A8,ROW(1:4))", {"1", "2", "3", "4"}, {"2", "3", "4", "6"}},
+        {"G1", 4, "INDEX(B1:B8,MATCH(LARGE(A1:A8,ROW(A1:A4)),A1:A8,0))", {"20", "30", "10", "80"}, {"50", "20", "30", "10"}},
+        {"H1", 4, "PERCENTILE(B1:B8,ROW(A1:A4)/4)", {"27.5", "45", "62.5", "80"}, {"27.5", "55", "72.5", "90"}},
+        {"I1", 3, "QUARTILE(B1:B8,ROW(A1:A3))", {"27.5", "45", "62.5"}, {"27.5", "55", "72.5"}},
+        {"J1", 4, "LARGE(B1:B8*1,ROW(A1:A3))", {"80", "70", "60", "#N/A"}, {"90", "80", "70", "#N/A"}},
+    };
+    std::map<int, std::vector<std::string>> rows;
+    for (int r = 1; r <= 8; ++r) {
+        rows[r].push_back("<c r=\"A" + std::to_string(r) + "\" s=\"0\" t=\"n\"><v>" + std::to_string(a[r - 1]) + "</v></c>");
+        rows[r].push_back("<c r=\"B" + std::to_string(r) + "\" s=\"0\" t=\"n\"><v>" + std::to_string(b[r - 1]) + "</v></c>");
+    }
+    for (const Block& k : blocks) {
+        const std::string col(1, k.ref[0]);
+        for (int r = 1; r <= k.rows; ++r) {
+            const std::string at = col + std::to_string(r), v = k.opened[static_cast<size_t>(r - 1)];
+            const std::string type = v[0] == '#' ? "e" : "n";
+            const std::string f = r == 1 ? "<f aca=\"false\" t=\"array\" ref=\"" + at + ":" + col + std::to_string(k.rows) + "\">" + k.formula + "</f>" : "";
+            rows[r].push_back("<c r=\"" + at + "\" s=\"0\" t=\"" + type + "\">" + f + "<v>" + v + "</v></c>");
+        }
+    }
+    std::vector<std::string> cells;
+    for (const auto& [r, row] : rows)
+        cells.insert(cells.end(), row.begin(), row.end());
+    WriteLoBook(At("topn.xlsx"), cells, {});
+    std::vector<Worksheet> sheets;
+    int type = 0;
+    ASSERT_TRUE(LoadBookFile(sheets, At("topn.xlsx"), type));
+    ASSERT_EQ(sheets.size(), 1u);
+    Worksheet& ws = sheets[0];
+    auto expect = [](const Worksheet& sheet, const Block& k, const std::vector<const char*>& values, const char* when) {
+        const int col = ParseRef(k.ref)->second;
+        EXPECT_EQ(sheet.ArraySize(1, col), std::make_pair(k.rows, 1)) << k.formula;
+        for (int r = 1; r <= k.rows; ++r)
+            EXPECT_EQ(LoShown(sheet, r, col), values[static_cast<size_t>(r - 1)]) << when << ": {=" << k.formula << "} row " << r;
+    };
+    for (const Block& k : blocks)
+        expect(ws, k, k.opened, "opened");
+    ws.SetNumber(2, 2, 90);
+    ws.SetNumber(4, 1, 10);
+    for (const Block& k : blocks)
+        expect(ws, k, k.edited, "edited");
+    ASSERT_TRUE(SaveBookFile({&ws}, At("topn saved.xlsx"), kFileXlsx));
+    const std::string part = PartText(At("topn saved.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find(R"(<c r="E1"><f t="array" ref="E1:E3">LARGE(B1:B5,ROW(A1:A3))</f><v>90</v></c>)"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(<c r="E2"><v>50</v></c>)"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(<c r="H4"><v>90</v></c>)"), std::string::npos) << part;
+    EXPECT_EQ(part.find("#VALUE!"), std::string::npos) << part;
+    std::vector<Worksheet> back;
+    ASSERT_TRUE(LoadBookFile(back, At("topn saved.xlsx"), type));
+    ASSERT_EQ(back.size(), 1u);
+    for (const Block& k : blocks)
+        expect(back[0], k, k.edited, "opened again");
+}
+
 // A multi-cell array formula whose covered cells the file gave no values (a block, a whole
 // column): each cell of the block shows its own place (a result of one column in every column of
 // a wider block, as LibreOffice gives it), and saved, the block is written as one, its formula in

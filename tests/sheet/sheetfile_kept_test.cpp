@@ -279,6 +279,52 @@ TEST_F(KeptTest, OneCellArrayFormulasShowAndSaveWhatLibreOfficeComputes)
     }
 }
 
+// A sum over sheets and a sum past the sheet's last row as LibreOffice writes them, with the
+// values it computed (Jan, Feb, Mar A1 1, 2, 3; Summary A10:A12 20 each): neither is computed
+// here, so each shows the value the file held. Jan renamed January, the span names January and
+// still shows 6; rows 2 to 6 of Summary deleted, the sum past the last row is SUM(A5:A99995) and
+// still shows 60 (LibreOffice's own commands give both so). Saved, the file holds them so, and
+// opened again shows them. Mar deleted, the span ends at Feb (LibreOffice: 3 from the saved file).
+TEST_F(KeptTest, SpansOfSheetsAndRangesPastTheSheetFollowRenamesDeletionsAndLines)
+{
+    std::string summary = LoRow(1, R"(<c r="A1" s="0" t="n"><f aca="false">SUM(Jan:Mar!A1:A1)</f><v>6</v></c>)");
+    for (int r = 10; r <= 12; ++r)
+        summary += LoRow(r, LoNum(("A" + std::to_string(r)).c_str(), "20"));
+    summary += LoRow(20, R"(<c r="C20" s="0" t="n"><f aca="false">SUM(A10:A100000)</f><v>60</v></c>)");
+    package::WritePackage(At("spans.xlsx"), LoBook({{"Summary", "", summary},
+                                                    {"Jan", "", LoRow(1, LoNum("A1", "1"))},
+                                                    {"Feb", "", LoRow(1, LoNum("A1", "2"))},
+                                                    {"Mar", "", LoRow(1, LoNum("A1", "3"))}}));
+    std::vector<Worksheet> sheets = ReadKept(At("spans.xlsx"));
+    ASSERT_EQ(sheets.size(), 4u);
+    Workbook book;
+    for (Worksheet& s : sheets)
+        book.Insert(s);
+    Worksheet& sum = sheets[0];
+    EXPECT_EQ(KeptShown(sum, "A1"), "6");
+    EXPECT_EQ(KeptShown(sum, "C20"), "60");
+    book.Rename(sheets[1], "January");
+    EXPECT_EQ(sum.Entry(1, 1), "=SUM(January:Mar!A1:A1)");
+    EXPECT_EQ(KeptShown(sum, "A1"), "6");
+    ASSERT_TRUE(sum.DeleteRows(2, 5).ok());
+    EXPECT_EQ(sum.Entry(15, 3), "=SUM(A5:A99995)");
+    EXPECT_EQ(KeptShown(sum, "C15"), "60");
+    ASSERT_TRUE(SaveBookFile({&sheets[0], &sheets[1], &sheets[2], &sheets[3]}, At("spans saved.xlsx"), kFileXlsx));
+    const std::string part = package::PartText(At("spans saved.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find("<f>SUM(January:Mar!A1:A1)</f>"), std::string::npos) << part;
+    EXPECT_NE(part.find("<f>SUM(A5:A99995)</f>"), std::string::npos) << part;
+    std::vector<Worksheet> back = ReadKept(At("spans saved.xlsx"));
+    ASSERT_EQ(back.size(), 4u);
+    Workbook again;
+    for (Worksheet& s : back)
+        again.Insert(s);
+    EXPECT_EQ(back[1].Name, "January");
+    EXPECT_EQ(KeptShown(back[0], "A1"), "6");
+    EXPECT_EQ(KeptShown(back[0], "C15"), "60");
+    book.Remove(sheets[3]);
+    EXPECT_EQ(sum.Entry(1, 1), "=SUM(January:Feb!A1:A1)");
+}
+
 // Names as LibreOffice writes them: R = Sheet1!$A1 counts its row from the cell using it (E2
 // gives A2); a name of a formula whose references have no "$" likewise; a whole column is read
 // and written as a whole column; hidden names stay hidden. Each is written back as it was.

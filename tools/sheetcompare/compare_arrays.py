@@ -61,7 +61,8 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         book = os.path.join(tmp, 'arrays.xlsx')
         write_book(book, formulas)
-        subprocess.run(['libreoffice', '--headless', '--convert-to',
+        # A profile of its own, so that a LibreOffice already running elsewhere is not asked.
+        subprocess.run(['soffice', '-env:UserInstallation=file://' + os.path.join(tmp, 'profile'), '--headless', '--convert-to',
                         'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false', '--outdir', tmp, book],
                        check=True, capture_output=True)
         subprocess.run(['ssconvert', '--recalc', book, os.path.join(tmp, 'gnumeric.csv')], check=True, capture_output=True)

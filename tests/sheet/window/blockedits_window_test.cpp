@@ -321,6 +321,74 @@ TEST_F(WindowEdits, DefineNameKeepsARelativeReferenceTyped)
     EXPECT_NE(sheet::package::PartText(out, "xl/workbook.xml").find(">Sheet1!$A2<"), std::string::npos);
 }
 
+// Define Name counts a relative reference typed from the active cell, as other spreadsheets do:
+// with B5 active, "Sheet1!$A4" is the row above (B5 and B10 give 40 and 90, as LibreOffice gives),
+// and with B10 active "Sheet1!$A11" the row below. The dialog shows each counted from the cell
+// active when it opens, and OK with that unchanged changes nothing. Saved, each is written as
+// workbook files count such a name, from A1 round the grid's last row ("Sheet1!$A1048576" the row
+// above), and opened again it gives what it gave.
+TEST_F(WindowEdits, DefineNameCountsARelativeReferenceFromTheActiveCell)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    for (int r = 1; r <= 12; ++r)
+        Type(*c, r, 1, QString::number(r * 10));
+    auto define = [&](int row, const char* name, const char* refers) {
+        Select(*c, row, 2, row, 2);
+        Answer([=](QDialog& d) {
+            d.findChild<QComboBox*>("txtName")->setEditText(name);
+            d.findChild<QLineEdit*>("txtRefersTo")->setText(refers);
+        });
+        f.MenuCommand("mnuInsertName");
+    };
+    define(5, "Above", "Sheet1!$A4");
+    define(10, "Below", "Sheet1!$A11");
+    define(10, "Here", "A10");
+    Type(*c, 5, 2, "=Above");
+    Type(*c, 10, 2, "=Above");
+    Type(*c, 5, 3, "=Below");
+    Type(*c, 7, 4, "=Here");
+    Type(*c, 1, 2, "=Above");
+    auto expectValues = [](const sheet::Worksheet& ws, const char* when) {
+        EXPECT_EQ(ws.Text(5, 2), "40") << when;
+        EXPECT_EQ(ws.Text(10, 2), "90") << when;
+        EXPECT_EQ(ws.Text(5, 3), "60") << when;
+        EXPECT_EQ(ws.Text(7, 4), "0") << when << ": the column left of D7 is C7, empty";
+        EXPECT_EQ(ws.Text(1, 2), "#REF!") << when << ": the row above row 1 is past the sheet";
+    };
+    expectValues(c->sheet(), "defined");
+    // What the dialog shows from each active cell; accepted unchanged.
+    struct Shown {
+        int row, col;
+        const char* name;
+        const char* refers;
+    };
+    for (const Shown& k : {Shown{5, 2, "Above", "Sheet1!$A4"}, Shown{10, 2, "Above", "Sheet1!$A9"}, Shown{2, 3, "Below", "Sheet1!$A3"},
+                           Shown{1, 1, "Above", "Sheet1!$A1048576"}, Shown{3, 5, "Here", "Sheet1!D3"}}) {
+        Select(*c, k.row, k.col, k.row, k.col);
+        std::string shown;
+        Answer([&](QDialog& d) {
+            d.findChild<QComboBox*>("txtName")->setEditText(k.name);
+            shown = d.findChild<QLineEdit*>("txtRefersTo")->text().toStdString();
+        });
+        f.MenuCommand("mnuInsertName");
+        EXPECT_EQ(shown, k.refers) << k.name << " from " << sheet::RefText(k.row, k.col);
+    }
+    expectValues(c->sheet(), "after the dialog's OK");
+    const fs::path out = dir / "counted.xlsx";
+    dialogs.savePath = QString::fromStdString(out.string());
+    f.MenuCommand("mnuFileSaveAs");
+    const std::string book = sheet::package::PartText(out, "xl/workbook.xml");
+    EXPECT_NE(book.find(">Sheet1!$A1048576<"), std::string::npos) << book;
+    EXPECT_NE(book.find(">Sheet1!$A2<"), std::string::npos) << book;
+    EXPECT_NE(book.find(">Sheet1!XFD1<"), std::string::npos) << book;
+    std::vector<sheet::Worksheet> back;
+    int type = 0;
+    ASSERT_TRUE(sheet::LoadBookFile(back, out, type));
+    ASSERT_EQ(back.size(), 1u);
+    expectValues(back[0], "opened again");
+}
+
 // The edit bar and the cell's editor show what the user would type: IFS without the file's
 // prefix, another workbook by its file name; an edit keeps the file's own form when saved.
 TEST_F(WindowEdits, TheEditBarShowsFormulasAsTheUserTypesThem)
