@@ -634,6 +634,10 @@ TEST_F(HistoryTest, AutomaticImportLeavesAFileThatMayStillBeWrittenInPlace)
     std::ofstream(drop / "walk.HST.part", std::ios::binary) << whole.substr(0, whole.size() / 3);
     fs::last_write_time(drop / "walk.HST.part", ago(std::chrono::hours(5)));
     std::ofstream(drop / "walk.HST", std::ios::binary);
+    // Both stamped a while ahead, so they count as just written however long the machine takes
+    // to reach the import.
+    for (const char* name : {"copying.HST", "walk.HST"})
+        fs::last_write_time(drop / name, fs::file_time_type::clock::now() + std::chrono::hours(1));
     AutoImport(dir, settings, settingsFile, collect);
     const std::string stays = "It stays in " + drop.string() + " for the next start.";
     EXPECT_EQ(messages, (std::vector<std::string>{
