@@ -1269,15 +1269,6 @@ protected:
         SetCurrentFormatLocale(FormatLocale::EnglishUS());
         ArcPointTest::TearDown();
     }
-    // The program started again on the same data folder, as the user starts it.
-    void Restart()
-    {
-        w.reset();
-        State().CloseAllFiles();
-        test::FreshProgramState(dialogs);
-        dialogs.messages.clear();
-        Start();
-    }
     // The record of the archive imported last.
     ArchiveLogRecord Newest()
     {
