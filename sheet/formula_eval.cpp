@@ -836,6 +836,10 @@ public:
     // Whether the formula called a function the worksheet lacks, and whether it used a value the
     // worksheet did not compute (Worksheet::ComputedHere).
     bool lacking() const { return lacking_; }
+    // The error such a formula shows without the value a file held: #NAME? for a function the
+    // worksheet lacks or an array constant, #REF! for a reference the sheet cannot hold (the first
+    // the formula met).
+    const char* lackingError() const { return lackingError_ ? lackingError_ : "#NAME?"; }
     bool fromFile() const { return fromFile_; }
     // Whether it called a function of the moment (NOW, TODAY).
     bool momentary() const { return names_->momentary; }
@@ -1068,9 +1072,9 @@ private:
         inner.element_ = element_;
         inner.array_ = array_;
         Item it = inner.primary();
-        lacking_ = lacking_ || inner.lacking_;
         fromFile_ = fromFile_ || inner.fromFile_;
         if (inner.lacking_) {
+            markLacking(inner.lackingError_);
             Mix(lackingArgs_, &inner.lackingArgs_, sizeof inner.lackingArgs_);
             for (const Range& area : inner.lackingAreas_)
                 noteLackingArea(area);
@@ -1103,7 +1107,7 @@ private:
         // An array constant ({1,2;3,4}) is not computed here: the cell shows what a workbook file
         // held with its formula, as for a function the worksheet lacks.
         if (c == '{') {
-            lacking_ = true;
+            markLacking("#NAME?");
             fail("#NAME?");
             pos_ = f_.size();
             return {};
@@ -1133,7 +1137,7 @@ private:
         // spelling is the name).
         if (const std::optional<ForeignReference> r = ForeignReferenceAt(f_, pos_);
             r && !(NameEnd(f_, pos_) == r->end && ws_.NameSeen(f_.substr(pos_, r->end - pos_)))) {
-            lacking_ = true;
+            markLacking("#REF!");
             pos_ = r->end;
             return {Value::Err("#REF!"), {}};
         }
@@ -1322,7 +1326,7 @@ private:
     Item call(const SheetFunction* fn, const std::vector<Item>& args, const std::vector<Shape>& shapes, const Element& outer)
     {
         if (!fn) {
-            lacking_ = true;
+            markLacking("#NAME?");
             for (const Item& arg : args) {
                 for (const Range& area : FunctionArgs::AreasOf(arg))
                     noteLackingArea(area);
@@ -1443,6 +1447,13 @@ private:
     std::optional<std::pair<int, int>> block_;
     bool array_ = false;
     bool lacking_ = false, fromFile_ = false;
+    const char* lackingError_ = nullptr;
+    void markLacking(const char* error)
+    {
+        lacking_ = true;
+        if (!lackingError_)
+            lackingError_ = error;
+    }
     // What the functions the worksheet lacks were given: the values, folded into a print, and
     // the ranges, whose cells and hidden rows inputsPrint reads (a range INDIRECT or OFFSET built
     // and a SUBTOTAL's value are inputs the formula's text does not show).
@@ -1669,14 +1680,23 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
         Value v = ev.Run(array, block ? cur.row - block->r1 : 0, block ? cur.col - block->c1 : 0);
         // A formula the worksheet cannot compute shows what the file held while the cells it
         // names hold what they held then, and its error once they changed.
-        if (ev.lacking() && file && file->held) {
-            const uint64_t print = ev.inputsPrint();
-            if (missing.empty()) {
-                if (!file->inputs)
-                    file->inputs = print;
-                if (*file->inputs == print)
-                    v = *file->held;
+        // Otherwise it shows its own error, whatever a function around the part it cannot
+        // compute would make of that error (COUNT, IFERROR and ISERROR take it as an error value).
+        if (ev.lacking()) {
+            bool held = false;
+            if (file && file->held) {
+                const uint64_t print = ev.inputsPrint();
+                if (missing.empty()) {
+                    if (!file->inputs)
+                        file->inputs = print;
+                    if (*file->inputs == print) {
+                        v = *file->held;
+                        held = true;
+                    }
+                }
             }
+            if (!held)
+                v = Value::Err(ev.lackingError());
         }
         const bool fromFile = ev.lacking() || ev.fromFile();
         if (loop) {

@@ -507,6 +507,56 @@ TEST(StaleValues, AValueHeldGoesWithAnyChangeOfWhatTheFormulaReads)
     }
 }
 
+// Once its value held is gone, such a formula shows its own error, whatever a function around the
+// part the worksheet cannot compute would make of an error value: COUNT over a sum of sheets is
+// not 0 after the span's last sheet is deleted (LibreOffice counts the cells of the sheets left), IFERROR does
+// not turn a function the worksheet lacks into its fallback. A formula typed so, with no value held,
+// shows that error from the start.
+TEST(StaleValues, PastItsValueHeldAFormulaShowsItsOwnError)
+{
+    struct Case {
+        const char* formula;
+        Value held;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"COUNT(Sheet1:Last!A1:A2)", Value::Num(6), "#REF!"},
+        {"ISERROR(SUM(Sheet1:Last!A1))", Value::Bool(false), "#REF!"},
+        {"IFERROR(_xlfn.MAXIFS(A1:A2,B1:B2,\"x\"),0)", Value::Num(2), "#NAME?"},
+        {"COUNT(_xlfn.MAXIFS(A1:A2,B1:B2,\"x\"),Sheet1:Last!A1)", Value::Num(2), "#NAME?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        // A1 changed, or the last sheet of the span deleted.
+        for (const bool deleteSheet : {false, true}) {
+            if (deleteSheet && std::string(c.formula).find("Last!") == std::string::npos)
+                continue;
+            Book b;
+            Worksheet& ws = b.Add("Sheet1");
+            for (int r = 1; r <= 2; ++r) {
+                ws.SetNumber(r, 1, r);
+                ws.SetText(r, 2, "x");
+                b.Add(r == 1 ? "Other" : "Last").SetNumber(1, 1, r);
+            }
+            ws.SetFormula(1, 4, c.formula);
+            ws.SetHeldValue(1, 4, c.held);
+            ASSERT_TRUE(SameFigure(ws.ValueAt(1, 4), c.held)) << FigureText(ws.ValueAt(1, 4));
+            if (deleteSheet)
+                b.book->Remove(b["Last"]); // the span ends at Other
+            else
+                ws.SetNumber(1, 1, 10);
+            EXPECT_TRUE(SameFigure(ws.ValueAt(1, 4), Value::Err(c.error)))
+                << (deleteSheet ? "Last deleted: " : "A1 changed: ") << FigureText(ws.ValueAt(1, 4));
+        }
+        Book typed;
+        Worksheet& ws = typed.Add("Sheet1");
+        typed.Add("Other");
+        typed.Add("Last");
+        ws.SetEntry(1, 4, std::string("=") + c.formula);
+        EXPECT_TRUE(SameFigure(ws.ValueAt(1, 4), Value::Err(c.error))) << "typed: " << FigureText(ws.ValueAt(1, 4));
+    }
+}
+
 // Generated formulas mixing a function the worksheet lacks with INDIRECT (of a text and of a text
 // built from a cell), OFFSET, ranges over several sheets, names of constants, formulas and
 // ranges, and cells of other sheets, each with a value held: the value goes with any change of a
