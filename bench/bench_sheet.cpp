@@ -16,7 +16,10 @@
 //   array_share         {=A1:An/SUM(A1:An)} over B1:Bn: the SUM is the same in every cell;
 //   vlookup             D{i} =VLOOKUP(A{i},$F$1:$G$n,2,FALSE), texts sought in a table of texts;
 //   running_maxifs      C{i} =MAXIFS(A$1:A{i},B$1:B{i},"x") with the values a file held;
-//   whole_lines         16,000 rows of numbers in B and C and =SUMPRODUCT((B:C>0)*13:45).
+//   whole_lines         16,000 rows of numbers in B and C and =SUMPRODUCT((B:C>0)*13:45);
+//   paste_over_read     a column of figures pasted as text over column B, which every formula
+//                       reads (D{i} =SUM($B$1:$B$n)-B{i}), every formula computed before: the
+//                       paste alone.
 // Edit types a number into one cell and computes every formula again (what the window and the
 // file written show): "apart" into a cell no formula reads, "input" into a cell every formula (or,
 // for the running columns, the later half) reads. The counter `shown` is a signature of the values
@@ -220,6 +223,29 @@ void BM_Save(benchmark::State& state, Shape shape, int rows)
     }
 }
 
+// A column of figures pasted as text over column B, which every formula of the sheet reads
+// (D1 =SUM($B$1:$B$rows)-B1 filled down), everything computed before each paste: the paste enters
+// the cells one by one, and drops each formula once, not once for every cell pasted.
+void BM_PasteOverRead(benchmark::State& state, int rows)
+{
+    Worksheet ws;
+    std::string text;
+    const std::string all = "SUM($B$1:$B$" + std::to_string(rows) + ")";
+    for (int r = 1; r <= rows; ++r) {
+        ws.SetNumber(r, 2, r);
+        ws.SetFormula(r, 4, all + "-B" + std::to_string(r));
+        text += std::to_string(r % 7) + "\n";
+    }
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int r = 1; r <= rows; ++r)
+            benchmark::DoNotOptimize(ws.ValueAt(r, 4));
+        state.ResumeTiming();
+        ws.PasteText(1, 2, ++k % 2 ? text : "0\n" + text);
+    }
+}
+
 } // namespace
 
 #define KEL_SHEET(name, shape, rows)                                                                                   \
@@ -252,5 +278,8 @@ KEL_SHEET_EDITS(vlookup_8000, kVlookup, 8000)
 KEL_SHEET_EDITS(vlookup_16000, kVlookup, 16000)
 KEL_SHEET_EDITS(running_maxifs_16000, kRunningMaxifs, 16000)
 KEL_SHEET_EDITS(whole_lines_16000, kWholeLines, 16000)
+
+BENCHMARK_CAPTURE(BM_PasteOverRead, paste_over_read_8000, 8000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK_CAPTURE(BM_PasteOverRead, paste_over_read_16000, 16000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 BENCHMARK_MAIN();

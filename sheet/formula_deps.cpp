@@ -10,8 +10,10 @@
 // The index holds, for each column of each sheet, a tree over the rows (a segment tree, the
 // leaves the rows of the sheet): a range read is noted at the few nodes covering its rows in each
 // of its columns, and the readers of a cell are those noted at the nodes from its row's leaf up
-// to the root. A node's readers are dropped at most once per edit, so an edit costs what the
-// cells depending on it cost, whatever the ranges they read.
+// to the root. A node's readers are dropped at most once per edit, and not again until a formula
+// is computed, so an edit costs what the cells depending on it cost, whatever the ranges they
+// read, and a run of edits with nothing computed between them (cells pasted one by one) costs
+// what one costs.
 #include "sheet/worksheet.h"
 
 #include <algorithm>
@@ -40,12 +42,22 @@ struct Worksheet::Readers {
     struct Node {
         std::vector<uint32_t> readers;
         uint32_t edit = 0; // the last edit whose readers were dropped from here
+        // `computed` + 1 as it stood when its readers were dropped: while no formula has been
+        // computed since, they all still are, and the edits after pass the node by (cells
+        // pasted one by one into a column every formula reads drop those formulas once, not
+        // once a cell).
+        uint64_t dropped = 0;
     };
     std::vector<const Worksheet*> sheets; // the workbook's, when the index was made
     std::vector<Reader> readers;
     std::unordered_map<const Worksheet*, std::unordered_map<uint32_t, Node>> nodes;
     std::vector<Reader> momentary;
     uint32_t edit = 0;
+    // The formulas computed since the index was made. A cell of a loop never becomes a reader,
+    // nor does a reader become one while the index stands: a loop closed by a built reference
+    // drops the index at the next edit (builtLoop_), and one by references as written stays
+    // until a formula changes.
+    uint64_t computed = 0;
     // Nodes noted when the index was made, and since: the readers of formulas computed again
     // are noted anew (the old notes stay, and only cost a look), so once the new ones outgrow
     // the first the index is made again.
@@ -84,6 +96,7 @@ void Worksheet::noteComputed(int row, int col) const
     Readers* x = readers_.p.get();
     if (!x)
         return;
+    ++x->computed;
     x->add(*this, row, col, *find(row, col));
     if (x->since > 2 * x->made + 65536)
         for (const Worksheet* s : x->sheets)
@@ -148,7 +161,7 @@ void Worksheet::contentsChanged(int row, int col)
             continue;
         for (uint32_t node = static_cast<uint32_t>(at.row) - 1 + kLeaves; node >= 1; node /= 2) {
             const auto n = tree->second.find(NodeKey(at.col, node));
-            if (n == tree->second.end() || n->second.edit == edit)
+            if (n == tree->second.end() || n->second.edit == edit || n->second.dropped == x.computed + 1)
                 continue;
             n->second.edit = edit;
             for (const uint32_t id : n->second.readers)
@@ -156,6 +169,7 @@ void Worksheet::contentsChanged(int row, int col)
                     dropComputed();
                     return;
                 }
+            n->second.dropped = x.computed + 1;
         }
     }
 }

@@ -381,9 +381,14 @@ std::string Worksheet::Entry(int row, int col) const
     case Cell::None:
         return {};
     case Cell::Number:
-        if (IsDateFormat(Format(row, col).numberFormat))
-            if (const std::optional<std::string> t = TypedDateText(c->number >= 1 ? Serial1900(c->number, Dates1904) : c->number))
+        if (const std::string& code = Format(row, col).numberFormat; IsDateFormat(code)) {
+            // Under a day is a time of day alone where days count from 1900 (its day 0 is no
+            // day); where they count from 1904 it is a time of 1 January 1904, unless the cell
+            // shows only times.
+            const bool day = c->number >= 1 || (Dates1904 && c->number >= 0 && !IsTimeFormat(code));
+            if (const std::optional<std::string> t = TypedDateText(day ? Serial1900(c->number, Dates1904) : c->number))
                 return *t;
+        }
         return GeneralText(c->number);
     case Cell::Text:
         return TypedAsText(c->text, Dates1904) ? c->text : "'" + c->text;

@@ -244,6 +244,99 @@ TEST(Recalc, GeneratedEditsShowWhatAFullRecalculationGives)
     }
 }
 
+// Generated workbooks of two sheets, edited over and over while only some of their cells were
+// computed since the edit before (as a window computes the cells it shows): after any run of
+// edits every cell shows what a full recalculation gives. The formulas of columns E to H read the
+// constants of A to D and the formulas of the columns before their own (P in a formula stands
+// for that column), every way the worksheet reads cells, so no loop hides a stale value.
+TEST(Recalc, PartlyComputedWorkbooksShowWhatAFullRecalculationGives)
+{
+    const char* const formulas[] = {
+        "=SUM(A1:A6)", "=A2*2+B3", "=SUM(INDIRECT(\"A\"&MOD(C1,9)+1))", "=SUM(INDIRECT(D2))", "=SUM(OFFSET(A1,C2,0,C3,1))",
+        "=SUMIF(A1:A4,\">2\",B1)", "=VLOOKUP(C3,A1:P8,2,FALSE)", "=VLOOKUP(C3,A1:B8,2)", "=MATCH(P1,A1:A10,0)",
+        "=MATCH(C1,A1:A10,1)", "=MATCH(C2,A1:A10,-1)", "=LOOKUP(C5,A1:A8,B1:B8)", "=HLOOKUP(D2,A1:D3,2)",
+        "=COUNTIF(A1:A9,P3)", "=SUMIFS(B1:B9,A1:A9,\">1\",C1:C9,\"<4\")", "=SUMPRODUCT((A1:A6>2)*P1:P6)", "=Data!A1+Sheet1!B2",
+        "=ISBLANK(P5)", "=COUNTA(P1:P8)", "=IF(A1>3,B1,P1)", "=INDEX(A1:C8,C4,2)", "=SUM(INDEX(A1:P8,0,C4))", "=SUM(Total)",
+        "=Rate*2", "=SUM(A:A)", "=COUNTBLANK(A1:B8)", "=P2+P3", "=SUM(Sheet1:Data!A1:B2)", "=Data!P1*3", "=A:A",
+        "=SUBTOTAL(109,P1:P8)", "=LARGE(A1:A8,C1)", "=RANK(A1,A1:A8)", "=SUM(CHOOSE(C2,A1:A3,P1:P3))", "=OFFSET(B1,C1,0)",
+        "=IFERROR(INDIRECT(D5),-1)", "=Rel", "=SUM(Rel2)", "=ROW()+A1", "=TEXT(A1,\"0.0\")&P1", "=SUM(P:P)",
+        "=SUM(Sheet1:Data!P1:P3)", "=MATCH(A2,P1:P10,0)",
+    };
+    const char* const arrays[] = {"A1:A4/SUM(A1:A4*1)", "P1:P3*SUM(C1:C3)+ROW()", "LARGE(A1:A8,ROW(A1:A3))",
+                                  "SUM(IF(P1:P6>C1,1,0))", "IF(A1:A3>0,B1:B3,P1:P3)", "A1:A3*COUNTIF(P1:P8,\">1\")",
+                                  "INDEX(A1:A8,MATCH(LARGE(B1:B8,ROW(A1:A3)),B1:B8,0))"};
+    const char* const constants[] = {"0", "1", "2", "3", "5", "-4", "2.5", "x", "b2", "B1:B4", "A3", "TRUE", "", "k", "Data!A2", "7"};
+    auto inColumn = [](std::string f, int col) {
+        for (char& ch : f)
+            if (ch == 'P')
+                ch = static_cast<char>('A' + col - 2);
+        return f;
+    };
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        auto any = [&](const auto& list) { return list[pick(0, static_cast<int>(std::size(list)) - 1)]; };
+        Book b;
+        Worksheet* sheets[] = {&b.Add("Sheet1"), &b.Add("Data")};
+        for (Worksheet* ws : sheets)
+            for (int r = 1; r <= 10; ++r)
+                for (int c = 1; c <= 8; ++c)
+                    ws->SetEntry(r, c, c >= 5 && pick(0, 1) == 0 ? inColumn(any(formulas), c) : any(constants));
+        sheets[1]->DefineName("Total", {1, 2, 3, 2}, true);
+        sheets[0]->DefineFormulaName("Rate", "Data!$A$2+1", true);
+        sheets[0]->DefineFormulaName("Rel", "Sheet1!$A1+Sheet1!$B2", true);
+        sheets[0]->DefineFormulaName("Rel2", "Sheet1!$A1:$B3", true);
+        std::string edits;
+        for (int step = 0; step < 60; ++step) {
+            Worksheet& ws = *sheets[pick(0, 1)];
+            const int r = pick(1, 10), c = pick(1, 4), fc = pick(5, 8);
+            switch (pick(0, 15)) {
+            case 0: {
+                const std::string f = inColumn(any(formulas), fc);
+                edits += ws.Name + "!" + RefText(r, fc) + " " + f + "; ";
+                ws.SetEntry(r, fc, f);
+                break;
+            }
+            case 1: {
+                const std::string f = inColumn(any(arrays), fc);
+                edits += ws.Name + "!" + RefText(r, fc) + " {=" + f + "} over 3 rows; ";
+                ws.SetArrayFormula(r, fc, f, 3, 1);
+                break;
+            }
+            case 2:
+                edits += ws.Name + " rows " + std::to_string(r) + "-" + std::to_string(r + 1) + " hidden or shown; ";
+                ws.SetRowsHidden(r, r + 1, pick(0, 1) == 0);
+                break;
+            default: {
+                // Mostly constants, now and then over a formula.
+                const char* e = any(constants);
+                const int col = pick(0, 7) == 0 ? fc : c;
+                edits += ws.Name + "!" + RefText(r, col) + " \"" + e + "\"; ";
+                ws.SetEntry(r, col, e);
+                break;
+            }
+            }
+            // Some cells computed, or none, or all.
+            const int computed = pick(0, 3);
+            for (const Worksheet* s : sheets)
+                s->ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int row, int col) {
+                    if (computed == 0 || (computed == 1 && pick(0, 2) == 0))
+                        s->ValueAt(row, col);
+                    return true;
+                });
+            if (pick(0, 3) != 0)
+                continue;
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + edits);
+            ASSERT_TRUE(ShowsAFullRecalculation(*b.book));
+            for (const Worksheet* s : sheets) {
+                const std::vector<std::pair<int, int>> loops = s->CircularCells();
+                ASSERT_TRUE(loops.empty()) << s->Name << "!" << RefText(loops[0].first, loops[0].second) << " closes a loop";
+            }
+            edits.clear();
+        }
+    }
+}
+
 // An exact search (MATCH type 0, VLOOKUP and HLOOKUP with FALSE) finds what looking at the cells
 // one by one from the first finds: the first cell of the kind of the value sought that equals it,
 // texts without regard to letter case (wildcards where the text holds them), numbers to 15

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sheet/sheetcsv.h"
+#include "sheet/typedentry.h"
 #include "sheet/worksheet.h"
 
 namespace kel::sheet {
@@ -228,6 +229,14 @@ TEST(SheetDate, EveryPathFromATextOrASerialCountsFromTheWorkbooksDayZero)
             EXPECT_EQ(ws.Text(2, 2), "3");
             EXPECT_EQ(ws.ValueAt(2, 3).number, static_cast<double>(c.from1904()));
             EXPECT_EQ(ws.Text(2, 4), iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2));
+            // The entry of a day shown as a date names that day and its time (1 January 1904 too,
+            // day 0), and reads back as them.
+            ws.SetNumber(4, 1, c.from1904() + 0.5);
+            ws.ChangeFormat({4, 1, 4, 1}, [](CellFormat& f) { f.numberFormat = "yyyy-mm-dd"; });
+            const std::optional<TypedNumber> back = ReadTypedNumber(ws.Entry(4, 1), true);
+            ASSERT_TRUE(back) << ws.Entry(4, 1);
+            EXPECT_EQ(back->value, c.from1904() + 0.5) << ws.Entry(4, 1);
+            EXPECT_NE(back->code.find('y'), std::string::npos) << ws.Entry(4, 1);
         } else {
             // Before day 0 typing keeps the text, and a formula reads it as that text.
             EXPECT_EQ(ws.ValueAt(2, 1).kind, Value::Text);
@@ -235,6 +244,9 @@ TEST(SheetDate, EveryPathFromATextOrASerialCountsFromTheWorkbooksDayZero)
             EXPECT_EQ(ws.Text(2, 3), "#VALUE!");
             EXPECT_EQ(ws.Text(2, 4), iso);
         }
+        // A time typed alone stays a time.
+        ws.SetEntry(4, 2, "13:45");
+        EXPECT_EQ(ws.Entry(4, 2), "13:45:00");
         // Saved as CSV, the day shown as a date is written as the day it is.
         ws.ChangeFormat({1, 1, 1, 1}, [](CellFormat& f) { f.numberFormat = "yyyy-mm-dd"; });
         const std::string csv = CsvText(ws);
