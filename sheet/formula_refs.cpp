@@ -586,51 +586,13 @@ std::vector<std::string> ForeignReferences(std::string_view formula)
     return out;
 }
 
-std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write, bool beyond)
-{
-    std::string out;
-    size_t i = 0;
-    while (i < formula.size()) {
-        const char ch = formula[i];
-        if (ch == '"') {
-            const size_t end = std::min(QuotedTextEnd(formula, i), formula.size());
-            out.append(formula, i, end - i);
-            i = end;
-            continue;
-        }
-        // What is left of a reference that names nothing is no reference; a reference into
-        // another workbook, over several sheets or past the sheet's end names no cell of it.
-        if (const size_t end = LostReferenceEnd(formula, i); end != std::string_view::npos) {
-            out.append(formula, i, end - i);
-            i = end;
-            continue;
-        }
-        if (const std::optional<ForeignReference> r = ForeignReferenceAt(formula, i)) {
-            std::optional<AreaToken> t;
-            if (beyond && r->kind == ForeignKind::Beyond)
-                t = AreaOnGridAt(formula, i, true);
-            if (t && t->end == r->end) {
-                t->beyond = true;
-                out += write(*t);
-            } else {
-                out.append(formula, i, r->end - i);
-            }
-            i = r->end;
-            continue;
-        }
-        const std::optional<AreaToken> t = AreaAt(formula, i);
-        if (!t) {
-            out += ch;
-            ++i;
-            continue;
-        }
-        out += write(*t);
-        i = t->end;
-    }
-    return out;
-}
+namespace {
 
-std::string RewriteSheetSpans(const std::string& formula, const std::function<std::string(const SheetSpanToken&)>& write)
+// Copies a formula, giving each reference it meets to a writer: a foreign one (into another
+// workbook, over several sheets, past the sheet's end) to `foreign`, one on the grid to `area`.
+// Quoted texts and what is left of a reference that names nothing are copied as they are.
+std::string RewriteReferences(const std::string& formula, const std::function<std::string(const ForeignReference&, size_t)>& foreign,
+                              const std::function<std::string(const AreaToken&)>& area)
 {
     std::string out;
     size_t i = 0;
@@ -647,21 +609,48 @@ std::string RewriteSheetSpans(const std::string& formula, const std::function<st
             continue;
         }
         if (const std::optional<ForeignReference> r = ForeignReferenceAt(formula, i)) {
-            if (r->kind == ForeignKind::Sheets)
-                out += write(SheetSpanToken{i, r->end, r->sheet, r->lastSheet, formula.substr(r->cellsAt, r->end - r->cellsAt)});
-            else
-                out.append(formula, i, r->end - i);
+            out += foreign(*r, i);
             i = r->end;
             continue;
         }
         if (const std::optional<AreaToken> t = AreaAt(formula, i)) {
-            out.append(formula, i, t->end - i);
+            out += area(*t);
             i = t->end;
             continue;
         }
         out += formula[i++];
     }
     return out;
+}
+
+} // namespace
+
+std::string RewriteAreas(const std::string& formula, const std::function<std::string(const AreaToken&)>& write, bool beyond)
+{
+    // A reference into another workbook or over several sheets names no cell of this sheet; one
+    // past the sheet's end is rewritten when `beyond` asks for it.
+    auto foreign = [&](const ForeignReference& r, size_t at) {
+        std::optional<AreaToken> t;
+        if (beyond && r.kind == ForeignKind::Beyond)
+            t = AreaOnGridAt(formula, at, true);
+        if (t && t->end == r.end) {
+            t->beyond = true;
+            return write(*t);
+        }
+        return formula.substr(at, r.end - at);
+    };
+    return RewriteReferences(formula, foreign, write);
+}
+
+std::string RewriteSheetSpans(const std::string& formula, const std::function<std::string(const SheetSpanToken&)>& write)
+{
+    auto foreign = [&](const ForeignReference& r, size_t at) {
+        if (r.kind == ForeignKind::Sheets)
+            return write(SheetSpanToken{at, r.end, r.sheet, r.lastSheet, formula.substr(r.cellsAt, r.end - r.cellsAt)});
+        return formula.substr(at, r.end - at);
+    };
+    auto area = [&](const AreaToken& t) { return formula.substr(t.begin, t.end - t.begin); };
+    return RewriteReferences(formula, foreign, area);
 }
 
 std::string SheetSpanText(const SheetSpanToken& t) { return SheetRefName(t.first) + ":" + SheetRefName(t.last) + "!" + t.cells; }
