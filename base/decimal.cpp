@@ -1,5 +1,7 @@
 #include "base/decimal.h"
 
+#include "base/cnum.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -30,9 +32,9 @@ Decimal ToDecimal(double magnitude, int significant)
     Decimal d;
     if (!(magnitude > 0))
         return d;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, magnitude);
+    const std::string text = CFormat("%.*e", significant - 1, magnitude);
     // "d.ddddde+XX"
+    const char* buf = text.c_str();
     const char* e = std::strchr(buf, 'e');
     if (!e)
         return d;

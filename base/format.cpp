@@ -1,5 +1,7 @@
 #include "base/format.h"
 
+#include "base/cnum.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -213,21 +215,20 @@ std::string generalNumber(double value, int significant, const FormatLocale& loc
     if (value == 0)
         return "0";
     // The shortest form that reads back as the value, at most `significant` digits.
-    char buf[64];
+    std::string s;
     int digits = 1;
     for (; digits <= significant; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
-        if (digits == significant || std::strtod(buf, nullptr) == value)
+        s = CFormat("%.*g", digits, value);
+        if (digits == significant || CStrtod(s.c_str()) == value)
             break;
     }
     // Fewer significant digits than whole-number places make %g choose the exponent form ("6e+02"
     // for 600); whole numbers below 10^significant are written out.
-    if (const char* e = std::strchr(buf, 'e')) {
-        const int exponent = std::atoi(e + 1);
+    if (const size_t at = s.find('e'); at != std::string::npos) {
+        const int exponent = std::atoi(s.c_str() + at + 1);
         if (exponent >= 0 && exponent < significant)
-            std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), value);
+            s = CFormat("%.*f", std::max(0, digits - 1 - exponent), value);
     }
-    std::string s(buf);
     size_t e = s.find('e');
     std::string mant = s.substr(0, e);
     std::string out;
@@ -235,9 +236,7 @@ std::string generalNumber(double value, int significant, const FormatLocale& loc
         out += c == '.' ? loc.decimalPoint : std::string(1, c);
     if (e != std::string::npos) {
         int exponent = std::atoi(s.c_str() + e + 1);
-        char ebuf[16];
-        std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        out += ebuf;
+        out += CFormat("E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     }
     return out;
 }
@@ -323,19 +322,14 @@ std::string SingleText(float v)
         return {};
     if (v == 0)
         return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(v));
-    std::string s(buf);
+    const std::string s = CFormat("%.6e", static_cast<double>(v));
     const size_t e = s.find('e');
     const int exponent = std::stoi(s.substr(e + 1));
     if (exponent < -4 || exponent >= 7) {
         std::string mantissa = TrimTrailingZeros(s.substr(0, e));
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        return mantissa + exp;
+        return mantissa + CFormat("E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     }
-    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 6 - exponent), static_cast<double>(v));
-    return TrimTrailingZeros(buf);
+    return TrimTrailingZeros(CFormat("%.*f", std::max(0, 6 - exponent), static_cast<double>(v)));
 }
 
 } // namespace kel

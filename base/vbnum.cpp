@@ -1,5 +1,7 @@
 #include "base/vbnum.h"
 
+#include "base/cnum.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -130,7 +132,7 @@ size_t scanNumber(const std::string& s, double& value)
             i = j;
         }
     }
-    value = std::strtod(num.c_str(), nullptr);
+    value = CStrtod(num.c_str());
     return i;
 }
 } // namespace

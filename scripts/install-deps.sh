@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev pulseaudio pulseaudio-utils
   # Walking the windows as a user does: a window manager, screenshots and input under Xvfb.
   openbox imagemagick xdotool
+  # The tests also run under locales that write numbers and dates their own way.
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -22,4 +24,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Locales the tests run under: a decimal comma (de_DE, fr_FR), day-first dates (en_GB) and the
+# month-first US form.
+wanted_locales=(de_DE.UTF-8 fr_FR.UTF-8 en_GB.UTF-8 en_US.UTF-8)
+missing_locales=()
+for l in "${wanted_locales[@]}"; do
+  locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || missing_locales+=("$l")
+done
+if [ ${#missing_locales[@]} -gt 0 ]; then
+  for l in "${missing_locales[@]}"; do
+    $SUDO sed -i "s/^# *\(${l} UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^${l} UTF-8" /etc/locale.gen || echo "${l} UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  done
+  $SUDO locale-gen >/dev/null
 fi
