@@ -12,6 +12,16 @@ enum Lane { kLaneHit = 0, kLaneDouble = 1, kLaneSurrender = 2, kLaneInsurance = 
 constexpr int kMark = 9876;
 constexpr int kMaxEntries = 100;
 
+// Totals whose bytes take the cell tables' thresholds: every total a list entry of the lane can
+// mark (the strategy editor takes hard hit/stand entries of 11..17, doubles of 5..11 and
+// surrenders of 12..17), so that a hand of a marked total that no entry names plays as its cell
+// says; an empty byte would take the play at every count. Doubling on more than two cards reads
+// the bytes of the hand's first two cards, so the double bytes begin at the lowest hard two-card
+// total, 2,2.
+constexpr int kHitLow = 11, kHitHigh = 17;
+constexpr int kSurrenderLow = 12, kSurrenderHigh = 17;
+constexpr int kDoubleLow = 4, kDoubleHigh = 11;
+
 uint8_t ThresholdFromColumn(int column, int off)
 {
     return static_cast<uint8_t>(std::clamp(column - off, -99, 99) + 100);
@@ -52,10 +62,10 @@ void BuildCompDepTables(SetupTables& t, const StrategyRecord& st, const CompDepI
     for (int v = 1; v <= 10; ++v)
         for (int a = 1; a <= 10; ++a)
             for (int b = 1; b <= 10; ++b) {
-                if (a + b >= 12 && a + b <= 17)
+                if (a + b >= kHitLow && a + b <= kHitHigh)
                     t.CDHardHit2[CD2(s, v, a, b)] = ThresholdFromColumn(t.HardHitTable[cell(v, a + b)], off);
                 for (int c = 1; c <= 10; ++c)
-                    if (a + b + c >= 12 && a + b + c <= 17)
+                    if (a + b + c >= kHitLow && a + b + c <= kHitHigh)
                         t.CDHardHit3[CD3(s, v, a, b, c)] = ThresholdFromColumn(t.HardHitTable[cell(v, a + b + c)], off);
             }
     ForEachEntry(st, kLaneHit, true, [&](const Entry& e) {
@@ -107,8 +117,8 @@ void BuildCompDepTables(SetupTables& t, const StrategyRecord& st, const CompDepI
                         x = Plus30(x);
                     }
     };
-    twoCard(t.CDSurrender, t.SurrenderTable, 12, 17, kLaneSurrender, t.CDSurrenderOn);
-    twoCard(t.CDDouble, t.HardDoubleTable, 6, 10, kLaneDouble, t.CDDoubleOn);
+    twoCard(t.CDSurrender, t.SurrenderTable, kSurrenderLow, kSurrenderHigh, kLaneSurrender, t.CDSurrenderOn);
+    twoCard(t.CDDouble, t.HardDoubleTable, kDoubleLow, kDoubleHigh, kLaneDouble, t.CDDoubleOn);
 
     // 6. Insurance by the two cards.
     ForEachEntry(st, kLaneInsurance, false, [&](const Entry& e) {
