@@ -55,6 +55,17 @@ struct CellKey {
     bool operator==(const CellKey&) const = default;
 };
 
+// The first formula cell a formula met whose evaluation waits on its own (a loop), and whether it
+// met that cell before any formula cell still to compute: only then does the formula read it
+// whatever those cells come to hold (an address built from a cell not computed yet may name
+// the formula's own cell, where the value it will hold names another).
+struct LoopMet {
+    std::optional<CellKey> cell;
+    bool sure = false;
+    int met = 0; // how often a cell waiting on the formula was met
+    explicit operator bool() const { return cell.has_value(); }
+};
+
 class Evaluator {
 private:
     // While an argument is evaluated element by element: the place at hand (from the top-left)
@@ -103,9 +114,10 @@ public:
     using Item = FunctionArgs::Item;
     // `f`: the formula of the cell (row, col) of `ws`. `path`: the formula cells whose evaluation
     // waits on this one (a reference to any of them is circular, and `loop` receives the first one
-    // met); `missing` receives the formula cells named here that have no value yet.
+    // met); `missing` receives the formula cells named here that have no value yet, in the order
+    // met.
     Evaluator(const Worksheet& ws, int row, int col, std::string_view f, const std::set<CellKey>& path,
-              std::vector<CellKey>& missing, std::optional<CellKey>& loop)
+              std::vector<CellKey>& missing, LoopMet& loop)
         : ws_(ws), row_(row), col_(col), f_(f), path_(path), missing_(missing), loop_(loop)
     {
     }
@@ -190,8 +202,7 @@ public:
         }
         const CellKey key{&s, row, col};
         if (path_.count(key)) {
-            if (!loop_)
-                loop_ = key;
+            metWaiting(key);
             return scratch = Value::Num(0);
         }
         missing_.push_back(key);
@@ -547,9 +558,13 @@ private:
         }
         pos_ = end;
         element_ = outer;
-        // Each place may have listed the same cells still to compute.
-        std::sort(missing_.begin() + static_cast<std::ptrdiff_t>(missingBefore), missing_.end());
-        missing_.erase(std::unique(missing_.begin() + static_cast<std::ptrdiff_t>(missingBefore), missing_.end()), missing_.end());
+        // Each place may have listed the same cells still to compute: each stays where first met.
+        if (missing_.size() > missingBefore + 1) {
+            std::set<CellKey> seen(missing_.begin(), missing_.begin() + static_cast<std::ptrdiff_t>(missingBefore));
+            const auto kept = std::remove_if(missing_.begin() + static_cast<std::ptrdiff_t>(missingBefore), missing_.end(),
+                                             [&](const CellKey& k) { return !seen.insert(k).second; });
+            missing_.erase(kept, missing_.end());
+        }
         return out;
     }
 
@@ -819,6 +834,7 @@ private:
             return Item{Value::Err("#NULL!")};
         Item out;
         out.range = r;
+        out.built = a.built || b.built;
         return out;
     }
 
@@ -830,6 +846,34 @@ private:
             if (it->col >= area.c1 && it->col <= area.c2)
                 return *it;
         return std::nullopt;
+    }
+    // Lists the formula cells of `area` not computed yet, row by row, as missing, or meets them
+    // as waiting on this one where they do; the whole area counts as read, so that the formula is
+    // computed again when a cell of it changes (and a loop closed through it is found).
+    void waitForCells(const Range& area)
+    {
+        const Worksheet& s = sheet(area);
+        noteRead(s, area.r1, area.c1, area.r2, area.c2);
+        s.eachIndexed(area, [&](const Worksheet::CellIndex::Entry& e) {
+            if (!e.isNumber && e.cell->kind == Worksheet::Cell::Formula && e.cell->stamp != s.computed_) {
+                const CellKey key{&s, e.row, e.col};
+                if (path_.count(key))
+                    metWaiting(key);
+                else
+                    missing_.push_back(key);
+            }
+            return true;
+        });
+    }
+    // Notes `key`, a cell waiting on this one, as met (the first one met only).
+    void metWaiting(const std::optional<CellKey>& key) const
+    {
+        if (key)
+            ++loop_.met;
+        if (key && !loop_) {
+            loop_.cell = key;
+            loop_.sure = missing_.empty();
+        }
     }
 
 public:
@@ -880,7 +924,7 @@ public:
         } else {
             auto made = std::make_shared<LineValues>();
             const size_t missingBefore = missing_.size();
-            const bool loopBefore = loop_.has_value();
+            const int waitingBefore = loop_.met;
             const bool fromFileBefore = std::exchange(fromFile_, false);
             eachValue(line, [&](int rr, int cc, const Value& c) {
                 const long place = row ? cc - first : rr - first;
@@ -897,8 +941,9 @@ public:
             std::sort(made->numbers.begin(), made->numbers.end());
             made->fromFile = fromFile_;
             fromFile_ = fromFileBefore || made->fromFile;
-            // Kept only when every formula cell of the line had its value.
-            if (missing_.size() == missingBefore && loop_.has_value() == loopBefore)
+            // Kept only when every formula cell of the line had its value (one waiting on this
+            // formula has none yet).
+            if (missing_.size() == missingBefore && loop_.met == waitingBefore)
                 lines.emplace(key, made);
             values = std::move(made);
         }
@@ -1014,10 +1059,12 @@ private:
         if (eat(',')) {
             std::vector<Range> areas;
             Value error;
+            bool built = false;
             auto take = [&](const Item& it) {
                 if (IsReference(it)) {
                     const std::span<const Range> more = FunctionArgs::AreasOf(it);
                     areas.insert(areas.end(), more.begin(), more.end());
+                    built = built || it.built;
                 } else if (it.v.kind == Value::Error) {
                     if (error.kind != Value::Error)
                         error = it.v;
@@ -1030,6 +1077,7 @@ private:
                 take(expr());
             while (err_.empty() && eat(','));
             first = error.kind == Value::Error ? Item{error} : Item{Value::Err("#VALUE!"), {}, false, std::move(areas)};
+            first.built = built && error.kind != Value::Error;
         }
         --depth_;
         if (!eat(')'))
@@ -1285,15 +1333,16 @@ private:
                         // Whether the argument's value lies past its own end.
                         shapes.back().past = !IsReference(arg) && arg.past;
                     }
-                    // A reference holding a cell waiting on this one (its own cell among them)
-                    // is a loop even where the function does not look at that cell, or stops
-                    // at an error before it: a range INDIRECT or OFFSET builds is found so
+                    // A built reference given to a function is read whole, as one written is (the
+                    // loops of those are found before the formula is computed): a cell of it
+                    // waiting on this one (its own cell among them) is a loop even where the
+                    // function does not look at that cell, or stops at an error before it, and a
+                    // formula cell of it not computed yet is waited for, so that the loop is found
                     // whatever the order the cells are computed in. A function that never reads
                     // the cells of its references (ROWS) makes none.
-                    if (!fn || !ReadsNoCells(*fn))
+                    if (arg.built && (!fn || !ReadsNoCells(*fn)))
                         for (const Range& area : FunctionArgs::AreasOf(arg)) {
-                            if (!loop_)
-                                loop_ = waitingIn(area);
+                            waitForCells(area);
                             if (partOfBlock)
                                 watch.areas.push_back(area);
                         }
@@ -1347,6 +1396,10 @@ private:
         FunctionArgs a(*this, args);
         Value v = fn->eval(a);
         std::optional<Item> given = a.given();
+        // INDIRECT and OFFSET build the reference they give; INDEX gives part of the one it is given.
+        if (given && IsReference(*given) && !given->built)
+            given->built = std::strcmp(fn->name, "INDIRECT") == 0 || std::strcmp(fn->name, "OFFSET") == 0 ||
+                           (std::strcmp(fn->name, "INDEX") == 0 && !args.empty() && args[0].built);
         if (places) {
             const Shape read = shapeNow(); // the ranges the function read where one value is wanted
             Shape result;
@@ -1412,7 +1465,7 @@ private:
     std::string_view f_;
     const std::set<CellKey>& path_;
     std::vector<CellKey>& missing_;
-    std::optional<CellKey>& loop_;
+    LoopMet& loop_;
     size_t pos_ = 0;
     int depth_ = 0;
     std::string err_;
@@ -1465,14 +1518,15 @@ private:
     // What a call in an array formula's block did besides giving its result, watched from its
     // start: it is a part of the formula the same in every cell of the block when it took neither
     // the place at hand nor the formula's own cell, listed no cell still to compute, met no loop,
-    // called no function the worksheet lacks or of the moment, and used no name.
+    // called no function the worksheet lacks or of the moment, and used no name (one naming nothing
+    // among them: what it stood for is part of the print of what the cell read).
     struct PartWatch {
         size_t missing = 0, reads = 0, lackingAreas = 0;
         int taken = 0, ownCell = 0;
-        uint64_t lackingArgs = 0;
+        uint64_t lackingArgs = 0, namesPrint = 0;
         bool lacking = false, fromFile = false, momentary = false;
         Element element;
-        std::vector<Range> areas; // the ranges given to the function
+        std::vector<Range> areas; // the ranges built from values given to the function
     };
     void watchPart(PartWatch& w)
     {
@@ -1482,6 +1536,7 @@ private:
         w.taken = names_->taken;
         w.ownCell = names_->ownCell;
         w.lackingArgs = lackingArgs_;
+        w.namesPrint = names_->namesPrint;
         w.lacking = lacking_;
         w.momentary = names_->momentary;
         w.element = element_;
@@ -1495,7 +1550,8 @@ private:
         const bool placeTaken = element_.placeTaken;
         element_.placeTaken = w.element.placeTaken || placeTaken;
         if (!err_.empty() || loop_ || missing_.size() != w.missing || lacking_ != w.lacking || lackingArgs_ != w.lackingArgs ||
-            lackingAreas_.size() != w.lackingAreas || names_->taken != w.taken || names_->ownCell != w.ownCell || names_->momentary ||
+            lackingAreas_.size() != w.lackingAreas || names_->taken != w.taken || names_->namesPrint != w.namesPrint ||
+            names_->ownCell != w.ownCell || names_->momentary ||
             placeTaken || !(element_ == w.element) || result.past)
             return;
         Worksheet::ValueCaches::Part p;
@@ -1508,7 +1564,7 @@ private:
         ws_.caches().parts.insert_or_assign({block_->first, block_->second, begin}, std::move(p));
     }
     // The call starting at `begin` as a part kept of the block: what it gave, with the cells it
-    // read noted and a loop looked for in the ranges given it; nothing when none was kept.
+    // read noted and a loop looked for in the built ranges given it; nothing when none was kept.
     std::optional<Item> keptPart(size_t begin)
     {
         const std::map<std::tuple<int, int, size_t>, Worksheet::ValueCaches::Part>& parts = ws_.caches().parts;
@@ -1520,8 +1576,7 @@ private:
         names_->sealed = names_->reads.size();
         fromFile_ = fromFile_ || p.fromFile;
         for (const Range& area : p.areas)
-            if (!loop_)
-                loop_ = waitingIn(area);
+            metWaiting(waitingIn(area));
         pos_ = p.end;
         lastCall_ = {p.fn, begin, p.end};
         return p.result;
@@ -1645,12 +1700,23 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
     // Depth first over the formula cells still to compute: a cell whose formula names cells
     // without a value stays on the list under them and is computed again once they have one. The
     // cells entered and not yet computed are the path to the cell on top, each waiting on the
-    // next. A cell's loops are found as it is entered, so a cell of a loop is never computed:
-    // it shows 0.
+    // next. A cell's loops as written are found as it is entered, so a cell of such a loop is never
+    // computed: it shows 0.
+    //
+    // A loop through a reference built from values (INDIRECT, OFFSET) is a loop only where every
+    // cell of it reads the next whatever the cells not computed yet come to hold, so that what is
+    // marked does not hang on the cell asked first: a formula meeting a cell waiting on it after
+    // one still to compute waits for that one first (it may build another address then), and a
+    // cell of the path waits for sure only on the first cell still to compute its formula met (the
+    // cells met after it may not be read once it has its value). Where the path from the cell met
+    // to the formula holds a cell that waits on the next only maybe, that cell is worked out again
+    // first, the cells it had met before now computed.
     std::vector<CellKey> work{{&ws, row, col}}, order;
+    // For each cell of `order`: the first cell still to compute its formula met when last worked out.
+    std::vector<std::optional<CellKey>> waitsOn;
     std::set<CellKey> path;
     std::vector<CellKey> missing;
-    std::optional<CellKey> loop;
+    LoopMet loop;
     while (!work.empty()) {
         const CellKey cur = work.back();
         const Worksheet::Cell& cell = cellOf(cur);
@@ -1666,9 +1732,10 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
                 continue;
             }
             order.push_back(cur);
+            waitsOn.emplace_back();
         }
         missing.clear();
-        loop.reset();
+        loop = LoopMet{};
         ++cur.ws->runs_;
         const Worksheet::Cell::FileFormula* file = cell.file.get();
         const bool array = file && file->rows > 0;
@@ -1698,43 +1765,60 @@ Value Evaluator::Compute(const Worksheet& ws, int row, int col)
             if (!held)
                 v = Value::Err(ev.lackingError());
         }
-        const bool fromFile = ev.lacking() || ev.fromFile();
-        if (loop) {
-            // A loop the references as written do not show: a function reading beyond the range
-            // it was given (SUMIF's range summed takes the shape of the range tested). The cells
-            // from the one named back to this one wait on each other: they are its cells. Nothing
-            // computed so far read any of them, since none had a value.
-            auto from = std::find(order.begin(), order.end(), *loop);
+        if (loop.sure) {
+            // A loop the references as written do not show: a reference built to a cell waiting on
+            // this one, or a function reading beyond the range it was given (SUMIF's range summed
+            // takes the shape of the range tested). The cells from the one met back to this one wait
+            // on each other: they are its cells, unless one of them waits on the next only maybe.
+            auto from = std::find(order.begin(), order.end(), *loop.cell);
             if (from == order.end())
-                from = order.end() - 1; // (cannot be: the cell named back is on the path)
-            for (auto it = from; it != order.end(); ++it) {
-                LoopFinder::MarkLoop(*it->ws, it->row, it->col);
-                it->ws->builtLoop_ = true;
-                path.erase(*it);
+                from = order.end() - 1; // (cannot be: the cell met is on the path)
+            const size_t first = static_cast<size_t>(from - order.begin());
+            size_t maybe = first;
+            while (maybe + 1 < order.size() && waitsOn[maybe] == order[maybe + 1])
+                ++maybe;
+            if (maybe + 1 < order.size()) {
+                // Worked out again from that cell on; the cells above it on the path wait no more.
+                for (size_t k = maybe + 1; k < order.size(); ++k)
+                    path.erase(order[k]);
+                while (!(work.back() == order[maybe]))
+                    work.pop_back();
+                order.resize(maybe + 1);
+                waitsOn.resize(maybe + 1);
+                continue;
             }
-            order.erase(from, order.end());
+            // Nothing computed so far read any of them, since none had a value.
+            for (size_t k = first; k < order.size(); ++k) {
+                LoopFinder::MarkLoop(*order[k].ws, order[k].row, order[k].col);
+                order[k].ws->builtLoop_ = true;
+                path.erase(order[k]);
+            }
+            order.resize(first);
+            waitsOn.resize(first);
             continue;
         }
-        if (missing.empty()) {
-            cell.value = std::move(v);
-            cell.fromFile = fromFile;
-            cell.lacking = ev.lacking();
-            cell.loop = false;
-            cell.momentary = ev.momentary();
-            cell.reads = ev.takeReads();
-            cell.stamp = cur.ws->computed_;
-            cur.ws->noteComputed(cur.row, cur.col);
-            path.erase(cur);
-            order.pop_back();
-            work.pop_back();
-        } else {
+        if (!missing.empty()) {
+            // Computed again once they have their values; a loop met after them may be none then.
+            waitsOn.back() = missing.front();
             work.insert(work.end(), missing.rbegin(), missing.rend());
+            continue;
         }
+        cell.value = std::move(v);
+        cell.fromFile = ev.lacking() || ev.fromFile();
+        cell.lacking = ev.lacking();
+        cell.loop = false;
+        cell.momentary = ev.momentary();
+        cell.reads = ev.takeReads();
+        cell.stamp = cur.ws->computed_;
+        cur.ws->noteComputed(cur.row, cur.col);
+        path.erase(cur);
+        order.pop_back();
+        waitsOn.pop_back();
+        work.pop_back();
     }
     const Worksheet::Cell& c = *ws.find(row, col);
     return c.loop ? Value::Num(0) : c.value;
 }
-
 
 Value RangePrinter::ConstantValue(const Worksheet::Cell& c) { return Evaluator::Plain(c); }
 

@@ -220,9 +220,9 @@ struct Worksheet::ValueCaches {
 
     // The parts of an array formula over several cells that are the same in every cell of its
     // block (a function of no place, such as the SUM of {=A1:A9/SUM(A1:A9)}): what the call
-    // gave, the cells it read, the ranges given it (a loop is looked for in them as if it ran
-    // again) and whether it read a value the worksheet did not compute; by (the block's first
-    // cell, where the call starts in the formula).
+    // gave, the cells it read, the ranges built from values given it (a loop is looked for in
+    // them as if it ran again) and whether it read a value the worksheet did not compute; by (the
+    // block's first cell, where the call starts in the formula).
     struct Part {
         FunctionArgs::Item result;
         std::vector<Range> reads, areas;

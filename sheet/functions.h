@@ -157,6 +157,9 @@ public:
         // Worked out place by place: the value lies past its own end at the place at hand (it is
         // #N/A, and an operator meeting it gives #N/A before any error of its other operand).
         bool past = false;
+        // A reference built from values (INDIRECT, OFFSET, and what INDEX, a range operator or a
+        // union makes of one), which the references of the formula as written do not show.
+        bool built = false;
     };
     FunctionArgs(Evaluator& ev, const std::vector<Item>& items) : ev_(ev), items_(items) {}
 

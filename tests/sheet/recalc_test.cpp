@@ -15,25 +15,12 @@
 #include "sheet/functions.h"
 #include "sheet/workbook.h"
 #include "sheet/worksheet.h"
+#include "tests/sheet/testbook.h"
 
 namespace kel::sheet::recalc {
 namespace {
 
-// Sheets and the workbook that links them (the workbook goes first, leaving the sheets on their own).
-struct Book {
-    std::vector<std::unique_ptr<Worksheet>> sheets;
-    std::unique_ptr<Workbook> book = std::make_unique<Workbook>();
-
-    Worksheet& Add(const std::string& name)
-    {
-        sheets.push_back(std::make_unique<Worksheet>());
-        Worksheet& ws = *sheets.back();
-        ws.Name = name;
-        book->Insert(ws);
-        return ws;
-    }
-    ~Book() { book.reset(); }
-};
+using Book = TestBook;
 
 bool Same(const Value& a, const Value& b) { return a.kind == b.kind && a.number == b.number && a.text == b.text; }
 

@@ -19,26 +19,12 @@
 #include "tests/sheet/packageparts.h"
 #include "sheet/workbook.h"
 #include "sheet/worksheet.h"
+#include "tests/sheet/testbook.h"
 
 namespace kel::sheet {
 namespace {
 
-// Sheets and the workbook that links them (the workbook goes first, leaving the sheets on their own).
-struct Book {
-    std::vector<std::unique_ptr<Worksheet>> sheets;
-    std::unique_ptr<Workbook> book = std::make_unique<Workbook>();
-
-    Worksheet& Add(const std::string& name, int at = -1)
-    {
-        sheets.push_back(std::make_unique<Worksheet>());
-        Worksheet& ws = *sheets.back();
-        ws.Name = name;
-        book->Insert(ws, at);
-        return ws;
-    }
-    Worksheet& operator[](const std::string& name) const { return *book->Find(name); }
-    ~Book() { book.reset(); }
-};
+using Book = TestBook;
 
 void Fill(Worksheet& ws, const std::vector<std::pair<const char*, const char*>>& entries)
 {
