@@ -25,10 +25,11 @@ constexpr ChartSweep kSweeps[] = {
 // constraint.
 constexpr const char* kRiskOfRuinTool = "N1";
 
-// Numbers go into the boxes in plain decimal form, without separators.
-std::string Plain(double v) { return Format(v, "General Number", FormatLocale::EnglishUS()); }
+// Numbers go into the boxes in plain decimal form, without separators, with the user's decimal
+// sign as the boxes read it.
+std::string Plain(double v) { return Format(v, "General Number"); }
 // A single-precision figure with the seven digits it holds, not the double's reading of them.
-std::string Plain(float v) { return FormatSingle(v, "General Number", FormatLocale::EnglishUS()); }
+std::string Plain(float v) { return FormatSingle(v, "General Number"); }
 
 double Number(ChartPassHost& host, int row)
 {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "inputs/play/playloader.h"
@@ -21,20 +22,13 @@ constexpr double kInsuranceNorm = 95.7;
 
 int Copies(size_t rank) { return rank == 9 ? 4 : 1; }
 
-// A box's text as a number by the locale's rules; nothing for an empty or non-numeric text.
+// A box's text as a number, written with the user's decimal sign or a point; nothing for an empty
+// or non-numeric text.
 std::optional<double> TagNumber(const std::string& text)
 {
-    std::string t = text;
-    const std::string& point = CurrentFormatLocale().decimalPoint;
-    if (point != ".") {
-        if (t.find('.') != std::string::npos)
-            return std::nullopt;
-        for (size_t at = t.find(point); at != std::string::npos; at = t.find(point, at + 1))
-            t.replace(at, point.size(), ".");
-    }
-    if (!IsNumeric(t))
+    if (!IsBoxNumeric(text))
         return std::nullopt;
-    return Val(t);
+    return BoxVal(text);
 }
 
 } // namespace

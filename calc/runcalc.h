@@ -51,8 +51,10 @@ inline constexpr const char* kNegativeHands = "The number of Hands cannot be neg
 // Runs calculator `code` on the rows.
 CalcOutcome RunCalculator(int code, CalcRows& rows);
 
-// A number typed into a row: blanks around it and thousands separators allowed; nullopt when the
-// text is not a number.
+// A number typed into a row, as the user's locale writes it (CurrentFormatLocale): blanks around it,
+// the locale's decimal sign or a point, and digits in the locale's groups of three ("1,234",
+// "1.234,5" under a decimal-comma locale, where "1.234" is the answer 1234 and "2.15" is two and
+// fifteen hundredths); nullopt when the text is not a number.
 std::optional<double> RowNumber(const std::string& text);
 
 // gen(v): v in its shortest general form, with a blank in front when it is not negative.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 
@@ -13,7 +14,7 @@ size_t At(int card, int seat) { return static_cast<size_t>(7 * card + std::clamp
 
 double Held(const std::string& text)
 {
-    const double v = IsNumeric(text) ? Val(text) : 0;
+    const double v = IsBoxNumeric(text) ? BoxVal(text) : 0;
     return std::clamp<double>(v, -kSideCountLimit, kSideCountLimit);
 }
 
@@ -23,7 +24,7 @@ SideCountCells BetSideCountCells(const SimSetupRecord& setup, int seat)
 {
     SideCountCells cells;
     for (int c = 1; c <= 10; ++c)
-        cells[static_cast<size_t>(c)] = SingleText(static_cast<float>(setup.BetSCValues(At(c, seat))) / 10.0f);
+        cells[static_cast<size_t>(c)] = BoxText(SingleText(static_cast<float>(setup.BetSCValues(At(c, seat))) / 10.0f));
     cells[11] = std::to_string(setup.BetSCInitial(static_cast<size_t>(std::clamp(seat, 0, 6))));
     return cells;
 }
@@ -32,9 +33,9 @@ std::optional<std::string> ValidateSideCountCell(const std::string& text)
 {
     if (text.empty())
         return text;
-    if (!IsNumeric(text))
+    if (!IsBoxNumeric(text))
         return std::nullopt;
-    const double whole = Fix(Val(text));
+    const double whole = Fix(BoxVal(text));
     return std::to_string(static_cast<long long>(std::clamp<double>(whole, -1e15, 1e15)));
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/boxnumber.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
@@ -405,12 +406,14 @@ bool SetupForm::StoreConfig()
     if (!storeComplexTexts())
         return false;
 
-    RoundsParse rounds = ParseRounds(m.text("Text2"));
+    RoundsParse rounds = ParseRounds(m.text("Text2"), P().currency(2850));
     if (!rounds.ok) {
         message("Number of hands is not numeric");
         return false;
     }
     m.setText("Text2", rounds.text);
+    if (!rounds.note.empty())
+        message(rounds.note);
     P().setCurrency(2850, rounds.rounds);
     P().setI32(1362, P().i32(1358));
 
@@ -442,7 +445,10 @@ void SetupForm::storeIndexes()
         CdDealer dealer = ParseCdDealer(m.cell("GCD", r, 0));
         m.setCell("GCD", r, 0, dealer.cellText);
         P().setI16(kCdDealer, e, dealer.card);
-        std::array<int16_t, 5> cards = ParseCdCards(m.cell("GCD", r, 1));
+        std::array<int16_t, 5> cards{};
+        for (size_t j = 0; j < 5; ++j)
+            cards[j] = P().i16(kCdCards + 36 * j, e);
+        cards = CdCardsOfCell(m.cell("GCD", r, 1), cards);
         for (size_t j = 0; j < 5; ++j)
             P().setI16(kCdCards + 36 * j, e, cards[j]);
         std::string kind = m.cell("GCD", r, 2);
@@ -474,10 +480,10 @@ void SetupForm::storeIndexes()
         m.select("optCut", P().i16(6239));
     std::string name = TrimField(m.text("Text3"));
     P().setText(4455, 40, name);
-    if (!IsNumeric(m.text("Text5")))
+    if (!IsBoxNumeric(m.text("Text5")))
         m.setText("Text5", "1.0");
     // A ratio beyond what a float holds would be stored as infinity: refused, the stored one stays.
-    if (const float ratio = static_cast<float>(Val(m.text("Text5"))); boxTakes("Text5", -1, 4451, ratio))
+    if (const float ratio = RatioOfBox(m.text("Text5"), P().f32(4451)); boxTakes("Text5", -1, 4451, ratio))
         P().setF32(4451, ratio);
     else
         m.setText("Text5", RatioText(P().f32(4451)));
@@ -537,24 +543,29 @@ void SetupForm::storeRules()
 bool SetupForm::storeComplexTexts()
 {
     SetupModel& m = model_;
-    if (!IsNumeric(m.text("TextShuf"))) {
+    if (!IsBoxNumeric(m.text("TextShuf"))) {
         message("Shuffles before new decks is not numeric");
         m.setText("TextShuf", "1000");
         if (hooks_.setFocus)
             hooks_.setFocus("TextShuf");
         return false;
     }
-    double shuffles = RoundHalfEven(Val(m.text("TextShuf")) * 10000.0) / 10000.0;
+    double shuffles = RoundHalfEven(BoxVal(m.text("TextShuf")) * 10000.0) / 10000.0;
     P().setI32(6243, CLngClamped(shuffles));
-    if (Val(m.text("SessText", 2)) > 2000000000.0)
+    if (BoxVal(m.text("SessText", 2)) > 2000000000.0)
         m.setText("SessText", 2, "2000000000");
     // The digit-only boxes can still be left empty: such a box keeps the stored number, as it
-    // does a number its field cannot take (a pasted sign), which is said.
+    // does a number its field cannot take (a pasted sign) or a pasted text that is no number,
+    // which are said.
     auto int32Box = [&](const char* name, int index, size_t off) {
         // A number past the field's range is refused by the box's name, never held at the range's end.
         const std::string& t = m.text(name, index);
-        if (const double v = RoundHalfEven(Val(t)); IsNumeric(t) && boxTakes(name, index, off, v))
+        if (!IsBoxNumeric(t)) {
+            if (!Trim(t).empty())
+                boxTakes(name, index, off, NAN);
+        } else if (const double v = RoundHalfEven(BoxVal(t)); boxTakes(name, index, off, v)) {
             P().setI32(off, static_cast<int32_t>(v));
+        }
         // The box shows what is stored (digits past a 32-bit number are held at its end).
         m.setText(name, index, std::to_string(P().i32(off)));
     };
@@ -613,9 +624,9 @@ void SetupForm::storeTeamPlay()
     for (int c = 1; c <= 5; ++c) {
         const std::string cell = Trim(m.cell("G10", 1, c));
         const size_t off = 7959 + 2 * static_cast<size_t>(c - 1);
-        if (!cell.empty() && !IsNumeric(cell))
+        if (!cell.empty() && !IsBoxNumeric(cell))
             continue;
-        const double v = cell.empty() ? 0.0 : RoundHalfEven(Val(cell));
+        const double v = cell.empty() ? 0.0 : RoundHalfEven(BoxVal(cell));
         const std::string label = "Percent for " + std::to_string(c) + (c == 1 ? " round" : " rounds") + " to entry";
         if (FieldAccepts(SimParamFieldAt(off), v)) {
             P().setI16(off, static_cast<int16_t>(v));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "records/customamounts.h"
@@ -23,9 +24,9 @@ std::string Tenths(int32_t v) { return Format(v / 10.0, "###0.0"); }
 // text is not a number or the result does not fit.
 bool Amount(const std::string& text, double scale, int32_t& out)
 {
-    if (!IsNumeric(text))
+    if (!IsBoxNumeric(text))
         return false;
-    const std::optional<int32_t> v = CLng(Val(text) * scale);
+    const std::optional<int32_t> v = CLng(BoxVal(text) * scale);
     if (!v)
         return false;
     out = *v;
@@ -105,10 +106,10 @@ std::string RuleCaption(int r)
 std::string BoxRefusal(Box box, const std::string& text)
 {
     const std::optional<CustomAmount> a = Limited(box);
-    if (!a || !IsNumeric(text))
+    if (!a || !IsBoxNumeric(text))
         return {};
     // A number too large for the field is refused as out of range, not taken as no number.
-    const double v = Val(text);
+    const double v = BoxVal(text);
     int32_t stored = 0;
     if (!Stored(box, text, stored) || v < CustomAmountLowest(*a) || v > CustomAmountHighest(*a) ||
         !CustomAmountStorable(*a, stored))

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 
@@ -15,9 +16,9 @@ size_t At(int row, int seat) { return static_cast<size_t>(7 * row + seat); }
 
 std::optional<double> Number(const std::string& text)
 {
-    if (!IsNumeric(text))
+    if (!IsBoxNumeric(text))
         return std::nullopt;
-    return Val(text);
+    return BoxVal(text);
 }
 
 // A Set Decks text that gives card numbers: a number of decks a table can hold.
@@ -50,7 +51,7 @@ std::optional<CheckFailure> DecksCheck(const std::vector<Row>& rows)
 {
     float last = 100;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const float d = static_cast<float>(Val(rows[i].setDecks));
+        const float d = static_cast<float>(BoxVal(rows[i].setDecks));
         const int row = static_cast<int>(i) + 1;
         if (!SetDecksFit(d))
             return CheckFailure{kDecksRange, row, 0};
@@ -63,7 +64,7 @@ std::optional<CheckFailure> DecksCheck(const std::vector<Row>& rows)
 
 } // namespace
 
-std::string CellText(float v) { return SingleText(v); }
+std::string CellText(float v) { return BoxText(SingleText(v)); }
 
 bool SetDecksFit(double decks) { return decks > 0 && decks <= 8; }
 
@@ -108,7 +109,7 @@ std::optional<CheckFailure> ChkSaveTrueCount(const std::vector<TrueCountRow>& ro
         return f;
     if (divide)
         for (size_t i = 0; i < rows.size(); ++i)
-            if (static_cast<float>(Val(rows[i].factor)) == 0)
+            if (static_cast<float>(BoxVal(rows[i].factor)) == 0)
                 return CheckFailure{kZeroDivisor, static_cast<int>(i) + 1, 3};
 
     const int s = std::clamp(seat, 0, 6);
@@ -116,8 +117,8 @@ std::optional<CheckFailure> ChkSaveTrueCount(const std::vector<TrueCountRow>& ro
     param.setCustomTCMode(static_cast<size_t>(s), divide ? 1 : 0);
     for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kMaxRows); ++i) {
         const int r = static_cast<int>(i);
-        param.setCustomTCDecks(At(r, s), static_cast<float>(Val(rows[i].setDecks)));
-        param.setCustomTCFactor(At(r, s), static_cast<float>(Val(rows[i].factor)));
+        param.setCustomTCDecks(At(r, s), static_cast<float>(BoxVal(rows[i].setDecks)));
+        param.setCustomTCFactor(At(r, s), static_cast<float>(BoxVal(rows[i].factor)));
     }
     return std::nullopt;
 }
@@ -134,7 +135,7 @@ std::optional<CheckFailure> ChkSaveBigPlayer(std::vector<BigPlayerRow>& rows, Si
         for (auto [text, stored] : counts) {
             if (auto f = CellCheck(*text, row, col))
                 return f;
-            const std::optional<int16_t> v = CInt(Val(*text));
+            const std::optional<int16_t> v = CInt(BoxVal(*text));
             if (!v)
                 return CheckFailure{kCountRange, row, col};
             *text = std::to_string(*v);
@@ -147,7 +148,7 @@ std::optional<CheckFailure> ChkSaveBigPlayer(std::vector<BigPlayerRow>& rows, Si
 
     param.setBigPlayerRows(static_cast<int16_t>(rows.size()));
     for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kMaxRows); ++i) {
-        param.setBigPlayerDecks(i, static_cast<float>(Val(rows[i].setDecks)));
+        param.setBigPlayerDecks(i, static_cast<float>(BoxVal(rows[i].setDecks)));
         param.setBigPlayerCol3(i, count1[i]);
         param.setBigPlayerCol4(i, count2[i]);
     }

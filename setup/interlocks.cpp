@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/boxnumber.h"
+#include "base/cnum.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "setup/pagelogic.h"
@@ -127,14 +129,11 @@ bool PageLogic::G10_ValidateEdit(int, int, std::string& text)
     for (char ch : text)
         if (ch != '%')
             rest += ch;
-    if (!IsNumeric(rest)) {
+    if (!IsBoxNumeric(rest)) {
         message("Non-numeric character");
         return false;
     }
-    double whole = std::fabs(Fix(Val(rest)));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", whole);
-    text = buf;
+    text = CFormat("%.0f", std::fabs(Fix(BoxVal(rest))));
     return true;
 }
 

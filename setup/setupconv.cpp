@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
+#include "base/boxnumber.h"
+#include "base/cnum.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
 
@@ -61,13 +61,10 @@ std::string NumberText(double v)
     if (!std::isfinite(v))
         return "0";
     if (v == std::trunc(v) && std::fabs(v) < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-        return std::string(buf) == "-0" ? "0" : buf;
+        const std::string whole = CFormat("%.0f", v);
+        return whole == "-0" ? "0" : whole;
     }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    return CFormat("%.15g", v);
 }
 
 std::string BoxRefusal(std::string label, const FileField& field, std::string_view typed)
@@ -75,11 +72,7 @@ std::string BoxRefusal(std::string label, const FileField& field, std::string_vi
     while (!label.empty() && (label.back() == ' ' || label.back() == ':'))
         label.pop_back();
     label.erase(0, label.find_first_not_of(' '));
-    auto figure = [](double v) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, std::fabs(v) >= 1e15 ? "%.1E" : "%.0f", v);
-        return std::string(buf);
-    };
+    auto figure = [](double v) { return std::fabs(v) >= 1e15 ? CFormat("%.1E", v) : CFormat("%.0f", v); };
     const bool whole = field.type != FieldType::F32 && field.type != FieldType::F64;
     return label + " takes " + (whole ? "whole numbers" : "numbers") + " from " + figure(field.lo) + " to " +
            figure(field.hi) + "; " + Trim(typed) + " was not taken.";
@@ -87,57 +80,72 @@ std::string BoxRefusal(std::string label, const FileField& field, std::string_vi
 
 std::string OneDecimal(double v)
 {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    std::string s = buf;
+    const std::string s = CFormat("%.1f", v);
     return s == "-0.0" ? "0.0" : s;
 }
 
 std::string RatioText(float v)
 {
     if (!(std::fabs(v) >= 1e15f))
-        return OneDecimal(v);
+        return BoxText(OneDecimal(v));
     for (int digits = 1; digits <= 9; ++digits) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "%.*E", digits - 1, static_cast<double>(v));
-        if (static_cast<float>(std::strtod(buf, nullptr)) == v)
-            return buf;
+        const std::string e = CFormat("%.*E", digits - 1, static_cast<double>(v));
+        if (static_cast<float>(CStrtod(e.c_str())) == v)
+            return BoxText(e);
     }
-    return OneDecimal(v);
+    return BoxText(OneDecimal(v));
 }
 
-RoundsParse ParseRounds(std::string_view text)
+float RatioOfBox(std::string_view text, float stored)
 {
+    return text == RatioText(stored) ? stored : static_cast<float>(BoxVal(text));
+}
+
+RoundsParse ParseRounds(std::string_view text, std::optional<double> stored)
+{
+    constexpr double kFewest = 5000000.0, kMost = 300000000000.0;
     RoundsParse r;
     r.text = std::string(text);
-    if (!IsNumeric(text))
+    if (!IsBoxNumeric(text))
         return r;
     r.ok = true;
-    if (Val(text) > 300000)
-        r.text = "300000";
-    // The text is read as currency (four decimals, halves to even), then scaled to rounds.
-    double millions = RoundHalfEven(Val(r.text) * 10000.0) / 10000.0;
-    r.rounds = RoundHalfEven(millions * 1000000.0);
-    if (r.rounds < 5000000.0)
-        r.rounds = 5000000.0;
+    const bool typed = !stored || text != RoundsText(*stored);
+    const std::string label = "Rounds (Millions) was " + Trim(text);
+    double rounds = typed ? 0.0 : *stored;
+    if (typed) {
+        double millions = BoxVal(text);
+        if (millions > kMost / 1000000.0) {
+            millions = kMost / 1000000.0;
+            r.note = label + ", more than the 300000 million rounds a run plays at most; it is now 300000.";
+        }
+        // The text is read as currency (four decimals, halves to even), then scaled to rounds.
+        rounds = RoundHalfEven(RoundHalfEven(millions * 10000.0) / 10000.0 * 1000000.0);
+    }
+    rounds = std::min(rounds, kMost);
+    if (rounds < kFewest) {
+        rounds = kFewest;
+        if (typed)
+            r.note = label + ", fewer than the 5 million rounds a run plays at least; it is now 5.";
+    }
+    r.rounds = rounds;
     // The box shows what is stored, not what was typed (1 is stored as 5 million).
     r.text = RoundsText(r.rounds);
     return r;
 }
 
-std::string RoundsText(double rounds) { return NumberText(rounds / 1000000.0); }
+std::string RoundsText(double rounds) { return BoxText(NumberText(rounds / 1000000.0)); }
 
 AmountParse ParseBonusAmount(std::string_view text, int16_t stored)
 {
     AmountParse a;
     a.value = stored;
-    if (!IsNumeric(text)) {
+    if (!IsBoxNumeric(text)) {
         a.text = std::to_string(stored);
         return a;
     }
     a.ok = true;
     // Above 32000 the amount becomes 32000; below, it is what the 16-bit field holds at least.
-    double v = std::clamp(RoundHalfEven(Val(text)), -32768.0, 32000.0);
+    double v = std::clamp(RoundHalfEven(BoxVal(text)), -32768.0, 32000.0);
     a.value = static_cast<int16_t>(v);
     a.text = std::to_string(a.value);
     return a;
@@ -147,12 +155,12 @@ AmountParse ParseShoeCount(std::string_view text, int16_t stored)
 {
     AmountParse a;
     a.value = stored;
-    if (!IsNumeric(text)) {
+    if (!IsBoxNumeric(text)) {
         a.text = std::to_string(stored);
         return a;
     }
     a.ok = true;
-    double v = std::min(std::fabs(Val(text)), 32000.0);
+    double v = std::min(std::fabs(BoxVal(text)), 32000.0);
     a.value = static_cast<int16_t>(RoundHalfEven(v));
     a.text = std::to_string(a.value);
     return a;
@@ -170,9 +178,9 @@ int16_t RuleOfX(int16_t roundsPerShoe, bool ruleOn, int16_t roundsPlusPlayers, i
 namespace {
 int16_t cardValue(std::string_view part)
 {
-    if (!IsNumeric(part))
+    if (!IsBoxNumeric(part))
         return 0;
-    double v = std::clamp(RoundHalfEven(Val(part)), 0.0, 10.0);
+    double v = std::clamp(RoundHalfEven(BoxVal(part)), 0.0, 10.0);
     return static_cast<int16_t>(v);
 }
 } // namespace
@@ -224,19 +232,29 @@ std::string CdCardsText(const std::array<int16_t, 5>& cards)
     return s;
 }
 
+std::array<int16_t, 5> CdCardsOfCell(std::string_view cell, const std::array<int16_t, 5>& stored)
+{
+    if (cell != CdCardsText(stored))
+        return ParseCdCards(cell);
+    std::array<int16_t, 5> cards{};
+    for (size_t j = 0; j < cards.size(); ++j)
+        cards[j] = std::clamp<int16_t>(stored[j], 0, 10);
+    return cards;
+}
+
 bool ParseInt32(std::string_view text, int32_t& out)
 {
-    if (!IsNumeric(text))
+    if (!IsBoxNumeric(text))
         return false;
-    out = CLngClamped(Val(text));
+    out = CLngClamped(BoxVal(text));
     return true;
 }
 
 bool ParseInt16(std::string_view text, int16_t& out)
 {
-    if (!IsNumeric(text))
+    if (!IsBoxNumeric(text))
         return false;
-    out = CIntClamped(Val(text));
+    out = CIntClamped(BoxVal(text));
     return true;
 }
 

@@ -4,6 +4,7 @@
 // functions over plain values, so each rule can be checked on its own.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,14 +36,17 @@ AceJackBoxes AceJackShown(uint8_t code);
 
 // Rounds to simulate, typed in millions. Not numeric: ok false, nothing else valid. Above
 // 300000 millions the text becomes "300000"; fewer than 5,000,000 rounds become 5,000,000. A
-// numeric text becomes the rounds stored, in millions ("1" becomes "5").
+// numeric text becomes the rounds stored, in millions ("1" becomes "5"), and a typed number
+// brought into that range is said (`note`). A text that still shows the `stored` rounds (the box
+// as the pages were filled) gives them back as they are, whatever digits the box leaves out.
 struct RoundsParse {
     bool ok = false;
     std::string text; // the box's text afterwards
     double rounds = 0; // whole rounds, as the currency field holds them
+    std::string note;  // a typed number brought into range, in words; empty when none
 };
-RoundsParse ParseRounds(std::string_view text);
-// The rounds field shown in the box: millions as a plain number text.
+RoundsParse ParseRounds(std::string_view text, std::optional<double> stored = std::nullopt);
+// The rounds field shown in the box: millions as a plain number text, with the user's decimal sign.
 std::string RoundsText(double rounds);
 
 // A bonus payoff in tenths of the bet. A text that is not a number keeps the stored value and
@@ -72,24 +76,33 @@ CdDealer ParseCdDealer(std::string_view cell);
 std::array<int16_t, 5> ParseCdCards(std::string_view cell);
 // How the hand list shows a card: "A" for 1, else the number.
 std::string CdCardText(int card);
+// The cards shown joined by commas, the empty places (0) left out.
 std::string CdCardsText(const std::array<int16_t, 5>& cards);
+// The cards a cell stores: the `stored` ones, each held within 0..10, while the cell still shows
+// them (a stored 2, 0, 4 shows "2,4"), else what the cell reads.
+std::array<int16_t, 5> CdCardsOfCell(std::string_view cell, const std::array<int16_t, 5>& stored);
 
 // The words that refuse a number typed into the box `label` that its configuration field cannot
 // take: "Ratio takes numbers from -3.4E+38 to 3.4E+38; 1e39 was not taken." (the range as the
 // field's table gives it, whole numbers for the integer fields).
 std::string BoxRefusal(std::string label, const FileField& field, std::string_view typed);
 
-// Plain number text of a whole number or of a decimal (no trailing zeros).
+// Plain number text of a whole number or of a decimal (no trailing zeros), with a point.
 std::string NumberText(double v);
-// A number with one decimal ("#0.0").
+// A number with one decimal ("#0.0"), with a point.
 std::string OneDecimal(double v);
-// The text the Ratio box shows for a stored ratio: "#0.0", or, for a ratio of 1E+15 or more in
-// size, whose "#0.0" digits run past what the box shows (and what a float holds), the fewest
-// significant digits in E notation that read back to the same stored number ("3.4028235E+38").
+// The text the Ratio box shows for a stored ratio, with the user's decimal sign: "#0.0", or, for a
+// ratio of 1E+15 or more in size, whose "#0.0" digits run past what the box shows (and what a
+// float holds), the fewest significant digits in E notation that read back to the same stored
+// number ("3.4028235E+38").
 std::string RatioText(float v);
+// The ratio the Ratio box stores: the `stored` one while the box still shows it (1.25 shows
+// "1.2"), else the text as a float.
+float RatioOfBox(std::string_view text, float stored);
 
 // Whole-number parse for int32 fields typed as digits (session, heat, team boxes): false for an
-// empty or non-numeric text; out-of-range values are held at the type's limits.
+// empty or non-numeric text; out-of-range values are held at the type's limits. Numbers typed into
+// the pages' boxes are read with the user's decimal sign or a point (base/boxnumber.h).
 bool ParseInt32(std::string_view text, int32_t& out);
 bool ParseInt16(std::string_view text, int16_t& out);
 

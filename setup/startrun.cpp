@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/boxnumber.h"
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
@@ -452,7 +453,7 @@ bool RunStarter::cmdsim_click()
     for (int k = 0; k < 4; ++k)
         S.setI16(2372, static_cast<size_t>(k), U.i16(1276, static_cast<size_t>(k)));
 
-    if (!IsNumeric(m.text("Text2"))) {
+    if (!IsBoxNumeric(m.text("Text2"))) {
         stop("Number of hands is not numeric");
         if (form_.hooks().setFocus)
             form_.hooks().setFocus("Text2");
@@ -460,9 +461,11 @@ bool RunStarter::cmdsim_click()
     }
     BlockPlan plan;
     if (!indexGen) {
-        RoundsParse rounds = ParseRounds(m.text("Text2"));
+        RoundsParse rounds = ParseRounds(m.text("Text2"), P.currency(2850));
         m.setText("Text2", rounds.text);
         P.setCurrency(2850, rounds.rounds);
+        if (!rounds.note.empty() && form_.context().showMessage)
+            form_.context().showMessage(rounds.note);
         plan = PlanBlocks(rounds.rounds, limit, extending, roundsDone);
     } else {
         plan = PlanBlocksKeepingFirst(P.i32(1358), limit, extending, roundsDone);
@@ -531,14 +534,14 @@ bool RunStarter::cmdsim_click()
 bool RunStarter::numericTexts()
 {
     SetupModel& m = form_.model();
-    if (!IsNumeric(m.text("TextShuf"))) {
+    if (!IsBoxNumeric(m.text("TextShuf"))) {
         stop("Shuffles before new decks is not numeric");
         m.setText("TextShuf", "1000");
         if (form_.hooks().setFocus)
             form_.hooks().setFocus("TextShuf");
         return false;
     }
-    if (!IsNumeric(m.text("Text2"))) {
+    if (!IsBoxNumeric(m.text("Text2"))) {
         stop("Number of hands is not numeric");
         if (form_.hooks().setFocus)
             form_.hooks().setFocus("Text2");
@@ -565,14 +568,14 @@ bool RunStarter::checkBoxes()
     SetupModel& m = form_.model();
     SimParamRecord& P = *form_.context().simParam;
 
-    if (!IsNumeric(m.text("TextShuf"))) {
+    if (!IsBoxNumeric(m.text("TextShuf"))) {
         stop("Shuffles before new decks is not numeric");
         m.setText("TextShuf", "1000");
         if (form_.hooks().setFocus)
             form_.hooks().setFocus("TextShuf");
         return false;
     }
-    std::optional<int32_t> shuffles = CLng(Val(m.text("TextShuf")));
+    std::optional<int32_t> shuffles = CLng(BoxVal(m.text("TextShuf")));
     if (!shuffles)
         return stop("Shuffles before new decks is too large");
     P.setI32(6243, *shuffles);
@@ -589,14 +592,14 @@ bool RunStarter::checkBoxes()
     };
     for (const Box& b : boxes) {
         bool capped = !(b.name == std::string("SessText") && b.index < 2);
-        if (capped && IsNumeric(m.text(b.name, b.index)) && Val(m.text(b.name, b.index)) > kMaxBoxValue)
+        if (capped && IsBoxNumeric(m.text(b.name, b.index)) && BoxVal(m.text(b.name, b.index)) > kMaxBoxValue)
             m.setText(b.name, b.index, "2000000000");
     }
     int32_t values[7];
     for (size_t k = 0; k < 7; ++k) {
         const Box& b = boxes[k];
         const std::string& t = m.text(b.name, b.index);
-        std::optional<int32_t> v = IsNumeric(t) ? CLng(Val(t)) : std::nullopt;
+        std::optional<int32_t> v = IsBoxNumeric(t) ? CLng(BoxVal(t)) : std::nullopt;
         if (!v)
             return stop(std::string(b.label) + " is not numeric");
         values[k] = *v;

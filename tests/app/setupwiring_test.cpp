@@ -559,13 +559,19 @@ TEST_F(SetupWiringTest, CustomTrueCountTableOfTheCountPagesSeat)
     QApplication::processEvents();
 
     bool shown = false;
-    QTimer::singleShot(0, [&shown] {
+    QTimer::singleShot(0, [&shown, this] {
         auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(window, nullptr);
         shown = window->objectName() == QStringLiteral("frmCustTC");
         auto* spin = window->findChild<QSpinBox*>(QStringLiteral("sp(8)"));
         spin->setValue(4);
         window->findChild<QPushButton*>(QStringLiteral("cmdOptOK"))->click();
+        // A table its own OK refuses leaves the window open: the test fails then rather than wait
+        // on a modal window nobody closes.
+        if (window->isVisible()) {
+            ADD_FAILURE() << "OK left the window open: " << dialogs.last();
+            window->reject();
+        }
     });
     Find<QPushButton>("cmdCustTC")->click();
     QApplication::processEvents();

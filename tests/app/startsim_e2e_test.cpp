@@ -75,6 +75,7 @@
 #include "strategy/play/frmsystems.h"
 #include "startwindow_fixture.h"
 #include "tests/layoutcheck.h"
+#include "tests/userlocale.h"
 #include "ui/messages.h"
 
 namespace kel {
@@ -1704,6 +1705,79 @@ TEST_F(StartSimTest, RiskAverseIndexesGoOnFromThePreSimulationToTheStrategy)
     EXPECT_TRUE(std::equal(snapshot.raw().begin(), snapshot.raw().end(), State().SimParam.raw().begin()));
     EXPECT_EQ(snapshot.SimType(), 3);
     qApp->removeEventFilter(&quitWatch);
+}
+
+// The ratio of risk-averse indexes typed with more digits than its box shows (1.25 shows "1.2") is
+// the ratio the generation runs with, typed with a point or with the user's decimal sign: the
+// pre-simulation fills the pages again and stores them, which changes nothing the user did not
+// edit, and the configuration keeps the ratio typed, in memory and in its file.
+TEST_F(StartSimTest, RiskAverseGenerationRunsWithTheRatioTyped)
+{
+    WireEntries();
+    Start();
+    NewFromSample("RA Ratio");
+    setup::SetupForm* form = StartWindowSetupForm();
+    ASSERT_NE(form, nullptr);
+    Find<QComboBox>("cmbSim")->setCurrentIndex(3); // ZeZurir
+    QApplication::processEvents();
+    TypeRounds("10");
+    for (int k = 1; k <= 6; ++k)
+        form->model().setChecked("optType", k, false);
+    form->model().setChecked("optIndOpt", 3, true); // Add Ins.: the insurance index alone
+    form->model().setChecked("optIndOpt", 0, true); // RA Indexes
+    const fs::path zra = dir / "RA Ratio.zra";
+    auto ratioInFile = [&] {
+        SimParamRecord p;
+        EXPECT_TRUE(ReadRecord(zra, 1, p).ok());
+        return p.RiskAversion();
+    };
+    // What the generation ran with: the pre-simulation (shortened to a million rounds) and the
+    // index window, which is left unopened.
+    std::vector<float> atPreSim, atWindow;
+    const auto openStats = Entries().frmsimout;
+    Entries().frmsimout = [&, openStats](bool modal) {
+        if (State().IndexGenRun == -1) {
+            atPreSim.push_back(State().SimParam.RiskAversion());
+            State().SimParam.setRounds(1e6);
+        }
+        openStats(modal);
+    };
+    Entries().frmInd = [&] {
+        atWindow.push_back(State().SimParam.RiskAversion());
+        atWindow.push_back(ratioInFile());
+    };
+    const struct {
+        const char* locale;
+        const char* typed;
+        float ratio;
+        const char* shown;
+    } cases[] = {{"C.UTF-8", "1.25", 1.25f, "1.2"}, {"de_DE.UTF-8", "1,35", 1.35f, "1,4"}, {"de_DE.UTF-8", "2.05", 2.05f, "2,0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        test::UserLocale under(c.locale);
+        auto* ratio = Find<QLineEdit>("Text5");
+        ratio->selectAll();
+        QTest::keyClicks(ratio, QString::fromUtf8(c.typed));
+        form->SaveConfig();
+        EXPECT_EQ(ratioInFile(), c.ratio);
+        atPreSim.clear();
+        atWindow.clear();
+        dialogs.messages.clear();
+        QTimer::singleShot(0, [&] {
+            Click("SBar", "Start Sim");
+            QCoreApplication::exit(0);
+        });
+        QApplication::exec();
+        ASSERT_EQ(atPreSim.size(), 1u) << dialogs.last();
+        EXPECT_EQ(atPreSim[0], c.ratio);
+        ASSERT_EQ(atWindow.size(), 2u) << dialogs.last();
+        EXPECT_EQ(atWindow[0], c.ratio);
+        EXPECT_EQ(atWindow[1], c.ratio);
+        EXPECT_EQ(State().SimParam.RiskAversion(), c.ratio);
+        EXPECT_EQ(ratioInFile(), c.ratio);
+        EXPECT_EQ(ratio->text().toStdString(), c.shown);
+        EXPECT_EQ(StatsWindow(), nullptr);
+    }
 }
 
 // A run is archived and shows in the archive tree; it is renamed there, chosen for comparison, and

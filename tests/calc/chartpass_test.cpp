@@ -9,6 +9,8 @@
 #include "calc/chartpass.h"
 #include "calc/formulas.h"
 #include "calc/runcalc.h"
+#include "base/boxnumber.h"
+#include "tests/userlocale.h"
 
 namespace kel::calc {
 namespace {
@@ -125,6 +127,31 @@ TEST_F(ChartPassTest, RiskChartsFollowTheFormulas)
         r.text[0] = std::to_string(static_cast<int>(h.ChartData2[static_cast<size_t>(i)]));
         ASSERT_TRUE(RunCalculator(kCodeHands, r).answerReady);
         EXPECT_FLOAT_EQ(h.Data(i, 0), static_cast<float>(*RowNumber(r.text[4])));
+    }
+}
+
+// The chart pass writes every point's inputs into the rows as the user's locale writes them and
+// reads the answers back so: each chart is the same under every locale, the rows typed with the
+// locale's own decimal sign.
+TEST_F(ChartPassTest, EveryChartIsTheSameUnderEveryLocale)
+{
+    const char* tools[] = {"Goal/Risk",  "Win Rate/Risk",  "Bankroll/Risk", "Hands/Risk",
+                           "Goal/Hands", "Bankroll/Hands", "Goal/Bankroll/Risk"};
+    std::map<std::string, ChartHandOver> charts;
+    for (const char* locale : kel::test::kNumberLocales) {
+        kel::test::UserLocale under(locale);
+        for (const char* tool : tools) {
+            SCOPED_TRACE(std::string(locale) + " " + tool);
+            h = ChartHandOver{};
+            host.rows.text = {"1400", "1000", BoxText("2.15"), BoxText("27.79"), "50000", "95"};
+            ASSERT_TRUE(Run(tool));
+            if (!charts.count(tool)) {
+                charts[tool] = h;
+                continue;
+            }
+            EXPECT_EQ(h.ChartData2, charts[tool].ChartData2);
+            EXPECT_EQ(h.ChartData, charts[tool].ChartData);
+        }
     }
 }
 

@@ -20,13 +20,17 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "base/boxnumber.h"
+#include "base/format.h"
 #include "calc/frmds16.h"
+#include "calc/runcalc.h"
 #include "sheet/window/didoraz.h"
 #include "platform/dialogs.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/layoutcheck.h"
+#include "tests/userlocale.h"
 #include "tests/windowfixture.h"
 #include "ui/messages.h"
 
@@ -183,6 +187,58 @@ TEST_F(CalcWindow, CalculateAnswersAndInputsTravelBetweenCalculators)
     QApplication::processEvents();
     EXPECT_LT(w->Text1[0]->width(), wide);
     EXPECT_TRUE(w->Text1[1]->isVisibleTo(w.get()));
+}
+
+// Under every locale the calculators take what is typed with the locale's decimal sign or with a
+// point, write their answers as the locale does ("1.234" under a decimal-comma locale), and read
+// those answers back as the inputs of the next calculator: the same figures come out everywhere.
+// A text that is a number in no form of the locale is refused by its row's name.
+TEST_F(CalcWindow, EveryLocaleReadsItsOwnAnswersBackAsInputs)
+{
+    std::vector<std::vector<double>> figures;
+    for (const char* locale : test::kNumberLocales) {
+        SCOPED_TRACE(locale);
+        test::UserLocale under(locale);
+        frmDS16::Fields() = CalcWindowFields{};
+        auto w = Open();
+        std::vector<double> got;
+        auto answer = [&](int row) {
+            std::string t = Text(*w, row);
+            if (!t.empty() && t.back() == '%')
+                t.pop_back();
+            const std::optional<double> v = calc::RowNumber(t);
+            EXPECT_TRUE(v) << t;
+            got.push_back(v.value_or(NAN));
+            return t;
+        };
+        w->ToolClick("Goal");
+        w->Text1[2]->setText(QString::fromStdString(BoxText("2.15"))); // the locale's own sign
+        w->Text1[3]->setText(QStringLiteral("27.79"));                  // a point
+        w->cmdinit_Click();
+        const std::string goal = answer(0);
+        ASSERT_GE(got.back(), 1000) << goal; // an answer in groups of three
+        EXPECT_EQ(goal, Format(got.back(), "###,###,##0"));
+        w->ToolClick("Risk"); // the goal found is an input now
+        w->cmdinit_Click();
+        answer(5);
+        w->ToolClick("Bankroll");
+        w->cmdinit_Click();
+        answer(1);
+        w->ToolClick("Hands");
+        w->cmdinit_Click();
+        answer(4);
+        w->ToolClick("Risk");
+        w->cmdinit_Click();
+        answer(5);
+        figures.push_back(got);
+
+        w->Text1[2]->setText(QStringLiteral("2,1,5"));
+        w->cmdinit_Click();
+        EXPECT_EQ(dialogs.last(), "Non-numeric character in Win Rate");
+    }
+    ASSERT_EQ(figures.size(), 3u);
+    EXPECT_EQ(figures[1], figures[0]);
+    EXPECT_EQ(figures[2], figures[0]);
 }
 
 TEST_F(CalcWindow, KeysEnterAndCtrlB)

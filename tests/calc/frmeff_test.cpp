@@ -14,6 +14,7 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/layoutcheck.h"
+#include "tests/userlocale.h"
 #include "tests/windowfixture.h"
 #include "platform/dialogs.h"
 
@@ -62,6 +63,41 @@ TEST(EfficiencyWindow, ShippedRedSevenOpensWithItsOwnValuesAndFigures)
         QTest::keyClicks(box, QStringLiteral("-3276.75"));
         EXPECT_EQ(box->text(), QStringLiteral("-3276.7"));
         EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width() - 4);
+    }
+    SetDialogService(nullptr);
+}
+
+// Under a decimal-comma locale the tags show with the locale's sign and are read with it or with
+// a point; the figures are those of every other locale, written as the locale writes them. A text
+// that is a number in no form of the locale stops the calculation with the window's message.
+TEST(EfficiencyWindow, TagsAreShownAndReadInTheUsersLocale)
+{
+    test::App("calc_window_tests");
+    test::FakeDialogs dialogs;
+    test::FreshProgramState(dialogs);
+    const Status read = ReadStrategy(KELVANE_SOURCE_DIR "/data/shipped", 80, State().Strategy); // Red 7
+    ASSERT_TRUE(read.ok()) << read.message();
+    for (const char* locale : test::kNumberLocales) {
+        SCOPED_TRACE(locale);
+        test::UserLocale under(locale);
+        const bool comma = CurrentFormatLocale().decimalPoint == ",";
+        frmeff w(State());
+        w.show();
+        EXPECT_EQ(w.BoxCC[6]->text(), comma ? "0,5" : "0.5");
+        for (const char* seven : {"0.5", "0,5"}) {
+            if (!comma && std::string(seven) == "0,5")
+                continue;
+            w.BoxCC[6]->setText(QString::fromUtf8(seven));
+            w.cmdCalculate_Click();
+            EXPECT_EQ(w.a1->text(), comma ? ",984" : ".984") << seven;
+            EXPECT_EQ(w.a2->text(), comma ? ",541" : ".541") << seven;
+            EXPECT_EQ(w.a3->text(), comma ? ",780" : ".780") << seven;
+        }
+        dialogs.messages.clear();
+        w.BoxCC[6]->setText(QStringLiteral("0,5,0"));
+        w.cmdCalculate_Click();
+        EXPECT_TRUE(dialogs.said("Non-numeric character found in point count table"));
+        EXPECT_EQ(w.a1->text(), comma ? ",984" : ".984"); // the figures shown stay
     }
     SetDialogService(nullptr);
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "calc/formulas.h"
 #include "calc/runcalc.h"
+#include "tests/userlocale.h"
 
 namespace kel::calc {
 namespace {
@@ -120,6 +122,30 @@ TEST(RunCalculator, ChecksStopAtTheFirstFailingRow)
     r.text[0] = "a";
     r.text[2] = "b";
     EXPECT_EQ(RunCalculator(0, r).message, "Non-numeric character in Goal");
+}
+
+// A row is read as the user's locale writes it: its decimal sign or a point, and digits in its
+// groups of three, the form the answers take; a text no form of the locale reads is no number.
+TEST(RowNumber, TakesTheLocalesOwnFormAndAPoint)
+{
+    const std::optional<double> none;
+    const struct {
+        const char* locale;
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"C.UTF-8", "2.15", 2.15},          {"C.UTF-8", "1,234", 1234},         {"C.UTF-8", " -1,234,567.5 ", -1234567.5},
+        {"C.UTF-8", "2,15", none},          {"C.UTF-8", "12,34.5", none},       {"C.UTF-8", "1,2,3", none},
+        {"de_DE.UTF-8", "2,15", 2.15},      {"de_DE.UTF-8", "2.15", 2.15},      {"de_DE.UTF-8", "1.234", 1234},
+        {"de_DE.UTF-8", "1.234,5", 1234.5}, {"de_DE.UTF-8", "-1.234.567", -1234567}, {"de_DE.UTF-8", "1,2,3", none},
+        {"de_DE.UTF-8", "1.2.3", none},     {"de_DE.UTF-8", "12.34,5", none},   {"fr_FR.UTF-8", "2,15", 2.15},
+        {"fr_FR.UTF-8", "2.15", 2.15},      {"fr_FR.UTF-8", "1\xE2\x80\xAF" "234", 1234},
+        {"fr_FR.UTF-8", "1\xE2\x80\xAF" "234,5", 1234.5}, {"fr_FR.UTF-8", "2,1x", none},
+    };
+    for (const auto& c : cases) {
+        kel::test::UserLocale under(c.locale);
+        EXPECT_EQ(RowNumber(c.text), c.value) << c.locale << " \"" << c.text << "\"";
+    }
 }
 
 TEST(RunCalculator, WantedProbabilityMustLieStrictlyBetweenNothingAndCertainty)

@@ -3,12 +3,16 @@
 #include <limits>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <unistd.h>
 
+#include "base/boxnumber.h"
+#include "base/cnum.h"
 #include "base/recordfile.h"
 #include "fixture.h"
+#include "tests/userlocale.h"
 
 using namespace kel;
 using namespace kel::setup;
@@ -195,14 +199,27 @@ TEST(Binding, RoundsText)
     EXPECT_EQ(m.text("Text2"), "5"); // the box shows what was stored
     env.form.getcfg();
     EXPECT_EQ(m.text("Text2"), "5");
+    EXPECT_TRUE(env.messages.empty()); // a stored 0 was no number the user typed
     m.setText("Text2", "1");
     ASSERT_TRUE(env.form.StoreConfig());
     EXPECT_EQ(m.text("Text2"), "5");
+    // A typed number brought into range is said, as the other values the pages bring into range are.
+    EXPECT_EQ(env.messages,
+              std::vector<std::string>{"Rounds (Millions) was 1, fewer than the 5 million rounds a run plays at least; it is now 5."});
 
+    env.messages.clear();
     m.setText("Text2", "400000");
     ASSERT_TRUE(env.form.StoreConfig());
     EXPECT_DOUBLE_EQ(env.P.currency(2850), 300000000000.0);
     EXPECT_EQ(m.text("Text2"), "300000");
+    EXPECT_EQ(env.messages, std::vector<std::string>{"Rounds (Millions) was 400000, more than the 300000 million rounds "
+                                                     "a run plays at most; it is now 300000."});
+    env.messages.clear();
+    for (const char* inRange : {"5", "7.5", "300000"}) {
+        m.setText("Text2", inRange);
+        ASSERT_TRUE(env.form.StoreConfig());
+    }
+    EXPECT_TRUE(env.messages.empty()) << env.messages.front();
 }
 
 TEST(Binding, NonNumericTextsStopTheStore)
@@ -633,9 +650,7 @@ std::vector<std::string> TypedTexts(unsigned seed)
     std::mt19937 gen(seed);
     for (int i = 0; i < 8; ++i) {
         const double v = (gen() % 2 ? -1.0 : 1.0) * (gen() % 1000) * std::pow(10.0, static_cast<double>(gen() % 40));
-        char buf[40];
-        std::snprintf(buf, sizeof buf, i % 2 ? "%.0f" : "%.3g", v);
-        texts.emplace_back(buf);
+        texts.push_back(i % 2 ? CFormat("%.0f", v) : CFormat("%.3g", v));
     }
     return texts;
 }
@@ -651,7 +666,7 @@ std::vector<std::string> NamesOf(const SetupModel& m, const Control& c)
     if (c.name == "BonusP")
         return {m.get("optx", 80 + c.index).label};
     if (c.name == "Text2")
-        return {"Number of hands is not numeric"};
+        return {"Number of hands is not numeric", label};
     if (c.name == "GShoe")
         return {"Shoe Contents"};
     if (c.name == "G10")
@@ -845,5 +860,210 @@ TEST(Binding, TeamCellsRefuseWhatTheirFieldCannotHold)
         EXPECT_EQ(m.cell("G10", 1, 2), std::to_string(stored));
         EXPECT_EQ(env.messages, std::vector<std::string>{"Percent for 2 rounds to entry takes whole numbers from 0 to 32767; " +
                                                          std::string(typed) + " was not taken."});
+    }
+}
+
+namespace {
+
+// A number box of the set-up pages: a text box, or a cell of a grid the store reads.
+struct NumberBox {
+    std::string name;
+    int index = -1;
+    int row = -1, col = -1; // a grid's cell
+    bool list = false;      // the cards of a composition hand: numbers joined by commas
+
+    std::string what() const
+    {
+        return ControlKey(name, index) + (row < 0 ? "" : " cell " + std::to_string(row) + "," + std::to_string(col));
+    }
+    void type(SetupModel& m, const std::string& text) const
+    {
+        if (row < 0)
+            m.setText(name, index, text);
+        else
+            m.setCell(name, row, col, text);
+    }
+};
+
+std::vector<NumberBox> NumberBoxes(const SetupModel& m)
+{
+    std::vector<NumberBox> boxes;
+    for (const std::string& key : m.order()) {
+        const Control& c = m.byKey(key);
+        if (c.kind == CtlKind::Text && c.name != "Text3") // Text3 holds a strategy's name
+            boxes.push_back({c.name, c.index});
+        if (c.name == "GShoe")
+            for (int col = 0; col < 10; ++col)
+                boxes.push_back({c.name, -1, 2, col});
+        if (c.name == "G10")
+            for (int col = 1; col <= 5; ++col)
+                boxes.push_back({c.name, -1, 1, col});
+        if (c.name == "GCD")
+            for (int row = 1; row < c.rows; ++row)
+                for (int col = 0; col < 3; ++col)
+                    boxes.push_back({c.name, -1, row, col, col == 1});
+    }
+    return boxes;
+}
+
+// Both files a save writes, byte for byte; empty for a file not written.
+std::string SavedBytes(const Env& env)
+{
+    std::string bytes;
+    for (const char* ext : {".zra", ".cfa"}) {
+        std::ifstream in(env.file(ext), std::ios::binary);
+        bytes += std::string(std::istreambuf_iterator<char>(in), {}) + "|";
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Every number box of the set-up pages stores the same bytes for the same number under every
+// locale the program runs in (the C library's and the user's settings of that locale, as
+// start-up leaves them): typed with the locale's decimal sign or with a point, saved through the
+// pages' own SaveConfig. A text that is no number in any locale stores nothing of itself, and what
+// the store says of it names the box (the Ratio box takes 1.0 for it without a word, and a
+// composition hand's card 0, as their page has it).
+TEST(Binding, EveryNumberBoxStoresTheSameBytesUnderEveryLocale)
+{
+    const std::vector<std::string> numbers = {"12.5", "0.25", "-3.75", "7", "1234.5"};
+    const std::vector<std::string> garbage = {"1,2,3", "2,5x"};
+    std::map<std::string, std::string> reference; // box and number -> the bytes saved under C
+    std::map<std::string, size_t> referenceSaid;
+    size_t checked = 0;
+    for (const char* locale : kel::test::kNumberLocales) {
+        SCOPED_TRACE(locale);
+        kel::test::UserLocale under(locale);
+        Env env("locales");
+        MakeConfig({.seed = 15, .cdRows = 2}, env.P, env.S);
+        env.form.ConfigOpen = -1;
+        const SimParamRecord p0 = env.P;
+        const SimSetupRecord s0 = env.S;
+        auto save = [&](const NumberBox* box, const std::string& text) {
+            env.P = p0;
+            env.S = s0;
+            env.form.getcfg();
+            if (box)
+                box->type(env.form.model(), text);
+            std::filesystem::remove(env.file(".zra"));
+            std::filesystem::remove(env.file(".cfa"));
+            env.messages.clear();
+            env.form.SaveConfig();
+            return SavedBytes(env);
+        };
+        const std::string untouched = save(nullptr, "");
+        EXPECT_TRUE(env.messages.empty()) << env.messages.front();
+        const std::vector<NumberBox> boxes = NumberBoxes(env.form.model());
+        ASSERT_GT(boxes.size(), 40u);
+        for (const NumberBox& box : boxes) {
+            const Control& c = env.form.model().get(box.name, box.index);
+            const std::vector<std::string> names = NamesOf(env.form.model(), c);
+            int changed = 0;
+            for (const std::string& number : numbers) {
+                if (box.list && number.find('.') != std::string::npos)
+                    continue; // a comma there parts two cards
+                const std::string key = box.what() + " = " + number;
+                std::vector<std::string> forms = {number};
+                if (const std::string own = BoxText(number); own != number)
+                    forms.push_back(own);
+                for (const std::string& typed : forms) {
+                    SCOPED_TRACE(box.what() + " typed \"" + typed + "\"");
+                    const std::string bytes = save(&box, typed);
+                    if (!reference.count(key)) {
+                        reference[key] = bytes;
+                        referenceSaid[key] = env.messages.size();
+                    }
+                    EXPECT_EQ(bytes, reference[key]);
+                    EXPECT_EQ(env.messages.size(), referenceSaid[key]);
+                    changed += bytes != untouched;
+                    ++checked;
+                }
+            }
+            EXPECT_GT(changed, 0) << box.what() << " stored none of the numbers typed";
+            if (box.list)
+                continue;
+            for (const std::string& text : garbage) {
+                SCOPED_TRACE(box.what() + " typed \"" + text + "\"");
+                const std::string bytes = save(&box, text);
+                const bool partTakesIt = box.name == "Text5" || (box.name == "GCD" && box.col == 0);
+                if (!partTakesIt) {
+                    EXPECT_TRUE(bytes == untouched || bytes == "||") << "the text was stored";
+                }
+                if (c.kind == CtlKind::Text && box.name != "Text5") {
+                    EXPECT_FALSE(env.messages.empty()) << "nothing was said";
+                }
+                for (const std::string& said : env.messages)
+                    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) { return said.find(n) != std::string::npos; }))
+                        << said;
+            }
+        }
+    }
+    EXPECT_GT(checked, 400u);
+}
+
+// Filling the pages from the records and saving them again changes no value the user did not
+// edit, whatever its box shows of it: a ratio shown to one decimal (1.25 shows "1.2"), rounds whose
+// millions have more digits than the currency read of the box keeps, a hand whose cards leave a
+// place empty (2, 0, 4 shows "2,4"). What the user types is stored as typed.
+TEST(Binding, ReloadingThePagesChangesNoValueTheUserDidNotEdit)
+{
+    std::vector<Field> forced(std::begin(kForcedP), std::end(kForcedP));
+    forced.push_back({6227, 4}); // the current shuffle, which every save writes
+    for (const char* locale : {"C.UTF-8", "de_DE.UTF-8"}) {
+        kel::test::UserLocale under(locale);
+        const bool comma = CurrentFormatLocale().decimalPoint == ",";
+        const struct {
+            float ratio;
+            double rounds;
+            const char* ratioShown;
+            const char* roundsShown;
+        } cases[] = {{1.25f, 12345678.5, "1.2", "12.3456785"},
+                     {1.35f, 7000050, "1.4", "7.00005"},
+                     {2.05f, 150000000, "2.0", "150"},
+                     {-0.05f, 2500000000.25, "-0.1", "2500.00000025"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.ratioShown);
+            Env env("reload");
+            MakeConfig({.seed = 16, .cdRows = 2}, env.P, env.S);
+            env.P.setF32(4451, c.ratio);
+            env.P.setCurrency(2850, c.rounds);
+            for (size_t j = 0; j < 5; ++j)
+                env.P.setI16(5197 + 36 * j, 1, std::array<int16_t, 5>{2, 0, 4, 0, 0}[j]);
+            env.form.ConfigOpen = -1;
+            const SimParamRecord p0 = env.P;
+            for (int reload = 0; reload < 2; ++reload) {
+                env.form.getcfg();
+                SetupModel& m = env.form.model();
+                EXPECT_EQ(m.text("Text5"), BoxText(c.ratioShown));
+                EXPECT_EQ(m.text("Text2"), BoxText(c.roundsShown));
+                EXPECT_EQ(m.cell("GCD", 2, 1), "2,4");
+                env.form.SaveConfig();
+                EXPECT_TRUE(env.messages.empty()) << env.messages.front();
+                EXPECT_EQ(Differences(p0.raw(), ReadBack<SimParamRecord>(env.file(".zra")).raw(), forced), std::vector<size_t>{});
+            }
+
+            // Typed, the box is read as the user wrote it, with a point or the locale's sign.
+            SetupModel& m = env.form.model();
+            const struct {
+                const char* text;
+                float ratio;
+            } typed[] = {{"1.25", 1.25f}, {"2.05", 2.05f}, {comma ? "1,35" : "1.35", 1.35f}, {"1.2", 1.2f}};
+            for (const auto& t : typed) {
+                m.setText("Text5", t.text);
+                env.form.SaveConfig();
+                EXPECT_EQ(ReadBack<SimParamRecord>(env.file(".zra")).f32(4451), t.ratio) << t.text;
+                env.form.getcfg(); // and kept through the next reload
+                env.form.SaveConfig();
+                EXPECT_EQ(ReadBack<SimParamRecord>(env.file(".zra")).f32(4451), t.ratio) << t.text;
+            }
+            m.setText("Text2", comma ? "12,5" : "12.5");
+            m.setCell("GCD", 2, 1, "4,2");
+            env.form.SaveConfig();
+            const SimParamRecord p = ReadBack<SimParamRecord>(env.file(".zra"));
+            EXPECT_EQ(p.currency(2850), 12500000.0);
+            for (size_t j = 0; j < 5; ++j)
+                EXPECT_EQ(p.i16(5197 + 36 * j, 1), (std::array<int16_t, 5>{4, 2, 0, 0, 0}[j])) << j;
+        }
     }
 }

@@ -16,6 +16,7 @@
 
 #include "../fakedialogs.h"
 #include "../layoutcheck.h"
+#include "../userlocale.h"
 #include "../windowfixture.h"
 #include "platform/dialogs.h"
 #include "records/customtable.h"
@@ -289,6 +290,74 @@ TEST_F(CustomWindows, BetSideCountShowsStoresAndRefusesLetters)
     frmBetSC again(st, 5, nullptr);
     EXPECT_EQ(Cell(again.grid(), 2, 10), "67");
     EXPECT_EQ(Cell(again.grid(), 2, 4), "1");
+}
+
+// The tables' decimals show with the user's decimal sign and are read with it or with a point: OK
+// on the table as opened stores it as it was, and a decimal typed either way stores the same
+// number under every locale. A cell that is a number in no form of the locale is refused.
+TEST_F(CustomWindows, DecimalsShowInTheUsersLocaleAndAreTakenWithAPointToo)
+{
+    ProgramState& st = State();
+    for (const char* locale : test::kNumberLocales) {
+        SCOPED_TRACE(locale);
+        test::UserLocale under(locale);
+        const std::string sign = CurrentFormatLocale().decimalPoint;
+        auto local = [&](std::string text) {
+            for (size_t at = text.find('.'); at != std::string::npos; at = text.find('.', at + sign.size()))
+                text.replace(at, 1, sign);
+            return QString::fromStdString(text);
+        };
+        st.SimParam.setCustomTCRows(1, 0);
+        st.SimSetup.setBetSCValues(7 * 1 + 1, -5);
+        const SimParamRecord before = [&] {
+            frmCustTC w(st, 1, nullptr); // the default table is stored as the window opens
+            return st.SimParam;
+        }();
+        {
+            frmCustTC w(st, 1, nullptr);
+            w.show();
+            QTableWidget* g = w.grid();
+            EXPECT_EQ(Cell(g, 5, 0), local("2.5"));
+            EXPECT_EQ(Cell(g, 5, 1), local("2.02-2.5"));
+            EXPECT_EQ(Cell(g, 10, 3), local("0.5"));
+            Click(w, "cmdOptOK");
+            EXPECT_FALSE(w.isVisible()) << dialogs.last();
+            EXPECT_TRUE(st.SimParam == before);
+        }
+        for (const QString& typed : {QStringLiteral("2.75"), local("2.75")}) {
+            frmCustTC w(st, 1, nullptr);
+            w.show();
+            Type(w.grid(), 5, 0, typed);
+            Type(w.grid(), 5, 3, QStringLiteral("5.5"));
+            EXPECT_EQ(Cell(w.grid(), 4, 1), local("2.77-3."));
+            Click(w, "cmdOptOK");
+            EXPECT_FALSE(w.isVisible()) << dialogs.last();
+            EXPECT_EQ(st.SimParam.CustomTCDecks(7 * 4 + 1), 2.75f) << typed.toStdString();
+            EXPECT_EQ(st.SimParam.CustomTCFactor(7 * 4 + 1), 5.5f);
+        }
+        {
+            frmCustTC w(st, 1, nullptr);
+            w.show();
+            Type(w.grid(), 3, 3, QStringLiteral("2,5,0"));
+            Click(w, "cmdOptOK");
+            EXPECT_EQ(dialogs.last(), "Non-numeric cell.");
+            EXPECT_TRUE(w.isVisible());
+            Click(w, "ssCancel");
+        }
+        {
+            frmBetSC w(st, 1, nullptr);
+            w.show();
+            w.grid()->setCurrentCell(2, 11); // the cell the window checks as it closes
+            EXPECT_EQ(Cell(w.grid(), 2, 1), local("-0.5"));
+            Type(w.grid(), 2, 2, local("1.5"));
+            Type(w.grid(), 2, 3, QStringLiteral("-2.5"));
+            Click(w, "cmdExit2");
+            EXPECT_FALSE(w.isVisible()) << dialogs.last();
+        }
+        EXPECT_EQ(st.SimSetup.BetSCValues(7 * 1 + 1), -5);
+        EXPECT_EQ(st.SimSetup.BetSCValues(7 * 2 + 1), 15);
+        EXPECT_EQ(st.SimSetup.BetSCValues(7 * 3 + 1), -25);
+    }
 }
 
 TEST_F(CustomWindows, CustomRulesEditOneRuleAtATime)

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/boxnumber.h"
 #include "base/recordfile.h"
 #include "fixture.h"
 #include "setup/frmfa.h"
@@ -30,6 +31,7 @@
 #include "setup/pagewidgets.h"
 #include "setup/setuppages.h"
 #include "tests/layoutcheck.h"
+#include "tests/userlocale.h"
 #include "tests/windowfixture.h"
 
 using namespace kel;
@@ -322,6 +324,46 @@ TEST(SetupView, TypedInputGoesThroughTheChecks)
     v.click(shoe, 2, 3);
     EXPECT_TRUE(v.m.checked("optx", 103));
     EXPECT_TRUE(v.find<QCheckBox>("optx(103)")->isChecked());
+}
+
+// Decimals typed into the pages' boxes with the user's decimal sign or with a point are saved as
+// the numbers they are, and the pages filled again show them with the user's sign; a text that is
+// no number in any form of the locale is refused by the box's own message, and nothing is saved.
+TEST(SetupView, DecimalsTypedInTheUsersLocaleAreSavedAndShownAgain)
+{
+    for (const char* locale : kel::test::kNumberLocales) {
+        SCOPED_TRACE(locale);
+        kel::test::UserLocale under(locale);
+        View v(std::string("view-locale-") + locale);
+        v.pages->show();
+        auto type = [&](const char* name, const std::string& text) {
+            auto* box = v.find<QLineEdit>(name);
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromStdString(text));
+        };
+        type("Text5", BoxText("2.5"));
+        type("Text2", "12.5");
+        v.find<QTableWidget>("G10")->item(1, 3)->setText(QString::fromStdString(BoxText("-12.7")));
+        v.env.messages.clear();
+        v.env.form.SaveConfig();
+        EXPECT_TRUE(v.env.messages.empty()) << v.env.messages.front();
+        SimParamRecord onDisk;
+        ASSERT_TRUE(ReadRecord(v.env.file(".zra"), 1, onDisk));
+        EXPECT_EQ(onDisk.f32(4451), 2.5f);
+        EXPECT_EQ(onDisk.currency(2850), 12500000.0);
+        EXPECT_EQ(onDisk.i16(7959, 2), 12);
+
+        v.env.form.getcfg();
+        EXPECT_EQ(v.find<QLineEdit>("Text5")->text().toStdString(), BoxText("2.5"));
+        EXPECT_EQ(v.find<QLineEdit>("Text2")->text().toStdString(), BoxText("12.5"));
+        EXPECT_EQ(v.find<QTableWidget>("G10")->item(1, 3)->text(), QStringLiteral("12"));
+
+        type("Text2", "1,2,3");
+        std::filesystem::remove(v.env.file(".zra"));
+        v.env.form.SaveConfig();
+        EXPECT_EQ(v.env.messages, std::vector<std::string>{"Number of hands is not numeric"});
+        EXPECT_FALSE(std::filesystem::exists(v.env.file(".zra")));
+    }
 }
 
 // Typing into a spinner: the digits on the way never reach the page, and a finished number

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "base/format.h"
 #include "setup/simreport.h"
 #include "setup/setupform.h"
 #include "setup/setupmodel.h"
+#include "tests/userlocale.h"
 
 namespace kel::rep {
 namespace {
@@ -125,6 +127,33 @@ TEST(SimReport, RowDataAndColumnFormats)
     EXPECT_EQ(StatsColumnFormat(103, 7), "^1350|^1350|^1350|^1350|^1350;");
     EXPECT_EQ(StatsColumnFormat(12, 5), "^1350|^1350|^1350|^1350|^1350;"); // a width without a format
     EXPECT_EQ(StatsColumnFormat(12, 20).substr(0, 5), "^515|");
+}
+
+// A table's figures are read as the user's locale writes them, whatever locale the C library
+// runs under: a row of zeros in that form holds no data, a row with any other figure does.
+TEST(SimReport, RowDataReadsTheFiguresInTheUsersLocale)
+{
+    for (const char* locale : kel::test::kNumberLocales) {
+        for (const char* library : kel::test::kNumberLocales) {
+            SCOPED_TRACE(std::string(locale) + ", the C library under " + library);
+            kel::test::UserLocale under(locale);
+            kel::test::ProcessLocale process(library);
+            TableModel g(1, 5);
+            auto row = [&](double a, double b, double c, double d) {
+                g.setText(0, 0, "row");
+                g.setText(0, 1, Format(a, "0.00"));
+                g.setText(0, 2, Format(b, "Currency"));
+                g.setText(0, 3, Format(c, "##0.0%"));
+                g.setText(0, 4, Format(d, "#,##0.000"));
+                return RowHasData(g, 0, 12);
+            };
+            EXPECT_FALSE(row(0, 0, 0, 0));
+            EXPECT_TRUE(row(0.25, 0, 0, 0));
+            EXPECT_TRUE(row(0, -12.5, 0, 0));
+            EXPECT_TRUE(row(0, 0, 0.125, 0));
+            EXPECT_TRUE(row(0, 0, 0, 1234.5));
+        }
+    }
 }
 
 TEST(SimReport, TableRowsBoldHeadingsAndAbbreviations)
