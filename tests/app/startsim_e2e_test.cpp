@@ -1422,8 +1422,9 @@ TEST_F(StartSimTest, APastedControlCharacterLeavesOneNameTheGeneratorAndShowFind
 // Risk-averse indexes from the start window's own "Start Gen", as a user makes them: a new
 // configuration from the sample set to ZeZurir and 10 million rounds, Illustrious 18, "RA Indexes"
 // ticked and a strategy to create. The flat-bet pre-simulation plays in the modal statistics
-// window (shortened here to two million rounds through the window's entry, the one thing the test
-// changes) and says nothing of a completed simulation; closing that window while the start window
+// window (shortened here to five million rounds through the window's entry, the one thing the test
+// changes: enough for the tables' advantage to rise with the count every time) and says nothing of
+// a completed simulation; closing that window while the start window
 // stands aside does not end the program; the index window then generates on the engine libraries
 // with the tables the pre-simulation measured, writes the strategy and files its report; and the
 // configuration is the user's again, in memory, on the pages and in its files. An aborted
@@ -1482,6 +1483,8 @@ TEST_F(StartSimTest, RiskAverseIndexesGoOnFromThePreSimulationToTheStrategy)
     };
     std::vector<AutoSim> autoSims;
     bool abort = false;
+    double preSimPlanned = 0;     // the rounds the pre-simulation is shortened to
+    int64_t abortAfterChunk = 0; // the chunk (a million rounds each) after which the user aborts
     QTimer closer; // closes the statistics window an aborted run leaves open, as the user does
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&closer] {
@@ -1502,15 +1505,15 @@ TEST_F(StartSimTest, RiskAverseIndexesGoOnFromThePreSimulationToTheStrategy)
             EXPECT_TRUE(ReadRecord(zra, 1, written).ok());
             p.roundsInFile = written.Rounds();
             preSims.push_back(p);
-            State().SimParam.setRounds(2e6);
+            State().SimParam.setRounds(preSimPlanned);
             if (abort) {
-                // The user aborts after the first million rounds, then closes the window.
+                // The user aborts once some millions of rounds are played, then closes the window.
                 dialogs.answer = AbortAnswer::Abort;
-                QTimer::singleShot(0, [] {
+                QTimer::singleShot(0, [abortAfterChunk] {
                     frmsimout* stats = StatsWindow();
                     ASSERT_NE(stats, nullptr);
-                    stats->onChunk = [stats](const ChunkProgress& c) {
-                        if (c.chunk != 1)
+                    stats->onChunk = [stats, abortAfterChunk](const ChunkProgress& c) {
+                        if (c.chunk != abortAfterChunk)
                             return;
                         for (QAction* a : stats->findChildren<QAction*>(QStringLiteral("Abort Sim")))
                             a->trigger();
@@ -1568,15 +1571,20 @@ TEST_F(StartSimTest, RiskAverseIndexesGoOnFromThePreSimulationToTheStrategy)
     struct Case {
         const char* name;
         bool abort;
+        double planned;       // the rounds the pre-simulation is shortened to
         double preSimRounds;  // what the pre-simulation played
         bool illustrious;     // the Illustrious 18's plays, else the insurance index alone (quicker)
         size_t reportRecords; // one an index
     };
-    const Case cases[] = {{"completed", false, 2e6, true, 17}, {"aborted", true, 1e6, false, 1}};
+    // An aborted pre-simulation plays as many rounds as the completed one before the user aborts it:
+    // the tables it fills are measured as well.
+    const Case cases[] = {{"completed", false, 5e6, 5e6, true, 17}, {"aborted", true, 6e6, 5e6, false, 1}};
     std::set<int32_t> archives;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         abort = c.abort;
+        preSimPlanned = c.planned;
+        abortAfterChunk = static_cast<int64_t>(c.preSimRounds / 1e6);
         if (!c.illustrious) {
             for (int k = 1; k <= 6; ++k)
                 form->model().setChecked("optType", k, false);
