@@ -58,6 +58,7 @@
 #include "records/results.h"
 #include "records/simarchive.h"
 #include "records/inference.h"
+#include "records/keptfiles.h"
 #include "records/strategy.h"
 #include "records/strategyfile.h"
 #include "run/indexgenstart.h"
@@ -75,6 +76,8 @@
 #include "strategy/play/frmsystems.h"
 #include "startwindow_fixture.h"
 #include "tests/layoutcheck.h"
+#include "tests/processlocale.h"
+#include "ui/helpers.h"
 #include "ui/messages.h"
 
 namespace kel {
@@ -114,6 +117,25 @@ protected:
         Find<QPushButton>("cmdInit")->click();
         QApplication::processEvents();
         ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    }
+    // A new configuration made from the shipped sample set to the index generator (ZeZurir), open
+    // on the set-up page.
+    setup::SetupForm* NewIndexGeneration(const char* name)
+    {
+        NewFromSample(name);
+        setup::SetupForm* form = StartWindowSetupForm();
+        EXPECT_NE(form, nullptr);
+        Find<QComboBox>("cmbSim")->setCurrentIndex(3);
+        QApplication::processEvents();
+        return form;
+    }
+    // The indexes to generate: the insurance index alone (quick, and something to generate), with
+    // none of the other index options.
+    static void InsuranceIndexAlone(setup::SetupModel& m)
+    {
+        for (int i = 0; i <= 7; ++i)
+            m.setChecked("optIndOpt", i, false);
+        m.setChecked("optIndOpt", 3, true);
     }
     // Starts the run of the open configuration and waits for its end; the statistics window stays.
     frmsimout* PlayRun()
@@ -1329,6 +1351,189 @@ TEST_F(StartSimTest, IndexGeneratorStartRefusedBeforeItAsksOrWritesAnything)
         EXPECT_TRUE(ArchiveNumbersInFolder(dir).empty());
         EXPECT_FALSE(ExistsInFolder(dir, kArchiveLogFileName));
     }
+}
+
+// Start Gen refuses Burn Cards its runs (the risk-averse pre-simulation, the automatic simulation of
+// the generated strategy) would refuse before it asks whether to overwrite the strategy of the name
+// to create, as it makes its other checks: one deck dealt to its end (Shuffle Point/Cards 0) burns at
+// most 34 cards on the Standard simulator's table. A generation that launches no run is not judged
+// by them; 34 burn cards are taken.
+TEST_F(StartSimTest, StartGenRefusesBurnCardsBeforeItAsks)
+{
+    Start();
+    setup::SetupForm* form = NewIndexGeneration("Gen Burn");
+    ASSERT_NE(form, nullptr);
+    setup::SetupModel& m = form->model();
+    ASSERT_TRUE(m.setSpin(0, 1));
+    ASSERT_TRUE(m.setSpin(10, 0));
+    InsuranceIndexAlone(m);
+    m.setChecked("optCreate", true);
+    m.setText("Text3", "Taken Name");
+    StrategyRecord taken;
+    taken.setStrategyName("Taken Name");
+    ASSERT_TRUE(WriteRecord(dir / "RUZ150.dat", 1, taken));
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(dir / "RUZ150.dat", before).ok());
+    int shown = 0;
+    Entries().frmInd = [&shown] { ++shown; };
+
+    const std::string refusal = "Burn Cards is 40, more than the 34 cards a shoe of 52 cards can burn and still deal "
+                                "a round at this table. Lower Burn Cards on the Setup page and start again.";
+    const struct {
+        const char* what;
+        int option; // the box of the run the generation launches (RA Indexes, Auto Sim), -1 none
+        int burn;
+        bool refused;
+    } cases[] = {
+        {"pre-simulation", 0, 40, true},
+        {"automatic simulation", 7, 40, true},
+        {"no run", -1, 40, false},
+        {"pre-simulation within the shoe", 0, 34, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.setChecked("optIndOpt", 0, c.option == 0);
+        m.setChecked("optIndOpt", 7, c.option == 7);
+        ASSERT_TRUE(m.setSpin(12, c.burn));
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+        dialogs.yes = false; // asked, the user keeps the strategy: the generation ends there
+        Click("SBar", "Start Sim");
+        if (c.refused) {
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{refusal});
+            EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+        } else {
+            EXPECT_EQ(dialogs.questions,
+                      std::vector<std::string>{"Strategy Taken Name already exists. Do you wish to overwrite it?"});
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{"ZeZurir terminated."});
+        }
+        EXPECT_EQ(shown, 0);
+        std::string after;
+        ASSERT_TRUE(ReadWholeFile(dir / "RUZ150.dat", after).ok());
+        EXPECT_TRUE(after == before);
+    }
+}
+
+// A pre-simulation its launch refuses (the Standard simulator plays no custom bonus) gives the
+// configuration back exactly, in memory, on the pages and in its files: Rounds of 7,500,000 (not
+// whole millions), and the engine switch a file holds, which a pre-simulation that ran clears.
+TEST_F(StartSimTest, ARefusedPreSimulationGivesTheConfigurationBackExactly)
+{
+    // 7.5 million rounds are typed, shown and read back with a decimal point.
+    test::ProcessLocale numbers("C.UTF-8");
+    Start();
+    setup::SetupForm* form = NewIndexGeneration("RA Refused");
+    ASSERT_NE(form, nullptr);
+    TypeRounds("7.5");
+    form->model().raise("SSInd", 1); // Illustrious 18
+    form->model().setChecked("optIndOpt", 0, true); // RA Indexes
+    form->model().setChecked("optCreate", true);
+    form->model().setText("Text3", "RA Refused");
+    // A custom bonus, as the Custom Rules window enables it, and the engine switch as a file of the
+    // configuration may hold it.
+    State().SimParam.setCustomRuleChecks(0, -1);
+    State().SimParam.setEngineSwitch(-1);
+    Click("mnuFile", "save");
+    const fs::path zra = dir / "RA Refused.zra", cfa = dir / "RA Refused.cfa";
+    std::string zraBefore, cfaBefore;
+    ASSERT_TRUE(ReadWholeFile(zra, zraBefore).ok());
+    ASSERT_TRUE(ReadWholeFile(cfa, cfaBefore).ok());
+    const SimParamRecord paramBefore = State().SimParam;
+    const SimSetupRecord setupBefore = State().SimSetup;
+    ASSERT_EQ(paramBefore.Rounds(), 7.5e6);
+    ASSERT_EQ(paramBefore.EngineSwitch(), -1);
+    const std::string roundsShown = form->model().text("Text2");
+    int runs = 0, shown = 0;
+    Entries().frmsimout = [&runs](bool) { ++runs; };
+    Entries().frmInd = [&shown] { ++shown; };
+
+    dialogs.messages.clear();
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Sorry, Custom Bonuses are only supported by the Index Generator, Multi-Tracking "
+                                       "and Real Shuffle simulators. Return to the Setup page and change the simulator to "
+                                       "Multi-Tracking."});
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(State().SimParam == paramBefore);
+    EXPECT_TRUE(State().SimSetup == setupBefore);
+    EXPECT_EQ(State().SimParam.Rounds(), 7.5e6);
+    EXPECT_EQ(State().SimParam.EngineSwitch(), -1);
+    EXPECT_EQ(form->model().listIndex("cmbSim"), 3);
+    EXPECT_EQ(form->model().text("Text2"), roundsShown);
+    std::string zraAfter, cfaAfter;
+    ASSERT_TRUE(ReadWholeFile(zra, zraAfter).ok());
+    ASSERT_TRUE(ReadWholeFile(cfa, cfaAfter).ok());
+    EXPECT_TRUE(zraAfter == zraBefore);
+    EXPECT_TRUE(cfaAfter == cfaBefore);
+    // Nothing is left kept to put back at the next start.
+    EXPECT_FALSE(ExistsInFolder(dir, KeptFileName(Keeper::Generation)));
+}
+
+// The generated strategy's automatic simulation refused at its launch (the index window was left
+// without generating, so there is no strategy to simulate) on a configuration with a MultiSim set:
+// the files the set's first run kept are not written back later. The user then sets Standard,
+// Burn Cards 10 and 5 million rounds and saves; File > Exit keeps what the user saved, and the
+// configuration reopens so.
+TEST_F(StartSimTest, ARefusedRunOfTheIndexGeneratorLeavesNothingToBeWrittenBackOverWhatTheUserSaves)
+{
+    Start();
+    setup::SetupForm* form = NewIndexGeneration("Auto Walk");
+    ASSERT_NE(form, nullptr);
+    setup::SetupModel& m = form->model();
+    TypeRounds("10");
+    InsuranceIndexAlone(m);
+    m.setChecked("optIndOpt", 7, true); // Auto Sim
+    m.setChecked("optCreate", true);
+    m.setText("Text3", "Auto Walk");
+    // A MultiSim set of two runs: DAS off and on.
+    multisim::WriteSlot(State().SimParam, 0, {multisim::kDAS});
+    Entries().StoreConfig();
+    ASSERT_EQ(MultiSimCount(State().SimParam), 2);
+    Click("mnuFile", "save");
+    Entries().frmInd = [] {}; // the user leaves the index window without generating
+    int runs = 0;
+    Entries().frmsimout = [&runs](bool) { ++runs; };
+
+    dialogs.messages.clear();
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].rfind("The playing strategy of Seat #1, ", 0), 0u) << dialogs.messages[0];
+    EXPECT_NE(dialogs.messages[0].find("cannot be used"), std::string::npos) << dialogs.messages[0];
+    const fs::path zra = dir / "Auto Walk.zra", cfa = dir / "Auto Walk.cfa";
+    std::string zraNow, snapshot;
+    ASSERT_TRUE(ReadWholeFile(zra, zraNow).ok());
+    ASSERT_TRUE(ReadWholeFile(dir / "temp.zra", snapshot).ok());
+    EXPECT_TRUE(zraNow == snapshot);
+    for (Keeper k : {Keeper::Set, Keeper::Generation, Keeper::Batch})
+        EXPECT_FALSE(ExistsInFolder(dir, KeptFileName(k))) << KeptFileName(k);
+
+    // The user goes on: Standard, Burn Cards 10, 5 million rounds, saved; then File > Exit.
+    ASSERT_TRUE(m.setListIndex("cmbSim", -1, 0));
+    ASSERT_TRUE(m.setSpin(12, 10));
+    TypeRounds("5");
+    Click("mnuFile", "save");
+    std::string zraSaved, cfaSaved;
+    ASSERT_TRUE(ReadWholeFile(zra, zraSaved).ok());
+    ASSERT_TRUE(ReadWholeFile(cfa, cfaSaved).ok());
+    const int16_t userPlay = State().SimSetup.PlayStrat(0);
+    Click("mnuFile", "exit");
+    std::string zraLeft, cfaLeft;
+    ASSERT_TRUE(ReadWholeFile(zra, zraLeft).ok());
+    ASSERT_TRUE(ReadWholeFile(cfa, cfaLeft).ok());
+    EXPECT_TRUE(zraLeft == zraSaved);
+    EXPECT_TRUE(cfaLeft == cfaSaved);
+
+    Restart();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+    Click("mnuFile", "Open Previous");
+    setup::SetupModel& again = StartWindowSetupForm()->model();
+    EXPECT_EQ(again.listIndex("cmbSim"), 0);
+    EXPECT_EQ(again.spin(12), 10);
+    EXPECT_EQ(State().SimParam.Rounds(), 5e6);
+    EXPECT_EQ(State().SimParam.SimType(), 0);
+    EXPECT_EQ(State().SimSetup.PlayStrat(0), userPlay);
 }
 
 // One rule for one-line names: a name pasted into the Indexes page's Strategy box with a tab or
